@@ -12,6 +12,7 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/StringAllocator.h"
 #include "common/values/CTypedValue.h"
+#include "tests/support/LimitedStringAllocator.h"
 #include "xml/json/JsonReader.h"
 #include "xml/json/JsonWriter.h"
 
@@ -208,28 +209,12 @@ TEST_F(WriterFixture, LongTextsAndTextHandedOut) {
   EXPECT_EQ(TextOf(writer), expected);
 }
 
-// Hands out blocks of up to a limit through the plain heap allocator and
-// refuses larger ones, as memory running out would.
-class CLimitedAllocator final : public IStringAllocator {
- public:
-  int32_t nLevel() noexcept override { return 2; }
-  int32_t nAllocate(char** pp, uint32_t n) noexcept override { return nAllocateEx(pp, n, 0); }
-  int32_t nReallocate(char** pp, uint32_t n) noexcept override { return nReallocateEx(pp, n, 0); }
-  void Free(char* text) noexcept override { heap->Free(text); }
-  int32_t nAllocateEx(char** pp, uint32_t n, uint32_t flags) noexcept override {
-    return n > kLimit ? 100 : heap->nAllocateEx(pp, n, flags);
-  }
-  int32_t nReallocateEx(char** pp, uint32_t n, uint32_t flags) noexcept override {
-    return n > kLimit ? 100 : heap->nReallocateEx(pp, n, flags);
-  }
-  static constexpr uint32_t kLimit = 4096;
-  IStringAllocator* heap = pBoundStringAllocator();
-};
+constexpr uint32_t kStringLimit = 4096;
 
 // A text that could not grow is never handed out short, by the writer nor
 // by a tree, even when later pieces fit again.
 TEST(JsonWriterRoom, ATextThatCouldNotGrowIsNotHandedOut) {
-  CLimitedAllocator limited;
+  CLimitedStringAllocator limited(kStringLimit);
   BindStringAllocator(&limited);
   CXError error;
   IJsonWriter* writer = CJsonWriter::pCreate(&error);
@@ -237,7 +222,7 @@ TEST(JsonWriterRoom, ATextThatCouldNotGrowIsNotHandedOut) {
   CRefString text;
   EXPECT_EQ(writer->pGetText(&text), &text);
   EXPECT_EQ(std::string(text.pszGetA(), text.nByteLength()), R"("fits")");
-  const std::u16string too_long(CLimitedAllocator::kLimit, u'x');
+  const std::u16string too_long(kStringLimit, u'x');
   writer->WriteSeparator();
   writer->bWriteString(too_long.c_str());
   writer->WriteSeparator();
@@ -247,7 +232,7 @@ TEST(JsonWriterRoom, ATextThatCouldNotGrowIsNotHandedOut) {
   EXPECT_EQ(std::string(kept.pszGetA(), kept.nByteLength()), R"("fits")");
   writer->Release();
 
-  const std::string json = "[\"" + std::string(CLimitedAllocator::kLimit / 2, 'y') + "\"]";
+  const std::string json = "[\"" + std::string(kStringLimit / 2, 'y') + "\"]";
   IJsonValue* root = JsonParseText(json.c_str(), nullptr);
   ASSERT_NE(root, nullptr);
   CRefString tree;

@@ -91,6 +91,30 @@ struct SLineSeparators {
   CRefString items[2];
 };
 
+// Options the normalisation does not take.
+constexpr uint32_t kNormaliseIgnored = 0x10;
+
+int nNormalised(const STextArg& text, uint32_t options, CRefString* out) noexcept {
+  out->Release();
+  SUnifiedArgs block;
+  const uint16_t nType = nUnifyStringArgs1(block, text);
+  if (!bIsTextType(nType)) return 0;
+  try {
+    if (block.bWide()) {
+      const SUnits<char16_t> s = WideUnits(block[0]);
+      std::vector<char16_t> room(size_t(s.n) + 1);
+      const int32_t n = nNormaliseForCompare(options, s.p, s.n, room.data(), s.n + 1);
+      return nAssignUnits(out, room.data(), n);
+    }
+    const SUnits<char> s = AnsiUnits(block[0]);
+    std::vector<char> room(size_t(s.n) + 1);
+    const int32_t n = nNormaliseForCompareAnsi(options, s.p, s.n, room.data(), s.n + 1);
+    return nAssignUnits(out, room.data(), n);
+  } catch (const std::bad_alloc&) {
+    return kResultNoMemory;
+  }
+}
+
 }  // namespace
 
 int32_t TextCount(const STextArg& text, const STextArg& pattern, uint32_t options) noexcept {
@@ -189,23 +213,9 @@ int32_t TextLineOfPosition(STextCall&, const STextArg& text, int32_t position) n
   }
 }
 
-int nNormalisedText(const STextArg& text, uint32_t options, CRefString* out) noexcept {
-  out->Release();
-  SUnifiedArgs block;
-  const uint16_t nType = nUnifyStringArgs1(block, text);
-  if (!bIsTextType(nType)) return 0;
-  try {
-    if (block.bWide()) {
-      const SUnits<char16_t> s = WideUnits(block[0]);
-      std::vector<char16_t> room(size_t(s.n) + 1);
-      const int32_t n = nNormaliseForCompare(options, s.p, s.n, room.data(), s.n + 1);
-      return nAssignUnits(out, room.data(), n);
-    }
-    const SUnits<char> s = AnsiUnits(block[0]);
-    std::vector<char> room(size_t(s.n) + 1);
-    const int32_t n = nNormaliseForCompareAnsi(options, s.p, s.n, room.data(), s.n + 1);
-    return nAssignUnits(out, room.data(), n);
-  } catch (const std::bad_alloc&) {
-    return kResultNoMemory;
-  }
+void TextNormalise(STextCall& call, const STextArg& text, uint32_t options) noexcept {
+  CRefString normalised;
+  nNormalised(text, options & ~kNormaliseIgnored, &normalised);
+  const bool bBytes = text.nType == kTextAnsi || text.nType == kTextBuffer;
+  ReturnText(call, normalised, bBytes ? text.nType : kTextWide);
 }

@@ -23,5 +23,7 @@ int32_t TextEndsWithAny(const STextArg& text, STextList list, uint32_t options) 
 // Lines end with a line feed or a carriage return and a line feed.
 int32_t TextLineStart(STextCall& call, const STextArg& text, int32_t line) noexcept;
 int32_t TextLineOfPosition(STextCall& call, const STextArg& text, int32_t position) noexcept;
-// The text normalised as the comparison options ask.
-int nNormalisedText(const STextArg& text, uint32_t options, CRefString* out) noexcept;
+// Returns the text normalised as the comparison options ask (0x10 is not
+// taken): a text of the argument's width, the empty 16-bit text for another
+// type.
+void TextNormalise(STextCall& call, const STextArg& text, uint32_t options) noexcept;

@@ -1,12 +1,12 @@
 #include "vm/builtins/text/TextEdit.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "vm/builtins/text/TextPieces.h"
 
 namespace {
 
@@ -15,49 +15,15 @@ std::basic_string_view<Ch> View(const CRefString& text) noexcept {
   return {reinterpret_cast<const Ch*>(text.pText()), text.nByteLength() / sizeof(Ch)};
 }
 
-// A result made of pieces, written into one block of the final size.
-template <typename Ch>
-class CPieces {
- public:
-  void Add(std::basic_string_view<Ch> piece) {
-    if (piece.empty()) return;
-    m_pieces.push_back(piece);
-    m_units += piece.size();
-  }
-  int nWriteTo(CRefString* out) const noexcept {
-    out->Release();
-    const uint64_t bytes = uint64_t(m_units) * sizeof(Ch);
-    if (bytes == 0) return 0;
-    if (bytes > kRefStringMaxLength) return kResultTooLong;
-    CRefString result;
-    if (const int r = result.nAllocBytes(int32_t(bytes), nullptr, 0)) return r;
-    char* at = result.pText();
-    for (const auto& piece : m_pieces) {
-      std::memcpy(at, piece.data(), piece.size() * sizeof(Ch));
-      at += piece.size() * sizeof(Ch);
-    }
-    if (const int r = result.nSetLength(int32_t(bytes))) return r;
-    *out = result;
-    return 0;
-  }
-
- private:
-  std::vector<std::basic_string_view<Ch>> m_pieces;
-  size_t m_units = 0;
-};
-
 template <typename Ch>
 int nAssignUnits(CRefString* out, std::basic_string_view<Ch> units) noexcept {
-  CPieces<Ch> pieces;
-  try {
-    pieces.Add(units);
-  } catch (...) {
-    return kResultNoMemory;
-  }
+  CTextPieces<Ch> pieces;
+  pieces.Add(units);
   return pieces.nWriteTo(out);
 }
 
-// Runs a builder that may throw on allocation; a failure leaves out empty.
+// Runs a builder that may throw on an allocation made before it builds
+// anything: memory running out there leaves out empty.
 template <typename Build>
 int nGuarded(CRefString* out, Build build) noexcept {
   try {
@@ -82,7 +48,7 @@ int nTrimSet(CRefString* out, const CRefString& text, const CRefString* set, uin
   }
   if (flags & kStripStart)
     while (first < last && bInSet(units[first])) ++first;
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   if (!(flags & kStripInside)) {
     pieces.Add(units.substr(first, last - first));
     return pieces.nWriteTo(out);
@@ -131,10 +97,10 @@ bool bEndsWithSeparator(std::basic_string_view<Ch> units) noexcept {
 template <typename Ch>
 int nFolderSeparator(CRefString* out, const CRefString& text, bool bEnsure) {
   CRefString stripped;
-  if (const int r = nTrimSet<Ch>(&stripped, text, nullptr, kStripBothEnds)) return r;
+  if (const int r = nTrimSet<Ch>(&stripped, text, nullptr, kStripBothEnds)) return *out = stripped, r;
   const auto units = View<Ch>(stripped);
   constexpr Ch kSeparator[] = {Ch('\\')};
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   if (bEnsure) {
     pieces.Add(units);
     if (!units.empty() && !bEndsWithSeparator(units)) pieces.Add({kSeparator, 1});
@@ -151,10 +117,9 @@ int nCompleteTo(CRefString* out, const CRefString& text, int32_t length, const C
   if (size_t(length) <= units.size()) return nAssignUnits(out, units.substr(0, size_t(length)));
   Ch filler = Ch(' ');
   if (fill) filler = View<Ch>(*fill).empty() ? Ch(0) : View<Ch>(*fill)[0];
-  const std::basic_string<Ch> filling(size_t(length) - units.size(), filler);
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   pieces.Add(units);
-  pieces.Add(filling);
+  pieces.AddRun(filler, size_t(length) - units.size());
   return pieces.nWriteTo(out);
 }
 
@@ -162,7 +127,7 @@ template <typename Ch>
 int nInsertAt(CRefString* out, const CRefString& text, const CRefString& inserted, int32_t position) {
   const auto units = View<Ch>(text);
   const size_t index = std::min(size_t(std::max(position - 1, 0)), units.size());
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   pieces.Add(units.substr(0, index));
   pieces.Add(View<Ch>(inserted));
   pieces.Add(units.substr(index));
@@ -174,7 +139,7 @@ int nReplaceRange(CRefString* out, const CRefString& text, int32_t index, int32_
   const auto units = View<Ch>(text);
   const size_t head = std::min(size_t(std::max(index, 0)), units.size());
   const uint64_t tail = uint64_t(std::max(index, 0)) + uint64_t(std::max(count, 0));
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   pieces.Add(units.substr(0, head));
   pieces.Add(View<Ch>(inserted));
   if (tail < units.size()) pieces.Add(units.substr(size_t(tail)));
@@ -188,7 +153,7 @@ int nReplaceEvery(CRefString* out, const CRefString& text, const CRefString& pat
   const size_t patternLength = View<Ch>(pattern).size();
   if (patternLength == 0) return nAssignUnits(out, units);
   const bool bWide = sizeof(Ch) == 2;
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   int32_t from = 0;
   for (int32_t hit; (hit = find(text, pattern, from, options, bWide)) >= 0; from = hit + int32_t(patternLength)) {
     pieces.Add(units.substr(size_t(from), size_t(hit - from)));
@@ -207,7 +172,7 @@ int nReplaceCandidates(CRefString* out, const CRefString& text, std::span<const 
   // none left; -2: not searched yet).
   constexpr int32_t kNone = -1, kNotSearched = -2;
   std::vector<int32_t> next(candidates.size(), kNotSearched);
-  CPieces<Ch> pieces;
+  CTextPieces<Ch> pieces;
   int32_t from = 0;
   for (;;) {
     int32_t best = -1;
@@ -228,65 +193,70 @@ int nReplaceCandidates(CRefString* out, const CRefString& text, std::span<const 
   return pieces.nWriteTo(out);
 }
 
+// A result as long as units, written by write into its block (nothing is
+// held when the block cannot be had).
+template <typename Ch, typename Write>
+int nWriteUnits(CRefString* out, std::basic_string_view<Ch> units, Write write) noexcept {
+  out->Release();
+  if (units.empty()) return 0;
+  const int32_t bytes = int32_t(units.size() * sizeof(Ch));
+  CRefString result;
+  if (const int r = result.nAllocBytes(bytes, nullptr, 0)) return r;
+  write(reinterpret_cast<Ch*>(result.pText()));
+  if (const int r = result.nSetLength(bytes)) return r;
+  *out = result;
+  return 0;
+}
+
 template <typename Ch>
-int nReversed(CRefString* out, const CRefString& text) {
+int nReversed(CRefString* out, const CRefString& text) noexcept {
   const auto units = View<Ch>(text);
-  const std::basic_string<Ch> reversed(units.rbegin(), units.rend());
-  return nAssignUnits(out, std::basic_string_view<Ch>(reversed));
+  return nWriteUnits(out, units, [&units](Ch* at) { std::reverse_copy(units.begin(), units.end(), at); });
 }
 
 }  // namespace
 
 int TextTrimSetWide(CRefString* out, const CRefString& text, const CRefString* set, uint32_t flags) noexcept {
-  return nGuarded(out, [&] { return nTrimSet<char16_t>(out, text, set, flags); });
+  return nTrimSet<char16_t>(out, text, set, flags);
 }
 
 int TextTrimSetAnsi(CRefString* out, const CRefString& text, const CRefString* set, uint32_t flags) noexcept {
-  return nGuarded(out, [&] { return nTrimSet<char>(out, text, set, flags); });
+  return nTrimSet<char>(out, text, set, flags);
 }
 
 int TextTrimSetEnd(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept {
-  return nGuarded(out, [&] { return wide ? nTrimEnd<char16_t>(out, text, set) : nTrimEnd<char>(out, text, set); });
+  return wide ? nTrimEnd<char16_t>(out, text, set) : nTrimEnd<char>(out, text, set);
 }
 
 int TextTrimSetStart(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept {
-  return nGuarded(out,
-                  [&] { return wide ? nTrimStart<char16_t>(out, text, set) : nTrimStart<char>(out, text, set); });
+  return wide ? nTrimStart<char16_t>(out, text, set) : nTrimStart<char>(out, text, set);
 }
 
 int TextEnsureFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept {
-  return nGuarded(out, [&] {
-    return wide ? nFolderSeparator<char16_t>(out, text, true) : nFolderSeparator<char>(out, text, true);
-  });
+  return wide ? nFolderSeparator<char16_t>(out, text, true) : nFolderSeparator<char>(out, text, true);
 }
 
 int TextDropFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept {
-  return nGuarded(out, [&] {
-    return wide ? nFolderSeparator<char16_t>(out, text, false) : nFolderSeparator<char>(out, text, false);
-  });
+  return wide ? nFolderSeparator<char16_t>(out, text, false) : nFolderSeparator<char>(out, text, false);
 }
 
 int TextComplete(CRefString* out, const CRefString& text, int32_t length, const CRefString* fill, bool wide) noexcept {
-  return nGuarded(out, [&] {
-    return wide ? nCompleteTo<char16_t>(out, text, length, fill) : nCompleteTo<char>(out, text, length, fill);
-  });
+  return wide ? nCompleteTo<char16_t>(out, text, length, fill) : nCompleteTo<char>(out, text, length, fill);
 }
 
 int TextInsert(CRefString* out, const CRefString& text, const CRefString& inserted, int32_t position,
             bool wide) noexcept {
-  return nGuarded(out, [&] {
-    return wide ? nInsertAt<char16_t>(out, text, inserted, position) : nInsertAt<char>(out, text, inserted, position);
-  });
+  return wide ? nInsertAt<char16_t>(out, text, inserted, position) : nInsertAt<char>(out, text, inserted, position);
 }
 
 int TextReplaceRangeAnsi(CRefString* out, const CRefString& text, int32_t index, int32_t count,
                          const CRefString& inserted) noexcept {
-  return nGuarded(out, [&] { return nReplaceRange<char>(out, text, index, count, inserted); });
+  return nReplaceRange<char>(out, text, index, count, inserted);
 }
 
 int TextReplaceRangeWide(CRefString* out, const CRefString& text, int32_t index, int32_t count,
                          const CRefString& inserted) noexcept {
-  return nGuarded(out, [&] { return nReplaceRange<char16_t>(out, text, index, count, inserted); });
+  return nReplaceRange<char16_t>(out, text, index, count, inserted);
 }
 
 int32_t nFindExact(const CRefString& text, const CRefString& pattern, int32_t start, uint32_t, bool wide) noexcept {
@@ -299,10 +269,8 @@ int32_t nFindExact(const CRefString& text, const CRefString& pattern, int32_t st
 
 int TextReplace(CRefString* out, const CRefString& text, const CRefString& pattern, const CRefString& replacement,
                 uint32_t options, bool wide, FindFn find) noexcept {
-  return nGuarded(out, [&] {
-    return wide ? nReplaceEvery<char16_t>(out, text, pattern, replacement, options, find)
-                : nReplaceEvery<char>(out, text, pattern, replacement, options, find);
-  });
+  return wide ? nReplaceEvery<char16_t>(out, text, pattern, replacement, options, find)
+              : nReplaceEvery<char>(out, text, pattern, replacement, options, find);
 }
 
 int TextReplaceAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
@@ -319,14 +287,12 @@ int TextRemoveAny(CRefString* out, const CRefString& text, std::span<const CRefS
 }
 
 int TextReverse(CRefString* out, const CRefString& text, bool wide) noexcept {
-  return nGuarded(out, [&] { return wide ? nReversed<char16_t>(out, text) : nReversed<char>(out, text); });
+  return wide ? nReversed<char16_t>(out, text) : nReversed<char>(out, text);
 }
 
 int TextComplement(CRefString* out, const CRefString& text) noexcept {
-  return nGuarded(out, [&] {
-    const auto bytes = View<char>(text);
-    std::string complemented(bytes);
-    for (char& byte : complemented) byte = char(~uint8_t(byte));
-    return nAssignUnits(out, std::string_view(complemented));
+  const auto bytes = View<char>(text);
+  return nWriteUnits(out, bytes, [&bytes](char* at) {
+    std::transform(bytes.begin(), bytes.end(), at, [](char byte) { return char(~uint8_t(byte)); });
   });
 }

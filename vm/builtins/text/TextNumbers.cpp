@@ -10,8 +10,9 @@
 #include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "vm/builtins/text/TextPieces.h"
 #include "vm/types/numeric/Decimal.h"
-#include "vm/types/numeric/WideInteger.h"
+#include "vm/types/numeric/DecimalReading.h"
 
 namespace {
 
@@ -72,9 +73,6 @@ void SetClassified(CTypedValue* out, const CDecimal& number) noexcept {
 }
 
 template <typename Ch>
-int nDecimalFromText(CDecimal& number, const Ch* text, uint32_t length);
-
-template <typename Ch>
 void ReadDecimalText(const Ch* text, uint32_t length, CTypedValue* out) {
   out->SetType(kTypeEmpty);
   const bool bNegative = length > 0 && text[0] == Ch('-');
@@ -92,7 +90,10 @@ void ReadDecimalText(const Ch* text, uint32_t length, CTypedValue* out) {
     ReadAsReal(text, length, out);
   } else {
     CDecimal number;
-    if (nDecimalFromText(number, text, length) & kDecimalOverflow)
+    int flags = 0;
+    if constexpr (sizeof(Ch) == 1) flags = nDecimalFromTextAnsi(number, text, length);
+    else flags = nDecimalFromTextWide(number, text, length);
+    if (flags & kDecimalOverflow)
       ReadAsReal(text, length, out);
     else
       SetClassified(out, number);
@@ -119,78 +120,8 @@ void ReadBaseText(const Ch* text, uint32_t length, uint32_t base, CTypedValue* o
     out->SetInt64(signedValue);
 }
 
-// Walks a decimal text: blanks are skipped where the format allows them.
 template <typename Ch>
-struct SDecimalScan {
-  const Ch* text;
-  uint32_t length;
-  uint32_t at = 0;
-
-  bool bAt(Ch c) const noexcept { return at < length && text[at] == c; }
-  bool bDigit() const noexcept { return at < length && bIsDigit(text[at]); }
-  void SkipBlanks() noexcept {
-    while (bAt(Ch(' '))) ++at;
-  }
-  // Takes a '+' or '-'; answers whether it was '-'.
-  bool bSign() noexcept {
-    if (bAt(Ch('-'))) return ++at, true;
-    if (bAt(Ch('+'))) ++at;
-    return false;
-  }
-};
-
-// mantissa = mantissa × 10 + digit; overflow when it leaves the signed
-// 128-bit range.
-int nAppendDigit(SWide& mantissa, uint32_t digit) noexcept {
-  if (!mantissa.bMultiplySmall(10)) return kDecimalOverflow;
-  mantissa.nAddSmall(digit);
-  return mantissa.bFits128() ? 0 : kDecimalOverflow;
-}
-
-template <typename Ch>
-int nDecimalFromText(CDecimal& number, const Ch* text, uint32_t length) {
-  SDecimalScan<Ch> scan{text, length};
-  SWide mantissa;
-  int flags = 0;
-  scan.SkipBlanks();
-  const bool bNegative = scan.bSign();
-  scan.SkipBlanks();
-  int32_t digits = 0, decimals = 0;
-  for (; scan.bDigit(); ++scan.at, ++digits) flags |= nAppendDigit(mantissa, uint32_t(text[scan.at] - Ch('0')));
-  if (scan.bAt(Ch('.')) || scan.bAt(Ch(','))) {
-    for (++scan.at; scan.bDigit(); ++scan.at, ++decimals, ++digits)
-      flags |= nAppendDigit(mantissa, uint32_t(text[scan.at] - Ch('0')));
-  }
-  scan.SkipBlanks();
-  int32_t scale = std::min(decimals, kDecimalMaxDigits);
-  int32_t precision = std::min(digits, kDecimalMaxDigits);
-  if (scan.bAt(Ch('E')) || scan.bAt(Ch('e')) || scan.bAt(Ch('D')) || scan.bAt(Ch('d'))) {
-    ++scan.at;
-    scan.SkipBlanks();
-    const bool bNegativeExponent = scan.bSign();
-    scan.SkipBlanks();
-    int32_t exponent = 0;
-    for (; scan.bDigit(); ++scan.at) exponent = std::min(exponent * 10 + int32_t(text[scan.at] - Ch('0')), 9999);
-    if (bNegativeExponent) {
-      scale = std::min(scale + exponent, kDecimalMaxDigits);
-      precision = std::max(precision, scale);
-    } else if (exponent > scale) {
-      if (!mantissa.bMultiplyPow10(exponent - scale) || !mantissa.bFits128()) flags |= kDecimalOverflow;
-      precision = std::min(precision + exponent - scale, kDecimalMaxDigits);
-      scale = 0;
-    } else {
-      scale -= exponent;
-    }
-  }
-  if (bNegative) mantissa.Negate();
-  mantissa.To128(number.m_value);
-  number.m_nPrecision = std::max(precision, scale);
-  number.m_nScale = scale;
-  return flags;
-}
-
-template <typename Ch>
-int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
+int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) noexcept {
   const Ch* units = reinterpret_cast<const Ch*>(text.pText());
   const uint32_t length = text.nByteLength() / sizeof(Ch);
   uint32_t runStart = length, runEnd = length;
@@ -204,33 +135,34 @@ int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
     bInFront = runEnd > 0 || place == kIncrementAtStart;
     if (!bInFront) runStart = runEnd = length;
   }
-  const std::string digits(units + runStart, units + runEnd);
-  char format[16];
-  std::snprintf(format, sizeof format, "%%0%dd", int(digits.size()));
   // The run is read as a 32-bit number that stops at its largest value
   // (a longer run reads as 2147483647, as strtol clamps); adding one then
   // wraps as 32-bit arithmetic does.
   uint64_t value = 0;
-  for (char digit : digits) {
-    value = value * 10 + uint64_t(digit - '0');
+  for (uint32_t at = runStart; at < runEnd; ++at) {
+    value = value * 10 + uint64_t(units[at] - Ch('0'));
     if (value > uint64_t(INT32_MAX)) {
       value = uint64_t(INT32_MAX);
       break;
     }
   }
   const int32_t incremented = int32_t(uint32_t(value) + 1u);
-  std::string number(size_t(std::snprintf(nullptr, 0, format, incremented)) + 1, '\0');
-  number.resize(size_t(std::snprintf(number.data(), number.size(), format, incremented)));
-  std::basic_string<Ch> result(units, runStart);
-  const std::basic_string<Ch> number16(number.begin(), number.end());
-  if (bInFront)
-    result = number16 + std::basic_string<Ch>(units + runEnd, length - runEnd);
-  else
-    result += number16;
-  if constexpr (sizeof(Ch) == 1)
-    return out->nAssignAnsi(result.data(), int32_t(result.size()));
-  else
-    return out->nAssignWide(result.data(), int32_t(result.size()));
+  // Written as "%0<digits of the run>d" writes it: the sign, zeros up to
+  // the run's width, the digits.
+  char written[16];
+  const size_t writtenLength = size_t(std::snprintf(written, sizeof written, "%d", incremented));
+  Ch number[16];
+  std::copy(written, written + writtenLength, number);
+  const size_t sign = incremented < 0 ? 1 : 0;
+  const size_t width = runEnd - runStart;
+  const std::basic_string_view<Ch> whole(units, length);
+  CTextPieces<Ch> pieces;
+  if (!bInFront) pieces.Add(whole.substr(0, runStart));
+  pieces.Add({number, sign});
+  pieces.AddRun(Ch('0'), width > writtenLength ? width - writtenLength : 0);
+  pieces.Add({number + sign, writtenLength - sign});
+  if (bInFront) pieces.Add(whole.substr(runEnd));
+  return pieces.nWriteTo(out);
 }
 
 }  // namespace
@@ -259,14 +191,6 @@ void ReadBaseTextWide(const char16_t* text, uint32_t length, uint32_t base, CTyp
   ReadBaseText(text, length, base, out);
 }
 
-int nDecimalFromTextAnsi(CDecimal& number, const char* text, uint32_t length) noexcept {
-  return nDecimalFromText(number, text, length);
-}
-
-int nDecimalFromTextWide(CDecimal& number, const char16_t* text, uint32_t length) noexcept {
-  return nDecimalFromText(number, text, length);
-}
-
 void TextToNumber(CTypedValue* out, const STextArgument& argument, uint32_t base) noexcept {
   out->SetType(kTypeEmpty);
   if (!argument.text) return;
@@ -292,17 +216,9 @@ void TextToNumberByLetter(CTypedValue* out, const STextArgument& argument, const
 }
 
 int TextIncrementNumberAnsi(const CRefString& text, int32_t place, CRefString* out) noexcept {
-  try {
-    return nIncrementNumber<char>(text, place, out);
-  } catch (...) {
-    return kResultNoMemory;
-  }
+  return nIncrementNumber<char>(text, place, out);
 }
 
 int TextIncrementNumberWide(const CRefString& text, int32_t place, CRefString* out) noexcept {
-  try {
-    return nIncrementNumber<char16_t>(text, place, out);
-  } catch (...) {
-    return kResultNoMemory;
-  }
+  return nIncrementNumber<char16_t>(text, place, out);
 }

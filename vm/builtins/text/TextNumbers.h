@@ -6,6 +6,8 @@
 // as the real their leading part gives); nothing here reports an error.
 #include <cstdint>
 
+#include "vm/types/numeric/DecimalReading.h"
+
 class CDecimal;
 class CRefString;
 class CTypedValue;
@@ -35,11 +37,6 @@ void ReadDecimalTextWide(const char16_t* text, uint32_t length, CTypedValue* out
 // no digit of the base; 64 bits wrapping.
 void ReadBaseTextAnsi(const char* text, uint32_t length, uint32_t base, CTypedValue* out) noexcept;
 void ReadBaseTextWide(const char16_t* text, uint32_t length, uint32_t base, CTypedValue* out) noexcept;
-// A decimal number from blanks, a sign, digits, a '.' or ',' and decimals,
-// and an exponent ('E', 'e', 'D', 'd'); reading ends at the first other
-// character. Answers the overflow bits of the decimal type (0: exact).
-int nDecimalFromTextAnsi(CDecimal& number, const char* text, uint32_t length) noexcept;
-int nDecimalFromTextWide(CDecimal& number, const char16_t* text, uint32_t length) noexcept;
 
 // Places of the increment: the number at the start only, and the handler's
 // default (the end, else the start).

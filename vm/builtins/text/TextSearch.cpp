@@ -254,7 +254,8 @@ int32_t TextPositionAny(STextCall& call, const STextArg& text, STextList list, i
   const CUnifiedList unified(text, list);
   if (unified.nType() == kTextNone) return 0;
   int32_t index = -1;
-  return nFindAnyReporting(call, unified.Text(), start, options, unified.Candidates(), &index, unified.bWide());
+  return (unified.bWide() ? TextFindAnyWide : TextFindAnyAnsi)(call, unified.Text(), start, options,
+                                                                 unified.Candidates(), &index);
 }
 
 bool TextContainsAny(STextCall& call, const STextArg& text, STextList list, uint32_t options) noexcept {

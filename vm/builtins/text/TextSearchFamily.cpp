@@ -61,13 +61,8 @@ void Compare(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   ReturnInteger(CallOf(library), TextCompare(TextArgument(*call, arguments, 0), TextArgument(*call, arguments, 1),
                                              nOptions(arguments, 2)));
 }
-constexpr uint32_t kNormaliseIgnored = 0x10;
 void Normalise(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const STextArg text = TextArgument(*call, arguments, 0);
-  CRefString normalised;
-  nNormalisedText(text, nOptions(arguments, 1) & ~kNormaliseIgnored, &normalised);
-  const bool bBytes = text.nType == kTextAnsi || text.nType == kTextBuffer;
-  ReturnText(CallOf(library), normalised, bBytes ? text.nType : kTextWide);
+  TextNormalise(CallOf(library), TextArgument(*call, arguments, 0), nOptions(arguments, 1));
 }
 
 // 163: the length of the common start (or end).

@@ -117,10 +117,8 @@ class CDecimal {
   int nToOleDecimal(uint32_t* pLow, uint32_t* pMiddle, uint32_t* pHigh, bool* pbNegative,
                     int32_t* pScale) const noexcept;
 
-  // Text (DecimalText.cpp, DecimalFormat.cpp).
-  // Spaces, an optional sign, digits with an optional "." and decimals; the
-  // text's own scale is kept (at most 38 digits in all). Flag 4 when no
-  // digit starts the text (the value is then 0).
+  // Text (DecimalReading.cpp, DecimalFormat.cpp).
+  // A zero-terminated text read by the decimal reader (DecimalReading.h).
   int nSetFromText(const char* pText) noexcept;
   int nSetFromText(const char16_t* pText) noexcept;
   // printf-style text into a buffer of nLength characters, zero-terminated.

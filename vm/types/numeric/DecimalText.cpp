@@ -19,45 +19,7 @@ void Store(CDecimal* pOut, SWide value, bool bNegative, int32_t nScale) {
   value.To128(pOut->m_value);
 }
 
-bool bBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
-
-// Reads the number of a text of 8-bit or 16-bit characters.
-template <typename TChar>
-int nParse(CDecimal* pOut, const TChar* p) {
-  static const TChar kEmpty[1] = {0};
-  if (!p) p = kEmpty;
-  while (bBlank(char16_t(*p))) ++p;
-  const bool bNegative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  SWide value;
-  int32_t nDigits = 0, nScale = 0, nFlags = 0;
-  bool bPoint = false, bAny = false;
-  for (;; ++p) {
-    if (*p == '.' && !bPoint) {
-      bPoint = true;
-      continue;
-    }
-    if (*p < '0' || *p > '9') break;
-    bAny = true;
-    if (nDigits == 0 && *p == '0' && !bPoint) continue;
-    if (nDigits >= kDecimalMaxDigits) {
-      if (!bPoint) nFlags |= kDecimalOverflow;
-      else if (*p != '0') nFlags |= kDecimalInexact;
-      continue;
-    }
-    value.bMultiplySmall(10);
-    value.nAddSmall(uint32_t(*p - '0'));
-    ++nDigits;
-    if (bPoint) ++nScale;
-  }
-  Store(pOut, value, bNegative, nScale);
-  return bAny ? nFlags : kDecimalInvalid;
-}
-
 }  // namespace
-
-int CDecimal::nSetFromText(const char* pText) noexcept { return nParse(this, pText); }
-int CDecimal::nSetFromText(const char16_t* pText) noexcept { return nParse(this, pText); }
 
 std::string DecimalToText(const CDecimal& value) {
   SWide magnitude;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/StringAllocator.h"
+#include "common/values/TypeCodes.h"
+#include "tests/support/LimitedStringAllocator.h"
 #include "vm/builtins/text/TextEdit.h"
 
 namespace {
@@ -226,3 +229,43 @@ TEST(TextEdit, ReversingAndComplementing) {
 }
 
 }  // namespace
+
+// Memory running out while a result is built leaves the part built so far:
+// the leading pieces of the result that could be held.
+TEST(TextEdit, AResultKeepsThePartBuiltWhenMemoryRunsOut) {
+  constexpr uint32_t kLimit = 1000;
+  std::string pairs;
+  for (int i = 0; i < 1000; ++i) pairs += "ab";
+  std::string kept8, kept16;
+  for (int i = 0; i < 250; ++i) kept8 += "aXYZ";  // 1,000 bytes
+  for (int i = 0; i < 125; ++i) kept16 += "aXYZ";  // 500 units
+  const CRefString texts[] = {Of(pairs, false), Of(pairs, true), Of("ab", false), Of("ab", true)};
+  const CRefString patterns[] = {Of("b", false), Of("b", true)};
+  const CRefString replacements[] = {Of("XYZ", false), Of("XYZ", true)};
+  CLimitedStringAllocator limited(kLimit);
+  BindStringAllocator(&limited);
+  for (bool wide : {false, true}) {
+    CRefString out;
+    EXPECT_NE(TextReplace(&out, texts[wide], patterns[wide], replacements[wide], 0, wide), 0);
+    EXPECT_EQ(wide ? WideOf(out) : Widened(AnsiOf(out)), Widened(wide ? kept16 : kept8)) << wide;
+    EXPECT_NE(TextComplete(&out, texts[2 + wide], int32_t(kLimit) + 1, nullptr, wide), 0);
+    EXPECT_EQ(wide ? WideOf(out) : Widened(AnsiOf(out)), u"ab") << wide;
+  }
+  BindStringAllocator(nullptr);
+}
+
+// A result longer than any text is refused, never written into a block
+// sized by a count that wrapped past 32 bits: 65,536 replacements of 65,537
+// units each are 2^32 + 65,536 units.
+TEST(TextEdit, AResultBeyondTheLongestTextKeepsThePiecesThatFit) {
+  const CRefString text = Of(std::string(65536, 'a'), true);
+  const CRefString pattern = Of("a", true);
+  const CRefString replacement = Of(std::string(65537, 'x'), true);
+  CLimitedStringAllocator limited(200000);
+  BindStringAllocator(&limited);
+  CRefString out;
+  EXPECT_EQ(TextReplace(&out, text, pattern, replacement, 0, true), kResultTooLong);
+  EXPECT_EQ(WideOf(out), Widened(std::string(65537, 'x')));
+  out.Release();
+  BindStringAllocator(nullptr);
+}

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/StringAllocator.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "tests/support/LimitedStringAllocator.h"
 #include "vm/builtins/text/TextNumbers.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/numeric/DecimalFactory.h"
@@ -231,6 +233,30 @@ TEST(TextIncrementNumber, TheNumberAtTheEndOrTheStartGrowsByOne) {
               std::u16string(c.incremented, c.incremented + expectedLength))
         << c.text;
   }
+}
+
+// Memory running out while the result is built leaves the parts built so
+// far: the head without its number, or the number without the rest.
+TEST(TextIncrementNumber, MemoryRunningOutKeepsThePartsBuilt) {
+  constexpr uint32_t kLimit = 1000;
+  const std::string head(999, 'x');
+  const std::string wideHead(499, 'x');
+  CRefString atEnd, atEndWide, inFront;
+  atEnd.nAssignAnsi((head + "9").data(), int32_t(kLimit));
+  const std::u16string wide(wideHead.begin(), wideHead.end());
+  atEndWide.nAssignWide((wide + u"9").data(), int32_t(wide.size() + 1));
+  inFront.nAssignAnsi(("9" + head).data(), int32_t(kLimit));
+  CLimitedStringAllocator limited(kLimit);
+  BindStringAllocator(&limited);
+  CRefString out;
+  EXPECT_NE(TextIncrementNumberAnsi(atEnd, -1, &out), 0);
+  EXPECT_EQ(std::string(out.pszGetA(), out.nByteLength()), head);
+  EXPECT_NE(TextIncrementNumberWide(atEndWide, -1, &out), 0);
+  EXPECT_EQ(std::u16string(out.pszGet(), out.nWideLength()), wide);
+  EXPECT_NE(TextIncrementNumberAnsi(inFront, 0, &out), 0);
+  EXPECT_EQ(std::string(out.pszGetA(), out.nByteLength()), "10");
+  out.Release();
+  BindStringAllocator(nullptr);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST_F(TextSearchFamilyTest, TextResultsOfThePartFunctions) {
       {"line", Wide("abc") + Int(1), 2, 296, 0, u"abc", 16},
       {"missing line", Wide("abc") + Int(2), 2, 296, 0, u"\x04", 16},
       {"normalised", Wide("  Ab ") + Int(1), 2, 80, 1, u"Ab", 16},
+      {"normalised, case option not taken", Wide("  Ab ") + Int(0x11), 2, 80, 1, u"Ab", 16},
   };
   for (const SCase& c : cases) {
     ASSERT_TRUE(bRun(CallCode(c.arguments, c.nArgs, c.element, c.syntax))) << c.name << " " << gRaised.nCode;

@@ -102,7 +102,7 @@ TEST(DecimalConversion, IntegersAndStoredForm) {
   const CDecimal value = Make("-123456789012345678901234567.890");
   uint8_t stored[kDecimalSerializedSize];
   value.Serialize(stored);
-  EXPECT_EQ(stored[0], 38);
+  EXPECT_EQ(stored[0], 30);  // the precision: the 30 digits read
   EXPECT_EQ(stored[1], 3);
   EXPECT_EQ(stored[17], 0xFF);  // sign byte, little-endian
   CDecimal loaded;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "common/strings/CRefString.h"
@@ -58,6 +59,34 @@ TEST_F(TypedValueInVm, OwnedResultsOutliveTheConversion) {
   CTypedValue copy(v);
   EXPECT_EQ(copy.nConvert(kTypeString, 0, nullptr), 0);
   EXPECT_EQ(TextOf(copy), u"12.5");
+}
+
+// A text becomes a numeric through the decimal reader: exponents and a
+// comma for the point are read, and a text that is no number reads as 0.
+TEST_F(TypedValueInVm, ATextBecomesANumericThroughTheDecimalReader) {
+  const struct {
+    const char16_t* text;
+    const char16_t* numeric;
+  } cases[] = {{u"1.5e3", u"1500"}, {u"-2,25", u"-2.25"}, {u" 4 E-2", u"0.04"}, {u"abc", u"0"}};
+  for (const auto& c : cases) {
+    CTypedValue v;
+    v.SetString(c.text);
+    EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 0);
+    EXPECT_EQ(TextOf(v), c.numeric);
+  }
+}
+
+// A real that is no number or is infinite has no numeric: the conversion
+// fails instead of giving 0.
+TEST_F(TypedValueInVm, ARealWithoutAValueIsNoNumeric) {
+  for (const double d : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+    alignas(8) uint8_t raw[kTypedValueDataSize] = {};
+    std::memcpy(raw, &d, sizeof d);
+    CTypedValue v;
+    v.AttachRaw(kTypeReal64, raw);
+    EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 1) << d;
+  }
 }
 
 TEST_F(TypedValueInVm, Divides) {
