@@ -93,15 +93,7 @@ void CRunningCode::ReleaseLocals() noexcept {
       continue;
     }
     m_ownedStorage[i] = nullptr;
-    pLocal->FreeVariableStorage();
-    // A reference the code handed out (an element view, a queued call) may
-    // still reach the variable: set up afresh, its storage goes with its
-    // last reference.
-    if (pLocal->nRefCount() > 1) {
-      pLocal->bInitVariable(0, nullptr, nullptr);
-      pLocal->TakeStorageBlock();
-      pStorage = nullptr;
-    }
+    if (pLocal->bHandOverLocalStorage(false)) pStorage = nullptr;
     pLocal->Release();
     std::free(pStorage);
   }
