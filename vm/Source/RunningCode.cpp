@@ -24,16 +24,6 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
   block.nObjectRefCount = block.pObjectRefs ? module.nElementRefCount() : 0;
 }
 
-CKeptAddresses* pTableAddressesOf(const SCodeBlock& block) noexcept {
-  CCodeModule* pModule = block.pModule;
-  return pModule && block.pCallTable == pModule->pCallTargets() ? &pModule->KeptAddresses() : nullptr;
-}
-
-CKeptAddresses* pCodeAddressesOf(const SCodeBlock& block) noexcept {
-  CCodeModule* pModule = block.pModule;
-  return pModule && block.pCode == pModule->pByteCode() ? &pModule->KeptAddresses() : nullptr;
-}
-
 CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept {
   CCodeModule* pModule = pCode && pCode->m_pInstance ? pCode->m_pInstance->pModule() : nullptr;
   return pModule ? pModule->pOwnerEntry() : nullptr;
