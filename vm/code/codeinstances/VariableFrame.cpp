@@ -265,8 +265,10 @@ void CVariableFrame::ReleaseSlots(std::vector<SSlot>::iterator first) noexcept {
   for (auto it = first; it != m_slots.end(); ++it) {
     SSlot& slot = *it;
     // A holder may reach the variable even after its thread or module; a
-    // number keeps its last value.
-    const bool bNumber = nPlainNumberSize(slot.pVariable->m_type.nCode()) != 0;
+    // number keeps its last value, unless its type came from the value (the
+    // type goes with the storage).
+    const bool bNumber = !(slot.pVariable->m_nFlags & kVarAdoptedType) &&
+                         nPlainNumberSize(slot.pVariable->m_type.nCode()) != 0;
     if (slot.pVariable->bHandOverLocalStorage(bNumber)) (void)slot.storage.release();
     slot.pVariable->Release();
   }
