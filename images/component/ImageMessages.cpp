@@ -8,16 +8,6 @@
 
 namespace {
 
-constexpr char16_t kDescriptionFormat[] = u"%1\t%2!d!\t%3!d!\t%4!d!";
-
-std::u16string Format(const char16_t* format, ...) noexcept {
-  va_list arguments;
-  va_start(arguments, format);
-  std::u16string text = FormatMessageInserts(format, arguments);
-  va_end(arguments);
-  return text;
-}
-
 // In ascending number order, as the table's search needs.
 constexpr WideMessageText kTexts[] = {
     {kMessageJpegName, u"JPEG"},
@@ -48,7 +38,7 @@ std::u16string FormatImageMessage(uint32_t number, ...) noexcept {
 }
 
 std::u16string DescribePicture(uint32_t formatName, int32_t width, int32_t height, int32_t bits) noexcept {
-  return Format(kDescriptionFormat, ImageMessageText(formatName), width, height, bits);
+  return FormatImageMessage(kMessageJpegInfo, ImageMessageText(formatName), width, height, bits);
 }
 
 const CMessageTable& ImageMessageTable() noexcept {

@@ -3,7 +3,6 @@
 // procedure it resolved to in its cache word, so that later runs skip the
 // lookup. Calls by name are searched again at every run.
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/KeptCodeAddresses.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -19,7 +19,6 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codestore/CodeLocks.h"
-#include "vm/code/codestore/KeptAddresses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
@@ -151,16 +150,6 @@ CCodeEntry* pCachedProcedure(const uint8_t* pWord) noexcept {
   return reinterpret_cast<CCodeEntry*>(uintptr_t(std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire)));
 }
 
-// Keeps the procedure in the cache word; called under the code lock.
-void KeepProcedure(uint8_t* pWord, CCodeEntry* pProcedure) noexcept {
-  const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pProcedure));
-  if (reinterpret_cast<uintptr_t>(pWord) % alignof(uint32_t) != 0) {
-    std::memcpy(pWord, &nAddress, sizeof nAddress);
-    return;
-  }
-  std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(pWord)).store(nAddress, std::memory_order_release);
-}
-
 // The procedure of an entry named by numbers, looked up and kept in the
 // entry at its first use, until a code entry is destroyed. Several threads
 // may run this code: once kept, the procedure is read without a lock; the
@@ -179,7 +168,8 @@ CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& 
     p->nCodeByNumber(nEntryWord(pEntry, 2), nEntryWord(pEntry, 3), nEntryWord(pEntry, 1), &pFound);
   else
     pFound = p->pCodeInfoByNumber(nEntryWord(pEntry, 1), nEntryWord(pEntry, 2), nEntryWord(pEntry, 3), nullptr, &p->m_clError);
-  if (pFound && (!pAddresses || pAddresses->bKeepWord(pWord))) KeepProcedure(pWord, pFound);
+  if (pFound && (!pAddresses || pAddresses->bKeepWord(pWord)))
+    PutCodeWord(pWord, uint32_t(reinterpret_cast<uintptr_t>(pFound)));
   return pFound;
 }
 

@@ -9,10 +9,10 @@
 
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/KeptCodeAddresses.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codestore/CodeLocks.h"
-#include "vm/code/codestore/KeptAddresses.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

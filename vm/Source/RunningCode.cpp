@@ -24,16 +24,6 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
   block.nObjectRefCount = block.pObjectRefs ? module.nElementRefCount() : 0;
 }
 
-CKeptAddresses* pTableAddressesOf(const SCodeBlock& block) noexcept {
-  CCodeModule* pModule = block.pModule;
-  return pModule && block.pCallTable == pModule->pCallTargets() ? &pModule->KeptAddresses() : nullptr;
-}
-
-CKeptAddresses* pCodeAddressesOf(const SCodeBlock& block) noexcept {
-  CCodeModule* pModule = block.pModule;
-  return pModule && block.pCode == pModule->pByteCode() ? &pModule->KeptAddresses() : nullptr;
-}
-
 CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept {
   CCodeModule* pModule = pCode && pCode->m_pInstance ? pCode->m_pInstance->pModule() : nullptr;
   return pModule ? pModule->pOwnerEntry() : nullptr;
@@ -93,15 +83,7 @@ void CRunningCode::ReleaseLocals() noexcept {
       continue;
     }
     m_ownedStorage[i] = nullptr;
-    pLocal->FreeVariableStorage();
-    // A reference the code handed out (an element view, a queued call) may
-    // still reach the variable: set up afresh, its storage goes with its
-    // last reference.
-    if (pLocal->nRefCount() > 1) {
-      pLocal->bInitVariable(0, nullptr, nullptr);
-      pLocal->TakeStorageBlock();
-      pStorage = nullptr;
-    }
+    if (pLocal->bHandOverLocalStorage(false)) pStorage = nullptr;
     pLocal->Release();
     std::free(pStorage);
   }

@@ -22,7 +22,6 @@ class CCodeModule;
 class CExecContext;
 class CNamedValueLists;
 class IVariable;
-class CKeptAddresses;
 class CVariable;
 struct CStackEntry;
 struct SProjectLink;
@@ -69,12 +68,6 @@ struct SCodeBlock {
 
 // The block's code, version, module and call table as the module holds them.
 void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept;
-
-// Who keeps the procedures written into the block's call table, or into its
-// code: the module the bytes belong to; null for bytes of no module (their
-// maker sees to them).
-CKeptAddresses* pTableAddressesOf(const SCodeBlock& block) noexcept;
-CKeptAddresses* pCodeAddressesOf(const SCodeBlock& block) noexcept;
 
 // The procedure whose code runs (null when none or not a procedure's).
 CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept;

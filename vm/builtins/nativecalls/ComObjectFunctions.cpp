@@ -1,7 +1,6 @@
 #include "vm/builtins/nativecalls/ComObjectFunctions.h"
 
 #include "common/errors/CXError.h"
-#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ElementCallErrors.h"
@@ -9,12 +8,11 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/nativecalls/NativeCallHost.h"
 #include "vm/native/calls/ComObjects.h"
+#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/VmComObject.h"
 
 namespace {
-
-const char16_t* pszText(const CRefString* text) noexcept { return text && text->pszGet() ? text->pszGet() : u""; }
 
 // The result holds the object, which gives its own count to it; without
 // an object it is the null object.
@@ -64,7 +62,7 @@ void CreateComObject(SBuiltinCall* call, CComponentBase* library, void** argumen
   CXError* error = pCallError(library);
   if (error) error->Reset();
   CComObjectInstance* object =
-      pCreateComObject(pszText(pTextArgument(arguments, 0)), pszText(pTextArgument(arguments, 1)), context, error);
+      pCreateComObject(pszOrEmpty(pTextArgument(arguments, 0)), pszOrEmpty(pTextArgument(arguments, 1)), context, error);
   PutResult(*call, object);
   LeaveNonFatal(library);
 }

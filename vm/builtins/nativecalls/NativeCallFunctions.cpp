@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "platform/Modules.h"
@@ -18,6 +17,7 @@
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeCallOptions.h"
+#include "vm/native/calls/TextOrEmpty.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ void CallNativeInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void
 }
 
 void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* name = pTextArgument(arguments, 0);
-  const char16_t* text = name && name->pszGet() ? name->pszGet() : u"";
+  const char16_t* text = pszOrEmpty(pTextArgument(arguments, 0));
   void* module = *text ? platform::LoadModule(text) : nullptr;
   if (module && !bRememberLoaded(module)) {
     platform::FreeModule(static_cast<platform::ModuleHandle>(module));
@@ -112,8 +111,7 @@ void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** argume
 }
 
 void CreateAutomationObjectOfClass(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* classId = pTextArgument(arguments, 0);
-  const char16_t* text = classId && classId->pszGet() ? classId->pszGet() : u"";
+  const char16_t* text = pszOrEmpty(pTextArgument(arguments, 0));
   CXError* error = pCallError(library);
   if (error) error->Reset();
   IAutomationObject* object = pCreateAutomationObjectOfClass(call->pContext, text, error);

@@ -264,17 +264,12 @@ bool CVariableFrame::bKeepable(const SSlot& slot) noexcept {
 void CVariableFrame::ReleaseSlots(std::vector<SSlot>::iterator first) noexcept {
   for (auto it = first; it != m_slots.end(); ++it) {
     SSlot& slot = *it;
-    slot.pVariable->FreeVariableStorage();
-    // A reference the code handed out (a result, a queued call) may still
-    // read or write the variable after the frame, even after its thread or
-    // module: the storage block goes with the variable's last reference.
-    if (slot.pVariable->nRefCount() > 1) {
-      // Set up afresh (a number keeps its last value), so that what the
-      // holder writes into it later is freed with it.
-      if (!nPlainNumberSize(slot.pVariable->m_type.nCode())) slot.pVariable->bInitVariable(0, nullptr, nullptr);
-      slot.pVariable->TakeStorageBlock();
-      (void)slot.storage.release();
-    }
+    // A holder may reach the variable even after its thread or module; a
+    // number keeps its last value, unless its type came from the value (the
+    // type goes with the storage).
+    const bool bNumber = !(slot.pVariable->m_nFlags & kVarAdoptedType) &&
+                         nPlainNumberSize(slot.pVariable->m_type.nCode()) != 0;
+    if (slot.pVariable->bHandOverLocalStorage(bNumber)) (void)slot.storage.release();
     slot.pVariable->Release();
   }
   m_slots.erase(first, m_slots.end());

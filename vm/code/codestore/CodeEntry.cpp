@@ -7,15 +7,7 @@
 #include "vm/types/classes/AttributeList.h"
 #include "vm/code/codemodules/CodeModule.h"
 
-namespace {
-
-std::atomic<uint32_t> gnEntriesGone{0};
-
-}  // namespace
-
 CCodeSource::~CCodeSource() { delete pAttributes; }
-
-uint32_t nCodeEntriesGone() noexcept { return gnEntriesGone.load(std::memory_order_acquire); }
 
 bool bReadStoredText(CBinaryStream& stream, std::u16string& text) noexcept {
   char16_t* pHeap = nullptr;
@@ -30,7 +22,7 @@ CCodeEntry::CCodeEntry(std::shared_ptr<CCodeSource> codeSource) noexcept : sourc
 CCodeEntry::~CCodeEntry() {
   SetModule(nullptr);
   delete pAttributes;
-  gnEntriesGone.fetch_add(1, std::memory_order_release);
+  codestore::gnEntriesGone.fetch_add(1, std::memory_order_release);
 }
 
 void CCodeEntry::SetModule(CCodeModule* pNew) noexcept {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vm/code/codestore/CodeEntriesGone.h"
 #include "vm/code/codestore/CodeSource.h"
 
 class CAttributeList;
@@ -76,10 +77,6 @@ class CCodeEntry {
   uint32_t nFlags = 0;
   uint16_t nEntryWord = 0;
 };
-
-// How many entries have been destroyed so far, in any store. An entry's
-// address kept from before the count last changed may name freed memory.
-uint32_t nCodeEntriesGone() noexcept;
 
 // Reads a text of a directory or declarations block (a string record or
 // 8-bit text in code page 1252).

@@ -3,13 +3,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "vm/code/codestore/CodeEntry.h"
 
-namespace {
-
-// An aligned word is written atomically: other threads read it without the
-// code lock.
-void PutWord(uint8_t* pAt, uint32_t nWord) noexcept {
+void PutCodeWord(uint8_t* pAt, uint32_t nWord) noexcept {
   if (reinterpret_cast<uintptr_t>(pAt) % alignof(uint32_t) != 0) {
     std::memcpy(pAt, &nWord, sizeof nWord);
     return;
@@ -17,19 +12,12 @@ void PutWord(uint8_t* pAt, uint32_t nWord) noexcept {
   std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(pAt)).store(nWord, std::memory_order_release);
 }
 
-}  // namespace
-
-bool CKeptAddresses::bCurrent() const noexcept {
-  const uint32_t nKept = std::atomic_ref<const uint32_t>(m_nKeptWhenEntriesGone).load(std::memory_order_acquire);
-  return nKept == nCodeEntriesGone();
-}
-
 void CKeptAddresses::ForgetIfStale() noexcept {
   const uint32_t nGone = nCodeEntriesGone();
   if (m_nKeptWhenEntriesGone == nGone) return;
   for (const SKept& kept : m_kept) {
     if (!kept.bRewrite) {
-      PutWord(kept.pAt, kept.anWords[0]);
+      PutCodeWord(kept.pAt, kept.anWords[0]);
       continue;
     }
     // The opcode first: no run of the rewritten form reads the operand

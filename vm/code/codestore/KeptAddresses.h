@@ -4,14 +4,24 @@
 // procedure. Once any code entry is destroyed such an address may name
 // freed memory: the bytes are then put back as they were, and the next run
 // resolves the call again.
+#include <atomic>
 #include <cstdint>
 #include <vector>
+
+#include "vm/code/codestore/CodeEntriesGone.h"
+
+// Writes a word of code under the code lock. Other threads read an aligned
+// word without the lock: it is written atomically.
+void PutCodeWord(uint8_t* pAt, uint32_t nWord) noexcept;
 
 class CKeptAddresses {
  public:
   // Whether no code entry was destroyed since the addresses were kept; read
-  // without the code lock.
-  bool bCurrent() const noexcept;
+  // without the code lock, at every call through a kept address.
+  bool bCurrent() const noexcept {
+    return std::atomic_ref<const uint32_t>(m_nKeptWhenEntriesGone).load(std::memory_order_acquire) ==
+           nCodeEntriesGone();
+  }
   // The rest is used under the code lock. Puts back the bytes of every kept
   // address when a code entry was destroyed since they were kept.
   void ForgetIfStale() noexcept;

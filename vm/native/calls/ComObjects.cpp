@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/native/calls/NativeCallErrors.h"
+#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmComObject.h"
 
@@ -45,7 +46,7 @@ bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) 
     digits.clear();
   }
   if (digits.size() == kGuidDigits && bIsGuidText(digits.c_str()) && TextToGuid(pGuid, digits.c_str())) return true;
-  SetVmError(pError, kErrNotAGuid, pszText ? pszText : u"");
+  SetVmError(pError, kErrNotAGuid, pszOrEmpty(pszText));
   return false;
 }
 

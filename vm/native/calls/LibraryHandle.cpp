@@ -4,6 +4,7 @@
 #include "common/text/WideText.h"
 #include "platform/LastError.h"
 #include "vm/native/calls/NativeCallErrors.h"
+#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::u16string LibraryBaseName(const std::u16string& path) {
 
 bool CLibraryHandle::bOpen(const char16_t* pszName, CXError* pError) noexcept {
   try {
-    m_name = pszName ? pszName : u"";
+    m_name = pszOrEmpty(pszName);
   } catch (...) {
     return false;
   }

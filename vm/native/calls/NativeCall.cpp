@@ -12,6 +12,7 @@
 #include "vm/native/calls/LibraryHandle.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeInvoke.h"
+#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
@@ -154,7 +155,7 @@ void CNativeCall::ConvertResult() noexcept {
     }
     case kNativeWideInt32: SetRawValue(&m_result, kNativeWideInt32, &m_nLow); break;
     case kNativeString: case kNativeWideText:
-      m_result.SetString(m_nLow ? reinterpret_cast<const char16_t*>(uintptr_t(m_nLow)) : u"");
+      m_result.SetString(pszOrEmpty(reinterpret_cast<const char16_t*>(uintptr_t(m_nLow))));
       break;
     case kNativeChar: {
       const uint8_t nByte = uint8_t(m_nLow);

@@ -46,7 +46,7 @@ bool bComponentFolder(const void* block, std::u16string* folder) noexcept {
 // The control library and the database engine, each when its record asks
 // for loading at start or when a test runs; false with the machine's error
 // set.
-bool bLoadStartComponents(CVM* vm) noexcept {
+bool bLoadEmbeddedStartComponents(CVM* vm) noexcept {
   const bool test = (vm->nStartFlags & kStartTestMode) != 0;
   if ((test || vm->bLoadsAtStart(kControlsComponent)) && !vm->bInitControlLibrary()) return false;
   return !(test || vm->bLoadsAtStart(kDatabaseComponent)) || vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
@@ -80,7 +80,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
   try {
     started = bComponentFolder(block, &folder) &&
               vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
-              vm->bCreateMainThread() && vm->bCreateProjectObjects() && bLoadStartComponents(vm);
+              vm->bCreateMainThread() && vm->bCreateProjectObjects() && bLoadEmbeddedStartComponents(vm);
   } catch (...) {
   }
   if (started) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr uint32_t kManagerForRun = 3;
-constexpr uint32_t kControlLibraryComponent = 1;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
 
@@ -119,7 +119,7 @@ bool CVM::bCreateProjectObjects() noexcept {
 }
 
 bool CVM::bLoadStartComponents() noexcept {
-  if (bNoUserInterface() || !bLoadsAtStart(kControlLibraryComponent)) return true;
+  if (bNoUserInterface() || !bLoadsAtStart(kControlsComponent)) return true;
   return bInitControlLibrary();
 }
 
@@ -185,7 +185,7 @@ bool CVM::bLoadProject() noexcept {
 }
 
 void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
-  if (number == kControlLibraryComponent && !bInitControlLibrary()) return nullptr;
+  if (number == kControlsComponent && !bInitControlLibrary()) return nullptr;
   if (!m_manager) {
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
     return nullptr;

@@ -252,6 +252,13 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // The heap block of the storage becomes the variable's: what it holds and
   // the block itself are freed when the last reference goes.
   void TakeStorageBlock() noexcept { m_nFlags |= kVarOwnsBlock; }
+  // Frees the value of a local whose frame ends. A reference the code
+  // handed out (a result, an element view, a queued call) may still read or
+  // write the variable later: it is then set up afresh (unless it keeps its
+  // last value) and takes its storage block, so that what the holder writes
+  // is freed with its last reference. True when it took the block: the
+  // frame must not free it.
+  bool bHandOverLocalStorage(bool bKeepValue) noexcept;
   CExecContext* pStorageContext() const noexcept { return m_pStorageContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
   // Whether a value proxy was handed out for the variable.

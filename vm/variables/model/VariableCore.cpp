@@ -92,6 +92,14 @@ CVariable::~CVariable() {
   if (m_pBound) m_pBound->Release();
 }
 
+bool CVariable::bHandOverLocalStorage(bool bKeepValue) noexcept {
+  FreeVariableStorage();
+  if (nRefCount() <= 1) return false;
+  if (!bKeepValue) bInitVariable(0, nullptr, nullptr);
+  TakeStorageBlock();
+  return true;
+}
+
 void CVariable::SetAttachedObject(ITypeCompanion* pAttached) noexcept {
   if (m_pAttached) m_pAttached->Release();
   m_pAttached = pAttached;

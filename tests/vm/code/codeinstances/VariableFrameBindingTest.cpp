@@ -226,4 +226,29 @@ TEST(VariableFrameBinding, AVariableHeldElsewhereOutlivesItsFrameWithItsStorage)
   }
 }
 
+// An untyped local takes the type of its first value, a number here; held
+// elsewhere when its frame goes, it gives that type back with its value and
+// is set up afresh as untyped, so that the holder may still change it.
+TEST(VariableFrameBinding, AnUntypedLocalHeldElsewhereIsSetUpAfreshAfterItsFrame) {
+  SCodeVariable untyped = Named(kTypeCountedObject, u"u");
+  untyped.nTypeCode = kTypeCountedObject;
+  CVariable* pHeld = nullptr;
+  CXError error;
+  {
+    CVariableFrame frame;
+    CStackEntry argument{};
+    argument.SetInt32(9);
+    ASSERT_TRUE(frame.bBind(untyped, &argument, nullptr, &error)) << error.nCode;
+    pHeld = frame.pAt(0);
+    ASSERT_EQ(pHeld->m_type.nCode(), kTypeInt32) << "the type of its first value";
+    pHeld->AddRef();
+  }
+  EXPECT_EQ(pHeld->m_type.nCode(), kTypeCountedObject);
+  EXPECT_FALSE(pHeld->bRefuseChange(&error)) << "set up afresh";
+  EXPECT_NE(pHeld->m_nFlags & kVarStorageReady, 0u);
+  pHeld->Release();
+  EXPECT_EQ(untyped.name.nRefCount(), 1);
+  untyped.type.Release();
+}
+
 }  // namespace

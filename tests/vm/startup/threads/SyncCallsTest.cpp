@@ -16,7 +16,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "platform/LastError.h"
 #include "platform/Synchronization.h"
-#include "tests/vm/startup/threads/Soon.h"
+#include "tests/vm/startup/threads/LanguageWaiter.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/LanguageThread.h"
 
@@ -138,20 +138,13 @@ TEST(SyncCallsTest, AWaitingThreadShowsItWaitsUntilAnotherThreadLetsItThrough) {
     CVM vm(nullptr);
     CXError error(VmModuleInfo());
     ASSERT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, &error));
-    CLanguageThread record(u"Attente", u"attente", nullptr);
-    std::atomic<int> got{-1};
-    std::thread waiter([&] {
-      SetCurrentLanguageThreadRecord(&record);
-      CXError own(VmModuleInfo());
-      got = row.wait(vm, &own) ? 1 : 0;
-      SetCurrentLanguageThreadRecord(nullptr);
-    });
-    EXPECT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadWaiting; })) << row.why;
-    EXPECT_EQ(got.load(), -1) << row.why;
-    row.release(vm, record);
-    waiter.join();
-    EXPECT_EQ(got.load(), 1) << row.why;
-    EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning) << row.why;
+    CLanguageWaiter waiter(u"Attente", u"attente", [&](CXError* own) { return row.wait(vm, own); });
+    EXPECT_TRUE(waiter.bShowsItWaits()) << row.why;
+    EXPECT_EQ(waiter.nGot(), -1) << row.why;
+    row.release(vm, waiter.Record());
+    waiter.Join();
+    EXPECT_EQ(waiter.nGot(), 1) << row.why;
+    EXPECT_EQ(waiter.Record().nDebugState.load(), kDebugThreadRunning) << row.why;
   }
 }
 

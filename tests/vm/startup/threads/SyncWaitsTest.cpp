@@ -3,17 +3,22 @@
 // asked of it ends the wait without the object.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "tests/vm/startup/threads/Soon.h"
+#include "tests/vm/startup/threads/LanguageWaiter.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/LanguageThread.h"
 
 namespace {
+
+// Enters the section, waiting for it, and leaves it at once.
+bool bEnterAndLeave(CVM& vm, const char16_t* name, CXError* error) {
+  if (!vm.bEnterCriticalSection(name, error)) return false;
+  vm.bLeaveCriticalSection(name, error);
+  return true;
+}
 
 TEST(SyncWaitsTest, AWaitingThreadShowsItWaitsAndAStopEndsTheWait) {
   struct SCase {
@@ -38,19 +43,13 @@ TEST(SyncWaitsTest, AWaitingThreadShowsItWaitsAndAStopEndsTheWait) {
     CVM vm(nullptr);
     CXError error(VmModuleInfo());
     ASSERT_TRUE(row.hold(vm, &error)) << row.why;
-    CLanguageThread record(u"Attente", u"attente", nullptr);
-    std::atomic<int> got{-1};
-    std::thread waiter([&] {
-      SetCurrentLanguageThreadRecord(&record);
-      CXError own(VmModuleInfo());
-      got = row.wait(vm, &own) ? 1 : 0;
-      SetCurrentLanguageThreadRecord(nullptr);
-    });
-    EXPECT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadWaiting; })) << row.why;
+    CLanguageWaiter waiter(u"Attente", u"attente", [&](CXError* own) { return row.wait(vm, own); });
+    CLanguageThread& record = waiter.Record();
+    EXPECT_TRUE(waiter.bShowsItWaits()) << row.why;
     EXPECT_EQ(record.nWaitingState.load(), kThreadStateWaiting) << row.why;
     record.RequestStop();
-    waiter.join();
-    EXPECT_EQ(got.load(), 0) << row.why << ": a stopped wait does not get the object";
+    waiter.Join();
+    EXPECT_EQ(waiter.nGot(), 0) << row.why << ": a stopped wait does not get the object";
     EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning) << row.why;
     EXPECT_EQ(record.nWaitingState.load(), kThreadStateRunning) << row.why;
   }
@@ -60,36 +59,21 @@ TEST(SyncWaitsTest, AWaiterForASectionEntersOnceTheHolderLeaves) {
   CVM vm(nullptr);
   CXError error(VmModuleInfo());
   ASSERT_TRUE(vm.bEnterCriticalSection(u"Relais", &error));
-  CLanguageThread record(u"Suivant", u"suivant", nullptr);
-  std::atomic<int> got{-1};
-  std::thread waiter([&] {
-    SetCurrentLanguageThreadRecord(&record);
-    CXError own(VmModuleInfo());
-    got = vm.bEnterCriticalSection(u"Relais", &own) ? 1 : 0;
-    if (got == 1) vm.bLeaveCriticalSection(u"Relais", &own);
-    SetCurrentLanguageThreadRecord(nullptr);
-  });
-  ASSERT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadWaiting; }));
+  CLanguageWaiter waiter(u"Suivant", u"suivant", [&](CXError* own) { return bEnterAndLeave(vm, u"Relais", own); });
+  ASSERT_TRUE(waiter.bShowsItWaits());
   EXPECT_TRUE(vm.bLeaveCriticalSection(u"Relais", &error));
-  waiter.join();
-  EXPECT_EQ(got.load(), 1);
-  EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning);
+  waiter.Join();
+  EXPECT_EQ(waiter.nGot(), 1);
+  EXPECT_EQ(waiter.Record().nDebugState.load(), kDebugThreadRunning);
 }
 
 TEST(SyncWaitsTest, AWaiterSuspendedAndResumedShowsItWaitsAgain) {
   CVM vm(nullptr);
   CXError error(VmModuleInfo());
   ASSERT_TRUE(vm.bEnterCriticalSection(u"Pause", &error));
-  CLanguageThread record(u"Suspendu", u"suspendu", nullptr);
-  std::atomic<int> got{-1};
-  std::thread waiter([&] {
-    SetCurrentLanguageThreadRecord(&record);
-    CXError own(VmModuleInfo());
-    got = vm.bEnterCriticalSection(u"Pause", &own) ? 1 : 0;
-    if (got == 1) vm.bLeaveCriticalSection(u"Pause", &own);
-    SetCurrentLanguageThreadRecord(nullptr);
-  });
-  ASSERT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadWaiting; }));
+  CLanguageWaiter waiter(u"Suspendu", u"suspendu", [&](CXError* own) { return bEnterAndLeave(vm, u"Pause", own); });
+  CLanguageThread& record = waiter.Record();
+  ASSERT_TRUE(waiter.bShowsItWaits());
   record.RequestSuspension();
   EXPECT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadSuspended; }));
   record.Resume();
@@ -97,8 +81,8 @@ TEST(SyncWaitsTest, AWaiterSuspendedAndResumedShowsItWaitsAgain) {
   EXPECT_EQ(record.nDebugState.load(), kDebugThreadWaiting) << "still waiting for the section";
   EXPECT_EQ(record.nWaitingState.load(), kThreadStateWaiting);
   EXPECT_TRUE(vm.bLeaveCriticalSection(u"Pause", &error));
-  waiter.join();
-  EXPECT_EQ(got.load(), 1);
+  waiter.Join();
+  EXPECT_EQ(waiter.nGot(), 1);
   EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning);
 }
 

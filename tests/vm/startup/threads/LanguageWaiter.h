@@ -1,0 +1,44 @@
+#pragma once
+// A language thread that makes one wait while the test's thread watches
+// it: it runs under its own language record, so that its waiting state
+// shows, and keeps whether the wait got the object.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "tests/vm/startup/threads/Soon.h"
+#include "vm/startup/threads/LanguageThread.h"
+
+class CLanguageWaiter {
+ public:
+  // The wait starts at once; it answers whether it got the object.
+  CLanguageWaiter(std::u16string name, std::u16string folded, std::function<bool(CXError*)> wait)
+      : m_record(std::move(name), std::move(folded), nullptr), m_thread([this, wait = std::move(wait)] {
+          SetCurrentLanguageThreadRecord(&m_record);
+          CXError own(VmModuleInfo());
+          m_got = wait(&own) ? 1 : 0;
+          SetCurrentLanguageThreadRecord(nullptr);
+        }) {}
+  ~CLanguageWaiter() { Join(); }
+  CLanguageWaiter(const CLanguageWaiter&) = delete;
+  CLanguageWaiter& operator=(const CLanguageWaiter&) = delete;
+
+  CLanguageThread& Record() { return m_record; }
+  // Whether the thread soon shows the debugger that it waits.
+  bool bShowsItWaits() {
+    return bSoon([this] { return m_record.nDebugState.load() == kDebugThreadWaiting; });
+  }
+  // -1 while the wait lasts, then 1 when it got the object, else 0.
+  int nGot() const { return m_got.load(); }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  CLanguageThread m_record;
+  std::atomic<int> m_got{-1};
+  std::thread m_thread;  // last: it starts once the rest is made
+};

@@ -1,0 +1,7 @@
+#pragma once
+// The text the native calls hand on for a text that may be missing: the
+// empty text stands for none.
+#include "common/strings/CRefString.h"
+
+inline const char16_t* pszOrEmpty(const char16_t* psz) noexcept { return psz ? psz : u""; }
+inline const char16_t* pszOrEmpty(const CRefString* text) noexcept { return text ? pszOrEmpty(text->pszGet()) : u""; }
