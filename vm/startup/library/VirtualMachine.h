@@ -162,6 +162,11 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   void ReleaseControlLibrary() noexcept;
   // The application object's companion; null before bInitControlLibrary.
   IApplicationCompanion* pApplication() const noexcept { return m_application; }
+  // The application object with a reference for the caller to give back,
+  // taken under the main lock from any thread; null without one, or while
+  // another thread holds the lock (the caller asks again later rather than
+  // wait on a thread that may be waiting on it).
+  IApplicationCompanion* pTryTakeApplication() noexcept;
   // The window part the application object handed over (one reference
   // held); null before bInitControlLibrary.
   ILanguageCompanion* pApplicationWindowPart() const noexcept { return m_applicationWindowPart; }

@@ -75,6 +75,13 @@ bool CVM::bInitControlLibrary() noexcept {
   return false;
 }
 
+IApplicationCompanion* CVM::pTryTakeApplication() noexcept {
+  const std::unique_lock<std::recursive_mutex> lock(InitLocks().main, std::try_to_lock);
+  if (!lock.owns_lock() || !m_application) return nullptr;
+  m_application->nAddReference();
+  return m_application;
+}
+
 void CVM::TakeApplicationWindowPart() noexcept {
   ILanguageCompanion* part = m_application->pCallHook(0, 0);
   if (m_applicationWindowPart) m_applicationWindowPart->nReleaseReference();

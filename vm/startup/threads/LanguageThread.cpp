@@ -53,23 +53,6 @@ void ServeMessages() noexcept {
 // application busy (the control library's busy cursor) until it ends.
 constexpr int32_t kBusyPasses = 500;
 
-// The application object told that a long wait started, held until it is
-// told that the wait ended; null without one.
-IApplicationCompanion* pBeginLongWait() noexcept {
-  CVM* vm = CVM::pGet();
-  IApplicationCompanion* application = vm ? vm->pApplication() : nullptr;
-  if (!application) return nullptr;
-  application->nAddReference();
-  application->BeginBusy();
-  return application;
-}
-
-void EndLongWait(IApplicationCompanion* application) noexcept {
-  if (!application) return;
-  application->EndBusy();
-  application->nReleaseReference();
-}
-
 int32_t nWaitOnce(platform::ObjectHandle object, uint32_t milliseconds) noexcept {
   if (object == platform::kNoObject) {
     platform::Sleep(milliseconds);
@@ -204,7 +187,26 @@ const std::atomic<bool>* pCallerStopRequest() noexcept {
   return bCallerIsMainThread() ? &gbMainThreadStopRequested : nullptr;
 }
 
-bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState) noexcept {
+CLongWait::CLongWait() noexcept : m_passesLeft(bCallerIsMainThread() ? kBusyPasses : 0) {}
+
+CLongWait::~CLongWait() {
+  if (!m_application) return;
+  m_application->EndBusy();
+  m_application->nReleaseReference();
+}
+
+void CLongWait::Pass() noexcept {
+  if (m_passesLeft == 0 || --m_passesLeft > 0) return;
+  CVM* vm = CVM::pGet();
+  m_application = vm ? vm->pTryTakeApplication() : nullptr;
+  if (m_application) {
+    m_application->BeginBusy();
+  } else if (vm) {
+    m_passesLeft = 1;  // asked again at the next pass
+  }
+}
+
+bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState, CLongWait* longWait) noexcept {
   using Clock = std::chrono::steady_clock;
   CLanguageThread* self = pCurrentLanguageThreadRecord();
   const std::atomic<bool>* stop = pCallerStopRequest();
@@ -213,8 +215,8 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   const bool bSingleTest = timeout == 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeout) * 10);
   uint32_t slice = bSingleTest ? 0 : 1;
-  int32_t busyCountdown = bCallerIsMainThread() ? kBusyPasses : 0;
-  IApplicationCompanion* busy = nullptr;
+  CLongWait ownLongWait;
+  CLongWait& passes = longWait ? *longWait : ownLongWait;
   int32_t result;
   for (;;) {
     result = nWaitOnce(object, slice);
@@ -233,9 +235,8 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
         break;
       }
     }
-    if (busyCountdown > 0 && --busyCountdown == 1) busy = pBeginLongWait();
+    passes.Pass();
   }
-  EndLongWait(busy);
   if (self) self->nWaitingState.store(kThreadStateRunning);
   return result != kWaitTimeOut;
 }

@@ -19,6 +19,7 @@ class CBinaryStream;
 class CCodeEntry;
 class CContextCodeHost;
 class CExecContext;
+class IApplicationCompanion;
 class CLanguageThreads;
 
 // Waiting states of a thread.
@@ -162,14 +163,32 @@ enum : int32_t { kWaitSignalled = 0, kWaitTimeOut = 1, kWaitFailure = 2 };
 // Time-outs are hundredths of a second; -1 never ends.
 constexpr int32_t kThreadWaitForever = -1;
 
+// The passes of one wait, counted across the wait loops that renew it: a
+// wait of the main thread that lasts long enough shows the application busy
+// until the count ends (its hold on the application object goes back).
+class CLongWait {
+ public:
+  CLongWait() noexcept;
+  ~CLongWait();
+  CLongWait(const CLongWait&) = delete;
+  CLongWait& operator=(const CLongWait&) = delete;
+  void Pass() noexcept;
+
+ private:
+  int32_t m_passesLeft;
+  IApplicationCompanion* m_application = nullptr;
+};
+
 // The wait loop: waits on the object (none: sleeps) for the time-out,
 // 1 ms at a time, serving the calling thread's paint, activation and timer
 // messages between the waits so that its windows stay alive, and leaving
 // early when a stop is asked of the calling thread. The calling
 // thread shows the waiting state meanwhile; a long wait of the main thread
-// shows the application busy until it ends. True when the object was
-// signalled or the wait failed, false on time-out (or a stop).
-bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting) noexcept;
+// shows the application busy until it ends (a wait renewed in several
+// loops passes its own count). True when the object was signalled or the
+// wait failed, false on time-out (or a stop).
+bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting,
+               CLongWait* longWait = nullptr) noexcept;
 // The wait loop on a synchronisation object or a thread's end: the calling
 // language thread shows the debugger that it waits meanwhile.
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept;

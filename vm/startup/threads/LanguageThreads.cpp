@@ -484,8 +484,9 @@ bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended,
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeout) * 10);
   bool inTime = false;
+  CLongWait longWait;
   for (;;) {
-    inTime = bWaitLoop(end->hHandle(), timeout == 0 ? 0 : kStopRenewal);
+    inTime = bWaitLoop(end->hHandle(), timeout == 0 ? 0 : kStopRenewal, kThreadStateWaiting, &longWait);
     if (inTime || timeout == 0 || (timeout > 0 && Clock::now() >= deadline)) break;
     if (const std::atomic<bool>* stop = pCallerStopRequest(); stop && stop->load()) break;
     ListLock held(m_locks.sections[kLockThreadList]);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "common/component/ApplicationCompanion.h"
@@ -29,6 +30,7 @@
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/MainThreadRequests.h"
+#include "vm/startup/threads/ProcessLocks.h"
 
 namespace {
 
@@ -296,38 +298,77 @@ struct SBusyProbe {
 
 // A wait of the main thread shows the application busy once it has lasted
 // its 500 passes, and no longer once it ends; its first passes show nothing.
+// The wait is one loop, or short loops renewed with one count of passes (as
+// the stop of a thread renews its wait).
 TEST_F(ControlLibrary, ALongWaitOfTheMainThreadShowsTheApplicationBusyUntilItEnds) {
   using namespace std::chrono_literals;
+  const struct {
+    const char* name;
+    bool (*wait)(platform::ObjectHandle done);
+  } waits[] = {
+      {"one loop", [](platform::ObjectHandle done) { return bWaitLoop(done, kThreadWaitForever); }},
+      {"renewed loops",
+       [](platform::ObjectHandle done) {
+         CLongWait longWait;
+         while (!bWaitLoop(done, 1, kThreadStateWaiting, &longWait)) {
+         }
+         return true;
+       }},
+  };
   ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
   IApplicationCompanion* application = m_vm->pApplication();
   CVM::Publish(m_vm.get());
   OpenMainThreadRequests();
-  const platform::ObjectHandle done = platform::CreateEvent(true, false);
-  int32_t first = -1;
-  bool shownBusy = false;
-  std::thread prober([&] {
-    const auto look = [&] {
-      SBusyProbe probe;
-      if (!bPostMainThreadRequest(SBusyProbe::Run, &probe)) return -2;
-      while (probe.seen.load() == -1) std::this_thread::sleep_for(1ms);
-      return probe.seen.load();
-    };
-    first = look();
-    for (int i = 0; i < 1000 && !shownBusy; ++i) {
-      shownBusy = look() == 1;
-      std::this_thread::sleep_for(10ms);
-    }
-    platform::SetEvent(done);
-  });
-  EXPECT_TRUE(bWaitLoop(done, kThreadWaitForever));
-  prober.join();
-  EXPECT_EQ(first, 0) << "the wait's first pass shows nothing";
-  EXPECT_TRUE(shownBusy) << "the long wait shows the application busy";
-  EXPECT_FALSE(bShowsWaitCursor()) << "the wait's end ends the busy state";
-  EXPECT_EQ(nReferences(application), 2u) << "the wait gives its hold back";
+  for (const auto& row : waits) {
+    SCOPED_TRACE(row.name);
+    const platform::ObjectHandle done = platform::CreateEvent(true, false);
+    int32_t first = -1;
+    bool shownBusy = false;
+    std::thread prober([&] {
+      const auto look = [&] {
+        SBusyProbe probe;
+        if (!bPostMainThreadRequest(SBusyProbe::Run, &probe)) return -2;
+        while (probe.seen.load() == -1) std::this_thread::sleep_for(1ms);
+        return probe.seen.load();
+      };
+      first = look();
+      for (int i = 0; i < 1000 && !shownBusy; ++i) {
+        shownBusy = look() == 1;
+        std::this_thread::sleep_for(10ms);
+      }
+      platform::SetEvent(done);
+    });
+    EXPECT_TRUE(row.wait(done));
+    prober.join();
+    EXPECT_EQ(first, 0) << "the wait's first pass shows nothing";
+    EXPECT_TRUE(shownBusy) << "the long wait shows the application busy";
+    EXPECT_FALSE(bShowsWaitCursor()) << "the wait's end ends the busy state";
+    EXPECT_EQ(nReferences(application), 2u) << "the wait gives its hold back";
+    platform::CloseObject(done);
+  }
   CloseMainThreadRequests();
   CVM::Publish(nullptr);
-  platform::CloseObject(done);
+}
+
+// The application object is taken with a reference of the caller's, and
+// not while another thread holds the main lock.
+TEST_F(ControlLibrary, TheApplicationIsTakenWithAReferenceAndNotWhileAnotherThreadHoldsTheMainLock) {
+  EXPECT_EQ(m_vm->pTryTakeApplication(), nullptr) << "none before the control library";
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  IApplicationCompanion* application = m_vm->pApplication();
+  const uint32_t held = nReferences(application);
+  ASSERT_EQ(m_vm->pTryTakeApplication(), application);
+  EXPECT_EQ(nReferences(application), held + 1);
+  application->nReleaseReference();
+  IApplicationCompanion* taken = application;
+  std::thread holder([&] {
+    const std::lock_guard<std::recursive_mutex> lock(CVM::InitLocks().main);
+    std::thread taker([&] { taken = m_vm->pTryTakeApplication(); });
+    taker.join();
+  });
+  holder.join();
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(nReferences(application), held);
 }
 
 }  // namespace
