@@ -48,6 +48,7 @@ const SBuiltinNameRow kFunctionNames[] = {
     {139, u"FinProgrammeSurErreur", u"EndProgramOnError"},
     {155, u"ConstanteTexteVide155", u"ConstantEmptyText155"},
     {160, u"ConstanteFaux160", u"ConstantFalse160"},
+    {167, u"RéglageAbsent", u"AbsentSetting"},
     {169, u"Trace", u"Trace"},
     {170, u"TraceDestination", u"TraceDestination"},
     {171, u"TraceFerme", u"TraceClose"},
@@ -173,6 +174,9 @@ const SBuiltinSyntaxRow kSyntaxRows[] = {
     {155, "t:*", &AnswerEmptyText},
     {155, "t:*", &AnswerEmptyText},
     {160, "b:*", &AnswerFalse},
+    {167, "v:", &AnswerNoSetting},
+    {167, "v:i", &AnswerNoSetting},
+    {167, "v:i*", &AnswerNoSetting},  // the value is not read
     {169, "-:t*", &WriteTraceLine},
     {170, "-:", &ChooseTraceDestination},
     {170, "-:i", &ChooseTraceDestination},
