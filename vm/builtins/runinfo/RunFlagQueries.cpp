@@ -50,7 +50,19 @@ void AnswerFlag(SBuiltinCall* call, CComponentBase*, void**) {
   SetTruthResult(*call, false);
 }
 
+// Start flag 0x10 or a debugger attached; with a mask, also the mask 0 or
+// one sharing a bit with the machine's configuration mask.
+constexpr uint32_t kLaunchedOrDebuggedFlags = 0x10 | kStartDebuggerAttached;
+
+void AnswerLaunchedOrDebugged(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const CVM* vm = CVM::pGet();
+  const uint32_t mask = uint32_t(nOptionalIntArgument(*call, arguments, 0, 0));
+  SetTruthResult(*call, vm && (vm->nStartFlags & kLaunchedOrDebuggedFlags) != 0 &&
+                            (mask == 0 || (mask & vm->nConfigurationMask) != 0));
+}
+
 const SBuiltinNameRow kNames[] = {
+    {5, u"LancéOuDébogué", u"LaunchedOrDebugged"},
     {116, u"DrapeauProduit8", u"ProductFlag8"},
     {135, u"DrapeauDémarrage40", u"StartFlag40"},
     {166, u"TestAutomatique", u"AutomaticTest"},
@@ -72,6 +84,8 @@ const SBuiltinNameRow kNames[] = {
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
+    {5, "b:", &AnswerLaunchedOrDebugged},
+    {5, "b:i", &AnswerLaunchedOrDebugged},
     {116, "b:", &AnswerFlag}, {135, "b:", &AnswerFlag}, {166, "b:", &AnswerFlag}, {168, "b:", &AnswerFlag},
     {175, "b:", &AnswerFlag}, {211, "b:", &AnswerFlag}, {215, "b:", &AnswerFlag}, {233, "b:", &AnswerFlag},
     {240, "b:", &AnswerFlag}, {241, "b:", &AnswerFlag}, {246, "b:", &AnswerFlag}, {247, "b:", &AnswerFlag},

@@ -43,6 +43,26 @@ TEST_F(RunFlagQueriesTest, EachStartFlagQueryAnswersItsBitOnly) {
   EXPECT_EQ(nAnswer(135), 0);  // no machine: no flag
 }
 
+TEST_F(RunFlagQueriesTest, LaunchedOrDebuggedTakesTheConfigurationMask) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  vm.nConfigurationMask = 0x6;
+  const struct {
+    uint32_t flags;
+    int syntax;
+    int32_t mask, answer;
+  } cases[] = {
+      {0x10, 0, 0, 1}, {0x80, 0, 0, 1}, {0x90, 0, 0, 1}, {~0x90u, 0, 0, 0}, {0, 0, 0, 0},
+      {0x10, 1, 0, 1}, {0x10, 1, 0x4, 1}, {0x80, 1, 0x3, 1}, {0x10, 1, 0x9, 0}, {0, 1, 0x4, 0},
+  };
+  for (const auto& c : cases) {
+    vm.nStartFlags = c.flags;
+    const std::string mask = c.syntax ? "OP_PUSH_INT32 " + std::to_string(c.mask) : "";
+    ASSERT_TRUE(bRunReturning(CallCode(mask, c.syntax, 5, c.syntax)));
+    EXPECT_EQ(h.result.Get<int32_t>(), c.answer) << c.flags << " " << c.mask;
+  }
+}
+
 TEST_F(RunFlagQueriesTest, EachProductFlagQueryAnswersItsBitOnly) {
   const SFlagCase cases[] = {{241, 1},  {233, 7},  {240, 7},  {116, 8},  {215, 8},  {175, 9},
                              {247, 10}, {248, 10}, {246, 11}, {265, 12}, {267, 12}, {304, 15},
