@@ -1,5 +1,6 @@
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
@@ -61,8 +62,17 @@ void AnswerLaunchedOrDebugged(SBuiltinCall* call, CComponentBase*, void** argume
                             (mask == 0 || (mask & vm->nConfigurationMask) != 0));
 }
 
+// The machine's option word, stored first when given (the interpreter
+// reads its bits: assertions and the code kept for debugging).
+void MachineOptions(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  uint32_t& word = InterpreterHooks().nOptionWord;
+  if (call->nArgCount > 0) word = uint32_t(nIntArgument(arguments, 0));
+  SetIntResult(*call, int32_t(word));
+}
+
 const SBuiltinNameRow kNames[] = {
     {5, u"LancéOuDébogué", u"LaunchedOrDebugged"},
+    {89, u"OptionsMachine", u"MachineOptions"},
     {116, u"DrapeauProduit8", u"ProductFlag8"},
     {135, u"DrapeauDémarrage40", u"StartFlag40"},
     {166, u"TestAutomatique", u"AutomaticTest"},
@@ -86,6 +96,8 @@ const SBuiltinNameRow kNames[] = {
 const SBuiltinSyntaxRow kSyntaxes[] = {
     {5, "b:", &AnswerLaunchedOrDebugged},
     {5, "b:i", &AnswerLaunchedOrDebugged},
+    {89, "i:", &MachineOptions},
+    {89, "i:i", &MachineOptions},
     {116, "b:", &AnswerFlag}, {135, "b:", &AnswerFlag}, {166, "b:", &AnswerFlag}, {168, "b:", &AnswerFlag},
     {175, "b:", &AnswerFlag}, {211, "b:", &AnswerFlag}, {215, "b:", &AnswerFlag}, {233, "b:", &AnswerFlag},
     {240, "b:", &AnswerFlag}, {241, "b:", &AnswerFlag}, {246, "b:", &AnswerFlag}, {247, "b:", &AnswerFlag},

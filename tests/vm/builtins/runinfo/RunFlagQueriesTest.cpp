@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
@@ -73,6 +74,17 @@ TEST_F(RunFlagQueriesTest, EachProductFlagQueryAnswersItsBitOnly) {
     SetVmService(kVmServiceFlags, ~(1u << c.bit));
     EXPECT_EQ(nAnswer(c.element), 0) << c.element;
   }
+}
+
+TEST_F(RunFlagQueriesTest, TheMachineOptionWordIsStoredAndAnsweredWhole) {
+  const uint32_t saved = InterpreterHooks().nOptionWord;
+  for (int32_t word : {0x140, 0, -1, 0x40}) {
+    ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_INT32 " + std::to_string(word), 1, 89, 1)));
+    EXPECT_EQ(h.result.Get<int32_t>(), word);
+    EXPECT_EQ(InterpreterHooks().nOptionWord, uint32_t(word)) << "the word the interpreter reads";
+    EXPECT_EQ(nAnswer(89), word);
+  }
+  InterpreterHooks().nOptionWord = saved;
 }
 
 }  // namespace
