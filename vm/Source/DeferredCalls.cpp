@@ -115,8 +115,13 @@ CDeferredCall::~CDeferredCall() {
 void CDeferredCall::Discard() noexcept { delete this; }
 
 int32_t CContextTimers::nTimerOf(const CCodeEntry* pProcedure) const noexcept {
-  for (const auto& entry : procedures)
-    if (entry.first == pProcedure) return entry.second;
+  // A number stopped from elsewhere, or taken over by another context since,
+  // no longer runs the procedure.
+  CTimerTable* pTable = pMachineTimerTable();
+  for (const auto& entry : procedures) {
+    const STimerRecord* pRecord = entry.first == pProcedure ? pTable->pFind(entry.second) : nullptr;
+    if (pRecord && pRecord->pOwner == &owner) return entry.second;
+  }
   return -1;
 }
 
