@@ -106,6 +106,14 @@ ModuleHandle ModuleContainingAddress(const void* address) {
   return module;
 }
 
+ModuleHandle ProgramModule() {
+  // The program stays loaded: drop the count the open takes.
+  void* module = dlopen(nullptr, RTLD_NOW);
+  if (module != nullptr) dlclose(module);
+  else SetLastError(kErrorModNotFound);
+  return module;
+}
+
 std::string ModuleFilePath(ModuleHandle module) {
   link_map* map = nullptr;
   if (module == nullptr || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {

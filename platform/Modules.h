@@ -38,6 +38,9 @@ KP_PLATFORM_API bool FreeModule(ModuleHandle module);
 // The already loaded module that holds `address` (no extra use count), and
 // the host path of a module's file.
 KP_PLATFORM_API ModuleHandle ModuleContainingAddress(const void* address);
+// The running program's own module (no extra use count): its exports and
+// those of the libraries loaded with it are found through it.
+KP_PLATFORM_API ModuleHandle ProgramModule();
 KP_PLATFORM_API std::string ModuleFilePath(ModuleHandle module);
 
 }  // namespace platform

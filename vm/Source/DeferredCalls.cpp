@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <utility>
 
 #include "common/strings/CRefString.h"
 #include "vm/Source/CallsByNameContext.h"
@@ -70,6 +71,7 @@ bool bTakeArguments(CExecContext* p, uint32_t n, bool bMove, std::vector<CStackE
 
 void ReleaseTimerCall(void* pCallData) noexcept {
   auto* pCall = static_cast<STimerCall*>(pCallData);
+  if (--pCall->nUses) return;
   ClearSlots(pCall->arguments, pCall->pContext);
   GiveObjectReference(pCall->instance, pCall->pContext);
   delete pCall;
@@ -113,16 +115,30 @@ CDeferredCall::~CDeferredCall() {
 void CDeferredCall::Discard() noexcept { delete this; }
 
 int32_t CContextTimers::nTimerOf(const CCodeEntry* pProcedure) const noexcept {
-  for (const auto& entry : procedures)
-    if (entry.first == pProcedure) return entry.second;
+  // A number stopped from elsewhere, or taken over by another context since,
+  // no longer runs the procedure.
+  CTimerTable* pTable = pMachineTimerTable();
+  for (const auto& entry : procedures) {
+    const STimerRecord* pRecord = entry.first == pProcedure ? pTable->pFind(entry.second) : nullptr;
+    if (pRecord && pRecord->pOwner == &owner) return entry.second;
+  }
   return -1;
+}
+
+void CContextTimers::Track(CCodeEntry* pProcedure, int32_t nTimer) {
+  std::erase_if(procedures, [nTimer](const auto& entry) { return entry.second == nTimer; });
+  procedures.emplace_back(pProcedure, nTimer);
 }
 
 void CContextTimers::StopTimersOf(const CCodeEntry* pProcedure) noexcept {
   CTimerTable* pTable = pMachineTimerTable();
   if (!pTable) return;
-  for (const auto& entry : procedures)
-    if (!pProcedure || entry.first == pProcedure) pTable->bStopTimerEx(entry.second, true);
+  // A number another context started since is no longer this context's.
+  for (const auto& entry : procedures) {
+    const STimerRecord* pRecord = pTable->pFind(entry.second);
+    if ((!pProcedure || entry.first == pProcedure) && pRecord && pRecord->pOwner == &owner)
+      pTable->bStopTimerEx(entry.second, true);
+  }
   procedures.erase(std::remove_if(procedures.begin(), procedures.end(),
                                   [pProcedure](const auto& entry) { return !pProcedure || entry.first == pProcedure; }),
                    procedures.end());
@@ -138,12 +154,24 @@ CTimerTable* pMachineTimerTable() noexcept {
 
 void SetTimerServiceProvider(ITimerService* (*pfnProvider)() noexcept) noexcept { g_pfnTimerProvider.store(pfnProvider); }
 
+void StopTimerNumber(CExecContext* pContext, int32_t nTimer) noexcept {
+  pMachineTimerTable()->bStopTimerEx(nTimer, true);
+  if (CContextTimers* pTimers = pContext->m_pTimers.get())
+    std::erase_if(pTimers->procedures, [nTimer](const auto& entry) { return entry.second == nTimer; });
+}
+
 bool bRunTimerCall(STimerRecord* pRecord) noexcept {
   STimerProcedure* pProcedure = pRecord ? pRecord->pProcedure : nullptr;
   auto* pCall = pProcedure ? static_cast<STimerCall*>(pProcedure->pCallData) : nullptr;
   if (!pCall || bInstanceGone(pCall->instance)) return false;
-  return bCallWithValues(pCall->pContext, pCall->instance.pObject ? &pCall->instance : nullptr, pCall->pProcedure,
-                         pCall->arguments, false);
+  ++pCall->nUses;
+  CContextTimers* pTimers = pCall->pContext->m_pTimers.get();
+  const int32_t nOuter = pTimers ? std::exchange(pTimers->nRunning, pRecord->nNumber) : -1;
+  const bool bDone = bCallWithValues(pCall->pContext, pCall->instance.pObject ? &pCall->instance : nullptr,
+                                     pCall->pProcedure, pCall->arguments, false);
+  if (pTimers) pTimers->nRunning = nOuter;
+  ReleaseTimerCall(pCall);
+  return bDone;
 }
 
 void CExecContext::DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, uint32_t nQueue, bool bPop,
@@ -286,7 +314,7 @@ int32_t CExecContext::nStartTimerProcedure(SObjectHolder* pPending, CCodeEntry* 
     return 0;
   }
   try {
-    p->m_pTimers->procedures.emplace_back(pProcedure, nTimer);
+    p->m_pTimers->Track(pProcedure, nTimer);
   } catch (...) {
     pMachineTimerTable()->bStopTimerEx(nTimer, true);
     return 0;
@@ -330,7 +358,7 @@ int32_t CExecContext::nStartTimerByName(const CStackEntry& procedure, int32_t nP
     return 0;
   }
   try {
-    p->m_pTimers->procedures.emplace_back(pProcedure, nStarted);
+    p->m_pTimers->Track(pProcedure, nStarted);
   } catch (...) {
     pMachineTimerTable()->bStopTimerEx(nStarted, true);
     FreeProcedureReference(pReference);

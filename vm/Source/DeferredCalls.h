@@ -3,6 +3,7 @@
 // procedure: the records that hold a call's procedure and its argument
 // values, the machine's timer table and the timers a context owns, which
 // stop when the context ends.
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ struct STimerCall {
   std::vector<CStackEntry> arguments;
   SObjectHolder instance{};
   int32_t nCountdown = 0;
+  // The timer's hold and one per run under way: a timer stopped from its
+  // own procedure lets its call end first.
+  std::atomic<uint32_t> nUses{1};
 };
 
 // The timers a context started and the procedure each one calls; stopped
@@ -57,6 +61,11 @@ class CContextTimers {
 
   CTimerOwnerList owner;
   std::vector<std::pair<CCodeEntry*, int32_t>> procedures;  // {procedure, timer number}
+  int32_t nRunning = -1;  // the timer whose procedure runs in the context
+
+  // Keeps the procedure of a started timer, in place of what the number
+  // called before.
+  void Track(CCodeEntry* pProcedure, int32_t nTimer);
 
   // The running timer of a procedure, -1 when it has none.
   int32_t nTimerOf(const CCodeEntry* pProcedure) const noexcept;
@@ -71,6 +80,11 @@ void InstallMachineTimers() noexcept;
 CTimerTable* pMachineTimerTable() noexcept;
 void SetTimerServiceProvider(ITimerService* (*pfnProvider)() noexcept) noexcept;
 
-// Runs the call of a timer that fired; false when the call failed (its
+// Stops the timer of that number (nothing for an unknown one) and forgets
+// it in the context's list.
+void StopTimerNumber(CExecContext* pContext, int32_t nTimer) noexcept;
+
+// Runs the call of a timer that fired, with the timer marked as running in
+// its context; false when the call failed (its
 // error is in the context) or the record calls nothing.
 bool bRunTimerCall(STimerRecord* pRecord) noexcept;

@@ -440,6 +440,26 @@ TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) 
   EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
   EXPECT_EQ(timers.running.size(), 2u);
   EXPECT_EQ(h.nLocalInt32(0), 2);
+  // Its number stopped from elsewhere (another context's stop, or a start
+  // that takes the number over), the next call starts a new timer again.
+  for (bool bTakenOver : {false, true}) {
+    SCOPED_TRACE(bTakenOver ? "number taken over" : "number stopped");
+    const int32_t nNumber = timers.running.back()->nNumber;
+    if (bTakenOver) {
+      CTimerOwnerList other;
+      STimerStart start;
+      start.nRequested = nNumber;
+      ASSERT_EQ(pMachineTimerTable()->nStartTimer(&other, 10, start), nNumber);
+      pMachineTimerTable()->StopOwnerTimers(other);
+    } else {
+      pMachineTimerTable()->bStopTimerEx(nNumber, true);
+    }
+    const size_t nStarted = timers.running.size();
+    PushStepFrame(c, 4);
+    EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+    EXPECT_EQ(timers.running.size(), nStarted + 1);
+    EXPECT_EQ(h.nLocalInt32(0), 2) << "the procedure waits for its new timer";
+  }
   EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
   pStep->anSettings[kSettingProcedureKind] = 0;
   InstallMachineProcedureThreads();  // the threads installed at library start

@@ -105,6 +105,19 @@ void DeleteAllElements(SBuiltinCall* call, CComponentBase* library, void** argum
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionDeleteAll(c); });
 }
 
+// Exchanges each element of the first half (the middle one of an odd count
+// with itself) with its mirror; a variable that holds no array is left
+// alone.
+void ReverseElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
+    int32_t count = 0;
+    if (!pArray || !bCollectionCount(c, &count)) return;
+    for (int32_t first = 1, last = count; first < last; ++first, --last) {
+      if (!bCollectionMove(c, first, last, kCollectionSwap)) return;
+    }
+  });
+}
+
 void ShuffleElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionShuffle(c); });
 }
@@ -468,6 +481,7 @@ enum : uint16_t {
   kSwapRows = 306,
   kSwapRowsToo = 307,
   kShuffle = 322,
+  kReverse = 301,
   kQueryByReference = 91,
   kFillByReference = 104,
   kForEachElement = 131,
@@ -518,6 +532,7 @@ const SBuiltinNameRow kNames[] = {
     {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
     {kSwapRowsToo, u"CollectionÉchange307", u"CollectionSwap307"},
     {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
+    {kReverse, u"CollectionInverse", u"CollectionReverse"},
     {kQueryByReference, u"CollectionInfo", u"CollectionInfo"},
     {kFillByReference, u"CollectionCopieDans", u"CollectionCopyInto"},
     {kForEachElement, u"CollectionPourChaque", u"CollectionForEach"},
@@ -597,6 +612,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSwapRows, "-:[16458]ii", &SwapRows},
     {kSwapRowsToo, "-:[16458]ii", &SwapRows},
     {kShuffle, "-:[16458]", &ShuffleElements},
+    {kReverse, "-:[16458]", &ReverseElements},
     {kQueryByReference, "v:[16458]i", &QueryThroughReference},
     {kQueryByReference, "v:[16458]ii", &QueryThroughReference},
     {kFillByReference, "-:[16458][16458]", &FillFromReference},

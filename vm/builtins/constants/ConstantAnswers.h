@@ -7,3 +7,6 @@ void AnswerFalse(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void AnswerTrue(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void AnswerZero(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void AnswerEmptyText(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// A setting this platform does not have: the empty text, or false when
+// the setting asked for (first argument) is of kind 2.
+void AnswerNoSetting(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -102,6 +102,13 @@ CHandlingRecord* pNewHandlingRecord(const SBuiltinCall& call, CComponentBase* li
   return record;
 }
 
+void DropNewestRecord(CHandlingRecord** head, bool keepLast) noexcept {
+  CHandlingRecord* newest = *head;
+  if (!newest || (keepLast && !newest->m_pNext)) return;
+  *head = newest->m_pNext;
+  delete newest;
+}
+
 }  // namespace
 
 void ReadErrorInfo(SBuiltinCall* call, CComponentBase*, void** arguments) {
@@ -155,6 +162,14 @@ void AddExceptionHandling(SBuiltinCall* call, CComponentBase* library, void** ar
   if (!code) return;
   CHandlingRecord* record = pNewHandlingRecord(*call, library, arguments, uint32_t(nIntArgument(arguments, 0)), nullptr);
   if (record) SCodeHandling::Push(&code->m_handling.pExceptionRecords, record);
+}
+
+void DropErrorHandling(SBuiltinCall* call, CComponentBase*, void**) {
+  if (CRunningCode* code = call->pContext->m_pCodeInstance) DropNewestRecord(&code->m_handling.pErrorRecords, false);
+}
+
+void DropExceptionHandling(SBuiltinCall* call, CComponentBase*, void**) {
+  if (CRunningCode* code = call->pContext->m_pCodeInstance) DropNewestRecord(&code->m_handling.pExceptionRecords, true);
 }
 
 void AssertionSwitch(SBuiltinCall* call, CComponentBase*, void** arguments) {

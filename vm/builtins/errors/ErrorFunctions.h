@@ -38,6 +38,10 @@ void PropagateUserError(SBuiltinCall* call, CComponentBase* library, void** argu
 // message) or of its exceptions (action, value).
 void AddErrorHandling(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void AddExceptionHandling(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// Drops the newest record of the calling code's errors (nothing when there
+// is none) or of its exceptions (never the last one).
+void DropErrorHandling(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void DropExceptionHandling(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void AssertionSwitch(SBuiltinCall* call, CComponentBase* library, void** arguments);
 
 // The process-wide assertion switch (off until a program or a project

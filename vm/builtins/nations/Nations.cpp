@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/charsets/CharacterSets.h"
 #include "common/charsets/Nations.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum : uint32_t { kNationOfLanguage = 149, kNameOfLanguage = 151, kLanguageOfNation = 152, kChangeNation = 94 };
+enum : uint32_t { kNationOfLanguage = 149, kCharsetOfLanguage = 150, kNameOfLanguage = 151, kLanguageOfNation = 152, kChangeNation = 94 };
 
 // The primary language bits of a language identifier.
 constexpr int32_t kPrimaryLanguageMask = 0x3FF;
@@ -53,6 +54,12 @@ void NationOfLanguage(SBuiltinCall* call, CComponentBase*, void** arguments) {
   SetIntResult(*call, nNationOfLanguage(nIntArgument(arguments, 0), nOptionalIntArgument(*call, arguments, 1, 0)));
 }
 
+// The sub-language sits above the ten bits of the primary language.
+void CharsetOfLanguage(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const uint32_t sublanguage = uint32_t(nOptionalIntArgument(*call, arguments, 1, 0));
+  SetIntResult(*call, int32_t(nLanguageToCharset(uint32_t(nIntArgument(arguments, 0)) + (sublanguage << 10))));
+}
+
 void LanguageOfNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
   SetIntResult(*call, nLanguageOfNation(nIntArgument(arguments, 0)) & kPrimaryLanguageMask);
 }
@@ -76,6 +83,7 @@ void ChangeNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
 const SBuiltinNameRow kNames[] = {
     {kChangeNation, u"NationDesTextes", u"TextNation"},
     {kNationOfLanguage, u"LangueVersNation", u"LanguageToNation"},
+    {kCharsetOfLanguage, u"LangueVersJeuCaractères", u"LanguageToCharset"},
     {kLanguageOfNation, u"NationVersLangue", u"NationToLanguage"},
     {kNameOfLanguage, u"NomDeLangue", u"LanguageName"},
 };
@@ -87,6 +95,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kChangeNation, "i:iiii", &ChangeNation},
     {kNationOfLanguage, "i:i", &NationOfLanguage},
     {kNationOfLanguage, "i:ii", &NationOfLanguage},
+    {kCharsetOfLanguage, "i:i", &CharsetOfLanguage},
+    {kCharsetOfLanguage, "i:ii", &CharsetOfLanguage},
     {kLanguageOfNation, "i:i", &LanguageOfNation},
     {kNameOfLanguage, "t:i", &NameOfLanguage},
     {kNameOfLanguage, "t:ii", &NameOfLanguage},

@@ -87,6 +87,11 @@ void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** argum
   call->pContext->SetStackValue(call->nArgCount, &module, kTypeInt32Wide);
 }
 
+void ProgramModuleHandle(SBuiltinCall* call, CComponentBase*, void**) {
+  void* module = platform::ProgramModule();
+  call->pContext->SetStackValue(call->nArgCount, &module, kTypeInt32Wide);
+}
+
 void FreeNativeLibrary(SBuiltinCall*, CComponentBase*, void** arguments) {
   void* module = nullptr;
   if (arguments && arguments[0]) module = *static_cast<void* const*>(arguments[0]);

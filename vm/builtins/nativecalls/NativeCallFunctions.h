@@ -13,6 +13,8 @@ void CallNativeAtAddress(SBuiltinCall* call, CComponentBase* library, void** arg
 void CallNativeInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void FreeNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The running program's own module handle.
+void ProgramModuleHandle(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CopyNativeMemory(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments);
 // A new automation object of the class whose identifier text is given,

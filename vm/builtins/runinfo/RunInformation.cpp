@@ -14,7 +14,6 @@ namespace {
 // The one-character text of code 4 that stands for a text that could not be
 // made.
 constexpr char16_t kErrorText[] = {4, 0};
-constexpr uint32_t kAutomaticTestFlags = kStartTestRunnerSelf | kStartAutomaticTest;
 
 void SetWideResult(const SBuiltinCall& call, const char16_t* text) noexcept {
   CRefString result;
@@ -37,11 +36,6 @@ void MachineVersion(SBuiltinCall* call, CComponentBase*, void** arguments) {
 
 void RunsWithoutUserInterface(SBuiltinCall* call, CComponentBase*, void**) {
   SetTruthResult(*call, InterpreterHooks().bNoUserInterface);
-}
-
-void RunsAnAutomaticTest(SBuiltinCall* call, CComponentBase*, void**) {
-  const CVM* vm = CVM::pGet();
-  SetTruthResult(*call, vm && (vm->nStartFlags & kAutomaticTestFlags) != 0);
 }
 
 void FolderNotKept(SBuiltinCall* call, CComponentBase*, void**) { SetWideResult(*call, kErrorText); }

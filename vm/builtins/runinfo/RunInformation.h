@@ -1,9 +1,8 @@
 #pragma once
 // The language functions that tell the program about the run: the
-// machine's version, whether the run has a user interface or is an
-// automatic test, the folders this platform does not keep, a line written
-// to the standard output, the text service and the simulated date and time
-// of the run.
+// machine's version, whether the run has a user interface, the folders
+// this platform does not keep, a line written to the standard output, the
+// text service and the simulated date and time of the run.
 #include <cstddef>
 
 #include "vm/builtins/frame/BuiltinFrame.h"
@@ -14,7 +13,6 @@ enum : int32_t { kVersionNumber = 0, kVersionBuildTag = 1 };
 
 void MachineVersion(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void RunsWithoutUserInterface(SBuiltinCall* call, CComponentBase* library, void** arguments);
-void RunsAnAutomaticTest(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void FolderNotKept(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void WriteStandardOutput(SBuiltinCall* call, CComponentBase* library, void** arguments);
 

@@ -11,6 +11,7 @@
 #include "vm/builtins/listing/ElementListing.h"
 #include "vm/builtins/nations/Nations.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/runinfo/RunFlagQueries.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/text/TextEditFamily.h"
@@ -36,6 +37,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       ValueFamily(),
       CheckFamily(),
       TraceWriterFamily(),
+      RunFlagFamily(),
   };
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum : uint16_t { kValueType = 13, kValueSize = 8 };
+enum : uint16_t { kTypeNumber = 7, kValueType = 13, kValueSize = 8 };
 
 // The first argument as its plain value (a variable gives its value, a
 // list of values its first one); null when it cannot be read.
@@ -31,6 +31,31 @@ void ValueType(SBuiltinCall* call, CComponentBase* library, void**) {
   const CStackEntry* value = pPlainFirst(*call, library);
   if (!value) return;
   SetIntResult(*call, nLanguageTypeCode(value->nCode() & 0xff, call->pContext));
+}
+
+// The number the language gives the type of a value of an internal code;
+// 0 for codes it has no number for.
+int32_t nTypeNumberOf(uint8_t code) noexcept {
+  struct SRow {
+    uint8_t first, last;
+    int32_t number;
+  };
+  static constexpr SRow kRows[] = {
+      {1, 2, 17},   {3, 3, 2},     {4, 4, 4},     {7, 7, 1},     {8, 8, 3},     {10, 10, 18},  {11, 11, 6},
+      {12, 12, 8},  {15, 15, 3},   {17, 25, 12},  {35, 35, 13},  {36, 37, 20},  {81, 81, 12},  {128, 129, 12},
+      {134, 134, 12}, {151, 151, 3}, {152, 152, 2}, {153, 153, 1},
+  };
+  for (const SRow& row : kRows) {
+    if (code >= row.first && code <= row.last) return row.number;
+  }
+  return 0;
+}
+
+void TypeNumber(SBuiltinCall* call, CComponentBase* library, void**) {
+  if (!nFurtherArgumentCount(*call, 0)) return SetIntResult(*call, 0);
+  const CStackEntry* value = pPlainFirst(*call, library);
+  if (!value) return;
+  SetIntResult(*call, nTypeNumberOf(uint8_t(value->nCode() & 0xff)));
 }
 
 int32_t nSizeOf(const CStackEntry& value) noexcept {
@@ -64,11 +89,13 @@ void ValueSize(SBuiltinCall* call, CComponentBase* library, void**) {
 }
 
 const SBuiltinNameRow kNames[] = {
+    {kTypeNumber, u"NuméroType", u"TypeNumber"},
     {kValueSize, u"TailleValeur", u"ValueSize"},
     {kValueType, u"TypeValeur", u"ValueType"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kTypeNumber, "i:*", &TypeNumber},
     {kValueSize, "i:*", &ValueSize},
     {kValueType, "i:*", &ValueType},
 };

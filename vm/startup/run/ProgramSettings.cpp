@@ -1,6 +1,6 @@
 // The program settings file beside the program: the managed runtime
 // version, a run without user interface, and the log and the audit of the
-// run with their file names.
+// run with their file names; and the run-time settings beside it.
 #include <algorithm>
 #include <cstdio>
 
@@ -50,6 +50,7 @@ std::u16string Digits(const char* format, int a, int b, int c) {
 bool CVM::bReadProgramSettings(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   try {
+    run.runtimeSettings.SetApplicationPath(run.programPath.c_str());
     if (run.programPath.empty()) return true;  // no program file: no settings
     const size_t dot = run.programPath.rfind(u'.');
     const size_t separator = run.programPath.rfind(u'\\');

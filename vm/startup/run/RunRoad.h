@@ -12,6 +12,7 @@
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RuntimeSettings.h"
 #include "vm/startup/options/TestRunOptions.h"
 
 class ICommandLine;
@@ -51,6 +52,7 @@ struct SRunRoad {
   std::u16string programName;
   std::u16string dllFolder;
   std::u16string settingsPath;  // the program settings file (".kx")
+  CRuntimeSettings runtimeSettings;  // the run-time settings (".wx")
   // The log and the audit the settings ask for: file name and option flags.
   std::u16string logFile;
   uint32_t logFlags = 0;

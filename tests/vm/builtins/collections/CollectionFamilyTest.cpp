@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
@@ -61,6 +62,29 @@ TEST_F(CollectionFamilyTest, TheFunctionsReachTheArrayOfTheVariable) {
   EXPECT_EQ(list->nCount(), 3u);
   ASSERT_TRUE(bCall(107, "", 0, 0));
   EXPECT_EQ(list->nCount(), 0u);
+}
+
+TEST_F(CollectionFamilyTest, ReversingExchangesEachElementWithItsMirror) {
+  const std::vector<std::vector<int32_t>> cases[] = {
+      {{}, {}}, {{4}, {4}}, {{1, 2}, {2, 1}}, {{1, 2, 3}, {3, 2, 1}}, {{1, 2, 3, 4}, {4, 3, 2, 1}},
+      {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}},
+  };
+  std::vector<std::unique_ptr<CHeldArray>> arrays;
+  for (const auto& c : cases) {
+    arrays.push_back(std::make_unique<CHeldArray>(8, std::vector<int32_t>{int32_t(c[0].size())}));
+    arrays.back()->SetInts(c[0]);
+    h.AddObjectLocal(kArrayLocalCode, arrays.back()->get());
+    const std::string local = "OP_REF_LOCAL " + std::to_string(arrays.size());
+    ASSERT_TRUE(bRunReturning(CallCode(local, 1, 301, 0))) << c[0].size() << " " << gRaised.nCode;
+    EXPECT_EQ(arrays.back()->Ints(), c[1]) << c[0].size();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(CollectionFamilyTest, ReversingAVariableWithoutArrayLeavesIt) {
+  h.AddLocal(8);
+  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 301, 0))) << gRaised.nCode;
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
 }
 
 TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {

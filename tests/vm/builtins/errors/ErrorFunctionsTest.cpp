@@ -13,7 +13,8 @@ namespace {
 using namespace builtincalls;
 
 constexpr uint32_t kRaiseFatal = 12, kRaiseNonFatal = 138, kErrorInfo = 10, kAssertions = 134, kExceptionInfo = 11,
-                   kPropagate = 227, kErrorHandling = 126, kExceptionHandling = 127;
+                   kPropagate = 227, kErrorHandling = 126, kExceptionHandling = 127,
+                   kDropErrorHandling = 128, kDropExceptionHandling = 129;
 
 std::string Code(int32_t code) { return "OP_PUSH_INT32 " + std::to_string(code); }
 std::string CodeAndMessage(int32_t code, const char* message) {
@@ -160,6 +161,36 @@ TEST_F(ErrorFunctionsTest, HandlingRecordsGoAtTheHeadOfTheCallingCodesLists) {
     EXPECT_EQ(head->m_pNext->m_nAction, 7u);
     EXPECT_EQ(c.element == kErrorHandling ? handling.pExceptionRecords : handling.pErrorRecords, nullptr);
     EXPECT_EQ(h.context.m_pSavedInstance, nullptr);
+  }
+}
+
+uint32_t nRecordCount(const CHandlingRecord* head) {
+  uint32_t count = 0;
+  for (; head; head = head->m_pNext) ++count;
+  return count;
+}
+
+TEST_F(ErrorFunctionsTest, DroppingTakesTheNewestRecordAndKeepsTheLastExceptionRecord) {
+  struct SCase {
+    uint32_t add, drop, pushed, drops, left;
+  };
+  const SCase cases[] = {
+      {kErrorHandling, kDropErrorHandling, 2, 1, 1},          {kErrorHandling, kDropErrorHandling, 2, 3, 0},
+      {kExceptionHandling, kDropExceptionHandling, 3, 1, 2},  {kExceptionHandling, kDropExceptionHandling, 3, 4, 1},
+      {kErrorHandling, kDropErrorHandling, 0, 1, 0},          {kExceptionHandling, kDropExceptionHandling, 0, 1, 0},
+  };
+  for (const SCase& c : cases) {
+    std::string code;
+    for (uint32_t i = 1; i <= c.pushed; ++i) code += CallCode(Code(int32_t(i)), 1, c.add, 0) + "\nOP_POP\n";
+    for (uint32_t i = 0; i < c.drops; ++i) code += CallCode("", 0, c.drop, 0) + "\nOP_POP\n";
+    ASSERT_TRUE(bRunReturning(code + "OP_PUSH_INT32 0")) << c.add << " " << c.drops;
+    const SCodeHandling& handling = h.code->m_handling;  // a new code for each run
+    const bool errors = c.add == kErrorHandling;
+    const CHandlingRecord* head = errors ? handling.pErrorRecords : handling.pExceptionRecords;
+    EXPECT_EQ(nRecordCount(head), c.left) << c.add << " " << c.drops;
+    // The oldest records stay: the newest left is the one pushed as number `left`.
+    if (c.left) EXPECT_EQ(head->m_nAction, c.left) << c.add << " " << c.drops;
+    EXPECT_EQ(nRecordCount(errors ? handling.pExceptionRecords : handling.pErrorRecords), 0u);
   }
 }
 

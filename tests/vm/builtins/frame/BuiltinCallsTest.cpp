@@ -38,6 +38,28 @@ TEST_F(BuiltinCallsTest, ConstantAnswersWhateverTheArguments) {
   EXPECT_EQ(ResultText(), u"");
 }
 
+TEST_F(BuiltinCallsTest, AnAbsentSettingAnswersFalseForKindTwoElseTheEmptyText) {
+  struct SCase {
+    int syntax;
+    std::string arguments;
+    uint16_t kind;
+  };
+  const SCase cases[] = {
+      {0, "", 16},
+      {1, "OP_PUSH_INT32 1", 16},
+      {1, "OP_PUSH_INT32 2", 1},
+      {1, "OP_PUSH_INT32 3", 16},
+      {2, "OP_PUSH_INT32 2\nOP_PUSH_INT32 7", 1},
+      {2, "OP_PUSH_INT32 0\nOP_PUSH_INT32 7", 16},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(bRunReturning(CallCode(c.arguments, c.syntax, 167, c.syntax))) << c.arguments << " " << gRaised.nCode;
+    EXPECT_EQ(h.result.nKind(), c.kind) << c.arguments;
+    if (c.kind == 1) EXPECT_EQ(h.result.Get<int32_t>(), 0);
+    if (c.kind == 16) EXPECT_EQ(ResultText(), u"");
+  }
+}
+
 TEST_F(BuiltinCallsTest, TheResultReplacesTheArgumentsOnTheStack) {
   // Below the call a value stays; the call leaves one value in the place of
   // its first argument.

@@ -82,6 +82,21 @@ TEST_F(NationCallsTest, TheElementsAnswerFromByteCode) {
   EXPECT_EQ(nCall(152, 0, "OP_PUSH_INT32 4", 1), 3081 & 0x3FF);
 }
 
+TEST_F(NationCallsTest, TheCharacterSetOfALanguageTakesItsSubLanguage) {
+  const struct {
+    int32_t primary, sublanguage;
+    int syntax;
+    int32_t set;
+  } cases[] = {
+      {4, 1, 1, 136}, {4, 2, 1, 134}, {4, 0, 0, 134}, {26, 3, 1, 204}, {26, 0, 0, 238}, {9, 1, 1, 0}, {0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = "OP_PUSH_INT32 " + std::to_string(c.primary);
+    if (c.syntax == 1) arguments += "\nOP_PUSH_INT32 " + std::to_string(c.sublanguage);
+    EXPECT_EQ(nCall(150, c.syntax, arguments, c.syntax + 1), c.set) << c.primary << "/" << c.sublanguage;
+  }
+}
+
 TEST_F(NationCallsTest, TheNameOfALanguageComesFromTheMachineMessages) {
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_INT32 12\nOP_PUSH_INT32 1", 2, 151, 1)));
   EXPECT_EQ(ResultText(), LanguageName(0x0C, 1, &nVmMessageText));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "platform/Modules.h"
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 using namespace builtincalls;
 
-constexpr uint32_t kCallNative = 18, kCopyMemory = 42, kLoadLibrary = 23, kFreeLibrary = 26, kOption = 161;
+constexpr uint32_t kCallNative = 18, kCopyMemory = 42, kLoadLibrary = 23, kFreeLibrary = 26, kOption = 161,
+                   kProgramModule = 30;
 const std::string kLibraryPath = std::string(KP_TEST_MODULE_DIR) + "/kpnativetest.so";
 
 std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
@@ -52,6 +54,17 @@ TEST_F(NativeCallFunctionsTest, OnlyLoadedLibrariesAreFreedOncePerLoad) {
   for (int64_t freed : {int64_t(handle), int64_t(handle), Address(notALibrary.data())})
     ASSERT_TRUE(bRunReturning(CallCode(Int(freed), 1, kFreeLibrary, 0) + "\nOP_POP\nOP_PUSH_INT32 1"));
   EXPECT_EQ(notALibrary, (std::array<uint8_t, 16>{}));
+}
+
+TEST_F(NativeCallFunctionsTest, TheProgramsOwnModuleFindsItsExportsAndIsNeverFreed) {
+  ASSERT_TRUE(bRunReturning(CallCode("", 0, kProgramModule, 0))) << gRaised.nCode;
+  void* module = reinterpret_cast<void*>(uintptr_t(uint32_t(h.result.Get<int32_t>())));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module, platform::ProgramModule());
+  EXPECT_NE(platform::GetModuleExport(module, "malloc"), nullptr);
+  // The language did not load it: freeing it changes nothing.
+  ASSERT_TRUE(bRunReturning(CallCode(Int(Address(module)), 1, kFreeLibrary, 0) + "\nOP_POP\nOP_PUSH_INT32 1"));
+  EXPECT_NE(platform::GetModuleExport(platform::ProgramModule(), "malloc"), nullptr);
 }
 
 TEST_F(NativeCallFunctionsTest, MemoryCopiesStayInsideTheBlocksTheMachineKnows) {

@@ -9,7 +9,7 @@ namespace {
 using namespace builtincalls;
 using arraytest::CHeldArray;
 
-constexpr uint32_t kValueType = 13, kValueSize = 8;
+constexpr uint32_t kTypeNumber = 7, kValueType = 13, kValueSize = 8;
 constexpr uint16_t kDynamicArrayCode = 4130;
 
 class ValueFunctionsTest : public CBuiltinCallTest {
@@ -48,7 +48,27 @@ TEST_F(ValueFunctionsTest, TheTypeIsTheOneTheProgramSees) {
   h.context.m_CallCompare[0] = 0;
 }
 
-TEST_F(ValueFunctionsTest, TheTypeOfNoValueIsZero) { EXPECT_EQ(nCall(kValueType, "", 0), 0); }
+TEST_F(ValueFunctionsTest, TheTypeOfNoValueIsZero) {
+  EXPECT_EQ(nCall(kValueType, "", 0), 0);
+  EXPECT_EQ(nCall(kTypeNumber, "", 0), 0);
+}
+
+TEST_F(ValueFunctionsTest, TheTypeNumberOfAValueComesFromItsCode) {
+  const struct {
+    uint16_t code;
+    int32_t number;
+  } cases[] = {
+      {1, 17}, {2, 17}, {3, 2},   {7, 1},   {8, 3},    {9, 0},    {11, 6},
+      {12, 8}, {16, 0}, {17, 12}, {25, 12}, {26, 0},   {27, 0},   {128, 12},
+  };
+  for (const auto& c : cases) h.AddLocal(c.code);  // locals 1, 2, ...
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(nCall(kTypeNumber, "OP_PUSH_LOCAL " + std::to_string(i + 1), 1), cases[i].number) << cases[i].code;
+  }
+  EXPECT_EQ(nCall(kTypeNumber, "OP_PUSH_TEXT t:\"abc\" d:0", 1), 0);
+  EXPECT_EQ(nCall(kTypeNumber, "OP_PUSH_ANSI_TEXT n:\"abc\" d:0", 1), 12);
+  EXPECT_EQ(nCall(kTypeNumber, "OP_REF_LOCAL 0", 1), 0) << "a dynamic array";
+}
 
 TEST_F(ValueFunctionsTest, TheSizeOfAValue) {
   EXPECT_EQ(nCall(kValueSize, "OP_PUSH_INT32 3", 1), 4);

@@ -158,6 +158,19 @@ TEST_F(RunRoadTest, WithoutASettingsFileNothingIsSwitchedOn) {
   EXPECT_TRUE(vm.Run().auditFile.empty());
 }
 
+TEST_F(RunRoadTest, TheStartMakesTheRunTimeSettingsBesideTheProgram) {
+  WriteText("App/Demo.wx", "[LOG]\r\nACTIF=1\r\n");
+  CVM vm(nullptr);
+  vm.Run().programPath = u"\\App\\Demo.exe";
+  ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+  const CRuntimeSettings& settings = vm.Run().runtimeSettings;
+  EXPECT_EQ(settings.Path(), u"\\App\\Demo.wx");
+  EXPECT_EQ(settings.BaseName(), u"Demo");
+  EXPECT_TRUE(settings.bSettingsFileExists());
+  EXPECT_EQ(settings.nGetInt(u"LOG", u"ACTIF", 0), 1);
+  EXPECT_TRUE(vm.Run().logFile.empty()) << "the log follows the program settings file";
+}
+
 TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
   std::string error;
   const fixture::Bytes bytes =

@@ -46,8 +46,3 @@ class CRuntimeSettings {
   std::u16string m_baseName;
   std::u16string m_normalisedName;
 };
-
-// The run-time settings of the running application, beside the program
-// file of the machine's run (made once; its path set once the run knows
-// the program's path).
-CRuntimeSettings& ApplicationRuntimeSettings() noexcept;

@@ -1,4 +1,4 @@
-#include "vm/builtins/settings/RuntimeSettings.h"
+#include "vm/startup/run/RuntimeSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,10 @@
-#include "vm/builtins/settings/RuntimeSettings.h"
+#include "vm/startup/run/RuntimeSettings.h"
 
 #include <cstdio>
 
 #include "common/profile/ProfileFile.h"
 #include "common/text/TextService.h"
 #include "platform/Files.h"
-#include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
@@ -102,12 +100,4 @@ bool CRuntimeSettings::bSetInt(const char16_t* section, const char16_t* key, int
   char16_t wide[kIntegerText] = {};
   for (int i = 0; i < length; ++i) wide[i] = char16_t(text[i]);
   return bSetString(section, key, wide);
-}
-
-CRuntimeSettings& ApplicationRuntimeSettings() noexcept {
-  static CRuntimeSettings settings;
-  // Beside the running program, once its path is known.
-  if (settings.Path().empty())
-    if (CVM* vm = CVM::pGet()) settings.SetApplicationPath(vm->Run().programPath.c_str());
-  return settings;
 }
