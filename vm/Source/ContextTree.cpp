@@ -93,7 +93,8 @@ void CExecContext::TakeHostServices(CExecContext* pParent) noexcept {
   } else if (pParent) {
     m_KeyHandler = pParent->m_KeyHandler;
   }
-  if (hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(&m_HostCallback))
+  if (hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(&m_HostCallback) &&
+      !m_HostCallback.pHostRecord)
     m_HostCallback.pHostRecord = hooks.pDefaultHostRecord;
 }
 
