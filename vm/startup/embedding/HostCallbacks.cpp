@@ -47,14 +47,14 @@ void ClearForHostCall(SChannel& channel) noexcept {
   ResetErrorBlock(channel.handle);
 }
 
-// Calls the host with the text on the callback's channel, else the current
-// one (with neither, nothing is called); for the time of the call the
-// channel's overrides name the context and the element. An error the host
-// leaves pending ends the program.
+// Calls the host with the text on the callback's channel while its handle
+// is not ended, else the current one (with neither, nothing is called);
+// for the time of the call the channel's overrides name the context and
+// the element. An error the host leaves pending ends the program.
 void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
                      const char16_t* text) noexcept {
   auto* channel = static_cast<SChannel*>(callback.pHostRecord);
-  if (!channel) channel = pThreadChannel();
+  if (!channel || !bLiveChannel(channel)) channel = pThreadChannel();
   if (!channel || !callback.pfnCallback) return;
   ClearForHostCall(*channel);
   CExecContext* savedContext = std::exchange(channel->contextOverride, context);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ struct SRecordingHost {
     void* element;
   };
   SRecordingHost() {
+    bAddLiveChannel(&channel);  // the handle is started
     Write(handle, kHandleVersion, uint16_t(16));
     WritePointer(handle, kHandleResults, records);
     Write(handle, kHandleCapacity, uint32_t(1));
@@ -91,7 +93,10 @@ struct SRecordingHost {
     WritePointer(handle, kHandleChannel, &channel);
     current = this;
   }
-  ~SRecordingHost() { current = nullptr; }
+  ~SRecordingHost() {
+    RemoveLiveChannel(&channel);
+    current = nullptr;
+  }
   static void Record(uint32_t user, const char16_t* text) {
     SRecordingHost& host = *current;
     host.calls.push_back({user, text, host.channel.contextOverride, host.channel.elementOverride});
@@ -154,6 +159,26 @@ TEST_F(HostCallbacks, AContextWithoutACallbackUsesThePendingOneOnce) {
   EXPECT_EQ(host.calls[0].user, 3u);
   EXPECT_EQ(host.calls[0].text, u"first");
   EXPECT_EQ(host.calls[0].element, nullptr);
+}
+
+TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
+  SRecordingHost host;
+  CExecContext context;
+  {
+    auto ended = std::make_unique<SChannel>(host.handle, 0);
+    bAddLiveChannel(ended.get());
+    CApiCall call(ended.get());
+    ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 4), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    RemoveLiveChannel(ended.get());
+  }  // the handle the context was made on is ended and its channel freed
+  context.HostNotifyText(u"late");
+  EXPECT_TRUE(host.calls.empty()) << "no channel, nothing is called";
+  CApiCall call(&host.channel);
+  context.HostNotifyText(u"later");
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].text, u"later");
+  EXPECT_EQ(host.calls[0].context, &context) << "served on the current channel";
 }
 
 }  // namespace
