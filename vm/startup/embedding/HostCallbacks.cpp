@@ -57,14 +57,20 @@ void DeliverHostText(CExecContext* context, void* element, const SHostCallback& 
   if (!channel || !bLiveChannel(channel)) channel = pThreadChannel();
   if (!channel || !callback.pfnCallback) return;
   ClearForHostCall(*channel);
+  // The override holds a reference, as an end of the handle expects.
+  context->AddRef();
   CExecContext* savedContext = std::exchange(channel->contextOverride, context);
   void* savedElement = std::exchange(channel->elementOverride, element);
   reinterpret_cast<HostFunction>(callback.pfnCallback)(uint32_t(uintptr_t(callback.pUserData)), text ? text : u"");
+  // A host that ended its handle in the call freed the channel and
+  // released the override.
+  if (!bLiveChannel(channel)) return;
   if (bErrorPending(channel->handle))
     if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
   ClearForHostCall(*channel);
   channel->contextOverride = savedContext;
   channel->elementOverride = savedElement;
+  context->Release();
 }
 
 KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {

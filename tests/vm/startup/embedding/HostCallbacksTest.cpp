@@ -17,6 +17,7 @@ using namespace embedding;
 
 extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
+uint32_t KSETerm(void* handle) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
                                     uint32_t user) noexcept;
 }
@@ -179,6 +180,30 @@ TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
   ASSERT_EQ(host.calls.size(), 1u);
   EXPECT_EQ(host.calls[0].text, u"later");
   EXPECT_EQ(host.calls[0].context, &context) << "served on the current channel";
+}
+
+// A host that ends its handle from inside its callback.
+void* gEndingHandle = nullptr;
+void EndTheHandle(uint32_t, const char16_t*) { KSETerm(gEndingHandle); }
+
+TEST_F(HostCallbacks, AHostThatEndsItsHandleInItsCallbackLeavesTheContextAlive) {
+  uint8_t handle[30] = {};
+  uint8_t errorBlock[16] = {};
+  WritePointer(handle, kHandleErrorBlock, errorBlock);
+  auto* channel = new SChannel(handle, kChannelAttached);
+  ASSERT_TRUE(bAddLiveChannel(channel));
+  WritePointer(handle, kHandleChannel, channel);
+  gEndingHandle = handle;
+  auto* context = new CExecContext;
+  {
+    CApiCall call(channel);
+    ASSERT_EQ(nKSESetCallback(handle, EndTheHandle, 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+  }
+  context->HostNotifyText(u"bye");
+  EXPECT_FALSE(bLiveChannel(static_cast<void*>(handle))) << "the handle is ended";
+  EXPECT_EQ(context->m_nRefCount.load(), 1) << "the end released only what the call had taken";
+  context->Release();
 }
 
 }  // namespace
