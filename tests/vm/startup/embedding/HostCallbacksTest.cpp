@@ -131,14 +131,22 @@ TEST_F(HostCallbacks, AContextHandsItsTextToItsCallbackOnTheChannelItWasTakenOn)
     }
     int element = 0;
     context.m_clCallSetup.pElement = &element;
+    CExecContext outer;  // the overrides of a call the host is making
+    int outerElement = 0;
+    host.channel.contextOverride = &outer;
+    host.channel.elementOverride = &outerElement;
     context.HostNotifyText(u"hello");
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].user, 7u);
     EXPECT_EQ(host.calls[0].text, u"hello");
     EXPECT_EQ(host.calls[0].context, &context);
     EXPECT_EQ(host.calls[0].element, &element);
-    EXPECT_EQ(host.channel.contextOverride, nullptr) << "the overrides are put back";
-    EXPECT_EQ(host.channel.elementOverride, nullptr);
+    EXPECT_EQ(host.channel.contextOverride, &outer) << "the overrides are put back";
+    EXPECT_EQ(host.channel.elementOverride, &outerElement);
+    EXPECT_EQ(outer.m_nRefCount.load(), 1);
+    EXPECT_EQ(context.m_nRefCount.load(), 1);
+    host.channel.contextOverride = nullptr;
+    host.channel.elementOverride = nullptr;
     EXPECT_EQ(context.m_clCallSetup.pElement, nullptr) << "the call set-up is used once";
     EXPECT_EQ(nReadU32(host.errorBlock, kErrorCode), 0u) << "the error block is reset after the call";
     EXPECT_EQ(vm.bEnding, c.ends);
