@@ -69,7 +69,6 @@ void CExecContext::OnWindowEvent(uintptr_t nEvent) noexcept {}
 int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
 
 // Host notices and the named-object cache.
-void CExecContext::HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept {}
 void CExecContext::HostNotify(uint32_t nCode, uintptr_t nValue) noexcept {}
 
 // Positions, special error levels, database context and callbacks.

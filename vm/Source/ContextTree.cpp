@@ -82,7 +82,8 @@ void CExecContext::AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, 
 }
 
 // The key handler and the embedding host's callback that the virtual
-// machine keeps for the next context of these kinds.
+// machine keeps for the next context of these kinds; without them, the
+// parent's.
 void CExecContext::TakeHostServices(CExecContext* pParent) noexcept {
   const SInterpreterHooks& hooks = InterpreterHooks();
   m_pKeyHandlers = hooks.pTakePendingKeyHandler ? hooks.pTakePendingKeyHandler() : nullptr;
@@ -93,8 +94,11 @@ void CExecContext::TakeHostServices(CExecContext* pParent) noexcept {
   } else if (pParent) {
     m_KeyHandler = pParent->m_KeyHandler;
   }
-  if (hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(&m_HostCallback))
-    m_HostCallback.pHostRecord = hooks.pDefaultHostRecord;
+  if (hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(&m_HostCallback)) {
+    if (!m_HostCallback.pHostRecord) m_HostCallback.pHostRecord = hooks.pDefaultHostRecord;
+  } else if (pParent) {
+    m_HostCallback = pParent->m_HostCallback;
+  }
 }
 
 void CExecContext::TakeOverLink(CExecContext* pParent, CExecContext* pOwner) noexcept {

@@ -1099,7 +1099,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* pComponentObject(uint32_t nComponent) noexcept override;
   int32_t nAttachReport(void* pReport) noexcept override;
   bool bRunCloseEvent() noexcept override;
-  void HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept override;
+  void HostNotifyText(const char16_t* pszText) noexcept override;
   int32_t nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, uint32_t nArgCount,
                                 CXError* pError) noexcept override;
   int32_t nOpenWindowPlain(const char16_t* pszName, void* pOwner, uint32_t nFlag, uint32_t nCount,

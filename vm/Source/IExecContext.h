@@ -183,7 +183,8 @@ class IExecContext {
   virtual int32_t nAttachReport(void* pReport) noexcept = 0;
   // 70
   virtual bool bRunCloseEvent() noexcept = 0;
-  virtual void HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept = 0;
+  // Hands a text to the embedding host's callback.
+  virtual void HostNotifyText(const char16_t* pszText) noexcept = 0;
   virtual int32_t nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                                         uint32_t nArgCount, CXError* pError) noexcept = 0;
   virtual int32_t nOpenWindowPlain(const char16_t* pszName, void* pOwner, uint32_t nFlag, uint32_t nCount,

@@ -58,6 +58,11 @@ struct SInterpreterHooks {
   // is pending (may be null), and the host record that goes with it.
   bool (*bTakePendingHostCallback)(SHostCallback* pCallback) noexcept;
   void* pDefaultHostRecord;
+  // Calls the embedding host's callback with a text the context hands to
+  // the host, the element reported naming where it comes from (may be
+  // null: nothing is called).
+  void (*DeliverHostText)(CExecContext* pContext, void* pElement, const SHostCallback& callback,
+                          const char16_t* pszText) noexcept;
   // The ending use of a context waits for the language threads it started
   // (through the thread record's wait) when this is set.
   void (*WaitForThread)(SThreadRecord* pThread, uint32_t nThread) noexcept;

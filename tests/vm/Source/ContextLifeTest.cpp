@@ -156,10 +156,17 @@ TEST_F(ContextLifeTest, KeyHandlerAndHostCallbackComeFromTheMachineForSomeKinds)
     pRecord->Release();
     gpPendingKeys = nullptr;
   }
-  // Without a record from the machine the parent's handler is copied.
+  // Without a record from the machine the parent's handler is copied, and
+  // without a pending host callback the parent's.
+  int nParentRecord = 0;
+  gbHostPending = false;
+  root.m_HostCallback = {&nParentRecord, &gCallback, &gHostData};
   CExecContext* p = pChild(1);
   EXPECT_EQ(p->m_KeyHandler.pfnCallback, &gCallback);
   EXPECT_EQ(p->m_pKeyHandlers, nullptr);
+  EXPECT_EQ(p->m_HostCallback.pfnCallback, &gCallback);
+  EXPECT_EQ(p->m_HostCallback.pUserData, &gHostData);
+  EXPECT_EQ(p->m_HostCallback.pHostRecord, &nParentRecord);
   p->Release();
 }
 

@@ -2,18 +2,40 @@
 
 #include <atomic>
 
+#include "common/component/ObjGate.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 
 namespace {
 
+// The control library's own gate, bound when the library starts: a target's
+// identity for it is the library's object the target stands for.
+class CControlLibraryGate final : public IPropertyGate {
+ public:
+  bool bReadProperty(void* pIdentity, int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
+    IObjGate* pGate = BoundObjGate();
+    return pGate && pGate->bGetProperty(static_cast<ILanguageObject*>(pIdentity), uint32_t(nId), pOut, pError);
+  }
+  bool bWriteProperty(void* pIdentity, int32_t nId, CTypedValue* pValue, CXError* pError) noexcept override {
+    IObjGate* pGate = BoundObjGate();
+    return pGate && pGate->bSetProperty(static_cast<ILanguageObject*>(pIdentity), uint32_t(nId), pValue, pError);
+  }
+};
+
+CControlLibraryGate g_controlLibraryGate;
 std::atomic<IPropertyGate*> g_gate{nullptr};
+
+// The installed gate, else the control library's while one is bound.
+IPropertyGate* pPropertyGate() noexcept {
+  if (IPropertyGate* pGate = g_gate.load()) return pGate;
+  return BoundObjGate() ? &g_controlLibraryGate : nullptr;
+}
 
 uint32_t nAnswer(bool bDone) noexcept { return bDone ? 0 : kHookFailed; }
 
 uint32_t nThroughGate(EHookOperation operation, SNodeCommand& command) noexcept {
   if (operation == EHookOperation::kReadPropertyToEntry)
     return nAnswer(command.target->bReadPropertyInto(command.property, command.sink, command.error));
-  IPropertyGate* pGate = g_gate.load();
+  IPropertyGate* pGate = pPropertyGate();
   if (!pGate) return kCommandRefused;
   void* pIdentity = command.target->pGetIdentity();
   if (operation == EHookOperation::kReadProperty)

@@ -32,12 +32,13 @@ struct SNodeCommand : CPropertyCommand {
   CXError* error = nullptr;
 };
 
-// Installs (null: removes) the control library's property gate.
+// Installs (null: removes) a property gate in place of the control
+// library's, which serves mode 0 while the library's gate is bound.
 void InstallPropertyGate(IPropertyGate* pGate) noexcept;
 
 // Carries a property command out: read, read into an entry, or write. Any
 // other operation, a mode other than 0 and 2, a read into an entry of a
-// mode-2 target, or a mode-0 command without a gate answers
+// mode-2 target, or a mode-0 command with no gate installed nor bound answers
 // kCommandRefused. Commands of the three property operations are always
 // SNodeCommand.
 uint32_t nCarryOutPropertyCommand(EHookOperation operation, CPropertyCommand& command) noexcept;

@@ -43,8 +43,13 @@ bool bLiveChannel(void* handle) noexcept {
   SApiState& state = ApiState();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   SChannel* channel = pChannelOf(handle);
-  return channel && std::find(state.channels.begin(), state.channels.end(), channel) != state.channels.end() &&
-         channel->handle == handle;
+  return channel && bLiveChannel(channel) && channel->handle == handle;
+}
+
+bool bLiveChannel(const SChannel* channel) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  return std::find(state.channels.begin(), state.channels.end(), channel) != state.channels.end();
 }
 
 bool bAddLiveChannel(SChannel* channel) noexcept {

@@ -98,6 +98,7 @@ uint32_t nGiveResult(SChannel& channel, const CStackEntry& value) noexcept;
 // The channels the machine made and has not freed: a handle's channel
 // field is believed only when it names one of them for that handle.
 bool bLiveChannel(void* handle) noexcept;
+bool bLiveChannel(const SChannel* channel) noexcept;
 bool bAddLiveChannel(SChannel* channel) noexcept;
 void RemoveLiveChannel(SChannel* channel) noexcept;
 

@@ -1,14 +1,17 @@
-// The host's callbacks: the set-callback exports and the interpreter's take
+// The host's callbacks: the set-callback exports, the interpreter's take
 // of the pending host callback when it makes the next context of a window,
-// a procedure call or an event.
+// a procedure call or an event, and the delivery of a context's text.
 #include "vm/startup/embedding/HostCallbacks.h"
 
 #include <new>
+#include <utility>
 
 #include "common/Export.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/Channel.h"
+#include "vm/startup/library/VirtualMachine.h"
 
 namespace embedding {
 
@@ -33,8 +36,41 @@ bool bTakePendingHostCallback(SHostCallback* out) noexcept {
   state.callbacks.host = nullptr;
   out->pfnCallback = reinterpret_cast<void*>(pending->function);
   out->pUserData = reinterpret_cast<void*>(uintptr_t(pending->user));
+  out->pHostRecord = pending->channel ? pending->channel : pThreadChannel();
   Retire(pending);
   return true;
+}
+
+// The channel's results and error block emptied around a call of the host.
+void ClearForHostCall(SChannel& channel) noexcept {
+  channel.ClearHostResults();
+  ResetErrorBlock(channel.handle);
+}
+
+// Calls the host with the text on the callback's channel while its handle
+// is not ended, else the current one (with neither, nothing is called);
+// for the time of the call the channel's overrides name the context and
+// the element. An error the host leaves pending ends the program.
+void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
+                     const char16_t* text) noexcept {
+  auto* channel = static_cast<SChannel*>(callback.pHostRecord);
+  if (!channel || !bLiveChannel(channel)) channel = pThreadChannel();
+  if (!channel || !callback.pfnCallback) return;
+  ClearForHostCall(*channel);
+  // The override holds a reference, as an end of the handle expects.
+  context->AddRef();
+  CExecContext* savedContext = std::exchange(channel->contextOverride, context);
+  void* savedElement = std::exchange(channel->elementOverride, element);
+  reinterpret_cast<HostFunction>(callback.pfnCallback)(uint32_t(uintptr_t(callback.pUserData)), text ? text : u"");
+  // A host that ended its handle in the call freed the channel and
+  // released the override.
+  if (!bLiveChannel(channel)) return;
+  if (bErrorPending(channel->handle))
+    if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
+  ClearForHostCall(*channel);
+  channel->contextOverride = savedContext;
+  channel->elementOverride = savedElement;
+  context->Release();
 }
 
 KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {
@@ -66,6 +102,7 @@ void SetPendingHostCallback(KSECallback* callback) noexcept {
   if (state.callbacks.host) Retire(state.callbacks.host);
   state.callbacks.host = callback;
   InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
+  InterpreterHooks().DeliverHostText = DeliverHostText;
 }
 
 void DropPendingCallbacks() noexcept {

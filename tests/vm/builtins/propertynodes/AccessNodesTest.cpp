@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/component/support/GateDoubles.h"
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
@@ -54,7 +57,7 @@ class AccessNodesTest : public ::testing::Test {
   }
 
   Tables tables;
-  FakeGate gate;
+  FakePropertyGate gate;
   FakeTarget control{u"BTN", kTargetFamilyControl, 1};
   FakeTarget object{u"OBJ", kTargetFamilyOwnProperties, 2};
 };
@@ -245,6 +248,41 @@ TEST_F(AccessNodesTest, GateWithoutControlLibraryRefusesTheCommand) {
   EXPECT_FALSE(pNode->bSetPropriete(IntEntry(1), nullptr, nullptr, 0));
   EXPECT_EQ(control.Int(7), 1);
   pNode->Release();
+}
+
+TEST_F(AccessNodesTest, GateNodesGoThroughTheBoundControlLibraryGate) {
+  InstallPropertyGate(nullptr);
+  FakeGate controls;
+  FakeManager manager;
+  manager.gate = &controls;
+  std::vector<std::pair<void*, uint32_t>> asked;
+  controls.get = [&](ILanguageObject* pObject, uint32_t nId, CTypedValue* pOut) {
+    asked.emplace_back(pObject, nId);
+    pOut->SetInt32(int32_t(nId));
+    return true;
+  };
+  controls.set = [&](ILanguageObject* pObject, uint32_t nId, const CTypedValue& value) {
+    asked.emplace_back(pObject, nId);
+    int32_t n = 0;
+    return value.nGetInt32(&n) == kResultOk && n == 5;
+  };
+  CXError error;
+  ASSERT_TRUE(bInitObjGate(&manager, &error));
+  CAccessNode* pNode = Node(true, control);
+  pNode->bBindProperty(7, nullptr);
+  EXPECT_EQ(pNode->nGetValueType(nullptr, 0), kInt) << "read through the gate";
+  EXPECT_TRUE(pNode->bSetPropriete(IntEntry(5), nullptr, &error, 0));
+  EXPECT_FALSE(pNode->bSetPropriete(IntEntry(6), nullptr, nullptr, 0)) << "the gate's refusal is the node's";
+  const std::vector<std::pair<void*, uint32_t>> expected{{&control, 7}, {&control, 7}, {&control, 7}};
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(control.reads, 0) << "the target's own properties are not asked";
+  EXPECT_FALSE(error.bIsError());
+
+  ReleaseObjGateUse();
+  EXPECT_FALSE(pNode->bSetPropriete(IntEntry(5), nullptr, nullptr, 0)) << "no gate once the library's is gone";
+  EXPECT_EQ(asked.size(), 3u);
+  pNode->Release();
+  EXPECT_EQ(control.refs, 1);
 }
 
 TEST_F(AccessNodesTest, PropertyIdIsGivenOnceAndNarrowingLeavesTheNodeAlone) {

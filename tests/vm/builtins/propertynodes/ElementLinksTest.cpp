@@ -88,7 +88,7 @@ class ElementLinksTest : public ::testing::Test {
   }
   SNodePropertyDescriptor descriptors[256];
   SPropertyTable table{255, descriptors};
-  FakeGate gate;
+  FakePropertyGate gate;
   FakeComponent controls{1};
   CVM vm{nullptr};
   FakeTarget own{u"FEN", kTargetFamilyControl, 1};

@@ -119,7 +119,7 @@ class FakeTarget final : public ILanguageTarget {
 };
 
 // The gate reads and writes the target its identity names.
-class FakeGate final : public IPropertyGate {
+class FakePropertyGate final : public IPropertyGate {
  public:
   bool bReadProperty(void* pIdentity, int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
     ++calls;

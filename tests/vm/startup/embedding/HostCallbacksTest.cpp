@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/Channel.h"
 #include "vm/startup/embedding/HostCallbacks.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 using namespace embedding;
 
 extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
+uint32_t KSETerm(void* handle) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
                                     uint32_t user) noexcept;
 }
@@ -66,6 +73,145 @@ TEST_F(HostCallbacks, AnAnsweredCallbackStaysUsableAfterItIsNoLongerPending) {
   ASSERT_NE(deeper, nullptr);
   ASSERT_EQ(first->children.size(), 1u);
   EXPECT_EQ(first->children[0], deeper);
+}
+
+// A host handle with its channel and error block; the host's function
+// records each call with the channel's overrides at that moment and may
+// leave an error pending.
+struct SRecordingHost {
+  struct SCall {
+    uint32_t user;
+    std::u16string text;
+    CExecContext* context;
+    void* element;
+  };
+  SRecordingHost() {
+    bAddLiveChannel(&channel);  // the handle is started
+    Write(handle, kHandleVersion, uint16_t(16));
+    WritePointer(handle, kHandleResults, records);
+    Write(handle, kHandleCapacity, uint32_t(1));
+    WritePointer(handle, kHandleErrorBlock, errorBlock);
+    WritePointer(handle, kHandleChannel, &channel);
+    current = this;
+  }
+  ~SRecordingHost() {
+    RemoveLiveChannel(&channel);
+    current = nullptr;
+  }
+  static void Record(uint32_t user, const char16_t* text) {
+    SRecordingHost& host = *current;
+    host.calls.push_back({user, text, host.channel.contextOverride, host.channel.elementOverride});
+    Write(host.errorBlock, kErrorCode, host.errorLeft);
+  }
+  static inline SRecordingHost* current = nullptr;
+  uint8_t handle[30] = {};
+  uint8_t records[kResultRecordSize] = {};
+  uint8_t errorBlock[16] = {};
+  SChannel channel{handle, 0};
+  int32_t errorLeft = 0;
+  std::vector<SCall> calls;
+};
+
+TEST_F(HostCallbacks, AContextHandsItsTextToItsCallbackOnTheChannelItWasTakenOn) {
+  const struct {
+    int32_t errorLeft;
+    bool ends;
+  } cases[] = {{0, false}, {-1, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errorLeft);
+    CVM vm{nullptr};
+    CVM::Publish(&vm);
+    SRecordingHost host;
+    host.errorLeft = c.errorLeft;
+    CExecContext context;
+    {
+      CApiCall call(&host.channel);  // the context is made inside a call
+      ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 7), 0u);
+      ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    }
+    int element = 0;
+    context.m_clCallSetup.pElement = &element;
+    CExecContext outer;  // the overrides of a call the host is making
+    int outerElement = 0;
+    host.channel.contextOverride = &outer;
+    host.channel.elementOverride = &outerElement;
+    context.HostNotifyText(u"hello");
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].user, 7u);
+    EXPECT_EQ(host.calls[0].text, u"hello");
+    EXPECT_EQ(host.calls[0].context, &context);
+    EXPECT_EQ(host.calls[0].element, &element);
+    EXPECT_EQ(host.channel.contextOverride, &outer) << "the overrides are put back";
+    EXPECT_EQ(host.channel.elementOverride, &outerElement);
+    EXPECT_EQ(outer.m_nRefCount.load(), 1);
+    EXPECT_EQ(context.m_nRefCount.load(), 1);
+    host.channel.contextOverride = nullptr;
+    host.channel.elementOverride = nullptr;
+    EXPECT_EQ(context.m_clCallSetup.pElement, nullptr) << "the call set-up is used once";
+    EXPECT_EQ(nReadU32(host.errorBlock, kErrorCode), 0u) << "the error block is reset after the call";
+    EXPECT_EQ(vm.bEnding, c.ends);
+    context.HostNotifyText(u"again");
+    EXPECT_EQ(host.calls.size(), 2u) << "the context keeps its callback";
+    CVM::Publish(nullptr);
+    SetMainThreadStop(false);
+  }
+}
+
+TEST_F(HostCallbacks, AContextWithoutACallbackUsesThePendingOneOnce) {
+  SRecordingHost host;
+  CExecContext context;
+  CApiCall call(&host.channel);
+  ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 3), 0u);
+  context.HostNotifyText(u"first");
+  context.HostNotifyText(u"second");
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].user, 3u);
+  EXPECT_EQ(host.calls[0].text, u"first");
+  EXPECT_EQ(host.calls[0].element, nullptr);
+}
+
+TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
+  SRecordingHost host;
+  CExecContext context;
+  {
+    auto ended = std::make_unique<SChannel>(host.handle, 0);
+    bAddLiveChannel(ended.get());
+    CApiCall call(ended.get());
+    ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 4), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    RemoveLiveChannel(ended.get());
+  }  // the handle the context was made on is ended and its channel freed
+  context.HostNotifyText(u"late");
+  EXPECT_TRUE(host.calls.empty()) << "no channel, nothing is called";
+  CApiCall call(&host.channel);
+  context.HostNotifyText(u"later");
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].text, u"later");
+  EXPECT_EQ(host.calls[0].context, &context) << "served on the current channel";
+}
+
+// A host that ends its handle from inside its callback.
+void* gEndingHandle = nullptr;
+void EndTheHandle(uint32_t, const char16_t*) { KSETerm(gEndingHandle); }
+
+TEST_F(HostCallbacks, AHostThatEndsItsHandleInItsCallbackLeavesTheContextAlive) {
+  uint8_t handle[30] = {};
+  uint8_t errorBlock[16] = {};
+  WritePointer(handle, kHandleErrorBlock, errorBlock);
+  auto* channel = new SChannel(handle, kChannelAttached);
+  ASSERT_TRUE(bAddLiveChannel(channel));
+  WritePointer(handle, kHandleChannel, channel);
+  gEndingHandle = handle;
+  auto* context = new CExecContext;
+  {
+    CApiCall call(channel);
+    ASSERT_EQ(nKSESetCallback(handle, EndTheHandle, 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+  }
+  context->HostNotifyText(u"bye");
+  EXPECT_FALSE(bLiveChannel(static_cast<void*>(handle))) << "the handle is ended";
+  EXPECT_EQ(context->m_nRefCount.load(), 1) << "the end released only what the call had taken";
+  context->Release();
 }
 
 }  // namespace
