@@ -20,8 +20,22 @@ constexpr uint16_t kCodeWideString = 16;
 
 CStackEntry* CSlotAccessor::pValueSlot() const noexcept { return pFirstValueSlot(m_pSlot); }
 
+void CSlotAccessor::Replace(CStackEntry& fresh) noexcept {
+  m_pSlot->Clear(m_pContext);
+  m_pSlot->Move(fresh);
+}
+
+bool CSlotAccessor::bReplaceIf(CStackEntry& fresh, bool bFilled) noexcept {
+  if (bFilled)
+    Replace(fresh);
+  else
+    fresh.Clear(m_pContext);
+  return bFilled;
+}
+
 bool CSlotAccessor::bSetRaw(const void* pStorage, uint16_t nTypeWord, uint32_t, uint32_t, CXError* pError) noexcept {
-  return bLoadRaw(m_pSlot, pStorage, nTypeWord, nullptr, pError);
+  CStackEntry fresh{};
+  return bReplaceIf(fresh, bLoadRaw(&fresh, pStorage, nTypeWord, nullptr, pError));
 }
 
 bool CSlotAccessor::bGetRaw(void* pDestination, uint16_t nWanted, uint32_t, uint32_t, CXError* pError,
@@ -43,25 +57,34 @@ bool CSlotAccessor::bToTypedValue(CTypedValue* pOut, CXError* pError) noexcept {
   return pValueSlot()->bToTypedValue(pOut, 0, m_pContext, pError);
 }
 
-void CSlotAccessor::SetInt32(int32_t nValue) noexcept { m_pSlot->SetInt32(nValue); }
+void CSlotAccessor::SetInt32(int32_t nValue) noexcept {
+  CStackEntry fresh{};
+  fresh.SetInt32(nValue);
+  Replace(fresh);
+}
 
 void CSlotAccessor::SetString(const char16_t* pszText) noexcept {
   CRefString text;
   text.nAssignWideZ(pszText);
-  m_pSlot->SetString(text, kCodeWideString);
+  SetSharedString(text);
 }
 
 void CSlotAccessor::SetBoolean(int32_t bValue) noexcept {
-  m_pSlot->SetRaw(kCodeBoolean, &bValue, sizeof bValue, 0);
+  CStackEntry fresh{};
+  fresh.SetRaw(kCodeBoolean, &bValue, sizeof bValue, 0);
+  Replace(fresh);
 }
 
 bool CSlotAccessor::bFromTypedValue(const CTypedValue& value, CXError* pError) noexcept {
-  return m_pSlot->bFromTypedValue(value, pError);
+  CStackEntry fresh{};
+  return bReplaceIf(fresh, fresh.bFromTypedValue(value, pError));
 }
 
 void CSlotAccessor::SetDynamicObject(IInstanceImplementation* pObject) noexcept {
   CInstance* pInstance = pGetInstanceOfObject(pObject, kOutsideObjectHeld);
-  m_pSlot->SetObject(pInstance);
+  CStackEntry fresh{};
+  fresh.SetObject(pInstance);
+  Replace(fresh);
   if (pInstance) CInstance::Release(pInstance, 0, nullptr, m_pContext);
 }
 
@@ -78,11 +101,15 @@ bool CSlotAccessor::Call2(void* pDestination, uint16_t nWanted, uint32_t nOption
 uint32_t CSlotAccessor::GetWord() noexcept { return m_pSlot->Get<uint32_t>(); }
 
 void CSlotAccessor::SetSharedAnsiString(const CRefString& handle) noexcept {
-  m_pSlot->SetString(handle, kCodeAnsiString);
+  CStackEntry fresh{};
+  fresh.SetString(handle, kCodeAnsiString);
+  Replace(fresh);
 }
 
 void CSlotAccessor::SetSharedString(const CRefString& handle) noexcept {
-  m_pSlot->SetString(handle, kCodeWideString);
+  CStackEntry fresh{};
+  fresh.SetString(handle, kCodeWideString);
+  Replace(fresh);
 }
 
 bool CSlotAccessor::bResolveToTypedValue(CTypedValue* pOut, CXError* pError) noexcept {

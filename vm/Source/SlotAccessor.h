@@ -6,8 +6,9 @@
 // context for the length of the one call that receives it and never owns
 // the slot. A multiple value is read through its first element.
 //
-// The setters overwrite the slot without clearing what it held: the slot
-// handed to an accessor is empty or plain.
+// Every write builds the new value beside the slot and only then gives back
+// what the slot held, so a value read from the slot may be written back; a
+// failed write leaves the slot as it was.
 #include <cstdint>
 
 class CExecContext;
@@ -68,6 +69,11 @@ class CSlotAccessor {
   CExecContext* pContext() const noexcept { return m_pContext; }
 
  private:
+  // What the slot held given back, then the fresh value moved into it.
+  void Replace(CStackEntry& fresh) noexcept;
+  // Replace when the fresh value was filled, else the fresh value cleared.
+  bool bReplaceIf(CStackEntry& fresh, bool bFilled) noexcept;
+
   CExecContext* m_pContext;
   CStackEntry* m_pSlot;
 };

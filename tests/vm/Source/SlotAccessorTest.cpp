@@ -89,6 +89,44 @@ TEST(SlotAccessorTest, SettersWriteTheirCodeAndOwnership) {
   EXPECT_EQ(shared.nRefCount(), 1);  // each shared handle was given back
 }
 
+TEST(SlotAccessorTest, AWriteGivesBackWhatTheSlotHeld) {
+  const CRefString first = Text(u"first");
+  const CRefString second = Text(u"second");
+  const int32_t nStored = 3;
+  struct SCase {
+    const char* pszName;
+    void (*Write)(CSlotAccessor& accessor, const CRefString& second, const int32_t* pnStored);
+  } cases[] = {
+      {"int32", [](CSlotAccessor& a, const CRefString&, const int32_t*) { a.SetInt32(1); }},
+      {"boolean", [](CSlotAccessor& a, const CRefString&, const int32_t*) { a.SetBoolean(1); }},
+      {"string", [](CSlotAccessor& a, const CRefString&, const int32_t*) { a.SetString(u"new"); }},
+      {"shared wide", [](CSlotAccessor& a, const CRefString& s, const int32_t*) { a.SetSharedString(s); }},
+      {"shared 8-bit", [](CSlotAccessor& a, const CRefString& s, const int32_t*) { a.SetSharedAnsiString(s); }},
+      {"no dynamic object", [](CSlotAccessor& a, const CRefString&, const int32_t*) { a.SetDynamicObject(nullptr); }},
+      {"raw", [](CSlotAccessor& a, const CRefString&, const int32_t* p) { a.bSetRaw(p, kTypeInt32, 4, 0, nullptr); }},
+      {"typed value",
+       [](CSlotAccessor& a, const CRefString&, const int32_t*) { a.bFromTypedValue(CTypedValue(), nullptr); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CStackEntry slot{};
+    slot.SetString(first, kTypeString);
+    CPlainSlotAccessor accessor(nullptr, &slot);
+    c.Write(accessor, second, &nStored);
+    EXPECT_EQ(first.nRefCount(), 1);  // the replaced string was given back
+    slot.Clear(nullptr);
+    EXPECT_EQ(second.nRefCount(), 1);  // the new one is given back once
+  }
+}
+
+TEST(SlotAccessorTest, AWriteOfTheSlotsOwnStringKeepsIt) {
+  CStackEntry slot = TextSlot(u"own");
+  CPlainSlotAccessor accessor(nullptr, &slot);
+  accessor.SetSharedString(*reinterpret_cast<const CRefString*>(slot.m_abValue));
+  EXPECT_EQ(TextOf(slot), u"own");
+  slot.Clear(nullptr);
+}
+
 TEST(SlotAccessorTest, RawValuesLoadThroughEitherEntry) {
   const int32_t nStored = 1234;
   for (bool bThroughTable : {false, true}) {
