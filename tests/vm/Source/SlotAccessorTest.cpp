@@ -11,8 +11,11 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/SlotAccessor.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceImplementation.h"
 
 namespace {
 
@@ -125,6 +128,52 @@ TEST(SlotAccessorTest, AWriteOfTheSlotsOwnStringKeepsIt) {
   accessor.SetSharedString(*reinterpret_cast<const CRefString*>(slot.m_abValue));
   EXPECT_EQ(TextOf(slot), u"own");
   slot.Clear(nullptr);
+}
+
+// An outside object that counts the references held on it.
+class COutsideObject final : public IInstanceImplementation, public IImplementationClass {
+ public:
+  explicit COutsideObject(CClassDescription* pClass) : m_pClass(pClass) {}
+  void AddRef() noexcept override { ++nRefs; }
+  void Release() noexcept override { --nRefs; }
+  int32_t nInterfaceVersion() noexcept override { return 4; }
+  IImplementationClass* pClass() noexcept override { return this; }
+  IInstanceSite* pRegisteredSite() noexcept override { return m_pSite; }
+  void RegisterSite(IInstanceSite* pSite, int32_t) noexcept override { m_pSite = pSite; }
+  uint32_t nFirstWord() noexcept override { return 0; }
+  uint32_t nSecondWord() noexcept override { return 0; }
+  void ReleaseWith(SImplementationCallBlock*) noexcept override { --nRefs; }
+  IElement* pElement() noexcept override { return nullptr; }
+  bool bAccepts(const void* pRequester) noexcept override { return pRequester == this; }
+  CClassDescription* pDescription() noexcept override { return m_pClass; }
+
+  int nRefs = 1;
+
+ private:
+  CClassDescription* m_pClass;
+  IInstanceSite* m_pSite = nullptr;
+};
+
+TEST(SlotAccessorTest, ADynamicObjectIsHeldByTheSlotAlone) {
+  CClassDescription* pClass = testclasses::NewClass(u"Outside");
+  testclasses::Finish(pClass);
+  {
+    COutsideObject object(pClass);
+    const CRefString replaced = Text(u"replaced");
+    CStackEntry slot{};
+    slot.SetString(replaced, kTypeString);
+    CPlainSlotAccessor accessor(nullptr, &slot);
+    accessor.SetDynamicObject(&object);
+    EXPECT_EQ(replaced.nRefCount(), 1);
+    ASSERT_EQ(slot.nCode(), kSlotInstanceReference);
+    CInstance* pInstance = slot.pGetInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);  // the slot's count only
+    EXPECT_EQ(object.nRefs, 2);               // the instance holds the object
+    slot.Clear(nullptr);
+    EXPECT_EQ(object.nRefs, 1);
+  }
+  testclasses::Free({pClass});
 }
 
 TEST(SlotAccessorTest, RawValuesLoadThroughEitherEntry) {
