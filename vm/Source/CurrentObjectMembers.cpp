@@ -9,6 +9,7 @@
 #include "vm/Source/NativeMemberAccess.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/Source/SlotAccessor.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -294,7 +295,8 @@ int nGetIndexed2(CExecContext* p, uint32_t nIndex, uint32_t nOption, bool bFromC
     pMember->Release();
     return p->RaiseError(&p->m_clError);
   }
-  const uint32_t nAnswer = pMember->nGetAt(nFirst - 1, nSecond - 1, nOption, p->m_pStackTop - 1, p, &p->m_clError);
+  CPlainSlotAccessor result(p, p->m_pStackTop - 1);
+  const uint32_t nAnswer = pMember->nGetAt(nFirst - 1, nSecond - 1, nOption, &result, p, &p->m_clError);
   const int nDone = nIndexedAnswer(p, nAnswer, pMember, nFirst, nSecond);
   pMember->Release();
   return nDone;
@@ -309,8 +311,10 @@ int nSetIndexed2(CExecContext* p, uint32_t nIndex, uint32_t nOption, uint16_t nV
     return p->RaiseError(&p->m_clError);
   CStackEntry* pValue = p->m_pStackTop - 1;
   uint32_t nAnswer = kIndexedFailed;
-  if (bConvertInPlace(pValue, nValueType, p, &p->m_clError))
-    nAnswer = pMember->nSetAt(nFirst - 1, nSecond - 1, nOption, pValue, p, &p->m_clError);
+  if (bConvertInPlace(pValue, nValueType, p, &p->m_clError)) {
+    CPlainSlotAccessor value(p, pValue);
+    nAnswer = pMember->nSetAt(nFirst - 1, nSecond - 1, nOption, &value, p, &p->m_clError);
+  }
   p->Pop();
   const int nDone = nIndexedAnswer(p, nAnswer, pMember, nFirst, nSecond);
   pMember->Release();

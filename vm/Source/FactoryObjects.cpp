@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kNoDescriptionBit = 0x80000000u;
-constexpr uint32_t kOutsideObjectHeld = 1;
 
 const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
   const char16_t* pszName = pClass->pszName();

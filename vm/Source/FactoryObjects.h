@@ -28,6 +28,8 @@ using NativeFactoryFn = IInstanceImplementation* (*)(SNativeCallFrame* pFrame, c
 // reference on the object, so that it lives as long as the instance is
 // held. Null for a null object or when no instance can be made.
 CInstance* pGetInstanceOfObject(IInstanceImplementation* pOutside, uint32_t nKind) noexcept;
+// The kind that lets the instance hold a reference on the object.
+constexpr uint32_t kOutsideObjectHeld = 1;
 
 // Calls the factory of the class registered under the identity and pushes
 // the instance of the implementation it made (the factory's reference on

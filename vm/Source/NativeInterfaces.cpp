@@ -23,8 +23,6 @@ namespace {
 const SElementRecord kNoElement{};
 // Bit of the run flags: an empty result is accepted.
 constexpr uint32_t kRunKeepsEmptyResult = 0x2;
-// The instance of an outside object holds a reference on it.
-constexpr uint32_t kOutsideObjectHeld = 1;
 
 // Whether the status handling of element calls knows what a call answered
 // with this level asks for.

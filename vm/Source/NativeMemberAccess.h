@@ -9,6 +9,7 @@
 
 class CExecContext;
 class CInstance;
+class CSlotAccessor;
 class CXError;
 struct CStackEntry;
 
@@ -43,11 +44,13 @@ enum : uint32_t {
 // and a column (0-based here; the code counts from 1).
 class CTwoIndexMember : public CKVUnknown {
  public:
-  // Operation 16: element (nRow, nColumn) into the result slot.
-  virtual uint32_t nGetAt(int32_t nRow, int32_t nColumn, uint32_t nOption, CStackEntry* pResult,
+  // Operation 16: element (nRow, nColumn) into the result slot, through
+  // the accessor that wraps it.
+  virtual uint32_t nGetAt(int32_t nRow, int32_t nColumn, uint32_t nOption, CSlotAccessor* pResult,
                           CExecContext* pContext, CXError* pError) noexcept = 0;
-  // Operation 17: the value into element (nRow, nColumn).
-  virtual uint32_t nSetAt(int32_t nRow, int32_t nColumn, uint32_t nOption, CStackEntry* pValue,
+  // Operation 17: the value (the accessor wraps its slot) into element
+  // (nRow, nColumn).
+  virtual uint32_t nSetAt(int32_t nRow, int32_t nColumn, uint32_t nOption, CSlotAccessor* pValue,
                           CExecContext* pContext, CXError* pError) noexcept = 0;
   // The counts the positions are checked against after a range answer.
   virtual int32_t nRowCount() noexcept = 0;

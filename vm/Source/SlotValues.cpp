@@ -172,6 +172,10 @@ void TakeFirstValue(CStackEntry* pSlot, CExecContext* pContext) noexcept {
   if (pSlot->nKind() == kSlotMultipleValues) TakeElement(pSlot, 0, pContext);
 }
 
+CStackEntry* pFirstValueSlot(CStackEntry* pSlot) noexcept {
+  return pSlot->nKind() == kSlotMultipleValues && nElements(*pSlot) > 0 ? pElements(*pSlot) : pSlot;
+}
+
 void TakeValueOfType(CStackEntry* pSlot, const CValueType& wanted, CExecContext* pContext) noexcept {
   if (pSlot->nKind() == kSlotMultipleValues) TakeElement(pSlot, nChosenElement(*pSlot, {wanted}), pContext);
 }

@@ -67,6 +67,9 @@ void SetDynamicObject(CStackEntry* pSlot, IDynamicObject* pObject) noexcept;
 // of a wanted type, or the date-time, else the date, else the time. Other
 // slots are left alone.
 void TakeFirstValue(CStackEntry* pSlot, CExecContext* pContext) noexcept;
+// The slot, or the first element of a multiple value (the slot itself when
+// it has none), left in place.
+CStackEntry* pFirstValueSlot(CStackEntry* pSlot) noexcept;
 void TakeValueOfType(CStackEntry* pSlot, const CValueType& wanted, CExecContext* pContext) noexcept;
 void TakeDateTimeValue(CStackEntry* pSlot, CExecContext* pContext) noexcept;
 // A multiple value narrowed (to the wanted type when given), a value object

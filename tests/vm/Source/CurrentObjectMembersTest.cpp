@@ -12,6 +12,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/CurrentObjectMembers.h"
 #include "vm/Source/NativeMemberAccess.h"
+#include "vm/Source/SlotAccessor.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceMemberIndex.h"
@@ -37,17 +38,18 @@ class CGrid final : public CTwoIndexMember {
  public:
   CGrid() noexcept { ++gnLiveObjects; }
   ~CGrid() override { --gnLiveObjects; }
-  uint32_t nGetAt(int32_t r, int32_t c, uint32_t nOption, CStackEntry* pResult, CExecContext*,
+  uint32_t nGetAt(int32_t r, int32_t c, uint32_t nOption, CSlotAccessor* pResult, CExecContext*,
                   CXError* pError) noexcept override {
     if (const uint32_t nRefused = nCheck(r, c, nOption, pError)) return nRefused;
     pResult->SetInt32(cells[size_t(r)][size_t(c)]);
     return kIndexedDone;
   }
-  uint32_t nSetAt(int32_t r, int32_t c, uint32_t nOption, CStackEntry* pValue, CExecContext*,
+  uint32_t nSetAt(int32_t r, int32_t c, uint32_t nOption, CSlotAccessor* pValue, CExecContext*,
                   CXError* pError) noexcept override {
     if (const uint32_t nRefused = nCheck(r, c, nOption, pError)) return nRefused;
-    lastWrittenType = pValue->nKind();
-    cells[size_t(r)][size_t(c)] = pValue->Get<int32_t>();
+    CStackEntry* pSlot = nullptr;
+    pValue->GetSlot(&pSlot, &lastWrittenType);
+    cells[size_t(r)][size_t(c)] = int32_t(pValue->GetWord());
     return kIndexedDone;
   }
   int32_t nRowCount() noexcept override { return 3; }
