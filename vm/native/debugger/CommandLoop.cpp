@@ -14,6 +14,7 @@ constexpr uint32_t kAnswerVersion = 1;
 constexpr uint32_t kOptionDisplayMode = 1;
 constexpr uint32_t kOptionNoStopInHandlers = 2;
 constexpr uint32_t kStatementRecord = 0;
+constexpr uint32_t kStatementJump = 1;
 constexpr uint32_t kThreadsInList = 1;
 
 bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
@@ -388,11 +389,27 @@ bool CCommandLoop::bStatement(CBinaryStream& request, CBinaryStream& answer) noe
     } catch (...) {
       return false;
     }
-  } else {
-    number = -1;  // moving the next instruction is not offered
+  } else if (kind != kStatementJump || !bMoveToStatement(int64_t(number) + 1)) {
+    number = -1;
   }
   return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kind) && WriteText(answer, text) &&
          answer.WriteInt32(uint32_t(number));
+}
+
+// Only the stopped frame moves, and not at an error: an outer frame, like a
+// thread stopped by an error, is inside an instruction that reads on from
+// where it is.
+bool CCommandLoop::bMoveToStatement(int64_t statement) noexcept {
+  const SFrame* frame = pSelectedFrame();
+  if (!frame || m_link.m_selectedFrame != 0 || m_link.m_stopCode == kStopError) return false;
+  const SCodeBlock& block = *frame->code->m_pBlock;
+  for (const SLineEntry& entry : block.lines) {
+    if (entry.nLine != statement) continue;
+    frame->code->SetPosition(entry.nOffset);
+    m_link.m_here = LocationOf(block, entry.nLine);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace debuglink

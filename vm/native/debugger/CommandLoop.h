@@ -36,6 +36,7 @@ class CCommandLoop {
   bool bThreads(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bOption(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bMoveToStatement(int64_t statement) noexcept;
   void Evaluate(const std::u16string& text, SEvaluationResult* result) noexcept;
   const SFrame* pSelectedFrame() const noexcept;
   bool bSendAnswer(uint32_t number, CBinaryStream& answer, bool noBody) noexcept;

@@ -372,7 +372,19 @@ bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int3
   return bOnStop(context, paused ? kStopPause : changed ? kStopBreakpoint : kStopStep, line);
 }
 
+bool CDebugLink::bStopsSkippedIn(CExecContext* context) const noexcept {
+  if (m_noStopInHandlers != 1) return false;
+  for (const SFrame& frame : FramesOf(context))
+    if (frame.code->m_bInHandler) return true;
+  return false;
+}
+
 bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept {
+  if (bStopsSkippedIn(context)) {
+    // A pause asked for stops the thread once it has left the handler.
+    if (stopCode == kStopPause) m_breakRequested = true;
+    return true;
+  }
   // Another thread that stops meanwhile waits here until this one runs.
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
   if (!m_bActive || m_inDebugger) return true;
@@ -380,6 +392,7 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
   m_bStopAtNextLine = false;
   m_breakRequested = false;
   m_stopped = context;
+  m_stopCode = stopCode;
   m_frames = FramesOf(context);
   m_selectedFrame = 0;
   m_previous = m_here;

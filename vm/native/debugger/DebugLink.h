@@ -97,6 +97,9 @@ class CDebugLink final : public CDebuggerLink {
   bool bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept;
   int32_t nReportStop(int32_t stopCode) noexcept;
   bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept;
+  // Whether the debugger asked for no stops in error handlers and the
+  // context runs one.
+  bool bStopsSkippedIn(CExecContext* context) const noexcept;
   void Drop() noexcept;
   void EndProgram() noexcept;
   // Records a returned value (none: no type) shown as the debugger shows
@@ -125,10 +128,13 @@ class CDebugLink final : public CDebuggerLink {
   SDebugCodeLocation m_here;
   SDebugCodeLocation m_previous;  // where the thread stopped before
   CExecContext* m_stopped = nullptr;
+  int32_t m_stopCode = kStopStep;
   std::vector<SFrame> m_frames;
   int32_t m_selectedFrame = 0;
   uint32_t m_displayMode = 0;
-  uint32_t m_noStopInHandlers = 0;
+  // Option 2 of the debugger: 1 keeps threads that run error-handling code
+  // from stopping (read by the threads that stop).
+  std::atomic<uint32_t> m_noStopInHandlers{0};
   bool m_collectReturns = false;
   std::atomic<bool> m_dropped{false};
   bool m_endRequested = false;

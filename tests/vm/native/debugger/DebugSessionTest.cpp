@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,6 +46,21 @@ constexpr const char* kFailingSecondStatement = R"(
     OP_INC_LOCAL_INT32 0
   .line 2
     0x4c
+)";
+
+// Statement 2 runs as error-handling code; statement 4 after it.
+constexpr const char* kStatementInAHandler = R"(
+  .line 1
+    OP_HANDLING b:7
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_HANDLING b:8
+  .line 4
+    OP_INC_LOCAL_INT32 0
+  .line 5
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
 )";
 
 std::atomic<int> gEndRequests{0};
@@ -140,6 +157,26 @@ class CSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     RunApplication();
     return ExpectStop();
+  }
+
+  // Serves the start's synchronisation: the option, a breakpoint at each
+  // statement given, then the run.
+  void SyncWith(uint32_t option, uint32_t value, std::initializer_list<int32_t> statements) {
+    CBinaryStream body, answer;
+    environment->Expect(kMsgSyncBreakpoints, body);
+    CBinaryStream request;
+    request.WriteInt32(0);
+    request.WriteInt32(option);
+    request.WriteInt32(value);
+    Command(kMsgOption, request, answer);
+    for (int32_t statement : statements) {
+      CBinaryStream set;
+      set.WriteInt32(1);
+      set.WriteInt32(0);
+      WriteCodeLocation(set, LocationOf(h.block, statement));
+      Command(kMsgSetBreakpoint, set, answer);
+    }
+    environment->bSend(kMsgResume);
   }
 
   // Sends a command and gives the answer's body.
@@ -394,6 +431,116 @@ TEST(DebugSessionTest, StepOverACallShowsTheValueItReturned) {
   EXPECT_EQ(value.text, u"42");
   session.Resume(kRun);
   ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// Option 2 set to 1 keeps a thread from stopping while it runs
+// error-handling code; any other value leaves every stop in force.
+TEST(DebugSessionTest, NoStopInsideErrorHandlingCodeWhenTheDebuggerAsks) {
+  struct SCase {
+    uint32_t value;
+    int32_t firstStop;
+    const char16_t* total;
+  } const cases[] = {{1, 4, u"1"}, {0, 2, u"0"}, {2, 2, u"0"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    CSession session(kStatementInAHandler);
+    ASSERT_TRUE(session.bStart());
+    session.RunApplication(true);
+    session.SyncWith(2, c.value, {2, 4});
+    const SStopReport stop = session.ExpectStop();
+    EXPECT_EQ(stop.location.statement, c.firstStop);
+    EXPECT_EQ(session.Watch(u"Total").text, c.total);
+    session.Resume(kRun);
+    if (c.firstStop == 2) {
+      EXPECT_EQ(session.ExpectStop().location.statement, 4);
+      session.Resume(kRun);
+    }
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+  }
+}
+
+// A step into error-handling code goes on to the first statement after it.
+TEST(DebugSessionTest, AStepThroughErrorHandlingCodeStopsAfterIt) {
+  CSession session(kStatementInAHandler);
+  ASSERT_TRUE(session.bStart());
+  const SStopReport first = session.PauseAtStart();
+  ASSERT_EQ(first.location.statement, 1);
+  CBinaryStream option, answer;
+  option.WriteInt32(0);
+  option.WriteInt32(2);
+  option.WriteInt32(1);
+  session.Command(kMsgOption, option, answer);
+  session.Resume(kStepInto, first.location);
+  const SStopReport next = session.ExpectStop();
+  EXPECT_EQ(next.location.statement, 4);
+  EXPECT_EQ(session.Watch(u"Total").text, u"1");
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// Command 43 of kind 1 moves the stopped thread on to the statement after
+// the number given; a number with no statement after it moves nothing.
+TEST(DebugSessionTest, TheStoppedThreadGoesOnFromTheStatementAsked) {
+  struct SCase {
+    int32_t number;
+    int32_t answered;
+    int32_t total;  // after the run
+  } const cases[] = {{2, 2, 0}, {1, 1, 1}, {0, 0, 2}, {3, -1, 2}, {-1, -1, 2}, {INT32_MAX, -1, 2}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.number);
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    ASSERT_EQ(session.PauseAtStart().location.statement, 1);
+    CBinaryStream jump, answer;
+    jump.WriteInt32(0);
+    jump.WriteInt32(1);
+    WriteText(jump, u"");
+    jump.WriteInt32(uint32_t(c.number));
+    session.Command(kMsgStatement, jump, answer);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    std::u16string text;
+    ASSERT_TRUE(bReadText(answer, &text));
+    EXPECT_EQ(int32_t(answer.ReadInt32()), c.answered);
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), c.total);
+  }
+}
+
+// A thread stopped by an error stays where the error left it.
+TEST(DebugSessionTest, AThreadStoppedByAnErrorDoesNotMove) {
+  CSession session(kFailingSecondStatement);
+  ASSERT_TRUE(session.bStart());
+  session.RunApplication();
+  CBinaryStream report;
+  session.environment->Expect(kMsgErrorReport, report);
+  CBinaryStream reply;
+  reply.WriteInt32(2);
+  reply.WriteInt32(1);
+  reply.WriteInt32(0);
+  reply.WriteInt32(kActionStop);
+  WriteText(reply, u"");
+  WriteBytesField(reply, {});
+  WriteCodeLocation(reply, SDebugCodeLocation());
+  WriteLocationList(reply, {});
+  session.environment->bSend(kMsgErrorReport, &reply);
+  ASSERT_EQ(session.ExpectStop().stopCode, uint32_t(kStopError));
+  CBinaryStream jump, answer;
+  jump.WriteInt32(0);
+  jump.WriteInt32(1);
+  WriteText(jump, u"");
+  jump.WriteInt32(0);
+  session.Command(kMsgStatement, jump, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string text;
+  ASSERT_TRUE(bReadText(answer, &text));
+  EXPECT_EQ(int32_t(answer.ReadInt32()), -1);
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 1);
 }
 
 // A peer that sends garbage or goes is dropped; the application goes on.
