@@ -15,7 +15,8 @@ constexpr uint32_t kOptionDisplayMode = 1;
 constexpr uint32_t kOptionNoStopInHandlers = 2;
 constexpr uint32_t kStatementRecord = 0;
 constexpr uint32_t kStatementJump = 1;
-constexpr uint32_t kThreadsInList = 1;
+constexpr uint32_t kDescribeName = 0, kDescribeNameToo = 1;
+constexpr uint32_t kSwitchNow = 0;
 
 bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
   return answer.WriteBytes(request.pData(), request.nSize());
@@ -83,6 +84,7 @@ int32_t CCommandLoop::nRun() noexcept {
       return kLoopFailed;
     }
     if (!m_done && !bSendAnswer(number, answer, noBody)) return kLoopFailed;
+    m_done = m_done || m_doneAfterAnswer;
   }
   return m_result;
 }
@@ -148,6 +150,10 @@ bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream
     case kMsgSelectedThread:
     case kMsgSelectThread:
       return bThreads(number, request, answer);
+    case kMsgThreadDescription:
+      return bThreadDescription(request, answer);
+    case kMsgSwitchThread:
+      return bSwitchThread(request, answer);
     case kMsgOption:
       return bOption(request, answer);
     case kMsgStatement:
@@ -243,7 +249,7 @@ bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStrea
   // call it made, whose opcode has been read.
   const uint16_t line = frame.code->nCurrentLine();
   try {
-    const SDebugCodeLocation at = n == 0 ? m_link.m_here : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
+    const SDebugCodeLocation at = n == 0 ? m_link.m_selectedHere : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
     return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n)) &&
            WriteText(answer, FrameText(frame)) && WriteCodeLocation(answer, at);
   } catch (...) {
@@ -361,9 +367,50 @@ bool CCommandLoop::bThreads(uint32_t number, CBinaryStream& request, CBinaryStre
   request.ReadInt32();
   const uint32_t n = request.ReadInt32();
   if (!bReadsComplete(request)) return false;
-  if (number == kMsgThreadCount) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kThreadsInList);
-  if (number == kMsgSelectedThread) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(0);
-  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(n < kThreadsInList ? n : 0);
+  if (number == kMsgThreadCount)
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(m_link.m_threads.nCount()));
+  if (number == kMsgSelectedThread)
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(m_link.m_selectedThread));
+  m_link.SelectThread(n);
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(n);
+}
+
+// Kinds 0 and 1 give the thread's name and its number of call frames (-1:
+// none); other kinds, and an index past the list, keep what was asked.
+bool CCommandLoop::bThreadDescription(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t kind = request.ReadInt32();
+  const uint32_t index = request.ReadInt32();
+  std::u16string text, last;
+  if (!bReadsComplete(request) || !bReadText(request, &text)) return false;
+  uint32_t words[5];
+  for (uint32_t& word : words) word = request.ReadInt32();
+  if (!bReadsComplete(request) || !bReadText(request, &last)) return false;
+  const std::optional<SThreadEntry> entry = m_link.m_threads.Entry(index);
+  if (entry && (kind == kDescribeName || kind == kDescribeNameToo)) {
+    text = entry->name;
+    words[0] = entry->frames.empty() ? uint32_t(-1) : uint32_t(entry->frames.size());
+    words[1] = 0;
+  }
+  bool written = answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kind) && answer.WriteInt32(index) &&
+                 WriteText(answer, text);
+  for (uint32_t word : words) written = written && answer.WriteInt32(word);
+  return written && WriteText(answer, last);
+}
+
+// Mode 0 asks for a parked thread: it serves the stop once this one has
+// answered.
+bool CCommandLoop::bSwitchThread(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t index = request.ReadInt32();
+  const uint32_t mode = request.ReadInt32();
+  if (!bReadsComplete(request)) return false;
+  if (mode == kSwitchNow && m_link.m_threads.bParked(index)) {
+    m_link.m_requestedThread = index;
+    m_doneAfterAnswer = true;
+    m_result = kLoopSwitch;
+  }
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(index) && answer.WriteInt32(mode);
 }
 
 bool CCommandLoop::bOption(CBinaryStream& request, CBinaryStream& answer) noexcept {
@@ -401,7 +448,9 @@ bool CCommandLoop::bStatement(CBinaryStream& request, CBinaryStream& answer) noe
 // where it is.
 bool CCommandLoop::bMoveToStatement(int64_t statement) noexcept {
   const SFrame* frame = pSelectedFrame();
-  if (!frame || m_link.m_selectedFrame != 0 || m_link.m_stopCode == kStopError) return false;
+  if (!frame || m_link.m_selectedThread != m_link.m_stoppedThread || m_link.m_selectedFrame != 0 ||
+      m_link.m_stopCode == kStopError)
+    return false;
   const SCodeBlock& block = *frame->code->m_pBlock;
   for (const SLineEntry& entry : block.lines) {
     if (entry.nLine != statement) continue;

@@ -15,7 +15,8 @@ struct SFrame;
 struct SEvaluationResult;
 
 // Answers of nRun and nServeSetup.
-enum : int32_t { kLoopFailed = -1, kLoopResumed = 1, kLoopRun = 2 };
+// kLoopSwitch: the debugger asked for another stopped thread.
+enum : int32_t { kLoopFailed = -1, kLoopResumed = 1, kLoopRun = 2, kLoopSwitch = 3 };
 
 class CCommandLoop {
  public:
@@ -34,6 +35,8 @@ class CCommandLoop {
   bool bWatch(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bLists(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bThreads(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bThreadDescription(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bSwitchThread(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bOption(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bMoveToStatement(int64_t statement) noexcept;
@@ -43,6 +46,7 @@ class CCommandLoop {
 
   CDebugLink& m_link;
   bool m_done = false;
+  bool m_doneAfterAnswer = false;
   int32_t m_result = kLoopResumed;
 };
 

@@ -79,6 +79,7 @@ int32_t CDebugLink::nStart(SDebugLinkParams& params) noexcept {
 void CDebugLink::Stop() noexcept {
   m_bActive = false;
   m_bBreakpointsInForce = false;
+  m_threads.End();
   {
     std::lock_guard<std::mutex> hold(m_listenLock);
     m_listenerEnding = true;
@@ -96,6 +97,7 @@ void CDebugLink::Stop() noexcept {
 
 void CDebugLink::Drop() noexcept {
   m_dropped = true;
+  m_threads.End();
   m_bActive = false;
   m_bBreakpointsInForce = false;
   m_bStopAtNextLine = false;
@@ -385,32 +387,78 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
     if (stopCode == kStopPause) m_breakRequested = true;
     return true;
   }
-  // Another thread that stops meanwhile waits here until this one runs.
+  // The stopped thread running code for the debugger does not stop again.
+  if (!m_bActive || (m_inDebugger && m_stopped == context)) return true;
+  SThreadEntry entry;
+  entry.context = context;
+  entry.stopCode = stopCode;
+  entry.here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  entry.frames = FramesOf(context);
+  try {
+    if (context->m_pThread) entry.name = context->m_pThread->m_name;
+  } catch (...) {
+  }
+  // Another thread that stops meanwhile parks until it is selected or
+  // every thread runs.
+  int32_t held = m_threads.nHold(entry);
+  while (held != kHoldRun) {
+    const int32_t served = nServeStop(entry, held == kHoldServe);
+    if (served == kLoopSwitch) {
+      held = m_threads.nSwitchTo(context, m_requestedThread);
+      continue;
+    }
+    // A step runs this thread alone; the others wait for its next stop.
+    if (served == kLoopResumed)
+      m_threads.Leave(context);
+    else
+      m_threads.ResumeAll(context);
+    held = kHoldRun;
+  }
+  return true;
+}
+
+int32_t CDebugLink::nServeStop(const SThreadEntry& entry, bool report) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
-  if (!m_bActive || m_inDebugger) return true;
+  if (!m_bActive) return kLoopRun;
   bPauseListening();
   m_bStopAtNextLine = false;
   m_breakRequested = false;
-  m_stopped = context;
-  m_stopCode = stopCode;
-  m_frames = FramesOf(context);
-  m_selectedFrame = 0;
-  m_previous = m_here;
-  m_here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  m_stopped = entry.context;
+  m_stopCode = entry.stopCode;
+  if (report) m_previous = m_here;
+  m_here = entry.here;
   m_stepMode = -1;
-  if (nReportStop(stopCode) == kReportServe) {
+  RefreshThreadList(entry.context);
+  int32_t result = kLoopRun;
+  if (!report || nReportStop(entry.stopCode) == kReportServe) {
     CCommandLoop loop(*this);
-    loop.nRun();
+    result = loop.nRun();
   }
-  m_inDebugger = false;
   m_stopped = nullptr;
   m_frames.clear();
+  if (result == kLoopSwitch) return result;
+  m_inDebugger = false;
   {
     std::lock_guard<std::mutex> hold(m_stateLock);
     m_bBreakpointsInForce = m_bActive && (!m_breakpoints.empty() || m_runTo);
   }
   ResumeListening();
-  return true;
+  return result;
+}
+
+void CDebugLink::RefreshThreadList(CExecContext* self) noexcept {
+  m_stoppedThread = m_threads.nRefresh(self);
+  m_requestedThread = m_stoppedThread;
+  SelectThread(m_stoppedThread);
+}
+
+void CDebugLink::SelectThread(size_t index) noexcept {
+  std::optional<SThreadEntry> entry = m_threads.Entry(index);
+  if (!entry) return;
+  m_selectedThread = index;
+  m_frames = std::move(entry->frames);
+  m_selectedHere = entry->here;
+  m_selectedFrame = 0;
 }
 
 int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {

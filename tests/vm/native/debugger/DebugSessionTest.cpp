@@ -63,6 +63,19 @@ constexpr const char* kStatementInAHandler = R"(
     OP_RETURN_VALUE
 )";
 
+// Total is 3 at the second statement and 4 at the end.
+constexpr const char* kWorkerStatements = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+    OP_INC_LOCAL_INT32 0
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+
 std::atomic<int> gEndRequests{0};
 void RecordEnd(uint32_t) noexcept { ++gEndRequests; }
 int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
@@ -169,14 +182,36 @@ class CSession {
     request.WriteInt32(option);
     request.WriteInt32(value);
     Command(kMsgOption, request, answer);
-    for (int32_t statement : statements) {
-      CBinaryStream set;
-      set.WriteInt32(1);
-      set.WriteInt32(0);
-      WriteCodeLocation(set, LocationOf(h.block, statement));
-      Command(kMsgSetBreakpoint, set, answer);
-    }
+    for (int32_t statement : statements) SetBreakpoint(LocationOf(h.block, statement));
     environment->bSend(kMsgResume);
+  }
+
+  void SetBreakpoint(const SDebugCodeLocation& location) {
+    CBinaryStream set, answer;
+    set.WriteInt32(1);
+    set.WriteInt32(0);
+    WriteCodeLocation(set, location);
+    Command(kMsgSetBreakpoint, set, answer);
+  }
+
+  // Sends a command of two words and the next; the answer's words.
+  std::vector<uint32_t> Words(uint32_t number, std::initializer_list<uint32_t> words, size_t answered) {
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    for (uint32_t word : words) request.WriteInt32(word);
+    Command(number, request, answer);
+    std::vector<uint32_t> read;
+    for (size_t i = 0; i < answered; ++i) read.push_back(answer.ReadInt32());
+    EXPECT_TRUE(bReadsComplete(answer));
+    return read;
+  }
+
+  // The number of threads the link holds, once it has reached `count`.
+  uint32_t nThreadsOnceThere(uint32_t count) {
+    uint32_t n = 0;
+    for (int i = 0; i < 200 && (n = Words(kMsgThreadCount, {0}, 2)[1]) != count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return n;
   }
 
   // Sends a command and gives the answer's body.
@@ -541,6 +576,156 @@ TEST(DebugSessionTest, AThreadStoppedByAnErrorDoesNotMove) {
   session.Resume(kRun);
   ASSERT_TRUE(session.bApplicationEnded());
   EXPECT_EQ(session.h.nLocalInt32(0), 1);
+}
+
+// A second application thread, named, with code of its own.
+class CWorker {
+ public:
+  explicit CWorker(const char* code) {
+    h.AddLocal(kInt32)->m_name.nAssignWideZ(u"Total");
+    h.Load(code, 600);
+    h.context.m_pThread = &thread;
+    thread.m_pCurrentContext = &h.context;
+    thread.m_name = u"Worker";
+  }
+  ~CWorker() {
+    if (m_runner.joinable()) m_runner.join();
+  }
+  void Run() {
+    m_runner = std::thread([this] {
+      h.Execute();
+      finished = true;
+    });
+  }
+  bool bEnded() {
+    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return finished;
+  }
+
+  CInterpreterHarness h;
+  SThreadRecord thread;
+  std::atomic<bool> finished{false};
+
+ private:
+  std::thread m_runner;
+};
+
+// The main thread stops at a breakpoint, the worker reaches one while it is
+// served and parks: both are in the thread list.
+struct STwoStoppedThreads {
+  STwoStoppedThreads() : session(kThreeStatements), worker(kWorkerStatements) {
+    session.thread.m_name = u"Main";
+    EXPECT_TRUE(session.bStart());
+    session.RunApplication(true);
+    CBinaryStream body;
+    session.environment->Expect(kMsgSyncBreakpoints, body);
+    session.SetBreakpoint(LocationOf(session.h.block, 2));
+    session.SetBreakpoint(LocationOf(worker.h.block, 2));
+    session.environment->bSend(kMsgResume);
+    EXPECT_EQ(session.ExpectStop().location.statement, 2);
+    worker.Run();
+    EXPECT_EQ(session.nThreadsOnceThere(2), 2u);
+  }
+  void RunBoth() {
+    session.Resume(kRun);
+    EXPECT_TRUE(session.bApplicationEnded());
+    EXPECT_TRUE(worker.bEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    EXPECT_EQ(worker.h.nLocalInt32(0), 4);
+  }
+
+  CSession session;
+  CWorker worker;
+};
+
+// Command 33 names the threads of the list by index; other kinds and
+// indexes past the list keep what was asked.
+TEST(DebugSessionTest, TheThreadListDescribesEveryHeldThread) {
+  STwoStoppedThreads run;
+  struct SCase {
+    uint32_t kind, index;
+    const char16_t* name;
+    uint32_t first, second;
+  } const cases[] = {
+      {0, 0, u"Main", 1, 0}, {1, 1, u"Worker", 1, 0}, {2, 1, u"asked", 7, 8}, {0, 2, u"asked", 7, 8},
+      {0, UINT32_MAX, u"asked", 7, 8},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.index);
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    request.WriteInt32(c.kind);
+    request.WriteInt32(c.index);
+    WriteText(request, u"asked");
+    for (uint32_t word : {7u, 8u, 9u, 10u, 11u}) request.WriteInt32(word);
+    WriteText(request, u"last");
+    run.session.Command(kMsgThreadDescription, request, answer);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    EXPECT_EQ(answer.ReadInt32(), c.kind);
+    EXPECT_EQ(answer.ReadInt32(), c.index);
+    std::u16string name, last;
+    ASSERT_TRUE(bReadText(answer, &name));
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(answer.ReadInt32(), c.first);
+    EXPECT_EQ(answer.ReadInt32(), c.second);
+    for (uint32_t word : {9u, 10u, 11u}) EXPECT_EQ(answer.ReadInt32(), word);
+    ASSERT_TRUE(bReadText(answer, &last));
+    EXPECT_EQ(last, u"last");
+  }
+  EXPECT_EQ(run.session.Words(kMsgSelectedThread, {0}, 2)[1], 0u);
+  run.RunBoth();
+}
+
+// Command 35 with mode 0 and a parked thread hands the stop to it once the
+// answer is sent; the thread of the stop, another mode or an index past the
+// list change nothing.
+TEST(DebugSessionTest, TheDebuggerSwitchesToAParkedThread) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  struct SCase {
+    uint32_t index, mode;
+  } const stays[] = {{0, 0}, {1, 1}, {2, 0}, {UINT32_MAX, 0}};
+  for (const SCase& c : stays) {
+    EXPECT_EQ(session.Words(kMsgSwitchThread, {c.index, c.mode}, 3), (std::vector<uint32_t>{1, c.index, c.mode}));
+    EXPECT_EQ(session.Watch(u"Total").text, u"1") << "the main thread still serves";
+  }
+  EXPECT_EQ(session.Words(kMsgSwitchThread, {1, 0}, 3), (std::vector<uint32_t>{1, 1, 0}));
+  // The worker serves without a stop report of its own.
+  EXPECT_EQ(session.Watch(u"Total").text, u"3");
+  EXPECT_EQ(session.Words(kMsgSelectedThread, {0}, 2)[1], 1u);
+  EXPECT_EQ(session.Words(kMsgFrameCount, {0}, 2)[1], 1u);
+  run.RunBoth();
+}
+
+// Selecting a thread shows its frames; a step runs the stopped thread alone
+// and the parked one waits for the run of every thread.
+TEST(DebugSessionTest, ASelectedThreadIsInspectedAndAStepLeavesTheOthersParked) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  EXPECT_EQ(session.Words(kMsgSelectThread, {1}, 2), (std::vector<uint32_t>{1, 1}));
+  EXPECT_EQ(session.Watch(u"Total").text, u"3");
+  EXPECT_EQ(session.Words(kMsgSelectThread, {5}, 2)[1], 5u);
+  EXPECT_EQ(session.Words(kMsgSelectedThread, {0}, 2)[1], 1u) << "an index past the list selects nothing";
+  CBinaryStream jump, answer;
+  jump.WriteInt32(0);
+  jump.WriteInt32(1);
+  WriteText(jump, u"");
+  jump.WriteInt32(0);
+  session.Command(kMsgStatement, jump, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string text;
+  ASSERT_TRUE(bReadText(answer, &text));
+  EXPECT_EQ(int32_t(answer.ReadInt32()), -1) << "only the stopped thread moves";
+  EXPECT_EQ(session.Words(kMsgSelectThread, {0}, 2)[1], 0u);
+  EXPECT_EQ(session.Watch(u"Total").text, u"1");
+
+  session.Resume(kStepInto, LocationOf(session.h.block, 2));
+  EXPECT_EQ(session.ExpectStop().location.statement, 3);
+  EXPECT_EQ(session.Watch(u"Total").text, u"2");
+  EXPECT_FALSE(run.worker.finished);
+  EXPECT_EQ(session.nThreadsOnceThere(2), 2u);
+  run.RunBoth();
 }
 
 // A peer that sends garbage or goes is dropped; the application goes on.
