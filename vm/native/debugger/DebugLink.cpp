@@ -14,10 +14,14 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/project/RuntimeCode.h"
 #include "vm/native/calldescriptions/CallDescription.h"
 #include "vm/native/debugger/CommandLoop.h"
 #include "vm/native/debugger/DebugMessages.h"
 #include "vm/native/debugger/DebugValueText.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
 
 namespace debuglink {
 
@@ -36,6 +40,16 @@ std::u16string ProcedureName(const CRunningCode& code) {
   const std::u16string& full = module->FullName();
   const size_t dot = full.rfind(u'.');
   return dot == std::u16string::npos ? full : full.substr(dot + 1);
+}
+
+// Whether the run-time compiler that evaluates expressions can be had
+// (loaded now or before, or being loaded).
+bool bExpressionCompilerAvailable() noexcept {
+  CVM* vm = CVM::pGet();
+  CProject* project = vm && vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  if (!project) return false;
+  const int32_t loaded = ProjectCompiler(*project).nLoadCompiler();
+  return loaded == kCompilerAvailable || loaded == kCompilerNotRetried;
 }
 
 }  // namespace
@@ -215,6 +229,12 @@ bool CDebugLink::bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* an
     return false;
   }
   return nWaitMessage(answer, reply) == kMessageRead;
+}
+
+bool CDebugLink::bTellNoCompiler() noexcept {
+  CBinaryStream reply;
+  uint32_t answer = 0;
+  return bSendAndWait(kMsgNoCompiler, nullptr, &answer, reply);
 }
 
 bool CDebugLink::bSyncBreakpoints() noexcept {
@@ -462,6 +482,7 @@ void CDebugLink::SelectThread(size_t index) noexcept {
 }
 
 int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
+  if (!bExpressionCompilerAvailable() && !bTellNoCompiler()) return kReportResume;
   CBinaryStream body, reply;
   uint32_t answer = 0;
   const bool written = body.WriteInt32(kStopVersion) && WriteCodeLocation(body, m_here) && body.WriteInt64(0) &&

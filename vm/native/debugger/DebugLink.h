@@ -105,6 +105,9 @@ class CDebugLink final : public CDebuggerLink {
   // Selects a thread of the list: the frames the commands work on.
   void SelectThread(size_t index) noexcept;
   int32_t nReportStop(int32_t stopCode) noexcept;
+  // Message 57: the debugger learns that no expression can be evaluated
+  // (no run-time compiler); false when the peer went.
+  bool bTellNoCompiler() noexcept;
   bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept;
   // Whether the debugger asked for no stops in error handlers and the
   // context runs one.

@@ -141,10 +141,20 @@ class CSession {
     return finished;
   }
 
+  // Without a run-time compiler (no machine runs here) every stop report
+  // comes after a notice without a body, which the debugger answers.
+  void ExpectNoCompilerNotice() {
+    CBinaryStream body;
+    environment->Expect(kMsgNoCompiler, body);
+    EXPECT_EQ(body.nSize(), 0u);
+    environment->bSend(kMsgNoCompiler);
+  }
+
   // Reads the stop report and goes through the focus handshake.
   SStopReport ExpectStop() {
     SStopReport report;
     CBinaryStream body;
+    ExpectNoCompilerNotice();
     environment->Expect(kMsgStop, body);
     EXPECT_EQ(body.ReadInt32(), 1u);
     EXPECT_TRUE(ReadCodeLocation(body, &report.location));
@@ -728,6 +738,23 @@ TEST(DebugSessionTest, ASelectedThreadIsInspectedAndAStepLeavesTheOthersParked) 
   run.RunBoth();
 }
 
+// A peer that goes at the notice that no compiler evaluates expressions is
+// dropped before any stop report: the application runs on.
+TEST(DebugSessionTest, APeerGoneAtTheNoCompilerNoticeLetsTheApplicationRun) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.environment->bSend(kMsgPause);
+  for (int i = 0; i < 200 && !session.link.m_bStopAtNextLine; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  session.RunApplication();
+  CBinaryStream body;
+  session.environment->Expect(kMsgNoCompiler, body);
+  shutdown(session.environment->nPeer(), SHUT_RDWR);
+  EXPECT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 2);
+  EXPECT_TRUE(session.link.bDropped());
+}
+
 // A peer that sends garbage or goes is dropped; the application goes on.
 TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
   enum EDamage { kCutByte, kMissingField, kBadNumber, kOversized, kClosed, kWrongAnswer };
@@ -754,6 +781,7 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       session.RunApplication();
       CBinaryStream body;
+      session.ExpectNoCompilerNotice();
       environment.Expect(kMsgStop, body);
       environment.bSend(kMsgFrameCount);
     } else {
