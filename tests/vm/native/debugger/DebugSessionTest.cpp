@@ -738,6 +738,16 @@ TEST(DebugSessionTest, ASelectedThreadIsInspectedAndAStepLeavesTheOthersParked) 
   run.RunBoth();
 }
 
+// A peer that goes while a thread is parked lets every thread run on.
+TEST(DebugSessionTest, AParkedThreadRunsOnWhenThePeerGoes) {
+  STwoStoppedThreads run;
+  shutdown(run.session.environment->nPeer(), SHUT_RDWR);
+  EXPECT_TRUE(run.session.bApplicationEnded());
+  EXPECT_TRUE(run.worker.bEnded());
+  EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
+  EXPECT_TRUE(run.session.link.bDropped());
+}
+
 // A peer that goes at the notice that no compiler evaluates expressions is
 // dropped before any stop report: the application runs on.
 TEST(DebugSessionTest, APeerGoneAtTheNoCompilerNoticeLetsTheApplicationRun) {
