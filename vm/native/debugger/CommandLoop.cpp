@@ -17,6 +17,7 @@ constexpr uint32_t kStatementRecord = 0;
 constexpr uint32_t kStatementJump = 1;
 constexpr uint32_t kDescribeName = 0, kDescribeNameToo = 1;
 constexpr uint32_t kSwitchNow = 0;
+constexpr uint32_t kSaveIntoFile = 1;
 
 bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
   return answer.WriteBytes(request.pData(), request.nSize());
@@ -158,6 +159,8 @@ bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream
       return bOption(request, answer);
     case kMsgStatement:
       return bStatement(request, answer);
+    case kMsgSaveValue:
+      return bSaveValue(request, answer);
     case kMsgValueFile: {
       SValueFileRequest file;
       return ReadValueFileRequest(request, &file) && bEcho(request, answer);
@@ -411,6 +414,26 @@ bool CCommandLoop::bSwitchThread(CBinaryStream& request, CBinaryStream& answer) 
     m_result = kLoopSwitch;
   }
   return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(index) && answer.WriteInt32(mode);
+}
+
+// Kind 1 writes the raw content of the expression's value into the file
+// named; the answer gives back what was asked.
+bool CCommandLoop::bSaveValue(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  SValueFileRequest file;
+  if (!ReadValueFileRequest(request, &file)) return false;
+  const SFrame* frame = pSelectedFrame();
+  if (file.kind == kSaveIntoFile && frame) {
+    CDebugEvaluation evaluation(kOptionRawContent, kDefaultMaximum);
+    try {
+      evaluation.file = file.fileName;
+    } catch (...) {
+      return false;
+    }
+    bEvaluateText(*frame, file.expression, &evaluation);
+  }
+  return answer.WriteInt32(kAnswerVersion) && WriteText(answer, file.expression) && answer.WriteInt32(file.kind) &&
+         WriteText(answer, file.fileName) && answer.WriteInt32(file.word2) && answer.WriteInt32(file.word3) &&
+         answer.WriteInt64(uint64_t(file.value));
 }
 
 bool CCommandLoop::bOption(CBinaryStream& request, CBinaryStream& answer) noexcept {

@@ -37,6 +37,7 @@ class CCommandLoop {
   bool bThreads(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bThreadDescription(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bSwitchThread(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bSaveValue(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bOption(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bMoveToStatement(int64_t statement) noexcept;

@@ -7,12 +7,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/platform/files/TemporaryDeviceRoot.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
@@ -738,6 +741,64 @@ TEST(DebugSessionTest, ASelectedThreadIsInspectedAndAStepLeavesTheOthersParked) 
   run.RunBoth();
 }
 
+std::string FileBytes(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
+}
+
+using DebugSessionFileTest = TemporaryDeviceRoot;
+
+// Command 62 of kind 1 writes the value's content into the file named,
+// replacing what was there; other kinds and unknown names write nothing.
+TEST_F(DebugSessionFileTest, AValueIsSavedIntoTheFileNamed) {
+  {
+    std::ofstream existing(Host("existing.bin"), std::ios::binary);
+    existing << "longer content";
+  }
+  struct SCase {
+    uint32_t kind;
+    const char16_t* expression;
+    const char* file;
+    std::string content;
+  } const cases[] = {
+      {1, u"Total", "value.bin", std::string("0\0", 2)},
+      {1, u"Total", "existing.bin", std::string("0\0", 2)},
+      {1, u"Unknown", "unknown.bin", "<none>"},
+      {0, u"Total", "kind0.bin", "<none>"},
+      {2, u"Total", "kind2.bin", "<none>"},
+  };
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.PauseAtStart();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::u16string name = platform::DevicePathFromHost(Host(c.file));
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    WriteText(request, c.expression);
+    request.WriteInt32(c.kind);
+    WriteText(request, name);
+    request.WriteInt32(5);
+    request.WriteInt32(6);
+    request.WriteInt64(0x123456789ull);
+    session.Command(kMsgSaveValue, request, answer);
+    std::u16string expression, file;
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    ASSERT_TRUE(bReadText(answer, &expression));
+    EXPECT_EQ(expression, c.expression);
+    EXPECT_EQ(answer.ReadInt32(), c.kind);
+    ASSERT_TRUE(bReadText(answer, &file));
+    EXPECT_EQ(file, name);
+    EXPECT_EQ(answer.ReadInt32(), 5u);
+    EXPECT_EQ(answer.ReadInt32(), 6u);
+    EXPECT_EQ(answer.ReadInt64(), 0x123456789ull);
+    EXPECT_TRUE(bReadsComplete(answer));
+    EXPECT_EQ(FileBytes(Host(c.file)), c.content);
+  }
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+}
+
 // A peer that goes while a thread is parked lets every thread run on.
 TEST(DebugSessionTest, AParkedThreadRunsOnWhenThePeerGoes) {
   STwoStoppedThreads run;
@@ -767,7 +828,7 @@ TEST(DebugSessionTest, APeerGoneAtTheNoCompilerNoticeLetsTheApplicationRun) {
 
 // A peer that sends garbage or goes is dropped; the application goes on.
 TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
-  enum EDamage { kCutByte, kMissingField, kBadNumber, kOversized, kClosed, kWrongAnswer };
+  enum EDamage { kCutByte, kMissingField, kFileRequestShort, kBadNumber, kOversized, kClosed, kWrongAnswer };
   struct SCase {
     const char* what;
     EDamage damage;
@@ -775,6 +836,7 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
   } const cases[] = {
       {"watch request one byte short", kCutByte, true},
       {"breakpoint request without its location", kMissingField, true},
+      {"value file request without its last field", kFileRequestShort, true},
       {"number past the dialogue", kBadNumber, true},
       {"length past the buffer", kOversized, true},
       {"peer closes", kClosed, true},
@@ -812,6 +874,17 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         request.WriteInt32(1);
         request.WriteInt32(7);
         environment.bSend(kMsgSetBreakpoint, &request);
+        break;
+      }
+      case kFileRequestShort: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        WriteText(request, u"Total");
+        request.WriteInt32(1);
+        WriteText(request, u"");
+        request.WriteInt32(0);
+        request.WriteInt32(0);
+        environment.bSend(kMsgSaveValue, &request);
         break;
       }
       case kBadNumber:
