@@ -38,7 +38,7 @@ int32_t CThreadList::nSwitchTo(CExecContext* self, size_t index) noexcept {
   return m_stopped == self ? kHoldTakeOver : nPark(hold, self);
 }
 
-void CThreadList::Remove(CExecContext* self) noexcept {
+void CThreadList::Leave(CExecContext* self) noexcept {
   std::lock_guard<std::mutex> hold(m_lock);
   EraseLocked(self);
 }
@@ -49,8 +49,6 @@ void CThreadList::EraseLocked(CExecContext* self) noexcept {
                   m_entries.end());
 }
 
-void CThreadList::Leave(CExecContext* self) noexcept { Remove(self); }
-
 void CThreadList::ResumeAll(CExecContext* self) noexcept {
   {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -58,7 +56,7 @@ void CThreadList::ResumeAll(CExecContext* self) noexcept {
     ++m_resumes;
   }
   m_changed.notify_all();
-  Remove(self);
+  Leave(self);
 }
 
 void CThreadList::End() noexcept {

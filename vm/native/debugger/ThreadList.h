@@ -56,7 +56,6 @@ class CThreadList {
 
  private:
   int32_t nPark(std::unique_lock<std::mutex>& hold, CExecContext* self) noexcept;
-  void Remove(CExecContext* self) noexcept;
   void EraseLocked(CExecContext* self) noexcept;
 
   std::mutex m_lock;

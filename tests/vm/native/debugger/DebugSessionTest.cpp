@@ -207,7 +207,8 @@ class CSession {
     Command(kMsgSetBreakpoint, set, answer);
   }
 
-  // Sends a command of two words and the next; the answer's words.
+  // Sends a command of a version word and the words given; the first
+  // `answered` words of the answer.
   std::vector<uint32_t> Words(uint32_t number, std::initializer_list<uint32_t> words, size_t answered) {
     CBinaryStream request, answer;
     request.WriteInt32(0);
