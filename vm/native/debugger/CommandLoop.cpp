@@ -252,7 +252,8 @@ bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStrea
   // call it made, whose opcode has been read.
   const uint16_t line = frame.code->nCurrentLine();
   try {
-    const SDebugCodeLocation at = n == 0 ? m_link.m_selectedHere : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
+    const SDebugCodeLocation at =
+        n == 0 ? m_link.m_selectedHere : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
     return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n)) &&
            WriteText(answer, FrameText(frame)) && WriteCodeLocation(answer, at);
   } catch (...) {
