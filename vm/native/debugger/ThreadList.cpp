@@ -24,9 +24,12 @@ int32_t CThreadList::nHold(const SThreadEntry& entry) noexcept {
 
 int32_t CThreadList::nPark(std::unique_lock<std::mutex>& hold, CExecContext* self) noexcept {
   const uint64_t resumes = m_resumes;
+  ++m_parked;
   m_changed.wait(hold, [&] { return m_stopped == self || m_resumes != resumes || m_ended; });
+  --m_parked;
   if (m_stopped == self && !m_ended) return kHoldTakeOver;
   EraseLocked(self);
+  if (m_ended && m_parked == 0) m_changed.notify_all();
   return kHoldRun;
 }
 
@@ -60,12 +63,12 @@ void CThreadList::ResumeAll(CExecContext* self) noexcept {
 }
 
 void CThreadList::End() noexcept {
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_ended = true;
-    m_stopped = nullptr;
-  }
+  std::unique_lock<std::mutex> hold(m_lock);
+  m_ended = true;
+  m_stopped = nullptr;
   m_changed.notify_all();
+  // The link may go right after: no parked thread is left inside the list.
+  m_changed.wait(hold, [this] { return m_parked == 0; });
 }
 
 size_t CThreadList::nRefresh(CExecContext* self) noexcept {

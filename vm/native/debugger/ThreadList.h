@@ -45,7 +45,8 @@ class CThreadList {
   void Leave(CExecContext* self) noexcept;
   // Every thread runs on.
   void ResumeAll(CExecContext* self) noexcept;
-  // The link ends: no thread parks any more.
+  // The link ends: no thread parks any more; answers once every parked
+  // thread has left the list.
   void End() noexcept;
   // Reads the frames of every entry; the index of the calling thread.
   size_t nRefresh(CExecContext* self) noexcept;
@@ -63,6 +64,7 @@ class CThreadList {
   std::vector<SThreadEntry> m_entries;
   CExecContext* m_stopped = nullptr;
   uint64_t m_resumes = 0;  // counts the runs of every thread
+  size_t m_parked = 0;     // threads waiting in nPark
   bool m_ended = false;
 };
 
