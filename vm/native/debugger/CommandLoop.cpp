@@ -480,6 +480,7 @@ bool CCommandLoop::bMoveToStatement(int64_t statement) noexcept {
     if (entry.nLine != statement) continue;
     frame->code->SetPosition(entry.nOffset);
     m_link.m_here = LocationOf(block, entry.nLine);
+    m_link.m_selectedHere = m_link.m_here;
     return true;
   }
   return false;

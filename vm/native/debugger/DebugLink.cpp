@@ -477,7 +477,8 @@ void CDebugLink::SelectThread(size_t index) noexcept {
   if (!entry) return;
   m_selectedThread = index;
   m_frames = std::move(entry->frames);
-  m_selectedHere = entry->here;
+  // The stopped thread may have been moved on to another statement since.
+  m_selectedHere = index == m_stoppedThread ? m_here : entry->here;
   m_selectedFrame = 0;
 }
 

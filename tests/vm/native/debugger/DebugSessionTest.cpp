@@ -552,6 +552,28 @@ TEST(DebugSessionTest, TheStoppedThreadGoesOnFromTheStatementAsked) {
     std::u16string text;
     ASSERT_TRUE(bReadText(answer, &text));
     EXPECT_EQ(int32_t(answer.ReadInt32()), c.answered);
+    // The frame shows where the thread goes on from, also once the thread
+    // is selected again.
+    const auto statementShown = [&] {
+      CBinaryStream frame, described;
+      frame.WriteInt32(0);
+      frame.WriteInt32(0);
+      WriteText(frame, u"");
+      WriteCodeLocation(frame, SDebugCodeLocation());
+      session.Command(kMsgFrame, frame, described);
+      described.ReadInt32();
+      described.ReadInt32();
+      SDebugCodeLocation at;
+      std::u16string name;
+      return bReadText(described, &name) && ReadCodeLocation(described, &at) ? int32_t(at.statement) : -2;
+    };
+    const int32_t expected = c.answered < 0 ? 1 : c.number + 1;
+    EXPECT_EQ(statementShown(), expected);
+    CBinaryStream select, selected;
+    select.WriteInt32(0);
+    select.WriteInt32(0);
+    session.Command(kMsgSelectThread, select, selected);
+    EXPECT_EQ(statementShown(), expected);
     session.Resume(kRun);
     ASSERT_TRUE(session.bApplicationEnded());
     EXPECT_EQ(session.h.nLocalInt32(0), c.total);
