@@ -178,6 +178,9 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
     case kMsgEndOther:
       bPauseListening();
       EndProgram();
+      // Threads parked behind a step whose thread may never stop again
+      // run on and see the end.
+      m_threads.ResumeAll(nullptr);
       break;
     default:
       break;  // read and dropped

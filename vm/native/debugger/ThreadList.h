@@ -43,7 +43,7 @@ class CThreadList {
   // The stopped thread runs on (a step); it stays the stopped one, and the
   // parked threads wait for its next stop.
   void Leave(CExecContext* self) noexcept;
-  // Every thread runs on.
+  // Every thread runs on; the calling one (null: none) leaves the list.
   void ResumeAll(CExecContext* self) noexcept;
   // The link ends: no thread parks any more; answers once every parked
   // thread has left the list.
