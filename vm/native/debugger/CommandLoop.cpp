@@ -418,7 +418,8 @@ bool CCommandLoop::bSwitchThread(CBinaryStream& request, CBinaryStream& answer) 
 }
 
 // Kind 1 writes the raw content of the expression's value into the file
-// named; the answer gives back what was asked.
+// named; the answer gives back what was asked. A file that cannot be
+// written in full fails the command.
 bool CCommandLoop::bSaveValue(CBinaryStream& request, CBinaryStream& answer) noexcept {
   SValueFileRequest file;
   if (!ReadValueFileRequest(request, &file)) return false;
@@ -431,6 +432,7 @@ bool CCommandLoop::bSaveValue(CBinaryStream& request, CBinaryStream& answer) noe
       return false;
     }
     bEvaluateText(*frame, file.expression, &evaluation);
+    if (evaluation.fileFailed) return false;
   }
   return answer.WriteInt32(kAnswerVersion) && WriteText(answer, file.expression) && answer.WriteInt32(file.kind) &&
          WriteText(answer, file.fileName) && answer.WriteInt32(file.word2) && answer.WriteInt32(file.word3) &&

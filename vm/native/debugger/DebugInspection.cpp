@@ -117,7 +117,10 @@ CDebugEvaluation::CDebugEvaluation(uint32_t requestOptions, uint32_t requested) 
 
 bool CDebugEvaluation::bReceiveContent(const uint8_t* bytes, uint32_t n) {
   if (!(options & kOptionRawContent)) return true;
-  if (!file.empty()) return bReceiveToFile(bytes, n);
+  if (!file.empty()) {
+    fileFailed = !bReceiveToFile(bytes, n);
+    return !fileFailed;
+  }
   fullLength = n;
   const uint32_t kept = std::min(n, maximum);
   raw.assign(bytes, bytes + kept);
@@ -130,7 +133,7 @@ bool CDebugEvaluation::bReceiveToFile(const uint8_t* bytes, uint32_t n) const no
       platform::OpenFile(file, platform::kFileAccessWrite, 0, platform::kCreateAlways, 0);
   if (handle == platform::kInvalidFileHandle) return false;
   uint32_t written = 0;
-  const bool complete = n == 0 || platform::WriteFile(handle, bytes, n, &written);
+  const bool complete = n == 0 || (platform::WriteFile(handle, bytes, n, &written) && written == n);
   return platform::CloseFile(handle) && complete;
 }
 

@@ -58,6 +58,7 @@ class CDebugEvaluation {
   std::vector<uint8_t> raw;
   uint32_t fullLength = 0;
   std::u16string file;  // empty: the content stays in raw
+  bool fileFailed = false;  // the file could not be written in full
 };
 
 // Evaluates the text in the frame: the value of the frame's local variable

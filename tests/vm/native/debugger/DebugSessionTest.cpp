@@ -11,10 +11,12 @@
 #include <iterator>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "common/binarystream/BinaryStream.h"
+#include "platform/FileSystemCalls.h"
 #include "tests/platform/files/TemporaryDeviceRoot.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
@@ -836,6 +838,49 @@ TEST_F(DebugSessionFileTest, AValueIsSavedIntoTheFileNamed) {
   }
   session.Resume(kRun);
   ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// A value file that cannot be written in full fails the command as a
+// damaged request does: the peer is dropped and the application goes on.
+TEST_F(DebugSessionFileTest, AValueFileNotWrittenInFullFailsTheCommand) {
+  static platform::FileSystemCalls oneByteThenFull = platform::HostFileSystemCalls();
+  oneByteThenFull.pwrite = [](int fd, const void* buffer, size_t count, off_t offset) -> ssize_t {
+    return offset == 0 ? platform::HostFileSystemCalls().pwrite(fd, buffer, count > 1 ? 1 : count, offset) : 0;
+  };
+  struct SCase {
+    const char* what;
+    const char* file;
+    bool full;
+    std::string content;
+  } const cases[] = {
+      {"folder missing", "missing/value.bin", false, "<none>"},
+      {"storage full after one byte", "short.bin", true, "0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    session.PauseAtStart();
+    CBinaryStream request;
+    request.WriteInt32(0);
+    WriteText(request, u"Total");
+    request.WriteInt32(1);
+    WriteText(request, platform::DevicePathFromHost(Host(c.file)));
+    request.WriteInt32(0);
+    request.WriteInt32(0);
+    request.WriteInt64(0);
+    {
+      std::optional<platform::ScopedFileSystemCalls> faults;
+      if (c.full) faults.emplace(oneByteThenFull);
+      session.environment->bSend(kMsgSaveValue, &request);
+      for (int i = 0; i < 200 && !session.link.bDropped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(session.link.bDropped());
+    EXPECT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    EXPECT_EQ(FileBytes(Host(c.file)), c.content);
+  }
 }
 
 // A peer that goes while a thread is parked lets every thread run on.
