@@ -414,6 +414,7 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
   if (!m_bActive || (m_inDebugger && m_stopped == context)) return true;
   SThreadEntry entry;
   entry.context = context;
+  entry.thread = context->m_pThread;
   entry.stopCode = stopCode;
   entry.here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
   entry.frames = FramesOf(context);

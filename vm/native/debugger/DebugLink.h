@@ -83,6 +83,7 @@ class CDebugLink final : public CDebuggerLink {
   bool bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t flag) noexcept override;
   bool bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept override;
   void NotifyError(bool handled, CXError* error, CExecContext* context) noexcept override;
+  void ThreadEnded(const SThreadRecord* thread) noexcept override { m_threads.ThreadEnded(thread); }
 
   bool bCollectingReturnValues() const noexcept { return m_collectReturns; }
   // The peer went or sent what is not a message: the link stops acting.

@@ -17,7 +17,10 @@ int32_t CThreadList::nHold(const SThreadEntry& entry) noexcept {
   } catch (...) {
     return kHoldRun;
   }
-  if (!m_stopped) m_stopped = entry.context;
+  if (!m_stopped) {
+    m_stopped = entry.context;
+    m_stoppedThread = entry.thread;
+  }
   if (m_stopped == entry.context) return kHoldServe;
   return nPark(hold, entry.context);
 }
@@ -37,6 +40,7 @@ int32_t CThreadList::nSwitchTo(CExecContext* self, size_t index) noexcept {
   std::unique_lock<std::mutex> hold(m_lock);
   if (index >= m_entries.size() || m_ended) return kHoldRun;
   m_stopped = m_entries[index].context;
+  m_stoppedThread = m_entries[index].thread;
   m_changed.notify_all();
   return m_stopped == self ? kHoldTakeOver : nPark(hold, self);
 }
@@ -55,11 +59,25 @@ void CThreadList::EraseLocked(CExecContext* self) noexcept {
 void CThreadList::ResumeAll(CExecContext* self) noexcept {
   {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_stopped = nullptr;
-    ++m_resumes;
+    ResumeAllLocked();
   }
   m_changed.notify_all();
   Leave(self);
+}
+
+void CThreadList::ResumeAllLocked() noexcept {
+  m_stopped = nullptr;
+  m_stoppedThread = nullptr;
+  ++m_resumes;
+}
+
+void CThreadList::ThreadEnded(const SThreadRecord* thread) noexcept {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_stopped || m_stoppedThread != thread) return;
+    ResumeAllLocked();
+  }
+  m_changed.notify_all();
 }
 
 void CThreadList::End() noexcept {

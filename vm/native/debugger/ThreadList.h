@@ -15,11 +15,13 @@
 #include "vm/native/debugger/DebugInspection.h"
 
 class CExecContext;
+struct SThreadRecord;
 
 namespace debuglink {
 
 struct SThreadEntry {
   CExecContext* context = nullptr;
+  const SThreadRecord* thread = nullptr;  // the language thread it runs on
   SDebugCodeLocation here;  // where the thread stopped
   int32_t stopCode = 0;
   std::u16string name;
@@ -45,6 +47,9 @@ class CThreadList {
   void Leave(CExecContext* self) noexcept;
   // Every thread runs on; the calling one (null: none) leaves the list.
   void ResumeAll(CExecContext* self) noexcept;
+  // A language thread ended: when it was the stopped one (gone on by a
+  // step and never stopped again), every parked thread runs on.
+  void ThreadEnded(const SThreadRecord* thread) noexcept;
   // The link ends: no thread parks any more; answers once every parked
   // thread has left the list.
   void End() noexcept;
@@ -58,11 +63,13 @@ class CThreadList {
  private:
   int32_t nPark(std::unique_lock<std::mutex>& hold, CExecContext* self) noexcept;
   void EraseLocked(CExecContext* self) noexcept;
+  void ResumeAllLocked() noexcept;
 
   std::mutex m_lock;
   std::condition_variable m_changed;
   std::vector<SThreadEntry> m_entries;
   CExecContext* m_stopped = nullptr;
+  const SThreadRecord* m_stoppedThread = nullptr;  // the record of m_stopped
   uint64_t m_resumes = 0;  // counts the runs of every thread
   size_t m_parked = 0;     // threads waiting in nPark
   bool m_ended = false;

@@ -782,6 +782,24 @@ TEST(DebugSessionTest, ParkedThreadsRunOnWhenTheDebuggerEndsTheProgramDuringASte
   EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
 }
 
+// A thread that steps off its end leaves the others parked until the link
+// hears of that thread's end; the end of another thread changes nothing.
+TEST(DebugSessionTest, TheEndOfTheSteppingThreadLetsTheParkedThreadsRunOn) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  session.Resume(kStepInto, LocationOf(session.h.block, 2));
+  EXPECT_EQ(session.ExpectStop().location.statement, 3);
+  session.Resume(kStepInto, LocationOf(session.h.block, 3));
+  ASSERT_TRUE(session.bApplicationEnded());
+  SThreadRecord other;
+  session.link.ThreadEnded(&other);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(run.worker.finished) << "parked behind the step";
+  session.link.ThreadEnded(&session.thread);
+  EXPECT_TRUE(run.worker.bEnded());
+  EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
+}
+
 std::string FileBytes(const std::string& hostPath) {
   std::ifstream in(hostPath, std::ios::binary);
   return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
