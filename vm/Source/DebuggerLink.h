@@ -43,6 +43,8 @@ class CDebuggerLink : public IDebugObjectLink {
   // A procedure called from code returned; its result slot when the call
   // takes a result (else null).
   virtual void ProcedureReturned(const CRunningCode& callee, const CStackEntry* pResult) noexcept {}
+  // A language thread ended.
+  virtual void ThreadEnded(const SThreadRecord* pThread) noexcept {}
   // The description of the global of that name (one reference for the
   // caller); null when the link describes none.
   virtual IDebuggerVariable* pDescribeGlobal(const char16_t* pszName) noexcept { return nullptr; }

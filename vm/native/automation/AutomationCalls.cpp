@@ -10,6 +10,7 @@
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -51,9 +52,19 @@ bool bCalled(CExecContext* p, int32_t nAnswer) noexcept { return bCalled(&p->m_c
 
 }  // namespace
 
-IAutomationObject* pGetAutomationObject(CExecContext*, CStackEntry* pSlot) noexcept {
-  if (!pSlot || pSlot->nKind() != kAutomationObjectSlot) return nullptr;
-  return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pSlot->pPointer()));
+IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSlot) noexcept {
+  if (!pSlot) return nullptr;
+  if (pSlot->nKind() == kAutomationObjectSlot)
+    return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pSlot->pPointer()));
+  if (pSlot->nKind() != kSlotValueObject) return nullptr;
+  auto* pLanguageObject = static_cast<IVariable*>(pSlot->pPointer());
+  void* pInterface = pLanguageObject ? pLanguageObject->pGetAutomationProxy() : nullptr;
+  if (!pInterface) return nullptr;
+  // The language object is released and the slot holds the interface it
+  // gave (with that reference) instead, as any automation value.
+  auto* pObject = static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
+  PutAutomationObject(pContext, *pSlot, pObject);
+  return pObject;
 }
 
 IAutomationGate* pMachineAutomationGate() noexcept { return gpGate.load(); }

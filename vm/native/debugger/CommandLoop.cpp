@@ -14,7 +14,10 @@ constexpr uint32_t kAnswerVersion = 1;
 constexpr uint32_t kOptionDisplayMode = 1;
 constexpr uint32_t kOptionNoStopInHandlers = 2;
 constexpr uint32_t kStatementRecord = 0;
-constexpr uint32_t kThreadsInList = 1;
+constexpr uint32_t kStatementJump = 1;
+constexpr uint32_t kDescribeName = 0, kDescribeNameToo = 1;
+constexpr uint32_t kSwitchNow = 0;
+constexpr uint32_t kSaveIntoFile = 1;
 
 bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
   return answer.WriteBytes(request.pData(), request.nSize());
@@ -82,6 +85,7 @@ int32_t CCommandLoop::nRun() noexcept {
       return kLoopFailed;
     }
     if (!m_done && !bSendAnswer(number, answer, noBody)) return kLoopFailed;
+    m_done = m_done || m_doneAfterAnswer;
   }
   return m_result;
 }
@@ -147,10 +151,16 @@ bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream
     case kMsgSelectedThread:
     case kMsgSelectThread:
       return bThreads(number, request, answer);
+    case kMsgThreadDescription:
+      return bThreadDescription(request, answer);
+    case kMsgSwitchThread:
+      return bSwitchThread(request, answer);
     case kMsgOption:
       return bOption(request, answer);
     case kMsgStatement:
       return bStatement(request, answer);
+    case kMsgSaveValue:
+      return bSaveValue(request, answer);
     case kMsgValueFile: {
       SValueFileRequest file;
       return ReadValueFileRequest(request, &file) && bEcho(request, answer);
@@ -242,7 +252,8 @@ bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStrea
   // call it made, whose opcode has been read.
   const uint16_t line = frame.code->nCurrentLine();
   try {
-    const SDebugCodeLocation at = n == 0 ? m_link.m_here : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
+    const SDebugCodeLocation at =
+        n == 0 ? m_link.m_selectedHere : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
     return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n)) &&
            WriteText(answer, FrameText(frame)) && WriteCodeLocation(answer, at);
   } catch (...) {
@@ -360,9 +371,72 @@ bool CCommandLoop::bThreads(uint32_t number, CBinaryStream& request, CBinaryStre
   request.ReadInt32();
   const uint32_t n = request.ReadInt32();
   if (!bReadsComplete(request)) return false;
-  if (number == kMsgThreadCount) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kThreadsInList);
-  if (number == kMsgSelectedThread) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(0);
-  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(n < kThreadsInList ? n : 0);
+  if (number == kMsgThreadCount)
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(m_link.m_threads.nCount()));
+  if (number == kMsgSelectedThread)
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(m_link.m_selectedThread));
+  m_link.SelectThread(n);
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(n);
+}
+
+// Kinds 0 and 1 give the thread's name and its number of call frames (-1:
+// none); other kinds, and an index past the list, keep what was asked.
+bool CCommandLoop::bThreadDescription(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t kind = request.ReadInt32();
+  const uint32_t index = request.ReadInt32();
+  std::u16string text, last;
+  if (!bReadsComplete(request) || !bReadText(request, &text)) return false;
+  uint32_t words[5];
+  for (uint32_t& word : words) word = request.ReadInt32();
+  if (!bReadsComplete(request) || !bReadText(request, &last)) return false;
+  const std::optional<SThreadEntry> entry = m_link.m_threads.Entry(index);
+  if (entry && (kind == kDescribeName || kind == kDescribeNameToo)) {
+    text = entry->name;
+    words[0] = entry->frames.empty() ? uint32_t(-1) : uint32_t(entry->frames.size());
+    words[1] = 0;
+  }
+  bool written = answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kind) && answer.WriteInt32(index) &&
+                 WriteText(answer, text);
+  for (uint32_t word : words) written = written && answer.WriteInt32(word);
+  return written && WriteText(answer, last);
+}
+
+// Mode 0 asks for a parked thread: it serves the stop once this one has
+// answered.
+bool CCommandLoop::bSwitchThread(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t index = request.ReadInt32();
+  const uint32_t mode = request.ReadInt32();
+  if (!bReadsComplete(request)) return false;
+  if (mode == kSwitchNow && m_link.m_threads.bParked(index)) {
+    m_link.m_requestedThread = index;
+    m_doneAfterAnswer = true;
+    m_result = kLoopSwitch;
+  }
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(index) && answer.WriteInt32(mode);
+}
+
+// Kind 1 writes the raw content of the expression's value into the file
+// named; the answer gives back what was asked. A file that cannot be
+// written in full fails the command.
+bool CCommandLoop::bSaveValue(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  SValueFileRequest file;
+  if (!ReadValueFileRequest(request, &file)) return false;
+  const SFrame* frame = pSelectedFrame();
+  if (file.kind == kSaveIntoFile && frame) {
+    CDebugEvaluation evaluation(kOptionRawContent, kDefaultMaximum);
+    try {
+      evaluation.file = file.fileName;
+    } catch (...) {
+      return false;
+    }
+    bEvaluateText(*frame, file.expression, &evaluation);
+    if (evaluation.fileFailed) return false;
+  }
+  return answer.WriteInt32(kAnswerVersion) && WriteText(answer, file.expression) && answer.WriteInt32(file.kind) &&
+         WriteText(answer, file.fileName) && answer.WriteInt32(file.word2) && answer.WriteInt32(file.word3) &&
+         answer.WriteInt64(uint64_t(file.value));
 }
 
 bool CCommandLoop::bOption(CBinaryStream& request, CBinaryStream& answer) noexcept {
@@ -388,11 +462,30 @@ bool CCommandLoop::bStatement(CBinaryStream& request, CBinaryStream& answer) noe
     } catch (...) {
       return false;
     }
-  } else {
-    number = -1;  // moving the next instruction is not offered
+  } else if (kind != kStatementJump || !bMoveToStatement(int64_t(number) + 1)) {
+    number = -1;
   }
   return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kind) && WriteText(answer, text) &&
          answer.WriteInt32(uint32_t(number));
+}
+
+// Only the stopped frame moves, and not at an error: an outer frame, like a
+// thread stopped by an error, is inside an instruction that reads on from
+// where it is.
+bool CCommandLoop::bMoveToStatement(int64_t statement) noexcept {
+  const SFrame* frame = pSelectedFrame();
+  if (!frame || m_link.m_selectedThread != m_link.m_stoppedThread || m_link.m_selectedFrame != 0 ||
+      m_link.m_stopCode == kStopError)
+    return false;
+  const SCodeBlock& block = *frame->code->m_pBlock;
+  for (const SLineEntry& entry : block.lines) {
+    if (entry.nLine != statement) continue;
+    frame->code->SetPosition(entry.nOffset);
+    m_link.m_here = LocationOf(block, entry.nLine);
+    m_link.m_selectedHere = m_link.m_here;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace debuglink

@@ -15,7 +15,8 @@ struct SFrame;
 struct SEvaluationResult;
 
 // Answers of nRun and nServeSetup.
-enum : int32_t { kLoopFailed = -1, kLoopResumed = 1, kLoopRun = 2 };
+// kLoopSwitch: the debugger asked for another stopped thread.
+enum : int32_t { kLoopFailed = -1, kLoopResumed = 1, kLoopRun = 2, kLoopSwitch = 3 };
 
 class CCommandLoop {
  public:
@@ -34,14 +35,19 @@ class CCommandLoop {
   bool bWatch(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bLists(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bThreads(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bThreadDescription(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bSwitchThread(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bSaveValue(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bOption(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bMoveToStatement(int64_t statement) noexcept;
   void Evaluate(const std::u16string& text, SEvaluationResult* result) noexcept;
   const SFrame* pSelectedFrame() const noexcept;
   bool bSendAnswer(uint32_t number, CBinaryStream& answer, bool noBody) noexcept;
 
   CDebugLink& m_link;
   bool m_done = false;
+  bool m_doneAfterAnswer = false;
   int32_t m_result = kLoopResumed;
 };
 

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -45,12 +46,12 @@ bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation*
   try {
     evaluation->typeCode = variable.nGetTypeCode(context);
     evaluation->text = (evaluation->typeCode & kNullFlag) ? u"<NULL>" : (text.pszGet() ? text.pszGet() : u"");
+    const auto* bytes = reinterpret_cast<const uint8_t*>(evaluation->text.data());
+    evaluation->bReceiveContent(bytes, uint32_t(evaluation->text.size() * sizeof(char16_t)));
     if (evaluation->text.size() > evaluation->maximum) {
       evaluation->text.resize(evaluation->maximum);
       evaluation->flags |= kRawCut;
     }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(evaluation->text.data());
-    evaluation->bReceiveContent(bytes, uint32_t(evaluation->text.size() * sizeof(char16_t)));
   } catch (...) {
     return false;
   }
@@ -116,11 +117,24 @@ CDebugEvaluation::CDebugEvaluation(uint32_t requestOptions, uint32_t requested) 
 
 bool CDebugEvaluation::bReceiveContent(const uint8_t* bytes, uint32_t n) {
   if (!(options & kOptionRawContent)) return true;
+  if (!file.empty()) {
+    fileFailed = !bReceiveToFile(bytes, n);
+    return !fileFailed;
+  }
   fullLength = n;
   const uint32_t kept = std::min(n, maximum);
   raw.assign(bytes, bytes + kept);
   if (kept < n) flags |= kRawCut;
   return true;
+}
+
+bool CDebugEvaluation::bReceiveToFile(const uint8_t* bytes, uint32_t n) const noexcept {
+  const platform::FileHandle handle =
+      platform::OpenFile(file, platform::kFileAccessWrite, 0, platform::kCreateAlways, 0);
+  if (handle == platform::kInvalidFileHandle) return false;
+  uint32_t written = 0;
+  const bool complete = n == 0 || (platform::WriteFile(handle, bytes, n, &written) && written == n);
+  return platform::CloseFile(handle) && complete;
 }
 
 void CDebugEvaluation::WriteResult(SEvaluationResult* result) const {

@@ -42,8 +42,11 @@ class CDebugEvaluation {
  public:
   CDebugEvaluation(uint32_t options, uint32_t maximum) noexcept;
   ~CDebugEvaluation() = default;
-  // Takes the raw content (only when asked for): cut to the maximum.
+  // Takes the raw content (only when asked for): cut to the maximum, or
+  // all of it into the holder's file when it names one.
   bool bReceiveContent(const uint8_t* bytes, uint32_t n);
+  // Writes the content into the file, created or replaced.
+  bool bReceiveToFile(const uint8_t* bytes, uint32_t n) const noexcept;
   // Fills the evaluation result of an answer.
   void WriteResult(SEvaluationResult* result) const;
 
@@ -54,6 +57,8 @@ class CDebugEvaluation {
   uint16_t typeCode = 0;
   std::vector<uint8_t> raw;
   uint32_t fullLength = 0;
+  std::u16string file;  // empty: the content stays in raw
+  bool fileFailed = false;  // the file could not be written in full
 };
 
 // Evaluates the text in the frame: the value of the frame's local variable

@@ -14,10 +14,14 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/project/RuntimeCode.h"
 #include "vm/native/calldescriptions/CallDescription.h"
 #include "vm/native/debugger/CommandLoop.h"
 #include "vm/native/debugger/DebugMessages.h"
 #include "vm/native/debugger/DebugValueText.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
 
 namespace debuglink {
 
@@ -36,6 +40,16 @@ std::u16string ProcedureName(const CRunningCode& code) {
   const std::u16string& full = module->FullName();
   const size_t dot = full.rfind(u'.');
   return dot == std::u16string::npos ? full : full.substr(dot + 1);
+}
+
+// Whether the run-time compiler that evaluates expressions can be had
+// (loaded now or before, or being loaded).
+bool bExpressionCompilerAvailable() noexcept {
+  CVM* vm = CVM::pGet();
+  CProject* project = vm && vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  if (!project) return false;
+  const int32_t loaded = ProjectCompiler(*project).nLoadCompiler();
+  return loaded == kCompilerAvailable || loaded == kCompilerNotRetried;
 }
 
 }  // namespace
@@ -79,6 +93,7 @@ int32_t CDebugLink::nStart(SDebugLinkParams& params) noexcept {
 void CDebugLink::Stop() noexcept {
   m_bActive = false;
   m_bBreakpointsInForce = false;
+  m_threads.End();
   {
     std::lock_guard<std::mutex> hold(m_listenLock);
     m_listenerEnding = true;
@@ -96,6 +111,7 @@ void CDebugLink::Stop() noexcept {
 
 void CDebugLink::Drop() noexcept {
   m_dropped = true;
+  m_threads.End();
   m_bActive = false;
   m_bBreakpointsInForce = false;
   m_bStopAtNextLine = false;
@@ -162,6 +178,9 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
     case kMsgEndOther:
       bPauseListening();
       EndProgram();
+      // Threads parked behind a step whose thread may never stop again
+      // run on and see the end.
+      m_threads.ResumeAll(nullptr);
       break;
     default:
       break;  // read and dropped
@@ -213,6 +232,12 @@ bool CDebugLink::bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* an
     return false;
   }
   return nWaitMessage(answer, reply) == kMessageRead;
+}
+
+bool CDebugLink::bTellNoCompiler() noexcept {
+  CBinaryStream reply;
+  uint32_t answer = 0;
+  return bSendAndWait(kMsgNoCompiler, nullptr, &answer, reply);
 }
 
 bool CDebugLink::bSyncBreakpoints() noexcept {
@@ -372,35 +397,97 @@ bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int3
   return bOnStop(context, paused ? kStopPause : changed ? kStopBreakpoint : kStopStep, line);
 }
 
+bool CDebugLink::bStopsSkippedIn(CExecContext* context) const noexcept {
+  if (m_noStopInHandlers != 1) return false;
+  for (const SFrame& frame : FramesOf(context))
+    if (frame.code->m_bInHandler) return true;
+  return false;
+}
+
 bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept {
-  // Another thread that stops meanwhile waits here until this one runs.
+  if (bStopsSkippedIn(context)) {
+    // A pause asked for stops the thread once it has left the handler.
+    if (stopCode == kStopPause) m_breakRequested = true;
+    return true;
+  }
+  // The stopped thread running code for the debugger does not stop again.
+  if (!m_bActive || (m_inDebugger && m_stopped == context)) return true;
+  SThreadEntry entry;
+  entry.context = context;
+  entry.thread = context->m_pThread;
+  entry.stopCode = stopCode;
+  entry.here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  entry.frames = FramesOf(context);
+  try {
+    if (context->m_pThread) entry.name = context->m_pThread->m_name;
+  } catch (...) {
+  }
+  // Another thread that stops meanwhile parks until it is selected or
+  // every thread runs.
+  int32_t held = m_threads.nHold(entry);
+  while (held != kHoldRun) {
+    const int32_t served = nServeStop(entry, held == kHoldServe);
+    if (served == kLoopSwitch) {
+      held = m_threads.nSwitchTo(context, m_requestedThread);
+      continue;
+    }
+    // A step runs this thread alone; the others wait for its next stop.
+    if (served == kLoopResumed)
+      m_threads.Leave(context);
+    else
+      m_threads.ResumeAll(context);
+    held = kHoldRun;
+  }
+  return true;
+}
+
+int32_t CDebugLink::nServeStop(const SThreadEntry& entry, bool report) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
-  if (!m_bActive || m_inDebugger) return true;
+  if (!m_bActive) return kLoopRun;
   bPauseListening();
   m_bStopAtNextLine = false;
   m_breakRequested = false;
-  m_stopped = context;
-  m_frames = FramesOf(context);
-  m_selectedFrame = 0;
-  m_previous = m_here;
-  m_here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  m_stopped = entry.context;
+  m_stopCode = entry.stopCode;
+  if (report) m_previous = m_here;
+  m_here = entry.here;
   m_stepMode = -1;
-  if (nReportStop(stopCode) == kReportServe) {
+  RefreshThreadList(entry.context);
+  int32_t result = kLoopRun;
+  if (!report || nReportStop(entry.stopCode) == kReportServe) {
     CCommandLoop loop(*this);
-    loop.nRun();
+    result = loop.nRun();
   }
-  m_inDebugger = false;
   m_stopped = nullptr;
   m_frames.clear();
+  if (result == kLoopSwitch) return result;
+  m_inDebugger = false;
   {
     std::lock_guard<std::mutex> hold(m_stateLock);
     m_bBreakpointsInForce = m_bActive && (!m_breakpoints.empty() || m_runTo);
   }
   ResumeListening();
-  return true;
+  return result;
+}
+
+void CDebugLink::RefreshThreadList(CExecContext* self) noexcept {
+  m_stoppedThread = m_threads.nRefresh(self);
+  m_requestedThread = m_stoppedThread;
+  SelectThread(m_stoppedThread);
+}
+
+void CDebugLink::SelectThread(size_t index) noexcept {
+  std::optional<SThreadEntry> entry = m_threads.Entry(index);
+  if (!entry) return;
+  m_selectedThread = index;
+  m_frames = std::move(entry->frames);
+  // The stopped thread may have been moved on to another statement since.
+  m_selectedHere = index == m_stoppedThread ? m_here : entry->here;
+  m_selectedFrame = 0;
 }
 
 int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
+  if (!bExpressionCompilerAvailable() && !bTellNoCompiler()) return kReportResume;
   CBinaryStream body, reply;
   uint32_t answer = 0;
   const bool written = body.WriteInt32(kStopVersion) && WriteCodeLocation(body, m_here) && body.WriteInt64(0) &&

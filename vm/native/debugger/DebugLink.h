@@ -21,6 +21,7 @@
 #include "vm/native/debugger/ChannelOpen.h"
 #include "vm/native/debugger/DebugInspection.h"
 #include "vm/native/debugger/DebugRecords.h"
+#include "vm/native/debugger/ThreadList.h"
 
 class CBinaryStream;
 class CTypedValue;
@@ -82,6 +83,7 @@ class CDebugLink final : public CDebuggerLink {
   bool bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t flag) noexcept override;
   bool bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept override;
   void NotifyError(bool handled, CXError* error, CExecContext* context) noexcept override;
+  void ThreadEnded(const SThreadRecord* thread) noexcept override { m_threads.ThreadEnded(thread); }
 
   bool bCollectingReturnValues() const noexcept { return m_collectReturns; }
   // The peer went or sent what is not a message: the link stops acting.
@@ -95,8 +97,22 @@ class CDebugLink final : public CDebuggerLink {
   int32_t nWaitMessage(uint32_t* number, CBinaryStream& body) noexcept;
   bool bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* answer, CBinaryStream& reply) noexcept;
   bool bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept;
+  // Serves the stop of the thread (reporting it first when asked): the
+  // command loop's answer.
+  int32_t nServeStop(const SThreadEntry& entry, bool report) noexcept;
+  // Reads the frames of the held threads; the calling thread becomes the
+  // stopped, selected and requested one.
+  void RefreshThreadList(CExecContext* self) noexcept;
+  // Selects a thread of the list: the frames the commands work on.
+  void SelectThread(size_t index) noexcept;
   int32_t nReportStop(int32_t stopCode) noexcept;
+  // Message 57: the debugger learns that no expression can be evaluated
+  // (no run-time compiler); false when the peer went.
+  bool bTellNoCompiler() noexcept;
   bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept;
+  // Whether the debugger asked for no stops in error handlers and the
+  // context runs one.
+  bool bStopsSkippedIn(CExecContext* context) const noexcept;
   void Drop() noexcept;
   void EndProgram() noexcept;
   // Records a returned value (none: no type) shown as the debugger shows
@@ -117,18 +133,25 @@ class CDebugLink final : public CDebuggerLink {
   std::optional<std::pair<int64_t, int32_t>> m_runTo;
   // Break state.
   std::atomic<bool> m_breakRequested{false};
-  bool m_inDebugger = false;
+  std::atomic<bool> m_inDebugger{false};
   int32_t m_stepMode = -1;  // -1: not stepping
   int32_t m_stepDepth = 0;
   SThreadRecord* m_stepThread = nullptr;
   SDebugCodeLocation m_stepStart;
   SDebugCodeLocation m_here;
   SDebugCodeLocation m_previous;  // where the thread stopped before
-  CExecContext* m_stopped = nullptr;
+  std::atomic<CExecContext*> m_stopped{nullptr};
+  int32_t m_stopCode = kStopStep;
+  CThreadList m_threads;
+  size_t m_stoppedThread = 0, m_selectedThread = 0, m_requestedThread = 0;
+  // The frames of the selected thread and where it stopped.
   std::vector<SFrame> m_frames;
+  SDebugCodeLocation m_selectedHere;
   int32_t m_selectedFrame = 0;
   uint32_t m_displayMode = 0;
-  uint32_t m_noStopInHandlers = 0;
+  // Option 2 of the debugger: 1 keeps threads that run error-handling code
+  // from stopping (read by the threads that stop).
+  std::atomic<uint32_t> m_noStopInHandlers{0};
   bool m_collectReturns = false;
   std::atomic<bool> m_dropped{false};
   bool m_endRequested = false;

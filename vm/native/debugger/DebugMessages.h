@@ -49,6 +49,7 @@ enum : uint32_t {
   kMsgErrorReport = 54,
   kMsgNoCompiler = 57,
   kMsgEndOther = 59,
+  kMsgSaveValue = 62,
   kMsgValueFile = 63,
 };
 

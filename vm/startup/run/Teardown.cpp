@@ -39,8 +39,9 @@ void CVM::Terminate() noexcept {
   ReleaseGlobalObjects();
   // The application object lets go of the main context before it goes.
   ReleaseControlLibrary();
-  run.project.reset();
+  // Threads parked in the debugger link run on into a live project.
   if (const auto close = DebuggerStarter().Close) close();
+  run.project.reset();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
   // The next run's first window is its own project's.

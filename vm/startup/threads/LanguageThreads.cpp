@@ -10,6 +10,7 @@
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProgramLockHook.h"
@@ -411,6 +412,8 @@ uint32_t CLanguageThreads::RunThread(void* record) noexcept {
 }
 
 void CLanguageThreads::End(CLanguageThread* thread) noexcept {
+  // A debugger waiting for this thread's next stop lets the others run on.
+  if (CDebuggerLink* debugger = pRunDebuggerLink()) debugger->ThreadEnded(thread);
   ListLock held(m_locks.sections[kLockThreadList]);
   SProgramLockWaiter& waiter = thread->LockWaiter();
   m_programLock.Remove(waiter);

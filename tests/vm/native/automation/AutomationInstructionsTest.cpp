@@ -13,6 +13,7 @@
 #include "tests/vm/native/automation/AutomationDoubles.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/native/automation/AutomationCalls.h"
+#include "vm/variables/model/VariableObject.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -191,6 +192,85 @@ TEST(AutomationGateTest, WithoutAComponentTheGateIsMissing) {
   EXPECT_EQ(context.m_pAutomationGate, &gate) << "the context keeps the machine's gate";
   SetMachineAutomationGate(nullptr);
   EXPECT_TRUE(bEnsureAutomationGate(&context, &error)) << "once taken, the context holds it";
+}
+
+// A language object that gives an automation interface (or none).
+class CLanguageObject final : public CVariableObject {
+ public:
+  explicit CLanguageObject(IAutomationObject* pInterface) noexcept : m_pInterface(pInterface) {}
+  int32_t nGetKind() noexcept override { return 0; }
+  void* pGetAutomationProxy() noexcept override {
+    if (!m_pInterface) return nullptr;
+    m_pInterface->AddRef();
+    return static_cast<IValueInterface*>(m_pInterface);
+  }
+  void DeleteThis(bool) noexcept override { bDeleted = true; }
+  bool bDeleted = false;
+
+ private:
+  IAutomationObject* m_pInterface;
+};
+
+// The slot of a language object: owned, with its only reference.
+void PutLanguageObject(CStackEntry* pSlot, CLanguageObject* pObject) {
+  IVariable* pVariable = pObject;
+  pSlot->SetRaw(kSlotValueObject, &pVariable, sizeof pVariable, 1);
+}
+
+TEST_F(AutomationInstructionsTest, SlotsGiveTheirAutomationObject) {
+  struct Case {
+    const char* what;
+    uint16_t nCode;
+    bool bLanguageObject;
+    bool bGivesInterface;
+    bool bFound;
+  } const cases[] = {
+      {"automation value", kAutomationObjectSlot, false, false, true},
+      {"null automation value", kAutomationObjectSlot | 0x0100, false, false, true},
+      {"language object with an interface", kSlotValueObject, true, true, true},
+      {"language object without one", kSlotValueObject, true, false, false},
+      {"integer", 8, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.object.nRefs = 1;
+    CLanguageObject language(c.bGivesInterface ? &gate.object : nullptr);
+    CStackEntry slot{};
+    if (c.bLanguageObject) {
+      PutLanguageObject(&slot, &language);
+    } else if (c.nCode == 8) {
+      slot.SetInt32(5);
+    } else {
+      void* pInterface = static_cast<IValueInterface*>(&gate.object);
+      slot.SetRaw(c.nCode, &pInterface, sizeof pInterface, 0);
+    }
+    IAutomationObject* pFound = pGetAutomationObject(&h.context, &slot);
+    EXPECT_EQ(pFound, c.bFound ? &gate.object : nullptr);
+    if (!c.bLanguageObject) continue;
+    EXPECT_EQ(language.bDeleted, c.bGivesInterface) << "released once it gave its interface";
+    EXPECT_EQ(slot.nKind(), c.bGivesInterface ? kAutomationObjectSlot : kSlotValueObject);
+    EXPECT_EQ(gate.object.nRefs, c.bGivesInterface ? 2 : 1);
+    slot.Clear(&h.context);
+    EXPECT_TRUE(language.bDeleted);
+    EXPECT_EQ(gate.object.nRefs, 1) << "the interface's reference is given back with the slot";
+  }
+}
+
+TEST_F(AutomationInstructionsTest, ALanguageObjectIsCalledThroughItsInterface) {
+  gate.object.nRefs = 1;
+  CLanguageObject language(&gate.object);
+  CExecContext& context = h.context;
+  CStackEntry* pBase = context.m_pStackTop;
+  (context.m_pStackTop++)->SetInt32(0);  // the argument count
+  PutLanguageObject(context.m_pStackTop++, &language);
+  IAutomationObject* pObject = pGetAutomationObject(&context, context.m_pStackTop - 1);
+  ASSERT_EQ(pObject, &gate.object);
+  EXPECT_TRUE(bAutomationCallByNumber(&context, pObject, 5, 0));
+  EXPECT_EQ(context.m_pStackTop, pBase);
+  ASSERT_EQ(gate.object.calls.size(), 1u);
+  EXPECT_EQ(gate.object.calls[0].nMember, 5);
+  EXPECT_TRUE(language.bDeleted);
+  EXPECT_EQ(gate.object.nRefs, 1) << "the interface the language object gave is given back once";
 }
 
 }  // namespace

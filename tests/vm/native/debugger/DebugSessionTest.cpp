@@ -6,11 +6,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "common/binarystream/BinaryStream.h"
+#include "platform/FileSystemCalls.h"
+#include "tests/platform/files/TemporaryDeviceRoot.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
@@ -44,6 +51,34 @@ constexpr const char* kFailingSecondStatement = R"(
     OP_INC_LOCAL_INT32 0
   .line 2
     0x4c
+)";
+
+// Statement 2 runs as error-handling code; statement 4 after it.
+constexpr const char* kStatementInAHandler = R"(
+  .line 1
+    OP_HANDLING b:7
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_HANDLING b:8
+  .line 4
+    OP_INC_LOCAL_INT32 0
+  .line 5
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+
+// Total is 3 at the second statement and 4 at the end.
+constexpr const char* kWorkerStatements = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+    OP_INC_LOCAL_INT32 0
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
 )";
 
 std::atomic<int> gEndRequests{0};
@@ -111,10 +146,20 @@ class CSession {
     return finished;
   }
 
+  // Without a run-time compiler (no machine runs here) every stop report
+  // comes after a notice without a body, which the debugger answers.
+  void ExpectNoCompilerNotice() {
+    CBinaryStream body;
+    environment->Expect(kMsgNoCompiler, body);
+    EXPECT_EQ(body.nSize(), 0u);
+    environment->bSend(kMsgNoCompiler);
+  }
+
   // Reads the stop report and goes through the focus handshake.
   SStopReport ExpectStop() {
     SStopReport report;
     CBinaryStream body;
+    ExpectNoCompilerNotice();
     environment->Expect(kMsgStop, body);
     EXPECT_EQ(body.ReadInt32(), 1u);
     EXPECT_TRUE(ReadCodeLocation(body, &report.location));
@@ -140,6 +185,49 @@ class CSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     RunApplication();
     return ExpectStop();
+  }
+
+  // Serves the start's synchronisation: the option, a breakpoint at each
+  // statement given, then the run.
+  void SyncWith(uint32_t option, uint32_t value, std::initializer_list<int32_t> statements) {
+    CBinaryStream body, answer;
+    environment->Expect(kMsgSyncBreakpoints, body);
+    CBinaryStream request;
+    request.WriteInt32(0);
+    request.WriteInt32(option);
+    request.WriteInt32(value);
+    Command(kMsgOption, request, answer);
+    for (int32_t statement : statements) SetBreakpoint(LocationOf(h.block, statement));
+    environment->bSend(kMsgResume);
+  }
+
+  void SetBreakpoint(const SDebugCodeLocation& location) {
+    CBinaryStream set, answer;
+    set.WriteInt32(1);
+    set.WriteInt32(0);
+    WriteCodeLocation(set, location);
+    Command(kMsgSetBreakpoint, set, answer);
+  }
+
+  // Sends a command of a version word and the words given; the first
+  // `answered` words of the answer.
+  std::vector<uint32_t> Words(uint32_t number, std::initializer_list<uint32_t> words, size_t answered) {
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    for (uint32_t word : words) request.WriteInt32(word);
+    Command(number, request, answer);
+    std::vector<uint32_t> read;
+    for (size_t i = 0; i < answered; ++i) read.push_back(answer.ReadInt32());
+    EXPECT_TRUE(bReadsComplete(answer));
+    return read;
+  }
+
+  // The number of threads the link holds, once it has reached `count`.
+  uint32_t nThreadsOnceThere(uint32_t count) {
+    uint32_t n = 0;
+    for (int i = 0; i < 200 && (n = Words(kMsgThreadCount, {0}, 2)[1]) != count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return n;
   }
 
   // Sends a command and gives the answer's body.
@@ -396,9 +484,453 @@ TEST(DebugSessionTest, StepOverACallShowsTheValueItReturned) {
   ASSERT_TRUE(session.bApplicationEnded());
 }
 
+// Option 2 set to 1 keeps a thread from stopping while it runs
+// error-handling code; any other value leaves every stop in force.
+TEST(DebugSessionTest, NoStopInsideErrorHandlingCodeWhenTheDebuggerAsks) {
+  struct SCase {
+    uint32_t value;
+    int32_t firstStop;
+    const char16_t* total;
+  } const cases[] = {{1, 4, u"1"}, {0, 2, u"0"}, {2, 2, u"0"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    CSession session(kStatementInAHandler);
+    ASSERT_TRUE(session.bStart());
+    session.RunApplication(true);
+    session.SyncWith(2, c.value, {2, 4});
+    const SStopReport stop = session.ExpectStop();
+    EXPECT_EQ(stop.location.statement, c.firstStop);
+    EXPECT_EQ(session.Watch(u"Total").text, c.total);
+    session.Resume(kRun);
+    if (c.firstStop == 2) {
+      EXPECT_EQ(session.ExpectStop().location.statement, 4);
+      session.Resume(kRun);
+    }
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+  }
+}
+
+// A step into error-handling code goes on to the first statement after it.
+TEST(DebugSessionTest, AStepThroughErrorHandlingCodeStopsAfterIt) {
+  CSession session(kStatementInAHandler);
+  ASSERT_TRUE(session.bStart());
+  const SStopReport first = session.PauseAtStart();
+  ASSERT_EQ(first.location.statement, 1);
+  CBinaryStream option, answer;
+  option.WriteInt32(0);
+  option.WriteInt32(2);
+  option.WriteInt32(1);
+  session.Command(kMsgOption, option, answer);
+  session.Resume(kStepInto, first.location);
+  const SStopReport next = session.ExpectStop();
+  EXPECT_EQ(next.location.statement, 4);
+  EXPECT_EQ(session.Watch(u"Total").text, u"1");
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// Command 43 of kind 1 moves the stopped thread on to the statement after
+// the number given; a number with no statement after it moves nothing.
+TEST(DebugSessionTest, TheStoppedThreadGoesOnFromTheStatementAsked) {
+  struct SCase {
+    int32_t number;
+    int32_t answered;
+    int32_t total;  // after the run
+  } const cases[] = {{2, 2, 0}, {1, 1, 1}, {0, 0, 2}, {3, -1, 2}, {-1, -1, 2}, {INT32_MAX, -1, 2}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.number);
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    ASSERT_EQ(session.PauseAtStart().location.statement, 1);
+    CBinaryStream jump, answer;
+    jump.WriteInt32(0);
+    jump.WriteInt32(1);
+    WriteText(jump, u"");
+    jump.WriteInt32(uint32_t(c.number));
+    session.Command(kMsgStatement, jump, answer);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    std::u16string text;
+    ASSERT_TRUE(bReadText(answer, &text));
+    EXPECT_EQ(int32_t(answer.ReadInt32()), c.answered);
+    // The frame shows where the thread goes on from, also once the thread
+    // is selected again.
+    const auto statementShown = [&] {
+      CBinaryStream frame, described;
+      frame.WriteInt32(0);
+      frame.WriteInt32(0);
+      WriteText(frame, u"");
+      WriteCodeLocation(frame, SDebugCodeLocation());
+      session.Command(kMsgFrame, frame, described);
+      described.ReadInt32();
+      described.ReadInt32();
+      SDebugCodeLocation at;
+      std::u16string name;
+      return bReadText(described, &name) && ReadCodeLocation(described, &at) ? int32_t(at.statement) : -2;
+    };
+    const int32_t expected = c.answered < 0 ? 1 : c.number + 1;
+    EXPECT_EQ(statementShown(), expected);
+    CBinaryStream select, selected;
+    select.WriteInt32(0);
+    select.WriteInt32(0);
+    session.Command(kMsgSelectThread, select, selected);
+    EXPECT_EQ(statementShown(), expected);
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), c.total);
+  }
+}
+
+// A thread stopped by an error stays where the error left it.
+TEST(DebugSessionTest, AThreadStoppedByAnErrorDoesNotMove) {
+  CSession session(kFailingSecondStatement);
+  ASSERT_TRUE(session.bStart());
+  session.RunApplication();
+  CBinaryStream report;
+  session.environment->Expect(kMsgErrorReport, report);
+  CBinaryStream reply;
+  reply.WriteInt32(2);
+  reply.WriteInt32(1);
+  reply.WriteInt32(0);
+  reply.WriteInt32(kActionStop);
+  WriteText(reply, u"");
+  WriteBytesField(reply, {});
+  WriteCodeLocation(reply, SDebugCodeLocation());
+  WriteLocationList(reply, {});
+  session.environment->bSend(kMsgErrorReport, &reply);
+  ASSERT_EQ(session.ExpectStop().stopCode, uint32_t(kStopError));
+  CBinaryStream jump, answer;
+  jump.WriteInt32(0);
+  jump.WriteInt32(1);
+  WriteText(jump, u"");
+  jump.WriteInt32(0);
+  session.Command(kMsgStatement, jump, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string text;
+  ASSERT_TRUE(bReadText(answer, &text));
+  EXPECT_EQ(int32_t(answer.ReadInt32()), -1);
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 1);
+}
+
+// A second application thread, named, with code of its own.
+class CWorker {
+ public:
+  explicit CWorker(const char* code) {
+    h.AddLocal(kInt32)->m_name.nAssignWideZ(u"Total");
+    h.Load(code, 600);
+    h.context.m_pThread = &thread;
+    thread.m_pCurrentContext = &h.context;
+    thread.m_name = u"Worker";
+  }
+  ~CWorker() {
+    if (m_runner.joinable()) m_runner.join();
+  }
+  void Run() {
+    m_runner = std::thread([this] {
+      h.Execute();
+      finished = true;
+    });
+  }
+  bool bEnded() {
+    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return finished;
+  }
+
+  CInterpreterHarness h;
+  SThreadRecord thread;
+  std::atomic<bool> finished{false};
+
+ private:
+  std::thread m_runner;
+};
+
+// The main thread stops at a breakpoint, the worker reaches one while it is
+// served and parks: both are in the thread list.
+struct STwoStoppedThreads {
+  STwoStoppedThreads() : session(kThreeStatements), worker(kWorkerStatements) {
+    session.thread.m_name = u"Main";
+    EXPECT_TRUE(session.bStart());
+    session.RunApplication(true);
+    CBinaryStream body;
+    session.environment->Expect(kMsgSyncBreakpoints, body);
+    session.SetBreakpoint(LocationOf(session.h.block, 2));
+    session.SetBreakpoint(LocationOf(worker.h.block, 2));
+    session.environment->bSend(kMsgResume);
+    EXPECT_EQ(session.ExpectStop().location.statement, 2);
+    worker.Run();
+    EXPECT_EQ(session.nThreadsOnceThere(2), 2u);
+  }
+  void RunBoth() {
+    session.Resume(kRun);
+    EXPECT_TRUE(session.bApplicationEnded());
+    EXPECT_TRUE(worker.bEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    EXPECT_EQ(worker.h.nLocalInt32(0), 4);
+  }
+
+  CSession session;
+  CWorker worker;
+};
+
+// Command 33 names the threads of the list by index; other kinds and
+// indexes past the list keep what was asked.
+TEST(DebugSessionTest, TheThreadListDescribesEveryHeldThread) {
+  STwoStoppedThreads run;
+  struct SCase {
+    uint32_t kind, index;
+    const char16_t* name;
+    uint32_t first, second;
+  } const cases[] = {
+      {0, 0, u"Main", 1, 0}, {1, 1, u"Worker", 1, 0}, {2, 1, u"asked", 7, 8}, {0, 2, u"asked", 7, 8},
+      {0, UINT32_MAX, u"asked", 7, 8},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.index);
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    request.WriteInt32(c.kind);
+    request.WriteInt32(c.index);
+    WriteText(request, u"asked");
+    for (uint32_t word : {7u, 8u, 9u, 10u, 11u}) request.WriteInt32(word);
+    WriteText(request, u"last");
+    run.session.Command(kMsgThreadDescription, request, answer);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    EXPECT_EQ(answer.ReadInt32(), c.kind);
+    EXPECT_EQ(answer.ReadInt32(), c.index);
+    std::u16string name, last;
+    ASSERT_TRUE(bReadText(answer, &name));
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(answer.ReadInt32(), c.first);
+    EXPECT_EQ(answer.ReadInt32(), c.second);
+    for (uint32_t word : {9u, 10u, 11u}) EXPECT_EQ(answer.ReadInt32(), word);
+    ASSERT_TRUE(bReadText(answer, &last));
+    EXPECT_EQ(last, u"last");
+  }
+  EXPECT_EQ(run.session.Words(kMsgSelectedThread, {0}, 2)[1], 0u);
+  run.RunBoth();
+}
+
+// Command 35 with mode 0 and a parked thread hands the stop to it once the
+// answer is sent; the thread of the stop, another mode or an index past the
+// list change nothing.
+TEST(DebugSessionTest, TheDebuggerSwitchesToAParkedThread) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  struct SCase {
+    uint32_t index, mode;
+  } const stays[] = {{0, 0}, {1, 1}, {2, 0}, {UINT32_MAX, 0}};
+  for (const SCase& c : stays) {
+    EXPECT_EQ(session.Words(kMsgSwitchThread, {c.index, c.mode}, 3), (std::vector<uint32_t>{1, c.index, c.mode}));
+    EXPECT_EQ(session.Watch(u"Total").text, u"1") << "the main thread still serves";
+  }
+  EXPECT_EQ(session.Words(kMsgSwitchThread, {1, 0}, 3), (std::vector<uint32_t>{1, 1, 0}));
+  // The worker serves without a stop report of its own.
+  EXPECT_EQ(session.Watch(u"Total").text, u"3");
+  EXPECT_EQ(session.Words(kMsgSelectedThread, {0}, 2)[1], 1u);
+  EXPECT_EQ(session.Words(kMsgFrameCount, {0}, 2)[1], 1u);
+  run.RunBoth();
+}
+
+// Selecting a thread shows its frames; a step runs the stopped thread alone
+// and the parked one waits for the run of every thread.
+TEST(DebugSessionTest, ASelectedThreadIsInspectedAndAStepLeavesTheOthersParked) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  EXPECT_EQ(session.Words(kMsgSelectThread, {1}, 2), (std::vector<uint32_t>{1, 1}));
+  EXPECT_EQ(session.Watch(u"Total").text, u"3");
+  EXPECT_EQ(session.Words(kMsgSelectThread, {5}, 2)[1], 5u);
+  EXPECT_EQ(session.Words(kMsgSelectedThread, {0}, 2)[1], 1u) << "an index past the list selects nothing";
+  CBinaryStream jump, answer;
+  jump.WriteInt32(0);
+  jump.WriteInt32(1);
+  WriteText(jump, u"");
+  jump.WriteInt32(0);
+  session.Command(kMsgStatement, jump, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string text;
+  ASSERT_TRUE(bReadText(answer, &text));
+  EXPECT_EQ(int32_t(answer.ReadInt32()), -1) << "only the stopped thread moves";
+  EXPECT_EQ(session.Words(kMsgSelectThread, {0}, 2)[1], 0u);
+  EXPECT_EQ(session.Watch(u"Total").text, u"1");
+
+  session.Resume(kStepInto, LocationOf(session.h.block, 2));
+  EXPECT_EQ(session.ExpectStop().location.statement, 3);
+  EXPECT_EQ(session.Watch(u"Total").text, u"2");
+  EXPECT_FALSE(run.worker.finished);
+  EXPECT_EQ(session.nThreadsOnceThere(2), 2u);
+  run.RunBoth();
+}
+
+// A thread that steps off its end leaves the others parked; the debugger
+// ending the program then lets them run on to see the end.
+TEST(DebugSessionTest, ParkedThreadsRunOnWhenTheDebuggerEndsTheProgramDuringAStep) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  session.Resume(kStepInto, LocationOf(session.h.block, 2));
+  EXPECT_EQ(session.ExpectStop().location.statement, 3);
+  session.Resume(kStepInto, LocationOf(session.h.block, 3));
+  ASSERT_TRUE(session.bApplicationEnded());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(run.worker.finished) << "parked behind the step";
+  session.environment->bSend(kMsgEndProgram);
+  EXPECT_TRUE(run.worker.bEnded());
+  EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
+}
+
+// A thread that steps off its end leaves the others parked until the link
+// hears of that thread's end; the end of another thread changes nothing.
+TEST(DebugSessionTest, TheEndOfTheSteppingThreadLetsTheParkedThreadsRunOn) {
+  STwoStoppedThreads run;
+  CSession& session = run.session;
+  session.Resume(kStepInto, LocationOf(session.h.block, 2));
+  EXPECT_EQ(session.ExpectStop().location.statement, 3);
+  session.Resume(kStepInto, LocationOf(session.h.block, 3));
+  ASSERT_TRUE(session.bApplicationEnded());
+  SThreadRecord other;
+  session.link.ThreadEnded(&other);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(run.worker.finished) << "parked behind the step";
+  session.link.ThreadEnded(&session.thread);
+  EXPECT_TRUE(run.worker.bEnded());
+  EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
+}
+
+std::string FileBytes(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
+}
+
+using DebugSessionFileTest = TemporaryDeviceRoot;
+
+// Command 62 of kind 1 writes the value's content into the file named,
+// replacing what was there; other kinds and unknown names write nothing.
+TEST_F(DebugSessionFileTest, AValueIsSavedIntoTheFileNamed) {
+  {
+    std::ofstream existing(Host("existing.bin"), std::ios::binary);
+    existing << "longer content";
+  }
+  struct SCase {
+    uint32_t kind;
+    const char16_t* expression;
+    const char* file;
+    std::string content;
+  } const cases[] = {
+      {1, u"Total", "value.bin", std::string("0\0", 2)},
+      {1, u"Total", "existing.bin", std::string("0\0", 2)},
+      {1, u"Unknown", "unknown.bin", "<none>"},
+      {0, u"Total", "kind0.bin", "<none>"},
+      {2, u"Total", "kind2.bin", "<none>"},
+  };
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.PauseAtStart();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::u16string name = platform::DevicePathFromHost(Host(c.file));
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    WriteText(request, c.expression);
+    request.WriteInt32(c.kind);
+    WriteText(request, name);
+    request.WriteInt32(5);
+    request.WriteInt32(6);
+    request.WriteInt64(0x123456789ull);
+    session.Command(kMsgSaveValue, request, answer);
+    std::u16string expression, file;
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    ASSERT_TRUE(bReadText(answer, &expression));
+    EXPECT_EQ(expression, c.expression);
+    EXPECT_EQ(answer.ReadInt32(), c.kind);
+    ASSERT_TRUE(bReadText(answer, &file));
+    EXPECT_EQ(file, name);
+    EXPECT_EQ(answer.ReadInt32(), 5u);
+    EXPECT_EQ(answer.ReadInt32(), 6u);
+    EXPECT_EQ(answer.ReadInt64(), 0x123456789ull);
+    EXPECT_TRUE(bReadsComplete(answer));
+    EXPECT_EQ(FileBytes(Host(c.file)), c.content);
+  }
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// A value file that cannot be written in full fails the command as a
+// damaged request does: the peer is dropped and the application goes on.
+TEST_F(DebugSessionFileTest, AValueFileNotWrittenInFullFailsTheCommand) {
+  static platform::FileSystemCalls oneByteThenFull = platform::HostFileSystemCalls();
+  oneByteThenFull.pwrite = [](int fd, const void* buffer, size_t count, off_t offset) -> ssize_t {
+    return offset == 0 ? platform::HostFileSystemCalls().pwrite(fd, buffer, count > 1 ? 1 : count, offset) : 0;
+  };
+  struct SCase {
+    const char* what;
+    const char* file;
+    bool full;
+    std::string content;
+  } const cases[] = {
+      {"folder missing", "missing/value.bin", false, "<none>"},
+      {"storage full after one byte", "short.bin", true, "0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    session.PauseAtStart();
+    CBinaryStream request;
+    request.WriteInt32(0);
+    WriteText(request, u"Total");
+    request.WriteInt32(1);
+    WriteText(request, platform::DevicePathFromHost(Host(c.file)));
+    request.WriteInt32(0);
+    request.WriteInt32(0);
+    request.WriteInt64(0);
+    {
+      std::optional<platform::ScopedFileSystemCalls> faults;
+      if (c.full) faults.emplace(oneByteThenFull);
+      session.environment->bSend(kMsgSaveValue, &request);
+      for (int i = 0; i < 200 && !session.link.bDropped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(session.link.bDropped());
+    EXPECT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    EXPECT_EQ(FileBytes(Host(c.file)), c.content);
+  }
+}
+
+// A peer that goes while a thread is parked lets every thread run on.
+TEST(DebugSessionTest, AParkedThreadRunsOnWhenThePeerGoes) {
+  STwoStoppedThreads run;
+  shutdown(run.session.environment->nPeer(), SHUT_RDWR);
+  EXPECT_TRUE(run.session.bApplicationEnded());
+  EXPECT_TRUE(run.worker.bEnded());
+  EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
+  EXPECT_TRUE(run.session.link.bDropped());
+}
+
+// A peer that goes at the notice that no compiler evaluates expressions is
+// dropped before any stop report: the application runs on.
+TEST(DebugSessionTest, APeerGoneAtTheNoCompilerNoticeLetsTheApplicationRun) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.environment->bSend(kMsgPause);
+  for (int i = 0; i < 200 && !session.link.m_bStopAtNextLine; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  session.RunApplication();
+  CBinaryStream body;
+  session.environment->Expect(kMsgNoCompiler, body);
+  shutdown(session.environment->nPeer(), SHUT_RDWR);
+  EXPECT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 2);
+  EXPECT_TRUE(session.link.bDropped());
+}
+
 // A peer that sends garbage or goes is dropped; the application goes on.
 TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
-  enum EDamage { kCutByte, kMissingField, kBadNumber, kOversized, kClosed, kWrongAnswer };
+  enum EDamage { kCutByte, kMissingField, kFileRequestShort, kBadNumber, kOversized, kClosed, kWrongAnswer };
   struct SCase {
     const char* what;
     EDamage damage;
@@ -406,6 +938,7 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
   } const cases[] = {
       {"watch request one byte short", kCutByte, true},
       {"breakpoint request without its location", kMissingField, true},
+      {"value file request without its last field", kFileRequestShort, true},
       {"number past the dialogue", kBadNumber, true},
       {"length past the buffer", kOversized, true},
       {"peer closes", kClosed, true},
@@ -422,6 +955,7 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       session.RunApplication();
       CBinaryStream body;
+      session.ExpectNoCompilerNotice();
       environment.Expect(kMsgStop, body);
       environment.bSend(kMsgFrameCount);
     } else {
@@ -442,6 +976,17 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         request.WriteInt32(1);
         request.WriteInt32(7);
         environment.bSend(kMsgSetBreakpoint, &request);
+        break;
+      }
+      case kFileRequestShort: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        WriteText(request, u"Total");
+        request.WriteInt32(1);
+        WriteText(request, u"");
+        request.WriteInt32(0);
+        request.WriteInt32(0);
+        environment.bSend(kMsgSaveValue, &request);
         break;
       }
       case kBadNumber:

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
@@ -23,6 +24,7 @@
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
 #include "platform/Threads.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -455,6 +457,27 @@ TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
   EXPECT_EQ(heads[1], (std::vector<uint8_t>{5, 2, heads[0][4], heads[0][5]}));
   platform::SetDeviceRoot("");
   std::filesystem::remove_all(root);
+}
+
+// Hears of the threads that end.
+class CEndsHeard final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void ThreadEnded(const SThreadRecord* thread) noexcept override { names.push_back(thread->m_name); }
+  std::vector<std::u16string> names;
+};
+
+TEST_F(LanguageThreadsTest, TheDebuggerLinkHearsOfAThreadsEnd) {
+  CEndsHeard debugger;
+  SetRunDebuggerLink(&debugger);
+  ASSERT_TRUE(bStart(u"Short", u"Quick"));
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bWait(u"Short", kThreadWaitForever, &ended, &error));
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  SetRunDebuggerLink(nullptr);
+  EXPECT_EQ(debugger.names, std::vector<std::u16string>{u"Short"});
 }
 
 TEST_F(LanguageThreadsTest, TheComponentVariablesTakeTheProgramLockWhileTheMachineLives) {
