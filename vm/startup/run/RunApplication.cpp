@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
@@ -119,8 +120,11 @@ bool CVM::bCreateProjectObjects() noexcept {
 }
 
 bool CVM::bLoadStartComponents() noexcept {
-  if (bNoUserInterface() || !bLoadsAtStart(kControlLibraryComponent)) return true;
-  return bInitControlLibrary();
+  // The control library first (a run without a user interface has none),
+  // then the database engine, then every other component the list marks.
+  if (!bNoUserInterface() && bLoadsAtStart(kControlsComponent) && !bInitControlLibrary()) return false;
+  if (bLoadsAtStart(kDatabaseComponent) && !pLoadComponent(kDatabaseComponent, 0, nullptr)) return false;
+  return !m_manager || m_manager->bLoadAtStart(&Error());
 }
 
 bool CVM::bLoadsAtStart(uint32_t component) const noexcept {

@@ -31,7 +31,8 @@ enum : uint32_t {
 };
 // Answers of the file-name question.
 enum : int32_t { kFileNameChosen = 0, kFileNameEmpty = 1, kFileNameFailed = 2 };
-// The component number of the test runner.
+// The component numbers of the database engine and the test runner.
+constexpr uint32_t kDatabaseComponent = 7;
 constexpr uint32_t kTestRunnerComponent = 54;
 
 // ASCII upper case: names, macros and folders of the run compare so.
