@@ -124,7 +124,7 @@ bool CVM::bLoadStartComponents() noexcept {
   // then the database engine, then every other component the list marks.
   if (!bNoUserInterface() && bLoadsAtStart(kControlsComponent) && !bInitControlLibrary()) return false;
   if (bLoadsAtStart(kDatabaseComponent) && !pLoadComponent(kDatabaseComponent, 0, nullptr)) return false;
-  return !m_manager || m_manager->bLoadAtStart(&Error());
+  return !m_manager || m_manager->bLoadAtStart(&Error(), !bNoUserInterface());
 }
 
 bool CVM::bLoadsAtStart(uint32_t component) const noexcept {
