@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/component/ComponentManager.h"
+#include "common/component/DatabaseManager.h"
 #include "common/errors/CXError.h"
 #include "common/component/ComponentExports.h"
 #include "tests/component/managed/ManagedProbe.h"
@@ -66,6 +67,14 @@ bool SearchMessages(MessageLookup* request) noexcept { return Messages().Search(
 
 CComponentLink* NewLink() noexcept { return new (std::nothrow) ManagedLink; }
 
+// The database engine's manager: records what the machine tells it.
+class EngineManager final : public IDatabaseManager {
+ public:
+  void Release() noexcept override { ++gProbe.engineManagerReleases; }
+  void SetVirtualMachine(void* vm) noexcept override { gProbe.engineMachine = vm; }
+  uintptr_t nPumpingMessages() noexcept override { return 0; }
+};
+
 IComponentManager* Manager() noexcept { return static_cast<IComponentManager*>(component::Services().manager); }
 
 void* OwnObjects(uint32_t classId) noexcept {
@@ -76,6 +85,11 @@ void* OwnObjects(uint32_t classId) noexcept {
     case kManagedClassXmlManager: {
       constexpr uint32_t kXmlComponent = 4, kXmlManagerClass = 10;
       return Manager() ? Manager()->pclCreateObject(kXmlManagerClass, kXmlComponent, u"XmlManager", nullptr) : nullptr;
+    }
+    case kClassDatabaseManager: {
+      static EngineManager engine;
+      ++gProbe.engineManagersMade;
+      return &engine;
     }
     case kManagedClassDestroyManager:
       if (!Manager()) return nullptr;

@@ -29,6 +29,21 @@ constexpr uint32_t kControlLibraryComponent = 1;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
 
+// The database engine's manager, made once and told of the machine.
+bool bEnsureEngineManager(CVM& vm) noexcept {
+  SRunRoad& run = vm.Run();
+  if (run.engineManager) return true;
+  auto* engine = static_cast<IDatabaseManager*>(vm.pManager()->pclCreateObject(
+      kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &vm.Error()));
+  if (!engine) {
+    if (!vm.Error().bIsError()) vm.Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+    return false;
+  }
+  engine->SetVirtualMachine(&vm);
+  run.engineManager = engine;
+  return true;
+}
+
 // How a first window opens by its open mode: the control library opens it
 // (2, 258), after its application object was told the mode (8, 18, 20,
 // 259-261), or the test runner runs the named procedure (17); any other
@@ -194,6 +209,7 @@ void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept 
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
     return nullptr;
   }
+  if (number == kDatabaseComponent && !bEnsureEngineManager(*this)) return nullptr;
   return m_manager->pclGetLibrary(number, false, lookupMode, &Error());
 }
 

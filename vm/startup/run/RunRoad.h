@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/component/ApplicationCompanion.h"
+#include "common/component/DatabaseManager.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
@@ -31,8 +32,7 @@ enum : uint32_t {
 };
 // Answers of the file-name question.
 enum : int32_t { kFileNameChosen = 0, kFileNameEmpty = 1, kFileNameFailed = 2 };
-// The component numbers of the database engine and the test runner.
-constexpr uint32_t kDatabaseComponent = 7;
+// The component number of the test runner.
 constexpr uint32_t kTestRunnerComponent = 54;
 
 // ASCII upper case: names, macros and folders of the run compare so.
@@ -80,6 +80,9 @@ struct SRunRoad {
   uint32_t mainThreadOwner = 0;  // the thread the main thread record belongs to
   std::unique_ptr<CRunProject> project;
   std::unique_ptr<CManagerElementSource> elementSource;
+  // The database engine's manager, made with the engine's first load; one
+  // reference held.
+  IDatabaseManager* engineManager = nullptr;
   // The recorder of the log and the audit.
   CRecorder recorder;
 };

@@ -40,6 +40,12 @@ void CVM::Terminate() noexcept {
   // The application object lets go of the main context before it goes.
   ReleaseControlLibrary();
   run.project.reset();
+  // The engine's manager forgets the machine before its component goes.
+  if (run.engineManager) {
+    run.engineManager->SetVirtualMachine(nullptr);
+    run.engineManager->Release();
+    run.engineManager = nullptr;
+  }
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();

@@ -18,6 +18,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/startup/run/RunRoad.h"
 #include "xml/document/XmlNativeInterfaces.h"
 
 namespace {
@@ -71,6 +72,40 @@ class ComponentManagerLoads : public ::testing::Test {
   CXError m_error;
   std::filesystem::path m_deviceRoot;
 };
+
+// The database engine's manager comes with the engine's first load, is told
+// of the machine, and at the run's end is told to forget it and released;
+// an engine that makes no manager is not loaded.
+TEST_F(ComponentManagerLoads, TheEnginesFirstLoadMakesItsManagerOnce) {
+  const struct {
+    const char* what;
+    const char* file;
+    bool loads;
+  } cases[] = {
+      {"an engine with its manager", "kp200tcm.dll", true},
+      {"a library that makes no manager", "kp200xml.dll", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    *m_probe = ManagedProbe{};
+    ASSERT_TRUE(m_vm->bEndComponentManager());
+    auto block = DllListBlock({{kElementsAtStartUsed, c.file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}});
+    m_error.Reset();
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
+    ASSERT_NE(m_manager, nullptr);
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+    m_vm->Error().Reset();
+    for (int call = 0; call < 2; ++call)
+      EXPECT_EQ(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr) != nullptr, c.loads) << m_vm->Error().nCode;
+    EXPECT_EQ(m_vm->Error().bIsError(), !c.loads);
+    EXPECT_EQ(m_probe->engineManagersMade, c.loads ? 1u : 0u) << "made once";
+    EXPECT_EQ(m_probe->engineMachine, c.loads ? static_cast<void*>(m_vm.get()) : nullptr);
+    for (int teardown = 0; teardown < 2; ++teardown) m_vm->Terminate();
+    EXPECT_EQ(m_probe->engineMachine, nullptr);
+    EXPECT_EQ(m_probe->engineManagerReleases, c.loads ? 1u : 0u) << "released once";
+  }
+}
 
 TEST_F(ComponentManagerLoads, LoadsAComponentOnceThroughTheWholeProtocol) {
   EXPECT_FALSE(bManagedLoaded());
