@@ -155,6 +155,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bInitControlLibrary() noexcept;
   // Gives back the application object and the gate's use (run end).
   void ReleaseControlLibrary() noexcept;
+  // Tells the database engine's manager to forget the machine and gives
+  // back its reference, before the engine can unload.
+  void ReleaseEngineManager() noexcept;
   // The application object's companion; null before bInitControlLibrary.
   IApplicationCompanion* pApplication() const noexcept { return m_application; }
   // The window part the application object handed over (one reference

@@ -40,12 +40,7 @@ void CVM::Terminate() noexcept {
   // The application object lets go of the main context before it goes.
   ReleaseControlLibrary();
   run.project.reset();
-  // The engine's manager forgets the machine before its component goes.
-  if (run.engineManager) {
-    run.engineManager->SetVirtualMachine(nullptr);
-    run.engineManager->Release();
-    run.engineManager = nullptr;
-  }
+  ReleaseEngineManager();
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
@@ -54,6 +49,13 @@ void CVM::Terminate() noexcept {
   run.firstWindowMode = 0;
   CloseTraceSink(run.recorder);
   bProjectOpen = false;
+}
+
+void CVM::ReleaseEngineManager() noexcept {
+  if (!m_run || !m_run->engineManager) return;
+  m_run->engineManager->SetVirtualMachine(nullptr);
+  m_run->engineManager->Release();
+  m_run->engineManager = nullptr;
 }
 
 void CVM::EndComponentManager(bool keepLoaded) noexcept {

@@ -107,6 +107,24 @@ TEST_F(ComponentManagerLoads, TheEnginesFirstLoadMakesItsManagerOnce) {
   }
 }
 
+// A manager that ends before the run's teardown unloads the engine: the
+// engine's manager is let go first, so that nothing calls into the freed
+// library afterwards.
+TEST_F(ComponentManagerLoads, TheManagersEndLetsTheEnginesManagerGoBeforeUnloading) {
+  ASSERT_TRUE(m_vm->bEndComponentManager());
+  auto block = DllListBlock({{kElementsAtStartUsed, "kp200tcm.dll", uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}});
+  m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                            Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
+  ASSERT_NE(m_manager, nullptr);
+  m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+  ASSERT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+  ASSERT_TRUE(m_vm->bEndComponentManager());
+  EXPECT_EQ(m_probe->engineMachine, nullptr);
+  EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+  m_vm->Terminate();
+  EXPECT_EQ(m_probe->engineManagerReleases, 1u) << "released once";
+}
+
 TEST_F(ComponentManagerLoads, LoadsAComponentOnceThroughTheWholeProtocol) {
   EXPECT_FALSE(bManagedLoaded());
   ASSERT_NE(m_manager->pclCreateObject(kManagedClassPlain, kManaged, u"Plain", &m_error), nullptr) << m_error.nCode;
