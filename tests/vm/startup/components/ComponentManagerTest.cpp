@@ -58,6 +58,19 @@ class ComponentManagerLoads : public ::testing::Test {
     }
   }
 
+  // A new manager whose list names only the database engine, in the file
+  // given, marked for the start.
+  bool bRestartWithEngine(const char* file) {
+    if (!m_vm->bEndComponentManager()) return false;
+    const auto block =
+        DllListBlock({{kElementsAtStartUsed, file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}});
+    m_error.Reset();
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
+    if (!m_manager) return false;
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+    return true;
+  }
   bool bManagedLoaded() { return m_manager->hGetLoadedModule(kManaged) != nullptr; }
   uint32_t ComponentMessage(char16_t* buffer, uint32_t length) {
     auto message = reinterpret_cast<uint32_t (*)(uint32_t, char16_t*, uint32_t)>(dlsym(m_managed, "ManagedComponentMessage"));
@@ -88,13 +101,7 @@ TEST_F(ComponentManagerLoads, TheEnginesFirstLoadMakesItsManagerOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     *m_probe = ManagedProbe{};
-    ASSERT_TRUE(m_vm->bEndComponentManager());
-    auto block = DllListBlock({{kElementsAtStartUsed, c.file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}});
-    m_error.Reset();
-    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
-                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
-    ASSERT_NE(m_manager, nullptr);
-    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+    ASSERT_TRUE(bRestartWithEngine(c.file));
     m_vm->Error().Reset();
     for (int call = 0; call < 2; ++call)
       EXPECT_EQ(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr) != nullptr, c.loads) << m_vm->Error().nCode;
@@ -107,16 +114,22 @@ TEST_F(ComponentManagerLoads, TheEnginesFirstLoadMakesItsManagerOnce) {
   }
 }
 
+// The start loads the engine through the machine, so its manager is made
+// there too, and not merely the engine's library.
+TEST_F(ComponentManagerLoads, TheStartMakesTheEnginesManagerWhenTheListMarksTheEngine) {
+  ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll"));
+  ASSERT_TRUE(m_vm->bLoadStartComponents()) << m_vm->Error().nCode;
+  EXPECT_EQ(m_probe->engineManagersMade, 1u);
+  EXPECT_EQ(m_probe->engineMachine, static_cast<void*>(m_vm.get()));
+  m_vm->Terminate();
+  EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+}
+
 // A manager that ends before the run's teardown unloads the engine: the
 // engine's manager is let go first, so that nothing calls into the freed
 // library afterwards.
 TEST_F(ComponentManagerLoads, TheManagersEndLetsTheEnginesManagerGoBeforeUnloading) {
-  ASSERT_TRUE(m_vm->bEndComponentManager());
-  auto block = DllListBlock({{kElementsAtStartUsed, "kp200tcm.dll", uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}});
-  m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
-                                            Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
-  ASSERT_NE(m_manager, nullptr);
-  m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+  ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll"));
   ASSERT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
   ASSERT_TRUE(m_vm->bEndComponentManager());
   EXPECT_EQ(m_probe->engineMachine, nullptr);
