@@ -2,8 +2,10 @@
 // points by hand so that a test can make any step of the load protocol
 // refuse, records every command and notice, keeps the machine's message
 // callback and creates objects of another component through the manager.
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "common/component/ComponentManager.h"
 #include "common/component/DatabaseManager.h"
@@ -71,7 +73,10 @@ CComponentLink* NewLink() noexcept { return new (std::nothrow) ManagedLink; }
 class EngineManager final : public IDatabaseManager {
  public:
   void Release() noexcept override { ++gProbe.engineManagerReleases; }
-  void SetVirtualMachine(void* vm) noexcept override { gProbe.engineMachine = vm; }
+  void SetVirtualMachine(void* vm) noexcept override {
+    if (!vm && gProbe.engineForgetting) gProbe.engineForgetting(gProbe.engineMachine);
+    gProbe.engineMachine = vm;
+  }
   uintptr_t nPumpingMessages() noexcept override { return 0; }
 };
 
@@ -88,6 +93,7 @@ void* OwnObjects(uint32_t classId) noexcept {
     }
     case kClassDatabaseManager: {
       static EngineManager engine;
+      if (gProbe.engineManagerDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(gProbe.engineManagerDelayMs));
       ++gProbe.engineManagersMade;
       return &engine;
     }

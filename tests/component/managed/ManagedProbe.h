@@ -23,6 +23,11 @@ struct ManagedProbe {
   // were asked for and released, and the machine it was last given.
   uint32_t engineManagersMade, engineManagerReleases;
   void* engineMachine;
+  // How long the making of the engine's manager takes, so that two first
+  // loads overlap; and what the test asks when the manager is told to forget
+  // the machine (given the machine it forgets).
+  uint32_t engineManagerDelayMs;
+  void (*engineForgetting)(void* machine);
 };
 
 // Class ids the component serves.

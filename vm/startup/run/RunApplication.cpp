@@ -3,6 +3,7 @@
 // launcher handed over and run under the processor-exception guard, then
 // the teardown and, when the application asked for it, the restart.
 #include <cstdlib>
+#include <mutex>
 #include <unistd.h>
 
 #include "common/component/ObjGate.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr uint32_t kManagerForRun = 3;
-constexpr uint32_t kControlLibraryComponent = 1;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
 
@@ -204,7 +204,8 @@ bool CVM::bLoadProject() noexcept {
 }
 
 void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
-  if (number == kControlLibraryComponent && !bInitControlLibrary()) return nullptr;
+  if (number == kControlsComponent && !bInitControlLibrary()) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(Run().projectObjectsLock);
   if (!m_manager) {
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
     return nullptr;

@@ -5,6 +5,7 @@
 // start options, and the project part of the run.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ struct SRunRoad {
   // The database engine's manager, made with the engine's first load; one
   // reference held.
   IDatabaseManager* engineManager = nullptr;
+  // Taken by component loads, so that two first loads make one manager.
+  std::recursive_mutex projectObjectsLock;
   // The recorder of the log and the audit.
   CRecorder recorder;
 };

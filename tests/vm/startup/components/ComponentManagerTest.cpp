@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/component/ComponentBase.h"
 #include "common/component/ObjGate.h"
@@ -112,6 +113,22 @@ TEST_F(ComponentManagerLoads, TheEnginesFirstLoadMakesItsManagerOnce) {
     EXPECT_EQ(m_probe->engineMachine, nullptr);
     EXPECT_EQ(m_probe->engineManagerReleases, c.loads ? 1u : 0u) << "released once";
   }
+}
+
+// Two threads that load the engine first at once make one manager between
+// them, and the run's end gives back the one reference it holds.
+TEST_F(ComponentManagerLoads, TwoFirstLoadsAtOnceMakeOneEnginesManager) {
+  ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll"));
+  m_probe->engineManagerDelayMs = 50;
+  void* loaded[2] = {};
+  std::thread other([&] { loaded[1] = m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr); });
+  loaded[0] = m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
+  other.join();
+  EXPECT_NE(loaded[0], nullptr);
+  EXPECT_EQ(loaded[1], loaded[0]);
+  EXPECT_EQ(m_probe->engineManagersMade, 1u);
+  m_vm->Terminate();
+  EXPECT_EQ(m_probe->engineManagerReleases, m_probe->engineManagersMade) << "no reference leaks";
 }
 
 // The start loads the engine through the machine, so its manager is made
