@@ -120,8 +120,8 @@ bool CVM::bEndComponentManager() noexcept {
   if (!m_manager) return true;
   // Nothing of the control library or the engine may be held once they
   // unload.
-  ReleaseControlLibrary();
   ReleaseEngineManager();
+  ReleaseControlLibrary();
   if (!m_manager->bUnloadAll()) return false;
   m_manager.reset();
   SetVmService(kVmServiceManager, 0);

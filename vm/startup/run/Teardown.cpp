@@ -37,10 +37,12 @@ void CVM::ReleaseGlobalObjects() noexcept {
 void CVM::Terminate() noexcept {
   SRunRoad& run = Run();
   ReleaseGlobalObjects();
-  // The application object lets go of the main context before it goes.
+  // The engine's manager forgets the machine before the control library
+  // goes; the application object lets go of the main context before the
+  // project releases it.
+  ReleaseEngineManager();
   ReleaseControlLibrary();
   run.project.reset();
-  ReleaseEngineManager();
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();

@@ -59,12 +59,13 @@ class ComponentManagerLoads : public ::testing::Test {
     }
   }
 
-  // A new manager whose list names only the database engine, in the file
-  // given, marked for the start.
-  bool bRestartWithEngine(const char* file) {
+  // A new manager whose list names the database engine, in the file given,
+  // marked for the start; and the control library when asked.
+  bool bRestartWithEngine(const char* file, bool withControls = false) {
     if (!m_vm->bEndComponentManager()) return false;
-    const auto block =
-        DllListBlock({{kElementsAtStartUsed, file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}});
+    std::vector<ListEntry> rows{{kElementsAtStartUsed, file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}};
+    if (withControls) rows.push_back({1, "kp200obj.dll", uint16_t(kControlsComponent), uint16_t(kControlsComponent)});
+    const auto block = DllListBlock(rows);
     m_error.Reset();
     m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
                                               Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
@@ -129,6 +130,34 @@ TEST_F(ComponentManagerLoads, TwoFirstLoadsAtOnceMakeOneEnginesManager) {
   EXPECT_EQ(m_probe->engineManagersMade, 1u);
   m_vm->Terminate();
   EXPECT_EQ(m_probe->engineManagerReleases, m_probe->engineManagersMade) << "no reference leaks";
+}
+
+// Both ends of a run let the engine's manager go while the control
+// library's application object is still there.
+TEST_F(ComponentManagerLoads, TheEnginesManagerGoesBeforeTheApplicationObject) {
+  const struct {
+    const char* what;
+    bool (*end)(CVM&);
+  } cases[] = {
+      {"the run's teardown", [](CVM& vm) { vm.Terminate(); return true; }},
+      {"the manager's end", [](CVM& vm) { return vm.bEndComponentManager(); }},
+  };
+  static int applicationHeld;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll", true));
+    *m_probe = ManagedProbe{};
+    applicationHeld = -1;
+    m_probe->engineForgetting = [](void* machine) {
+      applicationHeld = static_cast<CVM*>(machine)->pApplication() != nullptr;
+    };
+    ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+    ASSERT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+    ASSERT_TRUE(c.end(*m_vm));
+    EXPECT_EQ(applicationHeld, 1);
+    EXPECT_EQ(m_vm->pApplication(), nullptr);
+    EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+  }
 }
 
 // The start loads the engine through the machine, so its manager is made
