@@ -107,6 +107,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   static constexpr size_t kDataFolderCopyLength = 259;
   std::u16string dataFolder;
   char16_t dataFolderCopy[kDataFolderCopyLength + 1] = {};
+  // Copies a folder into dataFolderCopy, cut to its length.
+  void SetDataFolderCopy(const std::u16string& folder) noexcept;
 
   // The end request of the language's program-end functions and of the
   // error handling: the first request keeps its end value and message;

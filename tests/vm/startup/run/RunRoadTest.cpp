@@ -100,6 +100,34 @@ TEST_F(RunRoadTest, WithoutASettingsFileNothingIsSwitchedOn) {
   EXPECT_TRUE(vm.Run().auditFile.empty());
 }
 
+// The paths of a run forget the test mapping an earlier run named, and
+// resolve a folder token at the start of the launcher's data folder into
+// the copy the launcher is answered; the tokens name no folder here.
+TEST_F(RunRoadTest, ThePathsResolveTheDataFoldersTokenAndForgetTheTestMapping) {
+  const struct {
+    const char16_t* given;
+    const char16_t* copy;
+  } cases[] = {
+      {u"<DataDirUser>\\Data", u"\\Data"},
+      {u"<repdonneescommun>\\Shared", u"\\Shared"},
+      {u"\\Plain\\Data", u"\\Plain\\Data"},
+      {u"\\Data\\<DataDirUser>", u"\\Data\\<DataDirUser>"},
+      {u"", u"kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.given, c.given + std::char_traits<char16_t>::length(c.given)));
+    CVM vm(nullptr);
+    vm.Run().programPath = u"\\App\\Demo.exe";
+    vm.Run().testMappingName = u"Earlier";
+    vm.dataFolder = c.given;
+    vm.SetDataFolderCopy(u"kept");
+    ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+    EXPECT_EQ(std::u16string(vm.dataFolderCopy), c.copy);
+    EXPECT_EQ(vm.dataFolder, c.given) << "the launcher's text stays";
+    EXPECT_TRUE(vm.Run().testMappingName.empty());
+  }
+}
+
 TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
   std::string error;
   const fixture::Bytes bytes =
