@@ -18,6 +18,7 @@
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/components/ComponentTable.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/ProcessorExceptionGuard.h"
@@ -265,8 +266,12 @@ bool CVM::bProjectClose() noexcept {
 }
 
 void CVM::ShowEndMessage(const std::u16string& text) noexcept {
-  SRunRoad& run = Run();
-  const std::u16string title = run.programName.empty() ? run.runName : run.programName;
+  // The title is the run's name without folder and extension.
+  std::u16string title;
+  try {
+    title = ProgramBaseName(Run().runName);
+  } catch (...) {
+  }
   platform::ShowMessageBox(0, text, title, platform::kMessageBoxIconError);
 }
 

@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/VmErrorTable.h"
 #include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -126,6 +127,45 @@ TEST_F(RunRoadTest, ThePathsResolveTheDataFoldersTokenAndForgetTheTestMapping) {
     EXPECT_EQ(vm.dataFolder, c.given) << "the launcher's text stays";
     EXPECT_TRUE(vm.Run().testMappingName.empty());
   }
+}
+
+// Without the control library the end message goes to a plain error box
+// titled with the run's name, without its folder and extension.
+TEST_F(RunRoadTest, TheEndMessagesBoxIsTitledWithTheRunsName) {
+  const struct {
+    std::u16string runName;
+    const char16_t* title;
+  } cases[] = {
+      {u"\\App\\Demo", u"Demo"},
+      {u"\\App\\Demo.kvp", u"Demo"},
+      {u"Demo", u"Demo"},
+      {u"\\" + std::u16string(254, u'a') + u"\\Demo", u"Demo"},  // 260 characters
+      {u"\\" + std::u16string(255, u'a') + u"\\Demo", u""},
+  };
+  struct SShown {
+    std::u16string text, caption;
+    uint32_t flags = 0;
+  };
+  SShown shown;
+  const auto record = [](void* context, uint32_t, std::u16string_view text, std::u16string_view caption,
+                         uint32_t flags) -> int32_t {
+    auto& box = *static_cast<SShown*>(context);
+    box = {std::u16string(text), std::u16string(caption), flags};
+    return platform::kMessageBoxResultOk;
+  };
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({record, &shown});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runName.size());
+    CVM vm(nullptr);
+    vm.Run().runName = c.runName;
+    vm.Run().programName = u"Launcher";
+    shown = {};
+    vm.ShowEndMessage(u"Goodbye");
+    EXPECT_EQ(shown.text, u"Goodbye");
+    EXPECT_EQ(shown.caption, c.title);
+    EXPECT_EQ(shown.flags, platform::kMessageBoxIconError);
+  }
+  platform::InstallMessageBoxHook(previous);
 }
 
 TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
