@@ -30,6 +30,11 @@ constexpr uint32_t kManagerForRun = 3;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
 
+// A load that failed without saying why names the component it wanted.
+void NoteUnavailable(CVM& vm, uint32_t component) noexcept {
+  if (!vm.Error().bIsError()) vm.Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, component);
+}
+
 // The database engine's manager, made once and told of the machine.
 bool bEnsureEngineManager(CVM& vm) noexcept {
   SRunRoad& run = vm.Run();
@@ -37,7 +42,7 @@ bool bEnsureEngineManager(CVM& vm) noexcept {
   auto* engine = static_cast<IDatabaseManager*>(vm.pManager()->pclCreateObject(
       kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &vm.Error()));
   if (!engine) {
-    if (!vm.Error().bIsError()) vm.Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+    NoteUnavailable(vm, kDatabaseComponent);
     return false;
   }
   engine->SetVirtualMachine(&vm);
@@ -212,7 +217,10 @@ void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept 
     return nullptr;
   }
   if (number == kDatabaseComponent && !bEnsureEngineManager(*this)) return nullptr;
-  return m_manager->pclGetLibrary(number, false, lookupMode, &Error());
+  // A component listed without elements has no library object to give.
+  void* library = m_manager->pclGetLibrary(number, false, lookupMode, &Error());
+  if (!library) NoteUnavailable(*this, number);
+  return library;
 }
 
 bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {

@@ -62,9 +62,12 @@ class ComponentManagerLoads : public ::testing::Test {
   // A new manager whose list names the database engine, in the file given,
   // marked for the start; and the control library when asked.
   bool bRestartWithEngine(const char* file, bool withControls = false) {
-    if (!m_vm->bEndComponentManager()) return false;
     std::vector<ListEntry> rows{{kElementsAtStartUsed, file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}};
     if (withControls) rows.push_back({1, "kp200obj.dll", uint16_t(kControlsComponent), uint16_t(kControlsComponent)});
+    return bRestartWithList(rows);
+  }
+  bool bRestartWithList(const std::vector<ListEntry>& rows) {
+    if (!m_vm->bEndComponentManager()) return false;
     const auto block = DllListBlock(rows);
     m_error.Reset();
     m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
@@ -157,6 +160,21 @@ TEST_F(ComponentManagerLoads, TheEnginesManagerGoesBeforeTheApplicationObject) {
     EXPECT_EQ(applicationHeld, 1);
     EXPECT_EQ(m_vm->pApplication(), nullptr);
     EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+  }
+}
+
+// A component listed without elements has no library object: its load
+// fails with an error that names it, and not with an empty one.
+TEST_F(ComponentManagerLoads, AComponentListedWithoutElementsFailsItsLoadWithAnError) {
+  constexpr uint8_t kAtStartUsedNoElements = 6;
+  const uint32_t numbers[] = {kDatabaseComponent, uint32_t(kManaged)};
+  for (uint32_t number : numbers) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(bRestartWithList({{kAtStartUsedNoElements, "kp200tcm.dll", uint16_t(number), uint16_t(number)}}));
+    m_vm->Error().Reset();
+    EXPECT_EQ(m_vm->pLoadComponent(number, 0, nullptr), nullptr);
+    EXPECT_EQ(m_vm->Error().nCode, kErrComponentNotAvailable);
+    m_vm->Terminate();
   }
 }
 
