@@ -62,6 +62,7 @@ void CVM::ReleaseEngineManager() noexcept {
 
 void CVM::EndComponentManager(bool keepLoaded) noexcept {
   if (!m_manager) return;
+  ReleaseEngineManager();
   ReleaseControlLibrary();
   SRunRoad& run = Run();
   if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, nullptr);

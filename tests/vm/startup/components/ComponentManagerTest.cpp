@@ -144,6 +144,7 @@ TEST_F(ComponentManagerLoads, TheEnginesManagerGoesBeforeTheApplicationObject) {
   } cases[] = {
       {"the run's teardown", [](CVM& vm) { vm.Terminate(); return true; }},
       {"the manager's end", [](CVM& vm) { return vm.bEndComponentManager(); }},
+      {"the run's end of the manager", [](CVM& vm) { vm.EndComponentManager(true); return true; }},
   };
   static int applicationHeld;
   for (const auto& c : cases) {
