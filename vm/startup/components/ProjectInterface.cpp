@@ -6,12 +6,10 @@
 
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/components/ProjectFileText.h"
-#include "vm/startup/components/VmServices.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunIdentity.h"
-#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
