@@ -1,50 +1,10 @@
 #pragma once
-// The database engine's manager gate ("NDManager", class 76 of component 7),
-// asked for through the component manager and released within one call.
-// Operations keep their positions.
+// The control library's question to the database engine's manager.
 #include <cstdint>
 
+#include "common/component/DatabaseManager.h"
+
 class IComponentManager;
-
-class IDatabaseManager {
- public:
-  virtual void Reserved0() noexcept {}
-  virtual void Reserved1() noexcept {}
-  virtual void Reserved2() noexcept {}
-  virtual void Reserved3() noexcept {}
-  virtual void Reserved4() noexcept {}
-  virtual void Reserved5() noexcept {}
-  virtual void Release() noexcept = 0;  // 6
-  virtual void Reserved7() noexcept {}
-  virtual void Reserved8() noexcept {}
-  virtual void Reserved9() noexcept {}
-  virtual void Reserved10() noexcept {}
-  virtual void Reserved11() noexcept {}
-  virtual void Reserved12() noexcept {}
-  virtual void Reserved13() noexcept {}
-  virtual void Reserved14() noexcept {}
-  virtual void Reserved15() noexcept {}
-  virtual void Reserved16() noexcept {}
-  virtual void Reserved17() noexcept {}
-  virtual void Reserved18() noexcept {}
-  virtual void Reserved19() noexcept {}
-  virtual void Reserved20() noexcept {}
-  virtual void Reserved21() noexcept {}
-  virtual void Reserved22() noexcept {}
-  virtual void Reserved23() noexcept {}
-  virtual void Reserved24() noexcept {}
-  virtual void Reserved25() noexcept {}
-  virtual void Reserved26() noexcept {}
-  // Non-zero while the engine pumps window messages inside an operation.
-  virtual uintptr_t nPumpingMessages() noexcept = 0;  // 27
-
- protected:
-  ~IDatabaseManager() = default;
-};
-
-inline constexpr uint32_t kClassDatabaseManager = 76;
-inline constexpr uint32_t kDatabaseComponent = 7;
-inline constexpr char16_t kDatabaseManagerName[] = u"NDManager";
 
 // Whether the engine is inside its own message pump; 0 without a manager or
 // when the engine's gate cannot be made.

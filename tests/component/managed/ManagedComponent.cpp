@@ -2,10 +2,13 @@
 // points by hand so that a test can make any step of the load protocol
 // refuse, records every command and notice, keeps the machine's message
 // callback and creates objects of another component through the manager.
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "common/component/ComponentManager.h"
+#include "common/component/DatabaseManager.h"
 #include "common/errors/CXError.h"
 #include "common/component/ComponentExports.h"
 #include "tests/component/managed/ManagedProbe.h"
@@ -66,6 +69,17 @@ bool SearchMessages(MessageLookup* request) noexcept { return Messages().Search(
 
 CComponentLink* NewLink() noexcept { return new (std::nothrow) ManagedLink; }
 
+// The database engine's manager: records what the machine tells it.
+class EngineManager final : public IDatabaseManager {
+ public:
+  void Release() noexcept override { ++gProbe.engineManagerReleases; }
+  void SetVirtualMachine(void* vm) noexcept override {
+    if (!vm && gProbe.engineForgetting) gProbe.engineForgetting(gProbe.engineMachine);
+    gProbe.engineMachine = vm;
+  }
+  uintptr_t nPumpingMessages() noexcept override { return 0; }
+};
+
 IComponentManager* Manager() noexcept { return static_cast<IComponentManager*>(component::Services().manager); }
 
 void* OwnObjects(uint32_t classId) noexcept {
@@ -76,6 +90,12 @@ void* OwnObjects(uint32_t classId) noexcept {
     case kManagedClassXmlManager: {
       constexpr uint32_t kXmlComponent = 4, kXmlManagerClass = 10;
       return Manager() ? Manager()->pclCreateObject(kXmlManagerClass, kXmlComponent, u"XmlManager", nullptr) : nullptr;
+    }
+    case kClassDatabaseManager: {
+      static EngineManager engine;
+      if (gProbe.engineManagerDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(gProbe.engineManagerDelayMs));
+      ++gProbe.engineManagersMade;
+      return &engine;
     }
     case kManagedClassDestroyManager:
       if (!Manager()) return nullptr;

@@ -19,6 +19,15 @@ struct ManagedProbe {
   // What a request of class 13 got when it asked the manager to destroy
   // itself during the call: true when the manager was still there after it.
   bool managerSurvivedDestroy;
+  // The database engine's manager it stands in for (class 76): how many
+  // were asked for and released, and the machine it was last given.
+  uint32_t engineManagersMade, engineManagerReleases;
+  void* engineMachine;
+  // How long the making of the engine's manager takes, so that two first
+  // loads overlap; and what the test asks when the manager is told to forget
+  // the machine (given the machine it forgets).
+  uint32_t engineManagerDelayMs;
+  void (*engineForgetting)(void* machine);
 };
 
 // Class ids the component serves.

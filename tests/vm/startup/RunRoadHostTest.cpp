@@ -204,6 +204,42 @@ TEST_F(RunRoadHost, TheStartLoadsTheControlLibraryWhenTheListAsksForIt) {
   }
 }
 
+// The database engine and every other component the list marks for the
+// project's start are loaded before the initialisation code runs: one that
+// cannot be loaded stops the start with one box naming its library. The
+// test runner waits for its own hand-off, and a component only used by the
+// project waits for its first use.
+TEST_F(RunRoadHost, TheStartLoadsTheOtherComponentsTheListMarks) {
+  const struct {
+    const char* what;
+    ListEntry entry;
+    const char16_t* named;  // in the one box shown, or null for none
+    uint32_t result;
+  } cases[] = {
+      {"the database engine", {7, "kp200nd.dll", 7, 7}, u"kp200nd", 0xAAAA},
+      {"another component", {6, "kp200xml.dll", 12, 12}, u"kp200xml", 0xAAAA},
+      {"the test runner", {6, "kp200tst.dll", 54, 54}, nullptr, 5},
+      {"a component only used", {5, "kp200nd.dll", 7, 7}, nullptr, 5},
+  };
+  WriteApplication({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 5\nOP_RETURN_VALUE\n"}}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gShown.clear();
+    const std::vector<uint8_t> block = DllListBlock({c.entry});
+    const SByteBuffer list{nullptr, block.data(), uint32_t(block.size())};
+    EXPECT_EQ(Export<ListeDllFn>("KS_ListeDLL_W")(&list, u"\\Framework"), 1u);
+    ASSERT_EQ(Export<DonneKvlFn>("KS_DonneKVL_W")(u"\\App\\App.kvl", 0, 0), 1u);
+    uint32_t result = 0xAAAA;
+    EXPECT_EQ(Export<RunResFn>("KS_Run_Res_W")(0, u"\\App\\Demo", u"-x", &result), 1u);
+    ASSERT_EQ(gShown.size(), c.named ? 1u : 0u);
+    if (c.named) EXPECT_NE(gShown[0].find(c.named), std::u16string::npos) << std::string(gShown[0].begin(), gShown[0].end());
+    EXPECT_EQ(result, c.result);
+    dlclose(vm_);
+    vm_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vm_, nullptr);
+  }
+}
+
 TEST_F(RunRoadHost, TheEndOfInitialisationCallbackIsCalledOnceWhenTheManagerEnds) {
   WriteApplication({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}});
   EXPECT_EQ(Export<FinInitFn>("KS_DonneFinInit")(EndOfInit, 4), reinterpret_cast<void*>(EndOfInit));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/component/ComponentBase.h"
+#include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
@@ -345,11 +346,12 @@ bool CComponentManager::bEnsureLoaded(uint32_t, void* record, uint32_t quiet, bo
          bLoadRecord(*target, m_dllFolder, m_exeFolder, m_extraFolder, quiet, bLibraryObject, error);
 }
 
-bool CComponentManager::bLoadAtStart(CXError* error) noexcept {
+bool CComponentManager::bLoadAtStart(CXError* error, bool bWithControlLibrary) noexcept {
   // By index: a load may register further records and grow the array.
   for (size_t number = 0; number < m_records.size(); ++number) {
     CComponentRecord* record = m_records[number].get();
     if (!record || record->bLoaded() || !(record->flags & kComponentLoadAtStart) || record->fileName.empty()) continue;
+    if (!bWithControlLibrary && record->componentNumber == int32_t(kControlsComponent)) continue;
     if (std::ranges::find(kNotLoadedAtStart, record->componentNumber) != std::end(kNotLoadedAtStart)) continue;
     if (!bLoadRecord(*record, m_dllFolder, m_exeFolder, m_extraFolder, kLoadReports, true, error)) return false;
   }

@@ -84,7 +84,8 @@ class CComponentManager final : public IComponentManager {
                               platform::ModuleHandle module, CXError* error) noexcept;
   bool bLoadRecord(CComponentRecord& record, const std::u16string& dllFolder, const std::u16string& exeFolder,
                    const std::u16string& extraFolder, uint32_t quiet, bool bLibraryObject, CXError* error) noexcept;
-  bool bLoadAtStart(CXError* error) noexcept;
+  // A run without a user interface loads no control library.
+  bool bLoadAtStart(CXError* error, bool bWithControlLibrary = true) noexcept;
   int32_t nSetTranslationPath(const char16_t* path) noexcept;
   const std::u16string& TranslationPath() const noexcept { return m_translationPath; }
   void NotifyAll() noexcept;

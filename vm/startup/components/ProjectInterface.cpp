@@ -6,11 +6,10 @@
 
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/components/ProjectFileText.h"
-#include "vm/startup/components/VmServices.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/run/RunIdentity.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ class CProjectInterface final : public IVmProject {
     if (!vm) return nullptr;
     try {
       CApplicationIdentity identity;
-      m_registryKey = kCurrentUserHive + identity.RegistryKey(IdentityOf(*vm));
+      m_registryKey = kCurrentUserHive + identity.RegistryKey(RunIdentitySource(*vm));
       return m_registryKey.c_str();
     } catch (...) {
       return nullptr;
@@ -94,22 +93,6 @@ class CProjectInterface final : public IVmProject {
   }
 
  private:
-  // What the application's identity is made from.
-  static SIdentitySource IdentityOf(CVM& vm) {
-    SIdentitySource source;
-    source.testMode = (vm.nStartFlags & kStartTestMode) != 0;
-    const auto* product = reinterpret_cast<const char16_t*>(nGetVmService(kVmServiceProductName));
-    source.productText = product ? product : u"";
-    source.programPath = vm.Run().programPath;
-    source.launcherFolder = vm.dataFolder;
-    if (const CProjectDescription* description = pDescription()) {
-      source.hasProject = true;
-      source.projectName = description->Name();
-      source.projectFolder = description->Folder();
-    }
-    return source;
-  }
-
   void Rebuild() {
     m_files.clear();
     m_next = 0;

@@ -17,9 +17,6 @@ class CVM;
 
 namespace embedding {
 
-// The database engine's component number.
-constexpr uint32_t kDatabaseComponent = 7;
-
 struct SOpenedContainer {
   CSharedLibraryContainer* container = nullptr;  // one use held; null once closed
   std::u16string path;      // empty for a container of a module's resources

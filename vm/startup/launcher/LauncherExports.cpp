@@ -2,7 +2,6 @@
 // makes the component manager), the application's data folder and the
 // numbered parameters that concern the component manager and the machine's
 // services.
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -57,9 +56,7 @@ KP_EXPORT const char16_t* KS_DonneREP_W(const char16_t* folder) noexcept {
   } catch (...) {
     vm->dataFolder.clear();
   }
-  const size_t kept = std::min(vm->dataFolder.size(), CVM::kDataFolderCopyLength);
-  std::copy_n(vm->dataFolder.data(), kept, vm->dataFolderCopy);
-  vm->dataFolderCopy[kept] = 0;
+  vm->SetDataFolderCopy(vm->dataFolder);
   return vm->dataFolderCopy;
 }
 

@@ -119,7 +119,9 @@ CComponentManager* CVM::pCreateComponentManager(uint32_t mode, const uint8_t* li
 
 bool CVM::bEndComponentManager() noexcept {
   if (!m_manager) return true;
-  // Nothing of the control library may be held once it unloads.
+  // Nothing of the control library or the engine may be held once they
+  // unload.
+  ReleaseEngineManager();
   ReleaseControlLibrary();
   if (!m_manager->bUnloadAll()) return false;
   m_manager.reset();

@@ -110,6 +110,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   static constexpr size_t kDataFolderCopyLength = 259;
   std::u16string dataFolder;
   char16_t dataFolderCopy[kDataFolderCopyLength + 1] = {};
+  // Copies a folder into dataFolderCopy, cut to its length.
+  void SetDataFolderCopy(const std::u16string& folder) noexcept;
 
   // The end request of the language's program-end functions and of the
   // error handling, from any thread: the first request keeps its end value
@@ -160,6 +162,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bInitControlLibrary() noexcept;
   // Gives back the application object and the gate's use (run end).
   void ReleaseControlLibrary() noexcept;
+  // Tells the database engine's manager to forget the machine and gives
+  // back its reference, before the engine can unload.
+  void ReleaseEngineManager() noexcept;
   // The application object's companion; null before bInitControlLibrary.
   IApplicationCompanion* pApplication() const noexcept { return m_application; }
   // The application object with a reference for the caller to give back,

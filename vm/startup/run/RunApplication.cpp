@@ -3,6 +3,7 @@
 // launcher handed over and run under the processor-exception guard, then
 // the teardown and, when the application asked for it, the restart.
 #include <cstdlib>
+#include <mutex>
 #include <unistd.h>
 
 #include "common/component/ObjGate.h"
@@ -17,6 +18,7 @@
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/components/ComponentTable.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/ProcessorExceptionGuard.h"
@@ -27,6 +29,26 @@ namespace {
 constexpr uint32_t kManagerForRun = 3;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
+
+// A load that failed without saying why names the component it wanted.
+void NoteUnavailable(CVM& vm, uint32_t component) noexcept {
+  if (!vm.Error().bIsError()) vm.Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, component);
+}
+
+// The database engine's manager, made once and told of the machine.
+bool bEnsureEngineManager(CVM& vm) noexcept {
+  SRunRoad& run = vm.Run();
+  if (run.engineManager) return true;
+  auto* engine = static_cast<IDatabaseManager*>(vm.pManager()->pclCreateObject(
+      kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &vm.Error()));
+  if (!engine) {
+    NoteUnavailable(vm, kDatabaseComponent);
+    return false;
+  }
+  engine->SetVirtualMachine(&vm);
+  run.engineManager = engine;
+  return true;
+}
 
 // How a first window opens by its open mode: the control library opens it
 // (2, 258), after its application object was told the mode (8, 18, 20,
@@ -119,8 +141,11 @@ bool CVM::bCreateProjectObjects() noexcept {
 }
 
 bool CVM::bLoadStartComponents() noexcept {
-  if (bNoUserInterface() || !bLoadsAtStart(kControlsComponent)) return true;
-  return bInitControlLibrary();
+  // The control library first (a run without a user interface has none),
+  // then the database engine, then every other component the list marks.
+  if (!bNoUserInterface() && bLoadsAtStart(kControlsComponent) && !bInitControlLibrary()) return false;
+  if (bLoadsAtStart(kDatabaseComponent) && !pLoadComponent(kDatabaseComponent, 0, nullptr)) return false;
+  return !m_manager || m_manager->bLoadAtStart(&Error(), !bNoUserInterface());
 }
 
 bool CVM::bLoadsAtStart(uint32_t component) const noexcept {
@@ -186,11 +211,16 @@ bool CVM::bLoadProject() noexcept {
 
 void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
   if (number == kControlsComponent && !bInitControlLibrary()) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(Run().projectObjectsLock);
   if (!m_manager) {
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
     return nullptr;
   }
-  return m_manager->pclGetLibrary(number, false, lookupMode, &Error());
+  if (number == kDatabaseComponent && !bEnsureEngineManager(*this)) return nullptr;
+  // A component listed without elements has no library object to give.
+  void* library = m_manager->pclGetLibrary(number, false, lookupMode, &Error());
+  if (!library) NoteUnavailable(*this, number);
+  return library;
 }
 
 bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
@@ -244,8 +274,12 @@ bool CVM::bProjectClose() noexcept {
 }
 
 void CVM::ShowEndMessage(const std::u16string& text) noexcept {
-  SRunRoad& run = Run();
-  const std::u16string title = run.programName.empty() ? run.runName : run.programName;
+  // The title is the run's name without folder and extension.
+  std::u16string title;
+  try {
+    title = ProgramBaseName(Run().runName);
+  } catch (...) {
+  }
   platform::ShowMessageBox(0, text, title, platform::kMessageBoxIconError);
 }
 

@@ -1,11 +1,14 @@
 // The paths of a run: the command line kept, the program's path, folder
-// and name, the program settings, the component manager's program folder.
+// and name, the program settings, the component manager's program folder
+// and the launcher's data folder with its folder token resolved.
+#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
 #include "platform/DevicePaths.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
+#include "vm/startup/run/RunIdentity.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
@@ -27,6 +30,8 @@ bool CVM::bSetPaths(const char16_t* name, ICommandLine* commandLine) noexcept {
   if (run.commandLine) run.commandLine->Release();
   run.commandLine = commandLine;
   try {
+    // A test link of this run names its own mapping.
+    run.testMappingName.clear();
     run.runName = name ? name : u"";
     if (run.programHostPath.empty()) run.programHostPath = RunningProgramHostPath();
     if (run.programPath.empty()) run.programPath = platform::DevicePathFromHost(run.programHostPath);
@@ -45,5 +50,17 @@ bool CVM::bSetPaths(const char16_t* name, ICommandLine* commandLine) noexcept {
   if (!bReadProgramSettings(kSettingsWithOutputs)) return false;
   if (!run.programFolder.empty() && run.programFolder.back() != u'\\') run.programFolder += u'\\';
   if (m_manager) m_manager->SetFolders(run.dllFolder, run.programFolder, u"");
+  if (dataFolder.empty()) return true;
+  try {
+    SetDataFolderCopy(ExpandPathTokens(RunIdentitySource(*this), dataFolder));
+  } catch (...) {
+    return false;
+  }
   return true;
+}
+
+void CVM::SetDataFolderCopy(const std::u16string& folder) noexcept {
+  const size_t kept = std::min(folder.size(), kDataFolderCopyLength);
+  std::copy_n(folder.data(), kept, dataFolderCopy);
+  dataFolderCopy[kept] = 0;
 }

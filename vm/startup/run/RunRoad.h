@@ -5,10 +5,12 @@
 // start options, and the project part of the run.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/component/ApplicationCompanion.h"
+#include "common/component/DatabaseManager.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
@@ -81,6 +83,11 @@ struct SRunRoad {
   uint32_t mainThreadOwner = 0;  // the thread the main thread record belongs to
   std::unique_ptr<CRunProject> project;
   std::unique_ptr<CManagerElementSource> elementSource;
+  // The database engine's manager, made with the engine's first load; one
+  // reference held.
+  IDatabaseManager* engineManager = nullptr;
+  // Taken by component loads, so that two first loads make one manager.
+  std::recursive_mutex projectObjectsLock;
   // The recorder of the log and the audit.
   CRecorder recorder;
 };

@@ -37,7 +37,10 @@ void CVM::ReleaseGlobalObjects() noexcept {
 void CVM::Terminate() noexcept {
   SRunRoad& run = Run();
   ReleaseGlobalObjects();
-  // The application object lets go of the main context before it goes.
+  // The engine's manager forgets the machine before the control library
+  // goes; the application object lets go of the main context before the
+  // project releases it.
+  ReleaseEngineManager();
   ReleaseControlLibrary();
   // Threads parked in the debugger link run on into a live project.
   if (const auto close = DebuggerStarter().Close) close();
@@ -51,8 +54,16 @@ void CVM::Terminate() noexcept {
   bProjectOpen = false;
 }
 
+void CVM::ReleaseEngineManager() noexcept {
+  if (!m_run || !m_run->engineManager) return;
+  m_run->engineManager->SetVirtualMachine(nullptr);
+  m_run->engineManager->Release();
+  m_run->engineManager = nullptr;
+}
+
 void CVM::EndComponentManager(bool keepLoaded) noexcept {
   if (!m_manager) return;
+  ReleaseEngineManager();
   ReleaseControlLibrary();
   SRunRoad& run = Run();
   if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/component/ComponentBase.h"
 #include "common/component/ObjGate.h"
@@ -18,6 +19,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/startup/run/RunRoad.h"
 #include "xml/document/XmlNativeInterfaces.h"
 
 namespace {
@@ -57,6 +59,23 @@ class ComponentManagerLoads : public ::testing::Test {
     }
   }
 
+  // A new manager whose list names the database engine, in the file given,
+  // marked for the start; and the control library when asked.
+  bool bRestartWithEngine(const char* file, bool withControls = false) {
+    std::vector<ListEntry> rows{{kElementsAtStartUsed, file, uint16_t(kDatabaseComponent), uint16_t(kDatabaseComponent)}};
+    if (withControls) rows.push_back({1, "kp200obj.dll", uint16_t(kControlsComponent), uint16_t(kControlsComponent)});
+    return bRestartWithList(rows);
+  }
+  bool bRestartWithList(const std::vector<ListEntry>& rows) {
+    if (!m_vm->bEndComponentManager()) return false;
+    const auto block = DllListBlock(rows);
+    m_error.Reset();
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
+    if (!m_manager) return false;
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+    return true;
+  }
   bool bManagedLoaded() { return m_manager->hGetLoadedModule(kManaged) != nullptr; }
   uint32_t ComponentMessage(char16_t* buffer, uint32_t length) {
     auto message = reinterpret_cast<uint32_t (*)(uint32_t, char16_t*, uint32_t)>(dlsym(m_managed, "ManagedComponentMessage"));
@@ -71,6 +90,118 @@ class ComponentManagerLoads : public ::testing::Test {
   CXError m_error;
   std::filesystem::path m_deviceRoot;
 };
+
+// The database engine's manager comes with the engine's first load, is told
+// of the machine, and at the run's end is told to forget it and released;
+// an engine that makes no manager is not loaded.
+TEST_F(ComponentManagerLoads, TheEnginesFirstLoadMakesItsManagerOnce) {
+  const struct {
+    const char* what;
+    const char* file;
+    bool loads;
+  } cases[] = {
+      {"an engine with its manager", "kp200tcm.dll", true},
+      {"a library that makes no manager", "kp200xml.dll", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    *m_probe = ManagedProbe{};
+    ASSERT_TRUE(bRestartWithEngine(c.file));
+    m_vm->Error().Reset();
+    for (int call = 0; call < 2; ++call)
+      EXPECT_EQ(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr) != nullptr, c.loads) << m_vm->Error().nCode;
+    EXPECT_EQ(m_vm->Error().bIsError(), !c.loads);
+    EXPECT_EQ(m_probe->engineManagersMade, c.loads ? 1u : 0u) << "made once";
+    EXPECT_EQ(m_probe->engineMachine, c.loads ? static_cast<void*>(m_vm.get()) : nullptr);
+    for (int teardown = 0; teardown < 2; ++teardown) m_vm->Terminate();
+    EXPECT_EQ(m_probe->engineMachine, nullptr);
+    EXPECT_EQ(m_probe->engineManagerReleases, c.loads ? 1u : 0u) << "released once";
+  }
+}
+
+// Two threads that load the engine first at once make one manager between
+// them, and the run's end gives back the one reference it holds.
+TEST_F(ComponentManagerLoads, TwoFirstLoadsAtOnceMakeOneEnginesManager) {
+  ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll"));
+  m_probe->engineManagerDelayMs = 50;
+  void* loaded[2] = {};
+  std::thread other([&] { loaded[1] = m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr); });
+  loaded[0] = m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
+  other.join();
+  EXPECT_NE(loaded[0], nullptr);
+  EXPECT_EQ(loaded[1], loaded[0]);
+  EXPECT_EQ(m_probe->engineManagersMade, 1u);
+  m_vm->Terminate();
+  EXPECT_EQ(m_probe->engineManagerReleases, m_probe->engineManagersMade) << "no reference leaks";
+}
+
+// Both ends of a run let the engine's manager go while the control
+// library's application object is still there.
+TEST_F(ComponentManagerLoads, TheEnginesManagerGoesBeforeTheApplicationObject) {
+  const struct {
+    const char* what;
+    bool (*end)(CVM&);
+  } cases[] = {
+      {"the run's teardown", [](CVM& vm) { vm.Terminate(); return true; }},
+      {"the manager's end", [](CVM& vm) { return vm.bEndComponentManager(); }},
+      {"the run's end of the manager", [](CVM& vm) { vm.EndComponentManager(true); return true; }},
+  };
+  static int applicationHeld;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll", true));
+    *m_probe = ManagedProbe{};
+    applicationHeld = -1;
+    m_probe->engineForgetting = [](void* machine) {
+      applicationHeld = static_cast<CVM*>(machine)->pApplication() != nullptr;
+    };
+    ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+    ASSERT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+    ASSERT_TRUE(c.end(*m_vm));
+    EXPECT_EQ(applicationHeld, 1);
+    EXPECT_EQ(m_vm->pApplication(), nullptr);
+    EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+  }
+}
+
+// A component listed without elements has no library object: its load
+// fails with an error that names it, and not with an empty one.
+TEST_F(ComponentManagerLoads, AComponentListedWithoutElementsFailsItsLoadWithAnError) {
+  constexpr uint8_t kAtStartUsedNoElements = 6;
+  const uint32_t numbers[] = {kDatabaseComponent, uint32_t(kManaged)};
+  for (uint32_t number : numbers) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(bRestartWithList({{kAtStartUsedNoElements, "kp200tcm.dll", uint16_t(number), uint16_t(number)}}));
+    m_vm->Error().Reset();
+    EXPECT_EQ(m_vm->pLoadComponent(number, 0, nullptr), nullptr);
+    EXPECT_EQ(m_vm->Error().nCode, kErrComponentNotAvailable);
+    m_vm->Terminate();
+  }
+}
+
+// The start loads the engine through the machine, so its manager is made
+// there too, and not merely the engine's library.
+TEST_F(ComponentManagerLoads, TheStartMakesTheEnginesManagerWhenTheListMarksTheEngine) {
+  ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll"));
+  ASSERT_TRUE(m_vm->bLoadStartComponents()) << m_vm->Error().nCode;
+  EXPECT_EQ(m_probe->engineManagersMade, 1u);
+  EXPECT_EQ(m_probe->engineMachine, static_cast<void*>(m_vm.get()));
+  m_vm->Terminate();
+  EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+}
+
+// A manager that ends before the run's teardown unloads the engine: the
+// engine's manager is let go first, so that nothing calls into the freed
+// library afterwards.
+TEST_F(ComponentManagerLoads, TheManagersEndLetsTheEnginesManagerGoBeforeUnloading) {
+  ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll"));
+  ASSERT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+  ASSERT_TRUE(m_vm->bEndComponentManager());
+  EXPECT_EQ(m_probe->engineMachine, nullptr);
+  EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+  m_vm->Terminate();
+  EXPECT_EQ(m_probe->engineManagerReleases, 1u) << "released once";
+}
 
 TEST_F(ComponentManagerLoads, LoadsAComponentOnceThroughTheWholeProtocol) {
   EXPECT_FALSE(bManagedLoaded());

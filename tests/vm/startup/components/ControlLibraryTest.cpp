@@ -150,6 +150,8 @@ TEST_F(ControlLibrary, TheProjectStartMakesTheApplicationOnlyWhenTheListAsks) {
     EXPECT_TRUE(m_vm->bLoadStartComponents()) << m_vm->Error().nCode;
     EXPECT_EQ(m_vm->pApplication() != nullptr, c.made);
     EXPECT_EQ(m_vm->pApplicationWindowPart() != nullptr, c.made);
+    EXPECT_EQ(m_manager->hGetLoadedModule(kControlsComponent) != nullptr, c.flags == 6 && c.runMode != kRunNoUserInterface)
+        << "a run without a user interface loads no control library";
     m_vm->ReleaseControlLibrary();
     EXPECT_EQ(BoundObjGate(), nullptr);
   }

@@ -13,6 +13,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/VmErrorTable.h"
 #include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -169,6 +170,73 @@ TEST_F(RunRoadTest, TheStartMakesTheRunTimeSettingsBesideTheProgram) {
   EXPECT_TRUE(settings.bSettingsFileExists());
   EXPECT_EQ(settings.nGetInt(u"LOG", u"ACTIF", 0), 1);
   EXPECT_TRUE(vm.Run().logFile.empty()) << "the log follows the program settings file";
+}
+
+// The paths of a run forget the test mapping an earlier run named, and
+// resolve a folder token at the start of the launcher's data folder into
+// the copy the launcher is answered; the tokens name no folder here.
+TEST_F(RunRoadTest, ThePathsResolveTheDataFoldersTokenAndForgetTheTestMapping) {
+  const struct {
+    const char16_t* given;
+    const char16_t* copy;
+  } cases[] = {
+      {u"<DataDirUser>\\Data", u"\\Data"},
+      {u"<repdonneescommun>\\Shared", u"\\Shared"},
+      {u"\\Plain\\Data", u"\\Plain\\Data"},
+      {u"\\Data\\<DataDirUser>", u"\\Data\\<DataDirUser>"},
+      {u"", u"kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.given, c.given + std::char_traits<char16_t>::length(c.given)));
+    CVM vm(nullptr);
+    vm.Run().programPath = u"\\App\\Demo.exe";
+    vm.Run().testMappingName = u"Earlier";
+    vm.dataFolder = c.given;
+    vm.SetDataFolderCopy(u"kept");
+    ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+    EXPECT_EQ(std::u16string(vm.dataFolderCopy), c.copy);
+    EXPECT_EQ(vm.dataFolder, c.given) << "the launcher's text stays";
+    EXPECT_TRUE(vm.Run().testMappingName.empty());
+  }
+}
+
+// Without the control library the end message goes to a plain error box
+// titled with the run's name, without its folder and extension.
+TEST_F(RunRoadTest, TheEndMessagesBoxIsTitledWithTheRunsName) {
+  const struct {
+    std::u16string runName;
+    const char16_t* title;
+  } cases[] = {
+      {u"\\App\\Demo", u"Demo"},
+      {u"\\App\\Demo.kvp", u"Demo"},
+      {u"Demo", u"Demo"},
+      {u"\\" + std::u16string(254, u'a') + u"\\Demo", u"Demo"},  // 260 characters
+      {u"\\" + std::u16string(255, u'a') + u"\\Demo", u""},
+  };
+  struct SShown {
+    std::u16string text, caption;
+    uint32_t flags = 0;
+  };
+  SShown shown;
+  const auto record = [](void* context, uint32_t, std::u16string_view text, std::u16string_view caption,
+                         uint32_t flags) -> int32_t {
+    auto& box = *static_cast<SShown*>(context);
+    box = {std::u16string(text), std::u16string(caption), flags};
+    return platform::kMessageBoxResultOk;
+  };
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({record, &shown});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runName.size());
+    CVM vm(nullptr);
+    vm.Run().runName = c.runName;
+    vm.Run().programName = u"Launcher";
+    shown = {};
+    vm.ShowEndMessage(u"Goodbye");
+    EXPECT_EQ(shown.text, u"Goodbye");
+    EXPECT_EQ(shown.caption, c.title);
+    EXPECT_EQ(shown.flags, platform::kMessageBoxIconError);
+  }
+  platform::InstallMessageBoxHook(previous);
 }
 
 TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {

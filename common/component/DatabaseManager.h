@@ -1,0 +1,47 @@
+#pragma once
+// The database engine's manager ("NDManager", class 76 of component 7),
+// made through the component manager: the machine holds one for the run,
+// the control library asks one and releases it within one call.
+// Operations keep their positions.
+#include <cstdint>
+
+class IDatabaseManager {
+ public:
+  virtual void Reserved0() noexcept {}
+  virtual void Reserved1() noexcept {}
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual void Release() noexcept = 0;  // 6
+  // The machine the engine works for; null makes it forget the machine.
+  virtual void SetVirtualMachine(void* /*vm*/) noexcept {}  // 7
+  virtual void Reserved8() noexcept {}
+  virtual void Reserved9() noexcept {}
+  virtual void Reserved10() noexcept {}
+  virtual void Reserved11() noexcept {}
+  virtual void Reserved12() noexcept {}
+  virtual void Reserved13() noexcept {}
+  virtual void Reserved14() noexcept {}
+  virtual void Reserved15() noexcept {}
+  virtual void Reserved16() noexcept {}
+  virtual void Reserved17() noexcept {}
+  virtual void Reserved18() noexcept {}
+  virtual void Reserved19() noexcept {}
+  virtual void Reserved20() noexcept {}
+  virtual void Reserved21() noexcept {}
+  virtual void Reserved22() noexcept {}
+  virtual void Reserved23() noexcept {}
+  virtual void Reserved24() noexcept {}
+  virtual void Reserved25() noexcept {}
+  virtual void Reserved26() noexcept {}
+  // Non-zero while the engine pumps window messages inside an operation.
+  virtual uintptr_t nPumpingMessages() noexcept = 0;  // 27
+
+ protected:
+  ~IDatabaseManager() = default;
+};
+
+inline constexpr uint32_t kClassDatabaseManager = 76;
+inline constexpr uint32_t kDatabaseComponent = 7;
+inline constexpr char16_t kDatabaseManagerName[] = u"NDManager";
