@@ -11,9 +11,13 @@
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
+CProjectDescription* pRunningDescription(CVM& vm) noexcept {
+  return vm.Run().project ? vm.Run().project->pDescription() : nullptr;
+}
+
 CProjectDescription* pRunningDescription() noexcept {
   CVM* vm = CVM::pGet();
-  return vm && vm->Run().project ? vm->Run().project->pDescription() : nullptr;
+  return vm ? pRunningDescription(*vm) : nullptr;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 class CProjectDescription;
+class CVM;
 
 // visit(name) for each element of the project of the kinds of the flag
 // bits (bit k: kind k), kind by kind, the project's own before its
@@ -16,6 +17,8 @@ bool bWalkProjectElements(CProjectDescription* pProject, const std::u16string& p
                           const std::function<bool(const std::u16string&)>& visit);
 
 // The description of the project the machine runs; null when none runs.
+CProjectDescription* pRunningDescription(CVM& vm) noexcept;
+// The same for the global machine; null without one.
 CProjectDescription* pRunningDescription() noexcept;
 
 // Installs the running project's element lists into the interpreter.

@@ -13,7 +13,7 @@ SIdentitySource RunIdentitySource(CVM& vm) {
   source.productText = product ? product : u"";
   source.programPath = vm.Run().programPath;
   source.launcherFolder = vm.dataFolder;
-  if (const CProjectDescription* description = pRunningDescription()) {
+  if (const CProjectDescription* description = pRunningDescription(vm)) {
     source.hasProject = true;
     source.projectName = description->Name();
     source.projectFolder = description->Folder();
