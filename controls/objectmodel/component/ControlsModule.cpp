@@ -1,5 +1,6 @@
 #include "controls/objectmodel/component/ControlsModule.h"
 
+#include "common/component/ObjGate.h"
 #include "controls/objectmodel/component/ComponentTables.h"
 #include "controls/objectmodel/component/ControlsLink.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -20,7 +21,7 @@ void* pQueryControlsObject(uint32_t classId) noexcept {
 // The entry points live with the deliverable (entry/ControlsEntry.cpp); error
 // objects need the table, the names and the message lookup.
 extern const ModuleInfo gstModuleInfo = {
-    kControlsErrorTable.data(), kControlsErrorCount, kControlsComponentNumber, u"kp200obj.dll", kControlsVersion,
+    kControlsErrorTable.data(), kControlsErrorCount, kControlsComponent, u"kp200obj.dll", kControlsVersion,
     bLookUpControlsMessage, nullptr, nullptr, kModuleFlags, nullptr, nullptr, nControlsInfo};
 
 const ModuleInfo* ControlsModuleInfo() noexcept { return &gstModuleInfo; }

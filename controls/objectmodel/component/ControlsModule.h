@@ -4,7 +4,6 @@
 // error table) and its component description.
 #include "common/component/ComponentGlue.h"
 
-inline constexpr uint32_t kControlsComponentNumber = 1;
 inline constexpr char16_t kControlsVersion[] = u"20.0.250.12";
 // Library object operation 10 and InfoComposante(2).
 inline constexpr uint32_t kControlsElementCount = 3118;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <new>
 
+#include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 
@@ -16,8 +17,8 @@ CXError* pNewError(int32_t component, CXError* source) noexcept {
 
 }  // namespace
 
-CXError* pNewControlsError() noexcept { return pNewError(kControlsComponentNumber, nullptr); }
-CXError* pCopyControlsError(CXError* source) noexcept { return pNewError(kControlsComponentNumber, source); }
+CXError* pNewControlsError() noexcept { return pNewError(kControlsComponent, nullptr); }
+CXError* pCopyControlsError(CXError* source) noexcept { return pNewError(kControlsComponent, source); }
 CXError* CXErrorForVM(CXError* source) noexcept { return pNewError(0, source); }
 
 CXError* pNewModuleError(const ModuleInfo* module, uint32_t code, ...) noexcept {
