@@ -1,6 +1,7 @@
 #include <array>
 
 #include "common/component/ComponentBase.h"
+#include "common/component/DatabaseManager.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/heapstrings/HeapString.h"
@@ -22,7 +23,6 @@ namespace {
 
 // The element of the database component answered by the database context
 // itself (a test on a data file), and the context's missing one.
-constexpr uint32_t kComponentDatabaseEngine = 7;
 constexpr uint32_t kElementDatabaseTest = 65;
 constexpr uint32_t kErrNoDatabaseContext = 1023;
 // The built-in function that raises an error of the application's own: its
@@ -237,7 +237,7 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
     void* pPreviousInComponent = pInterface->pSetContext(&record);
     CElementCallRecord* pPrevious = m_pCurrentElementCall;
     m_pCurrentElementCall = &record;
-    if (request.nComponent == kComponentDatabaseEngine && request.nElement == kElementDatabaseTest) {
+    if (request.nComponent == kDatabaseComponent && request.nElement == kElementDatabaseTest) {
       // The test is the database context's; this build has none.
       SetVmError(pInterface->pGetError(), kErrNoDatabaseContext);
     } else {

@@ -2,13 +2,13 @@
 // element runs with the arguments on the stack, then the arguments and the
 // further slots named are popped; and the database engine's analysis
 // opening with one or two texts.
+#include "common/component/DatabaseManager.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
 
 namespace {
 
 // The database engine's element that opens an analysis named by texts.
-constexpr uint32_t kComponentDatabaseEngine = 7;
 constexpr uint32_t kElementOpenAnalysis = 66;
 
 }  // namespace
@@ -27,7 +27,7 @@ bool CExecContext::bAskDatabase(const char16_t* pszText, const char16_t* pszSeco
   bool bYes = false;
   if (bPushEmpty(&m_clError) && bPushString(pszText, &m_clError) &&
       (!pszSecond || bPushString(pszSecond, &m_clError)) &&
-      nCallElement(kComponentDatabaseEngine, kElementOpenAnalysis, kSyntaxChoose, {nArgs, 0, nullptr})) {
+      nCallElement(kDatabaseComponent, kElementOpenAnalysis, kSyntaxChoose, {nArgs, 0, nullptr})) {
     const CStackEntry& answer = m_pStackTop[-1];
     bYes = answer.nKind() != 0 && answer.Get<int32_t>() != 0;
   }
