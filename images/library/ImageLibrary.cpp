@@ -224,8 +224,7 @@ bool CImageLibrary::bReadHeaderSize(const uint8_t* data, size_t size, uint32_t m
       break;
     case kKindJpeg:
       if (!images::bReadJpegSize(data, size, header, error)) return false;
-      m_quickInfo = FormatImageMessage(kMessageJpegInfo, ImageMessageText(kMessageJpegName), header.width,
-                                       header.height, header.bits);
+      m_quickInfo = DescribePicture(kMessageJpegName, header.width, header.height, header.bits);
       break;
     case kKindGif:
       if (!images::bReadGifSize(data, size, header)) return false;
