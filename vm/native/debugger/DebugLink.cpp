@@ -180,7 +180,7 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
       EndProgram();
       // Threads parked behind a step whose thread may never stop again
       // run on and see the end.
-      m_threads.ResumeAll(nullptr);
+      m_threads.ResumeAll();
       break;
     default:
       break;  // read and dropped
@@ -435,7 +435,7 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
     if (served == kLoopResumed)
       m_threads.Leave(context);
     else
-      m_threads.ResumeAll(context);
+      m_threads.ResumeAll();
     held = kHoldRun;
   }
   return true;

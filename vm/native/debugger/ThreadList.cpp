@@ -56,16 +56,18 @@ void CThreadList::EraseLocked(CExecContext* self) noexcept {
                   m_entries.end());
 }
 
-void CThreadList::ResumeAll(CExecContext* self) noexcept {
+void CThreadList::ResumeAll() noexcept {
   {
     std::lock_guard<std::mutex> hold(m_lock);
     ResumeAllLocked();
   }
   m_changed.notify_all();
-  Leave(self);
 }
 
+// Every thread leaves the list at once: one that stops before the parked
+// threads wake must not list them, as they run on.
 void CThreadList::ResumeAllLocked() noexcept {
+  m_entries.clear();
   m_stopped = nullptr;
   m_stoppedThread = nullptr;
   ++m_resumes;

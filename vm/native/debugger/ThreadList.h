@@ -45,8 +45,8 @@ class CThreadList {
   // The stopped thread runs on (a step); it stays the stopped one, and the
   // parked threads wait for its next stop.
   void Leave(CExecContext* self) noexcept;
-  // Every thread runs on; the calling one (null: none) leaves the list.
-  void ResumeAll(CExecContext* self) noexcept;
+  // Every thread runs on and leaves the list.
+  void ResumeAll() noexcept;
   // A language thread ended: when it was the stopped one (gone on by a
   // step and never stopped again), every parked thread runs on.
   void ThreadEnded(const SThreadRecord* thread) noexcept;

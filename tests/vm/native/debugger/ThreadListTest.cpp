@@ -54,4 +54,20 @@ TEST(ThreadListTest, EndReturnsOnlyOnceNoThreadIsParked) {
   }
 }
 
+// A run lets every thread go at once: a thread that stops before the parked
+// ones wake must find only itself, not threads whose frames move on.
+TEST(ThreadListTest, ARunEmptiesTheListBeforeTheParkedThreadsWake) {
+  CThreadList list;
+  int stopped = 0, other = 0;
+  ASSERT_EQ(list.nHold(EntryOf(Key(stopped))), kHoldServe);
+  std::atomic<int32_t> answer{-1};
+  std::thread worker([&] { answer = list.nHold(EntryOf(Key(other))); });
+  while (list.nCount() != 2 || !list.bParked(1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  list.ResumeAll();
+  EXPECT_EQ(list.nCount(), 0u);
+  worker.join();
+  EXPECT_EQ(answer.load(), kHoldRun);
+  EXPECT_EQ(list.nCount(), 0u);
+}
+
 }  // namespace
