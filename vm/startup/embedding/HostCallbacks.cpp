@@ -3,6 +3,7 @@
 // a procedure call or an event, and the delivery of a context's text.
 #include "vm/startup/embedding/HostCallbacks.h"
 
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -50,9 +51,13 @@ void ClearForHostCall(SChannel& channel) noexcept {
 // Calls the host with the text on the callback's channel while its handle
 // is not ended, else the current one (with neither, nothing is called);
 // for the time of the call the channel's overrides name the context and
-// the element. An error the host leaves pending ends the program.
+// the element. An error the host leaves pending ends the program. The
+// whole delivery holds the API's lock, so that an end of the handle on
+// another thread waits for it; the lock is recursive, so the host may call
+// the API from its callback.
 void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
                      const char16_t* text) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(ApiState().lock);
   auto* channel = static_cast<SChannel*>(callback.pHostRecord);
   if (!channel || !bLiveChannel(channel)) channel = pThreadChannel();
   if (!channel || !callback.pfnCallback) return;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vm/Source/ExecContext.h"
@@ -211,6 +214,44 @@ TEST_F(HostCallbacks, AHostThatEndsItsHandleInItsCallbackLeavesTheContextAlive) 
   context->HostNotifyText(u"bye");
   EXPECT_FALSE(bLiveChannel(static_cast<void*>(handle))) << "the handle is ended";
   EXPECT_EQ(context->m_nRefCount.load(), 1) << "the end released only what the call had taken";
+  context->Release();
+}
+
+// A host whose handle is ended on another thread while its callback runs.
+std::thread gEnder;
+std::atomic<bool> gEndReturned{false};
+bool gEndedDuringCallback = false;
+void EndTheHandleOnAnotherThread(uint32_t, const char16_t*) {
+  std::atomic<bool> started{false};
+  gEnder = std::thread([&started] {
+    started = true;
+    KSETerm(gEndingHandle);
+    gEndReturned = true;
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  gEndedDuringCallback = gEndReturned;
+}
+
+TEST_F(HostCallbacks, AnEndOfTheHandleOnAnotherThreadWaitsForTheDelivery) {
+  uint8_t handle[30] = {};
+  uint8_t errorBlock[16] = {};
+  WritePointer(handle, kHandleErrorBlock, errorBlock);
+  auto* channel = new SChannel(handle, kChannelAttached);
+  ASSERT_TRUE(bAddLiveChannel(channel));
+  WritePointer(handle, kHandleChannel, channel);
+  gEndingHandle = handle;
+  auto* context = new CExecContext;
+  {
+    CApiCall call(channel);
+    ASSERT_EQ(nKSESetCallback(handle, EndTheHandleOnAnotherThread, 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+  }
+  context->HostNotifyText(u"bye");
+  gEnder.join();
+  EXPECT_FALSE(gEndedDuringCallback) << "the channel stayed while the delivery used it";
+  EXPECT_FALSE(bLiveChannel(static_cast<void*>(handle))) << "the handle is ended after it";
+  EXPECT_EQ(context->m_nRefCount.load(), 1) << "the delivery gave back its reference, the end none";
   context->Release();
 }
 
