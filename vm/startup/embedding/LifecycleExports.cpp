@@ -43,15 +43,6 @@ bool bComponentFolder(const void* block, std::u16string* folder) noexcept {
   return true;
 }
 
-// The control library and the database engine, each when its record asks
-// for loading at start or when a test runs; false with the machine's error
-// set.
-bool bLoadEmbeddedStartComponents(CVM* vm) noexcept {
-  const bool test = (vm->nStartFlags & kStartTestMode) != 0;
-  if ((test || vm->bLoadsAtStart(kControlsComponent)) && !vm->bInitControlLibrary()) return false;
-  return !(test || vm->bLoadsAtStart(kDatabaseComponent)) || vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
-}
-
 // A start that fails after the test link read its request forgets what the
 // request set up, so that the next start runs in no test mode it did not
 // ask for. An embedding start takes its first window from the request only.
@@ -80,7 +71,8 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
   try {
     started = bComponentFolder(block, &folder) &&
               vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
-              vm->bCreateMainThread() && vm->bCreateProjectObjects() && bLoadEmbeddedStartComponents(vm);
+              vm->bCreateMainThread() && vm->bCreateProjectObjects() &&
+              vm->bLoadControlsAndEngine((vm->nStartFlags & kStartTestMode) != 0);
   } catch (...) {
   }
   if (started) {
