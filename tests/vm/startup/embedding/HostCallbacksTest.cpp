@@ -241,6 +241,7 @@ TEST_F(HostCallbacks, AnEndOfTheHandleOnAnotherThreadWaitsForTheDelivery) {
   ASSERT_TRUE(bAddLiveChannel(channel));
   WritePointer(handle, kHandleChannel, channel);
   gEndingHandle = handle;
+  gEndReturned = false;
   auto* context = new CExecContext;
   {
     CApiCall call(channel);
