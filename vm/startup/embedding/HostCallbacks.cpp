@@ -48,34 +48,48 @@ void ClearForHostCall(SChannel& channel) noexcept {
   ResetErrorBlock(channel.handle);
 }
 
+// The callback's channel while its handle is not ended, else the current
+// one, held for a delivery; null with neither.
+SChannel* pHoldChannel(const SHostCallback& callback) noexcept {
+  auto* channel = static_cast<SChannel*>(callback.pHostRecord);
+  if (!channel || !bListedChannel(channel)) channel = pThreadChannel();
+  if (!channel || !bListedChannel(channel)) return nullptr;
+  ++channel->deliveries;
+  return channel;
+}
+
 // Calls the host with the text on the callback's channel while its handle
 // is not ended, else the current one (with neither, nothing is called);
 // for the time of the call the channel's overrides name the context and
 // the element. An error the host leaves pending ends the program. The
-// whole delivery holds the API's lock, so that an end of the handle on
-// another thread waits for it; the lock is recursive, so the host may call
-// the API from its callback.
+// delivery holds the channel, not the API's lock: the host's thread may sit
+// in a call that waits for this thread. An end of the handle meanwhile
+// leaves the channel to the delivery, which touches the handle no more.
 void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
                      const char16_t* text) noexcept {
-  std::lock_guard<std::recursive_mutex> guard(ApiState().lock);
-  auto* channel = static_cast<SChannel*>(callback.pHostRecord);
-  if (!channel || !bLiveChannel(channel)) channel = pThreadChannel();
-  if (!channel || !callback.pfnCallback) return;
+  if (!callback.pfnCallback) return;
+  SApiState& state = ApiState();
+  std::unique_lock<std::mutex> hold(state.channelsLock);
+  SChannel* channel = pHoldChannel(callback);
+  if (!channel) return;
   ClearForHostCall(*channel);
   // The override holds a reference, as an end of the handle expects.
   context->AddRef();
   CExecContext* savedContext = std::exchange(channel->contextOverride, context);
   void* savedElement = std::exchange(channel->elementOverride, element);
+  hold.unlock();
   reinterpret_cast<HostFunction>(callback.pfnCallback)(uint32_t(uintptr_t(callback.pUserData)), text ? text : u"");
-  // A host that ended its handle in the call freed the channel and
-  // released the override.
-  if (!bLiveChannel(channel)) return;
-  if (bErrorPending(channel->handle))
-    if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
-  ClearForHostCall(*channel);
+  hold.lock();
+  const bool errorLeft = !channel->ended && bErrorPending(channel->handle);
+  if (!channel->ended) ClearForHostCall(*channel);
   channel->contextOverride = savedContext;
   channel->elementOverride = savedElement;
+  const bool last = --channel->deliveries == 0 && channel->ended;
+  hold.unlock();
   context->Release();
+  if (last) FreeChannel(channel);
+  if (errorLeft)
+    if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
 }
 
 KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {

@@ -8,7 +8,6 @@
 
 #include "common/Export.h"
 #include "common/component/ObjGate.h"
-#include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
 #include "vm/startup/embedding/TranslatedTexts.h"
@@ -155,16 +154,8 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
     // Under the API's lock: two ends of one handle, or an end during a
     // call on its channel, never free the channel twice or under the call.
     std::lock_guard<std::recursive_mutex> guard(state.lock);
-    if (!bLiveChannel(handle)) return 0;
-    SChannel* channel = pChannelOf(handle);
-    RemoveLiveChannel(channel);
-    channel->ClearHostResults();
-    ResetErrorBlock(handle);
-    const bool attached = channel->flags & kChannelAttached;
-    if (channel->contextOverride) channel->contextOverride->Release();
-    delete channel;
-    WritePointer(handle, kHandleChannel, nullptr);
-    if (attached) return 0;
+    bool attached = false;
+    if (!bEndChannel(handle, &attached) || attached) return 0;
   }
   if (state.startCount.fetch_sub(1) != 1) return 0;
   if (CVM* vm = CVM::pGet()) EndMachine(vm);
