@@ -55,6 +55,9 @@ struct SApiState {
   // short steps, never around a call out of the machine, so that a thread
   // delivering host text never waits for a call that holds the API's lock.
   std::mutex channelsLock;
+  // The pending host callback and the retired ones, which a context on any
+  // thread may take from: short steps only, as the channel lock.
+  std::mutex pendingLock;
 };
 
 SApiState& ApiState() noexcept;

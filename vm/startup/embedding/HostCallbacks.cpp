@@ -28,10 +28,11 @@ void Retire(KSECallback* callback) noexcept {
 }
 
 // The context takes the pending callback's function and user data; the
-// pending slot becomes empty.
+// pending slot becomes empty. Not under the API's lock: the host's thread
+// may sit in a call that waits for this thread.
 bool bTakePendingHostCallback(SHostCallback* out) noexcept {
   SApiState& state = ApiState();
-  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> guard(state.pendingLock);
   KSECallback* pending = state.callbacks.host;
   if (!pending) return false;
   state.callbacks.host = nullptr;
@@ -107,6 +108,19 @@ KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channe
   return callback;
 }
 
+// The pending callback named ones hang below, an empty one made pending
+// when there is none; null without memory.
+KSECallback* pPendingParent() noexcept {
+  SApiState& state = ApiState();
+  {
+    std::lock_guard<std::mutex> guard(state.pendingLock);
+    if (state.callbacks.host) return state.callbacks.host;
+  }
+  SetPendingHostCallback(pNewCallback(nullptr, 0, nullptr, nullptr));
+  std::lock_guard<std::mutex> guard(state.pendingLock);
+  return state.callbacks.host;
+}
+
 }  // namespace
 
 void KSECallback::Release() noexcept {
@@ -118,8 +132,11 @@ void KSECallback::Release() noexcept {
 void SetPendingHostCallback(KSECallback* callback) noexcept {
   SApiState& state = ApiState();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
-  if (state.callbacks.host) Retire(state.callbacks.host);
-  state.callbacks.host = callback;
+  {
+    std::lock_guard<std::mutex> pending(state.pendingLock);
+    if (state.callbacks.host) Retire(state.callbacks.host);
+    state.callbacks.host = callback;
+  }
   InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
   InterpreterHooks().DeliverHostText = DeliverHostText;
 }
@@ -127,6 +144,7 @@ void SetPendingHostCallback(KSECallback* callback) noexcept {
 void DropPendingCallbacks() noexcept {
   SApiState& state = ApiState();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> pending(state.pendingLock);
   if (state.callbacks.host) state.callbacks.host->Release();
   for (KSECallback* callback : state.callbacks.retired) callback->Release();
   state.callbacks = SPendingCallbacks{};
@@ -152,14 +170,12 @@ KP_EXPORT uint32_t nKSESetCallbackModule(void* handle, HostFunction function, ui
 KP_EXPORT KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name,
                                               HostFunction function, uint32_t user) noexcept {
   CApiCall call(pChannelOf(handle));
-  SApiState& state = ApiState();
   if (!name || !*name) {
     KSECallback* callback = pNewCallback(function, user, nullptr, nullptr);
     SetPendingHostCallback(callback);
     return callback;
   }
-  if (!state.callbacks.host) SetPendingHostCallback(pNewCallback(nullptr, 0, nullptr, nullptr));
-  KSECallback* owner = parent ? parent : state.callbacks.host;
+  KSECallback* owner = parent ? parent : pPendingParent();
   KSECallback* child = owner ? pNewCallback(function, user, nullptr, name) : nullptr;
   if (!child) return nullptr;
   try {

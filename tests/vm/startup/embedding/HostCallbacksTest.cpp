@@ -21,6 +21,7 @@ using namespace embedding;
 
 extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
+uint32_t nKSESetCallbackModule(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t KSETerm(void* handle) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
                                     uint32_t user) noexcept;
@@ -196,29 +197,34 @@ TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
 
 // A thread that hands text to the host while the host's thread sits in a
 // call waiting for that thread (as a procedure the host called waits for a
-// thread it started): the delivery does not wait for the call to end.
+// thread it started): the delivery does not wait for the call to end,
+// with the context's own callback or the pending one.
 TEST_F(HostCallbacks, ADeliveryOnAnotherThreadDoesNotWaitForTheHostsCall) {
-  SRecordingHost host;
-  CExecContext context;
-  {
-    CApiCall call(&host.channel);
-    ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 5), 0u);
-    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+  for (const bool ownCallback : {true, false}) {
+    SCOPED_TRACE(ownCallback ? "its own callback" : "the pending one");
+    SRecordingHost host;
+    CExecContext context;
+    {
+      CApiCall call(&host.channel);
+      // Bound to the handle's channel: the thread has no current one.
+      ASSERT_EQ(nKSESetCallbackModule(host.handle, SRecordingHost::Record, 5), 0u);
+      if (ownCallback) ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    }
+    std::future<void> delivery;
+    bool deliveredDuringTheCall = false;
+    {
+      CApiCall call(&host.channel);
+      delivery = std::async(std::launch::async, [&context] { context.HostNotifyText(u"from a thread"); });
+      deliveredDuringTheCall = delivery.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    }
+    delivery.get();
+    EXPECT_TRUE(deliveredDuringTheCall) << "the thread hung on the call in progress";
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].text, u"from a thread");
+    EXPECT_EQ(host.calls[0].context, &context);
+    EXPECT_EQ(host.channel.contextOverride, nullptr) << "the overrides are put back";
+    EXPECT_EQ(context.m_nRefCount.load(), 1);
   }
-  std::future<void> delivery;
-  bool deliveredDuringTheCall = false;
-  {
-    CApiCall call(&host.channel);
-    delivery = std::async(std::launch::async, [&context] { context.HostNotifyText(u"from a thread"); });
-    deliveredDuringTheCall = delivery.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-  }
-  delivery.get();
-  EXPECT_TRUE(deliveredDuringTheCall) << "the thread hung on the call in progress";
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls[0].text, u"from a thread");
-  EXPECT_EQ(host.calls[0].context, &context);
-  EXPECT_EQ(host.channel.contextOverride, nullptr) << "the overrides are put back";
-  EXPECT_EQ(context.m_nRefCount.load(), 1);
 }
 
 // A host that ends its handle from inside its callback.
