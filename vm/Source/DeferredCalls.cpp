@@ -118,10 +118,8 @@ int32_t CContextTimers::nTimerOf(const CCodeEntry* pProcedure) const noexcept {
   // A number stopped from elsewhere, or taken over by another context since,
   // no longer runs the procedure.
   CTimerTable* pTable = pMachineTimerTable();
-  for (const auto& entry : procedures) {
-    const STimerRecord* pRecord = entry.first == pProcedure ? pTable->pFind(entry.second) : nullptr;
-    if (pRecord && pRecord->pOwner == &owner) return entry.second;
-  }
+  for (const auto& entry : procedures)
+    if (entry.first == pProcedure && pTable->bOwnedBy(entry.second, owner)) return entry.second;
   return -1;
 }
 
@@ -134,11 +132,8 @@ void CContextTimers::StopTimersOf(const CCodeEntry* pProcedure) noexcept {
   CTimerTable* pTable = pMachineTimerTable();
   if (!pTable) return;
   // A number another context started since is no longer this context's.
-  for (const auto& entry : procedures) {
-    const STimerRecord* pRecord = pTable->pFind(entry.second);
-    if ((!pProcedure || entry.first == pProcedure) && pRecord && pRecord->pOwner == &owner)
-      pTable->bStopTimerEx(entry.second, true);
-  }
+  for (const auto& entry : procedures)
+    if (!pProcedure || entry.first == pProcedure) pTable->bStopOwnedTimer(entry.second, owner);
   procedures.erase(std::remove_if(procedures.begin(), procedures.end(),
                                   [pProcedure](const auto& entry) { return !pProcedure || entry.first == pProcedure; }),
                    procedures.end());

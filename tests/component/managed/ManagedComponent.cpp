@@ -93,6 +93,7 @@ void* OwnObjects(uint32_t classId) noexcept {
     }
     case kClassDatabaseManager: {
       static EngineManager engine;
+      if (gProbe.engineMaking) gProbe.engineMaking();
       if (gProbe.engineManagerDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(gProbe.engineManagerDelayMs));
       ++gProbe.engineManagersMade;
       return &engine;

@@ -28,6 +28,8 @@ struct ManagedProbe {
   // the machine (given the machine it forgets).
   uint32_t engineManagerDelayMs;
   void (*engineForgetting)(void* machine);
+  // What the test does while the engine's manager is being made.
+  void (*engineMaking)();
 };
 
 // Class ids the component serves.

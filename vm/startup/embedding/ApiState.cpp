@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vm/Source/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
 
@@ -40,21 +41,24 @@ CExecContext* pCallContext(const SChannel* channel) noexcept {
 }
 
 bool bLiveChannel(void* handle) noexcept {
-  SApiState& state = ApiState();
-  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> guard(ApiState().channelsLock);
   SChannel* channel = pChannelOf(handle);
-  return channel && bLiveChannel(channel) && channel->handle == handle;
+  return channel && bListedChannel(channel) && channel->handle == handle;
 }
 
 bool bLiveChannel(const SChannel* channel) noexcept {
-  SApiState& state = ApiState();
-  std::lock_guard<std::recursive_mutex> guard(state.lock);
-  return std::find(state.channels.begin(), state.channels.end(), channel) != state.channels.end();
+  std::lock_guard<std::mutex> guard(ApiState().channelsLock);
+  return bListedChannel(channel);
+}
+
+bool bListedChannel(const SChannel* channel) noexcept {
+  const std::vector<SChannel*>& channels = ApiState().channels;
+  return std::find(channels.begin(), channels.end(), channel) != channels.end();
 }
 
 bool bAddLiveChannel(SChannel* channel) noexcept {
   SApiState& state = ApiState();
-  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> guard(state.channelsLock);
   try {
     state.channels.push_back(channel);
   } catch (...) {
@@ -65,8 +69,31 @@ bool bAddLiveChannel(SChannel* channel) noexcept {
 
 void RemoveLiveChannel(SChannel* channel) noexcept {
   SApiState& state = ApiState();
-  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> guard(state.channelsLock);
   std::erase(state.channels, channel);
+}
+
+bool bEndChannel(void* handle, bool* attached) noexcept {
+  SApiState& state = ApiState();
+  SChannel* channel = pChannelOf(handle);
+  {
+    std::lock_guard<std::mutex> guard(state.channelsLock);
+    if (!channel || !bListedChannel(channel) || channel->handle != handle) return false;
+    std::erase(state.channels, channel);
+    channel->ClearHostResults();
+    ResetErrorBlock(handle);
+    WritePointer(handle, kHandleChannel, nullptr);
+    *attached = (channel->flags & kChannelAttached) != 0;
+    channel->ended = true;
+    if (channel->deliveries != 0) return true;
+  }
+  FreeChannel(channel);
+  return true;
+}
+
+void FreeChannel(SChannel* channel) noexcept {
+  if (channel->contextOverride) channel->contextOverride->Release();
+  delete channel;
 }
 
 void CloseAllContainers() noexcept {

@@ -51,6 +51,13 @@ struct SApiState {
   std::vector<SOpenedContainer> containers;
   SPendingCallbacks callbacks;
   std::vector<SChannel*> channels;  // those made and not freed yet
+  // The channel list and the deliveries' hold on channels: taken only for
+  // short steps, never around a call out of the machine, so that a thread
+  // delivering host text never waits for a call that holds the API's lock.
+  std::mutex channelsLock;
+  // The pending host callback and the retired ones, which a context on any
+  // thread may take from: short steps only, as the channel lock.
+  std::mutex pendingLock;
 };
 
 SApiState& ApiState() noexcept;
@@ -98,6 +105,17 @@ bool bLiveChannel(void* handle) noexcept;
 bool bLiveChannel(const SChannel* channel) noexcept;
 bool bAddLiveChannel(SChannel* channel) noexcept;
 void RemoveLiveChannel(SChannel* channel) noexcept;
+// Whether the channel is live, for a caller that holds the channel lock.
+bool bListedChannel(const SChannel* channel) noexcept;
+// The end of the handle's channel: it leaves the list, the handle's results
+// and error block are emptied and the handle forgets it; it is freed now,
+// or by the last delivery in progress on it. False when the handle has no
+// live channel; *attached tells whether the handle attached to a running
+// machine.
+bool bEndChannel(void* handle, bool* attached) noexcept;
+// Frees a channel no longer listed, with the reference of its context
+// override.
+void FreeChannel(SChannel* channel) noexcept;
 
 // Closes the containers still open through the API (machine end).
 void CloseAllContainers() noexcept;

@@ -40,6 +40,11 @@ struct SChannel {
   CExecContext* contextOverride = nullptr;
   void* elementOverride = nullptr;
   std::vector<int32_t> containers;  // numbers opened through the handle
+  // Deliveries of host text in progress on the channel, and whether its
+  // handle ended meanwhile (the last delivery frees it then); both under
+  // the lock of the channel list.
+  uint32_t deliveries = 0;
+  bool ended = false;
 
   void ClearResults() noexcept;
   // The value becomes record 0 (a list of values fills the extra records

@@ -3,6 +3,7 @@
 // a procedure call or an event, and the delivery of a context's text.
 #include "vm/startup/embedding/HostCallbacks.h"
 
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -27,10 +28,11 @@ void Retire(KSECallback* callback) noexcept {
 }
 
 // The context takes the pending callback's function and user data; the
-// pending slot becomes empty.
+// pending slot becomes empty. Not under the API's lock: the host's thread
+// may sit in a call that waits for this thread.
 bool bTakePendingHostCallback(SHostCallback* out) noexcept {
   SApiState& state = ApiState();
-  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> guard(state.pendingLock);
   KSECallback* pending = state.callbacks.host;
   if (!pending) return false;
   state.callbacks.host = nullptr;
@@ -47,30 +49,48 @@ void ClearForHostCall(SChannel& channel) noexcept {
   ResetErrorBlock(channel.handle);
 }
 
+// The callback's channel while its handle is not ended, else the current
+// one, held for a delivery; null with neither.
+SChannel* pHoldChannel(const SHostCallback& callback) noexcept {
+  auto* channel = static_cast<SChannel*>(callback.pHostRecord);
+  if (!channel || !bListedChannel(channel)) channel = pThreadChannel();
+  if (!channel || !bListedChannel(channel)) return nullptr;
+  ++channel->deliveries;
+  return channel;
+}
+
 // Calls the host with the text on the callback's channel while its handle
 // is not ended, else the current one (with neither, nothing is called);
 // for the time of the call the channel's overrides name the context and
-// the element. An error the host leaves pending ends the program.
+// the element. An error the host leaves pending ends the program. The
+// delivery holds the channel, not the API's lock: the host's thread may sit
+// in a call that waits for this thread. An end of the handle meanwhile
+// leaves the channel to the delivery, which touches the handle no more.
 void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
                      const char16_t* text) noexcept {
-  auto* channel = static_cast<SChannel*>(callback.pHostRecord);
-  if (!channel || !bLiveChannel(channel)) channel = pThreadChannel();
-  if (!channel || !callback.pfnCallback) return;
+  if (!callback.pfnCallback) return;
+  SApiState& state = ApiState();
+  std::unique_lock<std::mutex> hold(state.channelsLock);
+  SChannel* channel = pHoldChannel(callback);
+  if (!channel) return;
   ClearForHostCall(*channel);
   // The override holds a reference, as an end of the handle expects.
   context->AddRef();
   CExecContext* savedContext = std::exchange(channel->contextOverride, context);
   void* savedElement = std::exchange(channel->elementOverride, element);
+  hold.unlock();
   reinterpret_cast<HostFunction>(callback.pfnCallback)(uint32_t(uintptr_t(callback.pUserData)), text ? text : u"");
-  // A host that ended its handle in the call freed the channel and
-  // released the override.
-  if (!bLiveChannel(channel)) return;
-  if (bErrorPending(channel->handle))
-    if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
-  ClearForHostCall(*channel);
+  hold.lock();
+  const bool errorLeft = !channel->ended && bErrorPending(channel->handle);
+  if (!channel->ended) ClearForHostCall(*channel);
   channel->contextOverride = savedContext;
   channel->elementOverride = savedElement;
+  const bool last = --channel->deliveries == 0 && channel->ended;
+  hold.unlock();
   context->Release();
+  if (last) FreeChannel(channel);
+  if (errorLeft)
+    if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
 }
 
 KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {
@@ -88,6 +108,19 @@ KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channe
   return callback;
 }
 
+// The pending callback named ones hang below, an empty one made pending
+// when there is none; null without memory.
+KSECallback* pPendingParent() noexcept {
+  SApiState& state = ApiState();
+  {
+    std::lock_guard<std::mutex> guard(state.pendingLock);
+    if (state.callbacks.host) return state.callbacks.host;
+  }
+  SetPendingHostCallback(pNewCallback(nullptr, 0, nullptr, nullptr));
+  std::lock_guard<std::mutex> guard(state.pendingLock);
+  return state.callbacks.host;
+}
+
 }  // namespace
 
 void KSECallback::Release() noexcept {
@@ -99,8 +132,11 @@ void KSECallback::Release() noexcept {
 void SetPendingHostCallback(KSECallback* callback) noexcept {
   SApiState& state = ApiState();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
-  if (state.callbacks.host) Retire(state.callbacks.host);
-  state.callbacks.host = callback;
+  {
+    std::lock_guard<std::mutex> pending(state.pendingLock);
+    if (state.callbacks.host) Retire(state.callbacks.host);
+    state.callbacks.host = callback;
+  }
   InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
   InterpreterHooks().DeliverHostText = DeliverHostText;
 }
@@ -108,6 +144,7 @@ void SetPendingHostCallback(KSECallback* callback) noexcept {
 void DropPendingCallbacks() noexcept {
   SApiState& state = ApiState();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::lock_guard<std::mutex> pending(state.pendingLock);
   if (state.callbacks.host) state.callbacks.host->Release();
   for (KSECallback* callback : state.callbacks.retired) callback->Release();
   state.callbacks = SPendingCallbacks{};
@@ -133,14 +170,12 @@ KP_EXPORT uint32_t nKSESetCallbackModule(void* handle, HostFunction function, ui
 KP_EXPORT KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name,
                                               HostFunction function, uint32_t user) noexcept {
   CApiCall call(pChannelOf(handle));
-  SApiState& state = ApiState();
   if (!name || !*name) {
     KSECallback* callback = pNewCallback(function, user, nullptr, nullptr);
     SetPendingHostCallback(callback);
     return callback;
   }
-  if (!state.callbacks.host) SetPendingHostCallback(pNewCallback(nullptr, 0, nullptr, nullptr));
-  KSECallback* owner = parent ? parent : state.callbacks.host;
+  KSECallback* owner = parent ? parent : pPendingParent();
   KSECallback* child = owner ? pNewCallback(function, user, nullptr, name) : nullptr;
   if (!child) return nullptr;
   try {

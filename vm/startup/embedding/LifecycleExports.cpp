@@ -8,7 +8,6 @@
 
 #include "common/Export.h"
 #include "common/component/ObjGate.h"
-#include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
 #include "vm/startup/embedding/TranslatedTexts.h"
@@ -43,15 +42,6 @@ bool bComponentFolder(const void* block, std::u16string* folder) noexcept {
   return true;
 }
 
-// The control library and the database engine, each when its record asks
-// for loading at start or when a test runs; false with the machine's error
-// set.
-bool bLoadEmbeddedStartComponents(CVM* vm) noexcept {
-  const bool test = (vm->nStartFlags & kStartTestMode) != 0;
-  if ((test || vm->bLoadsAtStart(kControlsComponent)) && !vm->bInitControlLibrary()) return false;
-  return !(test || vm->bLoadsAtStart(kDatabaseComponent)) || vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
-}
-
 // A start that fails after the test link read its request forgets what the
 // request set up, so that the next start runs in no test mode it did not
 // ask for. An embedding start takes its first window from the request only.
@@ -80,7 +70,8 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
   try {
     started = bComponentFolder(block, &folder) &&
               vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
-              vm->bCreateMainThread() && vm->bCreateProjectObjects() && bLoadEmbeddedStartComponents(vm);
+              vm->bCreateMainThread() && vm->bCreateProjectObjects() &&
+              vm->bLoadControlsAndEngine((vm->nStartFlags & kStartTestMode) != 0);
   } catch (...) {
   }
   if (started) {
@@ -163,16 +154,8 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
     // Under the API's lock: two ends of one handle, or an end during a
     // call on its channel, never free the channel twice or under the call.
     std::lock_guard<std::recursive_mutex> guard(state.lock);
-    if (!bLiveChannel(handle)) return 0;
-    SChannel* channel = pChannelOf(handle);
-    RemoveLiveChannel(channel);
-    channel->ClearHostResults();
-    ResetErrorBlock(handle);
-    const bool attached = channel->flags & kChannelAttached;
-    if (channel->contextOverride) channel->contextOverride->Release();
-    delete channel;
-    WritePointer(handle, kHandleChannel, nullptr);
-    if (attached) return 0;
+    bool attached = false;
+    if (!bEndChannel(handle, &attached) || attached) return 0;
   }
   if (state.startCount.fetch_sub(1) != 1) return 0;
   if (CVM* vm = CVM::pGet()) EndMachine(vm);

@@ -121,8 +121,7 @@ bool CVM::bEndComponentManager() noexcept {
   if (!m_manager) return true;
   // Nothing of the control library or the engine may be held once they
   // unload.
-  ReleaseEngineManager();
-  ReleaseControlLibrary();
+  ReleaseRunComponents();
   if (!m_manager->bUnloadAll()) return false;
   m_manager.reset();
   SetVmService(kVmServiceManager, 0);

@@ -146,9 +146,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bCreateMainThread() noexcept;
   bool bCreateProjectObjects() noexcept;
   // The components the project loads at its start: the control library's
-  // application object when its record asks for it (never in a run
-  // without user interface); false with the machine's error set.
+  // application object and the database engine, then every other
+  // component the list marks; false with the machine's error set.
   bool bLoadStartComponents() noexcept;
+  // The control library's application object (never in a run without user
+  // interface), then the database engine, each when its record asks for
+  // loading at the start, or always in test mode; false with the machine's
+  // error set.
+  bool bLoadControlsAndEngine(bool testMode) noexcept;
   // Whether the component's record (from the library list or the component
   // table) asks for loading at the project's start; false without one.
   bool bLoadsAtStart(uint32_t component) const noexcept;
@@ -162,9 +167,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bInitControlLibrary() noexcept;
   // Gives back the application object and the gate's use (run end).
   void ReleaseControlLibrary() noexcept;
-  // Tells the database engine's manager to forget the machine and gives
-  // back its reference, before the engine can unload.
-  void ReleaseEngineManager() noexcept;
+  // The ends of a run: the database engine's manager is told to forget the
+  // machine and given back, then the control library is, before either can
+  // unload.
+  void ReleaseRunComponents() noexcept;
+  // The lock of the run's project objects (none without the run): component
+  // loads and the control library's start and end take it, always before
+  // the machine's main lock.
+  std::unique_lock<std::recursive_mutex> LockProjectObjects() noexcept;
   // The application object's companion; null before bInitControlLibrary.
   IApplicationCompanion* pApplication() const noexcept { return m_application; }
   // The application object with a reference for the caller to give back,

@@ -44,6 +44,10 @@ IApplicationCompanion* pCreateApplication(IObjGate& gate) noexcept {
 }  // namespace
 
 bool CVM::bInitControlLibrary() noexcept {
+  // The start loads the library and may load others while it makes the
+  // application object: the lock of project objects comes first, as in
+  // every component load.
+  const std::unique_lock<std::recursive_mutex> objects = LockProjectObjects();
   const std::unique_lock<std::recursive_mutex> lock = MainLockWhileThreaded();
   if (m_application) return true;
   if (bNoUserInterface()) {
@@ -89,6 +93,7 @@ void CVM::TakeApplicationWindowPart() noexcept {
 }
 
 void CVM::ReleaseControlLibrary() noexcept {
+  const std::unique_lock<std::recursive_mutex> objects = LockProjectObjects();
   const std::unique_lock<std::recursive_mutex> lock = MainLockWhileThreaded();
   if (!m_application) return;
   if (m_applicationWindowPart) m_applicationWindowPart->nReleaseReference();

@@ -141,11 +141,15 @@ bool CVM::bCreateProjectObjects() noexcept {
 }
 
 bool CVM::bLoadStartComponents() noexcept {
-  // The control library first (a run without a user interface has none),
-  // then the database engine, then every other component the list marks.
-  if (!bNoUserInterface() && bLoadsAtStart(kControlsComponent) && !bInitControlLibrary()) return false;
-  if (bLoadsAtStart(kDatabaseComponent) && !pLoadComponent(kDatabaseComponent, 0, nullptr)) return false;
-  return !m_manager || m_manager->bLoadAtStart(&Error(), !bNoUserInterface());
+  // The walk loads components as well: under the lock of project objects.
+  const std::unique_lock<std::recursive_mutex> lock = LockProjectObjects();
+  return bLoadControlsAndEngine(false) && (!m_manager || m_manager->bLoadAtStart(&Error(), !bNoUserInterface()));
+}
+
+bool CVM::bLoadControlsAndEngine(bool testMode) noexcept {
+  const bool controls = testMode || (!bNoUserInterface() && bLoadsAtStart(kControlsComponent));
+  if (controls && !bInitControlLibrary()) return false;
+  return !(testMode || bLoadsAtStart(kDatabaseComponent)) || pLoadComponent(kDatabaseComponent, 0, nullptr);
 }
 
 bool CVM::bLoadsAtStart(uint32_t component) const noexcept {
@@ -209,9 +213,15 @@ bool CVM::bLoadProject() noexcept {
   return true;
 }
 
+std::unique_lock<std::recursive_mutex> CVM::LockProjectObjects() noexcept {
+  if (!m_run) return {};
+  return std::unique_lock<std::recursive_mutex>(m_run->projectObjectsLock);
+}
+
 void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
+  // The whole load, the control library's start included, under the lock.
+  const std::unique_lock<std::recursive_mutex> lock = LockProjectObjects();
   if (number == kControlsComponent && !bInitControlLibrary()) return nullptr;
-  std::lock_guard<std::recursive_mutex> lock(Run().projectObjectsLock);
   if (!m_manager) {
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
     return nullptr;

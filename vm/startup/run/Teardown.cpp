@@ -37,11 +37,9 @@ void CVM::ReleaseGlobalObjects() noexcept {
 void CVM::Terminate() noexcept {
   SRunRoad& run = Run();
   ReleaseGlobalObjects();
-  // The engine's manager forgets the machine before the control library
-  // goes; the application object lets go of the main context before the
-  // project releases it.
-  ReleaseEngineManager();
-  ReleaseControlLibrary();
+  // The application object lets go of the main context before the project
+  // releases it.
+  ReleaseRunComponents();
   // Threads parked in the debugger link run on into a live project.
   if (const auto close = DebuggerStarter().Close) close();
   run.project.reset();
@@ -54,17 +52,21 @@ void CVM::Terminate() noexcept {
   bProjectOpen = false;
 }
 
-void CVM::ReleaseEngineManager() noexcept {
-  if (!m_run || !m_run->engineManager) return;
-  m_run->engineManager->SetVirtualMachine(nullptr);
-  m_run->engineManager->Release();
-  m_run->engineManager = nullptr;
+void CVM::ReleaseRunComponents() noexcept {
+  const std::unique_lock<std::recursive_mutex> lock = LockProjectObjects();
+  // The engine's manager forgets the machine before the control library
+  // goes.
+  if (m_run && m_run->engineManager) {
+    m_run->engineManager->SetVirtualMachine(nullptr);
+    m_run->engineManager->Release();
+    m_run->engineManager = nullptr;
+  }
+  ReleaseControlLibrary();
 }
 
 void CVM::EndComponentManager(bool keepLoaded) noexcept {
   if (!m_manager) return;
-  ReleaseEngineManager();
-  ReleaseControlLibrary();
+  ReleaseRunComponents();
   SRunRoad& run = Run();
   if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, nullptr);
   if (!keepLoaded) m_manager->bUnloadAll();

@@ -153,6 +153,18 @@ bool CTimerTable::bStopTimerEx(int32_t nNumber, bool bRelease) noexcept {
   return true;
 }
 
+bool CTimerTable::bOwnedBy(int32_t nNumber, const CTimerOwnerList& owner) noexcept {
+  Lock held(m_lock);
+  const STimerRecord* pRecord = pFind(nNumber);
+  return pRecord && pRecord->pOwner == &owner;
+}
+
+bool CTimerTable::bStopOwnedTimer(int32_t nNumber, const CTimerOwnerList& owner) noexcept {
+  Lock held(m_lock);
+  if (!bOwnedBy(nNumber, owner)) return false;
+  return bStopTimerEx(nNumber, true);
+}
+
 void CTimerTable::StopWindowTimers(const STimerWindow* pWindow) noexcept {
   Lock held(m_lock);
   for (size_t i = 0; i < m_records.size();) {
@@ -172,9 +184,7 @@ void CTimerTable::StopOwnerTimers(CTimerOwnerList& owner) noexcept {
   Lock held(m_lock);
   // Only the timers still attached to this owner: a number it stopped may
   // since run for another owner.
-  for (const auto& entry : owner) {
-    STimerRecord* pRecord = pFind(entry.first);
-    if (pRecord && pRecord->pOwner == &owner) bStopTimer(entry.first);
-  }
+  for (const auto& entry : owner)
+    if (bOwnedBy(entry.first, owner)) bStopTimer(entry.first);
   owner.clear();
 }

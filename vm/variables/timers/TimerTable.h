@@ -95,6 +95,12 @@ class CTimerTable {
   // Stops it, releasing the call data when asked, and detaches it from its
   // owner; always true.
   bool bStopTimerEx(int32_t nNumber, bool bRelease) noexcept;
+  // Whether the timer of that number is attached to the owner.
+  bool bOwnedBy(int32_t nNumber, const CTimerOwnerList& owner) noexcept;
+  // Stops the timer, releasing its call data, when it is attached to the
+  // owner: checked and stopped under one hold of the lock, so a number
+  // another owner takes over meanwhile runs on. True when it stopped.
+  bool bStopOwnedTimer(int32_t nNumber, const CTimerOwnerList& owner) noexcept;
   // Stops and deletes every timer of a window's procedures.
   void StopWindowTimers(const STimerWindow* pWindow) noexcept;
   // An execution context's end: stops the timers it still owns and empties

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,50 @@ TEST_F(ComponentManagerLoads, TwoFirstLoadsAtOnceMakeOneEnginesManager) {
   EXPECT_EQ(m_probe->engineManagersMade, 1u);
   m_vm->Terminate();
   EXPECT_EQ(m_probe->engineManagerReleases, m_probe->engineManagersMade) << "no reference leaks";
+}
+
+// A start of the control library on another thread, by its load or by
+// itself, waits while a load holds the project objects: the component
+// manager serves one load at a time.
+TEST_F(ComponentManagerLoads, TheControlLibrarysStartWaitsForALoadInProgress) {
+  const struct {
+    const char* what;
+    bool (*start)(CVM&);
+  } cases[] = {
+      {"its load", [](CVM& vm) { return vm.pLoadComponent(kControlsComponent, 0, nullptr) != nullptr; }},
+      {"its own start", [](CVM& vm) { return vm.bInitControlLibrary(); }},
+  };
+  static CVM* vm;
+  static bool (*start)(CVM&);
+  static std::thread other;
+  static std::atomic<bool> started;
+  static bool startedDuringLoad;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(bRestartWithEngine("kp200tcm.dll", true));
+    *m_probe = ManagedProbe{};
+    vm = m_vm.get();
+    start = c.start;
+    started = false;
+    static bool startResult;
+    m_probe->engineMaking = [] {
+      other = std::thread([] {
+        started = true;
+        startResult = start(*vm);
+      });
+      while (!started) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      startedDuringLoad = vm->pApplication() != nullptr;
+    };
+    EXPECT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+    other.join();
+    EXPECT_FALSE(startedDuringLoad) << "the control library started beside the engine's load";
+    EXPECT_TRUE(startResult) << m_vm->Error().nCode;
+    EXPECT_NE(m_vm->pApplication(), nullptr);
+    m_vm->Terminate();
+    EXPECT_EQ(m_vm->pApplication(), nullptr);
+    EXPECT_EQ(m_probe->engineManagerReleases, 1u);
+  }
 }
 
 // Both ends of a run let the engine's manager go while the control

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vm/Source/ExecContext.h"
@@ -17,6 +21,7 @@ using namespace embedding;
 
 extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
+uint32_t nKSESetCallbackModule(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t KSETerm(void* handle) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
                                     uint32_t user) noexcept;
@@ -190,6 +195,38 @@ TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
   EXPECT_EQ(host.calls[0].context, &context) << "served on the current channel";
 }
 
+// A thread that hands text to the host while the host's thread sits in a
+// call waiting for that thread (as a procedure the host called waits for a
+// thread it started): the delivery does not wait for the call to end,
+// with the context's own callback or the pending one.
+TEST_F(HostCallbacks, ADeliveryOnAnotherThreadDoesNotWaitForTheHostsCall) {
+  for (const bool ownCallback : {true, false}) {
+    SCOPED_TRACE(ownCallback ? "its own callback" : "the pending one");
+    SRecordingHost host;
+    CExecContext context;
+    {
+      CApiCall call(&host.channel);
+      // Bound to the handle's channel: the thread has no current one.
+      ASSERT_EQ(nKSESetCallbackModule(host.handle, SRecordingHost::Record, 5), 0u);
+      if (ownCallback) ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    }
+    std::future<void> delivery;
+    bool deliveredDuringTheCall = false;
+    {
+      CApiCall call(&host.channel);
+      delivery = std::async(std::launch::async, [&context] { context.HostNotifyText(u"from a thread"); });
+      deliveredDuringTheCall = delivery.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    }
+    delivery.get();
+    EXPECT_TRUE(deliveredDuringTheCall) << "the thread hung on the call in progress";
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].text, u"from a thread");
+    EXPECT_EQ(host.calls[0].context, &context);
+    EXPECT_EQ(host.channel.contextOverride, nullptr) << "the overrides are put back";
+    EXPECT_EQ(context.m_nRefCount.load(), 1);
+  }
+}
+
 // A host that ends its handle from inside its callback.
 void* gEndingHandle = nullptr;
 void EndTheHandle(uint32_t, const char16_t*) { KSETerm(gEndingHandle); }
@@ -212,6 +249,52 @@ TEST_F(HostCallbacks, AHostThatEndsItsHandleInItsCallbackLeavesTheContextAlive) 
   EXPECT_FALSE(bLiveChannel(static_cast<void*>(handle))) << "the handle is ended";
   EXPECT_EQ(context->m_nRefCount.load(), 1) << "the end released only what the call had taken";
   context->Release();
+}
+
+// A host whose handle is ended on another thread while its callback runs:
+// the end does not wait for the delivery (that thread may be the one the
+// delivery's host waits for), and the delivery neither frees the channel
+// under its use nor touches the ended handle, which the host may reuse.
+std::atomic<bool> gEndReturned{false};
+bool gEndedDuringCallback = false;
+uint8_t gReusedErrorBlock[16] = {};
+void EndTheHandleOnAnotherThread(uint32_t, const char16_t*) {
+  std::thread ender([] {
+    KSETerm(gEndingHandle);
+    gEndReturned = true;
+  });
+  ender.join();
+  gEndedDuringCallback = gEndReturned && !bLiveChannel(gEndingHandle);
+  // The host hands the ended handle a new error block with an error in it.
+  Write(gReusedErrorBlock, kErrorCode, uint32_t(1));
+  WritePointer(gEndingHandle, kHandleErrorBlock, gReusedErrorBlock);
+}
+
+TEST_F(HostCallbacks, AnEndOfTheHandleOnAnotherThreadLeavesTheChannelToTheDelivery) {
+  CVM vm{nullptr};
+  CVM::Publish(&vm);
+  uint8_t handle[30] = {};
+  uint8_t errorBlock[16] = {};
+  WritePointer(handle, kHandleErrorBlock, errorBlock);
+  auto* channel = new SChannel(handle, kChannelAttached);
+  ASSERT_TRUE(bAddLiveChannel(channel));
+  WritePointer(handle, kHandleChannel, channel);
+  gEndingHandle = handle;
+  gEndReturned = false;
+  auto* context = new CExecContext;
+  {
+    CApiCall call(channel);
+    ASSERT_EQ(nKSESetCallback(handle, EndTheHandleOnAnotherThread, 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+  }
+  context->HostNotifyText(u"bye");
+  EXPECT_TRUE(gEndedDuringCallback) << "the end waited for the delivery";
+  EXPECT_EQ(nReadU32(gReusedErrorBlock, kErrorCode), 1u) << "the delivery left the ended handle alone";
+  EXPECT_FALSE(vm.bEnding) << "an ended handle's error ends nothing";
+  EXPECT_EQ(context->m_nRefCount.load(), 1) << "the delivery gave back its reference, the end none";
+  context->Release();
+  CVM::Publish(nullptr);
+  SetMainThreadStop(false);
 }
 
 }  // namespace

@@ -163,4 +163,43 @@ TEST_F(TimerTableTest, AContextEndStopsOnlyTheTimersItStillOwns) {
   EXPECT_EQ(table.pFind(2)->hTimer, 0u);
 }
 
+// An owner's stop of one number, checked and made in one step: it stops
+// only a timer still attached to that owner, and releases its call data.
+TEST_F(TimerTableTest, AnOwnersStopTakesOnlyATimerItStillOwns) {
+  const struct {
+    const char* what;
+    bool takenOver;  // number 1 restarted for another owner first
+    bool stoppedBefore;
+    bool stops;
+  } cases[] = {
+      {"its own running timer", false, false, true},
+      {"a number another owner took over", true, false, false},
+      {"a timer already stopped", false, true, false},
+  };
+  static int nReleased;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTimerOwnerList mine, other;
+    int callData = 0;
+    STimerProcedure held{nullptr, &callData, [](void*) noexcept { ++nReleased; }};
+    STimerProcedure later;
+    CTimerTable fresh{pSource, this, &gnAnchor};  // ends before what its records name
+    STimerStart start;
+    start.pProcedure = &held;
+    ASSERT_EQ(fresh.nStartTimer(&mine, 10, start), 1);
+    if (c.stoppedBefore) fresh.bStopTimerEx(1, false);
+    STimerStart takeOver;
+    takeOver.pProcedure = &later;
+    takeOver.nRequested = 1;
+    if (c.takenOver) ASSERT_EQ(fresh.nStartTimer(&other, 10, takeOver), 1);
+    nReleased = 0;
+    const bool running = fresh.pFind(1)->hTimer != 0;
+    EXPECT_EQ(fresh.bStopOwnedTimer(1, mine), c.stops);
+    EXPECT_EQ(fresh.bOwnedBy(1, mine), false);
+    EXPECT_EQ(fresh.pFind(1)->hTimer != 0, running && !c.stops) << "another owner's timer runs on";
+    EXPECT_EQ(nReleased, c.stops ? 1 : 0);
+    EXPECT_EQ(fresh.bOwnedBy(1, other), c.takenOver);
+  }
+}
+
 }  // namespace
