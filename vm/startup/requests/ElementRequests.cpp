@@ -27,10 +27,8 @@ CXError* pRequestElementByNames(CProject* project, uint32_t nation, CXError& err
   if (project) {
     try {
       CElementRequest request;
-      InitElementRequest(request, nullptr, nation);
-      request.logicalName = logicalName ? logicalName : u"";
-      request.physicalName = physicalName ? physicalName : u"";
-      request.kind = kind;
+      InitNamedElementRequest(request, logicalName ? logicalName : u"", physicalName ? physicalName : u"", kind,
+                              nation);
       request.flags = flags;
       request.target = destination;
       answer = project->nLoadProjectElement(request, &project->OwnLink(), error);
