@@ -1,7 +1,5 @@
 #include "vm/builtins/propertynodes/PropertyCommands.h"
 
-#include <atomic>
-
 #include "common/component/ObjGate.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 
@@ -22,13 +20,9 @@ class CControlLibraryGate final : public IPropertyGate {
 };
 
 CControlLibraryGate g_controlLibraryGate;
-std::atomic<IPropertyGate*> g_gate{nullptr};
 
-// The installed gate, else the control library's while one is bound.
-IPropertyGate* pPropertyGate() noexcept {
-  if (IPropertyGate* pGate = g_gate.load()) return pGate;
-  return BoundObjGate() ? &g_controlLibraryGate : nullptr;
-}
+// The control library's gate while one is bound.
+IPropertyGate* pPropertyGate() noexcept { return BoundObjGate() ? &g_controlLibraryGate : nullptr; }
 
 uint32_t nAnswer(bool bDone) noexcept { return bDone ? 0 : kHookFailed; }
 
@@ -58,8 +52,6 @@ void Unlink(CPropertyCommand& command) noexcept {
 }
 
 }  // namespace
-
-void InstallPropertyGate(IPropertyGate* pGate) noexcept { g_gate.store(pGate); }
 
 uint32_t nCarryOutPropertyCommand(EHookOperation operation, CPropertyCommand& base) noexcept {
   if (operation != EHookOperation::kReadProperty && operation != EHookOperation::kReadPropertyToEntry &&
