@@ -16,6 +16,11 @@ std::atomic<bool> gCompileUnderWay{false};
 
 constexpr char16_t kBusyText[] = u"A compilation is already under way";
 
+// The service whose last request on this thread was refused: its error text
+// for this thread is the refusal, whatever another thread's compilation
+// leaves in the message list.
+thread_local const ICompileService* tRefusedService = nullptr;
+
 // Product codes of the begin call and the compile kinds they give.
 constexpr uint32_t kProductProject = 6;
 constexpr uint32_t kProductTwenty = 20;
@@ -107,7 +112,7 @@ void CCompileService::FreeMemory(void* block) noexcept { std::free(block); }
 int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
   if (!request) return 0;
   if (gCompileUnderWay.exchange(true)) {
-    m_refused = true;
+    tRefusedService = this;
     return 0;
   }
   bool produced;
@@ -117,13 +122,13 @@ int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
     if (request->contextOverride) m_config.contextObject = request->contextOverride;
     produced = CompileSource(*this, *request);
   }
-  m_refused = false;
+  if (tRefusedService == this) tRefusedService = nullptr;
   gCompileUnderWay = false;
   return produced ? 1 : 0;
 }
 
 const char16_t* CCompileService::GetErrorText() noexcept {
-  if (gCompileUnderWay || m_refused) return kBusyText;
+  if (gCompileUnderWay || tRefusedService == this) return kBusyText;
   CCompileMessageList* list = m_compiler.pMessages();
   const char16_t* text = list ? list->FirstErrorText() : nullptr;
   return text ? text : u"";

@@ -174,36 +174,43 @@ TEST(CompileConcurrencyTest, OneCompilerOnTwoThreadsKeepsItsMessagesWhole) {
   compiler->Release();
 }
 
-// A request refused because another compiler is compiling answers with the
-// refusal's text, also once the other compilation has ended; its own next
-// compilation answers with its own error again.
+// A request refused because a compilation is under way on another thread
+// answers with the refusal's text, also once that compilation has ended,
+// whether it ran on another compiler or on the same one (whose message list
+// then holds the other thread's error); its own next compilation answers
+// with its own error again.
 TEST(CompileConcurrencyTest, ARefusedRequestIsToldWhy) {
-  CCompiler* busy = new CCompiler;
-  CCompiler* refused = new CCompiler;
-  ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
-  ASSERT_EQ(refused->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
-  auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
-  auto* service = static_cast<ICompileService*>(refused->pGetInterface(5));
   std::u16string longText;
   for (int i = 0; i < 5000; ++i) longText += u"x = = 1\r\n";
-  std::atomic<bool> done{false};
-  std::thread compiling([&] {
-    CompileRequest request{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
-    busyService->Compile(&request, 0);
-    done = true;
-  });
   const std::u16string refusal = u"A compilation is already under way";
-  while (!done && service->GetErrorText() != refusal) std::this_thread::yield();
-  CompileRequest request{64, u"E", u"", u"y = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
-  EXPECT_EQ(service->Compile(&request, 0), 0);
-  compiling.join();
-  // Accepted only when the other compilation had just ended.
-  std::u16string text = service->GetErrorText();
-  EXPECT_TRUE(text == refusal || bEndsWith(text, u" (1,5)")) << std::string(text.begin(), text.end());
-  EXPECT_EQ(service->Compile(&request, 0), 0);
-  EXPECT_TRUE(bEndsWith(service->GetErrorText(), u" (1,5)"));
-  busy->Release();
-  refused->Release();
+  for (const bool sameCompiler : {false, true}) {
+    CCompiler* busy = new CCompiler;
+    CCompiler* other = new CCompiler;
+    ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+    ASSERT_EQ(other->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+    auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
+    auto* otherService = static_cast<ICompileService*>(other->pGetInterface(5));
+    ICompileService* service = sameCompiler ? busyService : otherService;
+    std::atomic<bool> done{false};
+    std::thread compiling([&] {
+      CompileRequest request{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+      busyService->Compile(&request, 0);
+      done = true;
+    });
+    // The other compiler tells when the compilation is under way.
+    while (!done && otherService->GetErrorText() != refusal) std::this_thread::yield();
+    CompileRequest request{64, u"E", u"", u"yy = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+    EXPECT_EQ(service->Compile(&request, 0), 0);
+    compiling.join();
+    // Accepted only when the other compilation had just ended; never the
+    // other thread's (1,5).
+    std::u16string text = service->GetErrorText();
+    EXPECT_TRUE(text == refusal || bEndsWith(text, u" (1,6)")) << sameCompiler << std::string(text.begin(), text.end());
+    EXPECT_EQ(service->Compile(&request, 0), 0);
+    EXPECT_TRUE(bEndsWith(service->GetErrorText(), u" (1,6)")) << sameCompiler;
+    busy->Release();
+    other->Release();
+  }
 }
 
 }  // namespace
