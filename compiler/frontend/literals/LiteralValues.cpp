@@ -132,6 +132,17 @@ bool bRendersExactly(double number, const std::u16string& literal) noexcept {
   return true;
 }
 
+// The value parse makes of the token's text past its prefix; the invalid
+// literal's when the text is refused.
+template <class Parse>
+CAny* pParsedLiteral(CScanner& state, size_t prefix, Parse parse) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    const std::u16string text = NormalisedText(state);
+    CAny* value = parse(text.c_str() + prefix);
+    return value ? value : pInvalidLiteral(state);
+  });
+}
+
 }  // namespace
 
 int32_t nSetRealFromText(CTypedValue& value, const char16_t* text) noexcept {
@@ -200,36 +211,16 @@ CAny* pHexCharCodeLiteral(CScanner& state) noexcept {
 }
 
 CAny* pCurrencyLiteral(CScanner& state) noexcept {
-  return AnswerOrNone([&]() -> CAny* {
-    std::u16string text = NormalisedText(state);
-    CAny* value = pCurrencyValue(text.c_str() + kPrefixLength);
-    return value ? value : pInvalidLiteral(state);
-  });
+  return pParsedLiteral(state, kPrefixLength, pCurrencyValue);
 }
 
 CAny* pNumericLiteral(CScanner& state) noexcept {
-  return AnswerOrNone([&]() -> CAny* {
-    std::u16string text = NormalisedText(state);
-    CAny* value = pValueFromText(kTypeNumeric, text.c_str() + kPrefixLength);
-    return value ? value : pInvalidLiteral(state);
-  });
+  return pParsedLiteral(state, kPrefixLength, [](const char16_t* text) { return pValueFromText(kTypeNumeric, text); });
 }
 
-CAny* pPrefixedRealLiteral(CScanner& state) noexcept {
-  return AnswerOrNone([&]() -> CAny* {
-    std::u16string text = NormalisedText(state);
-    CAny* value = pRealValue(text.c_str() + kPrefixLength);
-    return value ? value : pInvalidLiteral(state);
-  });
-}
+CAny* pPrefixedRealLiteral(CScanner& state) noexcept { return pParsedLiteral(state, kPrefixLength, pRealValue); }
 
-CAny* pRealExponentLiteral(CScanner& state) noexcept {
-  return AnswerOrNone([&]() -> CAny* {
-    std::u16string text = NormalisedText(state);
-    CAny* value = pRealValue(text.c_str());
-    return value ? value : pInvalidLiteral(state);
-  });
-}
+CAny* pRealExponentLiteral(CScanner& state) noexcept { return pParsedLiteral(state, 0, pRealValue); }
 
 CLeaf* pRealLiteral(CScanner& state) noexcept {
   return AnswerOrNone([&]() -> CLeaf* {
