@@ -340,10 +340,11 @@ int nToNumeric(const void* p, uint32_t nSource, void* pDestination) {
     }
     case kTypeCurrency: DecimalFromCurrency(pNumeric, LoadValue<SDecimal>(p)); return 0;
     case kTypeReal32: case kTypeReal64: {
-      // A real that is no number or is infinite has no numeric: it reads as 0.
+      // A real that is no number or is infinite has no numeric: it reads as
+      // an empty text does, 0 without digits.
       const double d = nSource == kTypeReal32 ? double(LoadValue<float>(p)) : LoadValue<double>(p);
       if (!std::isfinite(d)) {
-        pNumeric->nFromInt32(0);
+        pNumeric->nSetFromText("");
         return kResultOutOfRange;
       }
       bNumberText(p, nSource, &text);
