@@ -148,6 +148,8 @@ class CCompileService final : public ICompileService {
   CCompiler& m_compiler;
   CMessageSink m_sink{*this};
   CTargetConfig m_config;
+  // Unique among the library's services, from 1.
+  const uint64_t m_number;
 };
 
 // The driver of one compilation (copy, parse, generation, copy-out,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -211,6 +212,42 @@ TEST(CompileConcurrencyTest, ARefusedRequestIsToldWhy) {
     busy->Release();
     other->Release();
   }
+}
+
+// A refusal is the refused service's own: a service made later where a
+// refused one was, once that one is gone, starts without it.
+TEST(CompileConcurrencyTest, ALaterServiceInTheRefusedOnesPlaceIsNotRefused) {
+  std::u16string longText;
+  for (int i = 0; i < 5000; ++i) longText += u"x = = 1\r\n";
+  const std::u16string refusal = u"A compilation is already under way";
+  CCompiler* busy = new CCompiler;
+  CCompiler* other = new CCompiler;
+  ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  ASSERT_EQ(other->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
+  alignas(CCompileService) unsigned char place[sizeof(CCompileService)];
+  bool refused = false;
+  for (int attempt = 0; attempt < 20 && !refused; ++attempt) {
+    auto* service = new (place) CCompileService(*other, 6);
+    std::atomic<bool> done{false};
+    std::thread compiling([&] {
+      CompileRequest request{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+      busyService->Compile(&request, 0);
+      done = true;
+    });
+    while (!done && service->GetErrorText() != refusal) std::this_thread::yield();
+    CompileRequest request{64, u"E", u"", u"yy = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+    service->Compile(&request, 0);
+    compiling.join();
+    refused = service->GetErrorText() == refusal;
+    service->~CCompileService();
+  }
+  ASSERT_TRUE(refused) << "no request was refused";
+  auto* later = new (place) CCompileService(*other, 6);
+  EXPECT_NE(later->GetErrorText(), refusal);
+  later->~CCompileService();
+  busy->Release();
+  other->Release();
 }
 
 }  // namespace
