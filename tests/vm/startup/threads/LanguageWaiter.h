@@ -41,11 +41,12 @@ class CLanguageWaiter {
   }
   // -1 while the wait lasts, then 1 when it got the object, else 0.
   int nGot() const { return m_got.load(); }
-  // Joins the thread once the wait ends; a wait still going after a while
-  // is stopped and the test fails.
-  void Join() {
+  // Joins the thread once the wait ends; a wait still going after the
+  // patience given (half a minute: a loaded machine is slow) is stopped
+  // and the test fails.
+  void Join(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
     if (!m_thread.joinable()) return;
-    if (!bSoon([this] { return m_got.load() != -1; })) {
+    if (!bSoon([this] { return m_got.load() != -1; }, patience)) {
       ADD_FAILURE() << "the waiter was never released";
       m_record.RequestStop();
     }

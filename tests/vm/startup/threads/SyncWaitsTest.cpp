@@ -96,7 +96,7 @@ TEST(SyncWaitsTest, AWaiterNeverReleasedIsStoppedInsteadOfHangingTheTest) {
   {
     CLanguageWaiter waiter(u"Joint", u"joint", [&](CXError* own) { return bEnterAndLeave(vm, u"Oubli", own); });
     ASSERT_TRUE(waiter.bShowsItWaits());
-    EXPECT_NONFATAL_FAILURE(waiter.Join(), "the waiter was never released");
+    EXPECT_NONFATAL_FAILURE(waiter.Join(std::chrono::milliseconds(200)), "the waiter was never released");
     EXPECT_EQ(waiter.nGot(), 0);
   }
   {
