@@ -16,6 +16,14 @@ std::atomic<bool> gCompileUnderWay{false};
 
 constexpr char16_t kBusyText[] = u"A compilation is already under way";
 
+// The number of the service whose last request on this thread was refused
+// (0: none): its error text for this thread is the refusal, whatever another
+// thread's compilation leaves in the message list. Services are told apart
+// by number, so a service made later at a refused one's address is not
+// taken for it.
+thread_local uint64_t tRefusedService = 0;
+std::atomic<uint64_t> gLastServiceNumber{0};
+
 // Product codes of the begin call and the compile kinds they give.
 constexpr uint32_t kProductProject = 6;
 constexpr uint32_t kProductTwenty = 20;
@@ -80,7 +88,8 @@ uint16_t nExternalTypeCode(uint32_t typeWord, bool ansiTable) noexcept {
   return uint16_t((code & 0xFF) | (typeWord & 0xFF00));
 }
 
-CCompileService::CCompileService(CCompiler& compiler, uint32_t productCode) noexcept : m_compiler(compiler) {
+CCompileService::CCompileService(CCompiler& compiler, uint32_t productCode) noexcept
+    : m_compiler(compiler), m_number(++gLastServiceNumber) {
   m_config.environment = &compiler.Environment();
   m_config.productName = kProductName;
   Configure(productCode);
@@ -107,7 +116,7 @@ void CCompileService::FreeMemory(void* block) noexcept { std::free(block); }
 int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
   if (!request) return 0;
   if (gCompileUnderWay.exchange(true)) {
-    m_refused = true;
+    tRefusedService = m_number;
     return 0;
   }
   bool produced;
@@ -117,13 +126,13 @@ int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
     if (request->contextOverride) m_config.contextObject = request->contextOverride;
     produced = CompileSource(*this, *request);
   }
-  m_refused = false;
+  if (tRefusedService == m_number) tRefusedService = 0;
   gCompileUnderWay = false;
   return produced ? 1 : 0;
 }
 
 const char16_t* CCompileService::GetErrorText() noexcept {
-  if (gCompileUnderWay || m_refused) return kBusyText;
+  if (gCompileUnderWay || tRefusedService == m_number) return kBusyText;
   CCompileMessageList* list = m_compiler.pMessages();
   const char16_t* text = list ? list->FirstErrorText() : nullptr;
   return text ? text : u"";

@@ -5,7 +5,6 @@
 // error's text. Only one compilation runs at a time in the library; a
 // request made while another is under way (another thread, or a compile
 // inside a compile) is refused.
-#include <atomic>
 #include <cstdint>
 
 #include "compiler/frontend/lexer/Scanner.h"
@@ -149,9 +148,8 @@ class CCompileService final : public ICompileService {
   CCompiler& m_compiler;
   CMessageSink m_sink{*this};
   CTargetConfig m_config;
-  // The last request was refused: its error text is the refusal, not the
-  // previous compilation's.
-  std::atomic<bool> m_refused{false};
+  // Unique among the library's services, from 1.
+  const uint64_t m_number;
 };
 
 // The driver of one compilation (copy, parse, generation, copy-out,

@@ -1,6 +1,7 @@
 // The context's lookups behind the reference instructions: the context of
 // a window and its globals, indirections and variables found by name.
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -67,9 +68,9 @@ int CExecContext::nVariableRefByName(const CRefString& name, CStackEntry* pOut) 
   IVariable* pVariable = nullptr;
   bool bResolved = false;
   try {
-    bResolved = bResolveAny(name.pszGet() ? name.pszGet() : u"", &pVariable, kFindVariable);
+    bResolved = bResolveAny(pszOrEmpty(name.pszGet()), &pVariable, kFindVariable);
   } catch (...) {
-    SetVmError(&m_clError, kErrNameNotResolved, name.pszGet() ? name.pszGet() : u"");
+    SetVmError(&m_clError, kErrNameNotResolved, pszOrEmpty(name.pszGet()));
   }
   if (!bResolved) return kNameLookupFailed;
   if (!pVariable) return kNameLookupAbsent;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -324,7 +325,7 @@ int32_t CExecContext::nStartTimerByName(const CStackEntry& procedure, int32_t nP
     SetVmError(pError, kErrNoProcedureReference);
     return 0;
   }
-  SProcedureReference* pReference = pNewProcedureRef(name.pszGet() ? name.pszGet() : u"", u"", pError);
+  SProcedureReference* pReference = pNewProcedureRef(pszOrEmpty(name.pszGet()), u"", pError);
   CCodeEntry* pProcedure = pReference ? pReference->pProcedure : nullptr;
   CExecContext* p = pReference && pReference->pContext ? pReference->pContext : this;
   if (pProcedure && !p->m_pTimers) p->m_pTimers.reset(new (std::nothrow) CContextTimers);

@@ -7,6 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/ExecContext.h"
@@ -212,7 +213,7 @@ bool CExecContext::bResolveByKind(const std::u16string& name, IVariable** ppObje
 IVariable* CExecContext::pMemberPathObject() noexcept {
   CRefString pathText;
   m_pStackTop[-1].nToRefString(&pathText, 0);
-  const char16_t* path = pathText.pszGet() ? pathText.pszGet() : u"";
+  const char16_t* path = pszOrEmpty(pathText.pszGet());
   IVariable* pObject = pSlotObject(m_pStackTop[-2]);
   PopN(2);
   if (!pObject) {
@@ -254,7 +255,7 @@ IVariable* CExecContext::pResolveIndirection() noexcept {
   }
   std::u16string name;
   try {
-    name = text.pszGet() ? text.pszGet() : u"";
+    name = pszOrEmpty(text.pszGet());
   } catch (...) {
     SetVmError(&m_clError, kErrNameNotResolved, u"");
     return nullptr;

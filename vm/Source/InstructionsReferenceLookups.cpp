@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/WideText.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -135,7 +136,7 @@ void OpRefByName(CExecContext* p) noexcept {
     return;
   }
   ClearIfOwned(p, reference);
-  if (nAnswer != 2) SetVmError(&p->m_clError, kErrNoVariableOfName, name.pszGet() ? name.pszGet() : u"");
+  if (nAnswer != 2) SetVmError(&p->m_clError, kErrNoVariableOfName, pszOrEmpty(name.pszGet()));
   p->RaiseFatal();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/SlotValues.h"
@@ -13,7 +14,7 @@ bool bSetPendingKey(CExecContext* p, const CStackEntry& key) noexcept {
     SetVmError(&p->m_clError, kErrSlotNotReadable);
     return false;
   }
-  HStrAssign(&p->m_pszKeyName, text.pszGet() ? text.pszGet() : u"");
+  HStrAssign(&p->m_pszKeyName, pszOrEmpty(text.pszGet()));
   p->m_bKeyPending = true;
   return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/strings/UnitFind.h"
 #include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
@@ -49,7 +50,7 @@ std::basic_string_view<Char> ViewOf(const CRefString& text) noexcept {
   if constexpr (sizeof(Char) == 1)
     return {text.pszGetA() ? text.pszGetA() : "", text.nByteLength()};
   else
-    return {text.pszGet() ? text.pszGet() : u"", text.nWideLength()};
+    return {pszOrEmpty(text.pszGet()), text.nWideLength()};
 }
 
 // A plain value (references followed) as a text of the width: shared when

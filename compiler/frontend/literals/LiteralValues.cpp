@@ -39,6 +39,16 @@ std::u16string NormalisedText(const CScanner& state) {
   return text;
 }
 
+// What a converter answers, or none (null, 0) when memory runs short.
+template <class Convert>
+auto AnswerOrNone(Convert&& convert) noexcept -> decltype(convert()) {
+  try {
+    return convert();
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
 CAny* pIntValue(int32_t n) noexcept {
   CAny* value = pNewValue(kTypeInt32);
   if (value) value->value.SetInt32(n);
@@ -122,6 +132,17 @@ bool bRendersExactly(double number, const std::u16string& literal) noexcept {
   return true;
 }
 
+// The value parse makes of the token's text past its prefix; the invalid
+// literal's when the text is refused.
+template <class Parse>
+CAny* pParsedLiteral(CScanner& state, size_t prefix, Parse parse) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    const std::u16string text = NormalisedText(state);
+    CAny* value = parse(text.c_str() + prefix);
+    return value ? value : pInvalidLiteral(state);
+  });
+}
+
 }  // namespace
 
 int32_t nSetRealFromText(CTypedValue& value, const char16_t* text) noexcept {
@@ -141,172 +162,152 @@ int32_t nSetRealFromText(CTypedValue& value, const char16_t* text) noexcept {
   return kTypeReal64;
 }
 
-CAny* pDecimalLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  int32_t digits = int32_t(text.size());
-  int32_t small = 0;
-  if (digits < kInt32Digits && bParseInt32Literal(text.c_str(), &small)) return pIntValue(small);
-  uint64_t number = 0;
-  // A 64-bit literal that does not fit becomes a numeric, as longer ones do.
-  if (digits < kInt64Digits && bParseDigits(text, 0, 10, &number) && number <= uint64_t(INT64_MAX))
+CAny* pDecimalLiteral(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    std::u16string text = NormalisedText(state);
+    int32_t digits = int32_t(text.size());
+    int32_t small = 0;
+    if (digits < kInt32Digits && bParseInt32Literal(text.c_str(), &small)) return pIntValue(small);
+    uint64_t number = 0;
+    // A 64-bit literal that does not fit becomes a numeric, as longer ones do.
+    if (digits < kInt64Digits && bParseDigits(text, 0, 10, &number) && number <= uint64_t(INT64_MAX))
+      return pInt64Value(int64_t(number));
+    CAny* value = pValueFromText(kTypeNumeric, text.c_str());
+    return value ? value : pInvalidLiteral(state);
+  });
+}
+
+CAny* pHexLiteral(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    std::u16string text = NormalisedText(state);
+    uint64_t number = 0;
+    if (text.size() - kPrefixLength > size_t(kMaxHexDigits) || !bParseDigits(text, kPrefixLength, 16, &number))
+      return pInvalidLiteral(state);
+    if (number <= uint64_t(INT32_MAX)) return pIntValue(int32_t(number));
     return pInt64Value(int64_t(number));
-  CAny* value = pValueFromText(kTypeNumeric, text.c_str());
-  return value ? value : pInvalidLiteral(state);
-} catch (const std::bad_alloc&) {
-  return nullptr;
+  });
 }
 
-CAny* pHexLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  uint64_t number = 0;
-  if (text.size() - kPrefixLength > size_t(kMaxHexDigits) || !bParseDigits(text, kPrefixLength, 16, &number))
-    return pInvalidLiteral(state);
-  if (number <= uint64_t(INT32_MAX)) return pIntValue(int32_t(number));
-  return pInt64Value(int64_t(number));
-} catch (const std::bad_alloc&) {
-  return nullptr;
+CAny* pCharCodeLiteral(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    std::u16string text = NormalisedText(state);
+    uint64_t number = 0;
+    if (text.size() - kPrefixLength > size_t(kMaxCharCodeDigits) || !bParseDigits(text, kPrefixLength, 10, &number) ||
+        number > 255)
+      return pInvalidLiteral(state);
+    return pByteValue(uint8_t(number));
+  });
 }
 
-CAny* pCharCodeLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  uint64_t number = 0;
-  if (text.size() - kPrefixLength > size_t(kMaxCharCodeDigits) || !bParseDigits(text, kPrefixLength, 10, &number) ||
-      number > 255)
-    return pInvalidLiteral(state);
-  return pByteValue(uint8_t(number));
-} catch (const std::bad_alloc&) {
-  return nullptr;
+CAny* pHexCharCodeLiteral(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    std::u16string text = NormalisedText(state);
+    uint64_t number = 0;
+    constexpr size_t kCxPrefix = 3;
+    if (text.size() - kCxPrefix > size_t(kMaxHexCharDigits) || !bParseDigits(text, kCxPrefix, 16, &number))
+      return pInvalidLiteral(state);
+    return pByteValue(uint8_t(number));
+  });
 }
 
-CAny* pHexCharCodeLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  uint64_t number = 0;
-  constexpr size_t kCxPrefix = 3;
-  if (text.size() - kCxPrefix > size_t(kMaxHexCharDigits) || !bParseDigits(text, kCxPrefix, 16, &number))
-    return pInvalidLiteral(state);
-  return pByteValue(uint8_t(number));
-} catch (const std::bad_alloc&) {
-  return nullptr;
+CAny* pCurrencyLiteral(CScanner& state) noexcept {
+  return pParsedLiteral(state, kPrefixLength, pCurrencyValue);
 }
 
-CAny* pCurrencyLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  CAny* value = pCurrencyValue(text.c_str() + kPrefixLength);
-  return value ? value : pInvalidLiteral(state);
-} catch (const std::bad_alloc&) {
-  return nullptr;
+CAny* pNumericLiteral(CScanner& state) noexcept {
+  return pParsedLiteral(state, kPrefixLength, [](const char16_t* text) { return pValueFromText(kTypeNumeric, text); });
 }
 
-CAny* pNumericLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  CAny* value = pValueFromText(kTypeNumeric, text.c_str() + kPrefixLength);
-  return value ? value : pInvalidLiteral(state);
-} catch (const std::bad_alloc&) {
-  return nullptr;
-}
+CAny* pPrefixedRealLiteral(CScanner& state) noexcept { return pParsedLiteral(state, kPrefixLength, pRealValue); }
 
-CAny* pPrefixedRealLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  CAny* value = pRealValue(text.c_str() + kPrefixLength);
-  return value ? value : pInvalidLiteral(state);
-} catch (const std::bad_alloc&) {
-  return nullptr;
-}
+CAny* pRealExponentLiteral(CScanner& state) noexcept { return pParsedLiteral(state, 0, pRealValue); }
 
-CAny* pRealExponentLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  CAny* value = pRealValue(text.c_str());
-  return value ? value : pInvalidLiteral(state);
-} catch (const std::bad_alloc&) {
-  return nullptr;
-}
-
-CLeaf* pRealLiteral(CScanner& state) noexcept try {
-  std::u16string text = NormalisedText(state);
-  size_t point = text.find(u'.');
-  size_t decimals = point == std::u16string::npos ? 0 : text.size() - point - 1;
-  CAny* value = nullptr;
-  int32_t kind = TK_REAL;
-  if (text.size() > size_t(kCurrencyTextLength) && decimals < size_t(kCurrencyDecimals))
-    value = pCurrencyValue(text.c_str());
-  if (!value) {
-    value = pRealValue(text.c_str());
-    double number = 0;
-    if (value) value->value.nGetRaw(&number);
-    if (!value) value = pInvalidLiteral(state);
-    else if (!bRendersExactly(number, text)) kind = TK_REAL_INEXACT;
-  }
-  CLeaf record = state.tokenRecord;
-  record.text = nullptr;
-  record.kind = kind;
-  CLeaf* leaf = pMakeValueRecord(state.pools, record, value);
-  if (leaf) SetFirstLeafText(leaf, text.c_str());
-  if (value && value->nRefCount == 0) {
-    ++value->nRefCount;
-    ReleaseValue(value);
-  }
-  return leaf;
-} catch (const std::bad_alloc&) {
-  return nullptr;
-}
-
-CAny* pQuotedStringLiteral(CScanner& state, bool extended) noexcept try {
-  std::u16string text = Utf8ToUtf16(std::string_view(state.pTokenText(), size_t(state.nTokenLength())));
-  text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::u16string();
-  UndoubleDoubleQuotes(text.data(), extended);
-  CAny* value = pNewValue(kTypeOwnWideText);
-  if (value) value->value.nSetTextWZ(text.c_str());
-  return value;
-} catch (const std::bad_alloc&) {
-  return nullptr;
-}
-
-CAny* pMultiLineStringLiteral(CScanner& state, const char16_t* text) noexcept try {
-  std::u16string out;
-  int32_t indent = state.indentCount;
-  for (const char16_t* line = text; *line;) {
-    int32_t tabs = 0;
-    while (tabs < indent && line[tabs] == u'\t') ++tabs;
-    const char16_t* end = line + tabs;
-    while (*end && *end != u'\n') ++end;
-    if (*end) ++end;
-    out.append(line + tabs, end);
-    line = end;
-  }
-  // The line end of the last line belongs to the closing line.
-  if (!out.empty() && out.back() == u'\n') out.pop_back();
-  if (!out.empty() && out.back() == u'\r') out.pop_back();
-  // The count belongs to the whole block (the lexer sets it anew at the
-  // block's start): every line of the block loses the same tabs.
-  state.multiLineRead = 1;
-  CAny* value = pNewValue(kTypeOwnWideText);
-  if (value) value->value.nSetTextWZ(out.c_str());
-  return value;
-} catch (const std::bad_alloc&) {
-  return nullptr;
-}
-
-CAny* pChineseNumberLiteral(CScanner& state) noexcept try {
-  static constexpr char16_t kDigits[] = u"一二三四五六七八九";
-  static constexpr struct {
-    char16_t unit;
-    int32_t value;
-  } kUnits[] = {{u'十', 10}, {u'百', 100}, {u'千', 1000}, {u'万', 10000}, {u'亿', 100000000}};
-  std::u16string text = Utf8ToUtf16(std::string_view(state.pTokenText(), size_t(state.nTokenLength())));
-  if (!text.empty() && text[0] == u'零') return pIntValue(0);
-  int64_t total = 0, unit = 1, pending = 0;
-  for (size_t i = text.size(); i-- > 0;) {
-    if (const char16_t* digit = std::char_traits<char16_t>::find(kDigits, 9, text[i])) {
-      total += (digit - kDigits + 1) * unit;
-      pending = 0;
-      continue;
+CLeaf* pRealLiteral(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> CLeaf* {
+    std::u16string text = NormalisedText(state);
+    size_t point = text.find(u'.');
+    size_t decimals = point == std::u16string::npos ? 0 : text.size() - point - 1;
+    CAny* value = nullptr;
+    int32_t kind = TK_REAL;
+    if (text.size() > size_t(kCurrencyTextLength) && decimals < size_t(kCurrencyDecimals))
+      value = pCurrencyValue(text.c_str());
+    if (!value) {
+      value = pRealValue(text.c_str());
+      double number = 0;
+      if (value) value->value.nGetRaw(&number);
+      if (!value) value = pInvalidLiteral(state);
+      else if (!bRendersExactly(number, text)) kind = TK_REAL_INEXACT;
     }
-    for (const auto& entry : kUnits)
-      if (entry.unit == text[i]) unit = pending = entry.value;
-  }
-  return pIntValue(int32_t(total + pending));
-} catch (const std::bad_alloc&) {
-  return nullptr;
+    CLeaf record = state.tokenRecord;
+    record.text = nullptr;
+    record.kind = kind;
+    CLeaf* leaf = pMakeValueRecord(state.pools, record, value);
+    if (leaf) SetFirstLeafText(leaf, text.c_str());
+    if (value && value->nRefCount == 0) {
+      ++value->nRefCount;
+      ReleaseValue(value);
+    }
+    return leaf;
+  });
+}
+
+CAny* pQuotedStringLiteral(CScanner& state, bool extended) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    std::u16string text = Utf8ToUtf16(std::string_view(state.pTokenText(), size_t(state.nTokenLength())));
+    text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::u16string();
+    UndoubleDoubleQuotes(text.data(), extended);
+    CAny* value = pNewValue(kTypeOwnWideText);
+    if (value) value->value.nSetTextWZ(text.c_str());
+    return value;
+  });
+}
+
+CAny* pMultiLineStringLiteral(CScanner& state, const char16_t* text) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    std::u16string out;
+    int32_t indent = state.indentCount;
+    for (const char16_t* line = text; *line;) {
+      int32_t tabs = 0;
+      while (tabs < indent && line[tabs] == u'\t') ++tabs;
+      const char16_t* end = line + tabs;
+      while (*end && *end != u'\n') ++end;
+      if (*end) ++end;
+      out.append(line + tabs, end);
+      line = end;
+    }
+    // The line end of the last line belongs to the closing line.
+    if (!out.empty() && out.back() == u'\n') out.pop_back();
+    if (!out.empty() && out.back() == u'\r') out.pop_back();
+    // The count belongs to the whole block (the lexer sets it anew at the
+    // block's start): every line of the block loses the same tabs.
+    state.multiLineRead = 1;
+    CAny* value = pNewValue(kTypeOwnWideText);
+    if (value) value->value.nSetTextWZ(out.c_str());
+    return value;
+  });
+}
+
+CAny* pChineseNumberLiteral(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> CAny* {
+    static constexpr char16_t kDigits[] = u"一二三四五六七八九";
+    static constexpr struct {
+      char16_t unit;
+      int32_t value;
+    } kUnits[] = {{u'十', 10}, {u'百', 100}, {u'千', 1000}, {u'万', 10000}, {u'亿', 100000000}};
+    std::u16string text = Utf8ToUtf16(std::string_view(state.pTokenText(), size_t(state.nTokenLength())));
+    if (!text.empty() && text[0] == u'零') return pIntValue(0);
+    int64_t total = 0, unit = 1, pending = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+      if (const char16_t* digit = std::char_traits<char16_t>::find(kDigits, 9, text[i])) {
+        total += (digit - kDigits + 1) * unit;
+        pending = 0;
+        continue;
+      }
+      for (const auto& entry : kUnits)
+        if (entry.unit == text[i]) unit = pending = entry.value;
+    }
+    return pIntValue(int32_t(total + pending));
+  });
 }
 
 namespace {
@@ -333,36 +334,36 @@ CNod* pMarkerLeaf(CScanner& state, int32_t kind, const std::string& rest) {
 
 }  // namespace
 
-int32_t nReadMarkerWord(CScanner& state) noexcept try {
-  std::string text(state.pTokenText(), size_t(state.nTokenLength()));
-  // An item whose text before a line end was dropped has lost its opening
-  // backspace: its kind is then its first character.
-  size_t at = !text.empty() && text[0] == kMarkerBoundaryByte ? 1 : 0;
-  if (text.size() < at + 1) return 0;
-  std::string rest = text.substr(at + 1);
-  if (!rest.empty() && rest.back() == kMarkerBoundaryByte) rest.pop_back();
-  int32_t kind = 0;
-  switch (text[at]) {
-    case '$': kind = TK_MARKER_DOLLAR; break;
-    case '?': kind = TK_MARKER_QUESTION; break;
-    case '@': kind = TK_MARKER_AT; break;
-    case 'X': kind = TK_MARKER_X; break;
-    case 'v': {
-      bool quoted = text.size() > kMarkerQuoteByte + 2 && text[kMarkerQuoteByte] == '\'' &&
-                    text[text.size() - 2] == '\'';
-      state.SetTokenRecord(TK_IDENTIFIER);
-      CNod* node = pMakeLeafNodeUtf8(state.pools, state.tokenRecord, text.c_str(),
-                                     quoted ? kLeafApostrophe | kLeafMarkerQuoted : 0);
-      if (state.pTokenValue) *state.pTokenValue = node;
-      return TK_IDENTIFIER;
+int32_t nReadMarkerWord(CScanner& state) noexcept {
+  return AnswerOrNone([&]() -> int32_t {
+    std::string text(state.pTokenText(), size_t(state.nTokenLength()));
+    // An item whose text before a line end was dropped has lost its opening
+    // backspace: its kind is then its first character.
+    size_t at = !text.empty() && text[0] == kMarkerBoundaryByte ? 1 : 0;
+    if (text.size() < at + 1) return 0;
+    std::string rest = text.substr(at + 1);
+    if (!rest.empty() && rest.back() == kMarkerBoundaryByte) rest.pop_back();
+    int32_t kind = 0;
+    switch (text[at]) {
+      case '$': kind = TK_MARKER_DOLLAR; break;
+      case '?': kind = TK_MARKER_QUESTION; break;
+      case '@': kind = TK_MARKER_AT; break;
+      case 'X': kind = TK_MARKER_X; break;
+      case 'v': {
+        bool quoted = text.size() > kMarkerQuoteByte + 2 && text[kMarkerQuoteByte] == '\'' &&
+                      text[text.size() - 2] == '\'';
+        state.SetTokenRecord(TK_IDENTIFIER);
+        CNod* node = pMakeLeafNodeUtf8(state.pools, state.tokenRecord, text.c_str(),
+                                       quoted ? kLeafApostrophe | kLeafMarkerQuoted : 0);
+        if (state.pTokenValue) *state.pTokenValue = node;
+        return TK_IDENTIFIER;
+      }
+      default:
+        return 0;
     }
-    default:
-      return 0;
-  }
-  state.SetTokenRecord(TK_MARKER);
-  CNod* node = pMarkerLeaf(state, kind, rest);
-  if (state.pTokenValue) *state.pTokenValue = node;
-  return TK_MARKER;
-} catch (const std::bad_alloc&) {
-  return 0;
+    state.SetTokenRecord(TK_MARKER);
+    CNod* node = pMarkerLeaf(state, kind, rest);
+    if (state.pTokenValue) *state.pTokenValue = node;
+    return TK_MARKER;
+  });
 }

@@ -17,10 +17,10 @@ std::u16string TextOf(CTypedValue value) {
 class RowSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gate.get = [](ILanguageObject* object, uint32_t property, CTypedValue* value) {
+    gate.get = [](ILanguageObject* object, uint32_t property, CTypedValue* value, CXError*) {
       return reinterpret_cast<FakeNode*>(object)->bGet(property, value);
     };
-    gate.set = [](ILanguageObject* object, uint32_t property, const CTypedValue& value) {
+    gate.set = [](ILanguageObject* object, uint32_t property, const CTypedValue& value, CXError*) {
       return reinterpret_cast<FakeNode*>(object)->bSet(property, value);
     };
     manager.gate = &gate;

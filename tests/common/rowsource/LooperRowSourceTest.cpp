@@ -21,7 +21,7 @@ FakeColumnData Attribute(const char16_t* name, uint32_t kind = kPropValue) {
 class LooperRowSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gate.get = [](ILanguageObject* object, uint32_t property, CTypedValue* value) {
+    gate.get = [](ILanguageObject* object, uint32_t property, CTypedValue* value, CXError*) {
       return reinterpret_cast<FakeNode*>(object)->bGet(property, value);
     };
     manager.gate = &gate;

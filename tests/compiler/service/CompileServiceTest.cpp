@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -174,36 +175,78 @@ TEST(CompileConcurrencyTest, OneCompilerOnTwoThreadsKeepsItsMessagesWhole) {
   compiler->Release();
 }
 
-// A request refused because another compiler is compiling answers with the
-// refusal's text, also once the other compilation has ended; its own next
-// compilation answers with its own error again.
-TEST(CompileConcurrencyTest, ARefusedRequestIsToldWhy) {
-  CCompiler* busy = new CCompiler;
-  CCompiler* refused = new CCompiler;
-  ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
-  ASSERT_EQ(refused->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
-  auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
-  auto* service = static_cast<ICompileService*>(refused->pGetInterface(5));
+const std::u16string kRefusal = u"A compilation is already under way";
+
+// Makes the request of the service while another thread compiles a long
+// text with busy (watched tells when that compilation is under way), and
+// answers what the request answered once that compilation has ended.
+int32_t nCompileBesideALongCompilation(ICompileService* busy, ICompileService* watched, ICompileService* service,
+                                       CompileRequest* request) {
   std::u16string longText;
   for (int i = 0; i < 5000; ++i) longText += u"x = = 1\r\n";
   std::atomic<bool> done{false};
   std::thread compiling([&] {
-    CompileRequest request{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
-    busyService->Compile(&request, 0);
+    CompileRequest other{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+    busy->Compile(&other, 0);
     done = true;
   });
-  const std::u16string refusal = u"A compilation is already under way";
-  while (!done && service->GetErrorText() != refusal) std::this_thread::yield();
-  CompileRequest request{64, u"E", u"", u"y = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
-  EXPECT_EQ(service->Compile(&request, 0), 0);
+  while (!done && watched->GetErrorText() != kRefusal) std::this_thread::yield();
+  const int32_t answer = service->Compile(request, 0);
   compiling.join();
-  // Accepted only when the other compilation had just ended.
-  std::u16string text = service->GetErrorText();
-  EXPECT_TRUE(text == refusal || bEndsWith(text, u" (1,5)")) << std::string(text.begin(), text.end());
-  EXPECT_EQ(service->Compile(&request, 0), 0);
-  EXPECT_TRUE(bEndsWith(service->GetErrorText(), u" (1,5)"));
+  return answer;
+}
+
+// A request refused because a compilation is under way on another thread
+// answers with the refusal's text, also once that compilation has ended,
+// whether it ran on another compiler or on the same one (whose message list
+// then holds the other thread's error); its own next compilation answers
+// with its own error again.
+TEST(CompileConcurrencyTest, ARefusedRequestIsToldWhy) {
+  for (const bool sameCompiler : {false, true}) {
+    CCompiler* busy = new CCompiler;
+    CCompiler* other = new CCompiler;
+    ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+    ASSERT_EQ(other->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+    auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
+    auto* otherService = static_cast<ICompileService*>(other->pGetInterface(5));
+    ICompileService* service = sameCompiler ? busyService : otherService;
+    CompileRequest request{64, u"E", u"", u"yy = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+    // The other compiler tells when the compilation is under way.
+    EXPECT_EQ(nCompileBesideALongCompilation(busyService, otherService, service, &request), 0);
+    // Accepted only when the other compilation had just ended; never the
+    // other thread's (1,5).
+    std::u16string text = service->GetErrorText();
+    EXPECT_TRUE(text == kRefusal || bEndsWith(text, u" (1,6)")) << sameCompiler << std::string(text.begin(), text.end());
+    EXPECT_EQ(service->Compile(&request, 0), 0);
+    EXPECT_TRUE(bEndsWith(service->GetErrorText(), u" (1,6)")) << sameCompiler;
+    busy->Release();
+    other->Release();
+  }
+}
+
+// A refusal is the refused service's own: a service made later where a
+// refused one was, once that one is gone, starts without it.
+TEST(CompileConcurrencyTest, ALaterServiceInTheRefusedOnesPlaceIsNotRefused) {
+  CCompiler* busy = new CCompiler;
+  CCompiler* other = new CCompiler;
+  ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  ASSERT_EQ(other->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
+  alignas(CCompileService) unsigned char place[sizeof(CCompileService)];
+  bool refused = false;
+  for (int attempt = 0; attempt < 20 && !refused; ++attempt) {
+    auto* service = new (place) CCompileService(*other, 6);
+    CompileRequest request{64, u"E", u"", u"yy = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+    nCompileBesideALongCompilation(busyService, service, service, &request);
+    refused = service->GetErrorText() == kRefusal;
+    service->~CCompileService();
+  }
+  ASSERT_TRUE(refused) << "no request was refused";
+  auto* later = new (place) CCompileService(*other, 6);
+  EXPECT_NE(later->GetErrorText(), kRefusal);
+  later->~CCompileService();
   busy->Release();
-  refused->Release();
+  other->Release();
 }
 
 }  // namespace

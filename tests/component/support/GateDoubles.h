@@ -7,7 +7,8 @@
 #include "common/errors/CXError.h"
 
 // A control library gate whose handshake answers are set by the test; its
-// property access is forwarded to the test's functions.
+// property access is forwarded to the test's functions, with the caller's
+// error.
 class FakeGate final : public IObjGate {
  public:
   void Destroy() noexcept override { ++deletes; }
@@ -27,12 +28,13 @@ class FakeGate final : public IObjGate {
     version.copy(versions, kDescribeTextLength - 1);
     oldestAccepted.copy(versions + kDescribeTextLength, kDescribeTextLength - 1);
   }
-  bool bSetProperty(ILanguageObject* object, uint32_t property, CTypedValue* value, CXError*) noexcept override {
-    return set && set(object, property, *value);
+  bool bSetProperty(ILanguageObject* object, uint32_t property, CTypedValue* value, CXError* error) noexcept override {
+    return set && set(object, property, *value, error);
   }
+  // A refused read without an error of its own reports the property's number.
   bool bGetProperty(ILanguageObject* object, uint32_t property, CTypedValue* value, CXError* error) noexcept override {
-    if (get && get(object, property, value)) return true;
-    if (error) {
+    if (get && get(object, property, value, error)) return true;
+    if (error && !error->bIsError()) {
       error->nLevel = kErrorLevelError;
       error->nCode = static_cast<int32_t>(property);
     }
@@ -60,8 +62,8 @@ class FakeGate final : public IObjGate {
   std::u16string askedCaller, askedVersion;
   IComponentManager* boundManager = nullptr;
   int deletes = 0;
-  std::function<bool(ILanguageObject*, uint32_t, CTypedValue*)> get;
-  std::function<bool(ILanguageObject*, uint32_t, const CTypedValue&)> set;
+  std::function<bool(ILanguageObject*, uint32_t, CTypedValue*, CXError*)> get;
+  std::function<bool(ILanguageObject*, uint32_t, const CTypedValue&, CXError*)> set;
 };
 
 // A component manager that hands out one gate.

@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
 
@@ -15,7 +16,7 @@ constexpr uint32_t kProgramDumpMode = 1;
 // The file name given, else the empty template (the machine's default name).
 const char16_t* Template(const SBuiltinCall& call, void* const* arguments) noexcept {
   const CRefString* name = call.nArgCount > 0 ? pTextArgument(arguments, 0) : nullptr;
-  return name && name->pszGet() ? name->pszGet() : u"";
+  return pszOrEmpty(name);
 }
 
 void DumpToFile(SBuiltinCall* call, CComponentBase* library, void** arguments) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -129,7 +130,7 @@ void Assertion(SBuiltinCall* call, CComponentBase*, void** arguments) {
   if (gbShowingAssertion.exchange(true)) return;
   try {
     const CRefString* message = call->nSyntax >= 1 ? pTextArgument(arguments, 1) : nullptr;
-    const std::u16string text = message && message->pszGet() ? message->pszGet() : u"";
+    const std::u16string text = pszOrEmpty(message);
     CheckFailureRoad().ShowAssertion(call->pContext, text);
   } catch (...) {
   }

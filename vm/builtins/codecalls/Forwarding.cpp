@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/conversions/ElementNames.h"
@@ -41,7 +42,7 @@ void* pFirstElement(const SBuiltinCall& call, CComponentBase* library) {
   }
   CRefString name;
   first.nToRefString(&name, 0);
-  const char16_t* text = name.pszGet() ? name.pszGet() : u"";
+  const char16_t* text = pszOrEmpty(name.pszGet());
   void* element = nullptr;
   if (nResolveElementName(call.pContext, &element, text, true, kDottedAnyChild, true) != kNameFound || !element) {
     SetHeldError(library, kErrUnknownWindowOrReport, text, u"");

@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ArrayServices.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
@@ -276,7 +277,7 @@ void OrderByText(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   const uint32_t options = uint32_t(nIntArgument(arguments, 1));
   const CRefString* pText = pTextArgument(arguments, 2);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
-    bCollectionOrderByText(c, options, pText && pText->pszGet() ? pText->pszGet() : u"");
+    bCollectionOrderByText(c, options, pszOrEmpty(pText));
   });
 }
 
@@ -290,7 +291,7 @@ void OrderStepsByText(SBuiltinCall* call, CComponentBase* library, void** argume
   const uint32_t options = uint32_t(nIntArgument(arguments, 1));
   const CRefString* pText = pTextArgument(arguments, 2);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
-    ArraySortStepsByText(c, options, pText && pText->pszGet() ? pText->pszGet() : u"");
+    ArraySortStepsByText(c, options, pszOrEmpty(pText));
   });
 }
 
@@ -324,7 +325,7 @@ struct STextFillPositions {
 void FillArrayFromText(SBuiltinCall* call, CComponentBase* library, void** arguments,
                        const STextFillPositions& at) {
   const CRefString* pText = pTextArgument(arguments, at.text);
-  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
+  const std::u16string text(pszOrEmpty(pText));
   const std::u16string lines = SeparatorArgument(*call, arguments, at.lines, kDefaultLineSeparator);
   const std::u16string columns = SeparatorArgument(*call, arguments, at.columns, kDefaultColumnSeparator);
   OnArray(
@@ -345,7 +346,7 @@ void TextFirstIntoArray(SBuiltinCall* call, CComponentBase* library, void** argu
 
 void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString* pText = pTextArgument(arguments, 0);
-  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
+  const std::u16string text(pszOrEmpty(pText));
   OnArray(
       call, library, arguments,
       [&](const SCollectionCall& c, CArray* pArray) { WordsToArray(text, pArray, c.pContext, c.pError); }, 1);
@@ -414,7 +415,7 @@ void CallForElements(CArray& array, const std::u16string& name, int32_t value, C
 // integer, in order, while the calls succeed and the context runs.
 void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString* pName = pTextArgument(arguments, 1);
-  const std::u16string name(pName && pName->pszGet() ? pName->pszGet() : u"");
+  const std::u16string name(pszOrEmpty(pName));
   const int32_t value = nOptionalIntArgument(*call, arguments, 2, 0);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     CExecContext* pContext = c.pContext;

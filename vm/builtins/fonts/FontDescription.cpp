@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
@@ -20,7 +21,7 @@ int32_t nWordOrDefault(const SBuiltinCall& call, void** arguments, uint32_t posi
 // Copies the face name; a name that does not fit is cut so that the face
 // stays zero-terminated.
 void SetFace(CFontDesc& font, const CRefString* name) noexcept {
-  const char16_t* text = name && name->pszGet() ? name->pszGet() : u"";
+  const char16_t* text = pszOrEmpty(name);
   constexpr size_t kRoom = sizeof font.szFace / sizeof font.szFace[0];
   size_t n = 0;
   for (; n + 1 < kRoom && text[n]; ++n) font.szFace[n] = text[n];

@@ -1,6 +1,7 @@
 #include "vm/builtins/nativecalls/ComObjectFunctions.h"
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ElementCallErrors.h"
@@ -8,7 +9,6 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/nativecalls/NativeCallHost.h"
 #include "vm/native/calls/ComObjects.h"
-#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/VmComObject.h"
 

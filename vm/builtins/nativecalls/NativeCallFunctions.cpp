@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "platform/Modules.h"
@@ -17,7 +18,6 @@
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeCallOptions.h"
-#include "vm/native/calls/TextOrEmpty.h"
 
 namespace {
 

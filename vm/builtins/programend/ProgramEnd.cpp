@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -48,7 +49,7 @@ void EndWithValue(SBuiltinCall* call, CComponentBase* library, void** arguments)
 
 void EndWithError(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString* message = call->nSyntax >= 1 ? pTextArgument(arguments, 0) : nullptr;
-  const char16_t* text = message && message->pszGet() ? message->pszGet() : u"";
+  const char16_t* text = pszOrEmpty(message);
   if (*text) call->pContext->m_clError2.AppendMessage(text);
   RequestEnd(library, text, kNoEndValue);
 }

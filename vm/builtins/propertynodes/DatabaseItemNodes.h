@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/variables/model/VariableObject.h"
 
 class CTypedValue;
@@ -71,7 +72,7 @@ class CItemNode : public CVariableObject {
   uint16_t nGetValueType(CExecContext* pContext) noexcept;
   bool bHasPropertyId() const noexcept { return m_nPropertyId != -1; }
   int32_t nElementKind() const noexcept { return m_nKind; }
-  const char16_t* pszElementName() const noexcept { return m_name.pszGet() ? m_name.pszGet() : u""; }
+  const char16_t* pszElementName() const noexcept { return pszOrEmpty(m_name.pszGet()); }
   virtual CItemNode* pClone() noexcept;
 
   CItemNode() noexcept = default;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/variables/model/IVariable.h"
 
@@ -85,7 +86,7 @@ const char16_t* IElementExternal::pszGetText() noexcept {
     m_pElement->AppendFullName(&m_text, nullptr);
     m_bTextMade = true;
   }
-  const char16_t* pszText = m_text.pszGet() ? m_text.pszGet() : u"";
+  const char16_t* pszText = pszOrEmpty(m_text.pszGet());
   for (const char16_t* p = pszText; *p; ++p)
     if (*p == u'.') return p + 1;
   return pszText;

@@ -82,16 +82,6 @@ class ISeriesTarget {
   ~ISeriesTarget() = default;
 };
 
-// The control library's property gate as the nodes use it.
-class IPropertyGate {
- public:
-  virtual bool bReadProperty(void* pIdentity, int32_t nId, CTypedValue* pOut, CXError* pError) noexcept = 0;
-  virtual bool bWriteProperty(void* pIdentity, int32_t nId, CTypedValue* pValue, CXError* pError) noexcept = 0;
-
- protected:
-  ~IPropertyGate() = default;
-};
-
 // The record of an open window from which the running code's window node
 // is made: it carries the window's target.
 class IWindowRecord {

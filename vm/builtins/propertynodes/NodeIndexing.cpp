@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
@@ -104,7 +105,7 @@ IVariable* CControlNode19::pIndex(CStackEntry* pSubscripts, uint32_t nCount, CEx
   CRefString name;
   switch (nEntryToIntOrText(pSubscripts[0], &nPosition, &name, pContext, pError)) {
     case kEntryText: {
-      const char16_t* pszName = name.pszGet() ? name.pszGet() : u"";
+      const char16_t* pszName = pszOrEmpty(name.pszGet());
       pChild = m_pTarget->pChildNamed(pszName, kChildByNameExact);
       if (!pChild) {
         SetVmError(pError, kErrChildNotFound, pszName, m_pTarget->pszGetName());

@@ -1,46 +1,24 @@
 #include "vm/builtins/propertynodes/PropertyCommands.h"
 
-#include <atomic>
-
 #include "common/component/ObjGate.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 
 namespace {
-
-// The control library's own gate, bound when the library starts: a target's
-// identity for it is the library's object the target stands for.
-class CControlLibraryGate final : public IPropertyGate {
- public:
-  bool bReadProperty(void* pIdentity, int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
-    IObjGate* pGate = BoundObjGate();
-    return pGate && pGate->bGetProperty(static_cast<ILanguageObject*>(pIdentity), uint32_t(nId), pOut, pError);
-  }
-  bool bWriteProperty(void* pIdentity, int32_t nId, CTypedValue* pValue, CXError* pError) noexcept override {
-    IObjGate* pGate = BoundObjGate();
-    return pGate && pGate->bSetProperty(static_cast<ILanguageObject*>(pIdentity), uint32_t(nId), pValue, pError);
-  }
-};
-
-CControlLibraryGate g_controlLibraryGate;
-std::atomic<IPropertyGate*> g_gate{nullptr};
-
-// The installed gate, else the control library's while one is bound.
-IPropertyGate* pPropertyGate() noexcept {
-  if (IPropertyGate* pGate = g_gate.load()) return pGate;
-  return BoundObjGate() ? &g_controlLibraryGate : nullptr;
-}
 
 uint32_t nAnswer(bool bDone) noexcept { return bDone ? 0 : kHookFailed; }
 
 uint32_t nThroughGate(EHookOperation operation, SNodeCommand& command) noexcept {
   if (operation == EHookOperation::kReadPropertyToEntry)
     return nAnswer(command.target->bReadPropertyInto(command.property, command.sink, command.error));
-  IPropertyGate* pGate = pPropertyGate();
+  // The control library's gate while one is bound: a target's identity for
+  // it is the library's object the target stands for.
+  IObjGate* pGate = BoundObjGate();
   if (!pGate) return kCommandRefused;
-  void* pIdentity = command.target->pGetIdentity();
+  auto* pObject = static_cast<ILanguageObject*>(command.target->pGetIdentity());
+  const uint32_t nId = uint32_t(command.property);
   if (operation == EHookOperation::kReadProperty)
-    return nAnswer(pGate->bReadProperty(pIdentity, command.property, command.value, command.error));
-  return nAnswer(pGate->bWriteProperty(pIdentity, command.property, command.value, command.error));
+    return nAnswer(pGate->bGetProperty(pObject, nId, command.value, command.error));
+  return nAnswer(pGate->bSetProperty(pObject, nId, command.value, command.error));
 }
 
 uint32_t nOwnProperty(EHookOperation operation, SNodeCommand& command) noexcept {
@@ -58,8 +36,6 @@ void Unlink(CPropertyCommand& command) noexcept {
 }
 
 }  // namespace
-
-void InstallPropertyGate(IPropertyGate* pGate) noexcept { g_gate.store(pGate); }
 
 uint32_t nCarryOutPropertyCommand(EHookOperation operation, CPropertyCommand& base) noexcept {
   if (operation != EHookOperation::kReadProperty && operation != EHookOperation::kReadPropertyToEntry &&

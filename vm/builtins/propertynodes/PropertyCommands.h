@@ -10,7 +10,6 @@
 class CTypedValue;
 class CXError;
 class ILanguageTarget;
-class IPropertyGate;
 struct CStackEntry;
 struct SNodePropertyDescriptor;
 
@@ -32,15 +31,11 @@ struct SNodeCommand : CPropertyCommand {
   CXError* error = nullptr;
 };
 
-// Installs (null: removes) a property gate in place of the control
-// library's, which serves mode 0 while the library's gate is bound.
-void InstallPropertyGate(IPropertyGate* pGate) noexcept;
-
 // Carries a property command out: read, read into an entry, or write. Any
 // other operation, a mode other than 0 and 2, a read into an entry of a
-// mode-2 target, or a mode-0 command with no gate installed nor bound answers
-// kCommandRefused. Commands of the three property operations are always
-// SNodeCommand.
+// mode-2 target, or a mode-0 command while no control library's gate is
+// bound answers kCommandRefused. Commands of the three property operations
+// are always SNodeCommand.
 uint32_t nCarryOutPropertyCommand(EHookOperation operation, CPropertyCommand& command) noexcept;
 
 // Sends a command through the interception chain when one is given, else

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/Utf8.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/project/RunSettings.h"
@@ -42,7 +43,7 @@ void FolderNotKept(SBuiltinCall* call, CComponentBase*, void**) { SetWideResult(
 
 void WriteStandardOutput(SBuiltinCall* call, CComponentBase*, void** arguments) {
   const CRefString* text = pTextArgument(arguments, 0);
-  const char16_t* chars = text && text->pszGet() ? text->pszGet() : u"";
+  const char16_t* chars = pszOrEmpty(text);
   int32_t written = 0;
   try {
     const std::u16string line = std::u16string(chars) + u"\r\n";

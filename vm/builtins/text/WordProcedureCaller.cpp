@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
@@ -42,8 +43,8 @@ bool WordProcedureCaller::bWord(const char16_t* word, uint32_t length) noexcept 
 void CallProcedureForEachWord(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString* pText = pTextArgument(arguments, 0);
   const CRefString* pName = pTextArgument(arguments, 1);
-  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
-  const std::u16string name(pName && pName->pszGet() ? pName->pszGet() : u"");
+  const std::u16string text(pszOrEmpty(pText));
+  const std::u16string name(pszOrEmpty(pName));
   CXError* pError = pCallError(library);
   if (!bTakesOneArgument(call->pContext, name, pError)) return;
   WordProcedureCaller caller(call->pContext, name, pError);

@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/MainThreadRequests.h"
@@ -46,7 +47,7 @@ constexpr int32_t kDefaultGiveBackCount = 1;
 
 const char16_t* Name(void* const* arguments, uint32_t position) noexcept {
   const CRefString* text = pTextArgument(arguments, position);
-  return text && text->pszGet() ? text->pszGet() : u"";
+  return pszOrEmpty(text);
 }
 
 // The time-out at the position (default: without limit) in hundredths;

@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/Utf8.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/StackEntry.h"
@@ -141,7 +142,7 @@ void RecordTrace(SBuiltinCall* call, CComponentBase*, void** arguments) {
   const CRefString* text = pTextArgument(arguments, 0);
   if (!vm) return;
   try {
-    vm->WriteTraceToAudit(vm->Run().recorder, text && text->pszGet() ? text->pszGet() : u"", call->pContext);
+    vm->WriteTraceToAudit(vm->Run().recorder, pszOrEmpty(text), call->pContext);
   } catch (...) {
     // No memory for the text: the trace is dropped.
   }

@@ -2,6 +2,7 @@
 // description), "APIParamètre" (the type of one of its parameters),
 // "COMObjet" and "GUID".
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
@@ -59,7 +60,7 @@ uint32_t SetFunctionName(void* pObject, CStackEntry* pValue, CXError* pError) no
   return nOnDescription(pObject, [&](CApiDescription& d) {
     CRefString name;
     if (!bReadText(*pValue, &name, pError)) return false;
-    d.SetDesignation(name.pszGet() ? name.pszGet() : u"", -1, 0);
+    d.SetDesignation(pszOrEmpty(name.pszGet()), -1, 0);
     return true;
   });
 }

@@ -148,10 +148,7 @@ int32_t CProject::nLoadCollectionFromDescription(const std::u16string& name, SCo
   if (found != 0 && found != 4) return 2;
   if (!element->cache.codeSource) {
     CElementRequest request;
-    InitElementRequest(request, nullptr, 0);
-    request.logicalName = element->name;
-    request.physicalName = element->path;
-    request.kind = kKindCollection;
+    InitNamedElementRequest(request, element->name, element->path, kKindCollection, 0);
     if (nLoadProjectElement(request, link, error) == kLookupFailed || !request.codeSource) {
       error.SetErrorKeepDetails(VmModuleInfo(), kErrCodeLoad, name.c_str());
       error.AddText(u"Chargement d'une collection depuis l'element du projet");

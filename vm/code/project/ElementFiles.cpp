@@ -252,10 +252,7 @@ int32_t CProject::nLoadElementByName(const std::u16string& logicalName, const st
                                      std::shared_ptr<CCodeSource>* source, CXError& error) {
   if (m_loadingByName) return kLookupNotHere;
   CElementRequest request;
-  InitElementRequest(request, nullptr, 0);
-  request.logicalName = logicalName;
-  request.physicalName = path;
-  request.kind = kind;
+  InitNamedElementRequest(request, logicalName, path, kind, 0);
   m_loadingByName = true;
   const int32_t answer = nLoadProjectElement(request, link, error);
   m_loadingByName = false;

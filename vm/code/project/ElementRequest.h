@@ -88,3 +88,12 @@ inline void InitElementRequest(CElementRequest& request, const void* sourceObjec
   request.sourceObject = sourceObject;
   request.language = language;
 }
+
+// A request for the element of those names and kind, in the language.
+inline void InitNamedElementRequest(CElementRequest& request, const std::u16string& logicalName,
+                                    const std::u16string& physicalName, uint32_t kind, uint32_t language) {
+  InitElementRequest(request, nullptr, language);
+  request.logicalName = logicalName;
+  request.physicalName = physicalName;
+  request.kind = kind;
+}

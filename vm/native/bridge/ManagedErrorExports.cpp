@@ -6,6 +6,7 @@
 #include "common/Export.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"
@@ -34,8 +35,6 @@ CXError* pErrorOf(const void* pHandle) noexcept {
 
 // The error's message 5267 after it.
 void AppendManagedMessage(CXError* pError) noexcept { pError->SetResourceError(VmModuleInfo(), kManagedErrorMessage); }
-
-const char16_t* pszOrEmpty(const char16_t* psz) noexcept { return psz ? psz : u""; }
 
 std::u16string TypeName(uint16_t nType) { return TypeDisplayText(CValueType(nType, 0)); }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/native/calls/NativeCallErrors.h"
-#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmComObject.h"
 

@@ -1,10 +1,10 @@
 #include "vm/native/calls/LibraryHandle.h"
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/WideText.h"
 #include "platform/LastError.h"
 #include "vm/native/calls/NativeCallErrors.h"
-#include "vm/native/calls/TextOrEmpty.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

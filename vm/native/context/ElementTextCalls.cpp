@@ -3,6 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 
@@ -17,7 +18,7 @@ bool bCallElementForText(CExecContext* pContext, char16_t** ppszText, uint32_t n
   }
   if (result.nKind() == kTypeString) {
     const CRefString& text = *static_cast<const CRefString*>(result.pValue());
-    HStrAssignN(ppszText, text.pszGet() ? text.pszGet() : u"", int32_t(text.nWideLength()));
+    HStrAssignN(ppszText, pszOrEmpty(text.pszGet()), int32_t(text.nWideLength()));
   }
   result.Clear(pContext);
   return true;

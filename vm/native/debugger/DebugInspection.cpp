@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
@@ -45,7 +46,7 @@ bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation*
   if (!variable.GetText(&text, context, &error)) return false;
   try {
     evaluation->typeCode = variable.nGetTypeCode(context);
-    evaluation->text = (evaluation->typeCode & kNullFlag) ? u"<NULL>" : (text.pszGet() ? text.pszGet() : u"");
+    evaluation->text = (evaluation->typeCode & kNullFlag) ? u"<NULL>" : pszOrEmpty(text.pszGet());
     const auto* bytes = reinterpret_cast<const uint8_t*>(evaluation->text.data());
     evaluation->bReceiveContent(bytes, uint32_t(evaluation->text.size() * sizeof(char16_t)));
     if (evaluation->text.size() > evaluation->maximum) {

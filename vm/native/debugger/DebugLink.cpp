@@ -19,9 +19,7 @@
 #include "vm/native/debugger/CommandLoop.h"
 #include "vm/native/debugger/DebugMessages.h"
 #include "vm/native/debugger/DebugValueText.h"
-#include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/run/RunProject.h"
-#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 
 namespace debuglink {
 
@@ -45,8 +43,7 @@ std::u16string ProcedureName(const CRunningCode& code) {
 // Whether the run-time compiler that evaluates expressions can be had
 // (loaded now or before, or being loaded).
 bool bExpressionCompilerAvailable() noexcept {
-  CVM* vm = CVM::pGet();
-  CProject* project = vm && vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  CProject* project = pRunningProject();
   if (!project) return false;
   const int32_t loaded = ProjectCompiler(*project).nLoadCompiler();
   return loaded == kCompilerAvailable || loaded == kCompilerNotRetried;

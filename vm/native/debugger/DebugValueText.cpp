@@ -1,6 +1,7 @@
 #include "vm/native/debugger/DebugValueText.h"
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/native/debugger/DebugRecords.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -93,12 +94,12 @@ int32_t FormatValueForDebugger(const CTypedValue& value, std::u16string* out, ui
       CRefString text;
       const int32_t shown = nValueDisplayText(value, &text, int32_t(maximum));
       if (shown == kDisplayUnavailable) return 0;
-      *out = text.pszGet() ? text.pszGet() : u"";
+      *out = pszOrEmpty(text.pszGet());
       if (shown == kDisplayCut) *flags |= kRawCut;
     } else {
       CRefString text;
       if (value.nGetRefString(&text) >= kTextFailed) return 0;
-      *out = text.pszGet() ? text.pszGet() : u"";
+      *out = pszOrEmpty(text.pszGet());
     }
     if (out->size() > maximum) {
       out->resize(maximum);

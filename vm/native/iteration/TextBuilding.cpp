@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
@@ -51,7 +52,7 @@ struct STextKind<char16_t> {
   static bool bValueText(CTypedValue& value, std::u16string* pOut) {
     CRefString text;
     if (value.nGetRefString(&text) != 0) return false;
-    pOut->assign(text.pszGet() ? text.pszGet() : u"", text.nWideLength());
+    pOut->assign(pszOrEmpty(text.pszGet()), text.nWideLength());
     return true;
   }
 };

@@ -17,6 +17,7 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/dump/MemoryStateGlobals.h"
 #include "vm/startup/dump/MemoryStateProject.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/LogRecords.h"
@@ -71,7 +72,7 @@ bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   const CCaptureHold held = CaptureLock(report.pContext());
   report.Open();
   if (!held.bHeld(report.Error())) return false;
-  RecordProjectObjects(report, Run().project ? Run().project->pProject() : nullptr);
+  RecordProjectObjects(report, pRunningProject(*this));
   RecordProjectGlobals(report);
   RecordOtherContextsGlobals(report);
   RecordRunningLocals(report);

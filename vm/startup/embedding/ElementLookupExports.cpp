@@ -7,6 +7,7 @@
 #include "common/Export.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/CodePages.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -62,7 +63,7 @@ KP_EXPORT CExecContext* pKSEChercheContexteElementA(void* handle, CExecContext* 
   if (!name) return pFindElementContext(handle, context, nullptr);
   CRefString wide;
   if (wide.nAssignMultiByte(name, -1, kCodePage1252, 0) != 0) return nullptr;
-  return pFindElementContext(handle, context, wide.pszGet() ? wide.pszGet() : u"");
+  return pFindElementContext(handle, context, pszOrEmpty(wide.pszGet()));
 }
 
 KP_EXPORT uint32_t nKSEChampExiste(void* handle, const char16_t* name, uint32_t* exists) noexcept {

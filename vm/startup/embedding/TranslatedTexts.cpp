@@ -6,16 +6,14 @@
 #include "vm/Source/ProjectTextLookup.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/project/ProjectTexts.h"
-#include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 
 namespace {
 
 constexpr uint32_t kErrNoSuchText = 2504;
 
 CProjectTexts* pRunningProjectTexts() noexcept {
-  CVM* vm = CVM::pGet();
-  CProject* project = vm && vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  CProject* project = pRunningProject();
   return project ? &ProjectTextsOf(*project) : nullptr;
 }
 

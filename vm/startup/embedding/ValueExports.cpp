@@ -14,6 +14,7 @@
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/NameText.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -210,7 +211,7 @@ KP_EXPORT uint32_t nKSECompile(void* handle, const char16_t* text, uint32_t opti
   CVM* vm = CVM::pGet();
   if (!channel || !vm || !text) return kApiFailed;
   CApiCall call(channel);
-  CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  CProject* project = pRunningProject(*vm);
   if (!project) return kApiFailed;
   std::u16string message;
   CXError error;
@@ -243,7 +244,7 @@ KP_EXPORT uint32_t nKSEExecute(void* handle, const char16_t* text) noexcept {
     uint32_t result = kApiFailed;
     if (bReadNamedElement(*channel, *context, text, &result)) return result;
   }
-  CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  CProject* project = pRunningProject(*vm);
   if (!project) return kApiFailed;
   IRuntimeCompiler& compiler = ProjectCompiler(*project);
   CXError error;

@@ -11,6 +11,15 @@
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
+CProject* pRunningProject(CVM& vm) noexcept {
+  return vm.Run().project ? vm.Run().project->pProject() : nullptr;
+}
+
+CProject* pRunningProject() noexcept {
+  CVM* vm = CVM::pGet();
+  return vm ? pRunningProject(*vm) : nullptr;
+}
+
 CProjectDescription* pRunningDescription(CVM& vm) noexcept {
   return vm.Run().project ? vm.Run().project->pDescription() : nullptr;
 }

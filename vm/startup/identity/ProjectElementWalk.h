@@ -1,10 +1,11 @@
 #pragma once
-// The element lists of the running project, installed at library start for
-// the walks components ask of a context.
+// The project the machine runs, and its element lists, installed at library
+// start for the walks components ask of a context.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+class CProject;
 class CProjectDescription;
 class CVM;
 
@@ -15,6 +16,11 @@ class CVM;
 // whether an element of that name exists (false without a project).
 bool bWalkProjectElements(CProjectDescription* pProject, const std::u16string& parent, uint32_t nKinds,
                           const std::function<bool(const std::u16string&)>& visit);
+
+// The project the machine runs; null when none runs.
+CProject* pRunningProject(CVM& vm) noexcept;
+// The same for the global machine; null without one.
+CProject* pRunningProject() noexcept;
 
 // The description of the project the machine runs; null when none runs.
 CProjectDescription* pRunningDescription(CVM& vm) noexcept;

@@ -2,6 +2,7 @@
 
 #include "vm/Source/ContextTableHost.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -57,9 +58,7 @@ class CMachineContextHost final : public IContextTableHost {
   // flag (only the running project has a description object); null before
   // the project's description is read or when it cannot be made.
   void* pProjectItem(const SProjectLink*, uintptr_t) noexcept override {
-    CVM* vm = CVM::pGet();
-    if (!vm || !vm->Run().project) return nullptr;
-    CProjectDescription* description = vm->Run().project->pDescription();
+    CProjectDescription* description = pRunningDescription();
     return description ? description->pDescriptionBlocks() : nullptr;
   }
 };

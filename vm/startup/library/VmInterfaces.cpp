@@ -6,11 +6,11 @@
 
 #include "platform/Threads.h"
 #include "vm/startup/components/SmallInterface.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/MessageLanguage.h"
 #include "vm/startup/messages/TypeCodeNames.h"
 #include "vm/startup/requests/ElementRequests.h"
-#include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/types/pools/ThreadPools.h"
 
@@ -82,7 +82,7 @@ uint32_t IVirtualMachine::nOptionBits() noexcept { return nVmOptionBits(); }
 CXError* IVirtualMachine::pRequestElement(const char16_t* logicalName, const char16_t* physicalName,
                                           CBinaryStream* destination, uint32_t kind, uint32_t flags) noexcept {
   CVM& vm = Machine(this);
-  CProject* project = vm.Run().project ? vm.Run().project->pProject() : nullptr;
+  CProject* project = pRunningProject(vm);
   return pRequestElementByNames(project, vm.nNation, vm.Error(), logicalName, physicalName, destination, kind, flags);
 }
 

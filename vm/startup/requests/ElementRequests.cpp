@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/code/project/ElementRequest.h"
 #include "vm/code/project/Project.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 void SetNotFound(CXError& error, const char16_t* logicalName, const char16_t* physicalName, uint32_t kind) {
   const bool physical = physicalName && *physicalName;
-  const char16_t* shown = physical ? physicalName : logicalName ? logicalName : u"";
+  const char16_t* shown = physical ? physicalName : pszOrEmpty(logicalName);
   error.SetError(VmModuleInfo(), kErrExecutionPartNotFound, shown);
   error.AddText(u"Chargement de la partie execution d'un objet");
   error.AddFormattedText(physical ? u"Nom physique : %s" : u"Nom logique : %s", shown);
@@ -27,10 +28,7 @@ CXError* pRequestElementByNames(CProject* project, uint32_t nation, CXError& err
   if (project) {
     try {
       CElementRequest request;
-      InitElementRequest(request, nullptr, nation);
-      request.logicalName = logicalName ? logicalName : u"";
-      request.physicalName = physicalName ? physicalName : u"";
-      request.kind = kind;
+      InitNamedElementRequest(request, pszOrEmpty(logicalName), pszOrEmpty(physicalName), kind, nation);
       request.flags = flags;
       request.target = destination;
       answer = project->nLoadProjectElement(request, &project->OwnLink(), error);

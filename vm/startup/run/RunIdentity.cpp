@@ -1,5 +1,6 @@
 #include "vm/startup/run/RunIdentity.h"
 
+#include "common/strings/TextOrEmpty.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
@@ -10,7 +11,7 @@ SIdentitySource RunIdentitySource(CVM& vm) {
   SIdentitySource source;
   source.testMode = (vm.nStartFlags & kStartTestMode) != 0;
   const auto* product = reinterpret_cast<const char16_t*>(nGetVmService(kVmServiceProductName));
-  source.productText = product ? product : u"";
+  source.productText = pszOrEmpty(product);
   source.programPath = vm.Run().programPath;
   source.launcherFolder = vm.dataFolder;
   if (const CProjectDescription* description = pRunningDescription(vm)) {

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/types/catalog/ClassCatalog.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/Source/StackEntry.h"
@@ -31,8 +32,6 @@ constexpr uint32_t kErrNotAllocated = 3302;
 constexpr uint32_t kErrFailureRecorded = 5769;
 constexpr uint32_t kErrFailedNamed = 5770;
 constexpr uint32_t kErrFailedClass = 5798;
-
-const char16_t* Text(const char16_t* text) noexcept { return text ? text : u""; }
 
 const char16_t* ClassName(const CInstance* instance) noexcept {
   const CClassDescription* description = instance->pDescription();
@@ -173,7 +172,7 @@ int32_t CInstance::ReleaseExplicit(CInstance* instance, uint32_t flags, CExecCon
 int32_t CInstance::nCheckValid(CInstance* instance, int32_t mode, const char16_t* name, CXError* error) noexcept {
   if (!instance) {
     if (mode) return kInstanceNullAccepted;
-    if (error) error->SetError(VmModuleInfo(), kErrNullInstance, Text(name));
+    if (error) error->SetError(VmModuleInfo(), kErrNullInstance, pszOrEmpty(name));
     return kInstanceNotUsable;
   }
   if (instance->m_nFlags & kInstancePlaceholder) {
@@ -196,13 +195,13 @@ int32_t CInstance::nCheckObjectValid(CInstance* instance, uint32_t flags, const 
                                      CXError* error) noexcept {
   if (!instance) {
     if (flags & kCheckAcceptNull) return kInstanceNullAccepted;
-    if (error) error->SetError(VmModuleInfo(), kErrNullObject, Text(name));
+    if (error) error->SetError(VmModuleInfo(), kErrNullObject, pszOrEmpty(name));
     return kInstanceNotUsable;
   }
   if (instance->m_nFlags & (kInstanceDestroyed | kInstancePlaceholder)) {
     if (instance->m_nFlags & kInstancePlaceholder) return nCheckValid(instance, 0, name, error);
     if (flags & kCheckAcceptNull) return kInstanceGoneAccepted;
-    if (error) error->SetError(VmModuleInfo(), kErrNotAllocated, Text(name));
+    if (error) error->SetError(VmModuleInfo(), kErrNotAllocated, pszOrEmpty(name));
     return kInstanceNotUsable;
   }
   if (flags & kCheckIgnoreFailure) return kInstanceUsable;

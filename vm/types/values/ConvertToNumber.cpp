@@ -340,11 +340,15 @@ int nToNumeric(const void* p, uint32_t nSource, void* pDestination) {
     }
     case kTypeCurrency: DecimalFromCurrency(pNumeric, LoadValue<SDecimal>(p)); return 0;
     case kTypeReal32: case kTypeReal64: {
+      // A real that is no number or is infinite has no numeric: it reads as
+      // an empty text does, 0 without digits.
+      const double d = nSource == kTypeReal32 ? double(LoadValue<float>(p)) : LoadValue<double>(p);
+      if (!std::isfinite(d)) {
+        pNumeric->nSetFromText("");
+        return kResultOutOfRange;
+      }
       bNumberText(p, nSource, &text);
       nFlags = pNumeric->nSetFromText(text.c_str());
-      // The text of a real that is no number or is infinite reads as 0.
-      const double d = nSource == kTypeReal32 ? double(LoadValue<float>(p)) : LoadValue<double>(p);
-      if (!std::isfinite(d)) nFlags |= kDecimalInvalid;
       break;
     }
     case kTypeUInt64:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/valuetypes/StoredValueSizes.h"
@@ -155,11 +156,9 @@ uint32_t CValueType::nStorageSizeForModel(uint32_t nModel, bool bWide) const noe
 
 namespace {
 
-const char16_t* TextOrEmpty(const char16_t* p) { return p ? p : u""; }
-
 bool bSameWideText(const char16_t* a, const char16_t* b) {
-  a = TextOrEmpty(a);
-  b = TextOrEmpty(b);
+  a = pszOrEmpty(a);
+  b = pszOrEmpty(b);
   while (*a && *a == *b) ++a, ++b;
   return *a == *b;
 }
@@ -258,7 +257,7 @@ bool CValueType::Write(CBinaryStream& stream, uint32_t nOptions, IValueTypeConte
     case 37: case 4133: {
       if (!pContext) return false;
       const char16_t* pszName = pDescription() ? pContext->pszClassName(pDescription()) : nullptr;
-      return stream.WriteInt16(m_nCode) && stream.WriteStringRecord(TextOrEmpty(pszName));
+      return stream.WriteInt16(m_nCode) && stream.WriteStringRecord(pszOrEmpty(pszName));
     }
     case 61: {
       if (!stream.WriteInt16(61)) return false;
@@ -270,11 +269,11 @@ bool CValueType::Write(CBinaryStream& stream, uint32_t nOptions, IValueTypeConte
     case 72: case 137: case 4168: case 4233: {
       if (!pContext) return false;
       const char16_t* pszName = pObject() ? pContext->pszObjectName(pObject()) : nullptr;
-      return stream.WriteInt16(m_nCode) && stream.WriteStringRecord(TextOrEmpty(pszName));
+      return stream.WriteInt16(m_nCode) && stream.WriteStringRecord(pszOrEmpty(pszName));
     }
     case 111: case 4207:
       if (!pNamedType()) return stream.WriteInt16(kVtNoObject);
-      return stream.WriteInt16(m_nCode) && stream.WriteStringRecord(TextOrEmpty(pNamedType()->pszName(0)));
+      return stream.WriteInt16(m_nCode) && stream.WriteStringRecord(pszOrEmpty(pNamedType()->pszName(0)));
     case 133:
       return true;
     case 135: case 136:

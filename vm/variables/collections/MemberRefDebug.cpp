@@ -6,6 +6,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/collections/CollectionMember.h"
@@ -100,7 +101,7 @@ bool CCollectionMemberRef::DescribeForDebugger(void* pDescription, CExecContext*
   CRefString text;
   if (!GetText(&text, pContext, pError)) return false;
   try {
-    description.displayText = u"<" + std::u16string(text.pszGet() ? text.pszGet() : u"") + u">";
+    description.displayText = u"<" + std::u16string(pszOrEmpty(text.pszGet())) + u">";
   } catch (...) {
     return false;
   }

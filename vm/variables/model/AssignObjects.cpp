@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/TextCompare.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
@@ -284,7 +285,7 @@ bool bAssignValueSetValue(const SAssignment& a) noexcept {
   } else {
     CRefString converted;
     if (a.source.nToRefString(&converted, 0) != 0) return bRefuseType(a);
-    text = converted.pszGet() ? converted.pszGet() : u"";
+    text = pszOrEmpty(converted.pszGet());
   }
   if (pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, v.m_type, text)) return true;
   return bRefuseType(a);

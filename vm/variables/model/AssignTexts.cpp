@@ -6,6 +6,7 @@
 #include "common/datetime/DateText.h"
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
@@ -35,7 +36,7 @@ bool bAssignDataSource(const SAssignment& a) noexcept {
   CRefString name;
   a.variable.bGetHeldSourceName(&name);
   IDataSourceService* pService = pDataSourceService();
-  if (pService && pService->bAssignToSource(name.pszGet() ? name.pszGet() : u"", a.source, false, a.pContext, a.pError))
+  if (pService && pService->bAssignToSource(pszOrEmpty(name.pszGet()), a.source, false, a.pContext, a.pError))
     return true;
   if (a.pError && !a.pError->bIsError()) SetVmError(a.pError, kErrDataSourceRefused, name.pszGet());
   return false;

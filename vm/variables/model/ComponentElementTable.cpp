@@ -3,6 +3,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -12,8 +13,6 @@ constexpr const char16_t* kNewFunctionLine =
     u"Appel d'une nouvelle fonction qui n'existe pas dans cette version du framework";
 constexpr const char16_t* kNewVariableLine =
     u"Utilisation d'une nouvelle variable qui n'existe pas dans cette version du framework";
-
-const char16_t* pszOrEmpty(const char16_t* psz) { return psz ? psz : u""; }
 
 }  // namespace
 

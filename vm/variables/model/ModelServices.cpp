@@ -1,6 +1,7 @@
 #include "vm/variables/model/ModelServices.h"
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
@@ -61,7 +62,7 @@ bool bTextToValueSetValue(const CValueType& type, CStackEntry* pArgument) noexce
   CRefString text;
   if (!pServices || !pServices->bAssignFromText || pArgument->nToRefString(&text, 0) != 0) return false;
   uint8_t value[sizeof(void*)] = {};
-  if (!pServices->bAssignFromText(value, type, text.pszGet() ? text.pszGet() : u"")) return false;
+  if (!pServices->bAssignFromText(value, type, pszOrEmpty(text.pszGet()))) return false;
   pArgument->Clear(nullptr);
   pArgument->SetRaw(uint16_t(type.nCode() & kTypeCompareMask), value, sizeof value, 0);
   pArgument->m_type.Assign(type);

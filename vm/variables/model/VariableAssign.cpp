@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/variables/storage/FixedStores.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -124,7 +125,7 @@ bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContex
       CRefString name;
       bGetHeldSourceName(&name);
       IDataSourceService* pService = pDataSourceService();
-      if (pService && pService->bAssignToSource(name.pszGet() ? name.pszGet() : u"", source, true, pContext, pError))
+      if (pService && pService->bAssignToSource(pszOrEmpty(name.pszGet()), source, true, pContext, pError))
         return true;
       if (pError && !pError->bIsError()) SetVmError(pError, kErrNoDescription, name.pszGet());
       return false;

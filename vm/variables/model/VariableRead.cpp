@@ -2,6 +2,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -99,7 +100,7 @@ bool CVariable::bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* p
       if (IDataSourceService* pService = pDataSourceService()) {
         CRefString name;
         bGetHeldSourceName(&name);
-        return pService->bSourceObject(name.pszGet() ? name.pszGet() : u"", pOut, pContext, pError);
+        return pService->bSourceObject(pszOrEmpty(name.pszGet()), pOut, pContext, pError);
       }
       SetVmError(pError, kErrNoDescription, m_name.pszGet());
       return false;

@@ -42,9 +42,6 @@ struct Tables {
 
 class AccessNodesTest : public ::testing::Test {
  protected:
-  AccessNodesTest() { InstallPropertyGate(&gate); }
-  ~AccessNodesTest() override { InstallPropertyGate(nullptr); }
-
   // A node of the kind on the target (the node takes a reference).
   CAccessNode* Node(bool bGate, FakeTarget& target) {
     target.AddRef();
@@ -57,7 +54,7 @@ class AccessNodesTest : public ::testing::Test {
   }
 
   Tables tables;
-  FakePropertyGate gate;
+  BoundFakeGate gate;
   FakeTarget control{u"BTN", kTargetFamilyControl, 1};
   FakeTarget object{u"OBJ", kTargetFamilyOwnProperties, 2};
 };
@@ -241,7 +238,7 @@ TEST_F(AccessNodesTest, RefusalOfTheTargetComesBackWithItsError) {
 }
 
 TEST_F(AccessNodesTest, GateWithoutControlLibraryRefusesTheCommand) {
-  InstallPropertyGate(nullptr);
+  gate.Unbind();
   control.SetInt(7, 1);
   CAccessNode* pNode = Node(true, control);
   pNode->bBindProperty(7, nullptr);
@@ -251,17 +248,17 @@ TEST_F(AccessNodesTest, GateWithoutControlLibraryRefusesTheCommand) {
 }
 
 TEST_F(AccessNodesTest, GateNodesGoThroughTheBoundControlLibraryGate) {
-  InstallPropertyGate(nullptr);
+  gate.Unbind();
   FakeGate controls;
   FakeManager manager;
   manager.gate = &controls;
   std::vector<std::pair<void*, uint32_t>> asked;
-  controls.get = [&](ILanguageObject* pObject, uint32_t nId, CTypedValue* pOut) {
+  controls.get = [&](ILanguageObject* pObject, uint32_t nId, CTypedValue* pOut, CXError*) {
     asked.emplace_back(pObject, nId);
     pOut->SetInt32(int32_t(nId));
     return true;
   };
-  controls.set = [&](ILanguageObject* pObject, uint32_t nId, const CTypedValue& value) {
+  controls.set = [&](ILanguageObject* pObject, uint32_t nId, const CTypedValue& value, CXError*) {
     asked.emplace_back(pObject, nId);
     int32_t n = 0;
     return value.nGetInt32(&n) == kResultOk && n == 5;

@@ -53,7 +53,6 @@ class ElementLinksTest : public ::testing::Test {
     for (auto& d : descriptors) d.declaredType = 8;
     for (int32_t i = 0; i < 256; ++i) descriptors[i].componentId = int16_t(i);
     InstallPropertyTable(kFamilyGate, &table);
-    InstallPropertyGate(&gate);
     controls.AddProperty(controls.Names(u"Valeur", u"Value"), kValue, {0, 12});
     controls.AddProperty(controls.Names(u"Libellé", u"Caption"), kCaption, {0, 12});
     controls.AddProperty(controls.Names(u"Largeur", u"Width"), kWidth, {0, 12});
@@ -75,7 +74,6 @@ class ElementLinksTest : public ::testing::Test {
     EXPECT_EQ(partner.refs, 1);
     SetLinkPartnerFinder(pfnFinder);
     CVM::Publish(nullptr);
-    InstallPropertyGate(nullptr);
     InstallPropertyTable(kFamilyGate, nullptr);
   }
 
@@ -88,7 +86,7 @@ class ElementLinksTest : public ::testing::Test {
   }
   SNodePropertyDescriptor descriptors[256];
   SPropertyTable table{255, descriptors};
-  FakePropertyGate gate;
+  BoundFakeGate gate;
   FakeComponent controls{1};
   CVM vm{nullptr};
   FakeTarget own{u"FEN", kTargetFamilyControl, 1};

@@ -1,13 +1,15 @@
 #pragma once
 // A stand-in for the control library: targets that keep their properties
-// in a map and count their references and reads, and a property gate that
-// reaches them through their identity.
+// in a map and count their references and reads, and the library's gate,
+// bound, that reaches them through their identity.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "tests/component/support/GateDoubles.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -118,16 +120,38 @@ class FakeTarget final : public ILanguageTarget {
   }
 };
 
-// The gate reads and writes the target its identity names.
-class FakePropertyGate final : public IPropertyGate {
+// The control library's gate, bound for the double's life: it reads and
+// writes the target its object names, and counts the calls.
+class BoundFakeGate {
  public:
-  bool bReadProperty(void* pIdentity, int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
-    ++calls;
-    return static_cast<FakeTarget*>(pIdentity)->bReadOwnProperty(nId, pOut, pError);
+  BoundFakeGate() {
+    gate.get = [this](ILanguageObject* object, uint32_t nId, CTypedValue* pOut, CXError* pError) {
+      ++calls;
+      return Target(object)->bReadOwnProperty(int32_t(nId), pOut, pError);
+    };
+    gate.set = [this](ILanguageObject* object, uint32_t nId, const CTypedValue& value, CXError* pError) {
+      ++calls;
+      return Target(object)->bWriteOwnProperty(int32_t(nId), value, pError);
+    };
+    manager.gate = &gate;
+    bound = bInitObjGate(&manager, nullptr);
   }
-  bool bWriteProperty(void* pIdentity, int32_t nId, CTypedValue* pValue, CXError* pError) noexcept override {
-    ++calls;
-    return static_cast<FakeTarget*>(pIdentity)->bWriteOwnProperty(nId, *pValue, pError);
+  ~BoundFakeGate() { Unbind(); }
+  BoundFakeGate(const BoundFakeGate&) = delete;
+  BoundFakeGate& operator=(const BoundFakeGate&) = delete;
+
+  // Gives the binding back: the control library is gone.
+  void Unbind() {
+    if (bound) ReleaseObjGateUse();
+    bound = false;
   }
+
   int32_t calls = 0;
+
+ private:
+  static FakeTarget* Target(ILanguageObject* object) { return static_cast<FakeTarget*>(static_cast<void*>(object)); }
+
+  FakeGate gate;
+  FakeManager manager;
+  bool bound = false;
 };

@@ -1,7 +1,11 @@
 #pragma once
 // A language thread that makes one wait while the test's thread watches
 // it: it runs under its own language record, so that its waiting state
-// shows, and keeps whether the wait got the object.
+// shows, and keeps whether the wait got the object. A wait the test never
+// releases (it failed first) is stopped, so the test fails at once instead
+// of at the suite's time-out.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -22,7 +26,11 @@ class CLanguageWaiter {
           m_got = wait(&own) ? 1 : 0;
           SetCurrentLanguageThreadRecord(nullptr);
         }) {}
-  ~CLanguageWaiter() { Join(); }
+  // A test that ends early (a failed assertion) stops the wait it left.
+  ~CLanguageWaiter() {
+    if (m_thread.joinable() && m_got.load() == -1) m_record.RequestStop();
+    Join();
+  }
   CLanguageWaiter(const CLanguageWaiter&) = delete;
   CLanguageWaiter& operator=(const CLanguageWaiter&) = delete;
 
@@ -33,8 +41,16 @@ class CLanguageWaiter {
   }
   // -1 while the wait lasts, then 1 when it got the object, else 0.
   int nGot() const { return m_got.load(); }
-  void Join() {
-    if (m_thread.joinable()) m_thread.join();
+  // Joins the thread once the wait ends; a wait still going after the
+  // patience given (half a minute: a loaded machine is slow) is stopped
+  // and the test fails.
+  void Join(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+    if (!m_thread.joinable()) return;
+    if (!bSoon([this] { return m_got.load() != -1; }, patience)) {
+      ADD_FAILURE() << "the waiter was never released";
+      m_record.RequestStop();
+    }
+    m_thread.join();
   }
 
  private:

@@ -2,6 +2,7 @@
 // a waiting language thread shows the debugger that it waits, and a stop
 // asked of it ends the wait without the object.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <functional>
 
@@ -84,6 +85,25 @@ TEST(SyncWaitsTest, AWaiterSuspendedAndResumedShowsItWaitsAgain) {
   waiter.Join();
   EXPECT_EQ(waiter.nGot(), 1);
   EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning);
+}
+
+// A waiter the test never releases does not hang the test: joining it
+// stops the wait and fails the test; leaving it behind stops it too.
+TEST(SyncWaitsTest, AWaiterNeverReleasedIsStoppedInsteadOfHangingTheTest) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm.bEnterCriticalSection(u"Oubli", &error));
+  {
+    CLanguageWaiter waiter(u"Joint", u"joint", [&](CXError* own) { return bEnterAndLeave(vm, u"Oubli", own); });
+    ASSERT_TRUE(waiter.bShowsItWaits());
+    EXPECT_NONFATAL_FAILURE(waiter.Join(std::chrono::milliseconds(200)), "the waiter was never released");
+    EXPECT_EQ(waiter.nGot(), 0);
+  }
+  {
+    CLanguageWaiter waiter(u"Laisse", u"laisse", [&](CXError* own) { return bEnterAndLeave(vm, u"Oubli", own); });
+    ASSERT_TRUE(waiter.bShowsItWaits());
+  }
+  EXPECT_TRUE(vm.bLeaveCriticalSection(u"Oubli", &error));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/types/values/ValueExports.h"
 
 namespace {
@@ -208,6 +209,24 @@ TEST(Conversion, RealsOutsideEveryIntegerRange) {
     EXPECT_EQ(nConversion(&d, 12, &ms, 27), 0) << d;
     EXPECT_EQ(ms, expected) << d;
   }
+}
+
+// A real without a value gives the numeric an empty text reads: 0 with
+// neither digits nor decimals, and the conversion warns.
+TEST(Conversion, RealsWithoutAValueGiveANumericWithoutDigits) {
+  const double kDoubles[] = {HUGE_VAL, -HUGE_VAL, NAN};
+  const float kSingles[] = {HUGE_VALF, -HUGE_VALF, NAN};
+  auto expectNoDigits = [](const void* real, uint32_t type, double d) {
+    CDecimal* numeric = nullptr;
+    EXPECT_EQ(nConversion(real, type, &numeric, 13), 1) << d;
+    ASSERT_NE(numeric, nullptr) << d;
+    EXPECT_TRUE(numeric->bIsZero()) << d;
+    EXPECT_EQ(numeric->nGetPrecision(), 0) << d;
+    EXPECT_EQ(numeric->nGetScale(), 0) << d;
+    FinConversion(&numeric, 13);
+  };
+  for (const double d : kDoubles) expectNoDigits(&d, 12, d);
+  for (const float f : kSingles) expectNoDigits(&f, 11, f);
 }
 
 TEST(Conversion, TextsAndDatesToIntegers) {

@@ -86,6 +86,11 @@ TEST_F(TypedValueInVm, ARealWithoutAValueIsNoNumeric) {
     CTypedValue v;
     v.AttachRaw(kTypeReal64, raw);
     EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 1) << d;
+    const float f = float(d);
+    std::memcpy(raw, &f, sizeof f);
+    CTypedValue single;
+    single.AttachRaw(kTypeReal32, raw);
+    EXPECT_EQ(single.nConvert(kTypeNumeric, 0, nullptr), 1) << "four-byte " << f;
   }
 }
 

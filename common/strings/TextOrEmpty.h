@@ -1,6 +1,6 @@
 #pragma once
-// The text the native calls hand on for a text that may be missing: the
-// empty text stands for none.
+// A text that may be missing, handed on as a text: the empty text stands
+// for none.
 #include "common/strings/CRefString.h"
 
 inline const char16_t* pszOrEmpty(const char16_t* psz) noexcept { return psz ? psz : u""; }
