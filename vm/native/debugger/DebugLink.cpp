@@ -115,11 +115,10 @@ void CDebugLink::Drop() noexcept {
   m_bActive = false;
   m_bBreakpointsInForce = false;
   m_bStopAtNextLine = false;
-  m_stepMode = -1;
+  EndStep();
 }
 
 void CDebugLink::EndProgram() noexcept {
-  m_endRequested = true;
   if (const auto end = InterpreterHooks().EndProgram) end(0);
 }
 
@@ -320,7 +319,7 @@ void CDebugLink::RecordTypedReturn(const std::u16string& name, const CTypedValue
   uint32_t flags = 0;
   const bool readable = hasValue && FormatValueForDebugger(*returned, &shown, kDefaultMaximum, &flags, m_displayMode);
   // The place of the call: the statement the step began at.
-  RecordReturnValue(name, m_stepStart, hasValue, readable ? &shown : nullptr);
+  RecordReturnValue(name, StepStart(), hasValue, readable ? &shown : nullptr);
 }
 
 void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept {
@@ -341,7 +340,7 @@ void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry
   if (copy.bToTypedValue(&value, 0, callee.m_pContext, &error))
     RecordTypedReturn(name, &value);
   else
-    RecordReturnValue(name, m_stepStart, true, nullptr);
+    RecordReturnValue(name, StepStart(), true, nullptr);
   if (copy.m_nOwns) copy.Clear(callee.m_pContext);
 }
 
@@ -376,12 +375,39 @@ bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexce
   return true;
 }
 
-bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept {
-  if (m_stepMode < 0 || context->m_pThread != m_stepThread) return false;
+bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) noexcept {
   const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
-  const bool sameStatement = here.element == m_stepStart.element && here.statement == m_stepStart.statement;
-  if (sameStatement && depth == m_stepDepth) return false;
-  return m_stepMode != kStepOver || depth <= m_stepDepth;
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  if (m_step.mode < 0 || context->m_pThread != m_step.thread) return false;
+  const bool sameStatement = here.element == m_step.start.element && here.statement == m_step.start.statement;
+  if (sameStatement && depth == m_step.depth) return false;
+  return m_step.mode != kStepOver || depth <= m_step.depth;
+}
+
+SDebugCodeLocation CDebugLink::StepStart() noexcept {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  try {
+    return m_step.start;
+  } catch (...) {
+    return {};
+  }
+}
+
+void CDebugLink::EndStep() noexcept {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  m_step = SStep();
+}
+
+void CDebugLink::ThreadEnded(const SThreadRecord* thread) noexcept {
+  {
+    // A later thread may get the same record: it is not the stepping one.
+    std::lock_guard<std::mutex> hold(m_stateLock);
+    if (m_step.thread == thread) {
+      m_step = SStep();
+      m_collectReturns = false;
+    }
+  }
+  m_threads.ThreadEnded(thread);
 }
 
 bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t) noexcept {
@@ -451,7 +477,7 @@ int32_t CDebugLink::nServeStop(const SThreadEntry& entry, bool report) noexcept 
   m_stopCode = entry.stopCode;
   if (report) m_previous = m_here;
   m_here = entry.here;
-  m_stepMode = -1;
+  EndStep();
   RefreshThreadList(entry.context);
   int32_t result = kLoopRun;
   if (!report || nReportStop(entry.stopCode) == kReportServe) {
