@@ -57,6 +57,9 @@ IComponentManager* CCompilerLink::pManager() const noexcept {
 }
 
 int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
+  // Another thread that asks meanwhile waits for the preparation; the
+  // preparing thread asking again is answered that it is under way.
+  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_preparing) return kCompilerPreparing;
   if (m_compile) return kCompilerReady;
   // Set until the preparation succeeds: a failed one is not tried again.
@@ -169,6 +172,7 @@ bool CCompilerLink::bCompile(SCompilerRequest& request, const std::u16string& so
 }
 
 std::u16string CCompilerLink::LastMessage() noexcept {
+  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   try {
     return m_compile ? CompilerMessage() : std::u16string(kUnavailableMessage);
   } catch (...) {

@@ -5,6 +5,7 @@
 // interface and the compiled block taken back. The operations of the
 // compiler's objects are called by their positions.
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "vm/code/project/RuntimeCode.h"
@@ -130,6 +131,8 @@ class CCompilerLink final : public IRuntimeCompiler {
   std::u16string CompilerMessage() const;
 
   IComponentManager* m_manager;
+  // Guards the preparation and the three members after it, set once.
+  std::recursive_mutex m_prepareLock;
   bool m_preparing = false;
   ICompilerObject* m_compiler = nullptr;
   ICompileInterface* m_compile = nullptr;

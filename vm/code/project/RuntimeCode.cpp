@@ -76,6 +76,13 @@ void ReportCompilerMissing(CProject& project, CXError& error) noexcept {
   error.SetError(VmModuleInfo(), kErrComponentLibraryMissing, u"kp200cpl", project.Name().c_str());
 }
 
+int32_t bEnsureRuntimeCompiler(CProject& project, CXError& error) noexcept {
+  const int32_t loaded = ProjectCompiler(project).nLoadCompiler();
+  if (loaded == kCompilerAvailable || loaded == kCompilerNotRetried) return loaded;
+  ReportCompilerMissing(project, error);
+  return 0;
+}
+
 CCodeEntry* pInstallCompiledCode(CProject& project, const std::u16string& dottedName, ICompiledCode* code,
                                  SCompileKind kind, CXError& error, bool* removed) noexcept {
   Normalise(kind);

@@ -102,6 +102,10 @@ class CAbsentCompiler final : public IRuntimeCompiler {
 IRuntimeCompiler& ProjectCompiler(CProject& project) noexcept;
 // Error 5768 naming the compiler component that could not be loaded.
 void ReportCompilerMissing(CProject& project, CXError& error) noexcept;
+// Makes sure the project's run-time compiler is loaded: kCompilerAvailable,
+// kCompilerNotRetried (being loaded, or not asked again), or 0 with error
+// 5768 when it cannot be.
+int32_t bEnsureRuntimeCompiler(CProject& project, CXError& error) noexcept;
 
 // What a named compilation gives back to a place for a procedure: the code
 // instance bound to the entry, and its name.

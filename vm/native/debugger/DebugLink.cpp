@@ -42,14 +42,13 @@ std::u16string ProcedureName(const CRunningCode& code) {
   return dot == std::u16string::npos ? full : full.substr(dot + 1);
 }
 
-// Whether the run-time compiler that evaluates expressions can be had
-// (loaded now or before, or being loaded).
-bool bExpressionCompilerAvailable() noexcept {
+// Whether the run's compiler that evaluates expressions can be had (loaded
+// now or before, or being loaded).
+bool bRunCompilerAvailable() noexcept {
   CVM* vm = CVM::pGet();
   CProject* project = vm && vm->Run().project ? vm->Run().project->pProject() : nullptr;
-  if (!project) return false;
-  const int32_t loaded = ProjectCompiler(*project).nLoadCompiler();
-  return loaded == kCompilerAvailable || loaded == kCompilerNotRetried;
+  CXError error;
+  return project && bEnsureRuntimeCompiler(*project, error);
 }
 
 }  // namespace
@@ -438,6 +437,12 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
   }
   // The stopped thread running code for the debugger does not stop again.
   if (!m_bActive || (m_inDebugger && m_stopped == context)) return true;
+  // Asked once, before the dialogue is taken: loading the compiler may take
+  // long and must not hold up the other threads' messages.
+  try {
+    std::call_once(m_compilerChecked, [this] { m_compilerAvailable = bRunCompilerAvailable(); });
+  } catch (...) {
+  }
   SThreadEntry entry;
   entry.context = context;
   entry.thread = context->m_pThread;
@@ -513,7 +518,7 @@ void CDebugLink::SelectThread(size_t index) noexcept {
 }
 
 int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
-  if (!bExpressionCompilerAvailable() && !bTellNoCompiler()) return kReportResume;
+  if (!m_compilerAvailable && !bTellNoCompiler()) return kReportResume;
   CBinaryStream body, reply;
   uint32_t answer = 0;
   const bool written = body.WriteInt32(kStopVersion) && WriteCodeLocation(body, m_here) && body.WriteInt64(0) &&

@@ -167,6 +167,11 @@ class CDebugLink final : public CDebuggerLink {
   std::atomic<bool> m_collectReturns{false};
   std::atomic<bool> m_dropped{false};
 
+  // Whether the run-time compiler can evaluate expressions: known after
+  // the first stop.
+  std::once_flag m_compilerChecked;
+  std::atomic<bool> m_compilerAvailable{false};
+
   CWatchList m_watches;
   std::vector<SDebugExpression> m_variables;
   std::vector<SDebugExpression> m_automatic;
