@@ -92,6 +92,7 @@ int32_t CDebugLink::nStart(SDebugLinkParams& params) noexcept {
 void CDebugLink::Stop() noexcept {
   m_bActive = false;
   m_bBreakpointsInForce = false;
+  m_collectReturns = false;
   m_threads.End();
   {
     std::lock_guard<std::mutex> hold(m_listenLock);
@@ -103,7 +104,11 @@ void CDebugLink::Stop() noexcept {
   // peer gone and ends.
   if (m_channel) m_channel->CloseWithGoodbye();
   if (m_listener.joinable()) m_listener.join();
-  m_channel.reset();
+  {
+    // A sender that took the dialogue before the end still uses it.
+    std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
+    m_channel.reset();
+  }
   std::lock_guard<std::mutex> hold(m_stateLock);
   m_breakpoints.clear();
 }
