@@ -313,7 +313,7 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
   const SFrame* frame = pSelectedFrame();
   try {
     if (number == kMsgVariableCount) {
-      list = frame ? VariablesOf(*frame, word) : std::vector<SDebugExpression>();
+      list = frame ? VariablesOf(*frame, word, m_link.m_displayMode) : std::vector<SDebugExpression>();
       return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(word) && answer.WriteInt32(uint32_t(list.size()));
     }
     if (number == kMsgAutomaticCount) {
@@ -356,6 +356,7 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
     if (entry.fixed) {
       result.flags = entry.flags;
       result.text = entry.value;
+      result.typeCode = entry.typeCode;
     } else {
       Evaluate(entry.text, &result);
     }

@@ -4,11 +4,18 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/ServiceClassOperations.h"
+#include "vm/native/debugger/DebugValueText.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberEntries.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageTypedValue.h"
 
 namespace debuglink {
 
@@ -17,7 +24,9 @@ namespace {
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 constexpr int32_t kKindLocal = 1;
+constexpr int32_t kKindMember = 4;
 constexpr uint32_t kVariablesLocal = 1;
+constexpr uint32_t kVariablesMembers = 4;
 constexpr uint16_t kNullFlag = 0x0100;
 
 char16_t Upper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
@@ -57,6 +66,43 @@ bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation*
   }
   evaluation->flags |= kEvaluated;
   return true;
+}
+
+// The local variables of the frame's code, each evaluated.
+void AddLocals(const SFrame& frame, std::vector<SDebugExpression>& list) {
+  for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
+    CVariable* local = frame.code->pLocal(i);
+    const char16_t* name = local ? local->pszGetName() : nullptr;
+    if (!name || !*name) continue;
+    SDebugExpression expression;
+    expression.text = expression.name = name;
+    expression.kind = kKindLocal;
+    if (bEvaluateExpression(frame, &expression)) list.push_back(std::move(expression));
+  }
+}
+
+// The members of the object the frame's code runs for, as its class lays
+// them out, each shown as the debugger shows values.
+void AddObjectMembers(const SFrame& frame, uint32_t displayMode, std::vector<SDebugExpression>& list) {
+  const SObjectHolder* self = frame.context ? frame.context->pRunningSelf() : nullptr;
+  CInstance* instance = self ? pHeldInstance(*self) : nullptr;
+  if (CInstance::nCheckValid(instance, 0, nullptr, nullptr) != kInstanceUsable) return;
+  CClassDescription* description = instance->pDescription();
+  if (!description) return;
+  const uint8_t* members = instance->pDataBase() + description->nDataDisplacement() + description->m_nBasePartSize;
+  for (const CVariableEntry* member : description->m_variables) {
+    if (!member || member->bStatic()) continue;
+    CTypedValue value;
+    SDebugExpression expression;
+    if (ConvertStorageToTypedValue(members + member->nOffset, member->type, &value) != 0 ||
+        !FormatValueForDebugger(value, &expression.value, kDefaultMaximum, &expression.flags, displayMode))
+      continue;
+    expression.text = expression.name = member->name;
+    expression.kind = kKindMember;
+    expression.fixed = true;  // read here: the frame's expressions know no members
+    expression.typeCode = member->type.nCode();
+    list.push_back(std::move(expression));
+  }
 }
 
 }  // namespace
@@ -225,19 +271,12 @@ int32_t CWatchList::nCheckChangeWatch(const SFrame& frame) noexcept {
   return -1;
 }
 
-std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags) noexcept {
+std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags, uint32_t displayMode) noexcept {
   std::vector<SDebugExpression> list;
-  if (!(flags & kVariablesLocal) || !frame.code) return list;
+  if (!frame.code) return list;
   try {
-    for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
-      CVariable* local = frame.code->pLocal(i);
-      const char16_t* name = local ? local->pszGetName() : nullptr;
-      if (!name || !*name) continue;
-      SDebugExpression expression;
-      expression.text = expression.name = name;
-      expression.kind = kKindLocal;
-      if (bEvaluateExpression(frame, &expression)) list.push_back(std::move(expression));
-    }
+    if (flags & kVariablesLocal) AddLocals(frame, list);
+    if (flags & kVariablesMembers) AddObjectMembers(frame, displayMode, list);
   } catch (...) {
   }
   return list;
