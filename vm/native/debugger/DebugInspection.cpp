@@ -14,6 +14,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberEntries.h"
+#include "vm/types/classes/MemberTable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 
@@ -81,16 +82,20 @@ void AddLocals(const SFrame& frame, std::vector<SDebugExpression>& list) {
   }
 }
 
-// The members of the object the frame's code runs for, as its class lays
-// them out, each shown as the debugger shows values.
+// The members of the object the frame's code runs for, as the class of the
+// part it sees them through (a base class's for a method of that class)
+// lays them out, each shown as the debugger shows values.
 void AddObjectMembers(const SFrame& frame, uint32_t displayMode, std::vector<SDebugExpression>& list) {
   const SObjectHolder* self = frame.context ? frame.context->pRunningSelf() : nullptr;
   CInstance* instance = self ? pHeldInstance(*self) : nullptr;
   if (CInstance::nCheckValid(instance, 0, nullptr, nullptr) != kInstanceUsable) return;
   CClassDescription* description = instance->pDescription();
-  if (!description) return;
-  const uint8_t* members = instance->pDataBase() + description->nDataDisplacement() + description->m_nBasePartSize;
-  for (const CVariableEntry* member : description->m_variables) {
+  const auto* view = static_cast<const CMemberTable*>(self->pClassView);
+  CClassDescription* part = view ? view->pDescription() : description;
+  if (!description || !part) return;
+  const uint8_t* members = instance->pDataBase() + description->nDataDisplacement() +
+                           (view ? view->nDataOffset() : 0) + part->m_nBasePartSize;
+  for (const CVariableEntry* member : part->m_variables) {
     if (!member || member->bStatic()) continue;
     CTypedValue value;
     SDebugExpression expression;

@@ -141,4 +141,45 @@ TEST_F(WatchListTest, TheMembersOfTheFramesObjectAreListed) {
   testclasses::Free({car});
 }
 
+// A method of a base class runs for the object seen through that class's
+// part: the members listed are that class's, read in that part.
+TEST_F(WatchListTest, TheMembersListedAreThoseOfThePartTheFramesCodeSees) {
+  CClassDescription* vehicle = testclasses::NewClass(u"Vehicle");
+  testclasses::AddVariable(vehicle, u"Speed", 0);
+  testclasses::Finish(vehicle);
+  CClassDescription* car = testclasses::NewClass(u"Car", {vehicle});
+  testclasses::AddVariable(car, u"Wheels", 0);
+  testclasses::Finish(car);
+  CInstance* instance = CInstance::pNew(car);
+  ASSERT_NE(instance, nullptr);
+  uint8_t* data = instance->pDataBase() + car->nDataDisplacement();
+  const int32_t speed = 7, wheels = 4;
+  std::memcpy(data + car->m_bases[0].nOffset + vehicle->m_nBasePartSize, &speed, 4);
+  std::memcpy(data + car->m_nBasePartSize, &wheels, 4);
+  h.context.m_pCodeInstance = h.code.get();
+  h.context.m_pSelfCode = h.code.get();
+  struct SCase {
+    CMemberTable* view;
+    const char16_t* name;
+    const char16_t* value;
+  } const cases[] = {
+      {nullptr, u"Wheels", u"4"},
+      {&car->MemberTable(), u"Wheels", u"4"},
+      {car->MemberTable().pFindNode(vehicle), u"Speed", u"7"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    MakeClassInstanceRecord(&h.context.m_SelfValue, instance);
+    h.context.m_SelfValue.pClassView = c.view;
+    const std::vector<SDebugExpression> variables = VariablesOf(frame, 4, 0);
+    ASSERT_EQ(variables.size(), 1u);
+    EXPECT_EQ(variables[0].name, c.name);
+    EXPECT_EQ(variables[0].value, c.value);
+  }
+  h.context.m_SelfValue = SObjectHolder{};
+  h.context.m_pSelfCode = nullptr;
+  instance->Release();
+  testclasses::Free({car, vehicle});
+}
+
 }  // namespace
