@@ -380,12 +380,20 @@ bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexce
 }
 
 bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) noexcept {
+  int32_t mode, stepDepth;
+  bool sameStatement;
+  {
+    // Every line of every thread comes here: the frames are counted only
+    // for the stepping thread.
+    std::lock_guard<std::mutex> hold(m_stateLock);
+    if (m_step.mode < 0 || context->m_pThread != m_step.thread) return false;
+    mode = m_step.mode;
+    stepDepth = m_step.depth;
+    sameStatement = here.element == m_step.start.element && here.statement == m_step.start.statement;
+  }
   const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
-  std::lock_guard<std::mutex> hold(m_stateLock);
-  if (m_step.mode < 0 || context->m_pThread != m_step.thread) return false;
-  const bool sameStatement = here.element == m_step.start.element && here.statement == m_step.start.statement;
-  if (sameStatement && depth == m_step.depth) return false;
-  return m_step.mode != kStepOver || depth <= m_step.depth;
+  if (sameStatement && depth == stepDepth) return false;
+  return mode != kStepOver || depth <= stepDepth;
 }
 
 SDebugCodeLocation CDebugLink::StepStart() noexcept {
