@@ -125,13 +125,15 @@ class CCompilerLink final : public IRuntimeCompiler {
   void SetMainCodeSource(const CCodeSource&) noexcept override {}
   bool bCompile(SCompilerRequest& request, const std::u16string& source) noexcept override;
   std::u16string LastMessage() noexcept override;
+  void Unload() noexcept override;
 
  private:
   IComponentManager* pManager() const noexcept;
   std::u16string CompilerMessage() const;
 
   IComponentManager* m_manager;
-  // Guards the preparation and the three members after it, set once.
+  // Guards the preparation and the three members after it, set once per
+  // load of the component.
   std::recursive_mutex m_prepareLock;
   bool m_preparing = false;
   ICompilerObject* m_compiler = nullptr;

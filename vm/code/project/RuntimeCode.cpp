@@ -52,6 +52,8 @@ int32_t nCompile(IRuntimeCompiler& compiler, const std::u16string& name, const s
   return answer == kCompilerUnavailable ? kCompilerUnavailable : kCompileError;
 }
 
+IRuntimeCompiler* gRunTimeCompiler = nullptr;
+
 bool bIsRunTimeEntry(const CCodeEntry& entry) { return (entry.nFlags & kEntryCompiledAtRunTime) != 0; }
 
 // The name a procedure made from the entry carries.
@@ -70,6 +72,14 @@ IRuntimeCompiler& ProjectCompiler(CProject& project) noexcept {
   static CAbsentCompiler absent;
   IRuntimeCompiler* installed = project.Environment().compiler;
   return installed ? *installed : absent;
+}
+
+void SetRunTimeCompiler(IRuntimeCompiler* compiler) noexcept { gRunTimeCompiler = compiler; }
+
+IRuntimeCompiler* pRunTimeCompiler() noexcept { return gRunTimeCompiler; }
+
+void ReleaseRunTimeCompiler() noexcept {
+  if (gRunTimeCompiler) gRunTimeCompiler->Unload();
 }
 
 void ReportCompilerMissing(CProject& project, CXError& error) noexcept {

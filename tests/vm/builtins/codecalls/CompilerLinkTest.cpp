@@ -158,6 +158,27 @@ TEST(CompilerLinkTest, AFailedPreparationIsNotTriedAgain) {
   EXPECT_EQ(manager.requests, 1);
 }
 
+// Before its component unloads the link gives the compiler back; the next
+// use asks for it again, also after a failed preparation.
+TEST(CompilerLinkTest, AnUnloadGivesTheCompilerBackAndTheNextUseAsksAgain) {
+  for (const int32_t prepares : {1, 0}) {
+    SCOPED_TRACE(prepares);
+    CRefusingCompiler compiler;
+    compiler.prepares = prepares;
+    CCompilerManager manager(&compiler);
+    CCompilerLink link(&manager);
+    const int32_t answer = prepares ? kCompilerReady : kCompilerFailed;
+    EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
+    link.Unload();
+    EXPECT_EQ(compiler.references, 0);
+    link.Unload();
+    EXPECT_EQ(compiler.references, 0) << "given back once";
+    compiler.references = 1;
+    EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
+    EXPECT_EQ(manager.requests, 2);
+  }
+}
+
 TEST(CompilerLinkTest, WithoutTheComponentEveryCompilationAnswersUnavailable) {
   CCompilerManager manager(nullptr);
   CCompilerLink link(&manager);
