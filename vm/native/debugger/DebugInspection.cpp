@@ -82,9 +82,41 @@ void AddLocals(const SFrame& frame, std::vector<SDebugExpression>& list) {
   }
 }
 
+// A member whose value is at the storage, shown as the debugger shows
+// values; left out when it has no such text.
+void AddMember(const CVariableEntry& member, const uint8_t* storage, uint32_t displayMode,
+               std::vector<SDebugExpression>& list) {
+  CTypedValue value;
+  SDebugExpression expression;
+  if (ConvertStorageToTypedValue(storage, member.type, &value) != 0 ||
+      !FormatValueForDebugger(value, &expression.value, kDefaultMaximum, &expression.flags, displayMode))
+    return;
+  expression.text = expression.name = member.name;
+  expression.kind = kKindMember;
+  expression.fixed = true;  // read here: the frame's expressions know no members
+  expression.typeCode = member.type.nCode();
+  list.push_back(std::move(expression));
+}
+
+// The members of a class part whose data starts at partData: its own in
+// their order (the static ones from its static block, once there is one),
+// then those of its bases in theirs.
+void AddPartMembers(const CClassDescription& part, const uint8_t* partData, uint32_t displayMode,
+                    std::vector<SDebugExpression>& list) {
+  for (const CVariableEntry* member : part.m_variables) {
+    if (!member) continue;
+    const uint8_t* block = member->bStatic() ? part.m_pStaticData : partData + part.m_nBasePartSize;
+    if (block) AddMember(*member, block + member->nOffset, displayMode, list);
+  }
+  // The bases of a class are class descriptions.
+  for (const SBaseLink& base : part.m_bases)
+    if (base.pBase)
+      AddPartMembers(*static_cast<const CClassDescription*>(base.pBase), partData + base.nOffset, displayMode, list);
+}
+
 // The members of the object the frame's code runs for, as the class of the
 // part it sees them through (a base class's for a method of that class)
-// lays them out, each shown as the debugger shows values.
+// lays them out.
 void AddObjectMembers(const SFrame& frame, uint32_t displayMode, std::vector<SDebugExpression>& list) {
   const SObjectHolder* self = frame.context ? frame.context->pRunningSelf() : nullptr;
   CInstance* instance = self ? pHeldInstance(*self) : nullptr;
@@ -93,21 +125,8 @@ void AddObjectMembers(const SFrame& frame, uint32_t displayMode, std::vector<SDe
   const auto* view = static_cast<const CMemberTable*>(self->pClassView);
   CClassDescription* part = view ? view->pDescription() : description;
   if (!description || !part) return;
-  const uint8_t* members = instance->pDataBase() + description->nDataDisplacement() +
-                           (view ? view->nDataOffset() : 0) + part->m_nBasePartSize;
-  for (const CVariableEntry* member : part->m_variables) {
-    if (!member || member->bStatic()) continue;
-    CTypedValue value;
-    SDebugExpression expression;
-    if (ConvertStorageToTypedValue(members + member->nOffset, member->type, &value) != 0 ||
-        !FormatValueForDebugger(value, &expression.value, kDefaultMaximum, &expression.flags, displayMode))
-      continue;
-    expression.text = expression.name = member->name;
-    expression.kind = kKindMember;
-    expression.fixed = true;  // read here: the frame's expressions know no members
-    expression.typeCode = member->type.nCode();
-    list.push_back(std::move(expression));
-  }
+  AddPartMembers(*part, instance->pDataBase() + description->nDataDisplacement() + (view ? view->nDataOffset() : 0),
+                 displayMode, list);
 }
 
 }  // namespace

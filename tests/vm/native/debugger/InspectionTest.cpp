@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -135,14 +136,29 @@ TEST_F(WatchListTest, TheMembersOfTheFramesObjectAreListed) {
       EXPECT_EQ(variables[i].fixed, c.kinds[i] == 4) << "members are not expressions of the frame";
     }
   }
+  // The static member is listed, in its place, once the class has its
+  // static block.
+  car->m_pStaticData = static_cast<uint8_t*>(std::calloc(1, car->m_nStaticSize));
+  ASSERT_NE(car->m_pStaticData, nullptr);
+  const int32_t made = 2024;
+  std::memcpy(car->m_pStaticData, &made, 4);
+  const std::vector<SDebugExpression> listed = VariablesOf(frame, 4, 0);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1].name, u"Wheels");
+  EXPECT_EQ(listed[2].name, u"Made");
+  EXPECT_EQ(listed[2].value, u"2024");
+  EXPECT_EQ(listed[2].kind, 4);
+  std::free(car->m_pStaticData);
+  car->m_pStaticData = nullptr;
   h.context.m_SelfValue = SObjectHolder{};
   h.context.m_pSelfCode = nullptr;
   instance->Release();
   testclasses::Free({car});
 }
 
-// A method of a base class runs for the object seen through that class's
-// part: the members listed are that class's, read in that part.
+// The members listed are those of the class part the frame's code sees
+// the object through, its bases' after its own: a method of a base class
+// sees that class's, read in that part.
 TEST_F(WatchListTest, TheMembersListedAreThoseOfThePartTheFramesCodeSees) {
   CClassDescription* vehicle = testclasses::NewClass(u"Vehicle");
   testclasses::AddVariable(vehicle, u"Speed", 0);
@@ -160,21 +176,22 @@ TEST_F(WatchListTest, TheMembersListedAreThoseOfThePartTheFramesCodeSees) {
   h.context.m_pSelfCode = h.code.get();
   struct SCase {
     CMemberTable* view;
-    const char16_t* name;
-    const char16_t* value;
+    std::vector<std::u16string> names, values;
   } const cases[] = {
-      {nullptr, u"Wheels", u"4"},
-      {&car->MemberTable(), u"Wheels", u"4"},
-      {car->MemberTable().pFindNode(vehicle), u"Speed", u"7"},
+      {nullptr, {u"Wheels", u"Speed"}, {u"4", u"7"}},
+      {&car->MemberTable(), {u"Wheels", u"Speed"}, {u"4", u"7"}},
+      {car->MemberTable().pFindNode(vehicle), {u"Speed"}, {u"7"}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(&c - cases);
     MakeClassInstanceRecord(&h.context.m_SelfValue, instance);
     h.context.m_SelfValue.pClassView = c.view;
     const std::vector<SDebugExpression> variables = VariablesOf(frame, 4, 0);
-    ASSERT_EQ(variables.size(), 1u);
-    EXPECT_EQ(variables[0].name, c.name);
-    EXPECT_EQ(variables[0].value, c.value);
+    ASSERT_EQ(variables.size(), c.names.size());
+    for (size_t i = 0; i < variables.size(); ++i) {
+      EXPECT_EQ(variables[i].name, c.names[i]);
+      EXPECT_EQ(variables[i].value, c.values[i]);
+    }
   }
   h.context.m_SelfValue = SObjectHolder{};
   h.context.m_pSelfCode = nullptr;
