@@ -1,5 +1,7 @@
 #include "vm/Source/DebuggerGlobals.h"
 
+#include <atomic>
+
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/variables/model/Variable.h"
@@ -28,7 +30,8 @@ void ListOwnGlobals(CExecContext* pContext, CDebuggerLink* pDebugger, IDebuggerV
   }
 }
 
-CDebuggerLink* gpRunDebuggerLink = nullptr;
+// Written at the run's start and close, read by every thread.
+std::atomic<CDebuggerLink*> gpRunDebuggerLink{nullptr};
 
 }  // namespace
 

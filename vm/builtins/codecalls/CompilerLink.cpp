@@ -7,6 +7,10 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/startup/components/ComponentManager.h"
 
+// Calls the compiler's objects by their operations' positions: this library
+// does not carry their type information for the sanitizer to check.
+#define KP_COMPILER_CALL __attribute__((no_sanitize("vptr")))
+
 namespace {
 
 // The compiler's main object in its component.
@@ -48,15 +52,24 @@ class CBlockCode final : public ICompiledCode {
 
 }  // namespace
 
-CCompilerLink::~CCompilerLink() {
+CCompilerLink::~CCompilerLink() { Unload(); }
+
+KP_COMPILER_CALL void CCompilerLink::Unload() noexcept {
+  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_compiler) m_compiler->Release();
+  m_compiler = nullptr;
+  m_compile = nullptr;
+  m_preparing = false;
 }
 
 IComponentManager* CCompilerLink::pManager() const noexcept {
   return m_manager ? m_manager : CComponentManager::pCurrent();
 }
 
-int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
+KP_COMPILER_CALL int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
+  // Another thread that asks meanwhile waits for the preparation; the
+  // preparing thread asking again is answered that it is under way.
+  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_preparing) return kCompilerPreparing;
   if (m_compile) return kCompilerReady;
   // Set until the preparation succeeds: a failed one is not tried again.
@@ -75,12 +88,12 @@ int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
   return kCompilerReady;
 }
 
-std::u16string CCompilerLink::CompilerMessage() const {
+KP_COMPILER_CALL std::u16string CCompilerLink::CompilerMessage() const {
   const char16_t* text = m_compile ? m_compile->GetErrorText() : nullptr;
   return text ? text : u"";
 }
 
-int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
+KP_COMPILER_CALL int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
                                     std::u16string& message, SCompiledBlock** block, bool immediate,
                                     CXError* error) noexcept {
   if (block) *block = nullptr;
@@ -112,7 +125,7 @@ int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16st
   }
 }
 
-CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool kindFlag, void* owner,
+KP_COMPILER_CALL CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool kindFlag, void* owner,
                                              uint32_t option, CXError* error) noexcept {
   if (nEnsureCompiler(error) != kCompilerReady || source.empty()) return nullptr;
   SCompileRequest request;
@@ -129,7 +142,7 @@ CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool 
   return module;
 }
 
-void CCompilerLink::ReleaseBlock(SCompiledBlock* block) noexcept {
+KP_COMPILER_CALL void CCompilerLink::ReleaseBlock(SCompiledBlock* block) noexcept {
   if (block && m_compile) m_compile->FreeCompiledCode(block);
 }
 
@@ -169,6 +182,7 @@ bool CCompilerLink::bCompile(SCompilerRequest& request, const std::u16string& so
 }
 
 std::u16string CCompilerLink::LastMessage() noexcept {
+  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   try {
     return m_compile ? CompilerMessage() : std::u16string(kUnavailableMessage);
   } catch (...) {
@@ -180,3 +194,10 @@ CCompilerLink& RunTimeCompilerLink() noexcept {
   static CCompilerLink link;
   return link;
 }
+
+namespace {
+
+// The running application's project compiles through this same link.
+__attribute__((constructor)) void InstallRunTimeCompiler() { SetRunTimeCompiler(&RunTimeCompilerLink()); }
+
+}  // namespace

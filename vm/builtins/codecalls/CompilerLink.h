@@ -5,6 +5,7 @@
 // interface and the compiled block taken back. The operations of the
 // compiler's objects are called by their positions.
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "vm/code/project/RuntimeCode.h"
@@ -124,12 +125,16 @@ class CCompilerLink final : public IRuntimeCompiler {
   void SetMainCodeSource(const CCodeSource&) noexcept override {}
   bool bCompile(SCompilerRequest& request, const std::u16string& source) noexcept override;
   std::u16string LastMessage() noexcept override;
+  void Unload() noexcept override;
 
  private:
   IComponentManager* pManager() const noexcept;
   std::u16string CompilerMessage() const;
 
   IComponentManager* m_manager;
+  // Guards the preparation and the three members after it, set once per
+  // load of the component.
+  std::recursive_mutex m_prepareLock;
   bool m_preparing = false;
   ICompilerObject* m_compiler = nullptr;
   ICompileInterface* m_compile = nullptr;

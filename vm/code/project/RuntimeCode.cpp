@@ -52,6 +52,8 @@ int32_t nCompile(IRuntimeCompiler& compiler, const std::u16string& name, const s
   return answer == kCompilerUnavailable ? kCompilerUnavailable : kCompileError;
 }
 
+IRuntimeCompiler* gRunTimeCompiler = nullptr;
+
 bool bIsRunTimeEntry(const CCodeEntry& entry) { return (entry.nFlags & kEntryCompiledAtRunTime) != 0; }
 
 // The name a procedure made from the entry carries.
@@ -72,8 +74,23 @@ IRuntimeCompiler& ProjectCompiler(CProject& project) noexcept {
   return installed ? *installed : absent;
 }
 
+void SetRunTimeCompiler(IRuntimeCompiler* compiler) noexcept { gRunTimeCompiler = compiler; }
+
+IRuntimeCompiler* pRunTimeCompiler() noexcept { return gRunTimeCompiler; }
+
+void ReleaseRunTimeCompiler() noexcept {
+  if (gRunTimeCompiler) gRunTimeCompiler->Unload();
+}
+
 void ReportCompilerMissing(CProject& project, CXError& error) noexcept {
   error.SetError(VmModuleInfo(), kErrComponentLibraryMissing, u"kp200cpl", project.Name().c_str());
+}
+
+int32_t bEnsureRuntimeCompiler(CProject& project, CXError& error) noexcept {
+  const int32_t loaded = ProjectCompiler(project).nLoadCompiler();
+  if (loaded == kCompilerAvailable || loaded == kCompilerNotRetried) return loaded;
+  ReportCompilerMissing(project, error);
+  return 0;
 }
 
 CCodeEntry* pInstallCompiledCode(CProject& project, const std::u16string& dottedName, ICompiledCode* code,

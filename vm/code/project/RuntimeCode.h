@@ -78,6 +78,9 @@ class IRuntimeCompiler {
   // LastMessage).
   virtual bool bCompile(SCompilerRequest& request, const std::u16string& source) noexcept = 0;
   virtual std::u16string LastMessage() noexcept = 0;
+  // Gives back what the compiler's component made, before the component
+  // unloads; the next use loads it again.
+  virtual void Unload() noexcept {}
 
  protected:
   ~IRuntimeCompiler() = default;
@@ -100,8 +103,19 @@ class CAbsentCompiler final : public IRuntimeCompiler {
 // The project's compiler: the one installed in its environment, else the
 // absent one.
 IRuntimeCompiler& ProjectCompiler(CProject& project) noexcept;
+// The run-time compiler the running application's project is given,
+// installed at library start by the layer that links with the component;
+// null until then.
+void SetRunTimeCompiler(IRuntimeCompiler* compiler) noexcept;
+IRuntimeCompiler* pRunTimeCompiler() noexcept;
+// Unloads that compiler, if there is one (the components are unloading).
+void ReleaseRunTimeCompiler() noexcept;
 // Error 5768 naming the compiler component that could not be loaded.
 void ReportCompilerMissing(CProject& project, CXError& error) noexcept;
+// Makes sure the project's run-time compiler is loaded: kCompilerAvailable,
+// kCompilerNotRetried (being loaded, or not asked again), or 0 with error
+// 5768 when it cannot be.
+int32_t bEnsureRuntimeCompiler(CProject& project, CXError& error) noexcept;
 
 // What a named compilation gives back to a place for a procedure: the code
 // instance bound to the entry, and its name.

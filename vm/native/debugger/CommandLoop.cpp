@@ -202,27 +202,26 @@ bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
   if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
   CDebugLink& link = m_link;
   link.m_collectReturns = false;
-  {
-    std::lock_guard<std::mutex> hold(link.m_stateLock);
-    link.m_returns.clear();
-  }
-  link.m_stepMode = -1;
   CExecContext* context = link.m_stopped;
+  std::lock_guard<std::mutex> hold(link.m_stateLock);
+  link.m_returns.clear();
+  link.m_step = CDebugLink::SStep();
   switch (mode) {
     case kStepInto:
     case kStepOver:
     case kStepPlain:
-      link.m_stepMode = mode == kStepOver ? kStepOver : kStepInto;
-      link.m_stepThread = context ? context->m_pThread : nullptr;
-      link.m_stepStart = link.m_here;
-      link.m_stepDepth = context ? int32_t(FramesOf(context).size()) + context->m_nCallDepth : 0;
+      link.m_step.mode = mode == kStepOver ? kStepOver : kStepInto;
+      link.m_step.thread = context ? context->m_pThread : nullptr;
+      try {
+        link.m_step.start = link.m_here;
+      } catch (...) {
+        return false;
+      }
+      link.m_step.depth = context ? int32_t(FramesOf(context).size()) + context->m_nCallDepth : 0;
       link.m_collectReturns = mode != kStepPlain;
       break;
     case kRunTo:
-      {
-        std::lock_guard<std::mutex> hold(link.m_stateLock);
-        link.m_runTo = std::pair<int64_t, int32_t>{location.element, int32_t(location.statement)};
-      }
+      link.m_runTo = std::pair<int64_t, int32_t>{location.element, int32_t(location.statement)};
       break;
     default:
       break;
@@ -314,7 +313,7 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
   const SFrame* frame = pSelectedFrame();
   try {
     if (number == kMsgVariableCount) {
-      list = frame ? VariablesOf(*frame, word) : std::vector<SDebugExpression>();
+      list = frame ? VariablesOf(*frame, word, m_link.m_displayMode) : std::vector<SDebugExpression>();
       return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(word) && answer.WriteInt32(uint32_t(list.size()));
     }
     if (number == kMsgAutomaticCount) {
@@ -357,6 +356,7 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
     if (entry.fixed) {
       result.flags = entry.flags;
       result.text = entry.value;
+      result.typeCode = entry.typeCode;
     } else {
       Evaluate(entry.text, &result);
     }

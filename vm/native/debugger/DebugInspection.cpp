@@ -5,11 +5,19 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
+#include "common/values/CTypedValue.h"
 #include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/ServiceClassOperations.h"
+#include "vm/native/debugger/DebugValueText.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberEntries.h"
+#include "vm/types/classes/MemberTable.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageTypedValue.h"
 
 namespace debuglink {
 
@@ -18,7 +26,9 @@ namespace {
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 constexpr int32_t kKindLocal = 1;
+constexpr int32_t kKindMember = 4;
 constexpr uint32_t kVariablesLocal = 1;
+constexpr uint32_t kVariablesMembers = 4;
 constexpr uint16_t kNullFlag = 0x0100;
 
 char16_t Upper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
@@ -58,6 +68,66 @@ bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation*
   }
   evaluation->flags |= kEvaluated;
   return true;
+}
+
+// The local variables of the frame's code, each evaluated.
+void AddLocals(const SFrame& frame, std::vector<SDebugExpression>& list) {
+  for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
+    CVariable* local = frame.code->pLocal(i);
+    const char16_t* name = local ? local->pszGetName() : nullptr;
+    if (!name || !*name) continue;
+    SDebugExpression expression;
+    expression.text = expression.name = name;
+    expression.kind = kKindLocal;
+    if (bEvaluateExpression(frame, &expression)) list.push_back(std::move(expression));
+  }
+}
+
+// A member whose value is at the storage, shown as the debugger shows
+// values; left out when it has no such text.
+void AddMember(const CVariableEntry& member, const uint8_t* storage, uint32_t displayMode,
+               std::vector<SDebugExpression>& list) {
+  CTypedValue value;
+  SDebugExpression expression;
+  if (ConvertStorageToTypedValue(storage, member.type, &value) != 0 ||
+      !FormatValueForDebugger(value, &expression.value, kDefaultMaximum, &expression.flags, displayMode))
+    return;
+  expression.text = expression.name = member.name;
+  expression.kind = kKindMember;
+  expression.fixed = true;  // read here: the frame's expressions know no members
+  expression.typeCode = member.type.nCode();
+  list.push_back(std::move(expression));
+}
+
+// The members of a class part whose data starts at partData: its own in
+// their order (the static ones from its static block, once there is one),
+// then those of its bases in theirs.
+void AddPartMembers(const CClassDescription& part, const uint8_t* partData, uint32_t displayMode,
+                    std::vector<SDebugExpression>& list) {
+  for (const CVariableEntry* member : part.m_variables) {
+    if (!member) continue;
+    const uint8_t* block = member->bStatic() ? part.m_pStaticData : partData + part.m_nBasePartSize;
+    if (block) AddMember(*member, block + member->nOffset, displayMode, list);
+  }
+  // The bases of a class are class descriptions.
+  for (const SBaseLink& base : part.m_bases)
+    if (base.pBase)
+      AddPartMembers(*static_cast<const CClassDescription*>(base.pBase), partData + base.nOffset, displayMode, list);
+}
+
+// The members of the object the frame's code runs for, as the class of the
+// part it sees them through (a base class's for a method of that class)
+// lays them out.
+void AddObjectMembers(const SFrame& frame, uint32_t displayMode, std::vector<SDebugExpression>& list) {
+  const SObjectHolder* self = frame.context ? frame.context->pRunningSelf() : nullptr;
+  CInstance* instance = self ? pHeldInstance(*self) : nullptr;
+  if (CInstance::nCheckValid(instance, 0, nullptr, nullptr) != kInstanceUsable) return;
+  CClassDescription* description = instance->pDescription();
+  const auto* view = static_cast<const CMemberTable*>(self->pClassView);
+  CClassDescription* part = view ? view->pDescription() : description;
+  if (!description || !part) return;
+  AddPartMembers(*part, instance->pDataBase() + description->nDataDisplacement() + (view ? view->nDataOffset() : 0),
+                 displayMode, list);
 }
 
 }  // namespace
@@ -226,19 +296,12 @@ int32_t CWatchList::nCheckChangeWatch(const SFrame& frame) noexcept {
   return -1;
 }
 
-std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags) noexcept {
+std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags, uint32_t displayMode) noexcept {
   std::vector<SDebugExpression> list;
-  if (!(flags & kVariablesLocal) || !frame.code) return list;
+  if (!frame.code) return list;
   try {
-    for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
-      CVariable* local = frame.code->pLocal(i);
-      const char16_t* name = local ? local->pszGetName() : nullptr;
-      if (!name || !*name) continue;
-      SDebugExpression expression;
-      expression.text = expression.name = name;
-      expression.kind = kKindLocal;
-      if (bEvaluateExpression(frame, &expression)) list.push_back(std::move(expression));
-    }
+    if (flags & kVariablesLocal) AddLocals(frame, list);
+    if (flags & kVariablesMembers) AddObjectMembers(frame, displayMode, list);
   } catch (...) {
   }
   return list;

@@ -69,7 +69,7 @@ bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvalua
 struct SDebugExpression {
   std::u16string text;
   std::u16string name;
-  int32_t kind = 0;  // 1 local variable
+  int32_t kind = 0;  // 1 local variable, 4 member of the frame's object
   bool changeWatch = false;
   bool fixed = false;  // holds a fixed value text
   uint32_t flags = 0;
@@ -119,8 +119,9 @@ class CWatchList {
   int32_t m_changeWatches = 0;
 };
 
-// Variables of the frame by the request's flags (1: its local variables),
-// each evaluated; those that fail are left out.
-std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags) noexcept;
+// Variables of the frame by the request's flags (1: its local variables, 4:
+// the members of the object its code runs for), each evaluated; those that
+// fail are left out.
+std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags, uint32_t displayMode) noexcept;
 
 }  // namespace debuglink

@@ -40,13 +40,12 @@ std::u16string ProcedureName(const CRunningCode& code) {
   return dot == std::u16string::npos ? full : full.substr(dot + 1);
 }
 
-// Whether the run-time compiler that evaluates expressions can be had
-// (loaded now or before, or being loaded).
-bool bExpressionCompilerAvailable() noexcept {
+// Whether the run's compiler that evaluates expressions can be had (loaded
+// now or before, or being loaded).
+bool bRunCompilerAvailable() noexcept {
   CProject* project = pRunningProject();
-  if (!project) return false;
-  const int32_t loaded = ProjectCompiler(*project).nLoadCompiler();
-  return loaded == kCompilerAvailable || loaded == kCompilerNotRetried;
+  CXError error;
+  return project && bEnsureRuntimeCompiler(*project, error);
 }
 
 }  // namespace
@@ -90,6 +89,7 @@ int32_t CDebugLink::nStart(SDebugLinkParams& params) noexcept {
 void CDebugLink::Stop() noexcept {
   m_bActive = false;
   m_bBreakpointsInForce = false;
+  m_collectReturns = false;
   m_threads.End();
   {
     std::lock_guard<std::mutex> hold(m_listenLock);
@@ -101,7 +101,11 @@ void CDebugLink::Stop() noexcept {
   // peer gone and ends.
   if (m_channel) m_channel->CloseWithGoodbye();
   if (m_listener.joinable()) m_listener.join();
-  m_channel.reset();
+  {
+    // A sender that took the dialogue before the end still uses it.
+    std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
+    m_channel.reset();
+  }
   std::lock_guard<std::mutex> hold(m_stateLock);
   m_breakpoints.clear();
 }
@@ -112,11 +116,10 @@ void CDebugLink::Drop() noexcept {
   m_bActive = false;
   m_bBreakpointsInForce = false;
   m_bStopAtNextLine = false;
-  m_stepMode = -1;
+  EndStep();
 }
 
 void CDebugLink::EndProgram() noexcept {
-  m_endRequested = true;
   if (const auto end = InterpreterHooks().EndProgram) end(0);
 }
 
@@ -317,7 +320,7 @@ void CDebugLink::RecordTypedReturn(const std::u16string& name, const CTypedValue
   uint32_t flags = 0;
   const bool readable = hasValue && FormatValueForDebugger(*returned, &shown, kDefaultMaximum, &flags, m_displayMode);
   // The place of the call: the statement the step began at.
-  RecordReturnValue(name, m_stepStart, hasValue, readable ? &shown : nullptr);
+  RecordReturnValue(name, StepStart(), hasValue, readable ? &shown : nullptr);
 }
 
 void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept {
@@ -338,7 +341,7 @@ void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry
   if (copy.bToTypedValue(&value, 0, callee.m_pContext, &error))
     RecordTypedReturn(name, &value);
   else
-    RecordReturnValue(name, m_stepStart, true, nullptr);
+    RecordReturnValue(name, StepStart(), true, nullptr);
   if (copy.m_nOwns) copy.Clear(callee.m_pContext);
 }
 
@@ -373,12 +376,47 @@ bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexce
   return true;
 }
 
-bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept {
-  if (m_stepMode < 0 || context->m_pThread != m_stepThread) return false;
+bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) noexcept {
+  int32_t mode, stepDepth;
+  bool sameStatement;
+  {
+    // Every line of every thread comes here: the frames are counted only
+    // for the stepping thread.
+    std::lock_guard<std::mutex> hold(m_stateLock);
+    if (m_step.mode < 0 || context->m_pThread != m_step.thread) return false;
+    mode = m_step.mode;
+    stepDepth = m_step.depth;
+    sameStatement = here.element == m_step.start.element && here.statement == m_step.start.statement;
+  }
   const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
-  const bool sameStatement = here.element == m_stepStart.element && here.statement == m_stepStart.statement;
-  if (sameStatement && depth == m_stepDepth) return false;
-  return m_stepMode != kStepOver || depth <= m_stepDepth;
+  if (sameStatement && depth == stepDepth) return false;
+  return mode != kStepOver || depth <= stepDepth;
+}
+
+SDebugCodeLocation CDebugLink::StepStart() noexcept {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  try {
+    return m_step.start;
+  } catch (...) {
+    return {};
+  }
+}
+
+void CDebugLink::EndStep() noexcept {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  m_step = SStep();
+}
+
+void CDebugLink::ThreadEnded(const SThreadRecord* thread) noexcept {
+  {
+    // A later thread may get the same record: it is not the stepping one.
+    std::lock_guard<std::mutex> hold(m_stateLock);
+    if (m_step.thread == thread) {
+      m_step = SStep();
+      m_collectReturns = false;
+    }
+  }
+  m_threads.ThreadEnded(thread);
 }
 
 bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t) noexcept {
@@ -409,6 +447,12 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
   }
   // The stopped thread running code for the debugger does not stop again.
   if (!m_bActive || (m_inDebugger && m_stopped == context)) return true;
+  // Asked once, before the dialogue is taken: loading the compiler may take
+  // long and must not hold up the other threads' messages.
+  try {
+    std::call_once(m_compilerChecked, [this] { m_compilerAvailable = bRunCompilerAvailable(); });
+  } catch (...) {
+  }
   SThreadEntry entry;
   entry.context = context;
   entry.thread = context->m_pThread;
@@ -448,7 +492,7 @@ int32_t CDebugLink::nServeStop(const SThreadEntry& entry, bool report) noexcept 
   m_stopCode = entry.stopCode;
   if (report) m_previous = m_here;
   m_here = entry.here;
-  m_stepMode = -1;
+  EndStep();
   RefreshThreadList(entry.context);
   int32_t result = kLoopRun;
   if (!report || nReportStop(entry.stopCode) == kReportServe) {
@@ -484,7 +528,7 @@ void CDebugLink::SelectThread(size_t index) noexcept {
 }
 
 int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
-  if (!bExpressionCompilerAvailable() && !bTellNoCompiler()) return kReportResume;
+  if (!m_compilerAvailable && !bTellNoCompiler()) return kReportResume;
   CBinaryStream body, reply;
   uint32_t answer = 0;
   const bool written = body.WriteInt32(kStopVersion) && WriteCodeLocation(body, m_here) && body.WriteInt64(0) &&

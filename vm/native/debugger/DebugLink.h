@@ -83,7 +83,9 @@ class CDebugLink final : public CDebuggerLink {
   bool bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t flag) noexcept override;
   bool bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept override;
   void NotifyError(bool handled, CXError* error, CExecContext* context) noexcept override;
-  void ThreadEnded(const SThreadRecord* thread) noexcept override { m_threads.ThreadEnded(thread); }
+  // A language thread ended: a step it ran is over, and when it was the
+  // stopped thread the parked ones run on.
+  void ThreadEnded(const SThreadRecord* thread) noexcept override;
 
   bool bCollectingReturnValues() const noexcept { return m_collectReturns; }
   // The peer went or sent what is not a message: the link stops acting.
@@ -109,7 +111,7 @@ class CDebugLink final : public CDebuggerLink {
   // Message 57: the debugger learns that no expression can be evaluated
   // (no run-time compiler); false when the peer went.
   bool bTellNoCompiler() noexcept;
-  bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept;
+  bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) noexcept;
   // Whether the debugger asked for no stops in error handlers and the
   // context runs one.
   bool bStopsSkippedIn(CExecContext* context) const noexcept;
@@ -124,8 +126,20 @@ class CDebugLink final : public CDebuggerLink {
   std::u16string m_textB;
   std::recursive_mutex m_dialogue;
 
-  // Guards m_breakpoints, m_runTo and m_returns: the threads that run code
-  // read them while the dialogue changes them.
+  // The step the debugger asked for: the thread it runs in, where it began
+  // and at what depth.
+  struct SStep {
+    int32_t mode = -1;  // -1: not stepping
+    int32_t depth = 0;
+    const SThreadRecord* thread = nullptr;
+    SDebugCodeLocation start;
+  };
+  // Where the step began (the place of the calls it makes).
+  SDebugCodeLocation StepStart() noexcept;
+  void EndStep() noexcept;
+
+  // Guards m_breakpoints, m_runTo, m_returns and m_step: the threads that
+  // run code read them while the dialogue changes them.
   std::mutex m_stateLock;
   // Breakpoints: (element identifier, statement).
   std::set<std::pair<int64_t, int32_t>> m_breakpoints;
@@ -134,10 +148,7 @@ class CDebugLink final : public CDebuggerLink {
   // Break state.
   std::atomic<bool> m_breakRequested{false};
   std::atomic<bool> m_inDebugger{false};
-  int32_t m_stepMode = -1;  // -1: not stepping
-  int32_t m_stepDepth = 0;
-  SThreadRecord* m_stepThread = nullptr;
-  SDebugCodeLocation m_stepStart;
+  SStep m_step;
   SDebugCodeLocation m_here;
   SDebugCodeLocation m_previous;  // where the thread stopped before
   std::atomic<CExecContext*> m_stopped{nullptr};
@@ -148,13 +159,18 @@ class CDebugLink final : public CDebuggerLink {
   std::vector<SFrame> m_frames;
   SDebugCodeLocation m_selectedHere;
   int32_t m_selectedFrame = 0;
-  uint32_t m_displayMode = 0;
+  // Read by the threads whose procedures return.
+  std::atomic<uint32_t> m_displayMode{0};
   // Option 2 of the debugger: 1 keeps threads that run error-handling code
   // from stopping (read by the threads that stop).
   std::atomic<uint32_t> m_noStopInHandlers{0};
-  bool m_collectReturns = false;
+  std::atomic<bool> m_collectReturns{false};
   std::atomic<bool> m_dropped{false};
-  bool m_endRequested = false;
+
+  // Whether the run-time compiler can evaluate expressions: known after
+  // the first stop.
+  std::once_flag m_compilerChecked;
+  std::atomic<bool> m_compilerAvailable{false};
 
   CWatchList m_watches;
   std::vector<SDebugExpression> m_variables;

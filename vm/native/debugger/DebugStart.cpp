@@ -1,6 +1,8 @@
 // Installs the opening of the debugger link at library start: a run whose
 // shared-memory request is the debugger's gets the link, and every context
 // without a project link of its own reaches it.
+#include <memory>
+
 #include "common/errors/CXError.h"
 #include "common/profile/ProfileFile.h"
 #include "vm/Source/DebuggerLink.h"
@@ -11,7 +13,10 @@ namespace {
 constexpr uint32_t kLinkBit = 1;
 constexpr uint32_t kSettingText = 261;
 
-debuglink::CDebugLink* gpLink = nullptr;
+std::unique_ptr<debuglink::CDebugLink> gLink;
+// The link of the run before: code that took it just before its close may
+// still call it, and finds it inactive. It goes when the next link closes.
+std::unique_ptr<debuglink::CDebugLink> gClosedLink;
 
 // The host the settings allow besides the loopback: [DEBUG] HOTE_DEBOGUEUR,
 // else DEBUGGER_HOST.
@@ -24,8 +29,8 @@ std::u16string AllowedHost(const char16_t* settingsPath) {
 }
 
 int32_t nOpenRunLink(const char16_t* baseName, const char16_t* settingsPath, CXError* error) noexcept {
-  if (gpLink) return debuglink::kStartDebugged;
-  auto* link = new (std::nothrow) debuglink::CDebugLink(kLinkBit);
+  if (gLink) return debuglink::kStartDebugged;
+  std::unique_ptr<debuglink::CDebugLink> link(new (std::nothrow) debuglink::CDebugLink(kLinkBit));
   if (!link) return debuglink::kStartFailed;
   int32_t started = debuglink::kStartFailed;
   try {
@@ -37,19 +42,19 @@ int32_t nOpenRunLink(const char16_t* baseName, const char16_t* settingsPath, CXE
   }
   if (started != debuglink::kStartDebugged) {
     if (started == debuglink::kStartFailed && error) error->CopyFrom(link->m_clError);
-    delete link;
     return started;
   }
   link->bSyncBreakpoints();
-  gpLink = link;
-  SetRunDebuggerLink(link);
+  gLink = std::move(link);
+  SetRunDebuggerLink(gLink.get());
   return started;
 }
 
 void CloseRunLink() noexcept {
   SetRunDebuggerLink(nullptr);
-  delete gpLink;  // says goodbye to the peer
-  gpLink = nullptr;
+  if (!gLink) return;
+  gLink->Stop();  // says goodbye to the peer
+  gClosedLink = std::move(gLink);
 }
 
 __attribute__((constructor)) void InstallDebuggerStarter() {

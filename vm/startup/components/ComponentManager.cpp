@@ -10,6 +10,7 @@
 #include "common/errors/VmErrorTable.h"
 #include "common/text/Utf8.h"
 #include "platform/DevicePaths.h"
+#include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/messages/MessageFileReader.h"
 
@@ -488,6 +489,8 @@ void CComponentManager::TerminateLibraryObjects() noexcept {
 bool CComponentManager::bUnloadAll() noexcept {
   if (m_callsInFlight > 0 || m_unloading) return false;
   m_unloading = true;
+  // Nothing the run-time compiler made may be held once it unloads.
+  ReleaseRunTimeCompiler();
   TerminateLibraryObjects();
   for (auto& record : m_records) {
     if (!record) continue;

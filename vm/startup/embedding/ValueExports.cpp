@@ -248,9 +248,7 @@ KP_EXPORT uint32_t nKSEExecute(void* handle, const char16_t* text) noexcept {
   if (!project) return kApiFailed;
   IRuntimeCompiler& compiler = ProjectCompiler(*project);
   CXError error;
-  const int32_t loaded = compiler.nLoadCompiler();
-  if (loaded != kCompilerAvailable && loaded != kCompilerNotRetried) {
-    ReportCompilerMissing(*project, error);
+  if (!bEnsureRuntimeCompiler(*project, error)) {
     SetErrorBlock(handle, error);
     return kApiCompileError;
   }

@@ -16,6 +16,7 @@
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/ExecutionState.h"
 #include "vm/code/project/Project.h"
+#include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/startup/run/RunningProjectObject.h"
@@ -128,6 +129,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->runner = std::make_unique<CProjectRunner>(*m->mainContext);
     m->environment = std::make_unique<SProjectEnvironment>();
     m->environment->runtime = m->runner.get();
+    m->environment->compiler = pRunTimeCompiler();
     m->environment->runMode = runMode;
     m->environment->applicationFolder = programFolder;
     m->project = std::make_unique<CProject>(*m->environment, nullptr);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
@@ -87,6 +90,39 @@ class CCompilerManager final : public IComponentManager {
   int requests = 0;
 };
 
+// Takes its time to make the compiler's object, as a component load does.
+class CSlowCompilerManager final : public IComponentManager {
+ public:
+  explicit CSlowCompilerManager(CRefusingCompiler* compiler) : compiler(compiler) {}
+  void* pclCreateObject(uint32_t, uint32_t, const char16_t*, CXError*) noexcept override {
+    ++requests;
+    entered = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return static_cast<ICompilerObject*>(compiler);
+  }
+  using IComponentManager::pclCreateObject;
+  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
+  CRefusingCompiler* compiler;
+  std::atomic<int> requests{0};
+  std::atomic<bool> entered{false};
+};
+
+// A thread that asks while another prepares the compiler waits for it and
+// finds it ready; the compiler is asked for once.
+TEST(CompilerLinkTest, AThreadAskingDuringThePreparationWaitsForIt) {
+  CRefusingCompiler compiler;
+  CSlowCompilerManager manager(&compiler);
+  {
+    CCompilerLink link(&manager);
+    std::thread first([&] { EXPECT_EQ(link.nEnsureCompiler(nullptr), kCompilerReady); });
+    while (!manager.entered) std::this_thread::yield();
+    EXPECT_EQ(link.nEnsureCompiler(nullptr), kCompilerReady);
+    first.join();
+  }
+  EXPECT_EQ(manager.requests, 1);
+  EXPECT_EQ(compiler.references, 0);
+}
+
 TEST(CompilerLinkTest, TheCompilerIsAskedForAndPreparedOnce) {
   CRefusingCompiler compiler;
   CCompilerManager manager(&compiler);
@@ -120,6 +156,27 @@ TEST(CompilerLinkTest, AFailedPreparationIsNotTriedAgain) {
   EXPECT_EQ(link.nCompileCode(u"P", u"x", nullptr, message, nullptr, false, nullptr), kCompilerUnavailable);
   EXPECT_EQ(message, u"ERR");
   EXPECT_EQ(manager.requests, 1);
+}
+
+// Before its component unloads the link gives the compiler back; the next
+// use asks for it again, also after a failed preparation.
+TEST(CompilerLinkTest, AnUnloadGivesTheCompilerBackAndTheNextUseAsksAgain) {
+  for (const int32_t prepares : {1, 0}) {
+    SCOPED_TRACE(prepares);
+    CRefusingCompiler compiler;
+    compiler.prepares = prepares;
+    CCompilerManager manager(&compiler);
+    CCompilerLink link(&manager);
+    const int32_t answer = prepares ? kCompilerReady : kCompilerFailed;
+    EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
+    link.Unload();
+    EXPECT_EQ(compiler.references, 0);
+    link.Unload();
+    EXPECT_EQ(compiler.references, 0) << "given back once";
+    compiler.references = 1;
+    EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
+    EXPECT_EQ(manager.requests, 2);
+  }
 }
 
 TEST(CompilerLinkTest, WithoutTheComponentEveryCompilationAnswersUnavailable) {

@@ -247,6 +247,32 @@ TEST_F(RuntimeCodeTest, CompilerFailuresAreReported) {
   }
 }
 
+// The one check of the compiler's load: a compiler being loaded or not
+// asked again counts as there; a missing one is named in the error.
+TEST_F(RuntimeCodeTest, TheCompilersLoadIsCheckedWithTheErrorOfAMissingOne) {
+  struct SCase {
+    bool installed;
+    int32_t load;
+    int32_t answer;
+    int32_t error;
+  } const cases[] = {
+      {false, 0, 0, int32_t{kErrComponentLibraryMissing}},
+      {true, kCompilerAvailable, kCompilerAvailable, 0},
+      {true, kCompilerNotRetried, kCompilerNotRetried, 0},
+      {true, 0, 0, int32_t{kErrComponentLibraryMissing}},
+      {true, 3, 0, int32_t{kErrComponentLibraryMissing}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.installed << "/" << c.load);
+    project_.Environment().compiler = c.installed ? &compiler_ : nullptr;
+    compiler_.loadAnswer = c.load;
+    CXError error;
+    EXPECT_EQ(bEnsureRuntimeCompiler(project_, error), c.answer);
+    EXPECT_EQ(error.nCode, c.error);
+  }
+  project_.Environment().compiler = nullptr;
+}
+
 }  // namespace
 }  // namespace projecttest
 

@@ -800,6 +800,29 @@ TEST(DebugSessionTest, TheEndOfTheSteppingThreadLetsTheParkedThreadsRunOn) {
   EXPECT_EQ(run.worker.h.nLocalInt32(0), 4);
 }
 
+// The end of the stepping thread ends its step: a later thread given the
+// same record runs on without stopping.
+TEST(DebugSessionTest, AStepEndsWithItsThread) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.PauseAtStart();
+  for (int32_t statement : {1, 2}) {
+    session.Resume(kStepInto, LocationOf(session.h.block, statement));
+    EXPECT_EQ(session.ExpectStop().location.statement, statement + 1);
+  }
+  session.Resume(kStepInto, LocationOf(session.h.block, 3));
+  ASSERT_TRUE(session.bApplicationEnded());
+  session.link.ThreadEnded(&session.thread);
+  CWorker later(kWorkerStatements);
+  later.h.context.m_pThread = &session.thread;
+  session.thread.m_pCurrentContext = &later.h.context;
+  later.Run();
+  const bool ended = later.bEnded();
+  if (!ended) session.environment.reset();  // a stop waits for the debugger
+  ASSERT_TRUE(ended) << "stopped for the step of the thread that ended";
+  EXPECT_EQ(later.h.nLocalInt32(0), 4);
+}
+
 std::string FileBytes(const std::string& hostPath) {
   std::ifstream in(hostPath, std::ios::binary);
   return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");

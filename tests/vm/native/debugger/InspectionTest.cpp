@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/InstanceCreation.h"
 #include "vm/native/debugger/DebugInspection.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -85,10 +89,114 @@ TEST_F(WatchListTest, OnlyNamedLocalsOfTheFrameEvaluate) {
   EXPECT_EQ(known.flags & kEvaluated, kEvaluated);
   EXPECT_FALSE(bEvaluateText(frame, u"Tot", &unknown));
   EXPECT_EQ(unknown.flags, 0u);
-  const std::vector<SDebugExpression> variables = VariablesOf(frame, 1);
+  const std::vector<SDebugExpression> variables = VariablesOf(frame, 1, 0);
   ASSERT_EQ(variables.size(), 1u);
   EXPECT_EQ(variables[0].value, u"-12");
-  EXPECT_TRUE(VariablesOf(frame, 2).empty()) << "only the local variables are listed";
+  EXPECT_TRUE(VariablesOf(frame, 2, 0).empty()) << "only the local variables are listed";
+}
+
+// Flag 4 lists the members of the object the frame's code runs for, read
+// there (fixed records of kind 4); statics and a frame without an object
+// give none.
+TEST_F(WatchListTest, TheMembersOfTheFramesObjectAreListed) {
+  CClassDescription* car = testclasses::NewClass(u"Car");
+  testclasses::AddVariable(car, u"Speed", 0);
+  testclasses::AddVariable(car, u"Wheels", 4);
+  testclasses::AddVariable(car, u"Made", 0, 2 | kMemberStatic);
+  testclasses::Finish(car);
+  CInstance* instance = CInstance::pNew(car);
+  ASSERT_NE(instance, nullptr);
+  uint8_t* members = instance->pDataBase() + car->nDataDisplacement() + car->m_nBasePartSize;
+  const int32_t speed = 7, wheels = 4;
+  std::memcpy(members, &speed, 4);
+  std::memcpy(members + 4, &wheels, 4);
+  h.context.m_pCodeInstance = h.code.get();
+  EXPECT_TRUE(VariablesOf(frame, 4, 0).empty()) << "the frame runs for no object";
+  MakeClassInstanceRecord(&h.context.m_SelfValue, instance);
+  h.context.m_pSelfCode = h.code.get();
+  SetTotal(3);
+  struct SCase {
+    uint32_t flags;
+    std::vector<std::u16string> names, values;
+    std::vector<int32_t> kinds;
+  } const cases[] = {
+      {4, {u"Speed", u"Wheels"}, {u"7", u"4"}, {4, 4}},
+      {5, {u"Total", u"Speed", u"Wheels"}, {u"3", u"7", u"4"}, {1, 4, 4}},
+      {1, {u"Total"}, {u"3"}, {1}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const std::vector<SDebugExpression> variables = VariablesOf(frame, c.flags, 0);
+    ASSERT_EQ(variables.size(), c.names.size());
+    for (size_t i = 0; i < variables.size(); ++i) {
+      EXPECT_EQ(variables[i].name, c.names[i]);
+      EXPECT_EQ(variables[i].value, c.values[i]);
+      EXPECT_EQ(variables[i].kind, c.kinds[i]);
+      EXPECT_EQ(variables[i].flags & kEvaluated, kEvaluated);
+      EXPECT_EQ(variables[i].fixed, c.kinds[i] == 4) << "members are not expressions of the frame";
+    }
+  }
+  // The static member is listed, in its place, once the class has its
+  // static block.
+  car->m_pStaticData = static_cast<uint8_t*>(std::calloc(1, car->m_nStaticSize));
+  ASSERT_NE(car->m_pStaticData, nullptr);
+  const int32_t made = 2024;
+  std::memcpy(car->m_pStaticData, &made, 4);
+  const std::vector<SDebugExpression> listed = VariablesOf(frame, 4, 0);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1].name, u"Wheels");
+  EXPECT_EQ(listed[2].name, u"Made");
+  EXPECT_EQ(listed[2].value, u"2024");
+  EXPECT_EQ(listed[2].kind, 4);
+  std::free(car->m_pStaticData);
+  car->m_pStaticData = nullptr;
+  h.context.m_SelfValue = SObjectHolder{};
+  h.context.m_pSelfCode = nullptr;
+  instance->Release();
+  testclasses::Free({car});
+}
+
+// The members listed are those of the class part the frame's code sees
+// the object through, its bases' after its own: a method of a base class
+// sees that class's, read in that part.
+TEST_F(WatchListTest, TheMembersListedAreThoseOfThePartTheFramesCodeSees) {
+  CClassDescription* vehicle = testclasses::NewClass(u"Vehicle");
+  testclasses::AddVariable(vehicle, u"Speed", 0);
+  testclasses::Finish(vehicle);
+  CClassDescription* car = testclasses::NewClass(u"Car", {vehicle});
+  testclasses::AddVariable(car, u"Wheels", 0);
+  testclasses::Finish(car);
+  CInstance* instance = CInstance::pNew(car);
+  ASSERT_NE(instance, nullptr);
+  uint8_t* data = instance->pDataBase() + car->nDataDisplacement();
+  const int32_t speed = 7, wheels = 4;
+  std::memcpy(data + car->m_bases[0].nOffset + vehicle->m_nBasePartSize, &speed, 4);
+  std::memcpy(data + car->m_nBasePartSize, &wheels, 4);
+  h.context.m_pCodeInstance = h.code.get();
+  h.context.m_pSelfCode = h.code.get();
+  struct SCase {
+    CMemberTable* view;
+    std::vector<std::u16string> names, values;
+  } const cases[] = {
+      {nullptr, {u"Wheels", u"Speed"}, {u"4", u"7"}},
+      {&car->MemberTable(), {u"Wheels", u"Speed"}, {u"4", u"7"}},
+      {car->MemberTable().pFindNode(vehicle), {u"Speed"}, {u"7"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    MakeClassInstanceRecord(&h.context.m_SelfValue, instance);
+    h.context.m_SelfValue.pClassView = c.view;
+    const std::vector<SDebugExpression> variables = VariablesOf(frame, 4, 0);
+    ASSERT_EQ(variables.size(), c.names.size());
+    for (size_t i = 0; i < variables.size(); ++i) {
+      EXPECT_EQ(variables[i].name, c.names[i]);
+      EXPECT_EQ(variables[i].value, c.values[i]);
+    }
+  }
+  h.context.m_SelfValue = SObjectHolder{};
+  h.context.m_pSelfCode = nullptr;
+  instance->Release();
+  testclasses::Free({car, vehicle});
 }
 
 }  // namespace

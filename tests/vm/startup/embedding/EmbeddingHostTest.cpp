@@ -154,8 +154,8 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
       "open=0 number=1 same=1\n",
       "project=0\n",
       "call=0 kind=3 value=42 count=1 error=0\n",
-      // No run-time compiler can be loaded: the results stay as they were.
-      "execute=5 kind=3 value=42 count=1 error=5768\n",
+      // The run-time compiler refuses the text: the results stay as they were.
+      "execute=5 kind=3 value=42 count=1 error=1054\n",
       "again=13\n",
       "exists=0 flag=0\n",
       "readprop=14 error=1017\n",
@@ -532,16 +532,19 @@ TEST_F(EmbeddingHost, TheOpenBlockGivesTheContainersNumberAlsoOnFailure) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
-TEST_F(EmbeddingHost, CompilingWithoutTheCompilerAnswersItsError) {
+// The project's texts go to the run-time compiler component, whose refusal
+// is the compile error.
+TEST_F(EmbeddingHost, TextsAreCompiledByTheRunTimeCompiler) {
   Load();
   SHostHandle host(16);
   ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
   ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
   ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
   const auto compile = Export<uint32_t (*)(void*, const char16_t*, uint32_t)>("nKSECompile");
-  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 10u);
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 5u);
+  EXPECT_EQ(host.nError(), 1054);
   // Compiling is not stopped by the pending error; running code is.
-  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 10u);
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 5u);
   EXPECT_EQ(Export<TextFn>("nKSEExecute")(host.p(), u"x = 1"), 11u);
   Export<HandleFn>("KSETerm")(host.p());
 }
