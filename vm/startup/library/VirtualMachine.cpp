@@ -114,6 +114,8 @@ CComponentManager* CVM::pCreateComponentManager(uint32_t mode, const uint8_t* li
   SetVmService(kVmServiceManager, reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(m_manager.get())));
   if (!m_manager->bRegisterVm(kVmFileName, pQueryVmObject, DeclareProxy, InfoComposante, error)) return nullptr;
   if (libraryList && !m_manager->bReadLibraryList(libraryList, listSize, error)) return nullptr;
+  // The machine's own types and elements are registered like a component's.
+  if (!bRegisterElements(*m_manager->pRecordAt(0), false, error)) return nullptr;
   return m_manager.get();
 }
 
