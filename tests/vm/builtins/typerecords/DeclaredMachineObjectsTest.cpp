@@ -146,12 +146,26 @@ TEST_F(DeclaredMachineObjects, ComObjectTakesTheInterfaceFromTheCreationAndGives
   ASSERT_NE(pComObject(first), nullptr);
   EXPECT_EQ(pComObject(first)->pInterface(), &object);
   EXPECT_EQ(pComObject(second)->pInterface(), &object);
-  EXPECT_EQ(object.nRefs, first == second ? 1 : 2) << "one reference per object holding it";
+  EXPECT_EQ(first, second) << "the second variable shares the first one's instance";
+  EXPECT_EQ(object.nRefs, 1);
 
   ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   EXPECT_EQ(pHeld(0), nullptr);
   EXPECT_EQ(object.nRefs, 0) << "the end of the scope gives every reference back";
   EXPECT_FALSE(object.bRevived);
+}
+
+// Preparing the variable again gives back the instance it held, and the
+// interface with it, before its storage is built anew.
+TEST_F(DeclaredMachineObjects, PreparingAgainGivesTheHeldObjectBack) {
+  CVariable* variable = h.AddTypedLocal(Type(u"COMObjet"));
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + create + StoreLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  ASSERT_EQ(object.nRefs, 1);
+  CXError error;
+  EXPECT_EQ(variable->bInitVariable(0x2, nullptr, &error), 1) << error.nCode;
+  EXPECT_EQ(pHeld(0), nullptr);
+  EXPECT_EQ(object.nRefs, 0) << "the instance went with its interface";
 }
 
 // A value no road makes an object of the type is refused, and what the
