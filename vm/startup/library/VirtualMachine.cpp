@@ -14,6 +14,7 @@
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/RunningProjectObject.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/dictionary/MachineTypes.h"
 #include "vm/variables/signals/VmObjectTypes.h"
 
 namespace {
@@ -78,6 +79,7 @@ CVM::~CVM() {
   m_manager.reset();
   SetVmService(kVmServiceManager, 0);
   SetVmService(kVmServiceElementNames, 0);
+  if (m_dictionary && pMachineTypes() == m_dictionary->pTypesInterface()) SetMachineTypes(nullptr);
 }
 
 CVM* CVM::pGet() noexcept { return gpVm; }
