@@ -5,8 +5,9 @@
 // its trace lines on its standard output. Nothing of the machine is
 // replaced: the class is read, its instances are made by the byte code,
 // dropped or held by a reference variable and destroyed, its constructor and
-// destructor run, and its statics go with the project. Under AddressSanitizer the program's own leak
-// check runs at its exit and fails its end value.
+// destructor run, and its statics go with the project. Locals of the
+// machine's own object types run the same road. Under AddressSanitizer the
+// program's own leak check runs at its exit and fails its end value.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -517,6 +518,32 @@ TEST_F(ClassRunTest, TheStaticsOfAClassEndOnceWhenTheProjectEnds) {
     EXPECT_EQ(output.find("Error code:", shown + 1), std::string::npos) << "reported once: " << output;
     EXPECT_NE(output.find("StaticsEnd"), std::string::npos) << output;
   }
+}
+
+// Locals declared with the machine's own object types are read from the
+// program by their type's name and each holds an object of its type: the
+// "MembreVariant" takes and prints its value, and both give their objects
+// back with the frame (the program's leak check passes). A type no one
+// registers stops the program's load with the unknown class's error.
+TEST_F(ClassRunTest, LocalsOfTheMachinesObjectTypesHoldTheirObjects) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"MachineTypes";
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"o", ClassType(111, u"COMObjet")), Local(u"m", ClassType(111, u"MembreVariant"))};
+  main.text = "OP_VARIABLE b:1 w:0\nOP_VARIABLE b:1 w:1\nOP_PUSH_INT32 7\nOP_VARIABLE b:4 w:1\n"
+              "OP_PUSH_EMPTY\nOP_PUSH_LOCAL 1\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n" +
+              Trace("declared") + "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "7\ndeclared\n");
+
+  spec.name = u"UnknownType";
+  spec.code[0].locals = {Local(u"o", ClassType(111, u"NoSuchType"))};
+  output.clear();
+  EXPECT_NE(nRun(spec, &output), kEndValue) << output;
+  EXPECT_NE(output.find("Error code: 2411"), std::string::npos) << output;
+  EXPECT_EQ(output.find("declared"), std::string::npos) << output;
 }
 
 }  // namespace

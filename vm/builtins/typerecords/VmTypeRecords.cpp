@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "vm/variables/signals/VmTypeClasses.h"
+
 namespace {
 
 struct SVmTypeRow {
@@ -69,6 +71,7 @@ std::unique_ptr<SRecords> BuildRecords() noexcept {
       record.descriptor = reinterpret_cast<uintptr_t>(row.descriptor);
       record.flags2 = kTypeWord5;
       record.reserved24[0] = kTypeWord6;
+      record.registered = reinterpret_cast<uintptr_t>(&RegisterVmTypeClass);
       const auto properties = row.properties();
       for (size_t p = 0; p < properties.size(); ++p)
         made->properties[t].push_back(PropertyRecord(*made, properties[p], uint32_t(p)));

@@ -6,6 +6,8 @@
 #include "vm/code/project/ClassTable.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/StructureDescription.h"
+#include "vm/types/dictionary/DictionaryInterfaces.h"
+#include "vm/types/dictionary/MachineTypes.h"
 #include "vm/types/sequences/SequenceDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/arrays/ArrayDescription.h"
@@ -100,9 +102,14 @@ IValueTypeDescription* CProjectTypeContext::pCreateArrayDescription() noexcept {
   return base ? base->pCreateArrayDescription() : nullptr;
 }
 
+// A named type is the machine's type of that name (one of its own or a
+// component's), whichever project reads it; an unknown name is refused
+// with 2411 and the name.
 const CValueType* CProjectTypeContext::pFindValueType(const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pBase();
-  return base ? base->pFindValueType(pszName) : nullptr;
+  IDictionaryTypes* types = pMachineTypes();
+  const CValueType* found = types && pszName ? types->pFindTypeByName(pszName, nullptr) : nullptr;
+  if (!found) m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
+  return found;
 }
 
 const char16_t* CProjectTypeContext::pszClassName(IValueTypeDescription* pClass) noexcept {

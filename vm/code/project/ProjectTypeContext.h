@@ -1,8 +1,9 @@
 #pragma once
 // The type context a project's compiled code is read with: the value types
 // of its declarations and return types resolve their classes among the
-// project's classes (read from their elements on first use) and everything
-// else through the virtual machine's default context. A read that fails for a reason of its own leaves that
+// project's classes (read from their elements on first use), named types
+// among the running machine's types, and everything else through the
+// virtual machine's default context. A read that fails for a reason of its own leaves that
 // reason in the context's pending error, which the code module takes over.
 #include <cstdint>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "vm/startup/components/TypeRegistryService.h"
+#include "vm/types/dictionary/MachineTypes.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -61,6 +62,7 @@ CTypeRegistry* pInstallTypeRegistry(IDictionaryTypes& types) noexcept {
   gpRegistry = new (gRegistryBlock) CTypeRegistry(types);
   SetVmService(kVmServiceTypeRegistry, reinterpret_cast<uintptr_t>(gpRegistry));
   SetVariableTypeRegistry(gpRegistry);
+  SetMachineTypes(&types);
   return gpRegistry;
 }
 

@@ -44,7 +44,8 @@ void ResetVmServices() noexcept;
 void InstallSharedServices(CTextService* pTextService, IStringAllocator* pAllocator) noexcept;
 
 // Makes the type registry over the dictionary's types and hands it out as
-// service 9; the registry lives until the process ends or the next install.
+// service 9, publishing the types for compiled code (pMachineTypes); the
+// registry lives until the process ends or the next install.
 CTypeRegistry* pInstallTypeRegistry(IDictionaryTypes& types) noexcept;
 
 // The virtual machine's side of Execution for the service request: code

@@ -14,6 +14,7 @@
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/RunningProjectObject.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/dictionary/MachineTypes.h"
 #include "vm/variables/signals/VmObjectTypes.h"
 
 namespace {
@@ -78,6 +79,7 @@ CVM::~CVM() {
   m_manager.reset();
   SetVmService(kVmServiceManager, 0);
   SetVmService(kVmServiceElementNames, 0);
+  if (m_dictionary && pMachineTypes() == m_dictionary->pTypesInterface()) SetMachineTypes(nullptr);
 }
 
 CVM* CVM::pGet() noexcept { return gpVm; }
@@ -114,6 +116,8 @@ CComponentManager* CVM::pCreateComponentManager(uint32_t mode, const uint8_t* li
   SetVmService(kVmServiceManager, reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(m_manager.get())));
   if (!m_manager->bRegisterVm(kVmFileName, pQueryVmObject, DeclareProxy, InfoComposante, error)) return nullptr;
   if (libraryList && !m_manager->bReadLibraryList(libraryList, listSize, error)) return nullptr;
+  // The machine's own types and elements are registered like a component's.
+  if (!bRegisterElements(*m_manager->pRecordAt(0), false, error)) return nullptr;
   return m_manager.get();
 }
 

@@ -111,6 +111,8 @@ bool bAssignToInstance(CInstance* pTarget, uint8_t* pCell, void*, const CStackEn
     if (bIsRecord(pTarget)) return bTextToRecord(pTarget, source, pContext, pError);
     return bCopyStructure(pTarget, source, nFlags, true, pContext, pError);
   }
+  // A class whose instances hold a value converts by writing it.
+  if (IComponentClass* pClass = pValueClassOf(pTarget)) return pClass->bWriteValue(pTarget, source, pContext, pError);
   IInstanceValueHost* pHost = pInstanceValueHost();
   if (pHost && pHost->bConvertFrom(pTarget, source, pContext, pError)) return true;
   return bCopyStructure(pTarget, source, nFlags, false, pContext, pError);

@@ -8,15 +8,11 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
 
-namespace {
-
-IComponentClass* pValueClass(const CInstance* instance) noexcept {
+IComponentClass* pValueClassOf(const CInstance* instance) noexcept {
   CClassDescription* description = instance->pDescription();
   IComponentClass* cls = description ? description->m_pComponentClass : nullptr;
   return cls && cls->bHoldsValue() ? cls : nullptr;
 }
-
-}  // namespace
 
 bool CInstance::bIsComponentClass(const SComponentTypeId& id) const noexcept {
   const CClassDescription* description = m_pDescription;
@@ -24,14 +20,14 @@ bool CInstance::bIsComponentClass(const SComponentTypeId& id) const noexcept {
 }
 
 bool CInstance::bGetPropriete(CStackEntry* out, CExecContext* context, CXError* error, uint32_t) noexcept {
-  if (IComponentClass* cls = pValueClass(this); cls && bIsComponentClass(kRecordItemClass))
+  if (IComponentClass* cls = pValueClassOf(this); cls && bIsComponentClass(kRecordItemClass))
     return cls->bReadValue(this, out, context, error);
   SetInstanceEntry(out, this, nullptr, kInstanceTypeCode);
   return true;
 }
 
 bool CInstance::bGetTypedValue(CTypedValue* out, uint32_t flags, CExecContext* context, CXError* error) noexcept {
-  IComponentClass* cls = pValueClass(this);
+  IComponentClass* cls = pValueClassOf(this);
   if (!cls) return CVariableObject::bGetTypedValue(out, flags, context, error);
   CStackEntry value;
   const bool read = cls->bReadValue(this, &value, context, error) && value.bToTypedValue(out, flags, context, error);
@@ -41,7 +37,7 @@ bool CInstance::bGetTypedValue(CTypedValue* out, uint32_t flags, CExecContext* c
 
 bool CInstance::bSetPropriete(const CStackEntry& source, CExecContext* context, CXError* error,
                               uint32_t flags) noexcept {
-  if (IComponentClass* cls = pValueClass(this)) return cls->bWriteValue(this, source, context, error);
+  if (IComponentClass* cls = pValueClassOf(this)) return cls->bWriteValue(this, source, context, error);
   return bAssignToInstance(this, nullptr, nullptr, source, context, error, flags);
 }
 

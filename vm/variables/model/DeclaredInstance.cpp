@@ -5,8 +5,10 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
 
@@ -26,9 +28,23 @@ bool bHeldByValue(const CVariable& variable) noexcept {
   return (variable.m_type.nCode() & 0xfeff) == kVtClassInstance;
 }
 
+// A variable of a named type whose class the machine has holds a new
+// instance of it; the other named types start empty.
+bool bGiveNamedTypeInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {
+  auto* pCell = static_cast<uint8_t*>(variable.m_pStorage);
+  CClassDescription* pClass = pCellInstance(pCell) ? nullptr : pVmTypeClass(variable.m_type);
+  if (!pClass) return true;
+  CInstance* pInstance = pNewVmTypeInstance(pClass, pContext, pError);
+  if (!pInstance) return false;
+  bSetInstanceRef(pCell, pInstance, pContext);
+  CInstance::Release(pInstance, 0, nullptr, pContext);
+  return true;
+}
+
 }  // namespace
 
 bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {
+  if ((variable.m_type.nCode() & 0xfeff) == kVtNamedType) return bGiveNamedTypeInstance(variable, pContext, pError);
   if (!bHeldByValue(variable)) return true;
   CObjectSlot slot(variable.m_pStorage);
   if (slot.pInstance()) return true;

@@ -3,7 +3,8 @@
 // an instance of its declared class from the moment the machine prepares it
 // (its frame is bound, or an instruction makes it): assignments then copy
 // into that instance, and the construction instructions run its
-// constructor.
+// constructor. A variable of one of the machine's own object types (code
+// 111) holds, from then on, an instance of the type's class.
 #include <cstdint>
 
 class CExecContext;
@@ -12,8 +13,9 @@ class CXError;
 struct CStackEntry;
 
 // Gives a prepared variable of code 37 whose slot is empty a new instance of
-// its declared class (no constructor run); other variables, and a slot that
-// already holds an instance, are left alone. False with the error set when
+// its declared class (no constructor run), and one of code 111 whose cell
+// is empty a new instance of the class the machine has for its type; other
+// variables, and a slot that already holds an instance, are left alone. False with the error set when
 // the instance cannot be made.
 bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept;
 

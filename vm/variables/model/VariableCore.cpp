@@ -145,6 +145,11 @@ CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, 
 int CVariable::bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXError* pError) noexcept {
   if (m_nFlags & kVarStorageReady) {
     if (!(nOptions & 0x2)) return 2;
+    // What the storage holds is given back before it is built anew.
+    if (!(m_nFlags & kVarNotOwned)) {
+      LetDeclaredInstanceGo(*this);
+      FreeStorageRun(m_pStorage, m_type, 1, m_pStorageContext);
+    }
     return bInitStorage(0, nullptr, pError) ? 1 : 0;
   }
   if (pSource && nBaseCode() == kTypeCountedObject) {

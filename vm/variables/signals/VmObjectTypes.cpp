@@ -59,13 +59,27 @@ bool bRegisterVmObjectTypes(CLanguageDictionary& dictionary) noexcept {
   return true;
 }
 
-PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept {
-  // By key: a type first met by its key alone has no component number.
+namespace {
+
+// By key: a type first met by its key alone has no component number.
+const SVmObjectType* pKnownType(const CValueType& type) noexcept {
   const CComponentType* pType = pComponentTypeOf(type);
   if (!pType) return nullptr;
   for (const SVmObjectType& known : kTypes)
-    if (pType->key == TypeKey(0, known.nTypeIndex)) return known.pfnCreate;
+    if (pType->key == TypeKey(0, known.nTypeIndex)) return &known;
   return nullptr;
+}
+
+}  // namespace
+
+int32_t nVmObjectTypeIndex(const CValueType& type) noexcept {
+  const SVmObjectType* pKnown = pKnownType(type);
+  return pKnown ? pKnown->nTypeIndex : -1;
+}
+
+PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept {
+  const SVmObjectType* pKnown = pKnownType(type);
+  return pKnown ? pKnown->pfnCreate : nullptr;
 }
 
 IObjectBase* pCreateVmObject(const CValueType& type, const int32_t* pnArgument) noexcept {

@@ -21,6 +21,10 @@ using PFN_CreateVmObject = IObjectBase* (*)(const int32_t* pnArgument) noexcept;
 // Registers these types in the dictionary; false when memory fails.
 bool bRegisterVmObjectTypes(CLanguageDictionary& dictionary) noexcept;
 
+// The machine's index of the type a value type names (code 111), -1 when
+// it names none of these types.
+int32_t nVmObjectTypeIndex(const CValueType& type) noexcept;
+
 // The creator of the type a value type names (code 111), null when it
 // names none of these types.
 PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept;

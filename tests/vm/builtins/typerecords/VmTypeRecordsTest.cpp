@@ -18,6 +18,7 @@
 #include "vm/variables/signals/VmComObject.h"
 #include "vm/variables/signals/VmFrameSettings.h"
 #include "vm/variables/signals/VmGuid.h"
+#include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ TEST(VmTypeRecordsQueries, InfoComposanteHandsOutTheEightRecords) {
     EXPECT_EQ(records[i]->flags2, 1u);
     EXPECT_EQ(records[i]->reserved24[0], 2u);
     EXPECT_EQ(records[i]->flags == kTypeNoMembers, cases[i].properties == 0) << cases[i].descriptor;
+    EXPECT_EQ(records[i]->registered, reinterpret_cast<uintptr_t>(&RegisterVmTypeClass)) << cases[i].descriptor;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/library/VmInterfaces.h"
 #include "vm/startup/requests/ElementRequests.h"
+#include "vm/types/componenttypes/ComponentObjects.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 
 namespace {
@@ -126,6 +127,33 @@ TEST_F(VmLibrary, FindsTheLanguageTypesOfTheMachineInItsDictionary) {
   ASSERT_NE(registry, nullptr);
   for (const char16_t* type : {u"+:000:3:VM:API", u"+:000:11:VM:SignalAutomatique", u"+:000:12:VM:SignalManuel"})
     EXPECT_NE(registry->FindOrCreateType(type, 0), nullptr);
+}
+
+// Building its component manager, the machine registers its own type
+// records with their names, each with its class's registration.
+TEST_F(VmLibrary, RegistersItsOwnTypeRecordsWithItsManager) {
+  auto* registry = reinterpret_cast<ITypeRegistry*>(execution(3053, 9, 0));
+  ASSERT_NE(registry, nullptr);
+  auto recordOf = [&](const char16_t* descriptor) -> const CComponentType* {
+    auto* type = static_cast<const CValueType*>(registry->FindOrCreateType(descriptor, 0));
+    return type ? pComponentTypeOf(*type) : nullptr;
+  };
+  ASSERT_NE(recordOf(u"+:000:1:VM:COMObjet"), nullptr);
+  EXPECT_EQ(recordOf(u"+:000:1:VM:COMObjet")->record, nullptr) << "known by its descriptor alone before";
+  auto list = DllListBlock({{1, "kp200xml.dll", 4, 4}});
+  SByteBuffer buffer{nullptr, list.data(), uint32_t(list.size())};
+  const std::u16string folder = Utf8ToUtf16(KP_TEST_MODULE_DIR);
+  auto handOver = Export<uint32_t (*)(const SByteBuffer*, const char16_t*)>("KS_ListeDLL_W");
+  ASSERT_EQ(handOver(&buffer, folder.c_str()), 1u);
+  for (const char16_t* descriptor : {u"+:000:1:VM:COMObjet", u"+:000:9:VM:MembreVariant", u"+:000:12:VM:SignalManuel"}) {
+    const CComponentType* type = recordOf(descriptor);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->record, nullptr);
+    EXPECT_NE(type->record->registered, 0u);
+    EXPECT_FALSE(type->name.empty());
+  }
+  EXPECT_EQ(recordOf(u"+:000:1:VM:COMObjet")->name, u"COMObjet");
+  EXPECT_EQ(Export<uintptr_t (*)(uint32_t, uintptr_t)>("KS_SetParam")(1012, 0), 1u);
 }
 
 TEST_F(VmLibrary, ALauncherHandsOverTheListAndLoadsComponentsByNumber) {

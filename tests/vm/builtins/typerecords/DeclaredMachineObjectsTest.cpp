@@ -1,0 +1,246 @@
+// Variables declared with the machine's own object types: once the type
+// records are registered, the declaration instruction gives each variable
+// an instance of its type's class, which running code fills from the
+// machine's functions and member access, shares by assignment and gives
+// back when the variable's scope ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/builtins/tables/MachineComponent.h"
+#include "tests/vm/variables/signals/FakeComInterface.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/native/calls/ComObjects.h"
+#include "vm/native/calls/NativeCallErrors.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/instances/InstanceImplementation.h"
+#include "vm/variables/instancevalues/InstanceCells.h"
+#include "vm/variables/instancevalues/VariantHost.h"
+#include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/instancevalues/VariantNodeClass.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmTypeClasses.h"
+
+namespace {
+
+using namespace builtincalls;
+using namespace comdoubles;
+using namespace machinecomponent;
+
+constexpr uint32_t kCreate = 220, kCallMethod = 221;
+constexpr const char* kClass = "12345678-9abc-def0-0123-456789abcdef";
+constexpr const char* kInterface = "00000000000000000000000000000001";
+
+std::string Declare(int i) { return "OP_VARIABLE b:1 w:" + std::to_string(i) + "\n"; }
+std::string StoreLocal(int i) { return "OP_VARIABLE b:4 w:" + std::to_string(i) + "\n"; }
+std::string ReleaseLocal(int i) { return "OP_RELEASE_LOCAL " + std::to_string(i) + "\n"; }
+std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
+std::string Member(int i, const std::string& name) {
+  return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(i) + "\nOP_MEMBER_BY_NAME_64 t:\"" + name + "\" d:0\n";
+}
+
+CFakeInterface* gpInterface = nullptr;
+int32_t Start() noexcept { return kComOk; }
+int32_t CreateInstance(const KGuid&, uint32_t, const KGuid&, void** ppInterface) noexcept {
+  ++gpInterface->nRefs;
+  *ppInterface = gpInterface;
+  return kComOk;
+}
+const SComCalls kObjectSystem{Start, CreateInstance};
+
+class DeclaredMachineObjects : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    InstallVariantNodeHost();
+    ASSERT_TRUE(dictionary.bRegisterComponent(loader.machine, true, nullptr));
+    gpInterface = &object;
+    SetComCalls(&kObjectSystem);
+    ResetComInitialisation();
+  }
+  void TearDown() override {
+    SetComCalls(nullptr);
+    ResetComInitialisation();
+    gpInterface = nullptr;
+    CBuiltinCallTest::TearDown();
+  }
+  const CValueType& Type(const char16_t* name) {
+    const CValueType* type = dictionary.pFindTypeByName(name);
+    EXPECT_NE(type, nullptr);
+    return type ? *type : none;
+  }
+  CInstance* pHeld(uint32_t i) { return pCellInstance(h.pLocalStorage(i)); }
+  static CComObjectInstance* pComObject(CInstance* instance) {
+    IInstanceImplementation* implementation = instance ? instance->pImplementation() : nullptr;
+    IElement* element = implementation ? implementation->pElement() : nullptr;
+    CComObjectInstance* found = CComObjectInstance::pFromElement(element);
+    if (element) element->Release();
+    return found;
+  }
+
+  CMachineLoader loader;
+  CLanguageDictionary dictionary;
+  CValueType none;
+  CFakeInterface object;
+};
+
+// Every machine type with a creator has a class named after it; the
+// declaration gives an instance of it, which goes with its one count.
+TEST_F(DeclaredMachineObjects, EachTypeWithACreatorHasAClass) {
+  const struct {
+    const char16_t* type;
+    const char16_t* className;  // null: no class
+  } cases[] = {
+      {u"COMObjet", u"COMObjet"},       {u"GUID", u"GUID"},
+      {u"Cadre", u"Cadre"},             {u"API", u"API"},
+      {u"SignalManuel", u"SignalManuel"}, {u"AutomaticSignal", u"SignalAutomatique"},
+      {u"MembreVariant", u"MembreVariant"}, {u"APIParamètre", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type, c.type + 4));
+    CClassDescription* cls = pVmTypeClass(Type(c.type));
+    ASSERT_EQ(cls != nullptr, c.className != nullptr);
+    if (!cls) continue;
+    EXPECT_EQ(cls->Name(), c.className);
+    EXPECT_EQ(cls->m_nOwnerComponent, 0);
+    EXPECT_EQ(cls, pVmTypeClass(Type(c.type))) << "one class per type";
+    CXError error;
+    CInstance* instance = pNewVmTypeInstance(cls, nullptr, &error);
+    ASSERT_NE(instance, nullptr) << error.nCode;
+    EXPECT_EQ(instance->pDescription(), cls);
+    IElement* wrapped = instance->pImplementation() ? instance->pImplementation()->pElement() : nullptr;
+    ASSERT_NE(wrapped, nullptr) << "the instance wraps an object of the type";
+    CInstance::Release(instance, 0, nullptr, nullptr);
+    EXPECT_EQ(wrapped->Release(), 0) << "the instance held the object with one count";
+  }
+  CLanguageDictionary unregistered;
+  const CValueType* seen = unregistered.pFindOrCreateType(u"+:000:1:VM:COMObjet");
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(pVmTypeClass(*seen), nullptr) << "a type whose record was not registered has no class";
+  EXPECT_EQ(pVmTypeClass(*dictionary.pFindOrCreateType(u"+:070:3:MODEL:Agenda")), nullptr);
+}
+
+// A declared "COMObjet" holds a null interface (calling it gives 1166);
+// it takes the one element 220 makes, another variable shares it by
+// assignment, and the end of their scope gives the interface back.
+TEST_F(DeclaredMachineObjects, ComObjectTakesTheInterfaceFromTheCreationAndGivesItBack) {
+  h.AddTypedLocal(Type(u"COMObjet"));
+  h.AddTypedLocal(Type(u"COMObjet"));
+  const std::string callNull = CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 3\n", 2, kCallMethod, 0) + "\nOP_POP\n";
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + callNull + create + StoreLocal(0) + "OP_PUSH_LOCAL 0\n" +
+                            StoreLocal(1) + "OP_PUSH_INT32 5"))
+      << gRaised.nCode;
+  EXPECT_EQ(h.context.m_clError2.nCode, kErrNoInterfacePointer) << "the declared object had no interface";
+  CInstance* first = pHeld(0);
+  CInstance* second = pHeld(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->pDescription()->Name(), u"COMObjet");
+  ASSERT_NE(pComObject(first), nullptr);
+  EXPECT_EQ(pComObject(first)->pInterface(), &object);
+  EXPECT_EQ(pComObject(second)->pInterface(), &object);
+  EXPECT_EQ(first, second) << "the second variable shares the first one's instance";
+  EXPECT_EQ(object.nRefs, 1);
+
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(pHeld(0), nullptr);
+  EXPECT_EQ(object.nRefs, 0) << "the end of the scope gives every reference back";
+  EXPECT_FALSE(object.bRevived);
+}
+
+// Preparing the variable again gives back the instance it held, and the
+// interface with it, before its storage is built anew.
+TEST_F(DeclaredMachineObjects, PreparingAgainGivesTheHeldObjectBack) {
+  CVariable* variable = h.AddTypedLocal(Type(u"COMObjet"));
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + create + StoreLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  ASSERT_EQ(object.nRefs, 1);
+  CXError error;
+  EXPECT_EQ(variable->bInitVariable(0x2, nullptr, &error), 1) << error.nCode;
+  EXPECT_EQ(pHeld(0), nullptr);
+  EXPECT_EQ(object.nRefs, 0) << "the instance went with its interface";
+}
+
+// A value no road makes an object of the type is refused, and what the
+// variable holds stays.
+TEST_F(DeclaredMachineObjects, AssignmentsTheTypesRefuse) {
+  const struct {
+    const char16_t* type;
+    std::string value;
+  } cases[] = {{u"COMObjet", "OP_PUSH_INT32 4\n"}, {u"GUID", Text("not an object")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type, c.type + 4));
+    CInterpreterHarness run;
+    run.AddTypedLocal(Type(c.type));
+    run.Load(Returning(Declare(0) + c.value + StoreLocal(0) + "OP_PUSH_INT32 5"), 600);
+    gRaised = SRaised{};
+    EXPECT_FALSE(run.bRun());
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrAssignNotAccepted));
+    CInstance* held = pCellInstance(run.pLocalStorage(0));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->pDescription(), pVmTypeClass(Type(c.type)));
+    if (run.result.m_nOwns) run.result.Clear(&run.context);
+  }
+}
+
+// A signal refuses to take another signal's content with its own error.
+TEST_F(DeclaredMachineObjects, ASignalRefusesAnotherSignal) {
+  CXError error;
+  CInstance* signal = pNewVmTypeInstance(pVmTypeClass(Type(u"SignalManuel")), nullptr, &error);
+  ASSERT_NE(signal, nullptr);
+  CSignalInstance* other = CSignalInstance::pCreateManual(true);
+  CStackEntry value{};
+  other->PutInSlot(&value);
+  other->Release();
+  EXPECT_FALSE(signal->bSetPropriete(value, nullptr, &error, 0));
+  EXPECT_EQ(error.nCode, kErrSignalCopy);
+  value.Clear(nullptr);
+  CInstance::Release(signal, 0, nullptr, nullptr);
+}
+
+// A declared "MembreVariant" is the root of a tree: a value assigned to it
+// is its root's value, the members found by name on the variable build the
+// tree, and the tree goes with the variable.
+TEST_F(DeclaredMachineObjects, VariantMemberBuildsItsTree) {
+  h.AddTypedLocal(Type(u"MembreVariant"));
+  CVariable* tree = h.AddTypedLocal(Type(u"MembreVariant"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + "OP_PUSH_INT32 7\n" + StoreLocal(0) + "OP_PUSH_INT32 5"))
+      << gRaised.nCode;
+  CVariantMember* leaf = pVariantHost()->pNodeOfInstance(pHeld(0));
+  ASSERT_NE(leaf, nullptr);
+  CTypedValue value;
+  leaf->GetValue(&value);
+  int32_t n = 0;
+  EXPECT_EQ(value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 7);
+
+  CXError error;
+  for (const char16_t* name : {u"Age", u"City", u"Age"}) {
+    IVariable* member = tree->pFindMember(name, &h.context, &error);
+    ASSERT_NE(member, nullptr) << error.nCode;
+    CRefString written;
+    written.nAssignWideZ(name);
+    CStackEntry text{};
+    text.SetString(written);
+    EXPECT_TRUE(member->bSetPropriete(text, &h.context, &error, 0)) << error.nCode;
+    text.Clear(&h.context);
+    member->Release();
+  }
+  CVariantMember* root = pVariantHost()->pNodeOfInstance(pHeld(1));
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->nChildCount(), 2) << "a name written again is the same member";
+  EXPECT_EQ(root->pChild(0)->Name(), u"Age");
+  EXPECT_EQ(root->pChild(1)->Name(), u"City");
+  root->AddRef();
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(root->Release(), 0) << "the variable gave its tree back";
+}
+
+}  // namespace

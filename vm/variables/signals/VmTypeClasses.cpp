@@ -1,0 +1,223 @@
+#include "vm/variables/signals/VmTypeClasses.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/types/instances/ComponentClass.h"
+#include "vm/types/instances/InstanceImplementation.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/variables/instancevalues/VariantHost.h"
+#include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/instancevalues/VariantNodeClass.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmObjectTypes.h"
+#include "vm/variables/signals/VmTypeInstance.h"
+
+namespace {
+
+// The machine's type indices run from 0 to 12.
+constexpr size_t kTypeSlots = 13;
+
+// The handles the registrations handed back, by type index. A handle is
+// only compared with the type a declaration names.
+std::array<std::atomic<const CComponentType*>, kTypeSlots> gHandles{};
+
+const char16_t* pszNameOf(CInstance* pInstance) noexcept {
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  return pClass ? pClass->pszName() : u"";
+}
+
+class CObjectClass;
+
+// The implementation of an instance: it holds the object with one count.
+class CObjectImplementation final : public IInstanceImplementation {
+ public:
+  CObjectImplementation(CObjectClass& owner, CVmTypeInstance& object) noexcept : m_owner(owner), m_object(object) {}
+  CVmTypeInstance& Object() const noexcept { return m_object; }
+
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  void Release() noexcept override {
+    if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  int32_t nInterfaceVersion() noexcept override { return 1; }
+  IImplementationClass* pClass() noexcept override;
+  IInstanceSite* pRegisteredSite() noexcept override { return m_pSite; }
+  void RegisterSite(IInstanceSite* pSite, int32_t) noexcept override { m_pSite = pSite; }
+  uint32_t nFirstWord() noexcept override { return 0; }
+  uint32_t nSecondWord() noexcept override { return 0; }
+  void ReleaseWith(SImplementationCallBlock*) noexcept override { Release(); }
+  IElement* pElement() noexcept override { return m_object.pGetValueElement(); }
+
+ private:
+  ~CObjectImplementation() { m_object.Release(); }
+
+  CObjectClass& m_owner;
+  CVmTypeInstance& m_object;
+  std::atomic<int32_t> m_nRefs{1};
+  IInstanceSite* m_pSite = nullptr;
+};
+
+// The class of one type: its instances read as their object and take the
+// content of another object of the type.
+class CObjectClass final : public IComponentClass, public IImplementationClass {
+ public:
+  int32_t nTotalMemberCount() noexcept override { return 0; }
+  bool bComplete(CXError*) noexcept override { return true; }
+  int32_t nMemberTableCount() noexcept override { return 0; }
+  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
+  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
+    return nullptr;
+  }
+  bool bHoldsValue() noexcept override { return true; }
+  bool bReadValue(CInstance* pInstance, CStackEntry* pOut, CExecContext*, CXError* pError) noexcept override {
+    CVmTypeInstance* pObject = pObjectOrError(pInstance, pError);
+    if (pObject) pObject->PutInSlot(pOut);
+    return pObject != nullptr;
+  }
+  bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext*, CXError* pError) noexcept override;
+  bool bAccepts(const void*) noexcept override { return true; }
+  CClassDescription* pDescription() noexcept override { return m_pDescription; }
+
+  // Builds the description; false without memory.
+  bool bBuild(int32_t nTypeIndex, std::u16string name, PFN_CreateVmObject pfnCreate) noexcept;
+  // A new instance wrapping a new object; null without memory.
+  CInstance* pNewInstance() noexcept;
+  CClassDescription* m_pDescription = nullptr;
+
+ private:
+  CVmTypeInstance* pObjectOf(CInstance* pInstance) noexcept {
+    IInstanceImplementation* pImplementation = pInstance ? pInstance->pImplementation() : nullptr;
+    if (!pImplementation || pImplementation->pClass() != this) return nullptr;
+    return &static_cast<CObjectImplementation*>(pImplementation)->Object();
+  }
+  // Error 1198 naming the class when the instance wraps no object.
+  CVmTypeInstance* pObjectOrError(CInstance* pInstance, CXError* pError) noexcept {
+    CVmTypeInstance* pObject = pObjectOf(pInstance);
+    if (!pObject) SetVmError(pError, kErrElementNotUsable, pszNameOf(pInstance));
+    return pObject;
+  }
+
+  PFN_CreateVmObject m_pfnCreate = nullptr;
+};
+
+IImplementationClass* CObjectImplementation::pClass() noexcept { return &m_owner; }
+
+// A signal refuses the copy with its own error; another object of the
+// type lends its content, anything else is refused (3303).
+bool CObjectClass::bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext*,
+                               CXError* pError) noexcept {
+  CVmTypeInstance* pObject = pObjectOrError(pInstance, pError);
+  if (!pObject) return false;
+  IElement* pElement = CVmTypeInstance::pElementOfSlot(value);
+  auto* pSource = pElement ? static_cast<IObjectBase*>(pElement->pQuery11()) : nullptr;
+  if (auto* pSignal = dynamic_cast<CSignalInstance*>(pObject)) return pSignal->bCopyFrom(pSource, pError);
+  if (pSource && pSource->pGetStaticTypeInfo() == pObject->pGetStaticTypeInfo() && pObject->bCopyContent(pSource))
+    return true;
+  SetVmError(pError, kErrAssignNotAccepted, pszNameOf(pInstance));
+  return false;
+}
+
+bool CObjectClass::bBuild(int32_t nTypeIndex, std::u16string name, PFN_CreateVmObject pfnCreate) noexcept {
+  try {
+    auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
+    d->SetName(std::move(name));
+    d->m_nOwnerComponent = 0;
+    d->m_nTypeIndex = nTypeIndex;
+    d->m_pComponentClass = this;
+    d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    m_pfnCreate = pfnCreate;
+    m_pDescription = d;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The classes, made on first need and kept for the process.
+std::mutex gBuildLock;
+std::array<CObjectClass, kTypeSlots> gClasses;
+
+// The type's first name, else the last part of its descriptor.
+std::u16string TypeName(const CComponentType& type) {
+  if (!type.name.empty()) return type.name;
+  return type.descriptor.substr(type.descriptor.rfind(u':') + 1);
+}
+
+CClassDescription* pObjectClassFor(int32_t nTypeIndex, const CValueType& type, const CComponentType& named) noexcept {
+  std::lock_guard<std::mutex> hold(gBuildLock);
+  CObjectClass& made = gClasses[size_t(nTypeIndex)];
+  try {
+    if (!made.m_pDescription && !made.bBuild(nTypeIndex, TypeName(named), pVmObjectCreator(type))) return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+  return made.m_pDescription;
+}
+
+CObjectClass* pObjectClassOf(CClassDescription* pClass) noexcept {
+  std::lock_guard<std::mutex> hold(gBuildLock);
+  for (CObjectClass& made : gClasses)
+    if (made.m_pDescription && made.m_pDescription == pClass) return &made;
+  return nullptr;
+}
+
+// An instance standing for a new tree root.
+CInstance* pNewVariantInstance(CExecContext* pContext, CXError* pError) noexcept {
+  IVariantHost* pHost = pVariantHost();
+  CVariantMember* pRoot = pHost ? CVariantMember::pNewRoot() : nullptr;
+  CInstance* pInstance = pRoot ? pHost->pInstanceForNode(*pRoot, pContext, pError) : nullptr;
+  if (pRoot) pRoot->Release();
+  return pInstance;
+}
+
+CInstance* CObjectClass::pNewInstance() noexcept {
+  IObjectBase* pMade = m_pfnCreate ? m_pfnCreate(nullptr) : nullptr;
+  auto* pObject = dynamic_cast<CVmTypeInstance*>(pMade);
+  if (!pObject) {
+    if (pMade) pMade->Release();
+    return nullptr;
+  }
+  auto* pImplementation = new (std::nothrow) CObjectImplementation(*this, *pObject);
+  if (!pImplementation) {
+    pObject->Release();
+    return nullptr;
+  }
+  CInstance* pInstance = CInstance::pCreateFor(m_pDescription, pImplementation);
+  pImplementation->Release();
+  return pInstance;
+}
+
+}  // namespace
+
+void RegisterVmTypeClass(CTypeEntry* pEntry) noexcept {
+  const int32_t nTypeIndex = pEntry ? nVmObjectTypeIndex(pEntry->valueType) : -1;
+  if (nTypeIndex >= 0 && size_t(nTypeIndex) < kTypeSlots)
+    gHandles[size_t(nTypeIndex)].store(pEntry->pDescription(), std::memory_order_release);
+}
+
+CClassDescription* pVmTypeClass(const CValueType& type) noexcept {
+  const int32_t nTypeIndex = nVmObjectTypeIndex(type);
+  const CComponentType* pType = pComponentTypeOf(type);
+  if (nTypeIndex < 0 || !pType || gHandles[size_t(nTypeIndex)].load(std::memory_order_acquire) != pType)
+    return nullptr;
+  if (nTypeIndex == kVariantMemberClass.nTypeIndex) return pVariantMemberClass();
+  return pObjectClassFor(nTypeIndex, type, *pType);
+}
+
+CInstance* pNewVmTypeInstance(CClassDescription* pClass, CExecContext* pContext, CXError* pError) noexcept {
+  CObjectClass* pOwner = pObjectClassOf(pClass);
+  CInstance* pInstance = pOwner ? pOwner->pNewInstance()
+                         : pClass && pClass == pVariantMemberClass() ? pNewVariantInstance(pContext, pError)
+                                                                     : nullptr;
+  if (!pInstance && pError && !pError->bIsError()) SetVmError(pError, kErrNoMemory);
+  return pInstance;
+}

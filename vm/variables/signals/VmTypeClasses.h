@@ -1,0 +1,29 @@
+#pragma once
+// The classes of the virtual machine's own object types: a variable
+// declared with one of them (code 111) holds a class instance that wraps an
+// object of the type. The registration of a type's record hands the type
+// back to the machine, which keeps it as the handle of the type's class;
+// a declaration of the type finds its class by that handle. The instances
+// of "MembreVariant" are the variant host's (each wraps a tree node); the
+// others read as the object they wrap (a counted interface slot) and take
+// another object of their type by copying its content.
+
+class CClassDescription;
+class CExecContext;
+class CInstance;
+class CValueType;
+class CXError;
+struct CTypeEntry;
+
+// Called by the registry with the entry of a type whose record it
+// registered: the entry of a machine type with a creator becomes its
+// class's handle.
+void RegisterVmTypeClass(CTypeEntry* pEntry) noexcept;
+
+// The class whose handle the value type names; null when the type has no
+// class of the machine (or memory ran out).
+CClassDescription* pVmTypeClass(const CValueType& type) noexcept;
+
+// A new instance of such a class (one count) wrapping a new object of its
+// type made without an argument; null with the error set.
+CInstance* pNewVmTypeInstance(CClassDescription* pClass, CExecContext* pContext, CXError* pError) noexcept;
