@@ -1,0 +1,103 @@
+#include "vm/builtins/codecalls/CodeLibraries.h"
+
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
+#include "vm/builtins/codecalls/RunningProject.h"
+#include "vm/code/project/Project.h"
+#include "vm/startup/embedding/TranslatedTexts.h"
+#include "vm/types/values/OperatorErrors.h"
+
+namespace {
+
+// The answer of a load that failed: no library has this index.
+constexpr int32_t kNoLibrary = -1;
+// The syntax of the translated text that names the library.
+constexpr uint32_t kTextOfLibrary = 1;
+
+// The error a project operation left, non-fatal.
+void Report(CComponentBase* library, const CXError& failure) noexcept {
+  CXError* error = pCallError(library);
+  if (!error) return;
+  error->CopyFrom(failure);
+  MarkNonFatal(library);
+}
+
+int32_t nIndexOf(CProject& project, const CProjectLibrary* loaded) noexcept {
+  const auto& libraries = project.Libraries();
+  for (size_t i = 0; i < libraries.size(); ++i)
+    if (libraries[i].get() == loaded) return int32_t(i);
+  return kNoLibrary;
+}
+
+// Without a running project no library can be loaded.
+int32_t nLoadLibrary(CProject* project, CComponentBase* library, const std::u16string& path) {
+  CXError failure;
+  const CProjectLibrary* loaded = project ? project->pOpenAndAttachLibrary(path, failure) : nullptr;
+  if (loaded) return nIndexOf(*project, loaded);
+  if (!failure.bIsError()) failure.SetError(VmModuleInfo(), kErrElementLoad, path.c_str());
+  Report(library, failure);
+  return kNoLibrary;
+}
+
+// (library file): the index of the library in the project, -1 when it
+// could not be loaded.
+void LoadCodeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  int32_t index = kNoLibrary;
+  try {
+    index = nLoadLibrary(pRunningProject(), library, TextArgument(arguments, 0));
+  } catch (...) {
+    SetHeldError(library, kErrNoMemory);
+  }
+  SetIntResult(*call, index);
+}
+
+// (index): the library leaves the project; the first library, an index
+// that names none and a call outside a running project change nothing. The contexts' name caches check each hit
+// against the code store, so nothing they found before outlives the code.
+void UnloadCodeLibrary(SBuiltinCall*, CComponentBase* library, void** arguments) {
+  CProject* project = pRunningProject();
+  const int32_t index = nIntArgument(arguments, 0);
+  CXError failure;
+  if (project && index > 0 && !project->bCloseLibrary(uint32_t(index), failure)) Report(library, failure);
+}
+
+// ([library,] number): the text in the project's current language; a
+// number without text answers the empty text with a non-fatal error.
+void TranslatedText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const bool withLibrary = call->nSyntax == kTextOfLibrary;
+  std::u16string text;
+  CXError failure;
+  try {
+    const std::u16string from = withLibrary ? TextArgument(arguments, 0) : std::u16string();
+    const auto number = uint32_t(nIntArgument(arguments, withLibrary ? 1 : 0));
+    if (!bGetLibraryText(call->pContext, text, from.c_str(), number, &failure)) {
+      text.clear();
+      Report(library, failure);
+    }
+  } catch (...) {
+    SetHeldError(library, kErrNoMemory);
+  }
+  CRefString result;
+  result.nAssignWideZ(text.c_str());
+  SetTextResult(*call, result);
+}
+
+const SBuiltinNameRow kNames[] = {
+    {3, u"BibliothèqueCharge", u"LibraryLoad"},
+    {4, u"BibliothèqueDécharge", u"LibraryUnload"},
+    {15, u"TexteTraduit", u"TranslatedText"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {3, "i:t", &LoadCodeLibrary},
+    {4, "-:i", &UnloadCodeLibrary},
+    {15, "t:i", &TranslatedText},
+    {15, "t:ti", &TranslatedText},
+};
+
+}  // namespace
+
+SBuiltinFamily CodeLibraryFamily() noexcept { return {kNames, kSyntaxes}; }

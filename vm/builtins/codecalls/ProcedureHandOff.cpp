@@ -1,0 +1,97 @@
+#include "vm/builtins/codecalls/ProcedureHandOff.h"
+
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/procedures/ProcedureCalls.h"
+#include "vm/variables/procedures/ProcedureList.h"
+
+namespace {
+
+// The procedure kinds a procedure value takes (the call by name's kinds
+// of a procedure); 10, a procedure of the project, by default.
+constexpr int32_t kKindGlobalCode = 8, kKindLocalCode = 9, kKindProcedure = 10;
+// The declared argument of the call on the user-interface thread: the name.
+constexpr uint32_t kMainThreadDeclared = 1;
+
+bool bProcedureKind(int32_t kind) noexcept {
+  return kind == kKindGlobalCode || kind == kKindLocalCode || kind == kKindProcedure;
+}
+
+// The error a failed lookup left (the name not found when it left none).
+void ReportNotFound(CComponentBase* library, const CXError& lookup, const std::u16string& name) noexcept {
+  CXError* error = pCallError(library);
+  if (error && lookup.bIsError())
+    error->CopyFrom(lookup);
+  else
+    SetHeldError(library, kErrProcedureNotFound, name.c_str());
+}
+
+// Fills the value with the procedure of the name; false with the call's
+// error set.
+bool bFillProcedureValue(CProcedureList& value, const SBuiltinCall& call, CComponentBase* library,
+                         void* const* arguments) {
+  const std::u16string name = TextArgument(arguments, 0);
+  if (!bProcedureKind(nOptionalIntArgument(call, arguments, 1, kKindProcedure))) {
+    SetHeldError(library, kErrProcessKindInvalid);
+    return false;
+  }
+  IProcedureCalls* calls = pProcedureCalls();
+  CXError lookup;
+  SProcedureRef* procedure = calls ? calls->pResolveByName(name.c_str(), call.pContext, &lookup) : nullptr;
+  if (!procedure) {
+    ReportNotFound(library, lookup, name);
+    return false;
+  }
+  if (value.bAddProcedure(procedure)) return true;
+  SetHeldError(library, kErrNoMemory);
+  return false;
+}
+
+void MakeProcedureValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CProcedureList* value = CProcedureList::pCreate();
+  if (!value) return SetHeldError(library, kErrNoMemory);
+  try {
+    if (!bFillProcedureValue(*value, *call, library, arguments)) MarkNonFatal(library);
+  } catch (...) {
+    SetHeldError(library, kErrNoMemory);
+  }
+  // Filled or empty, the value is the result.
+  SetProcedureValue(&ResultEntry(*call), value);
+  value->Release();
+}
+
+void RunOnMainThread(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CExecContext& context = *call->pContext;
+  std::u16string name;
+  try {
+    name = TextArgument(arguments, 0);
+  } catch (...) {
+    return SetHeldError(library, kErrNoMemory);
+  }
+  // The further arguments are on top, the result entry just below the name.
+  CXError failure;
+  if (context.nCallInMainThread(name.c_str(), nFurtherArgumentCount(*call, kMainThreadDeclared), &failure)) return;
+  if (CXError* error = pCallError(library)) error->CopyFrom(failure);
+}
+
+const SBuiltinNameRow kNames[] = {
+    {244, u"ProcédureValeur", u"ProcedureValue"},
+    {293, u"ExécuteThreadPrincipal", u"ExecuteMainThread"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {244, "v:ti", &MakeProcedureValue},
+    {244, "v:t", &MakeProcedureValue},
+    {293, "v:t*", &RunOnMainThread},
+};
+
+}  // namespace
+
+SBuiltinFamily ProcedureHandOffFamily() noexcept { return {kNames, kSyntaxes}; }
