@@ -55,13 +55,19 @@ void LoadCodeLibrary(SBuiltinCall* call, CComponentBase* library, void** argumen
 }
 
 // (index): the library leaves the project; the first library, an index
-// that names none and a call outside a running project change nothing. The contexts' name caches check each hit
-// against the code store, so nothing they found before outlives the code.
+// that names none and a call outside a running project change nothing.
+// The contexts' name caches check each hit against the code store, so
+// nothing they found before outlives the code.
 void UnloadCodeLibrary(SBuiltinCall*, CComponentBase* library, void** arguments) {
   CProject* project = pRunningProject();
   const int32_t index = nIntArgument(arguments, 0);
+  if (!project || index <= 0) return;
   CXError failure;
-  if (project && index > 0 && !project->bCloseLibrary(uint32_t(index), failure)) Report(library, failure);
+  try {
+    if (!project->bCloseLibrary(uint32_t(index), failure)) Report(library, failure);
+  } catch (...) {
+    SetHeldError(library, kErrNoMemory);
+  }
 }
 
 // ([library,] number): the text in the project's current language; a
