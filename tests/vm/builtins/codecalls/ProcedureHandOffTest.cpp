@@ -11,6 +11,7 @@
 #include "vm/Source/MainThreadCalls.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/builtins/codecalls/ProcedureHandOff.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/procedures/ProcedureList.h"
@@ -21,7 +22,7 @@ using namespace builtincalls;
 using sourcetest::CProcedureProject;
 using sourcetest::Procedure;
 
-constexpr uint32_t kProcedureValue = 244, kMainThread = 293;
+constexpr uint32_t kProcedureValue = 244, kMainThread = 293, kCallback = 311;
 constexpr int kWithKind = 0, kWithoutKind = 1;
 
 std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
@@ -96,6 +97,41 @@ TEST_F(ProcedureHandOffTest, AProcedureValueCallsItsProcedureLater) {
   ASSERT_EQ(value->nCallAll({arguments, 2, &result, 0, &h.context}), 0) << h.context.m_clError.nCode;
   EXPECT_EQ(result.Get<int32_t>(), 42);
   result.Clear(&h.context);
+}
+
+TEST_F(ProcedureHandOffTest, TheProcessCallbackIsReplacedAndThePreviousOneReleased) {
+  struct SCase {
+    const char* name;
+    bool holds;
+    int32_t error;  // the non-fatal error, 0 for none
+  };
+  const SCase cases[] = {
+      {"Sum", true, 0},
+      {"SUM", true, 0},  // the same procedure again: a new callback all the same
+      {"Missing", false, int32_t(kErrProcedureNotFound)},
+      {"Sum", true, 0},
+      {"", false, 0},  // only clears it
+      {"", false, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CProcedureList* previous = pProcessCallback();
+    h.context.m_clError2.Reset();
+    EXPECT_TRUE(bGoesOn(CallCode(Text(c.name), 1, kCallback, 0))) << gRaised.nCode;
+    EXPECT_EQ(h.context.m_clError2.nCode, c.error);
+    if (previous) {
+      EXPECT_EQ(previous->nRefCount(), 1) << "the previous callback was released";
+      previous->Release();
+    }
+    CProcedureList* now = pProcessCallback();
+    ASSERT_EQ(now != nullptr, c.holds);
+    if (now) {
+      EXPECT_NE(now, previous);
+      EXPECT_EQ(now->Procedures().size(), 1u);
+      EXPECT_EQ(now->nRefCount(), 2) << "the callback's reference and ours";
+      now->Release();
+    }
+  }
 }
 
 // The main thread of the test: a thread started for each request posted.
