@@ -14,8 +14,6 @@ namespace {
 
 // The answer of a load that failed: no library has this index.
 constexpr int32_t kNoLibrary = -1;
-// The syntax of the translated text that names the library.
-constexpr uint32_t kTextOfLibrary = 1;
 
 // The error a project operation left, non-fatal.
 void Report(CComponentBase* library, const CXError& failure) noexcept {
@@ -44,7 +42,7 @@ int32_t nLoadLibrary(CProject* project, CComponentBase* library, const std::u16s
 
 // (library file): the index of the library in the project, -1 when it
 // could not be loaded.
-void LoadCodeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+void LibraryLoad(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   int32_t index = kNoLibrary;
   try {
     index = nLoadLibrary(pRunningProject(), library, TextArgument(arguments, 0));
@@ -58,7 +56,7 @@ void LoadCodeLibrary(SBuiltinCall* call, CComponentBase* library, void** argumen
 // that names none and a call outside a running project change nothing.
 // The contexts' name caches check each hit against the code store, so
 // nothing they found before outlives the code.
-void UnloadCodeLibrary(SBuiltinCall*, CComponentBase* library, void** arguments) {
+void LibraryUnload(SBuiltinCall*, CComponentBase* library, void** arguments) {
   CProject* project = pRunningProject();
   const int32_t index = nIntArgument(arguments, 0);
   if (!project || index <= 0) return;
@@ -70,25 +68,40 @@ void UnloadCodeLibrary(SBuiltinCall*, CComponentBase* library, void** arguments)
   }
 }
 
-// ([library,] number): the text in the project's current language; a
-// number without text answers the empty text with a non-fatal error.
-void TranslatedText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const bool withLibrary = call->nSyntax == kTextOfLibrary;
+// The translated text of the number from the library (empty: the project
+// and the running code); a number without text answers the empty text with
+// a non-fatal error.
+void SetTranslatedText(const SBuiltinCall& call, CComponentBase* library, const std::u16string& from,
+                       int32_t number) {
   std::u16string text;
   CXError failure;
-  try {
-    const std::u16string from = withLibrary ? TextArgument(arguments, 0) : std::u16string();
-    const auto number = uint32_t(nIntArgument(arguments, withLibrary ? 1 : 0));
-    if (!bGetLibraryText(call->pContext, text, from.c_str(), number, &failure)) {
-      text.clear();
-      Report(library, failure);
-    }
-  } catch (...) {
-    SetHeldError(library, kErrNoMemory);
+  if (!bGetLibraryText(call.pContext, text, from.c_str(), uint32_t(number), &failure)) {
+    text.clear();
+    Report(library, failure);
   }
   CRefString result;
   result.nAssignWideZ(text.c_str());
-  SetTextResult(*call, result);
+  SetTextResult(call, result);
+}
+
+// (number): numbers 1 to 500 from the project's main library, the others
+// from the running code's element and its owners.
+void TranslatedTextByNumber(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  try {
+    SetTranslatedText(*call, library, u"", nIntArgument(arguments, 0));
+  } catch (...) {
+    SetHeldError(library, kErrNoMemory);
+  }
+}
+
+// (library, number): "." names the main library, the empty name reads as
+// without library.
+void TranslatedTextByName(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  try {
+    SetTranslatedText(*call, library, TextArgument(arguments, 0), nIntArgument(arguments, 1));
+  } catch (...) {
+    SetHeldError(library, kErrNoMemory);
+  }
 }
 
 const SBuiltinNameRow kNames[] = {
@@ -98,10 +111,10 @@ const SBuiltinNameRow kNames[] = {
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
-    {3, "i:t", &LoadCodeLibrary},
-    {4, "-:i", &UnloadCodeLibrary},
-    {15, "t:i", &TranslatedText},
-    {15, "t:ti", &TranslatedText},
+    {3, "i:t", &LibraryLoad},
+    {4, "-:i", &LibraryUnload},
+    {15, "t:i", &TranslatedTextByNumber},
+    {15, "t:ti", &TranslatedTextByName},
 };
 
 }  // namespace

@@ -100,7 +100,7 @@ void MakeProcedureValue(SBuiltinCall* call, CComponentBase* library, void** argu
   value->Release();
 }
 
-void RunOnMainThread(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+void RunInMainThread(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   CExecContext& context = *call->pContext;
   std::u16string name;
   try {
@@ -145,7 +145,7 @@ const SBuiltinNameRow kNames[] = {
 const SBuiltinSyntaxRow kSyntaxes[] = {
     {244, "v:ti", &MakeProcedureValue},
     {244, "v:t", &MakeProcedureValue},
-    {293, "v:t*", &RunOnMainThread},
+    {293, "v:t*", &RunInMainThread},
     {311, "-:t", &SetProcessCallback},
 };
 
