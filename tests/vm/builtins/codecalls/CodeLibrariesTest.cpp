@@ -43,7 +43,7 @@ class CodeLibrariesTest : public CBuiltinCallTest {
     std::filesystem::create_directories(root / "App");
     platform::SetDeviceRoot(root.string());
     SetProgramFolder(u"\\App");
-    WriteLibrary("App", u"Demo", {{1, u"Bonjour"}, {500, u"Dernier"}});
+    WriteLibrary("App", u"Demo", {{1, u"Bonjour"}, {500, u"Dernier"}, {501, u"Ailleurs"}});
     WriteLibrary("Extra", u"Extra", {{1, u"Supplément"}});
     machine = std::make_unique<CRunningMachine>();
     ASSERT_TRUE(machine->bStart(elements));
@@ -101,11 +101,12 @@ TEST_F(CodeLibrariesTest, TextsComeFromTheProjectTheRunningCodeOrTheNamedLibrary
   const SCase cases[] = {
       {nullptr, 1, u"Bonjour", 0},
       {nullptr, 500, u"Dernier", 0},             // the project's last own number
-      {nullptr, 501, u"", kErrNoSuchText},       // the running code's tables: it has none
+      {nullptr, 501, u"", kErrNoSuchText},       // the running code's tables, not the project's: it has none
       {nullptr, 2, u"", kErrNoSuchText},
       {".", 1, u"Bonjour", 0},
       {"", 1, u"Bonjour", 0},                    // the empty name: as without library
       {"App", 500, u"Dernier", 0},
+      {"App", 501, u"Ailleurs", 0},             // a named library serves every number
       {"Extra", 1, u"", kErrNoSuchText},         // not loaded yet
   };
   for (const SCase& c : cases) {
