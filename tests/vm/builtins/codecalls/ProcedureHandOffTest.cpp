@@ -12,6 +12,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/builtins/codecalls/ProcedureHandOff.h"
+#include "vm/startup/LibraryEndHooks.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/procedures/ProcedureList.h"
@@ -132,6 +133,16 @@ TEST_F(ProcedureHandOffTest, TheProcessCallbackIsReplacedAndThePreviousOneReleas
       now->Release();
     }
   }
+}
+
+TEST_F(ProcedureHandOffTest, TheLibraryEndReleasesTheProcessCallback) {
+  ASSERT_TRUE(bGoesOn(CallCode(Text("Sum"), 1, kCallback, 0))) << gRaised.nCode;
+  CProcedureList* held = pProcessCallback();
+  ASSERT_NE(held, nullptr);
+  RunLibraryEndHooks();
+  EXPECT_EQ(pProcessCallback(), nullptr);
+  EXPECT_EQ(held->nRefCount(), 1) << "only our reference is left";
+  held->Release();
 }
 
 // The main thread of the test: a thread started for each request posted.
