@@ -17,15 +17,8 @@
 
 namespace {
 
-// The procedure kinds a procedure value takes (the call by name's kinds
-// of a procedure); 10, a procedure of the project, by default.
-constexpr int32_t kKindGlobalCode = 8, kKindLocalCode = 9, kKindProcedure = 10;
 // The declared argument of the call on the user-interface thread: the name.
 constexpr uint32_t kMainThreadDeclared = 1;
-
-bool bProcedureKind(int32_t kind) noexcept {
-  return kind == kKindGlobalCode || kind == kKindLocalCode || kind == kKindProcedure;
-}
 
 // The error a failed lookup left (the name not found when it left none).
 void ReportNotFound(CComponentBase* library, const CXError& lookup, const std::u16string& name) noexcept {
@@ -56,7 +49,8 @@ bool bAddNamedProcedure(CProcedureList& value, const std::u16string& name, const
 // call's error set.
 bool bFillProcedureValue(CProcedureList& value, const SBuiltinCall& call, CComponentBase* library,
                          void* const* arguments) {
-  if (!bProcedureKind(nOptionalIntArgument(call, arguments, 1, kKindProcedure))) {
+  // A procedure of the project by default.
+  if (!bProcedureProcessKind(nOptionalIntArgument(call, arguments, 1, kProcessAny))) {
     SetHeldError(library, kErrProcessKindInvalid);
     return false;
   }
