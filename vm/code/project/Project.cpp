@@ -110,8 +110,10 @@ CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool&
     alreadyAttached = library->attached;
     return library.get();
   }
+  // A file cut short is damaged even when its directory reads.
   const bool testRun = (m_environment.runFlags & kRunTest) != 0;
-  if (!bReadLibraryListOf(m_declarations, *container, testRun ? &m_declarations : nullptr)) {
+  if (!container->bDataWithinFile() ||
+      !bReadLibraryListOf(m_declarations, *container, testRun ? &m_declarations : nullptr)) {
     Containers().ReleaseLibrary(container);
     error.SetError(VmModuleInfo(), kErrElementLoad, full.c_str());
     return nullptr;
