@@ -6,6 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/builtins/codecalls/RunningProject.h"
+#include "vm/Source/NamedObjectCache.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/embedding/TranslatedTexts.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -23,18 +24,11 @@ void Report(CComponentBase* library, const CXError& failure) noexcept {
   MarkNonFatal(library);
 }
 
-int32_t nIndexOf(CProject& project, const CProjectLibrary* loaded) noexcept {
-  const auto& libraries = project.Libraries();
-  for (size_t i = 0; i < libraries.size(); ++i)
-    if (libraries[i].get() == loaded) return int32_t(i);
-  return kNoLibrary;
-}
-
 // Without a running project no library can be loaded.
 int32_t nLoadLibrary(CProject* project, CComponentBase* library, const std::u16string& path) {
   CXError failure;
   const CProjectLibrary* loaded = project ? project->pOpenAndAttachLibrary(path, failure) : nullptr;
-  if (loaded) return nIndexOf(*project, loaded);
+  if (loaded) return project->nIndexOfLibrary(loaded);
   if (!failure.bIsError()) failure.SetError(VmModuleInfo(), kErrElementLoad, path.c_str());
   Report(library, failure);
   return kNoLibrary;
@@ -52,20 +46,22 @@ void LibraryLoad(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   SetIntResult(*call, index);
 }
 
-// (index): the library leaves the project; the first library, an index
-// that names none and a call outside a running project change nothing.
-// The contexts' name caches check each hit against the code store, so
-// nothing they found before outlives the code.
+// (index): the library leaves the project and every context drops the
+// elements it found by name; the first library, an index that names none
+// and a call outside a running project change nothing. The contexts'
+// procedure name caches check each hit against the code store, so nothing
+// they found before outlives the code.
 void LibraryUnload(SBuiltinCall*, CComponentBase* library, void** arguments) {
   CProject* project = pRunningProject();
   const int32_t index = nIntArgument(arguments, 0);
-  if (!project || index <= 0) return;
+  if (!project || index <= 0 || !project->pLibraryAt(uint32_t(index))) return;
   CXError failure;
   try {
-    if (!project->bCloseLibrary(uint32_t(index), failure)) Report(library, failure);
+    if (!project->bCloseLibrary(uint32_t(index), failure)) return Report(library, failure);
   } catch (...) {
-    SetHeldError(library, kErrNoMemory);
+    return SetHeldError(library, kErrNoMemory);
   }
+  ClearEveryNamedObjectCache();
 }
 
 // The translated text of the number from the library (empty: the project

@@ -11,6 +11,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
+#include "vm/Source/NamedObjectCache.h"
 #include "vm/code/project/Project.h"
 
 namespace {
@@ -156,6 +157,30 @@ TEST_F(CodeLibrariesTest, AnUnloadOfTheFirstLibraryOrOfNoLibraryChangesNothing) 
     EXPECT_NE(Project().pLibraryAt(0), nullptr);
     EXPECT_EQ(Project().Libraries().size(), before);
   }
+}
+
+// An element found by name, counted.
+class CCountedElement final : public ICachedElement {
+ public:
+  void AddRef() noexcept override { ++refs; }
+  void Release() noexcept override { --refs; }
+  int32_t nNameKind(const char16_t*, void*) noexcept override { return 1; }
+  void* pWindowOfKind(int32_t) noexcept override { return nullptr; }
+  bool bNotCacheable() noexcept override { return false; }
+  int refs = 1;
+};
+
+TEST_F(CodeLibrariesTest, AnUnloadDropsTheElementsEveryContextFoundByName) {
+  const int32_t index = nLoad("Extra.kvl");
+  ASSERT_GT(index, 0);
+  CCountedElement element;
+  CacheNamedObject(&h.context, &element, u"BTN_OK", nullptr);
+  ASSERT_EQ(element.refs, 2);
+  Unload(99);  // no library there: nothing is dropped
+  EXPECT_EQ(element.refs, 2);
+  Unload(index);
+  EXPECT_EQ(element.refs, 1) << "the cache's reference is given back";
+  EXPECT_EQ(pFindCachedObject(&h.context, u"BTN_OK", nullptr), nullptr);
 }
 
 }  // namespace
