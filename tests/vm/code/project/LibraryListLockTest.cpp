@@ -63,7 +63,7 @@ TEST_F(LibraryListLockTest, StartAndEndingCodeRunWithoutTheListHeld) {
 // Loads and unloads on one thread, lookups and texts on another: every
 // lookup sees the library list whole (the sanitizer catches a read of a
 // library being freed).
-TEST_F(LibraryListLockTest, LookupsRaceNoLoadOrUnload) {
+TEST_F(LibraryListLockTest, LookupsStayWholeWhileAnotherThreadLoadsAndUnloads) {
   environment_.runtime = &runtime_;
   CProject project(environment_, nullptr);
   CXError error;
