@@ -152,8 +152,9 @@ CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXE
     CLibraryListLock lock(*this);
     bool attached = false;
     library = pOpenProjectLibrary(path, attached, error);
+    // One being loaded or unloaded elsewhere is not answered meanwhile.
+    if (library && library->changing) return bLibraryBusy(*library, error), nullptr;
     if (!library || attached) return library;
-    if (library->changing) return bLibraryBusy(*library, error), nullptr;
     library->changing = true;
   }
   const bool attached = bAttachLibrary(*library, error);

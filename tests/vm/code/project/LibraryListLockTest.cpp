@@ -127,5 +127,33 @@ TEST_F(LibraryListLockTest, ALibraryBeingLoadedIsNotTakenByAnotherLoadOrUnload) 
   EXPECT_EQ(project.pLibraryAt(2), nullptr);
 }
 
+// A load of a library whose ending code still runs is refused (1139)
+// instead of answering the library the unload is taking away.
+TEST_F(LibraryListLockTest, ALibraryBeingUnloadedIsNotTakenByALoad) {
+  class BlockingRuntime : public RecordingRuntime {
+   public:
+    bool bRunCode(CProject& project, CCodeEntry& entry, CXError& error) noexcept override {
+      if (entry.secondName == u"COL_Extra" && entry.nCodeId == kCollectionEnd)
+        refusedLoad = !std::async(std::launch::async, [&project] {
+                         CXError again;
+                         return project.pOpenAndAttachLibrary(u"\\App\\Extra.kvl", again) != nullptr ||
+                                again.nCode != int32_t{kErrLibraryInUse};
+                       }).get();
+      return RecordingRuntime::bRunCode(project, entry, error);
+    }
+    bool refusedLoad = false;
+  } blocking;
+  environment_.runtime = &blocking;
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  ASSERT_NE(project.pOpenAndAttachLibrary(u"\\App\\Extra.kvl", error), nullptr) << error.nCode;
+  EXPECT_TRUE(project.bCloseLibrary(2, error)) << error.nCode;
+  EXPECT_TRUE(blocking.refusedLoad);
+  EXPECT_EQ(project.pLibraryAt(2), nullptr);
+  // Once gone, it loads again.
+  EXPECT_NE(project.pOpenAndAttachLibrary(u"\\App\\Extra.kvl", error), nullptr) << error.nCode;
+}
+
 }  // namespace
 }  // namespace projecttest
