@@ -20,12 +20,8 @@ namespace {
 
 std::atomic<IEventElementServices*> g_pElementServices{nullptr};
 
-// Process kinds that call a procedure named by the text (the others are
-// event numbers of an element).
+// The process kind that names nothing to call.
 constexpr int32_t kProcessNone = 0;
-constexpr int32_t kProcessGlobal = 8;
-constexpr int32_t kProcessLocal = 9;
-constexpr int32_t kProcessAny = 10;
 
 // Call flags of the calls by name.
 constexpr uint32_t kCallHandlePendingKey = 0x8;
@@ -116,7 +112,7 @@ bool CExecContext::ExecuteProcess(const std::u16string& name, int32_t nKind, CSt
     SetVmError(&m_clError, kErrProcessKindInvalid);
     return false;
   }
-  if (nKind == kProcessGlobal || nKind == kProcessLocal || nKind == kProcessAny)
+  if (bProcedureProcessKind(nKind))
     return nCallByName(name, nLookupOfProcess(nKind), pFirstArgument, n, pResult, nCallFlags) < kNameCallFailed;
   void* pElement = pFindNamedElement(this, name);
   if (!pElement) return false;

@@ -30,6 +30,17 @@ enum : int32_t {
   kLookupGlobalCode = 3,
 };
 
+// Process kinds that call a procedure named by the text (the others are
+// event numbers of an element).
+enum : int32_t {
+  kProcessGlobal = 8,
+  kProcessLocal = 9,
+  kProcessAny = 10,
+};
+inline bool bProcedureProcessKind(int32_t nKind) noexcept {
+  return nKind == kProcessGlobal || nKind == kProcessLocal || nKind == kProcessAny;
+}
+
 // Answers of the lookup and of the call by name.
 enum : int32_t {
   kNameCallDone = 0,

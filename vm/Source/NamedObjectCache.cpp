@@ -5,6 +5,7 @@
 #include "vm/Source/ExecContext.h"
 
 bool CNamedObjectCache::bAdd(ICachedElement* pObject, const char16_t* pszName, void* pOrigin) noexcept {
+  std::lock_guard<std::mutex> lock(m_lock);
   try {
     m_entries.emplace(std::u16string(pszName ? pszName : u""), SEntry{pObject, pOrigin});
   } catch (...) {
@@ -15,6 +16,7 @@ bool CNamedObjectCache::bAdd(ICachedElement* pObject, const char16_t* pszName, v
 }
 
 ICachedElement* CNamedObjectCache::pFind(const char16_t* pszName, void* pOrigin) const noexcept {
+  std::lock_guard<std::mutex> lock(m_lock);
   if (m_entries.empty()) return nullptr;
   try {
     const auto range = m_entries.equal_range(std::u16string(pszName ? pszName : u""));
@@ -29,10 +31,13 @@ ICachedElement* CNamedObjectCache::pFind(const char16_t* pszName, void* pOrigin)
 }
 
 uint32_t CNamedObjectCache::nClear() noexcept {
-  const auto nCount = uint32_t(m_entries.size());
   // Taken out before the releases: a release may reach the cache again.
   std::unordered_multimap<std::u16string, SEntry> entries;
-  entries.swap(m_entries);
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    entries.swap(m_entries);
+  }
+  const auto nCount = uint32_t(entries.size());
   for (auto& [name, entry] : entries) entry.pObject->Release();
   return nCount;
 }
@@ -58,6 +63,14 @@ ICachedElement* pFindCachedObject(CExecContext* pContext, const char16_t* pszNam
 
 uint32_t ClearNamedObjectCache(CExecContext* pContext) noexcept {
   return pContext && pContext->m_pNamedObjects ? pContext->m_pNamedObjects->nClear() : 0;
+}
+
+uint32_t ClearEveryNamedObjectCache() noexcept {
+  uint32_t nReleased = 0;
+  CExecContext::ForEachLiveContext(
+      [](CExecContext& context, void* pCount) noexcept { *static_cast<uint32_t*>(pCount) += ClearNamedObjectCache(&context); },
+      &nReleased);
+  return nReleased;
 }
 
 void CExecContext::ClearNamedObjects() noexcept { ClearNamedObjectCache(this); }

@@ -3,6 +3,7 @@
 // kept with the element the search started from, so that resolving the
 // same name again from the same code does not walk the window's children.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -44,13 +45,18 @@ class CNamedObjectCache {
   ICachedElement* pFind(const char16_t* pszName, void* pOrigin) const noexcept;
   // Releases every object and forgets every name; answers how many there were.
   uint32_t nClear() noexcept;
-  size_t nCount() const noexcept { return m_entries.size(); }
+  size_t nCount() const noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_entries.size();
+  }
 
  private:
   struct SEntry {
     ICachedElement* pObject;
     void* pOrigin;
   };
+  // An unload empties the caches of every context, from its own thread.
+  mutable std::mutex m_lock;
   std::unordered_multimap<std::u16string, SEntry> m_entries;
 };
 
@@ -62,3 +68,6 @@ void CacheNamedObject(CExecContext* pContext, ICachedElement* pObject, const cha
 ICachedElement* pFindCachedObject(CExecContext* pContext, const char16_t* pszName, void* pOrigin) noexcept;
 // Empties the cache; answers the count of objects released.
 uint32_t ClearNamedObjectCache(CExecContext* pContext) noexcept;
+// Empties the cache of every live context (after an unload, the elements
+// found before may hold code that went); answers the count released.
+uint32_t ClearEveryNamedObjectCache() noexcept;

@@ -16,11 +16,6 @@ constexpr uint32_t kCompositeDeclared = 1;
 // (variable, method name).
 constexpr uint32_t kMethodDeclared = 2;
 
-std::u16string Text(void* const* arguments, uint32_t position) {
-  const CRefString* text = pTextArgument(arguments, position);
-  return text && text->pszGet() ? std::u16string(text->pszGet()) : std::u16string();
-}
-
 void MoveContextError(CExecContext& context, CComponentBase* library) noexcept {
   CXError* error = pCallError(library);
   if (!error) return;
@@ -39,7 +34,7 @@ void CallByNameAndKind(SBuiltinCall* call, CComponentBase* library, void** argum
   CExecContext& context = *call->pContext;
   bool done = false;
   try {
-    done = context.ExecuteProcess(Text(arguments, 0), nIntArgument(arguments, 1),
+    done = context.ExecuteProcess(TextArgument(arguments, 0), nIntArgument(arguments, 1),
                                   pFirstFurther(*call, kNameAndKindDeclared),
                                   nFurtherArgumentCount(*call, kNameAndKindDeclared), &ResultEntry(*call), 0);
   } catch (...) {
@@ -52,7 +47,7 @@ void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arg
   CExecContext& context = *call->pContext;
   bool done = false;
   try {
-    done = context.bCallByQualifiedNameInto(Text(arguments, 0), pFirstFurther(*call, kCompositeDeclared),
+    done = context.bCallByQualifiedNameInto(TextArgument(arguments, 0), pFirstFurther(*call, kCompositeDeclared),
                                             nFurtherArgumentCount(*call, kCompositeDeclared), &ResultEntry(*call));
   } catch (...) {
     SetVmError(&context.m_clError, kErrProcedureNotFound, u"");
@@ -62,7 +57,7 @@ void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arg
 
 void CallMethodByName(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   CExecContext& context = *call->pContext;
-  const std::u16string name = Text(arguments, 1);
+  const std::u16string name = TextArgument(arguments, 1);
   // The method's result lands in the result entry, below the two declared
   // arguments; a failure goes to the library object's error.
   const bool done = context.bCallMethodOfValue(pVariableArgument(arguments, 0), name.c_str(),

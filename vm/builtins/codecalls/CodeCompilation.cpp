@@ -19,18 +19,9 @@ constexpr char16_t kCompilerFile[] = u"kp200cpl";
 
 CCompilerLink& Link() noexcept { return gLink ? *gLink : RunTimeCompilerLink(); }
 
-std::u16string Text(void* const* arguments, uint32_t position) {
-  const CRefString* text = pTextArgument(arguments, position);
-  return text && text->pszGet() ? std::u16string(text->pszGet()) : std::u16string();
-}
-
 std::u16string Caption(uint32_t number) {
   std::u16string text;
   return bVmMessageText(number, text) ? text : std::u16string();
-}
-
-void NonFatal(CComponentBase* library) noexcept {
-  if (CXError* error = pCallError(library)) error->nLevel = kBuiltinNonFatal;
 }
 
 // Compiles the source under the name; the answer of the link, with its
@@ -50,7 +41,7 @@ int32_t nCompile(CComponentBase* library, const std::u16string& name, const std:
     case kCompileError: SetHeldError(library, kErrCompilationFailed, message.c_str()); break;
     default: SetHeldError(library, kErrCompilerComponentMissing, kCompilerFile, u""); break;
   }
-  NonFatal(library);
+  MarkNonFatal(library);
   return answer;
 }
 
@@ -62,7 +53,7 @@ void CompileProcedure(SBuiltinCall* call, CComponentBase* library, void** argume
   try {
     const bool named = call->nSyntax == 0;
     std::u16string message;
-    nCompile(library, named ? Text(arguments, 0) : u"", Text(arguments, named ? 1 : 0), message);
+    nCompile(library, named ? TextArgument(arguments, 0) : u"", TextArgument(arguments, named ? 1 : 0), message);
     CRefString result;
     result.nAssignWideZ(message.c_str());
     SetTextResult(*call, result);
@@ -74,7 +65,7 @@ void CompileProcedure(SBuiltinCall* call, CComponentBase* library, void** argume
 void CompileAndRun(SBuiltinCall*, CComponentBase* library, void** arguments) {
   try {
     std::u16string message;
-    nCompile(library, Caption(kBlockCaption), Text(arguments, 0), message);
+    nCompile(library, Caption(kBlockCaption), TextArgument(arguments, 0), message);
   } catch (...) {
     SetHeldError(library, kErrCompilationFailed, u"");
   }
@@ -83,7 +74,7 @@ void CompileAndRun(SBuiltinCall*, CComponentBase* library, void** arguments) {
 void EvaluateExpression(SBuiltinCall*, CComponentBase* library, void** arguments) {
   try {
     std::u16string message;
-    nCompile(library, Caption(kExpressionCaption), kReturnKeyword + Text(arguments, 0), message);
+    nCompile(library, Caption(kExpressionCaption), kReturnKeyword + TextArgument(arguments, 0), message);
   } catch (...) {
     SetHeldError(library, kErrCompilationFailed, u"");
   }

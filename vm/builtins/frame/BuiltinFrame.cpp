@@ -30,6 +30,11 @@ const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexc
   return arguments ? static_cast<const CRefString*>(arguments[position]) : nullptr;
 }
 
+std::u16string TextArgument(void* const* arguments, uint32_t position) {
+  const CRefString* text = pTextArgument(arguments, position);
+  return text && text->pszGet() ? std::u16string(text->pszGet()) : std::u16string();
+}
+
 IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept {
   const auto* slot = arguments ? static_cast<const CStackEntry*>(arguments[position]) : nullptr;
   if (!slot || (slot->nKind() != kSlotVariableRef && slot->nKind() != kSlotVariable)) return nullptr;
@@ -74,6 +79,11 @@ void SetHeldError(CComponentBase* library, uint32_t id, ...) noexcept {
   va_start(arguments, id);
   error->SetErrorV(VmModuleInfo(), id, arguments);
   va_end(arguments);
+}
+
+void MarkNonFatal(CComponentBase* library) noexcept {
+  CXError* error = pCallError(library);
+  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
 }
 
 void NotAvailableHere(SBuiltinCall*, CComponentBase*, void**) {}

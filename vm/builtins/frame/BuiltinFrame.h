@@ -6,6 +6,7 @@
 // the library object's error object through which a handler reports a
 // failure.
 #include <cstdint>
+#include <string>
 
 #include "vm/Source/ElementCallRecords.h"
 
@@ -34,6 +35,8 @@ int32_t nOptionalIntArgument(const SBuiltinCall& call, void* const* arguments, u
 bool bTruthArgument(void* const* arguments, uint32_t position) noexcept;
 // The text of a wide-text argument; null when missing.
 const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexcept;
+// The same as a string, empty when missing (throws when memory runs out).
+std::u16string TextArgument(void* const* arguments, uint32_t position);
 // The variable of an argument passed by reference (its stack slot); null
 // for any other argument.
 IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept;
@@ -56,6 +59,8 @@ CXError* pCallError(CComponentBase* library) noexcept;
 // Resets the library object's error object and sets error id of the
 // machine's error table with its message parameters.
 void SetHeldError(CComponentBase* library, uint32_t id, ...) noexcept;
+// The error the library object holds becomes non-fatal (level 2).
+void MarkNonFatal(CComponentBase* library) noexcept;
 
 // The handler of the syntaxes that are not available on this platform: it
 // does nothing and stores no result.

@@ -52,7 +52,7 @@ void RunOnComObject(SBuiltinCall& call, CComponentBase* library, const CComObjec
   CTypedValue result;
   const bool done = entry(NativeCallHost(call, library), object, description, &result);
   if (done || !object || !object->pInterface()) call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void CreateComObject(SBuiltinCall* call, CComponentBase* library, void** argumen
   CComObjectInstance* object =
       pCreateComObject(pszOrEmpty(pTextArgument(arguments, 0)), pszOrEmpty(pTextArgument(arguments, 1)), context, error);
   PutResult(*call, object);
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }
 
 void NullComObject(SBuiltinCall* call, CComponentBase*, void**) { PutResult(*call, nullptr); }
@@ -80,7 +80,7 @@ void CallComObjectDescribedMethod(SBuiltinCall* call, CComponentBase* library, v
   const CApiDescription* description = CApiDescription::pFromElement(pObjectArgument(*call, arguments, 1));
   if (!description && object && object->pInterface()) {
     SetHeldError(library, kErrBadArgument, 2);
-    LeaveNonFatal(library);
+    MarkNonFatal(library);
     return;
   }
   RunOnComObject(*call, library, object, description, &CallComObjectProcedure);

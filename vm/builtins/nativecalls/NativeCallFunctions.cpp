@@ -29,7 +29,7 @@ void RunEntry(SBuiltinCall& call, CComponentBase* library, EngineEntry entry) no
   CTypedValue result;
   if (entry(NativeCallHost(call, library), &result))
     call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }
 
 // The libraries the language loaded, one entry per load: only these are
@@ -82,7 +82,7 @@ void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** argum
   }
   if (!module) {
     SetHeldError(library, kErrLibraryNotLoaded, text);
-    LeaveNonFatal(library);
+    MarkNonFatal(library);
   }
   call->pContext->SetStackValue(call->nArgCount, &module, kTypeInt32Wide);
 }
@@ -103,7 +103,7 @@ void CopyNativeMemory(SBuiltinCall*, CComponentBase* library, void** arguments) 
   const auto source = uintptr_t(uint32_t(nIntArgument(arguments, 1)));
   const auto length = uint32_t(nIntArgument(arguments, 2));
   CopyMemoryChecked(destination, source, length, pCallError(library));
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }
 
 void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -112,7 +112,7 @@ void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** argume
   CTypedValue result;
   bNativeCallOption(selector, value, &result, pCallError(library));
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }
 
 void CreateAutomationObjectOfClass(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -121,7 +121,7 @@ void CreateAutomationObjectOfClass(SBuiltinCall* call, CComponentBase* library, 
   if (error) error->Reset();
   IAutomationObject* object = pCreateAutomationObjectOfClass(call->pContext, text, error);
   if (object) PutAutomationObject(call->pContext, ResultEntry(*call), object);
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }
 
 void AutomationObjectValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -133,5 +133,5 @@ void AutomationObjectValue(SBuiltinCall* call, CComponentBase* library, void** a
     SetHeldError(library, kErrNoInterfacePointer);
   else
     bAutomationObjectValue(call->pContext, object, &ResultEntry(*call), error);
-  LeaveNonFatal(library);
+  MarkNonFatal(library);
 }

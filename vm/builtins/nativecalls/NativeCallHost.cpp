@@ -11,8 +11,3 @@ SNativeCallHost NativeCallHost(const SBuiltinCall& call, CComponentBase* library
   host.pError = pCallError(library);
   return host;
 }
-
-void LeaveNonFatal(CComponentBase* library) noexcept {
-  CXError* error = pCallError(library);
-  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
-}

@@ -7,6 +7,8 @@
 #include "vm/builtins/captures/CaptureFunctions.h"
 #include "vm/builtins/checks/CheckFamily.h"
 #include "vm/builtins/codecalls/CodeCallFamily.h"
+#include "vm/builtins/codecalls/CodeLibraries.h"
+#include "vm/builtins/codecalls/ProcedureHandOff.h"
 #include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/listing/ElementListing.h"
 #include "vm/builtins/nations/Nations.h"
@@ -25,6 +27,8 @@ namespace {
 std::vector<SBuiltinFamily> OtherFamilies() {
   return {
       CodeCallFamily(),
+      CodeLibraryFamily(),
+      ProcedureHandOffFamily(),
       NativeCallFamily(),
       SerializationFamily(),
       TextSearchFamily(),

@@ -111,6 +111,25 @@ uint64_t CLibraryContainer::nTotalSize(const CLibraryElement* element, bool seco
   return total;
 }
 
+bool CLibraryContainer::bDataWithinFile() const noexcept {
+  const int64_t length = m_stream ? m_stream->nGetLength() : -1;
+  if (length < 0) return false;
+  auto inside = [&](uint64_t offset, uint32_t size) {
+    return size == 0 || (offset <= uint64_t(length) - m_base && size <= uint64_t(length) - m_base - offset);
+  };
+  auto partsInside = [&](const SPartRecord* parts, uint32_t count) {
+    return std::all_of(parts, parts + count, [&](const SPartRecord& part) { return inside(part.offset, part.size); });
+  };
+  if (m_base > uint64_t(length)) return false;
+  return std::all_of(m_elements.begin(), m_elements.end(), [&](const CLibraryElement* element) {
+    if ((element->owner && element->owner != this) || (element->flags & kElementExternal)) return true;
+    return partsInside(element->mainParts, element->mainCount) &&
+           partsInside(element->secondParts, element->secondCount) &&
+           inside(element->blockAOffset, element->blockASize) && inside(element->blockBOffset, element->blockBSize) &&
+           inside(element->blockCOffset, element->blockCSize);
+  });
+}
+
 int32_t CLibraryContainer::nReadFound(CLibraryElement* element, SElementRequest& request, CXError& error) noexcept {
   if (request.foundContainer) *request.foundContainer = element->owner;
   if (!request.buffer) return kElementFound;

@@ -127,6 +127,9 @@ class CLibraryContainer : public CContainerOperations {
   CLibraryElement* pFirstNamedElement() const noexcept { return m_firstNamed; }
   uint64_t nAbsolute(uint64_t offset) const noexcept { return m_base + offset; }
   uint64_t nTotalSize(const CLibraryElement* element, bool second) const noexcept;
+  // Whether every part and block of its own elements (external ones aside)
+  // lies inside the open file: false for a file cut short.
+  bool bDataWithinFile() const noexcept;
   uint64_t nBase() const noexcept { return m_base; }
   uint64_t nDataStart() const noexcept { return m_headerPosition; }
   uint64_t nAuxiliaryPosition() const noexcept override { return m_headerPosition + m_auxiliaryOffset; }

@@ -186,4 +186,7 @@ bool CProject::bHasCollectionInstance(const std::u16string& name) const {
   return m_collectionInstances.pFind(name) != nullptr;
 }
 
-bool CProject::bAttachDescription(CXError& error) { return bRunAttachSteps(nullptr, error); }
+bool CProject::bAttachDescription(CXError& error) {
+  AttachList records;
+  return bRunAttachSteps(nullptr, records, error) && bRunAttachRecords(records, error);
+}

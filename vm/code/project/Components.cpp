@@ -200,7 +200,7 @@ CProjectComponentLink* CProject::pAttachComponentLibrary(LibraryRecord& declarat
   link->project = this;
   CProjectComponentLink* raw = link.get();
   const int32_t index = nAddLibrary(container, raw, kLibraryComponent);
-  raw->library = m_libraries[index].get();
+  raw->library = pLibraryAt(uint32_t(index));
   m_loadedLinks.push_back(std::move(link));
   m_knownLinks.push_back(raw);
   if (bAttachLibrary(*raw->library, error)) return raw;
@@ -240,7 +240,7 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   component.m_checkers = m_checkers;  // the application's checkers apply to its components
   const int32_t index = component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
   if (!bReadLibraryListOf(component.m_declarations, *container, nullptr) ||
-      !component.bOpenComponentProject(*component.m_libraries[index], error))
+      !component.bOpenComponentProject(*component.pLibraryAt(uint32_t(index)), error))
     return nullptr;  // the component project releases the container
   CProjectComponentLink* raw = link.get();
   if (registered)
@@ -294,11 +294,9 @@ int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLi
     return 2;
   }
   if (m_environment.refuseNewComponents && !notify) {
-    for (uint32_t i = 0; link->kind == kLinkExternalLibrary && i < m_libraries.size(); ++i)
-      if (m_libraries[i].get() == link->library) {
-        CXError ignored;
-        bCloseLibrary(i, ignored);
-      }
+    CXError ignored;
+    if (const int32_t index = nIndexOfLibrary(link->library); link->kind == kLinkExternalLibrary && index >= 0)
+      bCloseLibrary(uint32_t(index), ignored);
     UnloadComponent(*declaration);
     return 2;
   }

@@ -180,6 +180,7 @@ int32_t CProject::nReadExecutionPart(CProjectLibrary& library, CLibraryElement& 
 
 std::shared_ptr<CCodeSource> CProject::pElementCode(CProjectLibrary& library, CLibraryElement& element,
                                                    CXError& error) {
+  CLibraryListLock lock(*this);
   auto known = m_elementCode.find(&element);
   if (known != m_elementCode.end()) return known->second;
   CBinaryStream code;
@@ -237,6 +238,7 @@ int32_t CProject::pFindElementInLibraries(CProjectLibrary& library, CElementRequ
 }
 
 int32_t CProject::nFindElementInLibraries(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  CLibraryListLock lock(*this);
   for (uint32_t index : PreferredLibraries()) {
     CProjectLibrary* library = pLibraryAt(index);
     if (!library) continue;
@@ -247,6 +249,7 @@ int32_t CProject::nFindElementInLibraries(CElementRequest& request, CProjectComp
 }
 
 int32_t CProject::nFindInEveryLibrary(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library || (library->flags & kLibrarySearchedLast) || !bHoldsRequestedLibrary(*library, request)) continue;
     CProjectComponentLink* passed = link;
@@ -258,6 +261,7 @@ int32_t CProject::nFindInEveryLibrary(CElementRequest& request, CProjectComponen
 }
 
 int32_t CProject::nFindElementInLastLibraries(CElementRequest& request, CXError& error) {
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library || !(library->flags & kLibrarySearchedLast) || !bHoldsRequestedLibrary(*library, request)) continue;
     const int32_t answer = pFindElementInLibraries(*library, request, library->link, false, error);
@@ -306,6 +310,7 @@ int32_t CProject::nFindElementOrDefault(CElementRequest& request, CProjectCompon
 }
 
 int32_t CProject::nLoadOwnElement(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  CLibraryListLock lock(*this);
   int32_t answer = kLookupNotHere;
   if (!(request.flags & kRequestOnlyLastLibraries)) {
     if (!(request.flags & kRequestNoLibraries) && !m_libraries.empty() &&
@@ -346,6 +351,7 @@ uint32_t CProject::nFindComponentResource(const std::u16string& name) {
 }
 
 uint32_t CProject::nKindOfElement(const std::u16string& name) {
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library) continue;
     CLibraryElement* element =

@@ -81,7 +81,7 @@ bool CProject::bMakeInternalComponentProject(CProjectComponentLink& link, CProje
     request.path = library->container->Path().c_str();
     CSharedLibraryContainer* shared = Containers().pOpenLibraryFile(request, nullptr, error, 0);
     if (!shared) return false;
-    CProjectLibrary& own = *inner.m_libraries[inner.nAddLibrary(shared, &inner.m_ownLink, library->flags)];
+    CProjectLibrary& own = *inner.pLibraryAt(uint32_t(inner.nAddLibrary(shared, &inner.m_ownLink, library->flags)));
     own.attached = library->attached;
     inner.m_mainSource->pRecords = &own.records;
     return true;

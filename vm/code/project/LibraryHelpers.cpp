@@ -24,6 +24,7 @@ const std::vector<uint32_t>& PreferredLibraries() noexcept { return t_preferredL
 
 void CProject::CollectSpecialElements(uint32_t kind, std::vector<SLibraryPlace>& list) const {
   if (std::find(std::begin(kSpecialKinds), std::end(kSpecialKinds), kind) == std::end(kSpecialKinds)) return;
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library) continue;
     CLibraryContainer& container = *library->container;
@@ -43,6 +44,7 @@ void CProject::CollectSpecialElements(uint32_t kind, CElementEnumerator& items) 
 }
 
 bool CProject::bFindNestedContainer(const std::u16string& name, SLibraryPlace& place) const {
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library) continue;
     CLibraryContainer& container = *library->container;
@@ -59,6 +61,7 @@ bool CProject::bFindNestedContainer(const std::u16string& name, SLibraryPlace& p
 }
 
 uint32_t CProject::nForEachLibrary(IElementVisitor& visitor) const {
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library) continue;
     // A finished walk (0) goes on with the next library; only the visitor's

@@ -7,6 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathHelpers.h"
+#include "vm/code/codestore/CodeLocks.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/AttachRecords.h"
 #include "vm/code/project/ElementKinds.h"
@@ -21,7 +22,16 @@ constexpr uint32_t kContainerSeparateStrings = 0x4000000;
 constexpr uint32_t kProjectStartEvent = 0x30002;
 constexpr uint32_t kProjectStartValue = 0x30000;
 
+// An unload or a load that meets a library another one is changing.
+bool bLibraryBusy(const CProjectLibrary& library, CXError& error) {
+  error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
+  return false;
+}
+
 }  // namespace
+
+CLibraryListLock::CLibraryListLock(const CProject& project) noexcept
+    : m_code(CodeLock()), m_list(project.LibrariesLock()) {}
 
 bool bLocationsAnywhereSetting() noexcept {
   const char* value = std::getenv("KP_COMPONENT_LOCATIONS_ANYWHERE");
@@ -78,7 +88,20 @@ int32_t CProject::nAddLibrary(CSharedLibraryContainer* container, CProjectCompon
   return nRegisterLibrary(std::move(library));
 }
 
+CProjectLibrary* CProject::pLibraryAt(uint32_t index) const noexcept {
+  CLibraryListLock lock(*this);
+  return index < m_libraries.size() ? m_libraries[index].get() : nullptr;
+}
+
+int32_t CProject::nIndexOfLibrary(const CProjectLibrary* library) const noexcept {
+  CLibraryListLock lock(*this);
+  for (size_t i = 0; i < m_libraries.size(); ++i)
+    if (library && m_libraries[i].get() == library) return int32_t(i);
+  return -1;
+}
+
 int32_t CProject::nRegisterLibrary(std::unique_ptr<CProjectLibrary> library) {
+  CLibraryListLock lock(*this);
   library->records.Bind(&m_classTable);
   for (size_t i = 1; i < m_libraries.size(); ++i) {
     if (m_libraries[i]) continue;
@@ -91,6 +114,7 @@ int32_t CProject::nRegisterLibrary(std::unique_ptr<CProjectLibrary> library) {
 
 CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error) {
   const std::u16string full = pFullLibraryPath(path);
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library || !bSameText(library->container->Path().c_str(), full.c_str())) continue;
     alreadyAttached = library->attached;
@@ -110,21 +134,33 @@ CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool&
     alreadyAttached = library->attached;
     return library.get();
   }
+  // A file cut short is damaged even when its directory reads.
   const bool testRun = (m_environment.runFlags & kRunTest) != 0;
-  if (!bReadLibraryListOf(m_declarations, *container, testRun ? &m_declarations : nullptr)) {
+  if (!container->bDataWithinFile() ||
+      !bReadLibraryListOf(m_declarations, *container, testRun ? &m_declarations : nullptr)) {
     Containers().ReleaseLibrary(container);
     error.SetError(VmModuleInfo(), kErrElementLoad, full.c_str());
     return nullptr;
   }
   alreadyAttached = false;
-  return m_libraries[nAddLibrary(container, &m_ownLink, kLibraryFromFile)].get();
+  return pLibraryAt(uint32_t(nAddLibrary(container, &m_ownLink, kLibraryFromFile)));
 }
 
 CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXError& error) {
-  bool attached = false;
-  CProjectLibrary* library = pOpenProjectLibrary(path, attached, error);
-  if (!library || attached) return library;
-  if (bAttachLibrary(*library, error)) return library;
+  CProjectLibrary* library = nullptr;
+  {
+    CLibraryListLock lock(*this);
+    bool attached = false;
+    library = pOpenProjectLibrary(path, attached, error);
+    // One being loaded or unloaded elsewhere is not answered meanwhile.
+    if (library && library->changing) return bLibraryBusy(*library, error), nullptr;
+    if (!library || attached) return library;
+    library->changing = true;
+  }
+  const bool attached = bAttachLibrary(*library, error);
+  CLibraryListLock lock(*this);
+  library->changing = false;
+  if (attached) return library;
   for (uint32_t i = 0; i < m_libraries.size(); ++i) {
     if (m_libraries[i].get() != library) continue;
     CXError ignored;
@@ -155,13 +191,13 @@ void CProject::RegisterDescriptionClasses(const CProjectDescription& description
 }
 
 CProjectLibrary* CProject::pLibraryOfContainer(const CLibraryContainer* container) const noexcept {
+  CLibraryListLock lock(*this);
   for (const auto& library : m_libraries)
     if (library && library->container == container) return library.get();
   return nullptr;
 }
 
-bool CProject::bRunAttachSteps(CProjectLibrary* library, CXError& error) {
-  AttachList records;
+bool CProject::bRunAttachSteps(CProjectLibrary* library, AttachList& records, CXError& error) {
   CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
   for (const auto& link : m_loadedLinks)
     if (!(library ? link->bPreAttachLibrary(*library, records, error) : link->bPreAttachDescription(records, error)))
@@ -180,62 +216,96 @@ bool CProject::bRunAttachSteps(CProjectLibrary* library, CXError& error) {
   } else if (m_description && !bLoadDescriptionCollections(*m_description, own, error)) {
     return false;
   }
-  return bRunAttachRecords(records, error);
+  return true;
 }
 
 bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
-  if (library.attached) return true;
-  library.records.Bind(&m_classTable);
-  const bool projectCodeLoaded = m_projectCodeLoaded;
-  bool attached = bLoadProjectCodeOfLibrary(library, error);
-  if (attached) {
-    // The attach steps see whether the container keeps its code strings apart.
-    const uint32_t saved = m_attachStringWord;
-    m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
-    attached = bRunAttachSteps(&library, error);
-    m_attachStringWord = saved;
+  AttachList records;
+  bool projectCodeLoaded = false;
+  bool attached = false;
+  {
+    CLibraryListLock lock(*this);
+    if (library.attached) return true;
+    library.records.Bind(&m_classTable);
+    projectCodeLoaded = m_projectCodeLoaded;
+    attached = bLoadProjectCodeOfLibrary(library, error);
+    if (attached) {
+      // The attach steps see whether the container keeps its code strings apart.
+      const uint32_t saved = m_attachStringWord;
+      m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
+      attached = bRunAttachSteps(&library, records, error);
+      m_attachStringWord = saved;
+    }
   }
+  attached = attached && bRunAttachRecords(records, error);
   if (attached) {
+    CLibraryListLock lock(*this);
     library.attached = true;
     return true;
   }
+  UndoAttach(library, projectCodeLoaded);
+  return false;
+}
+
+void CProject::UndoAttach(CProjectLibrary& library, bool projectCodeLoaded) {
   // The code the attach read goes back, and is read again by the next one.
-  CXError ignored;
-  bFreeLibraryCode(library, ignored);
-  m_projectCodeLoaded = projectCodeLoaded;
+  std::vector<std::u16string> classes;
+  {
+    CLibraryListLock lock(*this);
+    CXError ignored;
+    bFreeLibraryCode(library, ignored);
+    m_projectCodeLoaded = projectCodeLoaded;
+    classes = m_classTable.ClassesOf(&library);
+  }
   // The statics its classes set up before the failure end with it, and
   // their descriptions go: none of its classes stays registered, and a
   // later attach reads them afresh.
   IProjectRuntime* runtime = m_environment.runtime;
-  for (const std::u16string& name : m_classTable.ClassesOf(&library)) {
-    if (runtime) runtime->ResetStaticPart(*this, name);
-    m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
-  }
+  if (runtime)
+    for (const std::u16string& name : classes) runtime->ResetStaticPart(*this, name);
+  CLibraryListLock lock(*this);
+  for (const std::u16string& name : classes) m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
   m_classTable.RemoveLibrary(&library);
-  return false;
 }
 
 bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
+  {
+    CLibraryListLock lock(*this);
+    if (!bMayDetach(library, error)) return false;
+  }
+  if (!bRunEndingCode(library, error)) return false;
+  CLibraryListLock lock(*this);
+  return bFinishDetach(library, error);
+}
+
+bool CProject::bMayDetach(CProjectLibrary& library, CXError& error) {
   // A class in use keeps the library as it is: nothing has ended yet.
   IProjectRuntime* runtime = m_environment.runtime;
-  for (const std::u16string& name : m_classTable.ClassesOf(&library)) {
-    if (!runtime || !runtime->bClassInUse(*this, name)) continue;
-    error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
-    return false;
-  }
+  for (const std::u16string& name : m_classTable.ClassesOf(&library))
+    if (runtime && runtime->bClassInUse(*this, name)) return bLibraryBusy(library, error);
   // Nor does code of the library that runs elsewhere.
-  if (bLibraryCodeInUse(library)) {
-    error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
-    return false;
-  }
+  return !bLibraryCodeInUse(library) || bLibraryBusy(library, error);
+}
+
+bool CProject::bRunEndingCode(CProjectLibrary& library, CXError& error) {
   // The library's code instances run their ending code and its classes'
-  // statics end (while their code is there), then they go with their
-  // descriptions: a library opened again reads its classes afresh.
+  // statics end (while their code is there).
   if (!bEndCollections(&library, error)) return false;
-  const std::vector<std::u16string> classes = m_classTable.ClassesOf(&library);
-  if (runtime)
+  std::vector<std::u16string> classes;
+  {
+    CLibraryListLock lock(*this);
+    classes = m_classTable.ClassesOf(&library);
+  }
+  if (IProjectRuntime* runtime = m_environment.runtime)
     for (const std::u16string& name : classes) runtime->EndStatic(*this, name);
-  for (const std::u16string& name : classes) m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
+  return true;
+}
+
+bool CProject::bFinishDetach(CProjectLibrary& library, CXError& error) {
+  // The classes go with their descriptions: a library opened again reads
+  // its classes afresh.
+  for (const std::u16string& name : m_classTable.ClassesOf(&library))
+    m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
@@ -246,6 +316,7 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
 }
 
 bool CProject::bFreeLibraryCode(CProjectLibrary& library, CXError& error) {
+  CLibraryListLock lock(*this);
   bool freed = true;
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
@@ -264,6 +335,7 @@ bool CProject::bFreeLibraryCode(CProjectLibrary& library, CXError& error) {
 }
 
 bool CProject::bLibraryCodeInUse(CProjectLibrary& library) const {
+  CLibraryListLock lock(*this);
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
     auto found = m_elementCode.find(container.pElementAt(i));
@@ -273,12 +345,21 @@ bool CProject::bLibraryCodeInUse(CProjectLibrary& library) const {
 }
 
 bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
-  if (index < 1 || index >= m_libraries.size() || !m_libraries[index]) return true;
-  CProjectLibrary& library = *m_libraries[index];
+  CProjectLibrary* library = nullptr;
+  {
+    CLibraryListLock lock(*this);
+    library = index >= 1 ? pLibraryAt(index) : nullptr;
+    if (!library) return true;
+    if (library->changing) return bLibraryBusy(*library, error);
+    library->changing = true;
+  }
   // A library whose code is still held stays open until it is let go.
-  if (!(library.attached ? bDetachLibrary(library, error) : bFreeLibraryCode(library, error))) return false;
-  m_texts.ForgetLibrary(library.container);
-  Containers().ReleaseLibrary(library.container);
+  const bool freed = library->attached ? bDetachLibrary(*library, error) : bFreeLibraryCode(*library, error);
+  CLibraryListLock lock(*this);
+  library->changing = false;
+  if (!freed) return false;
+  m_texts.ForgetLibrary(library->container);
+  Containers().ReleaseLibrary(library->container);
   m_libraries[index].reset();
   return true;
 }
@@ -376,6 +457,7 @@ void CProject::ReleaseBase() {
   for (ICachedObject*& object : m_cachedObjects)
     if (ICachedObject* old = std::exchange(object, nullptr)) old->Release();
   m_collectionInstances.Destroy(nullptr);
+  CLibraryListLock lock(*this);
   m_fileCache.clear();
   m_elementCode.clear();
   m_codeSources.clear();

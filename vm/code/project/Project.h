@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,9 @@ struct CProjectLibrary {
   CProjectComponentLink* link = nullptr;
   CRecordTable records;  // the type records of the container's code
   std::unique_ptr<CProjectDescription> description;
+  // Set while a load runs its start code or an unload its end code: no
+  // other load or unload takes it meanwhile.
+  bool changing = false;
 };
 
 // Component link kinds.
@@ -299,6 +303,8 @@ class CProject {
   // Binds the library's records to the class table and puts the library in
   // the first empty slot from 1 on, else at the end; answers its index.
   int32_t nRegisterLibrary(std::unique_ptr<CProjectLibrary> library);
+  // The start code (the classes' static parts, the collections) and the
+  // ending code of the library run without the library list's lock.
   bool bAttachLibrary(CProjectLibrary& library, CXError& error);
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
   // Whether code of the library's elements is referenced elsewhere.
@@ -646,9 +652,12 @@ class CProject {
   const std::u16string& DescribedName() const noexcept { return m_description ? m_description->Name() : m_name; }
   LibraryList& Declarations() noexcept { return m_declarations; }
   std::vector<std::unique_ptr<CProjectLibrary>>& Libraries() noexcept { return m_libraries; }
-  CProjectLibrary* pLibraryAt(uint32_t index) const noexcept {
-    return index < m_libraries.size() ? m_libraries[index].get() : nullptr;
-  }
+  CProjectLibrary* pLibraryAt(uint32_t index) const noexcept;
+  // The index of the library in the list, -1 when it is not there.
+  int32_t nIndexOfLibrary(const CProjectLibrary* library) const noexcept;
+  // The lock of the library list and of the code read from its libraries
+  // (see CLibraryListLock).
+  std::recursive_mutex& LibrariesLock() const noexcept { return m_librariesLock; }
   std::vector<CProjectComponentLink*>& KnownLinks() noexcept { return m_knownLinks; }
   std::vector<std::unique_ptr<CProjectComponentLink>>& LoadedLinks() noexcept { return m_loadedLinks; }
   const std::vector<std::u16string>& Classes() const noexcept { return m_classTable.Names(); }
@@ -668,10 +677,20 @@ class CProject {
   CContainerList& Containers() noexcept;
   // The own table, then the component projects' (asked the same way).
   uint32_t nErrorOfCodeBelow(uint32_t code) const;
-  // The five attach steps (the links' pre-attach, the own classes, the
-  // links' post-attach, the own collections, the attach records) for a
+  // The four attach steps before the records run (the links' pre-attach,
+  // the own classes, the links' post-attach, the own collections) for a
   // library, or for the description without one.
-  bool bRunAttachSteps(CProjectLibrary* library, CXError& error);
+  bool bRunAttachSteps(CProjectLibrary* library, AttachList& records, CXError& error);
+  // An attach that failed gives back what it took: the code read, its
+  // classes' static parts (their ending code runs without the list's lock)
+  // and their registration.
+  void UndoAttach(CProjectLibrary& library, bool projectCodeLoaded);
+  // The three parts of a detach: whether it may start (no class in use, no
+  // code running elsewhere), the library's ending code (run without the
+  // list's lock), then the rest.
+  bool bMayDetach(CProjectLibrary& library, CXError& error);
+  bool bRunEndingCode(CProjectLibrary& library, CXError& error);
+  bool bFinishDetach(CProjectLibrary& library, CXError& error);
   // The start steps before the observer is told.
   bool bRunStartSteps(CXError& error);
   bool bInitialiseClasses(CXError& error);
@@ -747,6 +766,7 @@ class CProject {
   // Code made from each library element for this project's store.
   std::unordered_map<const CLibraryElement*, std::shared_ptr<CCodeSource>> m_elementCode;
   std::vector<std::unique_ptr<CProjectLibrary>> m_libraries;
+  mutable std::recursive_mutex m_librariesLock;
   CProjectDescription* m_description = nullptr;  // the first library's
   LibraryList m_declarations;
   std::vector<std::unique_ptr<CProjectComponentLink>> m_loadedLinks;
@@ -777,4 +797,19 @@ class CProject {
   bool m_started = false;
   bool m_ending = false;
   bool m_released = false;
+};
+
+// Holds a project's library list still: lookups, texts and changes of the
+// list take it. The code lock comes first: code resolved under it looks
+// elements up in the libraries, and lookups read code into the store. It is
+// never held while a library's start or ending code runs.
+class CLibraryListLock {
+ public:
+  explicit CLibraryListLock(const CProject& project) noexcept;
+  CLibraryListLock(const CLibraryListLock&) = delete;
+  CLibraryListLock& operator=(const CLibraryListLock&) = delete;
+
+ private:
+  std::lock_guard<std::recursive_mutex> m_code;
+  std::lock_guard<std::recursive_mutex> m_list;
 };

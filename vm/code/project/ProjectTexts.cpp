@@ -95,6 +95,8 @@ void CProjectTexts::ForgetLibrary(const CLibraryContainer* library) {
 
 bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& element, uint32_t number,
                           std::u16string& text, CXError* error) {
+  // The holder reads from the libraries: none of them may close meanwhile.
+  CLibraryListLock lock(m_project);
   const std::shared_ptr<SHolder> holder = pHolder(library, element);
   if (!holder) {
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
@@ -104,6 +106,7 @@ bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& elem
 }
 
 CLibraryContainer* CProjectTexts::pLibraryNamed(const std::u16string& name) const {
+  CLibraryListLock lock(m_project);
   CLibraryContainer* main = nullptr;
   for (const auto& each : m_project.Libraries()) {
     if (!each || !each->container || !each->container->pProjectElement()) continue;
@@ -117,9 +120,18 @@ CLibraryContainer* CProjectTexts::pLibraryNamed(const std::u16string& name) cons
 }
 
 bool CProjectTexts::bLibraryText(CLibraryContainer* library, uint32_t number, std::u16string& text, CXError* error) {
+  CLibraryListLock lock(m_project);
   if (!library) library = pLibraryNamed(u".");
   CLibraryElement* project = library ? library->pProjectElement() : nullptr;
   return bText(library, project && project->name ? project->name : u"", number, text, error);
+}
+
+bool CProjectTexts::bNamedLibraryText(const std::u16string& name, uint32_t number, std::u16string& text,
+                                      CXError* error, bool& named) {
+  CLibraryListLock lock(m_project);
+  CLibraryContainer* library = pLibraryNamed(name);
+  named = library != nullptr;
+  return named && bLibraryText(library, number, text, error);
 }
 
 bool CProjectTexts::bElementText(const std::u16string& element, uint32_t number, std::u16string& text,

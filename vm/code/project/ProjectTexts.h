@@ -43,6 +43,11 @@ class CProjectTexts {
   // The library whose file is named so (with or without its folder and
   // extension; "." names the main library); null when none.
   CLibraryContainer* pLibraryNamed(const std::u16string& name) const;
+  // Text number of the project element of the library named so, the
+  // library kept open meanwhile; false with named false when no library
+  // has that name.
+  bool bNamedLibraryText(const std::u16string& name, uint32_t number, std::u16string& text, CXError* error,
+                         bool& named);
   // Drops the texts of a library the project closes.
   void ForgetLibrary(const CLibraryContainer* library);
 

@@ -46,6 +46,7 @@ int32_t CProject::nSaveState(CBinaryStream& stream, CXError& error) {
     stream.nEndSizedBlock(block);
   }
   stream.WriteInt32(0);
+  CLibraryListLock lock(*this);
   stream.WriteInt32(static_cast<uint32_t>(m_libraries.size()));
   for (const auto& library : m_libraries) {
     const uint32_t slot = stream.nBeginSizedBlock();

@@ -27,6 +27,7 @@ void RecordLibraryElements(CMemoryReport& report, CLibraryContainer& container) 
 void RecordProject(CMemoryReport& report, CProject& project) noexcept {
   report.RecordObject(nAddress(&project), kProjectObjectKind, kProjectObjectCategory, kProjectObjectTag,
                       project.DescribedName().c_str());
+  CLibraryListLock lock(project);
   for (const auto& library : project.Libraries())
     if (library && library->container) RecordLibraryElements(report, *library->container);
 }

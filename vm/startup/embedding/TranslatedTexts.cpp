@@ -47,9 +47,9 @@ bool bGetLibraryText(CExecContext* context, std::u16string& text, const char16_t
                      CXError* error) {
   if (!library || !*library) return bGetProjectText(context, text, number, error);
   CProjectTexts* texts = pRunningProjectTexts();
-  CLibraryContainer* container = texts ? texts->pLibraryNamed(library) : nullptr;
-  if (!container) return bNoText(error, number, library);
-  return texts->bLibraryText(container, number, text, error);
+  bool named = false;
+  if (texts && texts->bNamedLibraryText(library, number, text, error, named)) return true;
+  return named ? false : bNoText(error, number, library);
 }
 
 void SetProjectLanguage(int32_t language) noexcept {

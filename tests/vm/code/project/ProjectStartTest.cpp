@@ -186,6 +186,38 @@ TEST_F(ProjectTest, ACollectionWithoutCodeFailsTheAttach) {
   EXPECT_EQ(project.pLibraryAt(2), nullptr);
 }
 
+// A library file cut short is refused whole: no index, nothing of it kept.
+TEST_F(ProjectTest, ALibraryFileCutShortFailsItsLoad) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  fixture::KvlContainer other;
+  other.elements.push_back(Element(u"col_util2", 7, {}, CollectionCode(u"col_util2", 0x300)));
+  const Bytes whole = fixture::WriteContainer(other);
+  const struct {
+    const char* what;
+    size_t missing;
+  } cases[] = {{"one byte short", 1}, {"one field short", 4}, {"eighty bytes short", 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LT(c.missing, whole.size());
+    WriteHost("App/Short.kvl", Bytes(whole.begin(), whole.end() - static_cast<ptrdiff_t>(c.missing)));
+    CProject project(environment_, nullptr);
+    CXError error;
+    ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+    const size_t libraries = project.Libraries().size();
+    EXPECT_EQ(project.pOpenAndAttachLibrary(u"\\App\\Short.kvl", error), nullptr);
+    EXPECT_EQ(error.nCode, int32_t{kErrElementLoad});
+    EXPECT_EQ(project.Libraries().size(), libraries);
+    EXPECT_EQ(project.pFindCollection(u"COL_UTIL2"), nullptr);
+  }
+  // The whole file loads.
+  WriteHost("App/Short.kvl", whole);
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_NE(project.pOpenAndAttachLibrary(u"\\App\\Short.kvl", error), nullptr) << error.nCode;
+}
+
 TEST_F(ProjectTest, AStaticPartThatFailsStopsTheAttachBeforeAnyCollection) {
   WriteApplication();
   WriteComponent("App/Comp.kvl");
