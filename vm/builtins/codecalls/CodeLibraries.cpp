@@ -5,7 +5,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
-#include "vm/builtins/codecalls/RunningProject.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/Source/NamedObjectCache.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/embedding/TranslatedTexts.h"

@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
@@ -31,8 +32,7 @@ const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexc
 }
 
 std::u16string TextArgument(void* const* arguments, uint32_t position) {
-  const CRefString* text = pTextArgument(arguments, position);
-  return text && text->pszGet() ? std::u16string(text->pszGet()) : std::u16string();
+  return pszOrEmpty(pTextArgument(arguments, position));
 }
 
 IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept {

@@ -64,10 +64,7 @@ void ReportTraceFailure(CComponentBase* library, CXError& failure) noexcept {
   error->nLevel = kBuiltinNonFatal;
 }
 
-std::u16string TextOf(const CRefString* text) {
-  const char16_t* chars = text ? text->pszGet() : nullptr;
-  return chars ? std::u16string(chars) : std::u16string();
-}
+std::u16string TextOf(const CRefString* text) { return pszOrEmpty(text); }
 
 }  // namespace
 
