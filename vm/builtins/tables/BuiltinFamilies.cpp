@@ -11,6 +11,7 @@
 #include "vm/builtins/listing/ElementListing.h"
 #include "vm/builtins/nations/Nations.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/runinfo/ComponentQueries.h"
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -38,6 +39,8 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       CheckFamily(),
       TraceWriterFamily(),
       RunFlagFamily(),
+      // Run-time information about the components and folders of the run.
+      ComponentQueryFamily(),
   };
 }
 

@@ -1,0 +1,78 @@
+#include "vm/builtins/runinfo/ComponentQueries.h"
+
+#include "common/component/ProtocolRecords.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "platform/Modules.h"
+#include "vm/builtins/runinfo/RunInformation.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+enum : uint16_t { kTranslationFile = 46, kComponentFiles = 140, kComponentMessage = 164 };
+
+// The start flag with which every component's file is listed, not only
+// those the project uses.
+constexpr uint32_t kStartListsEveryComponent = 0x10;
+
+// The longest message text answered (longer texts are cut).
+constexpr uint32_t kMessageChars = 2048;
+
+CComponentManager* pRunManager() noexcept {
+  const CVM* vm = CVM::pGet();
+  return vm ? vm->pManager() : nullptr;
+}
+
+void ListComponentFiles(SBuiltinCall* call, CComponentBase*, void**) {
+  const CVM* vm = CVM::pGet();
+  const CComponentManager* manager = vm ? vm->pManager() : nullptr;
+  if (!manager) return SetEmptyTextResult(*call);
+  try {
+    SetWideTextResult(*call, manager->ComponentFiles((vm->nStartFlags & kStartListsEveryComponent) != 0).c_str());
+  } catch (...) {
+    SetEmptyTextResult(*call);
+  }
+}
+
+// Names the file of translated component texts (the empty name takes it
+// away): 0 named, 1 no such file, 2 not readable.
+void SetComponentListFile(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  CComponentManager* manager = pRunManager();
+  const CRefString* name = pTextArgument(arguments, 0);
+  SetIntResult(*call, manager ? manager->nSetTranslationPath(name ? name->pszGet() : nullptr) : kTranslationUnreadable);
+}
+
+// The text of the message number from the component's own table, through
+// the CommandeComposante of its library (loaded when needed); empty when
+// the component or the message is missing.
+void ComponentMessage(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  CComponentManager* manager = pRunManager();
+  const int32_t component = nIntArgument(arguments, 0);
+  CXError quiet;
+  const platform::ModuleHandle module = manager && component >= 0 ? manager->hGetModule(uint32_t(component), &quiet) : nullptr;
+  const auto command = reinterpret_cast<CommandeComposanteFn>(module ? platform::GetModuleExport(module, "CommandeComposante") : nullptr);
+  if (!command) return SetEmptyTextResult(*call);
+  char16_t text[kMessageChars + 1] = {};
+  MessageTextRequest request{sizeof(MessageTextRequest), uint32_t(nIntArgument(arguments, 1)), text,
+                             kMessageChars + 1, 0};
+  command(kCommandGetMessageText, reinterpret_cast<uintptr_t>(&request));
+  text[request.result <= kMessageChars ? request.result : 0] = 0;
+  SetWideTextResult(*call, text);
+}
+
+const SBuiltinNameRow kNames[] = {
+    {kTranslationFile, u"FichierTextesComposants", u"ComponentTextsFile"},
+    {kComponentFiles, u"ListeFichiersComposants", u"ComponentFileList"},
+    {kComponentMessage, u"MessageComposant", u"ComponentMessage"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kTranslationFile, "i:t", &SetComponentListFile},
+    {kComponentFiles, "t:", &ListComponentFiles},
+    {kComponentMessage, "t:ii", &ComponentMessage},
+};
+
+}  // namespace
+
+SBuiltinFamily ComponentQueryFamily() noexcept { return {kNames, kSyntaxes}; }
