@@ -1,5 +1,6 @@
 #include "vm/builtins/collections/CollectionFamily.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -105,10 +107,29 @@ void DeleteAllElements(SBuiltinCall* call, CComponentBase* library, void** argum
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionDeleteAll(c); });
 }
 
+// Reverses the lines of a fixed array in the variable's own bytes: each
+// line of the first half exchanges its bytes with its mirror's, as the
+// lines of other arrays do.
+void ReverseFixedArray(IVariable& variable) noexcept {
+  const CValueType* pType = variable.pGetValueTypeRecord();
+  const auto* pDescription = static_cast<const CArrayDescription*>(pType->pDescription());
+  auto* pBytes = static_cast<uint8_t*>(variable.pGetData());
+  if (!pDescription || !pBytes || pDescription->nDimensions() == 0) return;
+  const size_t nLines = size_t(pDescription->nSize(0));
+  size_t nLineBytes = pDescription->nElementSize();
+  for (uint32_t dimension = 1; dimension < pDescription->nDimensions(); ++dimension)
+    nLineBytes *= size_t(pDescription->nSize(dimension));
+  for (size_t first = 0, last = nLines; first + 1 < last; ++first, --last)
+    std::swap_ranges(pBytes + first * nLineBytes, pBytes + (first + 1) * nLineBytes, pBytes + (last - 1) * nLineBytes);
+}
+
 // Exchanges each element of the first half (the middle one of an odd count
 // with itself) with its mirror; a variable that holds no array is left
 // alone.
 void ReverseElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  IVariable* pVariable = pVariableArgument(arguments, 0);
+  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray) return ReverseFixedArray(*pVariable);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     int32_t count = 0;
     if (!pArray || !bCollectionCount(c, &count)) return;

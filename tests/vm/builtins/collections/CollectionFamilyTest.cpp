@@ -87,6 +87,35 @@ TEST_F(CollectionFamilyTest, ReversingAVariableWithoutArrayLeavesIt) {
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
 }
 
+// A fixed array is reversed in the variable's own bytes, line by line.
+TEST_F(CollectionFamilyTest, ReversingAFixedArrayExchangesItsLinesInPlace) {
+  const struct {
+    std::initializer_list<int32_t> sizes;
+    std::vector<int32_t> before, after;
+  } cases[] = {
+      {{1}, {4}, {4}},
+      {{2}, {1, 2}, {2, 1}},
+      {{5}, {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}},
+      {{3, 2}, {1, 2, 3, 4, 5, 6}, {5, 6, 3, 4, 1, 2}},
+      {{2, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8}, {5, 6, 7, 8, 1, 2, 3, 4}},
+  };
+  uint32_t local = 0;
+  for (const auto& c : cases) {
+    CValueType type = composite::ArrayType(34, c.sizes);
+    CVariable* fixed = h.AddTypedLocal(type);
+    type.Release();
+    ++local;
+    ASSERT_NE(fixed->pGetData(), nullptr);
+    std::memcpy(fixed->pGetData(), c.before.data(), c.before.size() * sizeof(int32_t));
+    ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL " + std::to_string(local), 1, 301, 0))) << gRaised.nCode;
+    std::vector<int32_t> after(c.after.size());
+    std::memcpy(after.data(), fixed->pGetData(), after.size() * sizeof(int32_t));
+    EXPECT_EQ(after, c.after) << c.before.size();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7})) << "the other local is left alone";
+}
+
 TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
   struct Case {
     const char* what;
