@@ -25,11 +25,11 @@ CComponentManager* pRunManager() noexcept {
 }
 
 void ListComponentFiles(SBuiltinCall* call, CComponentBase*, void**) {
-  const CVM* vm = CVM::pGet();
-  const CComponentManager* manager = vm ? vm->pManager() : nullptr;
+  const CComponentManager* manager = pRunManager();
   if (!manager) return SetEmptyTextResult(*call);
+  const bool all = (CVM::pGet()->nStartFlags & kStartListsEveryComponent) != 0;
   try {
-    SetWideTextResult(*call, manager->ComponentFiles((vm->nStartFlags & kStartListsEveryComponent) != 0).c_str());
+    SetWideTextResult(*call, manager->ComponentFiles(all).c_str());
   } catch (...) {
     SetEmptyTextResult(*call);
   }
@@ -43,15 +43,21 @@ void SetComponentListFile(SBuiltinCall* call, CComponentBase*, void** arguments)
   SetIntResult(*call, manager ? manager->nSetTranslationPath(name ? name->pszGet() : nullptr) : kTranslationUnreadable);
 }
 
-// The text of the message number from the component's own table, through
-// the CommandeComposante of its library (loaded when needed); empty when
-// the component or the message is missing.
-void ComponentMessage(SBuiltinCall* call, CComponentBase*, void** arguments) {
+// The CommandeComposante of the component's library, loaded when needed;
+// null when the component has no library or no such export.
+CommandeComposanteFn pComponentCommand(int32_t component) noexcept {
   CComponentManager* manager = pRunManager();
-  const int32_t component = nIntArgument(arguments, 0);
   CXError quiet;
-  const platform::ModuleHandle module = manager && component >= 0 ? manager->hGetModule(uint32_t(component), &quiet) : nullptr;
-  const auto command = reinterpret_cast<CommandeComposanteFn>(module ? platform::GetModuleExport(module, "CommandeComposante") : nullptr);
+  const platform::ModuleHandle module =
+      manager && component >= 0 ? manager->hGetModule(uint32_t(component), &quiet) : nullptr;
+  return module ? reinterpret_cast<CommandeComposanteFn>(platform::GetModuleExport(module, "CommandeComposante"))
+                : nullptr;
+}
+
+// The text of the message number from the component's own table; empty
+// when the component or the message is missing.
+void ComponentMessage(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const CommandeComposanteFn command = pComponentCommand(nIntArgument(arguments, 0));
   if (!command) return SetEmptyTextResult(*call);
   char16_t text[kMessageChars + 1] = {};
   MessageTextRequest request{sizeof(MessageTextRequest), uint32_t(nIntArgument(arguments, 1)), text,

@@ -55,7 +55,8 @@ class ComponentQueriesTest : public CBuiltinCallTest {
   }
 
   std::u16string Message(int32_t component, int32_t number) {
-    const std::string arguments = "OP_PUSH_INT32 " + std::to_string(component) + "\nOP_PUSH_INT32 " + std::to_string(number);
+    const std::string arguments =
+        "OP_PUSH_INT32 " + std::to_string(component) + "\nOP_PUSH_INT32 " + std::to_string(number);
     EXPECT_TRUE(bRunReturning(CallCode(arguments, 2, kComponentMessage, 0)));
     return ResultText();
   }
