@@ -1,5 +1,7 @@
 #include "vm/builtins/runinfo/ComponentQueries.h"
 
+#include <algorithm>
+
 #include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -63,7 +65,8 @@ void ComponentMessage(SBuiltinCall* call, CComponentBase*, void** arguments) {
   MessageTextRequest request{sizeof(MessageTextRequest), uint32_t(nIntArgument(arguments, 1)), text,
                              kMessageChars + 1, 0};
   command(kCommandGetMessageText, reinterpret_cast<uintptr_t>(&request));
-  text[request.result <= kMessageChars ? request.result : 0] = 0;
+  // A translated text answers its whole length, the buffer holding its start.
+  text[std::min(request.result, kMessageChars)] = 0;
   SetWideTextResult(*call, text);
 }
 

@@ -116,6 +116,10 @@ TEST_F(ComponentQueriesTest, TheNamedTextsFileTranslatesTheComponentsMessages) {
   std::ofstream(m_deviceRoot / "english.kmf", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   std::ofstream(m_deviceRoot / "broken.kmf", std::ios::binary).write("not a message file", 18);
+  const std::string longText(3000, 'x');
+  const auto longBytes = MessageFile(2, {{kManagedMessage, longText}});
+  std::ofstream(m_deviceRoot / "long.kmf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(longBytes.data()), std::streamsize(longBytes.size()));
   ASSERT_EQ(Message(kManaged, kManagedMessage), u"Texte du composant");
 
   const struct {
@@ -128,6 +132,7 @@ TEST_F(ComponentQueriesTest, TheNamedTextsFileTranslatesTheComponentsMessages) {
       {"\\english.kmf", 0, u"Component text"},
       {"\\no\\such.kmf", 1, u"Texte du composant"},
       {"\\broken.kmf", 2, u"Texte du composant"},
+      {"\\long.kmf", 0, std::u16string(2048, u'x')},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(nNameFile(c.name), c.answer) << c.name;
