@@ -12,6 +12,7 @@
 #include "vm/builtins/nations/Nations.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/runinfo/ComponentQueries.h"
+#include "vm/builtins/runinfo/ProjectComponents.h"
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -41,6 +42,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       RunFlagFamily(),
       // Run-time information about the components and folders of the run.
       ComponentQueryFamily(),
+      ProjectComponentFamily(),
   };
 }
 
