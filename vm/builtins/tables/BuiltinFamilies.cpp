@@ -13,6 +13,7 @@
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/runinfo/ComponentQueries.h"
 #include "vm/builtins/runinfo/ProjectComponents.h"
+#include "vm/builtins/runinfo/RunFolders.h"
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -43,6 +44,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       // Run-time information about the components and folders of the run.
       ComponentQueryFamily(),
       ProjectComponentFamily(),
+      RunFolderFamily(),
   };
 }
 
