@@ -12,6 +12,7 @@
 #include "vm/builtins/nations/Nations.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/runinfo/ComponentQueries.h"
+#include "vm/builtins/runinfo/ExecutionInformation.h"
 #include "vm/builtins/runinfo/ProjectComponents.h"
 #include "vm/builtins/runinfo/RunFolders.h"
 #include "vm/builtins/runinfo/RunFlagQueries.h"
@@ -45,6 +46,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       ComponentQueryFamily(),
       ProjectComponentFamily(),
       RunFolderFamily(),
+      ExecutionInformationFamily(),
   };
 }
 
