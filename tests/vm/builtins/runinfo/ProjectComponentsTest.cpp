@@ -131,7 +131,8 @@ TEST_F(ProjectComponentsTest, LoadingALibraryAnswersItsStatusAndANonFatalErrorFo
 }
 
 TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPathOrTheGivenFolder) {
-  OpenApplication({{u"Good", u"9.5"}, {u"Old", u"9.5"}, {u"TooOld", u"8.0"}, {u"Moved", u"9.5"}});
+  OpenApplication({{u"Good", u"9.5"}, {u"Old", u"9.5"}, {u"TooOld", u"8.0"}, {u"Moved", u"9.5"}, {u"Broken", u"9.5"}});
+  Write("App/Broken.kvl", {'n', 'o', 't', ' ', 'a', ' ', 'l', 'i', 'b'});
   Write("App/Good.kvl", Component(u"10.0", u"9.0"));
   Write("App/Old.kvl", Component(u"9.0", u"9.0"));
   Write("App/TooOld.kvl", Component(u"10.0", u"9.0"));
@@ -146,6 +147,7 @@ TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPa
       {"TooOld", "", 3, int32_t(kErrDeclaredTooOld)},
       {"Moved", "", 1, int32_t(kvl::kErrOpenFailed)},
       {"Moved", "\\App\\Libs", 4, 0},
+      {"Nope", "", 0, int32_t(kErrComponentUnknown)},
   };
   for (const auto& c : cases) {
     const SOutcome outcome = Call(Text(c.name) + Text(c.folder), 2, kCheckCodeLibrary, 0);
@@ -157,9 +159,9 @@ TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPa
   EXPECT_EQ(Project().pFindComponentLink(u"Good"), nullptr) << "checked, not loaded";
   ASSERT_EQ(Call(Text("Good"), 1, kLoadCodeLibrary, 0).result, 5);
   EXPECT_EQ(Call(Text("Good") + Text(""), 2, kCheckCodeLibrary, 0).result, 5) << "loaded: accepted at once";
-  // An undeclared name fails with its error.
-  EXPECT_FALSE(Call(Text("Nope") + Text(""), 2, kCheckCodeLibrary, 0).ran);
-  EXPECT_EQ(gRaised.nCode, int32_t(kErrComponentUnknown));
+  // A file that is no library: status 0 and the open error stays fatal.
+  EXPECT_FALSE(Call(Text("Broken") + Text(""), 2, kCheckCodeLibrary, 0).ran);
+  EXPECT_EQ(gRaised.nCode, int32_t(kvl::kErrOpenFailed));
 }
 
 TEST_F(ProjectComponentsTest, LoadingEveryLibraryStopsAtTheFirstFailureWithANonFatalError) {
