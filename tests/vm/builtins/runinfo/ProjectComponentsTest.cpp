@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/DevicePaths.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
@@ -92,13 +91,20 @@ class ProjectComponentsTest : public CBuiltinCallTest {
     return {ran, ran ? h.result.Get<int32_t>() : -1, h.context.m_clError2.nCode};
   }
 
+  // The load of every library, with the options when the syntax takes them.
+  SOutcome LoadEvery(int syntax, int32_t options) {
+    const std::string pushed = syntax ? "OP_PUSH_INT32 " + std::to_string(options) + "\n" : "";
+    return Call(pushed, syntax, kLoadEveryCodeLibrary, syntax);
+  }
+
   std::filesystem::path m_root;
   std::unique_ptr<CMachineWithProject> m_machine;
 };
 
 
 TEST_F(ProjectComponentsTest, LoadingALibraryAnswersItsStatusAndANonFatalErrorForTheKnownFailures) {
-  OpenApplication({{u"Good", u"9.5"}, {u"Old", u"9.5"}, {u"TooOld", u"8.0"}, {u"Missing", u"9.5"}, {u"Broken", u"9.5"}});
+  OpenApplication(
+      {{u"Good", u"9.5"}, {u"Old", u"9.5"}, {u"TooOld", u"8.0"}, {u"Missing", u"9.5"}, {u"Broken", u"9.5"}});
   Write("App/Good.kvl", Component(u"10.0", u"9.0"));
   Write("App/Old.kvl", Component(u"9.0", u"9.0"));
   Write("App/TooOld.kvl", Component(u"10.0", u"9.0"));
@@ -131,7 +137,8 @@ TEST_F(ProjectComponentsTest, LoadingALibraryAnswersItsStatusAndANonFatalErrorFo
 }
 
 TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPathOrTheGivenFolder) {
-  OpenApplication({{u"Good", u"9.5"}, {u"Old", u"9.5"}, {u"TooOld", u"8.0"}, {u"Moved", u"9.5"}, {u"Broken", u"9.5"}});
+  OpenApplication(
+      {{u"Good", u"9.5"}, {u"Old", u"9.5"}, {u"TooOld", u"8.0"}, {u"Moved", u"9.5"}, {u"Broken", u"9.5"}});
   Write("App/Broken.kvl", {'n', 'o', 't', ' ', 'a', ' ', 'l', 'i', 'b'});
   Write("App/Good.kvl", Component(u"10.0", u"9.0"));
   Write("App/Old.kvl", Component(u"9.0", u"9.0"));
@@ -173,8 +180,7 @@ TEST_F(ProjectComponentsTest, LoadingEveryLibraryStopsAtTheFirstFailureWithANonF
     int32_t options;
   } cases[] = {{0, 3}, {1, 0}, {1, 1}, {1, 4}};
   for (const auto& c : cases) {
-    const std::string options = c.syntax ? "OP_PUSH_INT32 " + std::to_string(c.options) + "\n" : "";
-    const SOutcome outcome = Call(options, c.syntax, kLoadEveryCodeLibrary, c.syntax);
+    const SOutcome outcome = LoadEvery(c.syntax, c.options);
     ASSERT_TRUE(outcome.ran) << c.options << " " << gRaised.nCode;
     EXPECT_EQ(outcome.result, 0) << c.options;
     EXPECT_EQ(outcome.nonFatal, int32_t(kvl::kErrOpenFailed)) << c.options;
@@ -182,10 +188,41 @@ TEST_F(ProjectComponentsTest, LoadingEveryLibraryStopsAtTheFirstFailureWithANonF
   EXPECT_NE(Project().pFindComponentLink(u"Good"), nullptr);
   EXPECT_EQ(Project().pFindComponentLink(u"Later"), nullptr) << "not reached after the failure";
   Write("App/Missing.kvl", Component(u"10.0", u"9.0"));
-  const SOutcome outcome = Call("", 0, kLoadEveryCodeLibrary, 0);
+  const SOutcome outcome = LoadEvery(0, 0);
   EXPECT_EQ(outcome.result, 1);
   EXPECT_EQ(outcome.nonFatal, 0);
   for (const char16_t* name : {u"Good", u"Missing", u"Later"}) EXPECT_NE(Project().pFindComponentLink(name), nullptr);
+}
+
+TEST_F(ProjectComponentsTest, OptionBitZeroLoadsTheComponentsOfTheComponentsProjects) {
+  // Outer has a project of its own that declares Inner, loaded on demand
+  // only, whose library is missing.
+  fixture::ProjectDescriptionSpec description;
+  description.name = u"Outer";
+  fixture::KvlContainer outer;
+  outer.texts[4] = u"10.0";
+  outer.elements.push_back(projecttest::Element(u"Outer", 4097, fixture::WriteProjectDescription(description)));
+  fixture::LibraryListRecord inner;
+  inner.name = u"Inner";
+  inner.path = u"\\App\\Inner.kvl";
+  inner.number = 1;
+  outer.libraryList = fixture::WriteLibraryList(3, {inner});
+  Write("App/Outer.kvl", fixture::WriteContainer(outer));
+  OpenApplication({{u"Outer", u"9.5"}});
+  const struct {
+    int syntax;
+    int32_t options;
+    int32_t result, nonFatal;
+  } cases[] = {{1, 0, 1, 0},
+               {1, 4, 1, 0},
+               {1, 1, 0, int32_t(kErrComponentLibraryMissing)},
+               {0, 3, 0, int32_t(kErrComponentLibraryMissing)}};
+  for (const auto& c : cases) {
+    const SOutcome outcome = LoadEvery(c.syntax, c.options);
+    ASSERT_TRUE(outcome.ran) << c.options << " " << gRaised.nCode;
+    EXPECT_EQ(outcome.result, c.result) << c.options;
+    EXPECT_EQ(outcome.nonFatal, c.nonFatal) << c.options;
+  }
 }
 
 TEST_F(ProjectComponentsTest, TheLibraryListGivesEachNameAndItsResolvedPath) {
@@ -206,7 +243,7 @@ TEST_F(ProjectComponentsTest, AProjectWithoutLibrariesListsNothing) {
   OpenApplication({});
   ASSERT_TRUE(bRunReturning(CallCode("", 0, kCodeLibraries, 0)));
   EXPECT_EQ(ResultText(), u"");
-  const SOutcome outcome = Call("", 0, kLoadEveryCodeLibrary, 0);
+  const SOutcome outcome = LoadEvery(0, 0);
   EXPECT_EQ(outcome.result, 1);
 }
 
