@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "common/strings/CRefString.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
 #include "vm/builtins/runinfo/RunInformation.h"
 #include "vm/builtins/runinfo/RunningProject.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -39,7 +39,7 @@ bool bFileNotFound(const CXError& error) noexcept {
 // The status of a failed load after its error: the file, version and
 // not-found cases become non-fatal, any other failure keeps its level.
 int32_t nFailedLoadStatus(CXError& error) noexcept {
-  int32_t status = kLoadFailed;
+  int32_t status;
   if (bFileNotFound(error)) status = kLoadFileMissing;
   else if (error.nCode == int32_t(kErrLibraryOlder)) status = kLoadLibraryOlder;
   else if (error.nCode == int32_t(kErrDeclaredTooOld)) status = kLoadDeclaredTooOld;
