@@ -225,6 +225,37 @@ TEST_F(ProjectComponentsTest, OptionBitZeroLoadsTheComponentsOfTheComponentsProj
   }
 }
 
+// Two shared components whose projects declare each other: the recursive
+// load visits each project once and ends.
+TEST_F(ProjectComponentsTest, RecursiveLoadingEndsOnComponentsThatDeclareEachOther) {
+  const struct {
+    const char16_t* name;
+    const char16_t* other;
+    const char16_t* identity;
+  } sides[] = {{u"Left", u"Right", u"0102030405060708090A0B0C0D0E0F10"},
+               {u"Right", u"Left", u"1112131415161718191A1B1C1D1E1F20"}};
+  for (const auto& side : sides) {
+    fixture::ProjectDescriptionSpec description;
+    description.name = side.name;
+    fixture::KvlContainer component;
+    component.flags = 0x1000000;
+    component.identity = side.identity;
+    component.texts[4] = u"10.0";
+    component.elements.push_back(projecttest::Element(side.name, 4097, fixture::WriteProjectDescription(description)));
+    fixture::LibraryListRecord other;
+    other.name = side.other;
+    other.path = u"\\App\\" + std::u16string(side.other) + u".kvl";
+    other.number = 1;
+    component.libraryList = fixture::WriteLibraryList(3, {other});
+    Write("App/" + std::string(side.name, side.name + std::char_traits<char16_t>::length(side.name)) + ".kvl",
+          fixture::WriteContainer(component));
+  }
+  OpenApplication({{u"Left", u"9.5"}});
+  const SOutcome outcome = LoadEvery(1, 1);
+  ASSERT_TRUE(outcome.ran) << gRaised.nCode;
+  EXPECT_EQ(outcome.result, 1) << outcome.nonFatal;
+}
+
 TEST_F(ProjectComponentsTest, TheLibraryListGivesEachNameAndItsResolvedPath) {
   OpenApplication({{u"Here", u"9.5"}, {u"Moved", u"9.5"}});
   Write("App/Libs/Moved.kvl", Component(u"10.0", u"9.0"));
