@@ -323,7 +323,6 @@ int32_t CProject::nCheckComponent(const std::u16string& name, const std::u16stri
   LibraryRecord* declaration = pFindComponentDeclaration(name);
   if (!declaration) {
     error.SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
-    error.nLevel = kErrorLevelWarning;
     return 0;
   }
   ResolveComponentLocation(*declaration, path, u"General");

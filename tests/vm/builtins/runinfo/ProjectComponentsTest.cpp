@@ -154,7 +154,6 @@ TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPa
       {"TooOld", "", 3, int32_t(kErrDeclaredTooOld)},
       {"Moved", "", 1, int32_t(kvl::kErrOpenFailed)},
       {"Moved", "\\App\\Libs", 4, 0},
-      {"Nope", "", 0, int32_t(kErrComponentUnknown)},
   };
   for (const auto& c : cases) {
     const SOutcome outcome = Call(Text(c.name) + Text(c.folder), 2, kCheckCodeLibrary, 0);
@@ -169,6 +168,9 @@ TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPa
   // A file that is no library: status 0 and the open error stays fatal.
   EXPECT_FALSE(Call(Text("Broken") + Text(""), 2, kCheckCodeLibrary, 0).ran);
   EXPECT_EQ(gRaised.nCode, int32_t(kvl::kErrOpenFailed));
+  // An undeclared name: status 0 and its error stays fatal too.
+  EXPECT_FALSE(Call(Text("Nope") + Text(""), 2, kCheckCodeLibrary, 0).ran);
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrComponentUnknown));
 }
 
 TEST_F(ProjectComponentsTest, LoadingEveryLibraryStopsAtTheFirstFailureWithANonFatalError) {
