@@ -1,6 +1,9 @@
 #include "vm/builtins/collections/CollectionFamily.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -19,6 +22,8 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -106,10 +111,53 @@ void DeleteAllElements(SBuiltinCall* call, CComponentBase* library, void** argum
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionDeleteAll(c); });
 }
 
+// Exchanges two lines of a fixed array's bytes. References to structures
+// of the lines follow them, as when the lines of other arrays move; false
+// (error set) when no memory is left for that.
+bool bExchangeLines(uint8_t* pA, uint8_t* pB, size_t nBytes, bool bStructures, CXError* pError) noexcept {
+  if (!bStructures) {
+    std::swap_ranges(pA, pA + nBytes, pB);
+    return true;
+  }
+  std::unique_ptr<uint8_t[]> pHeld(new (std::nothrow) uint8_t[nBytes ? nBytes : 1]);
+  if (!pHeld) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return false;
+  }
+  std::memcpy(pHeld.get(), pA, nBytes);
+  CStructRef::Repoint(pA, nBytes, pHeld.get());
+  std::memcpy(pA, pB, nBytes);
+  CStructRef::Repoint(pB, nBytes, pA);
+  std::memcpy(pB, pHeld.get(), nBytes);
+  CStructRef::Repoint(pHeld.get(), nBytes, pB);
+  return true;
+}
+
+// Reverses the lines of a fixed array in the variable's own bytes: each
+// line of the first half exchanges its bytes with its mirror's.
+void ReverseFixedArray(IVariable& variable, CXError* pError) noexcept {
+  const CValueType* pType = variable.pGetValueTypeRecord();
+  const auto* pDescription = static_cast<const CArrayDescription*>(pType->pDescription());
+  auto* pBytes = static_cast<uint8_t*>(variable.pGetData());
+  if (!pDescription || !pBytes || pDescription->nDimensions() == 0) return;
+  const size_t nLines = size_t(pDescription->nSize(0));
+  size_t nLineBytes = pDescription->nElementSize();
+  for (uint32_t dimension = 1; dimension < pDescription->nDimensions(); ++dimension)
+    nLineBytes *= size_t(pDescription->nSize(dimension));
+  const bool bStructures = (pDescription->ElementType().nCode() & 0xfeff) == kVtStructure;
+  for (size_t first = 0, last = nLines; first + 1 < last; ++first, --last) {
+    if (!bExchangeLines(pBytes + first * nLineBytes, pBytes + (last - 1) * nLineBytes, nLineBytes, bStructures, pError))
+      return;
+  }
+}
+
 // Exchanges each element of the first half (the middle one of an odd count
 // with itself) with its mirror; a variable that holds no array is left
 // alone.
 void ReverseElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  IVariable* pVariable = pVariableArgument(arguments, 0);
+  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray) return ReverseFixedArray(*pVariable, pCallError(library));
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     int32_t count = 0;
     if (!pArray || !bCollectionCount(c, &count)) return;

@@ -16,20 +16,20 @@ namespace {
 // made.
 constexpr char16_t kErrorText[] = {4, 0};
 
-void SetWideResult(const SBuiltinCall& call, const char16_t* text) noexcept {
+}  // namespace
+
+void SetWideTextResult(const SBuiltinCall& call, const char16_t* text) noexcept {
   CRefString result;
   result.nAssignWideZ(text);
   SetTextResult(call, result);
 }
 
-}  // namespace
-
 void MachineVersion(SBuiltinCall* call, CComponentBase*, void** arguments) {
   const int32_t kind = call->nSyntax >= 1 ? nIntArgument(arguments, 0) : kVersionNumber;
   if (kind == kVersionNumber) {
-    SetWideResult(*call, kMachineVersion);
+    SetWideTextResult(*call, kMachineVersion);
   } else if (kind == kVersionBuildTag) {
-    SetWideResult(*call, kBuildTag);
+    SetWideTextResult(*call, kBuildTag);
   } else {
     SetEmptyTextResult(*call);
   }
@@ -39,7 +39,7 @@ void RunsWithoutUserInterface(SBuiltinCall* call, CComponentBase*, void**) {
   SetTruthResult(*call, InterpreterHooks().bNoUserInterface);
 }
 
-void FolderNotKept(SBuiltinCall* call, CComponentBase*, void**) { SetWideResult(*call, kErrorText); }
+void FolderNotKept(SBuiltinCall* call, CComponentBase*, void**) { SetWideTextResult(*call, kErrorText); }
 
 void WriteStandardOutput(SBuiltinCall* call, CComponentBase*, void** arguments) {
   const CRefString* text = pTextArgument(arguments, 0);

@@ -11,6 +11,9 @@
 inline constexpr char16_t kMachineVersion[] = u"20.0.146.0";
 enum : int32_t { kVersionNumber = 0, kVersionBuildTag = 1 };
 
+// Stores a copy of the text as the call's text result.
+void SetWideTextResult(const SBuiltinCall& call, const char16_t* text) noexcept;
+
 void MachineVersion(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void RunsWithoutUserInterface(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void FolderNotKept(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -13,6 +13,10 @@
 #include "vm/builtins/listing/ElementListing.h"
 #include "vm/builtins/nations/Nations.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/runinfo/ComponentQueries.h"
+#include "vm/builtins/runinfo/ExecutionInformation.h"
+#include "vm/builtins/runinfo/ProjectComponents.h"
+#include "vm/builtins/runinfo/RunFolders.h"
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -42,6 +46,11 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       CheckFamily(),
       TraceWriterFamily(),
       RunFlagFamily(),
+      // Run-time information about the components and folders of the run.
+      ComponentQueryFamily(),
+      ProjectComponentFamily(),
+      RunFolderFamily(),
+      ExecutionInformationFamily(),
   };
 }
 

@@ -151,16 +151,29 @@ CProject* CProject::pComponentProject(const std::u16string& name, CXError& error
   return answer == 0 && link ? link->project : nullptr;
 }
 
-bool CProject::bLoadComponentsRecursively(bool recursive, CXError& error) {
-  for (size_t i = 0; i < m_declarations.size(); ++i) {
-    const std::u16string name = m_declarations[i]->name;
-    CProject* component = pComponentProject(name, error);
-    if (!component || (recursive && component != this && !component->bLoadComponentsRecursively(true, error))) {
+namespace {
+
+// Each project is entered once: shared component projects may declare
+// each other.
+bool bLoadComponentsOf(CProject& project, bool recursive, CXError& error, std::vector<const CProject*>& visited) {
+  visited.push_back(&project);
+  for (size_t i = 0; i < project.Declarations().size(); ++i) {
+    const std::u16string name = project.Declarations()[i]->name;
+    CProject* component = project.pComponentProject(name, error);
+    const bool enter = component && recursive && std::find(visited.begin(), visited.end(), component) == visited.end();
+    if (!component || (enter && !bLoadComponentsOf(*component, true, error, visited))) {
       error.nLevel = kErrorLevelWarning;
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool CProject::bLoadComponentsRecursively(bool recursive, CXError& error) {
+  std::vector<const CProject*> visited;
+  return bLoadComponentsOf(*this, recursive, error, visited);
 }
 
 bool CProject::bGroupwareComponentReady(CXError& error) {

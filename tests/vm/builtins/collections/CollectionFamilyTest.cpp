@@ -8,6 +8,7 @@
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/variables/arrays/StructRef.h"
 
 namespace {
 
@@ -85,6 +86,66 @@ TEST_F(CollectionFamilyTest, ReversingAVariableWithoutArrayLeavesIt) {
   h.AddLocal(8);
   ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 301, 0))) << gRaised.nCode;
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
+}
+
+// A fixed array is reversed in the variable's own bytes, line by line.
+TEST_F(CollectionFamilyTest, ReversingAFixedArrayExchangesItsLinesInPlace) {
+  const struct {
+    std::initializer_list<int32_t> sizes;
+    std::vector<int32_t> before, after;
+  } cases[] = {
+      {{1}, {4}, {4}},
+      {{2}, {1, 2}, {2, 1}},
+      {{5}, {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}},
+      {{3, 2}, {1, 2, 3, 4, 5, 6}, {5, 6, 3, 4, 1, 2}},
+      {{2, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8}, {5, 6, 7, 8, 1, 2, 3, 4}},
+  };
+  uint32_t local = 0;
+  for (const auto& c : cases) {
+    CValueType type = composite::ArrayType(34, c.sizes);
+    CVariable* fixed = h.AddTypedLocal(type);
+    type.Release();
+    ++local;
+    ASSERT_NE(fixed->pGetData(), nullptr);
+    std::memcpy(fixed->pGetData(), c.before.data(), c.before.size() * sizeof(int32_t));
+    ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL " + std::to_string(local), 1, 301, 0))) << gRaised.nCode;
+    std::vector<int32_t> after(c.after.size());
+    std::memcpy(after.data(), fixed->pGetData(), after.size() * sizeof(int32_t));
+    EXPECT_EQ(after, c.after) << c.before.size();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7})) << "the other local is left alone";
+}
+
+// A reference to a structure of a fixed array follows it to its new line,
+// as it does when the lines of other arrays move.
+TEST_F(CollectionFamilyTest, ReversingAFixedArrayOfStructuresMovesTheirReferences) {
+  CMemberScope* pScope = arraytest::NewPairStructure();
+  auto* pDescription = new CArrayDescription;
+  CValueType element = arraytest::StructureType(pScope);
+  pDescription->SetElementType(element);
+  element.Release();
+  const int32_t nLines = 3;
+  ASSERT_TRUE(pDescription->bSetDimensions(1, &nLines, nullptr));
+  CValueType type = composite::TypeWith(kVtFixedArray, pDescription);
+  CVariable* fixed = h.AddTypedLocal(type);
+  type.Release();
+  auto* pBytes = static_cast<uint8_t*>(fixed->pGetData());
+  ASSERT_NE(pBytes, nullptr);
+  const size_t nPair = pDescription->nElementSize();
+  for (int32_t i = 0; i < nLines; ++i) StoreStorage(pBytes + size_t(i) * nPair, int32_t(10 + i));
+  CStructRef* pFirst = CStructRef::pFind(pBytes, pScope);
+  CStructRef* pMiddle = CStructRef::pFind(pBytes + nPair, pScope);
+  ASSERT_TRUE(pFirst && pMiddle);
+
+  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 301, 0))) << gRaised.nCode;
+  EXPECT_EQ(LoadStorage<int32_t>(pBytes), 12);
+  EXPECT_EQ(pFirst->pData(), pBytes + 2 * nPair) << "the first line's structure is now the last";
+  EXPECT_EQ(LoadStorage<int32_t>(pFirst->pData()), 10);
+  EXPECT_EQ(pMiddle->pData(), pBytes + nPair) << "the middle line stays";
+  pFirst->Release(nullptr);
+  pMiddle->Release(nullptr);
+  pScope->Release();
 }
 
 TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {

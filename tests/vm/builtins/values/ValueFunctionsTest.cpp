@@ -70,6 +70,33 @@ TEST_F(ValueFunctionsTest, TheTypeNumberOfAValueComesFromItsCode) {
   EXPECT_EQ(nCall(kTypeNumber, "OP_REF_LOCAL 0", 1), 0) << "a dynamic array";
 }
 
+// Several values (code 140, with the null bit 396) as a component's result
+// leaves them: the type number is its main value's, the first one.
+TEST_F(ValueFunctionsTest, TheTypeNumberOfSeveralValuesIsTheFirstOnes) {
+  const struct {
+    uint16_t code;
+    bool firstIsInteger;
+    int32_t number;
+  } cases[] = {{140, true, 3}, {140, false, 17}, {396, true, 3}, {396, false, 17}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(h.context.bPushInt32(0, nullptr));
+    CStackEntry* several = h.context.pMakeListSlot140(0, 2);
+    ASSERT_NE(several, nullptr);
+    auto* values = several->Get<CStackEntry*>();
+    if (c.firstIsInteger) {
+      values[0].SetInt32(5), values[1].SetBoolean(1);
+    } else {
+      values[0].SetBoolean(1), values[1].SetInt32(5);
+    }
+    several->m_type.SetCode(c.code);
+    CStackEntry result{};
+    SElementArgs call{1, 0, &result, 0};
+    ASSERT_TRUE(h.context.bCallElementWithArgs(0, kTypeNumber, 0, &call)) << h.context.m_clError.nCode;
+    EXPECT_EQ(result.Get<int32_t>(), c.number) << c.code << " " << c.firstIsInteger;
+    EXPECT_EQ(h.context.nStackDepth(), 0u) << "the values are taken off";
+  }
+}
+
 TEST_F(ValueFunctionsTest, TheSizeOfAValue) {
   EXPECT_EQ(nCall(kValueSize, "OP_PUSH_INT32 3", 1), 4);
   EXPECT_EQ(nCall(kValueSize, "OP_REF_LOCAL 0", 1), 6) << "the elements of an array";

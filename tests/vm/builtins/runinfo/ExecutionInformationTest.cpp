@@ -1,0 +1,72 @@
+// The execution information items asked through byte code: fixed answers,
+// the diagnostic values by number and the kinds that answer nothing.
+#include <gtest/gtest.h>
+
+#include "common/values/TypeCodes.h"
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr uint32_t kExecutionInformation = 153;
+constexpr int64_t kDiagnostics = 0x1000000;
+
+class ExecutionInformationTest : public CBuiltinCallTest {
+ protected:
+  // Asks the kind, with the value when one is given; false when the run failed.
+  bool bAsk(int64_t kind, const int32_t* value) {
+    std::string arguments = "OP_PUSH_INT32 " + std::to_string(int32_t(kind));
+    if (value) arguments += "\nOP_PUSH_INT32 " + std::to_string(*value);
+    return bRunReturning(CallCode(arguments, value ? 2 : 1, kExecutionInformation, value ? 1 : 0));
+  }
+};
+
+TEST_F(ExecutionInformationTest, FixedItemsAndTheItemsThatGiveNothing) {
+  const int32_t eight = 8, nine = 9, ten = 10, eleven = 11;
+  const struct {
+    int64_t kind;
+    const int32_t* value;
+    uint16_t type;
+    bool truth;
+  } cases[] = {
+      {14, nullptr, kTypeBoolean, false},
+      {15, nullptr, kTypeBoolean, true},
+      {15, &ten, kTypeBoolean, true},
+      {16, nullptr, kTypeBoolean, false},  // no debugger connected
+      {4096, nullptr, kTypeBoolean, false},
+      {4097, nullptr, kTypeString, false},
+      {kDiagnostics, &eight, kTypeBoolean, false},
+      {kDiagnostics, &nine, kTypeBoolean, false},
+      {kDiagnostics, &ten, kTypeString, false},
+      {kDiagnostics, &eleven, kTypeString, false},
+      {13, nullptr, kTypeString, false},
+      {kDiagnostics + 5, nullptr, kTypeString, false},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.kind) + "/" + (c.value ? std::to_string(*c.value) : "-");
+    ASSERT_TRUE(bAsk(c.kind, c.value)) << what << " " << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), c.type) << what;
+    if (c.type == kTypeBoolean) EXPECT_EQ(h.result.Get<int32_t>() != 0, c.truth) << what;
+    else EXPECT_EQ(ResultText(), u"") << what;
+  }
+}
+
+TEST_F(ExecutionInformationTest, TheClockItemsAreNumbersThatMoveOn) {
+  const int32_t frequency = 2, counter = 3, ticks = 4;
+  ASSERT_TRUE(bAsk(kDiagnostics, &frequency));
+  ASSERT_EQ(h.result.nKind(), kTypeInt64);
+  EXPECT_GT(h.result.Get<int64_t>(), 0);
+  for (const int32_t* item : {&counter, &ticks}) {
+    ASSERT_TRUE(bAsk(kDiagnostics, item));
+    ASSERT_EQ(h.result.nKind(), kTypeInt64) << *item;
+    const int64_t first = h.result.Get<int64_t>();
+    ASSERT_TRUE(bAsk(kDiagnostics, item));
+    EXPECT_GE(h.result.Get<int64_t>(), first) << *item;
+  }
+  const int32_t exceptionState = 1;
+  ASSERT_TRUE(bAsk(kDiagnostics, &exceptionState));
+  EXPECT_EQ(h.result.nKind(), kTypeInt32);
+}
+
+}  // namespace
