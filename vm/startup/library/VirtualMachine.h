@@ -343,9 +343,6 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   }
   bool bReleaseThreadRecord(SThreadRecord* record) noexcept { return m_threadRecords.bRelease(record); }
 
- private:
-  CThreadRecordTable m_threadRecords;
-
  public:
   // ---- the language's threads (vm/startup/threads/LanguageThreads.h) ----
   // The threads started by the language; their stop by the name "." ends
@@ -368,4 +365,6 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
  private:
   CLanguageThreads m_languageThreads{
       InitLocks(), [](void* vm) noexcept { static_cast<CVM*>(vm)->EndProgram(nullptr, 0, false); }, this};
+  // Its records are the language's thread records: it goes first.
+  CThreadRecordTable m_threadRecords{&m_languageThreads};
 };

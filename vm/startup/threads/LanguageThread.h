@@ -97,6 +97,9 @@ class CLanguageThread final : public SThreadRecord {
   CLanguageThreads* pManager = nullptr;
   // Living child threads; changed under the thread-list lock.
   int32_t nChildren = 0;
+  // The record of a thread the machine did not start (a component's or a
+  // host's), made when the thread registered: no system thread, no context.
+  bool bRegistered = false;
 
   // Asks the thread to stop or to suspend itself at its next safe point.
   void RequestStop() noexcept;

@@ -146,6 +146,13 @@ std::u16string AutomaticName(uint32_t number) {
 
 }  // namespace
 
+void TellDebuggerThreadEnded(const SThreadRecord* thread) noexcept {
+  // A debugger waiting for this thread's next stop lets the others run on.
+  if (CDebuggerLink* debugger = pRunDebuggerLink()) debugger->ThreadEnded(thread);
+}
+
+void InstallThreadEndNotice() noexcept { SetThreadEndNotice(TellDebuggerThreadEnded); }
+
 CLanguageThreads::CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void*) noexcept, void* owner) noexcept
     : m_locks(locks), m_endProgram(endProgram), m_owner(owner) {
   InterpreterHooks().bThreadSafePoint = bThreadSafePoint;
@@ -184,6 +191,51 @@ CLanguageThread* CLanguageThreads::pFind(const std::u16string& folded) noexcept 
   for (CLanguageThread* thread : m_threads)
     if (thread->folded == folded) return thread;
   return nullptr;
+}
+
+CLanguageThread* CLanguageThreads::pCallerRecord() noexcept {
+  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self;
+  if (bCallerIsMainThread()) return nullptr;
+  const uint32_t id = platform::CurrentThreadId();
+  for (CLanguageThread* thread : m_threads)
+    if (thread->bRegistered && thread->m_nThreadId == id) return thread;
+  return nullptr;
+}
+
+SThreadRecord* CLanguageThreads::pMakeRecord(uint32_t threadId, uintptr_t stackLimit) noexcept {
+  CLanguageThread* thread = nullptr;
+  try {
+    thread = new CLanguageThread(u"", u"", nullptr);
+  } catch (...) {
+    return nullptr;
+  }
+  if (!thread->bMade()) {
+    delete thread;
+    return nullptr;
+  }
+  thread->bRegistered = true;
+  thread->pManager = this;
+  thread->m_nThreadId = threadId;
+  thread->m_nNativeStackLimit = stackLimit;
+  thread->LockWaiter().nThreadId = threadId;
+  ListLock held(m_locks.sections[kLockThreadList]);
+  try {
+    m_threads.push_back(thread);
+  } catch (...) {
+    delete thread;
+    return nullptr;
+  }
+  return thread;
+}
+
+void CLanguageThreads::DestroyRecord(SThreadRecord* record) noexcept {
+  auto* thread = static_cast<CLanguageThread*>(record);
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
+  }
+  thread->RequestStop();
+  delete thread;
 }
 
 bool CLanguageThreads::bIsSelf(const std::u16string& folded) noexcept {
@@ -412,8 +464,7 @@ uint32_t CLanguageThreads::RunThread(void* record) noexcept {
 }
 
 void CLanguageThreads::End(CLanguageThread* thread) noexcept {
-  // A debugger waiting for this thread's next stop lets the others run on.
-  if (CDebuggerLink* debugger = pRunDebuggerLink()) debugger->ThreadEnded(thread);
+  TellDebuggerThreadEnded(thread);
   ListLock held(m_locks.sections[kLockThreadList]);
   SProgramLockWaiter& waiter = thread->LockWaiter();
   m_programLock.Remove(waiter);
@@ -545,17 +596,17 @@ bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
 }
 
 bool CLanguageThreads::bWaitForSignal(int32_t timeout, bool* signalled) noexcept {
-  CLanguageThread* self = pCurrentLanguageThreadRecord();
-  // A thread the language did not start has no own signal (the main
-  // thread's is not its own): nothing can signal it, so its wait ends at
-  // once, not signalled.
-  if (!self && !bCallerIsMainThread()) {
-    if (signalled) *signalled = false;
-    return true;
-  }
   platform::ObjectHandle signal;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
+    CLanguageThread* self = pCallerRecord();
+    // A thread without a record has no own signal (the main thread's is
+    // not its own): nothing can signal it, so its wait ends at once, not
+    // signalled.
+    if (!self && !bCallerIsMainThread()) {
+      if (signalled) *signalled = false;
+      return true;
+    }
     signal = self ? self->hOwnSignal(true) : hMainSignal();
   }
   // The signal lives as long as the calling thread's record or the machine.

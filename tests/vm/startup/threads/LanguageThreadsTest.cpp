@@ -31,6 +31,7 @@
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/library/VmInterfaces.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
@@ -219,6 +220,65 @@ TEST_F(LanguageThreadsTest, TheDumpHoldsTheStateOfEveryRunningThread) {
   bool ended = false;
   for (const char16_t* name : {u"Spinner", u"Second"})
     ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+}
+
+// A component's thread that registers with the machine is listed, counted
+// and dumped after the threads started before it, with no name, parent or
+// context of the machine, until it gives its registration back.
+TEST_F(LanguageThreadsTest, ARegisteredThreadIsListedUntilItsRegistrationEnds) {
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  std::atomic<int> step{0};
+  uint32_t answers[2] = {};
+  std::thread component([&] {
+    answers[0] = vm->nThreadNotice(kThreadNoticeForeign);
+    step = 1;
+    while (step.load() != 2) std::this_thread::sleep_for(1ms);
+    answers[1] = vm->nThreadNotice(kThreadNoticeForeignEnd);
+  });
+  const bool registered = bSoon([&] { return step.load() == 1; });
+  const int32_t countWhileRegistered = vm->Threads().nCount();
+  CBinaryStream data;
+  const bool dumped = vm->Threads().bWriteDumpStates(data);
+  step = 2;
+  component.join();
+  ASSERT_TRUE(registered && dumped);
+  EXPECT_EQ(answers[0], 1u);
+  EXPECT_EQ(answers[1], 1u);
+  EXPECT_EQ(countWhileRegistered, 2);
+  EXPECT_EQ(vm->Threads().nCount(), 1) << "its record goes with its registration";
+  const uint8_t* p = data.pData();
+  ASSERT_EQ(U32At(p), 2u);
+  p += 4;
+  SDumpedThread threads[2];
+  for (SDumpedThread& thread : threads) ASSERT_TRUE(bReadDumpedThread(p, thread));
+  EXPECT_EQ(threads[0].name, "Spinner") << "in their order of creation";
+  EXPECT_EQ(threads[1].name, "");
+  EXPECT_NE(threads[1].identity, 0u);
+  EXPECT_EQ(threads[1].parent, 0u) << "the main thread's";
+  EXPECT_EQ(threads[1].context, 0u);
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+}
+
+// The machine's end destroys the records still registered without waiting
+// for their threads, which run on.
+TEST_F(LanguageThreadsTest, TheMachinesEndDestroysTheRecordsOfThreadsStillRegistered) {
+  int key = 0;
+  ThreadEndSignal end;
+  std::atomic<bool> registered{false};
+  std::atomic<bool> machineGone{false};
+  std::thread component([&] {
+    auto* record = static_cast<CLanguageThread*>(vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key));
+    if (record) end = record->EndSignal();
+    registered = true;
+    while (!machineGone.load()) std::this_thread::sleep_for(1ms);
+  });
+  ASSERT_TRUE(bSoon([&] { return registered.load(); }));
+  vm.reset();
+  machineGone = true;
+  component.join();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(platform::WaitForObject(end->hHandle(), 0), 0u) << "the record is gone";
 }
 
 TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
