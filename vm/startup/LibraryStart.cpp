@@ -6,8 +6,8 @@
 // collection members, the record of positions reported once, the running
 // project's element lists for the walks of components, the run of
 // procedures called back by native libraries, the debugger's notice of the
-// ends of threads made for calls from other threads, the main thread's queue of
-// calls posted from other threads, the calls of procedure values, the
+// ends of threads made for calls from other threads, the main thread's
+// queue of calls posted from other threads, the calls of procedure values, the
 // built-in functions' declared codes for the layers that reach them through
 // hooks, the object operations of the value layer (equality and text of
 // objects held by handle), the storage of the composite codes and the clock

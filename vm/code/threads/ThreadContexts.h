@@ -64,10 +64,9 @@ void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept;
 // when the thread already has its context.
 CExecContext* pCreateThreadContext(CExecContext* pParent) noexcept;
 // On the thread, with the context pCreateThreadContext gave it: forgets the
-// current thread, tells the thread manager and the end notice, destroys
-// the context (and its
-// indexed children) and frees the thread's pools. Other contexts are left
-// alone.
+// current thread, tells the thread manager and the end notice, destroys the
+// context (and its indexed children) and frees the thread's pools. Other
+// contexts are left alone.
 void EndThreadContext(CExecContext* pContext) noexcept;
 // The calling thread's language thread, or null.
 SLanguageThread* pCurrentLanguageThread() noexcept;

@@ -337,13 +337,13 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
  public:
   // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----
   // The record of a slot and key with one more use (made when missing);
-  // null when none can be made. The release drops one use.
+  // null when none can be made. The release drops one use. They are the
+  // language's thread records, listed while they live (Threads()).
   SThreadRecord* pAcquireThreadRecord(uint32_t slot, const void* key) noexcept {
     return m_threadRecords.pAcquire(slot, key);
   }
   bool bReleaseThreadRecord(SThreadRecord* record) noexcept { return m_threadRecords.bRelease(record); }
 
- public:
   // ---- the language's threads (vm/startup/threads/LanguageThreads.h) ----
   // The threads started by the language; their stop by the name "." ends
   // the program.
