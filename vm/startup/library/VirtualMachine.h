@@ -343,6 +343,7 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
     return m_threadRecords.pAcquire(slot, key);
   }
   bool bReleaseThreadRecord(SThreadRecord* record) noexcept { return m_threadRecords.bRelease(record); }
+  int32_t nThreadRecordUses(uint32_t slot, const void* key) noexcept { return m_threadRecords.nUses(slot, key); }
 
   // ---- the language's threads (vm/startup/threads/LanguageThreads.h) ----
   // The threads started by the language; their stop by the name "." ends

@@ -281,6 +281,40 @@ TEST_F(LanguageThreadsTest, TheMachinesEndDestroysTheRecordsOfThreadsStillRegist
   EXPECT_EQ(platform::WaitForObject(end->hHandle(), 0), 0u) << "the record is gone";
 }
 
+// A component's thread still registered when its machine ends registers
+// anew with the next machine: it is listed there until it gives that
+// registration back.
+TEST_F(LanguageThreadsTest, AThreadRegisteredAtAMachinesEndRegistersAnewWithTheNext) {
+  std::atomic<int> step{0};
+  auto waitFor = [&](int wanted) {
+    while (step.load() != wanted) std::this_thread::sleep_for(1ms);
+  };
+  uint32_t answers[3] = {};
+  std::thread component([&] {
+    answers[0] = vm->nThreadNotice(kThreadNoticeForeign);
+    step = 1;
+    waitFor(2);
+    answers[1] = vm->nThreadNotice(kThreadNoticeForeign);
+    step = 3;
+    waitFor(4);
+    answers[2] = vm->nThreadNotice(kThreadNoticeForeignEnd);
+  });
+  ASSERT_TRUE(bSoon([&] { return step.load() == 1; }));
+  vm.reset();
+  vm = std::make_unique<CVM>(nullptr);
+  step = 2;
+  const bool registered = bSoon([&] { return step.load() == 3; });
+  const int32_t countWhileRegistered = vm->Threads().nCount();
+  step = 4;
+  component.join();
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(answers[0], 1u);
+  EXPECT_EQ(answers[1], 1u);
+  EXPECT_EQ(countWhileRegistered, 1) << "the next machine lists it";
+  EXPECT_EQ(answers[2], 1u) << "it gives its registration back";
+  EXPECT_EQ(vm->Threads().nCount(), 0);
+}
+
 TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
   ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
   EXPECT_EQ(vm->Threads().nStatus(u"Spinner"), 0);
