@@ -205,6 +205,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
 
  private:
   bool bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept override;
+  // Unloads every component once the registered threads are asked to stop:
+  // a component may wait for its own thread while it unloads.
+  bool bUnloadComponents() noexcept;
 
   platform::ModuleHandle m_module;
   std::unique_ptr<CXError, void (*)(CXError*)> m_error;

@@ -67,7 +67,7 @@ void CVM::EndComponentManager(bool keepLoaded) noexcept {
   ReleaseControlLibrary();
   SRunRoad& run = Run();
   if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, nullptr);
-  if (!keepLoaded) m_manager->bUnloadAll();
+  if (!keepLoaded) bUnloadComponents();
   bEndComponentManager();
 }
 

@@ -249,6 +249,12 @@ void CLanguageThreads::StopThreadsOf(const CCodeEntry* procedure) noexcept {
     if (thread->pProcedure == procedure) thread->RequestStop();
 }
 
+void CLanguageThreads::StopRegistered() noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (CLanguageThread* thread : m_threads)
+    if (thread->bRegistered) thread->RequestStop();
+}
+
 int32_t CLanguageThreads::nCount() noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   return int32_t(m_threads.size());

@@ -96,6 +96,9 @@ class CLanguageThreads final : public IThreadRecordMaker {
   bool bWriteDumpStates(CBinaryStream& data) noexcept;
   // Asks the threads that run the procedure to stop.
   void StopThreadsOf(const CCodeEntry* procedure) noexcept;
+  // Asks the registered threads to stop (their records stay): their waits
+  // end.
+  void StopRegistered() noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
   // of it while it waited. Installed as the lock of the component variables

@@ -28,6 +28,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -279,6 +280,38 @@ TEST_F(LanguageThreadsTest, TheMachinesEndDestroysTheRecordsOfThreadsStillRegist
   component.join();
   ASSERT_TRUE(end);
   EXPECT_EQ(platform::WaitForObject(end->hHandle(), 0), 0u) << "the record is gone";
+}
+
+// The components' end first asks the registered threads to stop: a thread
+// waiting for ever for its own signal goes on, so a component may wait for
+// it while it unloads. Its record stays until it gives it back.
+TEST_F(LanguageThreadsTest, TheComponentsEndEndsTheWaitsOfRegisteredThreads) {
+  CXError made(VmModuleInfo());
+  ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
+  int key = 0;
+  std::atomic<CLanguageThread*> record{nullptr};
+  std::atomic<bool> waited{false};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    record = static_cast<CLanguageThread*>(own);
+    bool signalled = false;
+    vm->Threads().bWaitForSignal(kThreadWaitForever, &signalled);
+    waited = true;
+    vm->bReleaseThreadRecord(own);
+  });
+  const bool waits = bSoon([&] {
+    CLanguageThread* made = record.load();
+    return made && made->hOwnSignal(false) != platform::kNoObject;
+  });
+  const int32_t countBefore = vm->Threads().nCount();
+  EXPECT_TRUE(vm->bEndComponentManager());
+  const bool ended = bSoon([&] { return waited.load(); });
+  if (!ended && waits) platform::SetEvent(record.load()->hOwnSignal(false));
+  component.join();
+  ASSERT_TRUE(waits);
+  EXPECT_EQ(countBefore, 1);
+  EXPECT_TRUE(ended) << "its wait ended with the components' end";
+  EXPECT_EQ(vm->Threads().nCount(), 0);
 }
 
 // A component's thread still registered when its machine ends registers
