@@ -3,10 +3,11 @@
 // per-thread state (its base), its name, its system thread, its signals,
 // the states that other threads ask of it and the execution context it runs
 // its procedure in. A thread the machine did not start gets one, without a
-// name, a system thread or a context, while it is registered. Other threads never stop or suspend it where it
-// stands: they leave a request and clear its context's run flag, and the
-// thread carries the request out at its next safe point (a jump or a call
-// of the interpreter, a pass of its wait loop, the program lock).
+// name, a system thread or a context, while it is registered. Other threads
+// never stop or suspend it where it stands: they leave a request and clear
+// its context's run flag, and the thread carries the request out at its
+// next safe point (a jump or a call of the interpreter, a pass of its wait
+// loop, the program lock).
 #include <atomic>
 #include <cstdint>
 #include <memory>
