@@ -159,8 +159,12 @@ void SetMainThreadStop(bool requested) noexcept;
 // The main thread runs the closing code: its waits work again, and an end
 // asked from now on no longer stops them.
 void BeginMainThreadClosing() noexcept;
-// The stop request of the calling thread: its language record's, the
-// main thread's, or none (null) on a thread the language did not start.
+// The calling thread's record: its language thread's or, on a thread
+// registered with the machine, its registered record's; null on the main
+// thread and on other threads.
+CLanguageThread* pCallerThreadRecord() noexcept;
+// The stop request of the calling thread: its record's, the main thread's,
+// or none (null) on a thread without a record.
 const std::atomic<bool>* pCallerStopRequest() noexcept;
 
 // Result of one wait of the wait loop.
@@ -195,5 +199,5 @@ class CLongWait {
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting,
                CLongWait* longWait = nullptr) noexcept;
 // The wait loop on a synchronisation object or a thread's end: the calling
-// language thread shows the debugger that it waits meanwhile.
+// thread's record shows the debugger that it waits meanwhile.
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept;

@@ -109,7 +109,7 @@ struct SThreadWaiter {
 };
 
 SProgramLockWaiter& CallerWaiter() noexcept {
-  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self->LockWaiter();
+  if (CLanguageThread* self = pCallerThreadRecord()) return self->LockWaiter();
   thread_local SThreadWaiter own;
   if (own.waiter.hRunSignal == platform::kNoObject) {
     own.waiter.nThreadId = platform::CurrentThreadId();
@@ -145,6 +145,11 @@ std::u16string AutomaticName(uint32_t number) {
 }
 
 }  // namespace
+
+CLanguageThread* pCallerThreadRecord() noexcept {
+  CLanguageThreads* threads = gpLockOwner.load();
+  return threads ? threads->pCallerRecord() : pCurrentLanguageThreadRecord();
+}
 
 void TellDebuggerThreadEnded(const SThreadRecord* thread) noexcept {
   // A debugger waiting for this thread's next stop lets the others run on.
@@ -197,6 +202,7 @@ CLanguageThread* CLanguageThreads::pCallerRecord() noexcept {
   if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self;
   if (bCallerIsMainThread()) return nullptr;
   const uint32_t id = platform::CurrentThreadId();
+  ListLock held(m_locks.sections[kLockThreadList]);
   for (CLanguageThread* thread : m_threads)
     if (thread->bRegistered && thread->m_nThreadId == id) return thread;
   return nullptr;
@@ -233,6 +239,7 @@ void CLanguageThreads::DestroyRecord(SThreadRecord* record) noexcept {
   {
     ListLock held(m_locks.sections[kLockThreadList]);
     m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
+    m_programLock.Remove(thread->LockWaiter());
   }
   thread->RequestStop();
   delete thread;

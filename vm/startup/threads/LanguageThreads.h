@@ -8,7 +8,8 @@
 // runs under the thread-list lock; no wait holds it. The records of
 // threads that registered with the machine (components' and hosts'
 // threads) join the list while they are registered, without a name: the
-// machine neither waits for nor stops their threads.
+// machine never waits for their threads, and asks them to stop (their waits
+// end) before the components unload.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ class CLanguageThreads final : public IThreadRecordMaker {
   bool bWriteDumpStates(CBinaryStream& data) noexcept;
   // Asks the threads that run the procedure to stop.
   void StopThreadsOf(const CCodeEntry* procedure) noexcept;
+  // The calling thread's record: a language thread's or a registered
+  // one's; null on the main thread and on threads without one.
+  CLanguageThread* pCallerRecord() noexcept;
   // Asks the registered threads to stop (their records stay): their waits
   // end.
   void StopRegistered() noexcept;
@@ -125,9 +129,6 @@ class CLanguageThreads final : public IThreadRecordMaker {
   // Under the thread-list lock.
   CLanguageThread* pFind(const std::u16string& folded) noexcept;
   bool bIsSelf(const std::u16string& folded) noexcept;
-  // The calling thread's record: a language thread's or a registered
-  // one's; null on the main thread and on threads without one.
-  CLanguageThread* pCallerRecord() noexcept;
   CLanguageThread* pMake(CExecContext* caller, const char16_t* name, std::u16string folded, CCodeEntry* procedure,
                          uint32_t n, CXError* error) noexcept;
   bool bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure, const char16_t* procedureName,

@@ -314,6 +314,34 @@ TEST_F(LanguageThreadsTest, TheComponentsEndEndsTheWaitsOfRegisteredThreads) {
   EXPECT_EQ(vm->Threads().nCount(), 0);
 }
 
+// A registered thread queued for the program lock shows its waiting state
+// and its take fails once it is asked to stop.
+TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock());
+  int key = 0;
+  std::atomic<CLanguageThread*> record{nullptr};
+  std::atomic<int> taken{-1};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    record = static_cast<CLanguageThread*>(own);
+    const bool took = vm->Threads().bTakeProgramLock();
+    if (took) vm->Threads().ReleaseProgramLock();
+    taken = took ? 1 : 0;
+    vm->bReleaseThreadRecord(own);
+  });
+  const bool shownWaiting = bSoon([&] {
+    CLanguageThread* made = record.load();
+    return made && made->nWaitingState.load() == kThreadStateWaiting;
+  });
+  vm->Threads().StopRegistered();
+  const bool ended = bSoon([&] { return taken.load() != -1; });
+  vm->Threads().ReleaseProgramLock();
+  component.join();
+  EXPECT_TRUE(shownWaiting);
+  EXPECT_TRUE(ended) << "the stop ends its wait";
+  EXPECT_EQ(taken.load(), 0) << "nothing taken";
+}
+
 // A component's thread still registered when its machine ends registers
 // anew with the next machine: it is listed there until it gives that
 // registration back.
