@@ -77,7 +77,7 @@ class CBlockLock {
     if (m_pLock) m_pLock->lock();
   }
   ~CBlockLock() {
-    if (m_pLock && !InterpreterHooks().bEnding) m_pLock->unlock();
+    if (m_pLock) m_pLock->unlock();
   }
   CBlockLock(const CBlockLock&) = delete;
   CBlockLock& operator=(const CBlockLock&) = delete;

@@ -32,8 +32,6 @@ struct SInterpreterHooks {
   // The process runs more than one thread: code blocks, the error path and
   // the list of contexts are then locked.
   bool bMultiThreaded;
-  // The virtual machine is ending.
-  bool bEnding;
   // The project that new child contexts run for, null when none is in
   // force (may be null). Installed once and read by any thread.
   IProjectObject* (*pCurrentProject)() noexcept;

@@ -45,10 +45,29 @@ void RemoveThreadRecordNode(SThreadRecordNode* pHead, SThreadRecordNode* pNode) 
   }
 }
 
+SThreadRecord* CThreadRecordTable::pMake() noexcept {
+  const uint32_t nThreadId = platform::CurrentThreadId();
+  const uintptr_t nStackLimit = nNativeStackLimit(nCurrentStackPosition());
+  if (m_pMaker) return m_pMaker->pMakeRecord(nThreadId, nStackLimit);
+  auto* pRecord = new (std::nothrow) SThreadRecord;
+  if (pRecord) {
+    pRecord->m_nThreadId = nThreadId;
+    pRecord->m_nNativeStackLimit = nStackLimit;
+  }
+  return pRecord;
+}
+
+void CThreadRecordTable::Destroy(SThreadRecord* pRecord) noexcept {
+  if (m_pMaker)
+    m_pMaker->DestroyRecord(pRecord);
+  else
+    delete pRecord;
+}
+
 CThreadRecordTable::~CThreadRecordTable() {
   for (SThreadRecordNode& head : m_heads) {
     while (head.pRecord) {
-      delete head.pRecord;
+      Destroy(head.pRecord);
       RemoveThreadRecordNode(&head, &head);
       DropThreadRecordInUse();
     }
@@ -66,7 +85,7 @@ SThreadRecord* CThreadRecordTable::pAcquire(uint32_t nSlot, const void* pKey) no
   std::lock_guard<std::mutex> held(m_lock);
   SThreadRecordNode* pNode = pNodeOf(nSlot, pKey);
   if (!pNode) {
-    auto* pRecord = new (std::nothrow) SThreadRecord;
+    SThreadRecord* pRecord = pMake();
     if (!pRecord) return nullptr;
     SThreadRecordNode& head = m_heads[nSlot];
     if (!head.pRecord) {
@@ -75,13 +94,11 @@ SThreadRecord* CThreadRecordTable::pAcquire(uint32_t nSlot, const void* pKey) no
     } else {
       pNode = new (std::nothrow) SThreadRecordNode{pRecord, pKey, 0, head.pNext};
       if (!pNode) {
-        delete pRecord;
+        Destroy(pRecord);
         return nullptr;
       }
       head.pNext = pNode;
     }
-    pRecord->m_nThreadId = platform::CurrentThreadId();
-    pRecord->m_nNativeStackLimit = nNativeStackLimit(nCurrentStackPosition());
     // From the second record on, counts change with interlocked operations.
     AddThreadRecordInUse();
     ++m_nRecords;
@@ -97,7 +114,7 @@ bool CThreadRecordTable::bRelease(SThreadRecord* pRecord) noexcept {
     for (SThreadRecordNode* p = &head; p && p->pRecord; p = p->pNext) {
       if (p->pRecord != pRecord) continue;
       if (--p->nUses > 0) return true;
-      delete pRecord;
+      Destroy(pRecord);
       RemoveThreadRecordNode(&head, p);
       --m_nRecords;
       DropThreadRecordInUse();

@@ -2,7 +2,8 @@
 // Shared thread records: the record of a slot number and a key is made on
 // first acquisition, handed to every later caller of the same slot and key
 // and destroyed at its last release. While only one record is left the
-// process runs in single-thread mode.
+// process runs in single-thread mode. The table's owner may make the
+// records itself, as records of its own kind.
 #include <cstdint>
 #include <mutex>
 
@@ -22,6 +23,18 @@ SThreadRecordNode* FindThreadRecordNode(SThreadRecordNode* pFirst, const void* p
 // first chained node into it (or empties it).
 void RemoveThreadRecordNode(SThreadRecordNode* pHead, SThreadRecordNode* pNode) noexcept;
 
+// Makes and destroys the records of a table for its owner.
+class IThreadRecordMaker {
+ public:
+  // A record of the calling thread, with its identifier and native stack
+  // limit; null when none can be made.
+  virtual SThreadRecord* pMakeRecord(uint32_t nThreadId, uintptr_t nStackLimit) noexcept = 0;
+  virtual void DestroyRecord(SThreadRecord* pRecord) noexcept = 0;
+
+ protected:
+  ~IThreadRecordMaker() = default;
+};
+
 class CThreadRecordTable {
  public:
   // One slot per kind of registered thread, 0 to 18.
@@ -29,7 +42,9 @@ class CThreadRecordTable {
   // The native stack reserve below a new record's thread position.
   static constexpr uintptr_t kNativeStackReserve = 0x80000;
 
-  CThreadRecordTable() noexcept = default;
+  // Without a maker the records are plain interpreter records.
+  explicit CThreadRecordTable(IThreadRecordMaker* pMaker = nullptr) noexcept : m_pMaker(pMaker) {}
+  // Destroys the records still held.
   ~CThreadRecordTable();
   CThreadRecordTable(const CThreadRecordTable&) = delete;
   CThreadRecordTable& operator=(const CThreadRecordTable&) = delete;
@@ -46,6 +61,9 @@ class CThreadRecordTable {
 
  private:
   SThreadRecordNode* pNodeOf(uint32_t nSlot, const void* pKey) noexcept;
+  SThreadRecord* pMake() noexcept;
+  void Destroy(SThreadRecord* pRecord) noexcept;
+  IThreadRecordMaker* const m_pMaker;
   std::mutex m_lock;
   SThreadRecordNode m_heads[kSlots];
   // The main thread's record is made by the machine itself.

@@ -5,8 +5,9 @@
 // nodes, the interpreter's parse of sort criteria, its services to
 // collection members, the record of positions reported once, the running
 // project's element lists for the walks of components, the run of
-// procedures called back by native libraries, the main thread's queue of
-// calls posted from other threads, the calls of procedure values, the
+// procedures called back by native libraries, the debugger's notice of the
+// ends of threads made for calls from other threads, the main thread's
+// queue of calls posted from other threads, the calls of procedure values, the
 // built-in functions' declared codes for the layers that reach them through
 // hooks, the object operations of the value layer (equality and text of
 // objects held by handle), the storage of the composite codes and the clock
@@ -21,6 +22,7 @@
 #include "vm/Source/ProcedureValueCalls.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
+#include "vm/startup/threads/LanguageThreads.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcedureThreads.h"
 #include "vm/variables/serialization/ValueSetNames.h"
@@ -56,6 +58,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallRunningProjectElementWalk();
   InstallProcedureCallbackRunner();
   InstallMachineProcedureThreads();
+  InstallThreadEndNotice();
   InstallMainThreadRequests();
   InstallProcedureValueCalls();
   SetLanguageTypeCodes(TypeFamily);

@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<IThreadContextHost*> g_pHost{nullptr};
+std::atomic<ThreadEndNotice> g_endNotice{nullptr};
 thread_local SLanguageThread* t_pThread = nullptr;
 
 // A child context with its kind.
@@ -59,6 +60,7 @@ void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept {
 }
 
 void SetThreadContextHost(IThreadContextHost* pHost) noexcept { g_pHost.store(pHost); }
+void SetThreadEndNotice(ThreadEndNotice notice) noexcept { g_endNotice.store(notice); }
 
 CExecContext* pCreateThreadContext(CExecContext* pParent) noexcept {
   // A thread has one context of its own; a second would lose the first.
@@ -92,6 +94,7 @@ void EndThreadContext(CExecContext* pContext) noexcept {
   t_pThread = nullptr;
   SetThreadExecContext(nullptr);
   if (IThreadContextHost* pHost = g_pHost.load()) pHost->ThreadEnded(pThread->name);
+  if (ThreadEndNotice notice = g_endNotice.load()) notice(&pThread->record);
   ReleaseIndexedContexts(pContext);
   delete pThread;
   FreeThreadPools();

@@ -38,6 +38,11 @@ class IThreadContextHost {
 // The host the operations below use (null: none; names are then empty, the
 // service call answers 0 and no index has an entry).
 void SetThreadContextHost(IThreadContextHost* pHost) noexcept;
+// Told of the end of each thread whose context was made here, with the
+// thread's record before it goes (null: nobody is told); the start-up code
+// installs the debugger link's notice.
+using ThreadEndNotice = void (*)(const SThreadRecord* pThread) noexcept;
+void SetThreadEndNotice(ThreadEndNotice notice) noexcept;
 
 // A language thread: its name, the interpreter's record of the thread, and
 // its execution context. Owned by the thread itself.
@@ -59,9 +64,9 @@ void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept;
 // when the thread already has its context.
 CExecContext* pCreateThreadContext(CExecContext* pParent) noexcept;
 // On the thread, with the context pCreateThreadContext gave it: forgets the
-// current thread, tells the thread manager, destroys the context (and its
-// indexed children) and frees the thread's pools. Other contexts are left
-// alone.
+// current thread, tells the thread manager and the end notice, destroys the
+// context (and its indexed children) and frees the thread's pools. Other
+// contexts are left alone.
 void EndThreadContext(CExecContext* pContext) noexcept;
 // The calling thread's language thread, or null.
 SLanguageThread* pCurrentLanguageThread() noexcept;

@@ -126,10 +126,15 @@ bool CVM::bEndComponentManager() noexcept {
   // Nothing of the control library or the engine may be held once they
   // unload.
   ReleaseRunComponents();
-  if (!m_manager->bUnloadAll()) return false;
+  if (!bUnloadComponents()) return false;
   m_manager.reset();
   SetVmService(kVmServiceManager, 0);
   return true;
+}
+
+bool CVM::bUnloadComponents() noexcept {
+  m_languageThreads.StopRegistered();
+  return m_manager->bUnloadAll();
 }
 
 bool CVM::bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet, uint32_t* previousId,

@@ -215,6 +215,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
 
  private:
   bool bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept override;
+  // Unloads every component once the registered threads are asked to stop:
+  // a component may wait for its own thread while it unloads.
+  bool bUnloadComponents() noexcept;
 
   platform::ModuleHandle m_module;
   std::unique_ptr<CXError, void (*)(CXError*)> m_error;
@@ -347,16 +350,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
  public:
   // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----
   // The record of a slot and key with one more use (made when missing);
-  // null when none can be made. The release drops one use.
+  // null when none can be made. The release drops one use. They are the
+  // language's thread records, listed while they live (Threads()).
   SThreadRecord* pAcquireThreadRecord(uint32_t slot, const void* key) noexcept {
     return m_threadRecords.pAcquire(slot, key);
   }
   bool bReleaseThreadRecord(SThreadRecord* record) noexcept { return m_threadRecords.bRelease(record); }
+  int32_t nThreadRecordUses(uint32_t slot, const void* key) noexcept { return m_threadRecords.nUses(slot, key); }
 
- private:
-  CThreadRecordTable m_threadRecords;
-
- public:
   // ---- the language's threads (vm/startup/threads/LanguageThreads.h) ----
   // The threads started by the language; their stop by the name "." ends
   // the program.
@@ -378,4 +379,6 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
  private:
   CLanguageThreads m_languageThreads{
       InitLocks(), [](void* vm) noexcept { static_cast<CVM*>(vm)->EndProgram(nullptr, 0, false); }, this};
+  // Its records are the language's thread records: it goes first.
+  CThreadRecordTable m_threadRecords{&m_languageThreads};
 };

@@ -36,13 +36,22 @@ SForeignThreads& ForeignThreads() noexcept {
 
 const void* ThreadKey(uint32_t thread) noexcept { return reinterpret_cast<const void*>(uintptr_t(thread)); }
 
+// Whether the machine holds the thread's registration: an entry the map
+// keeps from a machine that ended meanwhile is not this machine's.
+bool bHeldBy(CVM& vm, uint32_t thread) noexcept {
+  return vm.nThreadRecordUses(kForeignComponentThreadSlot, ThreadKey(thread)) > 0;
+}
+
 uint32_t nRegisterForeignThread(CVM& vm) noexcept {
   pGetThreadPools();
   CVM::InitLocks();
   const uint32_t thread = platform::CurrentThreadId();
   SForeignThreads& threads = ForeignThreads();
   std::lock_guard<std::mutex> hold(threads.lock);
-  if (threads.records.count(thread)) return 1;
+  if (const auto found = threads.records.find(thread); found != threads.records.end()) {
+    if (bHeldBy(vm, thread)) return 1;
+    threads.records.erase(found);
+  }
   SThreadRecord* record = vm.pAcquireThreadRecord(kForeignComponentThreadSlot, ThreadKey(thread));
   if (!record) return 0;
   try {
@@ -60,9 +69,10 @@ uint32_t nUnregisterForeignThread(CVM& vm) noexcept {
   {
     SForeignThreads& threads = ForeignThreads();
     std::lock_guard<std::mutex> hold(threads.lock);
-    const auto found = threads.records.find(platform::CurrentThreadId());
+    const uint32_t thread = platform::CurrentThreadId();
+    const auto found = threads.records.find(thread);
     if (found != threads.records.end()) {
-      answer = vm.bReleaseThreadRecord(found->second) ? 1 : 0;
+      answer = bHeldBy(vm, thread) && vm.bReleaseThreadRecord(found->second) ? 1 : 0;
       threads.records.erase(found);
     }
   }

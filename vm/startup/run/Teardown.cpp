@@ -69,7 +69,7 @@ void CVM::EndComponentManager(bool keepLoaded) noexcept {
   ReleaseRunComponents();
   SRunRoad& run = Run();
   if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, nullptr);
-  if (!keepLoaded) m_manager->bUnloadAll();
+  if (!keepLoaded) bUnloadComponents();
   bEndComponentManager();
 }
 

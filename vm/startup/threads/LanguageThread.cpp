@@ -183,7 +183,7 @@ void BeginMainThreadClosing() noexcept {
 }
 
 const std::atomic<bool>* pCallerStopRequest() noexcept {
-  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return &self->bStopRequested;
+  if (CLanguageThread* self = pCallerThreadRecord()) return &self->bStopRequested;
   return bCallerIsMainThread() ? &gbMainThreadStopRequested : nullptr;
 }
 
@@ -208,7 +208,7 @@ void CLongWait::Pass() noexcept {
 
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState, CLongWait* longWait) noexcept {
   using Clock = std::chrono::steady_clock;
-  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  CLanguageThread* self = pCallerThreadRecord();
   const std::atomic<bool>* stop = pCallerStopRequest();
   if (self) self->nWaitingState.store(waitingState);
   const bool bForever = timeout < 0;
@@ -263,7 +263,7 @@ bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
 }
 
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {
-  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  CLanguageThread* self = pCallerThreadRecord();
   if (self) self->nDebugState.store(kDebugThreadWaiting);
   const bool signalled = bWaitLoop(object, timeout);
   if (self) self->nDebugState.store(kDebugThreadRunning);

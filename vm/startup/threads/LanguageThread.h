@@ -2,10 +2,12 @@
 // The record of a thread that the language started: the interpreter's
 // per-thread state (its base), its name, its system thread, its signals,
 // the states that other threads ask of it and the execution context it runs
-// its procedure in. Other threads never stop or suspend it where it
-// stands: they leave a request and clear its context's run flag, and the
-// thread carries the request out at its next safe point (a jump or a call
-// of the interpreter, a pass of its wait loop, the program lock).
+// its procedure in. A thread the machine did not start gets one, without a
+// name, a system thread or a context, while it is registered. Other threads
+// never stop or suspend it where it stands: they leave a request and clear
+// its context's run flag, and the thread carries the request out at its
+// next safe point (a jump or a call of the interpreter, a pass of its wait
+// loop, the program lock).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -97,6 +99,9 @@ class CLanguageThread final : public SThreadRecord {
   CLanguageThreads* pManager = nullptr;
   // Living child threads; changed under the thread-list lock.
   int32_t nChildren = 0;
+  // The record of a thread the machine did not start (a component's or a
+  // host's), made when the thread registered: no system thread, no context.
+  bool bRegistered = false;
 
   // Asks the thread to stop or to suspend itself at its next safe point.
   void RequestStop() noexcept;
@@ -154,8 +159,12 @@ void SetMainThreadStop(bool requested) noexcept;
 // The main thread runs the closing code: its waits work again, and an end
 // asked from now on no longer stops them.
 void BeginMainThreadClosing() noexcept;
-// The stop request of the calling thread: its language record's, the
-// main thread's, or none (null) on a thread the language did not start.
+// The calling thread's record: its language thread's or, on a thread
+// registered with the machine, its registered record's; null on the main
+// thread and on other threads.
+CLanguageThread* pCallerThreadRecord() noexcept;
+// The stop request of the calling thread: its record's, the main thread's,
+// or none (null) on a thread without a record.
 const std::atomic<bool>* pCallerStopRequest() noexcept;
 
 // Result of one wait of the wait loop.
@@ -190,5 +199,5 @@ class CLongWait {
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting,
                CLongWait* longWait = nullptr) noexcept;
 // The wait loop on a synchronisation object or a thread's end: the calling
-// language thread shows the debugger that it waits meanwhile.
+// thread's record shows the debugger that it waits meanwhile.
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept;

@@ -109,7 +109,7 @@ struct SThreadWaiter {
 };
 
 SProgramLockWaiter& CallerWaiter() noexcept {
-  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self->LockWaiter();
+  if (CLanguageThread* self = pCallerThreadRecord()) return self->LockWaiter();
   thread_local SThreadWaiter own;
   if (own.waiter.hRunSignal == platform::kNoObject) {
     own.waiter.nThreadId = platform::CurrentThreadId();
@@ -145,6 +145,18 @@ std::u16string AutomaticName(uint32_t number) {
 }
 
 }  // namespace
+
+CLanguageThread* pCallerThreadRecord() noexcept {
+  CLanguageThreads* threads = gpLockOwner.load();
+  return threads ? threads->pCallerRecord() : pCurrentLanguageThreadRecord();
+}
+
+void TellDebuggerThreadEnded(const SThreadRecord* thread) noexcept {
+  // A debugger waiting for this thread's next stop lets the others run on.
+  if (CDebuggerLink* debugger = pRunDebuggerLink()) debugger->ThreadEnded(thread);
+}
+
+void InstallThreadEndNotice() noexcept { SetThreadEndNotice(TellDebuggerThreadEnded); }
 
 CLanguageThreads::CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void*) noexcept, void* owner) noexcept
     : m_locks(locks), m_endProgram(endProgram), m_owner(owner) {
@@ -186,6 +198,53 @@ CLanguageThread* CLanguageThreads::pFind(const std::u16string& folded) noexcept 
   return nullptr;
 }
 
+CLanguageThread* CLanguageThreads::pCallerRecord() noexcept {
+  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self;
+  if (bCallerIsMainThread()) return nullptr;
+  const uint32_t id = platform::CurrentThreadId();
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (CLanguageThread* thread : m_threads)
+    if (thread->bRegistered && thread->m_nThreadId == id) return thread;
+  return nullptr;
+}
+
+SThreadRecord* CLanguageThreads::pMakeRecord(uint32_t threadId, uintptr_t stackLimit) noexcept {
+  CLanguageThread* thread = nullptr;
+  try {
+    thread = new CLanguageThread(u"", u"", nullptr);
+  } catch (...) {
+    return nullptr;
+  }
+  if (!thread->bMade()) {
+    delete thread;
+    return nullptr;
+  }
+  thread->bRegistered = true;
+  thread->pManager = this;
+  thread->m_nThreadId = threadId;
+  thread->m_nNativeStackLimit = stackLimit;
+  thread->LockWaiter().nThreadId = threadId;
+  ListLock held(m_locks.sections[kLockThreadList]);
+  try {
+    m_threads.push_back(thread);
+  } catch (...) {
+    delete thread;
+    return nullptr;
+  }
+  return thread;
+}
+
+void CLanguageThreads::DestroyRecord(SThreadRecord* record) noexcept {
+  auto* thread = static_cast<CLanguageThread*>(record);
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
+    m_programLock.Remove(thread->LockWaiter());
+  }
+  thread->RequestStop();
+  delete thread;
+}
+
 bool CLanguageThreads::bIsSelf(const std::u16string& folded) noexcept {
   const CLanguageThread* self = pCurrentLanguageThreadRecord();
   return folded.empty() || (self && self->folded == folded);
@@ -195,6 +254,12 @@ void CLanguageThreads::StopThreadsOf(const CCodeEntry* procedure) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   for (CLanguageThread* thread : m_threads)
     if (thread->pProcedure == procedure) thread->RequestStop();
+}
+
+void CLanguageThreads::StopRegistered() noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (CLanguageThread* thread : m_threads)
+    if (thread->bRegistered) thread->RequestStop();
 }
 
 int32_t CLanguageThreads::nCount() noexcept {
@@ -412,8 +477,7 @@ uint32_t CLanguageThreads::RunThread(void* record) noexcept {
 }
 
 void CLanguageThreads::End(CLanguageThread* thread) noexcept {
-  // A debugger waiting for this thread's next stop lets the others run on.
-  if (CDebuggerLink* debugger = pRunDebuggerLink()) debugger->ThreadEnded(thread);
+  TellDebuggerThreadEnded(thread);
   ListLock held(m_locks.sections[kLockThreadList]);
   SProgramLockWaiter& waiter = thread->LockWaiter();
   m_programLock.Remove(waiter);
@@ -545,17 +609,17 @@ bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
 }
 
 bool CLanguageThreads::bWaitForSignal(int32_t timeout, bool* signalled) noexcept {
-  CLanguageThread* self = pCurrentLanguageThreadRecord();
-  // A thread the language did not start has no own signal (the main
-  // thread's is not its own): nothing can signal it, so its wait ends at
-  // once, not signalled.
-  if (!self && !bCallerIsMainThread()) {
-    if (signalled) *signalled = false;
-    return true;
-  }
   platform::ObjectHandle signal;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
+    CLanguageThread* self = pCallerRecord();
+    // A thread without a record has no own signal (the main thread's is
+    // not its own): nothing can signal it, so its wait ends at once, not
+    // signalled.
+    if (!self && !bCallerIsMainThread()) {
+      if (signalled) *signalled = false;
+      return true;
+    }
     signal = self ? self->hOwnSignal(true) : hMainSignal();
   }
   // The signal lives as long as the calling thread's record or the machine.

@@ -5,11 +5,16 @@
 // suspend, resume, priority, status), with the program lock and the
 // thread-mode flags. Names compare folded (case and accents ignored); "."
 // names the main thread, an empty name the calling thread. Every look-up
-// runs under the thread-list lock; no wait holds it.
+// runs under the thread-list lock; no wait holds it. The records of
+// threads that registered with the machine (components' and hosts'
+// threads) join the list while they are registered, without a name: the
+// machine never waits for their threads, and asks them to stop (their waits
+// end) before the components unload.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "vm/Source/ThreadRecordNodes.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProgramLock.h"
 
@@ -40,7 +45,13 @@ enum : uint32_t { kThreadModeSharedProcedures = 0x1 };
 constexpr int32_t kThreadContextKind = 5;
 inline constexpr char16_t kMainThreadName[] = u".";
 
-class CLanguageThreads {
+// Tells the run's debugger link (when there is one) that a thread ended.
+void TellDebuggerThreadEnded(const SThreadRecord* thread) noexcept;
+// Installs that notice for the threads whose contexts are made for calls
+// from other threads (vm/code/threads/ThreadContexts.h).
+void InstallThreadEndNotice() noexcept;
+
+class CLanguageThreads final : public IThreadRecordMaker {
  public:
   // endProgram ends the program (the stop of the main thread).
   CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void* owner) noexcept, void* owner) noexcept;
@@ -86,6 +97,12 @@ class CLanguageThreads {
   bool bWriteDumpStates(CBinaryStream& data) noexcept;
   // Asks the threads that run the procedure to stop.
   void StopThreadsOf(const CCodeEntry* procedure) noexcept;
+  // The calling thread's record: a language thread's or a registered
+  // one's; null on the main thread and on threads without one.
+  CLanguageThread* pCallerRecord() noexcept;
+  // Asks the registered threads to stop (their records stay): their waits
+  // end.
+  void StopRegistered() noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
   // of it while it waited. Installed as the lock of the component variables
@@ -96,6 +113,11 @@ class CLanguageThreads {
 
   // The body of a thread's system thread (given its record).
   static uint32_t RunThread(void* record) noexcept;
+
+  // The record of a registering thread, listed until it is destroyed; its
+  // destruction stops it (its waits on its own signal end).
+  SThreadRecord* pMakeRecord(uint32_t threadId, uintptr_t stackLimit) noexcept override;
+  void DestroyRecord(SThreadRecord* record) noexcept override;
 
  private:
   // A start on the procedure's code when given, else on the procedure of
@@ -120,7 +142,7 @@ class CLanguageThreads {
   SProcessLocks& m_locks;
   void (*m_endProgram)(void*) noexcept;
   void* m_owner;
-  std::vector<CLanguageThread*> m_threads;  // running, in creation order
+  std::vector<CLanguageThread*> m_threads;  // running or registered, in creation order
   std::vector<CLanguageThread*> m_ended;    // ended, waiting for children
   uint32_t m_threadMode = 0;
   uint32_t m_automaticNames = 0;

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Threads.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/types/pools/ThreadPools.h"
@@ -97,6 +99,37 @@ TEST(ThreadContexts, ParentlessContextAndForeignEnd) {
   worker.join();
   EXPECT_EQ(host.nAttached, 1);
   EXPECT_EQ(host.ended.size(), 1u);
+}
+
+// Hears of the threads that end.
+class CEndsHeard final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void ThreadEnded(const SThreadRecord* thread) noexcept override { ended.push_back(thread->m_nThreadId); }
+  std::vector<uint32_t> ended;  // the threads' identifiers, read from their records
+};
+
+// The run's debugger link hears of the end of such a thread, with its
+// record, while the record still lives.
+TEST(ThreadContexts, TheDebuggerLinkHearsOfTheThreadsEnd) {
+  CEndsHeard debugger;
+  SetRunDebuggerLink(&debugger);
+  uint32_t id = 0;
+  size_t heardBeforeEnd = 0;
+  std::thread worker([&] {
+    CExecContext* pContext = pCreateThreadContext(nullptr);
+    if (!pContext) return;
+    id = pContext->m_pThread->m_nThreadId = platform::CurrentThreadId();
+    heardBeforeEnd = debugger.ended.size();
+    EndThreadContext(pContext);
+  });
+  worker.join();
+  SetRunDebuggerLink(nullptr);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(heardBeforeEnd, 0u);
+  EXPECT_EQ(debugger.ended, std::vector<uint32_t>{id});
 }
 
 TEST(ThreadContexts, ServiceCallGoesToTheThreadsInterface) {

@@ -28,9 +28,11 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/library/VmInterfaces.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
@@ -219,6 +221,159 @@ TEST_F(LanguageThreadsTest, TheDumpHoldsTheStateOfEveryRunningThread) {
   bool ended = false;
   for (const char16_t* name : {u"Spinner", u"Second"})
     ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+}
+
+// A component's thread that registers with the machine is listed, counted
+// and dumped after the threads started before it, with no name, parent or
+// context of the machine, until it gives its registration back.
+TEST_F(LanguageThreadsTest, ARegisteredThreadIsListedUntilItsRegistrationEnds) {
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  std::atomic<int> step{0};
+  uint32_t answers[2] = {};
+  std::thread component([&] {
+    answers[0] = vm->nThreadNotice(kThreadNoticeForeign);
+    step = 1;
+    while (step.load() != 2) std::this_thread::sleep_for(1ms);
+    answers[1] = vm->nThreadNotice(kThreadNoticeForeignEnd);
+  });
+  const bool registered = bSoon([&] { return step.load() == 1; });
+  const int32_t countWhileRegistered = vm->Threads().nCount();
+  CBinaryStream data;
+  const bool dumped = vm->Threads().bWriteDumpStates(data);
+  step = 2;
+  component.join();
+  ASSERT_TRUE(registered && dumped);
+  EXPECT_EQ(answers[0], 1u);
+  EXPECT_EQ(answers[1], 1u);
+  EXPECT_EQ(countWhileRegistered, 2);
+  EXPECT_EQ(vm->Threads().nCount(), 1) << "its record goes with its registration";
+  const uint8_t* p = data.pData();
+  ASSERT_EQ(U32At(p), 2u);
+  p += 4;
+  SDumpedThread threads[2];
+  for (SDumpedThread& thread : threads) ASSERT_TRUE(bReadDumpedThread(p, thread));
+  EXPECT_EQ(threads[0].name, "Spinner") << "in their order of creation";
+  EXPECT_EQ(threads[1].name, "");
+  EXPECT_NE(threads[1].identity, 0u);
+  EXPECT_EQ(threads[1].parent, 0u) << "the main thread's";
+  EXPECT_EQ(threads[1].context, 0u);
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+}
+
+// The machine's end destroys the records still registered without waiting
+// for their threads, which run on.
+TEST_F(LanguageThreadsTest, TheMachinesEndDestroysTheRecordsOfThreadsStillRegistered) {
+  int key = 0;
+  ThreadEndSignal end;
+  std::atomic<bool> registered{false};
+  std::atomic<bool> machineGone{false};
+  std::thread component([&] {
+    auto* record = static_cast<CLanguageThread*>(vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key));
+    if (record) end = record->EndSignal();
+    registered = true;
+    while (!machineGone.load()) std::this_thread::sleep_for(1ms);
+  });
+  ASSERT_TRUE(bSoon([&] { return registered.load(); }));
+  vm.reset();
+  machineGone = true;
+  component.join();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(platform::WaitForObject(end->hHandle(), 0), 0u) << "the record is gone";
+}
+
+// The components' end first asks the registered threads to stop: a thread
+// waiting for ever for its own signal goes on, so a component may wait for
+// it while it unloads. Its record stays until it gives it back.
+TEST_F(LanguageThreadsTest, TheComponentsEndEndsTheWaitsOfRegisteredThreads) {
+  CXError made(VmModuleInfo());
+  ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
+  int key = 0;
+  std::atomic<CLanguageThread*> record{nullptr};
+  std::atomic<bool> waited{false};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    record = static_cast<CLanguageThread*>(own);
+    bool signalled = false;
+    vm->Threads().bWaitForSignal(kThreadWaitForever, &signalled);
+    waited = true;
+    vm->bReleaseThreadRecord(own);
+  });
+  const bool waits = bSoon([&] {
+    CLanguageThread* made = record.load();
+    return made && made->hOwnSignal(false) != platform::kNoObject;
+  });
+  const int32_t countBefore = vm->Threads().nCount();
+  EXPECT_TRUE(vm->bEndComponentManager());
+  const bool ended = bSoon([&] { return waited.load(); });
+  if (!ended && waits) platform::SetEvent(record.load()->hOwnSignal(false));
+  component.join();
+  ASSERT_TRUE(waits);
+  EXPECT_EQ(countBefore, 1);
+  EXPECT_TRUE(ended) << "its wait ended with the components' end";
+  EXPECT_EQ(vm->Threads().nCount(), 0);
+}
+
+// A registered thread queued for the program lock shows its waiting state
+// and its take fails once it is asked to stop.
+TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock());
+  int key = 0;
+  std::atomic<CLanguageThread*> record{nullptr};
+  std::atomic<int> taken{-1};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    record = static_cast<CLanguageThread*>(own);
+    const bool took = vm->Threads().bTakeProgramLock();
+    if (took) vm->Threads().ReleaseProgramLock();
+    taken = took ? 1 : 0;
+    vm->bReleaseThreadRecord(own);
+  });
+  const bool shownWaiting = bSoon([&] {
+    CLanguageThread* made = record.load();
+    return made && made->nWaitingState.load() == kThreadStateWaiting;
+  });
+  vm->Threads().StopRegistered();
+  const bool ended = bSoon([&] { return taken.load() != -1; });
+  vm->Threads().ReleaseProgramLock();
+  component.join();
+  EXPECT_TRUE(shownWaiting);
+  EXPECT_TRUE(ended) << "the stop ends its wait";
+  EXPECT_EQ(taken.load(), 0) << "nothing taken";
+}
+
+// A component's thread still registered when its machine ends registers
+// anew with the next machine: it is listed there until it gives that
+// registration back.
+TEST_F(LanguageThreadsTest, AThreadRegisteredAtAMachinesEndRegistersAnewWithTheNext) {
+  std::atomic<int> step{0};
+  auto waitFor = [&](int wanted) {
+    while (step.load() != wanted) std::this_thread::sleep_for(1ms);
+  };
+  uint32_t answers[3] = {};
+  std::thread component([&] {
+    answers[0] = vm->nThreadNotice(kThreadNoticeForeign);
+    step = 1;
+    waitFor(2);
+    answers[1] = vm->nThreadNotice(kThreadNoticeForeign);
+    step = 3;
+    waitFor(4);
+    answers[2] = vm->nThreadNotice(kThreadNoticeForeignEnd);
+  });
+  ASSERT_TRUE(bSoon([&] { return step.load() == 1; }));
+  vm.reset();
+  vm = std::make_unique<CVM>(nullptr);
+  step = 2;
+  const bool registered = bSoon([&] { return step.load() == 3; });
+  const int32_t countWhileRegistered = vm->Threads().nCount();
+  step = 4;
+  component.join();
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(answers[0], 1u);
+  EXPECT_EQ(answers[1], 1u);
+  EXPECT_EQ(countWhileRegistered, 1) << "the next machine lists it";
+  EXPECT_EQ(answers[2], 1u) << "it gives its registration back";
+  EXPECT_EQ(vm->Threads().nCount(), 0);
 }
 
 TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {

@@ -17,7 +17,9 @@
 #include "platform/LastError.h"
 #include "platform/Synchronization.h"
 #include "tests/vm/startup/threads/LanguageWaiter.h"
+#include "tests/vm/startup/threads/Soon.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/library/VmInterfaces.h"
 #include "vm/startup/threads/LanguageThread.h"
 
 namespace {
@@ -259,6 +261,35 @@ TEST(SyncCallsTest, AThreadWithoutALanguageRecordTakesNoSignalOfTheMainThread) {
   foreign.join();
   EXPECT_FALSE(taken);
   EXPECT_TRUE(bWaitThreadSignal(vm, 0)) << "the signal is still there for the main thread";
+}
+
+// A registered thread has a record, hence a signal of its own: it waits
+// for it, not for the main thread's, until it is given.
+TEST(SyncCallsTest, ARegisteredThreadWaitsForItsOwnSignal) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm.Threads().bSignal(u".", &error));
+  int key = 0;
+  std::atomic<CLanguageThread*> record{nullptr};
+  bool taken = false;
+  std::atomic<bool> released{false};
+  std::thread component([&] {
+    SThreadRecord* own = vm.pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    record = static_cast<CLanguageThread*>(own);
+    taken = bWaitThreadSignal(vm, 500);
+    while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    vm.bReleaseThreadRecord(own);
+  });
+  const bool waits = bSoon([&] {
+    CLanguageThread* made = record.load();
+    return made && made->hOwnSignal(false) != platform::kNoObject;
+  });
+  if (waits) platform::SetEvent(record.load()->hOwnSignal(false));
+  released = true;
+  component.join();
+  EXPECT_TRUE(waits) << "its wait made its own signal";
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(bWaitThreadSignal(vm, 0)) << "the main thread's signal is still there";
 }
 
 TEST(SyncCallsTest, AThreadRequestAnswersOneWhenThereIsNothingToWaitFor) {
