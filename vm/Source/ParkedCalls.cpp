@@ -32,7 +32,7 @@ CCodeInstance* pResumeParked(CRunRecords& records, CCodeModule* pModule, ICodeIn
     DropParked(*pRun);
     return nullptr;
   }
-  pRun->pInstance->Resume(pHost);
+  pRun->pInstance->ResumeParked(pHost);
   return pRun->pInstance;
 }
 

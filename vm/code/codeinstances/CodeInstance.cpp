@@ -130,6 +130,11 @@ void CCodeInstance::EndUse() noexcept {
   m_savedLoops.clear();
 }
 
+void CCodeInstance::ResumeParked(ICodeInstanceHost* pHost) noexcept {
+  m_pModule->ReleaseParkedRef();
+  Resume(pHost);
+}
+
 bool CCodeInstance::bFrameKeepable() const noexcept {
   return m_pModule->nProcedureFlags() != kProcedureNoBinding && !m_pModule->bHasOptional() &&
          !m_pModule->bHasByReference() && !m_pModule->bHasGlobals() &&
@@ -142,6 +147,7 @@ bool CCodeInstance::bPark(uint32_t nCodeRefs) noexcept {
   if (!m_bFrameKeepable) m_bFrameKeepable = bFrameKeepable();
   if (!m_bFrameKeepable || !m_frame.bKeepsNumbers(m_pModule->Locals(), nCodeRefs)) return false;
   EndUse();
+  m_pModule->AddParkedRef();
   return true;
 }
 
@@ -166,6 +172,7 @@ void CCodeInstance::Delete() noexcept {
 
 // A parked instance's host may be gone: the frame's release needs none.
 void CCodeInstance::DeleteParked() noexcept {
+  m_pModule->ReleaseParkedRef();
   ReleaseKept(nullptr);
   Recycle();
 }

@@ -67,7 +67,7 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // nCodeRefs holders (the running code); false, nothing done, otherwise.
   bool bPark(uint32_t nCodeRefs) noexcept;
   // Starts a use of a parked instance again, run by the host.
-  void Resume(ICodeInstanceHost* pHost) noexcept;
+  void ResumeParked(ICodeInstanceHost* pHost) noexcept;
   // Ends a parked instance: Delete without the end of a use.
   void DeleteParked() noexcept;
   // Binds a resumed instance's n arguments below pCallEntry again; false
@@ -211,6 +211,8 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // Starts a use of the module (one module reference), run by the host.
   void Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
   void Close() noexcept;
+  // Starts a use of the module the instance holds, run by the host.
+  void Resume(ICodeInstanceHost* pHost) noexcept;
   // What a use holds but the module and the frame, given back.
   void EndUse() noexcept;
   // The frame and the module given back (pContext may be null).
