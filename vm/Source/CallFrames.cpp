@@ -108,6 +108,11 @@ void CExecContext::RestoreCallState() noexcept {
 
 bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                               SProcedureRun& run) noexcept {
+  // A parked record resumed for the call (pResumeParked) keeps its frame;
+  // one parked for another call gives its own back.
+  const bool bResumed = run.bParked && run.pInstance == pInstance;
+  if (run.bParked && !bResumed) DropParked(run);
+  run.bParked = false;
   SaveCallState(run.save);
   run.callerSelf = m_SelfValue;
   run.pCallerSelfCode = m_pSelfCode;
@@ -117,21 +122,32 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   CCodeModule* pModule = pInstance->pModule();
   try {
     FillBlockFromModule(run.block, *pModule);
-    // A run record mostly serves the same procedure again: its name stays.
-    const std::u16string& name = pModule->ElementName();
-    if (run.block.elementName != name) run.block.elementName = name;
-    run.block.returnType = pModule->ReturnType();
+    if (!bResumed) {
+      // A run record mostly serves the same procedure again: its name stays.
+      const std::u16string& name = pModule->ElementName();
+      if (run.block.elementName != name) run.block.elementName = name;
+      run.block.returnType = pModule->ReturnType();
+    }
   } catch (...) {
     SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
     return false;
   }
   // The arguments lie below the count slot on top.
-  if (!bBindWithReferences(this, pInstance, n, nFlags, pSelf != nullptr)) return false;
-  const CVariableFrame& frame = pInstance->Frame();
+  CStackEntry* pCountSlot = m_pStackTop - 1;
   CRunningCode& code = run.code;
-  code.Reuse(&run.block, frame.nCount());
-  for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
-  if (pModule->bHasByReference()) BindReferenceParameters(code, *pModule, n, m_pStackTop - 1);
+  if (bResumed && pInstance->bRebindNumbers(n, pCountSlot)) {
+    code.ReuseWithLocals(&run.block);
+  } else {
+    if (bResumed) {
+      code.ReleaseLocals();
+      pInstance->ReleaseFrame();
+    }
+    if (!bBindWithReferences(this, pInstance, n, nFlags, pSelf != nullptr)) return false;
+    const CVariableFrame& frame = pInstance->Frame();
+    code.Reuse(&run.block, frame.nCount());
+    for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
+    if (pModule->bHasByReference()) BindReferenceParameters(code, *pModule, n, pCountSlot);
+  }
   code.m_pInstance = pInstance;
   code.m_pContext = this;
   code.Prepare(m_pProjectLink);
@@ -144,12 +160,15 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
 
 void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
   ForgetHeldCode(&run.code);
-  run.code.Clear();
-  if (run.pInstance) {
-    TakeDeferredCalls(*run.pInstance);
-    run.pInstance->Delete();
+  run.code.ClearRun();
+  if (run.pInstance) TakeDeferredCalls(*run.pInstance);
+  // A call that ended as it should may leave its frame for the next one.
+  const bool bEnded = m_nState == kStateRunning || m_nState == kStateReturn;
+  if (!bEnded || !bParkCall(run)) {
+    run.code.ReleaseLocals();
+    if (run.pInstance) run.pInstance->Delete();
+    run.pInstance = nullptr;
   }
-  run.pInstance = nullptr;
   m_pCodeInstance = nullptr;
   if (m_nState == kStateReturn) ResetState();
   m_SelfValue = run.callerSelf;

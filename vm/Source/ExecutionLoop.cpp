@@ -14,6 +14,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/variables/model/Variable.h"
@@ -239,6 +240,8 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   pCode->Release();
   m_bRun = nSavedState < kStateReturn;
   m_pCodeInstance = nullptr;
+  // The calls' frames are kept while a run lasts.
+  DropParkedCalls(m_runRecords);
   m_nState = nSavedState;
   m_nRunFlags = nSavedRunFlags;
   PopMessageFrame();

@@ -22,6 +22,17 @@ const char16_t* pszNameOf(const CCodeEntry* pProcedure) noexcept {
   return pProcedure ? pProcedure->name.c_str() : u"";
 }
 
+// The store's instance of the procedure's module for the call: the one the
+// call's run record parked for it, else a new one.
+int nTakeInstance(CExecContext* p, CCodeStore& store, CCodeEntry* pProcedure, CCodeInstance** ppInstance) noexcept {
+  CCodeModule* pModule = nullptr;
+  const int nAnswer = store.nGetModule(pProcedure, &pModule, false, &p->m_clError);
+  if (nAnswer != kModuleReady) return nAnswer;
+  *ppInstance = pResumeParked(p->m_runRecords, pModule, p->m_pCodeHost);
+  if (!*ppInstance) *ppInstance = CCodeInstance::pNew(pModule, p->m_pCodeHost);
+  return *ppInstance ? kModuleReady : kModuleNoMemory;
+}
+
 }  // namespace
 
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
@@ -79,7 +90,7 @@ int32_t CExecContext::StartProcedure(SObjectHolder* pPending, CCodeEntry* pProce
   if (!pStore || !m_pCodeHost)
     SetVmError(&m_clError, kErrProcedureNotFound, pszNameOf(pProcedure));
   else
-    nStatus = nCallStatusOfModule(pStore->nGetInstance(pProcedure, &pInstance, m_pCodeHost, &m_clError));
+    nStatus = nCallStatusOfModule(nTakeInstance(this, *pStore, pProcedure, &pInstance));
   return RunProcedureInstance(nStatus, pPending, pInstance, pProcedure, n, bWithResult, nCallFlags);
 }
 

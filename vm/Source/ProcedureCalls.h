@@ -13,6 +13,9 @@
 #include "vm/Source/RunRecords.h"
 #include "vm/Source/RunningCode.h"
 
+class CCodeModule;
+class ICodeInstanceHost;
+
 // Error numbers of procedure calls.
 enum : uint32_t {
   kErrProcedureNotFound = 1027,
@@ -22,9 +25,18 @@ enum : uint32_t {
 };
 
 struct SProcedureRun {
+  SProcedureRun() = default;
+  ~SProcedureRun();
+  SProcedureRun(const SProcedureRun&) = delete;
+  SProcedureRun& operator=(const SProcedureRun&) = delete;
+
   SCodeBlock block;
   CRunningCode code{&block};  // over the block while the call runs, cleared after
-  CCodeInstance* pInstance = nullptr;  // deleted when the call is left
+  CCodeInstance* pInstance = nullptr;  // deleted when the call is left, unless parked
+  // Set between calls while the record keeps its instance open, the frame
+  // bound and the code's locals set, for the next call of the same module
+  // (see ParkedCalls.cpp).
+  bool bParked = false;
   SCallSave save{nullptr, nullptr, nullptr};
   // The caller's own object and its code, given back at the end.
   SObjectHolder callerSelf{};
@@ -50,6 +62,18 @@ class CTakenRun {
   SProcedureRun* m_pRun;
   std::optional<SProcedureRun> m_own;
 };
+
+// Parked calls (ParkedCalls.cpp). The instance of the record the next call
+// takes, resumed for the host, when it is parked for the module; a record
+// parked for another module is given back first. Null when there is none.
+CCodeInstance* pResumeParked(CRunRecords& records, CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
+// At a call's end: whether the record keeps its instance open (the code's
+// locals still the frame's variables, and the frame only plain numbers).
+bool bParkCall(SProcedureRun& run) noexcept;
+// Gives back what a parked record holds.
+void DropParked(SProcedureRun& run) noexcept;
+// The same for every parked record of the context.
+void DropParkedCalls(CRunRecords& records) noexcept;
 
 // Answers of the code store's instance request as call statuses.
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;

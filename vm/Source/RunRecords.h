@@ -18,6 +18,10 @@ class CRunRecords {
 
   // The record of the next depth; null when out of memory.
   SProcedureRun* pTake() noexcept;
+  // The record the next take gives, when the context has it already.
+  SProcedureRun* pNextKept() const noexcept { return m_nInUse < m_records.size() ? m_records[m_nInUse] : nullptr; }
+  // The record at depth i of those kept.
+  SProcedureRun* pKeptAt(uint32_t i) const noexcept { return m_records[i]; }
   // Gives back the record taken last.
   void GiveBack() noexcept { --m_nInUse; }
   uint32_t nInUse() const noexcept { return m_nInUse; }

@@ -29,17 +29,24 @@ CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept {
   return pModule ? pModule->pOwnerEntry() : nullptr;
 }
 
-CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept { ResetRunState(pBlock, nLocals); }
+CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept { Reuse(pBlock, nLocals); }
 
 CRunningCode::~CRunningCode() { Clear(); }
 
-void CRunningCode::Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept { ResetRunState(pBlock, nLocals); }
+void CRunningCode::Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept {
+  ReuseWithLocals(pBlock);
+  EmptyLocals(nLocals);
+}
 
 void CRunningCode::Clear() noexcept {
+  ClearRun();
+  ReleaseLocals();
+}
+
+void CRunningCode::ClearRun() noexcept {
   for (IVariable* pObject : m_objectRefs)
     if (pObject) pObject->Release();
   m_objectRefs.clear();
-  ReleaseLocals();
   std::destroy_at(&m_handling);
   std::construct_at(&m_handling);
   m_pNamedValues.reset();
@@ -47,7 +54,7 @@ void CRunningCode::Clear() noexcept {
   m_flags.clear();
 }
 
-void CRunningCode::ResetRunState(const SCodeBlock* pBlock, uint32_t nLocals) noexcept {
+void CRunningCode::ReuseWithLocals(const SCodeBlock* pBlock) noexcept {
   m_nRefs.store(1, std::memory_order_relaxed);
   m_pIp = pBlock->pCode;
   m_pBlock = pBlock;
@@ -64,6 +71,9 @@ void CRunningCode::ResetRunState(const SCodeBlock* pBlock, uint32_t nLocals) noe
   m_nFlagCursor = 0;
   m_nCountdown = 0;
   m_bCountdownDirective = true;
+}
+
+void CRunningCode::EmptyLocals(uint32_t nLocals) noexcept {
   // The locals' places: the vectors keep their room once grown, so a
   // reused record allocates nothing here.
   m_locals.assign(nLocals, nullptr);

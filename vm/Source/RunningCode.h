@@ -95,9 +95,14 @@ class CRunningCode {
   // ready to run the block as a new one would; its containers keep their
   // room.
   void Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept;
+  // The same for a record given back by ClearRun: one reference, every
+  // flag and cursor at its start, and the locals it kept.
+  void ReuseWithLocals(const SCodeBlock* pBlock) noexcept;
   // Gives back what the run holds: the objects it resolved, its locals,
   // handling records, named values, saved loops and flags.
   void Clear() noexcept;
+  // The same but the locals, which stay set for the next run.
+  void ClearRun() noexcept;
 
   // References: plain while the machine runs one thread. The last release
   // deletes code made with new; every other holder releases only what it
@@ -120,6 +125,8 @@ class CRunningCode {
   CVariable* pLocalOrNull(uint32_t i) const noexcept { return i < m_locals.size() ? m_locals[i] : nullptr; }
   // Whether local i is one the code created (its storage is the code's).
   bool bOwnsLocal(uint32_t i) const noexcept { return i < m_ownedStorage.size() && m_ownedStorage[i]; }
+  // Whether the code created no local since the run started.
+  bool bOwnsNoLocal() const noexcept { return m_ownedStorage.empty(); }
   // Whether the local's class lets its storage be read and written
   // directly (any class but the read-only one).
   bool bWritableClass(uint32_t i) const noexcept { return m_writable[i] != 0; }
@@ -179,9 +186,8 @@ class CRunningCode {
   std::vector<IVariable*> m_objectRefs;
 
  private:
-  // The state of a new run of the block: one reference, nLocals empty
-  // locals, every flag and cursor at its start.
-  void ResetRunState(const SCodeBlock* pBlock, uint32_t nLocals) noexcept;
+  // nLocals empty locals, none of them the code's.
+  void EmptyLocals(uint32_t nLocals) noexcept;
 
   std::atomic<int32_t> m_nRefs;
   std::vector<CVariable*> m_locals;

@@ -469,6 +469,41 @@ TEST_F(ModuleTablesTest, ACallIntoAClosedLibraryResolvesAgain) {
   }
 }
 
+// A library whose procedure a call made from outside any run used (as the
+// project runner calls the main code) closes once the call is over, and
+// one closed while a run lasts is not held by the calls it served.
+TEST_F(ModuleTablesTest, ALibraryCalledFromOutsideARunClosesAfterTheCall) {
+  SProcedureSpec spec = Procedure(u"Caller", u"", 4,
+                                  "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n"
+                                  "OP_CALL_PROC_UNRESOLVED d:1 d:0 d:65537 d:2\nOP_RETURN_VALUE\n",
+                                  1);
+  project.Add(spec);
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  // Caller(8) called directly: its result, or 0 and the error raised.
+  const auto call = [&] {
+    gRaised = SRaised{};
+    CXError error;
+    EXPECT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(8, &error) && h.context.bPushInt32(1, &error));
+    const bool bDone = h.context.CallProcedure(nullptr, project.pEntry(4), 1, true, 0) < kCallFailed;
+    const int32_t nResult = bDone && h.context.nStackDepth() ? h.context.m_pStackTop[-1].Get<int32_t>() : 0;
+    if (h.context.nStackDepth()) h.context.PopN(h.context.nStackDepth());
+    return nResult;
+  };
+  const uint32_t nSlot = nOpenLibrary(project.store, Twice());
+  ASSERT_NE(nSlot, ~0u);
+  EXPECT_EQ(call(), 16);
+  EXPECT_EQ(call(), 16);
+  ASSERT_TRUE(project.store.bFreeBuffer(nSlot)) << "the library's code is still held";
+  EXPECT_EQ(call(), 0);
+  EXPECT_EQ(gRaised.nCode, 1134);
+  const SProcedureSpec thrice = Procedure(
+      u"Twice", u"", kTwice, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n", 1);
+  ASSERT_NE(nOpenLibrary(project.store, thrice), ~0u);
+  EXPECT_EQ(call(), 24);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 TEST_F(ModuleTablesTest, CodeWithoutModuleHasNoInternalProcedure) {
   ASSERT_TRUE(project.bBuild());
   EXPECT_FALSE(bRunMain("OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_INTERNAL_PROC b:0 d:2\nOP_RETURN_VALUE\n"));

@@ -172,6 +172,42 @@ TEST_F(ProcedureCallsTest, ProceduresTakingTurnsAtOneDepthSeeNoLocalOfTheOther) 
   }
 }
 
+// Tally(a, b) adds a to a local of its own, which each call starts at zero,
+// and answers it plus b. Calls at one depth in a row: a text argument for a
+// number is converted, and the calls before and after it take their own
+// values; a local never carries a value over from the call before. What
+// the calls kept between them is given back with the run.
+TEST_F(ProcedureCallsTest, CallsInARowAtOneDepthStartFromTheirOwnArguments) {
+  SProcedureSpec tally = sourcetest::Procedure(u"Tally", u"", 13,
+                                               "OP_PUSH_LOCAL_INT32 2\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\n"
+                                               "OP_STORE_LOCAL 2\nOP_PUSH_LOCAL_INT32 2\nOP_PUSH_LOCAL_INT32 1\n"
+                                               "OP_ADD_INT\nOP_RETURN_VALUE\n",
+                                               2);
+  tally.locals.push_back(kInt);
+  project.Add(tally);
+  ASSERT_TRUE(project.bBuild());
+  // Tally(1, 2) + Tally("40", 5) + Tally(100, 0) + Tally(1000, 0) = 1148.
+  const std::string text = CallText("OP_PUSH_INT32 1\nOP_PUSH_INT32 2\n", 2, 13) +
+                           CallText("OP_PUSH_TEXT t:\"40\" d:0\nOP_PUSH_INT32 5\n", 2, 13) + "OP_ADD_INT\n" +
+                           CallText("OP_PUSH_INT32 100\nOP_PUSH_INT32 0\n", 2, 13) + "OP_ADD_INT\n" +
+                           CallText("OP_PUSH_INT32 1000\nOP_PUSH_INT32 0\n", 2, 13) + "OP_ADD_INT\nOP_RETURN_VALUE\n";
+  ASSERT_TRUE(bRunMain(CallText("OP_PUSH_INT32 0\nOP_PUSH_INT32 0\n", 2, 13) + "OP_RETURN_VALUE\n"));
+  const CCodeModule* pModule = project.pEntry(13)->pModule;
+  ASSERT_NE(pModule, nullptr);
+  const int32_t nModuleRefs = pModule->nRefCount();
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    ASSERT_TRUE(bRunMain(text)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 1148);
+    EXPECT_EQ(pModule->nRefCount(), nModuleRefs) << "no instance holds the module after the run";
+    EXPECT_EQ(pModule->pRunningInstance(), nullptr);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    for (const SCodeVariable& local : pModule->Locals()) EXPECT_EQ(local.name.nRefCount(), 1) << "name given back";
+  }
+}
+
 // Counts the destructors run, with the number of instances of the class
 // alive at the first one.
 class CCountedDestructors final : public IInstanceProcedures {

@@ -1,5 +1,6 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -76,9 +77,15 @@ CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHos
 
 void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
   m_pModule = pModule;
+  m_bFrameKeepable = false;
+  pModule->AddRef();
+  Resume(pHost);
+}
+
+void CCodeInstance::Resume(ICodeInstanceHost* pHost) noexcept {
   m_pHost = pHost;
-  m_pCodeStart = m_pIp = pModule->pByteCode();
-  m_nObjectId = pModule->nObjectId();
+  m_pCodeStart = m_pIp = m_pModule->pByteCode();
+  m_nObjectId = m_pModule->nObjectId();
   m_pOwnerCache = nullptr;
   m_bOwnerNameSet = false;
   m_nArgCount = 0;
@@ -88,14 +95,24 @@ void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcep
   m_pTypeContext = nullptr;
   aResume[0] = aResume[1] = exceptionResume = SResume{};
   m_bInHandler = false;
-  pModule->AddRef();
-  pModule->SetRunningInstance(this);
+  m_pModule->SetRunningInstance(this);
   g_nLive.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Releases what the use held, in the order a destruction would, and keeps
 // the lists' room.
 void CCodeInstance::Close() noexcept {
+  EndUse();
+  ReleaseKept(m_pHost ? m_pHost->pContext() : nullptr);
+}
+
+void CCodeInstance::ReleaseKept(CExecContext* pContext) noexcept {
+  m_frame.Release(pContext, true);
+  m_pModule->Release();
+  m_pModule = nullptr;
+}
+
+void CCodeInstance::EndUse() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
   CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
   DiscardDeferredCalls(deferredCalls);
@@ -104,10 +121,7 @@ void CCodeInstance::Close() noexcept {
   for (auto& list : m_valueLists)
     if (list)
       for (CStackEntry& entry : *list) entry.Clear(pContext);
-  m_frame.Release(pContext, true);
   if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
-  m_pModule->Release();
-  m_pModule = nullptr;
   m_valueLists.clear();
   m_referenceCache.clear();
   m_optionalMarkers.clear();
@@ -116,12 +130,54 @@ void CCodeInstance::Close() noexcept {
   m_savedLoops.clear();
 }
 
+void CCodeInstance::ResumeParked(ICodeInstanceHost* pHost) noexcept {
+  m_pModule->ReleaseParkedRef();
+  Resume(pHost);
+}
+
+bool CCodeInstance::bFrameKeepable() const noexcept {
+  return m_pModule->nProcedureFlags() != kProcedureNoBinding && !m_pModule->bHasOptional() &&
+         !m_pModule->bHasByReference() && !m_pModule->bHasGlobals() &&
+         std::all_of(m_pModule->Locals().begin(), m_pModule->Locals().end(),
+                     [](const SCodeVariable& local) { return !(local.nDeclarationFlags & 3); });
+}
+
+bool CCodeInstance::bPark(uint32_t nCodeRefs) noexcept {
+  if (m_nState != 2) return false;
+  if (!m_bFrameKeepable) m_bFrameKeepable = bFrameKeepable();
+  if (!m_bFrameKeepable || !m_frame.bKeepsNumbers(m_pModule->Locals(), nCodeRefs)) return false;
+  EndUse();
+  m_pModule->AddParkedRef();
+  return true;
+}
+
+bool CCodeInstance::bRebindNumbers(uint32_t n, CStackEntry* pCallEntry) noexcept {
+  if (n != m_pModule->nDeclared() || !m_frame.bRebindNumbers(m_pModule->Locals(), pCallEntry - n, n)) return false;
+  m_nArgCount = n;
+  m_pCallEntry = pCallEntry;
+  m_nState = 2;
+  return true;
+}
+
+void CCodeInstance::ReleaseFrame() noexcept { m_frame.Release(m_pHost->pContext(), true); }
+
 CCodeInstance::~CCodeInstance() {
   if (m_pModule) Close();
 }
 
 void CCodeInstance::Delete() noexcept {
   Close();
+  Recycle();
+}
+
+// A parked instance's host may be gone: the frame's release needs none.
+void CCodeInstance::DeleteParked() noexcept {
+  m_pModule->ReleaseParkedRef();
+  ReleaseKept(nullptr);
+  Recycle();
+}
+
+void CCodeInstance::Recycle() noexcept {
   if (bKeepSpare(this)) return;
   this->~CCodeInstance();
   PoolGive(kPooledCodeInstance, this);

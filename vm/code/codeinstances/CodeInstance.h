@@ -60,6 +60,23 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // How many instances are in use in the process.
   static uint32_t nLiveInstances() noexcept;
 
+  // A call of a procedure whose frame holds only plain numbers may keep its
+  // instance open, its frame bound, for the next call of the module: bPark
+  // ends the use as Delete would but keeps the module and the frame, when
+  // the frame's variables are referenced by nothing but the frame and
+  // nCodeRefs holders (the running code); false, nothing done, otherwise.
+  bool bPark(uint32_t nCodeRefs) noexcept;
+  // Starts a use of a parked instance again, run by the host.
+  void ResumeParked(ICodeInstanceHost* pHost) noexcept;
+  // Ends a parked instance: Delete without the end of a use.
+  void DeleteParked() noexcept;
+  // Binds a resumed instance's n arguments below pCallEntry again; false
+  // when they are not what the kept frame holds (ReleaseFrame, then
+  // bBindArguments, binds them then).
+  bool bRebindNumbers(uint32_t n, CStackEntry* pCallEntry) noexcept;
+  // Releases the frame of a resumed instance, to be bound anew.
+  void ReleaseFrame() noexcept;
+
   // Binds n arguments lying just below pCallEntry (argument 0 deepest).
   // False with the error in the host's error object.
   bool bBindArguments(uint32_t n, uint32_t nCallFlags, bool bMethodHint, CStackEntry* pCallEntry) noexcept;
@@ -194,6 +211,18 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // Starts a use of the module (one module reference), run by the host.
   void Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
   void Close() noexcept;
+  // Starts a use of the module the instance holds, run by the host.
+  void Resume(ICodeInstanceHost* pHost) noexcept;
+  // What a use holds but the module and the frame, given back.
+  void EndUse() noexcept;
+  // The frame and the module given back (pContext may be null).
+  void ReleaseKept(CExecContext* pContext) noexcept;
+  // Keeps the closed instance for a later call on the thread, else
+  // destroys it.
+  void Recycle() noexcept;
+  // Whether the module's declarations let its frame be kept between calls:
+  // parameters and locals by value, none optional, no globals.
+  bool bFrameKeepable() const noexcept;
 
   bool bBindLocals(uint32_t n, CStackEntry* pCallEntry) noexcept;
   // Globals of code from the code store go into the owner of its kind;
@@ -233,4 +262,7 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   std::vector<std::unique_ptr<std::vector<CStackEntry>>> m_valueLists;
   std::array<SRecentObject, kRecentCount> m_recent;
   IValueTypeContext* m_pTypeContext = nullptr;
+  // Set once the module's declarations were found to let the frame be kept
+  // (bFrameKeepable): a parked instance keeps its module.
+  bool m_bFrameKeepable = false;
 };

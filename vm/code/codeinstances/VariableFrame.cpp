@@ -1,6 +1,7 @@
 #include "vm/code/codeinstances/VariableFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -84,6 +85,29 @@ bool bStoredDirectly(CVariable& variable, const CStackEntry& argument) noexcept 
     return false;
   std::memcpy(variable.m_pStorage, argument.pValue(), nPlainNumberSize(argument.nCode()));
   return true;
+}
+// Stores a 32- or 64-bit integer argument into a variable of either type
+// when the variable holds its value exactly, as a conversion would; false
+// for any other argument or variable, or a value out of range.
+bool bStoredAsInteger(CVariable& variable, const CStackEntry& argument) noexcept {
+  int64_t nValue;
+  switch (argument.nCode()) {
+    case kTypeInt32: nValue = argument.Get<int32_t>(); break;
+    case kTypeInt64: nValue = argument.Get<int64_t>(); break;
+    default: return false;
+  }
+  switch (variable.m_type.nCode()) {
+    case kTypeInt32: {
+      if (nValue < INT32_MIN || nValue > INT32_MAX) return false;
+      const int32_t n32 = int32_t(nValue);
+      std::memcpy(variable.m_pStorage, &n32, sizeof n32);
+      return true;
+    }
+    case kTypeInt64:
+      std::memcpy(variable.m_pStorage, &nValue, sizeof nValue);
+      return true;
+    default: return false;
+  }
 }
 // A caller's variable given to a number parameter by value: the parameter
 // takes the variable's value.
@@ -231,7 +255,7 @@ CVariableFrame::~CVariableFrame() { Release(nullptr); }
 void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
   const auto bound = m_slots.begin() + m_nBound;
   m_nBound = 0;
-  if (!bKeep || !std::all_of(m_slots.begin(), bound, bKeepable)) {
+  if (!bKeep || !std::all_of(m_slots.begin(), bound, [](const SSlot& slot) { return bKeepable(slot, 1); })) {
     ReleaseSlots(m_slots.begin());
     return;
   }
@@ -253,12 +277,49 @@ void CVariableFrame::DropKept() noexcept {
 // A plain number by value holds nothing to release at the frame's end, so
 // its variable may wait for the next binding; one another holder still
 // references (a reference taken by the code) goes as usual.
-bool CVariableFrame::bKeepable(const SSlot& slot) noexcept {
+bool CVariableFrame::bKeepable(const SSlot& slot, int32_t nRefs) noexcept {
   const CVariable* pVariable = slot.pVariable;
-  return pVariable && !slot.pReferenced && pVariable->nRefCount() == 1 && pVariable->nKind() == kVarKindSimple &&
+  return pVariable && !slot.pReferenced && pVariable->nRefCount() == nRefs && pVariable->nKind() == kVarKindSimple &&
          pVariable->m_nProperty == -1 && !pVariable->pAttachedObject() &&
          // a proxy handed out would show the next call's local
          !pVariable->bHasProxy() && nPlainNumberSize(pVariable->m_type.nCode()) != 0;
+}
+
+bool CVariableFrame::bKeepsNumbers(const std::vector<SCodeVariable>& declarations, uint32_t nOtherRefs) noexcept {
+  if (declarations.size() != m_nBound) return false;
+  for (uint32_t i = 0; i < m_nBound; ++i) {
+    const SSlot& slot = m_slots[i];
+    // A type taken from a value goes with the value.
+    if (!bKeepable(slot, int32_t(nOtherRefs) + 1) || (slot.pVariable->m_nFlags & kVarAdoptedType)) return false;
+  }
+  for (uint32_t i = 0; i < m_nBound; ++i) m_slots[i].pVariable->m_nFlags &= ~kVarMarked;
+  return true;
+}
+
+bool CVariableFrame::bRebindNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
+                                    uint32_t n) noexcept {
+  // The declarations may have been read again since the frame was bound.
+  if (declarations.size() != m_nBound) return false;
+  for (uint32_t i = 0; i < m_nBound; ++i) {
+    CVariable* pVariable = m_slots[i].pVariable;
+    const SCodeVariable& declaration = declarations[i];
+    // A plain number holds no object: its type is the declaration's when
+    // their bytes are equal; its name is the declaration's shared text.
+    if (std::memcmp(&pVariable->m_type, &declaration.type, sizeof(CValueType)) != 0 ||
+        pVariable->m_name.pText() != declaration.name.pText())
+      return false;
+    const uint32_t nSize = nPlainNumberSize(pVariable->m_type.nCode());
+    const uint32_t p = declaration.nParameter;
+    if (p >= n) {
+      std::memset(pVariable->m_pStorage, 0, nSize);
+      continue;
+    }
+    if (pFirst[p].nCode() == pVariable->m_type.nCode())
+      std::memcpy(pVariable->m_pStorage, pFirst[p].pValue(), nSize);
+    else if (!bStoredAsInteger(*pVariable, pFirst[p]))
+      return false;
+  }
+  return true;
 }
 
 void CVariableFrame::ReleaseSlots(std::vector<SSlot>::iterator first) noexcept {

@@ -40,6 +40,20 @@ class CVariableFrame {
   // frame then keeps them for its next binding (its count is 0 meanwhile).
   void Release(CExecContext* pContext, bool bKeep = false) noexcept;
 
+  // A frame kept bound from one call to the next of the same declarations:
+  // whether every variable is a plain number by value that only the frame
+  // and nOtherRefs holders reference (their marks are then cleared, as a
+  // new binding would find them).
+  bool bKeepsNumbers(const std::vector<SCodeVariable>& declarations, uint32_t nOtherRefs) noexcept;
+  // Gives the variables of such a frame the values of the n arguments from
+  // pFirst (by parameter) again, zero where none is passed; false when the
+  // declarations are no longer the variables' (types and shared names) or
+  // an argument is neither of its variable's type nor an integer the
+  // integer variable holds exactly (the frame is then to be released and
+  // bound anew).
+  bool bRebindNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
+                      uint32_t n) noexcept;
+
   // The count, then per variable a sized block with its name and value.
   // 0, or the error number of the first variable that could not be
   // written (its error copied into pError when given).
@@ -73,7 +87,8 @@ class CVariableFrame {
   };
   static void Name(CVariable& variable, const SName& name) noexcept;
   static bool bFoldedName(const SSlot& slot) noexcept;
-  static bool bKeepable(const SSlot& slot) noexcept;
+  // A plain number by value referenced by nRefs holders, the frame included.
+  static bool bKeepable(const SSlot& slot, int32_t nRefs) noexcept;
   // Frees the value of each variable from first on and drops the frame's
   // reference, then the slots; a variable another holder still references
   // takes its storage block along.

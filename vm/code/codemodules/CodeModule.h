@@ -79,6 +79,15 @@ class CCodeModule {
   // Drops one reference; the module is destroyed at 0.
   void Release() noexcept;
   int32_t nRefCount() const noexcept { return m_nRefCount.load(std::memory_order_acquire); }
+  // References of instances parked between calls (CCodeInstance::bPark):
+  // they keep the module alive but leave its code free to be closed or
+  // replaced, as the next call then resolves it again.
+  void AddParkedRef() noexcept { m_nParkedRefs.fetch_add(1, std::memory_order_relaxed); }
+  void ReleaseParkedRef() noexcept { m_nParkedRefs.fetch_sub(1, std::memory_order_relaxed); }
+  // Whether code holds the module besides its owner and parked instances.
+  bool bHeldBeyondOwner() const noexcept {
+    return nRefCount() - m_nParkedRefs.load(std::memory_order_acquire) != 1;
+  }
   // The code store's entry the module was made for; null for code made at
   // run time.
   CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
@@ -230,6 +239,7 @@ class CCodeModule {
   int32_t nPlacePatch(uint32_t nFlags, uint32_t nLine, uint32_t nValue, bool bStopPoint) noexcept;
 
   std::atomic<int32_t> m_nRefCount{0};
+  std::atomic<int32_t> m_nParkedRefs{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
   CCodeInstance* m_pRunningInstance = nullptr;
   uint16_t m_nVersion = 0;

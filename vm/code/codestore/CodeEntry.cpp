@@ -39,7 +39,7 @@ void CCodeEntry::SetModule(CCodeModule* pNew) noexcept {
   }
 }
 
-bool CCodeEntry::bModuleInUse() const noexcept { return pModule && pModule->nRefCount() != 1; }
+bool CCodeEntry::bModuleInUse() const noexcept { return pModule && pModule->bHeldBeyondOwner(); }
 
 bool CCodeEntry::bRead(CBinaryStream& stream, uint32_t nVersion, uint32_t nEnd) noexcept {
   nObjectLow = stream.ReadInt32();

@@ -178,6 +178,92 @@ TEST(VariableFrameBinding, WhatIsHeldElsewhereOrOfAnotherTypeIsNotTakenAgain) {
   }
 }
 
+// A frame kept bound between calls: it keeps only plain numbers that no
+// other holder references, and takes the next call's arguments into them
+// (a local that no argument sets back at zero), or declines an argument of
+// another type.
+TEST(VariableFrameBinding, AFrameKeptBoundTakesTheNextArgumentsOrDeclines) {
+  std::vector<SCodeVariable> bound;
+  bound.push_back(Named(kTypeInt32, u"a"));
+  bound.push_back(Named(kTypeReal64, u"b"));
+  bound.push_back(Named(kTypeInt32, u"c"));  // a local, no parameter
+  bound[0].nParameter = 0;
+  bound[1].nParameter = 1;
+  CVariableFrame frame;
+  CXError error;
+  CStackEntry arguments[2] = {};
+  arguments[0].SetInt32(9);
+  arguments[1].SetRaw(kTypeReal64, Bytes<double>(2.5).data(), 8, 0);
+  for (const SCodeVariable& declaration : bound)
+    ASSERT_TRUE(frame.bBind(declaration, declaration.nParameter < 2 ? &arguments[declaration.nParameter] : nullptr,
+                            nullptr, &error));
+  std::memcpy(frame.pAt(2)->m_pStorage, Bytes<int32_t>(77).data(), 4);
+  const std::vector<SCodeVariable> fewer(2);
+
+  EXPECT_FALSE(frame.bKeepsNumbers(fewer, 0)) << "other declarations";
+  frame.pAt(1)->AddRef();
+  EXPECT_FALSE(frame.bKeepsNumbers(bound, 0)) << "a variable held elsewhere";
+  frame.pAt(1)->Release();
+  for (uint32_t i = 0; i < 3; ++i) frame.pAt(i)->AddRef();
+  EXPECT_TRUE(frame.bKeepsNumbers(bound, 1)) << "each held by the one holder allowed";
+  for (uint32_t i = 0; i < 3; ++i) frame.pAt(i)->Release();
+  frame.pAt(0)->m_nFlags |= kVarMarked;
+  ASSERT_TRUE(frame.bKeepsNumbers(bound, 0));
+  EXPECT_FALSE(frame.pAt(0)->m_nFlags & kVarMarked) << "the mark goes as with a new binding";
+
+  arguments[0].SetInt32(4);
+  arguments[1].SetRaw(kTypeReal64, Bytes<double>(-1.0).data(), 8, 0);
+  ASSERT_TRUE(frame.bRebindNumbers(bound, arguments, 2));
+  EXPECT_EQ(std::memcmp(frame.pAt(0)->m_pStorage, Bytes<int32_t>(4).data(), 4), 0);
+  EXPECT_EQ(std::memcmp(frame.pAt(1)->m_pStorage, Bytes<double>(-1.0).data(), 8), 0);
+  EXPECT_EQ(std::memcmp(frame.pAt(2)->m_pStorage, Bytes<int32_t>(0).data(), 4), 0) << "a local starts at zero";
+  struct SCase {
+    const char* pszWhat;
+    uint16_t nFirst;  // the first argument's type, for the int32 parameter
+    int64_t nValue;
+    bool bTaken;
+  } const cases[] = {
+      {"an int64 at the int32 maximum", kTypeInt64, INT32_MAX, true},
+      {"an int64 at the int32 minimum", kTypeInt64, INT32_MIN, true},
+      {"an int64 one past the maximum", kTypeInt64, int64_t(INT32_MAX) + 1, false},
+      {"an int64 one below the minimum", kTypeInt64, int64_t(INT32_MIN) - 1, false},
+      {"an int16, converted elsewhere", kTypeInt16, 5, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    const std::vector<uint8_t> bytes =
+        c.nFirst == kTypeInt64 ? Bytes<int64_t>(c.nValue) : Bytes<int16_t>(int16_t(c.nValue));
+    arguments[0].SetRaw(c.nFirst, bytes.data(), bytes.size(), 0);
+    EXPECT_EQ(frame.bRebindNumbers(bound, arguments, 2), c.bTaken);
+    if (c.bTaken) {
+      EXPECT_EQ(std::memcmp(frame.pAt(0)->m_pStorage, Bytes<int32_t>(int32_t(c.nValue)).data(), 4), 0);
+    }
+  }
+  arguments[0].SetInt32(4);
+  arguments[1].SetInt32(3);
+  EXPECT_FALSE(frame.bRebindNumbers(bound, arguments, 2)) << "an integer for a real is converted elsewhere";
+
+  CRefString value;
+  ASSERT_EQ(value.nAssignWideZ(u"given"), 0);
+  CStackEntry given{};
+  given.SetString(value);
+  std::vector<SCodeVariable> text;
+  text.push_back(Named(kTypeString, u"t"));
+  CVariableFrame texts;
+  ASSERT_TRUE(texts.bBind(text[0], &given, nullptr, &error));
+  given.Clear(nullptr);
+  EXPECT_FALSE(texts.bKeepsNumbers(text, 0)) << "a text is no plain number";
+  texts.Release(nullptr);
+  EXPECT_EQ(value.nRefCount(), 1);
+  frame.Release(nullptr);
+  for (SCodeVariable& declaration : bound) {
+    EXPECT_EQ(declaration.name.nRefCount(), 1);
+    declaration.type.Release();
+  }
+  EXPECT_EQ(text[0].name.nRefCount(), 1);
+  text[0].type.Release();
+}
+
 // A variable another holder still references when its frame goes (the
 // thread's spare instances end, a module is read again) keeps its storage:
 // the blocks the frame storage pool hands out next are not its block, it
