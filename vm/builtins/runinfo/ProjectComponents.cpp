@@ -6,7 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/builtins/runinfo/RunInformation.h"
-#include "vm/builtins/runinfo/RunningProject.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/project/Project.h"
 

@@ -9,7 +9,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/builtins/runinfo/MachineWithProject.h"
 #include "tests/vm/code/project/ProjectFixture.h"
-#include "vm/builtins/runinfo/RunningProject.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/project/Project.h"
 
