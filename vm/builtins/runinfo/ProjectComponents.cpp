@@ -25,11 +25,6 @@ constexpr int32_t kDefaultLoadOptions = 3;
 // The system errors of a file, a folder or a network path not found.
 constexpr int32_t kNoSuchFile = 2, kNoSuchFolder = 3, kNoSuchNetworkPath = 53;
 
-std::u16string TextArgument(void** arguments, uint32_t position) {
-  const CRefString* text = pTextArgument(arguments, position);
-  return text && text->pszGet() ? text->pszGet() : u"";
-}
-
 bool bFileNotFound(const CXError& error) noexcept {
   const int32_t system = error.nSystemError;
   return error.nCode == int32_t(kvl::kErrOpenFailed) &&

@@ -239,7 +239,11 @@ void CLanguageThreads::DestroyRecord(SThreadRecord* record) noexcept {
   {
     ListLock held(m_locks.sections[kLockThreadList]);
     m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
-    m_programLock.Remove(thread->LockWaiter());
+    SProgramLockWaiter& waiter = thread->LockWaiter();
+    m_programLock.Remove(waiter);
+    // A record that goes holding the program lock gives it back, as a
+    // language thread's end does.
+    while (waiter.bHoldsLock) m_programLock.Release(waiter);
   }
   thread->RequestStop();
   delete thread;

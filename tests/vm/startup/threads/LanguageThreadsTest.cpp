@@ -342,6 +342,23 @@ TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {
   EXPECT_EQ(taken.load(), 0) << "nothing taken";
 }
 
+// A registered thread that gives its registration back while it holds
+// the program lock leaves the lock free for the others.
+TEST_F(LanguageThreadsTest, ARegistrationGivenBackWhileHoldingTheProgramLockFreesIt) {
+  int key = 0;
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    ASSERT_TRUE(vm->Threads().bTakeProgramLock());
+    ASSERT_TRUE(vm->Threads().bTakeProgramLock()) << "a second take nests";
+    vm->bReleaseThreadRecord(own);
+  });
+  component.join();
+  EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u) << "the lock stayed with the ended record";
+  EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 0);
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock());
+  vm->Threads().ReleaseProgramLock();
+}
+
 // A component's thread still registered when its machine ends registers
 // anew with the next machine: it is listed there until it gives that
 // registration back.
