@@ -279,12 +279,18 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
 }
 
 bool CProject::bMayDetach(CProjectLibrary& library, CXError& error) {
-  // A class in use keeps the library as it is: nothing has ended yet.
+  // A class in use keeps the library as it is: nothing has ended yet. Nor
+  // does code of the library that runs elsewhere.
+  if (bLibraryClassInUse(library) || bLibraryCodeInUse(library)) return bLibraryBusy(library, error);
+  return true;
+}
+
+bool CProject::bLibraryClassInUse(CProjectLibrary& library) {
+  CLibraryListLock lock(*this);
   IProjectRuntime* runtime = m_environment.runtime;
   for (const std::u16string& name : m_classTable.ClassesOf(&library))
-    if (runtime && runtime->bClassInUse(*this, name)) return bLibraryBusy(library, error);
-  // Nor does code of the library that runs elsewhere.
-  return !bLibraryCodeInUse(library) || bLibraryBusy(library, error);
+    if (runtime && runtime->bClassInUse(*this, name)) return true;
+  return false;
 }
 
 bool CProject::bRunEndingCode(CProjectLibrary& library, CXError& error) {
@@ -302,16 +308,24 @@ bool CProject::bRunEndingCode(CProjectLibrary& library, CXError& error) {
 }
 
 bool CProject::bFinishDetach(CProjectLibrary& library, CXError& error) {
+  m_collectionInstances.Destroy(&library);
+  std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
+  // Ended, the library is detached even when its ending code made an
+  // instance of one of its classes or took up some of its code: what is
+  // held stays with the library until it is let go.
+  library.attached = false;
+  return bReleaseDetached(library, error);
+}
+
+bool CProject::bReleaseDetached(CProjectLibrary& library, CXError& error) {
+  CLibraryListLock lock(*this);
+  // A class in use keeps its description and the library's code.
+  if (bLibraryClassInUse(library)) return bLibraryBusy(library, error);
   // The classes go with their descriptions: a library opened again reads
   // its classes afresh.
   for (const std::u16string& name : m_classTable.ClassesOf(&library))
     m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
-  m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
-  std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
-  // Ended, the library is detached even when its ending code took up some
-  // of its code: that code stays with the library until it is let go.
-  library.attached = false;
   return bFreeLibraryCode(library, error);
 }
 
@@ -354,7 +368,7 @@ bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
     library->changing = true;
   }
   // A library whose code is still held stays open until it is let go.
-  const bool freed = library->attached ? bDetachLibrary(*library, error) : bFreeLibraryCode(*library, error);
+  const bool freed = library->attached ? bDetachLibrary(*library, error) : bReleaseDetached(*library, error);
   CLibraryListLock lock(*this);
   library->changing = false;
   if (!freed) return false;

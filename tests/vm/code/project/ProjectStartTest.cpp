@@ -129,6 +129,40 @@ TEST_F(ProjectTest, CodeTakenUpByALibrarysEndingCodeKeepsItOpenUntilLetGo) {
   EXPECT_EQ(store.nEntryCount(), entries - 2) << "the collection's two entries went with their buffer";
 }
 
+// An instance of the library's class made while its ending code runs keeps
+// the class: the library is detached, its class stays known (1139) until the
+// instance goes, and its ending code does not run again.
+TEST_F(ProjectTest, AClassPutInUseByALibrarysEndingCodeStaysUntilLetGo) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl", u"10.0", u"9.0", {Element(u"CGadget", 4, {1, 2, 3})});
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  const auto gadgetKnown = [&] {
+    const auto& classes = project.Classes();
+    return std::find(classes.begin(), classes.end(), u"CGadget") != classes.end();
+  };
+  ASSERT_TRUE(gadgetKnown());
+  runtime_.runs.clear();
+  runtime_.useClassesOnRun = "COL_Comp/720898";
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    error.Reset();
+    EXPECT_FALSE(project.bCloseLibrary(1, error)) << attempt;
+    EXPECT_EQ(error.nCode, int32_t{kErrLibraryInUse});
+    ASSERT_NE(project.pLibraryAt(1), nullptr) << "the library stays while its class is in use";
+    EXPECT_FALSE(project.pLibraryAt(1)->attached);
+    EXPECT_TRUE(gadgetKnown()) << "the class in use stays known";
+  }
+  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "end-static/CGadget"})) << "the ending code ran once";
+
+  runtime_.classInUse = false;
+  error.Reset();
+  ASSERT_TRUE(project.bCloseLibrary(1, error)) << error.nCode;
+  EXPECT_EQ(project.pLibraryAt(1), nullptr);
+  EXPECT_FALSE(gadgetKnown());
+}
+
 // A library whose attach fails gives back the code it read: none of its
 // entries stays in the store.
 TEST_F(ProjectTest, AFailedAttachGivesItsCodeBack) {
