@@ -5,7 +5,6 @@
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/startup/components/ComponentManager.h"
 
 // Calls the compiler's objects by their operations' positions: this library
 // does not carry their type information for the sanitizer to check.
@@ -55,6 +54,7 @@ class CBlockCode final : public ICompiledCode {
 CCompilerLink::~CCompilerLink() { Unload(); }
 
 KP_COMPILER_CALL void CCompilerLink::Unload() noexcept {
+  std::unique_lock<std::shared_mutex> use(m_useLock);
   std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_compiler) m_compiler->Release();
   m_compiler = nullptr;
@@ -71,7 +71,7 @@ KP_COMPILER_CALL int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept
   // preparing thread asking again is answered that it is under way.
   std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_preparing) return kCompilerPreparing;
-  if (m_compile) return kCompilerReady;
+  if (m_compile.load()) return kCompilerReady;
   // Set until the preparation succeeds: a failed one is not tried again.
   m_preparing = true;
   IComponentManager* manager = pManager();
@@ -83,22 +83,32 @@ KP_COMPILER_CALL int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept
   if (!m_compiler->bPrepareMode(manager, nullptr, kPrepareMode, kProductName)) return kCompilerFailed;
   if (m_compiler->nInterfaceKind() != kCompilerKind) return kCompilerFailed;
   m_compile = static_cast<ICompileInterface*>(m_compiler->pGetInterface(kCompileInterfaceKind));
-  if (!m_compile) return kCompilerFailed;
+  if (!m_compile.load()) return kCompilerFailed;
   m_preparing = false;
   return kCompilerReady;
 }
 
-KP_COMPILER_CALL std::u16string CCompilerLink::CompilerMessage() const {
-  const char16_t* text = m_compile ? m_compile->GetErrorText() : nullptr;
+namespace {
+
+KP_COMPILER_CALL std::u16string CompilerMessage(ICompileInterface& compile) {
+  const char16_t* text = compile.GetErrorText();
   return text ? text : u"";
 }
+
+}  // namespace
 
 KP_COMPILER_CALL int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
                                     std::u16string& message, SCompiledBlock** block, bool immediate,
                                     CXError* error) noexcept {
   if (block) *block = nullptr;
   try {
-    if (nEnsureCompiler(error) != kCompilerReady) {
+    std::shared_lock<std::shared_mutex> use(m_useLock, std::defer_lock);
+    ICompileInterface* compile = nullptr;
+    if (nEnsureCompiler(error) == kCompilerReady) {
+      use.lock();
+      compile = m_compile.load();  // null: unloaded since
+    }
+    if (!compile) {
       message = kUnavailableMessage;
       return kCompilerUnavailable;
     }
@@ -110,14 +120,14 @@ KP_COMPILER_CALL int32_t CCompilerLink::nCompileCode(const std::u16string& name,
     request.flags = immediate ? kCompileImmediateFlag : 0;
     request.owner = owner;
     SCompiledBlock* compiled = nullptr;
-    if (m_compile->Compile(&request, immediate ? 1 : 0)) compiled = request.compiled;
+    if (compile->Compile(&request, immediate ? 1 : 0)) compiled = request.compiled;
     if (compiled) {
       if (block) *block = compiled;
-      else ReleaseBlock(compiled);
+      else FreeBlock(compile, compiled);
       message.clear();
       return kCompiled;
     }
-    message = CompilerMessage();
+    message = CompilerMessage(*compile);
     return kCompileError;
   } catch (...) {
     message = kUnavailableMessage;
@@ -128,6 +138,9 @@ KP_COMPILER_CALL int32_t CCompilerLink::nCompileCode(const std::u16string& name,
 KP_COMPILER_CALL CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool kindFlag, void* owner,
                                              uint32_t option, CXError* error) noexcept {
   if (nEnsureCompiler(error) != kCompilerReady || source.empty()) return nullptr;
+  std::shared_lock<std::shared_mutex> use(m_useLock);
+  ICompileInterface* compile = m_compile.load();
+  if (!compile) return nullptr;  // unloaded since
   SCompileRequest request;
   request.name = u"";
   request.secondName = u"";
@@ -135,15 +148,20 @@ KP_COMPILER_CALL CCodeModule* CCompilerLink::pCompileToModule(const std::u16stri
   request.kind = kindFlag ? kRequestModuleFlagged : kRequestModule;
   request.flags = owner ? kModuleOwnerFlag : 0;
   request.owner = reinterpret_cast<void*>(uintptr_t(option));
-  SCompiledBlock* compiled = m_compile->Compile(&request, 0) ? request.compiled : nullptr;
+  SCompiledBlock* compiled = compile->Compile(&request, 0) ? request.compiled : nullptr;
   if (!compiled) return nullptr;
   CCodeModule* module = pLoadCodeModule(0, 0, 0, compiled->data, compiled->size, SStringMode{}, error, nullptr);
-  ReleaseBlock(compiled);
+  FreeBlock(compile, compiled);
   return module;
 }
 
-KP_COMPILER_CALL void CCompilerLink::ReleaseBlock(SCompiledBlock* block) noexcept {
-  if (block && m_compile) m_compile->FreeCompiledCode(block);
+void CCompilerLink::ReleaseBlock(SCompiledBlock* block) noexcept {
+  std::shared_lock<std::shared_mutex> use(m_useLock);
+  FreeBlock(m_compile.load(), block);
+}
+
+KP_COMPILER_CALL void CCompilerLink::FreeBlock(ICompileInterface* compile, SCompiledBlock* block) noexcept {
+  if (block && compile) compile->FreeCompiledCode(block);
 }
 
 int32_t CCompilerLink::nLoadCompiler() noexcept {
@@ -182,9 +200,10 @@ bool CCompilerLink::bCompile(SCompilerRequest& request, const std::u16string& so
 }
 
 std::u16string CCompilerLink::LastMessage() noexcept {
-  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
+  std::shared_lock<std::shared_mutex> use(m_useLock);
   try {
-    return m_compile ? CompilerMessage() : std::u16string(kUnavailableMessage);
+    ICompileInterface* compile = m_compile.load();
+    return compile ? CompilerMessage(*compile) : std::u16string(kUnavailableMessage);
   } catch (...) {
     return {};
   }
@@ -198,6 +217,10 @@ CCompilerLink& RunTimeCompilerLink() noexcept {
 namespace {
 
 // The running application's project compiles through this same link.
-__attribute__((constructor)) void InstallRunTimeCompiler() { SetRunTimeCompiler(&RunTimeCompilerLink()); }
+// It gives its compiler back before the components unload.
+__attribute__((constructor)) void InstallRunTimeCompiler() {
+  SetRunTimeCompiler(&RunTimeCompilerLink());
+  CComponentManager::AddUnloadNotice(RunTimeCompilerLink());
+}
 
 }  // namespace

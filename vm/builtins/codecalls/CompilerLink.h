@@ -4,11 +4,14 @@
 // manager and prepared; source texts are then handed to its compile
 // interface and the compiled block taken back. The operations of the
 // compiler's objects are called by their positions.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "vm/code/project/RuntimeCode.h"
+#include "vm/startup/components/ComponentManager.h"
 
 class CCodeModule;
 class CXError;
@@ -97,7 +100,7 @@ enum : int32_t {
 // Flag of code compiled for immediate use.
 constexpr uint32_t kCompileImmediateFlag = 0x10;
 
-class CCompilerLink final : public IRuntimeCompiler {
+class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNotice {
  public:
   // The manager that makes the compiler's object (null: the current one).
   explicit CCompilerLink(IComponentManager* manager = nullptr) noexcept : m_manager(manager) {}
@@ -125,11 +128,15 @@ class CCompilerLink final : public IRuntimeCompiler {
   void SetMainCodeSource(const CCodeSource&) noexcept override {}
   bool bCompile(SCompilerRequest& request, const std::u16string& source) noexcept override;
   std::u16string LastMessage() noexcept override;
-  void Unload() noexcept override;
+  // Gives the compiler back once the calls into it that run have ended;
+  // the next use asks for it again.
+  void Unload() noexcept;
+  void ComponentsUnloading() noexcept override { Unload(); }
 
  private:
   IComponentManager* pManager() const noexcept;
-  std::u16string CompilerMessage() const;
+  // Under the use lock (shared).
+  void FreeBlock(ICompileInterface* compile, SCompiledBlock* block) noexcept;
 
   IComponentManager* m_manager;
   // Guards the preparation and the three members after it, set once per
@@ -137,7 +144,11 @@ class CCompilerLink final : public IRuntimeCompiler {
   std::recursive_mutex m_prepareLock;
   bool m_preparing = false;
   ICompilerObject* m_compiler = nullptr;
-  ICompileInterface* m_compile = nullptr;
+  std::atomic<ICompileInterface*> m_compile{nullptr};
+  // Held shared by every call into the compile interface and exclusively
+  // by the unload, taken before the preparation lock: the compiler is not
+  // given back while a call runs.
+  std::shared_mutex m_useLock;
 };
 
 // The link the running application's projects compile through.

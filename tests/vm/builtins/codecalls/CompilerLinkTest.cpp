@@ -28,7 +28,10 @@ class CRefusingCompiler final : public ICompilerObject, public ICompileInterface
   void Reserved3() noexcept override {}
   void Reserved4() noexcept override {}
   void Reserved5() noexcept override {}
-  int32_t Release() noexcept override { return --references; }
+  int32_t Release() noexcept override {
+    if (compiling) releasedWhileCompiling = true;
+    return --references;
+  }
   int32_t AddRef() noexcept override { return ++references; }
   void* pGetInterface(uint32_t kind) noexcept override {
     return kind == 5 ? static_cast<ICompileInterface*>(this) : nullptr;
@@ -59,9 +62,12 @@ class CRefusingCompiler final : public ICompilerObject, public ICompileInterface
   void SetContextObject(void*) noexcept override {}
   void FreeCompiledCode(SCompiledBlock*) noexcept override { ++freed; }
   int32_t Compile(SCompileRequest* request, uintptr_t) noexcept override {
+    compiling = true;
+    while (holdCompile) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     lastSource = request->code ? request->code : u"";
     lastName = request->name ? request->name : u"";
     lastFlags = request->flags;
+    compiling = false;
     return 0;
   }
   const char16_t* GetErrorText() noexcept override { return u"92: no code generator"; }
@@ -75,6 +81,9 @@ class CRefusingCompiler final : public ICompilerObject, public ICompileInterface
   uint32_t preparedMode = 0;
   std::u16string productName, lastSource, lastName;
   uint32_t lastFlags = 0;
+  // A compilation held until let go, and whether the object was given back
+  // under it.
+  std::atomic<bool> holdCompile{false}, compiling{false}, releasedWhileCompiling{false};
 };
 
 class CCompilerManager final : public IComponentManager {
@@ -177,6 +186,33 @@ TEST(CompilerLinkTest, AnUnloadGivesTheCompilerBackAndTheNextUseAsksAgain) {
     EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
     EXPECT_EQ(manager.requests, 2);
   }
+}
+
+// An unload asked while a compilation runs (the components end on another
+// thread) waits for it: the compiler is given back once it is over.
+TEST(CompilerLinkTest, AnUnloadWaitsForTheCompilationThatRuns) {
+  CRefusingCompiler compiler;
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  ASSERT_EQ(link.nEnsureCompiler(nullptr), kCompilerReady);
+  compiler.holdCompile = true;
+  std::u16string message;
+  std::thread compiling([&] { link.nCompileCode(u"P", u"x", nullptr, message, nullptr, false, nullptr); });
+  while (!compiler.compiling) std::this_thread::yield();
+  std::atomic<bool> unloaded{false};
+  std::thread unloading([&] {
+    link.ComponentsUnloading();
+    unloaded = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool unloadedUnderTheCompilation = unloaded.load();
+  compiler.holdCompile = false;
+  compiling.join();
+  unloading.join();
+  EXPECT_FALSE(unloadedUnderTheCompilation);
+  EXPECT_FALSE(compiler.releasedWhileCompiling);
+  EXPECT_EQ(message, u"92: no code generator") << "the compilation ended with its compiler";
+  EXPECT_EQ(compiler.references, 0) << "given back after it";
 }
 
 TEST(CompilerLinkTest, WithoutTheComponentEveryCompilationAnswersUnavailable) {
