@@ -109,8 +109,8 @@ class CComponentManager final : public IComponentManager {
   std::u16string ComponentFiles(bool bAll) const;
   std::u16string NameOf(int32_t number) const;
   // Tells the unload notices, terminates the library objects, then detaches
-  // and frees each component in number order; false (nothing done) while a call into a component is
-  // in flight or an unload is already running.
+  // and frees each component in number order; false (nothing done) while a
+  // call into a component is in flight or an unload is already running.
   bool bUnloadAll() noexcept;
 
   // Attaches a library loaded by someone else (InitDLLEx) and detaches it.
