@@ -226,6 +226,10 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   {
     CLibraryListLock lock(*this);
     if (library.attached) return true;
+    // A library whose close was refused for a class in use still has its
+    // classes: they go first, so the attach reads them afresh, or the
+    // attach is refused as the close was.
+    if (!m_classTable.ClassesOf(&library).empty() && !bReleaseDetached(library, error)) return false;
     library.records.Bind(&m_classTable);
     projectCodeLoaded = m_projectCodeLoaded;
     attached = bLoadProjectCodeOfLibrary(library, error);

@@ -163,6 +163,40 @@ TEST_F(ProjectTest, AClassPutInUseByALibrarysEndingCodeStaysUntilLetGo) {
   EXPECT_FALSE(gadgetKnown());
 }
 
+// A library whose close was refused for a class its ending code put in use
+// is opened again only once that class is let go: then its classes and code
+// are read afresh and the class's statics are set up again.
+TEST_F(ProjectTest, ALibraryKeptForAClassInUseOpensAgainOnceTheClassIsLetGo) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl", u"10.0", u"9.0", {Element(u"CGadget", 4, {1, 2, 3})});
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  runtime_.useClassesOnRun = "COL_Comp/720898";
+  ASSERT_FALSE(project.bCloseLibrary(1, error));
+  const std::u16string path = project.pLibraryAt(1)->container->Path();
+  runtime_.useClassesOnRun.clear();
+  runtime_.runs.clear();
+
+  error.Reset();
+  EXPECT_EQ(project.pOpenAndAttachLibrary(path, error), nullptr) << "refused while the class is in use";
+  EXPECT_EQ(error.nCode, int32_t{kErrLibraryInUse});
+  ASSERT_NE(project.pLibraryAt(1), nullptr);
+  EXPECT_FALSE(project.pLibraryAt(1)->attached);
+  const auto& classes = project.Classes();
+  EXPECT_NE(std::find(classes.begin(), classes.end(), u"CGadget"), classes.end()) << "the class in use stays known";
+  EXPECT_EQ(runtime_.runs, Runs{}) << "nothing of the library ran";
+
+  runtime_.classInUse = false;
+  error.Reset();
+  ASSERT_EQ(project.pOpenAndAttachLibrary(path, error), project.pLibraryAt(1)) << error.nCode;
+  EXPECT_TRUE(project.pLibraryAt(1)->attached);
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CGadget", "static/CGadget", "COL_Comp/720896"}))
+      << "the class's statics are set up again with its collection";
+  error.Reset();
+  EXPECT_TRUE(project.bCloseLibrary(1, error)) << error.nCode;
+}
+
 // A library whose attach fails gives back the code it read: none of its
 // entries stays in the store.
 TEST_F(ProjectTest, AFailedAttachGivesItsCodeBack) {
