@@ -307,8 +307,10 @@ class CProject {
   // ending code of the library run without the library list's lock.
   bool bAttachLibrary(CProjectLibrary& library, CXError& error);
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
-  // Whether code of the library's elements is referenced elsewhere.
+  // Whether code of the library's elements is referenced elsewhere, and
+  // whether one of its classes is in use.
   bool bLibraryCodeInUse(CProjectLibrary& library) const;
+  bool bLibraryClassInUse(CProjectLibrary& library);
   // Frees the code buffers of the library's elements; one still in use is
   // kept, no longer found by name, and the answer is false (error 1139).
   bool bFreeLibraryCode(CProjectLibrary& library, CXError& error);
@@ -691,6 +693,9 @@ class CProject {
   bool bMayDetach(CProjectLibrary& library, CXError& error);
   bool bRunEndingCode(CProjectLibrary& library, CXError& error);
   bool bFinishDetach(CProjectLibrary& library, CXError& error);
+  // What a detached library still has, its classes and its code, goes
+  // unless a class is still in use or its code held (error 1139).
+  bool bReleaseDetached(CProjectLibrary& library, CXError& error);
   // The start steps before the observer is told.
   bool bRunStartSteps(CXError& error);
   bool bInitialiseClasses(CXError& error);

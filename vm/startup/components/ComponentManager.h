@@ -28,6 +28,17 @@ class IComponentElementRegistry {
   ~IComponentElementRegistry() = default;
 };
 
+// A link that keeps objects of components (the run-time compiler's link)
+// is told before the components unload: it gives them back, and its next
+// use asks for them again.
+class IComponentUnloadNotice {
+ public:
+  virtual void ComponentsUnloading() noexcept = 0;
+
+ protected:
+  ~IComponentUnloadNotice() = default;
+};
+
 // Modes of the manager and of the attach block.
 enum : uint32_t { kManagerForEmbedding = 1, kManagerForLauncher = 3 };
 // Quiet modes of a load: 0 reports, 1 leaves no error, 2 also registers the
@@ -54,6 +65,9 @@ class CComponentManager final : public IComponentManager {
 
   // The manager that InitDLL, service 7 and the machine's exports use.
   static CComponentManager* pCurrent() noexcept;
+  // Adds a link told before every unload (bUnloadAll); taken at library
+  // start, for as long as the library lives.
+  static void AddUnloadNotice(IComponentUnloadNotice& notice) noexcept;
 
   // ---- the operations of the interface ----
   using IComponentManager::pclCreateObject;
@@ -94,9 +108,9 @@ class CComponentManager final : public IComponentManager {
   void ReportMemoryStates(uintptr_t report) noexcept;
   std::u16string ComponentFiles(bool bAll) const;
   std::u16string NameOf(int32_t number) const;
-  // Terminates the library objects, then detaches and frees each component
-  // in number order; false (nothing done) while a call into a component is
-  // in flight or an unload is already running.
+  // Tells the unload notices, terminates the library objects, then detaches
+  // and frees each component in number order; false (nothing done) while a
+  // call into a component is in flight or an unload is already running.
   bool bUnloadAll() noexcept;
 
   // Attaches a library loaded by someone else (InitDLLEx) and detaches it.

@@ -133,8 +133,12 @@ bool CVM::bEndComponentManager() noexcept {
 }
 
 bool CVM::bUnloadComponents() noexcept {
+  // The registered threads' waits end while the components unload (a
+  // component may wait for its own threads); they wait as before after it.
   m_languageThreads.StopRegistered();
-  return m_manager->bUnloadAll();
+  const bool unloaded = m_manager->bUnloadAll();
+  m_languageThreads.ClearRegisteredStops();
+  return unloaded;
 }
 
 bool CVM::bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet, uint32_t* previousId,
