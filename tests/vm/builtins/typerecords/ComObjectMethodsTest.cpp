@@ -114,11 +114,19 @@ class ComObjectMethods : public CBuiltinCallTest {
 
 // The object's interface gives another for the identifier: the result owns
 // it, the variable keeps its own, and each reference goes back with them.
+// The native-class instruction and the function call by number take the
+// same road.
 TEST_F(ComObjectMethods, AnotherInterfaceComesInANewObject) {
-  for (int nRun = 0; nRun < 2; ++nRun) {
-    SCOPED_TRACE(nRun);
-    ASSERT_TRUE(bRunReturning(Declare(0) + Created() + Method(kQuerySyntax, Text(kAnswered), 2)))
-        << gRaised.nCode;
+  const struct {
+    const char* name;
+    std::string call;
+  } cases[] = {
+      {"native-class instruction", Method(kQuerySyntax, Text(kAnswered), 2)},
+      {"function call", CallCode("OP_PUSH_LOCAL 0\n" + Text(kAnswered), 2, 238, kQuerySyntax)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(bRunReturning(Declare(0) + Created() + c.call)) << gRaised.nCode;
     EXPECT_EQ(h.context.m_clError2.nLevel, kLevelNone) << h.context.m_clError2.nCode;
     const CComObjectInstance* made = pResultObject();
     ASSERT_NE(made, nullptr);
