@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "common/text/Utf8.h"
+#include "launcher/framework/ServerAddress.h"
 #include "launcher/resources/ProgramFile.h"
 
 namespace launcher {
 
 namespace {
 
-constexpr char kHttpsScheme[] = "https://";
+constexpr char kFtpPort[] = ":21";
+// The progress counts are 32-bit: larger packages are refused.
+constexpr curl_off_t kLargestPackage = curl_off_t(UINT32_MAX);
 constexpr char kSignatureSuffix[] = ".sig";
 constexpr long kTimeoutSeconds = 5;
 constexpr char kClientName[] = "Kelvara 20.0";
@@ -57,24 +60,55 @@ int Progress(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_
   return goOn ? 0 : 1;
 }
 
-// One HTTPS get into a new local file; a failed transfer leaves no file.
-bool bFetch(const DownloadSettings& settings, const std::string& remotePath, const std::string& localFile,
-            DownloadProgress progress, void* user) {
+// Where one remote file lies, and the one protocol libcurl may speak for it.
+struct RemoteFile {
+  std::string url;
+  const char* protocol;
+};
+
+// FTP addresses name the folders from the root ("%2F"), so that the
+// package's folder does not depend on the account's home folder.
+RemoteFile RemoteFileOf(const ServerAddress& server, const std::string& remotePath) {
+  if (server.kind == TransferKind::kHttps) return {"https://" + server.host + server.folder + remotePath, "https"};
+  const std::string host = server.host.find(':') == std::string::npos ? server.host + kFtpPort : server.host;
+  const std::string path = "/%2F" + remotePath.substr(remotePath.find_first_not_of('/'));
+  return server.kind == TransferKind::kFtps ? RemoteFile{"ftps://" + host + path, "ftps"}
+                                            : RemoteFile{"ftp://" + host + path, "ftp"};
+}
+
+// Every FTP session runs inside TLS: the account is never sent in the clear,
+// and a server that does not offer TLS is not used. The address's folder is
+// entered first, then the package's own.
+void SetFtpOptions(CURL* c, const ServerAddress& server, curl_slist** commands) {
+  curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+  curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+  curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+  if (server.folder.empty()) return;
+  *commands = curl_slist_append(nullptr, ("CWD " + server.folder).c_str());
+  curl_easy_setopt(c, CURLOPT_QUOTE, *commands);
+}
+
+// One get into a new local file; a failed transfer leaves no file.
+bool bFetch(const DownloadSettings& settings, const ServerAddress& server, const std::string& remotePath,
+            const std::string& localFile, DownloadProgress progress, void* user) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return false;
   Transfer transfer{std::fopen(localFile.c_str(), "wb"), progress, user};
   if (!transfer.file) return false;
-  const std::string url = settings.server + remotePath;
+  const RemoteFile remote = RemoteFileOf(server, remotePath);
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_URL, remote.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, remote.protocol);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, remote.protocol);
+  curl_slist* commands = nullptr;
+  if (server.kind != TransferKind::kHttps) SetFtpOptions(c, server, &commands);
   curl_easy_setopt(c, CURLOPT_USERAGENT, kClientName);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, kLargestPackage);
   if (!settings.user.empty()) {
     curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
@@ -86,6 +120,7 @@ bool bFetch(const DownloadSettings& settings, const std::string& remotePath, con
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   const bool fetched = curl_easy_perform(c) == CURLE_OK;
+  curl_slist_free_all(commands);
   const bool closed = std::fclose(transfer.file) == 0;
   if (fetched && closed) return true;
   std::error_code error;
@@ -163,16 +198,17 @@ int32_t ReportHeldProgress(uint32_t, uint32_t, void* argument) {
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
                                 const std::string& localFile, DownloadProgress progress, void* user) {
   if (!settings.enabled) return kDownloadOff;
-  if (settings.server.rfind(kHttpsScheme, 0) != 0) return kDownloadRefusedServer;
+  const ServerAddress server = ParseServerAddress(settings.server);
+  if (server.kind == TransferKind::kRefused || server.kind == TransferKind::kSftp) return kDownloadRefusedServer;
   const std::string signatureFile = localFile + kSignatureSuffix;
-  if (!bFetch(settings, remotePath, localFile, progress, user)) return kDownloadFailed;
+  if (!bFetch(settings, server, remotePath, localFile, progress, user)) return kDownloadFailed;
   std::error_code error;
   // The signature's transfer still answers the caller's stop, with the
   // package's own counts so the progress it shows stays where it was.
   std::error_code sizeError;
   const auto packageSize = uint32_t(std::filesystem::file_size(localFile, sizeError));
   HeldProgress held{progress, user, sizeError ? 0u : packageSize};
-  if (!bFetch(settings, remotePath + kSignatureSuffix, signatureFile, progress ? ReportHeldProgress : nullptr,
+  if (!bFetch(settings, server, remotePath + kSignatureSuffix, signatureFile, progress ? ReportHeldProgress : nullptr,
               &held)) {
     std::filesystem::remove(localFile, error);
     return kDownloadFailed;

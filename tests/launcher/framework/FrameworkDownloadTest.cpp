@@ -1,6 +1,10 @@
 #include "launcher/framework/FrameworkDownload.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "launcher/download/DownloadWindow.h"
+#include "launcher/framework/ServerAddress.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
@@ -58,16 +62,19 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
   }
 }
 
-TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
+TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesServersItDoesNotSpeak) {
   Publish("good.cab", true, false);
   const std::string local = (dir_ / "local").string();
   launcher::DownloadSettings off = settings_;
   off.enabled = false;
   EXPECT_EQ(launcher::DownloadPackage(off, "/DLL/20.0/good.cab", local, nullptr, nullptr), launcher::kDownloadOff);
-  launcher::DownloadSettings plain = settings_;
-  plain.server = "http://127.0.0.1:" + std::to_string(port_);
-  EXPECT_EQ(launcher::DownloadPackage(plain, "/DLL/20.0/good.cab", local, nullptr, nullptr),
-            launcher::kDownloadRefusedServer);
+  for (const char* scheme : {"http://", "sftp://", "gopher://"}) {
+    launcher::DownloadSettings refused = settings_;
+    refused.server = scheme + std::string("127.0.0.1:") + std::to_string(port_);
+    EXPECT_EQ(launcher::DownloadPackage(refused, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+              launcher::kDownloadRefusedServer)
+        << scheme;
+  }
   launcher::DownloadSettings untrusted = settings_;
   untrusted.caFile.clear();  // the test server's certificate is not the system's
   EXPECT_EQ(launcher::DownloadPackage(untrusted, "/DLL/20.0/good.cab", local, nullptr, nullptr),
@@ -77,6 +84,105 @@ TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
   EXPECT_EQ(launcher::DownloadPackage(wrongKey, "/DLL/20.0/good.cab", local, nullptr, nullptr),
             launcher::kDownloadBadSignature);
   EXPECT_FALSE(fs::exists(local));
+}
+
+std::vector<std::string> LogLines(const fs::path& log) {
+  std::vector<std::string> lines;
+  std::ifstream file(log);
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+bool bHas(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// FTP is spoken only inside TLS: explicit (no scheme, "ftp", "ftpes") or
+// implicit ("ftps"). A server without TLS never sees the account. The
+// address's folder is entered before the package's; the signature is checked
+// as for HTTPS.
+TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
+  Publish("good.cab", true, false, std::string(150000, 'p'));
+  Publish("corrupt.cab", true, true);
+  struct Case {
+    const char* mode;
+    const char* scheme;
+    const char* folder;
+    const char* name;
+    const char* password;
+    launcher::DownloadOutcome outcome;
+  } cases[] = {
+      {"explicit", "ftpes://", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "FTP://", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"implicit", "ftps://", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "ftp://", "/DLL", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "ftp://", "/nowhere", "good.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "corrupt.cab", "secret", launcher::kDownloadBadSignature},
+      {"explicit", "ftp://", "", "missing.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "huge.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "good.cab", "wrong", launcher::kDownloadFailed},
+      {"plain", "ftp://", "", "good.cab", "secret", launcher::kDownloadFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.scheme + c.folder + " " + c.name + " " + c.password);
+    const fs::path log = dir_ / "ftp.log";
+    fs::remove(log);
+    const int port = StartFtpServer(c.mode, log);
+    ASSERT_NE(port, 0);
+    launcher::DownloadSettings ftp = settings_;
+    ftp.server = std::string(c.scheme) + "127.0.0.1:" + std::to_string(port) + c.folder;
+    ftp.password = c.password;
+    const std::string local = (dir_ / "local").string();
+    uint32_t done = 0;
+    EXPECT_EQ(launcher::DownloadPackage(ftp, std::string("/DLL/20.0/") + c.name, local, CountProgress, &done),
+              c.outcome);
+    EXPECT_EQ(fs::exists(local), c.outcome == launcher::kDownloadVerified) << "what does not pass is deleted";
+    EXPECT_FALSE(fs::exists(local + ".sig"));
+    if (c.outcome == launcher::kDownloadVerified) {
+      EXPECT_EQ(fs::file_size(local), 150000u);
+      EXPECT_EQ(done, 150000u);
+    }
+    const std::vector<std::string> lines = LogLines(log);
+    EXPECT_FALSE(bHas(lines, "PASS clear")) << "the account never travels in the clear";
+    if (std::string(c.mode) == "plain") EXPECT_FALSE(bHas(lines, "USER"));
+    if (*c.folder) EXPECT_TRUE(bHas(lines, std::string("CWD ") + c.folder));
+    if (c.outcome != launcher::kDownloadFailed) {
+      const auto folder = std::find(lines.begin(), lines.end(), "CWD /DLL/20.0");
+      EXPECT_NE(folder, lines.end());
+      EXPECT_TRUE(std::find(folder, lines.end(), std::string("RETR ") + c.name) != lines.end());
+    }
+    if (std::string(c.name) == "huge.cab") EXPECT_FALSE(bHas(lines, "RETR huge.cab")) << "refused before the get";
+    fs::remove(local);
+  }
+}
+
+TEST(DownloadServerAddress, SplitsSchemeHostAndFolder) {
+  using launcher::TransferKind;
+  struct Case {
+    const char* text;
+    TransferKind kind;
+    const char* host;
+    const char* folder;
+  } cases[] = {
+      {"ftp://example.org/DLL", TransferKind::kFtp, "example.org", "/DLL"},
+      {"FtpEs://example.org", TransferKind::kFtp, "example.org", ""},
+      {"example.org:2121/a/b", TransferKind::kFtp, "example.org:2121", "/a/b"},
+      {"ftps://example.org/", TransferKind::kFtps, "example.org", "/"},
+      {"sftp://example.org", TransferKind::kSftp, "example.org", ""},
+      {"https://example.org:8443/base", TransferKind::kHttps, "example.org:8443", "/base"},
+      {"http://example.org", TransferKind::kRefused, "example.org", ""},
+      {"ftp:/example.org", TransferKind::kFtp, "ftp:", "/example.org"},
+      {"ftp://", TransferKind::kRefused, "", ""},
+      {"", TransferKind::kRefused, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const launcher::ServerAddress address = launcher::ParseServerAddress(c.text);
+    EXPECT_EQ(address.kind, c.kind);
+    EXPECT_EQ(address.host, c.host);
+    EXPECT_EQ(address.folder, c.folder);
+  }
 }
 
 // A framework missing beside the program is downloaded, verified, handed to
