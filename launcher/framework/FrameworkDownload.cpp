@@ -182,6 +182,9 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
 
 namespace {
 
+// A remote file is named exactly: no wildcard, never empty.
+bool bIsPlainFileName(std::string_view name) { return !name.empty() && name.find_first_of("*?") == name.npos; }
+
 struct HeldProgress {
   DownloadProgress progress;
   void* user;
@@ -200,6 +203,7 @@ DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::str
   if (!settings.enabled) return kDownloadOff;
   const ServerAddress server = ParseServerAddress(settings.server);
   if (server.kind == TransferKind::kRefused || server.kind == TransferKind::kSftp) return kDownloadRefusedServer;
+  if (!bIsPlainFileName(remotePath.substr(remotePath.rfind('/') + 1))) return kDownloadFailed;
   const std::string signatureFile = localFile + kSignatureSuffix;
   if (!bFetch(settings, server, remotePath, localFile, progress, user)) return kDownloadFailed;
   std::error_code error;

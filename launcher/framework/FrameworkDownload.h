@@ -43,7 +43,8 @@ std::u16string DownloadStatusText(std::u16string_view resourceText);
 std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version);
 
 // Fetches `remotePath` and "<remotePath>.sig" into `localFile` and beside it,
-// and checks the signature; anything that does not pass is deleted.
+// and checks the signature; anything that does not pass is deleted. A file
+// name that is empty or holds "*" or "?" fails without a transfer.
 // `progress` (may be null) receives (bytes done, bytes in total, user value)
 // and answers 0 to stop the transfer, anything else to go on.
 using DownloadProgress = int32_t (*)(uint32_t done, uint32_t total, void* user);

@@ -46,6 +46,9 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
       {"corrupt.cab", launcher::kDownloadBadSignature},
       {"unsigned.cab", launcher::kDownloadFailed},
       {"missing.cab", launcher::kDownloadFailed},
+      {"good*.cab", launcher::kDownloadFailed},
+      {"good.cab?", launcher::kDownloadFailed},
+      {"", launcher::kDownloadFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
