@@ -198,6 +198,36 @@ TEST_F(LauncherStart, ANonZeroEndOfInitialisationFlagKeepsTheSplashUntilTheClose
   EXPECT_EQ(std::vector<std::string>(journal.end() - long(expected.size()), journal.end()), expected);
 }
 
+// A machine that refuses the library list, the external libraries or the
+// container stops the start with -1 and no message, before the run and after
+// a close that ends the project. (A refused library list is a failed start,
+// so it does not end with 0.)
+TEST_F(LauncherStart, AHandOverTheMachineRefusesStopsTheStartWithMinusOne) {
+  record_.libraryListSize = 8;
+  PlaceMachine("full", root_ / "app" / "Framework" / "Win32x86");
+  const struct {
+    const char* step;
+    uint8_t marker;
+  } rows[] = {{"KS_ListeDLL_W", 0xE1}, {"KS_ListeKVL_W", 0xE2}, {"KS_DonneKVL_W", 0xE3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    libraryList_ = fixture::Bytes(8, row.marker);
+    WriteProgram();
+    const size_t before = Journal().size();
+    EXPECT_EQ(Start(), -1);
+    const std::vector<std::string> journal = Journal();
+    const std::vector<std::string> lines(journal.begin() + long(before), journal.end());
+    const auto starts = [](const std::string& prefix) {
+      return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), starts(row.step)), lines.end());
+    EXPECT_EQ(std::find_if(lines.begin(), lines.end(), starts("KS_Run_Res")), lines.end()) << "nothing runs";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "KS_SetParam 1012 0") << "the close ends the project";
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A run without user interface, or a splash block that cannot be read,
 // shows no splash and the application still runs.
 TEST_F(LauncherStart, NoSplashWithoutUserInterfaceOrWithAnUnreadableImage) {
