@@ -1,8 +1,8 @@
 #include "launcher/framework/ServerAddress.h"
 
-#include <algorithm>
+#include <strings.h>
+
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace launcher {
@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kSchemeEnd = "://";
 
 bool bSameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 TransferKind KindOfScheme(std::string_view scheme) {
