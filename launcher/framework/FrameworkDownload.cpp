@@ -24,6 +24,7 @@ constexpr char kFtpPort[] = ":21";
 // The progress counts are 32-bit: larger packages are refused.
 constexpr curl_off_t kLargestPackage = curl_off_t(UINT32_MAX);
 constexpr char kSignatureSuffix[] = ".sig";
+constexpr size_t kDigestBlockSize = 64 * 1024;
 constexpr long kTimeoutSeconds = 5;
 constexpr char kClientName[] = "Kelvara 20.0";
 constexpr char kRemoteFolder[] = "/DLL/20.0";
@@ -134,6 +135,17 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// Feeds a file to the check in blocks: a package may be larger than this
+// process can hold.
+bool bDigestFile(EVP_MD_CTX* context, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::vector<char> block(kDigestBlockSize);
+  while (file.read(block.data(), std::streamsize(block.size())) || file.gcount() > 0)
+    if (EVP_DigestVerifyUpdate(context, block.data(), size_t(file.gcount())) != 1) return false;
+  return !file.bad();
+}
+
 }  // namespace
 
 DownloadSettings ReadDownloadSettings(std::u16string_view programPath) {
@@ -173,12 +185,14 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
                                                           EVP_PKEY_free);
   std::fclose(keyFile);
   if (!key) return false;
-  const std::vector<unsigned char> package = FileBytes(packageFile);
+  std::error_code error;
+  const uintmax_t signatureSize = std::filesystem::file_size(signatureFile, error);
+  if (error || signatureSize == 0 || signatureSize > uintmax_t(EVP_PKEY_get_size(key.get()))) return false;
   const std::vector<unsigned char> signature = FileBytes(signatureFile);
-  if (signature.empty()) return false;
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   return context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
-         EVP_DigestVerify(context.get(), signature.data(), signature.size(), package.data(), package.size()) == 1;
+         bDigestFile(context.get(), packageFile) &&
+         EVP_DigestVerifyFinal(context.get(), signature.data(), signature.size()) == 1;
 }
 
 namespace {

@@ -65,6 +65,28 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
   }
 }
 
+// The transfer takes packages of up to 4 GB: one of 3 GB is checked in
+// blocks, as this process cannot hold it; a signature longer than the key's
+// is refused unread.
+TEST_F(FrameworkDownload, ChecksAPackageLargerThanTheProcessCanHold) {
+  Publish("good.cab", true, false);
+  const fs::path site = dir_ / "site" / "DLL" / "20.0";
+  const fs::path big = site / "big.cab";
+  std::ofstream(big, std::ios::binary).close();
+  fs::resize_file(big, 3ull << 30);  // sparse: takes no disk
+  ASSERT_EQ(Shell("openssl dgst -sha256 -sign " + (dir_ / "sign.key").string() + " -out " + big.string() + ".sig " +
+                  big.string()),
+            0);
+  EXPECT_TRUE(launcher::bVerifyPackageSignature(big.string(), big.string() + ".sig", settings_.publicKeyFile));
+  const fs::path longSignature = site / "long.sig";
+  fs::copy_file(site / "good.cab.sig", longSignature);
+  fs::resize_file(longSignature, 3ull << 30);
+  EXPECT_FALSE(launcher::bVerifyPackageSignature((site / "good.cab").string(), longSignature.string(),
+                                                 settings_.publicKeyFile));
+  EXPECT_TRUE(launcher::bVerifyPackageSignature((site / "good.cab").string(), (site / "good.cab.sig").string(),
+                                                settings_.publicKeyFile));
+}
+
 TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesServersItDoesNotSpeak) {
   Publish("good.cab", true, false);
   const std::string local = (dir_ / "local").string();
@@ -148,14 +170,20 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
     }
     const std::vector<std::string> lines = LogLines(log);
     EXPECT_FALSE(bHas(lines, "PASS clear")) << "the account never travels in the clear";
-    if (std::string(c.mode) == "plain") EXPECT_FALSE(bHas(lines, "USER"));
-    if (*c.folder) EXPECT_TRUE(bHas(lines, std::string("CWD ") + c.folder));
+    if (std::string(c.mode) == "plain") {
+      EXPECT_FALSE(bHas(lines, "USER"));
+    }
+    if (*c.folder) {
+      EXPECT_TRUE(bHas(lines, std::string("CWD ") + c.folder));
+    }
     if (c.outcome != launcher::kDownloadFailed) {
       const auto folder = std::find(lines.begin(), lines.end(), "CWD /DLL/20.0");
       EXPECT_NE(folder, lines.end());
       EXPECT_TRUE(std::find(folder, lines.end(), std::string("RETR ") + c.name) != lines.end());
     }
-    if (std::string(c.name) == "huge.cab") EXPECT_FALSE(bHas(lines, "RETR huge.cab")) << "refused before the get";
+    if (std::string(c.name) == "huge.cab") {
+      EXPECT_FALSE(bHas(lines, "RETR huge.cab")) << "refused before the get";
+    }
     fs::remove(local);
   }
 }
