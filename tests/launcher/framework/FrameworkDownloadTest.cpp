@@ -145,6 +145,8 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
       {"explicit", "ftp://", "/nowhere", "good.cab", "secret", launcher::kDownloadFailed},
       {"explicit", "ftp://", "", "corrupt.cab", "secret", launcher::kDownloadBadSignature},
       {"explicit", "ftp://", "", "missing.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "largest.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "over.cab", "secret", launcher::kDownloadFailed},
       {"explicit", "ftp://", "", "huge.cab", "secret", launcher::kDownloadFailed},
       {"explicit", "ftp://", "", "good.cab", "wrong", launcher::kDownloadFailed},
       {"plain", "ftp://", "", "good.cab", "secret", launcher::kDownloadFailed},
@@ -181,8 +183,12 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
       EXPECT_NE(folder, lines.end());
       EXPECT_TRUE(std::find(folder, lines.end(), std::string("RETR ") + c.name) != lines.end());
     }
-    if (std::string(c.name) == "huge.cab") {
-      EXPECT_FALSE(bHas(lines, "RETR huge.cab")) << "refused before the get";
+    // 4 GB less one byte is the largest package the 32-bit counts hold.
+    if (std::string(c.name) == "largest.cab") {
+      EXPECT_TRUE(bHas(lines, "RETR largest.cab"));
+    }
+    if (std::string(c.name) == "over.cab" || std::string(c.name) == "huge.cab") {
+      EXPECT_FALSE(bHas(lines, std::string("RETR ") + c.name)) << "refused before the get";
     }
     fs::remove(local);
   }

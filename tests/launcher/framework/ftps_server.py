@@ -4,7 +4,8 @@
 # first byte; "plain" offers no TLS at all. Each command verb is appended to
 # the log file (with its folder or file for CWD and RETR), a password as
 # "PASS clear" or "PASS protected". The account is
-# "account" / "secret"; SIZE answers 5 GB for a name ending in "huge.cab".
+# "account" / "secret". SIZE answers the sizes of SIZES for those names
+# (files that do not exist: their RETR fails).
 import os
 import socket
 import socketserver
@@ -14,7 +15,7 @@ import sys
 folder, certificate, key, mode, log = sys.argv[1:6]
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
-HUGE = 5 * 1024 ** 3
+SIZES = {"largest.cab": 2 ** 32 - 1, "over.cab": 2 ** 32, "huge.cab": 5 * 1024 ** 3}
 
 
 def note(text):
@@ -118,8 +119,9 @@ class Session(socketserver.BaseRequestHandler):
 
     def do_SIZE(self, argument):
         _, local = self.local(argument)
-        if argument.endswith("huge.cab"):
-            return self.reply("213 %d" % HUGE)
+        name = os.path.basename(argument)
+        if name in SIZES:
+            return self.reply("213 %d" % SIZES[name])
         if not self.logged or not os.path.isfile(local):
             return self.reply("550 no such file")
         self.reply("213 %d" % os.path.getsize(local))
