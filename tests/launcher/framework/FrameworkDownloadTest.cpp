@@ -136,6 +136,7 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
     const char* name;
     const char* password;
     launcher::DownloadOutcome outcome;
+    bool trusted = true;  // the settings trust the server's certificate
   } cases[] = {
       {"explicit", "ftpes://", "", "good.cab", "secret", launcher::kDownloadVerified},
       {"explicit", "FTP://", "", "good.cab", "secret", launcher::kDownloadVerified},
@@ -150,9 +151,12 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
       {"explicit", "ftp://", "", "huge.cab", "secret", launcher::kDownloadFailed},
       {"explicit", "ftp://", "", "good.cab", "wrong", launcher::kDownloadFailed},
       {"plain", "ftp://", "", "good.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "good.cab", "secret", launcher::kDownloadFailed, false},
+      {"implicit", "ftps://", "", "good.cab", "secret", launcher::kDownloadFailed, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.mode) + " " + c.scheme + c.folder + " " + c.name + " " + c.password);
+    SCOPED_TRACE(std::string(c.mode) + " " + c.scheme + c.folder + " " + c.name + " " + c.password +
+                 (c.trusted ? "" : " untrusted"));
     const fs::path log = dir_ / "ftp.log";
     fs::remove(log);
     const int port = StartFtpServer(c.mode, log);
@@ -160,6 +164,7 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
     launcher::DownloadSettings ftp = settings_;
     ftp.server = std::string(c.scheme) + "127.0.0.1:" + std::to_string(port) + c.folder;
     ftp.password = c.password;
+    if (!c.trusted) ftp.caFile.clear();  // the test server's certificate is not the system's
     const std::string local = (dir_ / "local").string();
     uint32_t done = 0;
     EXPECT_EQ(launcher::DownloadPackage(ftp, std::string("/DLL/20.0/") + c.name, local, CountProgress, &done),
@@ -172,8 +177,8 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
     }
     const std::vector<std::string> lines = LogLines(log);
     EXPECT_FALSE(bHas(lines, "PASS clear")) << "the account never travels in the clear";
-    if (std::string(c.mode) == "plain") {
-      EXPECT_FALSE(bHas(lines, "USER"));
+    if (std::string(c.mode) == "plain" || !c.trusted) {
+      EXPECT_FALSE(bHas(lines, "USER")) << "the account goes only to a trusted server inside TLS";
     }
     if (*c.folder) {
       EXPECT_TRUE(bHas(lines, std::string("CWD ") + c.folder));
