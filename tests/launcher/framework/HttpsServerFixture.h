@@ -69,6 +69,11 @@ class FrameworkDownload : public ::testing::Test {
                                       (dir_ / "tls.key").string()};
     words.insert(words.end(), extra.begin(), extra.end());
     const pid_t server = fork();
+    if (server < 0) {
+      close(out[0]);
+      close(out[1]);
+      return 0;
+    }
     if (server == 0) {
       dup2(out[1], 1);
       close(out[0]);
