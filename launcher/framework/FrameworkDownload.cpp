@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <string_view>
 #include <vector>
 
 #include "common/text/Utf8.h"
@@ -68,12 +70,32 @@ struct RemoteFile {
   const char* protocol;
 };
 
+// A remote path as URL text: each folder and file name escaped, so that a
+// name holding "#", "%" or a blank names that file.
+std::string UrlPath(std::string_view remotePath) {
+  std::string url;
+  for (size_t start = 0;;) {
+    const size_t slash = remotePath.find('/', start);
+    const std::string_view name = remotePath.substr(start, slash - start);
+    if (!name.empty()) {  // libcurl reads a length of 0 as "up to the zero"
+      char* escaped = curl_easy_escape(nullptr, name.data(), int(name.size()));
+      if (!escaped) throw std::bad_alloc();  // its only failure
+      url += escaped;
+      curl_free(escaped);
+    }
+    if (slash == std::string_view::npos) return url;
+    url += '/';
+    start = slash + 1;
+  }
+}
+
 // FTP addresses name the folders from the root ("%2F"), so that the
 // package's folder does not depend on the account's home folder.
 RemoteFile RemoteFileOf(const ServerAddress& server, const std::string& remotePath) {
-  if (server.kind == TransferKind::kHttps) return {"https://" + server.host + server.folder + remotePath, "https"};
+  if (server.kind == TransferKind::kHttps)
+    return {"https://" + server.host + server.folder + UrlPath(remotePath), "https"};
   const std::string host = server.host.find(':') == std::string::npos ? server.host + kFtpPort : server.host;
-  const std::string path = "/%2F" + remotePath.substr(remotePath.find_first_not_of('/'));
+  const std::string path = "/%2F" + UrlPath(remotePath.substr(remotePath.find_first_not_of('/')));
   return server.kind == TransferKind::kFtps ? RemoteFile{"ftps://" + host + path, "ftps"}
                                             : RemoteFile{"ftp://" + host + path, "ftp"};
 }

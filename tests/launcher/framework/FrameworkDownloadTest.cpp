@@ -36,6 +36,7 @@ int32_t CountProgress(uint32_t done, uint32_t, void* user) {
 
 TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
   Publish("good.cab", true, false);
+  Publish("good#1%41.cab", true, false);  // a name is fetched as it stands, never read as URL text
   Publish("corrupt.cab", true, true);
   Publish("unsigned.cab", false, false);
   struct Case {
@@ -43,6 +44,7 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
     launcher::DownloadOutcome outcome;
   } cases[] = {
       {"good.cab", launcher::kDownloadVerified},
+      {"good#1%41.cab", launcher::kDownloadVerified},
       {"corrupt.cab", launcher::kDownloadBadSignature},
       {"unsigned.cab", launcher::kDownloadFailed},
       {"missing.cab", launcher::kDownloadFailed},
@@ -128,6 +130,7 @@ bool bHas(const std::vector<std::string>& lines, const std::string& line) {
 // as for HTTPS.
 TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
   Publish("good.cab", true, false, std::string(150000, 'p'));
+  Publish("good#1%41.cab", true, false, std::string(150000, 'p'));
   Publish("corrupt.cab", true, true);
   struct Case {
     const char* mode;
@@ -144,6 +147,7 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
       {"implicit", "ftps://", "", "good.cab", "secret", launcher::kDownloadVerified},
       {"explicit", "ftp://", "/DLL", "good.cab", "secret", launcher::kDownloadVerified},
       {"explicit", "ftp://", "/nowhere", "good.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "good#1%41.cab", "secret", launcher::kDownloadVerified},
       {"explicit", "ftp://", "", "corrupt.cab", "secret", launcher::kDownloadBadSignature},
       {"explicit", "ftp://", "", "missing.cab", "secret", launcher::kDownloadFailed},
       {"explicit", "ftp://", "", "largest.cab", "secret", launcher::kDownloadFailed},
