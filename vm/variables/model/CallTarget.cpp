@@ -3,6 +3,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -25,17 +26,11 @@ bool bRefuse(CXError* pError, uint32_t nId, const SNameDesignator& name) noexcep
   return false;
 }
 
-const char16_t* ClassName(const CValueType& type) noexcept {
-  IValueTypeDescription* pClass = type.pDescription();
-  const char16_t* pszName = pClass ? pClass->pszName() : nullptr;
-  return pszName ? pszName : u"";
-}
-
 bool bFillSlotInstance(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                        CXError* pError) noexcept {
   CInstance* pInstance = pStorage ? CObjectSlot(pStorage).pInstance() : nullptr;
   if (!pInstance) {
-    SetVmError(pError, kErrNoInstanceHeld, ClassName(type));
+    SetVmError(pError, kErrNoInstanceHeld, pszDescriptionName(type));
     return false;
   }
   if (CInstance::nCheckValid(pInstance, 0, name.pszName, pError) != kInstanceUsable) return false;
