@@ -8,6 +8,7 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/Variable.h"
@@ -46,6 +47,13 @@ bool bTargetFromStorage(uint16_t nCode) noexcept {
     case kVtDynamicStructure: return true;
     default: return false;
   }
+}
+
+// A named-type variable whose instance holds a value (a "COMObjet", a
+// "MembreVariant"): the instance itself is the object, not what it reads as.
+bool bHoldsValueInstance(uint16_t nCode, void* pStorage) noexcept {
+  if (nCode != kVtNamedType && nCode != kVtNamedTypeVariant) return false;
+  return pStorage && pValueClassOf(LoadStorage<CInstance*>(pStorage)) != nullptr;
 }
 
 }  // namespace
@@ -99,7 +107,7 @@ bool CVariable::bGetCallTarget(CObjectRef* pRef, CExecContext*, CXError* pError)
 }
 
 bool CVariable::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
-  if (m_nProperty != -1 || !bTargetFromStorage(nBaseCode()))
+  if (m_nProperty != -1 || !(bTargetFromStorage(nBaseCode()) || bHoldsValueInstance(nBaseCode(), m_pStorage)))
     return CVariableObject::bToCurrentObject(pOut, pContext, pError);
   CObjectRef target;
   if (!bGetCallTarget(&target, pContext, pError)) return false;

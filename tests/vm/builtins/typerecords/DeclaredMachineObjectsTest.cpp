@@ -17,12 +17,15 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceImplementation.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmTypeClasses.h"
@@ -241,6 +244,45 @@ TEST_F(DeclaredMachineObjects, VariantMemberBuildsItsTree) {
   root->AddRef();
   ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   EXPECT_EQ(root->Release(), 0) << "the variable gave its tree back";
+}
+
+// A member named on the variable made the current object is a member of
+// its tree: written, then read back through the same road as the node's
+// instance.
+TEST_F(DeclaredMachineObjects, AMemberOfTheCurrentObjectIsAMemberOfTheTree) {
+  h.AddTypedLocal(Type(u"MembreVariant"));
+  const std::string write = Text("Lyon") + Member(0, "City") + "OP_ASSIGN_REF\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + write + "OP_PUSH_EMPTY\n" + Member(0, "City") + "OP_DEREF"))
+      << gRaised.nCode;
+  CVariantMember* root = pVariantHost()->pNodeOfInstance(pHeld(0));
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->nChildCount(), 1);
+  EXPECT_EQ(root->pChild(0)->Name(), u"City");
+  CTypedValue stored;
+  root->pChild(0)->GetValue(&stored);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(stored.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"Lyon");
+  EXPECT_EQ(pVariantHost()->pNodeOfInstance(pEntryInstance(h.result)), root->pChild(0)) << "the read gives the member";
+}
+
+// Made the current object, a variable of a value-holding machine type gives
+// its instance, not the value the instance reads as.
+TEST_F(DeclaredMachineObjects, TheCurrentObjectIsTheInstanceItself) {
+  for (const char16_t* type : {u"COMObjet", u"MembreVariant", u"Cadre"}) {
+    SCOPED_TRACE(std::string(type, type + 4));
+    CInterpreterHarness run;
+    CVariable* variable = run.AddTypedLocal(Type(type));
+    run.Load(Returning(Declare(0) + "OP_PUSH_INT32 5"), 600);
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    CInstance* held = pCellInstance(run.pLocalStorage(0));
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(bVariableToCurrentObject(&run.context, variable)) << run.context.m_clError.nCode;
+    EXPECT_EQ(run.context.m_CurrentObject.pObject, held);
+    EXPECT_EQ(run.context.m_CurrentObject.nKind, kHolderInstanceReference);
+    ReleaseObjectHolder(run.context.m_CurrentObject, &run.context);
+    if (run.result.m_nOwns) run.result.Clear(&run.context);
+  }
 }
 
 }  // namespace
