@@ -16,6 +16,7 @@
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -166,6 +167,8 @@ CInstance* pCloneInstance(CExecContext* pContext, CInstance* pInstance, CXError*
   if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return nullptr;
   const CInstanceLock lock(pInstance);
   if (!lock.bHeld(pError)) return nullptr;
+  if (CValueHoldingClass* pClass = pValueHoldingClassOf(pInstance))
+    return pClass->pNewCopyOf(pInstance, pContext, pError);
   CInstance* pClone = pNewDefaultInstance(pContext, pInstance->pDescription(), pError);
   if (pClone && !bCopyInstance(pContext, pClone, pInstance, pError)) {
     CInstance::Release(pClone, 0, nullptr, pContext);
@@ -179,6 +182,9 @@ bool bCopyInstance(CExecContext* pContext, CInstance* pDestination, CInstance* p
   if (CInstance::nCheckValid(pSource, 0, nullptr, pError) != kInstanceUsable) return false;
   const CInstanceLock lock(pDestination, pSource);
   if (!lock.bHeld(pError)) return false;
+  CValueHoldingClass* pClass = pValueHoldingClassOf(pDestination);
+  if (pClass && pClass == pValueHoldingClassOf(pSource))
+    return pClass->bCopyInto(pDestination, pSource, pContext, pError);
   return nCheckAndCopy(pDestination, nullptr, pSource, nullptr, pContext, pError, nullptr) == kCopyDone;
 }
 

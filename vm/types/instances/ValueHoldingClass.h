@@ -21,9 +21,19 @@ class CValueHoldingClass : public IComponentClass, public IImplementationClass {
   bool bHoldsValue() noexcept override { return true; }
   bool bAccepts(const void*) noexcept override { return true; }
 
+  // A new instance of the class holding a copy of the source's object
+  // (one count); null with the error set.
+  virtual CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept = 0;
+  // The target takes the source's value as an assignment gives it; false
+  // with the error set.
+  bool bCopyInto(CInstance* pTarget, CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept;
+
  protected:
   ~CValueHoldingClass() = default;
 };
+
+// The class of the instance when it is one of these, else null.
+CValueHoldingClass* pValueHoldingClassOf(const CInstance* pInstance) noexcept;
 
 // An implementation counted from one; the derived class says what its last
 // release does (most delete themselves).

@@ -147,6 +147,8 @@ class CNodeMachinery final : public CValueHoldingClass {
   }
 
   CClassDescription* pDescription() noexcept override;
+  // A new root holding a copy of the source's node and its members.
+  CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;
 };
 
 // The class description with its two collection members, built once.
@@ -262,14 +264,32 @@ CVariantMember* pNodeOf(CInstance* pInstance) noexcept {
   return &static_cast<CNodeImplementation*>(pImplementation)->Node();
 }
 
+// The instance standing for the node (one count); null with the error set when
+// memory ran out.
+CInstance* pInstanceOfNode(CVariantMember& node, CXError* pError) noexcept {
+  CNodeImplementation* pImplementation = pNodeClass() ? CNodeImplementation::pFor(node) : nullptr;
+  CInstance* pInstance = pImplementation ? CInstance::pFromImplementation(pImplementation, true) : nullptr;
+  if (pImplementation) pImplementation->Release();
+  if (!pInstance) SetVmError(pError, kErrNoMemory);
+  return pInstance;
+}
+
+CInstance* CNodeMachinery::pNewCopyOf(CInstance* pSource, CExecContext*, CXError* pError) noexcept {
+  CVariantMember* pNode = pNodeOrError(pSource, pError);
+  CVariantMember* pCopy = pNode ? CVariantMember::pNewCopy(*pNode) : nullptr;
+  if (!pCopy) {
+    if (pNode) SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  CInstance* pInstance = pInstanceOfNode(*pCopy, pError);
+  pCopy->Release();
+  return pInstance;
+}
+
 class CNodeHost final : public IVariantHost {
  public:
   CInstance* pInstanceForNode(CVariantMember& node, CExecContext*, CXError* pError) noexcept override {
-    CNodeImplementation* pImplementation = pNodeClass() ? CNodeImplementation::pFor(node) : nullptr;
-    CInstance* pInstance = pImplementation ? CInstance::pFromImplementation(pImplementation, true) : nullptr;
-    if (pImplementation) pImplementation->Release();
-    if (!pInstance) SetVmError(pError, kErrNoMemory);
-    return pInstance;
+    return pInstanceOfNode(node, pError);
   }
   // Only a tree has members; a read makes a missing one detached.
   IElement* pFindMember(const CTypedValue& value, std::u16string_view name, bool* pbHasMembers, CExecContext*,

@@ -63,6 +63,7 @@ class CObjectClass final : public CValueHoldingClass {
   }
   bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext*, CXError* pError) noexcept override;
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
+  CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;
 
   // Builds the description; false without memory.
   bool bBuild(int32_t nTypeIndex, std::u16string name, PFN_CreateVmObject pfnCreate) noexcept;
@@ -171,6 +172,20 @@ CInstance* CObjectClass::pNewInstance() noexcept {
   CInstance* pInstance = CInstance::pCreateFor(m_pDescription, pImplementation);
   pImplementation->Release();
   return pInstance;
+}
+
+// A new object of the type takes the source's content as an assignment
+// gives it (a signal refuses).
+CInstance* CObjectClass::pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pObjectOrError(pSource, pError)) return nullptr;
+  CInstance* pCopy = pNewInstance();
+  if (!pCopy) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  if (bCopyInto(pCopy, pSource, pContext, pError)) return pCopy;
+  CInstance::Release(pCopy, 0, nullptr, pContext);
+  return nullptr;
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/Source/InstanceCreation.h"
+#include "vm/Source/InstanceSwap.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -283,6 +285,76 @@ TEST_F(DeclaredMachineObjects, TheCurrentObjectIsTheInstanceItself) {
     ReleaseObjectHolder(run.context.m_CurrentObject, &run.context);
     if (run.result.m_nOwns) run.result.Clear(&run.context);
   }
+}
+
+// A copy of a "COMObjet" instance holds the interface with a reference of
+// its own; exchanging two instances exchanges their interfaces.
+TEST_F(DeclaredMachineObjects, ACopyOfAComObjectSharesItsInterface) {
+  CClassDescription* cls = pVmTypeClass(Type(u"COMObjet"));
+  CXError error;
+  CInstance* first = pNewVmTypeInstance(cls, nullptr, &error);
+  CInstance* second = pNewVmTypeInstance(cls, nullptr, &error);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  pComObject(first)->SetInterface(&object);
+  ASSERT_EQ(object.nRefs, 1);
+
+  CInstance* copy = pCloneInstance(&h.context, first, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  EXPECT_NE(copy, first);
+  EXPECT_EQ(copy->pDescription(), cls);
+  ASSERT_NE(pComObject(copy), nullptr) << "the copy wraps an object of its own";
+  EXPECT_NE(pComObject(copy), pComObject(first));
+  EXPECT_EQ(pComObject(copy)->pInterface(), &object);
+  EXPECT_EQ(object.nRefs, 2);
+
+  ASSERT_TRUE(bSwapInstances(&h.context, first, second, &error)) << error.nCode;
+  EXPECT_EQ(pComObject(first)->pInterface(), nullptr);
+  EXPECT_EQ(pComObject(second)->pInterface(), &object);
+  EXPECT_EQ(object.nRefs, 2) << "the exchange's own copy gave its reference back";
+
+  for (CInstance* instance : {first, second, copy}) CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(object.nRefs, 0);
+  EXPECT_FALSE(object.bRevived);
+}
+
+// A copy of a "MembreVariant" is a tree of its own with the same members;
+// a signal refuses to be copied as it refuses assignment.
+TEST_F(DeclaredMachineObjects, ACopyOfAVariantMemberIsATreeOfItsOwn) {
+  CXError error;
+  CInstance* tree = pNewVmTypeInstance(pVmTypeClass(Type(u"MembreVariant")), nullptr, &error);
+  ASSERT_NE(tree, nullptr);
+  IVariable* member = tree->pFindMember(u"Age", &h.context, &error);
+  ASSERT_NE(member, nullptr) << error.nCode;
+  CStackEntry number{};
+  number.SetInt32(41);
+  ASSERT_TRUE(member->bSetPropriete(number, &h.context, &error, 0)) << error.nCode;
+  member->Release();
+
+  CInstance* copy = pCloneInstance(&h.context, tree, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  CVariantMember* original = pVariantHost()->pNodeOfInstance(tree);
+  CVariantMember* copied = pVariantHost()->pNodeOfInstance(copy);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, original);
+  ASSERT_EQ(copied->nChildCount(), 1);
+  EXPECT_EQ(copied->pChild(0)->Name(), u"Age");
+  EXPECT_NE(copied->pChild(0), original->pChild(0));
+  CTypedValue value;
+  copied->pChild(0)->GetValue(&value);
+  int32_t n = 0;
+  EXPECT_EQ(value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 41);
+  CInstance::Release(copy, 0, nullptr, nullptr);
+  EXPECT_EQ(original->nChildCount(), 1) << "the original keeps its members";
+  CInstance::Release(tree, 0, nullptr, nullptr);
+
+  CInstance* signal = pNewVmTypeInstance(pVmTypeClass(Type(u"SignalManuel")), nullptr, &error);
+  ASSERT_NE(signal, nullptr);
+  CXError refused;
+  EXPECT_EQ(pCloneInstance(&h.context, signal, &refused), nullptr);
+  EXPECT_EQ(refused.nCode, kErrSignalCopy);
+  CInstance::Release(signal, 0, nullptr, nullptr);
 }
 
 }  // namespace
