@@ -195,6 +195,35 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
   EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
 }
 
+// Element 210 fills the array from a list as assigning the list does (it
+// grows to the list's length); what is no list leaves it as it was.
+TEST_F(CollectionFamilyTest, FillingFromAListReplacesTheElements) {
+  const std::string four = "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_PUSH_INT32 4\nOP_MAKE_LIST_139 4";
+  struct Case {
+    const char* what;
+    std::string further;
+    int nFurther;
+    bool bDone;
+    int32_t nError;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"a longer list", four, 1, true, 0, {1, 2, 3, 4}},
+      {"a shorter list", "OP_PUSH_INT32 9\nOP_PUSH_INT32 8\nOP_MAKE_LIST_139 2", 1, true, 0, {9, 8, 0, 0}},
+      {"no list", "OP_PUSH_INT32 7", 1, false, 2332, {9, 8, 0, 0}},
+      {"no argument", "", 0, false, 2332, {9, 8, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_EQ(bCall(210, c.further, c.nFurther, 0), c.bDone) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+  h.AddLocal(8);
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\n" + four, 2, 210, 0))) << "a variable holding no array";
+  EXPECT_EQ(gRaised.nCode, 1162);
+}
+
 TEST_F(CollectionFamilyTest, ASortedInsertionNeedsAnOrderAndOneDimension) {
   ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 6", 1, 0));
   EXPECT_EQ(h.result.Get<int32_t>(), -1) << "no order to place it by";
