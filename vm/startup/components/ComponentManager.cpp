@@ -13,6 +13,7 @@
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/messages/MessageFileReader.h"
+#include "vm/variables/serialization/XmlManagerGate.h"
 
 namespace {
 
@@ -489,8 +490,10 @@ void CComponentManager::TerminateLibraryObjects() noexcept {
 bool CComponentManager::bUnloadAll() noexcept {
   if (m_callsInFlight > 0 || m_unloading) return false;
   m_unloading = true;
-  // Nothing the run-time compiler made may be held once it unloads.
+  // Nothing the run-time compiler or the XML component made may be held
+  // once they unload.
   ReleaseRunTimeCompiler();
+  SetXmlManagerGate(nullptr);
   TerminateLibraryObjects();
   for (auto& record : m_records) {
     if (!record) continue;

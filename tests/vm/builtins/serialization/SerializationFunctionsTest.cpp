@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/serialization/SerializationSupport.h"
 #include "vm/builtins/serialization/SerializationFunctions.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -310,6 +311,34 @@ TEST_F(JsonCallTest, TheJsonTextOfAValueReadsBackAsTheSameValue) {
     const std::string toJson = CallCode(c.push, 1, kValueToJson, 0);
     ASSERT_TRUE(bRunReturning(CallCode(toJson, 1, kJsonToValue, 0))) << c.push << " " << gRaised.nCode;
     EXPECT_EQ(ResultText(), c.text) << c.push;
+  }
+}
+
+// An array serialized by element 123 in each form comes back from the
+// buffer through element 124 into another array.
+TEST_F(JsonCallTest, AnArrayComesBackFromEachForm) {
+  const struct {
+    const char* form;
+    uint32_t flags;
+  } cases[] = {{"binary", kSerializeBinary}, {"XML", kSerializeXml}, {"JSON", kSerializeJson}};
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    arraytest::CHeldArray source(8, {3});
+    source.SetInts({7, -8, 9});
+    arraytest::CHeldArray target(8, {1});
+    run.AddObjectLocal(4130, source.get());
+    run.AddObjectLocal(4130, target.get());
+    run.AddLocal(28);  // the buffer
+    run.context.m_pElementTable = &table;
+    const std::string flags = "OP_PUSH_INT32 " + std::to_string(c.flags);
+    const std::string write = CallCode("OP_REF_LOCAL 0\nOP_REF_LOCAL 2\n" + flags, 3, kSerialize, 0);
+    const std::string read = CallCode("OP_REF_LOCAL 1\nOP_REF_LOCAL 2\n" + flags, 3, kDeserialize, 0);
+    gRaised = SRaised{};
+    run.Load(Returning(write + "\nOP_POP\n" + read), 600);
+    EXPECT_TRUE(run.bRun()) << c.form << " " << gRaised.nCode;
+    EXPECT_EQ(run.result.Get<int32_t>(), 1) << c.form;
+    EXPECT_EQ(target.Ints(), (std::vector<int32_t>{7, -8, 9})) << c.form;
+    run.context.m_pElementTable = nullptr;
   }
 }
 
