@@ -48,12 +48,20 @@ CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
   return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
-// Runs a collection function on the array argument.
+// Runs a collection function on the array argument: an associative array
+// answers through its own interfaces (the function gets no array), any
+// other variable as the array it holds, if any.
 template <class Function>
 void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Function&& function,
              uint32_t nPosition = 0) {
   CXError* pError = pCallError(library);
-  CArray* pArray = pArrayArgument(arguments, nPosition);
+  IVariable* pVariable = pVariableArgument(arguments, nPosition);
+  if (auto* pMap = pHeldObject<CAssociativeArray>(pVariable, kVtArray)) {
+    CAssociativeCollection collection(pMap);
+    function(SCollectionCall{collection, call->pContext, pError}, nullptr);
+    return;
+  }
+  CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
   CArrayCollection collection(pArray);
   function(SCollectionCall{collection, call->pContext, pError}, pArray);
 }
