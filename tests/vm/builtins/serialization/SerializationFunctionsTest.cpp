@@ -12,6 +12,8 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/serialization/SerializerErrors.h"
+#include "vm/variables/serialization/XmlManagerGate.h"
+#include "xml/document/XmlNativeInterfaces.h"
 
 namespace {
 
@@ -340,6 +342,33 @@ TEST_F(JsonCallTest, AnArrayComesBackFromEachForm) {
     EXPECT_EQ(target.Ints(), (std::vector<int32_t>{7, -8, 9})) << c.form;
     run.context.m_pElementTable = nullptr;
   }
+}
+
+// The references the XML manager holds, not counting the one asked for.
+int32_t nXmlManagerRefs(IXmlManager* xml) {
+  const int32_t n = xml->AddRef();
+  xml->Release();
+  return n - 1;
+}
+
+// The reader's XML manager comes from the XML component: unloading the
+// components gives the kept manager back, so nothing calls it once the
+// component is gone.
+TEST_F(JsonCallTest, UnloadingTheComponentsGivesTheKeptXmlManagerBack) {
+  SetXmlManagerGate(nullptr);  // an earlier read may have kept it
+  CXError error;
+  auto* xml = static_cast<IXmlManager*>(manager.pclCreateObject(10, 4, nullptr, &error));
+  ASSERT_NE(xml, nullptr) << error.nCode;
+  const int32_t before = nXmlManagerRefs(xml);
+  SetXmlManagerGate(xml);
+  ASSERT_EQ(nXmlManagerRefs(xml), before + 1);
+  {
+    CComponentManager unloading{kManagerForEmbedding, 0, nullptr, nullptr};
+    EXPECT_TRUE(unloading.bUnloadAll());
+  }
+  EXPECT_FALSE(bHasXmlManager());
+  EXPECT_EQ(nXmlManagerRefs(xml), before);
+  xml->Release();
 }
 
 TEST_F(JsonCallTest, AJsonArrayBecomesADynamicArrayAndARefusedTextRaisesTheParserError) {
