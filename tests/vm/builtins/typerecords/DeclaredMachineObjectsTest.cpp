@@ -268,6 +268,28 @@ TEST_F(DeclaredMachineObjects, AMemberOfTheCurrentObjectIsAMemberOfTheTree) {
   EXPECT_EQ(pVariantHost()->pNodeOfInstance(pEntryInstance(h.result)), root->pChild(0)) << "the read gives the member";
 }
 
+// A member found on the current object is made the current object in turn
+// (the access byte ':'), so a member of a member is a node two levels down.
+TEST_F(DeclaredMachineObjects, AMemberOfAMemberIsANodeOfTheTree) {
+  h.AddTypedLocal(Type(u"MembreVariant"));
+  const std::string path = Member(0, "Town") + "0x3A\nOP_MEMBER_BY_NAME_64 t:\"Name\" d:0\n";
+  const std::string write = Text("Lyon") + path + "OP_ASSIGN_REF\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + write + "OP_PUSH_EMPTY\n" + path + "OP_DEREF")) << gRaised.nCode;
+  CVariantMember* root = pVariantHost()->pNodeOfInstance(pHeld(0));
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->nChildCount(), 1);
+  CVariantMember* town = root->pChild(0);
+  EXPECT_EQ(town->Name(), u"Town");
+  ASSERT_EQ(town->nChildCount(), 1);
+  EXPECT_EQ(town->pChild(0)->Name(), u"Name");
+  CTypedValue stored;
+  town->pChild(0)->GetValue(&stored);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(stored.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"Lyon");
+  EXPECT_EQ(pVariantHost()->pNodeOfInstance(pEntryInstance(h.result)), town->pChild(0)) << "the read gives the node";
+}
+
 // Made the current object, a variable of a value-holding machine type gives
 // its instance, not the value the instance reads as.
 TEST_F(DeclaredMachineObjects, TheCurrentObjectIsTheInstanceItself) {
