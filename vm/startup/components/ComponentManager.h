@@ -28,7 +28,8 @@ class IComponentElementRegistry {
   ~IComponentElementRegistry() = default;
 };
 
-// A link that keeps objects of components (the run-time compiler's link)
+// A link that keeps objects of components (the run-time compiler's link,
+// the serializers' XML manager)
 // is told before the components unload: it gives them back, and its next
 // use asks for them again.
 class IComponentUnloadNotice {
