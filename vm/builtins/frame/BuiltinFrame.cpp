@@ -41,6 +41,12 @@ IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept
   return slot->Get<IVariable*>();
 }
 
+bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value,
+                    CXError* error) noexcept {
+  auto* slot = call.nArgCount > position && arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
+  return slot && slot->bToTypedValue(value, 0, call.pContext, error);
+}
+
 uint32_t nFurtherArgumentCount(const SBuiltinCall& call, uint32_t declared) noexcept {
   return call.nArgCount > declared ? call.nArgCount - declared : 0;
 }

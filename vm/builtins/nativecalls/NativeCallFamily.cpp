@@ -32,7 +32,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {90, "v:i*", &CallNativeAtAddress},
     {90, "v:[111]", &AutomationObjectValue},
     {161, "v:i", &NativeCallOption},
-    {161, "v:iv", &NativeCallOption},
+    {161, "v:i[73]", &NativeCallOption},
     {220, "[111]:tt", &CreateComObject},
     {220, "[111]:tti", &CreateComObject},
     {220, "[111]:[111][111]", &NullComObject},

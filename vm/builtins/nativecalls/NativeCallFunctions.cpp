@@ -108,9 +108,11 @@ void CopyNativeMemory(SBuiltinCall*, CComponentBase* library, void** arguments) 
 
 void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const auto selector = uint32_t(nIntArgument(arguments, 0));
-  const CTypedValue* value = call->nSyntax >= 1 && arguments ? static_cast<const CTypedValue*>(arguments[1]) : nullptr;
+  const bool withValue = call->nSyntax >= 1;
+  CTypedValue value;
+  if (withValue && !bValueArgument(*call, arguments, 1, &value, pCallError(library))) return;
   CTypedValue result;
-  bNativeCallOption(selector, value, &result, pCallError(library));
+  bNativeCallOption(selector, withValue ? &value : nullptr, &result, pCallError(library));
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);
   MarkNonFatal(library);
 }

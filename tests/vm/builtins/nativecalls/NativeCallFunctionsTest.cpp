@@ -102,4 +102,25 @@ TEST_F(NativeCallFunctionsTest, AnUnknownOptionGivesAnEmptyResult) {
   EXPECT_EQ(h.result.nKind(), 1) << "an option's state is a truth value";
 }
 
+TEST_F(NativeCallFunctionsTest, AnOptionIsSetFromTheValueAndAnswersItsStateBefore) {
+  // The options are the process's: each row's second call puts the option back.
+  const struct {
+    int32_t option;
+    std::string value;
+  } cases[] = {
+      {1, Int(1)}, {2, Int(1)}, {4, "OP_PUSH_TEXT t:\"1\" d:0\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option), 1, kOption, 0))) << c.option;
+    const bool before = h.result.Get<int32_t>() != 0;
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option) + c.value, 2, kOption, 1))) << c.option << " " << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), 1) << c.option;
+    EXPECT_EQ(h.result.Get<int32_t>() != 0, before) << c.option;
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option) + Int(before ? 1 : 0), 2, kOption, 1))) << c.option;
+    EXPECT_TRUE(h.result.Get<int32_t>() != 0) << c.option << ": the value set before is read back";
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option), 1, kOption, 0)));
+    EXPECT_EQ(h.result.Get<int32_t>() != 0, before) << c.option << ": put back";
+  }
+}
+
 }  // namespace
