@@ -234,6 +234,26 @@ TEST_F(ErrorFunctionsTest, AHandlingRecordKeepsTheValueItWasGiven) {
   }
 }
 
+TEST_F(ErrorFunctionsTest, AVariableGivenAsTheValueIsReadForItsValue) {
+  CVariable* local = h.AddLocal(kTypeString);
+  CRefString kept;
+  ASSERT_EQ(kept.nAssignWide(u"kept", 4), 0);
+  CStackEntry text;
+  text.SetString(kept, kTypeString);
+  ASSERT_TRUE(local->bSetPropriete(text, &h.context, &h.context.m_clError, 0));
+  text.Clear(&h.context);
+  for (const char* push : {"OP_PUSH_LOCAL 0", "OP_REF_LOCAL 0"}) {
+    ASSERT_TRUE(bRunReturning(CallCode(Code(791) + "\n" + push, 2, kErrorHandling, 1) + "\nOP_POP\nOP_PUSH_INT32 0"))
+        << push << " " << gRaised.nCode;
+    const CHandlingRecord* head = h.code->m_handling.pErrorRecords;
+    ASSERT_NE(head, nullptr) << push;
+    CTypedValue value(head->m_Value);
+    const char16_t* psz = nullptr;
+    ASSERT_EQ(value.nGetTextW(&psz), 0) << push;
+    EXPECT_EQ(std::u16string(psz ? psz : u""), u"kept") << push;
+  }
+}
+
 TEST_F(ErrorFunctionsTest, ARefusedHandlingRecordIsNotLinked) {
   // A handler procedure that does not exist.
   EXPECT_FALSE(bRunReturning(CallCode(Code(1030) + "\nOP_PUSH_TEXT t:\"Nowhere\" d:0", 2, kErrorHandling, 1)));
