@@ -14,6 +14,7 @@ class CComponentBase;
 class CRefString;
 class CTypedValue;
 class CXError;
+class IElement;
 class IVariable;
 struct CStackEntry;
 
@@ -46,6 +47,9 @@ IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept
 // cannot be read (then with the reason in the error object).
 bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value,
                     CXError* error) noexcept;
+// The instance of one of the machine's own types that an object argument
+// holds (its slot dereferenced in place; no count taken), or null.
+IElement* pObjectArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position) noexcept;
 
 // Arguments beyond the declared ones stay on the evaluation stack, the last
 // one on top: their count and the n-th of them (from 0).
