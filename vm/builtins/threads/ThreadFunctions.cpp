@@ -196,7 +196,7 @@ CSignalInstance* pSignalArgument(const SBuiltinCall& call, CComponentBase* libra
 }
 
 // A signal object without its event (its creation failed) is never set.
-void WaitForSignalObject(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+void SignalObjectWait(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   int32_t timeout;
   CSignalInstance* signal = pSignalArgument(*call, library, arguments);
   const bool signalled = signal && bTimeout(*call, library, arguments, 1, &timeout) &&
@@ -288,8 +288,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSignalSet, "-:t", &OnMachine<ChangeSignal>},
     {kSignalSet, "-:ti", &OnMachine<ChangeSignal>},
     {kSignalReset, "-:t", &OnMachine<ResetSignal>},
-    {kSignalWait, "b:[111]", &WaitForSignalObject},
-    {kSignalWait, "b:[111]i", &WaitForSignalObject},
+    {kSignalWait, "b:[111]", &SignalObjectWait},
+    {kSignalWait, "b:[111]i", &SignalObjectWait},
     {kSignalSet, "-:[111]", &SetSignalObject},
     {kSignalReset, "-:[111]", &ResetSignalObject},
 };
