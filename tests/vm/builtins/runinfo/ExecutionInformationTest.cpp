@@ -73,6 +73,26 @@ TEST_F(ExecutionInformationTest, TheClockItemsAreNumbersThatMoveOn) {
   EXPECT_EQ(h.result.nKind(), kTypeInt32);
 }
 
+// The value that selects the item is read as an integer, whatever number
+// or text it was given as; what reads as no integer counts as 0.
+TEST_F(ExecutionInformationTest, TheValueSelectsTheItemAsAnInteger) {
+  const struct {
+    const char* value;  // the byte code that pushes it
+    uint16_t type;      // of the answer: 2 is the counter frequency, 0 the empty text
+  } cases[] = {
+      {"OP_PUSH_INT32 2", kTypeInt64},
+      {"OP_PUSH_TYPED_CONST w:9 w:2 i64:2", kTypeInt64},
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:2", kTypeInt64},
+      {"OP_PUSH_TEXT t:\"2\" d:0", kTypeInt64},
+      {"OP_PUSH_TEXT t:\"x\" d:0", kTypeString},
+  };
+  for (const auto& c : cases) {
+    const std::string arguments = "OP_PUSH_INT32 " + std::to_string(int32_t(kDiagnostics)) + "\n" + c.value;
+    ASSERT_TRUE(bRunReturning(CallCode(arguments, 2, kExecutionInformation, 1))) << c.value << " " << gRaised.nCode;
+    EXPECT_EQ(h.result.nKind(), c.type) << c.value;
+  }
+}
+
 std::vector<std::u16string> gDebugLines;
 void KeepDebugLine(const char16_t* line) { gDebugLines.emplace_back(line); }
 
