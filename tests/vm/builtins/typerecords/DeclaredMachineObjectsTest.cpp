@@ -267,6 +267,19 @@ TEST_F(DeclaredMachineObjects, ASignalFunctionRefusesWhatIsNoSignal) {
   }
 }
 
+// A declared "API" variable is a description the native call uses: with
+// no library named, the call reports the library it could not load (and
+// not the missing interface of an automation object) and the program goes on.
+TEST_F(DeclaredMachineObjects, ADeclaredDescriptionIsCalled) {
+  constexpr uint32_t kDescribedCall = 90;
+  constexpr uint32_t kDescription = 3;
+  constexpr int32_t kLibraryNotLoaded = 2802;
+  h.AddTypedLocal(Type(u"API"));
+  const std::string call = CallCode("OP_PUSH_LOCAL 0\n", 1, kDescribedCall, kDescription) + "\nOP_POP\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + call + ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(h.context.m_clError2.nCode, kLibraryNotLoaded);
+}
+
 // A declared "MembreVariant" is the root of a tree: a value assigned to it
 // is its root's value, the members found by name on the variable build the
 // tree, and the tree goes with the variable.
