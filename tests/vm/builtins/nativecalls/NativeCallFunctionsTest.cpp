@@ -98,8 +98,12 @@ TEST_F(NativeCallFunctionsTest, MemoryCopiesStayInsideTheBlocksTheMachineKnows) 
 }
 
 TEST_F(NativeCallFunctionsTest, AnUnknownOptionGivesAnEmptyResult) {
+  const uint32_t options = nDefaultOptions();
   ASSERT_TRUE(bRunReturning(CallCode(Int(3), 1, kOption, 0)));
   EXPECT_EQ(ResultText(), u"");
+  ASSERT_TRUE(bRunReturning(CallCode(Int(3) + Int(1), 2, kOption, 1)));
+  EXPECT_EQ(ResultText(), u"");
+  EXPECT_EQ(nDefaultOptions(), options) << "an unknown option changes nothing";
   ASSERT_TRUE(bRunReturning(CallCode(Int(1), 1, kOption, 0)));
   EXPECT_EQ(h.result.nKind(), 1) << "an option's state is a truth value";
 }
