@@ -243,6 +243,41 @@ TEST_F(DeclaredMachineObjects, SignalObjectsAreWaitedOnSetAndReset) {
   }
 }
 
+// The time limits a wait on a signal object takes, from -1 (no limit, also
+// without the argument) up: a set signal is taken at once, a cleared one
+// makes a limited wait answer false when the limit is over.
+TEST_F(DeclaredMachineObjects, ASignalObjectWaitTakesEveryTimeLimitFromMinusOne) {
+  enum { kWait = 74, kSet = 335, kWaitObject = 2, kWaitObjectTimeout = 3, kSetObject = 2 };
+  const std::string set = CallCode("OP_PUSH_LOCAL 0\n", 1, kSet, kSetObject) + "\nOP_POP\n";
+  const auto waitFor = [](int32_t limit) {
+    return CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 " + std::to_string(limit) + "\n", 2, kWait, kWaitObjectTimeout);
+  };
+  const struct {
+    std::string before;
+    std::string wait;
+    bool signalled;
+  } cases[] = {
+      {set, CallCode("OP_PUSH_LOCAL 0\n", 1, kWait, kWaitObject), true},
+      {set, waitFor(-1), true},
+      {set, waitFor(0), true},
+      {"", waitFor(0), false},
+      {"", waitFor(20), false},
+  };
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    run.context.m_pElementTable = &table;
+    run.AddTypedLocal(Type(u"SignalManuel"));
+    run.Load(Returning(Declare(0) + c.before + c.wait), 600);
+    gRaised = SRaised{};
+    ASSERT_TRUE(run.bRun()) << c.wait << " " << gRaised.nCode;
+    EXPECT_EQ(run.result.nKind(), kTypeBoolean) << c.wait;
+    EXPECT_EQ(run.result.Get<int32_t>() != 0, c.signalled) << c.wait;
+    run.Load(Returning(ReleaseLocal(0) + "OP_PUSH_INT32 0"), 600);
+    ASSERT_TRUE(run.bRun());
+    run.context.m_pElementTable = nullptr;
+  }
+}
+
 // Another object, or a plain value, is refused where a signal is expected;
 // so is a time limit below -1.
 TEST_F(DeclaredMachineObjects, ASignalFunctionRefusesWhatIsNoSignal) {
