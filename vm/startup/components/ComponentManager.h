@@ -95,6 +95,9 @@ class CComponentManager final : public IComponentManager {
   // errors 3005 and 3013 go to the error when bReport.
   CComponentRecord* pRecord(int32_t number, bool bReport, CXError* error) noexcept;
   CComponentRecord* pRecordByLibraryIndex(int32_t index, uint32_t lookupMode, CXError* error) noexcept;
+  // The component's CommandeComposante export, bound when its library was
+  // loaded (loaded now when needed); null when it has none.
+  CommandeComposanteFn pGetComponentCommand(uint32_t componentNumber, CXError* error) noexcept;
   bool bRegisterForeignModule(int32_t number, const std::u16string& fileName, bool bLibrary,
                               platform::ModuleHandle module, CXError* error) noexcept;
   bool bLoadRecord(CComponentRecord& record, const std::u16string& dllFolder, const std::u16string& exeFolder,
@@ -151,6 +154,8 @@ class CComponentManager final : public IComponentManager {
   };
 
  private:
+  // The record of a component whose library is loaded (now, when needed).
+  CComponentRecord* pLoadedRecord(uint32_t componentNumber, CXError* error) noexcept;
   bool bTakeLibraryIndex(CComponentRecord& record, int32_t index, CXError* error) noexcept;
   bool bLoadLibraryFile(CComponentRecord& record, const std::u16string& dllFolder, const std::u16string& exeFolder,
                         const std::u16string& extraFolder, CXError* error) noexcept;

@@ -13,6 +13,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/native/calls/ComObjects.h"
+#include "vm/Source/ElementCallErrors.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
@@ -208,6 +209,115 @@ TEST_F(DeclaredMachineObjects, ASignalRefusesAnotherSignal) {
   EXPECT_EQ(error.nCode, kErrSignalCopy);
   value.Clear(nullptr);
   CInstance::Release(signal, 0, nullptr, nullptr);
+}
+
+// The signal functions take a declared signal object: a wait answers
+// whether it was set (an automatic signal resets itself when a wait takes
+// it), a set and a reset change it for every later wait.
+TEST_F(DeclaredMachineObjects, SignalObjectsAreWaitedOnSetAndReset) {
+  enum { kWait = 74, kSet = 335, kReset = 336 };
+  enum { kWaitObjectTimeout = 3, kSetObject = 2, kResetObject = 1 };
+  const std::string wait0 = CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 0\n", 2, kWait, kWaitObjectTimeout);
+  const std::string set = CallCode("OP_PUSH_LOCAL 0\n", 1, kSet, kSetObject) + "\nOP_POP\n";
+  const std::string reset = CallCode("OP_PUSH_LOCAL 0\n", 1, kReset, kResetObject) + "\nOP_POP\n";
+  const struct {
+    const char16_t* type;
+    std::string before;  // what runs before the wait
+    bool signalled;
+  } cases[] = {
+      {u"SignalManuel", "", false},               // a new signal starts cleared
+      {u"SignalManuel", set, true},
+      {u"SignalManuel", set + wait0 + "\nOP_POP\n", true},  // a manual signal stays set
+      {u"SignalManuel", set + reset, false},
+      {u"SignalAutomatique", set, true},
+      {u"SignalAutomatique", set + wait0 + "\nOP_POP\n", false},  // the first wait took it
+      {u"SignalAutomatique", set + reset, false},
+  };
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    run.context.m_pElementTable = &table;
+    run.AddTypedLocal(Type(c.type));
+    run.Load(Returning(Declare(0) + c.before + wait0), 600);
+    gRaised = SRaised{};
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    EXPECT_EQ(run.result.nKind(), kTypeBoolean);
+    EXPECT_EQ(run.result.Get<int32_t>() != 0, c.signalled) << c.before;
+    run.Load(Returning(ReleaseLocal(0) + "OP_PUSH_INT32 0"), 600);
+    ASSERT_TRUE(run.bRun());
+    run.context.m_pElementTable = nullptr;
+  }
+}
+
+// The time limits a wait on a signal object takes, from -1 (no limit, also
+// without the argument) up: a set signal is taken at once, a cleared one
+// makes a limited wait answer false when the limit is over.
+TEST_F(DeclaredMachineObjects, ASignalObjectWaitTakesEveryTimeLimitFromMinusOne) {
+  enum { kWait = 74, kSet = 335, kWaitObject = 2, kWaitObjectTimeout = 3, kSetObject = 2 };
+  const std::string set = CallCode("OP_PUSH_LOCAL 0\n", 1, kSet, kSetObject) + "\nOP_POP\n";
+  const auto waitFor = [](int32_t limit) {
+    return CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 " + std::to_string(limit) + "\n", 2, kWait, kWaitObjectTimeout);
+  };
+  const struct {
+    std::string before;
+    std::string wait;
+    bool signalled;
+  } cases[] = {
+      {set, CallCode("OP_PUSH_LOCAL 0\n", 1, kWait, kWaitObject), true},
+      {set, waitFor(-1), true},
+      {set, waitFor(0), true},
+      {"", waitFor(0), false},
+      {"", waitFor(20), false},
+  };
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    run.context.m_pElementTable = &table;
+    run.AddTypedLocal(Type(u"SignalManuel"));
+    run.Load(Returning(Declare(0) + c.before + c.wait), 600);
+    gRaised = SRaised{};
+    ASSERT_TRUE(run.bRun()) << c.wait << " " << gRaised.nCode;
+    EXPECT_EQ(run.result.nKind(), kTypeBoolean) << c.wait;
+    EXPECT_EQ(run.result.Get<int32_t>() != 0, c.signalled) << c.wait;
+    run.Load(Returning(ReleaseLocal(0) + "OP_PUSH_INT32 0"), 600);
+    ASSERT_TRUE(run.bRun());
+    run.context.m_pElementTable = nullptr;
+  }
+}
+
+// Another object, or a plain value, is refused where a signal is expected;
+// so is a time limit below -1.
+TEST_F(DeclaredMachineObjects, ASignalFunctionRefusesWhatIsNoSignal) {
+  h.AddTypedLocal(Type(u"COMObjet"));
+  h.AddTypedLocal(Type(u"SignalManuel"));
+  const struct {
+    std::string call;
+    int32_t error;
+  } cases[] = {
+      {CallCode("OP_PUSH_LOCAL 0\n", 1, 335, 2), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 0\n", 1, 336, 1), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 0\n", 2, 74, 3), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 0\n", 1, 74, 2), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_INT32 7\n", 1, 335, 2), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 1\nOP_PUSH_INT32 -2\n", 2, 74, 3), 2920},
+  };
+  for (const auto& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(Declare(0) + Declare(1) + c.call + "\nOP_POP\nOP_PUSH_INT32 0")) << c.call;
+    EXPECT_EQ(gRaised.nCode, c.error) << c.call;
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 0"));
+  }
+}
+
+// A declared "API" variable is a description the native call uses: with
+// no library named, the call reports the library it could not load (and
+// not the missing interface of an automation object) and the program goes on.
+TEST_F(DeclaredMachineObjects, ADeclaredDescriptionIsCalled) {
+  constexpr uint32_t kDescribedCall = 90;
+  constexpr uint32_t kDescription = 3;
+  constexpr int32_t kLibraryNotLoaded = 2802;
+  h.AddTypedLocal(Type(u"API"));
+  const std::string call = CallCode("OP_PUSH_LOCAL 0\n", 1, kDescribedCall, kDescription) + "\nOP_POP\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + call + ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(h.context.m_clError2.nCode, kLibraryNotLoaded);
 }
 
 // A declared "MembreVariant" is the root of a tree: a value assigned to it
