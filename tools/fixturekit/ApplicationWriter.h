@@ -57,6 +57,10 @@ struct ApplicationSpec {
   std::vector<ApplicationTextElement> textElements = {};
   std::u16string analysisPath = {}, analysisPassword = {};  // empty path: no analysis
   std::array<Bytes, 5> descriptionBuffers = {};  // the description's byte buffers 1 to 5
+  // The component holding the first window (empty: the project); without
+  // one, the description records the window unless told not to.
+  std::u16string firstWindowComponent = {};
+  bool firstWindowRecorded = true;
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

@@ -182,6 +182,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // another thread holds the lock (the caller asks again later rather than
   // wait on a thread that may be waiting on it).
   IApplicationCompanion* pTryTakeApplication() noexcept;
+  // The application object closes its windows (the project's close and an
+  // end request tell it); nothing without one, or while another thread
+  // holds the main lock.
+  void CloseApplicationWindows() noexcept;
   // The window part the application object handed over (one reference
   // held); null before bInitControlLibrary.
   ILanguageCompanion* pApplicationWindowPart() const noexcept { return m_applicationWindowPart; }

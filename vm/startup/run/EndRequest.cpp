@@ -1,7 +1,7 @@
 // The end request: records that the program ends, with which value and
 // message, and whether it starts again after the teardown; the running
-// code of the main context stops, the main thread's waits end and the end
-// hook is told.
+// code of the main context stops, the main thread's waits end, the end
+// hook is told and the application's windows close.
 #include <mutex>
 
 #include "vm/Source/InterpreterHooks.h"
@@ -50,4 +50,5 @@ void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) n
   SRunRoad* run = m_run.get();
   if (run && run->project) run->project->StopMainContext();
   if (run && run->endHook) run->endHook(message, endValue, run->endHookContext);
+  CloseApplicationWindows();
 }

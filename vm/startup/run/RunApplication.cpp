@@ -266,8 +266,12 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
 
 bool CVM::bCloseProject(bool firstWindowResult) noexcept {
   bProjectOpen = false;
-  if (!firstWindowResult) return false;
-  return bProjectClose();
+  // The application's windows close before the project and after it (its
+  // closing code may have opened some).
+  CloseApplicationWindows();
+  const bool closed = firstWindowResult && bProjectClose();
+  CloseApplicationWindows();
+  return closed;
 }
 
 bool CVM::bProjectClose() noexcept {

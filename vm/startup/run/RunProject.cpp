@@ -31,6 +31,7 @@ constexpr uint32_t kProjectLanguage = 0;
 
 // The library holding the project description element.
 CProjectLibrary* pLibraryWithDescription(CProject& project) noexcept {
+  CLibraryListLock lock(project);
   for (const auto& library : project.Libraries()) {
     if (!library) continue;
     CLibraryContainer& container = *library->container;
@@ -180,6 +181,7 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
       error.SetError(VmModuleInfo(), kErrNoDescription, runName.c_str());
       return false;
     }
+    project.TakeFolderOf(library->container->Path());
     return project.bLoadProjectFromLibrary(*library, kProjectLanguage, error) &&
            project.bLoadDeclaredComponents(error);
   } catch (...) {
@@ -210,8 +212,13 @@ std::optional<int32_t> CRunProject::InitResult() const noexcept {
 }
 
 std::u16string CRunProject::FirstWindow() const {
-  const CProjectDescription* description = m && m->project ? m->project->pDescription() : nullptr;
-  return description ? description->FirstWindow() : std::u16string();
+  CProjectDescription* description = m && m->project ? m->project->pDescription() : nullptr;
+  if (!description) return {};
+  // A window of a component is named with the component before a dot.
+  std::u16string component;
+  std::u16string window = description->FirstWindowName(&component);
+  if (window.empty() || component.empty()) return window;
+  return component + u"." + window;
 }
 
 void CRunProject::StopMainContext() noexcept {
@@ -249,6 +256,7 @@ bool CRunProject::bProjectLoaded() const noexcept { return m && m->project && m-
 SRecordedProject CRunProject::RecordedProject() const {
   SRecordedProject recorded;
   if (!m || !m->project) return recorded;
+  CLibraryListLock lock(*m->project);
   for (const auto& library : m->project->Libraries()) {
     if (!library || !library->container) continue;
     KGuid identity;

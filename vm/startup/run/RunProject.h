@@ -70,7 +70,10 @@ class CRunProject {
   bool bStart(CXError& error) noexcept;
   // The value the initialisation code returned, when an integer.
   std::optional<int32_t> InitResult() const noexcept;
-  // The first window the project description names (empty: none).
+  // The first window the project description names (empty: none): that of
+  // the selected configuration, else the description's own when a record
+  // of the project or its components has its name; a window of a
+  // component is named "component.window".
   std::u16string FirstWindow() const;
   // The main context stops running code (the program ends).
   void StopMainContext() noexcept;

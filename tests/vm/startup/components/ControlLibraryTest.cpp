@@ -119,6 +119,22 @@ TEST_F(ControlLibrary, TheRunsEndGivesBackTheApplicationAndTheGate) {
   EXPECT_EQ(m_vm->pApplication(), nullptr) << "given back before the library unloads";
 }
 
+// The project's close and an end request have the application close its
+// windows; each takes the application with a reference of its own and
+// gives it back, with or without an application object.
+TEST_F(ControlLibrary, TheCloseAndTheEndRequestTellTheApplicationAndGiveItBack) {
+  EXPECT_TRUE(m_vm->bCloseProject(true)) << "no application: nothing to tell";
+  EXPECT_FALSE(m_vm->bCloseProject(false));
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  IApplicationCompanion* application = m_vm->pApplication();
+  EXPECT_TRUE(m_vm->bCloseProject(true));
+  EXPECT_FALSE(m_vm->bCloseProject(false)) << "a first window that failed fails the close";
+  EXPECT_EQ(nReferences(application), 2u);
+  m_vm->EndProgram(u"bye", 4, false);
+  EXPECT_EQ(nReferences(application), 2u);
+  EXPECT_EQ(m_vm->pApplication(), application) << "the application stays until the teardown";
+}
+
 TEST_F(ControlLibrary, TheWindowPartIsHeldUntilTheRunsEnd) {
   ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
   ILanguageCompanion* part = m_vm->pApplicationWindowPart();
