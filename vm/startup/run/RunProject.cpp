@@ -13,11 +13,11 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
-#include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/ExecutionState.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/startup/run/RunningProjectObject.h"
 #include "vm/startup/threads/MainThreadRequests.h"
@@ -29,14 +29,15 @@ namespace {
 constexpr uint32_t kErrNoDescription = 2002;
 constexpr uint32_t kProjectLanguage = 0;
 
-// The library holding the project description element.
-CProjectLibrary* pLibraryWithDescription(CProject& project) noexcept {
+// The library holding the project description element named as the run:
+// its file name without extension; without a run name, the first.
+CProjectLibrary* pLibraryWithDescription(CProject& project, const std::u16string& runName) {
+  const std::u16string name = ProgramBaseName(runName);
+  if (!runName.empty() && name.empty()) return nullptr;  // a name too long names nothing
   CLibraryListLock lock(project);
   for (const auto& library : project.Libraries()) {
-    if (!library) continue;
-    CLibraryContainer& container = *library->container;
-    for (uint32_t i = 0; i < container.nElementCount(); ++i)
-      if (container.pElementAt(i)->kind == kKindProjectCode) return library.get();
+    const CLibraryElement* description = library ? library->container->pProjectElement() : nullptr;
+    if (description && (name.empty() || bSameText(description->name, name.c_str()))) return library.get();
   }
   return nullptr;
 }
@@ -176,7 +177,7 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
         return false;
       }
     }
-    CProjectLibrary* library = pLibraryWithDescription(project);
+    CProjectLibrary* library = pLibraryWithDescription(project, runName);
     if (!library) {
       error.SetError(VmModuleInfo(), kErrNoDescription, runName.c_str());
       return false;

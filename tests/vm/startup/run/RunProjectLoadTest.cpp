@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "common/errors/CXError.h"
@@ -69,6 +70,50 @@ TEST_F(RunProjectLoad, TheProjectTakesTheFolderOfTheContainerHoldingItsDescripti
     ASSERT_TRUE(run.bLoad({{nullptr, c.path, 0}}, u"Demo", error)) << error.nCode;
     EXPECT_EQ(run.pProject()->Folder(), c.folder);
     std::filesystem::remove(file);
+  }
+}
+
+// Of the containers handed over, the one whose description is named as
+// the run (its file name without extension, in any case) is loaded.
+TEST_F(RunProjectLoad, TheDescriptionNamedAsTheRunIsLoaded) {
+  const struct {
+    std::u16string run;
+    const char16_t* loaded;  // empty: none, error 2002
+  } cases[] = {
+      {u"Demo", u"Demo"},
+      {u"\\App\\Other", u"Other"},
+      {u"\\App\\other.exe", u"Other"},
+      {u"\\App\\Absent", u""},
+      {u"", u"Demo"},  // no run name, as an embedding host starts: the first
+      {u"\\" + std::u16string(254, u'd') + u"\\Demo", u"Demo"},  // 260 characters
+      {u"\\" + std::u16string(255, u'd') + u"\\Demo", u""},      // 261: too long to name one
+  };
+  const struct {
+    const char16_t* name;
+    const char* file;
+  } projects[] = {{u"Demo", "Demo.kvl"}, {u"Other", "Other.kvl"}};
+  for (const auto& project : projects) {
+    std::string written;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(
+        {project.name, u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}}, &written);
+    ASSERT_FALSE(bytes.empty()) << written;
+    ASSERT_TRUE(fixture::WriteFileBytes((root_ / project.file).string(), bytes));
+  }
+  CNoComponents components;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.run.begin(), c.run.end()));
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    CXError error;
+    const bool loaded = run.bLoad({{nullptr, u"\\Demo.kvl", 0}, {nullptr, u"\\Other.kvl", 0}}, c.run, error);
+    ASSERT_EQ(loaded, *c.loaded != 0) << error.nCode;
+    if (loaded) {
+      EXPECT_EQ(run.pProject()->DescribedName(), c.loaded);
+    } else {
+      EXPECT_EQ(error.nCode, 2002u);
+    }
   }
 }
 
