@@ -86,6 +86,7 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   description.folder = u"\\App";
   description.firstWindow = spec.firstWindow;
   description.firstWindowComponent = spec.firstWindowComponent;
+  description.components = spec.components;
   if (!spec.firstWindow.empty() && spec.firstWindowComponent.empty() && spec.firstWindowRecorded)
     description.elements.push_back({spec.firstWindow, u"C:\\Src\\" + spec.firstWindow + u".kwf", kWindowElementKind});
   description.analysisPath = spec.analysisPath;

@@ -11,6 +11,7 @@
 
 #include "tools/fixturekit/ClassBlockWriter.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
+#include "tools/fixturekit/DescriptionWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "tools/fixturekit/TextTableWriter.h"
 
@@ -61,6 +62,7 @@ struct ApplicationSpec {
   // one, the description records the window unless told not to.
   std::u16string firstWindowComponent = {};
   bool firstWindowRecorded = true;
+  std::vector<DescriptionComponentSpec> components = {};  // the description's component descriptions
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

@@ -215,11 +215,14 @@ std::optional<int32_t> CRunProject::InitResult() const noexcept {
 std::u16string CRunProject::FirstWindow() const {
   CProjectDescription* description = m && m->project ? m->project->pDescription() : nullptr;
   if (!description) return {};
-  // A window of a component is named with the component before a dot.
+  // A window of a component is named with the component before a dot: the
+  // one the description gives, else the one whose description holds it.
   std::u16string component;
   std::u16string window = description->FirstWindowName(&component);
-  if (window.empty() || component.empty()) return window;
-  return component + u"." + window;
+  if (window.empty()) return window;
+  if (component.empty() && window.find(u'.') == std::u16string::npos)
+    component = description->ComponentHolding(window);
+  return component.empty() ? window : component + u"." + window;
 }
 
 void CRunProject::StopMainContext() noexcept {

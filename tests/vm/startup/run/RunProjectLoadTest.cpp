@@ -130,6 +130,7 @@ TEST_F(RunProjectLoad, TheFirstWindowIsRecordedOrNamedWithItsComponent) {
       {"no record of it", u"FEN_Gone", u"", false, u""},
       {"none", u"", u"", true, u""},
       {"a component's", u"FEN_Shop", u"Shop", false, u"Shop.FEN_Shop"},
+      {"recorded by a component", u"FEN_Part", u"", false, u"Shop.FEN_Part"},
   };
   CNoComponents components;
   for (const auto& c : cases) {
@@ -137,6 +138,10 @@ TEST_F(RunProjectLoad, TheFirstWindowIsRecordedOrNamedWithItsComponent) {
     fixture::ApplicationSpec spec{u"Demo", c.window, {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}};
     spec.firstWindowComponent = c.component;
     spec.firstWindowRecorded = c.recorded;
+    fixture::DescriptionComponentSpec shop;
+    shop.name = u"Shop";
+    shop.elements.push_back({u"FEN_Part", u"C:\\Src\\FEN_Part.kwf", 2});
+    spec.components.push_back(shop);
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
     ASSERT_FALSE(bytes.empty()) << written;
