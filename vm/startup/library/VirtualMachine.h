@@ -193,7 +193,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // machine's error set.
   void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
   bool bOpenFirstWindow(uint32_t mode) noexcept;
+  // Opens the first window, then, while code asked during the opening for
+  // another one, that one in its place.
   bool bRunFirstWindow(uint32_t mode) noexcept;
+  // The control library opens the first window in the main context.
+  bool bFirstWindow() noexcept;
+  // Code running in the main thread asks for that window as the first
+  // window, opened once the current opening is over.
+  void ReopenFirstWindow(const char16_t* window) noexcept;
   bool bCloseProject(bool firstWindowResult) noexcept;
   // The project close: stores the end value at the exit-value destination.
   bool bProjectClose() noexcept;

@@ -21,10 +21,17 @@ void EndFromInterpreter(uint32_t exitValue) noexcept {
   if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, exitValue == kEndWithRestart);
 }
 
+// The end of the application that running code asks for, with its value
+// and message.
+void EndApplicationFromInterpreter(uint32_t code, const char16_t* text) noexcept {
+  if (CVM* vm = CVM::pGet()) vm->EndProgram(text, code, false);
+}
+
 }  // namespace
 
 void InstallEndRequest() noexcept {
   SInterpreterHooks& hooks = InterpreterHooks();
+  hooks.EndApplication = EndApplicationFromInterpreter;
   if (hooks.EndProgram == EndFromInterpreter) return;
   gpfnPreviousEnd = hooks.EndProgram;
   hooks.EndProgram = EndFromInterpreter;

@@ -75,7 +75,14 @@ EOpening OpeningOf(uint32_t mode) noexcept {
   }
 }
 
+// The interpreter's request for another first window.
+void ReopenFromInterpreter(const char16_t* window) noexcept {
+  if (CVM* vm = CVM::pGet()) vm->ReopenFirstWindow(window);
+}
+
 }  // namespace
+
+void InstallFirstWindowReopen() noexcept { InterpreterHooks().ReopenFirstWindow = ReopenFromInterpreter; }
 
 bool CVM::bRunApplication(const char16_t* name, ICommandLine* commandLine, uint32_t* result) noexcept {
   SRunRoad& run = Run();
@@ -246,22 +253,45 @@ bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
   }
   if (!bInitControlLibrary()) return false;
   if (opening == EOpening::kModeTold) m_application->SetHostInteger(run.firstWindowMode);
+  return bFirstWindow();
+}
+
+bool CVM::bFirstWindow() noexcept {
   // The main context asks the control library for the window; a handler
   // that its code left pending runs right after.
   CExecContext* context = pGetCurrentExecContext(nullptr);
   if (!context) return true;
-  const bool opened = context->bOpenFirstWindow(run.firstWindow.c_str(), 0, &Error());
+  const bool opened = context->bOpenFirstWindow(Run().firstWindow.c_str(), 0, &Error());
   context->bRunPendingException();
   return opened;
 }
 
 bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
+  SRunRoad& run = Run();
   if (bEnding) return true;
-  if (!bOpenFirstWindow(mode)) {
-    ShowFatalError();
-    return false;
+  bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
+  while (opened && run.reopenFirstWindow) {
+    run.reopenFirstWindow = false;
+    opened = bInitControlLibrary();
+    if (!opened) break;
+    if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
+      context->m_nState = kStateRunning;
+      context->m_bRun = true;
+    }
+    opened = bFirstWindow();
   }
-  return true;
+  if (!opened) ShowFatalError();
+  return opened;
+}
+
+void CVM::ReopenFirstWindow(const char16_t* window) noexcept {
+  SRunRoad& run = Run();
+  try {
+    run.firstWindow = window ? window : u"";
+  } catch (...) {
+    return;  // the window asked for cannot be kept: nothing is reopened
+  }
+  run.reopenFirstWindow = true;
 }
 
 bool CVM::bCloseProject(bool firstWindowResult) noexcept {

@@ -48,6 +48,7 @@ void CVM::Terminate() noexcept {
   // The next run's first window is its own project's.
   run.firstWindow.clear();
   run.firstWindowMode = 0;
+  run.reopenFirstWindow = false;
   CloseTraceSink(run.recorder);
   bProjectOpen = false;
 }

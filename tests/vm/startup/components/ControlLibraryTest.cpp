@@ -23,6 +23,7 @@
 #include "platform/ui/Input.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -133,6 +134,26 @@ TEST_F(ControlLibrary, TheCloseAndTheEndRequestTellTheApplicationAndGiveItBack) 
   m_vm->EndProgram(u"bye", 4, false);
   EXPECT_EQ(nReferences(application), 2u);
   EXPECT_EQ(m_vm->pApplication(), application) << "the application stays until the teardown";
+}
+
+// Code that asks, while the first window opens, for another window in its
+// place has the machine open that one, through the control library, after
+// the opening; the request needs no main context to be made.
+TEST_F(ControlLibrary, AWindowAskedForDuringTheOpeningIsOpenedInItsPlace) {
+  CVM::Publish(m_vm.get());
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  CExecContext context;
+  context.RestartWithWindow(u"FEN_Next");
+  EXPECT_TRUE(m_vm->Run().reopenFirstWindow);
+  EXPECT_EQ(m_vm->Run().firstWindow, u"FEN_Next");
+  EXPECT_EQ(m_vm->pApplication(), nullptr);
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal));
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow) << "opened once";
+  EXPECT_NE(m_vm->pApplication(), nullptr) << "the control library opens it";
+  m_vm->Terminate();
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+  CVM::Publish(nullptr);
 }
 
 TEST_F(ControlLibrary, TheWindowPartIsHeldUntilTheRunsEnd) {

@@ -10,6 +10,8 @@
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -154,6 +156,34 @@ TEST_F(RunProjectLoad, TheFirstWindowIsRecordedOrNamedWithItsComponent) {
     ASSERT_TRUE(run.bLoad({{nullptr, u"\\App.kvl", 0}}, u"Demo", error)) << error.nCode;
     EXPECT_EQ(run.FirstWindow(), c.opened);
   }
+}
+
+// Code that asks for another first window stops the main context where it
+// is, so that the machine can open that window in its place; code that
+// ends the application stops it for good.
+TEST_F(RunProjectLoad, ARequestForAnotherFirstWindowOrForTheEndStopsTheMainContext) {
+  CNoComponents components;
+  CRunProject run;
+  int stackMark = 0;
+  ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+  ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+  CExecContext* main = run.pMainContext();
+  ASSERT_EQ(main->m_nState, kStateRunning);
+  const char16_t* asked = nullptr;
+  static const char16_t** gAsked = nullptr;
+  gAsked = &asked;
+  auto* const previous = InterpreterHooks().ReopenFirstWindow;
+  InterpreterHooks().ReopenFirstWindow = [](const char16_t* window) noexcept { *gAsked = window; };
+  main->RestartWithWindow(u"FEN_Next");
+  InterpreterHooks().ReopenFirstWindow = previous;
+  EXPECT_EQ(std::u16string(asked ? asked : u""), u"FEN_Next");
+  EXPECT_EQ(main->m_nState, kStateRestart);
+  EXPECT_FALSE(main->m_bRun.load());
+  auto* const previousEnd = InterpreterHooks().EndApplication;
+  InterpreterHooks().EndApplication = nullptr;
+  main->EndApplication(3, u"bye");
+  InterpreterHooks().EndApplication = previousEnd;
+  EXPECT_EQ(main->m_nState, kStateStopped) << "an end stops it for good";
 }
 
 }  // namespace

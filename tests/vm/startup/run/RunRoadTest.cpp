@@ -15,6 +15,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
@@ -120,6 +121,21 @@ TEST_F(RunRoadTest, TheInterpretersEndIsTheMachinesEndRequest) {
   EXPECT_TRUE(vm.bEnding);
   EXPECT_TRUE(vm.bRestartRequested);
   EXPECT_TRUE(bProgramEnded());
+  CVM::Publish(nullptr);
+  ResetProgramEnd();
+}
+
+// Running code that ends the application hands its value and message to
+// the machine's end request, without a restart.
+TEST_F(RunRoadTest, TheApplicationsEndAskedByCodeIsTheMachinesEndRequest) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  CExecContext context;
+  context.EndApplication(9, u"bye");
+  EXPECT_TRUE(vm.bEnding);
+  EXPECT_EQ(vm.nEndValue, 9u);
+  EXPECT_EQ(vm.endMessage, u"bye");
+  EXPECT_FALSE(vm.bRestartRequested);
   CVM::Publish(nullptr);
   ResetProgramEnd();
 }
