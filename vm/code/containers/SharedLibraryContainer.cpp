@@ -119,12 +119,19 @@ CSharedLibraryContainer* CContainerList::pOpenLibraryStream(IXStream* stream, CX
     return nullptr;
   }
   if (!c->bOpenOnStream(stream)) {
+    // The container's own reference to the stream goes with it; the
+    // caller's stays the caller's.
     ReportOpenFailure(error, *c, u"", u"Chargement de la KVL par stream", true);
-    stream->Release();
     delete c;
     return nullptr;
   }
   return pAdopt(c);
+}
+
+CSharedLibraryContainer* CContainerList::pShare(CSharedLibraryContainer* container) noexcept {
+  if (std::find(m_containers.begin(), m_containers.end(), container) == m_containers.end()) return nullptr;
+  ++container->m_useCount;
+  return container;
 }
 
 void CContainerList::ReleaseLibrary(CSharedLibraryContainer* container) noexcept {

@@ -1,7 +1,7 @@
 // The launcher's first exports: the hand-over of the library list (which
 // makes the component manager), the application's data folder and the
-// numbered parameters that concern the component manager and the machine's
-// services.
+// numbered parameters that concern the component manager, the machine's
+// services and the application's container handed as a stream.
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +23,7 @@ enum : uint32_t {
   kParamManagerProductName = 1010,
   kParamManagerVersionText = 1011,
   kParamEndProject = 1012,
+  kParamContainerStream = 1013,
   kParamBuildTag = 1014,
   kParamEmbeddedErrorHandling = 1015,
   kParamConfigurationMask = 1016,
@@ -96,6 +97,10 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
         vm->EndComponentManager(false);
       }
       return 1;
+    case kParamContainerStream:
+      if (vm && vm->bAddContainerStream(reinterpret_cast<IXStream*>(value))) return 1;
+      if (vm) vm->ShowFatalError();
+      return 0;
     case kParamBuildTag:
       return value == kBuildTagQuery ? reinterpret_cast<uintptr_t>(kBuildTag) : 0;
     case kParamEmbeddedErrorHandling:

@@ -35,6 +35,7 @@ class CRefString;
 class CRecorder;
 struct SDumpErrorRecord;
 class CXError;
+class IXStream;
 struct SExceptionRecord;
 struct SRunRoad;
 class IApplicationCompanion;
@@ -213,6 +214,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // Opens the library container at that position of the file and adds it
   // to the project's containers (KS_DonneKVL_W).
   bool bAddContainer(const char16_t* path, uint64_t position) noexcept;
+  // The launcher's container read from its stream (the caller keeps its
+  // reference), handed over like one opened by path.
+  bool bAddContainerStream(IXStream* stream) noexcept;
   // Reports a processor exception met on the run road and ends the process
   // with a non-zero code.
   [[noreturn]] void EndAfterProcessorException(const SExceptionRecord& exception) noexcept;

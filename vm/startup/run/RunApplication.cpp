@@ -327,6 +327,18 @@ void CVM::ShowEndMessage(const std::u16string& text) noexcept {
   platform::ShowMessageBox(0, text, title, platform::kMessageBoxIconError);
 }
 
+bool CVM::bAddContainerStream(IXStream* stream) noexcept {
+  CSharedLibraryContainer* container = VmContainerList().pOpenLibraryStream(stream, Error());
+  if (!container) return false;
+  try {
+    Run().containers.push_back({container, u"", 0});
+  } catch (...) {
+    VmContainerList().ReleaseLibrary(container);
+    return false;
+  }
+  return true;
+}
+
 bool CVM::bAddContainer(const char16_t* path, uint64_t position) noexcept {
   SRunRoad& run = Run();
   SOpenRequest request;

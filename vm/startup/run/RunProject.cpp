@@ -42,6 +42,17 @@ CProjectLibrary* pLibraryWithDescription(CProject& project, const std::u16string
   return nullptr;
 }
 
+// A use of the handed container for the project: opened again by its path,
+// or, for one read from a stream, shared.
+CSharedLibraryContainer* pProjectUse(const SHandedContainer& handed, CXError& error) noexcept {
+  if (handed.path.empty()) return VmContainerList().pShare(handed.container);
+  SOpenRequest request;
+  request.path = handed.path.c_str();
+  request.position = handed.position;
+  request.flags = kvl::kOpenUseArena;
+  return VmContainerList().pOpenLibraryFile(request, nullptr, error, 0);
+}
+
 // Gives the context a link of its own to the project object.
 bool bLinkContext(CExecContext& context, IProjectObject& project) noexcept {
   SProjectLink* link = pNewProjectLink(&project);
@@ -165,11 +176,7 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
     // Each handed container becomes a library of the project, with a use
     // of its own.
     for (const SHandedContainer& handed : containers) {
-      SOpenRequest request;
-      request.path = handed.path.c_str();
-      request.position = handed.position;
-      request.flags = kvl::kOpenUseArena;
-      CSharedLibraryContainer* container = VmContainerList().pOpenLibraryFile(request, nullptr, error, 0);
+      CSharedLibraryContainer* container = pProjectUse(handed, error);
       if (!container) return false;
       project.nAddLibrary(container, &project.OwnLink(), kLibraryFromFile);
       if (!bReadLibraryListOf(project.Declarations(), *container, nullptr)) {
