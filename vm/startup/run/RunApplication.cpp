@@ -272,6 +272,7 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
   while (opened && run.reopenFirstWindow) {
     run.reopenFirstWindow = false;
+    run.firstWindow = std::move(run.reopenWindow);
     opened = bInitControlLibrary();
     if (!opened) break;
     if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
@@ -287,7 +288,8 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
 void CVM::ReopenFirstWindow(const char16_t* window) noexcept {
   SRunRoad& run = Run();
   try {
-    run.firstWindow = window ? window : u"";
+    // The opening under way still reads the name it was given.
+    run.reopenWindow = window ? window : u"";
   } catch (...) {
     return;  // the window asked for cannot be kept: nothing is reopened
   }

@@ -63,8 +63,10 @@ struct SRunRoad {
   uint32_t runDepth = 0;
   std::u16string firstWindow;
   uint32_t firstWindowMode = 0;
-  // Code asked, while a first window opened, for another one in its place.
+  // Code asked, while a first window opened, for another one in its place:
+  // that window's name, kept apart from the name being opened.
   bool reopenFirstWindow = false;
+  std::u16string reopenWindow;
   std::vector<SHandedContainer> containers;
   // The launcher's external-library block (kept for the project) and the
   // folder of those libraries.

@@ -49,6 +49,7 @@ void CVM::Terminate() noexcept {
   run.firstWindow.clear();
   run.firstWindowMode = 0;
   run.reopenFirstWindow = false;
+  run.reopenWindow.clear();
   CloseTraceSink(run.recorder);
   bProjectOpen = false;
 }

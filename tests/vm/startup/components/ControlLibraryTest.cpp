@@ -138,18 +138,21 @@ TEST_F(ControlLibrary, TheCloseAndTheEndRequestTellTheApplicationAndGiveItBack) 
 
 // Code that asks, while the first window opens, for another window in its
 // place has the machine open that one, through the control library, after
-// the opening; the request needs no main context to be made.
+// the opening; the request needs no main context to be made, and the name
+// the opening under way reads stays as it was.
 TEST_F(ControlLibrary, AWindowAskedForDuringTheOpeningIsOpenedInItsPlace) {
   CVM::Publish(m_vm.get());
   m_vm->Run().firstWindow = u"FEN_Main";
   m_vm->Run().firstWindowMode = kOpenNormal;
+  const char16_t* opening = m_vm->Run().firstWindow.c_str();
   CExecContext context;
-  context.RestartWithWindow(u"FEN_Next");
+  context.RestartWithWindow(u"FEN_NextWindowAskedByTheCode");
   EXPECT_TRUE(m_vm->Run().reopenFirstWindow);
-  EXPECT_EQ(m_vm->Run().firstWindow, u"FEN_Next");
+  EXPECT_EQ(std::u16string(opening), u"FEN_Main") << "the opening's name is still readable";
   EXPECT_EQ(m_vm->pApplication(), nullptr);
   EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal));
   EXPECT_FALSE(m_vm->Run().reopenFirstWindow) << "opened once";
+  EXPECT_EQ(m_vm->Run().firstWindow, u"FEN_NextWindowAskedByTheCode");
   EXPECT_NE(m_vm->pApplication(), nullptr) << "the control library opens it";
   m_vm->Terminate();
   EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
