@@ -114,11 +114,8 @@ CSharedLibraryContainer* CContainerList::pOpenEmbeddedComponent(const SOpenReque
 
 CSharedLibraryContainer* CContainerList::pOpenLibraryStream(IXStream* stream, CXError& error) noexcept {
   auto* c = new (std::nothrow) CSharedLibraryContainer(0, false);
-  if (!c || !stream) {
-    delete c;
-    return nullptr;
-  }
-  if (!c->bOpenOnStream(stream)) {
+  if (!c) return nullptr;
+  if (!c->bOpenOnStream(stream)) {  // no stream is a stream that cannot be read
     // The container's own reference to the stream goes with it; the
     // caller's stays the caller's.
     ReportOpenFailure(error, *c, u"", u"Chargement de la KVL par stream", true);

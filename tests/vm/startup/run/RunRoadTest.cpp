@@ -310,6 +310,11 @@ TEST_F(RunRoadTest, AContainerHandedAsAStreamRunsAndTheLauncherKeepsItsStream) {
     return platform::kMessageBoxResultOk;
   };
   const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({count, &boxes});
+  EXPECT_EQ(KS_SetParam(1013, 0), 0u) << "no stream";
+  EXPECT_EQ(boxes, 1u);
+  EXPECT_EQ(vm.Error().nCode, 1029u);
+  boxes = 0;
+  vm.Error().Reset();
   auto* refused = new CMemoryStream;
   ASSERT_TRUE(refused->bAttach(damaged.data(), uint32_t(damaged.size())));
   EXPECT_EQ(KS_SetParam(1013, reinterpret_cast<uintptr_t>(refused)), 0u);
