@@ -125,6 +125,9 @@ class CComponentManager final : public IComponentManager {
   void SetManagedRuntimeVersions(int32_t project, int32_t forced) noexcept;
   void SetVmFlags(uintptr_t flags) noexcept { m_vmFlags = flags; }
   void SetProductName(std::u16string name) { m_productName = std::move(name); }
+  // The version text the launcher gives ("20.0" until then).
+  void SetVersionText(std::u16string text) { m_versionText = std::move(text); }
+  const std::u16string& VersionText() const noexcept { return m_versionText; }
   // The owner's end of the manager, which operation 20 asks for instead of
   // deleting the manager itself.
   void SetOwnerEnd(void (*pfnEnd)(void* owner) noexcept, void* owner) noexcept {
