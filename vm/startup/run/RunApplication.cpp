@@ -270,7 +270,8 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   if (bEnding) return true;
   bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
-  while (opened && run.reopenFirstWindow) {
+  // An end asked for meanwhile wins over the window asked for.
+  while (opened && run.reopenFirstWindow && !bEnding) {
     run.reopenFirstWindow = false;
     run.firstWindow = std::move(run.reopenWindow);
     opened = bInitControlLibrary();
