@@ -47,6 +47,14 @@ void RunOnComObject(SBuiltinCall& call, CComponentBase* library, const CComObjec
   MarkNonFatal(library);
 }
 
+// The method's result holds the object, which gives its own count to it;
+// without an object it is the null object.
+void PutMethodResult(SAccessRecord* access, CComObjectInstance* object) noexcept {
+  IObjectBase* result = object;
+  access->pContext->SetAccessValue(access, &result, kTypeTypeValue);
+  if (object) object->Release();
+}
+
 }  // namespace
 
 void CreateComObject(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -77,3 +85,11 @@ void CallComObjectDescribedMethod(SBuiltinCall* call, CComponentBase* library, v
   }
   RunOnComObject(*call, library, object, description, &CallComObjectProcedure);
 }
+
+void QueryComObjectInterface(void* pObject, void** arguments, SAccessRecord* access, CXError* error) {
+  const CComObjectInstance* object = CComObjectInstance::pFromObject(static_cast<IObjectBase*>(pObject));
+  PutMethodResult(access, pQueryComInterface(object, pszOrEmpty(pTextArgument(arguments, 0)), error));
+  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
+}
+
+void NullComObjectInterface(void*, void**, SAccessRecord* access, CXError*) { PutMethodResult(access, nullptr); }

@@ -42,6 +42,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {221, "v:[111]i*", &CallComObjectMethodByNumber},
     {221, "v:[111][111]*", &CallComObjectDescribedMethod},
     {238, "[32]:t", &CreateAutomationObjectOfClass},
+    {238, "[111]:[111]t", nullptr, &QueryComObjectInterface},
+    {238, "[111]:[111][111]", nullptr, &NullComObjectInterface},
 };
 
 }  // namespace
