@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "vm/Source/ObjectHolder.h"
+#include "vm/code/codeinstances/NameCache.h"
 
 class CCodeEntry;
 class CCodeStore;
@@ -50,7 +51,7 @@ struct SProcedureLookup {
   SObjectHolder self{};
 };
 
-// Names found before by a context, by (scope, owner, name) folded. An
+// Methods found before by a context, by (scope, class, name) folded. An
 // entry keeps the identifiers of the code it found, so that a hit is
 // checked against the scope before it is used: code taken out of the
 // scope since is searched again.

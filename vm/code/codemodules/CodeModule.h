@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/code/codeinstances/NameCache.h"
 #include "vm/code/codestore/KeptAddresses.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -96,6 +97,8 @@ class CCodeModule {
   // debugger's code replacement moves it onto the new code.
   CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance; }
   void SetRunningInstance(CCodeInstance* pInstance) noexcept { m_pRunningInstance = pInstance; }
+  // The names its code resolved by text; gone with the module.
+  CNameCache& ResolvedNames() noexcept { return m_resolvedNames; }
 
   // Loads the block of nSize bytes (which must stay alive and writable while
   // the module lives; kinds 1 and 2 hand over a malloc'd block). False with the error filled; the module then keeps
@@ -242,6 +245,7 @@ class CCodeModule {
   std::atomic<int32_t> m_nParkedRefs{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
   CCodeInstance* m_pRunningInstance = nullptr;
+  CNameCache m_resolvedNames;
   uint16_t m_nVersion = 0;
   SStringMode m_mode;
   uint8_t* m_pBlock = nullptr;
