@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/component/ApplicationCompanion.h"
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
 #include "platform/Synchronization.h"
@@ -274,6 +275,46 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   // No thread channel can be made: no thread record for a foreign thread.
   EXPECT_EQ(Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT")(attached.p(), 2), 19u);
   term(attached.p());
+}
+
+// The host's window goes to the control library's application object; a
+// database context is kept by the host while the engine is not delivered.
+// Without the control library both calls answer 1 with its load error.
+TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
+  Load();
+  std::filesystem::create_directories(root_ / "Empty");
+  const std::u16string empty = u"\\Empty";
+  const struct {
+    const char16_t* folder;  // null: the machine's own
+    uint32_t setParent;
+    uint32_t setContext;
+  } cases[] = {{nullptr, 0, 0}, {empty.c_str(), 1, 1}};
+  using SetFn = uint32_t (*)(void*, void*);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder ? "no control library" : "the machine's folder");
+    SHostHandle host(16);
+    uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+    WritePointer(start, kInitWideFolder, c.folder);
+    ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(host.p(), start), 0u);
+    int window = 0;
+    EXPECT_EQ(Export<SetFn>("nKSESetParent")(host.p(), &window), c.setParent);
+    EXPECT_EQ(host.nError() > 0, c.setParent != 0);
+    void* application = nullptr;
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(Export<GetFn>("nKSEGetIEXE")(host.p(), &application), 0u);
+    if (c.setParent == 0) {
+      ASSERT_NE(application, nullptr);
+      EXPECT_EQ(static_cast<IApplicationCompanion*>(application)->nGetHostWindow(), reinterpret_cast<uintptr_t>(&window));
+    } else {
+      EXPECT_EQ(application, nullptr);
+    }
+    int databaseContext = 0;
+    EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), &databaseContext), c.setContext);
+    // The engine's absence (or the control library's) is in the block.
+    EXPECT_GT(host.nError(), 0);
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(Export<HandleFn>("KSETerm")(host.p()), 0u);
+  }
 }
 
 // Shared memory holding the given bytes, gone with the object.
