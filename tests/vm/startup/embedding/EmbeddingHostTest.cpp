@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/component/ApplicationCompanion.h"
+#include "common/values/CTypedValue.h"
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
 #include "platform/Synchronization.h"
@@ -467,6 +468,27 @@ TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   // Only a text may come without data: a number needs its bytes.
   EXPECT_EQ(pushEx(host.p(), nullptr, 0, kKindInt32), 8u);
   EXPECT_EQ(pushEx(host.p(), bytes, 4, kKindBuffer), 0u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+// A whole typed value is pushed as the value it holds.
+TEST_F(EmbeddingHost, ATypedValueIsPushedAsTheValueItHolds) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto push = Export<PushFn>("nKSEEmpile");
+  CTypedValue forty;
+  forty.SetInt32(40);
+  const int32_t two = 2;
+  EXPECT_EQ(push(host.p(), nullptr, kKindRaw31), 8u);  // no value given
+  ASSERT_EQ(push(host.p(), u"Add", kKindWideText), 0u);
+  ASSERT_EQ(push(host.p(), &forty, kKindRaw31), 0u);
+  ASSERT_EQ(push(host.p(), &two, kKindInt32), 0u);
+  ASSERT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 42);
+  EXPECT_EQ(host.nError(), 0);
   Export<HandleFn>("KSETerm")(host.p());
 }
 
