@@ -471,6 +471,80 @@ TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+// Hosts on two threads, each with a thread channel of its own handle, push
+// and call at once: each call runs in its thread's own context and each
+// handle receives its own result. The binding ends with a negative option.
+TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  const auto bind = Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT");
+  const auto initEx = Export<InitExFn>("nKSEInitEx");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto call = Export<CallFn>("nKSEAppelle");
+  const auto get = Export<GetFn>("nKSEGetVM");
+  const auto term = Export<HandleFn>("KSETerm");
+  struct SThreadHost {
+    int32_t a;
+    std::unique_ptr<SHostHandle> handle = std::make_unique<SHostHandle>(16);
+    void* context = nullptr;
+    std::vector<int64_t> sums;
+    std::vector<uint32_t> answers;
+  };
+  SThreadHost hosts[2] = {{100}, {200}};
+  std::vector<std::thread> threads;
+  for (SThreadHost& h : hosts) {
+    threads.emplace_back([&, pHost = &h] {
+      void* handle = pHost->handle->p();
+      uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+      attach[kInitFlags] = kInitAttach;
+      pHost->answers.push_back(initEx(handle, attach));
+      pHost->answers.push_back(bind(handle, 1));
+      pHost->answers.push_back(bind(handle, 1));  // bound already
+      pHost->answers.push_back(get(handle, &pHost->context));
+      for (int32_t i = 0; i < 20; ++i) {
+        const int32_t b = i;
+        push(handle, u"Add", kKindWideText);
+        push(handle, &pHost->a, kKindInt32);
+        push(handle, &b, kKindInt32);
+        if (call(handle, 0, 0, 0, 3) == 0) pHost->sums.push_back(pHost->handle->nValue64(0) - pHost->a);
+      }
+      pHost->answers.push_back(bind(handle, -1));
+      pHost->answers.push_back(bind(handle, -1));  // no thread channel any more
+      pHost->answers.push_back(term(handle));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const SThreadHost& h : hosts) {
+    EXPECT_EQ(h.answers, (std::vector<uint32_t>{0, 0, 19, 0, 0, 19, 0}));
+    ASSERT_EQ(h.sums.size(), 20u);
+    for (int64_t i = 0; i < 20; ++i) EXPECT_EQ(h.sums[size_t(i)], i);
+    EXPECT_NE(h.context, nullptr);
+    EXPECT_NE(h.context, main);
+  }
+  EXPECT_NE(hosts[0].context, hosts[1].context);
+  // A handle without a channel is bound with one of its own, which goes
+  // with the binding; an unknown option binds nothing.
+  SHostHandle alone(16);
+  EXPECT_EQ(bind(alone.p(), 2), 19u);
+  EXPECT_EQ(bind(alone.p(), 1), 0u);
+  EXPECT_NE(pChannelOf(alone.p()), nullptr);
+  EXPECT_EQ(bind(alone.p(), -1), 0u);
+  EXPECT_EQ(pChannelOf(alone.p()), nullptr);
+  // The machine still answers the first host.
+  push(host.p(), u"Add", kKindWideText);
+  const int32_t one = 1;
+  push(host.p(), &one, kKindInt32);
+  push(host.p(), &one, kKindInt32);
+  EXPECT_EQ(call(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 2);
+  term(host.p());
+}
+
 // A whole typed value is pushed as the value it holds.
 TEST_F(EmbeddingHost, ATypedValueIsPushedAsTheValueItHolds) {
   Load();
