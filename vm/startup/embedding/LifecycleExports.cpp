@@ -172,7 +172,7 @@ KP_EXPORT uint32_t nKSEOPMT(void* handle, int32_t option) noexcept {
   // Under the API's lock, as the end of a handle: no call on the channel
   // runs while it is bound or unbound.
   std::lock_guard<std::recursive_mutex> guard(ApiState().lock);
-  if (option < 0) return nUnbindThreadChannel(*vm, handle);
+  if (option < 0) return nUnbindThreadChannel(handle);
   if (option & 1) return nBindThreadChannel(*vm, handle);
   return kApiThreadRefused;
 }

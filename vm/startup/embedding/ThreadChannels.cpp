@@ -83,7 +83,7 @@ uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept {
   return kApiOk;
 }
 
-uint32_t nUnbindThreadChannel(CVM&, void* handle) noexcept {
+uint32_t nUnbindThreadChannel(void* handle) noexcept {
   SChannel* channel = pLiveChannelOf(handle);
   if (!channel || !(channel->flags & kChannelThread)) return kApiThreadRefused;
   channel->ClearHostResults();
@@ -98,6 +98,9 @@ uint32_t nUnbindThreadChannel(CVM&, void* handle) noexcept {
 
 void ReleaseThreadBinding(SChannel& channel) noexcept {
   if (!(channel.flags & kChannelThread)) return;
+  // A machine that ended meanwhile took the record with it.
+  CVM* vm = CVM::pGet();
+  const bool recordHeld = vm && vm->nThreadRecordUses(kHostChannelThreadSlot, channel.handle) > 0;
   CExecContext* context = channel.threadContext;
   if (channel.contextOverride == context) {
     context->Release();
@@ -106,9 +109,9 @@ void ReleaseThreadBinding(SChannel& channel) noexcept {
   // A reference the host still holds keeps the context, without its host.
   context->m_pCodeHost = nullptr;
   delete channel.threadCodeHost;
-  channel.threadRecord->m_pCurrentContext = nullptr;
+  if (recordHeld) channel.threadRecord->m_pCurrentContext = nullptr;
   context->Release();
-  if (CVM* vm = CVM::pGet()) vm->bReleaseThreadRecord(channel.threadRecord);
+  if (recordHeld) vm->bReleaseThreadRecord(channel.threadRecord);
   channel.threadRecord = nullptr;
   channel.threadContext = nullptr;
   channel.threadCodeHost = nullptr;

@@ -21,7 +21,7 @@ uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept;
 // Ends the thread binding of the handle's channel: the context, the record
 // and the thread flag go, and a channel made by the binding is freed. 19
 // when the handle has no thread channel.
-uint32_t nUnbindThreadChannel(CVM& vm, void* handle) noexcept;
+uint32_t nUnbindThreadChannel(void* handle) noexcept;
 // What a channel's thread binding holds, released (the channel's end).
 void ReleaseThreadBinding(SChannel& channel) noexcept;
 

@@ -535,6 +535,11 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
   EXPECT_NE(pChannelOf(alone.p()), nullptr);
   EXPECT_EQ(bind(alone.p(), -1), 0u);
   EXPECT_EQ(pChannelOf(alone.p()), nullptr);
+  // The end of a bound handle ends its binding too.
+  SHostHandle ended(16);
+  EXPECT_EQ(bind(ended.p(), 1), 0u);
+  EXPECT_EQ(term(ended.p()), 0u);
+  EXPECT_EQ(pChannelOf(ended.p()), nullptr);
   // The machine still answers the first host.
   push(host.p(), u"Add", kKindWideText);
   const int32_t one = 1;
