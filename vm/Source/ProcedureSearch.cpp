@@ -168,7 +168,7 @@ bool bCachedIn(CNameCache& cache, SNameRequest& request, const CCodeStore* pScop
 
 CNameCache* CExecContext::pCodeElementNames() noexcept {
   CCodeModule* pModule = m_pCodeInstance && m_pCodeInstance->m_pBlock ? m_pCodeInstance->m_pBlock->pModule : nullptr;
-  return pModule ? &pModule->ResolvedNames() : nullptr;
+  return pModule ? pModule->pResolvedNames() : nullptr;
 }
 
 bool CExecContext::bFindWithCache(SProcedureLookup& lookup, CXError* pError) noexcept {

@@ -206,7 +206,8 @@ SNameRequest Resolved(const std::u16string& name, const std::u16string& owner, C
 TEST_F(ProcedureSearchTest, TheCodeElementsCacheIsAskedFirstAndTheContextsSharesOnlyByOption) {
   CCodeStore* pScope = h.context.pScopeFor(kScopeProject);
   CCodeModule* pElement = new CCodeModule(1, 0, 0x00010001);
-  CNameCache& element = pElement->ResolvedNames();
+  ASSERT_NE(pElement->pResolvedNames(), nullptr);
+  CNameCache& element = *pElement->pResolvedNames();
   h.Load("OP_RETURN\n", 600);
   h.block.pModule = pElement;
   h.context.m_pCodeInstance = h.code.get();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/code/codeinstances/NameCache.h"
 #include "vm/code/codestore/KeptAddresses.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -19,6 +18,7 @@ class CAttributeList;
 class CBlockCursor;
 class CCodeEntry;
 class CCodeInstance;
+class CNameCache;
 class CXError;
 class IValueTypeContext;
 
@@ -97,8 +97,9 @@ class CCodeModule {
   // debugger's code replacement moves it onto the new code.
   CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance; }
   void SetRunningInstance(CCodeInstance* pInstance) noexcept { m_pRunningInstance = pInstance; }
-  // The names its code resolved by text; gone with the module.
-  CNameCache& ResolvedNames() noexcept { return m_resolvedNames; }
+  // The names its code resolved by text, made on first use (null when out
+  // of memory); gone with the module.
+  CNameCache* pResolvedNames() noexcept;
 
   // Loads the block of nSize bytes (which must stay alive and writable while
   // the module lives; kinds 1 and 2 hand over a malloc'd block). False with the error filled; the module then keeps
@@ -245,7 +246,7 @@ class CCodeModule {
   std::atomic<int32_t> m_nParkedRefs{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
   CCodeInstance* m_pRunningInstance = nullptr;
-  CNameCache m_resolvedNames;
+  std::atomic<CNameCache*> m_pResolvedNames{nullptr};
   uint16_t m_nVersion = 0;
   SStringMode m_mode;
   uint8_t* m_pBlock = nullptr;
