@@ -139,6 +139,8 @@ void CProcedureNameCache::Add(CCodeStore* pScope, const std::u16string& key, con
   }
 }
 
+uint32_t nNameResolutionStamp() noexcept { return nCodeEntriesGone() + nCodeNameChanges(); }
+
 CCodeStore* CExecContext::pScopeFor(int32_t nScopeKind) noexcept {
   (void)nScopeKind;
   // The project's store serves every kind: the machine keeps no secondary
@@ -182,7 +184,7 @@ bool CExecContext::bFindWithCache(SProcedureLookup& lookup, CXError* pError) noe
     return false;
   }
   request.scope = uint32_t(lookup.nScopeKind);
-  request.nCodeStamp = nCodeEntriesGone();
+  request.nCodeStamp = nNameResolutionStamp();
   CNameCache* pElementNames = pCodeElementNames();
   if ((pElementNames && bCachedIn(*pElementNames, request, pScope)) || bCachedIn(m_ResolvedNames, request, pScope)) {
     lookup.pFound = static_cast<CCodeEntry*>(const_cast<void*>(request.foundItem));

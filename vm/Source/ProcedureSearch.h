@@ -75,6 +75,10 @@ class CProcedureNameCache {
   uint32_t m_nHits = 0;
 };
 
+// The stamp of a name resolution (SNameRequest::nCodeStamp): it changes
+// when code is destroyed or a store's names change.
+uint32_t nNameResolutionStamp() noexcept;
+
 // The key of a name under an owner in a cache: both folded, joined by a
 // character no name holds; a method mode other than plain adds its mark.
 // Empty when out of memory.

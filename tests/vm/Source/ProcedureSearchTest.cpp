@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProcedureSearch.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/code/codestore/CodeEntriesGone.h"
 #include "vm/types/classes/Instance.h"
 
 namespace {
@@ -190,6 +191,32 @@ TEST_F(ProcedureSearchTest, NamesFoundAreCachedAndCheckedAgainstTheStore) {
   EXPECT_EQ(h.context.m_NameCache.nHits(), 1u);
 }
 
+// A change of the store's names reaches names cached before it: a nearer
+// owner's procedure added, and the names of code kept only for its holders
+// withdrawn.
+TEST_F(ProcedureSearchTest, ACachedNameFollowsTheStoresNames) {
+  constexpr uint32_t kSoloOfA = 13;
+  CCodeStore& store = project.store;
+  const std::shared_ptr<CCodeSource> source = project.pEntry(kSolo)->source;
+  const struct {
+    const char* pszChange;
+    std::function<void()> change;
+    uint32_t nBefore;
+    uint32_t nAfter;
+  } cases[] = {
+      {"added", [&] { store.pNewEntry(kSoloOfA, 0, 0x00010001, u"Solo", u"WinA", source); }, kSolo, kSoloOfA},
+      {"withdrawn", [&] { store.WithdrawNamesOfBuffer(source->nBufferSlot); }, kSoloOfA, kNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszChange);
+    int32_t nError = 0;
+    EXPECT_EQ(nFind(u"Solo", u"WinA", &nError), c.nBefore);
+    c.change();
+    EXPECT_EQ(nFind(u"Solo", u"WinA", &nError), c.nAfter);
+    EXPECT_EQ(nError, c.nAfter == kNotFound ? 1027 : 0);
+  }
+}
+
 // A request for the name as the search would make it, found as pFound.
 SNameRequest Resolved(const std::u16string& name, const std::u16string& owner, CCodeEntry* pFound,
                       CCodeStore* pScope) {
@@ -199,7 +226,7 @@ SNameRequest Resolved(const std::u16string& name, const std::u16string& owner, C
   request.scope = kScopeProject;
   request.foundItem = pFound;
   request.foundLibrary = pScope;
-  request.nCodeStamp = nCodeEntriesGone();
+  request.nCodeStamp = nNameResolutionStamp();
   return request;
 }
 

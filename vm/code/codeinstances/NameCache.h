@@ -15,9 +15,9 @@ struct SNameRequest {
   uint32_t scope = 0;
   const void* foundItem = nullptr;  // null: nothing found
   const void* foundLibrary = nullptr;
-  // How much code had been destroyed when the search began
-  // (nCodeEntriesGone): what was found under another count may name freed
-  // code, so the cache drops it.
+  // The state of the code when the search began (the interpreter counts
+  // code destroyed and names changed): what was found under another stamp
+  // may name freed or other code, so the cache drops it.
   uint32_t nCodeStamp = 0;
 };
 
