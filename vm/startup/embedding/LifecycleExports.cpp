@@ -85,6 +85,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
 }
 
 void EndMachine(CVM* vm) noexcept {
+  EndThreadBindings();
   vm->Terminate();
   vm->EndComponentManager(true);
   CloseAllContainers();

@@ -46,6 +46,15 @@ SChannel* pNewThreadOnlyChannel(void* handle) noexcept {
   return channel;
 }
 
+// A live channel with a thread binding, or null.
+SChannel* pBoundChannel() noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::mutex> guard(state.channelsLock);
+  for (SChannel* channel : state.channels)
+    if (channel->flags & kChannelThread) return channel;
+  return nullptr;
+}
+
 void DropThreadOnlyChannel(void* handle) noexcept {
   bool attached = false;
   bEndChannel(handle, &attached);
@@ -116,6 +125,12 @@ void ReleaseThreadBinding(SChannel& channel) noexcept {
   channel.threadContext = nullptr;
   channel.threadCodeHost = nullptr;
   channel.flags &= ~uint32_t(kChannelThread);
+}
+
+void EndThreadBindings() noexcept {
+  // Under the API's lock no bound channel ends meanwhile.
+  std::lock_guard<std::recursive_mutex> guard(ApiState().lock);
+  while (SChannel* channel = pBoundChannel()) ReleaseThreadBinding(*channel);
 }
 
 }  // namespace embedding

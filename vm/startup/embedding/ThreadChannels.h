@@ -24,5 +24,8 @@ uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept;
 uint32_t nUnbindThreadChannel(void* handle) noexcept;
 // What a channel's thread binding holds, released (the channel's end).
 void ReleaseThreadBinding(SChannel& channel) noexcept;
+// Ends the thread binding of every channel: the machine's end, before its
+// project goes (a bound handle's calls then answer as an attached one's).
+void EndThreadBindings() noexcept;
 
 }  // namespace embedding

@@ -550,6 +550,28 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
   term(host.p());
 }
 
+// The machine's end ends the thread bindings: an attached handle bound on
+// its thread then calls nowhere, as an attached handle does.
+TEST_F(EmbeddingHost, AThreadChannelEndsWithTheMachine) {
+  Load();
+  SHostHandle host(16), attached(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto bind = Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto term = Export<HandleFn>("KSETerm");
+  uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  attach[kInitFlags] = kInitAttach;
+  ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(attached.p(), attach), 0u);
+  ASSERT_EQ(bind(attached.p(), 1), 0u);
+  EXPECT_EQ(term(host.p()), 0u);
+  EXPECT_EQ(push(attached.p(), u"Add", kKindWideText), 10u);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(attached.p(), 0, 0, 0, 1), 10u);
+  EXPECT_EQ(bind(attached.p(), -1), 19u);  // nothing bound any more
+  EXPECT_EQ(term(attached.p()), 0u);
+}
+
 // A whole typed value is pushed as the value it holds.
 TEST_F(EmbeddingHost, ATypedValueIsPushedAsTheValueItHolds) {
   Load();
