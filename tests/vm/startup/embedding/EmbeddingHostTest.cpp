@@ -489,13 +489,15 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
   const auto get = Export<GetFn>("nKSEGetVM");
   const auto term = Export<HandleFn>("KSETerm");
   struct SThreadHost {
-    int32_t a;
+    int32_t a = 0;
     std::unique_ptr<SHostHandle> handle = std::make_unique<SHostHandle>(16);
     void* context = nullptr;
     std::vector<int64_t> sums;
     std::vector<uint32_t> answers;
   };
-  SThreadHost hosts[2] = {{100}, {200}};
+  SThreadHost hosts[2];
+  hosts[0].a = 100;
+  hosts[1].a = 200;
   std::vector<std::thread> threads;
   for (SThreadHost& h : hosts) {
     threads.emplace_back([&, pHost = &h] {
