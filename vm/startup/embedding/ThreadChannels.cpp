@@ -55,6 +55,13 @@ SChannel* pBoundChannel() noexcept {
   return nullptr;
 }
 
+// Whether host text is being delivered on the channel: the delivery holds
+// the channel's override until it puts the previous one back.
+bool bDelivering(const SChannel& channel) noexcept {
+  std::lock_guard<std::mutex> guard(ApiState().channelsLock);
+  return channel.deliveries != 0;
+}
+
 void DropThreadOnlyChannel(void* handle) noexcept {
   bool attached = false;
   bEndChannel(handle, &attached);
@@ -94,7 +101,7 @@ uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept {
 
 uint32_t nUnbindThreadChannel(void* handle) noexcept {
   SChannel* channel = pLiveChannelOf(handle);
-  if (!channel || !(channel->flags & kChannelThread)) return kApiThreadRefused;
+  if (!channel || !(channel->flags & kChannelThread) || bDelivering(*channel)) return kApiThreadRefused;
   channel->ClearHostResults();
   ResetErrorBlock(handle);
   if (channel->flags & kChannelThreadOnly) {

@@ -20,7 +20,8 @@ inline constexpr uint32_t kHostChannelThreadSlot = 7;
 uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept;
 // Ends the thread binding of the handle's channel: the context, the record
 // and the thread flag go, and a channel made by the binding is freed. 19
-// when the handle has no thread channel.
+// when the handle has no thread channel, or while host text is delivered
+// on it (its end then ends the binding).
 uint32_t nUnbindThreadChannel(void* handle) noexcept;
 // What a channel's thread binding holds, released (the channel's end).
 void ReleaseThreadBinding(SChannel& channel) noexcept;
