@@ -92,6 +92,7 @@ struct SInterpreterHooks {
 };
 enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {
+  kOptionShareResolvedNames = 0x2,  // the context keeps the names its code resolves too
   kOptionForcedAssertionsOnly = 0x40,
   kOptionDebugCode = 0x100,
 };
