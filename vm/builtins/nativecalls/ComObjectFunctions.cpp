@@ -24,14 +24,6 @@ void PutResult(const SBuiltinCall& call, CComObjectInstance* object) noexcept {
   object->Release();
 }
 
-// The element of an object argument (passed as it is, dereferenced in
-// place), or null.
-IElement* pObjectArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
-  auto* slot = arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
-  if (!slot || slot->nDereference(0, call.pContext, nullptr) == 0) return nullptr;
-  return CVmTypeInstance::pElementOfSlot(*slot);
-}
-
 using ComObjectEntry = bool (*)(const SNativeCallHost& host, const CComObjectInstance* object,
                                 const CApiDescription* description, CTypedValue* out) noexcept;
 

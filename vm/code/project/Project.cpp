@@ -382,14 +382,17 @@ bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
   return true;
 }
 
+void CProject::TakeFolderOf(const std::u16string& path) {
+  if (!m_folder.empty()) return;
+  char16_t folder[kPathBuffer] = {};
+  char16_t file[kPathBuffer] = {};
+  SplitFolderAndFile(path.c_str(), folder, file);
+  m_folder = folder;
+  while (!m_folder.empty() && m_folder.back() == u'\\') m_folder.pop_back();
+}
+
 bool CProject::bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error) {
-  if (m_folder.empty()) {
-    char16_t folder[kPathBuffer] = {};
-    char16_t file[kPathBuffer] = {};
-    SplitFolderAndFile(path.c_str(), folder, file);
-    m_folder = folder;
-    while (!m_folder.empty() && m_folder.back() == u'\\') m_folder.pop_back();
-  }
+  TakeFolderOf(path);
   bool attached = false;
   CProjectLibrary* library = pOpenProjectLibrary(path, attached, error);
   return library && bLoadProjectFromLibrary(*library, language, error) && bLoadDeclaredComponents(error);

@@ -333,6 +333,9 @@ class CProject {
   // Loads the project from its first library file: opens it, loads the
   // project and the declared components.
   bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
+  // A project without a folder of its own takes the folder of the file it
+  // is loaded from: its location files and relative paths are read there.
+  void TakeFolderOf(const std::u16string& path);
   bool bStartProject(CXError& error);
   // (see ProjectAnalysis.cpp) The title goes into the name buffer: with
   // openAnalysis set and an analysis named, the text that kind chooses

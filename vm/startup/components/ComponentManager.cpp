@@ -398,11 +398,21 @@ void* CComponentManager::pclCreateObject(uint32_t classId, uint32_t componentNum
   return object;
 }
 
+CComponentRecord* CComponentManager::pLoadedRecord(uint32_t componentNumber, CXError* error) noexcept {
+  CComponentRecord* record = pRecord(int32_t(componentNumber), true, error);
+  return record && bEnsureLoaded(componentNumber, record, kLoadReports, true, error) ? record : nullptr;
+}
+
 platform::ModuleHandle CComponentManager::hGetModule(uint32_t componentNumber, CXError* error) noexcept {
   CallGuard call(*this);
-  CComponentRecord* record = pRecord(int32_t(componentNumber), true, error);
-  if (!record || !bEnsureLoaded(componentNumber, record, kLoadReports, true, error)) return nullptr;
-  return record->pModule();
+  const CComponentRecord* record = pLoadedRecord(componentNumber, error);
+  return record ? record->pModule() : nullptr;
+}
+
+CommandeComposanteFn CComponentManager::pGetComponentCommand(uint32_t componentNumber, CXError* error) noexcept {
+  CallGuard call(*this);
+  const CComponentRecord* record = pLoadedRecord(componentNumber, error);
+  return record && record->binding ? record->binding->command : nullptr;
 }
 
 platform::ModuleHandle CComponentManager::hGetLoadedModule(uint32_t componentNumber) noexcept {

@@ -5,6 +5,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/embedding/ThreadChannels.h"
 
 namespace embedding {
 
@@ -92,6 +93,7 @@ bool bEndChannel(void* handle, bool* attached) noexcept {
 }
 
 void FreeChannel(SChannel* channel) noexcept {
+  ReleaseThreadBinding(*channel);
   if (channel->contextOverride) channel->contextOverride->Release();
   delete channel;
 }

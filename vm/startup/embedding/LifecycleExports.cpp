@@ -10,6 +10,7 @@
 #include "common/component/ObjGate.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
+#include "vm/startup/embedding/ThreadChannels.h"
 #include "vm/startup/embedding/TranslatedTexts.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -84,6 +85,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
 }
 
 void EndMachine(CVM* vm) noexcept {
+  EndThreadBindings();
   vm->Terminate();
   vm->EndComponentManager(true);
   CloseAllContainers();
@@ -164,9 +166,14 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
 
 KP_EXPORT void KSEReprise(void* handle) noexcept { ResetErrorBlock(handle); }
 
-KP_EXPORT uint32_t nKSEOPMT(void*, int32_t) noexcept {
-  // A thread channel needs a thread record for the calling thread, which
-  // this machine does not make for threads that did not start through the
-  // language: no thread record, whatever the option.
+KP_EXPORT uint32_t nKSEOPMT(void* handle, int32_t option) noexcept {
+  CVM::InitLocks();
+  CVM* vm = CVM::pGet();
+  if (!vm) return kApiThreadRefused;
+  // Under the API's lock, as the end of a handle: no call on the channel
+  // runs while it is bound or unbound.
+  std::lock_guard<std::recursive_mutex> guard(ApiState().lock);
+  if (option < 0) return nUnbindThreadChannel(handle);
+  if (option & 1) return nBindThreadChannel(*vm, handle);
   return kApiThreadRefused;
 }

@@ -51,6 +51,7 @@ CVM::CVM(platform::ModuleHandle module) noexcept
       m_error(new (std::nothrow) CXError(VmModuleInfo()), ReleaseError),
       m_dictionary(new (std::nothrow) CLanguageDictionary), m_run(new (std::nothrow) SRunRoad) {
   InstallEndRequest();
+  InstallFirstWindowReopen();
   InstallErrorDisplay();
   InstallCurrentProject();
   InstallInstanceProcedures();

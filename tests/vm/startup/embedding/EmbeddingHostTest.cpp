@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/component/ApplicationCompanion.h"
+#include "common/values/CTypedValue.h"
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
 #include "platform/Synchronization.h"
@@ -276,6 +278,46 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   term(attached.p());
 }
 
+// The host's window goes to the control library's application object; a
+// database context is kept by the host while the engine is not delivered.
+// Without the control library both calls answer 1 with its load error.
+TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
+  Load();
+  std::filesystem::create_directories(root_ / "Empty");
+  const std::u16string empty = u"\\Empty";
+  const struct {
+    const char16_t* folder;  // null: the machine's own
+    uint32_t setParent;
+    uint32_t setContext;
+  } cases[] = {{nullptr, 0, 0}, {empty.c_str(), 1, 1}};
+  using SetFn = uint32_t (*)(void*, void*);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder ? "no control library" : "the machine's folder");
+    SHostHandle host(16);
+    uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+    WritePointer(start, kInitWideFolder, c.folder);
+    ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(host.p(), start), 0u);
+    int window = 0;
+    EXPECT_EQ(Export<SetFn>("nKSESetParent")(host.p(), &window), c.setParent);
+    EXPECT_EQ(host.nError() > 0, c.setParent != 0);
+    void* application = nullptr;
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(Export<GetFn>("nKSEGetIEXE")(host.p(), &application), 0u);
+    if (c.setParent == 0) {
+      ASSERT_NE(application, nullptr);
+      EXPECT_EQ(static_cast<IApplicationCompanion*>(application)->nGetHostWindow(), reinterpret_cast<uintptr_t>(&window));
+    } else {
+      EXPECT_EQ(application, nullptr);
+    }
+    int databaseContext = 0;
+    EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), &databaseContext), c.setContext);
+    // The engine's absence (or the control library's) is in the block.
+    EXPECT_GT(host.nError(), 0);
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(Export<HandleFn>("KSETerm")(host.p()), 0u);
+  }
+}
+
 // Shared memory holding the given bytes, gone with the object.
 class SharedBytes {
  public:
@@ -426,6 +468,130 @@ TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   // Only a text may come without data: a number needs its bytes.
   EXPECT_EQ(pushEx(host.p(), nullptr, 0, kKindInt32), 8u);
   EXPECT_EQ(pushEx(host.p(), bytes, 4, kKindBuffer), 0u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+// Hosts on two threads, each with a thread channel of its own handle, push
+// and call at once: each call runs in its thread's own context and each
+// handle receives its own result. The binding ends with a negative option.
+TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  const auto bind = Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT");
+  const auto initEx = Export<InitExFn>("nKSEInitEx");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto call = Export<CallFn>("nKSEAppelle");
+  const auto get = Export<GetFn>("nKSEGetVM");
+  const auto term = Export<HandleFn>("KSETerm");
+  struct SThreadHost {
+    int32_t a = 0;
+    std::unique_ptr<SHostHandle> handle = std::make_unique<SHostHandle>(16);
+    void* context = nullptr;
+    std::vector<int64_t> sums;
+    std::vector<uint32_t> answers;
+  };
+  SThreadHost hosts[2];
+  hosts[0].a = 100;
+  hosts[1].a = 200;
+  std::vector<std::thread> threads;
+  for (SThreadHost& h : hosts) {
+    threads.emplace_back([&, pHost = &h] {
+      void* handle = pHost->handle->p();
+      uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+      attach[kInitFlags] = kInitAttach;
+      pHost->answers.push_back(initEx(handle, attach));
+      pHost->answers.push_back(bind(handle, 1));
+      pHost->answers.push_back(bind(handle, 1));  // bound already
+      pHost->answers.push_back(get(handle, &pHost->context));
+      for (int32_t i = 0; i < 20; ++i) {
+        const int32_t b = i;
+        push(handle, u"Add", kKindWideText);
+        push(handle, &pHost->a, kKindInt32);
+        push(handle, &b, kKindInt32);
+        if (call(handle, 0, 0, 0, 3) == 0) pHost->sums.push_back(pHost->handle->nValue64(0) - pHost->a);
+      }
+      pHost->answers.push_back(bind(handle, -1));
+      pHost->answers.push_back(bind(handle, -1));  // no thread channel any more
+      pHost->answers.push_back(term(handle));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const SThreadHost& h : hosts) {
+    EXPECT_EQ(h.answers, (std::vector<uint32_t>{0, 0, 19, 0, 0, 19, 0}));
+    ASSERT_EQ(h.sums.size(), 20u);
+    for (int64_t i = 0; i < 20; ++i) EXPECT_EQ(h.sums[size_t(i)], i);
+    EXPECT_NE(h.context, nullptr);
+    EXPECT_NE(h.context, main);
+  }
+  EXPECT_NE(hosts[0].context, hosts[1].context);
+  // A handle without a channel is bound with one of its own, which goes
+  // with the binding; an unknown option binds nothing.
+  SHostHandle alone(16);
+  EXPECT_EQ(bind(alone.p(), 2), 19u);
+  EXPECT_EQ(bind(alone.p(), 1), 0u);
+  EXPECT_NE(pChannelOf(alone.p()), nullptr);
+  EXPECT_EQ(bind(alone.p(), -1), 0u);
+  EXPECT_EQ(pChannelOf(alone.p()), nullptr);
+  // The end of a bound handle ends its binding too.
+  SHostHandle ended(16);
+  EXPECT_EQ(bind(ended.p(), 1), 0u);
+  EXPECT_EQ(term(ended.p()), 0u);
+  EXPECT_EQ(pChannelOf(ended.p()), nullptr);
+  // The machine still answers the first host.
+  push(host.p(), u"Add", kKindWideText);
+  const int32_t one = 1;
+  push(host.p(), &one, kKindInt32);
+  push(host.p(), &one, kKindInt32);
+  EXPECT_EQ(call(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 2);
+  term(host.p());
+}
+
+// The machine's end ends the thread bindings: an attached handle bound on
+// its thread then calls nowhere, as an attached handle does.
+TEST_F(EmbeddingHost, AThreadChannelEndsWithTheMachine) {
+  Load();
+  SHostHandle host(16), attached(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto bind = Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto term = Export<HandleFn>("KSETerm");
+  uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  attach[kInitFlags] = kInitAttach;
+  ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(attached.p(), attach), 0u);
+  ASSERT_EQ(bind(attached.p(), 1), 0u);
+  EXPECT_EQ(term(host.p()), 0u);
+  EXPECT_EQ(push(attached.p(), u"Add", kKindWideText), 10u);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(attached.p(), 0, 0, 0, 1), 10u);
+  EXPECT_EQ(bind(attached.p(), -1), 19u);  // nothing bound any more
+  EXPECT_EQ(term(attached.p()), 0u);
+}
+
+// A whole typed value is pushed as the value it holds.
+TEST_F(EmbeddingHost, ATypedValueIsPushedAsTheValueItHolds) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto push = Export<PushFn>("nKSEEmpile");
+  CTypedValue forty;
+  forty.SetInt32(40);
+  const int32_t two = 2;
+  EXPECT_EQ(push(host.p(), nullptr, kKindRaw31), 8u);  // no value given
+  ASSERT_EQ(push(host.p(), u"Add", kKindWideText), 0u);
+  ASSERT_EQ(push(host.p(), &forty, kKindRaw31), 0u);
+  ASSERT_EQ(push(host.p(), &two, kKindInt32), 0u);
+  ASSERT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 42);
+  EXPECT_EQ(host.nError(), 0);
   Export<HandleFn>("KSETerm")(host.p());
 }
 
