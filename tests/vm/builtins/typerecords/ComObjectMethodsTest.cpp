@@ -46,6 +46,13 @@ std::string Method(int nSyntax, const std::string& arguments, int nSlots) {
          "\nOP_NATIVE_CLASS b:7 d:0 d:0 b:0 w:238 b:" + std::to_string(nSyntax) + " d:2";
 }
 
+// The same as a method of the current object (sub-operation 5), made the
+// object of local 0; the result takes the place of the slot pushed first.
+std::string MethodOnCurrentObject(int nSyntax, const std::string& arguments, int nSlots) {
+  return "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_INT32 0\nOP_PUSH_LOCAL 0\n" + arguments + "OP_PUSH_INT32 " +
+         std::to_string(nSlots) + "\nOP_NATIVE_CLASS b:5 d:0 d:0 b:0 w:238 b:" + std::to_string(nSyntax) + " d:2";
+}
+
 CFakeInterface* gpFirst = nullptr;
 CFakeInterface* gpSecond = nullptr;
 KGuid gAnswered{};
@@ -129,14 +136,15 @@ class ComObjectMethods : public CBuiltinCallTest {
 
 // The object's interface gives another for the identifier: the result owns
 // it, the variable keeps its own, and each reference goes back with them.
-// The native-class instruction and the function call by number take the
-// same road.
+// The native-class instruction, on an object slot or on the current
+// object, and the function call by number take the same road.
 TEST_F(ComObjectMethods, AnotherInterfaceComesInANewObject) {
   const struct {
     const char* name;
     std::string call;
   } cases[] = {
       {"native-class instruction", Method(kQuerySyntax, Text(kAnswered), 2)},
+      {"method of the current object", MethodOnCurrentObject(kQuerySyntax, Text(kAnswered), 2)},
       {"function call", CallCode("OP_PUSH_LOCAL 0\n" + Text(kAnswered), 2, 238, kQuerySyntax)},
   };
   for (const auto& c : cases) {
