@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kOpenListFlag = 0x80;
-constexpr uint32_t kMethodFormFlag = 0x100;
 
 uint32_t nSignatureCode(char code) noexcept {
   switch (code) {
@@ -92,7 +91,7 @@ void BuildSyntaxes(STables& tables) {
       signature.push_back(nReadSignatureCode(at));
     }
     flags |= uint32_t(signature.size() - 1);
-    if (row.method) flags |= kMethodFormFlag;
+    if (row.method) flags |= kSyntaxMethod;
     tables.signatures.push_back(std::move(signature));
     SOverloadEntry entry{};
     entry.handler = row.method ? reinterpret_cast<uintptr_t>(row.method) : reinterpret_cast<uintptr_t>(row.handler);

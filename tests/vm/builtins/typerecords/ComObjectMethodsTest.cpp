@@ -11,6 +11,7 @@
 #include "tests/vm/builtins/tables/MachineComponent.h"
 #include "tests/vm/variables/signals/FakeComInterface.h"
 #include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
@@ -29,6 +30,7 @@ constexpr int kQuerySyntax = 1, kNullSyntax = 2;
 constexpr const char* kClass = "12345678-9abc-def0-0123-456789abcdef";
 constexpr const char* kAnswered = "00000000-0000-0000-0000-000000000001";
 constexpr const char* kRefused = "00000000000000000000000000000002";
+constexpr const char* kAnsweredWithout = "00000000000000000000000000000003";
 
 std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
 std::string Declare(int i) { return "OP_VARIABLE b:1 w:" + std::to_string(i) + "\n"; }
@@ -44,9 +46,17 @@ std::string Method(int nSyntax, const std::string& arguments, int nSlots) {
          "\nOP_NATIVE_CLASS b:7 d:0 d:0 b:0 w:238 b:" + std::to_string(nSyntax) + " d:2";
 }
 
+// The same as a method of the current object (sub-operation 5), made the
+// object of local 0; the result takes the place of the slot pushed first.
+std::string MethodOnCurrentObject(int nSyntax, const std::string& arguments, int nSlots) {
+  return "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_INT32 0\nOP_PUSH_LOCAL 0\n" + arguments + "OP_PUSH_INT32 " +
+         std::to_string(nSlots) + "\nOP_NATIVE_CLASS b:5 d:0 d:0 b:0 w:238 b:" + std::to_string(nSyntax) + " d:2";
+}
+
 CFakeInterface* gpFirst = nullptr;
 CFakeInterface* gpSecond = nullptr;
 KGuid gAnswered{};
+KGuid gAnsweredWithout{};
 
 int32_t Start() noexcept { return kComOk; }
 int32_t CreateInstance(const KGuid&, uint32_t, const KGuid&, void** ppInterface) noexcept {
@@ -56,9 +66,14 @@ int32_t CreateInstance(const KGuid&, uint32_t, const KGuid&, void** ppInterface)
 }
 const SComCalls kObjectSystem{Start, CreateInstance};
 
-// The first interface gives the second for one identifier.
+// The first interface gives the second for one identifier, and success
+// with no interface for another.
 const SFakeTable kAnsweringTable{
     {[](SComInterface*, const KGuid* pId, void** ppOut) {
+       if (std::memcmp(pId, &gAnsweredWithout, sizeof gAnsweredWithout) == 0) {
+         *ppOut = nullptr;
+         return int32_t(kComOk);
+       }
        if (std::memcmp(pId, &gAnswered, sizeof gAnswered) != 0) {
          *ppOut = nullptr;
          return kNoInterface;
@@ -82,6 +97,7 @@ class ComObjectMethods : public CBuiltinCallTest {
     gpSecond = &second;
     CXError error;
     ASSERT_TRUE(bReadComIdentifier(u"00000000000000000000000000000001", &gAnswered, &error));
+    ASSERT_TRUE(bReadComIdentifier(u"00000000000000000000000000000003", &gAnsweredWithout, &error));
     SetComCalls(&kObjectSystem);
     ResetComInitialisation();
     const CValueType* com = dictionary.pFindTypeByName(u"COMObjet");
@@ -106,6 +122,12 @@ class ComObjectMethods : public CBuiltinCallTest {
   const CComObjectInstance* pResultObject() const {
     return CComObjectInstance::pFromElement(CVmTypeInstance::pElementOfSlot(h.result));
   }
+  // The null object reference in the result slot, not the object's slot.
+  void ExpectNullObject() const {
+    EXPECT_EQ(h.result.nKind(), kSlotInstanceReference);
+    EXPECT_EQ(h.result.pPointer(), nullptr);
+    EXPECT_EQ(pResultObject(), nullptr);
+  }
 
   CMachineLoader loader;
   CLanguageDictionary dictionary;
@@ -114,14 +136,15 @@ class ComObjectMethods : public CBuiltinCallTest {
 
 // The object's interface gives another for the identifier: the result owns
 // it, the variable keeps its own, and each reference goes back with them.
-// The native-class instruction and the function call by number take the
-// same road.
+// The native-class instruction, on an object slot or on the current
+// object, and the function call by number take the same road.
 TEST_F(ComObjectMethods, AnotherInterfaceComesInANewObject) {
   const struct {
     const char* name;
     std::string call;
   } cases[] = {
       {"native-class instruction", Method(kQuerySyntax, Text(kAnswered), 2)},
+      {"method of the current object", MethodOnCurrentObject(kQuerySyntax, Text(kAnswered), 2)},
       {"function call", CallCode("OP_PUSH_LOCAL 0\n" + Text(kAnswered), 2, 238, kQuerySyntax)},
   };
   for (const auto& c : cases) {
@@ -153,6 +176,7 @@ TEST_F(ComObjectMethods, RefusalsGiveTheNullObject) {
       {"not 32 digits", true, "0000000000000000000000000000001", kErrNotAGuid},
       {"braces", true, "{00000000000000000000000000000001}", kErrNotAGuid},
       {"the interface refuses", true, kRefused, kErrCreateInstanceFailed},
+      {"the interface answers success with none", true, kAnsweredWithout, kErrCreateInstanceFailed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +184,7 @@ TEST_F(ComObjectMethods, RefusalsGiveTheNullObject) {
     ASSERT_TRUE(bRunReturning(Declare(0) + (c.bCreate ? Created() : "") + Method(kQuerySyntax, Text(c.id), 2)))
         << gRaised.nCode;
     EXPECT_EQ(h.context.m_clError2.nCode, c.nError);
-    EXPECT_EQ(pResultObject(), nullptr);
+    ExpectNullObject();
     EXPECT_EQ(second.nRefs, 0);
     EXPECT_EQ(first.nRefs, c.bCreate ? 1 : 0);
     ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
@@ -173,7 +197,7 @@ TEST_F(ComObjectMethods, TheGuidFormGivesTheNullObject) {
   ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + Created() + Method(kNullSyntax, "OP_PUSH_LOCAL 1\n", 2)))
       << gRaised.nCode;
   EXPECT_EQ(h.context.m_clError2.nLevel, kLevelNone);
-  EXPECT_EQ(pResultObject(), nullptr);
+  ExpectNullObject();
   EXPECT_EQ(first.nRefs, 1);
 }
 
