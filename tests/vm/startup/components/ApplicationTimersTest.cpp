@@ -1,0 +1,161 @@
+// The language's timers on the real control library: the machine's timer
+// table creates them through the application object (operation 12 a
+// system timer, 21 a timer of the message loops), a timer that fires runs
+// its procedure in its context, and a stop gives the timer back.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "common/component/ApplicationCompanion.h"
+#include "common/component/ObjGate.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/application/Application.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/startup/support/StartupBytes.h"
+#include "vm/Source/DeferredCalls.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/ApplicationTimers.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/timers/TimerTable.h"
+
+namespace {
+
+constexpr uint32_t kStep = 1;
+
+// Step(x by reference, k): x = x * 10 + k.
+sourcetest::SProcedureSpec Step() {
+  sourcetest::SProcedureSpec spec;
+  spec.name = u"Step";
+  spec.nObjectLow = kStep;
+  spec.nMandatory = spec.nDeclared = 2;
+  spec.locals = {{8, 0}, {8, 0}};
+  spec.byReference = {0};
+  spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\n"
+              "OP_STORE_LOCAL 0\nOP_RETURN\n";
+  return spec;
+}
+
+class ApplicationTimers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    CVM::Publish(m_vm.get());
+    auto block = DllListBlock({{1, "kp200xml.dll", 4, 4}});
+    CXError error;
+    CComponentManager* manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                                               Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(manager, nullptr);
+    manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    project.Add(Step());
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    counter = h.AddLocal(kTypeInt32);
+  }
+  void TearDown() override {
+    if (h.context.m_pTimers) h.context.m_pTimers->StopAll();
+    m_vm.reset();
+    CVM::Publish(nullptr);
+    ReleaseObjGate();
+    if (m_vmModule) dlclose(m_vmModule);
+  }
+
+  // Starts Step(counter, k) on a timer of the period (hundredths).
+  int32_t nStartStep(int32_t k, int32_t period) {
+    EXPECT_TRUE(h.context.bPushEmpty(nullptr));
+    SetVariableSlot(h.context.m_pStackTop++, counter, kSlotVariableRef);
+    EXPECT_TRUE(h.context.bPushInt32(k, nullptr));
+    EXPECT_TRUE(h.context.bPushInt32(2, nullptr));
+    return h.context.nStartTimerProcedure(nullptr, project.pEntry(kStep), 0, 2, period, nullptr);
+  }
+  // Serves the thread's messages (system timers) for a while; a timer of
+  // period 0 is always due, so one message a pass.
+  static void PumpMessages(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    platform::ui::Message message{};
+    while (std::chrono::steady_clock::now() < end) {
+      if (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE))
+        platform::ui::DispatchMessage(message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // The application's timers. The class lives in the control library: the
+  // type check of the sanitizer has no type record of it here.
+  __attribute__((no_sanitize("vptr"))) size_t nTimers() const {
+    return m_vm->pApplication()->pApplication()->nTimerCount();
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  CInterpreterHarness h;
+  sourcetest::CProcedureProject project;
+  CVariable* counter = nullptr;
+};
+
+TEST_F(ApplicationTimers, TheServiceComesWithTheApplicationObject) {
+  EXPECT_EQ(pApplicationTimerService(), nullptr) << "no application object yet";
+  EXPECT_EQ(nStartStep(1, 1), 0) << "a start without the service fails";
+  EXPECT_EQ(h.context.nStackDepth(), 0u) << "the frame goes with the failed start";
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  EXPECT_NE(pApplicationTimerService(), nullptr);
+}
+
+// A procedure's timer is a system timer of the application: it runs the
+// procedure each time the window layer delivers it, and its stop removes
+// it from the application.
+TEST_F(ApplicationTimers, AProceduresTimerRunsWhenTheWindowLayerDeliversIt) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  const size_t before = nTimers();
+  ASSERT_EQ(nStartStep(7, 1), 1);
+  EXPECT_EQ(nTimers(), before + 1);
+  PumpMessages(std::chrono::milliseconds(35));
+  const int32_t value = h.nLocalInt32(0);
+  EXPECT_GE(value, 7) << "the procedure ran at least once";
+  EXPECT_EQ(value % 10, 7) << "each run is Step(counter, 7)";
+  h.context.m_pTimers->StopAll();
+  EXPECT_EQ(nTimers(), before) << "the stop takes the application's timer back";
+  PumpMessages(std::chrono::milliseconds(15));
+  EXPECT_EQ(h.nLocalInt32(0), value) << "a stopped timer runs nothing";
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+// The service's two creations: 12 makes a system timer, which runs the
+// record handed to it, 21 one that the message loops run; the kill removes
+// either.
+TEST_F(ApplicationTimers, BothCreationsTakeTheRecordAndTheKillRemovesThem) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  const int32_t number = nStartStep(3, 100);  // a second: it does not fire here
+  ASSERT_EQ(number, 1);
+  STimerRecord* record = pMachineTimerTable()->pFind(number);
+  ASSERT_NE(record, nullptr);
+  ITimerService* service = pApplicationTimerService();
+  ASSERT_NE(service, nullptr);
+  const size_t before = nTimers();
+
+  const uint32_t tick = service->nCreateTimer(10, &h.context, record, nullptr);
+  ASSERT_NE(tick, 0u);
+  EXPECT_EQ(nTimers(), before + 1);
+  service->KillTimer(tick, 1);
+  EXPECT_EQ(nTimers(), before);
+
+  const uint32_t system = service->nCreateTimerFlagged(0, &h.context, record, nullptr);
+  ASSERT_NE(system, 0u);
+  PumpMessages(std::chrono::milliseconds(5));
+  EXPECT_GE(h.nLocalInt32(0), 3) << "the system timer ran the record's call";
+  service->KillTimer(system, 1);
+  EXPECT_EQ(nTimers(), before);
+  service->KillTimer(system, 1);
+  EXPECT_EQ(nTimers(), before) << "a second kill finds nothing";
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The window layer's timer service of the machine's timer table: the
+// control library's application object makes and kills the timers, and a
+// timer that fires runs the call of its record.
+
+class ITimerService;
+
+// The service once the run has the application object; null before (the
+// timer table asks again at the next start).
+ITimerService* pApplicationTimerService() noexcept;
+// Hands the service to the timer table (library start).
+void InstallApplicationTimers() noexcept;
