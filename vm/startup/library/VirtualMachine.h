@@ -103,6 +103,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   uint32_t nCharacterSet = kCharacterSetNone;
   uint32_t nLanguageId = 0;
   uint32_t nMessageLanguage;
+  // The run's language (service 2): the messages and the column of the
+  // element names follow it.
+  void SetMessageLanguage(uint32_t language) noexcept;
   std::u16string productName = u"Kelvara Mobile";
   std::u16string productAndPlatform;
   // The application's data folder as the launcher gave it, and its copy of

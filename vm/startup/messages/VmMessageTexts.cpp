@@ -38,6 +38,7 @@ const SVmMessageText kTexts[] = {
     {33013, 0, u"Le composant <%1> n'est pas disponible sur la plateforme %2."},
     {33017, 0, u"Les éléments du composant numéro %1!d! ne sont pas valides."},
     {33103, 0, u"Le composant <%1> est introuvable."},
+    {35005, 0, u"La fonction <%1> n'est pas disponible ici."},
 };
 
 }  // namespace
