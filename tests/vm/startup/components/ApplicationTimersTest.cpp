@@ -78,16 +78,22 @@ class ApplicationTimers : public ::testing::Test {
     EXPECT_TRUE(h.context.bPushInt32(2, nullptr));
     return h.context.nStartTimerProcedure(nullptr, project.pEntry(kStep), 0, 2, period, nullptr);
   }
-  // Serves the thread's messages (system timers) for a while; a timer of
-  // period 0 is always due, so one message a pass.
-  static void PumpMessages(std::chrono::milliseconds time) {
+  // Serves the thread's messages (system timers) until the condition holds
+  // or the time is up; a timer of period 0 is always due, so one message a
+  // pass. Answers the condition.
+  template <class Condition>
+  static bool bPumpUntil(Condition condition, std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
     platform::ui::Message message{};
-    while (std::chrono::steady_clock::now() < end) {
+    while (!condition() && std::chrono::steady_clock::now() < end) {
       if (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE))
         platform::ui::DispatchMessage(message);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return condition();
+  }
+  static void PumpFor(std::chrono::milliseconds time) {
+    bPumpUntil([] { return false; }, time);
   }
   // The application's timers. The class lives in the control library: the
   // type check of the sanitizer has no type record of it here.
@@ -118,13 +124,14 @@ TEST_F(ApplicationTimers, AProceduresTimerRunsWhenTheWindowLayerDeliversIt) {
   const size_t before = nTimers();
   ASSERT_EQ(nStartStep(7, 1), 1);
   EXPECT_EQ(nTimers(), before + 1);
-  PumpMessages(std::chrono::milliseconds(35));
+  ASSERT_TRUE(bPumpUntil([&] { return h.nLocalInt32(0) != 0; }, std::chrono::seconds(5)))
+      << "the procedure ran";
+  PumpFor(std::chrono::milliseconds(25));
   const int32_t value = h.nLocalInt32(0);
-  EXPECT_GE(value, 7) << "the procedure ran at least once";
   EXPECT_EQ(value % 10, 7) << "each run is Step(counter, 7)";
   h.context.m_pTimers->StopAll();
   EXPECT_EQ(nTimers(), before) << "the stop takes the application's timer back";
-  PumpMessages(std::chrono::milliseconds(15));
+  PumpFor(std::chrono::milliseconds(25));
   EXPECT_EQ(h.nLocalInt32(0), value) << "a stopped timer runs nothing";
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
@@ -150,8 +157,9 @@ TEST_F(ApplicationTimers, BothCreationsTakeTheRecordAndTheKillRemovesThem) {
 
   const uint32_t system = service->nCreateTimerFlagged(0, &h.context, record, nullptr);
   ASSERT_NE(system, 0u);
-  PumpMessages(std::chrono::milliseconds(5));
-  EXPECT_GE(h.nLocalInt32(0), 3) << "the system timer ran the record's call";
+  EXPECT_TRUE(bPumpUntil([&] { return h.nLocalInt32(0) != 0; }, std::chrono::seconds(5)))
+      << "the system timer ran the record's call";
+  EXPECT_EQ(h.nLocalInt32(0) % 10, 3);
   service->KillTimer(system, 1);
   EXPECT_EQ(nTimers(), before);
   service->KillTimer(system, 1);
