@@ -185,6 +185,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // another thread holds the lock (the caller asks again later rather than
   // wait on a thread that may be waiting on it).
   IApplicationCompanion* pTryTakeApplication() noexcept;
+  // The same, waiting for the main lock while language threads run.
+  IApplicationCompanion* pTakeApplication() noexcept;
   // The window part the application object handed over (one reference
   // held); null before bInitControlLibrary.
   ILanguageCompanion* pApplicationWindowPart() const noexcept { return m_applicationWindowPart; }
@@ -233,6 +235,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   ILanguageCompanion* m_applicationWindowPart = nullptr;
   // Takes the application object's window part in place of the one held.
   void TakeApplicationWindowPart() noexcept;
+  // The application object with one more reference; null without one. The
+  // caller holds the main lock.
+  IApplicationCompanion* pReferencedApplication() noexcept;
 
  public:
   // ---- numbered queries and small services (vm/startup/queries/) ----

@@ -5,8 +5,9 @@
 
 class ITimerService;
 
-// The service once the run has the application object; null before (the
-// timer table asks again at the next start).
+// The service once the run has the application object, which the main
+// thread of a run with a user interface makes at its first ask; null
+// without it (the timer table asks again at the next start).
 ITimerService* pApplicationTimerService() noexcept;
 // Hands the service to the timer table (library start).
 void InstallApplicationTimers() noexcept;

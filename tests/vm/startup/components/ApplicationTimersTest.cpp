@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -21,9 +22,11 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "vm/Source/DeferredCalls.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/ApplicationTimers.h"
+#include "vm/startup/threads/ProcessLocks.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/timers/TimerTable.h"
 
@@ -95,6 +98,34 @@ class ApplicationTimers : public ::testing::Test {
   static void PumpFor(std::chrono::milliseconds time) {
     bPumpUntil([] { return false; }, time);
   }
+  // Serves the thread's messages for the time, one a pass as above;
+  // answers how many were timer messages.
+  static int nTimerMessagesIn(std::chrono::milliseconds time) {
+    int count = 0;
+    const auto end = std::chrono::steady_clock::now() + time;
+    platform::ui::Message message{};
+    while (std::chrono::steady_clock::now() < end) {
+      if (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE)) {
+        count += message.message == platform::ui::WM_TIMER;
+        platform::ui::DispatchMessage(message);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return count;
+  }
+  // Another thread holds the machine's main lock from the return for the
+  // time.
+  static std::thread HoldMainLock(std::chrono::milliseconds time) {
+    std::promise<void> held;
+    std::future<void> taken = held.get_future();
+    std::thread holder([&held, time] {
+      const std::lock_guard<std::recursive_mutex> lock(CVM::InitLocks().main);
+      held.set_value();
+      std::this_thread::sleep_for(time);
+    });
+    taken.wait();
+    return holder;
+  }
   // The application's timers. The class lives in the control library: the
   // type check of the sanitizer has no type record of it here.
   __attribute__((no_sanitize("vptr"))) size_t nTimers() const {
@@ -108,12 +139,31 @@ class ApplicationTimers : public ::testing::Test {
   CVariable* counter = nullptr;
 };
 
-TEST_F(ApplicationTimers, TheServiceComesWithTheApplicationObject) {
-  EXPECT_EQ(pApplicationTimerService(), nullptr) << "no application object yet";
-  EXPECT_EQ(nStartStep(1, 1), 0) << "a start without the service fails";
-  EXPECT_EQ(h.context.nStackDepth(), 0u) << "the frame goes with the failed start";
-  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
-  EXPECT_NE(pApplicationTimerService(), nullptr);
+// A run with a user interface makes the application object at its main
+// thread's first ask for the timer service; a run without one, or another
+// thread, gets neither; a start without it fails.
+TEST_F(ApplicationTimers, TheMainThreadsFirstAskMakesTheApplicationObject) {
+  const struct {
+    const char* label;
+    uint32_t runMode;
+    bool otherThread;
+    bool made;
+  } cases[] = {{"no user interface", kRunNoUserInterface, false, false},
+               {"another thread", kRunStandard, true, false},
+               {"the main thread", kRunStandard, false, true}};
+  for (const auto& c : cases) {
+    m_vm->nRunModes[0] = c.runMode;
+    ITimerService* service = nullptr;
+    if (c.otherThread) std::thread([&] { service = pApplicationTimerService(); }).join();
+    else service = pApplicationTimerService();
+    EXPECT_EQ(service != nullptr, c.made) << c.label;
+    EXPECT_EQ(m_vm->pApplication() != nullptr, c.made) << c.label;
+    if (c.runMode == kRunNoUserInterface) {
+      EXPECT_EQ(nStartStep(1, 100), 0) << c.label;
+      EXPECT_EQ(h.context.nStackDepth(), 0u) << "the frame goes with the failed start";
+    }
+  }
+  EXPECT_EQ(nStartStep(1, 100), 1);
 }
 
 // A procedure's timer is a system timer of the application: it runs the
@@ -164,6 +214,44 @@ TEST_F(ApplicationTimers, BothCreationsTakeTheRecordAndTheKillRemovesThem) {
   EXPECT_EQ(nTimers(), before);
   service->KillTimer(system, 1);
   EXPECT_EQ(nTimers(), before) << "a second kill finds nothing";
+}
+
+// Another thread holding the main lock for a while makes a start and a stop
+// wait (language threads running) or not (none): neither fails nor is
+// skipped, so a stopped timer runs nothing, even once its record serves a
+// new timer.
+TEST_F(ApplicationTimers, StartsAndStopsReachTheApplicationWhileAnotherThreadHoldsTheMainLock) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  const size_t before = nTimers();
+  for (bool threaded : {false, true}) {
+    InterpreterHooks().bMultiThreaded = threaded;
+    std::thread holder = HoldMainLock(std::chrono::milliseconds(50));
+    const int32_t started = nStartStep(3, 0);  // a period of 0: due at every pass
+    holder.join();
+    holder = HoldMainLock(std::chrono::milliseconds(50));
+    h.context.m_pTimers->StopAll();
+    holder.join();
+    InterpreterHooks().bMultiThreaded = false;
+    ASSERT_EQ(started, 1) << threaded;
+    EXPECT_EQ(nTimers(), before) << threaded << ": the stop took the application's timer back";
+    ASSERT_EQ(nStartStep(7, 100), 1) << "the same record, a timer that does not fire here";
+    PumpFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(h.nLocalInt32(0), 0) << threaded << ": neither call ran";
+    h.context.m_pTimers->StopAll();
+  }
+}
+
+// A stop from another thread leaves the application's timer to the
+// user-interface thread, whose timers they are: it runs nothing, goes at
+// its next firing, and the window layer delivers it no more.
+TEST_F(ApplicationTimers, AStopFromAnotherThreadEndsTheTimerOnTheUserInterfaceThread) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  const size_t before = nTimers();
+  ASSERT_EQ(nStartStep(3, 0), 1);
+  std::thread([] { pMachineTimerTable()->bStopTimerEx(1, true); }).join();
+  ASSERT_TRUE(bPumpUntil([&] { return nTimers() == before; }, std::chrono::seconds(5)));
+  EXPECT_EQ(nTimerMessagesIn(std::chrono::milliseconds(30)), 0) << "the window layer's timer went too";
+  EXPECT_EQ(h.nLocalInt32(0), 0) << "a stopped timer runs nothing";
 }
 
 }  // namespace
