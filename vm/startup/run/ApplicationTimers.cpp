@@ -59,6 +59,7 @@ class CApplicationTimers final : public ITimerService, public ITimerTarget {
   // Operation 13. The application's timers belong to the user-interface
   // thread: another thread only retires the ticket.
   void KillTimer(uint32_t hTimer, int32_t) noexcept override {
+    if (!hTimer) return;  // no timer has it: the tickets being made have it
     {
       const std::lock_guard<std::mutex> hold(m_lock);
       for (STicket& ticket : m_tickets)
@@ -69,19 +70,26 @@ class CApplicationTimers final : public ITimerService, public ITimerTarget {
 
   void AddReference() noexcept override {}
   void Release() noexcept override {}
+  // The call is taken while the ticket holds: a stop retires the ticket
+  // before it gives the call back.
   void Run(uintptr_t nTicket) noexcept override {
-    STimerRecord* pRecord = nullptr;
+    STimerCall* pCall = nullptr;
+    int32_t nTimer = 0;
     uint32_t hRetired = 0;
     {
       const std::lock_guard<std::mutex> hold(m_lock);
       auto found = std::find_if(m_tickets.begin(), m_tickets.end(),
                                 [nTicket](const STicket& ticket) { return ticket.nTicket == nTicket; });
       if (found == m_tickets.end()) return;
-      pRecord = found->pRecord;
-      if (!pRecord) hRetired = found->hTimer;
+      if (found->pRecord) {
+        pCall = pTakeTimerCall(found->pRecord);
+        nTimer = found->pRecord->nNumber;
+      } else {
+        hRetired = found->hTimer;
+      }
     }
-    if (pRecord) bRunTimerCall(pRecord);
-    else Remove(hRetired);
+    if (pCall) bRunTimerCall(pCall, nTimer);
+    else if (hRetired) Remove(hRetired);
   }
   // The calls run in the contexts of the user-interface thread.
   bool bRunsOnAnyThread() noexcept override { return false; }
@@ -111,11 +119,10 @@ class CApplicationTimers final : public ITimerService, public ITimerTarget {
     CXError refusal;
     const uint32_t hTimer = (application.pGet()->*add)(nPeriodMs, this, nTicket, &refusal);
     const std::lock_guard<std::mutex> hold(m_lock);
-    std::erase_if(m_tickets, [&](STicket& ticket) {
-      if (ticket.nTicket != nTicket) return false;
-      ticket.hTimer = hTimer;
-      return hTimer == 0;
-    });
+    auto made = std::find_if(m_tickets.begin(), m_tickets.end(),
+                             [nTicket](const STicket& ticket) { return ticket.nTicket == nTicket; });
+    if (hTimer) made->hTimer = hTimer;
+    else m_tickets.erase(made);
     return hTimer;
   }
   // Takes the timer from the application (when there still is one) and
