@@ -156,13 +156,17 @@ void StopTimerNumber(CExecContext* pContext, int32_t nTimer) noexcept {
     std::erase_if(pTimers->procedures, [nTimer](const auto& entry) { return entry.second == nTimer; });
 }
 
-bool bRunTimerCall(STimerRecord* pRecord) noexcept {
+STimerCall* pTakeTimerCall(STimerRecord* pRecord) noexcept {
   STimerProcedure* pProcedure = pRecord ? pRecord->pProcedure : nullptr;
   auto* pCall = pProcedure ? static_cast<STimerCall*>(pProcedure->pCallData) : nullptr;
-  if (!pCall || bInstanceGone(pCall->instance)) return false;
+  if (!pCall || bInstanceGone(pCall->instance)) return nullptr;
   ++pCall->nUses;
+  return pCall;
+}
+
+bool bRunTimerCall(STimerCall* pCall, int32_t nTimer) noexcept {
   CContextTimers* pTimers = pCall->pContext->m_pTimers.get();
-  const int32_t nOuter = pTimers ? std::exchange(pTimers->nRunning, pRecord->nNumber) : -1;
+  const int32_t nOuter = pTimers ? std::exchange(pTimers->nRunning, nTimer) : -1;
   const bool bDone = bCallWithValues(pCall->pContext, pCall->instance.pObject ? &pCall->instance : nullptr,
                                      pCall->pProcedure, pCall->arguments, false);
   if (pTimers) pTimers->nRunning = nOuter;

@@ -84,7 +84,11 @@ void SetTimerServiceProvider(ITimerService* (*pfnProvider)() noexcept) noexcept;
 // it in the context's list.
 void StopTimerNumber(CExecContext* pContext, int32_t nTimer) noexcept;
 
-// Runs the call of a timer that fired, with the timer marked as running in
-// its context; false when the call failed (its
-// error is in the context) or the record calls nothing.
-bool bRunTimerCall(STimerRecord* pRecord) noexcept;
+// A timer that fired runs in two steps, so that a caller takes the call
+// while it knows the timer still runs (a stop on another thread may give
+// the call back meanwhile): the record's call with one more use, null when
+// it calls nothing; then its run with the timer of that number marked as
+// running in its context, which gives the use back: false when the call
+// failed (its error is in the context).
+STimerCall* pTakeTimerCall(STimerRecord* pRecord) noexcept;
+bool bRunTimerCall(STimerCall* pCall, int32_t nTimer) noexcept;

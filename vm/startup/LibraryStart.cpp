@@ -22,6 +22,7 @@
 #include "vm/Source/ProcedureValueCalls.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
+#include "vm/startup/run/ApplicationTimers.h"
 #include "vm/startup/threads/LanguageThreads.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcedureThreads.h"
@@ -54,6 +55,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   SetMemberCriteriaParser(nParseMemberCriteria);
   InstallCollectionHost();
   InstallMachineTimers();
+  InstallApplicationTimers();
   InstallPositionRecord();
   InstallRunningProjectElementWalk();
   InstallProcedureCallbackRunner();

@@ -5,18 +5,7 @@
 // Each runs a procedure of its target.
 #include <cstdint>
 
-// The object a timer runs: counted, and asked whether it may run on a
-// thread other than the user-interface thread.
-class ITimerTarget {
- public:
-  virtual void AddReference() noexcept = 0;                 // 0
-  virtual void Release() noexcept = 0;                      // 1
-  virtual void Run(uintptr_t procedure) noexcept = 0;       // 2
-  virtual bool bRunsOnAnyThread() noexcept = 0;             // 3
-
- protected:
-  ~ITimerTarget() = default;
-};
+#include "common/component/TimerTarget.h"
 
 struct TimerRecord {
   uint32_t id = 0;

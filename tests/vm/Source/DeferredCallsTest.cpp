@@ -10,6 +10,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "platform/Threads.h"
+#include "tests/vm/Source/FireTimer.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -186,7 +187,7 @@ TEST_F(DeferredCallsTest, StoppingAProcedureDropsItsCallsAndTimers) {
   EXPECT_EQ(timers.nKilled, 1);
   EXPECT_TRUE(h.context.bRunDeferredCalls(2));
   EXPECT_EQ(h.nLocalInt32(0), 0);
-  EXPECT_FALSE(bRunTimerCall(timers.running[0]));
+  EXPECT_FALSE(bFireTimer(timers.running[0]));
   EXPECT_FALSE(h.context.bStopProcedure(u"Absent", &h.context.m_clError));
   // A later start makes a new timer.
   PushStepFrame(h.context, 7);
@@ -203,13 +204,13 @@ TEST_F(DeferredCallsTest, ATimerCallsItsProcedureEachTimeAndStopsWithItsContext)
   ASSERT_EQ(timers.running.size(), 1u);
   EXPECT_EQ(timers.periods[0], 250u);
   STimerRecord* pRecord = timers.running[0];
-  EXPECT_TRUE(bRunTimerCall(pRecord));
-  EXPECT_TRUE(bRunTimerCall(pRecord));
+  EXPECT_TRUE(bFireTimer(pRecord));
+  EXPECT_TRUE(bFireTimer(pRecord));
   EXPECT_EQ(h.nLocalInt32(0), 11);
   EXPECT_EQ(owner->context.nStackDepth(), 0u);
   owner.reset();
   EXPECT_EQ(timers.nKilled, 1);
-  EXPECT_FALSE(bRunTimerCall(pRecord));
+  EXPECT_FALSE(bFireTimer(pRecord));
   EXPECT_EQ(h.nLocalInt32(0), 11);
 }
 
@@ -227,8 +228,8 @@ TEST_F(DeferredCallsTest, ATimerStartedByNameCallsTheProcedureOfThatName) {
   ASSERT_NE(nFirst, 0) << h.context.m_clError.nCode;
   ASSERT_EQ(timers.running.size(), 1u);
   EXPECT_EQ(timers.periods[0], 250u);
-  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
-  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+  EXPECT_TRUE(bFireTimer(timers.running[0]));
+  EXPECT_TRUE(bFireTimer(timers.running[0]));
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 
   h.context.m_clError.Reset();
@@ -239,7 +240,7 @@ TEST_F(DeferredCallsTest, ATimerStartedByNameCallsTheProcedureOfThatName) {
   // Stopping the procedure by name stops the timer its name started.
   EXPECT_TRUE(h.context.bStopProcedure(u"Nothing", &h.context.m_clError));
   EXPECT_EQ(timers.nKilled, 1);
-  EXPECT_FALSE(bRunTimerCall(timers.running[0]));
+  EXPECT_FALSE(bFireTimer(timers.running[0]));
 }
 
 }  // namespace
@@ -268,7 +269,7 @@ TEST_F(DeferredCallsTest, ServiceTimerCallsTheRunningProcedureAgain) {
   ASSERT_EQ(timers.running.size(), 1u);
   EXPECT_EQ(timers.periods[0], 250u);
   // The timer's call runs Ticker again, which starts the next timer.
-  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+  EXPECT_TRUE(bFireTimer(timers.running[0]));
   EXPECT_EQ(timers.running.size(), 2u);
   EXPECT_EQ(c.nStackDepth(), 0u);
 
@@ -358,7 +359,7 @@ TEST_F(DeferredCallsTest, CallsOfEachProcedureKindGoWhereTheKindSays) {
     if (t.nTimers) {
       EXPECT_EQ(timers.periods[0], 400u);
       // The timer runs the procedure itself: no second timer.
-      EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+      EXPECT_TRUE(bFireTimer(timers.running[0]));
       EXPECT_EQ(h.nLocalInt32(0), 3);
       EXPECT_EQ(timers.running.size(), 1u);
       EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));

@@ -7,8 +7,11 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/code/conversions/ElementNames.h"
 #include "vm/code/conversions/ElementServices.h"
+#include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -31,6 +34,17 @@ constexpr uint32_t kTruthConfirmation = 152;
 enum : int32_t { kObjectOfWindows = 0, kObjectOf31 = 1, kObjectOfReports = 2 };
 constexpr uint32_t kObjectWindowElement = 117, kObject31Element = 53, kObjectReportElement = 17;
 
+// A first argument that is neither a window nor a report: the error names
+// the function called (the machine's element in the call record) and the
+// running project.
+void ReportNotAWindowOrReport(const SBuiltinCall& call, CComponentBase* library) {
+  CRefString function;
+  ElementNameOfNumber(&function, int32_t(call.nElement));
+  const CProjectDescription* description = pRunningDescription();
+  SetHeldError(library, kErrUnknownWindowOrReport, pszOrEmpty(function.pszGet()),
+               description ? description->Name().c_str() : u"");
+}
+
 // The first argument of the call: an element handle (one reference) or,
 // for a name, the element it resolves to; null after reporting the name.
 void* pFirstElement(const SBuiltinCall& call, CComponentBase* library) {
@@ -45,7 +59,7 @@ void* pFirstElement(const SBuiltinCall& call, CComponentBase* library) {
   const char16_t* text = pszOrEmpty(name.pszGet());
   void* element = nullptr;
   if (nResolveElementName(call.pContext, &element, text, true, kDottedAnyChild, true) != kNameFound || !element) {
-    SetHeldError(library, kErrUnknownWindowOrReport, text, u"");
+    ReportNotAWindowOrReport(call, library);
     return nullptr;
   }
   return element;
@@ -54,7 +68,7 @@ void* pFirstElement(const SBuiltinCall& call, CComponentBase* library) {
 // A window goes to the control library, a report to the report component.
 void ForwardWindowOrReport(SBuiltinCall& call, CComponentBase* library, const STarget& target) {
   if (call.nArgCount == 0) {
-    SetHeldError(library, kErrUnknownWindowOrReport, u"", u"");
+    ReportNotAWindowOrReport(call, library);
     return;
   }
   void* element = pFirstElement(call, library);

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmLibraryFactory.h"
 
@@ -47,7 +48,7 @@ uint32_t CVMLibraryObject::ElementCount() noexcept { return kVmElementCount; }
 
 void CVMLibraryObject::Destroy(uint32_t flags) noexcept {
   ReleaseErrorObject(flags);
-  if (flags & 1) delete this;
+  DeleteIfAsked(this, flags);
 }
 
 bool CVMLibraryObject::OnInit(uintptr_t, uintptr_t) noexcept {

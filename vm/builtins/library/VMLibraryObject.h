@@ -62,6 +62,9 @@ class CVMLibraryObject final : public CComponentBase {
 
  private:
   friend CVMLibraryObject* pNewVMLibraryObject() noexcept;
+  // Destroy's deleting part: only it frees the object.
+  template <class T>
+  friend T* DeleteIfAsked(T* object, uint32_t flags) noexcept;
   CVMLibraryObject() noexcept = default;
   ~CVMLibraryObject() = default;
 

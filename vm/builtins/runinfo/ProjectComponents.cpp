@@ -56,7 +56,7 @@ void LoadCodeLibrary(SBuiltinCall* call, CComponentBase* library, void** argumen
     case 0:
       break;
     case 1:
-      error->SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
+      error->SetError(VmModuleInfo(), kErrComponentNameUnknown, name.c_str());
       error->nLevel = kErrorLevelWarning;
       status = kLoadFailed;
       break;

@@ -122,7 +122,7 @@ CSharedLibraryContainer* CProject::pOpenLibraryByPath(const std::u16string& path
 CSharedLibraryContainer* CProject::pOpenEmbeddedComponent(LibraryRecord& declaration, CXError& error) {
   SLibraryPlace place;
   if (!bFindNestedContainer(declaration.name, place)) {
-    error.SetError(VmModuleInfo(), kErrComponentUnknown, declaration.name.c_str());
+    error.SetError(VmModuleInfo(), kErrComponentNameUnknown, declaration.name.c_str());
     return nullptr;
   }
   SOpenRequest request;
@@ -320,7 +320,7 @@ int32_t CProject::nCheckComponent(const std::u16string& name, const std::u16stri
   if (pFindComponentLink(name)) return 5;
   LibraryRecord* declaration = pFindComponentDeclaration(name);
   if (!declaration) {
-    error.SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
+    error.SetError(VmModuleInfo(), kErrComponentNameUnknown, name.c_str());
     return 0;
   }
   ResolveComponentLocation(*declaration, path, u"General");
@@ -422,7 +422,7 @@ bool CProject::bCommandOnUnloadedComponent(const std::u16string& name, const std
   if (!name.empty()) {
     const LibraryRecord* declaration = pFindComponentDeclaration(name);
     if (!declaration) {
-      error.SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
+      error.SetError(VmModuleInfo(), kErrComponentNameUnknown, name.c_str());
       return false;
     }
     looked = *declaration;

@@ -276,7 +276,7 @@ enum : uint32_t {
   kErrLibraryInUse = 1139,
   kErrLibraryOlder = 3101,
   kErrDeclaredTooOld = 3102,
-  kErrComponentUnknown = 3103,
+  kErrComponentNameUnknown = 3103,  // no component declared under the name (3005 is a number)
   kErrComponentLibraryMissing = 5768,
   kErrCollectionConflict = 6003,
   kErrCollectionTwice = 6005,

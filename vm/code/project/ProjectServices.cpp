@@ -147,7 +147,7 @@ int32_t CProject::nDescriptionElementById(uint64_t identifier, SDescriptionEleme
 CProject* CProject::pComponentProject(const std::u16string& name, CXError& error) {
   CProjectComponentLink* link = nullptr;
   const int32_t answer = nLoadComponent(name, &link, error);
-  if (answer == 1) error.SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
+  if (answer == 1) error.SetError(VmModuleInfo(), kErrComponentNameUnknown, name.c_str());
   return answer == 0 && link ? link->project : nullptr;
 }
 
@@ -197,7 +197,7 @@ bool CProject::nElementKindByQualifiedName(const std::u16string& name, uint32_t&
     component = link->project;
   }
   if (!component) {
-    error.SetError(VmModuleInfo(), kErrComponentUnknown, componentName.c_str());
+    error.SetError(VmModuleInfo(), kErrComponentNameUnknown, componentName.c_str());
     return false;
   }
   kind = component->nFindComponentResource(rest);

@@ -174,7 +174,7 @@ CComponentRecord* CComponentManager::pRecord(int32_t number, bool bReport, CXErr
   CXError* report = bReport ? error : nullptr;
   const gstComponentDefRow* row = pFindComponentRow(number, m_platformCode, m_vmFlags);
   if (!row) {
-    if (report) report->SetError(VmModuleInfo(), kErrComponentUnknown, number);
+    if (report) report->SetError(VmModuleInfo(), kErrComponentNumberUnknown, number);
     return nullptr;
   }
   if (row->flags & kComponentUnavailable) {
@@ -199,7 +199,7 @@ CComponentRecord* CComponentManager::pRecordByLibraryIndex(int32_t index, uint32
     if (!bRegisterRecord(row->fileName, row->flags, index, index, false, false, error)) return nullptr;
     return pRecordAt(index);
   }
-  if (error && lookupMode != kLookupNoReport) error->SetError(VmModuleInfo(), kErrComponentUnknown, index);
+  if (error && lookupMode != kLookupNoReport) error->SetError(VmModuleInfo(), kErrComponentNumberUnknown, index);
   return nullptr;
 }
 

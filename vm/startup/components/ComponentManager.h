@@ -195,7 +195,7 @@ class CComponentManager final : public IComponentManager {
 
 // Error numbers of the manager.
 enum : uint32_t {
-  kErrComponentUnknown = 3005,
+  kErrComponentNumberUnknown = 3005,  // no row for the number (3103 is a name)
   kErrComponentTaken = 3006,
   kErrLibraryListHeader = 3007,
   kErrLibraryListVersion = 3008,

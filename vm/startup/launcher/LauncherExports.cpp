@@ -70,8 +70,8 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
   CVM* vm = CVM::pGet();
   switch (code) {
     case kParamLanguage:
-      SetVmService(kVmServiceLanguage, value);
-      if (vm) vm->nMessageLanguage = uint32_t(value);
+      if (vm) vm->SetMessageLanguage(uint32_t(value));
+      else SetVmService(kVmServiceLanguage, value);
       return 0;
     case kParamProductName:
       SetVmService(kVmServiceProductName, value);

@@ -59,7 +59,7 @@ CVM::CVM(platform::ModuleHandle module) noexcept
     productAndPlatform = productName + u" " + kPlatformName;
   } catch (...) {
   }
-  SetVmService(kVmServiceLanguage, nMessageLanguage);
+  SetMessageLanguage(nMessageLanguage);
   if (m_dictionary) {
     // The machine's own types ("API", "SignalAutomatique", "SignalManuel")
     // are known before any component registers its own.
@@ -67,6 +67,12 @@ CVM::CVM(platform::ModuleHandle module) noexcept
     pInstallTypeRegistry(*m_dictionary->pTypesInterface());
     SetVmService(kVmServiceElementNames, reinterpret_cast<uintptr_t>(m_dictionary->pNamesInterface()));
   }
+}
+
+void CVM::SetMessageLanguage(uint32_t language) noexcept {
+  nMessageLanguage = language;
+  SetVmService(kVmServiceLanguage, language);
+  if (m_dictionary) m_dictionary->SetLanguageCode(int32_t(language));
 }
 
 CVM::~CVM() {

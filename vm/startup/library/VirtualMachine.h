@@ -104,6 +104,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   uint32_t nCharacterSet = kCharacterSetNone;
   uint32_t nLanguageId = 0;
   uint32_t nMessageLanguage;
+  // The run's language (service 2): the messages and the column of the
+  // element names follow it.
+  void SetMessageLanguage(uint32_t language) noexcept;
   std::u16string productName = u"Kelvara Mobile";
   std::u16string productAndPlatform;
   // The application's data folder as the launcher gave it, and its copy of
@@ -183,6 +186,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // another thread holds the lock (the caller asks again later rather than
   // wait on a thread that may be waiting on it).
   IApplicationCompanion* pTryTakeApplication() noexcept;
+  // The same, waiting for the main lock while language threads run.
+  IApplicationCompanion* pTakeApplication() noexcept;
   // The application object closes its windows (the project's close and an
   // end request tell it); nothing without one, or while another thread
   // holds the main lock.
@@ -245,6 +250,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   ILanguageCompanion* m_applicationWindowPart = nullptr;
   // Takes the application object's window part in place of the one held.
   void TakeApplicationWindowPart() noexcept;
+  // The application object with one more reference; null without one. The
+  // caller holds the main lock.
+  IApplicationCompanion* pReferencedApplication() noexcept;
 
  public:
   // ---- numbered queries and small services (vm/startup/queries/) ----

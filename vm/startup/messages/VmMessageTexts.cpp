@@ -37,6 +37,8 @@ const SVmMessageText kTexts[] = {
     {33009, 0, u"La bibliothèque <%1> refuse les opérations de valeurs de la machine virtuelle."},
     {33013, 0, u"Le composant <%1> n'est pas disponible sur la plateforme %2."},
     {33017, 0, u"Les éléments du composant numéro %1!d! ne sont pas valides."},
+    {33103, 0, u"Le composant <%1> est introuvable."},
+    {35005, 0, u"La fonction <%1> n'est pas disponible ici."},
 };
 
 }  // namespace

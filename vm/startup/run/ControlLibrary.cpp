@@ -79,11 +79,19 @@ bool CVM::bInitControlLibrary() noexcept {
   return false;
 }
 
+IApplicationCompanion* CVM::pReferencedApplication() noexcept {
+  if (m_application) m_application->nAddReference();
+  return m_application;
+}
+
 IApplicationCompanion* CVM::pTryTakeApplication() noexcept {
   const std::unique_lock<std::recursive_mutex> lock(InitLocks().main, std::try_to_lock);
-  if (!lock.owns_lock() || !m_application) return nullptr;
-  m_application->nAddReference();
-  return m_application;
+  return lock.owns_lock() ? pReferencedApplication() : nullptr;
+}
+
+IApplicationCompanion* CVM::pTakeApplication() noexcept {
+  const std::unique_lock<std::recursive_mutex> lock = MainLockWhileThreaded();
+  return pReferencedApplication();
 }
 
 void CVM::CloseApplicationWindows() noexcept {

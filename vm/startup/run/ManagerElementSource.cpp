@@ -11,7 +11,7 @@ bool CManagerElementSource::bLoadComponentElementTables(int32_t component, uint3
                                                         SComponentEntry* entry, CXError* error) noexcept {
   CComponentManager* manager = m_vm.pManager();
   if (!manager || component < 0) {
-    if (error) error->SetError(VmModuleInfo(), kErrComponentUnknown, component);
+    if (error) error->SetError(VmModuleInfo(), kErrComponentNumberUnknown, component);
     return false;
   }
   auto* library = static_cast<CComponentBase*>(m_vm.pLoadComponent(uint32_t(component), loadWord, nullptr));

@@ -128,7 +128,9 @@ const char16_t* CLanguageDictionary::pszColumnName(const CElementEntry* entry, i
 
 CElementEntry* CLanguageDictionary::pFunctionEntryAt(int32_t component, int32_t index) {
   Lock lock(m_lock);
-  CComponentElements* table = component < m_byNumberSlots ? pSlot(component) : nullptr;
+  // Any registered component: the machine registers them one by one as
+  // they load.
+  CComponentElements* table = pSlot(component);
   if (!table || !table->bBuildEntries(kFamilyFunction, m_arena)) return nullptr;
   const std::vector<CElementEntry*>& entries = table->entries[kFamilyFunction];
   return index >= 0 && size_t(index) < entries.size() ? entries[size_t(index)] : nullptr;

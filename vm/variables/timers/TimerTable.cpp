@@ -22,8 +22,9 @@ CTimerTable::~CTimerTable() {
 }
 
 ITimerService* CTimerTable::pService() noexcept {
-  if (!m_pService && m_pfnSource) m_pService = m_pfnSource(m_pSourceArgument);
-  return m_pService;
+  ITimerService* pTimers = m_pService.load();
+  if (!pTimers && m_pfnSource && (pTimers = m_pfnSource(m_pSourceArgument))) m_pService.store(pTimers);
+  return pTimers;
 }
 
 STimerRecord* CTimerTable::pFind(int32_t nNumber) noexcept {
@@ -82,7 +83,7 @@ void CTimerTable::StopTimerRecord(STimerRecord* pRecord, bool bRelease) noexcept
     if (pProcedure->pWindow->nCurrentTimer == pRecord->nNumber) pProcedure->pWindow->nCurrentTimer = -1;
   }
   if (!pRecord->hTimer) return;
-  if (m_pService) m_pService->KillTimer(pRecord->hTimer, nKillArgument);
+  if (ITimerService* pTimers = m_pService.load()) pTimers->KillTimer(pRecord->hTimer, nKillArgument);
   if (ITimerObject* pObject = std::exchange(pRecord->pObject, nullptr)) pObject->Release();
   pRecord->hTimer = 0;
   pRecord->nWord = 0;
@@ -97,6 +98,10 @@ void CTimerTable::StopTimerRecord(STimerRecord* pRecord, bool bRelease) noexcept
 }
 
 int32_t CTimerTable::nStartTimer(CTimerOwnerList* pOwner, int32_t nPeriod, const STimerStart& start) noexcept {
+  // The service first, outside the lock: obtaining it may load the
+  // control library, whose load takes the locks of component loads, and
+  // code holding those may start a timer.
+  ITimerService* pTimers = pService();
   Lock held(m_lock);
   int32_t nNumber = start.nRequested;
   STimerRecord* pRecord = nullptr;
@@ -111,7 +116,6 @@ int32_t CTimerTable::nStartTimer(CTimerOwnerList* pOwner, int32_t nPeriod, const
   }
   if (!pRecord) return 0;
 
-  ITimerService* pTimers = pService();
   if (!pTimers) return 0;
   const uint32_t nPeriodMs = nPeriodMilliseconds(nPeriod);
   const uint32_t hTimer =
@@ -123,7 +127,7 @@ int32_t CTimerTable::nStartTimer(CTimerOwnerList* pOwner, int32_t nPeriod, const
   try {
     if (pOwner) pOwner->emplace_back(nNumber, start.pProcedure ? start.pProcedure->pWindow : nullptr);
   } catch (...) {
-    m_pService->KillTimer(hTimer, 1);
+    pTimers->KillTimer(hTimer, 1);
     return 0;
   }
   pRecord->pProcedure = start.pProcedure;

@@ -3,6 +3,7 @@
 // numbering of timers, starting and stopping them through the window
 // layer's timer service, and their end with the window or execution context
 // that owns them. Periods are given in hundredths of a second.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -29,7 +30,8 @@ class ITimerService {
 };
 
 // Obtains the timer service on first use (the control library, loaded on
-// demand); null when it cannot be had.
+// demand); null when it cannot be had. Asked without the table's lock: the
+// load takes the locks of component loads.
 using TimerServiceSource = ITimerService* (*)(void* pArgument) noexcept;
 
 // A window that owns timer procedures: the timer it currently runs.
@@ -125,5 +127,5 @@ class CTimerTable {
   TimerServiceSource m_pfnSource;
   void* m_pSourceArgument;
   void* m_pAnchor;
-  ITimerService* m_pService = nullptr;
+  std::atomic<ITimerService*> m_pService{nullptr};
 };

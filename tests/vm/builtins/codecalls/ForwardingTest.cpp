@@ -2,10 +2,15 @@
 
 #include <vector>
 
+#include "common/errors/ModuleMessages.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/builtins/codecalls/Forwarding.h"
+#include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/code/conversions/ElementServices.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/messages/VmMessages.h"
 
 namespace {
 
@@ -140,10 +145,28 @@ TEST_F(ForwardingTest, WindowsGoToTheControlLibraryAndReportsToTheReportComponen
   }
 }
 
+// The error names the function that was called, in the run's language.
 TEST_F(ForwardingTest, AnUnknownNameIsReportedAndNothingIsCalled) {
-  EXPECT_FALSE(bRun(CallCode("OP_PUSH_TEXT t:\"Nobody\" d:0", 1, kWithoutValue, 0)));
-  EXPECT_EQ(gRaised.nCode, int32_t(kErrUnknownWindowOrReport));
-  EXPECT_EQ(gForwarded.component, 0u);
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  CXError error;
+  ASSERT_NE(vm.pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &error), nullptr);
+  InterpreterHooks().NotifyFatalError = RecordRaised;  // the machine installed its own display
+  InterpreterHooks().nShowFatalError = nullptr;
+  InstallVmMessages();
+  for (uint32_t element : {kWithValues, kWithoutValue}) {
+    gRaised = {};
+    EXPECT_FALSE(bRun(CallCode("OP_PUSH_TEXT t:\"Nobody\" d:0", 1, element, 0)));
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrUnknownWindowOrReport));
+    CRefString function;
+    ElementNameOfNumber(&function, int32_t(element));
+    ASSERT_FALSE(function.bIsNull());
+    EXPECT_EQ(gRaised.message, u"La fonction <" + std::u16string(function.pszGet()) + u"> n'est pas disponible ici.");
+    EXPECT_EQ(gForwarded.component, 0u);
+  }
+  ReleaseVmMessages();
+  SetVmModuleInfo(nullptr);
+  CVM::Publish(nullptr);
 }
 
 TEST_F(ForwardingTest, ConditionsAndTruthValuesGoToTheControlLibrary) {

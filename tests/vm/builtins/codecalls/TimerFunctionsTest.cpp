@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/vm/Source/FireTimer.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/DeferredCalls.h"
@@ -98,7 +99,7 @@ TEST_F(TimerFunctionsTest, AStartAnswersTheNumberAndHandsTheHostMilliseconds) {
     EXPECT_EQ(timers.second.back(), c.second) << c.element;
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
-  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+  EXPECT_TRUE(bFireTimer(timers.running[0]));
   EXPECT_EQ(timers.nKilled, 0);
 }
 
@@ -116,9 +117,9 @@ TEST_F(TimerFunctionsTest, ANumberStartedTwiceKeepsOneTimerWithTheSecondProcedur
   EXPECT_EQ(timers.nKilled, 1) << "the first timer 5 stopped";
   ASSERT_EQ(timers.running.size(), 2u);
   EXPECT_EQ(timers.running[0], timers.running[1]) << "one record for number 5";
-  EXPECT_TRUE(bRunTimerCall(timers.running[1]));
+  EXPECT_TRUE(bFireTimer(timers.running[1]));
   EXPECT_EQ(timers.nKilled, 2) << "the second procedure ran and stopped its timer";
-  EXPECT_FALSE(bRunTimerCall(timers.running[1]));
+  EXPECT_FALSE(bFireTimer(timers.running[1]));
 }
 
 TEST_F(TimerFunctionsTest, ATimersProcedureStopsItsOwnTimerWhileItRuns) {
@@ -132,9 +133,9 @@ TEST_F(TimerFunctionsTest, ATimersProcedureStopsItsOwnTimerWhileItRuns) {
     const int32_t number = nStart(c.element, c.procedure, 10);
     ASSERT_NE(number, 0);
     STimerRecord* record = timers.running.back();
-    EXPECT_TRUE(bRunTimerCall(record)) << c.procedure;
+    EXPECT_TRUE(bFireTimer(record)) << c.procedure;
     EXPECT_EQ(timers.nKilled, killed + 1) << c.procedure;
-    EXPECT_FALSE(bRunTimerCall(record)) << "the stopped timer calls nothing";
+    EXPECT_FALSE(bFireTimer(record)) << "the stopped timer calls nothing";
     EXPECT_TRUE(h.context.m_pTimers->procedures.empty()) << c.procedure;
   }
 }
@@ -156,7 +157,7 @@ TEST_F(TimerFunctionsTest, AStopEndsTheNumberedTimerAndIgnoresUnknownNumbers) {
   EXPECT_EQ(timers.nKilled, 0);
   Stop(kStopSecond, 1);
   EXPECT_EQ(timers.nKilled, 1);
-  EXPECT_FALSE(bRunTimerCall(timers.running[0]));
+  EXPECT_FALSE(bFireTimer(timers.running[0]));
   EXPECT_TRUE(h.context.m_pTimers->procedures.empty());
   Stop(kStop, 1);
   EXPECT_EQ(timers.nKilled, 1) << "a stopped timer is not stopped twice";
@@ -175,7 +176,7 @@ TEST_F(TimerFunctionsTest, ANumberAnotherContextTookOverOutlivesTheFirstContext)
   other->context.m_pCodeHost = nullptr;
   other.reset();
   EXPECT_EQ(timers.nKilled, killed);
-  EXPECT_TRUE(bRunTimerCall(timers.running.back()));
+  EXPECT_TRUE(bFireTimer(timers.running.back()));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(ProjectComponentsTest, LoadingALibraryAnswersItsStatusAndANonFatalErrorFo
       {"Old", 0, "", 2, int32_t(kErrLibraryOlder)},
       {"TooOld", 1, Text("code"), 3, int32_t(kErrDeclaredTooOld)},
       {"Missing", 0, "", 1, int32_t(kvl::kErrOpenFailed)},
-      {"Nope", 0, "", 0, int32_t(kErrComponentUnknown)},
+      {"Nope", 0, "", 0, int32_t(kErrComponentNameUnknown)},
   };
   for (const auto& c : cases) {
     const SOutcome outcome = Call(Text(c.name) + c.more, 1 + c.syntax, kLoadCodeLibrary, c.syntax);
@@ -170,7 +170,7 @@ TEST_F(ProjectComponentsTest, CheckingALibraryComparesItsVersionsAtTheDeclaredPa
   EXPECT_EQ(gRaised.nCode, int32_t(kvl::kErrOpenFailed));
   // An undeclared name: status 0 and its error stays fatal too.
   EXPECT_FALSE(Call(Text("Nope") + Text(""), 2, kCheckCodeLibrary, 0).ran);
-  EXPECT_EQ(gRaised.nCode, int32_t(kErrComponentUnknown));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrComponentNameUnknown));
 }
 
 TEST_F(ProjectComponentsTest, LoadingEveryLibraryStopsAtTheFirstFailureWithANonFatalError) {

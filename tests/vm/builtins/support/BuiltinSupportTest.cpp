@@ -3,6 +3,8 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/builtins/support/BuiltinSupport.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
@@ -25,6 +27,30 @@ TEST(BuiltinSupport, RunsACallListUntilAMemberStops) {
     EXPECT_EQ(bRunCallList({members.data(), uint32_t(members.size())}), c.result);
     EXPECT_EQ(gCalls, c.calls);
   }
+}
+
+// The names come from the machine's elements as its component manager
+// registered them, in the column of the run's language: French by default,
+// English for another language.
+TEST(BuiltinSupport, NamesTheMachinesElementsInTheRunsLanguage) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  CXError error;
+  ASSERT_NE(vm.pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &error), nullptr);
+  const struct {
+    uint32_t language;
+    int32_t number;
+    const char16_t* name;
+  } cases[] = {{kLanguageFrench, 12, u"ErreurDéclenche"}, {kLanguageFrench, 17, u"FinProgramme"},
+               {kLanguageEnglish, 17, u"EndProgram"},     {kLanguageFrench, 343, u""},
+               {kLanguageFrench, -1, u""}};
+  for (const auto& c : cases) {
+    vm.SetMessageLanguage(c.language);
+    CRefString name;
+    ElementNameOfNumber(&name, c.number);
+    EXPECT_EQ(std::u16string(name.pszGet() ? name.pszGet() : u""), c.name) << c.number;
+  }
+  CVM::Publish(nullptr);
 }
 
 TEST(BuiltinSupport, NamesNoElementPastTheLastNumber) {

@@ -111,7 +111,7 @@ TEST_F(ProjectTest, CheckingAnUndeclaredOrLoadedComponent) {
   ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
   EXPECT_EQ(project.nCheckComponent(u"Comp", u"", error), 5);
   EXPECT_EQ(project.nCheckComponent(u"Nope", u"", error), 0);
-  EXPECT_EQ(error.nCode, int32_t{kErrComponentUnknown});
+  EXPECT_EQ(error.nCode, int32_t{kErrComponentNameUnknown});
 }
 
 TEST_F(ProjectTest, AComponentWithAProjectOfItsOwnGetsItsOwnProject) {

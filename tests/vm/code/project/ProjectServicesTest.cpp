@@ -116,7 +116,7 @@ TEST_F(ProjectServicesTest, NamesQualifiedByAComponentReachItsProject) {
   EXPECT_TRUE(project.nElementKindByQualifiedName(u"FEN_Main", kind, false, error));
   EXPECT_EQ(kind, 2u);
   EXPECT_FALSE(project.nElementKindByQualifiedName(u"Nope.X", kind, true, error));
-  EXPECT_EQ(error.nCode, int32_t{kErrComponentUnknown});
+  EXPECT_EQ(error.nCode, int32_t{kErrComponentNameUnknown});
 
   CXError classError;
   ASSERT_NE(project.pFindClassByQualifiedName(u"cclient", classError), nullptr);
@@ -185,7 +185,7 @@ TEST_F(ProjectServicesTest, ComponentCommandsAnswerItemsOfLoadedAndUnloadedCompo
     }
     SInfoValue undeclared;
     EXPECT_FALSE(nComponentCommand(project, u"Nope", u"", 3, undeclared, error));
-    EXPECT_EQ(error.nCode, int32_t{kErrComponentUnknown});
+    EXPECT_EQ(error.nCode, int32_t{kErrComponentNameUnknown});
   }
   CProject project(environment_, nullptr);
   CXError error;

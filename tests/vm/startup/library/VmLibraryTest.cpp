@@ -22,6 +22,7 @@
 #include "vm/startup/library/VmInterfaces.h"
 #include "vm/startup/requests/ElementRequests.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/types/dictionary/DictionaryInterfaces.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 
 namespace {
@@ -154,6 +155,29 @@ TEST_F(VmLibrary, RegistersItsOwnTypeRecordsWithItsManager) {
   }
   EXPECT_EQ(recordOf(u"+:000:1:VM:COMObjet")->name, u"COMObjet");
   EXPECT_EQ(Export<uintptr_t (*)(uint32_t, uintptr_t)>("KS_SetParam")(1012, 0), 1u);
+}
+
+// Components name the machine's functions through service 15, in the
+// column of the run's language, which launcher parameter 1001 changes.
+TEST_F(VmLibrary, NamesItsFunctionsInTheRunsLanguage) {
+  auto list = DllListBlock({{1, "kp200xml.dll", 4, 4}});
+  SByteBuffer buffer{nullptr, list.data(), uint32_t(list.size())};
+  const std::u16string folder = Utf8ToUtf16(KP_TEST_MODULE_DIR);
+  ASSERT_EQ(Export<uint32_t (*)(const SByteBuffer*, const char16_t*)>("KS_ListeDLL_W")(&buffer, folder.c_str()), 1u);
+  auto setParam = Export<uintptr_t (*)(uint32_t, uintptr_t)>("KS_SetParam");
+  auto* names = reinterpret_cast<IElementNames*>(execution(3053, 15, 0));
+  ASSERT_NE(names, nullptr);
+  const struct {
+    uint32_t language;
+    const char16_t* name;
+  } cases[] = {{12, u"FinProgramme"}, {9, u"EndProgram"}, {4, u"EndProgram"}, {12, u"FinProgramme"}};
+  for (const auto& c : cases) {
+    setParam(1001, c.language);
+    EXPECT_EQ(execution(3053, 2, 0), c.language);
+    EXPECT_EQ(std::u16string(names->pszFunctionNameAt(0, 17, kColumnOfRun)), c.name) << c.language;
+  }
+  EXPECT_EQ(std::u16string(names->pszFunctionNameAt(0, 343, kColumnOfRun)), u"");
+  EXPECT_EQ(setParam(1012, 0), 1u);
 }
 
 TEST_F(VmLibrary, ALauncherHandsOverTheListAndLoadsComponentsByNumber) {

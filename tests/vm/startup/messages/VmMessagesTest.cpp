@@ -69,6 +69,10 @@ TEST_F(VmMessages, ErrorsOfTheMachineCarryTheirTexts) {
   CXError error;
   error.SetError(VmModuleInfo(), 3005, 23);
   EXPECT_EQ(std::u16string(error.pszMessage), u"Le composant num\u00E9ro 23 est inconnu.");
+  // A component asked for by name has its own number and text.
+  CXError byName;
+  byName.SetError(VmModuleInfo(), 3103, u"Compta");
+  EXPECT_EQ(std::u16string(byName.pszMessage), u"Le composant <Compta> est introuvable.");
 }
 
 }  // namespace
