@@ -120,12 +120,6 @@ bool bChangeFolder(Connection& connection, std::string_view folder, CXError* err
   return true;
 }
 
-// A remote file is named exactly: no wildcard, never empty.
-bool bIsPlainName(std::string_view name) {
-  const std::string_view last = name.substr(name.rfind('/') + 1);
-  return !last.empty() && name.find_first_of("*?") == name.npos;
-}
-
 std::string LocalTarget(const std::string& localPath, std::string_view remoteName) {
   std::error_code error;
   if (!std::filesystem::is_directory(localPath, error)) return localPath;
@@ -154,6 +148,11 @@ void RecordGetError(CXError* error, const FileTransferEnd& end, std::string_view
 }
 
 }  // namespace
+
+bool bIsPlainRemoteName(std::string_view name) {
+  const std::string_view last = name.substr(name.rfind('/') + 1);
+  return !last.empty() && name.find_first_of("*?") == name.npos;
+}
 
 int32_t nFtpConnectByAddress(std::string_view address, const std::string& user, const std::string& password,
                              uint16_t port, bool passive, int32_t timeoutSeconds, CXError* error,
@@ -203,7 +202,7 @@ bool bFtpGet(int32_t number, std::string_view remoteName, const std::string& loc
     RecordFtpError(error, kErrorConnect, {std::to_string(number)});
     return false;
   }
-  if (!bIsPlainName(remoteName)) {
+  if (!bIsPlainRemoteName(remoteName)) {
     RecordFtpError(error, kErrorNotFound, {remoteName});
     return false;
   }

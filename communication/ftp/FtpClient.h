@@ -20,6 +20,10 @@ enum FtpTransferMode : int32_t {
   kFtpTransferBinary = 2,
 };
 
+// Whether a remote name names one file exactly: its last name is not empty
+// and no part holds "*" or "?".
+bool bIsPlainRemoteName(std::string_view name);
+
 // Connects to `address` (see ServerAddress.h), logs in and, when the address
 // names a folder, makes it current; answers the connection number, or -1.
 // `port` 0 takes the kind's own (21, or 990 for "ftps"); a port in the
@@ -35,8 +39,9 @@ bool bFtpSetCurrentFolder(int32_t connection, std::string_view folder, CXError* 
 
 // Fetches `remoteName` (relative to the current remote folder) into
 // `localPath`, or into that folder under the remote name when it is an
-// existing folder. `progress` (may be null) follows the transfer. A failed or
-// stopped transfer leaves no local file.
+// existing folder. A name that is not plain fails before any exchange.
+// `progress` (may be null) follows the transfer. A failed or stopped
+// transfer leaves no local file.
 bool bFtpGet(int32_t connection, std::string_view remoteName, const std::string& localPath, FtpProgress progress,
              FtpTransferMode mode, void* user, CXError* error);
 

@@ -133,9 +133,6 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
 
 namespace {
 
-// A remote file is named exactly: no wildcard, never empty.
-bool bIsPlainFileName(std::string_view name) { return !name.empty() && name.find_first_of("*?") == name.npos; }
-
 struct HeldProgress {
   DownloadProgress progress;
   void* user;
@@ -196,7 +193,7 @@ DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::str
   const ftp::ServerAddress server = ftp::ParseServerAddress(settings.server);
   if (server.kind == ftp::TransferKind::kRefused || server.kind == ftp::TransferKind::kSftp)
     return kDownloadRefusedServer;
-  if (!bIsPlainFileName(remotePath.substr(remotePath.rfind('/') + 1))) return kDownloadFailed;
+  if (!ftp::bIsPlainRemoteName(remotePath)) return kDownloadFailed;
   const bool fetched =
       server.kind == ftp::TransferKind::kHttps
           ? bFetchSigned(
