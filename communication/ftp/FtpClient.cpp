@@ -94,6 +94,7 @@ void SetSessionOptions(Connection& connection, const ServerAddress& server, cons
   curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
   curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
   if (!passive) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+  curl_easy_setopt(c, CURLOPT_PROXY, "");  // direct access: no proxy of the environment
   SetTransferBasics(c, timeoutSeconds);
   if (!user.empty()) {
     curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());

@@ -107,6 +107,20 @@ TEST_F(FtpClient, ConnectsOnlyInsideTlsAndNamesWhatFailed) {
   }
 }
 
+// Sessions go to the server directly, whatever proxy the environment names.
+TEST_F(FtpClient, ConnectsDirectly) {
+  const std::string server = Server("explicit");
+  for (const char* variable : {"all_proxy", "ftp_proxy"}) {
+    SCOPED_TRACE(variable);
+    ASSERT_EQ(setenv(variable, "http://127.0.0.1:1", 1), 0);  // nothing listens there
+    CXError error;
+    EXPECT_EQ(Connect("ftp://" + server + "/pub", error), 0);
+    EXPECT_FALSE(error.bIsError());
+    unsetenv(variable);
+    ftp::FtpDisconnectAll(&error);
+  }
+}
+
 int32_t KeepProgress(uint32_t done, uint32_t total, void* user) {
   auto* seen = static_cast<std::pair<uint32_t, uint32_t>*>(user);
   *seen = {done, total};
