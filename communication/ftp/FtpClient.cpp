@@ -50,9 +50,13 @@ void StartOnce() {
 }
 
 size_t KeepResponse(char* data, size_t size, size_t count, void* context) {
-  std::string line(data, size * count);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (!line.empty()) static_cast<Connection*>(context)->lastResponse = line;
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  try {
+    if (!line.empty()) static_cast<Connection*>(context)->lastResponse = line;
+  } catch (...) {
+    return 0;  // out of memory: the request ends
+  }
   return size * count;
 }
 
