@@ -121,6 +121,21 @@ TEST_F(FtpClient, ConnectsDirectly) {
   }
 }
 
+// The port argument serves an address that names none; a port in the address wins.
+TEST_F(FtpClient, TakesThePortArgumentWhenTheAddressHasNone) {
+  const std::string server = Server("explicit");
+  const auto port = uint16_t(std::stoi(server.substr(server.find(':') + 1)));
+  CXError error;
+  EXPECT_EQ(ftp::nFtpConnectByAddress("ftp://127.0.0.1/pub", "account", "secret", port, true, 5, &error,
+                                      Certificate()),
+            0)
+      << MessageOf(error);
+  EXPECT_EQ(ftp::nFtpConnectByAddress("ftp://127.0.0.1:1/pub", "account", "secret", port, true, 5, &error,
+                                      Certificate()),
+            -1);
+  EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorConnect);
+}
+
 int32_t KeepProgress(uint32_t done, uint32_t total, void* user) {
   auto* seen = static_cast<std::pair<uint32_t, uint32_t>*>(user);
   *seen = {done, total};
@@ -199,7 +214,8 @@ TEST_F(FtpClient, NumbersStartAgainAfterDisconnectAll) {
   const std::string server = Server("explicit");
   CXError error;
   EXPECT_EQ(Connect(server, error), 0);
-  EXPECT_EQ(Connect("ftp://" + server + "/pub", error), 1);
+  EXPECT_EQ(Connect("ftp://" + server + "/nowhere", error), -1);
+  EXPECT_EQ(Connect("ftp://" + server + "/pub", error), 1) << "a failed connection took no number";
   ftp::FtpDisconnectAll(&error);
   EXPECT_FALSE(ftp::bFtpGet(1, "a.cab", Local("out"), nullptr, ftp::kFtpTransferBinary, nullptr, &error))
       << "closed";
