@@ -224,6 +224,26 @@ TEST_F(FtpClient, NumbersStartAgainAfterDisconnectAll) {
       << "the new connection 0 is in its own folder";
 }
 
+// Mode 1 asks the server for a text transfer; any other mode for a binary one.
+TEST_F(FtpClient, TheModeChoosesATextOrBinaryTransfer) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  struct Case {
+    ftp::FtpTransferMode mode;
+    const char* type;
+  } cases[] = {{ftp::kFtpTransferText, "TYPE A"}, {ftp::kFtpTransferBinary, "TYPE I"}, {ftp::kFtpTransferText, "TYPE A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    fs::remove(dir_ / "ftp.log");
+    EXPECT_TRUE(ftp::bFtpGet(connection, "sub/b.cab", Local("out"), nullptr, c.mode, nullptr, &error));
+    std::ifstream log(dir_ / "ftp.log");
+    bool asked = false;
+    for (std::string line; std::getline(log, line);) asked = asked || line == c.type;
+    EXPECT_TRUE(asked);
+  }
+}
+
 int32_t StopAtOnce(uint32_t, uint32_t, void* user) {
   ++*static_cast<int*>(user);
   return 0;
