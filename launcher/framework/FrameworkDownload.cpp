@@ -10,25 +10,23 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <vector>
 
+#include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
-#include "launcher/framework/ServerAddress.h"
+#include "communication/ftp/FtpClient.h"
+#include "communication/ftp/ServerAddress.h"
 #include "launcher/resources/ProgramFile.h"
 
 namespace launcher {
 
 namespace {
 
-constexpr char kFtpPort[] = ":21";
-// The progress counts are 32-bit: larger packages are refused.
-constexpr curl_off_t kLargestPackage = curl_off_t(UINT32_MAX);
 constexpr char kSignatureSuffix[] = ".sig";
 constexpr size_t kDigestBlockSize = 64 * 1024;
 constexpr long kTimeoutSeconds = 5;
-constexpr char kClientName[] = "Kelvara 20.0";
+constexpr uint16_t kFtpPort = 21;
 constexpr char kRemoteFolder[] = "/DLL/20.0";
 constexpr char kEnglishFolder[] = "/US";
 constexpr char16_t kQuestionTooOld[] =
@@ -47,109 +45,25 @@ std::string Setting(std::u16string_view programPath, const char16_t* key) {
   return Utf16ToUtf8(ReadFrameworkSetting(programPath, key));
 }
 
-struct Transfer {
-  FILE* file = nullptr;
-  DownloadProgress progress = nullptr;
-  void* user = nullptr;
-};
-
-size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
-  auto* transfer = static_cast<Transfer*>(context);
-  return std::fwrite(data, size, count, transfer->file) * size;
-}
-
-int Progress(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
-  auto* transfer = static_cast<Transfer*>(context);
-  const bool goOn = !transfer->progress || transfer->progress(uint32_t(done), uint32_t(total), transfer->user) != 0;
-  return goOn ? 0 : 1;
-}
-
-// Where one remote file lies, and the one protocol libcurl may speak for it.
-struct RemoteFile {
-  std::string url;
-  const char* protocol;
-};
-
-// A remote path as URL text: each folder and file name escaped, so that a
-// name holding "#", "%" or a blank names that file.
-std::string UrlPath(std::string_view remotePath) {
-  std::string url;
-  for (size_t start = 0;;) {
-    const size_t slash = remotePath.find('/', start);
-    const std::string_view name = remotePath.substr(start, slash - start);
-    if (!name.empty()) {  // libcurl reads a length of 0 as "up to the zero"
-      char* escaped = curl_easy_escape(nullptr, name.data(), int(name.size()));
-      if (!escaped) throw std::bad_alloc();  // its only failure
-      url += escaped;
-      curl_free(escaped);
-    }
-    if (slash == std::string_view::npos) return url;
-    url += '/';
-    start = slash + 1;
-  }
-}
-
-// FTP addresses name the folders from the root ("%2F"), so that the
-// package's folder does not depend on the account's home folder.
-RemoteFile RemoteFileOf(const ServerAddress& server, const std::string& remotePath) {
-  if (server.kind == TransferKind::kHttps)
-    return {"https://" + server.host + server.folder + UrlPath(remotePath), "https"};
-  const std::string host = server.host.find(':') == std::string::npos ? server.host + kFtpPort : server.host;
-  const std::string path = "/%2F" + UrlPath(remotePath.substr(remotePath.find_first_not_of('/')));
-  return server.kind == TransferKind::kFtps ? RemoteFile{"ftps://" + host + path, "ftps"}
-                                            : RemoteFile{"ftp://" + host + path, "ftp"};
-}
-
-// Every FTP session runs inside TLS: the account is never sent in the clear,
-// and a server that does not offer TLS is not used. The address's folder is
-// entered first, then the package's own.
-void SetFtpOptions(CURL* c, const ServerAddress& server, curl_slist** commands) {
-  curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-  curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
-  curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-  if (server.folder.empty()) return;
-  *commands = curl_slist_append(nullptr, ("CWD " + server.folder).c_str());
-  curl_easy_setopt(c, CURLOPT_QUOTE, *commands);
-}
-
-// One get into a new local file; a failed transfer leaves no file.
-bool bFetch(const DownloadSettings& settings, const ServerAddress& server, const std::string& remotePath,
-            const std::string& localFile, DownloadProgress progress, void* user) {
+// One HTTPS get into a new local file; a failed transfer leaves no file.
+bool bFetchOverHttps(const DownloadSettings& settings, const ftp::ServerAddress& server,
+                     const std::string& remotePath, const std::string& localFile, DownloadProgress progress,
+                     void* user) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return false;
-  Transfer transfer{std::fopen(localFile.c_str(), "wb"), progress, user};
-  if (!transfer.file) return false;
-  const RemoteFile remote = RemoteFileOf(server, remotePath);
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, remote.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, remote.protocol);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, remote.protocol);
-  curl_slist* commands = nullptr;
-  if (server.kind != TransferKind::kHttps) SetFtpOptions(c, server, &commands);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, kClientName);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+  const std::string url = "https://" + server.host + server.folder + ftp::EscapedUrlPath(remotePath);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  ftp::SetTransferBasics(c, kTimeoutSeconds);
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, kLargestPackage);
   if (!settings.user.empty()) {
     curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
   }
   if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBlock);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  const bool fetched = curl_easy_perform(c) == CURLE_OK;
-  curl_slist_free_all(commands);
-  const bool closed = std::fclose(transfer.file) == 0;
-  if (fetched && closed) return true;
-  std::error_code error;
-  std::filesystem::remove(localFile, error);
-  return false;
+  return ftp::FetchIntoFile(c, localFile, progress, user).bDone();
 }
 
 std::vector<unsigned char> FileBytes(const std::string& path) {
@@ -219,9 +133,6 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
 
 namespace {
 
-// A remote file is named exactly: no wildcard, never empty.
-bool bIsPlainFileName(std::string_view name) { return !name.empty() && name.find_first_of("*?") == name.npos; }
-
 struct HeldProgress {
   DownloadProgress progress;
   void* user;
@@ -233,28 +144,68 @@ int32_t ReportHeldProgress(uint32_t, uint32_t, void* argument) {
   return held.progress(held.size, held.size, held.user);
 }
 
+// Fetches the package, then its signature beside it, with `fetch` (remote
+// path, local file, progress, user value -> success); neither is left when
+// one fails. The signature's transfer still answers the caller's stop, with
+// the package's own counts so the progress it shows stays where it was.
+template <typename Fetch>
+bool bFetchSigned(Fetch fetch, const std::string& remotePath, const std::string& localFile,
+                  DownloadProgress progress, void* user) {
+  if (!fetch(remotePath, localFile, progress, user)) return false;
+  std::error_code sizeError;
+  const auto packageSize = uint32_t(std::filesystem::file_size(localFile, sizeError));
+  HeldProgress held{progress, user, sizeError ? 0u : packageSize};
+  if (fetch(remotePath + kSignatureSuffix, localFile + kSignatureSuffix, progress ? ReportHeldProgress : nullptr,
+            &held))
+    return true;
+  std::error_code error;
+  std::filesystem::remove(localFile, error);
+  return false;
+}
+
+// The FTP session: connect by address, enter the package's folder, get the
+// package and its signature, disconnect.
+bool bFetchOverFtp(const DownloadSettings& settings, const std::string& remotePath, const std::string& localFile,
+                   DownloadProgress progress, void* user) {
+  CXError error;
+  const int32_t connection = ftp::nFtpConnectByAddress(settings.server, settings.user, settings.password, kFtpPort,
+                                                       true, kTimeoutSeconds, &error, settings.caFile);
+  if (connection < 0) return false;
+  const size_t slash = remotePath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : remotePath.substr(0, slash);
+  bool fetched = folder.empty() || ftp::bFtpSetCurrentFolder(connection, folder, &error);
+  if (fetched) {
+    auto get = [&](const std::string& remote, const std::string& local, DownloadProgress report, void* value) {
+      return ftp::bFtpGet(connection, remote.substr(remote.rfind('/') + 1), local, report, ftp::kFtpTransferBinary,
+                          value, &error);
+    };
+    fetched = bFetchSigned(get, remotePath, localFile, progress, user);
+  }
+  ftp::FtpDisconnectAll(&error);
+  return fetched;
+}
+
 }  // namespace
 
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
                                 const std::string& localFile, DownloadProgress progress, void* user) {
   if (!settings.enabled) return kDownloadOff;
-  const ServerAddress server = ParseServerAddress(settings.server);
-  if (server.kind == TransferKind::kRefused || server.kind == TransferKind::kSftp) return kDownloadRefusedServer;
-  if (!bIsPlainFileName(remotePath.substr(remotePath.rfind('/') + 1))) return kDownloadFailed;
+  const ftp::ServerAddress server = ftp::ParseServerAddress(settings.server);
+  if (server.kind == ftp::TransferKind::kRefused || server.kind == ftp::TransferKind::kSftp)
+    return kDownloadRefusedServer;
+  if (!ftp::bIsPlainRemoteName(remotePath)) return kDownloadFailed;
+  const bool fetched =
+      server.kind == ftp::TransferKind::kHttps
+          ? bFetchSigned(
+                [&](const std::string& remote, const std::string& local, DownloadProgress report, void* value) {
+                  return bFetchOverHttps(settings, server, remote, local, report, value);
+                },
+                remotePath, localFile, progress, user)
+          : bFetchOverFtp(settings, remotePath, localFile, progress, user);
+  if (!fetched) return kDownloadFailed;
   const std::string signatureFile = localFile + kSignatureSuffix;
-  if (!bFetch(settings, server, remotePath, localFile, progress, user)) return kDownloadFailed;
-  std::error_code error;
-  // The signature's transfer still answers the caller's stop, with the
-  // package's own counts so the progress it shows stays where it was.
-  std::error_code sizeError;
-  const auto packageSize = uint32_t(std::filesystem::file_size(localFile, sizeError));
-  HeldProgress held{progress, user, sizeError ? 0u : packageSize};
-  if (!bFetch(settings, server, remotePath + kSignatureSuffix, signatureFile, progress ? ReportHeldProgress : nullptr,
-              &held)) {
-    std::filesystem::remove(localFile, error);
-    return kDownloadFailed;
-  }
   const bool verified = bVerifyPackageSignature(localFile, signatureFile, settings.publicKeyFile);
+  std::error_code error;
   std::filesystem::remove(signatureFile, error);
   if (verified) return kDownloadVerified;
   std::filesystem::remove(localFile, error);

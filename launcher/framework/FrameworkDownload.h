@@ -13,7 +13,7 @@ namespace launcher {
 // Section "FRAMEWORK" of the program settings file.
 struct DownloadSettings {
   bool enabled = false;        // DOWNLOAD=1
-  std::string server;          // SERVER: see ServerAddress.h; http and sftp are refused
+  std::string server;          // SERVER: see communication/ftp/ServerAddress.h; http and sftp are refused
   std::string user, password;  // USER, PASSWORD: the transfer account
   std::string publicKeyFile;   // PUBLICKEY: host path of the PEM public key
   std::string caFile;          // CAFILE: host path of the trusted certificates, empty: the system's

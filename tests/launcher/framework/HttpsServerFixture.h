@@ -3,12 +3,8 @@
 // packages, local FTP servers on demand with the same certificate, and a
 // signing key whose public half the settings trust.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -22,10 +18,9 @@
 #include "launcher/framework/FrameworkLocation.h"
 #include "launcher/resources/InfoExeRecord.h"
 #include "platform/DevicePaths.h"
+#include "tests/communication/ftp/ServerProcesses.h"
 
 namespace fs = std::filesystem;
-
-inline int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
 class FrameworkDownload : public ::testing::Test {
  protected:
@@ -33,8 +28,7 @@ class FrameworkDownload : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("kp-launcher-download-" + std::to_string(getpid()));
     fs::create_directories(dir_ / "site" / "DLL" / "20.0");
     const std::string d = dir_.string();
-    ASSERT_EQ(Shell("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-                    " -days 1 -keyout " + d + "/tls.key -out " + d + "/tls.crt"), 0);
+    ASSERT_TRUE(bMakeLocalCertificate(d + "/tls"));
     ASSERT_EQ(Shell("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + d + "/sign.key"), 0);
     ASSERT_EQ(Shell("openssl pkey -in " + d + "/sign.key -pubout -out " + d + "/sign.pub"), 0);
     StartServer();
@@ -47,49 +41,22 @@ class FrameworkDownload : public ::testing::Test {
     settings_.caFile = d + "/tls.crt";
   }
   void TearDown() override {
-    for (pid_t server : servers_) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-    }
+    servers_.StopAll();
     fs::remove_all(dir_);
   }
-  void StartServer() { port_ = Serve("https_server.py", {}); }
+  void StartServer() { port_ = Serve("tests/launcher/framework/https_server.py", {}); }
   // An FTP server of that mode ("explicit", "implicit" or "plain") over the
   // same folder; it logs the commands it gets into `log`. Answers its port.
   int StartFtpServer(const std::string& mode, const fs::path& log) {
-    return Serve("ftps_server.py", {mode, log.string()});
+    return Serve("tests/communication/ftp/ftps_server.py", {mode, log.string()});
   }
-  // Runs a server script of this folder with the site, the certificate and
-  // its key, then `extra`; answers the port it prints.
+  // Runs a server script with the site, the certificate and its key, then
+  // `extra`; answers the port it prints.
   int Serve(const char* script, const std::vector<std::string>& extra) {
-    int out[2];
-    if (pipe(out) != 0) return 0;
-    std::vector<std::string> words = {"python3", std::string(KP_SOURCE_DIR) + "/tests/launcher/framework/" + script,
-                                      (dir_ / "site").string(), (dir_ / "tls.crt").string(),
-                                      (dir_ / "tls.key").string()};
-    words.insert(words.end(), extra.begin(), extra.end());
-    const pid_t server = fork();
-    if (server < 0) {
-      close(out[0]);
-      close(out[1]);
-      return 0;
-    }
-    if (server == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execvp("python3", argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    servers_.push_back(server);
-    FILE* from = fdopen(out[0], "r");
-    int port = 0;
-    if (std::fscanf(from, "%d", &port) != 1) port = 0;
-    std::fclose(from);
-    return port;
+    std::vector<std::string> arguments = {(dir_ / "site").string(), (dir_ / "tls.crt").string(),
+                                          (dir_ / "tls.key").string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return servers_.Start(script, arguments);
   }
   // Publishes a package; `sign` adds its signature, `corrupt` changes a byte after signing.
   void Publish(const std::string& name, bool sign, bool corrupt,
@@ -122,7 +89,7 @@ class FrameworkDownload : public ::testing::Test {
   }
   static constexpr const char16_t* kProgramProfile = u"\\app\\table.kx";
   fs::path dir_;
-  std::vector<pid_t> servers_;
+  ServerProcesses servers_;
   int port_ = 0;
   launcher::DownloadSettings settings_;
   launcher::InfoExeRecord record_;

@@ -1,14 +1,14 @@
 #pragma once
-// The download server setting: an optional scheme and "://", the host (with
-// an optional ":port"), then an optional folder from the first "/" on.
+// A server address: an optional scheme and "://", the host (with an
+// optional ":port"), then an optional folder from the first "/" on.
 #include <string>
 #include <string_view>
 
-namespace launcher {
+namespace ftp {
 
 enum class TransferKind {
-  kRefused,   // a scheme the launcher does not speak, or an empty host
-  kHttps,     // "https"
+  kRefused,   // a scheme this client does not speak, or an empty host
+  kHttps,     // "https" (not FTP: the caller fetches it itself)
   kFtp,       // no scheme, "ftp" or "ftpes": FTP on port 21 that turns to TLS before the login
   kFtps,      // "ftps": FTP inside TLS from the first byte
   kSftp,      // "sftp": SSH, refused (the settings give no host key to trust)
@@ -22,4 +22,4 @@ struct ServerAddress {
 
 ServerAddress ParseServerAddress(std::string_view text);
 
-}  // namespace launcher
+}  // namespace ftp

@@ -1,11 +1,11 @@
-#include "launcher/framework/ServerAddress.h"
+#include "communication/ftp/ServerAddress.h"
 
 #include <strings.h>
 
 #include <array>
 #include <utility>
 
-namespace launcher {
+namespace ftp {
 
 namespace {
 
@@ -45,4 +45,4 @@ ServerAddress ParseServerAddress(std::string_view text) {
   return address;
 }
 
-}  // namespace launcher
+}  // namespace ftp

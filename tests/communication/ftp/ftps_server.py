@@ -1,11 +1,12 @@
-# Serves a folder over FTP on 127.0.0.1 for the download tests: prints the
+# Serves a folder over FTP on 127.0.0.1 for the client's tests: prints the
 # port, then answers until it is ended. Modes: "explicit" turns to TLS on
 # AUTH TLS and refuses the login before it; "implicit" speaks TLS from the
 # first byte; "plain" offers no TLS at all. Each command verb is appended to
-# the log file (with its folder or file for CWD and RETR), a password as
+# the log file (with its argument for CWD, RETR and TYPE), a password as
 # "PASS clear" or "PASS protected". The account is
 # "account" / "secret". SIZE answers the sizes of SIZES for those names
-# (files that do not exist: their RETR fails).
+# (files that do not exist: their RETR fails; "short.cab" is announced
+# larger than it is).
 import os
 import socket
 import socketserver
@@ -15,7 +16,7 @@ import sys
 folder, certificate, key, mode, log = sys.argv[1:6]
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
-SIZES = {"largest.cab": 2 ** 32 - 1, "over.cab": 2 ** 32, "huge.cab": 5 * 1024 ** 3}
+SIZES = {"largest.cab": 2 ** 32 - 1, "over.cab": 2 ** 32, "huge.cab": 5 * 1024 ** 3, "short.cab": 200000}
 
 
 def note(text):
@@ -44,7 +45,7 @@ class Session(socketserver.BaseRequestHandler):
             if verb == "PASS":
                 note("PASS " + ("protected" if self.secure else "clear"))
             else:
-                note(verb + (" " + argument if verb in ("CWD", "RETR") else ""))
+                note(verb + (" " + argument if verb in ("CWD", "RETR", "TYPE") else ""))
             handler = getattr(self, "do_" + verb, None)
             if handler is None:
                 self.reply("502 not implemented")

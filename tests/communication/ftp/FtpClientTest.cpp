@@ -1,0 +1,286 @@
+#include "communication/ftp/FtpClient.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "communication/ftp/FtpErrors.h"
+#include "tests/communication/ftp/ServerProcesses.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kPackageSize = 150000;
+
+// A folder served by local FTP servers that share one certificate:
+// /pub/a.cab, /pub/sub/b.cab and /pub/short.cab (announced larger than it is).
+class FtpClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kp-ftp-client-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "site" / "pub" / "sub");
+    ASSERT_TRUE(bMakeLocalCertificate((dir_ / "tls").string()));
+    std::ofstream(dir_ / "site" / "pub" / "a.cab", std::ios::binary) << std::string(kPackageSize, 'a');
+    std::ofstream(dir_ / "site" / "pub" / "sub" / "b.cab", std::ios::binary) << "b";
+    std::ofstream(dir_ / "site" / "pub" / "short.cab", std::ios::binary) << std::string(1000, 's');
+  }
+  void TearDown() override {
+    CXError error;
+    ftp::FtpDisconnectAll(&error);
+    servers_.StopAll();
+    fs::remove_all(dir_);
+  }
+  // Starts a server of that mode ("explicit", "implicit" or "plain"); answers its address.
+  std::string Server(const char* mode) {
+    const int port = servers_.Start("tests/communication/ftp/ftps_server.py",
+                                    {(dir_ / "site").string(), Certificate(), (dir_ / "tls.key").string(), mode,
+                                     (dir_ / "ftp.log").string()});
+    EXPECT_NE(port, 0);
+    return "127.0.0.1:" + std::to_string(port);
+  }
+  int32_t Connect(const std::string& address, CXError& error, const char* password = "secret",
+                  bool trusted = true) {
+    return ftp::nFtpConnectByAddress(address, "account", password, 21, true, 5, &error,
+                                     trusted ? Certificate() : "");
+  }
+  std::string Certificate() const { return (dir_ / "tls.crt").string(); }
+  std::string Local(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  ServerProcesses servers_;
+};
+
+std::string MessageOf(const CXError& error) { return error.pszMessage ? Utf16ToUtf8(error.pszMessage) : ""; }
+
+TEST_F(FtpClient, ConnectsOnlyInsideTlsAndNamesWhatFailed) {
+  const std::string explicitServer = Server("explicit"), implicitServer = Server("implicit");
+  const std::string plainServer = Server("plain");
+  struct Case {
+    std::string address;
+    const char* password;
+    bool trusted;
+    uint32_t error;           // 0: connected
+    const char* inMessage;    // a text the error's message holds
+  } cases[] = {
+      {"ftp://" + explicitServer, "secret", true, 0, ""},
+      {"FTPES://" + explicitServer, "secret", true, 0, ""},
+      {explicitServer, "secret", true, 0, ""},
+      {"ftps://" + implicitServer, "secret", true, 0, ""},
+      {"ftp://" + explicitServer + "/pub", "secret", true, 0, ""},
+      {"ftp://" + explicitServer + "/nowhere", "secret", true, ftp::kErrorFolder, "/nowhere"},
+      {"ftp://" + explicitServer, "wrong", true, ftp::kErrorLoginRefused, "530 refused"},
+      {"ftp://" + plainServer, "secret", true, ftp::kErrorConnect, "127.0.0.1"},
+      {"ftp://" + explicitServer, "secret", false, ftp::kErrorConnect, "127.0.0.1"},
+      {"ftps://" + implicitServer, "secret", false, ftp::kErrorConnect, "127.0.0.1"},
+      {"ftp://127.0.0.1:1", "secret", true, ftp::kErrorConnect, "127.0.0.1"},
+      {"sftp://" + explicitServer, "secret", true, ftp::kErrorNoProtocol, "sftp://"},
+      {"http://" + explicitServer, "secret", true, ftp::kErrorNoProtocol, "http://"},
+      {"https://" + explicitServer, "secret", true, ftp::kErrorNoProtocol, "https://"},
+      {"ftp://", "secret", true, ftp::kErrorNoProtocol, "ftp://"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address + " " + c.password + (c.trusted ? "" : " untrusted"));
+    fs::remove(dir_ / "ftp.log");
+    CXError error;
+    const int32_t connection = Connect(c.address, error, c.password, c.trusted);
+    if (c.error == 0) {
+      EXPECT_EQ(connection, 0);
+      EXPECT_FALSE(error.bIsError());
+    } else {
+      EXPECT_EQ(connection, -1) << "a failed connection takes no number";
+      EXPECT_EQ(uint32_t(error.nCode), c.error);
+      EXPECT_NE(MessageOf(error).find(c.inMessage), std::string::npos) << MessageOf(error);
+    }
+    std::ifstream log(dir_ / "ftp.log");
+    for (std::string line; std::getline(log, line);) {
+      EXPECT_NE(line, "PASS clear") << "the account never travels in the clear";
+    }
+    ftp::FtpDisconnectAll(&error);
+  }
+}
+
+// Sessions go to the server directly, whatever proxy the environment names.
+TEST_F(FtpClient, ConnectsDirectly) {
+  const std::string server = Server("explicit");
+  for (const char* variable : {"all_proxy", "ftp_proxy"}) {
+    SCOPED_TRACE(variable);
+    ASSERT_EQ(setenv(variable, "http://127.0.0.1:1", 1), 0);  // nothing listens there
+    CXError error;
+    EXPECT_EQ(Connect("ftp://" + server + "/pub", error), 0);
+    EXPECT_FALSE(error.bIsError());
+    unsetenv(variable);
+    ftp::FtpDisconnectAll(&error);
+  }
+}
+
+// The port argument serves an address that names none; a port in the address wins.
+TEST_F(FtpClient, TakesThePortArgumentWhenTheAddressHasNone) {
+  const std::string server = Server("explicit");
+  const auto port = uint16_t(std::stoi(server.substr(server.find(':') + 1)));
+  CXError error;
+  EXPECT_EQ(ftp::nFtpConnectByAddress("ftp://127.0.0.1/pub", "account", "secret", port, true, 5, &error,
+                                      Certificate()),
+            0)
+      << MessageOf(error);
+  EXPECT_EQ(ftp::nFtpConnectByAddress("ftp://127.0.0.1:1/pub", "account", "secret", port, true, 5, &error,
+                                      Certificate()),
+            -1);
+  EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorConnect);
+}
+
+int32_t KeepProgress(uint32_t done, uint32_t total, void* user) {
+  auto* seen = static_cast<std::pair<uint32_t, uint32_t>*>(user);
+  *seen = {done, total};
+  return 1;
+}
+
+TEST_F(FtpClient, GetsFromTheCurrentFolderAndNamesWhatFailed) {
+  CXError error;
+  const int32_t connection = Connect(Server("explicit"), error);
+  ASSERT_EQ(connection, 0);
+  ASSERT_TRUE(ftp::bFtpSetCurrentFolder(connection, "/pub", &error));
+  fs::create_directory(dir_ / "into");
+  struct Case {
+    const char* remote;
+    const char* local;
+    uint32_t error;        // 0: fetched
+    const char* written;   // the local file a fetch writes
+    size_t size;
+  } cases[] = {
+      {"a.cab", "out", 0, "out", kPackageSize},
+      {"/pub/a.cab", "out", 0, "out", kPackageSize},
+      {"sub/b.cab", "out", 0, "out", 1},
+      {"a.cab", "into", 0, "into/a.cab", kPackageSize},  // an existing folder takes the remote name
+      {"missing.cab", "out", ftp::kErrorNotFound, "", 0},
+      {"a*.cab", "out", ftp::kErrorNotFound, "", 0},
+      {"a.ca?", "out", ftp::kErrorNotFound, "", 0},
+      {"", "out", ftp::kErrorNotFound, "", 0},
+      {"sub/", "out", ftp::kErrorNotFound, "", 0},
+      {"largest.cab", "out", ftp::kErrorNotFound, "", 0},  // 4 GB less one byte is taken; it is missing
+      {"over.cab", "out", ftp::kErrorTooLarge, "", 0},     // announced 4 GB: refused before the get
+      {"short.cab", "out", ftp::kErrorRead, "", 0},
+      {"a.cab", "none/out", ftp::kErrorLocalFile, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.remote) + " -> " + c.local);
+    fs::remove(dir_ / "ftp.log");
+    std::pair<uint32_t, uint32_t> seen;
+    error.Reset();
+    const bool fetched =
+        ftp::bFtpGet(connection, c.remote, Local(c.local), KeepProgress, ftp::kFtpTransferBinary, &seen, &error);
+    EXPECT_EQ(fetched, c.error == 0);
+    if (c.error == 0) {
+      EXPECT_FALSE(error.bIsError());
+      EXPECT_EQ(fs::file_size(dir_ / c.written), c.size);
+      EXPECT_EQ(seen, std::make_pair(uint32_t(c.size), uint32_t(c.size)));
+      fs::remove(dir_ / c.written);
+    } else {
+      EXPECT_EQ(uint32_t(error.nCode), c.error);
+      EXPECT_FALSE(fs::exists(dir_ / "out")) << "a failed get leaves no local file";
+    }
+    std::ifstream log(dir_ / "ftp.log");
+    for (std::string line; std::getline(log, line);) {
+      EXPECT_NE(line, "RETR over.cab") << "refused before the get";
+      EXPECT_EQ(line.find_first_of("*?"), std::string::npos) << "a wildcard name is refused before any exchange";
+    }
+  }
+}
+
+TEST_F(FtpClient, AFolderThatCannotBeEnteredLeavesTheCurrentOne) {
+  CXError error;
+  const int32_t connection = Connect(Server("explicit"), error);
+  ASSERT_EQ(connection, 0);
+  ASSERT_TRUE(ftp::bFtpSetCurrentFolder(connection, "/pub", &error));
+  EXPECT_FALSE(ftp::bFtpSetCurrentFolder(connection, "nowhere", &error));
+  EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorFolder);
+  EXPECT_NE(MessageOf(error).find("nowhere"), std::string::npos);
+  ASSERT_TRUE(ftp::bFtpSetCurrentFolder(connection, "sub", &error)) << "relative to /pub";
+  EXPECT_TRUE(ftp::bFtpGet(connection, "b.cab", Local("out"), nullptr, ftp::kFtpTransferBinary, nullptr, &error));
+  EXPECT_FALSE(ftp::bFtpSetCurrentFolder(1, "/pub", &error)) << "no connection 1";
+  EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorFolder);
+  EXPECT_FALSE(ftp::bFtpGet(-1, "b.cab", Local("out2"), nullptr, ftp::kFtpTransferBinary, nullptr, &error));
+  EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorConnect);
+}
+
+TEST_F(FtpClient, NumbersStartAgainAfterDisconnectAll) {
+  const std::string server = Server("explicit");
+  CXError error;
+  EXPECT_EQ(Connect(server, error), 0);
+  EXPECT_EQ(Connect("ftp://" + server + "/nowhere", error), -1);
+  EXPECT_EQ(Connect("ftp://" + server + "/pub", error), 1) << "a failed connection took no number";
+  ftp::FtpDisconnectAll(&error);
+  EXPECT_FALSE(ftp::bFtpGet(1, "a.cab", Local("out"), nullptr, ftp::kFtpTransferBinary, nullptr, &error))
+      << "closed";
+  EXPECT_EQ(Connect("ftp://" + server + "/pub/sub", error), 0);
+  EXPECT_TRUE(ftp::bFtpGet(0, "b.cab", Local("out"), nullptr, ftp::kFtpTransferBinary, nullptr, &error))
+      << "the new connection 0 is in its own folder";
+}
+
+// Mode 1 asks the server for a text transfer; any other mode for a binary one.
+TEST_F(FtpClient, TheModeChoosesATextOrBinaryTransfer) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  struct Case {
+    ftp::FtpTransferMode mode;
+    const char* type;
+  } cases[] = {{ftp::kFtpTransferText, "TYPE A"}, {ftp::kFtpTransferBinary, "TYPE I"}, {ftp::kFtpTransferText, "TYPE A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    fs::remove(dir_ / "ftp.log");
+    EXPECT_TRUE(ftp::bFtpGet(connection, "sub/b.cab", Local("out"), nullptr, c.mode, nullptr, &error));
+    std::ifstream log(dir_ / "ftp.log");
+    bool asked = false;
+    for (std::string line; std::getline(log, line);) asked = asked || line == c.type;
+    EXPECT_TRUE(asked);
+  }
+}
+
+int32_t StopAtOnce(uint32_t, uint32_t, void* user) {
+  ++*static_cast<int*>(user);
+  return 0;
+}
+
+TEST_F(FtpClient, AProgressAnswerOfZeroStopsTheGet) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  int calls = 0;
+  EXPECT_FALSE(ftp::bFtpGet(connection, "a.cab", Local("out"), StopAtOnce, ftp::kFtpTransferBinary, &calls, &error));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+  EXPECT_TRUE(ftp::bFtpGet(connection, "a.cab", Local("out"), nullptr, ftp::kFtpTransferBinary, nullptr, &error))
+      << "the connection serves the next get";
+}
+
+// A local file that cannot take the whole transfer: the file-size limit of
+// this process stops the writes.
+TEST_F(FtpClient, AFailedLocalWriteIsNamedAndLeavesNoFile) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = kPackageSize / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool fetched =
+      ftp::bFtpGet(connection, "a.cab", Local("out"), nullptr, ftp::kFtpTransferBinary, nullptr, &error);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(fetched);
+  EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorWrite);
+  EXPECT_NE(MessageOf(error).find(Local("out")), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
+}  // namespace
