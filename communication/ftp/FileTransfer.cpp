@@ -16,10 +16,20 @@ struct Sink {
   FILE* file;
   FtpProgress progress;
   void* user;
+  uint64_t written = 0;
+  bool tooLarge = false;  // more came than a size announced beforehand would allow
 };
 
 size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
-  return std::fwrite(data, size, count, static_cast<Sink*>(context)->file) * size;
+  auto& sink = *static_cast<Sink*>(context);
+  const uint64_t bytes = uint64_t(size) * count;
+  // A server that announces no size is held to the same limit as it sends.
+  if (sink.written + bytes > uint64_t(kLargestFile)) {
+    sink.tooLarge = true;
+    return 0;
+  }
+  sink.written += bytes;
+  return std::fwrite(data, size, count, sink.file) * size;
 }
 
 int ReportProgress(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
@@ -68,6 +78,7 @@ FileTransferEnd FetchIntoFile(CURL* curl, const std::string& localFile, FtpProgr
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   end.code = curl_easy_perform(curl);
+  if (sink.tooLarge) end.code = CURLE_FILESIZE_EXCEEDED;
   // The handle may serve further requests: none of them reaches this sink.
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
