@@ -5,6 +5,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/embedding/ThreadChannel.h"
 
 namespace embedding {
 
@@ -83,7 +84,8 @@ bool bEndChannel(void* handle, bool* attached) noexcept {
     channel->ClearHostResults();
     ResetErrorBlock(handle);
     WritePointer(handle, kHandleChannel, nullptr);
-    *attached = (channel->flags & kChannelAttached) != 0;
+    // A thread channel did not start the machine either.
+    *attached = (channel->flags & (kChannelAttached | kChannelThread)) != 0;
     channel->ended = true;
     if (channel->deliveries != 0) return true;
   }
@@ -93,6 +95,7 @@ bool bEndChannel(void* handle, bool* attached) noexcept {
 
 void FreeChannel(SChannel* channel) noexcept {
   if (channel->contextOverride) channel->contextOverride->Release();
+  FreeThreadChannel(channel->thread);
   delete channel;
 }
 

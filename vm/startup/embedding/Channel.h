@@ -15,6 +15,8 @@ struct CStackEntry;
 
 namespace embedding {
 
+struct SThreadChannel;
+
 // Channel flags.
 enum : uint32_t { kChannelStartedMachine = 0x1, kChannelAttached = 0x2, kChannelThread = 0x4 };
 
@@ -38,6 +40,7 @@ struct SChannel {
   SResultRecord first;
   std::vector<SResultRecord> extra;
   CExecContext* contextOverride = nullptr;
+  SThreadChannel* thread = nullptr;  // a thread channel's own parts (ThreadChannel.h)
   void* elementOverride = nullptr;
   std::vector<int32_t> containers;  // numbers opened through the handle
   // Deliveries of host text in progress on the channel, and whether its
@@ -65,6 +68,9 @@ bool bErrorPending(void* handle) noexcept;
 // Frees both messages and zeroes the code and the pointers (the display
 // mode stays).
 void ResetErrorBlock(void* handle) noexcept;
+// The same for the block of a handle that has no channel yet, whose
+// pointers are the host's and are not freed.
+void ClearNewErrorBlock(void* handle) noexcept;
 // Resets the block, then stores the error's number and a copy of its
 // message.
 void SetErrorBlock(void* handle, const CXError& error) noexcept;

@@ -96,6 +96,9 @@ enum : uint32_t {
 };
 // The thread slot of components' own threads.
 constexpr uint32_t kForeignComponentThreadSlot = 6;
+// The thread slot of the embedding API's thread channels, keyed by their
+// handle.
+constexpr uint32_t kThreadChannelSlot = 7;
 
 // Sets the option bits that operation 12 answers; reads them.
 void SetVmOptionBits(uint32_t bits) noexcept;

@@ -55,13 +55,6 @@ bool bThreadSafePoint(CExecContext* context) noexcept {
   return false;
 }
 
-// What a thread's context shares with the context that started it: its
-// code store besides the project's data.
-void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
-  to.m_pCodeStore = from.m_pCodeStore;
-  ShareProjectData(from, to);
-}
-
 // The records of a thread's start and end in the log and the audit of the
 // published machine, when either runs.
 constexpr uint8_t kRecordThreadEnd = 5;
@@ -145,6 +138,11 @@ std::u16string AutomaticName(uint32_t number) {
 }
 
 }  // namespace
+
+void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
+  to.m_pCodeStore = from.m_pCodeStore;
+  ShareProjectData(from, to);
+}
 
 CLanguageThread* pCallerThreadRecord() noexcept {
   CLanguageThreads* threads = gpLockOwner.load();

@@ -18,6 +18,7 @@
 
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
+#include "platform/Threads.h"
 #include "platform/Synchronization.h"
 #include "tests/vm/startup/run/TestLinkRequest.h"
 #include "tools/fixturekit/ApplicationWriter.h"
@@ -26,6 +27,7 @@
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -271,7 +273,7 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   EXPECT_EQ(getManager(probe.p(), &manager), 0u);
   EXPECT_EQ(manager, nullptr);
   term(probe.p());
-  // No thread channel can be made: no thread record for a foreign thread.
+  // An option without its bit 0 makes no thread channel.
   EXPECT_EQ(Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT")(attached.p(), 2), 19u);
   term(attached.p());
 }
@@ -836,6 +838,124 @@ TEST_F(EmbeddingHost, ComponentsReadTheProjectsTextsThroughTheContext) {
   EXPECT_EQ(std::u16string(pszLast), u"Dernier");
   EXPECT_EQ(table->pszProjectText(3), nullptr);
   EXPECT_EQ(static_cast<CExecContext*>(main)->m_sHostText, u"Dernier");
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+}  // namespace
+
+namespace {
+
+using ThreadChannelFn = uint32_t (*)(void*, int32_t);
+
+// Starts the machine with the demo project on the host's handle.
+void StartProject(SHostHandle& host, InitFn init, OpenFn open, HandleFn initProject) {
+  ASSERT_EQ(init(host.p(), 16, 0), 0u);
+  ASSERT_EQ(open(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(initProject(host.p()), 0u);
+}
+
+// add(a, b) called on the handle: the call's answer, the sum in *sum.
+uint32_t nAdd(PushFn push, CallFn call, SHostHandle& host, int32_t a, int32_t b, int64_t* sum) {
+  push(host.p(), u"add", kKindWideText);
+  push(host.p(), &a, kKindInt32);
+  push(host.p(), &b, kKindInt32);
+  const uint32_t answer = call(host.p(), 0, 0, 0, 3);
+  *sum = host.nCount() ? host.nValue64(0) : -1;
+  return answer;
+}
+
+TEST_F(EmbeddingHost, AThreadChannelCallsOnItsOwnThreadInAContextOfItsOwn) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto call = Export<CallFn>("nKSEAppelle");
+  const auto getContext = Export<GetFn>("nKSEGetVM");
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  void* main = nullptr;
+  ASSERT_EQ(getContext(host.p(), &main), 0u);
+  std::thread worker([&] {
+    SHostHandle own(16);
+    ASSERT_EQ(channel(own.p(), 1), 0u);
+    const SChannel* made = pChannelOf(own.p());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->flags, uint32_t(kChannelThread));
+    EXPECT_EQ(own.nError(), 0);
+    // Its context is its own, on a record registered for this thread.
+    void* context = nullptr;
+    ASSERT_EQ(getContext(own.p(), &context), 0u);
+    ASSERT_NE(context, nullptr);
+    EXPECT_NE(context, main);
+    const SThreadRecord* record = static_cast<CExecContext*>(context)->m_pThread;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_nThreadId, platform::CurrentThreadId());
+    EXPECT_TRUE(static_cast<const CLanguageThread*>(record)->bRegistered);
+    EXPECT_EQ(record->m_pCurrentContext, context);
+    int64_t sum = 0;
+    EXPECT_EQ(nAdd(push, call, own, 5, 6, &sum), 0u);
+    EXPECT_EQ(sum, 11);
+    // Opened twice: the channel it has stays.
+    EXPECT_EQ(channel(own.p(), 1), 19u);
+    EXPECT_EQ(pChannelOf(own.p()), made);
+    EXPECT_EQ(channel(own.p(), -1), 0u);
+    EXPECT_EQ(pChannelOf(own.p()), nullptr);
+    EXPECT_EQ(channel(own.p(), -1), 19u) << "ended already";
+    // A thread channel may be made again on the same handle.
+    ASSERT_EQ(channel(own.p(), 1), 0u);
+    EXPECT_EQ(nAdd(push, call, own, 1, 2, &sum), 0u);
+    EXPECT_EQ(sum, 3);
+    // Its end through the end export does not end the machine.
+    EXPECT_EQ(Export<HandleFn>("KSETerm")(own.p()), 0u);
+    EXPECT_EQ(pChannelOf(own.p()), nullptr);
+  });
+  worker.join();
+  int64_t sum = 0;
+  EXPECT_EQ(nAdd(push, call, host, 2, 3, &sum), 0u) << "the machine runs on";
+  EXPECT_EQ(sum, 5);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+TEST_F(EmbeddingHost, ThreadChannelOptionsThatMakeNoneAreRefused) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  {
+    SHostHandle early(16);
+    EXPECT_EQ(channel(early.p(), 1), 19u) << "no running machine";
+    EXPECT_EQ(pChannelOf(early.p()), nullptr);
+  }
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  const SChannel* started = pChannelOf(host.p());
+  ASSERT_NE(started, nullptr);
+  const uint32_t startedFlags = started->flags;
+  const struct {
+    const char* what;
+    bool startedHandle;
+    int32_t option;
+  } cases[] = {
+      {"option 0", false, 0},
+      {"an even option", false, 2},
+      {"the end of a handle without a channel", false, -1},
+      {"a started handle made a thread channel", true, 1},
+      {"a started handle's channel ended as a thread channel", true, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SHostHandle fresh(16);
+    void* handle = c.startedHandle ? host.p() : fresh.p();
+    EXPECT_EQ(channel(handle, c.option), 19u);
+    if (c.startedHandle) {
+      EXPECT_EQ(pChannelOf(handle), started);
+      EXPECT_EQ(started->flags, startedFlags);
+    } else {
+      EXPECT_EQ(pChannelOf(handle), nullptr);
+    }
+  }
+  int64_t sum = 0;
+  EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), host, 4, 4, &sum), 0u);
+  EXPECT_EQ(sum, 8);
   Export<HandleFn>("KSETerm")(host.p());
 }
 

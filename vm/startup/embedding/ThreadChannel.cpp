@@ -1,0 +1,99 @@
+#include "vm/startup/embedding/ThreadChannel.h"
+
+#include <new>
+
+#include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/threads/LanguageThreads.h"
+
+namespace embedding {
+
+struct SThreadChannel {
+  CVM& vm;
+  SThreadRecord* record = nullptr;  // one use of the handle's registration
+  CExecContext* context = nullptr;  // one reference held
+  CContextCodeHost* codeHost = nullptr;
+};
+
+namespace {
+
+// The thread's context under the main context, with a view of its own of
+// the main context's project and its stack reserved; false when something
+// could not be made.
+bool bMakeContext(SThreadChannel& thread, CExecContext& main) noexcept {
+  SProjectLink* link = main.pNewProjectLinkCopy();
+  if (!link) return false;
+  thread.context = new (std::nothrow) CExecContext(nullptr, nullptr, nullptr, thread.record, kThreadContextKind, link);
+  if (!thread.context) {
+    FreeProjectLink(link);
+    return false;
+  }
+  if (!thread.context->bReserveStack()) return false;
+  thread.codeHost = new (std::nothrow) CContextCodeHost(*thread.context);
+  if (!thread.codeHost) return false;
+  ShareCallerData(main, *thread.context);
+  thread.context->m_pError = &thread.context->m_clError;
+  thread.context->m_pCodeHost = thread.codeHost;
+  thread.record->m_pCurrentContext = thread.context;
+  return true;
+}
+
+SThreadChannel* pMakeThreadChannel(CVM& vm, void* handle, CExecContext& main) noexcept {
+  auto* thread = new (std::nothrow) SThreadChannel{vm};
+  if (!thread) return nullptr;
+  thread->record = vm.pAcquireThreadRecord(kThreadChannelSlot, handle);
+  if (!thread->record || !bMakeContext(*thread, main)) {
+    FreeThreadChannel(thread);
+    return nullptr;
+  }
+  return thread;
+}
+
+}  // namespace
+
+uint32_t nOpenThreadChannel(CVM& vm, void* handle) noexcept {
+  // A handle keeps the channel it has.
+  if (bLiveChannel(handle)) return kApiThreadRefused;
+  CExecContext* main = vm.pMainContext();
+  if (!main) return kApiThreadRefused;
+  auto* channel = new (std::nothrow) SChannel(handle, kChannelThread);
+  if (!channel) return kApiThreadRefused;
+  channel->thread = pMakeThreadChannel(vm, handle, *main);
+  if (!channel->thread || !bAddLiveChannel(channel)) {
+    FreeChannel(channel);
+    return kApiThreadRefused;
+  }
+  channel->contextOverride = channel->thread->context;
+  channel->contextOverride->AddRef();
+  WritePointer(handle, kHandleChannel, channel);
+  channel->ClearHostResults();
+  ClearNewErrorBlock(handle);
+  return kApiOk;
+}
+
+uint32_t nCloseThreadChannel(void* handle) noexcept {
+  const SChannel* channel = bLiveChannel(handle) ? pChannelOf(handle) : nullptr;
+  if (!channel || !(channel->flags & kChannelThread)) return kApiThreadRefused;
+  bool attached = false;
+  bEndChannel(handle, &attached);
+  return kApiOk;
+}
+
+void FreeThreadChannel(SThreadChannel* thread) noexcept {
+  if (!thread) return;
+  // The code host uses its context, which uses the thread's record.
+  if (thread->context) thread->context->m_pCodeHost = nullptr;
+  if (thread->record && thread->record->m_pCurrentContext == thread->context)
+    thread->record->m_pCurrentContext = nullptr;
+  delete thread->codeHost;
+  if (thread->context) thread->context->Release();
+  if (thread->record) thread->vm.bReleaseThreadRecord(thread->record);
+  delete thread;
+}
+
+}  // namespace embedding
