@@ -89,6 +89,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
 }
 
 void EndMachine(CVM* vm) noexcept {
+  EndThreadChannels();
   vm->Terminate();
   vm->EndComponentManager(true);
   CloseAllContainers();

@@ -1,6 +1,8 @@
 #include "vm/startup/embedding/ThreadChannel.h"
 
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ExecContext.h"
@@ -82,6 +84,21 @@ uint32_t nCloseThreadChannel(void* handle) noexcept {
   bool attached = false;
   bEndChannel(handle, &attached);
   return kApiOk;
+}
+
+void EndThreadChannels() noexcept {
+  SApiState& state = ApiState();
+  // No call runs on a channel meanwhile.
+  const std::lock_guard<std::recursive_mutex> calls(state.lock);
+  const std::lock_guard<std::mutex> list(state.channelsLock);
+  for (SChannel* channel : state.channels) {
+    if (!channel->thread) continue;
+    if (channel->contextOverride == channel->thread->context) {
+      channel->contextOverride->Release();
+      channel->contextOverride = nullptr;
+    }
+    FreeThreadChannel(std::exchange(channel->thread, nullptr));
+  }
 }
 
 void FreeThreadChannel(SThreadChannel* thread) noexcept {

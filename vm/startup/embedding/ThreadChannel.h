@@ -22,6 +22,10 @@ struct SThreadChannel;
 uint32_t nOpenThreadChannel(CVM& vm, void* handle) noexcept;
 // Ends the handle's thread channel: 0, or 19 when the handle has none.
 uint32_t nCloseThreadChannel(void* handle) noexcept;
+// At the machine's end, before its project goes: the thread channels give
+// back their contexts and registrations; their channels stay until their
+// handles end, and their calls then find no context.
+void EndThreadChannels() noexcept;
 // Frees what a thread channel owns (the channel's own free calls it):
 // the context goes before the registration of its thread.
 void FreeThreadChannel(SThreadChannel* thread) noexcept;

@@ -959,4 +959,23 @@ TEST_F(EmbeddingHost, ThreadChannelOptionsThatMakeNoneAreRefused) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+// The machine's end takes the context of a thread channel still open: its
+// calls find none (else they would use the freed project), and its end still
+// frees the channel.
+TEST_F(EmbeddingHost, AThreadChannelLeftOpenAtTheMachinesEndCallsNoMore) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"), Export<HandleFn>("nKSEInitProjet"));
+  SHostHandle own(16);
+  std::thread([&] { ASSERT_EQ(channel(own.p(), 1), 0u); }).join();
+  Export<HandleFn>("KSETerm")(host.p());
+  std::thread([&] {
+    int64_t sum = 0;
+    EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), own, 1, 1, &sum), 10u);
+    EXPECT_EQ(channel(own.p(), -1), 0u);
+    EXPECT_EQ(pChannelOf(own.p()), nullptr);
+  }).join();
+}
+
 }  // namespace
