@@ -116,8 +116,8 @@ class IVmHost {
   virtual const char16_t* pszProgramPath() noexcept;        // 5
   // The program settings file (the run reads it by its path).
   virtual const char16_t* pszProgramSettings() noexcept;    // 6
-  // The debugger's window of a name, and its current window: 0 without an
-  // active debugger link.
+  // The debugger's window of a name, and its current window: 1 with the
+  // window, 0 (no window) without an active debugger link or its answer.
   virtual uintptr_t nDebuggerWindow(const char16_t* name, uintptr_t* window) noexcept;  // 7
   virtual uintptr_t nDebuggerCurrentWindow(uintptr_t* window) noexcept;                // 8
 
