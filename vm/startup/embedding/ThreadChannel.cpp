@@ -8,9 +8,10 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/library/VmInterfaces.h"
+#include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/threads/LanguageThreads.h"
 
 namespace embedding {
@@ -61,7 +62,7 @@ SThreadChannel* pMakeThreadChannel(CVM& vm, void* handle, CExecContext& main) no
 uint32_t nOpenThreadChannel(CVM& vm, void* handle) noexcept {
   // A handle keeps the channel it has.
   if (bLiveChannel(handle)) return kApiThreadRefused;
-  CExecContext* main = vm.pMainContext();
+  CExecContext* main = pMainExecContext();
   if (!main) return kApiThreadRefused;
   auto* channel = new (std::nothrow) SChannel(handle, kChannelThread);
   if (!channel) return kApiThreadRefused;

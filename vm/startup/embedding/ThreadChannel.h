@@ -10,6 +10,10 @@ class CVM;
 
 namespace embedding {
 
+// The slot of the machine's registered threads that thread channels use,
+// keyed by their handle (components' threads use slot 6).
+constexpr uint32_t kThreadChannelSlot = 7;
+
 struct SChannel;
 
 // What a thread channel owns besides the channel: its thread's context

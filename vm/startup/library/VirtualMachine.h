@@ -328,13 +328,13 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // failure.
   int32_t nAskFileName(uint32_t messageA, uint32_t messageB, std::u16string& fileName,
                        const char16_t* extension) noexcept;
-  // The main context (null before the project objects exist).
-  CExecContext* pMainContext() noexcept;
 
  private:
   // Held around every capture while language threads run.
   CCaptureHold CaptureLock(CExecContext* context) noexcept;
-  // The dump's block of the main thread: its identity and its state.
+  // The main context (null before the project objects exist) and the
+  // dump's block of the main thread: its identity and its state.
+  CExecContext* pMainContext() noexcept;
   bool bWriteMainThreadState(CBinaryStream& data) noexcept;
   std::recursive_mutex m_captureLock;
   CLangSectionList m_criticalSections{InitLocks()};

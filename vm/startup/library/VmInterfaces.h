@@ -96,9 +96,6 @@ enum : uint32_t {
 };
 // The thread slot of components' own threads.
 constexpr uint32_t kForeignComponentThreadSlot = 6;
-// The thread slot of the embedding API's thread channels, keyed by their
-// handle.
-constexpr uint32_t kThreadChannelSlot = 7;
 
 // Sets the option bits that operation 12 answers; reads them.
 void SetVmOptionBits(uint32_t bits) noexcept;
@@ -116,8 +113,8 @@ class IVmHost {
   virtual const char16_t* pszProgramPath() noexcept;        // 5
   // The program settings file (the run reads it by its path).
   virtual const char16_t* pszProgramSettings() noexcept;    // 6
-  // The debugger's window of a name, and its current window: 1 with the
-  // window, 0 (no window) without an active debugger link or its answer.
+  // The debugger's window of a name, and its current window: 0 without an
+  // active debugger link.
   virtual uintptr_t nDebuggerWindow(const char16_t* name, uintptr_t* window) noexcept;  // 7
   virtual uintptr_t nDebuggerCurrentWindow(uintptr_t* window) noexcept;                // 8
 

@@ -139,11 +139,6 @@ std::u16string AutomaticName(uint32_t number) {
 
 }  // namespace
 
-void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
-  to.m_pCodeStore = from.m_pCodeStore;
-  ShareProjectData(from, to);
-}
-
 CLanguageThread* pCallerThreadRecord() noexcept {
   CLanguageThreads* threads = gpLockOwner.load();
   return threads ? threads->pCallerRecord() : pCurrentLanguageThreadRecord();

@@ -45,10 +45,6 @@ enum : uint32_t { kThreadModeSharedProcedures = 0x1 };
 constexpr int32_t kThreadContextKind = 5;
 inline constexpr char16_t kMainThreadName[] = u".";
 
-// What a thread's context shares with the context that started it: its
-// code store besides the project's data.
-void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept;
-
 // Tells the run's debugger link (when there is one) that a thread ended.
 void TellDebuggerThreadEnded(const SThreadRecord* thread) noexcept;
 // Installs that notice for the threads whose contexts are made for calls
