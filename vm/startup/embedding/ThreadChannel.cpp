@@ -67,12 +67,14 @@ uint32_t nOpenThreadChannel(CVM& vm, void* handle) noexcept {
   auto* channel = new (std::nothrow) SChannel(handle, kChannelThread);
   if (!channel) return kApiThreadRefused;
   channel->thread = pMakeThreadChannel(vm, handle, *main);
+  if (channel->thread) {
+    channel->contextOverride = channel->thread->context;
+    channel->contextOverride->AddRef();
+  }
   if (!channel->thread || !bAddLiveChannel(channel)) {
     FreeChannel(channel);
     return kApiThreadRefused;
   }
-  channel->contextOverride = channel->thread->context;
-  channel->contextOverride->AddRef();
   WritePointer(handle, kHandleChannel, channel);
   channel->ClearHostResults();
   ClearNewErrorBlock(handle);
@@ -89,16 +91,25 @@ uint32_t nCloseThreadChannel(void* handle) noexcept {
 
 void EndThreadChannels() noexcept {
   SApiState& state = ApiState();
-  // No call runs on a channel meanwhile.
+  // No call runs on a channel meanwhile. Each channel's parts are taken
+  // under the channel list's lock and freed once it is let go, as a
+  // channel's own end frees them.
   const std::lock_guard<std::recursive_mutex> calls(state.lock);
-  const std::lock_guard<std::mutex> list(state.channelsLock);
-  for (SChannel* channel : state.channels) {
-    if (!channel->thread) continue;
-    if (channel->contextOverride == channel->thread->context) {
-      channel->contextOverride->Release();
-      channel->contextOverride = nullptr;
+  for (;;) {
+    SThreadChannel* thread = nullptr;
+    CExecContext* override = nullptr;
+    {
+      const std::lock_guard<std::mutex> list(state.channelsLock);
+      for (SChannel* channel : state.channels) {
+        if (!channel->thread) continue;
+        thread = std::exchange(channel->thread, nullptr);
+        if (channel->contextOverride == thread->context) override = std::exchange(channel->contextOverride, nullptr);
+        break;
+      }
     }
-    FreeThreadChannel(std::exchange(channel->thread, nullptr));
+    if (!thread) return;
+    if (override) override->Release();
+    FreeThreadChannel(thread);
   }
 }
 
