@@ -8,7 +8,9 @@
 
 #include "common/charsets/CharacterSets.h"
 #include "common/errors/CXError.h"
+#include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/code/project/ProjectSettingsInterface.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/components/SmallInterface.h"
@@ -58,6 +60,39 @@ TEST_F(VmInterfaces, HostServicesStoreTheCharacterSetAndDeriveItsLanguage) {
   EXPECT_FALSE(host.bStoreCharacterSet(161, 0x400)) << "the same pair again, its language derived alike";
   EXPECT_FALSE(host.bStoreCharacterSet(161, nCharsetToLanguage(161))) << "the derived pair given whole";
   EXPECT_EQ(host.pQuery(4, 0), 161u);
+}
+
+// Host operation 51 reads a project description from its stored bytes and
+// hands out its settings interface, whose last release deletes it (the leak
+// check sees it go); bytes one short, one byte, or none read to nothing.
+TEST_F(VmInterfaces, HostServicesReadADescriptionThatTheirInterfaceOwns) {
+  fixture::ProjectDescriptionSpec spec;
+  spec.name = u"Demo";
+  spec.folder = u"\\App";
+  const fixture::Bytes stored = fixture::WriteProjectDescription(spec);
+  IVmHostServices& host = VmHostServices();
+  CXError error;
+  const SHostDescription whole{stored.data(), uint32_t(stored.size())};
+  IProjectSettings* settings = host.pReadDescription(&whole, &error);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(error.bIsError());
+  EXPECT_EQ(settings->nInterfaceVersion(), 27u);
+  settings->Release();
+  const struct {
+    const char* why;
+    SHostDescription bytes;
+    bool given;
+  } refused[] = {
+      {"one byte short", {stored.data(), uint32_t(stored.size() - 1)}, true},
+      {"one byte", {stored.data(), 1}, true},
+      {"no bytes", {nullptr, 0}, true},
+      {"no block", {}, false},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.why);
+    EXPECT_EQ(host.pReadDescription(row.given ? &row.bytes : nullptr, &error), nullptr);
+    EXPECT_EQ(host.pReadDescription(row.given ? &row.bytes : nullptr, nullptr), nullptr) << "without an error object";
+  }
 }
 
 // A debugger link that answers window queries of the kinds it knows.
