@@ -27,6 +27,8 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/log/Recorder.h"
@@ -650,6 +652,67 @@ TEST_F(LanguageThreadsTest, TheDebuggerLinkHearsOfAThreadsEnd) {
   ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
   SetRunDebuggerLink(nullptr);
   EXPECT_EQ(debugger.names, std::vector<std::u16string>{u"Short"});
+}
+
+// Hears which context a thread's context was made from, by a mark its
+// parent gave it.
+class CParentsHeard final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void ThreadEnded(const SThreadRecord* thread) noexcept override {
+    markOfParent.store(static_cast<const CLanguageThread*>(thread)->pContext->m_bReportWarnings ? 1 : 0);
+  }
+  std::atomic<int> markOfParent{-1};
+};
+
+// A thread on a procedure of the project (found under any owner) or on a
+// class's procedure asked so runs from the main context; other procedures
+// from the caller's.
+TEST_F(LanguageThreadsTest, AThreadsContextIsMadeFromTheMainContextForTheProjectsProcedures) {
+  CExecContext main;
+  project.Attach(main);
+  main.m_bReportWarnings = true;  // the mark: the caller's is false
+  h.context.m_bReportWarnings = false;
+  SetMainExecContext(&main);
+  CParentsHeard debugger;
+  SetRunDebuggerLink(&debugger);
+  CCodeEntry* entry = project.pEntry(3, kCollectionCode);
+  ASSERT_NE(entry, nullptr);
+  const struct {
+    const char* why;
+    const char16_t* owner;
+    uint32_t entryFlags;
+    uint32_t sourceKind;
+    uint32_t startFlags;
+    int fromMain;
+  } rows[] = {
+      {"a procedure of the project", u"", 0, 0, 0, 1},
+      {"an element's procedure", u"FEN_Main", 0, 0, 0, 0},
+      {"an element's procedure found under any owner", u"FEN_Main", kEntryNoOwnerMatch, 0, 0, 1},
+      {"a collection's procedure", u"COL_Tools", 0, 7, 0, 1},
+      {"a class's procedure", u"CLS_Order", 0, 4, 0, 0},
+      {"a class's procedure asked to run from the main context", u"CLS_Order", 0, 4, kStartFromMainContext, 1},
+  };
+  const std::u16string ownerBefore = entry->secondName;
+  const uint32_t flagsBefore = entry->nFlags;
+  const uint32_t kindBefore = entry->source->nKind;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    entry->secondName = row.owner;
+    entry->nFlags = flagsBefore | row.entryFlags;
+    entry->source->nKind = row.sourceKind;
+    debugger.markOfParent.store(-1);
+    ASSERT_TRUE(vm->Threads().bStartProcedure(&h.context, entry, row.startFlags, 0, &error)) << error.nCode;
+    ASSERT_TRUE(bSoon([&] { return debugger.markOfParent.load() >= 0 && gbSingleThread.load(); }));
+    EXPECT_EQ(debugger.markOfParent.load(), row.fromMain);
+  }
+  entry->secondName = ownerBefore;
+  entry->nFlags = flagsBefore;
+  entry->source->nKind = kindBefore;
+  SetRunDebuggerLink(nullptr);
+  SetMainExecContext(nullptr);
 }
 
 TEST_F(LanguageThreadsTest, TheComponentVariablesTakeTheProgramLockWhileTheMachineLives) {
