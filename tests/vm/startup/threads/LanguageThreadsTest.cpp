@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -655,16 +658,27 @@ TEST_F(LanguageThreadsTest, TheDebuggerLinkHearsOfAThreadsEnd) {
 }
 
 // Hears which context a thread's context was made from, by a mark its
-// parent gave it.
+// parent gave it; the hand-over is a lock, so that the thread's work before
+// its end is ordered before the test's next change of the procedure.
 class CParentsHeard final : public CDebuggerLink {
  public:
   bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
   bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
   void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
   void ThreadEnded(const SThreadRecord* thread) noexcept override {
-    markOfParent.store(static_cast<const CLanguageThread*>(thread)->pContext->m_bReportWarnings ? 1 : 0);
+    const std::lock_guard<std::mutex> hold(lock);
+    markOfParent = static_cast<const CLanguageThread*>(thread)->pContext->m_bReportWarnings ? 1 : 0;
+    heard.notify_all();
   }
-  std::atomic<int> markOfParent{-1};
+  // The mark of the next thread to end (-1 when none ended in time).
+  int nNextMark() {
+    std::unique_lock<std::mutex> hold(lock);
+    heard.wait_for(hold, 30s, [&] { return markOfParent >= 0; });
+    return std::exchange(markOfParent, -1);
+  }
+  std::mutex lock;
+  std::condition_variable heard;
+  int markOfParent = -1;
 };
 
 // A thread on a procedure of the project (found under any owner) or on a
@@ -703,10 +717,9 @@ TEST_F(LanguageThreadsTest, AThreadsContextIsMadeFromTheMainContextForTheProject
     entry->secondName = row.owner;
     entry->nFlags = flagsBefore | row.entryFlags;
     entry->source->nKind = row.sourceKind;
-    debugger.markOfParent.store(-1);
     ASSERT_TRUE(vm->Threads().bStartProcedure(&h.context, entry, row.startFlags, 0, &error)) << error.nCode;
-    ASSERT_TRUE(bSoon([&] { return debugger.markOfParent.load() >= 0 && gbSingleThread.load(); }));
-    EXPECT_EQ(debugger.markOfParent.load(), row.fromMain);
+    EXPECT_EQ(debugger.nNextMark(), row.fromMain);
+    ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
   }
   entry->secondName = ownerBefore;
   entry->nFlags = flagsBefore;
