@@ -59,11 +59,6 @@ void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept {
   to.m_ContextCompare[1] = from.m_ContextCompare[1];
 }
 
-void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
-  to.m_pCodeStore = from.m_pCodeStore;
-  ShareProjectData(from, to);
-}
-
 void SetThreadContextHost(IThreadContextHost* pHost) noexcept { g_pHost.store(pHost); }
 void SetThreadEndNotice(ThreadEndNotice notice) noexcept { g_endNotice.store(notice); }
 

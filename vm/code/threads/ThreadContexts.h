@@ -56,9 +56,6 @@ struct SLanguageThread {
 // What a context shares with the context it was made from: the project's
 // globals and component elements and the evaluation settings.
 void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept;
-// What a thread's context shares with the context that started it: its
-// code store besides the project's data.
-void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept;
 
 // For a new language thread, on that thread: names it, makes its thread
 // object and its context (sharing pParent's project data, or a fresh view

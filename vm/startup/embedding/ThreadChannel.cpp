@@ -39,7 +39,8 @@ bool bMakeContext(SThreadChannel& thread, CExecContext& main) noexcept {
   if (!thread.context->bReserveStack()) return false;
   thread.codeHost = new (std::nothrow) CContextCodeHost(*thread.context);
   if (!thread.codeHost) return false;
-  ShareCallerData(main, *thread.context);
+  ShareProjectData(main, *thread.context);
+  thread.context->m_pCodeStore = main.m_pCodeStore;
   thread.context->m_pError = &thread.context->m_clError;
   thread.context->m_pCodeHost = thread.codeHost;
   thread.record->m_pCurrentContext = thread.context;

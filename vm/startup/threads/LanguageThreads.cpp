@@ -339,7 +339,10 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, CExecContext& par
   }
   // The frame of the call: result slot, copies of the arguments, count.
   if (made) {
-    ShareCallerData(parent, *context);
+    // The project's data come from the parent, the code from the store the
+    // procedure was found in (the caller's).
+    ShareProjectData(parent, *context);
+    context->m_pCodeStore = caller->m_pCodeStore;
     context->m_pError = &context->m_clError;
     context->m_pCodeHost = thread->codeHost.get();
     thread->m_pCurrentContext = context;
