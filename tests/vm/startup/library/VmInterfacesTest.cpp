@@ -82,15 +82,18 @@ TEST_F(VmInterfaces, HostServicesReadADescriptionThatTheirInterfaceOwns) {
     const char* why;
     SHostDescription bytes;
     bool given;
+    bool readError;  // the reading tells why
   } refused[] = {
-      {"one byte short", {stored.data(), uint32_t(stored.size() - 1)}, true},
-      {"one byte", {stored.data(), 1}, true},
-      {"no bytes", {nullptr, 0}, true},
-      {"no block", {}, false},
+      {"one byte short", {stored.data(), uint32_t(stored.size() - 1)}, true, true},
+      {"one byte", {stored.data(), 1}, true, true},
+      {"no bytes", {nullptr, 0}, true, false},
+      {"no block", {}, false, false},
   };
   for (const auto& row : refused) {
     SCOPED_TRACE(row.why);
+    error.Reset();
     EXPECT_EQ(host.pReadDescription(row.given ? &row.bytes : nullptr, &error), nullptr);
+    EXPECT_EQ(error.bIsError(), row.readError);
     EXPECT_EQ(host.pReadDescription(row.given ? &row.bytes : nullptr, nullptr), nullptr) << "without an error object";
   }
 }
