@@ -9,37 +9,74 @@
 # (VERSION, by default the framework version) in its ".kpversion" section.
 set(KP_FRAMEWORK_VERSION "20.0.146.0")
 
-# The bytes of a little-endian u16 and of an ASCII text in UTF-16LE, as C
-# initialisers.
+# The bytes of a little-endian u16 and u32 as C initialisers.
 function(_kp_u16_bytes value out)
   math(EXPR low "${value} & 255" OUTPUT_FORMAT HEXADECIMAL)
   math(EXPR high "(${value} >> 8) & 255" OUTPUT_FORMAT HEXADECIMAL)
   set(${out} "${low},${high}," PARENT_SCOPE)
 endfunction()
-function(_kp_utf16_bytes text out)
-  string(HEX "${text}" hex)
-  string(REGEX REPLACE "(..)" "0x\\1,0x00," bytes "${hex}")
-  set(${out} "${bytes}" PARENT_SCOPE)
+function(_kp_u32_bytes value out)
+  math(EXPR low "${value} & 65535")
+  math(EXPR high "(${value} >> 16) & 65535")
+  _kp_u16_bytes(${low} low_bytes)
+  _kp_u16_bytes(${high} high_bytes)
+  set(${out} "${low_bytes}${high_bytes}" PARENT_SCOPE)
 endfunction()
 
-# Writes the source of a deliverable's version block (layout in
-# platform/VersionResources.h): the values "Version", "VersionVI",
-# "FileVersion" and "ProductVersion", all of translation 040904E4.
-function(_kp_version_source name version out)
-  if(NOT version MATCHES "^[ -~]+$")
-    message(FATAL_ERROR "kp_add_deliverable(${name}): VERSION must be plain printable ASCII")
-  endif()
-  set(names Version VersionVI FileVersion ProductVersion)
-  list(LENGTH names count)
-  set(bytes "0x4B,0x50,0x56,0x42,${count},0,0,0,")
-  string(LENGTH "${version}" value_length)
-  _kp_u16_bytes(${value_length} value_length_bytes)
-  _kp_utf16_bytes("${version}" value_bytes)
-  foreach(value_name IN LISTS names)
-    string(LENGTH "${value_name}" name_length)
+# A UTF-8 text (characters of the basic plane) in UTF-16LE as C initialisers,
+# and its length in UTF-16 units.
+function(_kp_utf16_bytes text out count_out)
+  string(HEX "${text}" hex)
+  string(LENGTH "${hex}" end)
+  set(bytes "")
+  set(count 0)
+  set(i 0)
+  while(i LESS end)
+    string(SUBSTRING "${hex}" ${i} 2 lead)
+    math(EXPR unit "0x${lead}")
+    math(EXPR i "${i} + 2")
+    set(follow 0)
+    if(unit GREATER_EQUAL 0xF0 OR (unit GREATER_EQUAL 0x80 AND unit LESS 0xC0))
+      message(FATAL_ERROR "version text '${text}': only characters of the basic plane in UTF-8")
+    elseif(unit GREATER_EQUAL 0xE0)
+      math(EXPR unit "${unit} & 0x0F")
+      set(follow 2)
+    elseif(unit GREATER_EQUAL 0xC0)
+      math(EXPR unit "${unit} & 0x1F")
+      set(follow 1)
+    endif()
+    while(follow GREATER 0)
+      string(SUBSTRING "${hex}" ${i} 2 next)
+      math(EXPR unit "(${unit} << 6) | (0x${next} & 0x3F)")
+      math(EXPR i "${i} + 2")
+      math(EXPR follow "${follow} - 1")
+    endwhile()
+    _kp_u16_bytes(${unit} unit_bytes)
+    string(APPEND bytes "${unit_bytes}")
+    math(EXPR count "${count} + 1")
+  endwhile()
+  set(${out} "${bytes}" PARENT_SCOPE)
+  set(${count_out} ${count} PARENT_SCOPE)
+endfunction()
+
+# _kp_version_source(<name> <out> <translation> <name>=<value>...): writes the
+# source of a version block (layout in platform/VersionResources.h) with
+# those values, all of that translation (language << 16 | code page).
+function(_kp_version_source name out translation)
+  list(LENGTH ARGN count)
+  _kp_u32_bytes(${count} count_bytes)
+  _kp_u32_bytes(${translation} translation_bytes)
+  set(bytes "0x4B,0x50,0x56,0x42,${count_bytes}")
+  foreach(pair IN LISTS ARGN)
+    string(FIND "${pair}" "=" equals)
+    string(SUBSTRING "${pair}" 0 ${equals} value_name)
+    math(EXPR value_start "${equals} + 1")
+    string(SUBSTRING "${pair}" ${value_start} -1 value)
+    _kp_utf16_bytes("${value_name}" name_bytes name_length)
+    _kp_utf16_bytes("${value}" value_bytes value_length)
     _kp_u16_bytes(${name_length} name_length_bytes)
-    _kp_utf16_bytes("${value_name}" name_bytes)
-    string(APPEND bytes "\n  0xE4,0x04,0x09,0x04,${name_length_bytes}${value_length_bytes}${name_bytes}${value_bytes}")
+    _kp_u16_bytes(${value_length} value_length_bytes)
+    string(APPEND bytes "\n  ${translation_bytes}${name_length_bytes}${value_length_bytes}${name_bytes}${value_bytes}")
   endforeach()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_version_block.c)
   file(CONFIGURE OUTPUT ${file} CONTENT
@@ -51,6 +88,14 @@ __attribute__((section(\".kpversion\"), used)) static const unsigned char kp_ver
   set(${out} ${file} PARENT_SCOPE)
 endfunction()
 
+# kp_add_version_block(<target> TRANSLATION <number> VALUES <name>=<value>...):
+# gives a program its version block.
+function(kp_add_version_block target)
+  cmake_parse_arguments(V "" "TRANSLATION" "VALUES" ${ARGN})
+  _kp_version_source(${target} file ${V_TRANSLATION} ${V_VALUES})
+  target_sources(${target} PRIVATE ${file})
+endfunction()
+
 function(kp_add_deliverable name)
   cmake_parse_arguments(D "" "EXPORTS;OUTPUT_DIR;VERSION" "SOURCES;LIBS" ${ARGN})
   if(NOT D_OUTPUT_DIR)
@@ -59,7 +104,12 @@ function(kp_add_deliverable name)
   if(NOT D_VERSION)
     set(D_VERSION ${KP_FRAMEWORK_VERSION})
   endif()
-  _kp_version_source(${name} "${D_VERSION}" version_source)
+  if(NOT D_VERSION MATCHES "^[ -~]+$")
+    message(FATAL_ERROR "kp_add_deliverable(${name}): VERSION must be plain printable ASCII")
+  endif()
+  # Deliverables carry the values the framework reads, in translation 040904E4.
+  _kp_version_source(${name} version_source 0x040904E4 "Version=${D_VERSION}" "VersionVI=${D_VERSION}"
+    "FileVersion=${D_VERSION}" "ProductVersion=${D_VERSION}")
   add_library(${name} SHARED ${D_SOURCES} ${version_source})
   set_target_properties(${name} PROPERTIES
     PREFIX ""

@@ -7,35 +7,11 @@
 // inside a compile) is refused.
 #include <cstdint>
 
+#include "common/component/CompilerInterfaces.h"
 #include "compiler/frontend/lexer/Scanner.h"
 
 class CCompiler;
 class CCompileEnvironment;
-
-// The compiled code of a successful request; freed by FreeCompiledCode.
-struct CompiledCodeBuffer {
-  uint8_t* data;  // malloc'd
-  uint32_t length;
-};
-
-// One compilation, as the virtual machine lays it out.
-struct CompileRequest {
-  uint32_t size;
-  const char16_t* elementName;
-  const char16_t* displayName;
-  const char16_t* source;  // zero-terminated
-  uint32_t mode;
-  uint32_t requestFlags;
-  CompiledCodeBuffer* result;  // set on success only
-  uint32_t unused28;
-  int32_t identifier1;
-  int32_t identifier2;
-  int32_t identifier3;
-  uint32_t generatorFlags;
-  void* contextOverride;
-  uint32_t unused52[3];
-};
-static_assert(sizeof(void*) != 4 || sizeof(CompileRequest) == 64);
 
 // Compile modes of a request.
 enum CompileMode : uint32_t {
@@ -49,21 +25,6 @@ enum CompileMode : uint32_t {
 inline constexpr uint32_t kRequestFlagged = 1;
 inline constexpr uint32_t kServiceProductTwenty = 1;
 inline constexpr uint32_t kServiceRequestFlagged = 2;
-
-// A variable description query of the host.
-struct VariableQuery {
-  uint32_t word0;
-  const char16_t* name;
-  uint8_t unused8[26];
-  uint16_t typeCode;
-  int32_t dimensions;
-  int32_t elementSize;
-  int32_t indexByte;
-  char16_t* errorText;  // malloc'd on failure
-  uint32_t flags;
-  uint32_t ansiTable;
-};
-static_assert(sizeof(void*) != 4 || sizeof(VariableQuery) == 60);
 
 // The configuration the code generator reads through its service pointer.
 struct CTargetConfig {
@@ -94,21 +55,6 @@ class IVariableRegistry {
 
  protected:
   ~IVariableRegistry() = default;
-};
-
-class ICompileService {
- public:
-  virtual void Destroy() noexcept = 0;                                         // 0
-  virtual void SetContextObject(void* object) noexcept = 0;                    // 1
-  virtual void FreeCompiledCode(CompiledCodeBuffer* code) noexcept = 0;        // 2
-  virtual int32_t Compile(CompileRequest* request, uintptr_t ignored) noexcept = 0;  // 3
-  virtual const char16_t* GetErrorText() noexcept = 0;                         // 4
-  virtual int32_t DescribeVariable(VariableQuery* query) noexcept = 0;         // 5
-  virtual void FreeMemory(void* block) noexcept = 0;                           // 6
-  virtual void AttachHost(void* host) noexcept = 0;                            // 7
-
- protected:
-  ~ICompileService() = default;
 };
 
 class CCompileService final : public ICompileService {

@@ -1,5 +1,6 @@
 #pragma once
-// The framework download: the package is fetched over HTTPS (the transfer
+// The framework download: the package is fetched over HTTPS, or FTP inside
+// TLS (the transfer
 // account, the server and the trust settings come from the program settings
 // and are never logged), then checked against its detached signature with
 // the public key of the settings before anything hands it to the installer.
@@ -12,7 +13,7 @@ namespace launcher {
 // Section "FRAMEWORK" of the program settings file.
 struct DownloadSettings {
   bool enabled = false;        // DOWNLOAD=1
-  std::string server;          // SERVER: "https://host[:port]"; other schemes are refused
+  std::string server;          // SERVER: see ServerAddress.h; http and sftp are refused
   std::string user, password;  // USER, PASSWORD: the transfer account
   std::string publicKeyFile;   // PUBLICKEY: host path of the PEM public key
   std::string caFile;          // CAFILE: host path of the trusted certificates, empty: the system's
@@ -24,7 +25,7 @@ DownloadSettings ReadDownloadSettings(std::u16string_view programPath);
 enum DownloadOutcome : uint32_t {
   kDownloadVerified = 0,
   kDownloadOff = 1,
-  kDownloadRefusedServer = 2,  // not an https:// server
+  kDownloadRefusedServer = 2,  // a scheme the launcher does not speak
   kDownloadFailed = 3,         // the package or its signature could not be fetched
   kDownloadBadSignature = 4,   // the package does not match its signature (or no key)
 };
@@ -42,7 +43,8 @@ std::u16string DownloadStatusText(std::u16string_view resourceText);
 std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version);
 
 // Fetches `remotePath` and "<remotePath>.sig" into `localFile` and beside it,
-// and checks the signature; anything that does not pass is deleted.
+// and checks the signature; anything that does not pass is deleted. A file
+// name that is empty or holds "*" or "?" fails without a transfer.
 // `progress` (may be null) receives (bytes done, bytes in total, user value)
 // and answers 0 to stop the transfer, anything else to go on.
 using DownloadProgress = int32_t (*)(uint32_t done, uint32_t total, void* user);

@@ -136,7 +136,8 @@ bool bFetchPackage(const FrameworkLocation& location, DownloadWindowObject& down
 }
 
 // The framework download, off unless the program's settings turn it on: the
-// package is fetched over HTTPS, installed only when its signature verifies.
+// package is fetched over HTTPS or FTP inside TLS, installed only when its
+// signature verifies.
 bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string& vmFileName) {
   DownloadWindowObject download;
   download.settings = ReadDownloadSettings(location.programPath);

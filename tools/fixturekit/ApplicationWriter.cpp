@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kProjectElementKind = 4097;
 constexpr uint32_t kClassElementKind = 4;
+constexpr uint32_t kWindowElementKind = 2;
 constexpr uint32_t kCodeVersion = 600;
 constexpr uint64_t kProjectObject = 0x7001;
 
@@ -84,6 +85,10 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   description.name = spec.name;
   description.folder = u"\\App";
   description.firstWindow = spec.firstWindow;
+  description.firstWindowComponent = spec.firstWindowComponent;
+  description.components = spec.components;
+  if (!spec.firstWindow.empty() && spec.firstWindowComponent.empty() && spec.firstWindowRecorded)
+    description.elements.push_back({spec.firstWindow, u"C:\\Src\\" + spec.firstWindow + u".kwf", kWindowElementKind});
   description.analysisPath = spec.analysisPath;
   description.analysisPassword = spec.analysisPassword;
   description.byteBuffers = spec.descriptionBuffers;

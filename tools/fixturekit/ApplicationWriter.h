@@ -11,6 +11,7 @@
 
 #include "tools/fixturekit/ClassBlockWriter.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
+#include "tools/fixturekit/DescriptionWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "tools/fixturekit/TextTableWriter.h"
 
@@ -57,6 +58,11 @@ struct ApplicationSpec {
   std::vector<ApplicationTextElement> textElements = {};
   std::u16string analysisPath = {}, analysisPassword = {};  // empty path: no analysis
   std::array<Bytes, 5> descriptionBuffers = {};  // the description's byte buffers 1 to 5
+  // The component holding the first window (empty: the project); without
+  // one, the description records the window unless told not to.
+  std::u16string firstWindowComponent = {};
+  bool firstWindowRecorded = true;
+  std::vector<DescriptionComponentSpec> components = {};  // the description's component descriptions
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

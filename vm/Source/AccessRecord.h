@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CExecContext;
+class CXError;
 struct CStackEntry;
 
 struct SAccessRecord {
@@ -13,3 +14,8 @@ struct SAccessRecord {
   uint32_t nReserved;
   CExecContext* pContext;
 };
+
+// A method of an object type (the method form of a language function): the
+// object the call is made on, the argument block of the parameters after
+// it, the access record of the result and the error object of the call.
+using MethodFormFn = void (*)(void* pObject, void** ppArguments, SAccessRecord* pAccess, CXError* pError);

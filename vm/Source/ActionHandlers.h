@@ -43,12 +43,16 @@ class IActionHandler {
 
 // The context's own handler, the last of every chain. Member access goes
 // to the native member access of the instance's class (unsupported for a
-// class without one). Method calls of class instances (operation 5) and the
-// element and browse operations need the instance, element and database
-// services, which are not installed: they answer kActionUnsupported.
+// class without one). A method call (operation 5) runs the method form of
+// the element's syntax on the instance's object (unsupported for a syntax
+// of another form). The element and browse operations need the element and
+// database services, which are not installed: they answer
+// kActionUnsupported.
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  // Method calls of class instances (NativeObjectCalls.cpp).
+  uint32_t CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Member reads and writes of native class instances (CurrentObjectMembers.cpp).
   uint32_t GetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   uint32_t SetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;

@@ -60,8 +60,6 @@ bool CExecContext::bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nE
 bool CExecContext::bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFlag) noexcept { return false; }
 
 // Windows, attached objects and the end of the application.
-void CExecContext::RestartWithWindow(const char16_t* pszWindow) noexcept {}
-void CExecContext::EndApplication(uint32_t nCode, const char16_t* pszText) noexcept {}
 int32_t CExecContext::nAttachReport(void* pReport) noexcept { return 0; }
 int32_t CExecContext::nAttachContainerField(void* pField, uint32_t nFlag) noexcept { return 0; }
 void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {}

@@ -2,6 +2,8 @@
 // project and, through the hidden kinds, internal values of the machine.
 // Every text answer is cut to the 255 characters of its buffer.
 #include "common/heapstrings/HeapString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
@@ -98,6 +100,15 @@ bool bHiddenInfo(CExecContext& context, int32_t n, CTypedValue* pResult) noexcep
   }
 }
 
+// The parameter read as an integer; 0 without one or when it reads as none.
+int32_t nParameterNumber(const CTypedValue* pParameter) noexcept {
+  if (!pParameter) return 0;
+  CTypedValue number(*pParameter);
+  int32_t n = 0;
+  if (IsFailure(number.nConvert(kTypeInt32, 0, nullptr)) || IsFailure(number.nGetInt32(&n))) return 0;
+  return n;
+}
+
 std::u16string ParameterText(const CTypedValue* pParameter) noexcept {
   if (!pParameter) return {};
   CTypedValue text(*pParameter);
@@ -110,8 +121,7 @@ std::u16string ParameterText(const CTypedValue* pParameter) noexcept {
 
 int32_t CExecContext::bDebugInfo(uint32_t nKind, CTypedValue* pResult, const CTypedValue* pParameter) noexcept {
   pResult->SetString(u"");
-  int32_t n = 0;
-  if (pParameter && pParameter->nGetInt32(&n) != 0) n = 0;
+  const int32_t n = nParameterNumber(pParameter);
   switch (nKind) {
     case kInfoElementName:
     case kInfoCodeName:

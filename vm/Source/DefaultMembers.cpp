@@ -2,27 +2,17 @@
 
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/values/ConversionFailure.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 // Flags of the usability check before the member is touched.
 constexpr uint32_t kCheckForMemberAccess = 0x1;
-
-IComponentClass* pDefaultMemberClass(const CInstance* pInstance) noexcept {
-  CClassDescription* pDescription = pInstance ? pInstance->pDescription() : nullptr;
-  IComponentClass* pClass = pDescription ? pDescription->m_pComponentClass : nullptr;
-  return pClass && pClass->bHoldsValue() ? pClass : nullptr;
-}
-
-const char16_t* pszClassName(const CInstance* pInstance) noexcept {
-  CClassDescription* pDescription = pInstance->pDescription();
-  const char16_t* pszName = pDescription ? pDescription->pszName() : nullptr;
-  return pszName ? pszName : u"";
-}
 
 void ReportNoDefaultMember(CInstance* pInstance, const CValueType* pExpected, CXError* pError) noexcept {
   if (!pError) return;
@@ -34,19 +24,19 @@ void ReportNoDefaultMember(CInstance* pInstance, const CValueType* pExpected, CX
     failure.Report(pError, kConversionPlaceDefaultMember);
     return;
   }
-  SetVmError(pError, kErrNoDefaultMember, pszClassName(pInstance));
+  SetVmError(pError, kErrNoDefaultMember, pszClassNameOf(pInstance));
 }
 
 }  // namespace
 
-bool bHasDefaultMember(const CInstance* pInstance) noexcept { return pDefaultMemberClass(pInstance) != nullptr; }
+bool bHasDefaultMember(const CInstance* pInstance) noexcept { return pValueClassOf(pInstance) != nullptr; }
 
 bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry* pDestination,
                        const CValueType* pExpected, CXError* pError) noexcept {
   if (CInstance::nCheckObjectValid(pInstance, kCheckForMemberAccess, nullptr, pError) != kInstanceUsable)
     return false;
   CInstanceGuard guard(pInstance);
-  IComponentClass* pClass = pDefaultMemberClass(pInstance);
+  IComponentClass* pClass = pValueClassOf(pInstance);
   if (!pClass) {
     ReportNoDefaultMember(pInstance, pExpected, pError);
     return false;

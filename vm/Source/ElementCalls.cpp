@@ -153,6 +153,9 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
   request.nFlags = nFlags;
   IActionHandler* pHandler = pFirstActionHandler();
   const bool bMethod = (pElementSyntaxes(*pElement)[nSyntax].flags & kSyntaxMethod) != 0;
+  // A method is called on the class instance of its first argument.
+  if (bMethod && *pnArgCount > 0 && uint32_t(*pnArgCount) < nStackDepth())
+    request.pThis = m_pStackTop[-*pnArgCount].pGetInstance();
   const uint32_t nStatus = bMethod ? pHandler->CallMethod(this, &request.header)
                                    : pHandler->ExecuteElementCall(this, &request.header);
   UnlinkActionRequest(request.header);

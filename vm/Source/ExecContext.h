@@ -1310,7 +1310,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   const SObjectHolder* pRunningSelf() const noexcept {
     return m_pCodeInstance == m_pSelfCode && m_SelfValue.pObject ? &m_SelfValue : nullptr;
   }
-  // Names found before, and the procedure references the context shares.
+  // Names resolved by text (the running code element's cache is asked
+  // first), methods found before, and the procedure references the context
+  // shares.
+  CNameCache m_ResolvedNames;
   CProcedureNameCache m_NameCache;
   CProcedureReferenceStore m_ProcedureRefs;
   // The search of a name in every form the language writes; false with the
@@ -1318,6 +1321,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bFindProcedure(SProcedureLookup& lookup, CXError* pError) noexcept;
   // The method part: in the self value's class, else in the owner class.
   bool bFindClassMember(SProcedureLookup& lookup, CXError* pError) noexcept;
+  // The cache of names of the code element the context runs; null when it
+  // runs none.
+  CNameCache* pCodeElementNames() noexcept;
   // A plain name under the record's owner, through the name cache.
   bool bFindWithCache(SProcedureLookup& lookup, CXError* pError) noexcept;
   CCodeEntry* pFindInScope(SProcedureLookup& lookup) noexcept;

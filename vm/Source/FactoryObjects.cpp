@@ -6,6 +6,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceImplementation.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr uint32_t kNoDescriptionBit = 0x80000000u;
-
-const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
-  const char16_t* pszName = pClass->pszName();
-  return pszName ? pszName : u"";
-}
 
 }  // namespace
 
@@ -34,7 +30,7 @@ bool bPushNewFromFactory(CExecContext* p, uint32_t nClassId, const SFactoryParam
   SNativeCallFrame frame{p, 0, nullptr, nullptr};
   IInstanceImplementation* pMade = pfnFactory ? pfnFactory(&frame, &parameter, &p->m_clError) : nullptr;
   if (!pMade) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszDescriptionName(pClass));
     return false;
   }
   CInstance* pInstance = pGetInstanceOfObject(pMade, kOutsideObjectHeld);

@@ -10,11 +10,13 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/OverloadResolution.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/ElementRecords.h"
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -26,11 +28,6 @@ constexpr int32_t kCompiledConstructorAtRunTime = -1;
 // The base index of the object's own class.
 constexpr int32_t kOwnClass = -1;
 
-const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
-  const char16_t* pszName = pClass->pszName();
-  return pszName ? pszName : u"";
-}
-
 // The native constructor chosen for the n arguments below the top, or
 // kSyntaxChoose with 1037 in m_clError.
 uint32_t nChooseConstructor(CExecContext* p, CClassDescription* pClass, INativeClassCalls& calls,
@@ -38,7 +35,7 @@ uint32_t nChooseConstructor(CExecContext* p, CClassDescription* pClass, INativeC
   SSyntaxChoice choice{nullptr, uint32_t(pClass->m_nOwnerComponent), calls.nConstructorCount(),
                        calls.pConstructors(), nArgCount, kSyntaxChoose};
   if (ChooseElementSyntax(p, choice) == kNoSyntaxFits || choice.nChosen == kSyntaxChoose) {
-    ReportNoProcedureOverload(p, pszNameOf(pClass));
+    ReportNoProcedureOverload(p, pszDescriptionName(pClass));
     return kSyntaxChoose;
   }
   return choice.nChosen;
@@ -50,12 +47,12 @@ CInstance* pConstructNative(CExecContext* p, CClassDescription* pClass, INativeC
                             uint32_t nArgCount) noexcept {
   if (nIndex >= calls.nConstructorCount() || !calls.pConstructors()[nIndex].handler ||
       !bArgumentCountFits(calls.pConstructors()[nIndex], int32_t(nArgCount))) {
-    ReportNoProcedureOverload(p, pszNameOf(pClass));
+    ReportNoProcedureOverload(p, pszDescriptionName(pClass));
     return nullptr;
   }
   const SOverloadEntry& constructor = calls.pConstructors()[nIndex];
   // The instance first: the native object is made only when it has a home.
-  CInstance* pInstance = CInstance::pCreate(pClass, p, pszNameOf(pClass), &p->m_clError);
+  CInstance* pInstance = CInstance::pCreate(pClass, p, pszDescriptionName(pClass), &p->m_clError);
   if (!pInstance) return nullptr;
   std::array<void*, kArgumentBlockSize> apArguments{};
   void* pObject = nullptr;
@@ -68,7 +65,7 @@ CInstance* pConstructNative(CExecContext* p, CClassDescription* pClass, INativeC
     p->m_clError3.Reset();
   }
   if (pObject && calls.bAdoptNativeObject(pInstance, pObject)) return pInstance;
-  if (pObject) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+  if (pObject) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszDescriptionName(pClass));
   CInstance::Release(pInstance, 0, nullptr, p);
   return nullptr;
 }
@@ -77,7 +74,7 @@ CInstance* pConstructNative(CExecContext* p, CClassDescription* pClass, INativeC
 // the arguments) runs with the n arguments below the top.
 CInstance* pConstructCompiled(CExecContext* p, CClassDescription* pClass, int32_t nConstructor,
                               uint32_t nArgCount) noexcept {
-  CInstance* pInstance = CInstance::pCreate(pClass, p, pszNameOf(pClass), &p->m_clError);
+  CInstance* pInstance = CInstance::pCreate(pClass, p, pszDescriptionName(pClass), &p->m_clError);
   if (!pInstance) return nullptr;
   if (!pClass->m_pConstructor) return pInstance;
   const uint32_t nDepth = p->nStackDepth();
@@ -115,7 +112,7 @@ CInstance* pNewInstance(CExecContext* p, CClassDescription* pClass, uint32_t nIn
   }
   INativeClassCalls* pCalls = pNativeCallsOfClass(pClass);
   if (pCalls && !pCalls->bInstantiable()) {
-    SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+    SetVmError(&p->m_clError, kErrClassNotInstantiable, pszDescriptionName(pClass));
     return nullptr;
   }
   if (nArgCount >= p->nStackDepth()) {
@@ -170,6 +167,8 @@ CInstance* pCloneInstance(CExecContext* pContext, CInstance* pInstance, CXError*
   if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return nullptr;
   const CInstanceLock lock(pInstance);
   if (!lock.bHeld(pError)) return nullptr;
+  if (CValueHoldingClass* pClass = pValueHoldingClassOf(pInstance))
+    return pClass->pNewCopyOf(pInstance, pContext, pError);
   CInstance* pClone = pNewDefaultInstance(pContext, pInstance->pDescription(), pError);
   if (pClone && !bCopyInstance(pContext, pClone, pInstance, pError)) {
     CInstance::Release(pClone, 0, nullptr, pContext);
@@ -183,6 +182,9 @@ bool bCopyInstance(CExecContext* pContext, CInstance* pDestination, CInstance* p
   if (CInstance::nCheckValid(pSource, 0, nullptr, pError) != kInstanceUsable) return false;
   const CInstanceLock lock(pDestination, pSource);
   if (!lock.bHeld(pError)) return false;
+  CValueHoldingClass* pClass = pValueHoldingClassOf(pDestination);
+  if (pClass && pClass == pValueHoldingClassOf(pSource))
+    return pClass->bCopyInto(pDestination, pSource, pContext, pError);
   return nCheckAndCopy(pDestination, nullptr, pSource, nullptr, pContext, pError, nullptr) == kCopyDone;
 }
 
@@ -192,12 +194,12 @@ bool bResetInstance(CExecContext* p, CInstance* pInstance, CXError* pError) noex
   INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
   NativeObjectFn pfnReset = pCalls ? pCalls->pResetFunction() : nullptr;
   if (!pfnReset) {
-    SetVmError(pError, kErrClassWithoutReset, pszNameOf(pInstance->pDescription()));
+    SetVmError(pError, kErrClassWithoutReset, pszDescriptionName(pInstance->pDescription()));
     return false;
   }
   void* pObject = pCalls->pNativeObject(pInstance);
   if (!pObject) {
-    SetVmError(pError, kErrClassWithoutReset, pszNameOf(pInstance->pDescription()));
+    SetVmError(pError, kErrClassWithoutReset, pszDescriptionName(pInstance->pDescription()));
     return false;
   }
   if (pInstance->bFailed(0, nullptr, pError)) return false;

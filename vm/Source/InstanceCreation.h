@@ -46,13 +46,15 @@ int nPushNewInstance(CExecContext* pContext, uint32_t nClassId, uint32_t nIndex,
 // which keeps its count. A failure (1081 for a variable of another type)
 // is raised; answers 1 when done, else the raise's answer.
 int nNewInstanceInto(CExecContext* pContext, CVariable* pVariable, uint32_t nIndex, uint32_t nArgCount) noexcept;
-// A new instance of the instance's class holding a copy of its members;
-// null with the error set (2401 null, 2402 destroyed, or the error of the
+// A new instance of the instance's class holding a copy of its members
+// (of the object it holds, for the machine's value-holding classes); null
+// with the error set (2401 null, 2402 destroyed, or the error of the
 // creation or of the copy, the new instance then released).
 CInstance* pCloneInstance(CExecContext* pContext, CInstance* pInstance, CXError* pError) noexcept;
-// Copies the source's members into the destination under a lock of both;
-// the same instance twice copies nothing. False with the error set when
-// the source is not usable or the classes do not agree (2406).
+// Copies the source's members into the destination under a lock of both
+// (two instances of one value-holding class: the value, as an assignment
+// gives it); the same instance twice copies nothing. False with the error
+// set when the source is not usable or the classes do not agree (2406).
 bool bCopyInstance(CExecContext* pContext, CInstance* pDestination, CInstance* pSource, CXError* pError) noexcept;
 // Reinitialises the instance's native object through its class's reset
 // function. False with the error in pError: 3308 when the class has none,

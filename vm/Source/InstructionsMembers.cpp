@@ -16,6 +16,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
@@ -40,10 +41,23 @@ const char16_t* ReadShortTextOperand(CExecContext* p) noexcept {
   return reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(p)));
 }
 
+// A reference to the member on the stack, which takes the member's count:
+// a variable as a variable reference, another member object as a value
+// object.
+bool bPushMemberReference(CExecContext* p, IVariable* pMember) noexcept {
+  if (auto* pVariable = dynamic_cast<CVariable*>(pMember)) {
+    SetVariableSlot(p->m_pStackTop++, pVariable, kSlotVariableRef);
+    pMember->Release();
+  } else {
+    (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pMember, sizeof pMember, 1);
+  }
+  return p->bCheckStackEnd(&p->m_clError);
+}
+
 // Carries out the access-mode byte on the member (one reference, given up
 // here). An unknown byte is left in the code and a reference to the member
 // is pushed. False with the error in the context.
-bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
+bool bApplyAccessMode(CExecContext* p, IVariable* pMember) noexcept {
   const uint8_t nMode = *p->m_pCodeInstance->m_pIp;
   bool bDone = true;
   switch (nMode) {
@@ -62,9 +76,7 @@ bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
     case kAccessDecrement: bDone = pMember->bDecrement(p, &p->m_clError); break;
     case kAccessToCurrent: bDone = bVariableToCurrentObject(p, pMember); break;
     default:
-      SetVariableSlot(p->m_pStackTop++, pMember, kSlotVariableRef);
-      pMember->Release();
-      return p->bCheckStackEnd(&p->m_clError);
+      return bPushMemberReference(p, pMember);
   }
   ++p->m_pCodeInstance->m_pIp;
   pMember->Release();
@@ -72,7 +84,7 @@ bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
 }
 
 // Pushes the member's value (one reference, given up here).
-bool bPushValue(CExecContext* p, CVariable* pMember) noexcept {
+bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   bool bDone = pMember->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
   if (bDone) {
     ++p->m_pStackTop;
@@ -83,11 +95,15 @@ bool bPushValue(CExecContext* p, CVariable* pMember) noexcept {
 }
 
 // The member of that name of the current object, which is taken and
-// released; null with the error set.
-CVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+// released; null with the error set. An instance that holds a value (a
+// "MembreVariant") finds its members as the instance's own name lookup does.
+IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  CVariable* pMember = nullptr;
-  if (pHeldInstance(object)) {
+  IVariable* pMember = nullptr;
+  CInstance* pInstance = pHeldInstance(object);
+  if (pInstance && pValueClassOf(pInstance)) {
+    pMember = pInstance->pFindMember(pszName, p, &p->m_clError);
+  } else if (pInstance) {
     CNameKey key;
     key.source = pszName ? pszName : u"";
     UpdateNameKey(key);
@@ -100,12 +116,12 @@ CVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexce
 }
 
 void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
-  CVariable* pMember = pCurrentObjectMember(p, pszName);
+  IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
 }
 
 void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
-  CVariable* pMember = pCurrentObjectMember(p, pszName);
+  IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
 }
 

@@ -16,6 +16,11 @@ struct SThreadRecord;
 struct SInterpreterHooks {
   // Ends the program; exit value 1 asks the launcher for a restart.
   void (*EndProgram)(uint32_t nExitValue) noexcept;
+  // Ends the application with that end value and message (may be null).
+  void (*EndApplication)(uint32_t nCode, const char16_t* pszText) noexcept;
+  // Asks the machine to open that window as the first window once the
+  // current opening is over (may be null).
+  void (*ReopenFirstWindow)(const char16_t* pszWindow) noexcept;
   // Shows a fatal error: kFatalShownDebugger when the user asked for the
   // debugger, kFatalShownRestart for a restart, else 1.
   int (*nShowFatalError)(CExecContext* pContext, CXError* pError, bool bAllowRestart, bool bIsolated) noexcept;
@@ -87,6 +92,7 @@ struct SInterpreterHooks {
 };
 enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {
+  kOptionShareResolvedNames = 0x2,  // the context keeps the names its code resolves too
   kOptionForcedAssertionsOnly = 0x40,
   kOptionDebugCode = 0x100,
 };

@@ -6,6 +6,7 @@
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ActionHandlers.h"
+#include "vm/Source/AccessRecord.h"
 #include "vm/Source/ActionRequest.h"
 #include "vm/Source/ClassIdentities.h"
 #include "vm/Source/ExecContext.h"
@@ -15,6 +16,8 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
+#include "vm/types/instances/InstanceImplementation.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -27,6 +30,61 @@ enum : uint32_t {
 
 // The status record the status handling takes when no element was called.
 const SElementRecord kNoElement{};
+
+// The object a method of the instance works on: the native object of a
+// component class, else the object that a class of the machine's own types
+// wraps, held for the call. Null when the instance has none.
+class CMethodObject {
+ public:
+  explicit CMethodObject(CInstance* pInstance) noexcept {
+    if (INativeClassCalls* pCalls = pNativeCallsOf(pInstance)) {
+      m_pObject = pCalls->pNativeObject(pInstance);
+      return;
+    }
+    IInstanceImplementation* pImplementation = pInstance->pImplementation();
+    m_pElement = pImplementation ? pImplementation->pElement() : nullptr;
+    m_pObject = m_pElement ? m_pElement->pQuery11() : nullptr;
+  }
+  ~CMethodObject() {
+    if (m_pElement) m_pElement->Release();
+  }
+  CMethodObject(const CMethodObject&) = delete;
+  CMethodObject& operator=(const CMethodObject&) = delete;
+  void* pObject() const noexcept { return m_pObject; }
+
+ private:
+  IElement* m_pElement = nullptr;
+  void* m_pObject = nullptr;
+};
+
+// Runs a native call until the status handling lets it go: the arguments
+// are prepared (from parameter nFirstParameter, the first at pFirst) before
+// each try and the call reports into m_clError3. False with the error in
+// m_clError.
+template <class Call>
+bool bRunWithStatus(CExecContext* p, const SOverloadEntry& syntax, CStackEntry* pFirst, uint32_t nFirstParameter,
+                    uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax, int32_t nSlots,
+                    uint32_t nCallFlags, Call&& call) noexcept {
+  for (;;) {
+    std::array<void*, kArgumentBlockSize> apArguments{};
+    if (!p->PrepareElementArguments(pFirst, syntax, nComponent, apArguments.data(), nFirstParameter)) return false;
+    if (p->m_nState != kStateEvaluating) p->m_bErrorWarning = false;
+    call(apArguments.data());
+    p->ReleaseCallTemporaries();
+    if (p->m_clError3.nLevel == kLevelNone) return true;
+    const int nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, element, nSyntax, nSlots, nCallFlags);
+    p->m_clError3.Reset();
+    switch (nStatus) {
+      case kCallStatusGoOn:
+      case kCallStatusStop:
+        return true;
+      case kCallStatusRetry:
+        continue;
+      default:
+        return false;
+    }
+  }
+}
 
 }  // namespace
 
@@ -67,27 +125,36 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
   }
   const uint32_t nComponent = uint32_t(pClass->m_nOwnerComponent);
   SNativeCallFrame frame{p, nArgCount, p->m_pStackTop - nArgCount - 1, pInstance};
-  for (;;) {
-    std::array<void*, kArgumentBlockSize> apArguments{};
-    if (!p->PrepareElementArguments(p->m_pStackTop - nArgCount, *pOperator, nComponent, apArguments.data(), 0))
-      return false;
-    if (p->m_nState != kStateEvaluating) p->m_bErrorWarning = false;
-    reinterpret_cast<NativeMethodFn>(pOperator->handler)(pObject, apArguments.data(), &frame, &p->m_clError3);
-    p->ReleaseCallTemporaries();
-    if (p->m_clError3.nLevel == kLevelNone) return true;
-    const int nStatus =
-        p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElement, 0, nArgCount, nCallFlags);
-    p->m_clError3.Reset();
-    switch (nStatus) {
-      case kCallStatusGoOn:
-      case kCallStatusStop:
-        return true;
-      case kCallStatusRetry:
-        continue;
-      default:
-        return false;
-    }
+  const auto fn = reinterpret_cast<NativeMethodFn>(pOperator->handler);
+  return bRunWithStatus(p, *pOperator, p->m_pStackTop - nArgCount, 0, nComponent, kNoElement, 0, nArgCount,
+                        nCallFlags, [&](void** ppArguments) { fn(pObject, ppArguments, &frame, &p->m_clError3); });
+}
+
+// The request's slots are the object slot and the arguments after it; the
+// result goes into the slot below the object slot. The syntax's parameter
+// 0 is the object: the method gets the block of the parameters after it.
+uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHeader) noexcept {
+  SElementCallRequest& request = *reinterpret_cast<SElementCallRequest*>(pHeader);
+  const SOverloadEntry& syntax = pElementSyntaxes(*request.pElement)[request.nSyntax];
+  if (!(syntax.flags & kSyntaxMethod)) return kActionUnsupported;
+  auto* pInstance = static_cast<CInstance*>(request.pThis);
+  if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return kActionFailed;
+  const CInstanceGuard guard(pInstance);
+  const CMethodObject object(pInstance);
+  const int32_t nSlots = request.nArgCount;
+  if (!object.pObject() || nSlots < 1 || uint32_t(nSlots) >= p->nStackDepth() ||
+      !bArgumentCountFits(syntax, nSlots)) {
+    const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
+    SetVmError(&p->m_clError, nError, pInstance->pDescription()->pszName());
+    return kActionFailed;
   }
+  SAccessRecord access{p->m_pStackTop - nSlots - 1, 0, p};
+  const auto fn = reinterpret_cast<MethodFormFn>(syntax.handler);
+  const bool bDone = bRunWithStatus(
+      p, syntax, p->m_pStackTop - (nSlots - 1), 1, request.nComponent, *request.pElement, uint32_t(request.nSyntax),
+      nSlots, request.nFlags,
+      [&](void** ppArguments) { fn(object.pObject(), ppArguments + 1, &access, &p->m_clError3); });
+  return bDone ? kActionDone : kActionFailed;
 }
 
 bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {

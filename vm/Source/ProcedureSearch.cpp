@@ -1,14 +1,18 @@
 // The search of a procedure by the forms the language writes: Name,
 // Owner.Name, Library.Owner.Name, :Name and ::Name on the current object,
 // Class::Name; a plain name is tried under the owners of the running code
-// first. Every name found is kept in the context's cache.
+// first. A plain name found is kept in the running code element's cache
+// (and the context's), a method in the context's method cache.
 #include "vm/Source/ProcedureSearch.h"
 
 #include <functional>
 
 #include "common/text/NameKey.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeEntriesGone.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/containers/LibraryContainer.h"
@@ -135,6 +139,8 @@ void CProcedureNameCache::Add(CCodeStore* pScope, const std::u16string& key, con
   }
 }
 
+uint32_t nNameResolutionStamp() noexcept { return nCodeEntriesGone() + nCodeNameChanges(); }
+
 CCodeStore* CExecContext::pScopeFor(int32_t nScopeKind) noexcept {
   (void)nScopeKind;
   // The project's store serves every kind: the machine keeps no secondary
@@ -153,11 +159,35 @@ CCodeEntry* CExecContext::pFindInScope(SProcedureLookup& lookup) noexcept {
   return pFound;
 }
 
+namespace {
+
+// The cache's answer, when it found the name in the scope searched now.
+bool bCachedIn(CNameCache& cache, SNameRequest& request, const CCodeStore* pScope) noexcept {
+  return cache.bLookup(request) && request.foundLibrary == pScope;
+}
+
+}  // namespace
+
+CNameCache* CExecContext::pCodeElementNames() noexcept {
+  CCodeModule* pModule = m_pCodeInstance && m_pCodeInstance->m_pBlock ? m_pCodeInstance->m_pBlock->pModule : nullptr;
+  return pModule ? pModule->pResolvedNames() : nullptr;
+}
+
 bool CExecContext::bFindWithCache(SProcedureLookup& lookup, CXError* pError) noexcept {
   CCodeStore* pScope = pScopeFor(lookup.nScopeKind);
-  const std::u16string key = ProcedureCacheKey(lookup.owner, lookup.name, kMethodPlain);
-  if (const CProcedureNameCache::SFound* pHit = m_NameCache.pFind(pScope, key)) {
-    lookup.pFound = pHit->pEntry;
+  SNameRequest request;
+  try {
+    request.name = lookup.name;
+    request.owner = lookup.owner;
+  } catch (...) {
+    SetVmError(pError, kErrNoMemory, uint32_t(sizeof(SNameRequest)));
+    return false;
+  }
+  request.scope = uint32_t(lookup.nScopeKind);
+  request.nCodeStamp = nNameResolutionStamp();
+  CNameCache* pElementNames = pCodeElementNames();
+  if ((pElementNames && bCachedIn(*pElementNames, request, pScope)) || bCachedIn(m_ResolvedNames, request, pScope)) {
+    lookup.pFound = static_cast<CCodeEntry*>(const_cast<void*>(request.foundItem));
     lookup.pScope = pScope;
     return true;
   }
@@ -166,10 +196,11 @@ bool CExecContext::bFindWithCache(SProcedureLookup& lookup, CXError* pError) noe
     SetVmError(pError, kErrProcedureNotFound, lookup.name.c_str());
     return false;
   }
-  CProcedureNameCache::SFound found;
-  found.pEntry = pFound;
-  SetIds(found, *pFound);
-  m_NameCache.Add(pScope, key, found);
+  request.foundItem = pFound;
+  request.foundLibrary = pScope;
+  if (pElementNames) pElementNames->Remember(request);
+  // Code that runs outside any code element has only the context's cache.
+  if (!pElementNames || (InterpreterHooks().nOptionWord & kOptionShareResolvedNames)) m_ResolvedNames.Remember(request);
   return true;
 }
 

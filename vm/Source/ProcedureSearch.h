@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "vm/Source/ObjectHolder.h"
+#include "vm/code/codeinstances/NameCache.h"
 
 class CCodeEntry;
 class CCodeStore;
@@ -50,7 +51,7 @@ struct SProcedureLookup {
   SObjectHolder self{};
 };
 
-// Names found before by a context, by (scope, owner, name) folded. An
+// Methods found before by a context, by (scope, class, name) folded. An
 // entry keeps the identifiers of the code it found, so that a hit is
 // checked against the scope before it is used: code taken out of the
 // scope since is searched again.
@@ -73,6 +74,10 @@ class CProcedureNameCache {
   std::unordered_map<std::pair<CCodeStore*, std::u16string>, SFound, SKeyHash> m_found;
   uint32_t m_nHits = 0;
 };
+
+// The stamp of a name resolution (SNameRequest::nCodeStamp): it changes
+// when code is destroyed or a store's names change.
+uint32_t nNameResolutionStamp() noexcept;
 
 // The key of a name under an owner in a cache: both folded, joined by a
 // character no name holds; a method mode other than plain adds its mark.

@@ -5,6 +5,7 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
@@ -49,11 +50,8 @@ bool bLoadStructure(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSou
 bool bLoadClassInstance(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSourceType,
                         CXError* pError) noexcept {
   if (!p) {
-    if (nSourceCode(pSourceType) == kVtClassInstance) {
-      IValueTypeDescription* pClass = pSourceType->pDescription();
-      const char16_t* pszName = pClass ? pClass->pszName() : nullptr;
-      SetVmError(pError, kErrNoClassInstance, pszName ? pszName : u"");
-    }
+    if (nSourceCode(pSourceType) == kVtClassInstance)
+      SetVmError(pError, kErrNoClassInstance, pszDescriptionName(*pSourceType));
     return false;
   }
   SetClassInstance(pSlot, LoadValue<CInstance*>(p), LoadValue<CMemberTable*>(p + sizeof(void*)));

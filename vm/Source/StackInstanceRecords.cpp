@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -22,15 +23,9 @@ constexpr uint32_t kErrInstanceGone = 2402;
 constexpr const char16_t* kClassCallPlace = u"Classe:CreeInstance";
 constexpr const char16_t* kStructureCallPlace = u"Structure:CreeInstance";
 
-const char16_t* pszTypeName(const CValueType& type) noexcept {
-  IValueTypeDescription* pDescription = type.pDescription();
-  const char16_t* pszName = pDescription ? pDescription->pszName() : nullptr;
-  return pszName ? pszName : u"";
-}
-
 // A slot without its object: 2402 when it still has a link, else 2401.
 bool bRefuseMissing(CXError* pError, bool bHasLink, const CValueType& type, const char16_t* pszPlace) noexcept {
-  SetVmError(pError, bHasLink ? kErrInstanceGone : kErrNoInstance, pszTypeName(type));
+  SetVmError(pError, bHasLink ? kErrInstanceGone : kErrNoInstance, pszDescriptionName(type));
   if (pError) pError->AddText(pszPlace);
   return false;
 }
@@ -44,7 +39,7 @@ bool bFillInstance(CObjectRef* pRecord, const CStackEntry& slot, CXError* pError
     SetVmError(pError, kErrNoInstance, u"");
     return false;
   }
-  if (CInstance::nCheckValid(pInstance, 0, pszTypeName(slot.m_type), pError) != kInstanceUsable) return false;
+  if (CInstance::nCheckValid(pInstance, 0, pszDescriptionName(slot.m_type), pError) != kInstanceUsable) return false;
   pRecord->SetInstance(pInstance, pNode, kRefModeStrong);
   return true;
 }

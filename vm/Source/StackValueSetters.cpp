@@ -9,6 +9,7 @@
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/variables/signals/VmTypeInstance.h"
 
 namespace {
 
@@ -17,6 +18,16 @@ T Load(const void* pValue) noexcept {
   T value;
   std::memcpy(&value, pValue, sizeof value);
   return value;
+}
+
+// An object of the machine's own types is held with a count of its own;
+// none is the null object.
+void StoreObject(CStackEntry& slot, IObjectBase* pObject) noexcept {
+  auto* pInstance = dynamic_cast<CVmTypeInstance*>(pObject);
+  if (pInstance)
+    pInstance->PutInSlot(&slot);
+  else
+    slot.SetObject(nullptr);
 }
 
 bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, uint32_t nTypeCode) noexcept {
@@ -33,6 +44,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
     case kTypeAnsiString:
     case kTypeBuffer:
     case kTypeVariant:
+    case kTypeTypeValue:
       break;
     default:
       return false;
@@ -49,6 +61,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
       if (slot.bFromTypedValue(*static_cast<const CTypedValue*>(pValue))) return true;
       slot.SetEmpty();
       return false;
+    case kTypeTypeValue: StoreObject(slot, Load<IObjectBase*>(pValue)); return true;
     default: slot.SetString(*static_cast<const CRefString*>(pValue), nCode); return true;
   }
 }

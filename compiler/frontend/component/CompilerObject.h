@@ -2,55 +2,16 @@
 // The compiler object that the virtual machine obtains from this library:
 // it owns the keyword tables and the compile message list, is prepared for
 // a project, and hands out the compile service and parser instances. Its
-// interface has a fixed slot order (the numbers in the comments).
+// interface is the one the machine calls (common/component/CompilerInterfaces.h).
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
+#include "common/component/CompilerInterfaces.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileMessageList.h"
 #include "compiler/service/CompileService.h"
-
-struct CLineRecord;
-
-class ICompilerInterface {
- public:
-  virtual uint32_t nInterfaceVersion() noexcept = 0;                                          // 0
-  virtual uint32_t nBaseVersion() noexcept = 0;                                               // 1
-  virtual uint32_t nComponentNumber() noexcept = 0;                                           // 2
-  virtual void Reserved3() noexcept {}                                                        // 3
-  virtual void Reserved4() noexcept {}                                                        // 4
-  virtual void Reserved5() noexcept {}                                                        // 5
-  virtual int32_t Release() noexcept = 0;                                                     // 6
-  virtual int32_t AddRef() noexcept = 0;                                                      // 7
-  virtual void* pGetInterface(uint32_t kind) noexcept = 0;                                    // 8
-  virtual uint32_t nCodeVersion() noexcept = 0;                                               // 9
-  virtual int32_t bAttachEnvironment(void* environment) noexcept = 0;                         // 10
-  virtual int32_t bSetLanguageLevel(uintptr_t a, uintptr_t b) noexcept = 0;                   // 11
-  virtual void Reserved12() noexcept {}                                                       // 12
-  virtual int32_t bIsReservedWord(const char16_t* name) noexcept = 0;                         // 13
-  virtual int32_t bPrepare(void* objectService, void* project) noexcept = 0;                  // 14
-  virtual int32_t bPrepareMode(void* objectService, void* project, uint32_t mode,
-                               const char16_t* productName) noexcept = 0;                     // 15
-  virtual void EndCompilation() noexcept = 0;                                                 // 16
-  virtual int32_t nReserved17() noexcept { return 0; }                                        // 17
-  virtual void Reserved18() noexcept {}                                                       // 18
-  virtual int32_t nReserved19() noexcept { return 0; }                                        // 19
-  virtual void* GetTables(uintptr_t* record) noexcept = 0;                                    // 20
-  virtual int32_t nFindWord(const char16_t* text, int32_t* token) noexcept = 0;               // 21
-  virtual intptr_t CollectProjectNames(void* project) noexcept = 0;                           // 22
-  virtual int32_t bClassifyLine(const CLineRecord* line) noexcept = 0;                        // 23
-  virtual void* EnableIdeographicKeywords() noexcept = 0;                                     // 24
-  virtual uint32_t nInterfaceKind() noexcept = 0;                                             // 25
-  virtual void* pNewEditorParser() noexcept = 0;                                              // 26
-  virtual void* pNewParser() noexcept = 0;                                                    // 27
-  virtual int32_t ResetCompileStatistics() noexcept = 0;                                      // 28
-  virtual void ShowCompileStatistics() noexcept = 0;                                          // 29
-
- protected:
-  ~ICompilerInterface() = default;
-};
 
 // What a project presents of one element to the name collector.
 struct ProjectElementNames {

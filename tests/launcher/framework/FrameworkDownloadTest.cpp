@@ -1,6 +1,10 @@
 #include "launcher/framework/FrameworkDownload.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "launcher/download/DownloadWindow.h"
+#include "launcher/framework/ServerAddress.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
@@ -32,6 +36,7 @@ int32_t CountProgress(uint32_t done, uint32_t, void* user) {
 
 TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
   Publish("good.cab", true, false);
+  Publish("good#1%41.cab", true, false);  // a name is fetched as it stands, never read as URL text
   Publish("corrupt.cab", true, true);
   Publish("unsigned.cab", false, false);
   struct Case {
@@ -39,9 +44,13 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
     launcher::DownloadOutcome outcome;
   } cases[] = {
       {"good.cab", launcher::kDownloadVerified},
+      {"good#1%41.cab", launcher::kDownloadVerified},
       {"corrupt.cab", launcher::kDownloadBadSignature},
       {"unsigned.cab", launcher::kDownloadFailed},
       {"missing.cab", launcher::kDownloadFailed},
+      {"good*.cab", launcher::kDownloadFailed},
+      {"good.cab?", launcher::kDownloadFailed},
+      {"", launcher::kDownloadFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,16 +67,41 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
   }
 }
 
-TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
+// The transfer takes packages of up to 4 GB: one of 3 GB is checked in
+// blocks, as this process cannot hold it; a signature longer than the key's
+// is refused unread.
+TEST_F(FrameworkDownload, ChecksAPackageLargerThanTheProcessCanHold) {
+  Publish("good.cab", true, false);
+  const fs::path site = dir_ / "site" / "DLL" / "20.0";
+  const fs::path big = site / "big.cab";
+  std::ofstream(big, std::ios::binary).close();
+  fs::resize_file(big, 3ull << 30);  // sparse: takes no disk
+  ASSERT_EQ(Shell("openssl dgst -sha256 -sign " + (dir_ / "sign.key").string() + " -out " + big.string() + ".sig " +
+                  big.string()),
+            0);
+  EXPECT_TRUE(launcher::bVerifyPackageSignature(big.string(), big.string() + ".sig", settings_.publicKeyFile));
+  const fs::path longSignature = site / "long.sig";
+  fs::copy_file(site / "good.cab.sig", longSignature);
+  fs::resize_file(longSignature, 3ull << 30);
+  EXPECT_FALSE(launcher::bVerifyPackageSignature((site / "good.cab").string(), longSignature.string(),
+                                                 settings_.publicKeyFile));
+  EXPECT_TRUE(launcher::bVerifyPackageSignature((site / "good.cab").string(), (site / "good.cab.sig").string(),
+                                                settings_.publicKeyFile));
+}
+
+TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesServersItDoesNotSpeak) {
   Publish("good.cab", true, false);
   const std::string local = (dir_ / "local").string();
   launcher::DownloadSettings off = settings_;
   off.enabled = false;
   EXPECT_EQ(launcher::DownloadPackage(off, "/DLL/20.0/good.cab", local, nullptr, nullptr), launcher::kDownloadOff);
-  launcher::DownloadSettings plain = settings_;
-  plain.server = "http://127.0.0.1:" + std::to_string(port_);
-  EXPECT_EQ(launcher::DownloadPackage(plain, "/DLL/20.0/good.cab", local, nullptr, nullptr),
-            launcher::kDownloadRefusedServer);
+  for (const char* scheme : {"http://", "sftp://", "gopher://"}) {
+    launcher::DownloadSettings refused = settings_;
+    refused.server = scheme + std::string("127.0.0.1:") + std::to_string(port_);
+    EXPECT_EQ(launcher::DownloadPackage(refused, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+              launcher::kDownloadRefusedServer)
+        << scheme;
+  }
   launcher::DownloadSettings untrusted = settings_;
   untrusted.caFile.clear();  // the test server's certificate is not the system's
   EXPECT_EQ(launcher::DownloadPackage(untrusted, "/DLL/20.0/good.cab", local, nullptr, nullptr),
@@ -77,6 +111,124 @@ TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
   EXPECT_EQ(launcher::DownloadPackage(wrongKey, "/DLL/20.0/good.cab", local, nullptr, nullptr),
             launcher::kDownloadBadSignature);
   EXPECT_FALSE(fs::exists(local));
+}
+
+std::vector<std::string> LogLines(const fs::path& log) {
+  std::vector<std::string> lines;
+  std::ifstream file(log);
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+bool bHas(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// FTP is spoken only inside TLS: explicit (no scheme, "ftp", "ftpes") or
+// implicit ("ftps"). A server without TLS never sees the account. The
+// address's folder is entered before the package's; the signature is checked
+// as for HTTPS.
+TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
+  Publish("good.cab", true, false, std::string(150000, 'p'));
+  Publish("good#1%41.cab", true, false, std::string(150000, 'p'));
+  Publish("corrupt.cab", true, true);
+  struct Case {
+    const char* mode;
+    const char* scheme;
+    const char* folder;
+    const char* name;
+    const char* password;
+    launcher::DownloadOutcome outcome;
+    bool trusted = true;  // the settings trust the server's certificate
+  } cases[] = {
+      {"explicit", "ftpes://", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "FTP://", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"implicit", "ftps://", "", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "ftp://", "/DLL", "good.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "ftp://", "/nowhere", "good.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "good#1%41.cab", "secret", launcher::kDownloadVerified},
+      {"explicit", "ftp://", "", "corrupt.cab", "secret", launcher::kDownloadBadSignature},
+      {"explicit", "ftp://", "", "missing.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "largest.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "over.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "huge.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "good.cab", "wrong", launcher::kDownloadFailed},
+      {"plain", "ftp://", "", "good.cab", "secret", launcher::kDownloadFailed},
+      {"explicit", "ftp://", "", "good.cab", "secret", launcher::kDownloadFailed, false},
+      {"implicit", "ftps://", "", "good.cab", "secret", launcher::kDownloadFailed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.scheme + c.folder + " " + c.name + " " + c.password +
+                 (c.trusted ? "" : " untrusted"));
+    const fs::path log = dir_ / "ftp.log";
+    fs::remove(log);
+    const int port = StartFtpServer(c.mode, log);
+    ASSERT_NE(port, 0);
+    launcher::DownloadSettings ftp = settings_;
+    ftp.server = std::string(c.scheme) + "127.0.0.1:" + std::to_string(port) + c.folder;
+    ftp.password = c.password;
+    if (!c.trusted) ftp.caFile.clear();  // the test server's certificate is not the system's
+    const std::string local = (dir_ / "local").string();
+    uint32_t done = 0;
+    EXPECT_EQ(launcher::DownloadPackage(ftp, std::string("/DLL/20.0/") + c.name, local, CountProgress, &done),
+              c.outcome);
+    EXPECT_EQ(fs::exists(local), c.outcome == launcher::kDownloadVerified) << "what does not pass is deleted";
+    EXPECT_FALSE(fs::exists(local + ".sig"));
+    if (c.outcome == launcher::kDownloadVerified) {
+      EXPECT_EQ(fs::file_size(local), 150000u);
+      EXPECT_EQ(done, 150000u);
+    }
+    const std::vector<std::string> lines = LogLines(log);
+    EXPECT_FALSE(bHas(lines, "PASS clear")) << "the account never travels in the clear";
+    if (std::string(c.mode) == "plain" || !c.trusted) {
+      EXPECT_FALSE(bHas(lines, "USER")) << "the account goes only to a trusted server inside TLS";
+    }
+    if (*c.folder) {
+      EXPECT_TRUE(bHas(lines, std::string("CWD ") + c.folder));
+    }
+    if (c.outcome != launcher::kDownloadFailed) {
+      const auto folder = std::find(lines.begin(), lines.end(), "CWD /DLL/20.0");
+      EXPECT_NE(folder, lines.end());
+      EXPECT_TRUE(std::find(folder, lines.end(), std::string("RETR ") + c.name) != lines.end());
+    }
+    // 4 GB less one byte is the largest package the 32-bit counts hold.
+    if (std::string(c.name) == "largest.cab") {
+      EXPECT_TRUE(bHas(lines, "RETR largest.cab"));
+    }
+    if (std::string(c.name) == "over.cab" || std::string(c.name) == "huge.cab") {
+      EXPECT_FALSE(bHas(lines, std::string("RETR ") + c.name)) << "refused before the get";
+    }
+    fs::remove(local);
+  }
+}
+
+TEST(DownloadServerAddress, SplitsSchemeHostAndFolder) {
+  using launcher::TransferKind;
+  struct Case {
+    const char* text;
+    TransferKind kind;
+    const char* host;
+    const char* folder;
+  } cases[] = {
+      {"ftp://example.org/DLL", TransferKind::kFtp, "example.org", "/DLL"},
+      {"FtpEs://example.org", TransferKind::kFtp, "example.org", ""},
+      {"example.org:2121/a/b", TransferKind::kFtp, "example.org:2121", "/a/b"},
+      {"ftps://example.org/", TransferKind::kFtps, "example.org", "/"},
+      {"sftp://example.org", TransferKind::kSftp, "example.org", ""},
+      {"https://example.org:8443/base", TransferKind::kHttps, "example.org:8443", "/base"},
+      {"http://example.org", TransferKind::kRefused, "example.org", ""},
+      {"ftp:/example.org", TransferKind::kFtp, "ftp:", "/example.org"},
+      {"ftp://", TransferKind::kRefused, "", ""},
+      {"", TransferKind::kRefused, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const launcher::ServerAddress address = launcher::ParseServerAddress(c.text);
+    EXPECT_EQ(address.kind, c.kind);
+    EXPECT_EQ(address.host, c.host);
+    EXPECT_EQ(address.folder, c.folder);
+  }
 }
 
 // A framework missing beside the program is downloaded, verified, handed to

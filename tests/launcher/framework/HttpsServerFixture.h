@@ -1,6 +1,7 @@
 #pragma once
 // A local HTTPS server with its own certificate, serving a folder of
-// packages, and a signing key whose public half the settings trust.
+// packages, local FTP servers on demand with the same certificate, and a
+// signing key whose public half the settings trust.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/profile/ProfileFile.h"
 #include "common/text/Utf8.h"
@@ -36,6 +38,7 @@ class FrameworkDownload : public ::testing::Test {
     ASSERT_EQ(Shell("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + d + "/sign.key"), 0);
     ASSERT_EQ(Shell("openssl pkey -in " + d + "/sign.key -pubout -out " + d + "/sign.pub"), 0);
     StartServer();
+    ASSERT_NE(port_, 0);
     settings_.enabled = true;
     settings_.server = "https://127.0.0.1:" + std::to_string(port_);
     settings_.user = "account";
@@ -44,28 +47,49 @@ class FrameworkDownload : public ::testing::Test {
     settings_.caFile = d + "/tls.crt";
   }
   void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
+    for (pid_t server : servers_) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
     }
     fs::remove_all(dir_);
   }
-  void StartServer() {
+  void StartServer() { port_ = Serve("https_server.py", {}); }
+  // An FTP server of that mode ("explicit", "implicit" or "plain") over the
+  // same folder; it logs the commands it gets into `log`. Answers its port.
+  int StartFtpServer(const std::string& mode, const fs::path& log) {
+    return Serve("ftps_server.py", {mode, log.string()});
+  }
+  // Runs a server script of this folder with the site, the certificate and
+  // its key, then `extra`; answers the port it prints.
+  int Serve(const char* script, const std::vector<std::string>& extra) {
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    server_ = fork();
-    if (server_ == 0) {
+    if (pipe(out) != 0) return 0;
+    std::vector<std::string> words = {"python3", std::string(KP_SOURCE_DIR) + "/tests/launcher/framework/" + script,
+                                      (dir_ / "site").string(), (dir_ / "tls.crt").string(),
+                                      (dir_ / "tls.key").string()};
+    words.insert(words.end(), extra.begin(), extra.end());
+    const pid_t server = fork();
+    if (server < 0) {
+      close(out[0]);
+      close(out[1]);
+      return 0;
+    }
+    if (server == 0) {
       dup2(out[1], 1);
       close(out[0]);
-      const std::string script = std::string(KP_SOURCE_DIR) + "/tests/launcher/framework/https_server.py";
-      execlp("python3", "python3", script.c_str(), (dir_ / "site").c_str(), (dir_ / "tls.crt").c_str(),
-             (dir_ / "tls.key").c_str(), nullptr);
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp("python3", argv.data());
       _exit(127);
     }
     close(out[1]);
+    servers_.push_back(server);
     FILE* from = fdopen(out[0], "r");
-    ASSERT_EQ(std::fscanf(from, "%d", &port_), 1);
+    int port = 0;
+    if (std::fscanf(from, "%d", &port) != 1) port = 0;
     std::fclose(from);
+    return port;
   }
   // Publishes a package; `sign` adds its signature, `corrupt` changes a byte after signing.
   void Publish(const std::string& name, bool sign, bool corrupt,
@@ -98,7 +122,7 @@ class FrameworkDownload : public ::testing::Test {
   }
   static constexpr const char16_t* kProgramProfile = u"\\app\\table.kx";
   fs::path dir_;
-  pid_t server_ = -1;
+  std::vector<pid_t> servers_;
   int port_ = 0;
   launcher::DownloadSettings settings_;
   launcher::InfoExeRecord record_;

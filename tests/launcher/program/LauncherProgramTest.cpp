@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/VersionResources.h"
 #include "tools/fixturekit/LauncherBlockWriter.h"
 
 namespace {
@@ -37,6 +41,27 @@ TEST(LauncherProgram, AMissingFrameworkEndsWithItsMessageAndAFailureExitCode) {
   EXPECT_EQ(WEXITSTATUS(status), 255) << output;
   EXPECT_NE(output.find("Unable to find kp200vm.dll DLL."), std::string::npos) << output;
   fs::remove_all(dir);
+}
+
+// The program file carries its version block, in French, as the system
+// shows it.
+TEST(LauncherProgram, CarriesItsVersionBlock) {
+  std::vector<platform::VersionValue> values;
+  ASSERT_TRUE(platform::ReadFileVersionValues(KP_FRAMEWORK_DIR "/appcentre200", &values));
+  const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+      {u"CompanyName", u"Morvane"},
+      {u"FileDescription", u"Centre de contr\u00f4le des applications mobiles"},
+      {u"ProductName", u"appcentre200"},
+      {u"FileVersion", u"20.0.2.0"},
+      {u"ProductVersion", u"20.0.2.0"},
+      {u"KVVersion", u"20.0"},
+  };
+  ASSERT_EQ(values.size(), expected.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(values[i].translation, 0x040C04B0u) << i;
+    EXPECT_EQ(values[i].name, expected[i].first) << i;
+    EXPECT_EQ(values[i].value, expected[i].second) << i;
+  }
 }
 
 }  // namespace

@@ -93,10 +93,10 @@ class LauncherStart : public ::testing::Test {
   std::string ProgramHostPath() const { return (root_ / "app" / program_).string(); }
   std::string DeviceProgram() const { return "\\app\\" + program_; }
   std::string HostFolder(const fs::path& folder) const { return folder.string() + "/"; }
-  int32_t Start() {
+  int32_t Start(std::u16string commandLine = u"-x \"a b\"") {
     launcher::StartRequest request;
     request.hostProgramPath = ProgramHostPath();
-    request.commandLine = u"-x \"a b\"";
+    request.commandLine = std::move(commandLine);
     request.current = true;
     request.loadRetryMs = 0;
     return launcher::StartLauncher(request);
@@ -170,6 +170,62 @@ TEST_F(LauncherStart, TheSplashShowsWhileTheMachineLoadsAndGoesAtTheEndOfItsInit
   platform::ui::WindowClassSpec hidden{};
   EXPECT_TRUE(platform::ui::FindWindowClass(nullptr, launcher::kHiddenClassName, &hidden));
   EXPECT_EQ(launcher::WindowObjectMap(), nullptr) << "the map goes with the start";
+}
+
+// A machine that ends its initialisation with a non-zero flag gives the
+// cursor back but leaves the splash up; the launcher's close takes it down
+// before the project ends.
+TEST_F(LauncherStart, ANonZeroEndOfInitialisationFlagKeepsTheSplashUntilTheClose) {
+  libraryList_ = fixture::Bytes(8, 0x5A);
+  record_.libraryListSize = 8;
+  record_.splashOffset = 0;
+  record_.splashSize = kImageSize;
+  record_.splashWithTexts = 1;
+  WriteProgram();
+  PlaceMachine("full", root_ / "app" / "Framework" / "Win32x86");
+  const platform::ui::Hcursor arrow = platform::ui::LoadCursor(nullptr, 32512);
+  platform::ui::SetCursor(arrow);
+  EXPECT_EQ(Start(u"init-flag=1"), kDoubleEndValue);
+  EXPECT_EQ(platform::ui::SetCursor(arrow), arrow) << "the wait cursor is gone";
+  const std::vector<std::string> journal = Journal();
+  const std::vector<std::string> expected = {
+      "splash while loading: gate 0 factory 1 image 1 surface 1 drawn 1",
+      "splash after initialisation: gate 0 factory 1 image 1 surface 1 drawn 1",
+      "KS_SetParam 1012 0",
+      "splash at the end of the project: gate 0 factory 0 image 0 surface 0 drawn 1",
+  };
+  ASSERT_GE(journal.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(journal.end() - long(expected.size()), journal.end()), expected);
+}
+
+// A machine that refuses the library list, the external libraries or the
+// container stops the start with -1 and no message, before the run and after
+// a close that ends the project. (A refused library list is a failed start,
+// so it does not end with 0.)
+TEST_F(LauncherStart, AHandOverTheMachineRefusesStopsTheStartWithMinusOne) {
+  record_.libraryListSize = 8;
+  PlaceMachine("full", root_ / "app" / "Framework" / "Win32x86");
+  const struct {
+    const char* step;
+    uint8_t marker;
+  } rows[] = {{"KS_ListeDLL_W", 0xE1}, {"KS_ListeKVL_W", 0xE2}, {"KS_DonneKVL_W", 0xE3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    libraryList_ = fixture::Bytes(8, row.marker);
+    WriteProgram();
+    const size_t before = Journal().size();
+    EXPECT_EQ(Start(), -1);
+    const std::vector<std::string> journal = Journal();
+    const std::vector<std::string> lines(journal.begin() + long(before), journal.end());
+    const auto starts = [](const std::string& prefix) {
+      return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), starts(row.step)), lines.end());
+    EXPECT_EQ(std::find_if(lines.begin(), lines.end(), starts("KS_Run_Res")), lines.end()) << "nothing runs";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "KS_SetParam 1012 0") << "the close ends the project";
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 // A run without user interface, or a splash block that cannot be read,

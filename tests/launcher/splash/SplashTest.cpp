@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "launcher/program/Launcher.h"
 #include "platform/DevicePaths.h"
@@ -17,7 +19,9 @@
 #include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/font/FontInstance.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "tests/launcher/splash/ImageDoubles.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -298,6 +302,28 @@ TEST_F(Splash, CloseGivesBackTheWindowImageSurfaceAndObject) {
   CloseSplash(launcher_);
   ExpectEverythingGivenBack();
   EXPECT_EQ(ui::LiveWindowCount(), windowsBefore);
+}
+
+// The machine may report the end of its initialisation from another thread:
+// the window is closed on its own thread, which serves the close while it
+// waits for messages, and everything is given back.
+TEST_F(Splash, ACloseFromAnotherThreadDestroysTheWindowOnItsOwnThread) {
+  ShowSplash(launcher_);
+  const ui::Hwnd window = SplashWindow();
+  ASSERT_NE(window, 0u);
+  std::atomic<bool> closed = false;
+  std::thread closer([&] {
+    CloseSplash(launcher_);
+    closed = true;
+  });
+  ui::Message message{};
+  while (!closed) {
+    if (ui::PeekMessage(&message, 0, 0, 0, ui::PM_REMOVE)) ui::DispatchMessage(message);
+    else std::this_thread::yield();
+  }
+  closer.join();
+  EXPECT_FALSE(ui::IsWindow(window));
+  ExpectEverythingGivenBack();
 }
 
 TEST_F(Splash, RunWithoutUserInterfaceShowsNone) {

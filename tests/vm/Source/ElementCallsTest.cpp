@@ -328,13 +328,15 @@ TEST_F(ElementCallsTest, TheActionChainCarriesTheCallToTheContext) {
   EXPECT_EQ(filter.seen[0], std::make_pair(uint32_t(kTestComponent), nElement));
 }
 
-TEST_F(ElementCallsTest, AMethodSyntaxIsRefusedByTheContextWithoutInstances) {
+// A method is called on the class instance of its first argument: a first
+// argument that holds none is refused before the method runs.
+TEST_F(ElementCallsTest, AMethodSyntaxNeedsAnInstanceInItsFirstArgument) {
   const uint32_t nElement = e.component.Add({Syntax({kInt}, kSyntaxMethod)}, [](auto...) { ADD_FAILURE(); });
   h.context.bPushEmpty(nullptr);
   h.context.bPushInt32(1, nullptr);
   int32_t nArgs = 1;
   EXPECT_EQ(h.context.SendElementCall(kTestComponent, nElement, 0, &nArgs, 0), 0);
-  EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrCallRefusedHere));
+  EXPECT_EQ(h.context.m_clError.nCode, 2401) << "the null instance";
   h.context.PopN(2);
 }
 

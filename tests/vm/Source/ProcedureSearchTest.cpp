@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureReferences.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProcedureSearch.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/classes/Instance.h"
 
 namespace {
@@ -170,20 +174,102 @@ TEST_F(ProcedureSearchTest, APlainNameIsTriedUnderTheRunningCodesOwnerFirst) {
 
 TEST_F(ProcedureSearchTest, NamesFoundAreCachedAndCheckedAgainstTheStore) {
   int32_t nError = 0;
+  // Outside any code element the context keeps the names it resolves.
   EXPECT_EQ(nFind(u"WinA.Show", u"", &nError), kShowOfA);
-  EXPECT_EQ(h.context.m_NameCache.nHits(), 0u);
-  EXPECT_EQ(nFind(u"WinA.Show", u"", &nError), kShowOfA);
-  EXPECT_EQ(h.context.m_NameCache.nHits(), 1u);
+  EXPECT_EQ(h.context.m_ResolvedNames.nTaken(), 1u);
+  EXPECT_EQ(nFind(u"WINA.show", u"", &nError), kShowOfA);
+  EXPECT_EQ(h.context.m_ResolvedNames.nTaken(), 1u);  // the same entry, case ignored
   // Class members are cached by their class.
   h.context.m_SelfValue = Self();
   EXPECT_EQ(nFind(u":Triple", u"", &nError), kTripleCode);
   EXPECT_EQ(nFind(u":Triple", u"", &nError), kTripleCode);
-  EXPECT_EQ(h.context.m_NameCache.nHits(), 2u);
+  EXPECT_EQ(h.context.m_NameCache.nHits(), 1u);
   // Code taken out of the store is not answered from the cache.
   project.store.RemoveEntry(project.pEntry(kShowOfA));
   EXPECT_EQ(nFind(u"WinA.Show", u"", &nError), kNotFound);
   EXPECT_EQ(nError, 1027);
-  EXPECT_EQ(h.context.m_NameCache.nHits(), 2u);
+  EXPECT_EQ(h.context.m_NameCache.nHits(), 1u);
+}
+
+// A change of the store's names reaches names cached before it: a nearer
+// owner's procedure added, and the names of code kept only for its holders
+// withdrawn.
+TEST_F(ProcedureSearchTest, ACachedNameFollowsTheStoresNames) {
+  constexpr uint32_t kSoloOfA = 13;
+  CCodeStore& store = project.store;
+  const std::shared_ptr<CCodeSource> source = project.pEntry(kSolo)->source;
+  const struct {
+    const char* pszChange;
+    std::function<void()> change;
+    uint32_t nBefore;
+    uint32_t nAfter;
+  } cases[] = {
+      {"added", [&] { store.pNewEntry(kSoloOfA, 0, 0x00010001, u"Solo", u"WinA", source); }, kSolo, kSoloOfA},
+      {"withdrawn", [&] { store.WithdrawNamesOfBuffer(source->nBufferSlot); }, kSoloOfA, kNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszChange);
+    int32_t nError = 0;
+    EXPECT_EQ(nFind(u"Solo", u"WinA", &nError), c.nBefore);
+    c.change();
+    EXPECT_EQ(nFind(u"Solo", u"WinA", &nError), c.nAfter);
+    EXPECT_EQ(nError, c.nAfter == kNotFound ? 1027 : 0);
+  }
+}
+
+// A request for the name as the search would make it, found as pFound.
+SNameRequest Resolved(const std::u16string& name, const std::u16string& owner, CCodeEntry* pFound,
+                      CCodeStore* pScope) {
+  SNameRequest request;
+  request.name = name;
+  request.owner = owner;
+  request.scope = kScopeProject;
+  request.foundItem = pFound;
+  request.foundLibrary = pScope;
+  request.nCodeStamp = nNameResolutionStamp();
+  return request;
+}
+
+TEST_F(ProcedureSearchTest, TheCodeElementsCacheIsAskedFirstAndTheContextsSharesOnlyByOption) {
+  CCodeStore* pScope = h.context.pScopeFor(kScopeProject);
+  CCodeModule* pElement = new CCodeModule(1, 0, 0x00010001);
+  ASSERT_NE(pElement->pResolvedNames(), nullptr);
+  CNameCache& element = *pElement->pResolvedNames();
+  h.Load("OP_RETURN\n", 600);
+  h.block.pModule = pElement;
+  h.context.m_pCodeInstance = h.code.get();
+  const uint32_t nSavedOptions = InterpreterHooks().nOptionWord;
+  // What a cache answers is used without a search: "Alias" names nothing
+  // in the store.
+  element.Remember(Resolved(u"Alias", u"", project.pEntry(kSolo), pScope));
+  h.context.m_ResolvedNames.Remember(Resolved(u"Alias", u"", project.pEntry(kShowOfB), pScope));
+  h.context.m_ResolvedNames.Remember(Resolved(u"Other", u"", project.pEntry(kShowOfB), pScope));
+  int32_t nError = 0;
+  EXPECT_EQ(nFind(u"ALIAS", u"", &nError), kSolo);
+  EXPECT_EQ(nFind(u"Other", u"", &nError), kShowOfB);
+  // An entry found in another store is not this scope's.
+  element.Remember(Resolved(u"Elsewhere", u"", project.pEntry(kSolo), nullptr));
+  EXPECT_EQ(nFind(u"Elsewhere", u"", &nError), kNotFound);
+  EXPECT_EQ(nError, 1027);
+  const struct {
+    uint32_t nOptions;
+    const char16_t* pszName;
+    uint32_t nContextEntries;  // after the search
+  } cases[] = {
+      {0, u"WinA.Show", 2},                          // the code element's cache only
+      {kOptionShareResolvedNames, u"WinB.Show", 3},  // and the context's
+  };
+  for (const auto& c : cases) {
+    InterpreterHooks().nOptionWord = c.nOptions;
+    const uint32_t nElementBefore = element.nTaken();
+    EXPECT_NE(nFind(c.pszName, u"", &nError), kNotFound);
+    EXPECT_EQ(element.nTaken(), nElementBefore + 1);
+    EXPECT_EQ(h.context.m_ResolvedNames.nTaken(), c.nContextEntries);
+  }
+  InterpreterHooks().nOptionWord = nSavedOptions;
+  h.context.m_pCodeInstance = nullptr;
+  h.block.pModule = nullptr;
+  pElement->Release();
 }
 
 TEST_F(ProcedureSearchTest, ProcedureReferencesAreSharedOrOwnedByTheCaller) {

@@ -30,7 +30,7 @@ std::u16string Caption(uint32_t number) {
 // it is given back and reported as not usable.
 int32_t nCompile(CComponentBase* library, const std::u16string& name, const std::u16string& source,
                  std::u16string& message) {
-  SCompiledBlock* block = nullptr;
+  CompiledCodeBuffer* block = nullptr;
   CXError error;
   const int32_t answer = Link().nCompileCode(name, source, nullptr, message, &block, true, &error);
   switch (answer) {

@@ -5,11 +5,6 @@
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/startup/components/ComponentManager.h"
-
-// Calls the compiler's objects by their operations' positions: this library
-// does not carry their type information for the sanitizer to check.
-#define KP_COMPILER_CALL __attribute__((no_sanitize("vptr")))
 
 namespace {
 
@@ -35,9 +30,9 @@ constexpr char16_t kUnavailableMessage[] = u"ERR";
 // block, which is given back to the compiler with the code.
 class CBlockCode final : public ICompiledCode {
  public:
-  CBlockCode(CCompilerLink& link, SCompiledBlock* block) noexcept : m_link(link), m_block(block) {}
+  CBlockCode(CCompilerLink& link, CompiledCodeBuffer* block) noexcept : m_link(link), m_block(block) {}
   CCodeModule* pMakeModule(const SCompileKind&, CXError& error) noexcept override {
-    return pLoadCodeModule(0, 0, 0, m_block->data, m_block->size, SStringMode{}, &error, nullptr);
+    return pLoadCodeModule(0, 0, 0, m_block->data, m_block->length, SStringMode{}, &error, nullptr);
   }
   void Release() noexcept override {
     m_link.ReleaseBlock(m_block);
@@ -47,14 +42,15 @@ class CBlockCode final : public ICompiledCode {
  private:
   ~CBlockCode() = default;
   CCompilerLink& m_link;
-  SCompiledBlock* m_block;
+  CompiledCodeBuffer* m_block;
 };
 
 }  // namespace
 
 CCompilerLink::~CCompilerLink() { Unload(); }
 
-KP_COMPILER_CALL void CCompilerLink::Unload() noexcept {
+void CCompilerLink::Unload() noexcept {
+  std::unique_lock<std::shared_mutex> use(m_useLock);
   std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_compiler) m_compiler->Release();
   m_compiler = nullptr;
@@ -66,58 +62,75 @@ IComponentManager* CCompilerLink::pManager() const noexcept {
   return m_manager ? m_manager : CComponentManager::pCurrent();
 }
 
-KP_COMPILER_CALL int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
+int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
   // Another thread that asks meanwhile waits for the preparation; the
   // preparing thread asking again is answered that it is under way.
   std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
   if (m_preparing) return kCompilerPreparing;
-  if (m_compile) return kCompilerReady;
+  if (m_compile.load()) return kCompilerReady;
   // Set until the preparation succeeds: a failed one is not tried again.
   m_preparing = true;
   IComponentManager* manager = pManager();
   if (!manager) return kCompilerFailed;
-  m_compiler = static_cast<ICompilerObject*>(manager->pclCreateObject(
+  m_compiler = static_cast<ICompilerInterface*>(manager->pclCreateObject(
       kCompilerClass, kCompilerComponent, kCompilerInterfaceVersion, kCompilerObjectCount,
       reinterpret_cast<uintptr_t>(kCompilerObjectName), error));
   if (!m_compiler) return kCompilerFailed;
   if (!m_compiler->bPrepareMode(manager, nullptr, kPrepareMode, kProductName)) return kCompilerFailed;
   if (m_compiler->nInterfaceKind() != kCompilerKind) return kCompilerFailed;
-  m_compile = static_cast<ICompileInterface*>(m_compiler->pGetInterface(kCompileInterfaceKind));
-  if (!m_compile) return kCompilerFailed;
+  m_compile = static_cast<ICompileService*>(m_compiler->pGetInterface(kCompileInterfaceKind));
+  if (!m_compile.load()) return kCompilerFailed;
   m_preparing = false;
   return kCompilerReady;
 }
 
-KP_COMPILER_CALL std::u16string CCompilerLink::CompilerMessage() const {
-  const char16_t* text = m_compile ? m_compile->GetErrorText() : nullptr;
+namespace {
+
+// A request for the source, every other word zero.
+CompileRequest NewRequest(const std::u16string& source) noexcept {
+  CompileRequest request{};
+  request.size = sizeof request;
+  request.source = source.c_str();
+  return request;
+}
+
+std::u16string CompilerMessage(ICompileService& compile) {
+  const char16_t* text = compile.GetErrorText();
   return text ? text : u"";
 }
 
-KP_COMPILER_CALL int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
-                                    std::u16string& message, SCompiledBlock** block, bool immediate,
+}  // namespace
+
+int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
+                                    std::u16string& message, CompiledCodeBuffer** block, bool immediate,
                                     CXError* error) noexcept {
   if (block) *block = nullptr;
   try {
-    if (nEnsureCompiler(error) != kCompilerReady) {
+    std::shared_lock<std::shared_mutex> use(m_useLock, std::defer_lock);
+    ICompileService* compile = nullptr;
+    if (nEnsureCompiler(error) == kCompilerReady) {
+      use.lock();
+      compile = m_compile.load();  // null: unloaded since
+    }
+    if (!compile) {
       message = kUnavailableMessage;
       return kCompilerUnavailable;
     }
-    SCompileRequest request;
-    request.name = name.c_str();
-    request.secondName = name.c_str();
-    request.code = source.c_str();
-    request.kind = kRequestProcedure;
-    request.flags = immediate ? kCompileImmediateFlag : 0;
-    request.owner = owner;
-    SCompiledBlock* compiled = nullptr;
-    if (m_compile->Compile(&request, immediate ? 1 : 0)) compiled = request.compiled;
+    CompileRequest request = NewRequest(source);
+    request.elementName = name.c_str();
+    request.displayName = name.c_str();
+    request.mode = kRequestProcedure;
+    request.generatorFlags = immediate ? kCompileImmediateFlag : 0;
+    request.contextOverride = owner;
+    CompiledCodeBuffer* compiled = nullptr;
+    if (compile->Compile(&request, immediate ? 1 : 0)) compiled = request.result;
     if (compiled) {
       if (block) *block = compiled;
-      else ReleaseBlock(compiled);
+      else FreeBlock(compile, compiled);
       message.clear();
       return kCompiled;
     }
-    message = CompilerMessage();
+    message = CompilerMessage(*compile);
     return kCompileError;
   } catch (...) {
     message = kUnavailableMessage;
@@ -125,25 +138,32 @@ KP_COMPILER_CALL int32_t CCompilerLink::nCompileCode(const std::u16string& name,
   }
 }
 
-KP_COMPILER_CALL CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool kindFlag, void* owner,
+CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool kindFlag, void* owner,
                                              uint32_t option, CXError* error) noexcept {
   if (nEnsureCompiler(error) != kCompilerReady || source.empty()) return nullptr;
-  SCompileRequest request;
-  request.name = u"";
-  request.secondName = u"";
-  request.code = source.c_str();
-  request.kind = kindFlag ? kRequestModuleFlagged : kRequestModule;
-  request.flags = owner ? kModuleOwnerFlag : 0;
-  request.owner = reinterpret_cast<void*>(uintptr_t(option));
-  SCompiledBlock* compiled = m_compile->Compile(&request, 0) ? request.compiled : nullptr;
+  std::shared_lock<std::shared_mutex> use(m_useLock);
+  ICompileService* compile = m_compile.load();
+  if (!compile) return nullptr;  // unloaded since
+  CompileRequest request = NewRequest(source);
+  request.elementName = u"";
+  request.displayName = u"";
+  request.mode = kindFlag ? kRequestModuleFlagged : kRequestModule;
+  request.generatorFlags = owner ? kModuleOwnerFlag : 0;
+  request.contextOverride = reinterpret_cast<void*>(uintptr_t(option));
+  CompiledCodeBuffer* compiled = compile->Compile(&request, 0) ? request.result : nullptr;
   if (!compiled) return nullptr;
-  CCodeModule* module = pLoadCodeModule(0, 0, 0, compiled->data, compiled->size, SStringMode{}, error, nullptr);
-  ReleaseBlock(compiled);
+  CCodeModule* module = pLoadCodeModule(0, 0, 0, compiled->data, compiled->length, SStringMode{}, error, nullptr);
+  FreeBlock(compile, compiled);
   return module;
 }
 
-KP_COMPILER_CALL void CCompilerLink::ReleaseBlock(SCompiledBlock* block) noexcept {
-  if (block && m_compile) m_compile->FreeCompiledCode(block);
+void CCompilerLink::ReleaseBlock(CompiledCodeBuffer* block) noexcept {
+  std::shared_lock<std::shared_mutex> use(m_useLock);
+  FreeBlock(m_compile.load(), block);
+}
+
+void CCompilerLink::FreeBlock(ICompileService* compile, CompiledCodeBuffer* block) noexcept {
+  if (block && compile) compile->FreeCompiledCode(block);
 }
 
 int32_t CCompilerLink::nLoadCompiler() noexcept {
@@ -155,7 +175,7 @@ int32_t CCompilerLink::nLoadCompiler() noexcept {
 int32_t CCompilerLink::nCompileNamed(const std::u16string& name, const std::u16string& text, const SCompileKind&,
                                      const void* classContext, ICompiledCode** code, std::u16string& message) noexcept {
   if (code) *code = nullptr;
-  SCompiledBlock* block = nullptr;
+  CompiledCodeBuffer* block = nullptr;
   CXError error;
   const int32_t answer =
       nCompileCode(name, text, const_cast<void*>(classContext), message, &block, false, &error);
@@ -182,9 +202,10 @@ bool CCompilerLink::bCompile(SCompilerRequest& request, const std::u16string& so
 }
 
 std::u16string CCompilerLink::LastMessage() noexcept {
-  std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
+  std::shared_lock<std::shared_mutex> use(m_useLock);
   try {
-    return m_compile ? CompilerMessage() : std::u16string(kUnavailableMessage);
+    ICompileService* compile = m_compile.load();
+    return compile ? CompilerMessage(*compile) : std::u16string(kUnavailableMessage);
   } catch (...) {
     return {};
   }
@@ -198,6 +219,10 @@ CCompilerLink& RunTimeCompilerLink() noexcept {
 namespace {
 
 // The running application's project compiles through this same link.
-__attribute__((constructor)) void InstallRunTimeCompiler() { SetRunTimeCompiler(&RunTimeCompilerLink()); }
+// It gives its compiler back before the components unload.
+__attribute__((constructor)) void InstallRunTimeCompiler() {
+  SetRunTimeCompiler(&RunTimeCompilerLink());
+  CComponentManager::AddUnloadNotice(RunTimeCompilerLink());
+}
 
 }  // namespace

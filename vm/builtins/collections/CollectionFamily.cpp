@@ -48,12 +48,20 @@ CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
   return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
-// Runs a collection function on the array argument.
+// Runs a collection function on the array argument: an associative array
+// answers through its own interfaces (the function gets no array), any
+// other variable as the array it holds, if any.
 template <class Function>
 void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Function&& function,
              uint32_t nPosition = 0) {
   CXError* pError = pCallError(library);
-  CArray* pArray = pArrayArgument(arguments, nPosition);
+  IVariable* pVariable = pVariableArgument(arguments, nPosition);
+  if (auto* pMap = pHeldObject<CAssociativeArray>(pVariable, kVtArray)) {
+    CAssociativeCollection collection(pMap);
+    function(SCollectionCall{collection, call->pContext, pError}, nullptr);
+    return;
+  }
+  CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
   CArrayCollection collection(pArray);
   function(SCollectionCall{collection, call->pContext, pError}, pArray);
 }
@@ -354,6 +362,14 @@ void SeekValues(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   });
 }
 
+// The list is the one further argument; none, or more than one, is no list.
+void FillFromList(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const SFurther values = Further(*call, 1);
+  CStackEntry none{};
+  const CStackEntry& list = values.nCount == 1 ? values.pValues[0] : none;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionFillFromList(c, list); });
+}
+
 template <bool bAverage>
 void SumElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const int32_t column = call->nSyntax >= 1 ? nIntArgument(arguments, 1) : -1;
@@ -524,6 +540,7 @@ enum : uint16_t {
   kMoveColumns = 203,
   kOrderToo = 204,
   kSeekToo = 205,
+  kFillFromList = 210,
   kOrderSteps = 255,
   kAverage = 279,
   kSum = 280,
@@ -650,6 +667,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kOrderToo, "-:[16458]ii", &OrderElements},
     {kOrderToo, "-:[16458]it", &OrderByText},
     {kSeekToo, "v:[16458]*", &SeekValues},
+    {kFillFromList, "-:[16458]*", &FillFromList},
     {kOrderSteps, "-:[16458]", &OrderSteps},
     {kOrderSteps, "-:[16458]i", &OrderSteps},
     {kOrderSteps, "-:[16458]ii", &OrderSteps},

@@ -315,6 +315,12 @@ bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments,
          bDone(call, read.p->nSeek(pArguments, nArguments, pResult, call.pContext, call.pError));
 }
 
+bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept {
+  SHeld<ICollectionRead> read;
+  return bAsk(call, ECollectionInterface::kRead, 0, read) &&
+         bDone(call, read.p->nAssignList(list, call.pContext, call.pError));
+}
+
 bool bCollectionSum(const SCollectionCall& call, int32_t nColumn, bool bAverage, CStackEntry* pResult) noexcept {
   SHeld<ICollectionRead> read;
   int32_t rows = 0;

@@ -72,6 +72,9 @@ bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nCol
 // Its fourth form: kind 3 by the members the text names, 4 the text and a
 // value, 6 the family's fourth form.
 bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept;
+// Element 210: the collection takes the values of the list (a list value,
+// nested for two dimensions) in place of its own.
+bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept;
 // Elements 103 and 205: the 1-based index of the searched values, or -1.
 bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments, uint32_t nArguments,
                      CStackEntry* pResult) noexcept;

@@ -5,6 +5,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
 
 namespace {
 
@@ -120,3 +121,21 @@ int32_t CArrayCollection::nRequest(ECollectionInterface which, uint16_t nValueCo
 }
 
 std::u16string CArrayCollection::Description() noexcept { return u"Tableau"; }
+
+int32_t CAssociativeCollection::nRequest(ECollectionInterface which, uint16_t, void** ppInterface,
+                                         CXError*) noexcept {
+  *ppInterface = nullptr;
+  if (!m_pArray) return kRequestNotServed;
+  switch (which) {
+    case ECollectionInterface::kReadAny:
+    case ECollectionInterface::kRead:
+      *ppInterface = static_cast<ICollectionRead*>(m_pArray->pGetCollectionInfo());
+      return kRequestServed;
+    case ECollectionInterface::kEdit:
+      *ppInterface = static_cast<ICollectionEdit*>(m_pArray->pGetArrayFunctions());
+      return kRequestServed;
+    default: return kRequestNotServed;
+  }
+}
+
+std::u16string CAssociativeCollection::Description() noexcept { return u"Tableau associatif"; }

@@ -10,6 +10,7 @@
 #include "vm/variables/arrays/CollectionInterfaces.h"
 
 class CArray;
+class CAssociativeArray;
 class CSequenceContainer;
 class CVariable;
 
@@ -77,6 +78,20 @@ class CArrayCollection final : public ICollectionValue {
 
  private:
   CArray* m_pArray;
+};
+
+// An associative array seen as a collection value: it serves the read and
+// edit requests through the array's own interfaces (its count, a fill from
+// a list of pairs, clearing and its sorts); the others are not served.
+class CAssociativeCollection final : public ICollectionValue {
+ public:
+  explicit CAssociativeCollection(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
+  int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                   CXError* pError) noexcept override;
+  std::u16string Description() noexcept override;
+
+ private:
+  CAssociativeArray* m_pArray;
 };
 
 // A queue or a stack seen as a collection value: it serves only the queue's

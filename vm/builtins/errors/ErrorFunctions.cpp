@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/ErrorHandlingRecords.h"
@@ -81,10 +82,6 @@ void RaiseUserError(const SBuiltinCall& call, CComponentBase* library, void** ar
   SetUserError(*error, code, pMessageArgument(call, arguments), level);
 }
 
-const CTypedValue* pValueArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
-  return call.nArgCount > position && arguments ? static_cast<const CTypedValue*>(arguments[position]) : nullptr;
-}
-
 // A record made from the arguments by the context; null when it refused
 // (its error then in the library object's error object).
 CHandlingRecord* pNewHandlingRecord(const SBuiltinCall& call, CComponentBase* library, void** arguments,
@@ -94,7 +91,10 @@ CHandlingRecord* pNewHandlingRecord(const SBuiltinCall& call, CComponentBase* li
     SetHeldError(library, kErrNoMemory);
     return nullptr;
   }
-  if (!call.pContext->bSetHandlingRecord(record, action, pValueArgument(call, arguments, 1), message,
+  const bool withValue = call.nArgCount > 1;
+  CTypedValue value;
+  if ((withValue && !bValueArgument(call, arguments, 1, &value, pCallError(library))) ||
+      !call.pContext->bSetHandlingRecord(record, action, withValue ? &value : nullptr, message,
                                          pCallError(library))) {
     delete record;
     return nullptr;

@@ -11,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/variables/signals/VmTypeInstance.h"
 
 int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept {
   int32_t value = 0;
@@ -39,6 +40,18 @@ IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept
   const auto* slot = arguments ? static_cast<const CStackEntry*>(arguments[position]) : nullptr;
   if (!slot || (slot->nKind() != kSlotVariableRef && slot->nKind() != kSlotVariable)) return nullptr;
   return slot->Get<IVariable*>();
+}
+
+bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value,
+                    CXError* error) noexcept {
+  auto* slot = call.nArgCount > position && arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
+  return slot && slot->bToTypedValue(value, 0, call.pContext, error);
+}
+
+IElement* pObjectArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position) noexcept {
+  auto* slot = arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
+  if (!slot || slot->nDereference(0, call.pContext, nullptr) == 0) return nullptr;
+  return CVmTypeInstance::pElementOfSlot(*slot);
 }
 
 uint32_t nFurtherArgumentCount(const SBuiltinCall& call, uint32_t declared) noexcept {

@@ -24,14 +24,6 @@ void PutResult(const SBuiltinCall& call, CComObjectInstance* object) noexcept {
   object->Release();
 }
 
-// The element of an object argument (passed as it is, dereferenced in
-// place), or null.
-IElement* pObjectArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
-  auto* slot = arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
-  if (!slot || slot->nDereference(0, call.pContext, nullptr) == 0) return nullptr;
-  return CVmTypeInstance::pElementOfSlot(*slot);
-}
-
 using ComObjectEntry = bool (*)(const SNativeCallHost& host, const CComObjectInstance* object,
                                 const CApiDescription* description, CTypedValue* out) noexcept;
 
@@ -53,6 +45,14 @@ void RunOnComObject(SBuiltinCall& call, CComponentBase* library, const CComObjec
   const bool done = entry(NativeCallHost(call, library), object, description, &result);
   if (done || !object || !object->pInterface()) call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
   MarkNonFatal(library);
+}
+
+// The method's result holds the object, which gives its own count to it;
+// without an object it is the null object.
+void PutMethodResult(SAccessRecord* access, CComObjectInstance* object) noexcept {
+  IObjectBase* result = object;
+  access->pContext->SetAccessValue(access, &result, kTypeTypeValue);
+  if (object) object->Release();
 }
 
 }  // namespace
@@ -85,3 +85,11 @@ void CallComObjectDescribedMethod(SBuiltinCall* call, CComponentBase* library, v
   }
   RunOnComObject(*call, library, object, description, &CallComObjectProcedure);
 }
+
+void QueryComObjectInterface(void* pObject, void** arguments, SAccessRecord* access, CXError* error) {
+  const CComObjectInstance* object = CComObjectInstance::pFromObject(static_cast<IObjectBase*>(pObject));
+  PutMethodResult(access, pQueryComInterface(object, pszOrEmpty(pTextArgument(arguments, 0)), error));
+  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
+}
+
+void NullComObjectInterface(void*, void**, SAccessRecord* access, CXError*) { PutMethodResult(access, nullptr); }

@@ -27,12 +27,14 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {30, "[14]:", &ProgramModuleHandle},
     {42, "-:iii", &CopyNativeMemory},
     {84, "v:ii*", &CallNativeInterfaceMethod},
+    {84, "v:i[111]*", &CallDescribedInterfaceMethod},
     {90, "v:tt*", &CallNativeByName},
     {90, "v:ti*", &CallNativeByOrdinal},
     {90, "v:i*", &CallNativeAtAddress},
-    {90, "v:[111]", &AutomationObjectValue},
+    {90, "v:[111]", &CallDescribedFunction},
+    {90, "v:[111]*", &CallDescribedFunction},
     {161, "v:i", &NativeCallOption},
-    {161, "v:iv", &NativeCallOption},
+    {161, "v:i[73]", &NativeCallOption},
     {220, "[111]:tt", &CreateComObject},
     {220, "[111]:tti", &CreateComObject},
     {220, "[111]:[111][111]", &NullComObject},
@@ -40,6 +42,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {221, "v:[111]i*", &CallComObjectMethodByNumber},
     {221, "v:[111][111]*", &CallComObjectDescribedMethod},
     {238, "[32]:t", &CreateAutomationObjectOfClass},
+    {238, "[111]:[111]t", nullptr, &QueryComObjectInterface},
+    {238, "[111]:[111][111]", nullptr, &NullComObjectInterface},
 };
 
 }  // namespace

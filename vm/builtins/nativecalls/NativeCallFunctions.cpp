@@ -11,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "platform/Modules.h"
 #include "vm/Source/AutomationObjects.h"
+#include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/nativecalls/NativeCallHost.h"
@@ -18,18 +19,28 @@
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeCallOptions.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {
 
 using EngineEntry = bool (*)(const SNativeCallHost& host, CTypedValue* pOut) noexcept;
 
-// Runs the engine's entry and stores its result as a typed value; a failed
+// Stores the result of a call the engine made as a typed value; a failed
 // call stores nothing.
+void StoreResult(SBuiltinCall& call, CComponentBase* library, bool done, CTypedValue& result) noexcept {
+  if (done) call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
+  MarkNonFatal(library);
+}
+
 void RunEntry(SBuiltinCall& call, CComponentBase* library, EngineEntry entry) noexcept {
   CTypedValue result;
-  if (entry(NativeCallHost(call, library), &result))
-    call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
-  MarkNonFatal(library);
+  const bool done = entry(NativeCallHost(call, library), &result);
+  StoreResult(call, library, done, result);
+}
+
+// The "API" description an argument holds, or null.
+const CApiDescription* pDescriptionArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
+  return CApiDescription::pFromElement(pObjectArgument(call, arguments, position));
 }
 
 // The libraries the language loaded, one entry per load: only these are
@@ -73,6 +84,29 @@ void CallNativeInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void
   RunEntry(*call, library, &CallInterfaceMethod);
 }
 
+void CallDescribedInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CApiDescription* description = pDescriptionArgument(*call, arguments, 1);
+  if (!description) {
+    SetHeldError(library, kErrBadArgument, 2);
+    MarkNonFatal(library);
+    return;
+  }
+  void* object = reinterpret_cast<void*>(uintptr_t(uint32_t(nIntArgument(arguments, 0))));
+  CTypedValue result;
+  const bool done = CallProcedureOnObject(NativeCallHost(*call, library), object, description, &result);
+  StoreResult(*call, library, done, result);
+}
+
+void CallDescribedFunction(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  auto* slot = arguments ? static_cast<CStackEntry*>(arguments[0]) : nullptr;
+  const CApiDescription* description =
+      pGetAutomationObject(call->pContext, slot) ? nullptr : pDescriptionArgument(*call, arguments, 0);
+  if (!description) return AutomationObjectValue(call, library, arguments);
+  CTypedValue result;
+  const bool done = CallDescribedProcedure(NativeCallHost(*call, library), description, &result);
+  StoreResult(*call, library, done, result);
+}
+
 void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const char16_t* text = pszOrEmpty(pTextArgument(arguments, 0));
   void* module = *text ? platform::LoadModule(text) : nullptr;
@@ -108,9 +142,11 @@ void CopyNativeMemory(SBuiltinCall*, CComponentBase* library, void** arguments) 
 
 void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const auto selector = uint32_t(nIntArgument(arguments, 0));
-  const CTypedValue* value = call->nSyntax >= 1 && arguments ? static_cast<const CTypedValue*>(arguments[1]) : nullptr;
+  const bool withValue = call->nSyntax >= 1;
+  CTypedValue value;
+  if (withValue && !bValueArgument(*call, arguments, 1, &value, pCallError(library))) return;
   CTypedValue result;
-  bNativeCallOption(selector, value, &result, pCallError(library));
+  bNativeCallOption(selector, withValue ? &value : nullptr, &result, pCallError(library));
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);
   MarkNonFatal(library);
 }

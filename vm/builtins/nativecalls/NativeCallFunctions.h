@@ -11,6 +11,12 @@ void CallNativeByName(SBuiltinCall* call, CComponentBase* library, void** argume
 void CallNativeByOrdinal(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CallNativeAtAddress(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CallNativeInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The method an "API" description designates, of the raw interface pointer
+// given first (an argument that is no description is refused).
+void CallDescribedInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The function an "API" description designates; for an automation object,
+// its value.
+void CallDescribedFunction(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void FreeNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
 // The running program's own module handle.

@@ -5,7 +5,6 @@
 #include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "platform/Modules.h"
 #include "vm/builtins/runinfo/RunInformation.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -45,15 +44,12 @@ void SetComponentListFile(SBuiltinCall* call, CComponentBase*, void** arguments)
   SetIntResult(*call, manager ? manager->nSetTranslationPath(name ? name->pszGet() : nullptr) : kTranslationUnreadable);
 }
 
-// The CommandeComposante of the component's library, loaded when needed;
-// null when the component has no library or no such export.
+// The CommandeComposante the component's library was bound with, loaded
+// when needed; null when the component has no library or no such export.
 CommandeComposanteFn pComponentCommand(int32_t component) noexcept {
   CComponentManager* manager = pRunManager();
   CXError quiet;
-  const platform::ModuleHandle module =
-      manager && component >= 0 ? manager->hGetModule(uint32_t(component), &quiet) : nullptr;
-  return module ? reinterpret_cast<CommandeComposanteFn>(platform::GetModuleExport(module, "CommandeComposante"))
-                : nullptr;
+  return manager && component >= 0 ? manager->pGetComponentCommand(uint32_t(component), &quiet) : nullptr;
 }
 
 // The text of the message number from the component's own table; empty

@@ -8,13 +8,14 @@ namespace {
 
 constexpr uint16_t kExecutionInformation = 153;
 
-// The calling context answers the item of the kind for the value (an
-// integer, when given); an item it does not give is the empty text.
-void ExecutionInformation(SBuiltinCall* call, CComponentBase*, void** arguments) {
+// The calling context answers the item of the kind for the value, passed
+// as it was given; an item it does not give is the empty text.
+void ExecutionInformation(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const bool withValue = call->nSyntax >= 1;
   CTypedValue value;
-  if (call->nSyntax >= 1) value.SetInt32(nIntArgument(arguments, 1));
+  if (withValue && !bValueArgument(*call, arguments, 1, &value, pCallError(library))) return;
   CTypedValue result;
-  call->pContext->bDebugInfo(uint32_t(nIntArgument(arguments, 0)), &result, call->nSyntax >= 1 ? &value : nullptr);
+  call->pContext->bDebugInfo(uint32_t(nIntArgument(arguments, 0)), &result, withValue ? &value : nullptr);
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);
 }
 
@@ -24,7 +25,7 @@ const SBuiltinNameRow kNames[] = {
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
     {kExecutionInformation, "v:i", &ExecutionInformation},
-    {kExecutionInformation, "v:ii", &ExecutionInformation},
+    {kExecutionInformation, "v:i[73]", &ExecutionInformation},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/JsonSerializer.h"
+#include "vm/variables/serialization/XmlManagerGate.h"
 #include "vm/variables/serialization/XmlSerializer.h"
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 // The JSON factory of the XML component.
 constexpr uint32_t kJsonFactoryClass = 563;
 constexpr uint32_t kXmlComponent = 4;
+constexpr uint32_t kXmlManagerClass = 10;
+constexpr char16_t kXmlManagerName[] = u"GestionnaireXML";
 constexpr char16_t kJsonFactoryName[] = u"ContenuJSON";
 
 constexpr char16_t kBadParameterText[] = u"Parametre incorrect";
@@ -57,6 +60,26 @@ IJsonFactory* pJsonFactory(CXError* error) noexcept {
                  : nullptr;
 }
 
+// The XML reader parses through the XML component's manager, which the
+// component hands out once it is loaded (a failed load leaves its error).
+void EnsureXmlManager(CXError* error) noexcept {
+  if (bHasXmlManager()) return;
+  IComponentManager* manager = CComponentManager::pCurrent();
+  if (manager) AdoptXmlManagerGate(manager->pclCreateObject(kXmlManagerClass, kXmlComponent, kXmlManagerName, error));
+}
+
+// The kept manager goes back before the components unload; the next read
+// asks the component again.
+class CXmlManagerUnloadNotice final : public IComponentUnloadNotice {
+ public:
+  void ComponentsUnloading() noexcept override { SetXmlManagerGate(nullptr); }
+};
+
+__attribute__((constructor)) void InstallXmlManagerUnloadNotice() {
+  static CXmlManagerUnloadNotice notice;
+  CComponentManager::AddUnloadNotice(notice);
+}
+
 std::unique_ptr<CSerializer> MakeSerializer(CExecContext& context, CComponentBase* library, uint32_t flags,
                                             EDirection direction) noexcept {
   CXError* error = pCallError(library);
@@ -64,6 +87,8 @@ std::unique_ptr<CSerializer> MakeSerializer(CExecContext& context, CComponentBas
     case kSerializeBinary:
       return std::unique_ptr<CSerializer>(new (std::nothrow) CBinarySerializer(&context, error, flags));
     case kSerializeXml:
+      // Without the manager the reader reports the missing gate itself.
+      if (direction == EDirection::kRead) EnsureXmlManager(error);
       return std::unique_ptr<CSerializer>(new (std::nothrow) CXmlSerializer(&context, error, flags));
     case kSerializeJson: {
       IJsonFactory* factory = pJsonFactory(error);

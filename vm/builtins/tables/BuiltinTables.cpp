@@ -14,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kOpenListFlag = 0x80;
+constexpr uint32_t kMethodFormFlag = 0x100;
 
 uint32_t nSignatureCode(char code) noexcept {
   switch (code) {
@@ -91,9 +92,10 @@ void BuildSyntaxes(STables& tables) {
       signature.push_back(nReadSignatureCode(at));
     }
     flags |= uint32_t(signature.size() - 1);
+    if (row.method) flags |= kMethodFormFlag;
     tables.signatures.push_back(std::move(signature));
     SOverloadEntry entry{};
-    entry.handler = reinterpret_cast<uintptr_t>(row.handler);
+    entry.handler = row.method ? reinterpret_cast<uintptr_t>(row.method) : reinterpret_cast<uintptr_t>(row.handler);
     entry.signature = reinterpret_cast<uintptr_t>(tables.signatures.back().data());
     entry.flags = flags;
     tables.entries.push_back(entry);

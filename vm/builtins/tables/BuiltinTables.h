@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "vm/Source/AccessRecord.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -16,10 +17,13 @@
 // this build has none). Codes: '-' nothing, 'b' truth value, 'i' 32-bit
 // integer, 't' wide text, 'd' duration, 'f' font description, 'v' typed
 // value; any other type code is written in brackets, e.g. "[75]:[77]i".
+// A syntax in the method form has no handler but a method, whose first
+// declared argument is the object the call is made on.
 struct SBuiltinSyntaxRow {
   uint16_t element;
   const char* signature;
   BuiltinHandlerFn handler;
+  MethodFormFn method = nullptr;
 };
 
 // One name of an element, constant or property in the French and English

@@ -3,10 +3,13 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
+#include "vm/Source/ElementCallErrors.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/MainThreadRequests.h"
+#include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/SyncCalls.h"
+#include "vm/variables/signals/Signal.h"
 
 namespace {
 
@@ -184,6 +187,31 @@ void ResetSignal(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& 
   vm.Signals().bChangeEvent(Name(arguments, 0), kEventReset, Error(library));
 }
 
+// The signal object of the first argument; null, with the argument refused,
+// for any other value.
+CSignalInstance* pSignalArgument(const SBuiltinCall& call, CComponentBase* library, void** arguments) noexcept {
+  CSignalInstance* signal = CSignalInstance::pFromElement(pObjectArgument(call, arguments, 0));
+  if (!signal) SetHeldError(library, kErrBadArgument, 1);
+  return signal;
+}
+
+// A signal object without its event (its creation failed) is never set.
+void SignalObjectWait(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  int32_t timeout;
+  CSignalInstance* signal = pSignalArgument(*call, library, arguments);
+  const bool signalled = signal && bTimeout(*call, library, arguments, 1, &timeout) &&
+                         signal->Signal().hEvent() && bWaitShownAsWaiting(signal->Signal().hEvent(), timeout);
+  SetTruthResult(*call, signalled);
+}
+
+void SetSignalObject(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  if (CSignalInstance* signal = pSignalArgument(*call, library, arguments)) signal->Signal().bSet();
+}
+
+void ResetSignalObject(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  if (CSignalInstance* signal = pSignalArgument(*call, library, arguments)) signal->Signal().bReset();
+}
+
 // A handler's body runs on the machine that runs the program.
 using MachineHandler = void (*)(SBuiltinCall&, CComponentBase*, void**, CVM&);
 template <MachineHandler Body>
@@ -260,6 +288,10 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSignalSet, "-:t", &OnMachine<ChangeSignal>},
     {kSignalSet, "-:ti", &OnMachine<ChangeSignal>},
     {kSignalReset, "-:t", &OnMachine<ResetSignal>},
+    {kSignalWait, "b:[111]", &SignalObjectWait},
+    {kSignalWait, "b:[111]i", &SignalObjectWait},
+    {kSignalSet, "-:[111]", &SetSignalObject},
+    {kSignalReset, "-:[111]", &ResetSignalObject},
 };
 
 }  // namespace

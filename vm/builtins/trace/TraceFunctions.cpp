@@ -64,8 +64,6 @@ void ReportTraceFailure(CComponentBase* library, CXError& failure) noexcept {
   error->nLevel = kBuiltinNonFatal;
 }
 
-std::u16string TextOf(const CRefString* text) { return pszOrEmpty(text); }
-
 }  // namespace
 
 std::u16string FormatTraceText(const std::u16string& text, const std::u16string* values, size_t count) {
@@ -90,9 +88,9 @@ void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** argument
     for (uint32_t n = 0; n < further; ++n) {
       CRefString value;
       if (FurtherArgument(*call, kTraceTextDeclared, n).nToRefString(&value, kStringFlagsDefault) == 0)
-        values[n] = TextOf(&value);
+        values[n] = pszOrEmpty(&value);
     }
-    const std::u16string line = FormatTraceText(TextOf(pTextArgument(arguments, 0)), values.data(), values.size());
+    const std::u16string line = FormatTraceText(pszOrEmpty(pTextArgument(arguments, 0)), values.data(), values.size());
     STraceState& state = State();
     CXError failure;
     std::lock_guard guard(state.lock);
@@ -104,7 +102,7 @@ void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** argument
 void ChooseTraceDestination(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {
     const uint32_t destination = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 0)) : kDestinationDefault;
-    const std::u16string fileName = call->nSyntax >= 2 ? TextOf(pTextArgument(arguments, 1)) : std::u16string();
+    const std::u16string fileName = call->nSyntax >= 2 ? pszOrEmpty(pTextArgument(arguments, 1)) : std::u16string();
     STraceState& state = State();
     CXError failure;
     std::lock_guard guard(state.lock);

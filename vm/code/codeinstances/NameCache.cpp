@@ -14,7 +14,15 @@ bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) noexcep
 
 }  // namespace
 
+void CNameCache::DropStale(uint32_t nCodeStamp) noexcept {
+  if (nCodeStamp == m_nCodeStamp) return;
+  ClearLocked();
+  m_nCodeStamp = nCodeStamp;
+}
+
 bool CNameCache::bLookup(SNameRequest& request) noexcept {
+  std::lock_guard<std::mutex> hold(m_lock);
+  DropStale(request.nCodeStamp);
   if (!m_bInitialised) return false;
   for (uint32_t i = 0; i < kEntries && m_entries[i].foundItem; ++i) {
     SEntry& entry = m_entries[i];
@@ -31,6 +39,8 @@ bool CNameCache::bLookup(SNameRequest& request) noexcept {
 
 void CNameCache::Remember(const SNameRequest& request) noexcept {
   if (!request.foundItem) return;
+  std::lock_guard<std::mutex> hold(m_lock);
+  DropStale(request.nCodeStamp);
   m_bInitialised = true;
   std::rotate(m_entries, m_entries + kEntries - 1, m_entries + kEntries);
   SEntry& entry = m_entries[0];
@@ -49,11 +59,17 @@ void CNameCache::Remember(const SNameRequest& request) noexcept {
 }
 
 void CNameCache::Clear() noexcept {
+  std::lock_guard<std::mutex> hold(m_lock);
+  ClearLocked();
+}
+
+void CNameCache::ClearLocked() noexcept {
   for (SEntry& entry : m_entries) entry = SEntry();
   m_bInitialised = false;
 }
 
 uint32_t CNameCache::nTaken() const noexcept {
+  std::lock_guard<std::mutex> hold(m_lock);
   uint32_t n = 0;
   while (n < kEntries && m_entries[n].foundItem) ++n;
   return n;

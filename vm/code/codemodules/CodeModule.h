@@ -18,6 +18,7 @@ class CAttributeList;
 class CBlockCursor;
 class CCodeEntry;
 class CCodeInstance;
+class CNameCache;
 class CXError;
 class IValueTypeContext;
 
@@ -96,6 +97,9 @@ class CCodeModule {
   // debugger's code replacement moves it onto the new code.
   CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance; }
   void SetRunningInstance(CCodeInstance* pInstance) noexcept { m_pRunningInstance = pInstance; }
+  // The names its code resolved by text, made on first use (null when out
+  // of memory); gone with the module.
+  CNameCache* pResolvedNames() noexcept;
 
   // Loads the block of nSize bytes (which must stay alive and writable while
   // the module lives; kinds 1 and 2 hand over a malloc'd block). False with the error filled; the module then keeps
@@ -242,6 +246,7 @@ class CCodeModule {
   std::atomic<int32_t> m_nParkedRefs{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
   CCodeInstance* m_pRunningInstance = nullptr;
+  std::atomic<CNameCache*> m_pResolvedNames{nullptr};
   uint16_t m_nVersion = 0;
   SStringMode m_mode;
   uint8_t* m_pBlock = nullptr;

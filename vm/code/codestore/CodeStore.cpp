@@ -2,6 +2,7 @@
 #include "vm/code/codestore/CodeStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -10,13 +11,20 @@
 
 namespace {
 
+std::atomic<uint32_t> gnNameChanges{0};
+
+void NoteNameChange() noexcept { gnNameChanges.fetch_add(1, std::memory_order_release); }
+
 bool bOrdersBefore(const std::unique_ptr<CCodeEntry>& a, const std::unique_ptr<CCodeEntry>& b) {
   return a->nCompare(*b) < 0;
 }
 
 }  // namespace
 
+uint32_t nCodeNameChanges() noexcept { return gnNameChanges.load(std::memory_order_acquire); }
+
 CCodeStore::~CCodeStore() {
+  NoteNameChange();
   m_names.clear();
   m_entries.clear();  // each entry releases its module before the buffers go
 }
@@ -31,6 +39,7 @@ void CCodeStore::LinkName(CCodeEntry& entry) noexcept {
   if (entry.name.empty()) return;
   CCodeEntry*& head = m_names[FoldedName(entry.name.c_str())];
   head = entry.pInsertInNameChain(head);
+  NoteNameChange();
 }
 
 void CCodeStore::Sort() noexcept { std::stable_sort(m_entries.begin(), m_entries.end(), bOrdersBefore); }
@@ -130,6 +139,7 @@ void CCodeStore::UnlinkName(CCodeEntry& entry) noexcept {
   while (*ppLink && *ppLink != &entry) ppLink = &(*ppLink)->pNextSameName;
   if (*ppLink) *ppLink = entry.pNextSameName;
   entry.pNextSameName = nullptr;
+  NoteNameChange();
   if (!found->second) m_names.erase(found);
 }
 

@@ -17,6 +17,10 @@ class CXError;
 class ICodeInstanceHost;
 struct SCodePatch;
 
+// How often a name of any store was linked to code or taken from it: a
+// name resolved before the count last changed may now name other code.
+uint32_t nCodeNameChanges() noexcept;
+
 // A line of one piece of code.
 struct SCodeLocation {
   uint32_t nObjectLow = 0;

@@ -114,17 +114,21 @@ CSharedLibraryContainer* CContainerList::pOpenEmbeddedComponent(const SOpenReque
 
 CSharedLibraryContainer* CContainerList::pOpenLibraryStream(IXStream* stream, CXError& error) noexcept {
   auto* c = new (std::nothrow) CSharedLibraryContainer(0, false);
-  if (!c || !stream) {
-    delete c;
-    return nullptr;
-  }
-  if (!c->bOpenOnStream(stream)) {
+  if (!c) return nullptr;
+  if (!c->bOpenOnStream(stream)) {  // no stream is a stream that cannot be read
+    // The container's own reference to the stream goes with it; the
+    // caller's stays the caller's.
     ReportOpenFailure(error, *c, u"", u"Chargement de la KVL par stream", true);
-    stream->Release();
     delete c;
     return nullptr;
   }
   return pAdopt(c);
+}
+
+CSharedLibraryContainer* CContainerList::pShare(CSharedLibraryContainer* container) noexcept {
+  if (std::find(m_containers.begin(), m_containers.end(), container) == m_containers.end()) return nullptr;
+  ++container->m_useCount;
+  return container;
 }
 
 void CContainerList::ReleaseLibrary(CSharedLibraryContainer* container) noexcept {

@@ -52,6 +52,9 @@ class CContainerList {
   // path goes to pOpenLibraryFile.
   CSharedLibraryContainer* pOpenEmbeddedComponent(const SOpenRequest& request, CXError& error) noexcept;
   CSharedLibraryContainer* pOpenLibraryStream(IXStream* stream, CXError& error) noexcept;
+  // One more use of a container of the list (one opened from a stream has
+  // no path to be opened again by).
+  CSharedLibraryContainer* pShare(CSharedLibraryContainer* container) noexcept;
   // Drops one use; the last closes and frees the container.
   void ReleaseLibrary(CSharedLibraryContainer* container) noexcept;
 

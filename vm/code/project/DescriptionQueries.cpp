@@ -138,6 +138,12 @@ std::u16string CProjectDescription::FirstWindowName(std::u16string* component) {
   return m_settings.firstWindow;
 }
 
+std::u16string CProjectDescription::ComponentHolding(const std::u16string& name) {
+  CProjectDescription* owner = nullptr;
+  if (!pFindElement(true, name, kNamedRecordSearch, &owner) || !owner || owner == this) return {};
+  return owner->Name();
+}
+
 std::u16string CProjectDescription::StartElementName() {
   if (!m_settings.startElement.empty() && !pFindElement(true, m_settings.startElement, kNamedRecordSearch)) {
     m_settings.startElement.clear();

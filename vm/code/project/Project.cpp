@@ -226,6 +226,10 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   {
     CLibraryListLock lock(*this);
     if (library.attached) return true;
+    // A library whose close was refused for a class in use still has its
+    // classes: they go first, so the attach reads them afresh, or the
+    // attach is refused as the close was.
+    if (!m_classTable.ClassesOf(&library).empty() && !bReleaseDetached(library, error)) return false;
     library.records.Bind(&m_classTable);
     projectCodeLoaded = m_projectCodeLoaded;
     attached = bLoadProjectCodeOfLibrary(library, error);
@@ -279,12 +283,18 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
 }
 
 bool CProject::bMayDetach(CProjectLibrary& library, CXError& error) {
-  // A class in use keeps the library as it is: nothing has ended yet.
+  // A class in use keeps the library as it is: nothing has ended yet. Nor
+  // does code of the library that runs elsewhere.
+  if (bLibraryClassInUse(library) || bLibraryCodeInUse(library)) return bLibraryBusy(library, error);
+  return true;
+}
+
+bool CProject::bLibraryClassInUse(CProjectLibrary& library) {
+  CLibraryListLock lock(*this);
   IProjectRuntime* runtime = m_environment.runtime;
   for (const std::u16string& name : m_classTable.ClassesOf(&library))
-    if (runtime && runtime->bClassInUse(*this, name)) return bLibraryBusy(library, error);
-  // Nor does code of the library that runs elsewhere.
-  return !bLibraryCodeInUse(library) || bLibraryBusy(library, error);
+    if (runtime && runtime->bClassInUse(*this, name)) return true;
+  return false;
 }
 
 bool CProject::bRunEndingCode(CProjectLibrary& library, CXError& error) {
@@ -302,16 +312,24 @@ bool CProject::bRunEndingCode(CProjectLibrary& library, CXError& error) {
 }
 
 bool CProject::bFinishDetach(CProjectLibrary& library, CXError& error) {
+  m_collectionInstances.Destroy(&library);
+  std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
+  // Ended, the library is detached even when its ending code made an
+  // instance of one of its classes or took up some of its code: what is
+  // held stays with the library until it is let go.
+  library.attached = false;
+  return bReleaseDetached(library, error);
+}
+
+bool CProject::bReleaseDetached(CProjectLibrary& library, CXError& error) {
+  CLibraryListLock lock(*this);
+  // A class in use keeps its description and the library's code.
+  if (bLibraryClassInUse(library)) return bLibraryBusy(library, error);
   // The classes go with their descriptions: a library opened again reads
   // its classes afresh.
   for (const std::u16string& name : m_classTable.ClassesOf(&library))
     m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
-  m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
-  std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
-  // Ended, the library is detached even when its ending code took up some
-  // of its code: that code stays with the library until it is let go.
-  library.attached = false;
   return bFreeLibraryCode(library, error);
 }
 
@@ -354,7 +372,7 @@ bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
     library->changing = true;
   }
   // A library whose code is still held stays open until it is let go.
-  const bool freed = library->attached ? bDetachLibrary(*library, error) : bFreeLibraryCode(*library, error);
+  const bool freed = library->attached ? bDetachLibrary(*library, error) : bReleaseDetached(*library, error);
   CLibraryListLock lock(*this);
   library->changing = false;
   if (!freed) return false;
@@ -364,14 +382,17 @@ bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
   return true;
 }
 
+void CProject::TakeFolderOf(const std::u16string& path) {
+  if (!m_folder.empty()) return;
+  char16_t folder[kPathBuffer] = {};
+  char16_t file[kPathBuffer] = {};
+  SplitFolderAndFile(path.c_str(), folder, file);
+  m_folder = folder;
+  while (!m_folder.empty() && m_folder.back() == u'\\') m_folder.pop_back();
+}
+
 bool CProject::bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error) {
-  if (m_folder.empty()) {
-    char16_t folder[kPathBuffer] = {};
-    char16_t file[kPathBuffer] = {};
-    SplitFolderAndFile(path.c_str(), folder, file);
-    m_folder = folder;
-    while (!m_folder.empty() && m_folder.back() == u'\\') m_folder.pop_back();
-  }
+  TakeFolderOf(path);
   bool attached = false;
   CProjectLibrary* library = pOpenProjectLibrary(path, attached, error);
   return library && bLoadProjectFromLibrary(*library, language, error) && bLoadDeclaredComponents(error);

@@ -307,8 +307,10 @@ class CProject {
   // ending code of the library run without the library list's lock.
   bool bAttachLibrary(CProjectLibrary& library, CXError& error);
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
-  // Whether code of the library's elements is referenced elsewhere.
+  // Whether code of the library's elements is referenced elsewhere, and
+  // whether one of its classes is in use.
   bool bLibraryCodeInUse(CProjectLibrary& library) const;
+  bool bLibraryClassInUse(CProjectLibrary& library);
   // Frees the code buffers of the library's elements; one still in use is
   // kept, no longer found by name, and the answer is false (error 1139).
   bool bFreeLibraryCode(CProjectLibrary& library, CXError& error);
@@ -331,6 +333,9 @@ class CProject {
   // Loads the project from its first library file: opens it, loads the
   // project and the declared components.
   bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
+  // A project without a folder of its own takes the folder of the file it
+  // is loaded from: its location files and relative paths are read there.
+  void TakeFolderOf(const std::u16string& path);
   bool bStartProject(CXError& error);
   // (see ProjectAnalysis.cpp) The title goes into the name buffer: with
   // openAnalysis set and an analysis named, the text that kind chooses
@@ -691,6 +696,9 @@ class CProject {
   bool bMayDetach(CProjectLibrary& library, CXError& error);
   bool bRunEndingCode(CProjectLibrary& library, CXError& error);
   bool bFinishDetach(CProjectLibrary& library, CXError& error);
+  // What a detached library still has, its classes and its code, goes
+  // unless a class is still in use or its code held (error 1139).
+  bool bReleaseDetached(CProjectLibrary& library, CXError& error);
   // The start steps before the observer is told.
   bool bRunStartSteps(CXError& error);
   bool bInitialiseClasses(CXError& error);

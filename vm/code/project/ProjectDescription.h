@@ -135,6 +135,9 @@ class CProjectDescription : public CModuleDescription {
   // description's own, dropped when it names no record of the project
   // and no component holds it. component receives its component.
   std::u16string FirstWindowName(std::u16string* component = nullptr);
+  // The name of the component whose description holds the record of that
+  // name; empty when this description holds it, or none does.
+  std::u16string ComponentHolding(const std::u16string& name);
   // The start element name, empty when it names no record.
   std::u16string StartElementName();
   // Fills texts with the record's nation texts by their nation code; the

@@ -78,10 +78,6 @@ void SetRunTimeCompiler(IRuntimeCompiler* compiler) noexcept { gRunTimeCompiler 
 
 IRuntimeCompiler* pRunTimeCompiler() noexcept { return gRunTimeCompiler; }
 
-void ReleaseRunTimeCompiler() noexcept {
-  if (gRunTimeCompiler) gRunTimeCompiler->Unload();
-}
-
 void ReportCompilerMissing(CProject& project, CXError& error) noexcept {
   error.SetError(VmModuleInfo(), kErrComponentLibraryMissing, u"kp200cpl", project.Name().c_str());
 }

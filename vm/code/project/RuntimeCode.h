@@ -78,9 +78,6 @@ class IRuntimeCompiler {
   // LastMessage).
   virtual bool bCompile(SCompilerRequest& request, const std::u16string& source) noexcept = 0;
   virtual std::u16string LastMessage() noexcept = 0;
-  // Gives back what the compiler's component made, before the component
-  // unloads; the next use loads it again.
-  virtual void Unload() noexcept {}
 
  protected:
   ~IRuntimeCompiler() = default;
@@ -108,8 +105,6 @@ IRuntimeCompiler& ProjectCompiler(CProject& project) noexcept;
 // null until then.
 void SetRunTimeCompiler(IRuntimeCompiler* compiler) noexcept;
 IRuntimeCompiler* pRunTimeCompiler() noexcept;
-// Unloads that compiler, if there is one (the components are unloading).
-void ReleaseRunTimeCompiler() noexcept;
 // Error 5768 naming the compiler component that could not be loaded.
 void ReportCompilerMissing(CProject& project, CXError& error) noexcept;
 // Makes sure the project's run-time compiler is loaded: kCompilerAvailable,

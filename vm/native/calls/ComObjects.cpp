@@ -55,6 +55,28 @@ void SetCreationFailed(CXError* pError, int32_t nResult) noexcept {
   if (pError) pError->SetSystemError(uint32_t(nResult));
 }
 
+CComObjectInstance* pQueryComInterface(const CComObjectInstance* pObject, const char16_t* pszInterfaceId,
+                                       CXError* pError) noexcept {
+  auto* pInterface = pObject ? static_cast<SComInterface*>(pObject->pInterface()) : nullptr;
+  if (!pInterface) {
+    SetVmError(pError, kErrNoInterfacePointer);
+    return nullptr;
+  }
+  KGuid interfaceId{};
+  if (!bReadComIdentifier(pszInterfaceId, &interfaceId, pError)) return nullptr;
+  CComObjectInstance* pMade = CComObjectInstance::pCreate();
+  if (!pMade) return nullptr;
+  void* pAnswer = nullptr;
+  const int32_t nResult = pInterface->pTable->pfnQueryInterface(pInterface, &interfaceId, &pAnswer);
+  if (nResult < 0 || !pAnswer) {
+    pMade->Release();
+    SetCreationFailed(pError, nResult < 0 ? nResult : kComNoInterface);
+    return nullptr;
+  }
+  pMade->Adopt(pAnswer);
+  return pMade;
+}
+
 void SetComCalls(const SComCalls* pCalls) noexcept { gpCalls.store(pCalls ? pCalls : &kNoObjectSystem); }
 void ResetComInitialisation() noexcept { gbInitialised.store(false); }
 

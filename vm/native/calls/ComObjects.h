@@ -16,6 +16,7 @@ enum : int32_t {
   kComFalse = 1,
   kComChangedMode = int32_t(0x80010106),
   kComClassNotRegistered = int32_t(0x80040154),
+  kComNoInterface = int32_t(0x80004002),
 };
 
 // The class context of the creation function that asks for every server.
@@ -43,5 +44,12 @@ void SetCreationFailed(CXError* pError, int32_t nResult) noexcept;
 // once per process.
 CComObjectInstance* pCreateComObject(const char16_t* pszClassId, const char16_t* pszInterfaceId, uint32_t nContext,
                                      CXError* pError) noexcept;
+// A new "COMObjet" that owns the interface the object's interface gives
+// for the identifier (count 1), or null with the error set: 1166 when the
+// object holds no interface, 1167 for an identifier that is not 32
+// hexadecimal digits, 1168 with the system's answer when the interface
+// refuses.
+CComObjectInstance* pQueryComInterface(const CComObjectInstance* pObject, const char16_t* pszInterfaceId,
+                                       CXError* pError) noexcept;
 // Forgets that the object system was started (tests).
 void ResetComInitialisation() noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "common/component/ComponentBase.h"
 #include "common/component/ObjGate.h"
@@ -10,13 +11,28 @@
 #include "common/errors/VmErrorTable.h"
 #include "common/text/Utf8.h"
 #include "platform/DevicePaths.h"
-#include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/messages/MessageFileReader.h"
 
 namespace {
 
 CComponentManager* gpCurrentManager = nullptr;
+
+// The links told before the components unload.
+struct SUnloadNotices {
+  std::mutex lock;
+  std::vector<IComponentUnloadNotice*> links;
+};
+SUnloadNotices& UnloadNotices() noexcept {
+  static SUnloadNotices notices;
+  return notices;
+}
+
+void TellUnloadNotices() noexcept {
+  SUnloadNotices& notices = UnloadNotices();
+  std::lock_guard<std::mutex> hold(notices.lock);
+  for (IComponentUnloadNotice* link : notices.links) link->ComponentsUnloading();
+}
 
 constexpr char16_t kPlatformText[] = u"Windows CE ARM";
 // Records arrays grow past the number asked for by this many slots.
@@ -58,6 +74,15 @@ CComponentManager::~CComponentManager() {
 }
 
 CComponentManager* CComponentManager::pCurrent() noexcept { return gpCurrentManager; }
+
+void CComponentManager::AddUnloadNotice(IComponentUnloadNotice& notice) noexcept {
+  SUnloadNotices& notices = UnloadNotices();
+  std::lock_guard<std::mutex> hold(notices.lock);
+  try {
+    notices.links.push_back(&notice);
+  } catch (...) {
+  }
+}
 
 void CComponentManager::Destroy(uint32_t flags) noexcept {
   // Refused while a call into a component runs: the caller's code would
@@ -373,11 +398,21 @@ void* CComponentManager::pclCreateObject(uint32_t classId, uint32_t componentNum
   return object;
 }
 
+CComponentRecord* CComponentManager::pLoadedRecord(uint32_t componentNumber, CXError* error) noexcept {
+  CComponentRecord* record = pRecord(int32_t(componentNumber), true, error);
+  return record && bEnsureLoaded(componentNumber, record, kLoadReports, true, error) ? record : nullptr;
+}
+
 platform::ModuleHandle CComponentManager::hGetModule(uint32_t componentNumber, CXError* error) noexcept {
   CallGuard call(*this);
-  CComponentRecord* record = pRecord(int32_t(componentNumber), true, error);
-  if (!record || !bEnsureLoaded(componentNumber, record, kLoadReports, true, error)) return nullptr;
-  return record->pModule();
+  const CComponentRecord* record = pLoadedRecord(componentNumber, error);
+  return record ? record->pModule() : nullptr;
+}
+
+CommandeComposanteFn CComponentManager::pGetComponentCommand(uint32_t componentNumber, CXError* error) noexcept {
+  CallGuard call(*this);
+  const CComponentRecord* record = pLoadedRecord(componentNumber, error);
+  return record && record->binding ? record->binding->command : nullptr;
 }
 
 platform::ModuleHandle CComponentManager::hGetLoadedModule(uint32_t componentNumber) noexcept {
@@ -489,8 +524,8 @@ void CComponentManager::TerminateLibraryObjects() noexcept {
 bool CComponentManager::bUnloadAll() noexcept {
   if (m_callsInFlight > 0 || m_unloading) return false;
   m_unloading = true;
-  // Nothing the run-time compiler made may be held once it unloads.
-  ReleaseRunTimeCompiler();
+  // Nothing a component made may be held by a link once it unloads.
+  TellUnloadNotices();
   TerminateLibraryObjects();
   for (auto& record : m_records) {
     if (!record) continue;

@@ -28,6 +28,18 @@ class IComponentElementRegistry {
   ~IComponentElementRegistry() = default;
 };
 
+// A link that keeps objects of components (the run-time compiler's link,
+// the serializers' XML manager)
+// is told before the components unload: it gives them back, and its next
+// use asks for them again.
+class IComponentUnloadNotice {
+ public:
+  virtual void ComponentsUnloading() noexcept = 0;
+
+ protected:
+  ~IComponentUnloadNotice() = default;
+};
+
 // Modes of the manager and of the attach block.
 enum : uint32_t { kManagerForEmbedding = 1, kManagerForLauncher = 3 };
 // Quiet modes of a load: 0 reports, 1 leaves no error, 2 also registers the
@@ -54,6 +66,9 @@ class CComponentManager final : public IComponentManager {
 
   // The manager that InitDLL, service 7 and the machine's exports use.
   static CComponentManager* pCurrent() noexcept;
+  // Adds a link told before every unload (bUnloadAll); taken at library
+  // start, for as long as the library lives.
+  static void AddUnloadNotice(IComponentUnloadNotice& notice) noexcept;
 
   // ---- the operations of the interface ----
   using IComponentManager::pclCreateObject;
@@ -80,6 +95,9 @@ class CComponentManager final : public IComponentManager {
   // errors 3005 and 3013 go to the error when bReport.
   CComponentRecord* pRecord(int32_t number, bool bReport, CXError* error) noexcept;
   CComponentRecord* pRecordByLibraryIndex(int32_t index, uint32_t lookupMode, CXError* error) noexcept;
+  // The component's CommandeComposante export, bound when its library was
+  // loaded (loaded now when needed); null when it has none.
+  CommandeComposanteFn pGetComponentCommand(uint32_t componentNumber, CXError* error) noexcept;
   bool bRegisterForeignModule(int32_t number, const std::u16string& fileName, bool bLibrary,
                               platform::ModuleHandle module, CXError* error) noexcept;
   bool bLoadRecord(CComponentRecord& record, const std::u16string& dllFolder, const std::u16string& exeFolder,
@@ -94,9 +112,9 @@ class CComponentManager final : public IComponentManager {
   void ReportMemoryStates(uintptr_t report) noexcept;
   std::u16string ComponentFiles(bool bAll) const;
   std::u16string NameOf(int32_t number) const;
-  // Terminates the library objects, then detaches and frees each component
-  // in number order; false (nothing done) while a call into a component is
-  // in flight or an unload is already running.
+  // Tells the unload notices, terminates the library objects, then detaches
+  // and frees each component in number order; false (nothing done) while a
+  // call into a component is in flight or an unload is already running.
   bool bUnloadAll() noexcept;
 
   // Attaches a library loaded by someone else (InitDLLEx) and detaches it.
@@ -107,6 +125,9 @@ class CComponentManager final : public IComponentManager {
   void SetManagedRuntimeVersions(int32_t project, int32_t forced) noexcept;
   void SetVmFlags(uintptr_t flags) noexcept { m_vmFlags = flags; }
   void SetProductName(std::u16string name) { m_productName = std::move(name); }
+  // The version text the launcher gives ("20.0" until then).
+  void SetVersionText(std::u16string text) { m_versionText = std::move(text); }
+  const std::u16string& VersionText() const noexcept { return m_versionText; }
   // The owner's end of the manager, which operation 20 asks for instead of
   // deleting the manager itself.
   void SetOwnerEnd(void (*pfnEnd)(void* owner) noexcept, void* owner) noexcept {
@@ -136,6 +157,8 @@ class CComponentManager final : public IComponentManager {
   };
 
  private:
+  // The record of a component whose library is loaded (now, when needed).
+  CComponentRecord* pLoadedRecord(uint32_t componentNumber, CXError* error) noexcept;
   bool bTakeLibraryIndex(CComponentRecord& record, int32_t index, CXError* error) noexcept;
   bool bLoadLibraryFile(CComponentRecord& record, const std::u16string& dllFolder, const std::u16string& exeFolder,
                         const std::u16string& extraFolder, CXError* error) noexcept;

@@ -5,7 +5,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
-#include "vm/startup/embedding/ThreadChannel.h"
+#include "vm/startup/embedding/ThreadChannels.h"
 
 namespace embedding {
 
@@ -84,8 +84,7 @@ bool bEndChannel(void* handle, bool* attached) noexcept {
     channel->ClearHostResults();
     ResetErrorBlock(handle);
     WritePointer(handle, kHandleChannel, nullptr);
-    // A thread channel did not start the machine either.
-    *attached = (channel->flags & (kChannelAttached | kChannelThread)) != 0;
+    *attached = (channel->flags & kChannelAttached) != 0;
     channel->ended = true;
     if (channel->deliveries != 0) return true;
   }
@@ -94,8 +93,8 @@ bool bEndChannel(void* handle, bool* attached) noexcept {
 }
 
 void FreeChannel(SChannel* channel) noexcept {
+  ReleaseThreadBinding(*channel);
   if (channel->contextOverride) channel->contextOverride->Release();
-  FreeThreadChannel(channel->thread);
   delete channel;
 }
 

@@ -110,11 +110,11 @@ bool bListedChannel(const SChannel* channel) noexcept;
 // The end of the handle's channel: it leaves the list, the handle's results
 // and error block are emptied and the handle forgets it; it is freed now,
 // or by the last delivery in progress on it. False when the handle has no
-// live channel; *attached tells whether the handle came to a running
-// machine (attached, or a thread channel) rather than start it.
+// live channel; *attached tells whether the handle attached to a running
+// machine.
 bool bEndChannel(void* handle, bool* attached) noexcept;
 // Frees a channel no longer listed, with the reference of its context
-// override and a thread channel's own parts.
+// override.
 void FreeChannel(SChannel* channel) noexcept;
 
 // Closes the containers still open through the API (machine end).

@@ -9,16 +9,22 @@
 #include "common/strings/CRefString.h"
 #include "vm/startup/embedding/HostLayout.h"
 
+class CContextCodeHost;
 class CExecContext;
 class CXError;
+struct SThreadRecord;
 struct CStackEntry;
 
 namespace embedding {
 
-struct SThreadChannel;
-
-// Channel flags.
-enum : uint32_t { kChannelStartedMachine = 0x1, kChannelAttached = 0x2, kChannelThread = 0x4 };
+// Channel flags. A channel made for a thread only (kChannelThreadOnly)
+// goes with the thread binding.
+enum : uint32_t {
+  kChannelStartedMachine = 0x1,
+  kChannelAttached = 0x2,
+  kChannelThread = 0x4,
+  kChannelThreadOnly = 0x8,
+};
 
 // One result record and the strings that own its texts.
 struct SResultRecord {
@@ -40,9 +46,13 @@ struct SChannel {
   SResultRecord first;
   std::vector<SResultRecord> extra;
   CExecContext* contextOverride = nullptr;
-  SThreadChannel* thread = nullptr;  // a thread channel's own parts (ThreadChannel.h)
   void* elementOverride = nullptr;
   std::vector<int32_t> containers;  // numbers opened through the handle
+  // A thread channel's record, its context (one reference; the context
+  // override while the host leaves it) and the context's code host.
+  SThreadRecord* threadRecord = nullptr;
+  CExecContext* threadContext = nullptr;
+  CContextCodeHost* threadCodeHost = nullptr;
   // Deliveries of host text in progress on the channel, and whether its
   // handle ended meanwhile (the last delivery frees it then); both under
   // the lock of the channel list.

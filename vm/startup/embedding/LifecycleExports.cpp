@@ -11,7 +11,7 @@
 #include "common/component/ObjGate.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
-#include "vm/startup/embedding/ThreadChannel.h"
+#include "vm/startup/embedding/ThreadChannels.h"
 #include "vm/startup/embedding/TranslatedTexts.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -89,7 +89,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
 }
 
 void EndMachine(CVM* vm) noexcept {
-  EndThreadChannels();
+  EndThreadBindings();
   vm->Terminate();
   vm->EndComponentManager(true);
   CloseAllContainers();
@@ -167,10 +167,15 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
 KP_EXPORT void KSEReprise(void* handle) noexcept { ResetErrorBlock(handle); }
 
 KP_EXPORT uint32_t nKSEOPMT(void* handle, int32_t option) noexcept {
+  SProcessLocks& locks = CVM::InitLocks();
   CVM* vm = CVM::pGet();
-  if (!vm || !handle) return kApiThreadRefused;
-  const std::lock_guard<std::recursive_mutex> held(CVM::InitLocks().main);
-  if (option < 0) return nCloseThreadChannel(handle);
-  if (option & kThreadChannelOpen) return nOpenThreadChannel(*vm, handle);
+  if (!vm) return kApiThreadRefused;
+  // Under the API's lock, as the end of a handle: no call on the channel
+  // runs while it is bound or unbound. The machine's main lock comes after
+  // it, as in the calls whose language code takes it.
+  const std::lock_guard<std::recursive_mutex> calls(ApiState().lock);
+  const std::lock_guard<std::recursive_mutex> held(locks.main);
+  if (option < 0) return nUnbindThreadChannel(handle);
+  if (option & kThreadChannelOpen) return nBindThreadChannel(*vm, handle);
   return kApiThreadRefused;
 }

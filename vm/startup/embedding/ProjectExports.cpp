@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/Export.h"
+#include "common/component/ApplicationCompanion.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/startup/embedding/ApiState.h"
@@ -85,24 +86,42 @@ KP_EXPORT uint32_t nKSETermProjet(void* handle) noexcept {
   return kApiOk;
 }
 
-KP_EXPORT uint32_t nKSESetParent(void* handle, void*) noexcept {
+KP_EXPORT uint32_t nKSESetParent(void* handle, void* window) noexcept {
   SChannel* channel = pChannelOf(handle);
   CVM* vm = CVM::pGet();
   if (!channel || !vm) return kApiStartFailed;
   CApiCall call(channel);
   // The control library's application object takes the window; without it
   // the host is told the library is not available.
-  return vm->bInitControlLibrary() ? kApiOk : kApiStartFailed;
+  if (!vm->bInitControlLibrary() || !vm->pApplication()) {
+    SetErrorBlock(handle, vm->Error());
+    return kApiStartFailed;
+  }
+  vm->pApplication()->SetHostWindow(reinterpret_cast<uintptr_t>(window));
+  return kApiOk;
 }
-
 KP_EXPORT uint32_t nKSESetNDContext(void* handle, void*) noexcept {
   SChannel* channel = pChannelOf(handle);
   CVM* vm = CVM::pGet();
   if (!channel || !vm) return kApiStartFailed;
   CApiCall call(channel);
-  return vm->bInitControlLibrary() ? kApiOk : kApiStartFailed;
+  if (!vm->bInitControlLibrary() || !vm->pApplication()) {
+    SetErrorBlock(handle, vm->Error());
+    return kApiStartFailed;
+  }
+  // Without the database engine the host keeps its context: the engine's
+  // absence is told in the error block, and the call succeeds.
+  if (!vm->pLoadComponent(kDatabaseComponent, 0, nullptr)) {
+    SetErrorBlock(handle, vm->Error());
+    return kApiOk;
+  }
+  // The engine's library object cannot be tied to the host's context here:
+  // the engine's operations for it are not the machine's to know.
+  CXError error;
+  error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+  SetErrorBlock(handle, error);
+  return kApiFailed;
 }
-
 KP_EXPORT uint32_t nKSEGetNDContext(void* handle, uint32_t* out) noexcept {
   if (!pChannelOf(handle)) return kApiFailed;
   if (bErrorPending(handle)) return kApiErrorPending;

@@ -8,6 +8,7 @@
 
 #include "common/Export.h"
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -83,6 +84,16 @@ bool bPushText(CExecContext& context, const CRefString& text, uint16_t code) noe
   return true;
 }
 
+// A whole typed value, as the property reads give one to the host; a
+// value the stack cannot hold is refused and leaves the stack as it was.
+uint32_t nPushTypedValue(CExecContext& context, const CTypedValue& value) noexcept {
+  if (!context.bPushEmpty(&context.m_clError)) return kApiFailed;
+  CXError refusal;  // the answer 8 says it; the context keeps no error
+  if ((context.m_pStackTop - 1)->bFromTypedValue(value, &refusal)) return kApiOk;
+  context.Pop();
+  return kApiValueRefused;
+}
+
 uint32_t nPush(CExecContext& context, const void* data, int32_t length, uint16_t kind, bool withLength) noexcept {
   CXError* error = &context.m_clError;
   // Only a text or a buffer given with length 0 may come without data.
@@ -109,8 +120,9 @@ uint32_t nPush(CExecContext& context, const void* data, int32_t length, uint16_t
     case kKindBuffer:
       if (!withLength || length < 0 || text.nAssignBytes(data, length) != 0) return kApiValueRefused;
       return bPushText(context, text, kTypeBuffer) ? kApiOk : kApiFailed;
+    case kKindRaw31:
+      return nPushTypedValue(context, *static_cast<const CTypedValue*>(data));
     default:
-      // Variants (kind 7) have no form that crosses the host boundary here.
       return kApiValueRefused;
   }
 }

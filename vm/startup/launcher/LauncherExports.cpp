@@ -1,12 +1,13 @@
 // The launcher's first exports: the hand-over of the library list (which
 // makes the component manager), the application's data folder and the
-// numbered parameters that concern the component manager and the machine's
-// services.
+// numbered parameters that concern the component manager, the machine's
+// services and the application's container handed as a stream.
 #include <cstdint>
 #include <string_view>
 
 #include "common/Export.h"
 #include "platform/Threads.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/launcher/ByteBuffer.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/components/VmServices.h"
@@ -20,8 +21,11 @@ enum : uint32_t {
   kParamProductName = 1004,
   kParamComponentManager = 1007,
   kParamManagerProductName = 1010,
+  kParamManagerVersionText = 1011,
   kParamEndProject = 1012,
+  kParamContainerStream = 1013,
   kParamBuildTag = 1014,
+  kParamEmbeddedErrorHandling = 1015,
   kParamConfigurationMask = 1016,
   kParamMainThreadOwner = 1043,
   kParamVmFlag = 1021,
@@ -75,9 +79,14 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
     case kParamComponentManager:
       return vm && vm->pManager() ? reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(vm->pManager())) : 0;
     case kParamManagerProductName:
+    case kParamManagerVersionText:
       if (vm && vm->pManager() && value) {
         try {
-          vm->pManager()->SetProductName(reinterpret_cast<const char16_t*>(value));
+          const auto* text = reinterpret_cast<const char16_t*>(value);
+          if (code == kParamManagerProductName)
+            vm->pManager()->SetProductName(text);
+          else
+            vm->pManager()->SetVersionText(text);
         } catch (...) {
         }
       }
@@ -88,8 +97,16 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
         vm->EndComponentManager(false);
       }
       return 1;
+    case kParamContainerStream:
+      if (vm && vm->bAddContainerStream(reinterpret_cast<IXStream*>(value))) return 1;
+      if (vm) vm->ShowFatalError();
+      return 0;
     case kParamBuildTag:
       return value == kBuildTagQuery ? reinterpret_cast<uintptr_t>(kBuildTag) : 0;
+    case kParamEmbeddedErrorHandling:
+      // Errors of embedded runs go to the application's own handling first.
+      InterpreterHooks().bHandleEmbeddedErrors = value != 0;
+      return 1;
     case kParamConfigurationMask:
       if (vm) vm->nConfigurationMask = uint32_t(value);
       return 1;

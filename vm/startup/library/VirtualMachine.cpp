@@ -51,6 +51,7 @@ CVM::CVM(platform::ModuleHandle module) noexcept
       m_error(new (std::nothrow) CXError(VmModuleInfo()), ReleaseError),
       m_dictionary(new (std::nothrow) CLanguageDictionary), m_run(new (std::nothrow) SRunRoad) {
   InstallEndRequest();
+  InstallFirstWindowReopen();
   InstallErrorDisplay();
   InstallCurrentProject();
   InstallInstanceProcedures();
@@ -133,8 +134,12 @@ bool CVM::bEndComponentManager() noexcept {
 }
 
 bool CVM::bUnloadComponents() noexcept {
+  // The registered threads' waits end while the components unload (a
+  // component may wait for its own threads); they wait as before after it.
   m_languageThreads.StopRegistered();
-  return m_manager->bUnloadAll();
+  const bool unloaded = m_manager->bUnloadAll();
+  m_languageThreads.ClearRegisteredStops();
+  return unloaded;
 }
 
 bool CVM::bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet, uint32_t* previousId,

@@ -35,6 +35,7 @@ class CRefString;
 class CRecorder;
 struct SDumpErrorRecord;
 class CXError;
+class IXStream;
 struct SExceptionRecord;
 struct SRunRoad;
 class IApplicationCompanion;
@@ -182,6 +183,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // another thread holds the lock (the caller asks again later rather than
   // wait on a thread that may be waiting on it).
   IApplicationCompanion* pTryTakeApplication() noexcept;
+  // The application object closes its windows (the project's close and an
+  // end request tell it); nothing without one, or while another thread
+  // holds the main lock.
+  void CloseApplicationWindows() noexcept;
   // The window part the application object handed over (one reference
   // held); null before bInitControlLibrary.
   ILanguageCompanion* pApplicationWindowPart() const noexcept { return m_applicationWindowPart; }
@@ -189,7 +194,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // machine's error set.
   void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
   bool bOpenFirstWindow(uint32_t mode) noexcept;
+  // Opens the first window, then, while code asked during the opening for
+  // another one, that one in its place.
   bool bRunFirstWindow(uint32_t mode) noexcept;
+  // The control library opens the first window in the main context.
+  bool bFirstWindow() noexcept;
+  // Code running in the main thread asks for that window as the first
+  // window, opened once the current opening is over.
+  void ReopenFirstWindow(const char16_t* window) noexcept;
   bool bCloseProject(bool firstWindowResult) noexcept;
   // The project close: stores the end value at the exit-value destination.
   bool bProjectClose() noexcept;
@@ -202,6 +214,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // Opens the library container at that position of the file and adds it
   // to the project's containers (KS_DonneKVL_W).
   bool bAddContainer(const char16_t* path, uint64_t position) noexcept;
+  // The launcher's container read from its stream (the caller keeps its
+  // reference), handed over like one opened by path.
+  bool bAddContainerStream(IXStream* stream) noexcept;
   // Reports a processor exception met on the run road and ends the process
   // with a non-zero code.
   [[noreturn]] void EndAfterProcessorException(const SExceptionRecord& exception) noexcept;

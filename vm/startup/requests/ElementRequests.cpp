@@ -7,6 +7,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/code/project/ElementRequest.h"
 #include "vm/code/project/Project.h"
+#include "vm/startup/requests/QualifiedElementSearch.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ CXError* pRequestElementByNames(CProject* project, uint32_t nation, CXError& err
       InitNamedElementRequest(request, pszOrEmpty(logicalName), pszOrEmpty(physicalName), kind, nation);
       request.flags = flags;
       request.target = destination;
-      answer = project->nLoadProjectElement(request, &project->OwnLink(), error);
+      answer = nSearchQualifiedElement(*project, request, error);
     } catch (...) {
       answer = kLookupNotHere;
     }

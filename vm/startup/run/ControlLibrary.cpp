@@ -86,6 +86,13 @@ IApplicationCompanion* CVM::pTryTakeApplication() noexcept {
   return m_application;
 }
 
+void CVM::CloseApplicationWindows() noexcept {
+  IApplicationCompanion* application = pTryTakeApplication();
+  if (!application) return;
+  application->CloseAllWindows();
+  application->nReleaseReference();
+}
+
 void CVM::TakeApplicationWindowPart() noexcept {
   ILanguageCompanion* part = m_application->pCallHook(0, 0);
   if (m_applicationWindowPart) m_applicationWindowPart->nReleaseReference();

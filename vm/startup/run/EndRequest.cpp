@@ -1,7 +1,7 @@
 // The end request: records that the program ends, with which value and
 // message, and whether it starts again after the teardown; the running
-// code of the main context stops, the main thread's waits end and the end
-// hook is told.
+// code of the main context stops, the main thread's waits end, the end
+// hook is told and the application's windows close.
 #include <mutex>
 
 #include "vm/Source/InterpreterHooks.h"
@@ -21,10 +21,17 @@ void EndFromInterpreter(uint32_t exitValue) noexcept {
   if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, exitValue == kEndWithRestart);
 }
 
+// The end of the application that running code asks for, with its value
+// and message.
+void EndApplicationFromInterpreter(uint32_t code, const char16_t* text) noexcept {
+  if (CVM* vm = CVM::pGet()) vm->EndProgram(text, code, false);
+}
+
 }  // namespace
 
 void InstallEndRequest() noexcept {
   SInterpreterHooks& hooks = InterpreterHooks();
+  hooks.EndApplication = EndApplicationFromInterpreter;
   if (hooks.EndProgram == EndFromInterpreter) return;
   gpfnPreviousEnd = hooks.EndProgram;
   hooks.EndProgram = EndFromInterpreter;
@@ -50,4 +57,5 @@ void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) n
   SRunRoad* run = m_run.get();
   if (run && run->project) run->project->StopMainContext();
   if (run && run->endHook) run->endHook(message, endValue, run->endHookContext);
+  CloseApplicationWindows();
 }

@@ -75,7 +75,14 @@ EOpening OpeningOf(uint32_t mode) noexcept {
   }
 }
 
+// The interpreter's request for another first window.
+void ReopenFromInterpreter(const char16_t* window) noexcept {
+  if (CVM* vm = CVM::pGet()) vm->ReopenFirstWindow(window);
+}
+
 }  // namespace
+
+void InstallFirstWindowReopen() noexcept { InterpreterHooks().ReopenFirstWindow = ReopenFromInterpreter; }
 
 bool CVM::bRunApplication(const char16_t* name, ICommandLine* commandLine, uint32_t* result) noexcept {
   SRunRoad& run = Run();
@@ -246,28 +253,58 @@ bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
   }
   if (!bInitControlLibrary()) return false;
   if (opening == EOpening::kModeTold) m_application->SetHostInteger(run.firstWindowMode);
+  return bFirstWindow();
+}
+
+bool CVM::bFirstWindow() noexcept {
   // The main context asks the control library for the window; a handler
   // that its code left pending runs right after.
   CExecContext* context = pGetCurrentExecContext(nullptr);
   if (!context) return true;
-  const bool opened = context->bOpenFirstWindow(run.firstWindow.c_str(), 0, &Error());
+  const bool opened = context->bOpenFirstWindow(Run().firstWindow.c_str(), 0, &Error());
   context->bRunPendingException();
   return opened;
 }
 
 bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
+  SRunRoad& run = Run();
   if (bEnding) return true;
-  if (!bOpenFirstWindow(mode)) {
-    ShowFatalError();
-    return false;
+  bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
+  // An end asked for meanwhile wins over the window asked for.
+  while (opened && run.reopenFirstWindow && !bEnding) {
+    run.reopenFirstWindow = false;
+    run.firstWindow = std::move(run.reopenWindow);
+    opened = bInitControlLibrary();
+    if (!opened) break;
+    if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
+      context->m_nState = kStateRunning;
+      context->m_bRun = true;
+    }
+    opened = bFirstWindow();
   }
-  return true;
+  if (!opened) ShowFatalError();
+  return opened;
+}
+
+void CVM::ReopenFirstWindow(const char16_t* window) noexcept {
+  SRunRoad& run = Run();
+  try {
+    // The opening under way still reads the name it was given.
+    run.reopenWindow = window ? window : u"";
+  } catch (...) {
+    return;  // the window asked for cannot be kept: nothing is reopened
+  }
+  run.reopenFirstWindow = true;
 }
 
 bool CVM::bCloseProject(bool firstWindowResult) noexcept {
   bProjectOpen = false;
-  if (!firstWindowResult) return false;
-  return bProjectClose();
+  // The application's windows close before the project and after it (its
+  // closing code may have opened some).
+  CloseApplicationWindows();
+  const bool closed = firstWindowResult && bProjectClose();
+  CloseApplicationWindows();
+  return closed;
 }
 
 bool CVM::bProjectClose() noexcept {
@@ -291,6 +328,18 @@ void CVM::ShowEndMessage(const std::u16string& text) noexcept {
   } catch (...) {
   }
   platform::ShowMessageBox(0, text, title, platform::kMessageBoxIconError);
+}
+
+bool CVM::bAddContainerStream(IXStream* stream) noexcept {
+  CSharedLibraryContainer* container = VmContainerList().pOpenLibraryStream(stream, Error());
+  if (!container) return false;
+  try {
+    Run().containers.push_back({container, u"", 0});
+  } catch (...) {
+    VmContainerList().ReleaseLibrary(container);
+    return false;
+  }
+  return true;
 }
 
 bool CVM::bAddContainer(const char16_t* path, uint64_t position) noexcept {

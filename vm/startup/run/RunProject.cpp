@@ -13,11 +13,11 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
-#include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/ExecutionState.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/startup/run/RunningProjectObject.h"
 #include "vm/startup/threads/MainThreadRequests.h"
@@ -29,15 +29,28 @@ namespace {
 constexpr uint32_t kErrNoDescription = 2002;
 constexpr uint32_t kProjectLanguage = 0;
 
-// The library holding the project description element.
-CProjectLibrary* pLibraryWithDescription(CProject& project) noexcept {
+// The library holding the project description element named as the run:
+// its file name without extension; without a run name, the first.
+CProjectLibrary* pLibraryWithDescription(CProject& project, const std::u16string& runName) {
+  const std::u16string name = ProgramBaseName(runName);
+  if (!runName.empty() && name.empty()) return nullptr;  // a name too long names nothing
+  CLibraryListLock lock(project);
   for (const auto& library : project.Libraries()) {
-    if (!library) continue;
-    CLibraryContainer& container = *library->container;
-    for (uint32_t i = 0; i < container.nElementCount(); ++i)
-      if (container.pElementAt(i)->kind == kKindProjectCode) return library.get();
+    const CLibraryElement* description = library ? library->container->pProjectElement() : nullptr;
+    if (description && (name.empty() || bSameText(description->name, name.c_str()))) return library.get();
   }
   return nullptr;
+}
+
+// A use of the handed container for the project: opened again by its path,
+// or, for one read from a stream, shared.
+CSharedLibraryContainer* pProjectUse(const SHandedContainer& handed, CXError& error) noexcept {
+  if (handed.path.empty()) return VmContainerList().pShare(handed.container);
+  SOpenRequest request;
+  request.path = handed.path.c_str();
+  request.position = handed.position;
+  request.flags = kvl::kOpenUseArena;
+  return VmContainerList().pOpenLibraryFile(request, nullptr, error, 0);
 }
 
 // Gives the context a link of its own to the project object.
@@ -163,11 +176,7 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
     // Each handed container becomes a library of the project, with a use
     // of its own.
     for (const SHandedContainer& handed : containers) {
-      SOpenRequest request;
-      request.path = handed.path.c_str();
-      request.position = handed.position;
-      request.flags = kvl::kOpenUseArena;
-      CSharedLibraryContainer* container = VmContainerList().pOpenLibraryFile(request, nullptr, error, 0);
+      CSharedLibraryContainer* container = pProjectUse(handed, error);
       if (!container) return false;
       project.nAddLibrary(container, &project.OwnLink(), kLibraryFromFile);
       if (!bReadLibraryListOf(project.Declarations(), *container, nullptr)) {
@@ -175,11 +184,12 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
         return false;
       }
     }
-    CProjectLibrary* library = pLibraryWithDescription(project);
+    CProjectLibrary* library = pLibraryWithDescription(project, runName);
     if (!library) {
       error.SetError(VmModuleInfo(), kErrNoDescription, runName.c_str());
       return false;
     }
+    project.TakeFolderOf(library->container->Path());
     return project.bLoadProjectFromLibrary(*library, kProjectLanguage, error) &&
            project.bLoadDeclaredComponents(error);
   } catch (...) {
@@ -210,8 +220,16 @@ std::optional<int32_t> CRunProject::InitResult() const noexcept {
 }
 
 std::u16string CRunProject::FirstWindow() const {
-  const CProjectDescription* description = m && m->project ? m->project->pDescription() : nullptr;
-  return description ? description->FirstWindow() : std::u16string();
+  CProjectDescription* description = m && m->project ? m->project->pDescription() : nullptr;
+  if (!description) return {};
+  // A window of a component is named with the component before a dot: the
+  // one the description gives, else the one whose description holds it.
+  std::u16string component;
+  std::u16string window = description->FirstWindowName(&component);
+  if (window.empty()) return window;
+  if (component.empty() && window.find(u'.') == std::u16string::npos)
+    component = description->ComponentHolding(window);
+  return component.empty() ? window : component + u"." + window;
 }
 
 void CRunProject::StopMainContext() noexcept {
@@ -249,6 +267,7 @@ bool CRunProject::bProjectLoaded() const noexcept { return m && m->project && m-
 SRecordedProject CRunProject::RecordedProject() const {
   SRecordedProject recorded;
   if (!m || !m->project) return recorded;
+  CLibraryListLock lock(*m->project);
   for (const auto& library : m->project->Libraries()) {
     if (!library || !library->container) continue;
     KGuid identity;

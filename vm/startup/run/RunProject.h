@@ -58,8 +58,9 @@ class CRunProject {
                              const std::vector<uint8_t>& externalLibraries,
                              const std::u16string& externalFolder) noexcept;
   // Every handed container becomes a library of the project; the one that
-  // holds the project description is loaded (2002 with the run name when
-  // none does).
+  // holds the project description named as the run (its file name without
+  // extension; without a run name, as an embedding host starts, the first
+  // one) is loaded (2002 with the run name when none does).
   bool bLoad(const std::vector<SHandedContainer>& containers, const std::u16string& runName, CXError& error) noexcept;
   // The project's title, and the analysis its description names opened in
   // the main context (true when it names none). Comes before bStart: no
@@ -70,7 +71,10 @@ class CRunProject {
   bool bStart(CXError& error) noexcept;
   // The value the initialisation code returned, when an integer.
   std::optional<int32_t> InitResult() const noexcept;
-  // The first window the project description names (empty: none).
+  // The first window the project description names (empty: none): that of
+  // the selected configuration, else the description's own when a record
+  // of the project or its components has its name; a window of a
+  // component is named "component.window".
   std::u16string FirstWindow() const;
   // The main context stops running code (the program ends).
   void StopMainContext() noexcept;

@@ -63,6 +63,10 @@ struct SRunRoad {
   uint32_t runDepth = 0;
   std::u16string firstWindow;
   uint32_t firstWindowMode = 0;
+  // Code asked, while a first window opened, for another one in its place:
+  // that window's name, kept apart from the name being opened.
+  bool reopenFirstWindow = false;
+  std::u16string reopenWindow;
   std::vector<SHandedContainer> containers;
   // The launcher's external-library block (kept for the project) and the
   // folder of those libraries.
@@ -95,6 +99,9 @@ struct SRunRoad {
 // Installs the machine's end request as the interpreter's end (library
 // start).
 void InstallEndRequest() noexcept;
+// Installs the machine's reopening of the first window as the
+// interpreter's (library start).
+void InstallFirstWindowReopen() noexcept;
 // Installs the fatal error box as the interpreter's display of the errors
 // that end a procedure (library start).
 void InstallErrorDisplay() noexcept;

@@ -48,6 +48,8 @@ void CVM::Terminate() noexcept {
   // The next run's first window is its own project's.
   run.firstWindow.clear();
   run.firstWindowMode = 0;
+  run.reopenFirstWindow = false;
+  run.reopenWindow.clear();
   CloseTraceSink(run.recorder);
   bProjectOpen = false;
 }

@@ -270,6 +270,12 @@ void CLanguageThreads::StopRegistered() noexcept {
     if (thread->bRegistered) thread->RequestStop();
 }
 
+void CLanguageThreads::ClearRegisteredStops() noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (CLanguageThread* thread : m_threads)
+    if (thread->bRegistered) thread->bStopRequested.store(false);
+}
+
 int32_t CLanguageThreads::nCount() noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   return int32_t(m_threads.size());

@@ -9,7 +9,7 @@
 // threads that registered with the machine (components' and hosts'
 // threads) join the list while they are registered, without a name: the
 // machine never waits for their threads, and asks them to stop (their waits
-// end) before the components unload.
+// end) while the components unload.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,8 +102,10 @@ class CLanguageThreads final : public IThreadRecordMaker {
   // one's; null on the main thread and on threads without one.
   CLanguageThread* pCallerRecord() noexcept;
   // Asks the registered threads to stop (their records stay): their waits
-  // end.
+  // end. Once what they were stopped for is done, ClearRegisteredStops
+  // lets them wait and take the program lock again.
   void StopRegistered() noexcept;
+  void ClearRegisteredStops() noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
   // of it while it waited. Installed as the lock of the component variables

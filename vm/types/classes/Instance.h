@@ -193,6 +193,10 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
+  // An instance whose class holds a value (a node of a variant tree found
+  // as a member) is itself the current object; any other goes through the
+  // value it reads as.
+  bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   // Member by designation (pA the name, pB the context): kind 1 finds the
   // member, 3 goes by the descriptor, 4 reads the path through the
   // sub-element; any other kind gives a method or collection member by name.

@@ -8,6 +8,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/classes/ObjectRef.h"
@@ -118,8 +119,7 @@ class CInstanceRef final : public CHeldObjectRef {
  private:
   CInstance* pInstance() const noexcept { return static_cast<CInstance*>(m_ref.pObject); }
   CInstance* pUsable(CXError* pError) const noexcept {
-    CClassDescription* pClass = m_ref.pDescription;
-    const char16_t* pszClass = pClass && pClass->pszName() ? pClass->pszName() : u"";
+    const char16_t* pszClass = pszDescriptionName(m_ref.pDescription);
     return CInstance::nCheckValid(pInstance(), 0, pszClass, pError) == kInstanceUsable ? pInstance() : nullptr;
   }
 };

@@ -6,6 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionMember.h"
@@ -359,10 +360,6 @@ IInstanceIterator* pEnumerableWalk(IEnumerableSource* pSource, SForEachRequest& 
   return pIteratorOver<CEnumerableIterator, IEnumerableSource>(pSource, (request.nOptions & 1) != 0);
 }
 
-const char16_t* pszClassName(CInstance* pInstance) noexcept {
-  return pInstance && pInstance->pDescription() ? pInstance->pDescription()->pszName() : u"";
-}
-
 const CCollectionMember* pChooseMember(CInstance* pInstance, const SForEachRequest& request) noexcept {
   const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
   if (!pTable) return nullptr;
@@ -381,9 +378,9 @@ IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, SForEachRequest
   if (!pMember) pMember = pChooseMember(pInstance, request);
   if (!pMember || !bWalkable(pMember->nKind())) {
     if (request.pLoopType)
-      SetVmError(pError, kErrLoopNoTypedMember, TypeDisplayText(*request.pLoopType).c_str(), pszClassName(pInstance));
+      SetVmError(pError, kErrLoopNoTypedMember, TypeDisplayText(*request.pLoopType).c_str(), pszClassNameOf(pInstance));
     else
-      SetVmError(pError, kErrLoopNoMember, pszClassName(pInstance));
+      SetVmError(pError, kErrLoopNoMember, pszClassNameOf(pInstance));
     return nullptr;
   }
   if (!bFits(*pMember, request)) {

@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceCopy.h"
@@ -21,13 +22,8 @@ std::atomic<IInstanceValueHost*> g_pHost{nullptr};
 // Kind of the variable objects that hold a text (a value of code 0xFE00).
 constexpr int32_t kTextObjectKind = 5;
 
-const char16_t* pszClassName(CInstance* pInstance) noexcept {
-  CClassDescription* p = pInstance->pDescription();
-  return p && p->pszName() ? p->pszName() : u"";
-}
-
 bool bRefuse(CInstance* pTarget, CXError* pError) noexcept {
-  SetVmError(pError, kErrAssignNotAccepted, pszClassName(pTarget));
+  SetVmError(pError, kErrAssignNotAccepted, pszClassNameOf(pTarget));
   return false;
 }
 

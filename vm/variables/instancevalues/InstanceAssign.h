@@ -27,5 +27,5 @@ bool bAssignToInstance(CInstance* pTarget, uint8_t* pCell, void* pOwner, const C
                        CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept;
 
 // The machinery of the instance's class when its instances hold a value,
-// else null.
+// else null (also for no instance).
 IComponentClass* pValueClassOf(const CInstance* pInstance) noexcept;

@@ -3,9 +3,12 @@
 // class's member paths.
 #include "common/text/NameKey.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/classes/ObjectRef.h"
 #include "vm/variables/collections/InstanceIndexing.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/instancevalues/NamedMembers.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -23,6 +26,14 @@ IVariable* CInstance::pGetSubElement(const CStackEntry& member, CExecContext* co
 
 IVariable* CInstance::pFindMember(const char16_t* name, CExecContext* context, CXError* error) noexcept {
   return pFindMemberByName(this, name, context, error);
+}
+
+bool CInstance::bToCurrentObject(SObjectHolder* out, CExecContext* context, CXError* error) noexcept {
+  if (!pValueClassOf(this)) return CVariableObject::bToCurrentObject(out, context, error);
+  CObjectRef target;
+  target.SetInstance(this, nullptr, kRefModeStrong);
+  CallTargetToObjectHolder(target, out);
+  return true;
 }
 
 IVariable* CInstance::pGetMemberBy(const void* designation, int32_t kind, void* a, void* b) noexcept {

@@ -9,7 +9,7 @@
 #include "vm/variables/instancevalues/InstanceAssign.h"
 
 IComponentClass* pValueClassOf(const CInstance* instance) noexcept {
-  CClassDescription* description = instance->pDescription();
+  CClassDescription* description = instance ? instance->pDescription() : nullptr;
   IComponentClass* cls = description ? description->m_pComponentClass : nullptr;
   return cls && cls->bHoldsValue() ? cls : nullptr;
 }

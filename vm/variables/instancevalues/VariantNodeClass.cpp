@@ -10,7 +10,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
-#include "vm/types/instances/InstanceImplementation.h"
+#include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionProtocol.h"
@@ -121,16 +121,8 @@ bool bTakeCopyOf(CVariantMember& tree, CVariantMember& node, CXError* pError) no
 
 // The value conversion of the instances: a leaf reads as its value, an
 // object node as the variant tree it roots; writing stores the value.
-class CNodeMachinery final : public IComponentClass, public IImplementationClass {
+class CNodeMachinery final : public CValueHoldingClass {
  public:
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return true; }
   bool bReadValue(CInstance* pInstance, CStackEntry* pOut, CExecContext*, CXError* pError) noexcept override {
     CVariantMember* pNode = pNodeOrError(pInstance, pError);
     if (!pNode) return false;
@@ -154,8 +146,9 @@ class CNodeMachinery final : public IComponentClass, public IImplementationClass
     return bTakeCopyOf(*pTree, *pNode, pError);
   }
 
-  bool bAccepts(const void*) noexcept override { return true; }
   CClassDescription* pDescription() noexcept override;
+  // A new root holding a copy of the source's node and its members.
+  CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;
 };
 
 // The class description with its two collection members, built once.
@@ -202,22 +195,15 @@ CClassDescription* CNodeMachinery::pDescription() noexcept { return pVariantMemb
 
 // The implementation behind the instance standing for a node: it holds the
 // node, and the registry finds it again while its instance keeps it.
-class CNodeImplementation final : public IInstanceImplementation {
+class CNodeImplementation final : public CHeldObjectImplementation {
  public:
   // The node's implementation with a reference (a new one when it has none
   // left); null without memory.
   static CNodeImplementation* pFor(CVariantMember& node) noexcept;
   CVariantMember& Node() const noexcept { return m_node; }
 
-  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
   void Release() noexcept override;
-  int32_t nInterfaceVersion() noexcept override { return 1; }
   IImplementationClass* pClass() noexcept override { return &pNodeClass()->machinery; }
-  IInstanceSite* pRegisteredSite() noexcept override { return m_pSite; }
-  void RegisterSite(IInstanceSite* pSite, int32_t) noexcept override { m_pSite = pSite; }
-  uint32_t nFirstWord() noexcept override { return 0; }
-  uint32_t nSecondWord() noexcept override { return 0; }
-  void ReleaseWith(SImplementationCallBlock*) noexcept override { Release(); }
   IElement* pElement() noexcept override { return m_node.pGetValueElement(); }
 
  private:
@@ -227,8 +213,6 @@ class CNodeImplementation final : public IInstanceImplementation {
   bool bAddRefIfAlive() noexcept;
 
   CVariantMember& m_node;
-  std::atomic<int32_t> m_nRefs{1};
-  IInstanceSite* m_pSite = nullptr;
 };
 
 struct SRegistry {
@@ -263,7 +247,7 @@ CNodeImplementation* CNodeImplementation::pFor(CVariantMember& node) noexcept {
 }
 
 void CNodeImplementation::Release() noexcept {
-  if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (!bReleaseLast()) return;
   {
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> hold(registry.lock);
@@ -280,14 +264,32 @@ CVariantMember* pNodeOf(CInstance* pInstance) noexcept {
   return &static_cast<CNodeImplementation*>(pImplementation)->Node();
 }
 
+// The instance standing for the node (one count); null with the error set when
+// memory ran out.
+CInstance* pInstanceOfNode(CVariantMember& node, CXError* pError) noexcept {
+  CNodeImplementation* pImplementation = pNodeClass() ? CNodeImplementation::pFor(node) : nullptr;
+  CInstance* pInstance = pImplementation ? CInstance::pFromImplementation(pImplementation, true) : nullptr;
+  if (pImplementation) pImplementation->Release();
+  if (!pInstance) SetVmError(pError, kErrNoMemory);
+  return pInstance;
+}
+
+CInstance* CNodeMachinery::pNewCopyOf(CInstance* pSource, CExecContext*, CXError* pError) noexcept {
+  CVariantMember* pNode = pNodeOrError(pSource, pError);
+  CVariantMember* pCopy = pNode ? CVariantMember::pNewCopy(*pNode) : nullptr;
+  if (!pCopy) {
+    if (pNode) SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  CInstance* pInstance = pInstanceOfNode(*pCopy, pError);
+  pCopy->Release();
+  return pInstance;
+}
+
 class CNodeHost final : public IVariantHost {
  public:
   CInstance* pInstanceForNode(CVariantMember& node, CExecContext*, CXError* pError) noexcept override {
-    CNodeImplementation* pImplementation = pNodeClass() ? CNodeImplementation::pFor(node) : nullptr;
-    CInstance* pInstance = pImplementation ? CInstance::pFromImplementation(pImplementation, true) : nullptr;
-    if (pImplementation) pImplementation->Release();
-    if (!pInstance) SetVmError(pError, kErrNoMemory);
-    return pInstance;
+    return pInstanceOfNode(node, pError);
   }
   // Only a tree has members; a read makes a missing one detached.
   IElement* pFindMember(const CTypedValue& value, std::u16string_view name, bool* pbHasMembers, CExecContext*,

@@ -12,6 +12,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceEntry.h"
@@ -43,12 +44,6 @@ enum : uint32_t {
   kErrNotOfTheClass = 3303,
 };
 
-const char16_t* ClassNameOf(const CVariable& v) noexcept {
-  const IValueTypeDescription* pClass = v.m_type.pDescription();
-  const char16_t* pszName = pClass ? const_cast<IValueTypeDescription*>(pClass)->pszName() : nullptr;
-  return pszName ? pszName : u"";
-}
-
 const CClassDescription* pDeclaredClass(const CVariable& v) noexcept {
   return static_cast<const CClassDescription*>(static_cast<CMemberScope*>(v.m_type.pDescription()));
 }
@@ -76,12 +71,12 @@ bool bCopyIntoHeldInstance(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   CObjectSlot slot(v.m_pStorage);
   CInstance* pHeld = slot.pInstance();
-  if (CInstance::nCheckValid(pHeld, 0, ClassNameOf(v), a.pError) != kInstanceUsable) return false;
+  if (CInstance::nCheckValid(pHeld, 0, pszDescriptionName(v.m_type), a.pError) != kInstanceUsable) return false;
   uint32_t nOptions = a.nOptions;
   if (LowType(a.source.nKind()) == kVtClassInstance) {
     CMemberTable* pSourceNode = nullptr;
     CInstance* pSource = pEntryInstance(a.source, &pSourceNode);
-    if (!pSource) return bRefuse(a.pError, kErrNoSourceObject, ClassNameOf(v));
+    if (!pSource) return bRefuse(a.pError, kErrNoSourceObject, pszDescriptionName(v.m_type));
     const int32_t nCopy = nCheckAndCopy(pHeld, slot.pNode(), pSource, pSourceNode, a.pContext, a.pError, nullptr);
     if (nCopy != kCopyClassesDiffer) return nCopy == kCopyDone;
   } else if (bIsList(a.source) && pHeld->pDescription()) {
@@ -97,7 +92,7 @@ bool bCopyIntoHeldInstance(const SAssignment& a) noexcept {
       bAssignToInstance(pHeld, nullptr, nullptr, a.source, a.pContext, &conversion, kAssignByCopy))
     return true;
   if ((nOptions & kAssignByCopy) || (a.pError && !a.pError->bIsError()))
-    SetVmError(a.pError, kErrInstanceNotAssignable, ClassNameOf(v));
+    SetVmError(a.pError, kErrInstanceNotAssignable, pszDescriptionName(v.m_type));
   return false;
 }
 
@@ -123,7 +118,8 @@ bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
   CMemberTable* pNode = nullptr;
   CInstance* pSource = nullptr;
   if (!bIsNullSource(a.source)) {
-    if (LowType(a.source.nKind()) != kVtClassInstance) return bRefuse(a.pError, kErrInstanceNotAssignable, ClassNameOf(v));
+    if (LowType(a.source.nKind()) != kVtClassInstance)
+      return bRefuse(a.pError, kErrInstanceNotAssignable, pszDescriptionName(v.m_type));
     pSource = pEntryInstance(a.source, &pNode);
   }
   const bool bDone = bChecked ? slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError)
@@ -145,7 +141,7 @@ bool bAssignStructureReference(const SAssignment& a) noexcept {
   if (!bIsNullSource(a.source) && !bNoStructure) {
     auto* pClass = static_cast<CMemberScope*>(v.m_type.pDescription());
     if (!bSameDescriptionName(a.source.m_type.pDescription(), pClass))
-      return bRefuse(a.pError, kErrStructureNotAssignable, ClassNameOf(v));
+      return bRefuse(a.pError, kErrStructureNotAssignable, pszDescriptionName(v.m_type));
     // The entry gives the structure's data: inline (36) or through its
     // structure reference (4132); the variable keeps a copy of its own.
     const uint8_t* pData = nullptr;
@@ -164,7 +160,7 @@ bool bAssignStructureReference(const SAssignment& a) noexcept {
         return false;
       }
     } else if (nCode != kVtDynamicStructure) {
-      return bRefuse(a.pError, kErrStructureNotAssignable, ClassNameOf(v));
+      return bRefuse(a.pError, kErrStructureNotAssignable, pszDescriptionName(v.m_type));
     }
   }
   FreeStorageRun(v.m_pStorage, v.m_type, 1, a.pContext);

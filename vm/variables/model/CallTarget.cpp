@@ -3,10 +3,12 @@
 #include "common/heapstrings/HeapString.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/Variable.h"
@@ -25,17 +27,11 @@ bool bRefuse(CXError* pError, uint32_t nId, const SNameDesignator& name) noexcep
   return false;
 }
 
-const char16_t* ClassName(const CValueType& type) noexcept {
-  IValueTypeDescription* pClass = type.pDescription();
-  const char16_t* pszName = pClass ? pClass->pszName() : nullptr;
-  return pszName ? pszName : u"";
-}
-
 bool bFillSlotInstance(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                        CXError* pError) noexcept {
   CInstance* pInstance = pStorage ? CObjectSlot(pStorage).pInstance() : nullptr;
   if (!pInstance) {
-    SetVmError(pError, kErrNoInstanceHeld, ClassName(type));
+    SetVmError(pError, kErrNoInstanceHeld, pszDescriptionName(type));
     return false;
   }
   if (CInstance::nCheckValid(pInstance, 0, name.pszName, pError) != kInstanceUsable) return false;
@@ -51,6 +47,13 @@ bool bTargetFromStorage(uint16_t nCode) noexcept {
     case kVtDynamicStructure: return true;
     default: return false;
   }
+}
+
+// A named-type variable whose instance holds a value (a "COMObjet", a
+// "MembreVariant"): the instance itself is the object, not what it reads as.
+bool bHoldsValueInstance(uint16_t nCode, void* pStorage) noexcept {
+  if (nCode != kVtNamedType && nCode != kVtNamedTypeVariant) return false;
+  return pStorage && pValueClassOf(LoadStorage<CInstance*>(pStorage)) != nullptr;
 }
 
 }  // namespace
@@ -104,7 +107,7 @@ bool CVariable::bGetCallTarget(CObjectRef* pRef, CExecContext*, CXError* pError)
 }
 
 bool CVariable::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
-  if (m_nProperty != -1 || !bTargetFromStorage(nBaseCode()))
+  if (m_nProperty != -1 || !(bTargetFromStorage(nBaseCode()) || bHoldsValueInstance(nBaseCode(), m_pStorage)))
     return CVariableObject::bToCurrentObject(pOut, pContext, pError);
   CObjectRef target;
   if (!bGetCallTarget(&target, pContext, pError)) return false;

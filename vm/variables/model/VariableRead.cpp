@@ -4,6 +4,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -41,12 +42,6 @@ constexpr uint32_t kBufferMark = 2603, kBufferMarkEx = 2604;
 // Read options of code 138: the referenced variable reads itself.
 constexpr uint32_t kReadFromReferenced = 0x4 | 0x8;
 constexpr uint32_t kReadAsValue = 0x2, kReadAsReference = 0x10;
-
-const char16_t* DescriptionName(const CValueType& type) noexcept {
-  IValueTypeDescription* pDescription = type.pDescription();
-  const char16_t* pszName = pDescription ? pDescription->pszName() : nullptr;
-  return pszName ? pszName : u"";
-}
 
 // The storage address with the code and a reference on the description
 // (inline arrays and structures are read in place).
@@ -121,7 +116,7 @@ bool CVariable::bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* p
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       CObjectSlot slot(m_pStorage);
       if (!slot.pInstance()) {
-        SetVmError(pError, kErrNoInstance, DescriptionName(m_type));
+        SetVmError(pError, kErrNoInstance, pszDescriptionName(m_type));
         return false;
       }
       SetInstanceEntry(pOut, slot.pInstance(), slot.pNode());
@@ -189,7 +184,7 @@ bool CSimpleVariable::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, C
   if (LowType(m_type.nCode()) == kVtClassInstance) {
     // A class given by value reads as its name.
     CRefString name;
-    if (IsFailure(name.nAssignWideZ(DescriptionName(m_type)))) return false;
+    if (IsFailure(name.nAssignWideZ(pszDescriptionName(m_type)))) return false;
     pOut->SetString(name);
     return true;
   }

@@ -17,6 +17,11 @@ void SetXmlManagerGate(void* pManager) noexcept {
   gpManager = pNew;
 }
 
+void AdoptXmlManagerGate(void* pManager) noexcept {
+  SetXmlManagerGate(pManager);
+  if (pManager) static_cast<IXmlManager*>(pManager)->Release();
+}
+
 bool bHasXmlManager() noexcept {
   std::lock_guard<std::mutex> lock(gGateLock);
   return gpManager != nullptr;

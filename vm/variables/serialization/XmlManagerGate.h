@@ -10,6 +10,9 @@
 // Keeps the manager (one reference taken); null releases the kept one. The
 // address is the manager the component handed out.
 void SetXmlManagerGate(void* pManager) noexcept;
+// Keeps the manager as SetXmlManagerGate does, taking over the reference
+// the caller holds (the component's class 10 hands one out with it).
+void AdoptXmlManagerGate(void* pManager) noexcept;
 // Whether a manager is kept.
 bool bHasXmlManager() noexcept;
 // Slot 15 of the kept manager; null and an error when none is kept.

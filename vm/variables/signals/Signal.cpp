@@ -36,6 +36,12 @@ int CSyncSignal::nWaitTimeout(uint32_t nMilliseconds) noexcept {
 CSignalInstance::CSignalInstance(const SSignalTypeInfo& type, bool bClosed) noexcept
     : CVmTypeInstance(type), m_signal(type.bManualReset, !bClosed) {}
 
+CSignalInstance* CSignalInstance::pFromElement(IElement* pElement) noexcept {
+  CVmTypeInstance* pFound = pOfType(pElement, kAutomaticSignalType);
+  if (!pFound) pFound = pOfType(pElement, kManualSignalType);
+  return static_cast<CSignalInstance*>(pFound);
+}
+
 CSignalInstance* CSignalInstance::pCreateAutomatic(bool bClosed) noexcept {
   return new (std::nothrow) CSignalInstance(kAutomaticSignalType, bClosed);
 }

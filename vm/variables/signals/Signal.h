@@ -62,6 +62,8 @@ class CSignalInstance final : public CVmTypeInstance {
   // when bClosed is false. Null when no memory is left.
   static CSignalInstance* pCreateAutomatic(bool bClosed) noexcept;
   static CSignalInstance* pCreateManual(bool bClosed) noexcept;
+  // The signal of either type that an element designates, or null.
+  static CSignalInstance* pFromElement(IElement* pElement) noexcept;
 
   CSyncSignal& Signal() noexcept { return m_signal; }
   // Copying a signal is refused: the other object's slot 7 is asked and

@@ -8,10 +8,10 @@
 
 #include "common/errors/CXError.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
-#include "vm/types/instances/ComponentClass.h"
-#include "vm/types/instances/InstanceImplementation.h"
+#include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/instancevalues/VariantHost.h"
@@ -31,30 +31,18 @@ constexpr size_t kTypeSlots = 13;
 // only compared with the type a declaration names.
 std::array<std::atomic<const CComponentType*>, kTypeSlots> gHandles{};
 
-const char16_t* pszNameOf(CInstance* pInstance) noexcept {
-  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
-  return pClass ? pClass->pszName() : u"";
-}
-
 class CObjectClass;
 
 // The implementation of an instance: it holds the object with one count.
-class CObjectImplementation final : public IInstanceImplementation {
+class CObjectImplementation final : public CHeldObjectImplementation {
  public:
   CObjectImplementation(CObjectClass& owner, CVmTypeInstance& object) noexcept : m_owner(owner), m_object(object) {}
   CVmTypeInstance& Object() const noexcept { return m_object; }
 
-  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
   void Release() noexcept override {
-    if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    if (bReleaseLast()) delete this;
   }
-  int32_t nInterfaceVersion() noexcept override { return 1; }
   IImplementationClass* pClass() noexcept override;
-  IInstanceSite* pRegisteredSite() noexcept override { return m_pSite; }
-  void RegisterSite(IInstanceSite* pSite, int32_t) noexcept override { m_pSite = pSite; }
-  uint32_t nFirstWord() noexcept override { return 0; }
-  uint32_t nSecondWord() noexcept override { return 0; }
-  void ReleaseWith(SImplementationCallBlock*) noexcept override { Release(); }
   IElement* pElement() noexcept override { return m_object.pGetValueElement(); }
 
  private:
@@ -62,30 +50,20 @@ class CObjectImplementation final : public IInstanceImplementation {
 
   CObjectClass& m_owner;
   CVmTypeInstance& m_object;
-  std::atomic<int32_t> m_nRefs{1};
-  IInstanceSite* m_pSite = nullptr;
 };
 
 // The class of one type: its instances read as their object and take the
 // content of another object of the type.
-class CObjectClass final : public IComponentClass, public IImplementationClass {
+class CObjectClass final : public CValueHoldingClass {
  public:
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return true; }
   bool bReadValue(CInstance* pInstance, CStackEntry* pOut, CExecContext*, CXError* pError) noexcept override {
     CVmTypeInstance* pObject = pObjectOrError(pInstance, pError);
     if (pObject) pObject->PutInSlot(pOut);
     return pObject != nullptr;
   }
   bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext*, CXError* pError) noexcept override;
-  bool bAccepts(const void*) noexcept override { return true; }
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
+  CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;
 
   // Builds the description; false without memory.
   bool bBuild(int32_t nTypeIndex, std::u16string name, PFN_CreateVmObject pfnCreate) noexcept;
@@ -102,7 +80,7 @@ class CObjectClass final : public IComponentClass, public IImplementationClass {
   // Error 1198 naming the class when the instance wraps no object.
   CVmTypeInstance* pObjectOrError(CInstance* pInstance, CXError* pError) noexcept {
     CVmTypeInstance* pObject = pObjectOf(pInstance);
-    if (!pObject) SetVmError(pError, kErrElementNotUsable, pszNameOf(pInstance));
+    if (!pObject) SetVmError(pError, kErrElementNotUsable, pszClassNameOf(pInstance));
     return pObject;
   }
 
@@ -122,7 +100,7 @@ bool CObjectClass::bWriteValue(CInstance* pInstance, const CStackEntry& value, C
   if (auto* pSignal = dynamic_cast<CSignalInstance*>(pObject)) return pSignal->bCopyFrom(pSource, pError);
   if (pSource && pSource->pGetStaticTypeInfo() == pObject->pGetStaticTypeInfo() && pObject->bCopyContent(pSource))
     return true;
-  SetVmError(pError, kErrAssignNotAccepted, pszNameOf(pInstance));
+  SetVmError(pError, kErrAssignNotAccepted, pszClassNameOf(pInstance));
   return false;
 }
 
@@ -194,6 +172,20 @@ CInstance* CObjectClass::pNewInstance() noexcept {
   CInstance* pInstance = CInstance::pCreateFor(m_pDescription, pImplementation);
   pImplementation->Release();
   return pInstance;
+}
+
+// A new object of the type takes the source's content as an assignment
+// gives it (a signal refuses).
+CInstance* CObjectClass::pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pObjectOrError(pSource, pError)) return nullptr;
+  CInstance* pCopy = pNewInstance();
+  if (!pCopy) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  if (bCopyInto(pCopy, pSource, pContext, pError)) return pCopy;
+  CInstance::Release(pCopy, 0, nullptr, pContext);
+  return nullptr;
 }
 
 }  // namespace

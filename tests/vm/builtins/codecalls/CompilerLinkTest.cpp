@@ -20,23 +20,22 @@ constexpr uint32_t kCompileProcedure = 9, kEvaluate = 274, kCompileAndRun = 275;
 // Stands for the compiler component: its compile interface refuses every
 // text with the message of a compiler that cannot generate code, and notes
 // what it was given.
-class CRefusingCompiler final : public ICompilerObject, public ICompileInterface {
+class CRefusingCompiler final : public ICompilerInterface, public ICompileService {
  public:
   uint32_t nInterfaceVersion() noexcept override { return 0xD0007; }
   uint32_t nBaseVersion() noexcept override { return 0x20004; }
   uint32_t nComponentNumber() noexcept override { return 26; }
-  void Reserved3() noexcept override {}
-  void Reserved4() noexcept override {}
-  void Reserved5() noexcept override {}
-  int32_t Release() noexcept override { return --references; }
+  int32_t Release() noexcept override {
+    if (compiling) releasedWhileCompiling = true;
+    return --references;
+  }
   int32_t AddRef() noexcept override { return ++references; }
   void* pGetInterface(uint32_t kind) noexcept override {
-    return kind == 5 ? static_cast<ICompileInterface*>(this) : nullptr;
+    return kind == 5 ? static_cast<ICompileService*>(this) : nullptr;
   }
   uint32_t nCodeVersion() noexcept override { return 600; }
   int32_t bAttachEnvironment(void*) noexcept override { return 1; }
   int32_t bSetLanguageLevel(uintptr_t, uintptr_t) noexcept override { return 1; }
-  void Reserved12() noexcept override {}
   int32_t bIsReservedWord(const char16_t*) noexcept override { return 0; }
   int32_t bPrepare(void*, void*) noexcept override { return 1; }
   int32_t bPrepareMode(void*, void*, uint32_t mode, const char16_t* product) noexcept override {
@@ -45,27 +44,31 @@ class CRefusingCompiler final : public ICompilerObject, public ICompileInterface
     return prepares;
   }
   void EndCompilation() noexcept override {}
-  int32_t nReserved17() noexcept override { return 0; }
-  void Reserved18() noexcept override {}
-  int32_t nReserved19() noexcept override { return 0; }
   void* GetTables(uintptr_t*) noexcept override { return nullptr; }
   int32_t nFindWord(const char16_t*, int32_t*) noexcept override { return 0; }
   intptr_t CollectProjectNames(void*) noexcept override { return 0; }
-  int32_t bClassifyLine(const void*) noexcept override { return 0; }
+  int32_t bClassifyLine(const CLineRecord*) noexcept override { return 0; }
   void* EnableIdeographicKeywords() noexcept override { return nullptr; }
   uint32_t nInterfaceKind() noexcept override { return 15; }
+  void* pNewEditorParser() noexcept override { return nullptr; }
+  void* pNewParser() noexcept override { return nullptr; }
+  int32_t ResetCompileStatistics() noexcept override { return 0; }
+  void ShowCompileStatistics() noexcept override {}
 
   void Destroy() noexcept override {}
   void SetContextObject(void*) noexcept override {}
-  void FreeCompiledCode(SCompiledBlock*) noexcept override { ++freed; }
-  int32_t Compile(SCompileRequest* request, uintptr_t) noexcept override {
-    lastSource = request->code ? request->code : u"";
-    lastName = request->name ? request->name : u"";
-    lastFlags = request->flags;
+  void FreeCompiledCode(CompiledCodeBuffer*) noexcept override { ++freed; }
+  int32_t Compile(CompileRequest* request, uintptr_t) noexcept override {
+    compiling = true;
+    while (holdCompile) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lastSource = request->source ? request->source : u"";
+    lastName = request->elementName ? request->elementName : u"";
+    lastFlags = request->generatorFlags;
+    compiling = false;
     return 0;
   }
   const char16_t* GetErrorText() noexcept override { return u"92: no code generator"; }
-  int32_t DescribeVariable(void*) noexcept override { return 0; }
+  int32_t DescribeVariable(VariableQuery*) noexcept override { return 0; }
   void FreeMemory(void*) noexcept override {}
   void AttachHost(void*) noexcept override {}
 
@@ -75,6 +78,9 @@ class CRefusingCompiler final : public ICompilerObject, public ICompileInterface
   uint32_t preparedMode = 0;
   std::u16string productName, lastSource, lastName;
   uint32_t lastFlags = 0;
+  // A compilation held until let go, and whether the object was given back
+  // under it.
+  std::atomic<bool> holdCompile{false}, compiling{false}, releasedWhileCompiling{false};
 };
 
 class CCompilerManager final : public IComponentManager {
@@ -82,7 +88,7 @@ class CCompilerManager final : public IComponentManager {
   explicit CCompilerManager(CRefusingCompiler* compiler) : compiler(compiler) {}
   void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
     ++requests;
-    return classId == 15 && component == 26 ? static_cast<ICompilerObject*>(compiler) : nullptr;
+    return classId == 15 && component == 26 ? static_cast<ICompilerInterface*>(compiler) : nullptr;
   }
   using IComponentManager::pclCreateObject;
   platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
@@ -98,7 +104,7 @@ class CSlowCompilerManager final : public IComponentManager {
     ++requests;
     entered = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return static_cast<ICompilerObject*>(compiler);
+    return static_cast<ICompilerInterface*>(compiler);
   }
   using IComponentManager::pclCreateObject;
   platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
@@ -129,7 +135,7 @@ TEST(CompilerLinkTest, TheCompilerIsAskedForAndPreparedOnce) {
   {
     CCompilerLink link(&manager);
     std::u16string message;
-    SCompiledBlock* block = nullptr;
+    CompiledCodeBuffer* block = nullptr;
     for (int n = 0; n < 2; ++n) {
       EXPECT_EQ(link.nCompileCode(u"P", u"RENVOYER 1", nullptr, message, &block, true, nullptr), kCompileError);
       EXPECT_EQ(message, u"92: no code generator");
@@ -177,6 +183,33 @@ TEST(CompilerLinkTest, AnUnloadGivesTheCompilerBackAndTheNextUseAsksAgain) {
     EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
     EXPECT_EQ(manager.requests, 2);
   }
+}
+
+// An unload asked while a compilation runs (the components end on another
+// thread) waits for it: the compiler is given back once it is over.
+TEST(CompilerLinkTest, AnUnloadWaitsForTheCompilationThatRuns) {
+  CRefusingCompiler compiler;
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  ASSERT_EQ(link.nEnsureCompiler(nullptr), kCompilerReady);
+  compiler.holdCompile = true;
+  std::u16string message;
+  std::thread compiling([&] { link.nCompileCode(u"P", u"x", nullptr, message, nullptr, false, nullptr); });
+  while (!compiler.compiling) std::this_thread::yield();
+  std::atomic<bool> unloaded{false};
+  std::thread unloading([&] {
+    link.ComponentsUnloading();
+    unloaded = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool unloadedUnderTheCompilation = unloaded.load();
+  compiler.holdCompile = false;
+  compiling.join();
+  unloading.join();
+  EXPECT_FALSE(unloadedUnderTheCompilation);
+  EXPECT_FALSE(compiler.releasedWhileCompiling);
+  EXPECT_EQ(message, u"92: no code generator") << "the compilation ended with its compiler";
+  EXPECT_EQ(compiler.references, 0) << "given back after it";
 }
 
 TEST(CompilerLinkTest, WithoutTheComponentEveryCompilationAnswersUnavailable) {

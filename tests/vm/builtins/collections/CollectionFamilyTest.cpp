@@ -6,6 +6,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -193,6 +194,57 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
   gRaised = SRaised{};
   bCall(193, "", 0, 0);
   EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
+}
+
+// Element 210 fills the array from a list as assigning the list does (it
+// grows to the list's length); what is no list leaves it as it was.
+TEST_F(CollectionFamilyTest, FillingFromAListReplacesTheElements) {
+  const std::string four = "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_PUSH_INT32 4\nOP_MAKE_LIST_139 4";
+  struct Case {
+    const char* what;
+    std::string further;
+    int nFurther;
+    bool bDone;
+    int32_t nError;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"a longer list", four, 1, true, 0, {1, 2, 3, 4}},
+      {"a shorter list", "OP_PUSH_INT32 9\nOP_PUSH_INT32 8\nOP_MAKE_LIST_139 2", 1, true, 0, {9, 8, 0, 0}},
+      {"no list", "OP_PUSH_INT32 7", 1, false, 2332, {9, 8, 0, 0}},
+      {"no argument", "", 0, false, 2332, {9, 8, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_EQ(bCall(210, c.further, c.nFurther, 0), c.bDone) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+  h.AddLocal(8);
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\n" + four, 2, 210, 0))) << "a variable holding no array";
+  EXPECT_EQ(gRaised.nCode, 1162);
+}
+
+// An associative array answers the functions its own interfaces serve
+// (count, clearing) and refuses the others with 1162.
+TEST_F(CollectionFamilyTest, AnAssociativeArrayAnswersThroughItsOwnInterfaces) {
+  CAssociativeArray* map = pMakeArray(8, 8);
+  ASSERT_NE(map, nullptr);
+  for (int32_t n : {3, 4}) {
+    const CTypedValue key = IntKey(n);
+    ASSERT_TRUE(map->bAddElement(nullptr, key, key, false, &h.context, nullptr));
+  }
+  h.AddObjectLocal(62, map);
+  const std::string local = "OP_REF_LOCAL 1";
+  ASSERT_TRUE(bRunReturning(CallCode(local, 1, 147, 0))) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 2);
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode(local + "\nOP_PUSH_INT32 9", 2, 102, 0)));
+  EXPECT_EQ(gRaised.nCode, 1162) << "an associative array has no list interface";
+  ASSERT_TRUE(bRunReturning(CallCode(local, 1, 107, 0))) << gRaised.nCode;
+  EXPECT_EQ(map->nCount(), 0u);
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7})) << "the array local is not touched";
+  map->Release();
 }
 
 TEST_F(CollectionFamilyTest, ASortedInsertionNeedsAnOrderAndOneDimension) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "common/values/CTypedValue.h"
+
 #include "tests/vm/Source/RefusingDatabase.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/DatabaseBrowse.h"
@@ -202,10 +206,59 @@ TEST_F(ErrorFunctionsTest, ACodeWithContextWideHandlingBecomesTheErrorHolder) {
   h.context.m_pSavedInstance = nullptr;
 }
 
+TEST_F(ErrorFunctionsTest, AHandlingRecordKeepsTheValueItWasGiven) {
+  struct SCase {
+    uint32_t element;
+    int32_t action;
+    const char* value;  // the byte code that pushes it
+    uint16_t type;
+    const char16_t* text;
+  };
+  const SCase cases[] = {
+      {kErrorHandling, 791, "OP_PUSH_INT32 42", kTypeInt32, u"42"},
+      {kErrorHandling, 791, "OP_PUSH_TEXT t:\"left\" d:0", kTypeString, u"left"},
+      {kErrorHandling, 795, "OP_PUSH_TEXT t:\"\" d:0", kTypeString, u""},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(bRunReturning(CallCode(Code(c.action) + "\n" + c.value, 2, c.element, 1) + "\nOP_POP\nOP_PUSH_INT32 0"))
+        << c.value << " " << gRaised.nCode;
+    const SCodeHandling& handling = h.code->m_handling;
+    const CHandlingRecord* head = c.element == kErrorHandling ? handling.pErrorRecords : handling.pExceptionRecords;
+    ASSERT_NE(head, nullptr) << c.value;
+    EXPECT_EQ(head->m_Value.nType(), c.type) << c.value;
+    CTypedValue text(head->m_Value);
+    const char16_t* psz = nullptr;
+    ASSERT_EQ(text.nConvert(16, 0, nullptr), 0) << c.value;
+    ASSERT_EQ(text.nGetTextW(&psz), 0) << c.value;
+    EXPECT_EQ(std::u16string(psz ? psz : u""), c.text) << c.value;
+  }
+}
+
+TEST_F(ErrorFunctionsTest, AVariableGivenAsTheValueIsReadForItsValue) {
+  CVariable* local = h.AddLocal(kTypeString);
+  CRefString kept;
+  ASSERT_EQ(kept.nAssignWide(u"kept", 4), 0);
+  CStackEntry text;
+  text.SetString(kept, kTypeString);
+  ASSERT_TRUE(local->bSetPropriete(text, &h.context, &h.context.m_clError, 0));
+  text.Clear(&h.context);
+  for (const char* push : {"OP_PUSH_LOCAL 0", "OP_REF_LOCAL 0"}) {
+    ASSERT_TRUE(bRunReturning(CallCode(Code(791) + "\n" + push, 2, kErrorHandling, 1) + "\nOP_POP\nOP_PUSH_INT32 0"))
+        << push << " " << gRaised.nCode;
+    const CHandlingRecord* head = h.code->m_handling.pErrorRecords;
+    ASSERT_NE(head, nullptr) << push;
+    CTypedValue value(head->m_Value);
+    const char16_t* psz = nullptr;
+    ASSERT_EQ(value.nGetTextW(&psz), 0) << push;
+    EXPECT_EQ(std::u16string(psz ? psz : u""), u"kept") << push;
+  }
+}
+
 TEST_F(ErrorFunctionsTest, ARefusedHandlingRecordIsNotLinked) {
   // A handler procedure that does not exist.
   EXPECT_FALSE(bRunReturning(CallCode(Code(1030) + "\nOP_PUSH_TEXT t:\"Nowhere\" d:0", 2, kErrorHandling, 1)));
   EXPECT_NE(gRaised.nCode, 0);
+  EXPECT_EQ(gRaised.nCode, 1027) << "the name reaches the procedure lookup";
   EXPECT_EQ(h.code->m_handling.pErrorRecords, nullptr);
 }
 

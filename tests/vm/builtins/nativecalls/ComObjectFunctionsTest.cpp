@@ -253,4 +253,44 @@ TEST_F(ComObjectFunctionsTest, AMethodIsCalledThroughAnApiDescription) {
   api->Release();
 }
 
+// A raw interface pointer and an "API" description naming method 4 with
+// its two arguments; a second argument that is no description is refused
+// without stopping the program.
+TEST_F(ComObjectFunctionsTest, ARawInterfaceMethodIsCalledThroughAnApiDescription) {
+  constexpr uint32_t kInterfaceMethod = 84;
+  constexpr int kDescribedMethod = 1;
+  CComObjectInstance* object = CComObjectInstance::pCreate();
+  CApiDescription* api = CApiDescription::pCreate();
+  api->SetDesignation(nullptr, 4, 0);
+  const struct {
+    CVmTypeInstance* described;
+    int32_t error;
+    int32_t result;  // -1: none stored
+  } cases[] = {
+      {api, 0, 13},
+      {object, int32_t(kErrBadArgument), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    CXError error;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) &&
+                h.context.bPushInt32(int32_t(reinterpret_cast<uintptr_t>(&system.object)), &error) &&
+                h.context.bPushEmpty(&error));
+    c.described->PutInSlot(&h.context.m_pStackTop[-1]);
+    ASSERT_TRUE(h.context.bPushInt32(3, &error) && h.context.bPushInt32(5, &error));
+    CXError callError;
+    h.context.nCallElement(0, kInterfaceMethod, kDescribedMethod, {4, 0, &callError});
+    EXPECT_EQ(callError.nCode, c.error);
+    EXPECT_NE(callError.nLevel, int32_t(kBuiltinFatal));
+    ASSERT_EQ(h.context.nStackDepth(), 1u) << "the result stays";
+    CStackEntry& result = h.context.m_pStackTop[-1];
+    EXPECT_EQ(result.nKind() == 0 ? -1 : result.Get<int32_t>(), c.result);
+    h.context.PopN(1);
+  }
+  EXPECT_EQ(api->nRefCount(), 1) << "the slots' counts are given back";
+  EXPECT_EQ(object->nRefCount(), 1);
+  api->Release();
+  object->Release();
+}
+
 }  // namespace

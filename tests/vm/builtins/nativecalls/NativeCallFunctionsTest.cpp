@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "platform/Modules.h"
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {
 
@@ -96,10 +98,72 @@ TEST_F(NativeCallFunctionsTest, MemoryCopiesStayInsideTheBlocksTheMachineKnows) 
 }
 
 TEST_F(NativeCallFunctionsTest, AnUnknownOptionGivesAnEmptyResult) {
+  const uint32_t options = nDefaultOptions();
   ASSERT_TRUE(bRunReturning(CallCode(Int(3), 1, kOption, 0)));
   EXPECT_EQ(ResultText(), u"");
+  ASSERT_TRUE(bRunReturning(CallCode(Int(3) + Int(1), 2, kOption, 1)));
+  EXPECT_EQ(ResultText(), u"");
+  EXPECT_EQ(nDefaultOptions(), options) << "an unknown option changes nothing";
   ASSERT_TRUE(bRunReturning(CallCode(Int(1), 1, kOption, 0)));
   EXPECT_EQ(h.result.nKind(), 1) << "an option's state is a truth value";
+}
+
+TEST_F(NativeCallFunctionsTest, AnOptionIsSetFromTheValueAndAnswersItsStateBefore) {
+  // The options are the process's: each row's second call puts the option back.
+  const struct {
+    int32_t option;
+    std::string value;
+  } cases[] = {
+      {1, Int(1)}, {2, Int(1)}, {4, "OP_PUSH_TEXT t:\"1\" d:0\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option), 1, kOption, 0))) << c.option;
+    const bool before = h.result.Get<int32_t>() != 0;
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option) + c.value, 2, kOption, 1))) << c.option << " " << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), 1) << c.option;
+    EXPECT_EQ(h.result.Get<int32_t>() != 0, before) << c.option;
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option) + Int(before ? 1 : 0), 2, kOption, 1))) << c.option;
+    EXPECT_TRUE(h.result.Get<int32_t>() != 0) << c.option << ": the value set before is read back";
+    ASSERT_TRUE(bRunReturning(CallCode(Int(c.option), 1, kOption, 0)));
+    EXPECT_EQ(h.result.Get<int32_t>() != 0, before) << c.option << ": put back";
+  }
+}
+
+// An "API" description names the library and the function; the further
+// arguments are the function's. The description's count is given back.
+TEST_F(NativeCallFunctionsTest, ADescribedFunctionIsCalledWithTheFurtherArguments) {
+  constexpr uint32_t kDescribedCall = 90;
+  constexpr int kDescription = 3, kDescriptionAndArguments = 4;
+  CRefString module;
+  ASSERT_EQ(module.nAssignWide(std::u16string(kLibraryPath.begin(), kLibraryPath.end()).c_str(), -1), 0);
+  const struct {
+    const char16_t* function;
+    int syntax;
+    std::vector<int32_t> arguments;
+    int32_t result;
+  } cases[] = {
+      {u"AddInt32", kDescriptionAndArguments, {30, 12}, 42},
+      {u"NoArguments", kDescription, {}, 42},
+      {u"NoArguments", kDescriptionAndArguments, {}, 42},
+  };
+  for (const auto& c : cases) {
+    CApiDescription* api = CApiDescription::pCreate();
+    ASSERT_NE(api, nullptr);
+    api->SetModuleName(module);
+    api->SetDesignation(c.function, -1, 0);
+    CXError error;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushEmpty(&error));
+    api->PutInSlot(&h.context.m_pStackTop[-1]);
+    for (int32_t n : c.arguments) ASSERT_TRUE(h.context.bPushInt32(n, &error));
+    CXError callError;
+    h.context.nCallElement(0, kDescribedCall, uint32_t(c.syntax), {int32_t(1 + c.arguments.size()), 0, &callError});
+    EXPECT_EQ(callError.nCode, 0);
+    ASSERT_EQ(h.context.nStackDepth(), 1u) << "the result stays";
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), c.result);
+    h.context.PopN(1);
+    EXPECT_EQ(api->nRefCount(), 1);
+    api->Release();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/serialization/SerializationSupport.h"
 #include "vm/builtins/serialization/SerializationFunctions.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -11,6 +12,8 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/serialization/SerializerErrors.h"
+#include "vm/variables/serialization/XmlManagerGate.h"
+#include "xml/document/XmlNativeInterfaces.h"
 
 namespace {
 
@@ -311,6 +314,61 @@ TEST_F(JsonCallTest, TheJsonTextOfAValueReadsBackAsTheSameValue) {
     ASSERT_TRUE(bRunReturning(CallCode(toJson, 1, kJsonToValue, 0))) << c.push << " " << gRaised.nCode;
     EXPECT_EQ(ResultText(), c.text) << c.push;
   }
+}
+
+// An array serialized by element 123 in each form comes back from the
+// buffer through element 124 into another array.
+TEST_F(JsonCallTest, AnArrayComesBackFromEachForm) {
+  const struct {
+    const char* form;
+    uint32_t flags;
+  } cases[] = {{"binary", kSerializeBinary}, {"XML", kSerializeXml}, {"JSON", kSerializeJson}};
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    arraytest::CHeldArray source(8, {3});
+    source.SetInts({7, -8, 9});
+    arraytest::CHeldArray target(8, {1});
+    run.AddObjectLocal(4130, source.get());
+    run.AddObjectLocal(4130, target.get());
+    run.AddLocal(28);  // the buffer
+    run.context.m_pElementTable = &table;
+    const std::string flags = "OP_PUSH_INT32 " + std::to_string(c.flags);
+    const std::string write = CallCode("OP_REF_LOCAL 0\nOP_REF_LOCAL 2\n" + flags, 3, kSerialize, 0);
+    const std::string read = CallCode("OP_REF_LOCAL 1\nOP_REF_LOCAL 2\n" + flags, 3, kDeserialize, 0);
+    gRaised = SRaised{};
+    run.Load(Returning(write + "\nOP_POP\n" + read), 600);
+    EXPECT_TRUE(run.bRun()) << c.form << " " << gRaised.nCode;
+    EXPECT_EQ(run.result.Get<int32_t>(), 1) << c.form;
+    EXPECT_EQ(target.Ints(), (std::vector<int32_t>{7, -8, 9})) << c.form;
+    run.context.m_pElementTable = nullptr;
+  }
+}
+
+// The references the XML manager holds, not counting the one asked for.
+int32_t nXmlManagerRefs(IXmlManager* xml) {
+  const int32_t n = xml->AddRef();
+  xml->Release();
+  return n - 1;
+}
+
+// The reader's XML manager comes from the XML component: unloading the
+// components gives the kept manager back, so nothing calls it once the
+// component is gone.
+TEST_F(JsonCallTest, UnloadingTheComponentsGivesTheKeptXmlManagerBack) {
+  SetXmlManagerGate(nullptr);  // an earlier read may have kept it
+  CXError error;
+  auto* xml = static_cast<IXmlManager*>(manager.pclCreateObject(10, 4, nullptr, &error));
+  ASSERT_NE(xml, nullptr) << error.nCode;
+  const int32_t before = nXmlManagerRefs(xml);
+  SetXmlManagerGate(xml);
+  ASSERT_EQ(nXmlManagerRefs(xml), before + 1);
+  {
+    CComponentManager unloading{kManagerForEmbedding, 0, nullptr, nullptr};
+    EXPECT_TRUE(unloading.bUnloadAll());
+  }
+  EXPECT_FALSE(bHasXmlManager());
+  EXPECT_EQ(nXmlManagerRefs(xml), before);
+  xml->Release();
 }
 
 TEST_F(JsonCallTest, AJsonArrayBecomesADynamicArrayAndARefusedTextRaisesTheParserError) {

@@ -13,16 +13,22 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/native/calls/ComObjects.h"
+#include "vm/Source/ElementCallErrors.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceImplementation.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/Source/InstanceCreation.h"
+#include "vm/Source/InstanceSwap.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmTypeClasses.h"
@@ -205,6 +211,115 @@ TEST_F(DeclaredMachineObjects, ASignalRefusesAnotherSignal) {
   CInstance::Release(signal, 0, nullptr, nullptr);
 }
 
+// The signal functions take a declared signal object: a wait answers
+// whether it was set (an automatic signal resets itself when a wait takes
+// it), a set and a reset change it for every later wait.
+TEST_F(DeclaredMachineObjects, SignalObjectsAreWaitedOnSetAndReset) {
+  enum { kWait = 74, kSet = 335, kReset = 336 };
+  enum { kWaitObjectTimeout = 3, kSetObject = 2, kResetObject = 1 };
+  const std::string wait0 = CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 0\n", 2, kWait, kWaitObjectTimeout);
+  const std::string set = CallCode("OP_PUSH_LOCAL 0\n", 1, kSet, kSetObject) + "\nOP_POP\n";
+  const std::string reset = CallCode("OP_PUSH_LOCAL 0\n", 1, kReset, kResetObject) + "\nOP_POP\n";
+  const struct {
+    const char16_t* type;
+    std::string before;  // what runs before the wait
+    bool signalled;
+  } cases[] = {
+      {u"SignalManuel", "", false},               // a new signal starts cleared
+      {u"SignalManuel", set, true},
+      {u"SignalManuel", set + wait0 + "\nOP_POP\n", true},  // a manual signal stays set
+      {u"SignalManuel", set + reset, false},
+      {u"SignalAutomatique", set, true},
+      {u"SignalAutomatique", set + wait0 + "\nOP_POP\n", false},  // the first wait took it
+      {u"SignalAutomatique", set + reset, false},
+  };
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    run.context.m_pElementTable = &table;
+    run.AddTypedLocal(Type(c.type));
+    run.Load(Returning(Declare(0) + c.before + wait0), 600);
+    gRaised = SRaised{};
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    EXPECT_EQ(run.result.nKind(), kTypeBoolean);
+    EXPECT_EQ(run.result.Get<int32_t>() != 0, c.signalled) << c.before;
+    run.Load(Returning(ReleaseLocal(0) + "OP_PUSH_INT32 0"), 600);
+    ASSERT_TRUE(run.bRun());
+    run.context.m_pElementTable = nullptr;
+  }
+}
+
+// The time limits a wait on a signal object takes, from -1 (no limit, also
+// without the argument) up: a set signal is taken at once, a cleared one
+// makes a limited wait answer false when the limit is over.
+TEST_F(DeclaredMachineObjects, ASignalObjectWaitTakesEveryTimeLimitFromMinusOne) {
+  enum { kWait = 74, kSet = 335, kWaitObject = 2, kWaitObjectTimeout = 3, kSetObject = 2 };
+  const std::string set = CallCode("OP_PUSH_LOCAL 0\n", 1, kSet, kSetObject) + "\nOP_POP\n";
+  const auto waitFor = [](int32_t limit) {
+    return CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 " + std::to_string(limit) + "\n", 2, kWait, kWaitObjectTimeout);
+  };
+  const struct {
+    std::string before;
+    std::string wait;
+    bool signalled;
+  } cases[] = {
+      {set, CallCode("OP_PUSH_LOCAL 0\n", 1, kWait, kWaitObject), true},
+      {set, waitFor(-1), true},
+      {set, waitFor(0), true},
+      {"", waitFor(0), false},
+      {"", waitFor(20), false},
+  };
+  for (const auto& c : cases) {
+    CInterpreterHarness run;
+    run.context.m_pElementTable = &table;
+    run.AddTypedLocal(Type(u"SignalManuel"));
+    run.Load(Returning(Declare(0) + c.before + c.wait), 600);
+    gRaised = SRaised{};
+    ASSERT_TRUE(run.bRun()) << c.wait << " " << gRaised.nCode;
+    EXPECT_EQ(run.result.nKind(), kTypeBoolean) << c.wait;
+    EXPECT_EQ(run.result.Get<int32_t>() != 0, c.signalled) << c.wait;
+    run.Load(Returning(ReleaseLocal(0) + "OP_PUSH_INT32 0"), 600);
+    ASSERT_TRUE(run.bRun());
+    run.context.m_pElementTable = nullptr;
+  }
+}
+
+// Another object, or a plain value, is refused where a signal is expected;
+// so is a time limit below -1.
+TEST_F(DeclaredMachineObjects, ASignalFunctionRefusesWhatIsNoSignal) {
+  h.AddTypedLocal(Type(u"COMObjet"));
+  h.AddTypedLocal(Type(u"SignalManuel"));
+  const struct {
+    std::string call;
+    int32_t error;
+  } cases[] = {
+      {CallCode("OP_PUSH_LOCAL 0\n", 1, 335, 2), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 0\n", 1, 336, 1), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 0\n", 2, 74, 3), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 0\n", 1, 74, 2), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_INT32 7\n", 1, 335, 2), int32_t(kErrBadArgument)},
+      {CallCode("OP_PUSH_LOCAL 1\nOP_PUSH_INT32 -2\n", 2, 74, 3), 2920},
+  };
+  for (const auto& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(Declare(0) + Declare(1) + c.call + "\nOP_POP\nOP_PUSH_INT32 0")) << c.call;
+    EXPECT_EQ(gRaised.nCode, c.error) << c.call;
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 0"));
+  }
+}
+
+// A declared "API" variable is a description the native call uses: with
+// no library named, the call reports the library it could not load (and
+// not the missing interface of an automation object) and the program goes on.
+TEST_F(DeclaredMachineObjects, ADeclaredDescriptionIsCalled) {
+  constexpr uint32_t kDescribedCall = 90;
+  constexpr uint32_t kDescription = 3;
+  constexpr int32_t kLibraryNotLoaded = 2802;
+  h.AddTypedLocal(Type(u"API"));
+  const std::string call = CallCode("OP_PUSH_LOCAL 0\n", 1, kDescribedCall, kDescription) + "\nOP_POP\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + call + ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(h.context.m_clError2.nCode, kLibraryNotLoaded);
+}
+
 // A declared "MembreVariant" is the root of a tree: a value assigned to it
 // is its root's value, the members found by name on the variable build the
 // tree, and the tree goes with the variable.
@@ -241,6 +356,137 @@ TEST_F(DeclaredMachineObjects, VariantMemberBuildsItsTree) {
   root->AddRef();
   ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   EXPECT_EQ(root->Release(), 0) << "the variable gave its tree back";
+}
+
+// A member named on the variable made the current object is a member of
+// its tree: written, then read back through the same road as the node's
+// instance.
+TEST_F(DeclaredMachineObjects, AMemberOfTheCurrentObjectIsAMemberOfTheTree) {
+  h.AddTypedLocal(Type(u"MembreVariant"));
+  const std::string write = Text("Lyon") + Member(0, "City") + "OP_ASSIGN_REF\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + write + "OP_PUSH_EMPTY\n" + Member(0, "City") + "OP_DEREF"))
+      << gRaised.nCode;
+  CVariantMember* root = pVariantHost()->pNodeOfInstance(pHeld(0));
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->nChildCount(), 1);
+  EXPECT_EQ(root->pChild(0)->Name(), u"City");
+  CTypedValue stored;
+  root->pChild(0)->GetValue(&stored);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(stored.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"Lyon");
+  EXPECT_EQ(pVariantHost()->pNodeOfInstance(pEntryInstance(h.result)), root->pChild(0)) << "the read gives the member";
+}
+
+// A member found on the current object is made the current object in turn
+// (the access byte ':'), so a member of a member is a node two levels down.
+TEST_F(DeclaredMachineObjects, AMemberOfAMemberIsANodeOfTheTree) {
+  h.AddTypedLocal(Type(u"MembreVariant"));
+  const std::string path = Member(0, "Town") + "0x3A\nOP_MEMBER_BY_NAME_64 t:\"Name\" d:0\n";
+  const std::string write = Text("Lyon") + path + "OP_ASSIGN_REF\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + write + "OP_PUSH_EMPTY\n" + path + "OP_DEREF")) << gRaised.nCode;
+  CVariantMember* root = pVariantHost()->pNodeOfInstance(pHeld(0));
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->nChildCount(), 1);
+  CVariantMember* town = root->pChild(0);
+  EXPECT_EQ(town->Name(), u"Town");
+  ASSERT_EQ(town->nChildCount(), 1);
+  EXPECT_EQ(town->pChild(0)->Name(), u"Name");
+  CTypedValue stored;
+  town->pChild(0)->GetValue(&stored);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(stored.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text ? text : u""), u"Lyon");
+  EXPECT_EQ(pVariantHost()->pNodeOfInstance(pEntryInstance(h.result)), town->pChild(0)) << "the read gives the node";
+}
+
+// Made the current object, a variable of a value-holding machine type gives
+// its instance, not the value the instance reads as.
+TEST_F(DeclaredMachineObjects, TheCurrentObjectIsTheInstanceItself) {
+  for (const char16_t* type : {u"COMObjet", u"MembreVariant", u"Cadre"}) {
+    SCOPED_TRACE(std::string(type, type + 4));
+    CInterpreterHarness run;
+    CVariable* variable = run.AddTypedLocal(Type(type));
+    run.Load(Returning(Declare(0) + "OP_PUSH_INT32 5"), 600);
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    CInstance* held = pCellInstance(run.pLocalStorage(0));
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(bVariableToCurrentObject(&run.context, variable)) << run.context.m_clError.nCode;
+    EXPECT_EQ(run.context.m_CurrentObject.pObject, held);
+    EXPECT_EQ(run.context.m_CurrentObject.nKind, kHolderInstanceReference);
+    ReleaseObjectHolder(run.context.m_CurrentObject, &run.context);
+    if (run.result.m_nOwns) run.result.Clear(&run.context);
+  }
+}
+
+// A copy of a "COMObjet" instance holds the interface with a reference of
+// its own; exchanging two instances exchanges their interfaces.
+TEST_F(DeclaredMachineObjects, ACopyOfAComObjectSharesItsInterface) {
+  CClassDescription* cls = pVmTypeClass(Type(u"COMObjet"));
+  CXError error;
+  CInstance* first = pNewVmTypeInstance(cls, nullptr, &error);
+  CInstance* second = pNewVmTypeInstance(cls, nullptr, &error);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  pComObject(first)->SetInterface(&object);
+  ASSERT_EQ(object.nRefs, 1);
+
+  CInstance* copy = pCloneInstance(&h.context, first, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  EXPECT_NE(copy, first);
+  EXPECT_EQ(copy->pDescription(), cls);
+  ASSERT_NE(pComObject(copy), nullptr) << "the copy wraps an object of its own";
+  EXPECT_NE(pComObject(copy), pComObject(first));
+  EXPECT_EQ(pComObject(copy)->pInterface(), &object);
+  EXPECT_EQ(object.nRefs, 2);
+
+  ASSERT_TRUE(bSwapInstances(&h.context, first, second, &error)) << error.nCode;
+  EXPECT_EQ(pComObject(first)->pInterface(), nullptr);
+  EXPECT_EQ(pComObject(second)->pInterface(), &object);
+  EXPECT_EQ(object.nRefs, 2) << "the exchange's own copy gave its reference back";
+
+  for (CInstance* instance : {first, second, copy}) CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(object.nRefs, 0);
+  EXPECT_FALSE(object.bRevived);
+}
+
+// A copy of a "MembreVariant" is a tree of its own with the same members;
+// a signal refuses to be copied as it refuses assignment.
+TEST_F(DeclaredMachineObjects, ACopyOfAVariantMemberIsATreeOfItsOwn) {
+  CXError error;
+  CInstance* tree = pNewVmTypeInstance(pVmTypeClass(Type(u"MembreVariant")), nullptr, &error);
+  ASSERT_NE(tree, nullptr);
+  IVariable* member = tree->pFindMember(u"Age", &h.context, &error);
+  ASSERT_NE(member, nullptr) << error.nCode;
+  CStackEntry number{};
+  number.SetInt32(41);
+  ASSERT_TRUE(member->bSetPropriete(number, &h.context, &error, 0)) << error.nCode;
+  member->Release();
+
+  CInstance* copy = pCloneInstance(&h.context, tree, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  CVariantMember* original = pVariantHost()->pNodeOfInstance(tree);
+  CVariantMember* copied = pVariantHost()->pNodeOfInstance(copy);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, original);
+  ASSERT_EQ(copied->nChildCount(), 1);
+  EXPECT_EQ(copied->pChild(0)->Name(), u"Age");
+  EXPECT_NE(copied->pChild(0), original->pChild(0));
+  CTypedValue value;
+  copied->pChild(0)->GetValue(&value);
+  int32_t n = 0;
+  EXPECT_EQ(value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 41);
+  CInstance::Release(copy, 0, nullptr, nullptr);
+  EXPECT_EQ(original->nChildCount(), 1) << "the original keeps its members";
+  CInstance::Release(tree, 0, nullptr, nullptr);
+
+  CInstance* signal = pNewVmTypeInstance(pVmTypeClass(Type(u"SignalManuel")), nullptr, &error);
+  ASSERT_NE(signal, nullptr);
+  CXError refused;
+  EXPECT_EQ(pCloneInstance(&h.context, signal, &refused), nullptr);
+  EXPECT_EQ(refused.nCode, kErrSignalCopy);
+  CInstance::Release(signal, 0, nullptr, nullptr);
 }
 
 }  // namespace

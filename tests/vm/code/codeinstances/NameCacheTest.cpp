@@ -73,6 +73,29 @@ TEST(NameCache, TheEleventhNamePushesOutTheLeastRecentlyUsed) {
   EXPECT_EQ(cache.nTaken(), 0u);
 }
 
+TEST(NameCache, WhatWasFoundUnderAnotherCodeStampIsDropped) {
+  CNameCache cache;
+  cache.Remember(Found(u"Kept", 0));
+  cache.Remember(Found(u"Gone", 1));
+  SNameRequest later = Request(u"Kept");
+  later.nCodeStamp = 1;  // code was destroyed since both were found
+  EXPECT_FALSE(cache.bLookup(later));
+  EXPECT_EQ(cache.nTaken(), 0u);
+  // A name found before the change is not kept past it either.
+  SNameRequest stale = Found(u"Old", 2);
+  cache.Remember(stale);
+  SNameRequest now = Request(u"Old");
+  now.nCodeStamp = 1;
+  EXPECT_FALSE(cache.bLookup(now));
+  SNameRequest fresh = Found(u"New", 3);
+  fresh.nCodeStamp = 1;
+  cache.Remember(fresh);
+  SNameRequest asked = Request(u"new");
+  asked.nCodeStamp = 1;
+  EXPECT_TRUE(cache.bLookup(asked));
+  EXPECT_EQ(asked.foundItem, &items[3]);
+}
+
 TEST(NameCache, NothingFoundIsNotRemembered) {
   CNameCache cache;
   cache.Remember(Request(u"Missing"));

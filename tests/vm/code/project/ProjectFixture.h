@@ -58,6 +58,8 @@ class RecordingRuntime : public IProjectRuntime {
       module->AddRef();
       takenUp.push_back(module);
     }
+    // Code that makes an instance of a class while it runs.
+    if (runs.back() == useClassesOnRun) classInUse = true;
     return runs.back() != failRun;
   }
   // Lets go of the modules the run code took up.
@@ -134,6 +136,7 @@ class RecordingRuntime : public IProjectRuntime {
   bool takeUpModules = false;          // run code keeps a reference to its module
   std::vector<CCodeModule*> takenUp;
   std::string failRun;                 // the run recorded so fails
+  std::string useClassesOnRun;         // the run recorded so puts the classes in use
   std::u16string failStaticPart;
   int32_t runOnceAnswer = 0;
   int32_t codeImageError = 0;
@@ -245,12 +248,13 @@ class ProjectTest : public ::testing::Test {
 
   // A component without a project of its own.
   void WriteComponent(const std::string& relative, const std::u16string& version = u"10.0",
-                      const std::u16string& oldest = u"9.0") {
+                      const std::u16string& oldest = u"9.0", const std::vector<fixture::KvlElement>& moreElements = {}) {
     fixture::KvlContainer component;
     component.flags = 0x400;
     component.texts[4] = version;
     component.texts[6] = oldest;
     component.elements.push_back(Element(u"COL_Comp", 7, {}, CollectionCode(u"COL_Comp", 0x200)));
+    component.elements.insert(component.elements.end(), moreElements.begin(), moreElements.end());
     WriteHost(relative, fixture::WriteContainer(component));
   }
 

@@ -129,6 +129,74 @@ TEST_F(ProjectTest, CodeTakenUpByALibrarysEndingCodeKeepsItOpenUntilLetGo) {
   EXPECT_EQ(store.nEntryCount(), entries - 2) << "the collection's two entries went with their buffer";
 }
 
+// An instance of the library's class made while its ending code runs keeps
+// the class: the library is detached, its class stays known (1139) until the
+// instance goes, and its ending code does not run again.
+TEST_F(ProjectTest, AClassPutInUseByALibrarysEndingCodeStaysUntilLetGo) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl", u"10.0", u"9.0", {Element(u"CGadget", 4, {1, 2, 3})});
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  const auto gadgetKnown = [&] {
+    const auto& classes = project.Classes();
+    return std::find(classes.begin(), classes.end(), u"CGadget") != classes.end();
+  };
+  ASSERT_TRUE(gadgetKnown());
+  runtime_.runs.clear();
+  runtime_.useClassesOnRun = "COL_Comp/720898";
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    error.Reset();
+    EXPECT_FALSE(project.bCloseLibrary(1, error)) << attempt;
+    EXPECT_EQ(error.nCode, int32_t{kErrLibraryInUse});
+    ASSERT_NE(project.pLibraryAt(1), nullptr) << "the library stays while its class is in use";
+    EXPECT_FALSE(project.pLibraryAt(1)->attached);
+    EXPECT_TRUE(gadgetKnown()) << "the class in use stays known";
+  }
+  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "end-static/CGadget"})) << "the ending code ran once";
+
+  runtime_.classInUse = false;
+  error.Reset();
+  ASSERT_TRUE(project.bCloseLibrary(1, error)) << error.nCode;
+  EXPECT_EQ(project.pLibraryAt(1), nullptr);
+  EXPECT_FALSE(gadgetKnown());
+}
+
+// A library whose close was refused for a class its ending code put in use
+// is opened again only once that class is let go: then its classes and code
+// are read afresh and the class's statics are set up again.
+TEST_F(ProjectTest, ALibraryKeptForAClassInUseOpensAgainOnceTheClassIsLetGo) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl", u"10.0", u"9.0", {Element(u"CGadget", 4, {1, 2, 3})});
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  runtime_.useClassesOnRun = "COL_Comp/720898";
+  ASSERT_FALSE(project.bCloseLibrary(1, error));
+  const std::u16string path = project.pLibraryAt(1)->container->Path();
+  runtime_.useClassesOnRun.clear();
+  runtime_.runs.clear();
+
+  error.Reset();
+  EXPECT_EQ(project.pOpenAndAttachLibrary(path, error), nullptr) << "refused while the class is in use";
+  EXPECT_EQ(error.nCode, int32_t{kErrLibraryInUse});
+  ASSERT_NE(project.pLibraryAt(1), nullptr);
+  EXPECT_FALSE(project.pLibraryAt(1)->attached);
+  const auto& classes = project.Classes();
+  EXPECT_NE(std::find(classes.begin(), classes.end(), u"CGadget"), classes.end()) << "the class in use stays known";
+  EXPECT_EQ(runtime_.runs, Runs{}) << "nothing of the library ran";
+
+  runtime_.classInUse = false;
+  error.Reset();
+  ASSERT_EQ(project.pOpenAndAttachLibrary(path, error), project.pLibraryAt(1)) << error.nCode;
+  EXPECT_TRUE(project.pLibraryAt(1)->attached);
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CGadget", "static/CGadget", "COL_Comp/720896"}))
+      << "the class's statics are set up again with its collection";
+  error.Reset();
+  EXPECT_TRUE(project.bCloseLibrary(1, error)) << error.nCode;
+}
+
 // A library whose attach fails gives back the code it read: none of its
 // entries stays in the store.
 TEST_F(ProjectTest, AFailedAttachGivesItsCodeBack) {

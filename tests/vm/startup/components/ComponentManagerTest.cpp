@@ -249,6 +249,35 @@ TEST_F(ComponentManagerLoads, TheManagersEndLetsTheEnginesManagerGoBeforeUnloadi
   EXPECT_EQ(m_probe->engineManagerReleases, 1u) << "released once";
 }
 
+// A link told of every unload (added once: the notices last as long as
+// the library), noting how many library objects had ended when told.
+struct SUnloadNoticeProbe final : IComponentUnloadNotice {
+  void ComponentsUnloading() noexcept override {
+    ++told;
+    if (managed) endsWhenTold = managed->libraryTerms;
+  }
+  int told = 0;
+  const ManagedProbe* managed = nullptr;
+  uint32_t endsWhenTold = ~0u;
+};
+SUnloadNoticeProbe& UnloadNoticeProbe() {
+  static SUnloadNoticeProbe probe;
+  [[maybe_unused]] static const bool added = (CComponentManager::AddUnloadNotice(probe), true);
+  return probe;
+}
+
+TEST_F(ComponentManagerLoads, TheUnloadTellsTheLinksBeforeTheComponentsEnd) {
+  SUnloadNoticeProbe& notice = UnloadNoticeProbe();
+  ASSERT_NE(m_manager->pclCreateObject(kManagedClassPlain, kManaged, u"Plain", &m_error), nullptr) << m_error.nCode;
+  notice.told = 0;
+  notice.managed = m_probe;
+  EXPECT_TRUE(m_manager->bUnloadAll());
+  notice.managed = nullptr;
+  EXPECT_EQ(notice.told, 1);
+  EXPECT_EQ(notice.endsWhenTold, 0u) << "told before the library objects end";
+  EXPECT_EQ(m_probe->libraryTerms, 1u);
+}
+
 TEST_F(ComponentManagerLoads, LoadsAComponentOnceThroughTheWholeProtocol) {
   EXPECT_FALSE(bManagedLoaded());
   ASSERT_NE(m_manager->pclCreateObject(kManagedClassPlain, kManaged, u"Plain", &m_error), nullptr) << m_error.nCode;

@@ -23,6 +23,7 @@
 #include "platform/ui/Input.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -117,6 +118,45 @@ TEST_F(ControlLibrary, TheRunsEndGivesBackTheApplicationAndTheGate) {
   ASSERT_TRUE(m_vm->bInitControlLibrary()) << "made again after the end";
   EXPECT_TRUE(m_vm->bEndComponentManager());
   EXPECT_EQ(m_vm->pApplication(), nullptr) << "given back before the library unloads";
+}
+
+// The project's close and an end request have the application close its
+// windows; each takes the application with a reference of its own and
+// gives it back, with or without an application object.
+TEST_F(ControlLibrary, TheCloseAndTheEndRequestTellTheApplicationAndGiveItBack) {
+  EXPECT_TRUE(m_vm->bCloseProject(true)) << "no application: nothing to tell";
+  EXPECT_FALSE(m_vm->bCloseProject(false));
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  IApplicationCompanion* application = m_vm->pApplication();
+  EXPECT_TRUE(m_vm->bCloseProject(true));
+  EXPECT_FALSE(m_vm->bCloseProject(false)) << "a first window that failed fails the close";
+  EXPECT_EQ(nReferences(application), 2u);
+  m_vm->EndProgram(u"bye", 4, false);
+  EXPECT_EQ(nReferences(application), 2u);
+  EXPECT_EQ(m_vm->pApplication(), application) << "the application stays until the teardown";
+}
+
+// Code that asks, while the first window opens, for another window in its
+// place has the machine open that one, through the control library, after
+// the opening; the request needs no main context to be made, and the name
+// the opening under way reads stays as it was.
+TEST_F(ControlLibrary, AWindowAskedForDuringTheOpeningIsOpenedInItsPlace) {
+  CVM::Publish(m_vm.get());
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  const char16_t* opening = m_vm->Run().firstWindow.c_str();
+  CExecContext context;
+  context.RestartWithWindow(u"FEN_NextWindowAskedByTheCode");
+  EXPECT_TRUE(m_vm->Run().reopenFirstWindow);
+  EXPECT_EQ(std::u16string(opening), u"FEN_Main") << "the opening's name is still readable";
+  EXPECT_EQ(m_vm->pApplication(), nullptr);
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal));
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow) << "opened once";
+  EXPECT_EQ(m_vm->Run().firstWindow, u"FEN_NextWindowAskedByTheCode");
+  EXPECT_NE(m_vm->pApplication(), nullptr) << "the control library opens it";
+  m_vm->Terminate();
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+  CVM::Publish(nullptr);
 }
 
 TEST_F(ControlLibrary, TheWindowPartIsHeldUntilTheRunsEnd) {

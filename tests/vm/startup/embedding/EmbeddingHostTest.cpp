@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/component/ApplicationCompanion.h"
+#include "common/values/CTypedValue.h"
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
 #include "platform/Threads.h"
@@ -278,6 +280,46 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   term(attached.p());
 }
 
+// The host's window goes to the control library's application object; a
+// database context is kept by the host while the engine is not delivered.
+// Without the control library both calls answer 1 with its load error.
+TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
+  Load();
+  std::filesystem::create_directories(root_ / "Empty");
+  const std::u16string empty = u"\\Empty";
+  const struct {
+    const char16_t* folder;  // null: the machine's own
+    uint32_t setParent;
+    uint32_t setContext;
+  } cases[] = {{nullptr, 0, 0}, {empty.c_str(), 1, 1}};
+  using SetFn = uint32_t (*)(void*, void*);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder ? "no control library" : "the machine's folder");
+    SHostHandle host(16);
+    uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+    WritePointer(start, kInitWideFolder, c.folder);
+    ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(host.p(), start), 0u);
+    int window = 0;
+    EXPECT_EQ(Export<SetFn>("nKSESetParent")(host.p(), &window), c.setParent);
+    EXPECT_EQ(host.nError() > 0, c.setParent != 0);
+    void* application = nullptr;
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(Export<GetFn>("nKSEGetIEXE")(host.p(), &application), 0u);
+    if (c.setParent == 0) {
+      ASSERT_NE(application, nullptr);
+      EXPECT_EQ(static_cast<IApplicationCompanion*>(application)->nGetHostWindow(), reinterpret_cast<uintptr_t>(&window));
+    } else {
+      EXPECT_EQ(application, nullptr);
+    }
+    int databaseContext = 0;
+    EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), &databaseContext), c.setContext);
+    // The engine's absence (or the control library's) is in the block.
+    EXPECT_GT(host.nError(), 0);
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(Export<HandleFn>("KSETerm")(host.p()), 0u);
+  }
+}
+
 // Shared memory holding the given bytes, gone with the object.
 class SharedBytes {
  public:
@@ -428,6 +470,130 @@ TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   // Only a text may come without data: a number needs its bytes.
   EXPECT_EQ(pushEx(host.p(), nullptr, 0, kKindInt32), 8u);
   EXPECT_EQ(pushEx(host.p(), bytes, 4, kKindBuffer), 0u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+// Hosts on two threads, each with a thread channel of its own handle, push
+// and call at once: each call runs in its thread's own context and each
+// handle receives its own result. The binding ends with a negative option.
+TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  const auto bind = Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT");
+  const auto initEx = Export<InitExFn>("nKSEInitEx");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto call = Export<CallFn>("nKSEAppelle");
+  const auto get = Export<GetFn>("nKSEGetVM");
+  const auto term = Export<HandleFn>("KSETerm");
+  struct SThreadHost {
+    int32_t a = 0;
+    std::unique_ptr<SHostHandle> handle = std::make_unique<SHostHandle>(16);
+    void* context = nullptr;
+    std::vector<int64_t> sums;
+    std::vector<uint32_t> answers;
+  };
+  SThreadHost hosts[2];
+  hosts[0].a = 100;
+  hosts[1].a = 200;
+  std::vector<std::thread> threads;
+  for (SThreadHost& h : hosts) {
+    threads.emplace_back([&, pHost = &h] {
+      void* handle = pHost->handle->p();
+      uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+      attach[kInitFlags] = kInitAttach;
+      pHost->answers.push_back(initEx(handle, attach));
+      pHost->answers.push_back(bind(handle, 1));
+      pHost->answers.push_back(bind(handle, 1));  // bound already
+      pHost->answers.push_back(get(handle, &pHost->context));
+      for (int32_t i = 0; i < 20; ++i) {
+        const int32_t b = i;
+        push(handle, u"Add", kKindWideText);
+        push(handle, &pHost->a, kKindInt32);
+        push(handle, &b, kKindInt32);
+        if (call(handle, 0, 0, 0, 3) == 0) pHost->sums.push_back(pHost->handle->nValue64(0) - pHost->a);
+      }
+      pHost->answers.push_back(bind(handle, -1));
+      pHost->answers.push_back(bind(handle, -1));  // no thread channel any more
+      pHost->answers.push_back(term(handle));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const SThreadHost& h : hosts) {
+    EXPECT_EQ(h.answers, (std::vector<uint32_t>{0, 0, 19, 0, 0, 19, 0}));
+    ASSERT_EQ(h.sums.size(), 20u);
+    for (int64_t i = 0; i < 20; ++i) EXPECT_EQ(h.sums[size_t(i)], i);
+    EXPECT_NE(h.context, nullptr);
+    EXPECT_NE(h.context, main);
+  }
+  EXPECT_NE(hosts[0].context, hosts[1].context);
+  // A handle without a channel is bound with one of its own, which goes
+  // with the binding; an unknown option binds nothing.
+  SHostHandle alone(16);
+  EXPECT_EQ(bind(alone.p(), 2), 19u);
+  EXPECT_EQ(bind(alone.p(), 1), 0u);
+  EXPECT_NE(pChannelOf(alone.p()), nullptr);
+  EXPECT_EQ(bind(alone.p(), -1), 0u);
+  EXPECT_EQ(pChannelOf(alone.p()), nullptr);
+  // The end of a bound handle ends its binding too.
+  SHostHandle ended(16);
+  EXPECT_EQ(bind(ended.p(), 1), 0u);
+  EXPECT_EQ(term(ended.p()), 0u);
+  EXPECT_EQ(pChannelOf(ended.p()), nullptr);
+  // The machine still answers the first host.
+  push(host.p(), u"Add", kKindWideText);
+  const int32_t one = 1;
+  push(host.p(), &one, kKindInt32);
+  push(host.p(), &one, kKindInt32);
+  EXPECT_EQ(call(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 2);
+  term(host.p());
+}
+
+// The machine's end ends the thread bindings: an attached handle bound on
+// its thread then calls nowhere, as an attached handle does.
+TEST_F(EmbeddingHost, AThreadChannelEndsWithTheMachine) {
+  Load();
+  SHostHandle host(16), attached(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto bind = Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto term = Export<HandleFn>("KSETerm");
+  uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  attach[kInitFlags] = kInitAttach;
+  ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(attached.p(), attach), 0u);
+  ASSERT_EQ(bind(attached.p(), 1), 0u);
+  EXPECT_EQ(term(host.p()), 0u);
+  EXPECT_EQ(push(attached.p(), u"Add", kKindWideText), 10u);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(attached.p(), 0, 0, 0, 1), 10u);
+  EXPECT_EQ(bind(attached.p(), -1), 19u);  // nothing bound any more
+  EXPECT_EQ(term(attached.p()), 0u);
+}
+
+// A whole typed value is pushed as the value it holds.
+TEST_F(EmbeddingHost, ATypedValueIsPushedAsTheValueItHolds) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto push = Export<PushFn>("nKSEEmpile");
+  CTypedValue forty;
+  forty.SetInt32(40);
+  const int32_t two = 2;
+  EXPECT_EQ(push(host.p(), nullptr, kKindRaw31), 8u);  // no value given
+  ASSERT_EQ(push(host.p(), u"Add", kKindWideText), 0u);
+  ASSERT_EQ(push(host.p(), &forty, kKindRaw31), 0u);
+  ASSERT_EQ(push(host.p(), &two, kKindInt32), 0u);
+  ASSERT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 42);
+  EXPECT_EQ(host.nError(), 0);
   Export<HandleFn>("KSETerm")(host.p());
 }
 
@@ -864,7 +1030,9 @@ uint32_t nAdd(PushFn push, CallFn call, SHostHandle& host, int32_t a, int32_t b,
   return answer;
 }
 
-TEST_F(EmbeddingHost, AThreadChannelCallsOnItsOwnThreadInAContextOfItsOwn) {
+// A thread channel's context is its own, on a record registered for the
+// calling thread; an ended binding may be made again on the same handle.
+TEST_F(EmbeddingHost, AThreadChannelsContextRunsOnARecordOfItsThread) {
   Load();
   const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
   const auto push = Export<PushFn>("nKSEEmpile");
@@ -877,42 +1045,28 @@ TEST_F(EmbeddingHost, AThreadChannelCallsOnItsOwnThreadInAContextOfItsOwn) {
   ASSERT_EQ(getContext(host.p(), &main), 0u);
   std::thread worker([&] {
     SHostHandle own(16);
-    ASSERT_EQ(channel(own.p(), 1), 0u);
-    const SChannel* made = pChannelOf(own.p());
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->flags, uint32_t(kChannelThread));
-    EXPECT_EQ(own.nError(), 0);
-    // Its context is its own, on a record registered for this thread.
-    void* context = nullptr;
-    ASSERT_EQ(getContext(own.p(), &context), 0u);
-    ASSERT_NE(context, nullptr);
-    EXPECT_NE(context, main);
-    const SThreadRecord* record = static_cast<CExecContext*>(context)->m_pThread;
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->m_nThreadId, platform::CurrentThreadId());
-    EXPECT_TRUE(static_cast<const CLanguageThread*>(record)->bRegistered);
-    EXPECT_EQ(record->m_pCurrentContext, context);
-    int64_t sum = 0;
-    EXPECT_EQ(nAdd(push, call, own, 5, 6, &sum), 0u);
-    EXPECT_EQ(sum, 11);
-    // Opened twice: the channel it has stays.
-    EXPECT_EQ(channel(own.p(), 1), 19u);
-    EXPECT_EQ(pChannelOf(own.p()), made);
-    EXPECT_EQ(channel(own.p(), -1), 0u);
-    EXPECT_EQ(pChannelOf(own.p()), nullptr);
-    EXPECT_EQ(channel(own.p(), -1), 19u) << "ended already";
-    // A thread channel may be made again on the same handle.
-    ASSERT_EQ(channel(own.p(), 1), 0u);
-    EXPECT_EQ(nAdd(push, call, own, 1, 2, &sum), 0u);
-    EXPECT_EQ(sum, 3);
-    // Its end through the end export does not end the machine.
-    EXPECT_EQ(Export<HandleFn>("KSETerm")(own.p()), 0u);
-    EXPECT_EQ(pChannelOf(own.p()), nullptr);
+    for (int32_t a : {5, 1}) {
+      ASSERT_EQ(channel(own.p(), 1), 0u);
+      const SChannel* made = pChannelOf(own.p());
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->flags & (kChannelThread | kChannelStartedMachine), uint32_t(kChannelThread));
+      void* context = nullptr;
+      ASSERT_EQ(getContext(own.p(), &context), 0u);
+      ASSERT_NE(context, nullptr);
+      EXPECT_NE(context, main);
+      const SThreadRecord* record = static_cast<CExecContext*>(context)->m_pThread;
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->m_nThreadId, platform::CurrentThreadId());
+      EXPECT_TRUE(static_cast<const CLanguageThread*>(record)->bRegistered);
+      EXPECT_EQ(record->m_pCurrentContext, context);
+      int64_t sum = 0;
+      EXPECT_EQ(nAdd(push, call, own, a, 6, &sum), 0u);
+      EXPECT_EQ(sum, a + 6);
+      EXPECT_EQ(channel(own.p(), -1), 0u);
+      EXPECT_EQ(pChannelOf(own.p()), nullptr);
+    }
   });
   worker.join();
-  int64_t sum = 0;
-  EXPECT_EQ(nAdd(push, call, host, 2, 3, &sum), 0u) << "the machine runs on";
-  EXPECT_EQ(sum, 5);
   Export<HandleFn>("KSETerm")(host.p());
 }
 
@@ -927,31 +1081,15 @@ TEST_F(EmbeddingHost, ThreadChannelOptionsThatMakeNoneAreRefused) {
   SHostHandle host(16);
   StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
                Export<HandleFn>("nKSEInitProjet"));
-  const SChannel* started = pChannelOf(host.p());
-  ASSERT_NE(started, nullptr);
-  const uint32_t startedFlags = started->flags;
   const struct {
     const char* what;
-    bool startedHandle;
     int32_t option;
-  } cases[] = {
-      {"option 0", false, 0},
-      {"an even option", false, 2},
-      {"the end of a handle without a channel", false, -1},
-      {"a started handle made a thread channel", true, 1},
-      {"a started handle's channel ended as a thread channel", true, -1},
-  };
+  } cases[] = {{"option 0", 0}, {"the end of a handle without a channel", -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SHostHandle fresh(16);
-    void* handle = c.startedHandle ? host.p() : fresh.p();
-    EXPECT_EQ(channel(handle, c.option), 19u);
-    if (c.startedHandle) {
-      EXPECT_EQ(pChannelOf(handle), started);
-      EXPECT_EQ(started->flags, startedFlags);
-    } else {
-      EXPECT_EQ(pChannelOf(handle), nullptr);
-    }
+    EXPECT_EQ(channel(fresh.p(), c.option), 19u);
+    EXPECT_EQ(pChannelOf(fresh.p()), nullptr);
   }
   int64_t sum = 0;
   EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), host, 4, 4, &sum), 0u);
@@ -959,23 +1097,61 @@ TEST_F(EmbeddingHost, ThreadChannelOptionsThatMakeNoneAreRefused) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
-// The machine's end takes the context of a thread channel still open: its
-// calls find none (else they would use the freed project), and its end still
-// frees the channel.
-TEST_F(EmbeddingHost, AThreadChannelLeftOpenAtTheMachinesEndCallsNoMore) {
+// The handle that started the machine may be bound too: its channel and its
+// start stay, so its end still ends the machine.
+TEST_F(EmbeddingHost, AStartingHandleBoundAsAThreadChannelKeepsItsStart) {
   Load();
   const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
   SHostHandle host(16);
-  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"), Export<HandleFn>("nKSEInitProjet"));
-  SHostHandle own(16);
-  std::thread([&] { ASSERT_EQ(channel(own.p(), 1), 0u); }).join();
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  const SChannel* started = pChannelOf(host.p());
+  ASSERT_NE(started, nullptr);
+  const uint32_t startedFlags = started->flags;
+  ASSERT_EQ(channel(host.p(), 1), 0u);
+  EXPECT_EQ(pChannelOf(host.p()), started);
+  EXPECT_EQ(started->flags, startedFlags | kChannelThread);
+  int64_t sum = 0;
+  EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), host, 4, 4, &sum), 0u);
+  EXPECT_EQ(sum, 8);
+  EXPECT_EQ(channel(host.p(), -1), 0u);
+  EXPECT_EQ(pChannelOf(host.p()), started);
+  EXPECT_EQ(started->flags, startedFlags);
+  // The machine ends with the handle: an attached probe finds no manager.
+  uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  attach[kInitFlags] = kInitAttach;
+  SHostHandle probe(16);
+  ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(probe.p(), attach), 0u);
+  void* manager = nullptr;
+  const auto getManager = Export<GetFn>("nKSEGetLibShop");
+  EXPECT_EQ(getManager(probe.p(), &manager), 0u);
+  EXPECT_NE(manager, nullptr);
   Export<HandleFn>("KSETerm")(host.p());
+  EXPECT_EQ(getManager(probe.p(), &manager), 0u);
+  EXPECT_EQ(manager, nullptr);
+  Export<HandleFn>("KSETerm")(probe.p());
+}
+
+// A handle bound without a channel of its own holds the host's pointers in
+// its error block: they are cleared, never freed.
+TEST_F(EmbeddingHost, AHandleBoundWithoutAChannelKeepsTheHostsErrorTexts) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  static char16_t hostText[] = u"host's";
+  static char hostAnsi[] = "host's";
+  SHostHandle own(16);
+  WritePointer(own.errors.data(), kErrorMessage, hostText);
+  WritePointer(own.errors.data(), kErrorMessageAnsi, hostAnsi);
   std::thread([&] {
-    int64_t sum = 0;
-    EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), own, 1, 1, &sum), 10u);
+    ASSERT_EQ(channel(own.p(), 1), 0u);
+    EXPECT_EQ(pReadPointer(own.errors.data(), kErrorMessage), nullptr);
+    EXPECT_EQ(pReadPointer(own.errors.data(), kErrorMessageAnsi), nullptr);
     EXPECT_EQ(channel(own.p(), -1), 0u);
-    EXPECT_EQ(pChannelOf(own.p()), nullptr);
   }).join();
+  Export<HandleFn>("KSETerm")(host.p());
 }
 
 }  // namespace

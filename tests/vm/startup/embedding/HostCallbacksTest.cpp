@@ -23,6 +23,7 @@ extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t nKSESetCallbackModule(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t KSETerm(void* handle) noexcept;
+uint32_t nKSEOPMT(void* handle, int32_t option) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
                                     uint32_t user) noexcept;
 }
@@ -292,6 +293,44 @@ TEST_F(HostCallbacks, AnEndOfTheHandleOnAnotherThreadLeavesTheChannelToTheDelive
   EXPECT_EQ(nReadU32(gReusedErrorBlock, kErrorCode), 1u) << "the delivery left the ended handle alone";
   EXPECT_FALSE(vm.bEnding) << "an ended handle's error ends nothing";
   EXPECT_EQ(context->m_nRefCount.load(), 1) << "the delivery gave back its reference, the end none";
+  context->Release();
+  CVM::Publish(nullptr);
+  SetMainThreadStop(false);
+}
+
+// A host that ends its thread channel's binding in a callback from code
+// that runs in the channel's own context: the binding is kept (19) while
+// the delivery holds the channel's override, and the handle's end then
+// releases it once.
+uint32_t gUnbindAnswer = 0;
+void UnbindTheHandle(uint32_t, const char16_t*) { gUnbindAnswer = nKSEOPMT(gEndingHandle, -1); }
+
+TEST_F(HostCallbacks, AThreadChannelIsNotUnboundUnderADeliveryOnIt) {
+  CVM vm{nullptr};
+  CVM::Publish(&vm);
+  uint8_t handle[30] = {};
+  uint8_t errorBlock[16] = {};
+  WritePointer(handle, kHandleErrorBlock, errorBlock);
+  auto* channel = new SChannel(handle, kChannelAttached | kChannelThread);
+  ASSERT_TRUE(bAddLiveChannel(channel));
+  WritePointer(handle, kHandleChannel, channel);
+  gEndingHandle = handle;
+  auto* context = new CExecContext;  // the binding's reference
+  channel->threadContext = context;
+  context->AddRef();  // the override's
+  channel->contextOverride = context;
+  {
+    CApiCall call(channel);
+    ASSERT_EQ(nKSESetCallback(handle, UnbindTheHandle, 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+  }
+  context->HostNotifyText(u"unbind");
+  EXPECT_EQ(gUnbindAnswer, 19u);
+  EXPECT_EQ(channel->contextOverride, context);
+  EXPECT_EQ(context->m_nRefCount.load(), 2);
+  context->AddRef();
+  EXPECT_EQ(KSETerm(handle), 0u);
+  EXPECT_EQ(context->m_nRefCount.load(), 1) << "the end released the binding's references";
   context->Release();
   CVM::Publish(nullptr);
   SetMainThreadStop(false);

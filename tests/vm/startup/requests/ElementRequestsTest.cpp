@@ -86,4 +86,38 @@ TEST(ElementRequestsWithoutProject, NothingIsFound) {
   EXPECT_EQ(error.nCode, uint32_t(kErrExecutionPartNotFound));
 }
 
+// A logical name "library.element" or "component.element" searches the
+// element in the library or component named before the last dot; a prefix
+// that names neither keeps the whole name.
+TEST_F(ElementRequests, AQualifiedNameIsSearchedInTheLibraryOrComponentItNames) {
+  constexpr uint32_t kFound = 0;
+  const struct {
+    const char16_t* logical;
+    uint32_t kind;
+    uint32_t code;  // the component's collection has no part to read
+  } rows[] = {
+      {u"App.FEN_Main", 2, kFound},
+      {u"app.kvl.FEN_Main", 2, kFound},  // a library is also named by its file name
+      {u"App.COL_Comp", 7, kErrExecutionPartNotFound},
+      {u"Comp.COL_Comp", 7, kErrElementLoad},
+      {u"Comp.FEN_Main", 2, kErrExecutionPartNotFound},
+      {u"Nobody.FEN_Main", 2, kErrExecutionPartNotFound},
+      {u".FEN_Main", 2, kErrExecutionPartNotFound},
+      {u"App.", 2, kErrExecutionPartNotFound},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.logical, row.logical + std::char_traits<char16_t>::length(row.logical)));
+    error_.Reset();
+    CBinaryStream part;
+    CXError* answer = pRequest(row.logical, nullptr, &part, row.kind);
+    EXPECT_EQ(answer == nullptr, row.code == kFound);
+    EXPECT_EQ(error_.nCode, row.code);
+    const std::u16string details = Details();
+    if (row.code == kErrElementLoad) EXPECT_NE(details.find(u"KVL : \\App\\Comp.kvl"), std::u16string::npos);
+    if (row.code == kErrExecutionPartNotFound)
+      EXPECT_NE(details.find(std::u16string(u"Nom logique : ") + row.logical), std::u16string::npos)
+          << "the name as given";
+  }
+}
+
 }  // namespace

@@ -12,14 +12,18 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/VmErrorTable.h"
+#include "common/streams/MemoryStream.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
+
+extern "C" uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept;
 
 namespace {
 
@@ -120,6 +124,21 @@ TEST_F(RunRoadTest, TheInterpretersEndIsTheMachinesEndRequest) {
   EXPECT_TRUE(vm.bEnding);
   EXPECT_TRUE(vm.bRestartRequested);
   EXPECT_TRUE(bProgramEnded());
+  CVM::Publish(nullptr);
+  ResetProgramEnd();
+}
+
+// Running code that ends the application hands its value and message to
+// the machine's end request, without a restart.
+TEST_F(RunRoadTest, TheApplicationsEndAskedByCodeIsTheMachinesEndRequest) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  CExecContext context;
+  context.EndApplication(9, u"bye");
+  EXPECT_TRUE(vm.bEnding);
+  EXPECT_EQ(vm.nEndValue, 9u);
+  EXPECT_EQ(vm.endMessage, u"bye");
+  EXPECT_FALSE(vm.bRestartRequested);
   CVM::Publish(nullptr);
   ResetProgramEnd();
 }
@@ -271,6 +290,52 @@ TEST_F(RunRoadTest, AFirstWindowInARunWithoutUserInterfaceIsRefused) {
   line->Release();
   EXPECT_EQ(result, 0u);
   EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentNotAvailable));
+}
+
+// The launcher may hand the application's container over as a stream: it
+// runs as one opened by path, and the launcher keeps its reference; a
+// stream that holds no container fails once, the stream left as it was.
+TEST_F(RunRoadTest, AContainerHandedAsAStreamRunsAndTheLauncherKeepsItsStream) {
+  std::string error;
+  fixture::Bytes bytes =
+      fixture::WriteApplicationContainer({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}}, &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  fixture::Bytes damaged(bytes.begin(), bytes.begin() + 19);  // one byte short of the file header
+  CVM vm(nullptr);
+  vm.nRunModes[0] = kRunNoUserInterface;
+  CVM::Publish(&vm);
+  uint32_t boxes = 0;
+  const auto count = [](void* context, uint32_t, std::u16string_view, std::u16string_view, uint32_t) -> int32_t {
+    ++*static_cast<uint32_t*>(context);
+    return platform::kMessageBoxResultOk;
+  };
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({count, &boxes});
+  EXPECT_EQ(KS_SetParam(1013, 0), 0u) << "no stream";
+  EXPECT_EQ(boxes, 1u);
+  EXPECT_EQ(vm.Error().nCode, 1029u);
+  boxes = 0;
+  vm.Error().Reset();
+  auto* refused = new CMemoryStream;
+  ASSERT_TRUE(refused->bAttach(damaged.data(), uint32_t(damaged.size())));
+  EXPECT_EQ(KS_SetParam(1013, reinterpret_cast<uintptr_t>(refused)), 0u);
+  EXPECT_EQ(boxes, 1u) << "shown once";
+  EXPECT_EQ(vm.Error().nCode, 1029u);
+  EXPECT_EQ(refused->nRefCount(), 1) << "the launcher's reference only";
+  refused->Release();
+  EXPECT_TRUE(vm.Run().containers.empty());
+  auto* stream = new CMemoryStream;
+  ASSERT_TRUE(stream->bAttach(bytes.data(), uint32_t(bytes.size())));
+  EXPECT_EQ(KS_SetParam(1013, reinterpret_cast<uintptr_t>(stream)), 1u);
+  EXPECT_EQ(vm.Run().containers.size(), 1u);
+  stream->Release();  // the container holds its own
+  ICommandLine* line = new CCommandLineText(u"");
+  uint32_t result = 0;
+  EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+  line->Release();
+  EXPECT_EQ(result, 30u);
+  EXPECT_TRUE(vm.Run().containers.empty());
+  platform::InstallMessageBoxHook(previous);
+  CVM::Publish(nullptr);
 }
 
 // The analysis the description names opens before any code of the project

@@ -319,6 +319,48 @@ TEST_F(LanguageThreadsTest, TheComponentsEndEndsTheWaitsOfRegisteredThreads) {
   EXPECT_EQ(vm->Threads().nCount(), 0);
 }
 
+// Once the components have unloaded, a thread that stays registered waits
+// as before: its wait for its own signal lasts its time-out, and a take of
+// the program lock that another thread holds waits for the lock and gets it.
+TEST_F(LanguageThreadsTest, AfterTheComponentsEndARegisteredThreadWaitsAgain) {
+  CXError made(VmModuleInfo());
+  ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
+  int key = 0;
+  std::atomic<CLanguageThread*> record{nullptr};
+  std::atomic<bool> go{false};
+  std::atomic<bool> taking{false};
+  std::atomic<int> taken{-1};
+  std::chrono::steady_clock::duration waited{};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    record = static_cast<CLanguageThread*>(own);
+    while (!go.load()) std::this_thread::sleep_for(1ms);
+    const auto start = std::chrono::steady_clock::now();
+    bool signalled = true;
+    vm->Threads().bWaitForSignal(10, &signalled);
+    waited = std::chrono::steady_clock::now() - start;
+    taking = true;
+    const bool took = vm->Threads().bTakeProgramLock();
+    if (took) vm->Threads().ReleaseProgramLock();
+    taken = took ? 1 : 0;
+    vm->bReleaseThreadRecord(own);
+  });
+  const bool registered = bSoon([&] { return record.load() != nullptr; });
+  EXPECT_TRUE(vm->bEndComponentManager());
+  const bool locked = vm->Threads().bTakeProgramLock();
+  go = true;
+  const bool queued = bSoon([&] {
+    return taken.load() != -1 || (taking.load() && record.load()->nWaitingState.load() == kThreadStateWaiting);
+  });
+  if (locked) vm->Threads().ReleaseProgramLock();
+  component.join();
+  ASSERT_TRUE(registered);
+  ASSERT_TRUE(locked);
+  EXPECT_GE(waited, 100ms) << "its wait for its own signal lasts its time-out";
+  EXPECT_TRUE(queued) << "it waits for the lock";
+  EXPECT_EQ(taken.load(), 1) << "and takes it once it is free";
+}
+
 // A registered thread queued for the program lock shows its waiting state
 // and its take fails once it is asked to stop.
 TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {

@@ -1,0 +1,189 @@
+// The project part of a run loaded from the containers the launcher handed
+// over: the project takes the folder of the container that holds its
+// description, where its location files and relative paths are read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "common/errors/CXError.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/code/project/Project.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/variables/model/ComponentElementTable.h"
+
+namespace {
+
+class CNoComponents final : public IComponentElementSource {
+ public:
+  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
+    return false;
+  }
+  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
+  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
+  int32_t nPlatformCode() noexcept override { return 0; }
+  const char16_t* pszPlatformName() noexcept override { return nullptr; }
+};
+
+class RunProjectLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("kp-runload-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    platform::SetDeviceRoot(root_.string());
+  }
+  void TearDown() override {
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(RunProjectLoad, TheProjectTakesTheFolderOfTheContainerHoldingItsDescription) {
+  const struct {
+    const char* file;       // below the device root
+    const char16_t* path;   // as handed over
+    const char16_t* folder; // the project's
+  } cases[] = {
+      {"App/App.kvl", u"\\App\\App.kvl", u"\\App"},
+      {"App/Sub/App.kvl", u"\\App\\Sub\\App.kvl", u"\\App\\Sub"},
+      {"App.kvl", u"\\App.kvl", u""},
+  };
+  std::string written;
+  const fixture::Bytes bytes =
+      fixture::WriteApplicationContainer({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}}, &written);
+  ASSERT_FALSE(bytes.empty()) << written;
+  CNoComponents components;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path file = root_ / c.file;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(fixture::WriteFileBytes(file.string(), bytes));
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    CXError error;
+    ASSERT_TRUE(run.bLoad({{nullptr, c.path, 0}}, u"Demo", error)) << error.nCode;
+    EXPECT_EQ(run.pProject()->Folder(), c.folder);
+    std::filesystem::remove(file);
+  }
+}
+
+// Of the containers handed over, the one whose description is named as
+// the run (its file name without extension, in any case) is loaded.
+TEST_F(RunProjectLoad, TheDescriptionNamedAsTheRunIsLoaded) {
+  const struct {
+    std::u16string run;
+    const char16_t* loaded;  // empty: none, error 2002
+  } cases[] = {
+      {u"Demo", u"Demo"},
+      {u"\\App\\Other", u"Other"},
+      {u"\\App\\other.exe", u"Other"},
+      {u"\\App\\Absent", u""},
+      {u"", u"Demo"},  // no run name, as an embedding host starts: the first
+      {u"\\" + std::u16string(254, u'd') + u"\\Demo", u"Demo"},  // 260 characters
+      {u"\\" + std::u16string(255, u'd') + u"\\Demo", u""},      // 261: too long to name one
+  };
+  const struct {
+    const char16_t* name;
+    const char* file;
+  } projects[] = {{u"Demo", "Demo.kvl"}, {u"Other", "Other.kvl"}};
+  for (const auto& project : projects) {
+    std::string written;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(
+        {project.name, u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}}, &written);
+    ASSERT_FALSE(bytes.empty()) << written;
+    ASSERT_TRUE(fixture::WriteFileBytes((root_ / project.file).string(), bytes));
+  }
+  CNoComponents components;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.run.begin(), c.run.end()));
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    CXError error;
+    const bool loaded = run.bLoad({{nullptr, u"\\Demo.kvl", 0}, {nullptr, u"\\Other.kvl", 0}}, c.run, error);
+    ASSERT_EQ(loaded, *c.loaded != 0) << error.nCode;
+    if (loaded) {
+      EXPECT_EQ(run.pProject()->DescribedName(), c.loaded);
+    } else {
+      EXPECT_EQ(error.nCode, 2002u);
+    }
+  }
+}
+
+// The window the run opens first, as the description gives it.
+TEST_F(RunProjectLoad, TheFirstWindowIsRecordedOrNamedWithItsComponent) {
+  const struct {
+    const char* row;
+    const char16_t* window;
+    const char16_t* component;
+    bool recorded;
+    const char16_t* opened;
+  } cases[] = {
+      {"recorded", u"FEN_Main", u"", true, u"FEN_Main"},
+      {"no record of it", u"FEN_Gone", u"", false, u""},
+      {"none", u"", u"", true, u""},
+      {"a component's", u"FEN_Shop", u"Shop", false, u"Shop.FEN_Shop"},
+      {"recorded by a component", u"FEN_Part", u"", false, u"Shop.FEN_Part"},
+  };
+  CNoComponents components;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    fixture::ApplicationSpec spec{u"Demo", c.window, {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}};
+    spec.firstWindowComponent = c.component;
+    spec.firstWindowRecorded = c.recorded;
+    fixture::DescriptionComponentSpec shop;
+    shop.name = u"Shop";
+    shop.elements.push_back({u"FEN_Part", u"C:\\Src\\FEN_Part.kwf", 2});
+    spec.components.push_back(shop);
+    std::string written;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
+    ASSERT_FALSE(bytes.empty()) << written;
+    ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App.kvl").string(), bytes));
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    CXError error;
+    ASSERT_TRUE(run.bLoad({{nullptr, u"\\App.kvl", 0}}, u"Demo", error)) << error.nCode;
+    EXPECT_EQ(run.FirstWindow(), c.opened);
+  }
+}
+
+// Code that asks for another first window stops the main context where it
+// is, so that the machine can open that window in its place; code that
+// ends the application stops it for good.
+TEST_F(RunProjectLoad, ARequestForAnotherFirstWindowOrForTheEndStopsTheMainContext) {
+  CNoComponents components;
+  CRunProject run;
+  int stackMark = 0;
+  ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+  ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+  CExecContext* main = run.pMainContext();
+  ASSERT_EQ(main->m_nState, kStateRunning);
+  const char16_t* asked = nullptr;
+  static const char16_t** gAsked = nullptr;
+  gAsked = &asked;
+  auto* const previous = InterpreterHooks().ReopenFirstWindow;
+  InterpreterHooks().ReopenFirstWindow = [](const char16_t* window) noexcept { *gAsked = window; };
+  main->RestartWithWindow(u"FEN_Next");
+  InterpreterHooks().ReopenFirstWindow = previous;
+  EXPECT_EQ(std::u16string(asked ? asked : u""), u"FEN_Next");
+  EXPECT_EQ(main->m_nState, kStateRestart);
+  EXPECT_FALSE(main->m_bRun.load());
+  auto* const previousEnd = InterpreterHooks().EndApplication;
+  InterpreterHooks().EndApplication = nullptr;
+  main->EndApplication(3, u"bye");
+  InterpreterHooks().EndApplication = previousEnd;
+  EXPECT_EQ(main->m_nState, kStateStopped) << "an end stops it for good";
+}
+
+}  // namespace
