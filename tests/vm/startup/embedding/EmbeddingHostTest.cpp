@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -500,6 +501,8 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
   SThreadHost hosts[2];
   hosts[0].a = 100;
   hosts[1].a = 200;
+  // Both bindings live at once, so their contexts are two.
+  std::latch bothBound(2);
   std::vector<std::thread> threads;
   for (SThreadHost& h : hosts) {
     threads.emplace_back([&, pHost = &h] {
@@ -510,6 +513,7 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
       pHost->answers.push_back(bind(handle, 1));
       pHost->answers.push_back(bind(handle, 1));  // bound already
       pHost->answers.push_back(get(handle, &pHost->context));
+      bothBound.arrive_and_wait();
       for (int32_t i = 0; i < 20; ++i) {
         const int32_t b = i;
         push(handle, u"Add", kKindWideText);
