@@ -58,6 +58,10 @@ struct SChannel {
   // the lock of the channel list.
   uint32_t deliveries = 0;
   bool ended = false;
+  // A thread binding's context whose binding ended while deliveries held
+  // the override: the delivery that puts it back gives its reference back
+  // instead; under the lock of the channel list.
+  CExecContext* endedOverride = nullptr;
 
   void ClearResults() noexcept;
   // The value becomes record 0 (a list of values fills the extra records
