@@ -83,6 +83,12 @@ const std::u16string& CCodeEntry::OwnerText() const noexcept {
   return (nFlags & kEntryNoOwnerMatch) ? kNone : secondName;
 }
 
+bool CCodeEntry::bProjectWide() const noexcept {
+  // Source kinds: 0 a plain source, 7 a collection of procedures.
+  const uint32_t nKind = source ? source->nKind : 0;
+  return (nFlags & kEntryNoOwnerMatch) || nKind == 7 || (nKind == 0 && secondName.empty());
+}
+
 CCodeEntry* CCodeEntry::pInsertInNameChain(CCodeEntry* pHead) noexcept {
   CCodeEntry** ppLink = &pHead;
   for (CCodeEntry* pAt = pHead; pAt; ppLink = &pAt->pNextSameName, pAt = pAt->pNextSameName) {

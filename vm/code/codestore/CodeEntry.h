@@ -42,6 +42,10 @@ class CCodeEntry {
   uint64_t nObjectId() const noexcept { return (uint64_t(nObjectHigh) << 32) | nObjectLow; }
   // The second name as owner text: empty when matching by owner is off.
   const std::u16string& OwnerText() const noexcept;
+  // Whether the entry is the project's own, found under any owner: owner
+  // matching off, a procedure of a collection, or one of a plain source
+  // without an owner name.
+  bool bProjectWide() const noexcept;
   // Inserts this entry into the name chain that starts at pHead and answers
   // the chain's new head.
   CCodeEntry* pInsertInNameChain(CCodeEntry* pHead) noexcept;

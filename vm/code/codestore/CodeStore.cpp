@@ -94,9 +94,7 @@ CCodeEntry* CCodeStore::pFindByName(const std::u16string& name, const std::u16st
       if (!bSameText(prefixes[i].c_str(), pEntry->OwnerText().c_str())) continue;
       if (!slots[i] || (slots[i]->nCompare(*pEntry) < 0 && !(pEntry->nFlags & kEntryReplaced))) slots[i] = pEntry;
     }
-    const uint32_t nKind = pEntry->source ? pEntry->source->nKind : 0;
-    if (!slots[0] && ((pEntry->nFlags & kEntryNoOwnerMatch) || nKind == 7 || (nKind == 0 && pEntry->secondName.empty())))
-      slots[0] = pEntry;
+    if (!slots[0] && pEntry->bProjectWide()) slots[0] = pEntry;
   }
   for (size_t i = slots.size(); i-- > 0;)
     if (slots[i]) return pFindElementCode(slots[i]->nObjectLow, slots[i]->nObjectHigh, ~0u);

@@ -4,8 +4,10 @@
 
 #include "common/charsets/CharacterSets.h"
 #include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/ProjectSettingsView.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -78,6 +80,16 @@ class CHostServices final : public IVmHostServices {
       return description ? description->pSettingsInterface() : nullptr;
     } catch (...) {
       return nullptr;
+    }
+  }
+
+  IProjectSettings* pReadDescription(const SHostDescription* description, CXError* error) noexcept override {
+    if (!description || !description->bytes) return nullptr;
+    CXError own(VmModuleInfo());
+    try {
+      return CProjectSettingsView::pReadSettings(description->bytes, description->size, error ? *error : own);
+    } catch (...) {
+      return nullptr;  // no memory for the description
     }
   }
 };

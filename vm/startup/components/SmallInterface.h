@@ -31,6 +31,12 @@ struct SHostLibraryList {
   uint32_t size = 0;
 };
 
+// A project description's stored bytes handed to host operation 51.
+struct SHostDescription {
+  const uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+};
+
 class IVmHostServices {
  public:
 #define KP_HOST_SLOT(n) \
@@ -62,8 +68,13 @@ class IVmHostServices {
   virtual IProjectSettings* pDescriptionInterface() noexcept = 0;  // 46
   // The library container opened first of those still open; null when none.
   virtual CLibraryContainer* pFirstContainer() noexcept = 0;  // 47
-  KP_HOST_SLOT(48) KP_HOST_SLOT(49) KP_HOST_SLOT(50) KP_HOST_SLOT(51) KP_HOST_SLOT(52)
-  KP_HOST_SLOT(53)
+  KP_HOST_SLOT(48) KP_HOST_SLOT(49) KP_HOST_SLOT(50)
+  // A project description of the run without a user interface read from the
+  // bytes: its settings interface with one reference, whose last release
+  // deletes it; null (nothing kept) with the reading's error when they do
+  // not read.
+  virtual IProjectSettings* pReadDescription(const SHostDescription* description, CXError* error) noexcept = 0;  // 51
+  KP_HOST_SLOT(52) KP_HOST_SLOT(53)
 #undef KP_HOST_SLOT
 
  protected:

@@ -202,6 +202,14 @@ void ResetErrorBlock(void* handle) noexcept {
   WritePointer(block, kErrorMessageAnsi, nullptr);
 }
 
+void ClearNewErrorBlock(void* handle) noexcept {
+  void* block = pErrorBlockOf(handle);
+  if (!block) return;
+  Write(block, kErrorCode, uint32_t(0));
+  WritePointer(block, kErrorMessage, nullptr);
+  WritePointer(block, kErrorMessageAnsi, nullptr);
+}
+
 void SetErrorBlock(void* handle, int32_t code, const char16_t* message) noexcept {
   ResetErrorBlock(handle);
   void* block = pErrorBlockOf(handle);

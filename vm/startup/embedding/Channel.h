@@ -58,6 +58,10 @@ struct SChannel {
   // the lock of the channel list.
   uint32_t deliveries = 0;
   bool ended = false;
+  // A thread binding's context whose binding ended while deliveries held
+  // the override: the delivery that puts it back gives its reference back
+  // instead; under the lock of the channel list.
+  CExecContext* endedOverride = nullptr;
 
   void ClearResults() noexcept;
   // The value becomes record 0 (a list of values fills the extra records
@@ -78,6 +82,9 @@ bool bErrorPending(void* handle) noexcept;
 // Frees both messages and zeroes the code and the pointers (the display
 // mode stays).
 void ResetErrorBlock(void* handle) noexcept;
+// The same for the block of a handle that has no channel yet, whose
+// pointers are the host's and are not freed.
+void ClearNewErrorBlock(void* handle) noexcept;
 // Resets the block, then stores the error's number and a copy of its
 // message.
 void SetErrorBlock(void* handle, const CXError& error) noexcept;

@@ -83,10 +83,14 @@ void DeliverHostText(CExecContext* context, void* element, const SHostCallback& 
   hold.lock();
   const bool errorLeft = !channel->ended && bErrorPending(channel->handle);
   if (!channel->ended) ClearForHostCall(*channel);
-  channel->contextOverride = savedContext;
+  // A thread binding ended meanwhile left its context's reference here.
+  CExecContext* endedBinding = savedContext && savedContext == channel->endedOverride ? savedContext : nullptr;
+  channel->contextOverride = endedBinding ? nullptr : savedContext;
   channel->elementOverride = savedElement;
   const bool last = --channel->deliveries == 0 && channel->ended;
+  if (channel->deliveries == 0) channel->endedOverride = nullptr;
   hold.unlock();
+  if (endedBinding) endedBinding->Release();
   context->Release();
   if (last) FreeChannel(channel);
   if (errorLeft)

@@ -3,6 +3,7 @@
 // handle that does not attach to a running one; the end export frees the
 // channel and ends the machine with the last starting handle.
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "vm/startup/embedding/TranslatedTexts.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/ProcessLocks.h"
 
 using namespace embedding;
 
@@ -24,6 +26,8 @@ constexpr uint32_t kCodePageSystem = 1252;
 // The language the host's run starts in.
 constexpr int32_t kFirstLanguage = 1;
 enum : uint32_t { kInitLayoutOld = 15, kInitLayoutNew = 16 };
+// The thread-channel option that makes one.
+constexpr int32_t kThreadChannelOpen = 0x1;
 
 // The component folder of the start block: the 8-bit path first, else the
 // wide one; none is allowed.
@@ -122,12 +126,8 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
   }
   WritePointer(handle, kHandleChannel, channel);
   channel->ClearHostResults();
-  if (void* errors = pErrorBlockOf(handle)) {
-    Write(errors, kErrorCode, uint32_t(0));
-    WritePointer(errors, kErrorMessage, nullptr);
-    Write(errors, kErrorDisplayMode, nReadU32(block, kInitDisplayMode));
-    WritePointer(errors, kErrorMessageAnsi, nullptr);
-  }
+  ClearNewErrorBlock(handle);
+  if (void* errors = pErrorBlockOf(handle)) Write(errors, kErrorDisplayMode, nReadU32(block, kInitDisplayMode));
   if (attach || before != 0) return kApiOk;
   const uint32_t result = nStartMachine(vm, block, channel);
   if (result != kApiOk) {
@@ -167,13 +167,15 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
 KP_EXPORT void KSEReprise(void* handle) noexcept { ResetErrorBlock(handle); }
 
 KP_EXPORT uint32_t nKSEOPMT(void* handle, int32_t option) noexcept {
-  CVM::InitLocks();
+  SProcessLocks& locks = CVM::InitLocks();
   CVM* vm = CVM::pGet();
   if (!vm) return kApiThreadRefused;
   // Under the API's lock, as the end of a handle: no call on the channel
-  // runs while it is bound or unbound.
-  std::lock_guard<std::recursive_mutex> guard(ApiState().lock);
+  // runs while it is bound or unbound. The machine's main lock comes after
+  // it, as in the calls whose language code takes it.
+  const std::lock_guard<std::recursive_mutex> calls(ApiState().lock);
+  const std::lock_guard<std::recursive_mutex> held(locks.main);
   if (option < 0) return nUnbindThreadChannel(handle);
-  if (option & 1) return nBindThreadChannel(*vm, handle);
+  if (option & kThreadChannelOpen) return nBindThreadChannel(*vm, handle);
   return kApiThreadRefused;
 }

@@ -62,6 +62,20 @@ bool bDelivering(const SChannel& channel) noexcept {
   return channel.deliveries != 0;
 }
 
+// Whether the override's reference to the binding's context is the
+// binding's to give back: not while a delivery holds the override, which
+// gives it back when it would put it back.
+bool bTakeOverride(SChannel& channel, CExecContext* context) noexcept {
+  std::lock_guard<std::mutex> guard(ApiState().channelsLock);
+  if (channel.deliveries != 0) {
+    channel.endedOverride = context;
+    return false;
+  }
+  if (channel.contextOverride != context) return false;
+  channel.contextOverride = nullptr;
+  return true;
+}
+
 void DropThreadOnlyChannel(void* handle) noexcept {
   bool attached = false;
   bEndChannel(handle, &attached);
@@ -74,10 +88,16 @@ uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept {
   if (!handle || !main || !pGetThreadPools()) return kApiThreadRefused;
   SChannel* channel = pLiveChannelOf(handle);
   if (channel && (channel->flags & kChannelThread)) return kApiThreadRefused;  // bound already
-  if (!channel) channel = pNewThreadOnlyChannel(handle);
+  // A handle without a channel holds the host's pointers in its error
+  // block, not messages of the machine: they are cleared, not freed.
+  const bool made = !channel;
+  if (made) channel = pNewThreadOnlyChannel(handle);
   if (!channel) return kApiThreadRefused;
   channel->ClearHostResults();
-  ResetErrorBlock(handle);
+  if (made)
+    ClearNewErrorBlock(handle);
+  else
+    ResetErrorBlock(handle);
   SThreadRecord* record = vm.pAcquireThreadRecord(kHostChannelThreadSlot, handle);
   CExecContext* context = record ? pNewThreadContext(*main, record) : nullptr;
   auto* host = context ? new (std::nothrow) CContextCodeHost(*context) : nullptr;
@@ -118,10 +138,7 @@ void ReleaseThreadBinding(SChannel& channel) noexcept {
   CVM* vm = CVM::pGet();
   const bool recordHeld = vm && vm->nThreadRecordUses(kHostChannelThreadSlot, channel.handle) > 0;
   CExecContext* context = channel.threadContext;
-  if (channel.contextOverride == context) {
-    context->Release();
-    channel.contextOverride = nullptr;
-  }
+  if (bTakeOverride(channel, context)) context->Release();
   // A reference the host still holds keeps the context, without its host.
   context->m_pCodeHost = nullptr;
   delete channel.threadCodeHost;

@@ -5,11 +5,13 @@
 #include <unordered_map>
 
 #include "platform/Threads.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/MessageLanguage.h"
 #include "vm/startup/messages/TypeCodeNames.h"
+#include "vm/startup/queries/VmQueries.h"
 #include "vm/startup/requests/ElementRequests.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/types/pools/ThreadPools.h"
@@ -80,6 +82,20 @@ uint32_t nUnregisterForeignThread(CVM& vm) noexcept {
   return answer;
 }
 
+// The window queries of the debugger link: the window of a name, and its
+// current window.
+enum : int32_t { kDebuggerWindowOfName = 1, kDebuggerCurrentWindow = 2 };
+
+// 1 with the window the debugger link answers; 0 (no window) without an
+// active link or when it does not answer that query.
+uintptr_t nExchangeDebuggerWindow(int32_t query, const char16_t* name, uintptr_t* window) noexcept {
+  uint64_t handle = 0;
+  CDebuggerLink* debugger = pCurrentDebuggerLink();
+  const bool answered = debugger && debugger->bExchangeWindow(query, name, &handle);
+  if (window) *window = answered ? uintptr_t(handle) : 0;
+  return answered ? 1 : 0;
+}
+
 }  // namespace
 
 void SetVmOptionBits(uint32_t bits) noexcept { gOptionBits.store(bits, std::memory_order_relaxed); }
@@ -135,14 +151,12 @@ const char16_t* IVmHost::pszProgramPath() noexcept { return Machine(this).Run().
 
 const char16_t* IVmHost::pszProgramSettings() noexcept { return Machine(this).Run().settingsPath.c_str(); }
 
-uintptr_t IVmHost::nDebuggerWindow(const char16_t*, uintptr_t* window) noexcept {
-  if (window) *window = 0;
-  return 0;
+uintptr_t IVmHost::nDebuggerWindow(const char16_t* name, uintptr_t* window) noexcept {
+  return nExchangeDebuggerWindow(kDebuggerWindowOfName, name, window);
 }
 
 uintptr_t IVmHost::nDebuggerCurrentWindow(uintptr_t* window) noexcept {
-  if (window) *window = 0;
-  return 0;
+  return nExchangeDebuggerWindow(kDebuggerCurrentWindow, nullptr, window);
 }
 
 uint32_t IVmEnvironment::nCallSubProjects(uintptr_t) noexcept { return 1; }

@@ -26,17 +26,17 @@
 
 namespace {
 
-bool bDebuggerActive() noexcept {
-  CExecContext* context = pGetCurrentExecContext(nullptr);
-  return context && pActiveDebuggerLink(context->m_pProjectLink) != nullptr;
-}
-
 const char16_t* pszTypeName(const CValueType& type, const char16_t* descriptor) noexcept {
   const auto* description = static_cast<CComponentType*>(type.pNamedType());
   return description && !description->name.empty() ? description->name.c_str() : descriptor;
 }
 
 }  // namespace
+
+CDebuggerLink* pCurrentDebuggerLink() noexcept {
+  CExecContext* context = pGetCurrentExecContext(nullptr);
+  return context ? pActiveDebuggerLink(context->m_pProjectLink) : nullptr;
+}
 
 const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bool runMode20,
                                       std::u16string& cache) noexcept {
@@ -82,7 +82,7 @@ uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
       if (argument) reinterpret_cast<CXError*>(argument)->CopyFrom(Error());
       return 0;
     case kQueryDebuggerActive:
-      return bDebuggerActive() ? 1 : 0;
+      return pCurrentDebuggerLink() != nullptr ? 1 : 0;
     case kQueryDatabaseMode:
       return nDatabaseModeAnswer(description, argument);
     default:

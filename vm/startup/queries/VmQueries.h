@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class CDebuggerLink;
 class CProjectDescription;
 
 enum : uint32_t {
@@ -35,3 +36,6 @@ const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bo
 // word its settings interface answers at position 31, and hands to the
 // database engine), or 1 without a description; 0 for any other argument.
 uintptr_t nDatabaseModeAnswer(const CProjectDescription* description, uintptr_t argument) noexcept;
+// The active debugger link of the project the calling thread's code runs
+// in (query 11 and the host's window queries); null without one.
+CDebuggerLink* pCurrentDebuggerLink() noexcept;

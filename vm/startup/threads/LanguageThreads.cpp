@@ -17,6 +17,7 @@
 #include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecordNodes.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/ExecutionState.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/CurrentExecContext.h"
@@ -53,13 +54,6 @@ bool bThreadSafePoint(CExecContext* context) noexcept {
   if (self->bPassSafePoint()) return true;
   context->RaiseState(kStateStopped);
   return false;
-}
-
-// What a thread's context shares with the context that started it: its
-// code store besides the project's data.
-void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
-  to.m_pCodeStore = from.m_pCodeStore;
-  ShareProjectData(from, to);
 }
 
 // The records of a thread's start and end in the log and the audit of the
@@ -142,6 +136,16 @@ std::u16string AutomaticName(uint32_t number) {
   for (int i = count; i < 3; ++i) name += u'0';
   while (count > 0) name += digits[--count];
   return name;
+}
+
+// The context a thread's context is made from: the main context for the
+// project's own procedures, and for a class's when the start asks for it;
+// else the caller.
+CExecContext& ThreadParent(CExecContext& caller, const CCodeEntry* procedure, uint32_t flags) noexcept {
+  CExecContext* main = pMainExecContext();
+  if (!main || !procedure) return caller;
+  const bool ofClass = procedure->source && procedure->source->nKind == kKindClass;
+  return procedure->bProjectWide() || (ofClass && (flags & kStartFromMainContext)) ? *main : caller;
 }
 
 }  // namespace
@@ -305,8 +309,9 @@ bool CLanguageThreads::bCheckProcedureFree(const char16_t* name, CCodeEntry* pro
   return true;
 }
 
-CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* name, std::u16string folded,
-                                         CCodeEntry* procedure, uint32_t n, CXError* error) noexcept {
+CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, CExecContext& parent, const char16_t* name,
+                                         std::u16string folded, CCodeEntry* procedure, uint32_t n,
+                                         CXError* error) noexcept {
   CLanguageThread* thread = nullptr;
   try {
     thread = new CLanguageThread(std::u16string(Text(name)), std::move(folded), pCurrentLanguageThreadRecord());
@@ -328,7 +333,7 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
   thread->pProcedure = procedure;
   thread->nArguments = n;
   auto* context = new (std::nothrow)
-      CExecContext(nullptr, nullptr, nullptr, thread, kThreadContextKind, caller->pNewProjectLinkCopy());
+      CExecContext(nullptr, nullptr, nullptr, thread, kThreadContextKind, parent.pNewProjectLinkCopy());
   thread->pContext = context;
   bool made = context && context->bReserveStack();
   if (made) {
@@ -340,7 +345,10 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
   }
   // The frame of the call: result slot, copies of the arguments, count.
   if (made) {
-    ShareCallerData(*caller, *context);
+    // The project's data come from the parent, the code from the store the
+    // procedure was found in (the caller's).
+    ShareProjectData(parent, *context);
+    context->m_pCodeStore = caller->m_pCodeStore;
     context->m_pError = &context->m_clError;
     context->m_pCodeHost = thread->codeHost.get();
     thread->m_pCurrentContext = context;
@@ -395,7 +403,7 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
       return false;
     }
     if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error)) return false;
-    thread = pMake(caller, name, std::move(folded), entry, n, error);
+    thread = pMake(caller, ThreadParent(*caller, entry, flags), name, std::move(folded), entry, n, error);
     if (!thread) return false;
     if (flags & kStartWaitsForThread) wait.hStarted = thread->hStarted = platform::CreateEvent(true, false);
     try {

@@ -37,8 +37,9 @@ enum : uint32_t {
   kErrProcedureInUnnamedThread = 2922,
   kErrOperationRefused = 2930,
 };
-// Start flags: the caller waits until the thread runs.
-enum : uint32_t { kStartWaitsForThread = 0x4 };
+// Start flags: a class's procedure runs from the main context; the caller
+// waits until the thread runs.
+enum : uint32_t { kStartFromMainContext = 0x2, kStartWaitsForThread = 0x4 };
 // Thread-mode flags: a procedure may run in several threads at once.
 enum : uint32_t { kThreadModeSharedProcedures = 0x1 };
 // The context kind of a thread's context.
@@ -131,8 +132,10 @@ class CLanguageThreads final : public IThreadRecordMaker {
   // Under the thread-list lock.
   CLanguageThread* pFind(const std::u16string& folded) noexcept;
   bool bIsSelf(const std::u16string& folded) noexcept;
-  CLanguageThread* pMake(CExecContext* caller, const char16_t* name, std::u16string folded, CCodeEntry* procedure,
-                         uint32_t n, CXError* error) noexcept;
+  // The thread's context is made from parent, its arguments are the
+  // caller's n top stack values.
+  CLanguageThread* pMake(CExecContext* caller, CExecContext& parent, const char16_t* name, std::u16string folded,
+                         CCodeEntry* procedure, uint32_t n, CXError* error) noexcept;
   bool bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure, const char16_t* procedureName,
                            CXError* error) noexcept;
   // The end of a thread, on the thread.

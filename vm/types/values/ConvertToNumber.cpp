@@ -320,6 +320,12 @@ int nToReal(const void* p, uint32_t nSource, void* pDestination, uint32_t nTarge
     f = n.bUnsigned && n.nUnsigned > uint64_t(INT64_MAX)
             ? 2.0f * float(int64_t(n.nUnsigned / 2)) + float(n.nUnsigned & 1)
             : float(int64_t(n.Bits()));
+  } else if (nSource == kTypeNumeric) {
+    // A numeric goes straight to single too: through the double, a value
+    // just past a midpoint of two singles can round to the lower one.
+    const CDecimal* pNumeric = LoadValue<const CDecimal*>(p);
+    f = 0;
+    if (pNumeric) pNumeric->nToFloat(&f);
   } else {
     f = float(d);
   }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "common/values/CTypedValue.h"
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
+#include "platform/Threads.h"
 #include "platform/Synchronization.h"
 #include "tests/vm/startup/run/TestLinkRequest.h"
 #include "tools/fixturekit/ApplicationWriter.h"
@@ -28,6 +30,7 @@
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -273,7 +276,7 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   EXPECT_EQ(getManager(probe.p(), &manager), 0u);
   EXPECT_EQ(manager, nullptr);
   term(probe.p());
-  // No thread channel can be made: no thread record for a foreign thread.
+  // An option without its bit 0 makes no thread channel.
   EXPECT_EQ(Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT")(attached.p(), 2), 19u);
   term(attached.p());
 }
@@ -498,6 +501,8 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
   SThreadHost hosts[2];
   hosts[0].a = 100;
   hosts[1].a = 200;
+  // Both bindings live at once, so their contexts are two.
+  std::latch bothBound(2);
   std::vector<std::thread> threads;
   for (SThreadHost& h : hosts) {
     threads.emplace_back([&, pHost = &h] {
@@ -508,6 +513,7 @@ TEST_F(EmbeddingHost, ThreadChannelsCallInTheirOwnContexts) {
       pHost->answers.push_back(bind(handle, 1));
       pHost->answers.push_back(bind(handle, 1));  // bound already
       pHost->answers.push_back(get(handle, &pHost->context));
+      bothBound.arrive_and_wait();
       for (int32_t i = 0; i < 20; ++i) {
         const int32_t b = i;
         push(handle, u"Add", kKindWideText);
@@ -1002,6 +1008,153 @@ TEST_F(EmbeddingHost, ComponentsReadTheProjectsTextsThroughTheContext) {
   EXPECT_EQ(std::u16string(pszLast), u"Dernier");
   EXPECT_EQ(table->pszProjectText(3), nullptr);
   EXPECT_EQ(static_cast<CExecContext*>(main)->m_sHostText, u"Dernier");
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+}  // namespace
+
+namespace {
+
+using ThreadChannelFn = uint32_t (*)(void*, int32_t);
+
+// Starts the machine with the demo project on the host's handle.
+void StartProject(SHostHandle& host, InitFn init, OpenFn open, HandleFn initProject) {
+  ASSERT_EQ(init(host.p(), 16, 0), 0u);
+  ASSERT_EQ(open(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(initProject(host.p()), 0u);
+}
+
+// add(a, b) called on the handle: the call's answer, the sum in *sum.
+uint32_t nAdd(PushFn push, CallFn call, SHostHandle& host, int32_t a, int32_t b, int64_t* sum) {
+  push(host.p(), u"add", kKindWideText);
+  push(host.p(), &a, kKindInt32);
+  push(host.p(), &b, kKindInt32);
+  const uint32_t answer = call(host.p(), 0, 0, 0, 3);
+  *sum = host.nCount() ? host.nValue64(0) : -1;
+  return answer;
+}
+
+// A thread channel's context is its own, on a record registered for the
+// calling thread; an ended binding may be made again on the same handle.
+TEST_F(EmbeddingHost, AThreadChannelsContextRunsOnARecordOfItsThread) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto call = Export<CallFn>("nKSEAppelle");
+  const auto getContext = Export<GetFn>("nKSEGetVM");
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  void* main = nullptr;
+  ASSERT_EQ(getContext(host.p(), &main), 0u);
+  std::thread worker([&] {
+    SHostHandle own(16);
+    for (int32_t a : {5, 1}) {
+      ASSERT_EQ(channel(own.p(), 1), 0u);
+      const SChannel* made = pChannelOf(own.p());
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->flags & (kChannelThread | kChannelStartedMachine), uint32_t(kChannelThread));
+      void* context = nullptr;
+      ASSERT_EQ(getContext(own.p(), &context), 0u);
+      ASSERT_NE(context, nullptr);
+      EXPECT_NE(context, main);
+      const SThreadRecord* record = static_cast<CExecContext*>(context)->m_pThread;
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->m_nThreadId, platform::CurrentThreadId());
+      EXPECT_TRUE(static_cast<const CLanguageThread*>(record)->bRegistered);
+      EXPECT_EQ(record->m_pCurrentContext, context);
+      int64_t sum = 0;
+      EXPECT_EQ(nAdd(push, call, own, a, 6, &sum), 0u);
+      EXPECT_EQ(sum, a + 6);
+      EXPECT_EQ(channel(own.p(), -1), 0u);
+      EXPECT_EQ(pChannelOf(own.p()), nullptr);
+    }
+  });
+  worker.join();
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+TEST_F(EmbeddingHost, ThreadChannelOptionsThatMakeNoneAreRefused) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  {
+    SHostHandle early(16);
+    EXPECT_EQ(channel(early.p(), 1), 19u) << "no running machine";
+    EXPECT_EQ(pChannelOf(early.p()), nullptr);
+  }
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  const struct {
+    const char* what;
+    int32_t option;
+  } cases[] = {{"option 0", 0}, {"the end of a handle without a channel", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SHostHandle fresh(16);
+    EXPECT_EQ(channel(fresh.p(), c.option), 19u);
+    EXPECT_EQ(pChannelOf(fresh.p()), nullptr);
+  }
+  int64_t sum = 0;
+  EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), host, 4, 4, &sum), 0u);
+  EXPECT_EQ(sum, 8);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+// The handle that started the machine may be bound too: its channel and its
+// start stay, so its end still ends the machine.
+TEST_F(EmbeddingHost, AStartingHandleBoundAsAThreadChannelKeepsItsStart) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  const SChannel* started = pChannelOf(host.p());
+  ASSERT_NE(started, nullptr);
+  const uint32_t startedFlags = started->flags;
+  ASSERT_EQ(channel(host.p(), 1), 0u);
+  EXPECT_EQ(pChannelOf(host.p()), started);
+  EXPECT_EQ(started->flags, startedFlags | kChannelThread);
+  int64_t sum = 0;
+  EXPECT_EQ(nAdd(Export<PushFn>("nKSEEmpile"), Export<CallFn>("nKSEAppelle"), host, 4, 4, &sum), 0u);
+  EXPECT_EQ(sum, 8);
+  EXPECT_EQ(channel(host.p(), -1), 0u);
+  EXPECT_EQ(pChannelOf(host.p()), started);
+  EXPECT_EQ(started->flags, startedFlags);
+  // The machine ends with the handle: an attached probe finds no manager.
+  uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  attach[kInitFlags] = kInitAttach;
+  SHostHandle probe(16);
+  ASSERT_EQ(Export<InitExFn>("nKSEInitEx")(probe.p(), attach), 0u);
+  void* manager = nullptr;
+  const auto getManager = Export<GetFn>("nKSEGetLibShop");
+  EXPECT_EQ(getManager(probe.p(), &manager), 0u);
+  EXPECT_NE(manager, nullptr);
+  Export<HandleFn>("KSETerm")(host.p());
+  EXPECT_EQ(getManager(probe.p(), &manager), 0u);
+  EXPECT_EQ(manager, nullptr);
+  Export<HandleFn>("KSETerm")(probe.p());
+}
+
+// A handle bound without a channel of its own holds the host's pointers in
+// its error block: they are cleared, never freed.
+TEST_F(EmbeddingHost, AHandleBoundWithoutAChannelKeepsTheHostsErrorTexts) {
+  Load();
+  const auto channel = Export<ThreadChannelFn>("nKSEOPMT");
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  static char16_t hostText[] = u"host's";
+  static char hostAnsi[] = "host's";
+  SHostHandle own(16);
+  WritePointer(own.errors.data(), kErrorMessage, hostText);
+  WritePointer(own.errors.data(), kErrorMessageAnsi, hostAnsi);
+  std::thread([&] {
+    ASSERT_EQ(channel(own.p(), 1), 0u);
+    EXPECT_EQ(pReadPointer(own.errors.data(), kErrorMessage), nullptr);
+    EXPECT_EQ(pReadPointer(own.errors.data(), kErrorMessageAnsi), nullptr);
+    EXPECT_EQ(channel(own.p(), -1), 0u);
+  }).join();
   Export<HandleFn>("KSETerm")(host.p());
 }
 

@@ -14,6 +14,7 @@
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/embedding/HostCallbacks.h"
+#include "vm/startup/embedding/ThreadChannels.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/LanguageThread.h"
 
@@ -331,6 +332,41 @@ TEST_F(HostCallbacks, AThreadChannelIsNotUnboundUnderADeliveryOnIt) {
   context->AddRef();
   EXPECT_EQ(KSETerm(handle), 0u);
   EXPECT_EQ(context->m_nRefCount.load(), 1) << "the end released the binding's references";
+  context->Release();
+  CVM::Publish(nullptr);
+  SetMainThreadStop(false);
+}
+
+// The machine's end during a delivery on a thread channel: the delivery
+// holds the override, so the binding leaves the override's reference to it,
+// and the delivery gives it back instead of putting the ended context back.
+void EndTheBindings(uint32_t, const char16_t*) { EndThreadBindings(); }
+
+TEST_F(HostCallbacks, TheMachinesEndUnderADeliveryLeavesNoOverrideOfTheEndedBinding) {
+  CVM vm{nullptr};
+  CVM::Publish(&vm);
+  uint8_t handle[30] = {};
+  uint8_t errorBlock[16] = {};
+  WritePointer(handle, kHandleErrorBlock, errorBlock);
+  auto* channel = new SChannel(handle, kChannelAttached | kChannelThread);
+  ASSERT_TRUE(bAddLiveChannel(channel));
+  WritePointer(handle, kHandleChannel, channel);
+  auto* context = new CExecContext;  // the binding's reference
+  channel->threadContext = context;
+  context->AddRef();  // the override's
+  channel->contextOverride = context;
+  context->AddRef();  // the test's
+  {
+    CApiCall call(channel);
+    ASSERT_EQ(nKSESetCallback(handle, EndTheBindings, 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+  }
+  context->HostNotifyText(u"end");
+  EXPECT_EQ(channel->contextOverride, nullptr);
+  EXPECT_EQ(channel->threadContext, nullptr);
+  EXPECT_EQ(context->m_nRefCount.load(), 1) << "only the test's reference is left";
+  EXPECT_EQ(KSETerm(handle), 0u);
+  EXPECT_EQ(context->m_nRefCount.load(), 1);
   context->Release();
   CVM::Publish(nullptr);
   SetMainThreadStop(false);

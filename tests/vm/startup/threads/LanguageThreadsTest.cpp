@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -27,6 +30,8 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/log/Recorder.h"
@@ -692,6 +697,77 @@ TEST_F(LanguageThreadsTest, TheDebuggerLinkHearsOfAThreadsEnd) {
   ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
   SetRunDebuggerLink(nullptr);
   EXPECT_EQ(debugger.names, std::vector<std::u16string>{u"Short"});
+}
+
+// Hears which context a thread's context was made from, by a mark its
+// parent gave it; the hand-over is a lock, so that the thread's work before
+// its end is ordered before the test's next change of the procedure.
+class CParentsHeard final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void ThreadEnded(const SThreadRecord* thread) noexcept override {
+    const std::lock_guard<std::mutex> hold(lock);
+    markOfParent = static_cast<const CLanguageThread*>(thread)->pContext->m_bReportWarnings ? 1 : 0;
+    heard.notify_all();
+  }
+  // The mark of the next thread to end (-1 when none ended in time).
+  int nNextMark() {
+    std::unique_lock<std::mutex> hold(lock);
+    heard.wait_for(hold, 30s, [&] { return markOfParent >= 0; });
+    return std::exchange(markOfParent, -1);
+  }
+  std::mutex lock;
+  std::condition_variable heard;
+  int markOfParent = -1;
+};
+
+// A thread on a procedure of the project (found under any owner) or on a
+// class's procedure asked so runs from the main context; other procedures
+// from the caller's.
+TEST_F(LanguageThreadsTest, AThreadsContextIsMadeFromTheMainContextForTheProjectsProcedures) {
+  CExecContext main;
+  project.Attach(main);
+  main.m_bReportWarnings = true;  // the mark: the caller's is false
+  h.context.m_bReportWarnings = false;
+  SetMainExecContext(&main);
+  CParentsHeard debugger;
+  SetRunDebuggerLink(&debugger);
+  CCodeEntry* entry = project.pEntry(3, kCollectionCode);
+  ASSERT_NE(entry, nullptr);
+  const struct {
+    const char* why;
+    const char16_t* owner;
+    uint32_t entryFlags;
+    uint32_t sourceKind;
+    uint32_t startFlags;
+    int fromMain;
+  } rows[] = {
+      {"a procedure of the project", u"", 0, 0, 0, 1},
+      {"an element's procedure", u"FEN_Main", 0, 0, 0, 0},
+      {"an element's procedure found under any owner", u"FEN_Main", kEntryNoOwnerMatch, 0, 0, 1},
+      {"a collection's procedure", u"COL_Tools", 0, 7, 0, 1},
+      {"a class's procedure", u"CLS_Order", 0, 4, 0, 0},
+      {"a class's procedure asked to run from the main context", u"CLS_Order", 0, 4, kStartFromMainContext, 1},
+  };
+  const std::u16string ownerBefore = entry->secondName;
+  const uint32_t flagsBefore = entry->nFlags;
+  const uint32_t kindBefore = entry->source->nKind;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    entry->secondName = row.owner;
+    entry->nFlags = flagsBefore | row.entryFlags;
+    entry->source->nKind = row.sourceKind;
+    ASSERT_TRUE(vm->Threads().bStartProcedure(&h.context, entry, row.startFlags, 0, &error)) << error.nCode;
+    EXPECT_EQ(debugger.nNextMark(), row.fromMain);
+    ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  }
+  entry->secondName = ownerBefore;
+  entry->nFlags = flagsBefore;
+  entry->source->nKind = kindBefore;
+  SetRunDebuggerLink(nullptr);
+  SetMainExecContext(nullptr);
 }
 
 TEST_F(LanguageThreadsTest, TheComponentVariablesTakeTheProgramLockWhileTheMachineLives) {

@@ -94,6 +94,33 @@ TEST_F(TypedValueInVm, ARealWithoutAValueIsNoNumeric) {
   }
 }
 
+// A numeric becomes a four-byte real rounded once: the first value lies just
+// above the midpoint of the singles 1 and 1 + 2^-23, where the double
+// nearest to it sits exactly and would round down to 1. Numerics of more
+// digits than a real keeps answer 1 (imprecise), as before.
+TEST_F(TypedValueInVm, ANumericBecomesAFourByteRealRoundedOnce) {
+  const struct {
+    const char16_t* text;
+    float expected;
+    int result;
+  } cases[] = {
+      {u"1.00000005960464477539062500001", 1.0f + 0x1p-23f, 1},
+      {u"1.00000005960464477539062499999", 1.0f, 1},
+      {u"-0.5", -0.5f, 0},
+      {u"0", 0.0f, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+    CTypedValue v;
+    v.SetString(c.text);
+    ASSERT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 0);
+    EXPECT_EQ(v.nConvert(kTypeReal32, 0, nullptr), c.result);
+    float f = 0;
+    std::memcpy(&f, v.pData(), sizeof f);
+    EXPECT_EQ(f, c.expected);
+  }
+}
+
 TEST_F(TypedValueInVm, Divides) {
   CTypedValue seven, two, zero, result;
   seven.SetInt32(7);
