@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/datetime/DateText.h"
 #include "common/datetime/DateTime.h"
 #include "common/numbertext/NumberConversion.h"
 #include "common/text/CodePages.h"
@@ -15,13 +16,6 @@ constexpr int32_t kHundredthsPerMinute = 6000;
 constexpr int32_t kHundredthsPerSecond = 100;
 constexpr int32_t kRealDigits = 14;
 
-void PutDigits(char* pOut, uint32_t nValue, int32_t nDigits) {
-  for (int32_t i = nDigits - 1; i >= 0; --i) {
-    pOut[i] = char('0' + nValue % 10);
-    nValue /= 10;
-  }
-}
-
 // Wide text to the system code page, at most 99 bytes and a terminator.
 void ToSystemCodePage(char* pOut, const char16_t* pText) {
   const int32_t n = nWideToMultiByte(kCodePageSystem, pText, -1, pOut, kNarrowTextSize);
@@ -34,20 +28,14 @@ void ToSystemCodePage(char* pOut, const char16_t* pText) {
 int nDateToText8(char* pOut, int32_t nDayNumber) noexcept {
   int32_t nDay = 0, nMonth = 0, nYear = 0;
   if (!bDayNumberToDate(nDayNumber, &nDay, &nMonth, &nYear)) return kMemberInvalidDayNumber;
-  PutDigits(pOut, uint32_t(nYear), 4);
-  PutDigits(pOut + 4, uint32_t(nMonth), 2);
-  PutDigits(pOut + 6, uint32_t(nDay), 2);
-  pOut[8] = 0;
+  FormatDateDigitsA(pOut, nYear, nMonth, nDay, kDateTextLength);
   return kMemberStored;
 }
 
 int nTimeToText(char* pOut, int32_t nHundredths) noexcept {
   if (nHundredths < 0) return kMemberNegativeTime;
-  PutDigits(pOut, uint32_t(nHundredths / kHundredthsPerHour % 24), 2);
-  PutDigits(pOut + 2, uint32_t(nHundredths % kHundredthsPerHour / kHundredthsPerMinute), 2);
-  PutDigits(pOut + 4, uint32_t(nHundredths % kHundredthsPerMinute / kHundredthsPerSecond), 2);
-  PutDigits(pOut + 6, uint32_t(nHundredths % kHundredthsPerSecond * 10), 3);
-  pOut[9] = 0;
+  FormatTimeText(pOut, nHundredths / kHundredthsPerHour % 24, nHundredths % kHundredthsPerHour / kHundredthsPerMinute,
+                 nHundredths % kHundredthsPerMinute / kHundredthsPerSecond, nHundredths % kHundredthsPerSecond * 10);
   return kMemberStored;
 }
 

@@ -146,6 +146,19 @@ void CVariantMember::ReleaseChild(CVariantMember* pChild) noexcept {
   pChild->Release();
 }
 
+void CVariantMember::TakeOutChild(CVariantMember* pChild) noexcept {
+  const auto it = std::find(m_children.begin(), m_children.end(), pChild);
+  if (it == m_children.end()) return;
+  m_children.erase(it);
+  ReleaseChild(pChild);
+}
+
+bool CVariantMember::bIsSelfOrAncestor(const CVariantMember* pNode) const noexcept {
+  for (const CVariantMember* p = this; p; p = p->m_pParent)
+    if (p == pNode) return true;
+  return false;
+}
+
 void CVariantMember::ReleaseChildren() noexcept {
   std::vector<CVariantMember*> children;
   children.swap(m_children);
@@ -321,7 +334,7 @@ uint32_t CVariantMember::nInsertAt(int32_t nIndex, IElement* pMember, CXError* p
     return 0x80000001;
   }
   CVariantMember* pNode = pFromElement(pMember);  // with a reference
-  if (!pNode || pNode->m_name.empty() || pNode == this) {
+  if (!pNode || pNode->m_name.empty() || bIsSelfOrAncestor(pNode)) {
     SetVmError(pError, kErrVariantNoName, kNoMembersParameter);
     if (pNode) pNode->Release();
     return 0x80000001;
@@ -332,14 +345,16 @@ uint32_t CVariantMember::nInsertAt(int32_t nIndex, IElement* pMember, CXError* p
     pNode->Release();
     return 0x80000001;
   }
-  if (nIndex < 0 || nIndex > nChildCount()) nIndex = nChildCount();
   try {
-    m_children.insert(m_children.begin() + nIndex, pNode);  // keeps the reference taken above
+    m_children.reserve(m_children.size() + 1);  // the insert below cannot fail
   } catch (...) {
     pNode->Release();
     return 0x80000001;
   }
   if ((pNode->m_nFlags & kVariantDetached) && pNode->m_pParent) pNode->m_pParent->Release();
+  else if (pNode->m_pParent) pNode->m_pParent->TakeOutChild(pNode);
+  if (nIndex < 0 || nIndex > nChildCount()) nIndex = nChildCount();
+  m_children.insert(m_children.begin() + nIndex, pNode);  // keeps the reference taken above
   pNode->m_nFlags &= ~kVariantDetached;
   pNode->m_pParent = this;
   m_nFlags |= kVariantHasMembers;

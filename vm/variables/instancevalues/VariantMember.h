@@ -270,6 +270,11 @@ class CVariantMember final : public CElementDefaults,
   // Gives back the reference of a child leaving this node's children; a
   // child that lives on forgets this node as its parent.
   void ReleaseChild(CVariantMember* pChild) noexcept;
+  // Takes an attached child out of the list, with the list's reference.
+  void TakeOutChild(CVariantMember* pChild) noexcept;
+  // True when pNode is this node or one it hangs under (taking it as a
+  // member would make a cycle).
+  bool bIsSelfOrAncestor(const CVariantMember* pNode) const noexcept;
   void ReleaseChildren() noexcept;
 
   // Holds the node in a typed value of code 143: its counts are the node's.

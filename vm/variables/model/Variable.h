@@ -137,7 +137,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bGetDataAddress(void** ppOut) noexcept override;
   const char16_t* pszGetName() noexcept override { return m_name.pszGet(); }
   bool bIsProperty() noexcept override { return m_nProperty != -1; }
-  CVariable* pDuplicate() noexcept override { return pClone(); }
+  // A clone over the same storage that keeps this variable while it lives.
+  CVariable* pDuplicate() noexcept override;
   // The null test of the stored value; a property variable reads it first.
   bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   bool bFlag4() noexcept override { return (m_nFlags & 0x4) != 0; }

@@ -61,8 +61,8 @@ class CViewedVariable final : public IStorageBinding {
   CVariable& m_source;
 };
 
-// The new variable (null: none) as a view of an element of the source;
-// null, the view given back, without memory. A variable built in its
+// The new variable (null: none) as a view of the source's storage (an
+// element, a property, a copy); null, the view given back, without memory. A variable built in its
 // holder's block (a frame's, a loop's) goes with that block whatever its
 // count: a view of one keeps nothing.
 CVariable* pElementView(CVariable& source, CVariable* pView) noexcept {
@@ -100,6 +100,8 @@ IVariable* pVariantMember(void* pStorage, const char16_t* pszName, CExecContext*
 }
 
 }  // namespace
+
+CVariable* CVariable::pDuplicate() noexcept { return pElementView(*this, pClone()); }
 
 IVariable* CVariable::pGetProperty(int32_t nProperty, CXError* pError) noexcept {
   if (m_nProperty != -1 || nBaseCode() != kTypeVariant || nProperty != kPropVariantMembers)

@@ -165,6 +165,46 @@ TEST(VariantMember, AChildThatOutlivesItsParentIsDetachedFromIt) {
   }
 }
 
+// A member taken by another node leaves its former parent's list, so it is
+// in one tree only and the former parent going leaves it where it is now.
+TEST(VariantMember, AMemberInsertedElsewhereLeavesItsFormerParent) {
+  for (const bool bAppend : {true, false}) {
+    Tree from, to;
+    CVariantMember* a = from.root->pLookup(u"a", false, kLookupCreateAttached);
+    from.root->pLookup(u"b", false, kLookupCreateAttached)->Release();
+    CXError error;
+    const uint32_t r = bAppend ? to.root->nAppend(a, nullptr, &error) : to.root->nInsertAt(0, a, &error);
+    EXPECT_EQ(r, 0u) << bAppend;
+    EXPECT_EQ(Names(*from.root), std::vector<std::u16string>{u"b"}) << bAppend;
+    EXPECT_EQ(Names(*to.root), std::vector<std::u16string>{u"a"}) << bAppend;
+    EXPECT_EQ(a->pParent(), to.root) << bAppend;
+    EXPECT_EQ(a->Release(), 1) << "only the new list holds it";
+  }
+}
+
+// A node never becomes a member of itself or of a node under it: the tree
+// would hold itself and never be freed.
+TEST(VariantMember, ANodeIsNotTakenUnderItself) {
+  Tree t;
+  CVariantMember* a = t.root->pLookup(u"a", false, kLookupCreateAttached);
+  CVariantMember* b = a->pLookup(u"b", false, kLookupCreateAttached);
+  struct {
+    const char* what;
+    CVariantMember* under;
+  } cases[] = {{"itself", a}, {"its child", b}};
+  for (const auto& c : cases) {
+    CXError error;
+    EXPECT_EQ(c.under->nAppend(a, nullptr, &error), 0x80000001u) << c.what;
+    EXPECT_EQ(error.nCode, kErrVariantNoName) << c.what;
+  }
+  EXPECT_EQ(Names(*t.root), std::vector<std::u16string>{u"a"});
+  EXPECT_EQ(Names(*a), std::vector<std::u16string>{u"b"});
+  EXPECT_EQ(b->nChildCount(), 0);
+  EXPECT_EQ(b->pParent(), a);
+  b->Release();
+  a->Release();
+}
+
 TEST(VariantMember, NullMarkedValueClearsTheNodeAndEmptyNodeReadsAsNull) {
   Tree t;
   CVariantMember* a = t.root->pLookup(u"a", false, kLookupCreateAttached);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/DateParts.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/IVariable.h"
@@ -214,6 +216,39 @@ TEST(VariableMembers, AnElementViewKeepsItsVariable) {
   }
   EXPECT_EQ(collection.nRefs, 0) << "the collection went with the variable";
   for (auto& c : cases) c.type.Release();
+}
+
+// A property of a variable and a copy of it share its storage: each keeps
+// the variable, so reading one after the variable was let go reads its
+// value (freed storage before).
+TEST(VariableMembers, APropertyAndACopyKeepTheirVariable) {
+  struct {
+    const char* what;
+    IVariable* (*take)(CVariable* p);
+  } cases[] = {
+      {"a property", [](CVariable* p) -> IVariable* { return p->pGetProperty(kPartDay, nullptr); }},
+      {"a copy", [](CVariable* p) -> IVariable* {
+         IVariable* pCopy = p->pDuplicate();
+         IVariable* pDay = pCopy->pGetProperty(kPartDay, nullptr);
+         pCopy->Release();
+         return pDay;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CValueType type(26, 0);
+    void* pBlock = std::calloc(1, type.nStorageSize());
+    CVariable* pLocal = pAllocVariable(type, pBlock, nullptr, 0);
+    ASSERT_EQ(pLocal->bInitVariable(0, nullptr, nullptr), 1);
+    pLocal->TakeStorageBlock();
+    const uint8_t fifteenthOfMarch2024[4] = {15, 3, 0xE8, 0x07};
+    std::memcpy(pBlock, fifteenthOfMarch2024, sizeof fifteenthOfMarch2024);
+    IVariable* pDay = c.take(pLocal);
+    ASSERT_NE(pDay, nullptr);
+    EXPECT_EQ(pLocal->Release(), 1) << "only what was taken holds it";
+    EXPECT_EQ(nReadMember(pDay), 15);
+    pDay->Release();
+  }
 }
 
 // A variable built in its holder's block (a frame's local) goes with the
