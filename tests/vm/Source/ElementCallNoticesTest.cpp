@@ -42,10 +42,14 @@ class CNoticeRecorder final : public CDebuggerLink {
   std::vector<SNotice> notices;
 };
 
+// The level the test's method leaves in its error object.
+int32_t gnMethodLevel = kLevelNone;
+
 // The method form of the test's method: the object's number plus the
 // argument.
-void AddToObject(void* pObject, void** ppArguments, SAccessRecord* pAccess, CXError*) {
+void AddToObject(void* pObject, void** ppArguments, SAccessRecord* pAccess, CXError* pError) {
   pAccess->pResult->SetInt32(*static_cast<int32_t*>(pObject) + Int32Argument(ppArguments, 0));
+  pError->nLevel = gnMethodLevel;
 }
 
 class ElementCallNoticesTest : public CRaisedErrorsTest {
@@ -84,6 +88,7 @@ TEST_F(ElementCallNoticesTest, AFunctionThatSucceedsIsNoticedWithItsResult) {
       {"a plain success", kLevelNone, true, true},
       {"an inactive link hears nothing", kLevelNone, false, false},
       {"a fatal error: no result to show", kLevelFatal, true, false},
+      {"the run is being stopped: no result to show", kLevelStopRun, true, false},
   };
   int32_t nLevel = kLevelNone;
   const uint32_t nTwice = e.component.Add({{{0, kInt}, 1}}, [&](CElementCallRecord* pCall, CComponentBase* pInterface,
@@ -97,7 +102,7 @@ TEST_F(ElementCallNoticesTest, AFunctionThatSucceedsIsNoticedWithItsResult) {
     m_debugger.notices.clear();
     m_debugger.m_bActive = c.bActive;
     nLevel = c.nLevel;
-    EXPECT_EQ(bRunCall(nTwice, 21), c.nLevel == kLevelNone);
+    EXPECT_EQ(bRunCall(nTwice, 21), c.nLevel != kLevelFatal);
     if (!c.bNoticed) {
       EXPECT_TRUE(m_debugger.notices.empty());
       continue;
@@ -138,13 +143,24 @@ TEST_F(ElementCallNoticesTest, AMethodCalledOnAnInstanceIsNoticedWithItsResult) 
     p->PopN(3);
     ResultSlot(pCall).SetInt32(nMethodAnswer);
   });
-  EXPECT_TRUE(bRunCall(nCaller, 2));
-  EXPECT_EQ(nMethodAnswer, 42);
-  ASSERT_EQ(m_debugger.notices.size(), 2u);
-  EXPECT_EQ(m_debugger.notices[0].nElement, nMethod);
-  EXPECT_EQ(m_debugger.notices[0].nResult, 42);
-  EXPECT_EQ(m_debugger.notices[1].nElement, nCaller);
-  EXPECT_EQ(m_debugger.notices[1].nResult, 42);
+  // The method's notice comes only when its call succeeded; the caller's
+  // own call succeeds either way.
+  for (const int32_t nLevel : {int32_t(kLevelNone), int32_t(kLevelStopRun)}) {
+    SCOPED_TRACE(nLevel);
+    m_debugger.notices.clear();
+    gnMethodLevel = nLevel;
+    EXPECT_TRUE(bRunCall(nCaller, 2));
+    EXPECT_EQ(nMethodAnswer, 42);
+    const size_t nFirst = nLevel == kLevelNone ? 1 : 0;
+    ASSERT_EQ(m_debugger.notices.size(), nFirst + 1);
+    if (nFirst) {
+      EXPECT_EQ(m_debugger.notices[0].nElement, nMethod);
+      EXPECT_EQ(m_debugger.notices[0].nResult, 42);
+    }
+    EXPECT_EQ(m_debugger.notices[nFirst].nElement, nCaller);
+    EXPECT_EQ(m_debugger.notices[nFirst].nResult, 42);
+  }
+  gnMethodLevel = kLevelNone;
   EXPECT_EQ(pInstance->nObjectCount(), 1) << "every count taken was given back";
   CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
