@@ -102,7 +102,8 @@ int32_t CCommandLoop::nRun() noexcept {
   return m_result;
 }
 
-int32_t CCommandLoop::nServeSetup() noexcept {
+int32_t CCommandLoop::nServeUntilResume(uint32_t opening) noexcept {
+  const bool exchange = opening == kMsgCodeExchange;
   for (;;) {
     CBinaryStream request, answer;
     uint32_t number = 0;
@@ -111,7 +112,11 @@ int32_t CCommandLoop::nServeSetup() noexcept {
     if (waited != kMessageRead) return kLoopFailed;
     if (number == kMsgResume) return kLoopRun;
     bool served = true;
-    if (number == kMsgSetBreakpoint || number == kMsgRemoveBreakpoint)
+    if (exchange && number == kMsgCodeExchange)
+      served = bCodeExchange(request, answer);
+    else if (exchange)
+      served = bEcho(request, answer);
+    else if (number == kMsgSetBreakpoint || number == kMsgRemoveBreakpoint)
       served = bBreakpoint(number, request, answer);
     else if (number == kMsgOption)
       served = bOption(request, answer);

@@ -169,6 +169,9 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
     case kMsgSyncBreakpoints:
       bSyncBreakpoints();
       break;
+    case kMsgCodeExchange:
+      bServeDialogue(kMsgCodeExchange);
+      break;
     case kMsgPause:
       m_breakRequested = true;
       m_bStopAtNextLine = true;
@@ -242,14 +245,16 @@ bool CDebugLink::bTellNoCompiler() noexcept {
   return bSendAndWait(kMsgNoCompiler, nullptr, &answer, reply);
 }
 
-bool CDebugLink::bSyncBreakpoints() noexcept {
+bool CDebugLink::bSyncBreakpoints() noexcept { return bServeDialogue(kMsgSyncBreakpoints); }
+
+bool CDebugLink::bServeDialogue(uint32_t opening) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
   if (!m_channel || m_dropped) return false;
   const bool wasListening = bPauseListening();
   bool served = false;
-  if (m_channel->bSend(kMsgSyncBreakpoints, nullptr)) {
+  if (m_channel->bSend(opening, nullptr)) {
     CCommandLoop loop(*this);
-    served = loop.nServeSetup() != kLoopFailed;
+    served = loop.nServeUntilResume(opening) != kLoopFailed;
   }
   if (wasListening) ResumeListening();
   return served;

@@ -100,6 +100,8 @@ class CDebugLink final : public CDebuggerLink {
   bool bStartListener() noexcept;
   void ListenerLoop() noexcept;
   void OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept;
+  // Sends the message that opens a dialogue and serves it until 5 arrives.
+  bool bServeDialogue(uint32_t opening) noexcept;
   int32_t nWaitMessage(uint32_t* number, CBinaryStream& body) noexcept;
   bool bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* answer, CBinaryStream& reply) noexcept;
   bool bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept;
