@@ -43,6 +43,11 @@ class CDebuggerLink : public IDebugObjectLink {
   // A procedure called from code returned; its result slot when the call
   // takes a result (else null).
   virtual void ProcedureReturned(const CRunningCode& callee, const CStackEntry* pResult) noexcept {}
+  // A function of a component (or a method of one of its classes) called
+  // from code returned: the running code that called it and the call's
+  // result slot.
+  virtual void ElementCallReturned(const CRunningCode& caller, uint32_t nComponent, uint32_t nElement,
+                                   const CStackEntry& result) noexcept {}
   // A language thread ended.
   virtual void ThreadEnded(const SThreadRecord* pThread) noexcept {}
   // The description of the global of that name (one reference for the

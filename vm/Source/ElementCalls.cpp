@@ -252,10 +252,14 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
     ReleaseCallTemporaries();
 
     CXError* pCallError = pInterface->pGetError();
-    if (!pCallError || pCallError->nLevel == kLevelNone) return kActionDone;
-    switch (HandleElementCallStatus(*pCallError, request.nComponent, *request.pElement, record.nSyntax,
-                                    request.nArgCount, request.nFlags)) {
+    const int nStatus = !pCallError || pCallError->nLevel == kLevelNone
+                            ? kCallStatusGoOn
+                            : HandleElementCallStatus(*pCallError, request.nComponent, *request.pElement,
+                                                      record.nSyntax, request.nArgCount, request.nFlags);
+    switch (nStatus) {
       case kCallStatusGoOn:
+        NotifyDebuggerElementCall(this, request.nComponent, request.nElement, m_pStackTop[-request.nArgCount - 1]);
+        return kActionDone;
       case kCallStatusStop:
         return kActionDone;
       case kCallStatusRetry:

@@ -59,29 +59,31 @@ class CMethodObject {
 
 // Runs a native call until the status handling lets it go: the arguments
 // are prepared (from parameter nFirstParameter, the first at pFirst) before
-// each try and the call reports into m_clError3. False with the error in
-// m_clError.
+// each try and the call reports into m_clError3. kCallStatusGoOn when the
+// call succeeded, kCallStatusStop when its thread is being stopped,
+// kCallStatusFailed with the error in m_clError.
 template <class Call>
-bool bRunWithStatus(CExecContext* p, const SOverloadEntry& syntax, CStackEntry* pFirst, uint32_t nFirstParameter,
+int nRunWithStatus(CExecContext* p, const SOverloadEntry& syntax, CStackEntry* pFirst, uint32_t nFirstParameter,
                     uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax, int32_t nSlots,
                     uint32_t nCallFlags, Call&& call) noexcept {
   for (;;) {
     std::array<void*, kArgumentBlockSize> apArguments{};
-    if (!p->PrepareElementArguments(pFirst, syntax, nComponent, apArguments.data(), nFirstParameter)) return false;
+    if (!p->PrepareElementArguments(pFirst, syntax, nComponent, apArguments.data(), nFirstParameter))
+      return kCallStatusFailed;
     if (p->m_nState != kStateEvaluating) p->m_bErrorWarning = false;
     call(apArguments.data());
     p->ReleaseCallTemporaries();
-    if (p->m_clError3.nLevel == kLevelNone) return true;
+    if (p->m_clError3.nLevel == kLevelNone) return kCallStatusGoOn;
     const int nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, element, nSyntax, nSlots, nCallFlags);
     p->m_clError3.Reset();
     switch (nStatus) {
       case kCallStatusGoOn:
       case kCallStatusStop:
-        return true;
+        return nStatus;
       case kCallStatusRetry:
         continue;
       default:
-        return false;
+        return kCallStatusFailed;
     }
   }
 }
@@ -126,8 +128,9 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
   const uint32_t nComponent = uint32_t(pClass->m_nOwnerComponent);
   SNativeCallFrame frame{p, nArgCount, p->m_pStackTop - nArgCount - 1, pInstance};
   const auto fn = reinterpret_cast<NativeMethodFn>(pOperator->handler);
-  return bRunWithStatus(p, *pOperator, p->m_pStackTop - nArgCount, 0, nComponent, kNoElement, 0, nArgCount,
-                        nCallFlags, [&](void** ppArguments) { fn(pObject, ppArguments, &frame, &p->m_clError3); });
+  return nRunWithStatus(p, *pOperator, p->m_pStackTop - nArgCount, 0, nComponent, kNoElement, 0, nArgCount,
+                        nCallFlags, [&](void** ppArguments) { fn(pObject, ppArguments, &frame, &p->m_clError3); }) !=
+         kCallStatusFailed;
 }
 
 // The request's slots are the object slot and the arguments after it; the
@@ -150,11 +153,14 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
   }
   SAccessRecord access{p->m_pStackTop - nSlots - 1, 0, p};
   const auto fn = reinterpret_cast<MethodFormFn>(syntax.handler);
-  const bool bDone = bRunWithStatus(
+  const int nStatus = nRunWithStatus(
       p, syntax, p->m_pStackTop - (nSlots - 1), 1, request.nComponent, *request.pElement, uint32_t(request.nSyntax),
       nSlots, request.nFlags,
       [&](void** ppArguments) { fn(object.pObject(), ppArguments + 1, &access, &p->m_clError3); });
-  return bDone ? kActionDone : kActionFailed;
+  if (nStatus == kCallStatusFailed) return kActionFailed;
+  if (nStatus == kCallStatusGoOn)
+    NotifyDebuggerElementCall(p, request.nComponent, request.nElement, p->m_pStackTop[-nSlots - 1]);
+  return kActionDone;
 }
 
 bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {

@@ -69,6 +69,13 @@ CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept {
   return pDebugger && pDebugger->m_bActive ? pDebugger : nullptr;
 }
 
+void NotifyDebuggerElementCall(CExecContext* pContext, uint32_t nComponent, uint32_t nElement,
+                               const CStackEntry& result) noexcept {
+  if (!pContext->m_pCodeInstance) return;
+  if (CDebuggerLink* pDebugger = pActiveDebuggerLink(pContext->m_pProjectLink))
+    pDebugger->ElementCallReturned(*pContext->m_pCodeInstance, nComponent, nElement, result);
+}
+
 IProjectObject* pProjectOf(const CExecContext* pContext) noexcept {
   return pContext && pContext->m_pProjectLink ? pContext->m_pProjectLink->pProject : nullptr;
 }

@@ -6,6 +6,7 @@
 
 class CDebuggerLink;
 class CExecContext;
+struct CStackEntry;
 class CXError;
 struct SActionRequest;
 struct SCodeBlock;
@@ -83,3 +84,7 @@ void TakeProjectLink(SProjectLink* pLink) noexcept;
 void ForgetUnownedLinksTo(const IProjectObject* pProject) noexcept;
 // The debugger link of a context's project when it is active, else null.
 CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept;
+// Tells the active debugger link of the context's project that an element
+// call made from the context's running code succeeded.
+void NotifyDebuggerElementCall(CExecContext* pContext, uint32_t nComponent, uint32_t nElement,
+                               const CStackEntry& result) noexcept;

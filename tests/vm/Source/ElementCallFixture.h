@@ -33,6 +33,9 @@ struct SSyntax {
   std::vector<uint32_t> signature;
   uint32_t flags;
   bool bHandler = true;
+  // The handler of a method syntax (its method form), else 0: the test's
+  // function is called.
+  uintptr_t methodForm = 0;
 };
 
 // The handler every syntax of the test component runs: it calls the test's
@@ -50,7 +53,7 @@ class CTestComponent : public IComponentElementSource {
     element->function = std::move(function);
     for (const SSyntax& syntax : element->syntaxes) {
       SOverloadEntry entry{};
-      entry.handler = syntax.bHandler ? reinterpret_cast<uintptr_t>(&Dispatch) : 0;
+      entry.handler = !syntax.bHandler ? 0 : syntax.methodForm ? syntax.methodForm : reinterpret_cast<uintptr_t>(&Dispatch);
       entry.signature = reinterpret_cast<uintptr_t>(syntax.signature.data());
       entry.flags = syntax.flags;
       element->entries.push_back(entry);

@@ -23,6 +23,18 @@ bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
   return answer.WriteBytes(request.pData(), request.nSize());
 }
 
+// The code exchange's question about a code location: answered with the
+// word 4 and the location asked about.
+constexpr uint32_t kCodeExchangeWord = 4;
+bool bCodeExchange(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  request.ReadInt32();
+  SDebugCodeLocation location;
+  if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kCodeExchangeWord) &&
+         WriteCodeLocation(answer, location);
+}
+
 bool bSameWord(const std::u16string& a, const std::u16string& b) noexcept {
   const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
   if (a.size() != b.size()) return false;
@@ -90,7 +102,8 @@ int32_t CCommandLoop::nRun() noexcept {
   return m_result;
 }
 
-int32_t CCommandLoop::nServeSetup() noexcept {
+int32_t CCommandLoop::nServeUntilResume(uint32_t opening) noexcept {
+  const bool exchange = opening == kMsgCodeExchange;
   for (;;) {
     CBinaryStream request, answer;
     uint32_t number = 0;
@@ -99,7 +112,11 @@ int32_t CCommandLoop::nServeSetup() noexcept {
     if (waited != kMessageRead) return kLoopFailed;
     if (number == kMsgResume) return kLoopRun;
     bool served = true;
-    if (number == kMsgSetBreakpoint || number == kMsgRemoveBreakpoint)
+    if (exchange && number == kMsgCodeExchange)
+      served = bCodeExchange(request, answer);
+    else if (exchange)
+      served = bEcho(request, answer);
+    else if (number == kMsgSetBreakpoint || number == kMsgRemoveBreakpoint)
       served = bBreakpoint(number, request, answer);
     else if (number == kMsgOption)
       served = bOption(request, answer);
@@ -157,6 +174,8 @@ bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream
       return bSwitchThread(request, answer);
     case kMsgOption:
       return bOption(request, answer);
+    case kMsgCodeExchange:
+      return bCodeExchange(request, answer);
     case kMsgStatement:
       return bStatement(request, answer);
     case kMsgSaveValue:

@@ -14,7 +14,7 @@ class CDebugLink;
 struct SFrame;
 struct SEvaluationResult;
 
-// Answers of nRun and nServeSetup.
+// Answers of nRun and nServeUntilResume.
 // kLoopSwitch: the debugger asked for another stopped thread.
 enum : int32_t { kLoopFailed = -1, kLoopResumed = 1, kLoopRun = 2, kLoopSwitch = 3 };
 
@@ -23,8 +23,11 @@ class CCommandLoop {
   explicit CCommandLoop(CDebugLink& link) noexcept : m_link(link) {}
   // Serves commands until the thread may run again.
   int32_t nRun() noexcept;
-  // Serves breakpoints (3, 4) and options (36) until 5 arrives.
-  int32_t nServeSetup() noexcept;
+  // Serves, until 5 arrives, the commands of the dialogue that message
+  // `opening` began: breakpoints (3, 4) and options (36) after the
+  // breakpoint synchronisation, code location questions (29) after the
+  // code exchange. Other commands are echoed.
+  int32_t nServeUntilResume(uint32_t opening) noexcept;
 
  private:
   // false: the request was damaged.

@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
@@ -15,6 +16,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/RuntimeCode.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/native/calldescriptions/CallDescription.h"
 #include "vm/native/debugger/CommandLoop.h"
 #include "vm/native/debugger/DebugMessages.h"
@@ -167,6 +169,9 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
     case kMsgSyncBreakpoints:
       bSyncBreakpoints();
       break;
+    case kMsgCodeExchange:
+      bServeDialogue(kMsgCodeExchange);
+      break;
     case kMsgPause:
       m_breakRequested = true;
       m_bStopAtNextLine = true;
@@ -240,14 +245,16 @@ bool CDebugLink::bTellNoCompiler() noexcept {
   return bSendAndWait(kMsgNoCompiler, nullptr, &answer, reply);
 }
 
-bool CDebugLink::bSyncBreakpoints() noexcept {
+bool CDebugLink::bSyncBreakpoints() noexcept { return bServeDialogue(kMsgSyncBreakpoints); }
+
+bool CDebugLink::bServeDialogue(uint32_t opening) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
   if (!m_channel || m_dropped) return false;
   const bool wasListening = bPauseListening();
   bool served = false;
-  if (m_channel->bSend(kMsgSyncBreakpoints, nullptr)) {
+  if (m_channel->bSend(opening, nullptr)) {
     CCommandLoop loop(*this);
-    served = loop.nServeSetup() != kLoopFailed;
+    served = loop.nServeUntilResume(opening) != kLoopFailed;
   }
   if (wasListening) ResumeListening();
   return served;
@@ -331,6 +338,29 @@ void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry
   } catch (...) {
     return;
   }
+  RecordSlotReturn(name, result, callee.m_pContext);
+}
+
+void CDebugLink::ElementCallReturned(const CRunningCode& caller, uint32_t component, uint32_t element,
+                                     const CStackEntry& result) noexcept {
+  if (!m_collectReturns) return;
+  CExecContext* context = caller.m_pContext;
+  if (!context || !context->m_pElementTable) return;
+  char16_t* found = nullptr;
+  if (!context->m_pElementTable->bGetComponentFunctionName(&found, int32_t(component), element,
+                                                           context->m_pElementManager))
+    return HStrFree(&found);
+  std::u16string name;
+  try {
+    name = found ? found : u"";
+  } catch (...) {
+  }
+  HStrFree(&found);
+  if (!name.empty()) RecordSlotReturn(name, &result, context);
+}
+
+void CDebugLink::RecordSlotReturn(const std::u16string& name, const CStackEntry* result,
+                                  CExecContext* context) noexcept {
   if (!result || result->nKind() == 0) return RecordTypedReturn(name, nullptr);
   // The returned value as a typed value, read from a copy of its slot.
   CStackEntry copy{};
@@ -338,11 +368,11 @@ void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry
   copy.Duplicate(*result);
   CTypedValue value;
   CXError error;
-  if (copy.bToTypedValue(&value, 0, callee.m_pContext, &error))
+  if (copy.bToTypedValue(&value, 0, context, &error))
     RecordTypedReturn(name, &value);
   else
     RecordReturnValue(name, StepStart(), true, nullptr);
-  if (copy.m_nOwns) copy.Clear(callee.m_pContext);
+  if (copy.m_nOwns) copy.Clear(context);
 }
 
 void CDebugLink::RecordEventReturnValue(const std::u16string& eventName, const CTypedValue* returned) noexcept {

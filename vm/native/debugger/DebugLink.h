@@ -69,6 +69,10 @@ class CDebugLink final : public CDebuggerLink {
   void RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
                          const std::u16string* valueText) noexcept;
   void ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept override;
+  // A function of a component returned while return values are collected:
+  // its record, named by the function, joins the list.
+  void ElementCallReturned(const CRunningCode& caller, uint32_t component, uint32_t element,
+                           const CStackEntry& result) noexcept override;
   // A window event's code returned while return values are collected: its
   // record, named by the event, joins the list at the place of the call.
   void RecordEventReturnValue(const std::u16string& eventName, const CTypedValue* returned) noexcept;
@@ -96,6 +100,8 @@ class CDebugLink final : public CDebuggerLink {
   bool bStartListener() noexcept;
   void ListenerLoop() noexcept;
   void OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept;
+  // Sends the message that opens a dialogue and serves it until 5 arrives.
+  bool bServeDialogue(uint32_t opening) noexcept;
   int32_t nWaitMessage(uint32_t* number, CBinaryStream& body) noexcept;
   bool bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* answer, CBinaryStream& reply) noexcept;
   bool bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept;
@@ -120,6 +126,8 @@ class CDebugLink final : public CDebuggerLink {
   // Records a returned value (none: no type) shown as the debugger shows
   // values.
   void RecordTypedReturn(const std::u16string& name, const CTypedValue* returned) noexcept;
+  // Records the value of a result slot (none: empty) read in the context.
+  void RecordSlotReturn(const std::u16string& name, const CStackEntry* result, CExecContext* context) noexcept;
 
   uint32_t m_linkBit;
   std::unique_ptr<CSocketDebugChannel> m_channel;

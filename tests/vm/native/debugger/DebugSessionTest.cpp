@@ -951,9 +951,63 @@ TEST(DebugSessionTest, APeerGoneAtTheNoCompilerNoticeLetsTheApplicationRun) {
   EXPECT_TRUE(session.link.bDropped());
 }
 
+// The code exchange's question about a code location is answered with the
+// word 4 and the location asked about: during a stop, and in the exchange
+// the development environment opens with 29 while the application runs,
+// which lasts until 5.
+TEST(DebugSessionTest, TheCodeExchangeQuestionGivesTheLocationBack) {
+  for (const bool inStop : {true, false}) {
+    SCOPED_TRACE(inStop ? "during a stop" : "in the exchange opened while running");
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    CBinaryStream opened;
+    if (inStop) {
+      session.PauseAtStart();
+    } else {
+      ASSERT_TRUE(session.environment->bSend(kMsgCodeExchange));
+      session.environment->Expect(kMsgCodeExchange, opened);
+    }
+    SDebugCodeLocation asked;
+    asked.version = 1;
+    asked.element = int64_t(0x123456789abLL);
+    asked.first = 3;
+    asked.second = 9;
+    asked.statement = 2;
+    asked.name = u"Order.Total";
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    request.WriteInt32(5);
+    WriteCodeLocation(request, asked);
+    session.Command(kMsgCodeExchange, request, answer);
+    EXPECT_EQ(answer.ReadInt32(), 1u);
+    EXPECT_EQ(answer.ReadInt32(), 4u);
+    SDebugCodeLocation given;
+    ASSERT_TRUE(ReadCodeLocation(answer, &given));
+    EXPECT_EQ(given, asked);
+    EXPECT_FALSE(session.link.bDropped());
+    if (inStop) {
+      session.Resume(kRun);
+    } else {
+      ASSERT_TRUE(session.environment->bSend(kMsgResume));
+      session.PauseAtStart();
+      session.Resume(kRun);
+    }
+    ASSERT_TRUE(session.bApplicationEnded());
+  }
+}
+
 // A peer that sends garbage or goes is dropped; the application goes on.
 TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
-  enum EDamage { kCutByte, kMissingField, kFileRequestShort, kBadNumber, kOversized, kClosed, kWrongAnswer };
+  enum EDamage {
+    kCutByte,
+    kMissingField,
+    kFileRequestShort,
+    kCodeQuestionShort,
+    kBadNumber,
+    kOversized,
+    kClosed,
+    kWrongAnswer
+  };
   struct SCase {
     const char* what;
     EDamage damage;
@@ -962,6 +1016,7 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
       {"watch request one byte short", kCutByte, true},
       {"breakpoint request without its location", kMissingField, true},
       {"value file request without its last field", kFileRequestShort, true},
+      {"code exchange question without its location", kCodeQuestionShort, true},
       {"number past the dialogue", kBadNumber, true},
       {"length past the buffer", kOversized, true},
       {"peer closes", kClosed, true},
@@ -1010,6 +1065,13 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         request.WriteInt32(0);
         request.WriteInt32(0);
         environment.bSend(kMsgSaveValue, &request);
+        break;
+      }
+      case kCodeQuestionShort: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        request.WriteInt32(0);
+        environment.bSend(kMsgCodeExchange, &request);
         break;
       }
       case kBadNumber:
