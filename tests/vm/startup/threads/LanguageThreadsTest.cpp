@@ -126,6 +126,41 @@ TEST_F(LanguageThreadsTest, StartsAreRefusedByNameAndProcedure) {
   }
 }
 
+TEST_F(LanguageThreadsTest, CodeWhoseFlagsKeepItOutOfThreadsIsRefusedAtTheStart) {
+  struct SCase {
+    const char16_t* name;
+    uint8_t flags;
+    bool runs;
+  } cases[] = {
+      {u"Plain", 0, true},        {u"InGlobals", 2, false}, {u"MoreArguments", 4, false},
+      {u"Both", 6, false},        {u"Interpreted", 8, true}, {u"NoBinding", 255, true},
+  };
+  CProcedureProject flagged;
+  uint32_t number = 10;
+  for (const SCase& row : cases) {
+    SProcedureSpec spec = Procedure(row.name, number++, "OP_RETURN\n");
+    spec.nProcedureFlags = row.flags;
+    flagged.Add(spec);
+  }
+  ASSERT_TRUE(flagged.bBuild(7));
+  flagged.Attach(h.context);
+  for (const SCase& row : cases) {
+    CXError rowError(VmModuleInfo());
+    const bool started = vm->Threads().bStart(&h.context, row.name, row.name, kStartWaitsForThread, 0, &rowError);
+    EXPECT_EQ(started, row.runs) << int(row.flags);
+    EXPECT_EQ(rowError.nCode, row.runs ? 0 : int32_t(kErrThreadProcedureMissing)) << int(row.flags);
+    if (!row.runs) {
+      const std::u16string debug = rowError.pszDebug ? rowError.pszDebug : u"";
+      EXPECT_NE(debug.find(u"UEL = 133"), std::u16string::npos) << int(row.flags);
+      continue;
+    }
+    bool ended = false;
+    ASSERT_TRUE(vm->Threads().bWait(row.name, kThreadWaitForever, &ended, &rowError));
+    EXPECT_TRUE(ended);
+  }
+  EXPECT_EQ(vm->Threads().nCount(), 0) << "a refused start leaves no thread";
+}
+
 TEST_F(LanguageThreadsTest, AStopEndsALoopAtItsSafePointAndReleasesItsWaiters) {
   ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
   EXPECT_FALSE(gbSingleThread.load());
