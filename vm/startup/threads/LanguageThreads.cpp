@@ -718,16 +718,24 @@ bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
   return true;
 }
 
-int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noexcept {
+int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority, CXError* error) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   std::u16string folded;
   CLanguageThread* thread = bFoldSyncName(name, folded, nullptr) ? pFind(folded) : nullptr;
   if (!thread) return -1;
   const int32_t previous = thread->nPriority.load();
-  if (priority != kPriorityOnlyRead) {
-    const int32_t given = priority == kPriorityLow || priority == kPriorityHigh ? priority : kPriorityNormal;
-    thread->nPriority.store(given);
+  if (priority == kPriorityOnlyRead) return previous;
+  const int32_t given = priority == kPriorityLow || priority == kPriorityHigh ? priority : kPriorityNormal;
+  if (given == previous) return previous;
+  // The list lock keeps the system thread running while it is changed.
+  if (!platform::SetThreadPriority(thread->hThread, nSystemPriority(given))) {
+    if (error) {
+      error->SetError(VmModuleInfo(), kErrThreadSystemCall);
+      error->SetSystemError(platform::GetLastError());
+    }
+    return previous;
   }
+  thread->nPriority.store(given);
   return previous;
 }
 
