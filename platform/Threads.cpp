@@ -1,8 +1,13 @@
 #include "platform/Threads.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -24,11 +29,18 @@ class Thread : public EndingObject {
   Thread(ThreadStart start, void* argument)
       : EndingObject(ObjectKind::kThread), start_(start), argument_(argument), id_(gNextThreadId++) {}
   uint32_t Id() const { return id_; }
+  // The system's id of the thread, once it runs.
+  pid_t SystemId() const {
+    systemId_.wait(0);
+    return systemId_.load();
+  }
 
   // Ends after the thread-local destructors, so a wait on the thread sees
   // their work done.
   void Run() {
     tThreadId = id_;
+    systemId_.store(pid_t(syscall(SYS_gettid)));
+    systemId_.notify_all();
     uint32_t exitCode = start_(argument_);
     RunThreadSlotDestructors();
     End(exitCode);
@@ -38,7 +50,12 @@ class Thread : public EndingObject {
   ThreadStart start_;
   void* argument_;
   uint32_t id_;
+  std::atomic<pid_t> systemId_{0};
 };
+
+constexpr int kNiceStep = 5;
+constexpr int kNiceHighest = -20;
+constexpr int kNiceLowest = 19;
 
 void* ThreadEntry(void* argument) {
   auto* holder = static_cast<std::shared_ptr<Thread>*>(argument);
@@ -86,6 +103,32 @@ bool GetThreadExitCode(ObjectHandle handle, uint32_t* exitCode) noexcept {
   std::lock_guard lock(KernelLock());
   *exitCode = thread->ExitCode();
   return true;
+}
+
+bool SetThreadPriority(ObjectHandle handle, int32_t priority) noexcept {
+  auto thread = FindObjectAs<Thread>(handle, ObjectKind::kThread);
+  if (!thread) return false;
+  if (priority < kThreadPriorityHighest || priority > kThreadPriorityLowest) {
+    SetLastError(kErrorInvalidParameter);
+    return false;
+  }
+  errno = 0;
+  const int base = getpriority(PRIO_PROCESS, id_t(getpid()));
+  if (base == -1 && errno != 0) {
+    SetLastErrorFromErrno(errno);
+    return false;
+  }
+  const int nice = std::clamp(base + (priority - kThreadPriorityNormal) * kNiceStep, kNiceHighest, kNiceLowest);
+  const pid_t systemId = thread->SystemId();
+  // An ended thread's system id may already name another thread.
+  std::lock_guard lock(KernelLock());
+  if (thread->ExitCode() != kStillActive) {
+    SetLastError(kErrorInvalidHandle);
+    return false;
+  }
+  if (setpriority(PRIO_PROCESS, id_t(systemId), nice) == 0) return true;
+  SetLastError(errno == EPERM || errno == EACCES ? kErrorAccessDenied : ErrorFromErrno(errno));
+  return false;
 }
 
 uint32_t CurrentThreadId() noexcept {

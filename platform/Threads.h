@@ -23,6 +23,18 @@ KP_PLATFORM_API ObjectHandle StartThread(ThreadStart start, void* argument,
 // that is not a thread.
 KP_PLATFORM_API bool GetThreadExitCode(ObjectHandle thread, uint32_t* exitCode) noexcept;
 
+// System priorities of a thread, from the highest to the lowest.
+inline constexpr int32_t kThreadPriorityHighest = 1;
+inline constexpr int32_t kThreadPriorityNormal = 3;
+inline constexpr int32_t kThreadPriorityLowest = 5;
+
+// Gives a running thread that this layer started a system priority: each
+// step from normal moves the thread's nice value 5 away from the main
+// thread's (higher priority, lower nice). Error 5 when the system refuses
+// it (an unprivileged process cannot lower a nice value it raised), 87 for
+// a priority outside the range, 6 for a handle that is not a thread.
+KP_PLATFORM_API bool SetThreadPriority(ObjectHandle thread, int32_t priority) noexcept;
+
 // The calling thread's id, unique among running threads; also for threads
 // that this layer did not start.
 KP_PLATFORM_API uint32_t CurrentThreadId() noexcept;

@@ -1,6 +1,8 @@
 #include "platform/Threads.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <climits>
@@ -9,6 +11,7 @@
 #include "platform/CriticalSection.h"
 #include "platform/Interlocked.h"
 #include "platform/LastError.h"
+#include "tests/support/ThreadNiceValues.h"
 
 namespace platform {
 namespace {
@@ -151,6 +154,87 @@ TEST(InterlockedTest, CountsFromManyThreads) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(value, 80000);
+}
+
+// A thread that tells its system id and waits until it is let go.
+struct SNiceTarget {
+  ObjectHandle release = CreateEvent(true, false);
+  std::atomic<pid_t> systemId{0};
+  ObjectHandle thread = kNoObject;
+  static uint32_t Run(void* argument) {
+    auto* self = static_cast<SNiceTarget*>(argument);
+    self->systemId.store(pid_t(syscall(SYS_gettid)));
+    WaitForObject(self->release, kWaitForever);
+    return 0;
+  }
+  SNiceTarget() {
+    thread = StartThread(Run, this);
+    while (systemId.load() == 0) Sleep(1);
+  }
+  ~SNiceTarget() {
+    SetEvent(release);
+    WaitForObject(thread, kWaitForever);
+    CloseObject(thread);
+    CloseObject(release);
+  }
+  int nNice() const { return nThreadNice(systemId.load()); }
+};
+
+TEST(ThreadPriorityTest, EachPriorityGivesItsNiceValueBesideTheMainThreads) {
+  const int base = nMainThreadNice();
+  if (base < -10 || base > 9) GTEST_SKIP() << "the table needs ten nice steps either way";
+  SNiceTarget target;
+  struct SCase {
+    int32_t priority;
+    int nice;  // beside the main thread's
+  } cases[] = {{kThreadPriorityLowest, 10}, {4, 5}, {kThreadPriorityNormal, 0}, {2, -5}, {kThreadPriorityHighest, -10},
+               {kThreadPriorityNormal, 0}};
+  for (const SCase& row : cases) {
+    if (base + row.nice < target.nNice() && geteuid() != 0) GTEST_SKIP() << "lowering a nice value needs privilege";
+    ASSERT_TRUE(SetThreadPriority(target.thread, row.priority)) << row.priority << " error " << GetLastError();
+    EXPECT_EQ(target.nNice(), base + row.nice) << row.priority;
+  }
+}
+
+TEST(ThreadPriorityTest, RefusalsLeaveTheThreadAsItWas) {
+  SNiceTarget target;
+  const int before = target.nNice();
+  struct SCase {
+    ObjectHandle handle;
+    int32_t priority;
+    uint32_t error;
+  } cases[] = {{target.thread, 0, kErrorInvalidParameter},
+               {target.thread, 6, kErrorInvalidParameter},
+               {target.release, kThreadPriorityNormal, kErrorInvalidHandle},
+               {kNoObject, kThreadPriorityNormal, kErrorInvalidHandle}};
+  for (const SCase& row : cases) {
+    EXPECT_FALSE(SetThreadPriority(row.handle, row.priority)) << row.priority;
+    EXPECT_EQ(GetLastError(), row.error) << row.priority;
+  }
+  EXPECT_EQ(target.nNice(), before);
+  ObjectHandle ended = StartThread(ReturnArgument, nullptr);
+  ASSERT_EQ(WaitForObject(ended, kWaitForever), 0u);
+  EXPECT_FALSE(SetThreadPriority(ended, kThreadPriorityLowest));
+  EXPECT_EQ(GetLastError(), kErrorInvalidHandle) << "an ended thread's system id may name another";
+  CloseObject(ended);
+}
+
+TEST(ThreadPriorityTest, LoweringANiceValueWithoutTheRightIsRefused) {
+  if (!bNiceLimitRefusesLowering()) GTEST_SKIP() << "a nice limit lets unprivileged threads lower nice values";
+  SNiceTarget target;
+  ASSERT_TRUE(SetThreadPriority(target.thread, kThreadPriorityLowest));
+  const int lowered = target.nNice();
+  bool refused = false;
+  uint32_t error = 0;
+  std::thread unprivileged([&] {
+    if (!bDropNiceRight()) return;
+    refused = !SetThreadPriority(target.thread, kThreadPriorityNormal);
+    error = GetLastError();
+  });
+  unprivileged.join();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(error, kErrorAccessDenied);
+  EXPECT_EQ(target.nNice(), lowered);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct SProcedureSpec {
   uint32_t nCodeId = 0x00010001;
   uint8_t nMandatory = 0;
   uint8_t nDeclared = 0;
+  uint8_t nProcedureFlags = 0;  // the descriptor's flags byte
   // Value types of the locals, parameters first ({8, 0}: a 32-bit integer).
   std::vector<fixture::CodeBytes> locals;
   fixture::CodeBytes returnType;  // empty: none declared
@@ -49,6 +50,7 @@ inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
   module.codeId = spec.nCodeId;
   module.mandatory = spec.nMandatory;
   module.declared = spec.nDeclared;
+  module.flags = spec.nProcedureFlags;
   module.elementName = spec.owner;
   module.fullName = spec.owner + u".PROCEDURE." + spec.name;
   for (size_t i = 0; i < spec.locals.size(); ++i) {

@@ -105,9 +105,9 @@ void ResumeThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM&
   vm.Threads().bResume(Name(arguments, 0), Error(library));
 }
 
-void ThreadPriority(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
+void ThreadPriority(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   const int32_t priority = nOptionalIntArgument(call, arguments, 1, kPriorityOnlyRead);
-  SetIntResult(call, vm.Threads().nPriority(Name(arguments, 0), priority));
+  SetIntResult(call, vm.Threads().nPriority(Name(arguments, 0), priority, Error(library)));
 }
 
 void ThreadState(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {

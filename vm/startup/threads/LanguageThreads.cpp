@@ -16,7 +16,10 @@
 #include "vm/Source/ProgramLockHook.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecordNodes.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/ExecutionState.h"
 #include "vm/code/threads/ThreadContexts.h"
@@ -146,6 +149,28 @@ CExecContext& ThreadParent(CExecContext& caller, const CCodeEntry* procedure, ui
   if (!main || !procedure) return caller;
   const bool ofClass = procedure->source && procedure->source->nKind == kKindClass;
   return procedure->bProjectWide() || (ofClass && (flags & kStartFromMainContext)) ? *main : caller;
+}
+
+// Procedure flags of code that cannot be a thread's call: its parameters
+// live in the project's globals (2), it takes more arguments than it
+// declares (4). Code that binds no parameters has neither.
+constexpr uint8_t kFlagsNotInThread = 0x6;
+constexpr uint32_t kNotInThreadPlace = 133;
+
+// False with error 1027 for a procedure whose code cannot run in a thread;
+// code that does not load is left to the thread's call, which reports it.
+bool bRunnableInThread(const CExecContext& caller, CCodeEntry* procedure, const char16_t* name,
+                       CXError* error) noexcept {
+  CCodeModule* module = nullptr;
+  if (!caller.m_pCodeStore || caller.m_pCodeStore->nGetModule(procedure, &module, true, nullptr) != kModuleReady)
+    return true;
+  const uint8_t flags = module->nProcedureFlags();
+  if (flags == kProcedureNoBinding || !(flags & kFlagsNotInThread)) return true;
+  if (error) {
+    error->SetError(VmModuleInfo(), kErrThreadProcedureMissing, name);
+    error->AddFormattedText(u"UEL = %d", int(kNotInThreadPlace));
+  }
+  return false;
 }
 
 }  // namespace
@@ -402,7 +427,9 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
       SetVmErrorNumber(error, kErrNoMemory);
       return false;
     }
-    if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error)) return false;
+    if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error) ||
+        !bRunnableInThread(*caller, entry, Text(procedure).data(), error))
+      return false;
     thread = pMake(caller, ThreadParent(*caller, entry, flags), name, std::move(folded), entry, n, error);
     if (!thread) return false;
     if (flags & kStartWaitsForThread) wait.hStarted = thread->hStarted = platform::CreateEvent(true, false);
@@ -691,16 +718,24 @@ bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
   return true;
 }
 
-int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noexcept {
+int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority, CXError* error) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   std::u16string folded;
   CLanguageThread* thread = bFoldSyncName(name, folded, nullptr) ? pFind(folded) : nullptr;
   if (!thread) return -1;
   const int32_t previous = thread->nPriority.load();
-  if (priority != kPriorityOnlyRead) {
-    const int32_t given = priority == kPriorityLow || priority == kPriorityHigh ? priority : kPriorityNormal;
-    thread->nPriority.store(given);
+  if (priority == kPriorityOnlyRead) return previous;
+  const int32_t given = priority == kPriorityLow || priority == kPriorityHigh ? priority : kPriorityNormal;
+  if (given == previous) return previous;
+  // The list lock keeps the system thread running while it is changed.
+  if (!platform::SetThreadPriority(thread->hThread, nSystemPriority(given))) {
+    if (error) {
+      error->SetError(VmModuleInfo(), kErrThreadSystemCall);
+      error->SetSystemError(platform::GetLastError());
+    }
+    return previous;
   }
+  thread->nPriority.store(given);
   return previous;
 }
 

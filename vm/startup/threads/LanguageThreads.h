@@ -85,8 +85,9 @@ class CLanguageThreads final : public IThreadRecordMaker {
   bool bSuspend(const char16_t* name, CXError* error) noexcept;
   bool bResume(const char16_t* name, CXError* error) noexcept;
   // The previous priority (-1: no such thread); kPriorityOnlyRead changes
-  // nothing.
-  int32_t nPriority(const char16_t* name, int32_t priority) noexcept;
+  // nothing. The system thread takes the new priority first: when it
+  // refuses (error 2901), the thread keeps the one it had.
+  int32_t nPriority(const char16_t* name, int32_t priority, CXError* error) noexcept;
   // 1 suspended, 0 running, -1 no such thread.
   int32_t nStatus(const char16_t* name) noexcept;
   // Option -1 reads; bit 0 clears, bit 1 sets the shared-procedure flag.

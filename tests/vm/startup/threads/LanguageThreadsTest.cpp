@@ -24,8 +24,10 @@
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "tests/support/ThreadNiceValues.h"
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
+#include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -124,6 +126,41 @@ TEST_F(LanguageThreadsTest, StartsAreRefusedByNameAndProcedure) {
     ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
     EXPECT_TRUE(ended);
   }
+}
+
+TEST_F(LanguageThreadsTest, CodeWhoseFlagsKeepItOutOfThreadsIsRefusedAtTheStart) {
+  struct SCase {
+    const char16_t* name;
+    uint8_t flags;
+    bool runs;
+  } cases[] = {
+      {u"Plain", 0, true},        {u"InGlobals", 2, false}, {u"MoreArguments", 4, false},
+      {u"Both", 6, false},        {u"Interpreted", 8, true}, {u"NoBinding", 255, true},
+  };
+  CProcedureProject flagged;
+  uint32_t number = 10;
+  for (const SCase& row : cases) {
+    SProcedureSpec spec = Procedure(row.name, number++, "OP_RETURN\n");
+    spec.nProcedureFlags = row.flags;
+    flagged.Add(spec);
+  }
+  ASSERT_TRUE(flagged.bBuild(7));
+  flagged.Attach(h.context);
+  for (const SCase& row : cases) {
+    CXError rowError(VmModuleInfo());
+    const bool started = vm->Threads().bStart(&h.context, row.name, row.name, kStartWaitsForThread, 0, &rowError);
+    EXPECT_EQ(started, row.runs) << int(row.flags);
+    EXPECT_EQ(rowError.nCode, row.runs ? 0 : int32_t(kErrThreadProcedureMissing)) << int(row.flags);
+    if (!row.runs) {
+      const std::u16string debug = rowError.pszDebug ? rowError.pszDebug : u"";
+      EXPECT_NE(debug.find(u"UEL = 133"), std::u16string::npos) << int(row.flags);
+      continue;
+    }
+    bool ended = false;
+    ASSERT_TRUE(vm->Threads().bWait(row.name, kThreadWaitForever, &ended, &rowError));
+    EXPECT_TRUE(ended);
+  }
+  EXPECT_EQ(vm->Threads().nCount(), 0) << "a refused start leaves no thread";
 }
 
 TEST_F(LanguageThreadsTest, AStopEndsALoopAtItsSafePointAndReleasesItsWaiters) {
@@ -527,7 +564,7 @@ TEST_F(LanguageThreadsTest, TheMainThreadAndTheCallerItselfAreRefusedByName) {
     EXPECT_EQ(rowError.nCode, row.error) << row.why;
   }
   EXPECT_EQ(vm->Threads().nStatus(u"Nobody"), -1);
-  EXPECT_EQ(vm->Threads().nPriority(u"Nobody", kPriorityHigh), -1);
+  EXPECT_EQ(vm->Threads().nPriority(u"Nobody", kPriorityHigh, &error), -1);
   // The main thread waits for the signal it was given.
   bool signalled = false;
   ASSERT_TRUE(vm->Threads().bWaitForSignal(0, &signalled));
@@ -552,11 +589,48 @@ TEST_F(LanguageThreadsTest, PrioritiesAreKeptAndMapToSystemPriorities) {
     int32_t system;
   } cases[] = {{kPriorityLow, 5}, {kPriorityNormal, 3}, {kPriorityHigh, 1}, {7, 3}, {-2, 3}};
   for (const SCase& row : cases) EXPECT_EQ(nSystemPriority(row.priority), row.system) << row.priority;
+  // The system thread takes each priority as a nice value beside the main
+  // thread's: the spinner is the only thread that leaves it.
+  const int base = nMainThreadNice();
+  if (base < -10 || base > 9 || geteuid() != 0) GTEST_SKIP() << "the table lowers nice values from 10 steps away";
   ASSERT_TRUE(bStart(u"Spinner", u"Spin"));
-  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityOnlyRead), kPriorityNormal);
-  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityHigh), kPriorityNormal);
-  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityLow), kPriorityHigh);
-  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityOnlyRead), kPriorityLow);
+  struct SApplied {
+    int32_t priority;
+    int32_t previous;
+    int nice;  // beside the main thread's
+  } applied[] = {
+      {kPriorityOnlyRead, kPriorityNormal, 0}, {kPriorityHigh, kPriorityNormal, -10}, {kPriorityLow, kPriorityHigh, 10},
+      {7, kPriorityLow, 0},  // any other value is normal
+      {kPriorityNormal, kPriorityNormal, 0}, {kPriorityOnlyRead, kPriorityNormal, 0},
+  };
+  for (const SApplied& row : applied) {
+    EXPECT_EQ(vm->Threads().nPriority(u"Spinner", row.priority, &error), row.previous) << row.priority;
+    EXPECT_EQ(error.nCode, 0) << row.priority;
+    const std::vector<int> nice = ProcessNiceValues();
+    const auto moved = std::count_if(nice.begin(), nice.end(), [&](int value) { return value != base; });
+    EXPECT_EQ(moved, row.nice == 0 ? 0 : 1) << row.priority;
+    EXPECT_EQ(std::count(nice.begin(), nice.end(), base + row.nice), row.nice == 0 ? long(nice.size()) : 1L)
+        << row.priority;
+  }
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+}
+
+TEST_F(LanguageThreadsTest, APriorityTheSystemRefusesIsNotKept) {
+  if (!bNiceLimitRefusesLowering()) GTEST_SKIP() << "a nice limit lets unprivileged threads lower nice values";
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin"));
+  ASSERT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityLow, &error), kPriorityNormal);
+  int32_t previous = -1;
+  CXError refused(VmModuleInfo());
+  // Without the right to lower nice values the thread cannot come back.
+  std::thread unprivileged([&] {
+    if (bDropNiceRight()) previous = vm->Threads().nPriority(u"Spinner", kPriorityHigh, &refused);
+  });
+  unprivileged.join();
+  EXPECT_EQ(previous, kPriorityLow);
+  EXPECT_EQ(refused.nCode, int32_t(kErrThreadSystemCall));
+  EXPECT_EQ(refused.nSystemError, int32_t(platform::kErrorAccessDenied));
+  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityOnlyRead, &error), kPriorityLow) << "the stored one stays";
   bool ended = false;
   ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
 }

@@ -73,7 +73,7 @@ TEST(SyncNamesNoMemoryTest, CallsWithoutAnErrorAnswerAsForAnUnknownName) {
   ASSERT_TRUE(vm.Signals().bCreateEvent(kName.c_str(), 0, 0, 1, &error));
   for (size_t failing : kFailingSizes) {
     gnFailingSize = failing;
-    const int32_t priority = vm.Threads().nPriority(kName.c_str(), kPriorityOnlyRead);
+    const int32_t priority = vm.Threads().nPriority(kName.c_str(), kPriorityOnlyRead, nullptr);
     const int32_t status = vm.Threads().nStatus(kName.c_str());
     vm.Signals().DestroyEvent(kName.c_str());
     gnFailingSize = 0;
