@@ -70,6 +70,9 @@ enum : uint32_t {
   kLoadSameProcedure = 2,  // a new block of the same procedure; tables kept
 };
 
+// Procedure flags that mark a method (whole values, not flag bits).
+constexpr bool bMethodProcedureFlags(uint8_t flags) { return flags == 43 || flags == 139; }
+
 class CCodeModule {
  public:
   CCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId) noexcept;

@@ -151,7 +151,7 @@ bool CCodeModule::bCheckArgCount(uint32_t n, bool bExtraAllowed, bool bMethodHin
   if (m_nMandatory <= n && n <= m_nDeclared) return false;
   if (n > m_nDeclared && ((m_nProcedureFlags & 4) || bExtraAllowed)) return false;
   LoadNames();
-  const bool bMethod = m_nProcedureFlags == 43 || m_nProcedureFlags == 139;
+  const bool bMethod = bMethodProcedureFlags(m_nProcedureFlags);
   const char16_t* pszName = bMethod ? m_headerName.c_str() : m_elementName.c_str();
   const uint32_t nDeclared = m_nDeclared;
   if (m_nMandatory == nDeclared) {

@@ -153,7 +153,8 @@ CExecContext& ThreadParent(CExecContext& caller, const CCodeEntry* procedure, ui
 
 // Procedure flags of code that cannot be a thread's call: its parameters
 // live in the project's globals (2), it takes more arguments than it
-// declares (4). Code that binds no parameters has neither.
+// declares (4). Code that binds no parameters, and methods, whose flags are
+// whole values, have neither.
 constexpr uint8_t kFlagsNotInThread = 0x6;
 constexpr uint32_t kNotInThreadPlace = 133;
 
@@ -165,7 +166,7 @@ bool bRunnableInThread(const CExecContext& caller, CCodeEntry* procedure, const 
   if (!caller.m_pCodeStore || caller.m_pCodeStore->nGetModule(procedure, &module, true, nullptr) != kModuleReady)
     return true;
   const uint8_t flags = module->nProcedureFlags();
-  if (flags == kProcedureNoBinding || !(flags & kFlagsNotInThread)) return true;
+  if (flags == kProcedureNoBinding || bMethodProcedureFlags(flags) || !(flags & kFlagsNotInThread)) return true;
   if (error) {
     error->SetError(VmModuleInfo(), kErrThreadProcedureMissing, name);
     error->AddFormattedText(u"UEL = %d", int(kNotInThreadPlace));

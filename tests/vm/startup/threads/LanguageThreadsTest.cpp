@@ -136,6 +136,7 @@ TEST_F(LanguageThreadsTest, CodeWhoseFlagsKeepItOutOfThreadsIsRefusedAtTheStart)
   } cases[] = {
       {u"Plain", 0, true},        {u"InGlobals", 2, false}, {u"MoreArguments", 4, false},
       {u"Both", 6, false},        {u"Interpreted", 8, true}, {u"NoBinding", 255, true},
+      {u"Method", 43, true},      {u"CheckedMethod", 139, true},
   };
   CProcedureProject flagged;
   uint32_t number = 10;
