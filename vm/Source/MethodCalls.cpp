@@ -23,6 +23,7 @@
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
 
@@ -237,6 +238,10 @@ int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
 
 int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
                                        uint32_t nCallFlags) noexcept {
+  // The machine's own types have no compiled methods: theirs are native.
+  CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
+  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName) : 0)
+    return bCallTypeMethod(this, pInstance, nHandler, bWithResult) ? 1 : 0;
   SObjectHolder part{};
   CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
   if (!pCode) {
