@@ -93,8 +93,10 @@ TEST_F(MachineTypeMethods, AVariantMemberGivesItsSubMembers) {
 
 // A call that asks no result leaves nothing of the method on the stack.
 TEST_F(MachineTypeMethods, ACallWithoutResultLeavesTheStackAsItWas) {
-  ASSERT_TRUE(bRunWithEntry(u"Members", 0, Declare(0) + CallOnLocal() + "OP_PUSH_INT32 5")) << gRaised.nCode;
-  EXPECT_EQ(h.result.Get<int32_t>(), 5);
+  // The value pushed before the call is the next one below the top after it.
+  const std::string code = Declare(0) + "OP_PUSH_INT32 2\n" + CallOnLocal() + "OP_PUSH_INT32 5\nOP_ADD_INT";
+  ASSERT_TRUE(bRunWithEntry(u"Members", 0, code)) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 7);
   CVariantMember* root = pRoot();
   ASSERT_NE(root, nullptr);
   root->AddRef();
