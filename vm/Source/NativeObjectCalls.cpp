@@ -164,22 +164,32 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
   return bDone ? kActionDone : kActionFailed;
 }
 
-bool bCallTypeMethod(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept {
+bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
+                         CStackEntry* pResult) noexcept {
   if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return false;
   const CInstanceGuard guard(pInstance);
   const CMethodObject object(pInstance);
-  if (!object.pObject() || !bCallFrameOnStack(p, 0) || nCountOnTop(p) != 0) {
+  if (!object.pObject() || nArgCount != 0) {
     const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
     SetVmError(&p->m_clError, nError, pInstance->pDescription()->pszName());
     return false;
   }
-  SAccessRecord access{p->m_pStackTop - 2, 0, p};
+  SAccessRecord access{pResult, 0, p};
   reinterpret_cast<MethodFormFn>(nHandler)(object.pObject(), nullptr, &access, &p->m_clError3);
-  p->PopN(bWithResult ? 1 : 2);
   if (p->m_clError3.nLevel == kLevelNone) return true;
   p->m_clError.CopyFrom(p->m_clError3);
   p->m_clError3.Reset();
   return false;
+}
+
+bool bCallTypeMethod(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept {
+  if (!bCallFrameOnStack(p, 0)) {
+    SetVmError(&p->m_clError, kErrNoOverloadFits, pInstance->pDescription()->pszName());
+    return false;
+  }
+  const bool bDone = bCallTypeMethodInto(p, pInstance, nHandler, nCountOnTop(p), p->m_pStackTop - 2);
+  if (bDone) p->PopN(bWithResult ? 1 : 2);
+  return bDone;
 }
 
 bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {

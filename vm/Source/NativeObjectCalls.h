@@ -106,6 +106,10 @@ bool bCallNativeMethodByElement(CExecContext* pContext, CInstance* pInstance, ui
 // is popped once called. False with the error in m_clError (1037 for
 // arguments given, 1198 for an instance with no object).
 bool bCallTypeMethod(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept;
+// The same with the nArgCount arguments wherever they are and the result
+// put in *pResult; nothing is popped.
+bool bCallTypeMethodInto(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
+                         CStackEntry* pResult) noexcept;
 
 // Calls the call operator of the instance's class with the n arguments on
 // top of the stack (the result slot just below them); nClassId, when not 0,

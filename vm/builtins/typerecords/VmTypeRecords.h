@@ -40,7 +40,7 @@ std::span<const SVmPropertyRow> VariantMemberProperties() noexcept;
 
 // One method of a machine type: its names, result type code and handler.
 // A call by name on an instance of the type finds it through the method
-// records (VmTypeMethods.h).
+// records (VmTypeClasses.h).
 struct SVmMethodRow {
   const char16_t* french;
   const char16_t* english;

@@ -124,4 +124,25 @@ TEST_F(MachineTypeMethods, CallsThatCannotBeMadeAreRaised) {
   }
 }
 
+// The library's call of a method by name on a value finds the machine
+// type's methods too: the result is the member, every count goes back, and
+// an argument given is refused.
+TEST_F(MachineTypeMethods, AMethodCalledOnAValueByNameIsFound) {
+  constexpr uint32_t kCallByName = 0;
+  constexpr int kMethodSyntax = 2;
+  const std::string value = "OP_REF_LOCAL 0\n" + Text("Items");
+  ASSERT_TRUE(bRunReturning(Declare(0) + CallCode(value, 2, kCallByName, kMethodSyntax))) << gRaised.nCode;
+  CVariantMember* root = pRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(pVariantHost()->pNodeOfInstance(pEntryInstance(h.result)), root);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_FALSE(bRunReturning(CallCode(value + "\nOP_PUSH_INT32 1", 3, kCallByName, kMethodSyntax)));
+  EXPECT_EQ(gRaised.nCode, kErrNoOverloadFits);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  root->AddRef();
+  ReleaseResult();
+  ASSERT_TRUE(bRunWithEntry(u"Items", 0, ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(root->Release(), 0) << "every count was given back";
+}
+
 }  // namespace
