@@ -703,7 +703,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The method of the name on the class instance a value designates, with
   // the n arguments on top and the result three slots below the first;
   // false with the error in *pError (1027 when the value is no class
-  // instance or its class has no such method).
+  // instance or its class has no such method). A machine type's method is
+  // found as CallMethodByName finds it.
   bool bCallMethodOfValue(class IVariable* pValue, const char16_t* pszMethod, uint32_t n, CXError* pError) noexcept;
   // The procedure of the name of a window or control object, in the
   // object's context; of another object, its method by name. 1 or 0 (1131

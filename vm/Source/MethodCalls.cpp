@@ -23,6 +23,7 @@
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
 
@@ -237,6 +238,10 @@ int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
 
 int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
                                        uint32_t nCallFlags) noexcept {
+  // The machine's own types have no compiled methods: theirs are native.
+  CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
+  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName) : 0)
+    return bCallTypeMethod(this, pInstance, nHandler, bWithResult) ? 1 : 0;
   SObjectHolder part{};
   CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
   if (!pCode) {
@@ -256,16 +261,21 @@ bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMeth
   SObjectHolder pending{};
   const bool bConverted = pValue && pValue->bToCurrentObject(&pending, this, pOut);
   // A class instance, held directly or through an object reference.
-  const bool bInstance = bConverted && pHeldInstance(pending);
-  if (!bInstance) SetVmError(pOut, kErrProcedureNotFound, pszMethod);
+  CInstance* pInstance = bConverted ? pHeldInstance(pending) : nullptr;
+  if (!pInstance) SetVmError(pOut, kErrProcedureNotFound, pszMethod);
   bool bDone = false;
-  if (bInstance) {
-    SObjectHolder part{};
-    // No count slot is on top: the run chooses among the overloads.
-    CCodeEntry* pCode = pNamedMethod(this, pending, pszMethod, kFirstOverload, &part);
+  if (pInstance) {
     CStackEntry* pFirst = m_pStackTop - n;
-    bDone = pCode && nCallProcedureFor(pCode, SArgumentCopier{pFirst, n}, pFirst - kMethodResultBelowArguments,
-                                       &part, nullptr, 0, this) <= kNameCallStopped;
+    CStackEntry* pResult = pFirst - kMethodResultBelowArguments;
+    if (const uintptr_t nHandler = nVmTypeMethodHandler(pInstance->pDescription(), pszMethod)) {
+      bDone = bCallTypeMethodInto(this, pInstance, nHandler, n, pResult);
+    } else {
+      SObjectHolder part{};
+      // No count slot is on top: the run chooses among the overloads.
+      CCodeEntry* pCode = pNamedMethod(this, pending, pszMethod, kFirstOverload, &part);
+      bDone = pCode && nCallProcedureFor(pCode, SArgumentCopier{pFirst, n}, pResult, &part, nullptr, 0, this) <=
+                           kNameCallStopped;
+    }
     if (!bDone && pOut != &m_clError) pOut->CopyFrom(m_clError);
   }
   ReleaseObjectHolder(pending, this);

@@ -8,15 +8,18 @@
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ActionRequest.h"
+#include "vm/Source/CallEntries.h"
 #include "vm/Source/ClassIdentities.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceImplementation.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -44,8 +47,11 @@ class CMethodObject {
     IInstanceImplementation* pImplementation = pInstance->pImplementation();
     m_pElement = pImplementation ? pImplementation->pElement() : nullptr;
     m_pObject = m_pElement ? m_pElement->pQuery11() : nullptr;
+    // A variant member hands its object interface out with a count.
+    m_pNode = CVariantMember::pFromObject(static_cast<IObjectBase*>(m_pObject));
   }
   ~CMethodObject() {
+    if (m_pNode) m_pNode->Release();
     if (m_pElement) m_pElement->Release();
   }
   CMethodObject(const CMethodObject&) = delete;
@@ -54,6 +60,7 @@ class CMethodObject {
 
  private:
   IElement* m_pElement = nullptr;
+  CVariantMember* m_pNode = nullptr;
   void* m_pObject = nullptr;
 };
 
@@ -161,6 +168,34 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
   if (nStatus == kCallStatusGoOn)
     NotifyDebuggerElementCall(p, request.nComponent, request.nElement, p->m_pStackTop[-nSlots - 1]);
   return kActionDone;
+}
+
+bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
+                         CStackEntry* pResult) noexcept {
+  if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return false;
+  const CInstanceGuard guard(pInstance);
+  const CMethodObject object(pInstance);
+  if (!object.pObject() || nArgCount != 0) {
+    const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
+    SetVmError(&p->m_clError, nError, pInstance->pDescription()->pszName());
+    return false;
+  }
+  SAccessRecord access{pResult, 0, p};
+  reinterpret_cast<MethodFormFn>(nHandler)(object.pObject(), nullptr, &access, &p->m_clError3);
+  if (p->m_clError3.nLevel == kLevelNone) return true;
+  p->m_clError.CopyFrom(p->m_clError3);
+  p->m_clError3.Reset();
+  return false;
+}
+
+bool bCallTypeMethod(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept {
+  if (!bCallFrameOnStack(p, 0)) {
+    SetVmError(&p->m_clError, kErrNoOverloadFits, pInstance->pDescription()->pszName());
+    return false;
+  }
+  const bool bDone = bCallTypeMethodInto(p, pInstance, nHandler, nCountOnTop(p), p->m_pStackTop - 2);
+  if (bDone) p->PopN(bWithResult ? 1 : 2);
+  return bDone;
 }
 
 bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {

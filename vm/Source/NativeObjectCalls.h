@@ -99,6 +99,18 @@ bool bCallStaticMethod(CExecContext* pContext, uint32_t nArgCount) noexcept;
 bool bCallNativeMethodByElement(CExecContext* pContext, CInstance* pInstance, uint32_t nClassId, uint32_t nComponent,
                                 uint32_t nElement, uint32_t nSyntax, int32_t nSlots, uint32_t nCallFlags) noexcept;
 
+// Calls the method of a machine type found by name (its handler a
+// MethodFormFn) on the instance, with the call's frame on the stack: the
+// result slot, the arguments and the count slot on top. These methods take
+// no argument. The count (and the result slot when no result is asked)
+// is popped once called. False with the error in m_clError (1037 for
+// arguments given, 1198 for an instance with no object).
+bool bCallTypeMethod(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept;
+// The same with the nArgCount arguments wherever they are and the result
+// put in *pResult; nothing is popped.
+bool bCallTypeMethodInto(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
+                         CStackEntry* pResult) noexcept;
+
 // Calls the call operator of the instance's class with the n arguments on
 // top of the stack (the result slot just below them); nClassId, when not 0,
 // must be the identity of the instance's class. False with the error in

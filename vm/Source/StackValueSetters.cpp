@@ -8,7 +8,11 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/instancevalues/VariantHost.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 
 namespace {
@@ -20,14 +24,23 @@ T Load(const void* pValue) noexcept {
   return value;
 }
 
-// An object of the machine's own types is held with a count of its own;
-// none is the null object.
-void StoreObject(CStackEntry& slot, IObjectBase* pObject) noexcept {
-  auto* pInstance = dynamic_cast<CVmTypeInstance*>(pObject);
-  if (pInstance)
+// An object of the machine's own types is held with a count of its own; a
+// variant member as the class instance that stands for it; none is the
+// null object.
+void StoreObject(CStackEntry& slot, CExecContext* pContext, IObjectBase* pObject) noexcept {
+  if (auto* pInstance = dynamic_cast<CVmTypeInstance*>(pObject)) {
     pInstance->PutInSlot(&slot);
-  else
+    return;
+  }
+  CVariantMember* pNode = CVariantMember::pFromObject(pObject);
+  IVariantHost* pHost = pNode ? pVariantHost() : nullptr;
+  CInstance* pInstance = pHost ? pHost->pInstanceForNode(*pNode, pContext, &pContext->m_clError) : nullptr;
+  if (!pInstance) {
     slot.SetObject(nullptr);
+    return;
+  }
+  SetClassInstance(&slot, pInstance, nullptr);
+  CInstance::Release(pInstance, 0, nullptr, pContext);
 }
 
 bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, uint32_t nTypeCode) noexcept {
@@ -61,7 +74,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
       if (slot.bFromTypedValue(*static_cast<const CTypedValue*>(pValue))) return true;
       slot.SetEmpty();
       return false;
-    case kTypeTypeValue: StoreObject(slot, Load<IObjectBase*>(pValue)); return true;
+    case kTypeTypeValue: StoreObject(slot, pContext, Load<IObjectBase*>(pValue)); return true;
     default: slot.SetString(*static_cast<const CRefString*>(pValue), nCode); return true;
   }
 }

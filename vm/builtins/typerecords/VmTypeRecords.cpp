@@ -8,14 +8,16 @@
 
 namespace {
 
+std::span<const SVmPropertyRow> NoProperties() noexcept { return {}; }
+std::span<const SVmMethodRow> NoMethods() noexcept { return {}; }
+
 struct SVmTypeRow {
   const char* descriptor;
   const char16_t* french;
   const char16_t* english;
   std::span<const SVmPropertyRow> (*properties)() noexcept;
+  std::span<const SVmMethodRow> (*methods)() noexcept = &NoMethods;
 };
-
-std::span<const SVmPropertyRow> NoProperties() noexcept { return {}; }
 
 const SVmTypeRow kTypes[] = {
     {"+:000:0:VM:Cadre", u"Cadre", u"Frame", &FrameSettingsProperties},
@@ -23,7 +25,8 @@ const SVmTypeRow kTypes[] = {
     {"+:000:2:VM:GUID", u"GUID", u"GUID", &GuidProperties},
     {"+:000:3:VM:API", u"API", u"API", &ApiDescriptionProperties},
     {"+:000:4:VM:APIParamètre", u"APIParamètre", u"APIParameter", &ApiParameterProperties},
-    {"+:000:9:VM:MembreVariant", u"MembreVariant", u"VariantMember", &VariantMemberProperties},
+    {"+:000:9:VM:MembreVariant", u"MembreVariant", u"VariantMember", &VariantMemberProperties,
+     &VariantMemberMethods},
     {"+:000:11:VM:SignalAutomatique", u"SignalAutomatique", u"AutomaticSignal", &NoProperties},
     {"+:000:12:VM:SignalManuel", u"SignalManuel", u"ManualSignal", &NoProperties},
 };
@@ -33,11 +36,15 @@ static_assert(kTypeCount == 8);
 // Words 5 and 6 of every record.
 constexpr uint32_t kTypeWord5 = 1, kTypeWord6 = 2;
 constexpr uint32_t kPropertyWord5 = 1;
+constexpr uint32_t kMethodWord5 = 1;
+// Access bytes of a shown method (kind 4, access 2, shown).
+constexpr uint8_t kMethodKind = 4, kMethodAccess = 2, kMethodShown = 2;
 
 struct SRecords {
   std::vector<SBuiltinNameRow> names;
   std::vector<STypeRecord> types;
   std::vector<std::vector<SPropertyMemberRecord>> properties;
+  std::vector<std::vector<SOperationMemberRecord>> methods;
   std::vector<const STypeRecord*> pointers;
 };
 
@@ -58,11 +65,25 @@ SPropertyMemberRecord PropertyRecord(SRecords& made, const SVmPropertyRow& row, 
   return record;
 }
 
+SOperationMemberRecord MethodRecord(SRecords& made, const SVmMethodRow& row, uint32_t position) {
+  SOperationMemberRecord record{};
+  record.name = nAddName(made, row.french, row.english);
+  record.memberNumber = position;
+  record.flags2 = kMethodWord5;
+  record.valueType = row.typeCode;
+  record.handler = reinterpret_cast<uintptr_t>(row.handler);
+  record.kind = kMethodKind;
+  record.bits = kMethodAccess;
+  record.bits2 = kMethodShown;
+  return record;
+}
+
 std::unique_ptr<SRecords> BuildRecords() noexcept {
   try {
     auto made = std::make_unique<SRecords>();
     made->types.resize(kTypeCount);
     made->properties.resize(kTypeCount);
+    made->methods.resize(kTypeCount);
     for (size_t t = 0; t < kTypeCount; ++t) {
       const SVmTypeRow& row = kTypes[t];
       STypeRecord& record = made->types[t];
@@ -77,7 +98,12 @@ std::unique_ptr<SRecords> BuildRecords() noexcept {
         made->properties[t].push_back(PropertyRecord(*made, properties[p], uint32_t(p)));
       record.propertyCount = uint32_t(properties.size());
       record.properties = properties.empty() ? 0 : reinterpret_cast<uintptr_t>(made->properties[t].data());
-      if (properties.empty()) record.flags = kTypeNoMembers;
+      const auto methods = row.methods();
+      for (size_t m = 0; m < methods.size(); ++m)
+        made->methods[t].push_back(MethodRecord(*made, methods[m], uint32_t(m)));
+      record.operationCount = uint32_t(methods.size());
+      record.operations = methods.empty() ? 0 : reinterpret_cast<uintptr_t>(made->methods[t].data());
+      if (properties.empty() && methods.empty()) record.flags = kTypeNoMembers;
     }
     for (const STypeRecord& record : made->types) made->pointers.push_back(&record);
     return made;

@@ -3,10 +3,11 @@
 // "GUID", "API", "APIParamètre", "MembreVariant", "SignalAutomatique",
 // "SignalManuel"), as its InfoComposante hands them to the type registry:
 // each with its descriptor, its names and its property records with their
-// getters and setters.
+// getters and setters, and its method records with their handlers.
 #include <cstdint>
 #include <span>
 
+#include "vm/Source/AccessRecord.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/types/dictionary/ComponentType.h"
 
@@ -36,6 +37,19 @@ std::span<const SVmPropertyRow> GuidProperties() noexcept;
 std::span<const SVmPropertyRow> ApiDescriptionProperties() noexcept;
 std::span<const SVmPropertyRow> ApiParameterProperties() noexcept;
 std::span<const SVmPropertyRow> VariantMemberProperties() noexcept;
+
+// One method of a machine type: its names, result type code and handler.
+// A call by name on an instance of the type finds it through the method
+// records (VmTypeClasses.h).
+struct SVmMethodRow {
+  const char16_t* french;
+  const char16_t* english;
+  uint32_t typeCode;
+  MethodFormFn handler;
+};
+
+// The methods of each type that has some, in the order of their records.
+std::span<const SVmMethodRow> VariantMemberMethods() noexcept;
 
 // The names of the types and of their properties: they follow the names
 // of the function, constant and property tables in the names block.

@@ -58,7 +58,8 @@ struct SOperationMemberRecord {
   uint32_t flags;
   uint32_t flags2;
   uint32_t valueType;
-  uint32_t reserved28[2];
+  uint32_t reserved28;
+  uintptr_t handler;  // the method's handler (the machine's own types), or 0
   uint8_t kind;
   uint8_t bits;   // 0x1 static, 0x2 and 0x4 access
   uint8_t bits2;  // 0x2 shown, kOperationPreferred

@@ -11,6 +11,7 @@
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
@@ -212,4 +213,19 @@ CInstance* pNewVmTypeInstance(CClassDescription* pClass, CExecContext* pContext,
                                                                      : nullptr;
   if (!pInstance && pError && !pError->bIsError()) SetVmError(pError, kErrNoMemory);
   return pInstance;
+}
+
+uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName) noexcept {
+  if (!pClass || !pszName || (!pObjectClassOf(pClass) && pClass != pVariantMemberClass())) return 0;
+  const size_t nTypeIndex = size_t(pClass->m_nTypeIndex);
+  const CComponentType* pType = nTypeIndex < kTypeSlots ? gHandles[nTypeIndex].load(std::memory_order_acquire) : nullptr;
+  const STypeRecord* pRecord = pType ? pType->record : nullptr;
+  const auto* pMethods = pRecord ? reinterpret_cast<const SOperationMemberRecord*>(pRecord->operations) : nullptr;
+  if (!pMethods) return 0;
+  const CFoldedName folded(pszName);
+  const std::u16string_view key(folded.psz(), size_t(folded.nLength()));
+  for (const auto& pEntry : pType->namedItems)
+    if (pEntry->lookupName == key && uint32_t(pEntry->position) < pRecord->operationCount)
+      return pMethods[pEntry->position].handler;
+  return 0;
 }

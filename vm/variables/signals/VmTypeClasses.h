@@ -8,6 +8,8 @@
 // others read as the object they wrap (a counted interface slot) and take
 // another object of their type by copying its content.
 
+#include <cstdint>
+
 class CClassDescription;
 class CExecContext;
 class CInstance;
@@ -23,6 +25,12 @@ void RegisterVmTypeClass(CTypeEntry* pEntry) noexcept;
 // The class whose handle the value type names; null when the type has no
 // class of the machine (or memory ran out).
 CClassDescription* pVmTypeClass(const CValueType& type) noexcept;
+
+// The handler (a method-form function) of the method of that name, in any
+// language, of the machine type whose class this is, from its type's
+// method records; 0 when the class is none of the machine's or its type has
+// no such method.
+uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName) noexcept;
 
 // A new instance of such a class (one count) wrapping a new object of its
 // type made without an argument; null with the error set.

@@ -31,16 +31,18 @@ TEST(VmTypeRecordsQueries, InfoComposanteHandsOutTheEightRecords) {
   ASSERT_NE(records, nullptr);
   const struct {
     const char* descriptor;
-    uint32_t properties;
+    uint32_t properties, methods;
   } cases[] = {
-      {"+:000:0:VM:Cadre", 5},          {"+:000:1:VM:COMObjet", 1},          {"+:000:2:VM:GUID", 4},
-      {"+:000:3:VM:API", 7},            {"+:000:4:VM:APIParamètre", 1},      {"+:000:9:VM:MembreVariant", 5},
-      {"+:000:11:VM:SignalAutomatique", 0}, {"+:000:12:VM:SignalManuel", 0},
+      {"+:000:0:VM:Cadre", 5, 0},          {"+:000:1:VM:COMObjet", 1, 0},          {"+:000:2:VM:GUID", 4, 0},
+      {"+:000:3:VM:API", 7, 0},            {"+:000:4:VM:APIParamètre", 1, 0},      {"+:000:9:VM:MembreVariant", 5, 2},
+      {"+:000:11:VM:SignalAutomatique", 0, 0}, {"+:000:12:VM:SignalManuel", 0, 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     ASSERT_NE(records[i], nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(records[i]->descriptor), cases[i].descriptor);
     EXPECT_EQ(records[i]->propertyCount, cases[i].properties) << cases[i].descriptor;
+    EXPECT_EQ(records[i]->operationCount, cases[i].methods) << cases[i].descriptor;
+    EXPECT_EQ(records[i]->operations != 0, cases[i].methods != 0) << cases[i].descriptor;
     EXPECT_EQ(records[i]->flags2, 1u);
     EXPECT_EQ(records[i]->reserved24[0], 2u);
     EXPECT_EQ(records[i]->flags == kTypeNoMembers, cases[i].properties == 0) << cases[i].descriptor;
@@ -99,6 +101,23 @@ TEST_F(VmTypeRecordsTest, TheRegistryKnowsEachTypeAndItsPropertiesByName) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->valueType.nCode(), c.code);
     EXPECT_EQ(entry->readWrite, c.readWrite);
+  }
+  // The methods, by position in both columns, with a handler each.
+  const struct {
+    int32_t position;
+    const char16_t *english, *french;
+  } methods[] = {{0, u"Members", u"Membres"}, {1, u"Items", u"Eléments"}};
+  CComponentType* member = pType(u"VariantMember");
+  ASSERT_NE(member, nullptr);
+  const auto* records = reinterpret_cast<const SOperationMemberRecord*>(member->record->operations);
+  for (const auto& m : methods) {
+    const CComponentOperationEntry* english = member->operationTable[kColumnEnglish][size_t(m.position)];
+    const CComponentOperationEntry* french = member->operationTable[0][size_t(m.position)];
+    ASSERT_TRUE(english && french);
+    EXPECT_EQ(english->name, m.english);
+    EXPECT_EQ(french->name, m.french);
+    EXPECT_EQ(english->valueType.nCode(), 111);
+    EXPECT_NE(records[m.position].handler, 0u);
   }
   EXPECT_EQ(pType(u"Signal"), nullptr);
   ASSERT_NE(pType(u"ManualSignal"), nullptr);

@@ -1,0 +1,33 @@
+// The methods of "MembreVariant": its two collections of sub-members. The
+// member holds its sub-members itself, so each collection is the member
+// seen as a "MembreVariant" object, sharing the member's count.
+#include "vm/Source/AccessRecord.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/builtins/typerecords/PropertyValues.h"
+#include "vm/builtins/typerecords/VmTypeRecords.h"
+#include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The code of a result that is an object of the machine's own types.
+constexpr uint32_t kObjectResult = 111;
+
+void GiveSubMembers(void* pObject, void**, SAccessRecord* pAccess, CXError* pError) noexcept {
+  CVariantMember* pMember = CVariantMember::pFromObject(pObjectOf(pObject));
+  if (!pMember) {
+    SetVmError(pError, kErrElementNotUsable, u"MembreVariant");
+    return;
+  }
+  IObjectBase* pCollection = pMember->pObject();
+  pAccess->pContext->SetAccessValue(pAccess, &pCollection, kObjectResult);
+}
+
+const SVmMethodRow kMemberMethods[] = {
+    {u"Membres", u"Members", kObjectResult, &GiveSubMembers},
+    {u"Eléments", u"Items", kObjectResult, &GiveSubMembers},
+};
+
+}  // namespace
+
+std::span<const SVmMethodRow> VariantMemberMethods() noexcept { return kMemberMethods; }
