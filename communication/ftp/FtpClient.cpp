@@ -15,6 +15,7 @@ namespace {
 constexpr uint16_t kFtpPort = 21;
 constexpr uint16_t kImplicitTlsPort = 990;
 constexpr int32_t kDefaultTimeoutSeconds = 20;
+constexpr char kAnonymous[] = "anonymous";
 
 struct Connection {
   Connection() : curl(curl_easy_init(), curl_easy_cleanup) {}
@@ -100,8 +101,9 @@ void SetSessionOptions(Connection& connection, const ServerAddress& server, cons
   if (!passive) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(c, CURLOPT_PROXY, "");  // direct access: no proxy of the environment
   SetTransferBasics(c, timeoutSeconds);
-  if (!user.empty()) {
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+  // A password without a user name logs in as "anonymous" with that password.
+  if (!user.empty() || !password.empty()) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.empty() ? kAnonymous : user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
   }
   if (!certificateFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, certificateFile.c_str());

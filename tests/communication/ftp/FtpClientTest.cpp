@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -242,6 +244,87 @@ TEST_F(FtpClient, TheModeChoosesATextOrBinaryTransfer) {
     for (std::string line; std::getline(log, line);) asked = asked || line == c.type;
     EXPECT_TRUE(asked);
   }
+}
+
+// An empty user name with a password logs in as "anonymous" with that password.
+TEST_F(FtpClient, APasswordWithoutAUserLogsInAsAnonymous) {
+  const std::string server = Server("explicit");
+  struct Case {
+    const char* user;
+    const char* password;
+    bool connected;
+    const char* userLine;  // what the server was told
+  } cases[] = {
+      {"", "secret", true, "USER anonymous"},
+      {"", "wrong", false, "USER anonymous"},
+      {"account", "secret", true, "USER account"},
+      {"", "", false, "USER anonymous"},  // no account at all: the server's anonymous login, no password of ours
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + "/" + c.password);
+    fs::remove(dir_ / "ftp.log");
+    CXError error;
+    const int32_t connection =
+        ftp::nFtpConnectByAddress(server, c.user, c.password, 21, true, 5, &error, Certificate());
+    EXPECT_EQ(connection, c.connected ? 0 : -1);
+    if (!c.connected) {
+      EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorLoginRefused);
+    }
+    std::ifstream log(dir_ / "ftp.log");
+    bool told = false;
+    for (std::string line; std::getline(log, line);) told = told || line == c.userLine;
+    EXPECT_TRUE(told);
+    ftp::FtpDisconnectAll(&error);
+  }
+}
+
+using Reports = std::vector<std::pair<uint32_t, uint32_t>>;
+
+int32_t KeepReports(uint32_t done, uint32_t total, void* user) {
+  static_cast<Reports*>(user)->emplace_back(done, total);
+  return 1;
+}
+
+// Progress follows the blocks of 64,000 bytes written, then the last, shorter one.
+TEST_F(FtpClient, ProgressFollowsEachBlockWritten) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  struct Case {
+    size_t size;
+    Reports reports;
+  } cases[] = {
+      {1, {{1, 1}}},
+      {63999, {{63999, 63999}}},
+      {64000, {{64000, 64000}}},
+      {64001, {{64000, 64001}, {64001, 64001}}},
+      {128000, {{64000, 128000}, {128000, 128000}}},
+      {kPackageSize, {{64000, 150000}, {128000, 150000}, {150000, 150000}}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::ofstream(dir_ / "site" / "pub" / "sized.cab", std::ios::binary) << std::string(c.size, 'z');
+    Reports reports;
+    EXPECT_TRUE(
+        ftp::bFtpGet(connection, "sized.cab", Local("out"), KeepReports, ftp::kFtpTransferBinary, &reports, &error));
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(fs::file_size(dir_ / "out"), c.size);
+  }
+}
+
+int32_t StopAtTheSecond(uint32_t, uint32_t, void* user) { return ++*static_cast<int*>(user) == 2 ? 0 : 1; }
+
+TEST_F(FtpClient, AProgressAnswerOfZeroAfterABlockStopsTheGetThere) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  int calls = 0;
+  EXPECT_FALSE(
+      ftp::bFtpGet(connection, "a.cab", Local("out"), StopAtTheSecond, ftp::kFtpTransferBinary, &calls, &error));
+  EXPECT_EQ(calls, 2) << "no report after the stop";
+  EXPECT_FALSE(error.bIsError()) << "a stop asked for is no error";
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
 int32_t StopAtOnce(uint32_t, uint32_t, void* user) {

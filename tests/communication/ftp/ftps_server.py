@@ -2,7 +2,7 @@
 # port, then answers until it is ended. Modes: "explicit" turns to TLS on
 # AUTH TLS and refuses the login before it; "implicit" speaks TLS from the
 # first byte; "plain" offers no TLS at all. Each command verb is appended to
-# the log file (with its argument for CWD, RETR and TYPE), a password as
+# the log file (with its argument for CWD, RETR, TYPE and USER), a password as
 # "PASS clear" or "PASS protected". The account is
 # "account" / "secret". SIZE answers the sizes of SIZES for those names
 # (files that do not exist: their RETR fails; "short.cab" is announced
@@ -45,7 +45,7 @@ class Session(socketserver.BaseRequestHandler):
             if verb == "PASS":
                 note("PASS " + ("protected" if self.secure else "clear"))
             else:
-                note(verb + (" " + argument if verb in ("CWD", "RETR", "TYPE") else ""))
+                note(verb + (" " + argument if verb in ("CWD", "RETR", "TYPE", "USER") else ""))
             handler = getattr(self, "do_" + verb, None)
             if handler is None:
                 self.reply("502 not implemented")
