@@ -156,20 +156,23 @@ TEST_F(FtpClient, GetsFromTheCurrentFolderAndNamesWhatFailed) {
     uint32_t error;        // 0: fetched
     const char* written;   // the local file a fetch writes
     size_t size;
+    const char* listing;   // the name listing asked for; "" for none
   } cases[] = {
-      {"a.cab", "out", 0, "out", kPackageSize},
-      {"/pub/a.cab", "out", 0, "out", kPackageSize},
-      {"sub/b.cab", "out", 0, "out", 1},
-      {"a.cab", "into", 0, "into/a.cab", kPackageSize},  // an existing folder takes the remote name
-      {"missing.cab", "out", ftp::kErrorNotFound, "", 0},
-      {"a*.cab", "out", ftp::kErrorNotFound, "", 0},
-      {"a.ca?", "out", ftp::kErrorNotFound, "", 0},
-      {"", "out", ftp::kErrorNotFound, "", 0},
-      {"sub/", "out", ftp::kErrorNotFound, "", 0},
-      {"largest.cab", "out", ftp::kErrorNotFound, "", 0},  // 4 GB less one byte is taken; it is missing
-      {"over.cab", "out", ftp::kErrorTooLarge, "", 0},     // announced 4 GB: refused before the get
-      {"short.cab", "out", ftp::kErrorRead, "", 0},
-      {"a.cab", "none/out", ftp::kErrorLocalFile, "", 0},
+      {"a.cab", "out", 0, "out", kPackageSize, "NLST a.cab*"},
+      {"/pub/a.cab", "out", 0, "out", kPackageSize, "NLST a.cab*"},
+      {"sub/b.cab", "out", 0, "out", 1, "NLST b.cab*"},
+      {"a.cab", "into", 0, "into/a.cab", kPackageSize, "NLST a.cab*"},  // an existing folder takes the remote name
+      {"missing.cab", "out", ftp::kErrorNotFound, "", 0, "NLST missing.cab*"},
+      {"a", "out", ftp::kErrorNotFound, "", 0, "NLST a*"},  // listed only as the start of "a.cab"
+      {"a*.cab", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"a.ca?", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"sub/", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"a\r\nDELE a.cab", "out", ftp::kErrorNotFound, "", 0, ""},  // a line break never reaches a command
+      {"largest.cab", "out", ftp::kErrorNotFound, "", 0, "NLST largest.cab*"},  // 4 GB less one byte is taken; it is missing
+      {"over.cab", "out", ftp::kErrorTooLarge, "", 0, "NLST over.cab*"},        // announced 4 GB: refused before the get
+      {"short.cab", "out", ftp::kErrorRead, "", 0, "NLST short.cab*"},
+      {"a.cab", "none/out", ftp::kErrorLocalFile, "", 0, "NLST a.cab*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.remote) + " -> " + c.local);
@@ -187,12 +190,21 @@ TEST_F(FtpClient, GetsFromTheCurrentFolderAndNamesWhatFailed) {
     } else {
       EXPECT_EQ(uint32_t(error.nCode), c.error);
       EXPECT_FALSE(fs::exists(dir_ / "out")) << "a failed get leaves no local file";
+      EXPECT_TRUE(fs::exists(dir_ / "site" / "pub" / "a.cab"));
     }
     std::ifstream log(dir_ / "ftp.log");
+    bool listed = false;
     for (std::string line; std::getline(log, line);) {
       EXPECT_NE(line, "RETR over.cab") << "refused before the get";
-      EXPECT_EQ(line.find_first_of("*?"), std::string::npos) << "a wildcard name is refused before any exchange";
+      EXPECT_NE(line, "RETR missing.cab") << "a name not listed is not fetched";
+      EXPECT_NE(line, "RETR a") << "a name not listed is not fetched";
+      EXPECT_NE(line, "DELE a.cab");
+      listed = listed || line == c.listing;
+      if (line != c.listing) {
+        EXPECT_EQ(line.find_first_of("*?"), std::string::npos) << "a wildcard name is refused before any exchange";
+      }
     }
+    EXPECT_EQ(listed, *c.listing != 0);
   }
 }
 
