@@ -1,5 +1,6 @@
 #include "communication/ftp/FileTransfer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -12,13 +13,33 @@ constexpr char kClientName[] = "Kelvara 20.0";
 // The progress counts are 32-bit: larger files are refused.
 constexpr curl_off_t kLargestFile = curl_off_t(UINT32_MAX);
 
+// Progress is reported after each block of this many bytes written, and
+// after the last, shorter one.
+constexpr uint64_t kBlockSize = 64000;
+
 struct Sink {
   FILE* file;
+  CURL* curl;
   FtpProgress progress;
   void* user;
   uint64_t written = 0;
+  uint64_t reported = 0;  // the count the progress last received
   bool tooLarge = false;  // more came than a size announced beforehand would allow
+  bool stopped = false;   // the progress answered 0
 };
+
+// The size the server announced; 0 when it announced none.
+uint32_t TotalOf(CURL* curl) {
+  curl_off_t total = -1;
+  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+  return total > 0 ? uint32_t(total) : 0;
+}
+
+// Answers false when the progress asks to stop.
+bool bReport(Sink& sink) {
+  sink.reported = sink.written;
+  return !sink.progress || sink.progress(uint32_t(sink.written), TotalOf(sink.curl), sink.user) != 0;
+}
 
 size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
   auto& sink = *static_cast<Sink*>(context);
@@ -28,14 +49,18 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
     sink.tooLarge = true;
     return 0;
   }
-  sink.written += bytes;
-  return std::fwrite(data, size, count, sink.file) * size;
-}
-
-int ReportProgress(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
-  const auto& sink = *static_cast<const Sink*>(context);
-  const bool goOn = !sink.progress || sink.progress(uint32_t(done), uint32_t(total), sink.user) != 0;
-  return goOn ? 0 : 1;
+  // Written up to each block end in turn, reporting there.
+  for (uint64_t left = bytes; left > 0;) {
+    const uint64_t part = std::min(left, kBlockSize - sink.written % kBlockSize);
+    if (std::fwrite(data + (bytes - left), 1, size_t(part), sink.file) != part) return 0;
+    sink.written += part;
+    left -= part;
+    if (sink.written % kBlockSize == 0 && !bReport(sink)) {
+      sink.stopped = true;
+      return 0;
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -68,20 +93,18 @@ std::string EscapedUrlPath(std::string_view remotePath) {
 
 FileTransferEnd FetchIntoFile(CURL* curl, const std::string& localFile, FtpProgress progress, void* user) {
   FileTransferEnd end;
-  Sink sink{std::fopen(localFile.c_str(), "wb"), progress, user};
+  Sink sink{std::fopen(localFile.c_str(), "wb"), curl, progress, user};
   if (!sink.file) return end;
   end.created = true;
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kLargestFile);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBlock);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ReportProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   end.code = curl_easy_perform(curl);
   if (sink.tooLarge) end.code = CURLE_FILESIZE_EXCEEDED;
+  if (sink.stopped) end.code = CURLE_ABORTED_BY_CALLBACK;
+  // The last, shorter block; the transfer is whole, so its answer stops nothing.
+  if (end.code == CURLE_OK && sink.written != sink.reported) bReport(sink);
   // The handle may serve further requests: none of them reaches this sink.
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
   end.closed = std::fclose(sink.file) == 0;

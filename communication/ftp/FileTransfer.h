@@ -30,7 +30,9 @@ struct FileTransferEnd {
 
 // Creates `localFile` (existing contents replaced), runs the transfer set
 // up on `curl` into it and closes it; anything but a whole transfer deletes
-// it. A file of 4 GB or more is refused.
+// it. A file of 4 GB or more is refused. `progress` (may be null) receives
+// (bytes written, size announced or 0) after each block of 64,000 bytes
+// and after the last, shorter one.
 FileTransferEnd FetchIntoFile(CURL* curl, const std::string& localFile, FtpProgress progress, void* user);
 
 }  // namespace ftp

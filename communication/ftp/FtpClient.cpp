@@ -1,5 +1,6 @@
 #include "communication/ftp/FtpClient.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@ namespace {
 constexpr uint16_t kFtpPort = 21;
 constexpr uint16_t kImplicitTlsPort = 990;
 constexpr int32_t kDefaultTimeoutSeconds = 20;
+constexpr char kAnonymous[] = "anonymous";
 
 struct Connection {
   Connection() : curl(curl_easy_init(), curl_easy_cleanup) {}
@@ -100,8 +102,9 @@ void SetSessionOptions(Connection& connection, const ServerAddress& server, cons
   if (!passive) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(c, CURLOPT_PROXY, "");  // direct access: no proxy of the environment
   SetTransferBasics(c, timeoutSeconds);
-  if (!user.empty()) {
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+  // A password without a user name logs in as "anonymous" with that password.
+  if (!user.empty() || !password.empty()) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.empty() ? kAnonymous : user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
   }
   if (!certificateFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, certificateFile.c_str());
@@ -129,6 +132,61 @@ std::string LocalTarget(const std::string& localPath, std::string_view remoteNam
   std::error_code error;
   if (!std::filesystem::is_directory(localPath, error)) return localPath;
   return (std::filesystem::path(localPath) / std::string(remoteName.substr(remoteName.rfind('/') + 1))).string();
+}
+
+size_t KeepListing(char* data, size_t size, size_t count, void* context) {
+  try {
+    static_cast<std::string*>(context)->append(data, size * count);
+  } catch (...) {
+    return 0;  // out of memory: the listing ends
+  }
+  return size * count;
+}
+
+// Whether a name listing holds `name`: one name a line, which some servers
+// give with its folder.
+bool bListsName(std::string_view listing, std::string_view name) {
+  for (size_t start = 0; start < listing.size();) {
+    const size_t end = std::min(listing.find('\n', start), listing.size());
+    std::string_view line = listing.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.substr(line.rfind('/') + 1) == name) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Asks the remote folder of `path` for the names starting with its last
+// name; answers whether that exact name is among them. A name holding a
+// line break is not sent, since it would end the command.
+CURLcode FindRemoteName(Connection& connection, const std::string& path, bool& found) {
+  found = false;
+  const size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash + 1);
+  if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return CURLE_REMOTE_FILE_NOT_FOUND;
+  CURL* c = connection.curl.get();
+  std::string url = UrlOf(connection, slash == std::string::npos ? "" : path.substr(0, slash + 1));
+  if (!url.ends_with('/')) url += '/';
+  const std::string command = "NLST " + name + "*";
+  std::string listing;
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, command.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepListing);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+  const CURLcode code = curl_easy_perform(c);
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+  curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+  found = code == CURLE_OK && bListsName(listing, name);
+  return code;
+}
+
+// Whether a listing's end means that no such name is there: the server
+// answered it, without the name or with a refusal.
+bool bNothingListed(CURLcode code) {
+  return code == CURLE_OK || code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_FTP_COULDNT_RETR_FILE;
 }
 
 // The error of a get that did not end whole; none for a stop the progress asked for.
@@ -213,7 +271,15 @@ bool bFtpGet(int32_t number, std::string_view remoteName, const std::string& loc
   }
   std::lock_guard lock(connection->lock);
   CURL* c = connection->curl.get();
-  const std::string url = UrlOf(*connection, Resolve(connection->folder, remoteName));
+  const std::string path = Resolve(connection->folder, remoteName);
+  bool found = false;
+  const CURLcode listed = FindRemoteName(*connection, path, found);
+  if (!found) {
+    RecordFtpError(error, bNothingListed(listed) ? kErrorNotFound : kErrorRead,
+                   {remoteName, {}, connection->lastResponse});
+    return false;
+  }
+  const std::string url = UrlOf(*connection, path);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
   curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, long(mode == kFtpTransferText));

@@ -39,7 +39,9 @@ bool bFtpSetCurrentFolder(int32_t connection, std::string_view folder, CXError* 
 
 // Fetches `remoteName` (relative to the current remote folder) into
 // `localPath`, or into that folder under the remote name when it is an
-// existing folder. A name that is not plain fails before any exchange.
+// existing folder. A name that is not plain fails before any exchange; the
+// others are looked up first in their remote folder among the names
+// starting with them, and one not listed there is not found.
 // `progress` (may be null) follows the transfer. A failed or stopped
 // transfer leaves no local file.
 bool bFtpGet(int32_t connection, std::string_view remoteName, const std::string& localPath, FtpProgress progress,

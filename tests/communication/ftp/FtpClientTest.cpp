@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -154,20 +156,23 @@ TEST_F(FtpClient, GetsFromTheCurrentFolderAndNamesWhatFailed) {
     uint32_t error;        // 0: fetched
     const char* written;   // the local file a fetch writes
     size_t size;
+    const char* listing;   // the name listing asked for; "" for none
   } cases[] = {
-      {"a.cab", "out", 0, "out", kPackageSize},
-      {"/pub/a.cab", "out", 0, "out", kPackageSize},
-      {"sub/b.cab", "out", 0, "out", 1},
-      {"a.cab", "into", 0, "into/a.cab", kPackageSize},  // an existing folder takes the remote name
-      {"missing.cab", "out", ftp::kErrorNotFound, "", 0},
-      {"a*.cab", "out", ftp::kErrorNotFound, "", 0},
-      {"a.ca?", "out", ftp::kErrorNotFound, "", 0},
-      {"", "out", ftp::kErrorNotFound, "", 0},
-      {"sub/", "out", ftp::kErrorNotFound, "", 0},
-      {"largest.cab", "out", ftp::kErrorNotFound, "", 0},  // 4 GB less one byte is taken; it is missing
-      {"over.cab", "out", ftp::kErrorTooLarge, "", 0},     // announced 4 GB: refused before the get
-      {"short.cab", "out", ftp::kErrorRead, "", 0},
-      {"a.cab", "none/out", ftp::kErrorLocalFile, "", 0},
+      {"a.cab", "out", 0, "out", kPackageSize, "NLST a.cab*"},
+      {"/pub/a.cab", "out", 0, "out", kPackageSize, "NLST a.cab*"},
+      {"sub/b.cab", "out", 0, "out", 1, "NLST b.cab*"},
+      {"a.cab", "into", 0, "into/a.cab", kPackageSize, "NLST a.cab*"},  // an existing folder takes the remote name
+      {"missing.cab", "out", ftp::kErrorNotFound, "", 0, "NLST missing.cab*"},
+      {"a", "out", ftp::kErrorNotFound, "", 0, "NLST a*"},  // listed only as the start of "a.cab"
+      {"a*.cab", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"a.ca?", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"sub/", "out", ftp::kErrorNotFound, "", 0, ""},
+      {"a\r\nDELE a.cab", "out", ftp::kErrorNotFound, "", 0, ""},  // a line break never reaches a command
+      {"largest.cab", "out", ftp::kErrorNotFound, "", 0, "NLST largest.cab*"},  // 4 GB less one byte is taken; it is missing
+      {"over.cab", "out", ftp::kErrorTooLarge, "", 0, "NLST over.cab*"},        // announced 4 GB: refused before the get
+      {"short.cab", "out", ftp::kErrorRead, "", 0, "NLST short.cab*"},
+      {"a.cab", "none/out", ftp::kErrorLocalFile, "", 0, "NLST a.cab*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.remote) + " -> " + c.local);
@@ -185,12 +190,21 @@ TEST_F(FtpClient, GetsFromTheCurrentFolderAndNamesWhatFailed) {
     } else {
       EXPECT_EQ(uint32_t(error.nCode), c.error);
       EXPECT_FALSE(fs::exists(dir_ / "out")) << "a failed get leaves no local file";
+      EXPECT_TRUE(fs::exists(dir_ / "site" / "pub" / "a.cab"));
     }
     std::ifstream log(dir_ / "ftp.log");
+    bool listed = false;
     for (std::string line; std::getline(log, line);) {
       EXPECT_NE(line, "RETR over.cab") << "refused before the get";
-      EXPECT_EQ(line.find_first_of("*?"), std::string::npos) << "a wildcard name is refused before any exchange";
+      EXPECT_NE(line, "RETR missing.cab") << "a name not listed is not fetched";
+      EXPECT_NE(line, "RETR a") << "a name not listed is not fetched";
+      EXPECT_NE(line, "DELE a.cab");
+      listed = listed || line == c.listing;
+      if (line != c.listing) {
+        EXPECT_EQ(line.find_first_of("*?"), std::string::npos) << "a wildcard name is refused before any exchange";
+      }
     }
+    EXPECT_EQ(listed, *c.listing != 0);
   }
 }
 
@@ -242,6 +256,87 @@ TEST_F(FtpClient, TheModeChoosesATextOrBinaryTransfer) {
     for (std::string line; std::getline(log, line);) asked = asked || line == c.type;
     EXPECT_TRUE(asked);
   }
+}
+
+// An empty user name with a password logs in as "anonymous" with that password.
+TEST_F(FtpClient, APasswordWithoutAUserLogsInAsAnonymous) {
+  const std::string server = Server("explicit");
+  struct Case {
+    const char* user;
+    const char* password;
+    bool connected;
+    const char* userLine;  // what the server was told
+  } cases[] = {
+      {"", "secret", true, "USER anonymous"},
+      {"", "wrong", false, "USER anonymous"},
+      {"account", "secret", true, "USER account"},
+      {"", "", false, "USER anonymous"},  // no account at all: the server's anonymous login, no password of ours
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + "/" + c.password);
+    fs::remove(dir_ / "ftp.log");
+    CXError error;
+    const int32_t connection =
+        ftp::nFtpConnectByAddress(server, c.user, c.password, 21, true, 5, &error, Certificate());
+    EXPECT_EQ(connection, c.connected ? 0 : -1);
+    if (!c.connected) {
+      EXPECT_EQ(uint32_t(error.nCode), ftp::kErrorLoginRefused);
+    }
+    std::ifstream log(dir_ / "ftp.log");
+    bool told = false;
+    for (std::string line; std::getline(log, line);) told = told || line == c.userLine;
+    EXPECT_TRUE(told);
+    ftp::FtpDisconnectAll(&error);
+  }
+}
+
+using Reports = std::vector<std::pair<uint32_t, uint32_t>>;
+
+int32_t KeepReports(uint32_t done, uint32_t total, void* user) {
+  static_cast<Reports*>(user)->emplace_back(done, total);
+  return 1;
+}
+
+// Progress follows the blocks of 64,000 bytes written, then the last, shorter one.
+TEST_F(FtpClient, ProgressFollowsEachBlockWritten) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  struct Case {
+    size_t size;
+    Reports reports;
+  } cases[] = {
+      {1, {{1, 1}}},
+      {63999, {{63999, 63999}}},
+      {64000, {{64000, 64000}}},
+      {64001, {{64000, 64001}, {64001, 64001}}},
+      {128000, {{64000, 128000}, {128000, 128000}}},
+      {kPackageSize, {{64000, 150000}, {128000, 150000}, {150000, 150000}}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::ofstream(dir_ / "site" / "pub" / "sized.cab", std::ios::binary) << std::string(c.size, 'z');
+    Reports reports;
+    EXPECT_TRUE(
+        ftp::bFtpGet(connection, "sized.cab", Local("out"), KeepReports, ftp::kFtpTransferBinary, &reports, &error));
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(fs::file_size(dir_ / "out"), c.size);
+  }
+}
+
+int32_t StopAtTheSecond(uint32_t, uint32_t, void* user) { return ++*static_cast<int*>(user) == 2 ? 0 : 1; }
+
+TEST_F(FtpClient, AProgressAnswerOfZeroAfterABlockStopsTheGetThere) {
+  CXError error;
+  const int32_t connection = Connect("ftp://" + Server("explicit") + "/pub", error);
+  ASSERT_EQ(connection, 0);
+  int calls = 0;
+  EXPECT_FALSE(
+      ftp::bFtpGet(connection, "a.cab", Local("out"), StopAtTheSecond, ftp::kFtpTransferBinary, &calls, &error));
+  EXPECT_EQ(calls, 2) << "no report after the stop";
+  EXPECT_FALSE(error.bIsError()) << "a stop asked for is no error";
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
 int32_t StopAtOnce(uint32_t, uint32_t, void* user) {

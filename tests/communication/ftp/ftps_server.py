@@ -2,11 +2,12 @@
 # port, then answers until it is ended. Modes: "explicit" turns to TLS on
 # AUTH TLS and refuses the login before it; "implicit" speaks TLS from the
 # first byte; "plain" offers no TLS at all. Each command verb is appended to
-# the log file (with its argument for CWD, RETR and TYPE), a password as
+# the log file (with its argument for CWD, NLST, RETR, TYPE and USER), a password as
 # "PASS clear" or "PASS protected". The account is
 # "account" / "secret". SIZE answers the sizes of SIZES for those names
 # (files that do not exist: their RETR fails; "short.cab" is announced
-# larger than it is).
+# larger than it is); NLST lists them too where they match.
+import fnmatch
 import os
 import socket
 import socketserver
@@ -45,7 +46,7 @@ class Session(socketserver.BaseRequestHandler):
             if verb == "PASS":
                 note("PASS " + ("protected" if self.secure else "clear"))
             else:
-                note(verb + (" " + argument if verb in ("CWD", "RETR", "TYPE") else ""))
+                note(verb + (" " + argument if verb in ("CWD", "NLST", "RETR", "TYPE", "USER") else ""))
             handler = getattr(self, "do_" + verb, None)
             if handler is None:
                 self.reply("502 not implemented")
@@ -127,18 +128,14 @@ class Session(socketserver.BaseRequestHandler):
             return self.reply("550 no such file")
         self.reply("213 %d" % os.path.getsize(local))
 
-    def do_RETR(self, argument):
-        _, local = self.local(argument)
-        if not self.logged or not os.path.isfile(local) or self.listener is None:
-            return self.reply("550 no such file")
+    def send_data(self, payload):
         self.reply("150 sending")
         data, _ = self.listener.accept()
         self.listener.close()
         self.listener = None
         if self.protected:
             data = context.wrap_socket(data, server_side=True)
-        with open(local, "rb") as file:
-            data.sendall(file.read())
+        data.sendall(payload)
         if self.protected:
             try:
                 data = data.unwrap()
@@ -146,6 +143,23 @@ class Session(socketserver.BaseRequestHandler):
                 pass
         data.close()
         self.reply("226 done")
+
+    def do_RETR(self, argument):
+        _, local = self.local(argument)
+        if not self.logged or not os.path.isfile(local) or self.listener is None:
+            return self.reply("550 no such file")
+        with open(local, "rb") as file:
+            self.send_data(file.read())
+
+    def do_NLST(self, argument):
+        _, local = self.local(os.path.dirname(argument) or ".")
+        if not self.logged or not os.path.isdir(local) or self.listener is None:
+            return self.reply("550 no such folder")
+        pattern = os.path.basename(argument) or "*"
+        names = [name for name in os.listdir(local) + list(SIZES) if fnmatch.fnmatchcase(name, pattern)]
+        if not names:
+            return self.reply("550 no files")
+        self.send_data("".join(name + "\r\n" for name in sorted(set(names))).encode("latin-1"))
 
     def do_QUIT(self, argument):
         self.reply("221 bye")

@@ -181,7 +181,8 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
     const std::vector<std::string> lines = LogLines(log);
     EXPECT_FALSE(bHas(lines, "PASS clear")) << "the account never travels in the clear";
     if (std::string(c.mode) == "plain" || !c.trusted) {
-      EXPECT_FALSE(bHas(lines, "USER")) << "the account goes only to a trusted server inside TLS";
+      EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("USER"); }))
+          << "the account goes only to a trusted server inside TLS";
     }
     if (*c.folder) {
       EXPECT_TRUE(bHas(lines, std::string("CWD ") + c.folder));
