@@ -26,7 +26,6 @@ namespace {
 constexpr char kSignatureSuffix[] = ".sig";
 constexpr size_t kDigestBlockSize = 64 * 1024;
 constexpr long kTimeoutSeconds = 5;
-constexpr uint16_t kFtpPort = 21;
 constexpr char kRemoteFolder[] = "/DLL/20.0";
 constexpr char kEnglishFolder[] = "/US";
 constexpr char16_t kQuestionTooOld[] =
@@ -168,7 +167,8 @@ bool bFetchSigned(Fetch fetch, const std::string& remotePath, const std::string&
 bool bFetchOverFtp(const DownloadSettings& settings, const std::string& remotePath, const std::string& localFile,
                    DownloadProgress progress, void* user) {
   CXError error;
-  const int32_t connection = ftp::nFtpConnectByAddress(settings.server, settings.user, settings.password, kFtpPort,
+  // Port 0: the default of the address's kind (990 for implicit TLS, else 21).
+  const int32_t connection = ftp::nFtpConnectByAddress(settings.server, settings.user, settings.password, 0,
                                                        true, kTimeoutSeconds, &error, settings.caFile);
   if (connection < 0) return false;
   const size_t slash = remotePath.rfind('/');
