@@ -1,6 +1,7 @@
 // The methods of "MembreVariant": its two collections of sub-members. The
 // member holds its sub-members itself, so each collection is the member
 // seen as a "MembreVariant" object, sharing the member's count.
+#include "common/values/TypeCodes.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-// The code of a result that is an object of the machine's own types.
-constexpr uint32_t kObjectResult = 111;
 
 void GiveSubMembers(void* pObject, void**, SAccessRecord* pAccess, CXError* pError) noexcept {
   CVariantMember* pMember = CVariantMember::pFromObject(pObjectOf(pObject));
@@ -20,12 +19,12 @@ void GiveSubMembers(void* pObject, void**, SAccessRecord* pAccess, CXError* pErr
     return;
   }
   IObjectBase* pCollection = pMember->pObject();
-  pAccess->pContext->SetAccessValue(pAccess, &pCollection, kObjectResult);
+  pAccess->pContext->SetAccessValue(pAccess, &pCollection, kTypeTypeValue);
 }
 
 const SVmMethodRow kMemberMethods[] = {
-    {u"Membres", u"Members", kObjectResult, &GiveSubMembers},
-    {u"Eléments", u"Items", kObjectResult, &GiveSubMembers},
+    {u"Membres", u"Members", kTypeTypeValue, &GiveSubMembers},
+    {u"Eléments", u"Items", kTypeTypeValue, &GiveSubMembers},
 };
 
 }  // namespace

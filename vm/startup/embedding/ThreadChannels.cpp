@@ -87,7 +87,8 @@ uint32_t nBindThreadChannel(CVM& vm, void* handle) noexcept {
   CExecContext* main = vm.Run().project ? vm.Run().project->pMainContext() : nullptr;
   if (!handle || !main || !pGetThreadPools()) return kApiThreadRefused;
   SChannel* channel = pLiveChannelOf(handle);
-  if (channel && (channel->flags & kChannelThread)) return kApiThreadRefused;  // bound already
+  // Bound already, or under a delivery, which holds the override it will put back.
+  if (channel && ((channel->flags & kChannelThread) || bDelivering(*channel))) return kApiThreadRefused;
   // A handle without a channel holds the host's pointers in its error
   // block, not messages of the machine: they are cleared, not freed.
   const bool made = !channel;
