@@ -1,6 +1,7 @@
 #include "vm/builtins/codecalls/CompilerLink.h"
 
-#include <new>
+#include <utility>
+#include <vector>
 
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
@@ -26,23 +27,19 @@ constexpr uint32_t kRequestModule = 3;
 constexpr uint32_t kModuleOwnerFlag = 32;
 constexpr char16_t kUnavailableMessage[] = u"ERR";
 
-// Compiled code handed to a project: a module made from a copy of the
-// block, which is given back to the compiler with the code.
+// Compiled code handed to a project: a copy of the compiled bytes, taken
+// when the compilation ends, so the code outlives the compiler's unload.
 class CBlockCode final : public ICompiledCode {
  public:
-  CBlockCode(CCompilerLink& link, CompiledCodeBuffer* block) noexcept : m_link(link), m_block(block) {}
+  explicit CBlockCode(std::vector<uint8_t> bytes) noexcept : m_bytes(std::move(bytes)) {}
   CCodeModule* pMakeModule(const SCompileKind&, CXError& error) noexcept override {
-    return pLoadCodeModule(0, 0, 0, m_block->data, m_block->length, SStringMode{}, &error, nullptr);
+    return pLoadCodeModule(0, 0, 0, m_bytes.data(), uint32_t(m_bytes.size()), SStringMode{}, &error, nullptr);
   }
-  void Release() noexcept override {
-    m_link.ReleaseBlock(m_block);
-    delete this;
-  }
+  void Release() noexcept override { delete this; }
 
  private:
   ~CBlockCode() = default;
-  CCompilerLink& m_link;
-  CompiledCodeBuffer* m_block;
+  std::vector<uint8_t> m_bytes;
 };
 
 }  // namespace
@@ -180,9 +177,13 @@ int32_t CCompilerLink::nCompileNamed(const std::u16string& name, const std::u16s
   const int32_t answer =
       nCompileCode(name, text, const_cast<void*>(classContext), message, &block, false, &error);
   if (answer != kCompiled) return answer;
-  auto* made = new (std::nothrow) CBlockCode(*this, block);
+  CBlockCode* made = nullptr;
+  try {
+    made = new CBlockCode(std::vector<uint8_t>(block->data, block->data + block->length));
+  } catch (...) {
+  }
+  ReleaseBlock(block);
   if (!made) {
-    ReleaseBlock(block);
     message = kUnavailableMessage;
     return kCompilerUnavailable;
   }

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
@@ -18,8 +21,9 @@ using namespace builtincalls;
 constexpr uint32_t kCompileProcedure = 9, kEvaluate = 274, kCompileAndRun = 275;
 
 // Stands for the compiler component: its compile interface refuses every
-// text with the message of a compiler that cannot generate code, and notes
-// what it was given.
+// text with the message of a compiler that cannot generate code (or, when
+// given bytes to produce, answers a block of them), and notes what it was
+// given.
 class CRefusingCompiler final : public ICompilerInterface, public ICompileService {
  public:
   uint32_t nInterfaceVersion() noexcept override { return 0xD0007; }
@@ -57,7 +61,11 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
 
   void Destroy() noexcept override {}
   void SetContextObject(void*) noexcept override {}
-  void FreeCompiledCode(CompiledCodeBuffer*) noexcept override { ++freed; }
+  void FreeCompiledCode(CompiledCodeBuffer* block) noexcept override {
+    ++freed;
+    if (block) std::free(block->data);
+    delete block;
+  }
   int32_t Compile(CompileRequest* request, uintptr_t) noexcept override {
     compiling = true;
     while (holdCompile) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -65,7 +73,11 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
     lastName = request->elementName ? request->elementName : u"";
     lastFlags = request->generatorFlags;
     compiling = false;
-    return 0;
+    if (produce.empty()) return 0;
+    auto* block = new CompiledCodeBuffer{static_cast<uint8_t*>(std::malloc(produce.size())), uint32_t(produce.size())};
+    std::memcpy(block->data, produce.data(), produce.size());
+    request->result = block;
+    return 1;
   }
   const char16_t* GetErrorText() noexcept override { return u"92: no code generator"; }
   int32_t DescribeVariable(VariableQuery*) noexcept override { return 0; }
@@ -75,6 +87,7 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
   int32_t references = 1;
   int32_t prepares = 1;
   int freed = 0;
+  std::vector<uint8_t> produce;
   uint32_t preparedMode = 0;
   std::u16string productName, lastSource, lastName;
   uint32_t lastFlags = 0;
@@ -210,6 +223,26 @@ TEST(CompilerLinkTest, AnUnloadWaitsForTheCompilationThatRuns) {
   EXPECT_FALSE(compiler.releasedWhileCompiling);
   EXPECT_EQ(message, u"92: no code generator") << "the compilation ended with its compiler";
   EXPECT_EQ(compiler.references, 0) << "given back after it";
+}
+
+// Compiled code keeps its own copy of the bytes: the compiler's block is
+// given back when the compilation ends, and the code still makes its module
+// (here refused: the bytes are no module) after the compiler's unload.
+TEST(CompilerLinkTest, CompiledCodeOutlivesTheCompilersUnload) {
+  CRefusingCompiler compiler;
+  compiler.produce = {1, 2, 3, 4};
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  ICompiledCode* code = nullptr;
+  std::u16string message;
+  ASSERT_EQ(link.nCompileNamed(u"P", u"x", SCompileKind{}, nullptr, &code, message), kCompiled);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(compiler.freed, 1) << "the block is given back at once";
+  link.Unload();
+  CXError error;
+  EXPECT_EQ(code->pMakeModule(SCompileKind{}, error), nullptr);
+  code->Release();
+  EXPECT_EQ(compiler.freed, 1) << "nothing given back to the unloaded compiler";
 }
 
 TEST(CompilerLinkTest, WithoutTheComponentEveryCompilationAnswersUnavailable) {
