@@ -16,6 +16,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceImplementation.h"
@@ -129,7 +130,7 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
   // A native function reads every declared argument: a call that gives
   // fewer (or more than a closed list takes) is refused before it is made.
   if (!bArgumentCountFits(*pOperator, nArgCount)) {
-    SetVmError(&p->m_clError, kErrNoOverloadFits, pClass->pszName());
+    SetVmError(&p->m_clError, kErrNoOverloadFits, pszDescriptionName(pClass));
     return false;
   }
   const uint32_t nComponent = uint32_t(pClass->m_nOwnerComponent);
@@ -155,7 +156,7 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
   if (!object.pObject() || nSlots < 1 || uint32_t(nSlots) >= p->nStackDepth() ||
       !bArgumentCountFits(syntax, nSlots)) {
     const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
-    SetVmError(&p->m_clError, nError, pInstance->pDescription()->pszName());
+    SetVmError(&p->m_clError, nError, pszClassNameOf(pInstance));
     return kActionFailed;
   }
   SAccessRecord access{p->m_pStackTop - nSlots - 1, 0, p};
@@ -177,7 +178,7 @@ bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandl
   const CMethodObject object(pInstance);
   if (!object.pObject() || nArgCount != 0) {
     const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
-    SetVmError(&p->m_clError, nError, pInstance->pDescription()->pszName());
+    SetVmError(&p->m_clError, nError, pszClassNameOf(pInstance));
     return false;
   }
   SAccessRecord access{pResult, 0, p};
@@ -190,7 +191,7 @@ bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandl
 
 bool bCallTypeMethod(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept {
   if (!bCallFrameOnStack(p, 0)) {
-    SetVmError(&p->m_clError, kErrNoOverloadFits, pInstance->pDescription()->pszName());
+    SetVmError(&p->m_clError, kErrNoOverloadFits, pszClassNameOf(pInstance));
     return false;
   }
   const bool bDone = bCallTypeMethodInto(p, pInstance, nHandler, nCountOnTop(p), p->m_pStackTop - 2);
@@ -210,7 +211,7 @@ bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {
   const SOverloadEntry* pOverload = pCalls ? pCalls->pStaticOverload(nMethod, nOverload) : nullptr;
   if (!pOverload || !pOverload->handler || nArgCount >= p->nStackDepth() ||
       !bArgumentCountFits(*pOverload, int32_t(nArgCount))) {
-    SetVmError(&p->m_clError, kErrNoOverloadFits, pClass->pszName());
+    SetVmError(&p->m_clError, kErrNoOverloadFits, pszDescriptionName(pClass));
     return false;
   }
   std::array<void*, kArgumentBlockSize> apArguments{};

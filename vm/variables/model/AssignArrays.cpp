@@ -4,6 +4,7 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -111,7 +112,7 @@ bool bAssignStructureAt(CMemberScope* pClass, uint8_t* pData, const SAssignment&
     pFrom = pReference ? pReference->pData() : nullptr;
   }
   if (!pFrom || !bSameDescriptionName(a.source.m_type.pDescription(), pClass)) {
-    SetVmError(a.pError, kErrStructureNotAssignable, pClass && pClass->pszName() ? pClass->pszName() : u"");
+    SetVmError(a.pError, kErrStructureNotAssignable, pszDescriptionName(pClass));
     return false;
   }
   return bCopyStructure(pClass, pData, pFrom, a.pContext, a.pError);
