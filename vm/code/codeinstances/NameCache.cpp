@@ -14,16 +14,19 @@ bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) noexcep
 
 }  // namespace
 
-void CNameCache::DropStale(uint32_t nCodeStamp) noexcept {
-  if (nCodeStamp == m_nCodeStamp) return;
+bool CNameCache::bTakeStamp(uint32_t nCodeStamp) noexcept {
+  if (nCodeStamp == m_nCodeStamp) return true;
+  // The stamps only grow (wrapping): a request older than the entries was
+  // overtaken by a change another thread has seen already.
+  if (int32_t(nCodeStamp - m_nCodeStamp) < 0) return false;
   ClearLocked();
   m_nCodeStamp = nCodeStamp;
+  return true;
 }
 
 bool CNameCache::bLookup(SNameRequest& request) noexcept {
   std::lock_guard<std::mutex> hold(m_lock);
-  DropStale(request.nCodeStamp);
-  if (!m_bInitialised) return false;
+  if (!bTakeStamp(request.nCodeStamp) || !m_bInitialised) return false;
   for (uint32_t i = 0; i < kEntries && m_entries[i].foundItem; ++i) {
     SEntry& entry = m_entries[i];
     if (entry.scope != request.scope || !bSameIgnoringCase(entry.name, request.name) ||
@@ -40,7 +43,7 @@ bool CNameCache::bLookup(SNameRequest& request) noexcept {
 void CNameCache::Remember(const SNameRequest& request) noexcept {
   if (!request.foundItem) return;
   std::lock_guard<std::mutex> hold(m_lock);
-  DropStale(request.nCodeStamp);
+  if (!bTakeStamp(request.nCodeStamp)) return;
   m_bInitialised = true;
   std::rotate(m_entries, m_entries + kEntries - 1, m_entries + kEntries);
   SEntry& entry = m_entries[0];

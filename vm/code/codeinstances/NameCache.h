@@ -26,11 +26,12 @@ class CNameCache {
   static constexpr uint32_t kEntries = 10;
 
   // True with the request's results filled, the entry moved first. A
-  // request under another code stamp empties the cache and misses.
+  // request under a newer code stamp empties the cache and misses; one
+  // under an older stamp misses and leaves the cache as it is.
   bool bLookup(SNameRequest& request) noexcept;
   // Puts the request's key and results first; the least recently used
-  // entry goes when the cache is full. A request under another code stamp
-  // empties the cache first.
+  // entry goes when the cache is full. A request under a newer code stamp
+  // empties the cache first; one under an older stamp is not remembered.
   void Remember(const SNameRequest& request) noexcept;
   // Every entry freed; the cache is uninitialised again.
   void Clear() noexcept;
@@ -45,9 +46,10 @@ class CNameCache {
     const void* foundLibrary = nullptr;
   };
 
-  // Empties the cache when the stamp is not the one its entries were found
-  // under, and takes the stamp.
-  void DropStale(uint32_t nCodeStamp) noexcept;
+  // Whether a request under the stamp may use the cache: a newer stamp
+  // than its entries were found under empties it and is taken, an older
+  // one may not.
+  bool bTakeStamp(uint32_t nCodeStamp) noexcept;
   void ClearLocked() noexcept;
 
   mutable std::mutex m_lock;

@@ -96,6 +96,27 @@ TEST(NameCache, WhatWasFoundUnderAnotherCodeStampIsDropped) {
   EXPECT_EQ(asked.foundItem, &items[3]);
 }
 
+// A thread whose search began before a change another thread has seen
+// neither empties the entries found since nor adds its own; the stamps wrap.
+TEST(NameCache, AnOvertakenRequestLeavesTheNewerEntries) {
+  for (const uint32_t newer : {1u, 0u}) {
+    SCOPED_TRACE(newer);
+    const uint32_t older = newer - 1;
+    CNameCache cache;
+    SNameRequest fresh = Found(u"Fresh", 0);
+    fresh.nCodeStamp = newer;
+    cache.Remember(fresh);
+    SNameRequest late = Found(u"Late", 1);
+    late.nCodeStamp = older;
+    EXPECT_FALSE(cache.bLookup(late));
+    cache.Remember(late);
+    EXPECT_EQ(cache.nTaken(), 1u);
+    SNameRequest asked = Request(u"Fresh");
+    asked.nCodeStamp = newer;
+    EXPECT_TRUE(cache.bLookup(asked));
+  }
+}
+
 TEST(NameCache, NothingFoundIsNotRemembered) {
   CNameCache cache;
   cache.Remember(Request(u"Missing"));
