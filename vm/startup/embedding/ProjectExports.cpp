@@ -50,6 +50,14 @@ uint32_t nGet(void* handle, void** out, F value) noexcept {
   return kApiOk;
 }
 
+// Whether the control library and its application object are there; the
+// host is told the library's load error when not.
+bool bApplicationReady(void* handle, CVM& vm) noexcept {
+  if (vm.bInitControlLibrary() && vm.pApplication()) return true;
+  SetErrorBlock(handle, vm.Error());
+  return false;
+}
+
 }  // namespace
 
 KP_EXPORT uint32_t nKSEInitProjet(void* handle) noexcept {
@@ -91,12 +99,8 @@ KP_EXPORT uint32_t nKSESetParent(void* handle, void* window) noexcept {
   CVM* vm = CVM::pGet();
   if (!channel || !vm) return kApiStartFailed;
   CApiCall call(channel);
-  // The control library's application object takes the window; without it
-  // the host is told the library is not available.
-  if (!vm->bInitControlLibrary() || !vm->pApplication()) {
-    SetErrorBlock(handle, vm->Error());
-    return kApiStartFailed;
-  }
+  // The control library's application object takes the window.
+  if (!bApplicationReady(handle, *vm)) return kApiStartFailed;
   vm->pApplication()->SetHostWindow(reinterpret_cast<uintptr_t>(window));
   return kApiOk;
 }
@@ -105,10 +109,7 @@ KP_EXPORT uint32_t nKSESetNDContext(void* handle, void*) noexcept {
   CVM* vm = CVM::pGet();
   if (!channel || !vm) return kApiStartFailed;
   CApiCall call(channel);
-  if (!vm->bInitControlLibrary() || !vm->pApplication()) {
-    SetErrorBlock(handle, vm->Error());
-    return kApiStartFailed;
-  }
+  if (!bApplicationReady(handle, *vm)) return kApiStartFailed;
   // Without the database engine the host keeps its context: the engine's
   // absence is told in the error block, and the call succeeds.
   if (!vm->pLoadComponent(kDatabaseComponent, 0, nullptr)) {
