@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "communication/ftp/FileTransfer.h"
 #include "communication/ftp/FtpErrors.h"
 #include "communication/ftp/RemoteListing.h"
 #include "communication/ftp/ServerAddress.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "communication/ftp/FileTransfer.h"
+#include "communication/ftp/FtpProgress.h"
 
 class CXError;
 

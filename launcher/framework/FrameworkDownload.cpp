@@ -15,6 +15,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
+#include "communication/ftp/FileTransfer.h"
 #include "communication/ftp/FtpClient.h"
 #include "communication/ftp/ServerAddress.h"
 #include "launcher/resources/ProgramFile.h"
