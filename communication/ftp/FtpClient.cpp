@@ -301,7 +301,8 @@ TreeListing ListFolder(const Get& get, const std::string& relative, int depth, R
     const std::string name = relative.empty() ? entry.name : relative + "/" + entry.name;
     if (!entry.folder) {
       tree.files.push_back({name, false, entry.size});
-      tree.total += entry.size;
+      // Counted at most one past the limit, so that no sum of sizes wraps round.
+      tree.total += std::min(entry.size, kLargestFetch + 1);
       continue;
     }
     tree.folders.push_back(name);

@@ -222,6 +222,8 @@ TEST_F(FtpTree, AHostileOrUnreadableListingFailsBeforeAnyByteMoves) {
       // The sizes add up to 4 GB less one byte: listed x is asked for and missing.
       {"type=file;size=4294967292; x\r\n", ftp::kErrorNotFound, 2, "odd/x"},
       {"type=file;size=4294967293; x\r\n", ftp::kErrorTooLarge, 0, "odd"},
+      // Sizes whose sum passes 64 bits are not wrapped round to a small total.
+      {"type=file;size=18446744073709551615; x\r\n", ftp::kErrorTooLarge, 0, "odd"},
       {"type=OS.unix=slink:/etc; link\r\n", 0, 1, ""},  // links are left out
   };
   for (const Case& c : cases) {
