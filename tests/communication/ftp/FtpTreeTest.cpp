@@ -224,6 +224,8 @@ TEST_F(FtpTree, AHostileOrUnreadableListingFailsBeforeAnyByteMoves) {
       {"type=file;size=4294967293; x\r\n", ftp::kErrorTooLarge, 0, "odd"},
       // Sizes whose sum passes 64 bits are not wrapped round to a small total.
       {"type=file;size=18446744073709551615; x\r\n", ftp::kErrorTooLarge, 0, "odd"},
+      // A file announced (SIZE) larger than what the tree may still take is refused.
+      {"type=file;size=0; largest.cab\r\n", ftp::kErrorTooLarge, 2, "odd/largest.cab"},
       {"type=OS.unix=slink:/etc; link\r\n", 0, 1, ""},  // links are left out
   };
   for (const Case& c : cases) {
