@@ -369,7 +369,7 @@ bool bGetTree(const Get& get, const RemoteTree& tree, const std::string& root) {
 
 bool bIsPlainRemoteName(std::string_view name) {
   const std::string_view last = name.substr(name.rfind('/') + 1);
-  return !last.empty() && name.find_first_of("*?") == name.npos;
+  return !last.empty() && last != ".." && name.find_first_of("*?") == name.npos;
 }
 
 int32_t nFtpConnectByAddress(std::string_view address, const std::string& user, const std::string& password,

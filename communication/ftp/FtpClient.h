@@ -20,8 +20,9 @@ enum FtpTransferMode : int32_t {
   kFtpTransferBinary = 2,
 };
 
-// Whether a remote name names one file exactly: its last name is not empty
-// and no part holds "*" or "?".
+// Whether a remote name names one file exactly: its last name is neither
+// empty nor ".." (a parent's tree would land beside the local folder), and
+// no part holds "*" or "?".
 bool bIsPlainRemoteName(std::string_view name);
 
 // Connects to `address` (see ServerAddress.h), logs in and, when the address

@@ -46,7 +46,7 @@ std::string RemotePackagePath(bool english, bool withVersion, std::u16string_vie
 
 // Fetches `remotePath` and "<remotePath>.sig" into `localFile` and beside it,
 // and checks the signature; anything that does not pass is deleted. A file
-// name that is empty or holds "*" or "?" fails without a transfer.
+// name that is not plain (ftp::bIsPlainRemoteName) fails without a transfer.
 // `progress` (may be null) follows the transfers. A remote folder in the
 // place of the package or its signature fails the download.
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,

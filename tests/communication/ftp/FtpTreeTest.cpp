@@ -196,6 +196,22 @@ TEST_F(FtpTree, AFolderThatVanishesMidFetchFailsTheGet) {
   EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
+// Fetched into an existing folder, a parent folder's tree would land beside
+// that folder: its name is refused before any exchange.
+TEST_F(FtpTree, AParentFolderNameIsRefusedBeforeAnyExchange) {
+  ASSERT_TRUE(ftp::bFtpSetCurrentFolder(connection_, "tree/sub", &error_));
+  fs::create_directory(dir_ / "into");
+  for (const char* remote : {"..", "deep/.."}) {
+    SCOPED_TRACE(remote);
+    EXPECT_FALSE(Get(remote, "into", nullptr));
+    EXPECT_EQ(uint32_t(error_.nCode), ftp::kErrorNotFound);
+    EXPECT_EQ(Log(), std::vector<std::string>{}) << "refused before any exchange";
+    EXPECT_TRUE(fs::is_empty(dir_ / "into"));
+    for (const char* beside : {"a.bin", "sub", "c.bin", "deep"})
+      EXPECT_FALSE(fs::exists(dir_ / beside)) << beside << " written beside the local folder";
+  }
+}
+
 // Listing entries that could climb out of the local folder, or that cannot
 // be read, fail the get before any byte moves; /pub/odd holds ok.bin.
 TEST_F(FtpTree, AHostileOrUnreadableListingFailsBeforeAnyByteMoves) {

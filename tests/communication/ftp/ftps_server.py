@@ -160,7 +160,9 @@ class Session(socketserver.BaseRequestHandler):
         if not self.logged or not os.path.isdir(local) or self.listener is None:
             return self.reply("550 no such folder")
         pattern = os.path.basename(argument) or "*"
-        names = [name for name in os.listdir(local) + list(SIZES) if fnmatch.fnmatchcase(name, pattern)]
+        # "." and ".." match as they do on servers that glob NLST's argument.
+        candidates = os.listdir(local) + [".", ".."] + list(SIZES)
+        names = [name for name in candidates if fnmatch.fnmatchcase(name, pattern)]
         if not names:
             return self.reply("550 no files")
         self.send_data("".join(name + "\r\n" for name in sorted(set(names))).encode("latin-1"))
