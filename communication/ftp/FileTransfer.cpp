@@ -10,8 +10,6 @@ namespace ftp {
 namespace {
 
 constexpr char kClientName[] = "Kelvara 20.0";
-// The progress counts are 32-bit: larger files are refused.
-constexpr curl_off_t kLargestFile = curl_off_t(UINT32_MAX);
 
 // Progress is reported after each block of this many bytes written, and
 // after the last, shorter one.
@@ -22,6 +20,7 @@ struct Sink {
   CURL* curl;
   FtpProgress progress;
   void* user;
+  TransferCounts counts;
   uint64_t written = 0;
   uint64_t reported = 0;  // the count the progress last received
   bool tooLarge = false;  // more came than a size announced beforehand would allow
@@ -38,14 +37,16 @@ uint32_t TotalOf(CURL* curl) {
 // Answers false when the progress asks to stop.
 bool bReport(Sink& sink) {
   sink.reported = sink.written;
-  return !sink.progress || sink.progress(uint32_t(sink.written), TotalOf(sink.curl), sink.user) != 0;
+  if (!sink.progress) return true;
+  const uint32_t total = sink.counts.total >= 0 ? uint32_t(sink.counts.total) : TotalOf(sink.curl);
+  return sink.progress(uint32_t(sink.counts.before + sink.written), total, sink.user) != 0;
 }
 
 size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
   auto& sink = *static_cast<Sink*>(context);
   const uint64_t bytes = uint64_t(size) * count;
   // A server that announces no size is held to the same limit as it sends.
-  if (sink.written + bytes > uint64_t(kLargestFile)) {
+  if (sink.counts.before + sink.written + bytes > kLargestFetch) {
     sink.tooLarge = true;
     return 0;
   }
@@ -91,19 +92,24 @@ std::string EscapedUrlPath(std::string_view remotePath) {
   }
 }
 
-FileTransferEnd FetchIntoFile(CURL* curl, const std::string& localFile, FtpProgress progress, void* user) {
+FileTransferEnd FetchIntoFile(CURL* curl, const std::string& localFile, FtpProgress progress, void* user,
+                              const TransferCounts& counts) {
   FileTransferEnd end;
-  Sink sink{std::fopen(localFile.c_str(), "wb"), curl, progress, user};
+  Sink sink{std::fopen(localFile.c_str(), "wb"), curl, progress, user, counts};
   if (!sink.file) return end;
   end.created = true;
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kLargestFile);
+  // A size announced beyond what the fetch may still take is refused before the transfer.
+  const auto left = curl_off_t(kLargestFetch - std::min(counts.before, kLargestFetch));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, left);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBlock);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   end.code = curl_easy_perform(curl);
   if (sink.tooLarge) end.code = CURLE_FILESIZE_EXCEEDED;
   if (sink.stopped) end.code = CURLE_ABORTED_BY_CALLBACK;
-  // The last, shorter block; the transfer is whole, so its answer stops nothing.
-  if (end.code == CURLE_OK && sink.written != sink.reported) bReport(sink);
+  // The last, shorter block: the file is whole, so its answer only stops
+  // what may follow it.
+  if (end.code == CURLE_OK && sink.written != sink.reported) end.stopAsked = !bReport(sink);
+  end.bytes = sink.written;
   // The handle may serve further requests: none of them reaches this sink.
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);

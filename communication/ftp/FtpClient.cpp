@@ -6,7 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "communication/ftp/FileTransfer.h"
 #include "communication/ftp/FtpErrors.h"
+#include "communication/ftp/RemoteListing.h"
 #include "communication/ftp/ServerAddress.h"
 
 namespace ftp {
@@ -17,6 +19,12 @@ constexpr uint16_t kFtpPort = 21;
 constexpr uint16_t kImplicitTlsPort = 990;
 constexpr int32_t kDefaultTimeoutSeconds = 20;
 constexpr char kAnonymous[] = "anonymous";
+// What a remote folder fetched with its tree may hold: the bytes of one
+// folder's listing, the files and folders of the whole tree, and the folder
+// levels below the fetched one.
+constexpr size_t kLongestListing = 4 * 1024 * 1024;
+constexpr size_t kMostTreeEntries = 10000;
+constexpr int kDeepestTree = 16;
 
 struct Connection {
   Connection() : curl(curl_easy_init(), curl_easy_cleanup) {}
@@ -134,13 +142,34 @@ std::string LocalTarget(const std::string& localPath, std::string_view remoteNam
   return (std::filesystem::path(localPath) / std::string(remoteName.substr(remoteName.rfind('/') + 1))).string();
 }
 
+// Keeps a listing's text, up to kLongestListing bytes.
 size_t KeepListing(char* data, size_t size, size_t count, void* context) {
+  auto& text = *static_cast<std::string*>(context);
+  if (text.size() + size * count > kLongestListing) return 0;  // the listing ends, failed
   try {
-    static_cast<std::string*>(context)->append(data, size * count);
+    text.append(data, size * count);
   } catch (...) {
     return 0;  // out of memory: the listing ends
   }
   return size * count;
+}
+
+// Sends the listing `command` in the remote folder `folder` ("" the login
+// folder) and keeps what comes back.
+CURLcode RunListing(Connection& connection, const std::string& folder, const std::string& command,
+                    std::string& text) {
+  CURL* c = connection.curl.get();
+  std::string url = UrlOf(connection, folder);
+  if (!url.ends_with('/')) url += '/';
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, command.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepListing);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+  const CURLcode code = curl_easy_perform(c);
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+  return code;
 }
 
 // Whether a name listing holds `name`: one name a line, which some servers
@@ -164,21 +193,9 @@ CURLcode FindRemoteName(Connection& connection, const std::string& path, bool& f
   const size_t slash = path.rfind('/');
   const std::string name = path.substr(slash + 1);
   if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return CURLE_REMOTE_FILE_NOT_FOUND;
-  CURL* c = connection.curl.get();
-  std::string url = UrlOf(connection, slash == std::string::npos ? "" : path.substr(0, slash + 1));
-  if (!url.ends_with('/')) url += '/';
-  const std::string command = "NLST " + name + "*";
   std::string listing;
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-  curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
-  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, command.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepListing);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
-  const CURLcode code = curl_easy_perform(c);
-  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
-  curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+  const CURLcode code = RunListing(connection, slash == std::string::npos ? "" : path.substr(0, slash + 1),
+                                   "NLST " + name + "*", listing);
   found = code == CURLE_OK && bListsName(listing, name);
   return code;
 }
@@ -210,11 +227,149 @@ void RecordGetError(CXError* error, const FileTransferEnd& end, std::string_view
   }
 }
 
+// One get's request: the connection, the remote path and the caller's arguments.
+struct Get {
+  Connection& connection;
+  std::string path;        // from the current folder (see Resolve)
+  std::string_view name;   // as the caller gave it, for errors
+  FtpProgress progress;
+  FtpTransferMode mode;
+  void* user;
+  CXError* error;
+};
+
+// "folder/name"; `folder` alone for an empty name.
+std::string Below(std::string_view folder, std::string_view name) {
+  return name.empty() ? std::string(folder) : std::string(folder) + "/" + std::string(name);
+}
+
+// Fetches the remote path `path` into `localFile`, as the `counts` of a
+// larger fetch; false with the error recorded, none for a stop.
+bool bFetchFile(const Get& get, const std::string& path, const std::string& shownName, const std::string& localFile,
+                const TransferCounts& counts, FileTransferEnd& end) {
+  CURL* c = get.connection.curl.get();
+  const std::string url = UrlOf(get.connection, path);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, long(get.mode == kFtpTransferText));
+  end = FetchIntoFile(c, localFile, get.progress, get.user, counts);
+  if (end.bDone()) return true;
+  RecordGetError(get.error, end, shownName, localFile, get.connection.lastResponse);
+  return false;
+}
+
+bool bGetFile(const Get& get, const std::string& localFile) {
+  FileTransferEnd end;
+  return bFetchFile(get, get.path, std::string(get.name), localFile, {}, end);
+}
+
+// A remote folder's tree, listed whole before any byte of it moves.
+struct RemoteTree {
+  std::vector<std::string> folders;  // below the fetched folder, each after its parent ("sub", "sub/deep")
+  std::vector<ListedEntry> files;    // named below the fetched folder ("a.bin", "sub/c.bin")
+  uint64_t total = 0;                // the sum of the files' sizes
+  size_t entries = 0;
+};
+
+enum class TreeListing { kNotAFolder, kListed, kFailed };
+
+// Lists the folder `relative` (below the fetched one, "" for itself) at
+// `depth` into `tree`, and the folders below it in turn.
+TreeListing ListFolder(const Get& get, const std::string& relative, int depth, RemoteTree& tree) {
+  std::string text;
+  const CURLcode code = RunListing(get.connection, Below(get.path, relative), "MLSD", text);
+  // A name that cannot be entered is fetched as a file.
+  if (code == CURLE_REMOTE_ACCESS_DENIED && relative.empty()) return TreeListing::kNotAFolder;
+  const std::string shown = Below(get.name, relative);
+  if (code != CURLE_OK) {
+    RecordFtpError(get.error, kErrorRead, {shown, {}, get.connection.lastResponse});
+    return TreeListing::kFailed;
+  }
+  const ParsedListing listing = ParseMachineListing(text);
+  if (listing.fault == ListingFault::kUnsafeName) {
+    RecordFtpError(get.error, kErrorNotFound, {Below(shown, listing.faulty)});
+    return TreeListing::kFailed;
+  }
+  tree.entries += listing.entries.size();
+  const bool tooDeep = depth == kDeepestTree &&
+                       std::any_of(listing.entries.begin(), listing.entries.end(), [](auto& e) { return e.folder; });
+  if (listing.fault == ListingFault::kMalformed || tree.entries > kMostTreeEntries || tooDeep) {
+    RecordFtpError(get.error, kErrorRead, {shown, {}, listing.faulty});
+    return TreeListing::kFailed;
+  }
+  for (const ListedEntry& entry : listing.entries) {
+    const std::string name = relative.empty() ? entry.name : relative + "/" + entry.name;
+    if (!entry.folder) {
+      tree.files.push_back({name, false, entry.size});
+      // Counted at most one past the limit, so that no sum of sizes wraps round.
+      tree.total += std::min(entry.size, kLargestFetch + 1);
+      continue;
+    }
+    tree.folders.push_back(name);
+    if (ListFolder(get, name, depth + 1, tree) == TreeListing::kFailed) return TreeListing::kFailed;
+  }
+  return TreeListing::kListed;
+}
+
+// What a tree's fetch wrote, undone when the fetch does not end whole.
+struct LocalWrites {
+  std::vector<std::filesystem::path> folders, files;  // in the order made
+  void Undo() const {
+    std::error_code error;
+    for (auto file = files.rbegin(); file != files.rend(); ++file) std::filesystem::remove(*file, error);
+    // Folders go only when empty: nothing but this fetch wrote into them.
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) std::filesystem::remove(*folder, error);
+  }
+};
+
+// Makes `folder` unless it is one already.
+bool bMakeFolder(const std::filesystem::path& folder, LocalWrites& writes, CXError* error) {
+  std::error_code failure;
+  if (std::filesystem::create_directory(folder, failure)) {
+    writes.folders.push_back(folder);
+    return true;
+  }
+  if (std::filesystem::is_directory(folder, failure)) return true;
+  RecordFtpError(error, kErrorLocalFile, {folder.string()});
+  return false;
+}
+
+bool bFetchTree(const Get& get, const RemoteTree& tree, const std::filesystem::path& root, LocalWrites& writes) {
+  if (!bMakeFolder(root, writes, get.error)) return false;
+  for (const std::string& folder : tree.folders)
+    if (!bMakeFolder(root / folder, writes, get.error)) return false;
+  uint64_t done = 0;
+  for (size_t i = 0; i < tree.files.size(); ++i) {
+    const std::string& name = tree.files[i].name;
+    const std::string localFile = (root / name).string();
+    FileTransferEnd end;
+    if (!bFetchFile(get, Below(get.path, name), Below(get.name, name), localFile, {done, int64_t(tree.total)}, end))
+      return false;
+    writes.files.emplace_back(localFile);
+    done += end.bytes;
+    if (end.stopAsked && i + 1 < tree.files.size()) return false;  // a stop after a file's last block
+  }
+  return true;
+}
+
+// Fetches a listed tree into the local folder `root`, made when missing;
+// anything but a whole fetch removes what it wrote.
+bool bGetTree(const Get& get, const RemoteTree& tree, const std::string& root) {
+  if (tree.total > kLargestFetch) {
+    RecordFtpError(get.error, kErrorTooLarge, {get.name});
+    return false;
+  }
+  LocalWrites writes;
+  if (bFetchTree(get, tree, root, writes)) return true;
+  writes.Undo();
+  return false;
+}
+
 }  // namespace
 
 bool bIsPlainRemoteName(std::string_view name) {
   const std::string_view last = name.substr(name.rfind('/') + 1);
-  return !last.empty() && name.find_first_of("*?") == name.npos;
+  return !last.empty() && last != ".." && name.find_first_of("*?") == name.npos;
 }
 
 int32_t nFtpConnectByAddress(std::string_view address, const std::string& user, const std::string& password,
@@ -270,23 +425,23 @@ bool bFtpGet(int32_t number, std::string_view remoteName, const std::string& loc
     return false;
   }
   std::lock_guard lock(connection->lock);
-  CURL* c = connection->curl.get();
-  const std::string path = Resolve(connection->folder, remoteName);
+  const Get get{*connection, Resolve(connection->folder, remoteName), remoteName, progress, mode, user, error};
   bool found = false;
-  const CURLcode listed = FindRemoteName(*connection, path, found);
+  const CURLcode listed = FindRemoteName(get.connection, get.path, found);
   if (!found) {
     RecordFtpError(error, bNothingListed(listed) ? kErrorNotFound : kErrorRead,
                    {remoteName, {}, connection->lastResponse});
     return false;
   }
-  const std::string url = UrlOf(*connection, path);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-  curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, long(mode == kFtpTransferText));
-  const std::string localFile = LocalTarget(localPath, remoteName);
-  const FileTransferEnd end = FetchIntoFile(c, localFile, progress, user);
-  if (end.bDone()) return true;
-  RecordGetError(error, end, remoteName, localFile, connection->lastResponse);
+  RemoteTree tree;
+  switch (ListFolder(get, "", 0, tree)) {
+    case TreeListing::kNotAFolder:
+      return bGetFile(get, LocalTarget(localPath, remoteName));
+    case TreeListing::kListed:
+      return bGetTree(get, tree, LocalTarget(localPath, remoteName));
+    case TreeListing::kFailed:
+      break;
+  }
   return false;
 }
 

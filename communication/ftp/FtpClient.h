@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "communication/ftp/FileTransfer.h"
+#include "communication/ftp/FtpProgress.h"
 
 class CXError;
 
@@ -20,8 +20,9 @@ enum FtpTransferMode : int32_t {
   kFtpTransferBinary = 2,
 };
 
-// Whether a remote name names one file exactly: its last name is not empty
-// and no part holds "*" or "?".
+// Whether a remote name names one file exactly: its last name is neither
+// empty nor ".." (a parent's tree would land beside the local folder), and
+// no part holds "*" or "?".
 bool bIsPlainRemoteName(std::string_view name);
 
 // Connects to `address` (see ServerAddress.h), logs in and, when the address
@@ -42,8 +43,13 @@ bool bFtpSetCurrentFolder(int32_t connection, std::string_view folder, CXError* 
 // existing folder. A name that is not plain fails before any exchange; the
 // others are looked up first in their remote folder among the names
 // starting with them, and one not listed there is not found.
-// `progress` (may be null) follows the transfer. A failed or stopped
-// transfer leaves no local file.
+// A remote folder is fetched with its whole tree into a local folder (made
+// when missing): the tree is listed first (MLSD), and refused when a name
+// in it could leave the local folder, when it holds more than 10,000 files
+// and folders, more than 16 folder levels or a folder listing of more than
+// 4 MB, or when its files add up to 4 GB or more.
+// `progress` (may be null) follows the transfer; in a tree, its counts are
+// the whole tree's. A failed or stopped transfer leaves nothing it wrote.
 bool bFtpGet(int32_t connection, std::string_view remoteName, const std::string& localPath, FtpProgress progress,
              FtpTransferMode mode, void* user, CXError* error);
 

@@ -1,5 +1,8 @@
 #include "communication/ftp/FtpErrors.h"
 
+#include <array>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "common/component/MessageTable.h"
@@ -17,25 +20,37 @@ constexpr uint32_t kFirstMessage = 6100;
 
 constexpr uint32_t MessageOf(FtpError id) { return kFirstMessage + id; }
 
-// In ascending number order, as the table's search needs.
-constexpr WideMessageText kTexts[] = {
-    {MessageOf(kErrorLoginRefused), u"The server %1 refused the login of %2."},
-    {MessageOf(kErrorConnect), u"No connection could be made to the server %1."},
-    {MessageOf(kErrorNotFound), u"The remote file %1 was not found, or its name is not valid."},
-    {MessageOf(kErrorFolder), u"The remote folder %1 cannot be made the current folder."},
-    {MessageOf(kErrorTooLarge), u"The remote file %1 is larger than 4 GB."},
-    {MessageOf(kErrorLocalFile), u"The local file %1 cannot be created."},
-    {MessageOf(kErrorRead), u"Reading the remote file %1 failed."},
-    {MessageOf(kErrorWrite), u"Writing the local file %1 failed."},
-    {MessageOf(kErrorNoProtocol), u"No protocol handler serves the address %1."},
+// Each error with its text, in ascending number order, as the message
+// table's search needs.
+struct FtpErrorRow {
+  FtpError id;
+  std::u16string_view text;
 };
-
-constexpr gstErrorDef Row(FtpError id) { return {id, MessageOf(id), id, kErrorLevelError}; }
-
-constexpr gstErrorDef kErrors[] = {
-    Row(kErrorLoginRefused), Row(kErrorConnect), Row(kErrorNotFound), Row(kErrorFolder), Row(kErrorTooLarge),
-    Row(kErrorLocalFile),    Row(kErrorRead),    Row(kErrorWrite),    Row(kErrorNoProtocol),
+constexpr FtpErrorRow kTable[] = {
+    {kErrorLoginRefused, u"The server %1 refused the login of %2."},
+    {kErrorConnect, u"No connection could be made to the server %1."},
+    {kErrorNotFound, u"The remote file %1 was not found, or its name is not valid."},
+    {kErrorFolder, u"The remote folder %1 cannot be made the current folder."},
+    {kErrorTooLarge, u"The remote file %1 is larger than 4 GB."},
+    {kErrorLocalFile, u"The local file %1 cannot be created."},
+    {kErrorRead, u"Reading the remote file %1 failed."},
+    {kErrorWrite, u"Writing the local file %1 failed."},
+    {kErrorNoProtocol, u"No protocol handler serves the address %1."},
 };
+constexpr size_t kErrorCount = std::size(kTable);
+
+constexpr std::array<WideMessageText, kErrorCount> kTexts = [] {
+  std::array<WideMessageText, kErrorCount> texts{};
+  for (size_t i = 0; i < kErrorCount; ++i) texts[i] = {MessageOf(kTable[i].id), kTable[i].text};
+  return texts;
+}();
+
+constexpr std::array<gstErrorDef, kErrorCount> kErrors = [] {
+  std::array<gstErrorDef, kErrorCount> errors{};
+  for (size_t i = 0; i < kErrorCount; ++i)
+    errors[i] = {kTable[i].id, MessageOf(kTable[i].id), kTable[i].id, uint32_t(kErrorLevelError)};
+  return errors;
+}();
 
 bool bLookUpFtpMessage(MessageLookup* request) noexcept {
   static const std::vector<uint8_t> bytes = BuildWideMessageTable(kTexts);
@@ -43,7 +58,7 @@ bool bLookUpFtpMessage(MessageLookup* request) noexcept {
   return table.Search(request);
 }
 
-constexpr ModuleInfo kModule = {kErrors, sizeof(kErrors) / sizeof(kErrors[0]), kCommunicationComponent,
+constexpr ModuleInfo kModule = {kErrors.data(), kErrorCount, kCommunicationComponent,
                                 u"kp200com.dll", u"20.0.1.0", bLookUpFtpMessage, nullptr, nullptr, 1,
                                 nullptr, nullptr, nullptr};
 

@@ -1,19 +1,15 @@
 #include "communication/ftp/ServerAddress.h"
 
-#include <strings.h>
-
 #include <array>
 #include <utility>
+
+#include "communication/ftp/AsciiText.h"
 
 namespace ftp {
 
 namespace {
 
 constexpr std::string_view kSchemeEnd = "://";
-
-bool bSameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 TransferKind KindOfScheme(std::string_view scheme) {
   constexpr std::array<std::pair<std::string_view, TransferKind>, 5> kSchemes = {{

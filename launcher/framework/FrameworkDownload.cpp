@@ -15,6 +15,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
+#include "communication/ftp/FileTransfer.h"
 #include "communication/ftp/FtpClient.h"
 #include "communication/ftp/ServerAddress.h"
 #include "launcher/resources/ProgramFile.h"
@@ -46,7 +47,7 @@ std::string Setting(std::u16string_view programPath, const char16_t* key) {
 
 // One HTTPS get into a new local file; a failed transfer leaves no file.
 bool bFetchOverHttps(const DownloadSettings& settings, const ftp::ServerAddress& server,
-                     const std::string& remotePath, const std::string& localFile, DownloadProgress progress,
+                     const std::string& remotePath, const std::string& localFile, ftp::FtpProgress progress,
                      void* user) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return false;
@@ -133,7 +134,7 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
 namespace {
 
 struct HeldProgress {
-  DownloadProgress progress;
+  ftp::FtpProgress progress;
   void* user;
   uint32_t size;
 };
@@ -149,7 +150,7 @@ int32_t ReportHeldProgress(uint32_t, uint32_t, void* argument) {
 // the package's own counts so the progress it shows stays where it was.
 template <typename Fetch>
 bool bFetchSigned(Fetch fetch, const std::string& remotePath, const std::string& localFile,
-                  DownloadProgress progress, void* user) {
+                  ftp::FtpProgress progress, void* user) {
   if (!fetch(remotePath, localFile, progress, user)) return false;
   std::error_code sizeError;
   const auto packageSize = uint32_t(std::filesystem::file_size(localFile, sizeError));
@@ -162,10 +163,22 @@ bool bFetchSigned(Fetch fetch, const std::string& remotePath, const std::string&
   return false;
 }
 
+// One file of the download: a remote folder fetched in its place (with its
+// tree) is removed again, unless the local path was a folder already.
+bool bGetFileOverFtp(int32_t connection, const std::string& remoteName, const std::string& local,
+                     ftp::FtpProgress progress, void* user, CXError& error) {
+  std::error_code failure;
+  const bool existed = std::filesystem::exists(local, failure);
+  if (!ftp::bFtpGet(connection, remoteName, local, progress, ftp::kFtpTransferBinary, user, &error)) return false;
+  if (std::filesystem::is_regular_file(local, failure)) return true;
+  if (!existed) std::filesystem::remove_all(local, failure);
+  return false;
+}
+
 // The FTP session: connect by address, enter the package's folder, get the
 // package and its signature, disconnect.
 bool bFetchOverFtp(const DownloadSettings& settings, const std::string& remotePath, const std::string& localFile,
-                   DownloadProgress progress, void* user) {
+                   ftp::FtpProgress progress, void* user) {
   CXError error;
   // Port 0: the default of the address's kind (990 for implicit TLS, else 21).
   const int32_t connection = ftp::nFtpConnectByAddress(settings.server, settings.user, settings.password, 0,
@@ -175,9 +188,8 @@ bool bFetchOverFtp(const DownloadSettings& settings, const std::string& remotePa
   const std::string folder = slash == std::string::npos ? "" : remotePath.substr(0, slash);
   bool fetched = folder.empty() || ftp::bFtpSetCurrentFolder(connection, folder, &error);
   if (fetched) {
-    auto get = [&](const std::string& remote, const std::string& local, DownloadProgress report, void* value) {
-      return ftp::bFtpGet(connection, remote.substr(remote.rfind('/') + 1), local, report, ftp::kFtpTransferBinary,
-                          value, &error);
+    auto get = [&](const std::string& remote, const std::string& local, ftp::FtpProgress report, void* value) {
+      return bGetFileOverFtp(connection, remote.substr(remote.rfind('/') + 1), local, report, value, error);
     };
     fetched = bFetchSigned(get, remotePath, localFile, progress, user);
   }
@@ -188,7 +200,7 @@ bool bFetchOverFtp(const DownloadSettings& settings, const std::string& remotePa
 }  // namespace
 
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
-                                const std::string& localFile, DownloadProgress progress, void* user) {
+                                const std::string& localFile, ftp::FtpProgress progress, void* user) {
   if (!settings.enabled) return kDownloadOff;
   const ftp::ServerAddress server = ftp::ParseServerAddress(settings.server);
   if (server.kind == ftp::TransferKind::kRefused || server.kind == ftp::TransferKind::kSftp)
@@ -197,7 +209,7 @@ DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::str
   const bool fetched =
       server.kind == ftp::TransferKind::kHttps
           ? bFetchSigned(
-                [&](const std::string& remote, const std::string& local, DownloadProgress report, void* value) {
+                [&](const std::string& remote, const std::string& local, ftp::FtpProgress report, void* value) {
                   return bFetchOverHttps(settings, server, remote, local, report, value);
                 },
                 remotePath, localFile, progress, user)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "communication/ftp/FtpProgress.h"
+
 namespace launcher {
 
 // Section "FRAMEWORK" of the program settings file.
@@ -44,12 +46,11 @@ std::string RemotePackagePath(bool english, bool withVersion, std::u16string_vie
 
 // Fetches `remotePath` and "<remotePath>.sig" into `localFile` and beside it,
 // and checks the signature; anything that does not pass is deleted. A file
-// name that is empty or holds "*" or "?" fails without a transfer.
-// `progress` (may be null) receives (bytes done, bytes in total, user value)
-// and answers 0 to stop the transfer, anything else to go on.
-using DownloadProgress = int32_t (*)(uint32_t done, uint32_t total, void* user);
+// name that is not plain (ftp::bIsPlainRemoteName) fails without a transfer.
+// `progress` (may be null) follows the transfers. A remote folder in the
+// place of the package or its signature fails the download.
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
-                                const std::string& localFile, DownloadProgress progress, void* user);
+                                const std::string& localFile, ftp::FtpProgress progress, void* user);
 
 // Whether the file's SHA-256 signature verifies with the PEM public key.
 bool bVerifyPackageSignature(const std::string& packageFile, const std::string& signatureFile,

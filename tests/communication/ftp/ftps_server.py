@@ -2,11 +2,14 @@
 # port, then answers until it is ended. Modes: "explicit" turns to TLS on
 # AUTH TLS and refuses the login before it; "implicit" speaks TLS from the
 # first byte; "plain" offers no TLS at all. Each command verb is appended to
-# the log file (with its argument for CWD, NLST, RETR, TYPE and USER), a password as
+# the log file (with its argument for CWD, NLST, RETR, SIZE, TYPE and USER), a password as
 # "PASS clear" or "PASS protected". The account is
 # "account" / "secret". SIZE answers the sizes of SIZES for those names
 # (files that do not exist: their RETR fails; "short.cab" is announced
-# larger than it is); NLST lists them too where they match.
+# larger than it is); NLST lists them too where they match. MLSD lists a
+# folder with each entry's type and size, after the folder's own and its
+# parent's entries; a file EXTRA in a folder is not listed, its bytes are
+# added to the folder's MLSD listing as they stand.
 import fnmatch
 import os
 import socket
@@ -17,6 +20,7 @@ import sys
 folder, certificate, key, mode, log = sys.argv[1:6]
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
+EXTRA = ".listing-extra"
 SIZES = {"largest.cab": 2 ** 32 - 1, "over.cab": 2 ** 32, "huge.cab": 5 * 1024 ** 3, "short.cab": 200000}
 
 
@@ -46,7 +50,7 @@ class Session(socketserver.BaseRequestHandler):
             if verb == "PASS":
                 note("PASS " + ("protected" if self.secure else "clear"))
             else:
-                note(verb + (" " + argument if verb in ("CWD", "NLST", "RETR", "TYPE", "USER") else ""))
+                note(verb + (" " + argument if verb in ("CWD", "NLST", "RETR", "SIZE", "TYPE", "USER") else ""))
             handler = getattr(self, "do_" + verb, None)
             if handler is None:
                 self.reply("502 not implemented")
@@ -156,10 +160,29 @@ class Session(socketserver.BaseRequestHandler):
         if not self.logged or not os.path.isdir(local) or self.listener is None:
             return self.reply("550 no such folder")
         pattern = os.path.basename(argument) or "*"
-        names = [name for name in os.listdir(local) + list(SIZES) if fnmatch.fnmatchcase(name, pattern)]
+        # "." and ".." match as they do on servers that glob NLST's argument.
+        candidates = os.listdir(local) + [".", ".."] + list(SIZES)
+        names = [name for name in candidates if fnmatch.fnmatchcase(name, pattern)]
         if not names:
             return self.reply("550 no files")
         self.send_data("".join(name + "\r\n" for name in sorted(set(names))).encode("latin-1"))
+
+    def do_MLSD(self, argument):
+        _, local = self.local(argument or ".")
+        if not self.logged or not os.path.isdir(local) or self.listener is None:
+            return self.reply("550 no such folder")
+        lines = ["type=cdir; .", "type=pdir; .."]
+        for name in sorted(set(os.listdir(local)) - {EXTRA}):
+            path = os.path.join(local, name)
+            if os.path.isdir(path):
+                lines.append("type=dir;modify=20260101000000; " + name)
+            else:
+                lines.append("size=%d;type=file;modify=20260101000000; %s" % (os.path.getsize(path), name))
+        payload = "".join(line + "\r\n" for line in lines).encode("latin-1")
+        if os.path.isfile(os.path.join(local, EXTRA)):
+            with open(os.path.join(local, EXTRA), "rb") as file:
+                payload += file.read()
+        self.send_data(payload)
 
     def do_QUIT(self, argument):
         self.reply("221 bye")

@@ -203,6 +203,33 @@ TEST_F(FrameworkDownload, FetchesOverFtpOnlyInsideTls) {
   }
 }
 
+// The package and its signature are files: a remote folder in the place of
+// either fails the download, and nothing of its tree is left.
+TEST_F(FrameworkDownload, AFolderInThePlaceOfThePackageOrItsSignatureIsNotKept) {
+  const fs::path site = dir_ / "site" / "DLL" / "20.0";
+  fs::create_directories(site / "folder.cab" / "inner");
+  std::ofstream(site / "folder.cab" / "inner" / "x.bin") << "x";
+  Publish("folder.cab.sig", false, false);
+  Publish("unsignable.cab", false, false);
+  fs::create_directories(site / "unsignable.cab.sig" / "inner");
+  std::ofstream(site / "unsignable.cab.sig" / "inner" / "y.bin") << "y";
+  const int port = StartFtpServer("explicit", dir_ / "ftp.log");
+  ASSERT_NE(port, 0);
+  launcher::DownloadSettings ftp = settings_;
+  ftp.server = "ftp://127.0.0.1:" + std::to_string(port);
+  for (const char* name : {"folder.cab", "unsignable.cab"}) {
+    SCOPED_TRACE(name);
+    const fs::path local = dir_ / "out" / "package";
+    fs::create_directories(local.parent_path());
+    EXPECT_EQ(launcher::DownloadPackage(ftp, std::string("/DLL/20.0/") + name, local.string(), nullptr, nullptr),
+              launcher::kDownloadFailed);
+    EXPECT_TRUE(fs::is_empty(local.parent_path())) << "nothing of the tree is left";
+    const std::vector<std::string> lines = LogLines(dir_ / "ftp.log");
+    EXPECT_TRUE(bHas(lines, "MLSD")) << "the folder was fetched as a tree";
+    fs::remove(dir_ / "ftp.log");
+  }
+}
+
 // A framework missing beside the program is downloaded, verified, handed to
 // the installer of the settings, and then loaded.
 TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
