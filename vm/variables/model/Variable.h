@@ -262,6 +262,7 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bHandOverLocalStorage(bool bKeepValue) noexcept;
   CExecContext* pStorageContext() const noexcept { return m_pStorageContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
+  IStorageBinding* pBoundObject() const noexcept { return m_pBound; }
   // Whether a value proxy was handed out for the variable.
   bool bHasProxy() const noexcept { return m_pProxy.load(std::memory_order_acquire) != nullptr; }
   // Gives a dynamic array variable a new array of the dimensions; other

@@ -21,6 +21,7 @@
 #include "vm/variables/instancevalues/VariantAccess.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/HeldObjects.h"
+#include "vm/variables/model/LocalViews.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -62,12 +63,25 @@ class CViewedVariable final : public IStorageBinding {
 };
 
 // The new variable (null: none) as a view of the source's storage (an
-// element, a property, a copy); null, the view given back, without memory. A variable built in its
-// holder's block (a frame's, a loop's) goes with that block whatever its
-// count: a view of one keeps nothing.
+// element, a property, a copy); null, the view given back, without memory.
+// A view of a variable built in its holder's block (a frame's local) or of
+// such a view is leased storage for the time after that block
+// (LocalViews.h); a view of any other variable keeps that variable.
 CVariable* pElementView(CVariable& source, CVariable* pView) noexcept {
+  if (!pView) return nullptr;
+  switch (nKeepLocalView(source, *pView)) {
+    case ELocalView::kKept:
+      return pView;
+    case ELocalView::kNoMemory:
+      pView->Release();
+      return nullptr;
+    case ELocalView::kNotLocal:
+      break;
+  }
   const int32_t nKind = source.nKind();
-  if (!pView || nKind == kVarKindEmbeddedSimple || nKind == kVarKindEmbeddedFull) return pView;
+  // A variable built over storage it does not own in its holder's block (a
+  // loop's element) shows the bytes of their owner: it keeps nothing.
+  if (nKind == kVarKindEmbeddedSimple || nKind == kVarKindEmbeddedFull) return pView;
   auto* pKeeper = new (std::nothrow) CViewedVariable(source);
   if (!pKeeper) {
     pView->Release();
