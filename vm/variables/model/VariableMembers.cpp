@@ -203,22 +203,30 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
-  // A list gives one index per item; any other entry gives one.
+  // A list gives one index per item; any other entry gives one. There is
+  // one index per dimension.
   const CStackEntry* pIndex = nullptr;
   uint32_t nGiven = 0;
-  if (!bIndexEntries(index, &pIndex, &nGiven) || pDescription->nDimensions() != 1 || nGiven != 1) {
+  if (!bIndexEntries(index, &pIndex, &nGiven) || pDescription->nDimensions() == 0 ||
+      nGiven != pDescription->nDimensions()) {
     SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }
-  // The one index converts to an integer as any value does.
-  int32_t nIndex = 0;
-  if (!bEntryToInt32(*pIndex, &nIndex, pContext, pError)) return nullptr;
-  const int32_t nSize = pDescription->nSize(0);
-  if (nIndex < 1 || nIndex > nSize) {
-    SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);
-    return nullptr;
+  // Each index converts to an integer as any value does. The elements lie
+  // in the order of a dynamic array of the same dimensions, the last
+  // dimension's elements next to each other.
+  size_t nLinear = 0;
+  for (uint32_t i = 0; i < nGiven; ++i) {
+    int32_t nIndex = 0;
+    if (!bEntryToInt32(pIndex[i], &nIndex, pContext, pError)) return nullptr;
+    const int32_t nSize = pDescription->nSize(i);
+    if (nIndex < 1 || nIndex > nSize) {
+      SetVmError(pError, kErrArrayIndexRange, i + 1, nSize, nIndex);
+      return nullptr;
+    }
+    nLinear = nLinear * size_t(nSize) + size_t(nIndex - 1);
   }
-  uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + size_t(nIndex - 1) * pDescription->nElementSize();
+  uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + nLinear * pDescription->nElementSize();
   CVariable* pElement = pElementView(*this, pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0));
   if (!pElement) {
     SetVmError(pError, kErrNoMemory);
