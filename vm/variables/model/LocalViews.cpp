@@ -54,7 +54,8 @@ class CLocalLease final : public IStorageBinding {
   void Leave(CVariable* pView) noexcept {
     {
       const std::lock_guard<std::mutex> hold(m_lock);
-      m_views.erase(std::find(m_views.begin(), m_views.end(), pView));
+      const auto found = std::find(m_views.begin(), m_views.end(), pView);
+      if (found != m_views.end()) m_views.erase(found);
     }
     Release();
   }
