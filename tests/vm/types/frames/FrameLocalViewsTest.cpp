@@ -75,7 +75,9 @@ IVariable* pCopyOfACopy(CVariable* pLocal) {
 }
 
 int32_t ReadLocal(CVariable* pLocal) { return ReadInt(pLocal); }
-int32_t ReadSecondItem(CVariable* pLocal) { return LoadStorage<int32_t>(static_cast<uint8_t*>(pLocal->m_pStorage) + 4); }
+int32_t ReadSecondItem(CVariable* pLocal) {
+  return LoadStorage<int32_t>(static_cast<uint8_t*>(pLocal->m_pStorage) + 4);
+}
 
 class FrameLocalViews : public testing::Test {
  protected:
