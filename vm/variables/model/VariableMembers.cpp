@@ -113,6 +113,16 @@ IVariable* pVariantMember(void* pStorage, const char16_t* pszName, CExecContext*
   return pMember;
 }
 
+// A member of a structure stored in the variable's own bytes is a view of
+// them: a frame local's member is leased storage as its elements are; the
+// member of any other variable keeps nothing, as before.
+CVariable* pInlineMember(CVariable& source, CVariable* pMember, CXError* pError) noexcept {
+  if (!pMember || nKeepLocalView(source, *pMember) != ELocalView::kNoMemory) return pMember;
+  pMember->Release();
+  SetVmError(pError, kErrNoMemory);
+  return nullptr;
+}
+
 }  // namespace
 
 CVariable* CVariable::pDuplicate() noexcept { return pElementView(*this, pClone()); }
@@ -148,7 +158,7 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
       UpdateNameKey(key);
       CVariable* pMember = pGetMemberVariable(target, key, pError, true);
       target.Release(pContext);
-      return pMember;
+      return nCode == kVtObjectDescription || nCode == kVtStructure ? pInlineMember(*this, pMember, pError) : pMember;
     }
     default:
       return CVariableObject::pFindMember(pszName, pContext, pError);

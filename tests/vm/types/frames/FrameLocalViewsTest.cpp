@@ -59,6 +59,9 @@ void WriteText(IVariable* pVariable, const char16_t* psz) {
 
 IVariable* pCopy(CVariable* pLocal) { return pLocal->pDuplicate(); }
 
+// The second member (b) of a structure.
+IVariable* pMemberB(CVariable* pLocal) { return pLocal->pFindMember(u"b", nullptr, nullptr); }
+
 IVariable* pSecondElement(CVariable* pLocal) {
   CStackEntry index;
   index.SetInt32(2);
@@ -98,6 +101,9 @@ class FrameLocalViews : public testing::Test {
 // own, set up afresh, which it reads and writes.
 TEST_F(FrameLocalViews, AViewKeptAfterItsFrameHasStorageOfItsOwn) {
   CValueType array = ArrayType(34, {3});
+  composite::SClass point(u"Point", 2);
+  point.p->MemberTable().Build(point.p, 0, point.p->nDataDisplacement(), nullptr);
+  CValueType structure = point.Type(36);
   struct {
     const char* what;
     CValueType type;
@@ -107,6 +113,7 @@ TEST_F(FrameLocalViews, AViewKeptAfterItsFrameHasStorageOfItsOwn) {
       {"a copy of a number", CValueType(8, 0), &pCopy, &ReadLocal},
       {"a copy of a copy", CValueType(8, 0), &pCopyOfACopy, &ReadLocal},
       {"an element of a fixed array", array, &pSecondElement, &ReadSecondItem},
+      {"a member of a structure", structure, &pMemberB, &ReadSecondItem},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +129,41 @@ TEST_F(FrameLocalViews, AViewKeptAfterItsFrameHasStorageOfItsOwn) {
     EXPECT_EQ(ReadInt(pView), 9);
     EXPECT_EQ(pView->Release(), 0);
   }
+  array.Release();
+  structure.Release();
+}
+
+// Views moved at the frame's end keep their places in the local's value:
+// an element and the copy it was taken from still share it, and a view
+// taken afterwards of a moved one outlives it.
+TEST_F(FrameLocalViews, MovedViewsKeepTheirPlacesInTheValue) {
+  CValueType array = ArrayType(34, {3});
+  CVariable* pLocal = pBind(array);
+  ASSERT_NE(pLocal, nullptr) << error.nCode;
+  auto* pArrayCopy = static_cast<CVariable*>(pLocal->pDuplicate());
+  ASSERT_NE(pArrayCopy, nullptr);
+  IVariable* pSecond = pSecondElement(pArrayCopy);
+  ASSERT_NE(pSecond, nullptr);
+  frame.Release(allocator);
+  WriteInt(pSecond, 9);
+  IVariable* pElements[3] = {};
+  for (int32_t i = 0; i < 3; ++i) {
+    CStackEntry index;
+    index.SetInt32(i + 1);
+    pElements[i] = pArrayCopy->pGetSubElement(index, nullptr, &error);
+    ASSERT_NE(pElements[i], nullptr) << error.nCode;
+    EXPECT_EQ(ReadInt(pElements[i]), i == 1 ? 9 : 0) << "element " << i + 1;
+  }
+  auto* pLater = static_cast<CVariable*>(pArrayCopy->pDuplicate());
+  ASSERT_NE(pLater, nullptr);
+  for (IVariable* pElement : pElements) EXPECT_EQ(pElement->Release(), 0);
+  EXPECT_EQ(pSecond->Release(), 0);
+  EXPECT_EQ(pArrayCopy->Release(), 0);
+  IVariable* pLaterSecond = pSecondElement(pLater);
+  ASSERT_NE(pLaterSecond, nullptr);
+  EXPECT_EQ(pLater->Release(), 0);
+  EXPECT_EQ(ReadInt(pLaterSecond), 9);
+  EXPECT_EQ(pLaterSecond->Release(), 0);
   array.Release();
 }
 
