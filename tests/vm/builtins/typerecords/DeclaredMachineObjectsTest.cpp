@@ -546,8 +546,7 @@ TEST_F(DeclaredMachineObjects, ExchangingTwoVariantMembersExchangesTheirMembers)
 }
 
 // Copying a "MembreVariant" into another: the target's members are those
-// of the source, its own; a node copied into itself or into one of its
-// members keeps a whole tree.
+// of the source, its own; a node copied into itself changes nothing.
 TEST_F(DeclaredMachineObjects, CopyingAVariantMemberCopiesItsMembers) {
   CVariable* source = h.AddTypedLocal(Type(u"MembreVariant"));
   CVariable* target = h.AddTypedLocal(Type(u"MembreVariant"));

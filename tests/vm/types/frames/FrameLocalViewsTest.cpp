@@ -167,6 +167,32 @@ TEST_F(FrameLocalViews, MovedViewsKeepTheirPlacesInTheValue) {
   array.Release();
 }
 
+// A copy of a dynamic array local kept after the frame holds an array
+// made afresh as declared: its three elements, each 0, freed with the copy.
+TEST_F(FrameLocalViews, ACopyOfADynamicArrayLocalHoldsAnArrayMadeAfresh) {
+  CValueType type = ArrayType(4130, {3});
+  CVariable* pLocal = pBind(type);
+  ASSERT_NE(pLocal, nullptr) << error.nCode;
+  IVariable* pView = pLocal->pDuplicate();
+  ASSERT_NE(pView, nullptr);
+  CStackEntry index, value, read;
+  index.SetInt32(3);
+  value.SetInt32(7);
+  read.SetEmpty();
+  ASSERT_TRUE(pView->bSetMember(value, index, nullptr, &error)) << error.nCode;
+  frame.Release(allocator);
+  ASSERT_TRUE(pView->bGetMember(&read, index, nullptr, &error)) << error.nCode;
+  EXPECT_EQ(read.Get<int32_t>(), 0);
+  value.SetInt32(9);
+  ASSERT_TRUE(pView->bSetMember(value, index, nullptr, &error)) << error.nCode;
+  ASSERT_TRUE(pView->bGetMember(&read, index, nullptr, &error));
+  EXPECT_EQ(read.Get<int32_t>(), 9);
+  index.SetInt32(4);
+  EXPECT_FALSE(pView->bGetMember(&read, index, nullptr, &error)) << "three elements, as declared";
+  EXPECT_EQ(pView->Release(), 0);
+  type.Release();
+}
+
 // A property of a date local: the day of a date set up afresh.
 TEST_F(FrameLocalViews, APropertyOfALocalKeptAfterItsFrame) {
   const CValueType date(26, 0);
