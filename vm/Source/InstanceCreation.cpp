@@ -191,6 +191,7 @@ bool bCopyInstance(CExecContext* pContext, CInstance* pDestination, CInstance* p
 bool bResetInstance(CExecContext* p, CInstance* pInstance, CXError* pError) noexcept {
   if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return false;
   const CInstanceGuard guard(pInstance);
+  if (CValueHoldingClass* pClass = pValueHoldingClassOf(pInstance)) return pClass->bResetHeld(pInstance, p, pError);
   INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
   NativeObjectFn pfnReset = pCalls ? pCalls->pResetFunction() : nullptr;
   if (!pfnReset) {

@@ -57,6 +57,8 @@ CInstance* pCloneInstance(CExecContext* pContext, CInstance* pInstance, CXError*
 // set when the source is not usable or the classes do not agree (2406).
 bool bCopyInstance(CExecContext* pContext, CInstance* pDestination, CInstance* pSource, CXError* pError) noexcept;
 // Reinitialises the instance's native object through its class's reset
-// function. False with the error in pError: 3308 when the class has none,
-// the instance's own when it is not usable, the function's status.
+// function, or the object a machine's value-holding class holds through
+// that class. False with the error in pError: 3308 when the class has none
+// (1162 for a value-holding class without a reset), the instance's own
+// when it is not usable, the function's status.
 bool bResetInstance(CExecContext* pContext, CInstance* pInstance, CXError* pError) noexcept;

@@ -21,6 +21,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceProcedures.h"
+#include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
@@ -167,9 +168,11 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
     return pContext->bRunDestructors(&holder);
   }
   bool bReset(CInstance* pInstance, uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override {
-    // A native class that reinitialises its objects does it itself.
+    // A native class that reinitialises its objects does it itself; a
+    // class of the machine's that holds one object resets that object.
     INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
-    if (pContext && pCalls && pCalls->pResetFunction()) return bResetInstance(pContext, pInstance, pError);
+    if (pContext && ((pCalls && pCalls->pResetFunction()) || pValueHoldingClassOf(pInstance)))
+      return bResetInstance(pContext, pInstance, pError);
     return pInstance->CVariableObject::bReset(nMode, pContext, pError);
   }
   // The class's code of the kind runs without an object, as the class's own.

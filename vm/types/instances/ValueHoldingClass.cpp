@@ -13,6 +13,10 @@ bool CValueHoldingClass::bCopyInto(CInstance* pTarget, CInstance* pSource, CExec
   return bCopied;
 }
 
+bool CValueHoldingClass::bResetHeld(CInstance* pInstance, CExecContext* pContext, CXError* pError) noexcept {
+  return pInstance->CVariableObject::bReset(0, pContext, pError);
+}
+
 CValueHoldingClass* pValueHoldingClassOf(const CInstance* pInstance) noexcept {
   CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
   return pClass ? dynamic_cast<CValueHoldingClass*>(pClass->m_pComponentClass) : nullptr;

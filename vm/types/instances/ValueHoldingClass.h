@@ -26,7 +26,10 @@ class CValueHoldingClass : public IComponentClass, public IImplementationClass {
   virtual CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept = 0;
   // The target takes the source's value as an assignment gives it; false
   // with the error set.
-  bool bCopyInto(CInstance* pTarget, CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept;
+  virtual bool bCopyInto(CInstance* pTarget, CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept;
+  // Brings the object the instance holds back to its initial state; false
+  // with the error set. Refused (1162) unless the class has a reset.
+  virtual bool bResetHeld(CInstance* pInstance, CExecContext* pContext, CXError* pError) noexcept;
 
  protected:
   ~CValueHoldingClass() = default;

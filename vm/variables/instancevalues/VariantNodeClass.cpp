@@ -146,6 +146,20 @@ class CNodeMachinery final : public CValueHoldingClass {
     return bTakeCopyOf(*pTree, *pNode, pError);
   }
 
+  // The target's node takes a copy of the source's: its value and members,
+  // not the source's tree as its value.
+  bool bCopyInto(CInstance* pTarget, CInstance* pSource, CExecContext*, CXError* pError) noexcept override {
+    CVariantMember* pInto = pNodeOrError(pTarget, pError);
+    CVariantMember* pFrom = pInto ? pNodeOrError(pSource, pError) : nullptr;
+    return pFrom && (pFrom == pInto || bTakeCopyOf(*pFrom, *pInto, pError));
+  }
+  // Empties the node: no value, no members; it keeps its name and place.
+  bool bResetHeld(CInstance* pInstance, CExecContext*, CXError* pError) noexcept override {
+    CVariantMember* pNode = pNodeOrError(pInstance, pError);
+    if (pNode) pNode->Clear();
+    return pNode != nullptr;
+  }
+
   CClassDescription* pDescription() noexcept override;
   // A new root holding a copy of the source's node and its members.
   CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;

@@ -107,10 +107,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
   bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
   // An element of a dynamic array or named-type object the variable holds
-  // (1081 when it holds none), of a fixed array of one dimension, of an
-  // associative array by its key, or, for
-  // property objects and collections
-  // (53-55, 58, 64, 82), the element one index names; a member by name
+  // (1081 when it holds none), of a fixed array by one index per dimension,
+  // of an associative array by its key, or, for property objects and
+  // collections (53-55, 58, 64, 82), the element one index names; a member by name
   // of a data source a text names (20, 134), of a structure, a class
   // instance or a named-type object (VariableMembers.cpp).
   // A stack, queue or list (113) has no element by index: error 1151, or
@@ -262,6 +261,7 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bHandOverLocalStorage(bool bKeepValue) noexcept;
   CExecContext* pStorageContext() const noexcept { return m_pStorageContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
+  IStorageBinding* pBoundObject() const noexcept { return m_pBound; }
   // Whether a value proxy was handed out for the variable.
   bool bHasProxy() const noexcept { return m_pProxy.load(std::memory_order_acquire) != nullptr; }
   // Gives a dynamic array variable a new array of the dimensions; other
@@ -346,8 +346,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // A clone whose element index is the index given; other entries (several
   // indices) go to the base operation.
   IVariable* pElementOfIndex(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept;
-  // The element (from 1) of a fixed array of one dimension, over the
-  // array's own bytes; errors 2303 (another index count) and 2304.
+  // The element (indices from 1, one per dimension) of a fixed array, over
+  // the array's own bytes; errors 2303 (another index count) and 2304.
   IVariable* pFixedArrayElement(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept;
   // The reference of the element of the key in the associative array held;
   // error 1081 without one.

@@ -21,6 +21,7 @@
 #include "vm/variables/instancevalues/VariantAccess.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/HeldObjects.h"
+#include "vm/variables/model/LocalViews.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -62,12 +63,25 @@ class CViewedVariable final : public IStorageBinding {
 };
 
 // The new variable (null: none) as a view of the source's storage (an
-// element, a property, a copy); null, the view given back, without memory. A variable built in its
-// holder's block (a frame's, a loop's) goes with that block whatever its
-// count: a view of one keeps nothing.
+// element, a property, a copy); null, the view given back, without memory.
+// A view of a variable built in its holder's block (a frame's local) or of
+// such a view is leased storage for the time after that block
+// (LocalViews.h); a view of any other variable keeps that variable.
 CVariable* pElementView(CVariable& source, CVariable* pView) noexcept {
+  if (!pView) return nullptr;
+  switch (nKeepLocalView(source, *pView)) {
+    case ELocalView::kKept:
+      return pView;
+    case ELocalView::kNoMemory:
+      pView->Release();
+      return nullptr;
+    case ELocalView::kNotLocal:
+      break;
+  }
   const int32_t nKind = source.nKind();
-  if (!pView || nKind == kVarKindEmbeddedSimple || nKind == kVarKindEmbeddedFull) return pView;
+  // A variable built over storage it does not own in its holder's block (a
+  // loop's element) shows the bytes of their owner: it keeps nothing.
+  if (nKind == kVarKindEmbeddedSimple || nKind == kVarKindEmbeddedFull) return pView;
   auto* pKeeper = new (std::nothrow) CViewedVariable(source);
   if (!pKeeper) {
     pView->Release();
@@ -97,6 +111,16 @@ IVariable* pVariantMember(void* pStorage, const char16_t* pszName, CExecContext*
   IVariable* pMember = pElement->piGetVariable();
   pElement->Release();
   return pMember;
+}
+
+// A member of a structure stored in the variable's own bytes is a view of
+// them: a frame local's member is leased storage as its elements are; the
+// member of any other variable keeps nothing, as before.
+CVariable* pInlineMember(CVariable& source, CVariable* pMember, CXError* pError) noexcept {
+  if (!pMember || nKeepLocalView(source, *pMember) != ELocalView::kNoMemory) return pMember;
+  pMember->Release();
+  SetVmError(pError, kErrNoMemory);
+  return nullptr;
 }
 
 }  // namespace
@@ -134,7 +158,7 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
       UpdateNameKey(key);
       CVariable* pMember = pGetMemberVariable(target, key, pError, true);
       target.Release(pContext);
-      return pMember;
+      return nCode == kVtObjectDescription || nCode == kVtStructure ? pInlineMember(*this, pMember, pError) : pMember;
     }
     default:
       return CVariableObject::pFindMember(pszName, pContext, pError);
@@ -189,22 +213,30 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
-  // A list gives one index per item; any other entry gives one.
+  // A list gives one index per item; any other entry gives one. There is
+  // one index per dimension.
   const CStackEntry* pIndex = nullptr;
   uint32_t nGiven = 0;
-  if (!bIndexEntries(index, &pIndex, &nGiven) || pDescription->nDimensions() != 1 || nGiven != 1) {
+  if (!bIndexEntries(index, &pIndex, &nGiven) || pDescription->nDimensions() == 0 ||
+      nGiven != pDescription->nDimensions()) {
     SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }
-  // The one index converts to an integer as any value does.
-  int32_t nIndex = 0;
-  if (!bEntryToInt32(*pIndex, &nIndex, pContext, pError)) return nullptr;
-  const int32_t nSize = pDescription->nSize(0);
-  if (nIndex < 1 || nIndex > nSize) {
-    SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);
-    return nullptr;
+  // Each index converts to an integer as any value does. The elements lie
+  // in the order of a dynamic array of the same dimensions, the last
+  // dimension's elements next to each other.
+  size_t nLinear = 0;
+  for (uint32_t i = 0; i < nGiven; ++i) {
+    int32_t nIndex = 0;
+    if (!bEntryToInt32(pIndex[i], &nIndex, pContext, pError)) return nullptr;
+    const int32_t nSize = pDescription->nSize(i);
+    if (nIndex < 1 || nIndex > nSize) {
+      SetVmError(pError, kErrArrayIndexRange, i + 1, nSize, nIndex);
+      return nullptr;
+    }
+    nLinear = nLinear * size_t(nSize) + size_t(nIndex - 1);
   }
-  uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + size_t(nIndex - 1) * pDescription->nElementSize();
+  uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + nLinear * pDescription->nElementSize();
   CVariable* pElement = pElementView(*this, pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0));
   if (!pElement) {
     SetVmError(pError, kErrNoMemory);

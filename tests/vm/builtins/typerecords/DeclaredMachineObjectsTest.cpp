@@ -27,6 +27,8 @@
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InstanceSwap.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/types/instances/InstanceProcedures.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -487,6 +489,114 @@ TEST_F(DeclaredMachineObjects, ACopyOfAVariantMemberIsATreeOfItsOwn) {
   EXPECT_EQ(pCloneInstance(&h.context, signal, &refused), nullptr);
   EXPECT_EQ(refused.nCode, kErrSignalCopy);
   CInstance::Release(signal, 0, nullptr, nullptr);
+}
+
+// The named member of a declared "MembreVariant" given a number.
+void SetMember(CVariable* tree, const char16_t* name, int32_t n, CExecContext* context) {
+  CXError error;
+  IVariable* member = tree->pFindMember(name, context, &error);
+  ASSERT_NE(member, nullptr) << error.nCode;
+  CStackEntry number{};
+  number.SetInt32(n);
+  EXPECT_TRUE(member->bSetPropriete(number, context, &error, 0)) << error.nCode;
+  member->Release();
+}
+
+// The names and numbers of a node's members, as "name=n" joined by ",".
+std::u16string Members(const CVariantMember& node) {
+  std::u16string out;
+  for (int32_t i = 0; i < node.nChildCount(); ++i) {
+    const CVariantMember* child = node.pChild(i);
+    CTypedValue value;
+    child->GetValue(&value);
+    int32_t n = 0;
+    EXPECT_EQ(value.nGetInt32(&n), 0);
+    EXPECT_EQ(child->pParent(), &node) << "each member is the node's own";
+    if (i) out += u",";
+    out += child->Name() + u"=" + std::u16string(1, char16_t(u'0' + n));
+  }
+  return out;
+}
+
+// The exchange instruction on two declared "MembreVariant" variables
+// exchanges their trees: each node takes a copy of the other's members
+// (it held the other's tree as its value before) and both go with their
+// variables.
+TEST_F(DeclaredMachineObjects, ExchangingTwoVariantMembersExchangesTheirMembers) {
+  CVariable* first = h.AddTypedLocal(Type(u"MembreVariant"));
+  CVariable* second = h.AddTypedLocal(Type(u"MembreVariant"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  SetMember(first, u"Age", 4, &h.context);
+  SetMember(second, u"City", 7, &h.context);
+  SetMember(second, u"Zip", 8, &h.context);
+  CVariantMember* a = pVariantHost()->pNodeOfInstance(pHeld(0));
+  CVariantMember* b = pVariantHost()->pNodeOfInstance(pHeld(1));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(bRunReturning("OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_SWAP_REFS\nOP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(Members(*a), u"City=7,Zip=8");
+  EXPECT_EQ(Members(*b), u"Age=4");
+  EXPECT_TRUE(a->Value().bIsEmpty()) << "no tree held as the node's value";
+  EXPECT_TRUE(b->Value().bIsEmpty());
+  a->AddRef();
+  b->AddRef();
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(a->Release(), 0);
+  EXPECT_EQ(b->Release(), 0);
+}
+
+// Copying a "MembreVariant" into another: the target's members are those
+// of the source, its own; a node copied into itself changes nothing.
+TEST_F(DeclaredMachineObjects, CopyingAVariantMemberCopiesItsMembers) {
+  CVariable* source = h.AddTypedLocal(Type(u"MembreVariant"));
+  CVariable* target = h.AddTypedLocal(Type(u"MembreVariant"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  SetMember(source, u"Age", 4, &h.context);
+  SetMember(source, u"Zip", 8, &h.context);
+  SetMember(target, u"Old", 1, &h.context);
+  CXError error;
+  ASSERT_TRUE(bCopyInstance(&h.context, pHeld(1), pHeld(0), &error)) << error.nCode;
+  CVariantMember* from = pVariantHost()->pNodeOfInstance(pHeld(0));
+  CVariantMember* into = pVariantHost()->pNodeOfInstance(pHeld(1));
+  EXPECT_EQ(Members(*into), u"Age=4,Zip=8") << "the old members went";
+  SetMember(source, u"Age", 5, &h.context);
+  EXPECT_EQ(Members(*into), u"Age=4,Zip=8") << "a copy, not the source's tree";
+  EXPECT_EQ(Members(*from), u"Age=5,Zip=8");
+  ASSERT_TRUE(bCopyInstance(&h.context, pHeld(0), pHeld(0), &error)) << error.nCode;
+  EXPECT_EQ(Members(*from), u"Age=5,Zip=8") << "itself";
+}
+
+// The reset of a "MembreVariant" instance (its variable-object slot, as a
+// component calls it) empties its node, which stays the same node; the
+// machine's other value-holding classes still refuse (1162).
+TEST_F(DeclaredMachineObjects, AResetEmptiesAVariantMember) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  CVariable* tree = h.AddTypedLocal(Type(u"MembreVariant"));
+  h.AddTypedLocal(Type(u"MembreVariant"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + "OP_PUSH_INT32 7\n" + StoreLocal(1) + "OP_PUSH_INT32 5"))
+      << gRaised.nCode;
+  SetMember(tree, u"Age", 4, &h.context);
+  SetMember(tree, u"Zip", 8, &h.context);
+  for (uint32_t i : {0u, 1u}) {
+    SCOPED_TRACE(i == 0 ? "a node with members" : "a node with a value");
+    CVariantMember* node = pVariantHost()->pNodeOfInstance(pHeld(i));
+    ASSERT_NE(node, nullptr);
+    CXError error;
+    EXPECT_TRUE(pHeld(i)->bReset(0, &h.context, &error)) << error.nCode;
+    EXPECT_EQ(pVariantHost()->pNodeOfInstance(pHeld(i)), node);
+    EXPECT_EQ(node->nChildCount(), 0);
+    EXPECT_TRUE(node->Value().bIsEmpty());
+    EXPECT_EQ(node->nFlags() & kVariantHasMembers, 0u);
+  }
+  CXError error;
+  CInstance* com = pNewVmTypeInstance(pVmTypeClass(Type(u"COMObjet")), nullptr, &error);
+  ASSERT_NE(com, nullptr);
+  CXError refused;
+  EXPECT_FALSE(com->bReset(0, &h.context, &refused));
+  EXPECT_EQ(refused.nCode, kErrResetRefused);
+  CInstance::Release(com, 0, nullptr, nullptr);
+  SetInstanceProcedures(before);
 }
 
 }  // namespace

@@ -317,6 +317,44 @@ TEST(FixedArrayVariable, OneIndexNamesAnElementInTheArraysBytes) {
   EXPECT_EQ(square.error.nCode, 2303);
 }
 
+// A fixed array of several dimensions takes one index per dimension, each
+// from 1 to its size; its elements lie as a list fills them (the order of a
+// dynamic array: the last dimension's elements next to each other).
+TEST(FixedArrayVariable, SeveralIndicesNameAnElementInTheOrderOfAList) {
+  SVariable v(ArrayType(34, {2, 3}));
+  SList first({1, 2, 3}), second({4, 5, 6});
+  SList rows({&first, &second});
+  ASSERT_TRUE(v.p->bSetPropriete(rows.entry, nullptr, &v.error, 0)) << v.error.nCode;
+  SList i11({1, 1}), i13({1, 3}), i21({2, 1}), i23({2, 3}), i01({0, 1}), i31({3, 1}), i10({1, 0}), i14({1, 4}),
+      i2({2}), i121({1, 2, 1});
+  const struct {
+    const char* what;
+    const SList* index;
+    int32_t nValue;   // the element's value
+    uint32_t nError;  // 0: the element is reached
+  } cases[] = {
+      {"1,1", &i11, 1, 0},    {"1,3", &i13, 3, 0},    {"2,1", &i21, 4, 0},    {"2,3", &i23, 6, 0},
+      {"0,1", &i01, 0, 2304}, {"3,1", &i31, 0, 2304}, {"1,0", &i10, 0, 2304}, {"1,4", &i14, 0, 2304},
+      {"2", &i2, 0, 2303},    {"1,2,1", &i121, 0, 2303},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    v.error.Reset();
+    IVariable* pElement = v.p->pGetSubElement(c.index->entry, nullptr, &v.error);
+    EXPECT_EQ(v.error.nCode, c.nError);
+    if (c.nError) {
+      EXPECT_EQ(pElement, nullptr);
+      continue;
+    }
+    ASSERT_NE(pElement, nullptr);
+    SEntry read;
+    ASSERT_TRUE(pElement->bGetPropriete(&read.e, nullptr, nullptr, 0));
+    EXPECT_EQ(read.e.Get<int32_t>(), c.nValue);
+    EXPECT_EQ(pElement->pGetData(), v.storage.data() + 4 * (c.nValue - 1));
+    EXPECT_EQ(pElement->Release(), 0);
+  }
+}
+
 // The one index converts to an integer as any value does: a text of
 // digits names its element, a text of no number reads as 0 (out of range),
 // an empty entry fails its conversion (not as a wrong count of indices); a
