@@ -9,6 +9,7 @@
 
 #include "vm/builtins/propertynodes/PropertyCommands.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/VariableObject.h"
 
 class IElement;
@@ -50,6 +51,7 @@ class CAccessNode : public CVariableObject {
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override { return nGetValueType(pContext, 0); }
   int32_t nGetSize(CExecContext*) noexcept override { return nGetStorageSize(); }
   bool bIsProperty() noexcept override { return bHasPropertyId(); }
+  IElementExternal* pGetExternal(CExecContext* pContext) noexcept override { return m_external.pGet(this, pContext); }
   // One subscript: the child it selects.
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override {
@@ -133,6 +135,7 @@ class CAccessNode : public CVariableObject {
   static IVariable* pIndexRest(IVariable* pChild, CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
                         CXError* pError) noexcept;
 
+  CExternalSlot m_external;
   int32_t m_nPropertyId = kNoProperty;
   ILanguageTarget* m_pTarget;
   int32_t m_nAccessMode;

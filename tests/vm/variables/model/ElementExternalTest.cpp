@@ -1,0 +1,146 @@
+#include "vm/variables/model/ElementExternal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/vm/variables/model/CompositeFixtures.h"
+
+using namespace composite;
+
+namespace {
+
+// An array type of code 34 with the element type (its reference is handed
+// over) and dimensions.
+CValueType FixedArrayOf(CValueType element, std::initializer_list<int32_t> sizes) {
+  auto* pDescription = new CArrayDescription;
+  pDescription->SetElementType(element);
+  element.Release();
+  std::vector<int32_t> dims(sizes);
+  EXPECT_TRUE(pDescription->bSetDimensions(uint32_t(dims.size()), dims.data(), nullptr));
+  return TypeWith(34, pDescription);
+}
+
+// The variable's cached-by-call interface, released at the end.
+struct SExternal {
+  explicit SExternal(CVariable* pVariable) : p(pVariable->pGetExternal(nullptr)) {}
+  ~SExternal() { p->Release(); }
+  IElementExternal* operator->() const { return p; }
+  IElementExternal* p;
+};
+
+TEST(ElementExternalDescriptions, AFixedArrayGivesItsShapeAndItsDescriptionsWords) {
+  SClass point(u"POINT", 2);
+  const struct {
+    const char* name;
+    CValueType type;
+    uint32_t shape;
+    uint32_t word5;
+    uint32_t word6;
+    uint16_t elementType;
+  } cases[] = {
+      {"not an array", CValueType(8, 0), kShapeNone, 0, 0, 0},
+      {"one level", FixedArrayOf(CValueType(8, 0), {5}), kShapeArray, 5, 0, 8},
+      {"two levels", FixedArrayOf(CValueType(12, 0), {3, 4}), kShapeTwoLevelArray, 3, 4, 12},
+      {"three levels", FixedArrayOf(CValueType(8, 0), {2, 3, 4}), kShapeUnknown, 2, 3, 8},
+      {"structures", FixedArrayOf(point.Type(36), {4}), kShapeStructure, 4, 0, 36},
+      {"structures on two levels", FixedArrayOf(point.Type(36), {2, 2}), kShapeUnknown, 2, 2, 36},
+      {"dynamic array", ArrayType(4130, {3}), kShapeUnknown, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SVariable variable(c.type);
+    SExternal external(variable.p);
+    EXPECT_EQ(external->nGetShape(), c.shape);
+    EXPECT_EQ(external->bIsNotPlainArray(), c.shape != kShapeArray);
+    EXPECT_EQ(external->nDescriptionWord5(), c.word5);
+    EXPECT_EQ(external->nDescriptionWord6(), c.word6);
+    EXPECT_EQ(external->nDescriptionType(), c.elementType);
+    const auto* pFields = static_cast<const int32_t*>(external->pDescriptionFields());
+    ASSERT_EQ(pFields != nullptr, c.word5 != 0);
+    if (pFields) EXPECT_EQ(uint32_t(pFields[1]), c.word6) << "the fields begin with the first dimension";
+  }
+}
+
+TEST(ElementExternalDescriptions, TheIndexCheckBoundsTheFirstDimensionOfATwoLevelArray) {
+  SVariable twoLevels(FixedArrayOf(CValueType(8, 0), {3, 4}));
+  SExternal external(twoLevels.p);
+  const struct {
+    int32_t index;
+    int32_t answer;
+  } cases[] = {{-1, kCheckOutOfRange}, {0, kCheckDone}, {2, kCheckDone}, {3, kCheckOutOfRange}};
+  for (const auto& c : cases) EXPECT_EQ(external->nCheckIndex(c.index), c.answer) << c.index;
+  SVariable oneLevel(FixedArrayOf(CValueType(8, 0), {3}));
+  EXPECT_EQ(SExternal(oneLevel.p)->nCheckIndex(0), kCheckNotApplicable);
+}
+
+TEST(ElementExternalDescriptions, AMembersTypeIsFoundInAnArrayOfStructures) {
+  SClass point(u"POINT", 2);
+  point.p->m_variables[1]->type.Release();
+  point.p->m_variables[1]->type = CValueType(12 | 0x0100, 0);
+  SVariable structures(FixedArrayOf(point.Type(36), {4}));
+  SExternal external(structures.p);
+  const struct {
+    const char16_t* member;
+    int32_t answer;
+    uint16_t type;
+  } cases[] = {{u"a", kCheckDone, 8}, {u"B", kCheckDone, 12}, {u"c", kCheckNotFound, 0}, {nullptr, kCheckNotFound, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    uint16_t nType = 0;
+    EXPECT_EQ(external->nMemberType(c.member, &nType), c.answer);
+    EXPECT_EQ(external->nMemberTypeOf(c.member, &nType), c.answer);
+    EXPECT_EQ(nType, c.type);
+  }
+  SVariable numbers(FixedArrayOf(CValueType(8, 0), {4}));
+  uint16_t nType = 0;
+  EXPECT_EQ(SExternal(numbers.p)->nMemberType(u"a", &nType), kCheckNotApplicable);
+}
+
+TEST(ElementExternalDescriptions, AStructuresMemberNamesLeaveOutItsStaticMembers) {
+  SClass point(u"POINT", 3);
+  point.p->m_variables[1]->nFlags |= kMemberStatic;
+  SVariable structure(point.Type(36));
+  SExternal external(structure.p);
+  ASSERT_EQ(external->nMemberCount(), 2);
+  EXPECT_EQ(external->nMemberCount(), 2) << "the list is made once";
+  EXPECT_EQ(std::u16string(external->pszMemberName(0)), u"a");
+  EXPECT_EQ(std::u16string(external->pszMemberName(1)), u"c");
+  EXPECT_TRUE(external->pszMemberName(2) == nullptr) << "index equal to the count";
+  EXPECT_TRUE(external->pszMemberName(-1) == nullptr);
+  SVariable number(CValueType(8, 0));
+  SExternal plain(number.p);
+  EXPECT_EQ(plain->nMemberCount(), -1);
+  EXPECT_TRUE(plain->pszMemberName(0) == nullptr);
+}
+
+TEST(ElementExternalDescriptions, AVariableHandsEachCallerAnInterfaceThatHoldsIt) {
+  SVariable number(CValueType(8, 0));
+  IElementExternal* pFirst = number.p->pGetExternal(nullptr);
+  IElementExternal* pSecond = number.p->pGetExternal(nullptr);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(number.p->nRefCount(), 3);
+  EXPECT_EQ(pFirst->Release(), 0);
+  EXPECT_EQ(pSecond->Release(), 0);
+  EXPECT_EQ(number.p->nRefCount(), 1);
+  IElementExternal* pNew = number.p->pNewExternal(nullptr);
+  EXPECT_EQ(number.p->nRefCount(), 1) << "a new interface does not hold the variable";
+  EXPECT_EQ(pNew->Release(), 0);
+}
+
+TEST(ElementExternalDescriptions, TheValuesWrittenFormGoesThroughTheInterface) {
+  SVariable source(CValueType(8, 0));
+  SEntry value;
+  value.e.SetInt32(41);
+  ASSERT_TRUE(source.bSet(value));
+  CRefString written;
+  int32_t nForm = 0;
+  ASSERT_TRUE(SExternal(source.p)->bWriteValue(&written, 0, nullptr, &nForm));
+  SVariable target(CValueType(8, 0));
+  ASSERT_TRUE(SExternal(target.p)->bReadValue(written, 0, nullptr, &nForm));
+  EXPECT_EQ(target.Int(), 41);
+  SVariable text(CValueType(16, 0));
+  EXPECT_FALSE(SExternal(text.p)->bReadValue(written, 0, nullptr, &nForm)) << "another type code is refused";
+}
+
+}  // namespace
