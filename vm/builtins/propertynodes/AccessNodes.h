@@ -12,6 +12,7 @@
 #include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/VariableObject.h"
 
+class CBinaryStream;
 class IElement;
 class ILanguageTarget;
 class IPathNode;
@@ -105,6 +106,11 @@ class CAccessNode : public CVariableObject {
 
   bool bRead(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept;
   bool bAssign(const CStackEntry& entry, CExecContext* pContext, CXError* pError) noexcept;
+  // Writes the node's state: a leading tag (windows and context objects
+  // only), then a sized block of the target's name and the contents (the
+  // readable properties, or the children); 0 done, 1 when the stream could
+  // not take it.
+  int32_t nSaveState(CBinaryStream& stream) noexcept;
   virtual bool bReadProperty(int32_t nId, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   // The type an entry of the incoming type is converted to before it is
   // written to the property.
@@ -123,6 +129,11 @@ class CAccessNode : public CVariableObject {
   virtual ~CAccessNode();
   bool bIsGate() const noexcept { return m_nAccessMode == kAccessThroughGate; }
   virtual uint32_t nPool() const noexcept = 0;
+  // The leading tag of the saved state (0: none) and its contents.
+  virtual uint32_t nStateTag() const noexcept { return 0; }
+  virtual bool bWriteStateContents(CBinaryStream& stream) noexcept;
+  // The property block of the saved state.
+  bool bWriteProperties(CBinaryStream& stream) noexcept;
   // The property id, the family's default when the node has none.
   int32_t nResolvedId() const noexcept;
   // Sends one command; true when the chain answered done.
@@ -175,6 +186,10 @@ class CContextObjectNode final : public CObjectNode {
   CAccessNode* pClone() noexcept override;
 
   using CObjectNode::CObjectNode;
+
+ private:
+  uint32_t nStateTag() const noexcept override;
+  bool bWriteStateContents(CBinaryStream& stream) noexcept override;
 };
 
 // Nodes of controls and windows, whose properties go through the gate.
@@ -231,6 +246,8 @@ class CWindowNode final : public CControlNode {
 
  private:
   uint32_t nPool() const noexcept override;
+  uint32_t nStateTag() const noexcept override;
+  bool bWriteStateContents(CBinaryStream& stream) noexcept override;
 
   IWindowRecord* m_pWindowRecord;
 };
