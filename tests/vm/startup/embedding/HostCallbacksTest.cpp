@@ -209,13 +209,15 @@ struct SNoticeHost : SRecordingHost {
     std::u16string text;
     uint32_t results;
     CExecContext* context;
+    void* element;
   };
   static void RecordNotice(uint32_t user, const char16_t* number) {
     auto& host = static_cast<SNoticeHost&>(*current);
     const auto* text = static_cast<const char16_t*>(pReadPointer(host.records, kRecordWideText));
     host.notices.push_back({user, uintptr_t(number), nReadU16(host.records, kRecordKind),
                             nReadU32(host.records, kRecordValue32), text ? text : u"",
-                            nReadU32(host.handle, kHandleResultCount), host.channel.contextOverride});
+                            nReadU32(host.handle, kHandleResultCount), host.channel.contextOverride,
+                            host.channel.elementOverride});
     Write(host.errorBlock, kErrorCode, host.errorLeft);
   }
   std::vector<SNotice> notices;
@@ -250,6 +252,7 @@ TEST_F(HostCallbacks, ANoticeWithNumbersReachesTheHostThroughItsResultRecord) {
     EXPECT_EQ(notice.text, u"note");
     EXPECT_EQ(notice.results, 1u);
     EXPECT_EQ(notice.context, &context);
+    EXPECT_EQ(notice.element, &element) << "the call set-up's element";
     EXPECT_EQ(nReadU16(host.records, kRecordKind), kKindNone) << "the results are cleared after the call";
     EXPECT_EQ(nReadU32(host.handle, kHandleResultCount), 0u);
     EXPECT_EQ(host.channel.contextOverride, nullptr);
@@ -266,12 +269,15 @@ TEST_F(HostCallbacks, ANoticeWithoutACallbackOfItsOwnUsesThePendingOneOnce) {
   CExecContext context;
   CApiCall call(&host.channel);
   ASSERT_EQ(nKSESetCallback(host.handle, SNoticeHost::RecordNotice, 2), 0u);
+  int current = 0;
+  context.m_pCurrentElement = &current;
   context.HostNotify(1, nullptr, 0);
   context.HostNotify(2, u"second", 0);
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].number, 1u);
   EXPECT_EQ(host.notices[0].text, u"") << "no text is an empty one";
   EXPECT_EQ(host.notices[0].context, &context);
+  EXPECT_EQ(host.notices[0].element, &current) << "without a call set-up, the current element";
   EXPECT_EQ(context.m_nRefCount.load(), 1);
 }
 
