@@ -8,13 +8,13 @@
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/IVariable.h"
 
 namespace {
 
 constexpr int32_t kPlainKind = 1;
-constexpr uint8_t kArrayType = 34;
 constexpr uint16_t kNullMark = 0x0100;
 
 bool bIsStructureType(uint16_t nCode) noexcept {
@@ -31,6 +31,17 @@ bool bIsSimpleType(uint16_t nCode) noexcept {
   if (nLow >= 1 && nLow <= 31) return true;
   switch (nLow) {
     case 73: case 81: case 110: case 128: case 129: case 134:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Types whose description lists members: classes and structures, inline
+// or held by reference.
+bool bHasMembers(uint16_t nCode) noexcept {
+  switch (nCode & ~kNullMark) {
+    case 35: case 36: case 37: case kVtDynamicStructure:
       return true;
     default:
       return false;
@@ -88,23 +99,45 @@ bool IElementExternal::bReadTypedValue(CTypedValue* pOut, CXError* pError) noexc
   return m_pElement && m_pElement->bGetTypedValue(pOut, 0, m_pContext, pError);
 }
 
+struct IElementExternal::SArrayView {
+  uint32_t nDimensions = 0;
+  const int32_t* pSizes = nullptr;
+  const CValueType* pElementType = nullptr;
+};
+
 bool IElementExternal::bIsArray() noexcept {
-  return nGetKind() == kPlainKind && uint8_t(nGetValueType()) == kArrayType;
+  return nGetKind() == kPlainKind && uint8_t(nGetValueType()) == uint8_t(kVtFixedArray);
 }
 
-// Only a fixed array (34) answers its description; a dynamic array's
-// (4130, of the same low byte) answer is the array object.
-CArrayDescription* IElementExternal::pArrayDescription() noexcept {
-  if (!bIsArray() || (nGetValueType() & ~kNullMark) != kArrayType) return nullptr;
-  return static_cast<CArrayDescription*>(m_pElement->pGetArrayObject());
+// The array's object answers the shape: a fixed array's (34) is its
+// description, a dynamic array's (4130) the array itself, none while it has
+// no dimensions.
+bool IElementExternal::bArrayView(SArrayView* pOut) noexcept {
+  if (!bIsArray()) return false;
+  void* pObject = m_pElement->pGetArrayObject();
+  if (!pObject) return false;
+  switch (nGetValueType() & ~kNullMark) {
+    case kVtFixedArray: {
+      const auto* pDescription = static_cast<const CArrayDescription*>(pObject);
+      *pOut = {pDescription->nDimensions(), pDescription->pSizes(), &pDescription->ElementType()};
+      return true;
+    }
+    case kVtDynamicArray: {
+      const auto* pArray = static_cast<const CArray*>(pObject);
+      *pOut = {pArray->nDimensions(), pArray->pSizes(), &pArray->ElementType()};
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 uint32_t IElementExternal::nGetShape() noexcept {
   if (!bIsArray()) return kShapeNone;
-  const CArrayDescription* pDescription = pArrayDescription();
-  if (!pDescription) return kShapeUnknown;
-  const uint16_t nElementType = pDescription->ElementType().nCode();
-  switch (pDescription->nDimensions()) {
+  SArrayView array;
+  if (!bArrayView(&array)) return kShapeUnknown;
+  const uint16_t nElementType = array.pElementType->nCode();
+  switch (array.nDimensions) {
     case 1:
       if (bIsStructureType(nElementType)) return kShapeStructure;
       return bIsSimpleType(nElementType) ? kShapeArray : kShapeUnknown;
@@ -116,33 +149,35 @@ uint32_t IElementExternal::nGetShape() noexcept {
 }
 
 uint32_t IElementExternal::nDescriptionWord5() noexcept {
-  const CArrayDescription* pDescription = pArrayDescription();
-  return pDescription ? uint32_t(pDescription->nSize(0)) : 0;
+  SArrayView array;
+  return bArrayView(&array) ? uint32_t(array.pSizes[0]) : 0;
 }
 
 uint32_t IElementExternal::nDescriptionWord6() noexcept {
-  const CArrayDescription* pDescription = pArrayDescription();
-  return pDescription ? uint32_t(pDescription->nSize(1)) : 0;
+  SArrayView array;
+  return bArrayView(&array) ? uint32_t(array.pSizes[1]) : 0;
 }
 
 const void* IElementExternal::pDescriptionFields() noexcept {
-  const CArrayDescription* pDescription = pArrayDescription();
-  return pDescription ? pDescription->pSizes() : nullptr;
+  SArrayView array;
+  return bArrayView(&array) ? array.pSizes : nullptr;
 }
 
 uint16_t IElementExternal::nDescriptionType() noexcept {
-  const CArrayDescription* pDescription = pArrayDescription();
-  return pDescription ? uint16_t(pDescription->ElementType().nCode() & ~kNullMark) : 0;
+  SArrayView array;
+  return bArrayView(&array) ? uint16_t(array.pElementType->nCode() & ~kNullMark) : 0;
 }
 
 int32_t IElementExternal::nCheckIndex(int32_t nIndex) noexcept {
-  if (nGetShape() != kShapeTwoLevelArray) return kCheckNotApplicable;
-  return nIndex < 0 || nIndex >= pArrayDescription()->nSize(0) ? kCheckOutOfRange : kCheckDone;
+  SArrayView array;
+  if (nGetShape() != kShapeTwoLevelArray || !bArrayView(&array)) return kCheckNotApplicable;
+  return nIndex < 0 || nIndex >= array.pSizes[0] ? kCheckOutOfRange : kCheckDone;
 }
 
 int32_t IElementExternal::nMemberType(const char16_t* pszMember, uint16_t* pnType) noexcept {
-  if (nGetShape() != kShapeStructure) return kCheckNotApplicable;
-  auto* pStructure = static_cast<CMemberScope*>(pArrayDescription()->ElementType().pDescription());
+  SArrayView array;
+  if (nGetShape() != kShapeStructure || !bArrayView(&array)) return kCheckNotApplicable;
+  auto* pStructure = static_cast<CMemberScope*>(array.pElementType->pDescription());
   if (!pStructure || !pszMember) return kCheckNotFound;
   CNameKey key;
   key.source = pszMember;
@@ -154,15 +189,19 @@ int32_t IElementExternal::nMemberType(const char16_t* pszMember, uint16_t* pnTyp
   return kCheckDone;
 }
 
+// A dynamic array's members are those of its elements.
 CMemberScope* IElementExternal::pMemberScope(CValueType* pType) noexcept {
   if (!m_pElement) return nullptr;
-  switch (nGetValueType() & ~kNullMark) {
-    case 35: case 36: case 37:
-      m_pElement->GetValueType(pType, m_pContext);
-      return static_cast<CMemberScope*>(pType->pDescription());
-    default:
-      return nullptr;
+  const uint16_t nCode = nGetValueType();
+  SArrayView array;
+  if (bHasMembers(nCode)) {
+    m_pElement->GetValueType(pType, m_pContext);
+  } else if ((nCode & ~kNullMark) == kVtDynamicArray && bArrayView(&array) && bHasMembers(array.pElementType->nCode())) {
+    pType->Assign(*array.pElementType);
+  } else {
+    return nullptr;
   }
+  return static_cast<CMemberScope*>(pType->pDescription());
 }
 
 int32_t IElementExternal::nMemberCount() noexcept {

@@ -11,7 +11,6 @@
 
 #include "common/strings/CRefString.h"
 
-class CArrayDescription;
 class CExecContext;
 class CMemberScope;
 class CTypedValue;
@@ -44,9 +43,9 @@ class IElementExternal {
   virtual bool bAssignTypedValue(const CTypedValue& value, CXError* pError) noexcept;   // 4
   virtual int32_t nGetKind() noexcept;                                                   // 5
   virtual bool bReadTypedValue(CTypedValue* pOut, CXError* pError) noexcept;            // 6
-  // 7-11: the shape of a fixed array and the words of its description: its
-  // first and second dimensions, the address of its dimensions and its
-  // element type code; 0 without a description.
+  // 7-11: the shape of a fixed or dynamic array and the words of its
+  // description: its first and second dimensions, the address of its
+  // dimensions and its element type code; 0 without a description.
   virtual uint32_t nGetShape() noexcept;                                                 // 7
   virtual uint32_t nDescriptionWord5() noexcept;                                         // 8
   virtual uint32_t nDescriptionWord6() noexcept;                                         // 9
@@ -73,8 +72,9 @@ class IElementExternal {
   virtual bool bArrayOperation26() noexcept { return false; }
   virtual bool bArrayOperation27() noexcept { return false; }
   virtual const char16_t* pszGetName() noexcept;                                        // 28
-  // 29: the number of members of the element's structure or class (its
-  // static members left out), -1 without a description; 30: the name of a
+  // 29: the number of members of the element's structure or class, or of
+  // the elements of its dynamic array (static members left out), -1
+  // without a description; 30: the name of a
   // member by index, null outside 0 .. count - 1.
   virtual int32_t nMemberCount() noexcept;                                              // 29
   virtual const char16_t* pszMemberName(int32_t nIndex) noexcept;                       // 30
@@ -99,9 +99,11 @@ class IElementExternal {
   virtual ~IElementExternal() = default;
 
  private:
-  // A plain variable holding an array, and a fixed array's description.
+  // The dimensions and element type of a plain variable's array: a fixed
+  // array's description or a dynamic array's object.
+  struct SArrayView;
   bool bIsArray() noexcept;
-  CArrayDescription* pArrayDescription() noexcept;
+  bool bArrayView(SArrayView* pOut) noexcept;
   // The structure or class the element's value is (its type, which holds
   // it, goes into *pType), or null.
   CMemberScope* pMemberScope(CValueType* pType) noexcept;

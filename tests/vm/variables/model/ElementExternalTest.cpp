@@ -10,15 +10,20 @@ using namespace composite;
 
 namespace {
 
-// An array type of code 34 with the element type (its reference is handed
-// over) and dimensions.
-CValueType FixedArrayOf(CValueType element, std::initializer_list<int32_t> sizes) {
+// An array type of the element type (its reference is handed over) and
+// dimensions: fixed (34), or dynamic (4130), whose variable holds no array
+// when declared without dimensions.
+CValueType ArrayOf(CValueType element, std::initializer_list<int32_t> sizes, uint16_t nCode) {
   auto* pDescription = new CArrayDescription;
   pDescription->SetElementType(element);
   element.Release();
   std::vector<int32_t> dims(sizes);
   EXPECT_TRUE(pDescription->bSetDimensions(uint32_t(dims.size()), dims.data(), nullptr));
-  return TypeWith(34, pDescription);
+  return TypeWith(nCode, pDescription);
+}
+CValueType FixedArrayOf(CValueType element, std::initializer_list<int32_t> sizes) { return ArrayOf(element, sizes, 34); }
+CValueType DynamicArrayOf(CValueType element, std::initializer_list<int32_t> sizes) {
+  return ArrayOf(element, sizes, 4130);
 }
 
 // The variable's cached-by-call interface, released at the end.
@@ -45,7 +50,10 @@ TEST(ElementExternalDescriptions, AFixedArrayGivesItsShapeAndItsDescriptionsWord
       {"three levels", FixedArrayOf(CValueType(8, 0), {2, 3, 4}), kShapeUnknown, 2, 3, 8},
       {"structures", FixedArrayOf(point.Type(36), {4}), kShapeStructure, 4, 0, 36},
       {"structures on two levels", FixedArrayOf(point.Type(36), {2, 2}), kShapeUnknown, 2, 2, 36},
-      {"dynamic array", ArrayType(4130, {3}), kShapeUnknown, 0, 0, 0},
+      {"dynamic array, one level", DynamicArrayOf(CValueType(8, 0), {3}), kShapeArray, 3, 0, 8},
+      {"dynamic array, two levels", DynamicArrayOf(CValueType(12, 0), {2, 5}), kShapeTwoLevelArray, 2, 5, 12},
+      {"dynamic array of structures", DynamicArrayOf(point.Type(36), {6}), kShapeStructure, 6, 0, 36},
+      {"dynamic array without dimensions", DynamicArrayOf(CValueType(8, 0), {}), kShapeUnknown, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,15 +71,18 @@ TEST(ElementExternalDescriptions, AFixedArrayGivesItsShapeAndItsDescriptionsWord
 }
 
 TEST(ElementExternalDescriptions, TheIndexCheckBoundsTheFirstDimensionOfATwoLevelArray) {
-  SVariable twoLevels(FixedArrayOf(CValueType(8, 0), {3, 4}));
-  SExternal external(twoLevels.p);
-  const struct {
-    int32_t index;
-    int32_t answer;
-  } cases[] = {{-1, kCheckOutOfRange}, {0, kCheckDone}, {2, kCheckDone}, {3, kCheckOutOfRange}};
-  for (const auto& c : cases) EXPECT_EQ(external->nCheckIndex(c.index), c.answer) << c.index;
-  SVariable oneLevel(FixedArrayOf(CValueType(8, 0), {3}));
-  EXPECT_EQ(SExternal(oneLevel.p)->nCheckIndex(0), kCheckNotApplicable);
+  for (const uint16_t nCode : {34, 4130}) {
+    SCOPED_TRACE(nCode);
+    SVariable twoLevels(ArrayOf(CValueType(8, 0), {3, 4}, nCode));
+    SExternal external(twoLevels.p);
+    const struct {
+      int32_t index;
+      int32_t answer;
+    } cases[] = {{-1, kCheckOutOfRange}, {0, kCheckDone}, {2, kCheckDone}, {3, kCheckOutOfRange}};
+    for (const auto& c : cases) EXPECT_EQ(external->nCheckIndex(c.index), c.answer) << c.index;
+    SVariable oneLevel(ArrayOf(CValueType(8, 0), {3}, nCode));
+    EXPECT_EQ(SExternal(oneLevel.p)->nCheckIndex(0), kCheckNotApplicable);
+  }
 }
 
 TEST(ElementExternalDescriptions, AMembersTypeIsFoundInAnArrayOfStructures) {
@@ -112,6 +123,36 @@ TEST(ElementExternalDescriptions, AStructuresMemberNamesLeaveOutItsStaticMembers
   SExternal plain(number.p);
   EXPECT_EQ(plain->nMemberCount(), -1);
   EXPECT_TRUE(plain->pszMemberName(0) == nullptr);
+}
+
+// Where the member list comes from: the type of a structure held inline or
+// by reference, a dynamic array's elements; not a fixed array's.
+TEST(ElementExternalDescriptions, TheMemberListComesFromAStructureOrTheElementsOfADynamicArray) {
+  SClass point(u"POINT", 3);
+  point.p->m_variables[0]->nFlags |= kMemberStatic;
+  const struct {
+    const char* name;
+    CValueType type;
+    int32_t count;
+  } cases[] = {
+      {"structure", point.Type(36), 2},
+      {"structure held by reference", point.Type(4132), 2},
+      {"dynamic array of structures", DynamicArrayOf(point.Type(36), {2}), 2},
+      {"dynamic array of numbers", DynamicArrayOf(CValueType(8, 0), {2}), -1},
+      {"dynamic array of arrays", DynamicArrayOf(FixedArrayOf(CValueType(8, 0), {3}), {2}), -1},
+      {"dynamic array without dimensions", DynamicArrayOf(point.Type(36), {}), -1},
+      {"fixed array of structures", FixedArrayOf(point.Type(36), {2}), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SVariable variable(c.type);
+    SExternal external(variable.p);
+    ASSERT_EQ(external->nMemberCount(), c.count);
+    if (c.count < 0) continue;
+    EXPECT_EQ(std::u16string(external->pszMemberName(0)), u"b");
+    EXPECT_EQ(std::u16string(external->pszMemberName(1)), u"c");
+    EXPECT_TRUE(external->pszMemberName(2) == nullptr);
+  }
 }
 
 TEST(ElementExternalDescriptions, AVariableHandsEachCallerAnInterfaceThatHoldsIt) {
