@@ -1,21 +1,47 @@
-// The host notice of a context: a text handed to the embedding host.
+// The host notices of a context: a text, or a number, a text and a second
+// number, handed to the embedding host.
 #include <utility>
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 
+namespace {
+
+// The callback a notice goes to: the context's own, else the one the
+// machine keeps pending, which is gone once taken; false with neither.
+bool bNoticeCallback(const SHostCallback& own, SHostCallback* pOut) noexcept {
+  if (own.pfnCallback) {
+    *pOut = own;
+    return true;
+  }
+  *pOut = SHostCallback{};
+  const SInterpreterHooks& hooks = InterpreterHooks();
+  return hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(pOut);
+}
+
+}  // namespace
+
+// Both notices use the call set-up's element once (the set-up is emptied),
+// else the current element, and hold the context during the delivery.
 void CExecContext::HostNotifyText(const char16_t* pszText) noexcept {
   const SCallSetup setup = std::exchange(m_clCallSetup, SCallSetup{});
+  SHostCallback callback;
+  if (!bNoticeCallback(m_HostCallback, &callback)) return;
   const SInterpreterHooks& hooks = InterpreterHooks();
-  SHostCallback callback = m_HostCallback;
-  if (!callback.pfnCallback) {
-    // Without a callback of its own the context uses the one the machine
-    // keeps pending, which is gone once taken.
-    callback = SHostCallback{};
-    if (!hooks.bTakePendingHostCallback || !hooks.bTakePendingHostCallback(&callback)) return;
-  }
   if (!hooks.DeliverHostText) return;
   AddRef();
   hooks.DeliverHostText(this, setup.pElement ? setup.pElement : m_pCurrentElement, callback, pszText);
+  Release();
+}
+
+void CExecContext::HostNotify(uint32_t nFirst, const char16_t* pszText, uint32_t nSecond) noexcept {
+  const SCallSetup setup = std::exchange(m_clCallSetup, SCallSetup{});
+  SHostCallback callback;
+  if (!bNoticeCallback(m_HostCallback, &callback)) return;
+  const SInterpreterHooks& hooks = InterpreterHooks();
+  if (!hooks.DeliverHostNotice) return;
+  AddRef();
+  hooks.DeliverHostNotice(this, setup.pElement ? setup.pElement : m_pCurrentElement, callback, nFirst, pszText,
+                          nSecond);
   Release();
 }

@@ -66,9 +66,6 @@ void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {}
 void CExecContext::OnWindowEvent(uintptr_t nEvent) noexcept {}
 int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
 
-// Host notices and the named-object cache.
-void CExecContext::HostNotify(uint32_t nCode, uintptr_t nValue) noexcept {}
-
 // Positions, special error levels, database context and callbacks.
 void CExecContext::SetCallSetupObject(void* pObject, uintptr_t a) noexcept {}
 uintptr_t CExecContext::nContextServiceOperation121() noexcept { return 0; }

@@ -1124,7 +1124,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void Reserved92() noexcept override;
   uint32_t Reserved93() noexcept override;
   void ClearNamedObjects() noexcept override;
-  void HostNotify(uint32_t nCode, uintptr_t nValue) noexcept override;
+  void HostNotify(uint32_t nFirst, const char16_t* pszText, uint32_t nSecond) noexcept override;
   bool bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
                              CXError* pError) noexcept override;
   void SetCallSetupObject(void* pObject, uintptr_t a) noexcept override;

@@ -214,7 +214,8 @@ class IExecContext {
   virtual void Reserved92() noexcept = 0;
   virtual uint32_t Reserved93() noexcept = 0;  // answers 0
   virtual void ClearNamedObjects() noexcept = 0;
-  virtual void HostNotify(uint32_t nCode, uintptr_t nValue) noexcept = 0;
+  // Hands a number, a text and a second number to the embedding host's callback.
+  virtual void HostNotify(uint32_t nFirst, const char16_t* pszText, uint32_t nSecond) noexcept = 0;
   virtual bool bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
                                      CXError* pError) noexcept = 0;
   virtual void SetCallSetupObject(void* pObject, uintptr_t a) noexcept = 0;

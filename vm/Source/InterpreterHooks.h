@@ -66,6 +66,9 @@ struct SInterpreterHooks {
   // null: nothing is called).
   void (*DeliverHostText)(CExecContext* pContext, void* pElement, const SHostCallback& callback,
                           const char16_t* pszText) noexcept;
+  // The same with a notice of a number, a text and a second number.
+  void (*DeliverHostNotice)(CExecContext* pContext, void* pElement, const SHostCallback& callback, uint32_t nFirst,
+                            const char16_t* pszText, uint32_t nSecond) noexcept;
   // The ending use of a context waits for the language threads it started
   // (through the thread record's wait) when this is set.
   void (*WaitForThread)(SThreadRecord* pThread, uint32_t nThread) noexcept;

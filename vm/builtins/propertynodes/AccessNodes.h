@@ -9,8 +9,10 @@
 
 #include "vm/builtins/propertynodes/PropertyCommands.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/VariableObject.h"
 
+class CBinaryStream;
 class IElement;
 class ILanguageTarget;
 class IPathNode;
@@ -50,6 +52,7 @@ class CAccessNode : public CVariableObject {
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override { return nGetValueType(pContext, 0); }
   int32_t nGetSize(CExecContext*) noexcept override { return nGetStorageSize(); }
   bool bIsProperty() noexcept override { return bHasPropertyId(); }
+  IElementExternal* pGetExternal(CExecContext* pContext) noexcept override { return m_external.pGet(this, pContext); }
   // One subscript: the child it selects.
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override {
@@ -103,6 +106,11 @@ class CAccessNode : public CVariableObject {
 
   bool bRead(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept;
   bool bAssign(const CStackEntry& entry, CExecContext* pContext, CXError* pError) noexcept;
+  // Writes the node's state: a leading tag (windows and context objects
+  // only), then a sized block of the target's name and the contents (the
+  // readable properties, or the children); 0 done, 1 when the stream could
+  // not take it.
+  int32_t nSaveState(CBinaryStream& stream) noexcept;
   virtual bool bReadProperty(int32_t nId, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   // The type an entry of the incoming type is converted to before it is
   // written to the property.
@@ -121,6 +129,11 @@ class CAccessNode : public CVariableObject {
   virtual ~CAccessNode();
   bool bIsGate() const noexcept { return m_nAccessMode == kAccessThroughGate; }
   virtual uint32_t nPool() const noexcept = 0;
+  // The leading tag of the saved state (0: none) and its contents.
+  virtual uint32_t nStateTag() const noexcept { return 0; }
+  virtual bool bWriteStateContents(CBinaryStream& stream) noexcept;
+  // The property block of the saved state.
+  bool bWriteProperties(CBinaryStream& stream) noexcept;
   // The property id, the family's default when the node has none.
   int32_t nResolvedId() const noexcept;
   // Sends one command; true when the chain answered done.
@@ -133,6 +146,7 @@ class CAccessNode : public CVariableObject {
   static IVariable* pIndexRest(IVariable* pChild, CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
                         CXError* pError) noexcept;
 
+  CExternalSlot m_external;
   int32_t m_nPropertyId = kNoProperty;
   ILanguageTarget* m_pTarget;
   int32_t m_nAccessMode;
@@ -172,6 +186,10 @@ class CContextObjectNode final : public CObjectNode {
   CAccessNode* pClone() noexcept override;
 
   using CObjectNode::CObjectNode;
+
+ private:
+  uint32_t nStateTag() const noexcept override;
+  bool bWriteStateContents(CBinaryStream& stream) noexcept override;
 };
 
 // Nodes of controls and windows, whose properties go through the gate.
@@ -228,6 +246,8 @@ class CWindowNode final : public CControlNode {
 
  private:
   uint32_t nPool() const noexcept override;
+  uint32_t nStateTag() const noexcept override;
+  bool bWriteStateContents(CBinaryStream& stream) noexcept override;
 
   IWindowRecord* m_pWindowRecord;
 };

@@ -8,6 +8,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/VariableObject.h"
 
 class CTypedValue;
@@ -66,6 +67,7 @@ class CItemNode : public CVariableObject {
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pDuplicate() noexcept override { return pClone(); }
+  IElementExternal* pGetExternal(CExecContext* pContext) noexcept override { return m_external.pGet(this, pContext); }
   const char16_t* pszGetName() noexcept override { return pszElementName(); }
   void DeleteThis(bool bFree) noexcept override;
 
@@ -86,6 +88,7 @@ class CItemNode : public CVariableObject {
   bool bChangeByOne(bool bUp, CExecContext* pContext, CXError* pError) noexcept;
   bool bIsRecordHolding() const noexcept;
 
+  CExternalSlot m_external;
   int32_t m_nPropertyId = -1;
   IDatabaseElements* m_pEngine = nullptr;  // not counted
   CRefString m_name;

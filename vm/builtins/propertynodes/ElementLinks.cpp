@@ -7,7 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
-#include "vm/builtins/propertynodes/ElementExternal.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
 #include "vm/code/memberpaths/AccessPaths.h"

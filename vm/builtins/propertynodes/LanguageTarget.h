@@ -32,6 +32,27 @@ enum : int32_t {
 // Flags of the child look-up by name.
 enum : uint32_t { kChildByNameExact = 0, kChildByNameSecond = 2, kChildByNameWide = 4 };
 
+class ILanguageTarget;
+
+// A child an enumeration hands out: the object it names (no reference is
+// handed over; null when it names none), its own identity and the
+// identity of that object.
+struct SEnumeratedChild {
+  ILanguageTarget* pObject;
+  uint64_t nIdentity;
+  uint64_t nObjectIdentity;
+};
+
+// What an enumeration of children calls back, through one of two entries.
+class IChildVisitor {
+ public:
+  virtual void OnChild(const SEnumeratedChild& child) noexcept = 0;
+  virtual void OnOtherChild(const SEnumeratedChild& child) noexcept = 0;
+
+ protected:
+  ~IChildVisitor() = default;
+};
+
 class ILanguageTarget {
  public:
   virtual void AddRef() noexcept = 0;
@@ -63,6 +84,8 @@ class ILanguageTarget {
   virtual IValueInterface* pGetAutomationObject() noexcept { return nullptr; }
   // The description of the object's value, null when it has none.
   virtual IElement* pGetDescription() noexcept { return nullptr; }
+  // Hands each child to the visitor; none by default.
+  virtual void EnumerateChildren(IChildVisitor&) noexcept {}
 
  protected:
   ~ILanguageTarget() = default;
@@ -87,6 +110,8 @@ class ISeriesTarget {
 class IWindowRecord {
  public:
   virtual ILanguageTarget* pWindowTarget() noexcept = 0;
+  // Hands each child of the window to the visitor; none by default.
+  virtual void EnumerateWindowChildren(IChildVisitor&) noexcept {}
 
  protected:
   ~IWindowRecord() = default;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/strings/CRefString.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/VariableObject.h"
 
 enum : int32_t { kElementKindLateBound = 26 };
@@ -96,6 +97,7 @@ class CLateBoundMember final : public CVariableObject {
   // The element is its own clone.
   IVariable* pDuplicate() noexcept override;
   const char16_t* pszGetName() noexcept override { return m_name.name; }
+  IElementExternal* pGetExternal(CExecContext* pContext) noexcept override { return m_external.pGet(this, pContext); }
   void DeleteThis(bool bFree) noexcept override;
   const CMemberNameRecord& Name() const noexcept { return m_name; }
 
@@ -104,6 +106,7 @@ class CLateBoundMember final : public CVariableObject {
   explicit CLateBoundMember(ILateBoundAccessor* pAccessor) noexcept : m_pAccessor(pAccessor) {}
   ~CLateBoundMember();
 
+  CExternalSlot m_external;
   ILateBoundAccessor* m_pAccessor;
   CMemberNameRecord m_name;
 };

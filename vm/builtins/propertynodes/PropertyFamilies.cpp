@@ -7,6 +7,10 @@ namespace {
 constexpr int32_t kFamilyCount = 8;
 std::atomic<const SPropertyTable*> g_tables[kFamilyCount];
 
+const SPropertyTable* pTableOf(int32_t nFamily) noexcept {
+  return nFamily >= 0 && nFamily < kFamilyCount ? g_tables[nFamily].load() : nullptr;
+}
+
 }  // namespace
 
 void InstallPropertyTable(int32_t nFamily, const SPropertyTable* pTable) noexcept {
@@ -14,10 +18,22 @@ void InstallPropertyTable(int32_t nFamily, const SPropertyTable* pTable) noexcep
 }
 
 const SNodePropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept {
-  if (nFamily < 0 || nFamily >= kFamilyCount) return nullptr;
-  const SPropertyTable* pTable = g_tables[nFamily].load();
+  const SPropertyTable* pTable = pTableOf(nFamily);
   if (!pTable || !pTable->descriptors || nId < 0 || nId > pTable->highest) return nullptr;
   return &pTable->descriptors[nId];
+}
+
+int32_t nHighestProperty(int32_t nFamily) noexcept {
+  const SPropertyTable* pTable = pTableOf(nFamily);
+  return pTable && pTable->descriptors ? pTable->highest : kNoProperty;
+}
+
+bool bAvailableFor(int32_t nFamily, int32_t nId, uint32_t nObjectType) noexcept {
+  const SPropertyTable* pTable = pTableOf(nFamily);
+  if (!pTable || !pTable->availability || nId < 0 || nId > pTable->highest || nObjectType >= pTable->rowLength)
+    return false;
+  const uint8_t nBits = pTable->availability[size_t(nId) * pTable->rowLength + nObjectType];
+  return (nBits & (kAvailableRead | kAvailableWrite)) != 0;
 }
 
 int32_t nDefaultProperty(int32_t nFamily) noexcept {

@@ -19,9 +19,17 @@ struct SNodePropertyDescriptor {
   int16_t componentId = 0;    // the property's id in the component's record
 };
 
+// Availability bits of a property for one object type: readable and
+// writable (the registry tests these two, one per direction of access).
+enum : uint8_t { kAvailableRead = 0x08, kAvailableWrite = 0x04 };
+
 struct SPropertyTable {
   int32_t highest = -1;
   const SNodePropertyDescriptor* descriptors = nullptr;  // highest + 1 of them
+  // One row per property, one byte per object type (rowLength of them);
+  // none: no property is available to any type.
+  const uint8_t* availability = nullptr;
+  uint32_t rowLength = 0;
 };
 
 // Installs (null: removes) the table of a family.
@@ -29,6 +37,11 @@ void InstallPropertyTable(int32_t nFamily, const SPropertyTable* pTable) noexcep
 // The descriptor of an id, or null when the family has no table or the id
 // lies outside it.
 const SNodePropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept;
+// The highest id of a family's table, kNoProperty without a table.
+int32_t nHighestProperty(int32_t nFamily) noexcept;
+// Whether the property is available to objects of the type for reading or
+// writing (either availability bit, as a saved state asks).
+bool bAvailableFor(int32_t nFamily, int32_t nId, uint32_t nObjectType) noexcept;
 // The declared type without bit 0x0100.
 inline uint16_t nDeclaredType(const SNodePropertyDescriptor& descriptor) noexcept {
   return uint16_t(descriptor.declaredType & 0xfeff);

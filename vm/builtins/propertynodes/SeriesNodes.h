@@ -4,6 +4,7 @@
 // through them.
 #include <cstdint>
 
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/VariableObject.h"
 
 class ISeriesTarget;
@@ -33,6 +34,7 @@ class CSeriesNode final : public CVariableObject {
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pDuplicate() noexcept override { return pClone(); }
+  IElementExternal* pGetExternal(CExecContext* pContext) noexcept override { return m_external.pGet(this, pContext); }
   void DeleteThis(bool bFree) noexcept override;
 
   CSeriesNode* pClone() noexcept;
@@ -53,6 +55,7 @@ class CSeriesNode final : public CVariableObject {
   static CSeriesNode* pMake(ISeriesTarget* pSeries, int32_t nProperty, int32_t nPoint) noexcept;
   bool bRefuseStep(bool bUp, CXError* pError) noexcept;
 
+  CExternalSlot m_external;
   int32_t m_nPropertyId;
   ISeriesTarget* m_pSeries;
   int32_t m_nPoint;

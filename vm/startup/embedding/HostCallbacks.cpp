@@ -1,6 +1,6 @@
 // The host's callbacks: the set-callback exports, the interpreter's take
 // of the pending host callback when it makes the next context of a window,
-// a procedure call or an event, and the delivery of a context's text.
+// a procedure call or an event, and the delivery of a context's notices.
 #include "vm/startup/embedding/HostCallbacks.h"
 
 #include <mutex>
@@ -59,27 +59,30 @@ SChannel* pHoldChannel(const SHostCallback& callback) noexcept {
   return channel;
 }
 
-// Calls the host with the text on the callback's channel while its handle
-// is not ended, else the current one (with neither, nothing is called);
-// for the time of the call the channel's overrides name the context and
-// the element. An error the host leaves pending ends the program. The
+// Calls the host on the callback's channel while its handle is not ended,
+// else the current one (with neither, nothing is called); for the time of
+// the call the channel's overrides name the context and the element. What
+// the host is given is prepared on the channel under its lock, then the
+// host is called. An error the host leaves pending ends the program. The
 // delivery holds the channel, not the API's lock: the host's thread may sit
 // in a call that waits for this thread. An end of the handle meanwhile
 // leaves the channel to the delivery, which touches the handle no more.
-void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
-                     const char16_t* text) noexcept {
+template <typename Prepare, typename CallHost>
+void Deliver(CExecContext* context, void* element, const SHostCallback& callback, Prepare prepare,
+             CallHost callHost) noexcept {
   if (!callback.pfnCallback) return;
   SApiState& state = ApiState();
   std::unique_lock<std::mutex> hold(state.channelsLock);
   SChannel* channel = pHoldChannel(callback);
   if (!channel) return;
   ClearForHostCall(*channel);
+  prepare(*channel);
   // The override holds a reference, as an end of the handle expects.
   context->AddRef();
   CExecContext* savedContext = std::exchange(channel->contextOverride, context);
   void* savedElement = std::exchange(channel->elementOverride, element);
   hold.unlock();
-  reinterpret_cast<HostFunction>(callback.pfnCallback)(uint32_t(uintptr_t(callback.pUserData)), text ? text : u"");
+  callHost(reinterpret_cast<HostFunction>(callback.pfnCallback), uint32_t(uintptr_t(callback.pUserData)));
   hold.lock();
   const bool errorLeft = !channel->ended && bErrorPending(channel->handle);
   if (!channel->ended) ClearForHostCall(*channel);
@@ -95,6 +98,32 @@ void DeliverHostText(CExecContext* context, void* element, const SHostCallback& 
   if (last) FreeChannel(channel);
   if (errorLeft)
     if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, false);
+}
+
+void DeliverHostText(CExecContext* context, void* element, const SHostCallback& callback,
+                     const char16_t* text) noexcept {
+  Deliver(
+      context, element, callback, [](SChannel&) {},
+      [text](HostFunction function, uint32_t user) { function(user, text ? text : u""); });
+}
+
+// A notice with two numbers: the text and the second number reach the host
+// as result record 0 (a wide text whose 32-bit field holds the number), and
+// the callback is given the first number in place of a text.
+void DeliverHostNotice(CExecContext* context, void* element, const SHostCallback& callback, uint32_t first,
+                       const char16_t* text, uint32_t second) noexcept {
+  Deliver(
+      context, element, callback,
+      [text, second](SChannel& channel) {
+        CRefString wide;
+        if (wide.nAssignWideZ(text ? text : u"") != 0) return;  // no memory: the record stays empty
+        channel.first.SetWideText(wide);
+        Write(channel.first.bytes, kRecordValue32, second);
+        channel.bCopyToHost();
+      },
+      [first](HostFunction function, uint32_t user) {
+        function(user, reinterpret_cast<const char16_t*>(uintptr_t(first)));
+      });
 }
 
 KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {
@@ -143,6 +172,7 @@ void SetPendingHostCallback(KSECallback* callback) noexcept {
   }
   InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
   InterpreterHooks().DeliverHostText = DeliverHostText;
+  InterpreterHooks().DeliverHostNotice = DeliverHostNotice;
 }
 
 void DropPendingCallbacks() noexcept {

@@ -123,6 +123,7 @@ class CArray final : public CVariableObject, public CElementDefaults {
   uint32_t nElementSize() const noexcept { return m_nElementSize; }
   uint32_t nDimensions() const noexcept { return m_nDimensions; }
   int32_t nSize(uint32_t nDimension) const noexcept { return m_anSizes[nDimension]; }
+  const int32_t* pSizes() const noexcept { return m_anSizes; }
   uint32_t nStride(uint32_t nDimension) const noexcept { return m_anStrides[nDimension]; }
   uint64_t nByteSize() const noexcept;
   CAttributeList* pAttributes() const noexcept { return m_pAttributes; }

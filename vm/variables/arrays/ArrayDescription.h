@@ -31,6 +31,7 @@ class CArrayDescription final : public IValueTypeDescription {
   uint32_t nElementSize() const noexcept { return m_nElementSize; }
   uint32_t nDimensions() const noexcept { return m_nDimensions; }
   int32_t nSize(uint32_t nDimension) const noexcept { return m_anSizes[nDimension]; }
+  const int32_t* pSizes() const noexcept { return m_anSizes; }
   // False (error 2303) above ten dimensions.
   bool bSetDimensions(uint32_t nCount, const int32_t* pSizes, CXError* pError) noexcept;
   uint32_t nArrayFlags() const noexcept { return m_nArrayFlags; }

@@ -18,6 +18,7 @@ class CTypedValue;
 class CValueType;
 class CXError;
 class IElement;
+class IElementExternal;
 class IVariable;
 class IVariableProxy;
 struct CStackEntry;
@@ -218,8 +219,12 @@ class IVariable {
   // object's type; null when there is none.
   virtual void* pQuery89(void* pA, void* pB, CXError* pError) noexcept = 0;                    // 89
   virtual int32_t nReserved90() noexcept = 0;                                                  // 90
-  virtual void* pCreateEnumerator() noexcept = 0;                                              // 91
-  virtual void* pCreateNewEnumerator() noexcept = 0;                                           // 92
+  // 91: the element's cached external interface, made on first use; each
+  // call hands the caller one reference on it, which also holds the element
+  // until the caller drops it. 92: a new interface that does not hold the
+  // element. Both answer null when the class gives none or memory is short.
+  virtual IElementExternal* pGetExternal(CExecContext* pContext) noexcept = 0;                 // 91
+  virtual IElementExternal* pNewExternal(CExecContext* pContext) noexcept = 0;                 // 92
   virtual bool DescribeForDebugger(void* pDescription, CExecContext* pContext, CXError* pError) noexcept = 0;  // 93
   virtual bool bSetFromText(const CRefString& text, uint32_t nFlags, CExecContext* pContext,
                             CXError* pError) noexcept = 0;                                     // 94

@@ -193,6 +193,10 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // A plain variable's automation interface, with a reference; the proxy
   // behind it is made on first use and kept. Null without a bridge.
   void* pGetAutomationProxy() noexcept override;
+  // A variable's record has no room to keep an interface (frames lay
+  // variables out in fixed blocks): each call makes a new one that holds
+  // the variable until the caller drops it.
+  IElementExternal* pGetExternal(CExecContext* pContext) noexcept override;
   // Destroys the variable; with bFree the block goes back to its pool.
   void DeleteThis(bool bFree) noexcept override = 0;
 

@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -332,3 +333,7 @@ bool CVariableObject::bSetFromText(const CRefString& text, uint32_t, CExecContex
 }
 
 void CVariableObject::DescribeNextChild(int32_t* pnIndex, void*) noexcept { *pnIndex = -1; }
+
+IElementExternal* CVariableObject::pNewExternal(CExecContext* pContext) noexcept {
+  return IElementExternal::pCreate(this, pContext, false);
+}

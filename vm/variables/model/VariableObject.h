@@ -111,8 +111,9 @@ class CVariableObject : public IVariable {
   int32_t nQueryTypeRegistry() noexcept override { return 0; }
   void* pQuery89(void*, void*, CXError*) noexcept override { return nullptr; }
   int32_t nReserved90() noexcept override { return -1; }
-  void* pCreateEnumerator() noexcept override { return nullptr; }
-  void* pCreateNewEnumerator() noexcept override { return nullptr; }
+  // Classes that keep an external interface give 91 (CExternalSlot).
+  IElementExternal* pGetExternal(CExecContext*) noexcept override { return nullptr; }
+  IElementExternal* pNewExternal(CExecContext* pContext) noexcept override;
   bool DescribeForDebugger(void*, CExecContext*, CXError*) noexcept override { return false; }
   bool bSetFromText(const CRefString& text, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept override;
   void* pQuery95(void*) noexcept override { return this; }

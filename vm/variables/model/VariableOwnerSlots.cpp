@@ -1,7 +1,7 @@
 // The variable family's slots that reach beyond the value: the owner (its
 // context and the forwarded operations), the class instance a reference
-// holds, the automation proxy, the type registry's companion and the
-// native object of code 32.
+// holds, the automation proxy, the external interface, the type registry's
+// companion and the native object of code 32.
 #include <atomic>
 
 #include "common/component/ComponentGlue.h"
@@ -9,6 +9,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableProxy.h"
@@ -78,6 +79,10 @@ void* CVariable::pGetAutomationProxy() noexcept {
   if (!pKept) return nullptr;
   pKept->AddRef();
   return pKept->pGetInterface();
+}
+
+IElementExternal* CVariable::pGetExternal(CExecContext* pContext) noexcept {
+  return IElementExternal::pCreate(this, pContext, true);
 }
 
 int32_t CVariable::nQueryTypeRegistry() noexcept {

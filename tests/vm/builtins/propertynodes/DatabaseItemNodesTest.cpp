@@ -7,6 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "tests/vm/builtins/propertynodes/KeptExternalCheck.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -169,6 +170,11 @@ TEST(DatabaseItemNodes, FileNodeReadsAsItsNameAndWholeRecordsAreRefused) {
   name.Clear(nullptr);
   pClone->Release();
   pFile->Release();
+}
+
+TEST(DatabaseItemNodes, ADatabaseNodeKeepsOneExternalInterface) {
+  FakeEngine engine;
+  for (auto* pNew : {pNewItemNode, pNewFileItemNode}) ExpectOneKeptExternalInterface(pNew(u"ELT", 1, &engine));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
-#include "vm/builtins/propertynodes/ElementExternal.h"
+#include "vm/variables/model/ElementExternal.h"
 #include "vm/code/memberpaths/AccessPaths.h"
 #include "vm/startup/components/TypeServices.h"
 #include "vm/startup/library/VirtualMachine.h"

@@ -87,6 +87,22 @@ class FakeTarget final : public ILanguageTarget {
     return automation;
   }
   IElement* pGetDescription() noexcept override { return description; }
+  void EnumerateChildren(IChildVisitor& visitor) noexcept override { Enumerate(enumerated, visitor); }
+
+  // A child an enumeration hands out, through its second entry when asked.
+  struct SListed {
+    SEnumeratedChild child;
+    bool bSecondEntry;
+  };
+  static void Enumerate(const std::vector<SListed>& listed, IChildVisitor& visitor) {
+    for (const SListed& entry : listed) {
+      if (entry.bSecondEntry) {
+        visitor.OnOtherChild(entry.child);
+      } else {
+        visitor.OnChild(entry.child);
+      }
+    }
+  }
 
   void SetInt(int32_t nId, int32_t n) { properties[nId].SetInt32(n); }
   void SetText(int32_t nId, const char16_t* psz) { properties[nId].SetString(psz); }
@@ -110,6 +126,7 @@ class FakeTarget final : public ILanguageTarget {
   IElement* description = nullptr;  // handed out as it is, never used
   std::map<int32_t, CTypedValue> properties;
   std::vector<FakeTarget*> children;
+  std::vector<SListed> enumerated;
   std::vector<uint32_t> namedFlags;
   std::vector<uint8_t> writtenTypes;
 

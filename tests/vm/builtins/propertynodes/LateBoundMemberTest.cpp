@@ -6,6 +6,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "tests/vm/builtins/propertynodes/KeptExternalCheck.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -143,6 +144,12 @@ TEST(MemberName, NamesAreCopiedAndFoldedIgnoringCaseAndAccents) {
   EXPECT_EQ(empty.MakeFolded(), 0);
   EXPECT_EQ(std::u16string(empty.name), u"");
   EXPECT_EQ(std::u16string(empty.folded), u"");
+}
+
+TEST(LateBoundMember, ALateBoundMemberKeepsOneExternalInterface) {
+  FakeAccessor accessor;
+  ExpectOneKeptExternalInterface(CLateBoundMember::pCreate(&accessor, u"X", nullptr));
+  EXPECT_EQ(accessor.refs, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
+#include "tests/vm/builtins/propertynodes/KeptExternalCheck.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 
@@ -116,6 +117,13 @@ TEST(SeriesNodes, AChartChildIsWrappedAsItsSeriesAndTakesTheLastSubscript) {
   EXPECT_EQ(series.refs, 1);
   EXPECT_EQ(chart.refs, 1);
   EXPECT_EQ(parent.refs, 1);
+}
+
+TEST(SeriesNodes, ASeriesNodeKeepsOneExternalInterface) {
+  FakeSeries series;
+  series.AddRef();
+  ExpectOneKeptExternalInterface(CSeriesNode::pCreate(&series));
+  EXPECT_EQ(series.refs, 1);
 }
 
 }  // namespace

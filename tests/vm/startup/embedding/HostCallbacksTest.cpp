@@ -197,6 +197,90 @@ TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
   EXPECT_EQ(host.calls[0].context, &context) << "served on the current channel";
 }
 
+// A notice of a number, a text and a second number: the host's callback is
+// given the first number in place of a text and finds the text and the
+// second number in its result record 0 while it runs.
+struct SNoticeHost : SRecordingHost {
+  struct SNotice {
+    uint32_t user;
+    uintptr_t number;
+    uint16_t kind;
+    uint32_t second;
+    std::u16string text;
+    uint32_t results;
+    CExecContext* context;
+    void* element;
+  };
+  static void RecordNotice(uint32_t user, const char16_t* number) {
+    auto& host = static_cast<SNoticeHost&>(*current);
+    const auto* text = static_cast<const char16_t*>(pReadPointer(host.records, kRecordWideText));
+    host.notices.push_back({user, uintptr_t(number), nReadU16(host.records, kRecordKind),
+                            nReadU32(host.records, kRecordValue32), text ? text : u"",
+                            nReadU32(host.handle, kHandleResultCount), host.channel.contextOverride,
+                            host.channel.elementOverride});
+    Write(host.errorBlock, kErrorCode, host.errorLeft);
+  }
+  std::vector<SNotice> notices;
+};
+
+TEST_F(HostCallbacks, ANoticeWithNumbersReachesTheHostThroughItsResultRecord) {
+  const struct {
+    int32_t errorLeft;
+    bool ends;
+  } cases[] = {{0, false}, {3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errorLeft);
+    CVM vm{nullptr};
+    CVM::Publish(&vm);
+    SNoticeHost host;
+    host.errorLeft = c.errorLeft;
+    CExecContext context;
+    {
+      CApiCall call(&host.channel);
+      ASSERT_EQ(nKSESetCallback(host.handle, SNoticeHost::RecordNotice, 6), 0u);
+      ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    }
+    int element = 0;
+    context.m_clCallSetup.pElement = &element;
+    context.HostNotify(12, u"note", 0x10002);
+    ASSERT_EQ(host.notices.size(), 1u);
+    const SNoticeHost::SNotice& notice = host.notices[0];
+    EXPECT_EQ(notice.user, 6u);
+    EXPECT_EQ(notice.number, 12u);
+    EXPECT_EQ(notice.kind, kKindWideText);
+    EXPECT_EQ(notice.second, 0x10002u) << "the second number in the record's 32-bit field";
+    EXPECT_EQ(notice.text, u"note");
+    EXPECT_EQ(notice.results, 1u);
+    EXPECT_EQ(notice.context, &context);
+    EXPECT_EQ(notice.element, &element) << "the call set-up's element";
+    EXPECT_EQ(nReadU16(host.records, kRecordKind), kKindNone) << "the results are cleared after the call";
+    EXPECT_EQ(nReadU32(host.handle, kHandleResultCount), 0u);
+    EXPECT_EQ(host.channel.contextOverride, nullptr);
+    EXPECT_EQ(context.m_clCallSetup.pElement, nullptr) << "the call set-up is used once";
+    EXPECT_EQ(context.m_nRefCount.load(), 1);
+    EXPECT_EQ(vm.bEnding, c.ends);
+    CVM::Publish(nullptr);
+    SetMainThreadStop(false);
+  }
+}
+
+TEST_F(HostCallbacks, ANoticeWithoutACallbackOfItsOwnUsesThePendingOneOnce) {
+  SNoticeHost host;
+  CExecContext context;
+  CApiCall call(&host.channel);
+  ASSERT_EQ(nKSESetCallback(host.handle, SNoticeHost::RecordNotice, 2), 0u);
+  int current = 0;
+  context.m_pCurrentElement = &current;
+  context.HostNotify(1, nullptr, 0);
+  context.HostNotify(2, u"second", 0);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].number, 1u);
+  EXPECT_EQ(host.notices[0].text, u"") << "no text is an empty one";
+  EXPECT_EQ(host.notices[0].context, &context);
+  EXPECT_EQ(host.notices[0].element, &current) << "without a call set-up, the current element";
+  EXPECT_EQ(context.m_nRefCount.load(), 1);
+}
+
 // A thread that hands text to the host while the host's thread sits in a
 // call waiting for that thread (as a procedure the host called waits for a
 // thread it started): the delivery does not wait for the call to end,
