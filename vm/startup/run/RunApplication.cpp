@@ -12,6 +12,7 @@
 #include "common/errors/VmErrorTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
+#include "vm/Source/EventLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -270,8 +271,18 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   if (bEnding) return true;
   bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
-  // An end asked for meanwhile wins over the window asked for.
-  while (opened && run.reopenFirstWindow && !bEnding) {
+  // The main context's events run until the application ends. A window
+  // asked for in place of the first one, while it opened or while the
+  // events ran, opens first; an end asked for meanwhile wins over it.
+  while (opened && !bEnding) {
+    if (!run.reopenFirstWindow) {
+      // Without a window of the project's the events are not the run's
+      // (the launcher's splash may still be up).
+      CExecContext* main = pMainContext();
+      opened = !main || run.firstWindow.empty() || nRunEventLoop(*main) == kEventLoopEnded;
+      if (!run.reopenFirstWindow) break;
+      continue;
+    }
     run.reopenFirstWindow = false;
     run.firstWindow = std::move(run.reopenWindow);
     opened = bInitControlLibrary();
