@@ -21,9 +21,15 @@
 #include "platform/DevicePaths.h"
 #include "platform/Synchronization.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectWindows.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -157,6 +163,101 @@ TEST_F(ControlLibrary, AWindowAskedForDuringTheOpeningIsOpenedInItsPlace) {
   m_vm->Terminate();
   EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
   CVM::Publish(nullptr);
+}
+
+// The run's main context with the window opening of a control library
+// that has no windows of its own yet: its first-window element makes a
+// window of the platform and posts it what the test asks.
+class FirstWindowEvents : public ControlLibrary {
+ protected:
+  static constexpr uint32_t kEndAsked = platform::ui::WM_USER + 7;
+  static constexpr uint32_t kCloseAsked = platform::ui::WM_USER + 8;
+
+  void SetUp() override {
+    ControlLibrary::SetUp();
+    static const uint16_t atom = platform::ui::RegisterWindowClass(
+        {0, WindowProc, 0, 0, nullptr, 0, 0, 0, nullptr, u"FirstWindowEventsTest"});
+    ASSERT_NE(atom, 0);
+    gVm = m_vm.get();
+    gServed = 0;
+    elementcalls::CTestComponent::gCurrent = &m_windows;
+    for (uint32_t i = 0; i <= kElementOpenFirstWindow; ++i)
+      m_windows.Add({elementcalls::SSyntax{{0, kTextType}, 1}}, [this](CElementCallRecord* call, CComponentBase*, void**) {
+        m_opened = platform::ui::CreateWindow(0, u"FirstWindowEventsTest", u"", platform::ui::WS_POPUP, 0, 0, 10, 10,
+                                              0, 0, nullptr, nullptr);
+        platform::ui::PostMessage(m_opened, m_asked, 0, 0);
+        elementcalls::ResultSlot(call).SetInt32(1);
+      });
+    CVM::Publish(m_vm.get());
+    m_vm->Run().project.reset(new CRunProject);
+    int stackMark = 0;
+    ASSERT_TRUE(m_vm->Run().project->bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(m_vm->Run().project->bCreateProjectObjects(m_windows, nullptr, 0, u"", {}, u""));
+  }
+  void TearDown() override {
+    if (platform::ui::IsWindow(m_opened)) platform::ui::DestroyWindow(m_opened);
+    platform::ui::Message message;
+    while (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE)) {
+    }
+    m_vm->Terminate();
+    CVM::Publish(nullptr);
+    elementcalls::CTestComponent::gCurrent = nullptr;
+    ControlLibrary::TearDown();
+  }
+
+  static int32_t WindowProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (message == kEndAsked || message == kCloseAsked) ++gServed;
+    if (message == kEndAsked) gVm->EndProgram(nullptr, 12, false);
+    if (message == kCloseAsked) platform::ui::DestroyWindow(window);
+    return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
+  }
+
+  static constexpr uint32_t kTextType = 16;
+  static inline CVM* gVm = nullptr;
+  static inline uint32_t gServed = 0;
+  elementcalls::CTestComponent m_windows{int32_t(kWindowComponent)};
+  uint32_t m_asked = 0;
+  platform::ui::Hwnd m_opened = 0;
+};
+
+// Once the first window is open the main context's events run until the
+// application ends, by an end request of the window's code (the window
+// still open) or with the last window's close (no end request).
+TEST_F(FirstWindowEvents, TheFirstWindowsEventsRunUntilTheApplicationEnds) {
+  const struct {
+    const char* what;
+    uint32_t asked;
+    bool ending;
+    bool open;
+  } cases[] = {
+      {"the window's code closes it", kCloseAsked, false, false},
+      {"the window's code ends the application", kEndAsked, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gServed = 0;
+    m_asked = c.asked;
+    m_vm->Run().firstWindow = u"FEN_Main";
+    m_vm->Run().firstWindowMode = kOpenNormal;
+    EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+    ASSERT_NE(m_opened, 0u) << "the control library opened it";
+    EXPECT_EQ(gServed, 1u) << "the loop served the window";
+    EXPECT_EQ(m_vm->bEnding.load(), c.ending);
+    EXPECT_EQ(m_vm->nEndValue, c.ending ? 12u : 0u);
+    EXPECT_EQ(platform::ui::IsWindow(m_opened), c.open);
+    if (c.open) platform::ui::DestroyWindow(m_opened);
+  }
+}
+
+// A project that opens no window runs no events: a window of the thread
+// that is not the project's (the launcher's splash) does not hold the run.
+TEST_F(FirstWindowEvents, WithoutAFirstWindowNoEventsRun) {
+  m_opened = platform::ui::CreateWindow(0, u"FirstWindowEventsTest", u"", platform::ui::WS_POPUP, 0, 0, 10, 10, 0,
+                                        0, nullptr, nullptr);
+  ASSERT_TRUE(platform::ui::PostMessage(m_opened, kEndAsked, 0, 0));
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal));
+  EXPECT_EQ(gServed, 0u);
+  EXPECT_FALSE(m_vm->bEnding.load());
 }
 
 TEST_F(ControlLibrary, TheWindowPartIsHeldUntilTheRunsEnd) {
