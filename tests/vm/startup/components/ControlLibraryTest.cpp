@@ -16,6 +16,7 @@
 #include "common/component/LanguageCompanion.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "controls/objectmodel/application/Application.h"
 #include "platform/DevicePaths.h"
@@ -172,6 +173,7 @@ class FirstWindowEvents : public ControlLibrary {
  protected:
   static constexpr uint32_t kEndAsked = platform::ui::WM_USER + 7;
   static constexpr uint32_t kCloseAsked = platform::ui::WM_USER + 8;
+  static constexpr uint32_t kOtherAsked = platform::ui::WM_USER + 9;
 
   void SetUp() override {
     ControlLibrary::SetUp();
@@ -183,9 +185,14 @@ class FirstWindowEvents : public ControlLibrary {
     elementcalls::CTestComponent::gCurrent = &m_windows;
     for (uint32_t i = 0; i <= kElementOpenFirstWindow; ++i)
       m_windows.Add({elementcalls::SSyntax{{0, kTextType}, 1}}, [this](CElementCallRecord* call, CComponentBase*, void**) {
+        CRefString name;
+        call->pContext->m_pStackTop[-int32_t(call->nArgCount)].nToRefString(&name, 0);
+        m_names.push_back(name.pszGet() ? name.pszGet() : u"");
         m_opened = platform::ui::CreateWindow(0, u"FirstWindowEventsTest", u"", platform::ui::WS_POPUP, 0, 0, 10, 10,
                                               0, 0, nullptr, nullptr);
         platform::ui::PostMessage(m_opened, m_asked, 0, 0);
+        // A window opened in place of another asks for its close.
+        m_asked = kCloseAsked;
         elementcalls::ResultSlot(call).SetInt32(1);
       });
     CVM::Publish(m_vm.get());
@@ -206,9 +213,14 @@ class FirstWindowEvents : public ControlLibrary {
   }
 
   static int32_t WindowProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
-    if (message == kEndAsked || message == kCloseAsked) ++gServed;
+    if (message == kEndAsked || message == kCloseAsked || message == kOtherAsked) ++gServed;
     if (message == kEndAsked) gVm->EndProgram(nullptr, 12, false);
     if (message == kCloseAsked) platform::ui::DestroyWindow(window);
+    if (message == kOtherAsked) {
+      // The window's code asks for another first window and goes.
+      gVm->Run().project->pMainContext()->RestartWithWindow(u"FEN_Other");
+      platform::ui::DestroyWindow(window);
+    }
     return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
   }
 
@@ -217,6 +229,7 @@ class FirstWindowEvents : public ControlLibrary {
   static inline uint32_t gServed = 0;
   elementcalls::CTestComponent m_windows{int32_t(kWindowComponent)};
   uint32_t m_asked = 0;
+  std::vector<std::u16string> m_names;  // the windows the control library was asked to open
   platform::ui::Hwnd m_opened = 0;
 };
 
@@ -247,6 +260,20 @@ TEST_F(FirstWindowEvents, TheFirstWindowsEventsRunUntilTheApplicationEnds) {
     EXPECT_EQ(platform::ui::IsWindow(m_opened), c.open);
     if (c.open) platform::ui::DestroyWindow(m_opened);
   }
+}
+
+// Code that asks, while the events run, for another first window has it
+// opened in place of the first, and its events run in turn.
+TEST_F(FirstWindowEvents, AWindowAskedForWhileTheEventsRunOpensAndRunsInTurn) {
+  m_asked = kOtherAsked;
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+  EXPECT_EQ(m_names, (std::vector<std::u16string>{u"FEN_Main", u"FEN_Other"}));
+  EXPECT_EQ(gServed, 2u) << "each window's message served once";
+  EXPECT_FALSE(platform::ui::IsWindow(m_opened));
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+  EXPECT_FALSE(m_vm->bEnding.load());
 }
 
 // A project that opens no window runs no events: a window of the thread
