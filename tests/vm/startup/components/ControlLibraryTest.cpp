@@ -193,6 +193,10 @@ class FirstWindowEvents : public ControlLibrary {
         platform::ui::PostMessage(m_opened, m_asked, 0, 0);
         // A window opened in place of another asks for its close.
         m_asked = kCloseAsked;
+        if (m_otherAndEndWhileOpening) {
+          m_vm->Run().project->pMainContext()->RestartWithWindow(u"FEN_Other");
+          m_vm->EndProgram(nullptr, 5, false);
+        }
         elementcalls::ResultSlot(call).SetInt32(1);
       });
     CVM::Publish(m_vm.get());
@@ -230,6 +234,7 @@ class FirstWindowEvents : public ControlLibrary {
   elementcalls::CTestComponent m_windows{int32_t(kWindowComponent)};
   uint32_t m_asked = 0;
   std::vector<std::u16string> m_names;  // the windows the control library was asked to open
+  bool m_otherAndEndWhileOpening = false;
   platform::ui::Hwnd m_opened = 0;
 };
 
@@ -274,6 +279,20 @@ TEST_F(FirstWindowEvents, AWindowAskedForWhileTheEventsRunOpensAndRunsInTurn) {
   EXPECT_FALSE(platform::ui::IsWindow(m_opened));
   EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
   EXPECT_FALSE(m_vm->bEnding.load());
+}
+
+// An end asked for while the first window opens wins over another window
+// asked for then: nothing more opens and the main context stays stopped.
+TEST_F(FirstWindowEvents, AnEndAskedWhileTheWindowOpensWinsOverAnotherWindow) {
+  m_asked = kCloseAsked;
+  m_otherAndEndWhileOpening = true;
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+  EXPECT_EQ(m_names, std::vector<std::u16string>{u"FEN_Main"});
+  EXPECT_EQ(gServed, 0u) << "no events ran after the end";
+  EXPECT_EQ(m_vm->Run().project->pMainContext()->m_nState.load(), kStateStopped);
+  EXPECT_EQ(m_vm->nEndValue, 5u);
 }
 
 // A project that opens no window runs no events: a window of the thread
