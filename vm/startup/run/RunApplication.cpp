@@ -275,23 +275,23 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   // asked for in place of the first one, while it opened or while the
   // events ran, opens first; an end asked for meanwhile wins over it.
   while (opened && !bEnding) {
-    if (!run.reopenFirstWindow) {
-      // Without a window of the project's the events are not the run's
-      // (the launcher's splash may still be up).
-      CExecContext* main = pMainContext();
-      opened = !main || run.firstWindow.empty() || nRunEventLoop(*main) == kEventLoopEnded;
-      if (!run.reopenFirstWindow) break;
+    if (run.reopenFirstWindow) {
+      run.reopenFirstWindow = false;
+      run.firstWindow = std::move(run.reopenWindow);
+      opened = bInitControlLibrary();
+      if (!opened) break;
+      if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
+        context->m_nState = kStateRunning;
+        context->m_bRun = true;
+      }
+      opened = bFirstWindow();
       continue;
     }
-    run.reopenFirstWindow = false;
-    run.firstWindow = std::move(run.reopenWindow);
-    opened = bInitControlLibrary();
-    if (!opened) break;
-    if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
-      context->m_nState = kStateRunning;
-      context->m_bRun = true;
-    }
-    opened = bFirstWindow();
+    // Without a window of the project's the events are not the run's (the
+    // launcher's splash may still be up).
+    CExecContext* main = pMainContext();
+    opened = !main || run.firstWindow.empty() || nRunEventLoop(*main) == kEventLoopEnded;
+    if (!run.reopenFirstWindow) break;
   }
   if (!opened) ShowFatalError();
   return opened;
