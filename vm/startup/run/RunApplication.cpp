@@ -212,9 +212,14 @@ bool CVM::bLoadProject() noexcept {
   SRunRoad& run = Run();
   if (!run.project->bLoad(run.containers, run.runName, Error())) return false;
   if (run.containers.size() == 1) nStartFlags |= kStartFromOwnContainer;
+  // A first window set before (by the test link) keeps its place.
+  return bTakeDescriptionsFirstWindow();
+}
+
+bool CVM::bTakeDescriptionsFirstWindow() noexcept {
+  SRunRoad& run = Run();
   try {
-    // A first window set before (by the test link) keeps its place.
-    if (run.firstWindow.empty()) run.firstWindow = run.project->FirstWindow();
+    if (run.firstWindow.empty() && run.project) run.firstWindow = run.project->FirstWindow();
   } catch (...) {
     return false;
   }
@@ -243,6 +248,7 @@ void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept 
 
 bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
+  if (!bTakeDescriptionsFirstWindow()) return false;
   if (run.firstWindow.empty()) return true;  // nothing to open
   if (!run.firstWindowMode) run.firstWindowMode = mode;
   const EOpening opening = OpeningOf(run.firstWindowMode);
@@ -273,18 +279,14 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
   // The main context's events run until the application ends. A window
   // asked for in place of the first one, while it opened or while the
-  // events ran, opens first; an end asked for meanwhile wins over it.
+  // events ran, opens first, as the first window does; an end asked for
+  // meanwhile wins over it.
   while (opened && !bEnding) {
     if (run.reopenFirstWindow) {
       run.reopenFirstWindow = false;
       run.firstWindow = std::move(run.reopenWindow);
-      opened = bInitControlLibrary();
-      if (!opened) break;
-      if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
-        context->m_nState = kStateRunning;
-        context->m_bRun = true;
-      }
-      opened = bFirstWindow();
+      if (CExecContext* context = pGetCurrentExecContext(nullptr)) context->ResumeAfterRestart();
+      opened = bOpenFirstWindow(mode);
       continue;
     }
     // Without a window of the project's the events are not the run's (the

@@ -182,6 +182,7 @@ class FirstWindowEvents : public ControlLibrary {
     ASSERT_NE(atom, 0);
     gVm = m_vm.get();
     gServed = 0;
+    gOtherName = u"FEN_Other";
     elementcalls::CTestComponent::gCurrent = &m_windows;
     for (uint32_t i = 0; i <= kElementOpenFirstWindow; ++i)
       m_windows.Add({elementcalls::SSyntax{{0, kTextType}, 1}}, [this](CElementCallRecord* call, CComponentBase*, void**) {
@@ -222,7 +223,7 @@ class FirstWindowEvents : public ControlLibrary {
     if (message == kCloseAsked) platform::ui::DestroyWindow(window);
     if (message == kOtherAsked) {
       // The window's code asks for another first window and goes.
-      gVm->Run().project->pMainContext()->RestartWithWindow(u"FEN_Other");
+      gVm->Run().project->pMainContext()->RestartWithWindow(gOtherName);
       platform::ui::DestroyWindow(window);
     }
     return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
@@ -231,6 +232,7 @@ class FirstWindowEvents : public ControlLibrary {
   static constexpr uint32_t kTextType = 16;
   static inline CVM* gVm = nullptr;
   static inline uint32_t gServed = 0;
+  static inline const char16_t* gOtherName = nullptr;  // the window the window's code asks for
   elementcalls::CTestComponent m_windows{int32_t(kWindowComponent)};
   uint32_t m_asked = 0;
   std::vector<std::u16string> m_names;  // the windows the control library was asked to open
@@ -273,12 +275,51 @@ TEST_F(FirstWindowEvents, AWindowAskedForWhileTheEventsRunOpensAndRunsInTurn) {
   m_asked = kOtherAsked;
   m_vm->Run().firstWindow = u"FEN_Main";
   m_vm->Run().firstWindowMode = kOpenNormal;
+  CExecContext* child = m_vm->Run().project->pMainContext()->pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
   EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
   EXPECT_EQ(m_names, (std::vector<std::u16string>{u"FEN_Main", u"FEN_Other"}));
   EXPECT_EQ(gServed, 2u) << "each window's message served once";
   EXPECT_FALSE(platform::ui::IsWindow(m_opened));
   EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
   EXPECT_FALSE(m_vm->bEnding.load());
+  EXPECT_EQ(child->m_nState, kStateRunning) << "the main context's child the request stopped runs again";
+  EXPECT_TRUE(child->m_bRun.load());
+  child->Release();
+}
+
+// A window asked for in place of the first one opens as the first window
+// does: the application hears the open mode, and a request without a name
+// opens the description's first window, none here, so nothing opens.
+TEST_F(FirstWindowEvents, AWindowAskedInPlaceOfTheFirstOpensAsTheFirstWindowDoes) {
+  const struct {
+    const char* what;
+    bool beforeTheOpening;  // else asked by the first window's code
+    const char16_t* asked;
+    uint32_t mode;
+    std::vector<std::u16string> names;
+    uintptr_t told;
+  } cases[] = {
+      {"asked before the opening, in a mode the application hears", true, u"FEN_Other", 8, {u"FEN_Other"}, 8},
+      {"asked before the opening without a name", true, u"", kOpenNormal, {}, 0},
+      {"asked by the window's code without a name", false, u"", kOpenNormal, {u"FEN_Main"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_names.clear();
+    gOtherName = c.asked;
+    m_asked = c.beforeTheOpening ? kCloseAsked : kOtherAsked;
+    m_vm->Run().firstWindow = u"FEN_Main";
+    m_vm->Run().firstWindowMode = c.mode;
+    if (c.beforeTheOpening) m_vm->Run().project->pMainContext()->RestartWithWindow(c.asked);
+    EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+    EXPECT_EQ(m_names, c.names);
+    EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+    ASSERT_NE(m_vm->pApplication(), nullptr);
+    EXPECT_EQ(m_vm->pApplication()->nGetHostInteger(), c.told);
+    m_vm->pApplication()->SetHostInteger(0);
+    if (platform::ui::IsWindow(m_opened)) platform::ui::DestroyWindow(m_opened);
+  }
 }
 
 // An end asked for while the first window opens wins over another window

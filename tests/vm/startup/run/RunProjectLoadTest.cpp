@@ -189,6 +189,43 @@ TEST_F(RunProjectLoad, ARequestForAnotherFirstWindowOrForTheEndStopsTheMainConte
   EXPECT_EQ(main->m_nState, kStateStopped) << "an end stops it for good";
 }
 
+// The window opened in place of the first one runs again what the request
+// stopped: the main context and its contexts of the main context's thread,
+// whichever context of the project asks; another thread's are left alone.
+TEST_F(RunProjectLoad, AWindowOpenedInPlaceOfTheFirstRunsTheContextsTheRequestStopped) {
+  CNoComponents components;
+  CRunProject run;
+  int stackMark = 0;
+  ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+  ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+  CExecContext* main = run.pMainContext();
+  CExecContext* child = main->pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  CExecContext* grandchild = child->pNewChildContext(nullptr, 1);
+  ASSERT_NE(grandchild, nullptr);
+  CExecContext* elsewhere = main->pNewChildContext(nullptr, 1);
+  ASSERT_NE(elsewhere, nullptr);
+  SThreadRecord* const mainThread = elsewhere->m_pThread;
+  int otherThread = 0;
+  elsewhere->m_pThread = reinterpret_cast<SThreadRecord*>(&otherThread);
+  elsewhere->m_nState = kStateStopped;
+  elsewhere->m_bRun = false;
+  auto* const previous = InterpreterHooks().ReopenFirstWindow;
+  InterpreterHooks().ReopenFirstWindow = nullptr;
+  main->RestartWithWindow(u"FEN_Next");
+  InterpreterHooks().ReopenFirstWindow = previous;
+  for (CExecContext* context : {main, child, grandchild}) EXPECT_EQ(context->m_nState, kStateRestart);
+  grandchild->ResumeAfterRestart();
+  for (CExecContext* context : {main, child, grandchild}) {
+    EXPECT_EQ(context->m_nState, kStateRunning);
+    EXPECT_TRUE(context->m_bRun.load());
+  }
+  EXPECT_EQ(elsewhere->m_nState, kStateStopped) << "another thread's context";
+  EXPECT_FALSE(elsewhere->m_bRun.load());
+  elsewhere->m_pThread = mainThread;
+  for (CExecContext* context : {grandchild, child, elsewhere}) context->Release();
+}
+
 // A project whose code does not load fails with 1082; when it does not
 // come from the one container handed over, the error says it was loaded
 // without its own container.
