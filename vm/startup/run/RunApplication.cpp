@@ -312,12 +312,9 @@ void CVM::ReopenFirstWindow(const char16_t* window) noexcept {
 
 bool CVM::bCloseProject(bool firstWindowResult) noexcept {
   bProjectOpen = false;
-  // The application's windows close before the project and after it (its
-  // closing code may have opened some).
+  // The application's windows close before the project does.
   CloseApplicationWindows();
-  const bool closed = firstWindowResult && bProjectClose();
-  CloseApplicationWindows();
-  return closed;
+  return firstWindowResult && bProjectClose();
 }
 
 bool CVM::bProjectClose() noexcept {

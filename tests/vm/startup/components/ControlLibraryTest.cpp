@@ -26,7 +26,9 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "tests/component/support/GateDoubles.h"
 #include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/startup/support/ApplicationStandIn.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/ExecContext.h"
@@ -141,6 +143,36 @@ TEST_F(ControlLibrary, TheCloseAndTheEndRequestTellTheApplicationAndGiveItBack) 
   m_vm->EndProgram(u"bye", 4, false);
   EXPECT_EQ(nReferences(application), 2u);
   EXPECT_EQ(m_vm->pApplication(), application) << "the application stays until the teardown";
+}
+
+// The application's windows belong to the main thread: they close once
+// with the project's close and with an end asked on the main thread, never
+// on the thread of an end asked elsewhere.
+TEST_F(ControlLibrary, TheApplicationsWindowsCloseOnceAndOnlyOnTheMainThread) {
+  CApplicationStandIn application;
+  int object = 0;
+  FakeGate gate;
+  gate.created = reinterpret_cast<ILanguageObject*>(&object);
+  gate.companion = static_cast<IApplicationCompanion*>(&application);
+  FakeManager gateMaker;
+  gateMaker.gate = &gate;
+  CXError error;
+  ASSERT_TRUE(bInitObjGate(&gateMaker, &error));
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  ReleaseObjGateUse();  // the machine holds the gate from here
+  ASSERT_EQ(m_vm->pApplication(), &application);
+  const uint32_t mainThread = platform::CurrentThreadId();
+  EXPECT_TRUE(m_vm->bCloseProject(true));
+  EXPECT_EQ(application.closingThreads, std::vector<uint32_t>{mainThread}) << "the project's close";
+  application.closingThreads.clear();
+  std::thread([this] { m_vm->EndProgram(u"bye", 4, false); }).join();
+  EXPECT_TRUE(m_vm->bEnding.load());
+  EXPECT_TRUE(application.closingThreads.empty()) << "an end asked on another thread";
+  m_vm->EndProgram(nullptr, 5, false);
+  EXPECT_EQ(application.closingThreads, std::vector<uint32_t>{mainThread}) << "an end asked on the main thread";
+  m_vm->ReleaseControlLibrary();
+  EXPECT_EQ(application.references, 0u) << "the machine gave the application back";
+  EXPECT_EQ(BoundObjGate(), nullptr);
 }
 
 // Code that asks, while the first window opens, for another window in its
