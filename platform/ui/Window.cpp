@@ -451,4 +451,14 @@ size_t LiveWindowCount() noexcept {
   return WindowSlots().Count() - 1;
 }
 
+size_t TopLevelWindowCount(uint32_t thread) noexcept {
+  std::lock_guard lock(WmLock());
+  const Window* desktop = Locked(DesktopHandle());
+  if (!desktop) return 0;
+  size_t count = 0;
+  for (Hwnd h : desktop->children)
+    if (const Window* w = Locked(h); w && w->thread == thread && !w->destroying) ++count;
+  return count;
+}
+
 }  // namespace platform::ui

@@ -117,5 +117,7 @@ KP_PLATFORM_API uint32_t RemoveProperty(Hwnd window, std::u16string_view name) n
 
 // Windows alive, the desktop left out (for leak checks).
 KP_PLATFORM_API size_t LiveWindowCount() noexcept;
+// Top-level windows of the thread that are alive and not being destroyed.
+KP_PLATFORM_API size_t TopLevelWindowCount(uint32_t thread) noexcept;
 
 }  // namespace platform::ui

@@ -218,26 +218,29 @@ void CExecContext::SetTreeState(int32_t nState, SThreadRecord* pThread) noexcept
 namespace {
 
 // The project's main context and its contexts (those of the main thread
-// only, when asked) take the state and stop running code.
-void StopMainContext(const CExecContext& context, int32_t nState, bool bMainThreadOnly) noexcept {
+// only, when asked) take the state; above the running state their code
+// stops.
+void SetMainContextState(const CExecContext& context, int32_t nState, bool bMainThreadOnly) noexcept {
   IProjectObject* pProject = pProjectOf(&context);
   CExecContext* pMain = pProject ? pProject->pMainContext() : nullptr;
   if (!pMain) return;
   pMain->SetTreeState(nState, bMainThreadOnly ? pMain->m_pThread : nullptr);
   pMain->m_nState = nState;
-  pMain->m_bRun = false;
+  pMain->m_bRun = nState <= kStateRunning;
 }
 
 }  // namespace
 
 void CExecContext::RestartWithWindow(const char16_t* pszWindow) noexcept {
   // The machine opens the window in place of the code that stops here.
-  StopMainContext(*this, kStateRestart, true);
+  SetMainContextState(*this, kStateRestart, true);
   if (InterpreterHooks().ReopenFirstWindow) InterpreterHooks().ReopenFirstWindow(pszWindow);
 }
 
+void CExecContext::ResumeAfterRestart() noexcept { SetMainContextState(*this, kStateRunning, true); }
+
 void CExecContext::EndApplication(uint32_t nCode, const char16_t* pszText) noexcept {
-  StopMainContext(*this, kStateStopped, false);
+  SetMainContextState(*this, kStateStopped, false);
   if (InterpreterHooks().EndApplication) InterpreterHooks().EndApplication(nCode, pszText);
 }
 

@@ -424,6 +424,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // Sets the state on every descendant (those of the thread record only,
   // when one is given); the context itself is left as it is.
   void SetTreeState(int32_t nState, SThreadRecord* pThread) noexcept;
+  // Undoes the stop of RestartWithWindow: the project's main context and
+  // its contexts of the main context's thread run again.
+  void ResumeAfterRestart() noexcept;
   bool bIsUsable() const noexcept;
   // Ends the use of the context when its window, report or field detaches.
   void ResetAfterRun() noexcept;

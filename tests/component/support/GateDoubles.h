@@ -12,8 +12,11 @@
 class FakeGate final : public IObjGate {
  public:
   void Destroy() noexcept override { ++deletes; }
-  bool bCreateObject(uint32_t, ILanguageObject**) noexcept override { return false; }
-  void* pGetObjectCompanion(ILanguageObject*) noexcept override { return nullptr; }
+  bool bCreateObject(uint32_t, ILanguageObject** out) noexcept override {
+    *out = created;
+    return created != nullptr;
+  }
+  void* pGetObjectCompanion(ILanguageObject*) noexcept override { return companion; }
   void SetPropertyValue(ILanguageObject*, uint32_t, CTypedValue*) noexcept override {}
   CTypedValue* GetPropertyValue(CTypedValue* out, ILanguageObject*, uint32_t) noexcept override { return out; }
   const char16_t* pszGetVersion() noexcept override { return version.c_str(); }
@@ -62,6 +65,8 @@ class FakeGate final : public IObjGate {
   std::u16string askedCaller, askedVersion;
   IComponentManager* boundManager = nullptr;
   int deletes = 0;
+  ILanguageObject* created = nullptr;  // what every creation gives (none: it fails)
+  void* companion = nullptr;           // the companion of any object
   std::function<bool(ILanguageObject*, uint32_t, CTypedValue*, CXError*)> get;
   std::function<bool(ILanguageObject*, uint32_t, const CTypedValue&, CXError*)> set;
 };

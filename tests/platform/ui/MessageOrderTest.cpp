@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/LastError.h"
+#include "platform/Threads.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace platform::ui {
@@ -27,6 +30,35 @@ TEST_F(UiTest, CreateAnsweringMinusOneLeavesNothing) {
   size_t before = LiveWindowCount();
   EXPECT_EQ(Make(WS_POPUP, {0, 0, 10, 10}), 0u);
   EXPECT_EQ(LiveWindowCount(), before);
+}
+
+// The top-level windows of a thread: its popups, owned ones included, not
+// their children, not another thread's, not one being destroyed.
+TEST_F(UiTest, TopLevelWindowsAreCountedByThread) {
+  const uint32_t thread = platform::CurrentThreadId();
+  const size_t before = TopLevelWindowCount(thread);
+  Hwnd first = Make(WS_POPUP, {0, 0, 10, 10});
+  Make(WS_CHILD, {0, 0, 5, 5}, first);
+  Hwnd owned = Make(WS_POPUP, {0, 0, 10, 10}, first);
+  EXPECT_EQ(TopLevelWindowCount(thread), before + 2);
+  size_t elsewhere = 0;
+  std::thread other([&elsewhere] {
+    Hwnd window = CreateWindow(0, MessageSpy::ClassName(), u"", WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+    elsewhere = TopLevelWindowCount(platform::CurrentThreadId());
+    DestroyWindow(window);
+  });
+  other.join();
+  EXPECT_EQ(elsewhere, 1u);
+  EXPECT_EQ(TopLevelWindowCount(thread), before + 2) << "another thread's window is not this one's";
+  size_t whileDestroyed = 0;
+  spy_.SetHandler([&](const MessageSpy::Entry& e) -> std::optional<int32_t> {
+    if (e.message == WM_DESTROY && e.window == owned) whileDestroyed = TopLevelWindowCount(thread);
+    return std::nullopt;
+  });
+  ASSERT_TRUE(DestroyWindow(owned));
+  EXPECT_EQ(whileDestroyed, before + 1);
+  ASSERT_TRUE(DestroyWindow(first));
+  EXPECT_EQ(TopLevelWindowCount(thread), before);
 }
 
 TEST_F(UiTest, DestroyOrderIsParentFirstThenChildrenFirst) {

@@ -164,6 +164,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bStartProject() noexcept;
   int32_t nInitProject() noexcept;
   bool bLoadProject() noexcept;
+  // Without a first window named, the project description's first window
+  // (none when it names none); false when it cannot be kept.
+  bool bTakeDescriptionsFirstWindow() noexcept;
   // The control library's application object, made once through the gate
   // and given the main context, the end-of-initialisation callback, the
   // project's feature set and the character set: true, or false with the
@@ -199,8 +202,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // machine's error set.
   void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
   bool bOpenFirstWindow(uint32_t mode) noexcept;
-  // Opens the first window, then, while code asked during the opening for
-  // another one, that one in its place.
+  // Opens the first window and runs the main context's events; a window
+  // code asks for in place of the first one opens as the first window does,
+  // and its events run in turn.
   bool bRunFirstWindow(uint32_t mode) noexcept;
   // The control library opens the first window in the main context.
   bool bFirstWindow() noexcept;

@@ -35,15 +35,33 @@ SSearchPlace PlaceNamed(CProject& project, const std::u16string& name) {
   return {link->project, &link->project->OwnLink(), link->library};
 }
 
+// The search of the whole name in the project; a name it does not find is
+// searched again in its sub-projects (depth first), the first that finds
+// it or fails answering.
+int32_t nSearchWholeName(CProject& project, CElementRequest& request, CXError& error) {
+  const CElementRequest asked = request;
+  int32_t answer = project.nLoadProjectElement(request, &project.OwnLink(), error);
+  if (answer != kLookupNotHere) return answer;
+  project.ForEachComponentProject(
+      [&](CProject& subProject) {
+        if (answer != kLookupNotHere) return;
+        CElementRequest inSubProject = asked;
+        answer = subProject.nLoadProjectElement(inSubProject, &subProject.OwnLink(), error);
+        if (answer != kLookupNotHere) request = std::move(inSubProject);
+      },
+      false);
+  return answer;
+}
+
 }  // namespace
 
 int32_t nSearchQualifiedElement(CProject& project, CElementRequest& request, CXError& error) {
   const std::u16string& name = request.logicalName;
   const size_t dot = name.rfind(u'.');
   if (dot == std::u16string::npos || dot == 0 || dot + 1 == name.size())
-    return project.nLoadProjectElement(request, &project.OwnLink(), error);
+    return nSearchWholeName(project, request, error);
   const SSearchPlace place = PlaceNamed(project, name.substr(0, dot));
-  if (!place.project) return project.nLoadProjectElement(request, &project.OwnLink(), error);
+  if (!place.project) return nSearchWholeName(project, request, error);
   CElementRequest inPlace = request;
   inPlace.logicalName = name.substr(dot + 1);
   inPlace.restriction = place.library;

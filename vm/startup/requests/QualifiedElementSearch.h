@@ -2,7 +2,8 @@
 // The element search of a component's request: a logical name
 // "library.element" or "component.element" is searched in the library or
 // component that the part before its last dot names, by the part after it;
-// a name whose prefix names neither is searched whole in the project.
+// a name whose prefix names neither is searched whole in the project, then,
+// when the project does not find it, in its sub-projects.
 #include <cstdint>
 
 class CProject;

@@ -1,9 +1,11 @@
 // The end request: records that the program ends, with which value and
 // message, and whether it starts again after the teardown; the running
-// code of the main context stops, the main thread's waits end, the end
-// hook is told and the application's windows close.
+// code and the event loop of the main context stop, the main thread's
+// waits end, the end hook is told and, on the main thread, the
+// application's windows close.
 #include <mutex>
 
+#include "vm/Source/EventLoop.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -56,6 +58,10 @@ void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) n
   SetMainThreadStop(true);
   SRunRoad* run = m_run.get();
   if (run && run->project) run->project->StopMainContext();
+  // The main context's events stop, wherever the request came from.
+  EndEventLoop();
   if (run && run->endHook) run->endHook(message, endValue, run->endHookContext);
-  CloseApplicationWindows();
+  // The windows belong to the main thread: an end asked on another thread
+  // leaves them to the close of the project that follows.
+  if (bCallerIsMainThread()) CloseApplicationWindows();
 }

@@ -12,6 +12,7 @@
 #include "common/errors/VmErrorTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
+#include "vm/Source/EventLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -211,9 +212,14 @@ bool CVM::bLoadProject() noexcept {
   SRunRoad& run = Run();
   if (!run.project->bLoad(run.containers, run.runName, Error())) return false;
   if (run.containers.size() == 1) nStartFlags |= kStartFromOwnContainer;
+  // A first window set before (by the test link) keeps its place.
+  return bTakeDescriptionsFirstWindow();
+}
+
+bool CVM::bTakeDescriptionsFirstWindow() noexcept {
+  SRunRoad& run = Run();
   try {
-    // A first window set before (by the test link) keeps its place.
-    if (run.firstWindow.empty()) run.firstWindow = run.project->FirstWindow();
+    if (run.firstWindow.empty() && run.project) run.firstWindow = run.project->FirstWindow();
   } catch (...) {
     return false;
   }
@@ -242,6 +248,7 @@ void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept 
 
 bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
+  if (!bTakeDescriptionsFirstWindow()) return false;
   if (run.firstWindow.empty()) return true;  // nothing to open
   if (!run.firstWindowMode) run.firstWindowMode = mode;
   const EOpening opening = OpeningOf(run.firstWindowMode);
@@ -270,17 +277,23 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   if (bEnding) return true;
   bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
-  // An end asked for meanwhile wins over the window asked for.
-  while (opened && run.reopenFirstWindow && !bEnding) {
-    run.reopenFirstWindow = false;
-    run.firstWindow = std::move(run.reopenWindow);
-    opened = bInitControlLibrary();
-    if (!opened) break;
-    if (CExecContext* context = pGetCurrentExecContext(nullptr)) {
-      context->m_nState = kStateRunning;
-      context->m_bRun = true;
+  // The main context's events run until the application ends. A window
+  // asked for in place of the first one, while it opened or while the
+  // events ran, opens first, as the first window does; an end asked for
+  // meanwhile wins over it.
+  while (opened && !bEnding) {
+    if (run.reopenFirstWindow) {
+      run.reopenFirstWindow = false;
+      run.firstWindow = std::move(run.reopenWindow);
+      if (CExecContext* context = pGetCurrentExecContext(nullptr)) context->ResumeAfterRestart();
+      opened = bOpenFirstWindow(mode);
+      continue;
     }
-    opened = bFirstWindow();
+    // Without a window of the project's the events are not the run's (the
+    // launcher's splash may still be up).
+    CExecContext* main = pMainContext();
+    opened = !main || run.firstWindow.empty() || nRunEventLoop(*main) == kEventLoopEnded;
+    if (!run.reopenFirstWindow) break;
   }
   if (!opened) ShowFatalError();
   return opened;
@@ -299,12 +312,9 @@ void CVM::ReopenFirstWindow(const char16_t* window) noexcept {
 
 bool CVM::bCloseProject(bool firstWindowResult) noexcept {
   bProjectOpen = false;
-  // The application's windows close before the project and after it (its
-  // closing code may have opened some).
+  // The application's windows close before the project does.
   CloseApplicationWindows();
-  const bool closed = firstWindowResult && bProjectClose();
-  CloseApplicationWindows();
-  return closed;
+  return firstWindowResult && bProjectClose();
 }
 
 bool CVM::bProjectClose() noexcept {

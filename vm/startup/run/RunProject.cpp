@@ -175,9 +175,12 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
   try {
     // Each handed container becomes a library of the project, with a use
     // of its own.
+    // The one container handed over, which the project may come from.
+    CSharedLibraryContainer* onlyContainer = nullptr;
     for (const SHandedContainer& handed : containers) {
       CSharedLibraryContainer* container = pProjectUse(handed, error);
       if (!container) return false;
+      if (containers.size() == 1) onlyContainer = container;
       project.nAddLibrary(container, &project.OwnLink(), kLibraryFromFile);
       if (!bReadLibraryListOf(project.Declarations(), *container, nullptr)) {
         error.SetError(VmModuleInfo(), kErrElementLoad, handed.path.c_str());
@@ -190,8 +193,12 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
       return false;
     }
     project.TakeFolderOf(library->container->Path());
-    return project.bLoadProjectFromLibrary(*library, kProjectLanguage, error) &&
-           project.bLoadDeclaredComponents(error);
+    if (project.bLoadProjectFromLibrary(*library, kProjectLanguage, error)) return project.bLoadDeclaredComponents(error);
+    // The code of a project that does not come from its own container
+    // says where it failed to load.
+    if (library->container != onlyContainer && error.nCode == kErrCodeLoad)
+      error.AddText(u"Chargement du projet sans KVL");
+    return false;
   } catch (...) {
     return false;
   }

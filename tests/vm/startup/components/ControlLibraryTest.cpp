@@ -16,14 +16,23 @@
 #include "common/component/LanguageCompanion.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "controls/objectmodel/application/Application.h"
 #include "platform/DevicePaths.h"
 #include "platform/Synchronization.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "tests/component/support/GateDoubles.h"
+#include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/startup/support/ApplicationStandIn.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectWindows.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -136,6 +145,36 @@ TEST_F(ControlLibrary, TheCloseAndTheEndRequestTellTheApplicationAndGiveItBack) 
   EXPECT_EQ(m_vm->pApplication(), application) << "the application stays until the teardown";
 }
 
+// The application's windows belong to the main thread: they close once
+// with the project's close and with an end asked on the main thread, never
+// on the thread of an end asked elsewhere.
+TEST_F(ControlLibrary, TheApplicationsWindowsCloseOnceAndOnlyOnTheMainThread) {
+  CApplicationStandIn application;
+  int object = 0;
+  FakeGate gate;
+  gate.created = reinterpret_cast<ILanguageObject*>(&object);
+  gate.companion = static_cast<IApplicationCompanion*>(&application);
+  FakeManager gateMaker;
+  gateMaker.gate = &gate;
+  CXError error;
+  ASSERT_TRUE(bInitObjGate(&gateMaker, &error));
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  ReleaseObjGateUse();  // the machine holds the gate from here
+  ASSERT_EQ(m_vm->pApplication(), &application);
+  const uint32_t mainThread = platform::CurrentThreadId();
+  EXPECT_TRUE(m_vm->bCloseProject(true));
+  EXPECT_EQ(application.closingThreads, std::vector<uint32_t>{mainThread}) << "the project's close";
+  application.closingThreads.clear();
+  std::thread([this] { m_vm->EndProgram(u"bye", 4, false); }).join();
+  EXPECT_TRUE(m_vm->bEnding.load());
+  EXPECT_TRUE(application.closingThreads.empty()) << "an end asked on another thread";
+  m_vm->EndProgram(nullptr, 5, false);
+  EXPECT_EQ(application.closingThreads, std::vector<uint32_t>{mainThread}) << "an end asked on the main thread";
+  m_vm->ReleaseControlLibrary();
+  EXPECT_EQ(application.references, 0u) << "the machine gave the application back";
+  EXPECT_EQ(BoundObjGate(), nullptr);
+}
+
 // Code that asks, while the first window opens, for another window in its
 // place has the machine open that one, through the control library, after
 // the opening; the request needs no main context to be made, and the name
@@ -157,6 +196,187 @@ TEST_F(ControlLibrary, AWindowAskedForDuringTheOpeningIsOpenedInItsPlace) {
   m_vm->Terminate();
   EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
   CVM::Publish(nullptr);
+}
+
+// The run's main context with the window opening of a control library
+// that has no windows of its own yet: its first-window element makes a
+// window of the platform and posts it what the test asks.
+class FirstWindowEvents : public ControlLibrary {
+ protected:
+  static constexpr uint32_t kEndAsked = platform::ui::WM_USER + 7;
+  static constexpr uint32_t kCloseAsked = platform::ui::WM_USER + 8;
+  static constexpr uint32_t kOtherAsked = platform::ui::WM_USER + 9;
+
+  void SetUp() override {
+    ControlLibrary::SetUp();
+    static const uint16_t atom = platform::ui::RegisterWindowClass(
+        {0, WindowProc, 0, 0, nullptr, 0, 0, 0, nullptr, u"FirstWindowEventsTest"});
+    ASSERT_NE(atom, 0);
+    gVm = m_vm.get();
+    gServed = 0;
+    gOtherName = u"FEN_Other";
+    elementcalls::CTestComponent::gCurrent = &m_windows;
+    for (uint32_t i = 0; i <= kElementOpenFirstWindow; ++i)
+      m_windows.Add({elementcalls::SSyntax{{0, kTextType}, 1}}, [this](CElementCallRecord* call, CComponentBase*, void**) {
+        CRefString name;
+        call->pContext->m_pStackTop[-int32_t(call->nArgCount)].nToRefString(&name, 0);
+        m_names.push_back(name.pszGet() ? name.pszGet() : u"");
+        m_opened = platform::ui::CreateWindow(0, u"FirstWindowEventsTest", u"", platform::ui::WS_POPUP, 0, 0, 10, 10,
+                                              0, 0, nullptr, nullptr);
+        platform::ui::PostMessage(m_opened, m_asked, 0, 0);
+        // A window opened in place of another asks for its close.
+        m_asked = kCloseAsked;
+        if (m_otherAndEndWhileOpening) {
+          m_vm->Run().project->pMainContext()->RestartWithWindow(u"FEN_Other");
+          m_vm->EndProgram(nullptr, 5, false);
+        }
+        elementcalls::ResultSlot(call).SetInt32(1);
+      });
+    CVM::Publish(m_vm.get());
+    m_vm->Run().project.reset(new CRunProject);
+    int stackMark = 0;
+    ASSERT_TRUE(m_vm->Run().project->bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(m_vm->Run().project->bCreateProjectObjects(m_windows, nullptr, 0, u"", {}, u""));
+  }
+  void TearDown() override {
+    if (platform::ui::IsWindow(m_opened)) platform::ui::DestroyWindow(m_opened);
+    platform::ui::Message message;
+    while (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE)) {
+    }
+    m_vm->Terminate();
+    CVM::Publish(nullptr);
+    elementcalls::CTestComponent::gCurrent = nullptr;
+    ControlLibrary::TearDown();
+  }
+
+  static int32_t WindowProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (message == kEndAsked || message == kCloseAsked || message == kOtherAsked) ++gServed;
+    if (message == kEndAsked) gVm->EndProgram(nullptr, 12, false);
+    if (message == kCloseAsked) platform::ui::DestroyWindow(window);
+    if (message == kOtherAsked) {
+      // The window's code asks for another first window and goes.
+      gVm->Run().project->pMainContext()->RestartWithWindow(gOtherName);
+      platform::ui::DestroyWindow(window);
+    }
+    return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
+  }
+
+  static constexpr uint32_t kTextType = 16;
+  static inline CVM* gVm = nullptr;
+  static inline uint32_t gServed = 0;
+  static inline const char16_t* gOtherName = nullptr;  // the window the window's code asks for
+  elementcalls::CTestComponent m_windows{int32_t(kWindowComponent)};
+  uint32_t m_asked = 0;
+  std::vector<std::u16string> m_names;  // the windows the control library was asked to open
+  bool m_otherAndEndWhileOpening = false;
+  platform::ui::Hwnd m_opened = 0;
+};
+
+// Once the first window is open the main context's events run until the
+// application ends, by an end request of the window's code (the window
+// still open) or with the last window's close (no end request).
+TEST_F(FirstWindowEvents, TheFirstWindowsEventsRunUntilTheApplicationEnds) {
+  const struct {
+    const char* what;
+    uint32_t asked;
+    bool ending;
+    bool open;
+  } cases[] = {
+      {"the window's code closes it", kCloseAsked, false, false},
+      {"the window's code ends the application", kEndAsked, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gServed = 0;
+    m_asked = c.asked;
+    m_vm->Run().firstWindow = u"FEN_Main";
+    m_vm->Run().firstWindowMode = kOpenNormal;
+    EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+    ASSERT_NE(m_opened, 0u) << "the control library opened it";
+    EXPECT_EQ(gServed, 1u) << "the loop served the window";
+    EXPECT_EQ(m_vm->bEnding.load(), c.ending);
+    EXPECT_EQ(m_vm->nEndValue, c.ending ? 12u : 0u);
+    EXPECT_EQ(platform::ui::IsWindow(m_opened), c.open);
+    if (c.open) platform::ui::DestroyWindow(m_opened);
+  }
+}
+
+// Code that asks, while the events run, for another first window has it
+// opened in place of the first, and its events run in turn.
+TEST_F(FirstWindowEvents, AWindowAskedForWhileTheEventsRunOpensAndRunsInTurn) {
+  m_asked = kOtherAsked;
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  CExecContext* child = m_vm->Run().project->pMainContext()->pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+  EXPECT_EQ(m_names, (std::vector<std::u16string>{u"FEN_Main", u"FEN_Other"}));
+  EXPECT_EQ(gServed, 2u) << "each window's message served once";
+  EXPECT_FALSE(platform::ui::IsWindow(m_opened));
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+  EXPECT_FALSE(m_vm->bEnding.load());
+  EXPECT_EQ(child->m_nState, kStateRunning) << "the main context's child the request stopped runs again";
+  EXPECT_TRUE(child->m_bRun.load());
+  child->Release();
+}
+
+// A window asked for in place of the first one opens as the first window
+// does: the application hears the open mode, and a request without a name
+// opens the description's first window, none here, so nothing opens.
+TEST_F(FirstWindowEvents, AWindowAskedInPlaceOfTheFirstOpensAsTheFirstWindowDoes) {
+  const struct {
+    const char* what;
+    bool beforeTheOpening;  // else asked by the first window's code
+    const char16_t* asked;
+    uint32_t mode;
+    std::vector<std::u16string> names;
+    uintptr_t told;
+  } cases[] = {
+      {"asked before the opening, in a mode the application hears", true, u"FEN_Other", 8, {u"FEN_Other"}, 8},
+      {"asked before the opening without a name", true, u"", kOpenNormal, {}, 0},
+      {"asked by the window's code without a name", false, u"", kOpenNormal, {u"FEN_Main"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_names.clear();
+    gOtherName = c.asked;
+    m_asked = c.beforeTheOpening ? kCloseAsked : kOtherAsked;
+    m_vm->Run().firstWindow = u"FEN_Main";
+    m_vm->Run().firstWindowMode = c.mode;
+    if (c.beforeTheOpening) m_vm->Run().project->pMainContext()->RestartWithWindow(c.asked);
+    EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+    EXPECT_EQ(m_names, c.names);
+    EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+    ASSERT_NE(m_vm->pApplication(), nullptr);
+    EXPECT_EQ(m_vm->pApplication()->nGetHostInteger(), c.told);
+    m_vm->pApplication()->SetHostInteger(0);
+    if (platform::ui::IsWindow(m_opened)) platform::ui::DestroyWindow(m_opened);
+  }
+}
+
+// An end asked for while the first window opens wins over another window
+// asked for then: nothing more opens and the main context stays stopped.
+TEST_F(FirstWindowEvents, AnEndAskedWhileTheWindowOpensWinsOverAnotherWindow) {
+  m_asked = kCloseAsked;
+  m_otherAndEndWhileOpening = true;
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+  EXPECT_EQ(m_names, std::vector<std::u16string>{u"FEN_Main"});
+  EXPECT_EQ(gServed, 0u) << "no events ran after the end";
+  EXPECT_EQ(m_vm->Run().project->pMainContext()->m_nState.load(), kStateStopped);
+  EXPECT_EQ(m_vm->nEndValue, 5u);
+}
+
+// A project that opens no window runs no events: a window of the thread
+// that is not the project's (the launcher's splash) does not hold the run.
+TEST_F(FirstWindowEvents, WithoutAFirstWindowNoEventsRun) {
+  m_opened = platform::ui::CreateWindow(0, u"FirstWindowEventsTest", u"", platform::ui::WS_POPUP, 0, 0, 10, 10, 0,
+                                        0, nullptr, nullptr);
+  ASSERT_TRUE(platform::ui::PostMessage(m_opened, kEndAsked, 0, 0));
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal));
+  EXPECT_EQ(gServed, 0u);
+  EXPECT_FALSE(m_vm->bEnding.load());
 }
 
 TEST_F(ControlLibrary, TheWindowPartIsHeldUntilTheRunsEnd) {

@@ -120,4 +120,50 @@ TEST_F(ElementRequests, AQualifiedNameIsSearchedInTheLibraryOrComponentItNames) 
   }
 }
 
+// A component with a project of its own, whose library holds a window of
+// its own and one named as the application's.
+class ElementRequestsOfSubProjects : public ElementRequests {
+ protected:
+  void SetUp() override {
+    projecttest::ProjectTest::SetUp();
+    InstallVmMessages();
+    fixture::ProjectDescriptionSpec description;
+    description.name = u"CompProject";
+    fixture::KvlContainer component;
+    component.texts[4] = u"10.0";
+    component.elements.push_back(projecttest::Element(u"CompProject", 4097, fixture::WriteProjectDescription(description)));
+    component.elements.push_back(projecttest::Element(u"FEN_Comp", 2, {'c', 'o', 'm'}));
+    component.elements.push_back(projecttest::Element(u"FEN_Main", 2, {'s', 'u', 'b'}));
+    WriteHost("App/Comp.kvl", fixture::WriteContainer(component));
+    WriteApplication();
+    CXError error;
+    ASSERT_TRUE(project_.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    ASSERT_NE(project_.pFindComponentLink(u"Comp")->project, &project_);
+  }
+};
+
+// A name the project does not find is searched again in its sub-projects;
+// what the project finds itself comes first.
+TEST_F(ElementRequestsOfSubProjects, ANameTheProjectLacksIsSearchedInItsSubProjects) {
+  const struct {
+    const char16_t* logical;
+    std::string part;  // empty: not found
+  } rows[] = {
+      {u"FEN_Comp", "com"},
+      {u"FEN_Main", "win"},
+      {u"Comp.FEN_Main", "sub"},
+      {u"FEN_Absent", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.logical, row.logical + std::char_traits<char16_t>::length(row.logical)));
+    error_.Reset();
+    CBinaryStream part;
+    CXError* answer = pRequest(row.logical, nullptr, &part, 2);
+    EXPECT_EQ(answer == nullptr, !row.part.empty());
+    EXPECT_EQ(Text(part), row.part);
+    EXPECT_EQ(error_.nCode, row.part.empty() ? uint32_t(kErrExecutionPartNotFound) : 0u);
+    if (row.part.empty()) EXPECT_NE(Details().find(u"Nom logique : FEN_Absent"), std::u16string::npos);
+  }
+}
+
 }  // namespace

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "tools/fixturekit/ContainerWriter.h"
+#include "tools/fixturekit/ProjectWriter.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/project/Project.h"
@@ -184,6 +187,87 @@ TEST_F(RunProjectLoad, ARequestForAnotherFirstWindowOrForTheEndStopsTheMainConte
   main->EndApplication(3, u"bye");
   InterpreterHooks().EndApplication = previousEnd;
   EXPECT_EQ(main->m_nState, kStateStopped) << "an end stops it for good";
+}
+
+// The window opened in place of the first one runs again what the request
+// stopped: the main context and its contexts of the main context's thread,
+// whichever context of the project asks; another thread's are left alone.
+TEST_F(RunProjectLoad, AWindowOpenedInPlaceOfTheFirstRunsTheContextsTheRequestStopped) {
+  CNoComponents components;
+  CRunProject run;
+  int stackMark = 0;
+  ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+  ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+  CExecContext* main = run.pMainContext();
+  CExecContext* child = main->pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  CExecContext* grandchild = child->pNewChildContext(nullptr, 1);
+  ASSERT_NE(grandchild, nullptr);
+  CExecContext* elsewhere = main->pNewChildContext(nullptr, 1);
+  ASSERT_NE(elsewhere, nullptr);
+  SThreadRecord* const mainThread = elsewhere->m_pThread;
+  int otherThread = 0;
+  elsewhere->m_pThread = reinterpret_cast<SThreadRecord*>(&otherThread);
+  elsewhere->m_nState = kStateStopped;
+  elsewhere->m_bRun = false;
+  auto* const previous = InterpreterHooks().ReopenFirstWindow;
+  InterpreterHooks().ReopenFirstWindow = nullptr;
+  main->RestartWithWindow(u"FEN_Next");
+  InterpreterHooks().ReopenFirstWindow = previous;
+  for (CExecContext* context : {main, child, grandchild}) EXPECT_EQ(context->m_nState, kStateRestart);
+  grandchild->ResumeAfterRestart();
+  for (CExecContext* context : {main, child, grandchild}) {
+    EXPECT_EQ(context->m_nState, kStateRunning);
+    EXPECT_TRUE(context->m_bRun.load());
+  }
+  EXPECT_EQ(elsewhere->m_nState, kStateStopped) << "another thread's context";
+  EXPECT_FALSE(elsewhere->m_bRun.load());
+  elsewhere->m_pThread = mainThread;
+  for (CExecContext* context : {grandchild, child, elsewhere}) context->Release();
+}
+
+// A project whose code does not load fails with 1082; when it does not
+// come from the one container handed over, the error says it was loaded
+// without its own container.
+TEST_F(RunProjectLoad, AProjectWhoseCodeDoesNotLoadSaysWhetherItCameFromItsOwnContainer) {
+  fixture::ProjectDescriptionSpec description;
+  description.name = u"Broken";
+  fixture::KvlElement element;
+  element.name = u"Broken";
+  element.kind = 4097;
+  element.mainParts.push_back({0, fixture::WriteProjectDescription(description)});
+  element.blockA = {1, 2, 3, 4, 5};  // no code directory
+  fixture::KvlContainer broken;
+  broken.elements.push_back(element);
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "Broken.kvl").string(), fixture::WriteContainer(broken)));
+  std::string written;
+  const fixture::Bytes demo = fixture::WriteApplicationContainer(
+      {u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}}, &written);
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "Demo.kvl").string(), demo)) << written;
+  const struct {
+    const char* what;
+    std::vector<SHandedContainer> handed;
+    const char16_t* run;
+    uint32_t code;
+    bool withoutContainerLine;
+  } cases[] = {
+      {"its own container", {{nullptr, u"\\Broken.kvl", 0}}, u"Broken", 1082, false},
+      {"one of two containers", {{nullptr, u"\\Demo.kvl", 0}, {nullptr, u"\\Broken.kvl", 0}}, u"Broken", 1082, true},
+      {"the other loads", {{nullptr, u"\\Demo.kvl", 0}, {nullptr, u"\\Broken.kvl", 0}}, u"Demo", 0, false},
+  };
+  CNoComponents components;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    CXError error;
+    EXPECT_EQ(run.bLoad(c.handed, c.run, error), c.code == 0);
+    EXPECT_EQ(error.nCode, c.code);
+    const std::u16string details = error.pszDebug ? error.pszDebug : u"";
+    EXPECT_EQ(details.find(u"Chargement du projet sans KVL") != std::u16string::npos, c.withoutContainerLine);
+  }
 }
 
 }  // namespace

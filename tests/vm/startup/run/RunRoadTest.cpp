@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,7 +16,12 @@
 #include "common/streams/MemoryStream.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/EventLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -140,6 +146,34 @@ TEST_F(RunRoadTest, TheApplicationsEndAskedByCodeIsTheMachinesEndRequest) {
   EXPECT_EQ(vm.endMessage, u"bye");
   EXPECT_FALSE(vm.bRestartRequested);
   CVM::Publish(nullptr);
+  ResetProgramEnd();
+}
+
+// The end request from a language thread wakes the main context's event
+// loop, which waits for messages with the application's window still open.
+TEST_F(RunRoadTest, AnEndRequestFromAnotherThreadEndsTheEventLoop) {
+  const auto machine = std::make_unique<CVM>(nullptr);
+  const platform::ui::Hwnd window = platform::ui::CreateWindow(0, u"STATIC", u"", platform::ui::WS_POPUP, 0, 0, 10, 10,
+                                                               0, 0, nullptr, nullptr);
+  ASSERT_NE(window, 0u);
+  CExecContext context;
+  std::atomic<bool> ended{false};
+  // Asked until the loop ended: the first request may come before it waits.
+  std::thread ender([&] {
+    for (uint32_t value = 1; !ended.load(); ++value) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      machine->EndProgram(nullptr, value, false);
+    }
+  });
+  EXPECT_EQ(nRunEventLoop(context), kEventLoopEnded);
+  ended.store(true);
+  ender.join();
+  EXPECT_EQ(machine->nEndValue, 1u);
+  EXPECT_TRUE(platform::ui::IsWindow(window));
+  platform::ui::DestroyWindow(window);
+  platform::ui::Message message;
+  while (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE)) {
+  }
   ResetProgramEnd();
 }
 
