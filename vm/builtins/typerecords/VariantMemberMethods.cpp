@@ -22,6 +22,8 @@ void GiveSubMembers(void* pObject, void**, SAccessRecord* pAccess, CXError* pErr
   pAccess->pContext->SetAccessValue(pAccess, &pCollection, kTypeTypeValue);
 }
 
+// Typed 111 without the type's own position in the descriptor list: an
+// entry of the type counting the type itself would keep it alive for ever.
 const SVmMethodRow kMemberMethods[] = {
     {u"Membres", u"Members", kTypeTypeValue, &GiveSubMembers},
     {u"Eléments", u"Items", kTypeTypeValue, &GiveSubMembers},
