@@ -8,6 +8,9 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/OverloadTables.h"
 #include "vm/Source/SlotValues.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/signals/VmTypeClasses.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -45,6 +48,15 @@ uint16_t nArgumentCode(const CStackEntry& argument, bool* pbFromObject) noexcept
   value.Clear(nullptr);
   *pbFromObject = bRead;
   return nCode;
+}
+
+// The argument holds an instance (code 37 or 111) of the class of the
+// declared type, one of the machine's own.
+bool bHoldsInstanceOf(const CStackEntry& argument, const CValueType& declared) noexcept {
+  CClassDescription* pClass = pVmTypeClass(declared);
+  if (!pClass) return false;
+  CInstance* pInstance = pEntryInstance(argument);
+  return pInstance && pInstance->pDescription() == pClass;
 }
 
 int nSimpleMatch(uint32_t nDeclaredWord, const CStackEntry& argument, bool* pbFromObject) noexcept {
@@ -134,13 +146,17 @@ int nArgumentCompatibility(uint32_t nDeclaredWord, uint16_t nArgumentCode) noexc
 }
 
 int CExecContext::nMatchBuiltinParameter(uint32_t nWord, uint32_t nComponent, const CStackEntry& argument) noexcept {
-  (void)nComponent;
   uint16_t nCode = nParameterKindCode(nWord & 0xff, nWord >> 16);
   const uint32_t nFlags = nWord & 0xff00;
-  // The element service that gives a class parameter's value type is not
-  // installed: a class parameter takes only what the special rules accept
-  // without a declared class.
-  if (nCode == kDeclaredClass) return nMatchSpecialParameter(nCode, nWord, CValueType(), argument);
+  // A class parameter's value type is the component's type the word names;
+  // a word naming none fits nothing.
+  if (nCode == kDeclaredClass) {
+    CValueType declared;
+    const bool bNamed = m_pElementTable && m_pElementTable->bParameterType(int32_t(nComponent), nWord, &declared);
+    const int nResult = bNamed ? nMatchSpecialParameter(nCode, nWord, declared, argument) : kMatchRefused;
+    declared.Release();
+    return nResult;
+  }
   bool bFromObject = false;
   const uint16_t nArgument = nArgumentCode(argument, &bFromObject);
   if (nCode == kDeclaredObjectOrText &&
@@ -154,7 +170,7 @@ int CExecContext::nMatchBuiltinParameter(uint32_t nWord, uint32_t nComponent, co
   return nResult == kMatchExact && bFromObject ? kMatchExactFromObject : nResult;
 }
 
-int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, const CValueType&,
+int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, const CValueType& declaredType,
                                          const CStackEntry& argument) noexcept {
   const uint16_t nArgument = argument.nKind();
   const bool bText = bIsTextArgumentCode(nArgument);
@@ -186,9 +202,7 @@ int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, con
     case 112:
       return nArgument == 34 ? kMatchExact : kMatchRefused;
     case kDeclaredClass:
-      // Matching a class parameter needs the instance's class, which the
-      // element service gives; it is not installed, so nothing fits.
-      return kMatchRefused;
+      return bHoldsInstanceOf(argument, declaredType) ? kMatchExact : kMatchRefused;
     case kSlotVariableRef:
       return nArgument == kSlotVariableRef || argument.bIsNull() ? kMatchExact : kMatchRefused;
     case 39: case 48: case 49: case 56: case 59: case 63: case 67: case 68: case 84: case 91: case 101:

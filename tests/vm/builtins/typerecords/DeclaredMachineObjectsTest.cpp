@@ -28,6 +28,7 @@
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InstanceSwap.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/Signal.h"
@@ -318,6 +319,50 @@ TEST_F(DeclaredMachineObjects, ADeclaredDescriptionIsCalled) {
   const std::string call = CallCode("OP_PUSH_LOCAL 0\n", 1, kDescribedCall, kDescription) + "\nOP_POP\n";
   ASSERT_TRUE(bRunReturning(Declare(0) + call + ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   EXPECT_EQ(h.context.m_clError2.nCode, kLibraryNotLoaded);
+}
+
+// The syntax chosen at run time (number 255) for object arguments: a
+// parameter of a machine type fits an object of that type only. With an
+// "API" the described call is made (2802 for the library it could not
+// load); an object of another type fits no syntax (1037), nor does any
+// object when the element table cannot name the parameter's type.
+TEST_F(DeclaredMachineObjects, ObjectParametersAreChosenAtRunTimeByTheirType) {
+  constexpr uint32_t kDescribedCall = 90, kChosenAtRunTime = 255;
+  constexpr uint32_t kLibraryNotLoaded = 2802;
+  CComponentElementTable typed(elements, &dictionary, 0);
+  h.AddTypedLocal(Type(u"API"));
+  h.AddTypedLocal(Type(u"COMObjet"));
+  gpInterface = nullptr;
+  const struct {
+    const char* label;
+    std::string arguments;
+    int n;
+    uint32_t element;
+    bool bTyped;  // the element table names the parameters' types
+    bool bCalled;
+    uint32_t error;  // raised (not called) or left non-fatal (called)
+  } cases[] = {
+      {"a description", "OP_PUSH_LOCAL 0\n", 1, kDescribedCall, true, true, kLibraryNotLoaded},
+      {"a description and a further argument", "OP_PUSH_LOCAL 0\nOP_PUSH_INT32 3\n", 2, kDescribedCall, true,
+       true, kLibraryNotLoaded},
+      {"another object type", "OP_PUSH_LOCAL 1\n", 1, kDescribedCall, true, false, kErrNoOverloadFits},
+      {"a plain value", "OP_PUSH_INT32 3\nOP_PUSH_INT32 3\n", 2, kCallMethod, true, false, kErrNoOverloadFits},
+      {"an interface and a description", "OP_PUSH_LOCAL 1\nOP_PUSH_LOCAL 0\n", 2, kCallMethod, true, true, 1166},
+      {"an interface and a method number", "OP_PUSH_LOCAL 1\nOP_PUSH_INT32 4\n", 2, kCallMethod, true, true, 1166},
+      {"two descriptions", "OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 0\n", 2, kCallMethod, true, false, kErrNoOverloadFits},
+      {"the types not named", "OP_PUSH_LOCAL 0\n", 1, kDescribedCall, false, false, kErrNoOverloadFits},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    h.context.m_pElementTable = c.bTyped ? &typed : &table;
+    gRaised = SRaised{};
+    h.context.m_clError2.Reset();
+    const std::string call = CallCode(c.arguments, c.n, c.element, int(kChosenAtRunTime)) + "\nOP_POP\n";
+    EXPECT_EQ(bRunReturning(Declare(0) + Declare(1) + call + "OP_PUSH_INT32 5"), c.bCalled) << gRaised.nCode;
+    EXPECT_EQ(c.bCalled ? h.context.m_clError2.nCode : gRaised.nCode, c.error);
+    h.context.m_pElementTable = &table;
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 0")) << gRaised.nCode;
+  }
 }
 
 // A declared "MembreVariant" is the root of a tree: a value assigned to it
