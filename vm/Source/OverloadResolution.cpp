@@ -10,7 +10,9 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/signals/VmObjectTypes.h"
 #include "vm/variables/signals/VmTypeClasses.h"
+#include "vm/variables/signals/VmTypeInstance.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -50,12 +52,14 @@ uint16_t nArgumentCode(const CStackEntry& argument, bool* pbFromObject) noexcept
   return nCode;
 }
 
-// The argument holds an instance (code 37 or 111) of the class of the
-// declared type, one of the machine's own.
-bool bHoldsInstanceOf(const CStackEntry& argument, const CValueType& declared) noexcept {
+// The argument is an object of the declared type, one of the machine's
+// own: an instance of the type's class (code 37 or 111), or the object
+// itself held as a value.
+bool bHoldsObjectOf(const CStackEntry& argument, const CValueType& declared) noexcept {
+  if (IElement* pElement = CVmTypeInstance::pElementOfSlot(argument))
+    return bIsVmObjectOfType(declared, static_cast<IObjectBase*>(pElement->pQuery11()));
   CClassDescription* pClass = pVmTypeClass(declared);
-  if (!pClass) return false;
-  CInstance* pInstance = pEntryInstance(argument);
+  CInstance* pInstance = pClass ? pEntryInstance(argument) : nullptr;
   return pInstance && pInstance->pDescription() == pClass;
 }
 
@@ -202,7 +206,7 @@ int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, con
     case 112:
       return nArgument == 34 ? kMatchExact : kMatchRefused;
     case kDeclaredClass:
-      return bHoldsInstanceOf(argument, declaredType) ? kMatchExact : kMatchRefused;
+      return bHoldsObjectOf(argument, declaredType) ? kMatchExact : kMatchRefused;
     case kSlotVariableRef:
       return nArgument == kSlotVariableRef || argument.bIsNull() ? kMatchExact : kMatchRefused;
     case 39: case 48: case 49: case 56: case 59: case 63: case 67: case 68: case 84: case 91: case 101:

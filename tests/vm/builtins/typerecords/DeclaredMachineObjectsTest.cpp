@@ -365,6 +365,28 @@ TEST_F(DeclaredMachineObjects, ObjectParametersAreChosenAtRunTimeByTheirType) {
   }
 }
 
+// An object held as a value (a function's result) is chosen by its type
+// too: a "COMObjet" just made fits the method call by number, which calls
+// the interface's method 3 (its base 100 plus the argument), and no
+// described call; its interface goes back with it.
+TEST_F(DeclaredMachineObjects, AnObjectValueIsChosenAtRunTimeByItsType) {
+  constexpr int kChosenAtRunTime = 255;
+  constexpr uint32_t kDescribedCall = 90;
+  CComponentElementTable typed(elements, &dictionary, 0);
+  h.context.m_pElementTable = &typed;
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(CallCode(create + "OP_PUSH_INT32 3\nOP_PUSH_INT32 7\n", 3, kCallMethod, kChosenAtRunTime)))
+      << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 107);
+  ReleaseResult();
+  EXPECT_EQ(object.nRefs, 0);
+  EXPECT_FALSE(bRunReturning(CallCode(create, 1, kDescribedCall, kChosenAtRunTime)));
+  EXPECT_EQ(gRaised.nCode, kErrNoOverloadFits);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  h.context.m_pElementTable = &table;
+  EXPECT_EQ(object.nRefs, 0);
+}
+
 // A declared "MembreVariant" is the root of a tree: a value assigned to it
 // is its root's value, the members found by name on the variable build the
 // tree, and the tree goes with the variable.
