@@ -1,8 +1,7 @@
 // The method of "API": its parameter list, a collection of "APIParamètre"
 // that lives in the description and shares its count.
-#include "common/values/TypeCodes.h"
 #include "vm/Source/AccessRecord.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/Source/ObjectResult.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -19,8 +18,7 @@ void GiveParameters(void* pObject, void**, SAccessRecord* pAccess, CXError* pErr
     SetVmError(pError, kErrElementNotUsable, u"API");
     return;
   }
-  IObjectBase* pList = &pDescription->ParametersObject();
-  pAccess->pContext->SetAccessValue(pAccess, &pList, kTypeTypeValue);
+  bGiveObjectResult(pAccess, &pDescription->ParametersObject(), pError);
 }
 
 const SVmMethodRow kApiMethods[] = {
