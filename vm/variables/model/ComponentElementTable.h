@@ -115,6 +115,8 @@ class CComponentElementTable {
   int32_t WriteComponentVariables(CBinaryStream& stream, CExecContext* pContext, CXError* pError) noexcept;
 
   uint32_t nEntryCount() const noexcept { return uint32_t(m_entries.size()); }
+  // The dictionary the components' types are registered in (may be null).
+  CLanguageDictionary* pDictionary() const noexcept { return m_pDictionary; }
 
  private:
   // A copy of the component's entry, its tables loaded first when needed;

@@ -13,6 +13,7 @@
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceImplementation.h"
@@ -20,6 +21,7 @@
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
@@ -56,11 +58,14 @@ std::string CallByNameOnLocal(int local, const std::string& name, const std::str
 
 class MachineTypeMethods : public CBuiltinCallTest {
  protected:
+  // bWithNames: the machine's types are registered with their names and
+  // members, else quietly (the members are built when first needed).
+  explicit MachineTypeMethods(bool bWithNames = true) : m_bWithNames(bWithNames) {}
   void SetUp() override {
     CBuiltinCallTest::SetUp();
     InstallVariantNodeHost();
-    ASSERT_TRUE(dictionary.bRegisterComponent(loader.machine, true, nullptr));
-    const CValueType* type = dictionary.pFindTypeByName(u"MembreVariant");
+    ASSERT_TRUE(dictionary.bRegisterComponent(loader.machine, m_bWithNames, nullptr));
+    const CValueType* type = dictionary.pFindOrCreateType(u"+:000:9:VM:MembreVariant");
     ASSERT_NE(type, nullptr);
     h.AddTypedLocal(*type);
   }
@@ -80,6 +85,7 @@ class MachineTypeMethods : public CBuiltinCallTest {
   CMachineLoader loader;
   CLanguageDictionary dictionary;
   std::vector<uint32_t> table;
+  bool m_bWithNames;
 };
 
 // Each method, by any of its names and in any case, gives the member itself
@@ -258,6 +264,92 @@ TEST_F(ApiParametersMethod, AnArgumentIsRefused) {
     ASSERT_TRUE(bRunWithEntry(u"Parameters", 0, ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
     EXPECT_EQ(description->Release(), 0);
   }
+}
+
+// A host that cannot make the instance standing for a node; its other
+// services are the installed host's.
+class CRefusingNodeHost final : public IVariantHost {
+ public:
+  explicit CRefusingNodeHost(IVariantHost& installed) noexcept : m_installed(installed) {}
+  CInstance* pInstanceForNode(CVariantMember&, CExecContext*, CXError* pError) noexcept override {
+    SetVmError(pError, kErrCannotAdopt);
+    return nullptr;
+  }
+  IElement* pFindMember(const CTypedValue& value, std::u16string_view name, bool* pbHasMembers,
+                        CExecContext* pContext, CXError* pError) noexcept override {
+    return m_installed.pFindMember(value, name, pbHasMembers, pContext, pError);
+  }
+  CVariantMember* pNodeOfInstance(CInstance* pInstance) noexcept override {
+    return m_installed.pNodeOfInstance(pInstance);
+  }
+
+ private:
+  IVariantHost& m_installed;
+};
+
+// A collection that no instance can stand for fails the call on both roads
+// with the host's error, and every count goes back.
+TEST_F(MachineTypeMethods, ACollectionThatCannotBeHeldFailsTheCall) {
+  IVariantHost* installed = pVariantHost();
+  CRefusingNodeHost refusing(*installed);
+  for (const bool byValue : {false, true}) {
+    SCOPED_TRACE(byValue ? "by value" : "call table");
+    ASSERT_TRUE(bRunWithEntry(u"Items", 0, Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    CVariantMember* root = pRoot();
+    ASSERT_NE(root, nullptr);
+    root->AddRef();
+    SetVariantHost(&refusing);
+    const bool bDone =
+        bRunWithEntry(u"Items", kWithResult, byValue ? CallByNameOnLocal(0, "Items") : CallOnLocal());
+    SetVariantHost(installed);
+    EXPECT_FALSE(bDone);
+    EXPECT_EQ(gRaised.nCode, kErrCannotAdopt);
+    ASSERT_TRUE(bRunWithEntry(u"Items", 0, ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    EXPECT_EQ(root->Release(), 0) << "every count was given back";
+  }
+}
+
+// The machine's types registered quietly, whose members are built when
+// first needed; the element table names the dictionary. Local 1 is an "API".
+class QuietlyRegisteredMethods : public MachineTypeMethods {
+ protected:
+  QuietlyRegisteredMethods() : MachineTypeMethods(false), typed(elements, &dictionary, 0) {}
+  void SetUp() override {
+    MachineTypeMethods::SetUp();
+    const CValueType* api = dictionary.pFindOrCreateType(u"+:000:3:VM:API");
+    ASSERT_NE(api, nullptr);
+    h.AddTypedLocal(*api);
+    h.context.m_pElementTable = &typed;
+  }
+  void TearDown() override {
+    h.context.m_pElementTable = &this->CBuiltinCallTest::table;
+    MachineTypeMethods::TearDown();
+  }
+  CComponentType* pType(const char16_t* descriptor) {
+    const CValueType* type = dictionary.pFindOrCreateType(descriptor);
+    return type ? pComponentTypeOf(*type) : nullptr;
+  }
+  CComponentElementTable typed;
+};
+
+// The first method call on each road comes before the type's members are
+// built: the look-up builds them and finds the method.
+TEST_F(QuietlyRegisteredMethods, TheFirstMethodCallBuildsTheMembers) {
+  CComponentType* member = pType(u"+:000:9:VM:MembreVariant");
+  CComponentType* api = pType(u"+:000:3:VM:API");
+  ASSERT_TRUE(member && api);
+  EXPECT_FALSE(member->membersBuilt);
+  ASSERT_TRUE(bRunWithEntry(u"items", kWithResult, Declare(0) + CallOnLocal())) << gRaised.nCode;
+  EXPECT_TRUE(member->membersBuilt);
+  EXPECT_EQ(pEntryInstance(h.result), pCellInstance(h.pLocalStorage(0)));
+  ReleaseResult();
+  EXPECT_FALSE(api->membersBuilt);
+  ASSERT_TRUE(bRunWithEntry(u"items", kWithResult, Declare(1) + CallByNameOnLocal(1, "PARAM\xc8TRES")))
+      << gRaised.nCode;
+  EXPECT_TRUE(api->membersBuilt);
+  EXPECT_NE(CApiParameterListObject::pFromElement(CVmTypeInstance::pElementOfSlot(h.result)), nullptr);
+  ReleaseResult();
+  ASSERT_TRUE(bRunWithEntry(u"items", 0, ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
 }
 
 }  // namespace
