@@ -177,10 +177,6 @@ CApiParameterListObject* CApiParameterListObject::pFromElement(IElement* pElemen
   return static_cast<CApiParameterListObject*>(pOfType(pElement, kApiParameterListType));
 }
 
-CApiParameterListObject* CApiParameterListObject::pFromObject(IObjectBase* pObject) noexcept {
-  return static_cast<CApiParameterListObject*>(pOfType(pObject, kApiParameterListType));
-}
-
 CApiParameterList& CApiParameterListObject::List() noexcept { return m_owner.Parameters(); }
 void CApiParameterListObject::AddRef() noexcept { m_owner.AddRef(); }
 int32_t CApiParameterListObject::Release() noexcept { return m_owner.Release(); }

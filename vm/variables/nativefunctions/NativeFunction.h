@@ -105,9 +105,8 @@ class CApiDescription;
 // the description alive. Its members are the list's operations.
 class CApiParameterListObject final : public CVmTypeInstance {
  public:
-  // The list object an element or an object is, or null.
+  // The list object an element is, or null.
   static CApiParameterListObject* pFromElement(IElement* pElement) noexcept;
-  static CApiParameterListObject* pFromObject(IObjectBase* pObject) noexcept;
 
   CApiParameterList& List() noexcept;
   CApiDescription& Description() noexcept { return m_owner; }
