@@ -28,9 +28,12 @@
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InstanceSwap.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OverloadResolution.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
@@ -385,6 +388,46 @@ TEST_F(DeclaredMachineObjects, AnObjectValueIsChosenAtRunTimeByItsType) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   h.context.m_pElementTable = &table;
   EXPECT_EQ(object.nRefs, 0);
+}
+
+// A compiled procedure's parameter of one of the machine's types fits an
+// object of that type only: an instance of the type's class or the object
+// itself held as a value; an instance of another machine type and a plain
+// value do not fit.
+TEST_F(DeclaredMachineObjects, AProcedureParameterOfAMachineTypeFitsItsObjectsOnly) {
+  const SProcedureParameter parameter{Type(u"API"), 111, 0};
+  CXError error;
+  CInstance* api = pNewVmTypeInstance(pVmTypeClass(Type(u"API")), &h.context, &error);
+  CInstance* com = pNewVmTypeInstance(pVmTypeClass(Type(u"COMObjet")), &h.context, &error);
+  CApiDescription* description = CApiDescription::pCreate();
+  ASSERT_TRUE(api && com && description);
+  enum EArgument { kApiInstance, kOtherInstance, kDescriptionValue, kInteger };
+  const struct {
+    const char* label;
+    EArgument argument;
+    int expected;
+  } cases[] = {
+      {"an instance of the type", kApiInstance, kMatchExact},
+      {"an instance of another machine type", kOtherInstance, kMatchRefused},
+      {"the object held as a value", kDescriptionValue, kMatchExact},
+      {"an integer", kInteger, kMatchRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CStackEntry slot;
+    slot.SetEmpty();
+    if (c.argument == kApiInstance) SetClassInstance(&slot, api, nullptr);
+    if (c.argument == kOtherInstance) SetClassInstance(&slot, com, nullptr);
+    if (c.argument == kDescriptionValue) description->PutInSlot(&slot);
+    if (c.argument == kInteger) slot.SetInt32(4);
+    uint32_t distance = 1;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, slot, &distance), c.expected);
+    EXPECT_EQ(distance, 0u);
+    slot.Clear(&h.context);
+  }
+  CInstance::Release(api, 0, nullptr, &h.context);
+  CInstance::Release(com, 0, nullptr, &h.context);
+  EXPECT_EQ(description->Release(), 0);
 }
 
 // A declared "MembreVariant" is the root of a tree: a value assigned to it
