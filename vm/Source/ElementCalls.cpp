@@ -191,8 +191,8 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
       return 0;
     }
-    // The class types are given by the element type mapper, which is not
-    // installed: a class parameter takes the slot as it is.
+    // A class parameter takes the slot as it is: its handler reads the
+    // object from it.
     const uint16_t nLow = uint16_t(nTranslated & 0xffff & ~kDescriptorByReference);
     CValueType target;
     if ((nLow & 0xff) == kDescriptorSubCode)

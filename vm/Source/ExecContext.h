@@ -788,7 +788,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // access record names (SetAccessValue); texts (16, 19, 28) take a new
   // reference, a typed value (31) is copied. False, with nothing stored,
   // for a code that has no stored form (0 and the codes a handler stores
-  // itself).
+  // itself); false with the error in m_clError for an object (111) that
+  // cannot be held.
   bool SetStackValue(uint32_t nArgCount, const void* pValue, uint32_t nTypeCode) noexcept;
   bool SetAccessValue(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept;
 

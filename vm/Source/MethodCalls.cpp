@@ -22,6 +22,7 @@
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ValueHoldingClass.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
@@ -212,6 +213,12 @@ CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const ch
   return pCode;
 }
 
+// The dictionary the machine's types are registered in, through the
+// context's element table; null without one.
+CLanguageDictionary* pTypesDictionary(const CExecContext* p) noexcept {
+  return p->m_pElementTable ? p->m_pElementTable->pDictionary() : nullptr;
+}
+
 }  // namespace
 
 void InstallInstanceProcedures() noexcept { SetInstanceProcedures(&gInstanceProcedures); }
@@ -243,7 +250,7 @@ int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* 
                                        uint32_t nCallFlags) noexcept {
   // The machine's own types have no compiled methods: theirs are native.
   CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
-  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName) : 0)
+  if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName, pTypesDictionary(this)) : 0)
     return bCallTypeMethod(this, pInstance, nHandler, bWithResult) ? 1 : 0;
   SObjectHolder part{};
   CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
@@ -270,7 +277,7 @@ bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMeth
   if (pInstance) {
     CStackEntry* pFirst = m_pStackTop - n;
     CStackEntry* pResult = pFirst - kMethodResultBelowArguments;
-    if (const uintptr_t nHandler = nVmTypeMethodHandler(pInstance->pDescription(), pszMethod)) {
+    if (const uintptr_t nHandler = nVmTypeMethodHandler(pInstance->pDescription(), pszMethod, pTypesDictionary(this))) {
       bDone = bCallTypeMethodInto(this, pInstance, nHandler, n, pResult);
     } else {
       SObjectHolder part{};

@@ -8,6 +8,11 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/OverloadTables.h"
 #include "vm/Source/SlotValues.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/signals/VmObjectTypes.h"
+#include "vm/variables/signals/VmTypeClasses.h"
+#include "vm/variables/signals/VmTypeInstance.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -45,6 +50,17 @@ uint16_t nArgumentCode(const CStackEntry& argument, bool* pbFromObject) noexcept
   value.Clear(nullptr);
   *pbFromObject = bRead;
   return nCode;
+}
+
+// The argument is an object of the declared type, one of the machine's
+// own: an instance of the type's class (code 37 or 111), or the object
+// itself held as a value.
+bool bHoldsObjectOf(const CStackEntry& argument, const CValueType& declared) noexcept {
+  if (IElement* pElement = CVmTypeInstance::pElementOfSlot(argument))
+    return bIsVmObjectOfType(declared, static_cast<IObjectBase*>(pElement->pQuery11()));
+  CClassDescription* pClass = pVmTypeClass(declared);
+  CInstance* pInstance = pClass ? pEntryInstance(argument) : nullptr;
+  return pInstance && pInstance->pDescription() == pClass;
 }
 
 int nSimpleMatch(uint32_t nDeclaredWord, const CStackEntry& argument, bool* pbFromObject) noexcept {
@@ -134,13 +150,17 @@ int nArgumentCompatibility(uint32_t nDeclaredWord, uint16_t nArgumentCode) noexc
 }
 
 int CExecContext::nMatchBuiltinParameter(uint32_t nWord, uint32_t nComponent, const CStackEntry& argument) noexcept {
-  (void)nComponent;
   uint16_t nCode = nParameterKindCode(nWord & 0xff, nWord >> 16);
   const uint32_t nFlags = nWord & 0xff00;
-  // The element service that gives a class parameter's value type is not
-  // installed: a class parameter takes only what the special rules accept
-  // without a declared class.
-  if (nCode == kDeclaredClass) return nMatchSpecialParameter(nCode, nWord, CValueType(), argument);
+  // A class parameter's value type is the component's type the word names;
+  // a word naming none fits nothing.
+  if (nCode == kDeclaredClass) {
+    CValueType declared;
+    const bool bNamed = m_pElementTable && m_pElementTable->bParameterType(int32_t(nComponent), nWord, &declared);
+    const int nResult = bNamed ? nMatchSpecialParameter(nCode, nWord, declared, argument) : kMatchRefused;
+    declared.Release();
+    return nResult;
+  }
   bool bFromObject = false;
   const uint16_t nArgument = nArgumentCode(argument, &bFromObject);
   if (nCode == kDeclaredObjectOrText &&
@@ -154,7 +174,7 @@ int CExecContext::nMatchBuiltinParameter(uint32_t nWord, uint32_t nComponent, co
   return nResult == kMatchExact && bFromObject ? kMatchExactFromObject : nResult;
 }
 
-int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, const CValueType&,
+int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, const CValueType& declaredType,
                                          const CStackEntry& argument) noexcept {
   const uint16_t nArgument = argument.nKind();
   const bool bText = bIsTextArgumentCode(nArgument);
@@ -186,9 +206,7 @@ int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, con
     case 112:
       return nArgument == 34 ? kMatchExact : kMatchRefused;
     case kDeclaredClass:
-      // Matching a class parameter needs the instance's class, which the
-      // element service gives; it is not installed, so nothing fits.
-      return kMatchRefused;
+      return bHoldsObjectOf(argument, declaredType) ? kMatchExact : kMatchRefused;
     case kSlotVariableRef:
       return nArgument == kSlotVariableRef || argument.bIsNull() ? kMatchExact : kMatchRefused;
     case 39: case 48: case 49: case 56: case 59: case 63: case 67: case 68: case 84: case 91: case 101:

@@ -8,11 +8,13 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ObjectResult.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 
 namespace {
@@ -26,24 +28,29 @@ T Load(const void* pValue) noexcept {
 
 // An object of the machine's own types is held with a count of its own; a
 // variant member as the class instance that stands for it; none is the
-// null object.
-void StoreObject(CStackEntry& slot, CExecContext* pContext, IObjectBase* pObject) noexcept {
+// null object. Any other object, or a member no instance can stand for,
+// is not stored: the slot holds the null object and the error is set.
+bool bStoreObject(CStackEntry& slot, CExecContext* pContext, IObjectBase* pObject, CXError* pError) noexcept {
   if (auto* pInstance = dynamic_cast<CVmTypeInstance*>(pObject)) {
     pInstance->PutInSlot(&slot);
-    return;
+    return true;
   }
+  slot.SetObject(nullptr);
+  if (!pObject) return true;
   CVariantMember* pNode = CVariantMember::pFromObject(pObject);
   IVariantHost* pHost = pNode ? pVariantHost() : nullptr;
-  CInstance* pInstance = pHost ? pHost->pInstanceForNode(*pNode, pContext, &pContext->m_clError) : nullptr;
+  CInstance* pInstance = pHost ? pHost->pInstanceForNode(*pNode, pContext, pError) : nullptr;
   if (!pInstance) {
-    slot.SetObject(nullptr);
-    return;
+    if (pError && !pError->bIsError()) SetVmError(pError, kErrNotAssignableType);
+    return false;
   }
   SetClassInstance(&slot, pInstance, nullptr);
   CInstance::Release(pInstance, 0, nullptr, pContext);
+  return true;
 }
 
-bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, uint32_t nTypeCode) noexcept {
+bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, uint32_t nTypeCode,
+                 CXError* pError) noexcept {
   if (!pValue) return false;
   const uint16_t nCode = uint16_t(nTypeCode & 0xffff);
   switch (nCode) {
@@ -74,7 +81,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
       if (slot.bFromTypedValue(*static_cast<const CTypedValue*>(pValue))) return true;
       slot.SetEmpty();
       return false;
-    case kTypeTypeValue: StoreObject(slot, pContext, Load<IObjectBase*>(pValue)); return true;
+    case kTypeTypeValue: return bStoreObject(slot, pContext, Load<IObjectBase*>(pValue), pError);
     default: slot.SetString(*static_cast<const CRefString*>(pValue), nCode); return true;
   }
 }
@@ -82,10 +89,15 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
 }  // namespace
 
 bool CExecContext::SetStackValue(uint32_t nArgCount, const void* pValue, uint32_t nTypeCode) noexcept {
-  return bStoreValue(m_pStackTop[-int32_t(nArgCount) - 1], this, pValue, nTypeCode);
+  return bStoreValue(m_pStackTop[-int32_t(nArgCount) - 1], this, pValue, nTypeCode, &m_clError);
 }
 
 bool CExecContext::SetAccessValue(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept {
   if (!pAccess || !pAccess->pResult) return false;
-  return bStoreValue(*pAccess->pResult, this, pValue, nTypeCode);
+  return bStoreValue(*pAccess->pResult, this, pValue, nTypeCode, &m_clError);
+}
+
+bool bGiveObjectResult(SAccessRecord* pAccess, IObjectBase* pObject, CXError* pError) noexcept {
+  if (!pAccess || !pAccess->pResult) return false;
+  return bStoreValue(*pAccess->pResult, pAccess->pContext, &pObject, kTypeTypeValue, pError);
 }

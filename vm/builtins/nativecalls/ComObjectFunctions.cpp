@@ -9,7 +9,6 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/nativecalls/NativeCallHost.h"
 #include "vm/native/calls/ComObjects.h"
-#include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/VmComObject.h"
 
 namespace {
@@ -77,7 +76,7 @@ void CallComObjectMethodByNumber(SBuiltinCall* call, CComponentBase* library, vo
 // description: the second argument is refused.
 void CallComObjectDescribedMethod(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CComObjectInstance* object = pComObjectArgument(*call, arguments);
-  const CApiDescription* description = CApiDescription::pFromElement(pObjectArgument(*call, arguments, 1));
+  const CApiDescription* description = pDescriptionArgument(*call, arguments, 1);
   if (!description && object && object->pInterface()) {
     SetHeldError(library, kErrBadArgument, 2);
     MarkNonFatal(library);

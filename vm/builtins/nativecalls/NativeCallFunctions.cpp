@@ -19,7 +19,6 @@
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeCallOptions.h"
-#include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {
 
@@ -36,11 +35,6 @@ void RunEntry(SBuiltinCall& call, CComponentBase* library, EngineEntry entry) no
   CTypedValue result;
   const bool done = entry(NativeCallHost(call, library), &result);
   StoreResult(call, library, done, result);
-}
-
-// The "API" description an argument holds, or null.
-const CApiDescription* pDescriptionArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
-  return CApiDescription::pFromElement(pObjectArgument(call, arguments, position));
 }
 
 // The libraries the language loaded, one entry per load: only these are

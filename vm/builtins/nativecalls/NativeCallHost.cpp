@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
 
 SNativeCallHost NativeCallHost(const SBuiltinCall& call, CComponentBase* library) noexcept {
   SNativeCallHost host;
@@ -10,4 +11,8 @@ SNativeCallHost NativeCallHost(const SBuiltinCall& call, CComponentBase* library
   host.nArguments = int32_t(call.nArgCount);
   host.pError = pCallError(library);
   return host;
+}
+
+const CApiDescription* pDescriptionArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
+  return CApiDescription::pFromElement(pObjectArgument(call, arguments, position));
 }

@@ -27,12 +27,20 @@ uint32_t nSignatureCode(char code) noexcept {
   }
 }
 
+uint32_t nReadNumber(const char*& at) noexcept {
+  uint32_t n = 0;
+  for (; *at >= '0' && *at <= '9'; ++at) n = n * 10 + uint32_t(*at - '0');
+  return n;
+}
+
 // Reads one code of a signature (a letter or a bracketed number) and moves
-// past it.
+// past it. "[111/N]" is an object of the machine's type at position N of
+// its type-descriptor list: the position goes into bits 16-31.
 uint32_t nReadSignatureCode(const char*& at) noexcept {
   if (*at != '[') return nSignatureCode(*at++);
-  uint32_t code = 0;
-  for (++at; *at >= '0' && *at <= '9'; ++at) code = code * 10 + uint32_t(*at - '0');
+  ++at;
+  uint32_t code = nReadNumber(at);
+  if (*at == '/') code |= nReadNumber(++at) << 16;
   if (*at == ']') ++at;
   return code;
 }

@@ -3,7 +3,7 @@
 // seen as a "MembreVariant" object, sharing the member's count.
 #include "common/values/TypeCodes.h"
 #include "vm/Source/AccessRecord.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/Source/ObjectResult.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/variables/instancevalues/VariantMember.h"
@@ -18,10 +18,11 @@ void GiveSubMembers(void* pObject, void**, SAccessRecord* pAccess, CXError* pErr
     SetVmError(pError, kErrElementNotUsable, u"MembreVariant");
     return;
   }
-  IObjectBase* pCollection = pMember->pObject();
-  pAccess->pContext->SetAccessValue(pAccess, &pCollection, kTypeTypeValue);
+  bGiveObjectResult(pAccess, pMember->pObject(), pError);
 }
 
+// Typed 111 without the type's own position in the descriptor list: an
+// entry of the type counting the type itself would keep it alive for ever.
 const SVmMethodRow kMemberMethods[] = {
     {u"Membres", u"Members", kTypeTypeValue, &GiveSubMembers},
     {u"Eléments", u"Items", kTypeTypeValue, &GiveSubMembers},

@@ -23,7 +23,7 @@ const SVmTypeRow kTypes[] = {
     {"+:000:0:VM:Cadre", u"Cadre", u"Frame", &FrameSettingsProperties},
     {"+:000:1:VM:COMObjet", u"COMObjet", u"COMObject", &ComObjectProperties},
     {"+:000:2:VM:GUID", u"GUID", u"GUID", &GuidProperties},
-    {"+:000:3:VM:API", u"API", u"API", &ApiDescriptionProperties},
+    {"+:000:3:VM:API", u"API", u"API", &ApiDescriptionProperties, &ApiDescriptionMethods},
     {"+:000:4:VM:APIParamètre", u"APIParamètre", u"APIParameter", &ApiParameterProperties},
     {"+:000:9:VM:MembreVariant", u"MembreVariant", u"VariantMember", &VariantMemberProperties,
      &VariantMemberMethods},

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/values/TypeCodes.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/types/dictionary/ComponentType.h"
@@ -48,7 +49,14 @@ struct SVmMethodRow {
   MethodFormFn handler;
 };
 
+// The result code of a method giving an object of the machine's type at
+// that position (from 1) of its type-descriptor list.
+constexpr uint32_t nVmObjectResult(uint32_t nDescriptorPosition) noexcept {
+  return kTypeTypeValue | nDescriptorPosition << 16;
+}
+
 // The methods of each type that has some, in the order of their records.
+std::span<const SVmMethodRow> ApiDescriptionMethods() noexcept;
 std::span<const SVmMethodRow> VariantMemberMethods() noexcept;
 
 // The names of the types and of their properties: they follow the names

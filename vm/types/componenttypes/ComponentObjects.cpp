@@ -61,7 +61,9 @@ CComponentPropertyEntry* pFindComponentProperty(const SComponentContext& context
   return nullptr;
 }
 
-CComponentOperationEntry* pFindNamedItem(CComponentType& type, const CNameKey& key) noexcept {
+CComponentOperationEntry* pFindNamedItem(const SComponentContext& context, CComponentType& type,
+                                         const CNameKey& key) noexcept {
+  if (context.dictionary) context.dictionary->EnsureComponentTypeMembers(type);
   for (const auto& entry : type.namedItems)
     if (entry->lookupName == key.key) return entry.get();
   return nullptr;

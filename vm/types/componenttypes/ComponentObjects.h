@@ -102,5 +102,6 @@ const SOperationMemberRecord* pOperationRecord(const CComponentOperationEntry& o
 // A property of the type by lookup name (members built first), or null.
 CComponentPropertyEntry* pFindComponentProperty(const SComponentContext& context, CComponentType& type,
                                                 const CNameKey& key) noexcept;
-// A named item of the type by lookup name, or null.
-CComponentOperationEntry* pFindNamedItem(CComponentType& type, const CNameKey& key) noexcept;
+// A named item of the type by lookup name (members built first), or null.
+CComponentOperationEntry* pFindNamedItem(const SComponentContext& context, CComponentType& type,
+                                         const CNameKey& key) noexcept;

@@ -247,7 +247,7 @@ CComponentPathNode* pGetComponentTypeMemberPath(const SComponentContext& context
   UpdateNameKey(key);
   if (CComponentPropertyEntry* property = pFindComponentProperty(context, type, key))
     return new (std::nothrow) CComponentPropertyPathNode(*property);
-  if (CComponentOperationEntry* item = pFindNamedItem(type, key))
+  if (CComponentOperationEntry* item = pFindNamedItem(context, type, key))
     return new (std::nothrow) CComponentIndexPathNode(*item, {});
   return pVmPropertyNode(context, pszElement, pError);
 }

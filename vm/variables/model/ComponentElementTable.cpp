@@ -183,6 +183,15 @@ bool CComponentElementTable::bStoreComponentVariable(SComponentVariableLookup& l
   return bCommitComponentVariable(lookup, nullptr, pError);
 }
 
+bool CComponentElementTable::bParameterType(int32_t nComponent, uint32_t nWord, CValueType* pOut) noexcept {
+  if (!m_pDictionary || (nWord >> 16) == 0) return false;
+  try {
+    return m_pDictionary->bResolveValueType(nComponent, nWord, *pOut) && pOut->pNamedType();
+  } catch (...) {
+    return false;
+  }
+}
+
 bool CComponentElementTable::bGetComponentFunctionName(char16_t** pszOut, int32_t nComponent, uint32_t nIndex,
                                                        void* pElementManager) noexcept {
   HStrFree(pszOut);

@@ -15,6 +15,7 @@
 class CBinaryStream;
 class CExecContext;
 class CLanguageDictionary;
+class CValueType;
 class CXError;
 
 // One component's entry.
@@ -96,6 +97,11 @@ class CComponentElementTable {
   void* pGetComponentVariable(SComponentVariableLookup& lookup, const SElementRecord** ppEntry,
                               void* pElementManager, CXError* pError) noexcept;
   bool bCommitComponentVariable(SComponentVariableLookup& lookup, void* pElementManager, CXError* pError) noexcept;
+  // The value type that a class parameter word of one of the component's
+  // functions names (111 with the position of a type in the component's
+  // type-descriptor list in bits 16-31) into *pOut; false when it names
+  // none.
+  bool bParameterType(int32_t nComponent, uint32_t nWord, CValueType* pOut) noexcept;
   // Sets the heap string to the function's name; false when the index is
   // beyond the component's functions.
   bool bGetComponentFunctionName(char16_t** pszOut, int32_t nComponent, uint32_t nIndex,
@@ -109,6 +115,8 @@ class CComponentElementTable {
   int32_t WriteComponentVariables(CBinaryStream& stream, CExecContext* pContext, CXError* pError) noexcept;
 
   uint32_t nEntryCount() const noexcept { return uint32_t(m_entries.size()); }
+  // The dictionary the components' types are registered in (may be null).
+  CLanguageDictionary* pDictionary() const noexcept { return m_pDictionary; }
 
  private:
   // A copy of the component's entry, its tables loaded first when needed;

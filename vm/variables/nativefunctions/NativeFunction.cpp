@@ -12,6 +12,7 @@
 
 const SVmTypeInfo kApiDescriptionType{u"API"};
 const SVmTypeInfo kApiParameterType{u"APIParam\u00e8tre"};
+const SVmTypeInfo kApiParameterListType{u"APIParam\u00e8tre"};
 
 namespace {
 
@@ -169,6 +170,16 @@ IElement* CApiParameterList::pElementAt(int32_t nPosition) noexcept {
   pParameter->AddRef();
   return pParameter;
 }
+
+// --- The list as an object.
+
+CApiParameterListObject* CApiParameterListObject::pFromElement(IElement* pElement) noexcept {
+  return static_cast<CApiParameterListObject*>(pOfType(pElement, kApiParameterListType));
+}
+
+CApiParameterList& CApiParameterListObject::List() noexcept { return m_owner.Parameters(); }
+void CApiParameterListObject::AddRef() noexcept { m_owner.AddRef(); }
+int32_t CApiParameterListObject::Release() noexcept { return m_owner.Release(); }
 
 // --- Descriptions.
 

@@ -4,7 +4,8 @@
 // module name, address, ordinal, call kind, calling options, result type,
 // parameters) and "APIParamètre"
 // (CApiParameter: the type of one parameter), the parameter list with its
-// array and collection operations, and the conversions between the stored
+// array and collection operations, the list as an object the language
+// holds, and the conversions between the stored
 // value types and the type constants the language sees.
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,8 @@ class IValueTypeContext;
 
 extern const SVmTypeInfo kApiDescriptionType;  // "API"
 extern const SVmTypeInfo kApiParameterType;    // "APIParamètre"
+// The parameter list held as an object (a collection of "APIParamètre").
+extern const SVmTypeInfo kApiParameterListType;
 
 constexpr uint32_t kErrApiType = 2808;
 
@@ -95,6 +98,34 @@ class CApiParameterList final : public IApiParameterArray, public IApiParameterC
   std::atomic<int32_t> m_nRefs{1};
 };
 
+class CApiDescription;
+
+// The parameter list of a description as an object of the language: it
+// lives in the description and shares its count, so whoever holds it keeps
+// the description alive. Its members are the list's operations.
+class CApiParameterListObject final : public CVmTypeInstance {
+ public:
+  // The list object an element is, or null.
+  static CApiParameterListObject* pFromElement(IElement* pElement) noexcept;
+
+  CApiParameterList& List() noexcept;
+  CApiDescription& Description() noexcept { return m_owner; }
+
+  // The description's count.
+  void AddRef() noexcept override;
+  int32_t Release() noexcept override;
+  // The list is reached through its description, never copied as a whole.
+  bool bCopyContent(IObjectBase*) noexcept override { return false; }
+
+ private:
+  friend class CApiDescription;
+  explicit CApiParameterListObject(CApiDescription& owner) noexcept
+      : CVmTypeInstance(kApiParameterListType), m_owner(owner) {}
+  ~CApiParameterListObject() override = default;
+
+  CApiDescription& m_owner;
+};
+
 class CApiDescription final : public CVmTypeInstance {
  public:
   // Empty: no designation, no library, address 0, number -1, options 2.
@@ -121,6 +152,9 @@ class CApiDescription final : public CVmTypeInstance {
   CValueType& ResultType() noexcept { return m_resultType; }
   uint32_t& Options() noexcept { return m_nOptions; }
   CApiParameterList& Parameters() noexcept { return m_parameters; }
+  // The list as an object, without a count (holding it takes one of the
+  // description's).
+  CApiParameterListObject& ParametersObject() noexcept { return m_parametersObject; }
 
  private:
   CApiDescription() noexcept : CVmTypeInstance(kApiDescriptionType) {}
@@ -134,6 +168,7 @@ class CApiDescription final : public CVmTypeInstance {
   CValueType m_resultType;
   uint32_t m_nOptions = 2;
   CApiParameterList m_parameters;
+  CApiParameterListObject m_parametersObject{*this};
 };
 
 // The language's constant for a stored type (answered): a 32-bit integer, or for a

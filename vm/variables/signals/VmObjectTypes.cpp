@@ -39,16 +39,17 @@ struct SVmObjectType {
   const char16_t* pszDescriptor;
   int32_t nTypeIndex;  // in component 0, the virtual machine
   PFN_CreateVmObject pfnCreate;
+  const void* pStaticType;  // of its objects; null for the tree nodes
 };
 
 constexpr SVmObjectType kTypes[] = {
-    {u"+:000:0:VM:Cadre", 0, pCreateFrameSettings},
-    {u"+:000:1:VM:COMObjet", 1, pCreateComObjectInstance},
-    {u"+:000:2:VM:GUID", 2, pCreateGuid},
-    {u"+:000:3:VM:API", 3, pCreateApi},
-    {u"+:000:9:VM:MembreVariant", 9, pCreateVariantMember},
-    {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal},
-    {u"+:000:12:VM:SignalManuel", 12, pCreateManualSignal},
+    {u"+:000:0:VM:Cadre", 0, pCreateFrameSettings, &kFrameSettingsType},
+    {u"+:000:1:VM:COMObjet", 1, pCreateComObjectInstance, &kComObjectType},
+    {u"+:000:2:VM:GUID", 2, pCreateGuid, &kGuidType},
+    {u"+:000:3:VM:API", 3, pCreateApi, &kApiDescriptionType},
+    {u"+:000:9:VM:MembreVariant", 9, pCreateVariantMember, nullptr},
+    {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal, &kAutomaticSignalType},
+    {u"+:000:12:VM:SignalManuel", 12, pCreateManualSignal, &kManualSignalType},
 };
 
 }  // namespace
@@ -80,6 +81,11 @@ int32_t nVmObjectTypeIndex(const CValueType& type) noexcept {
 PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept {
   const SVmObjectType* pKnown = pKnownType(type);
   return pKnown ? pKnown->pfnCreate : nullptr;
+}
+
+bool bIsVmObjectOfType(const CValueType& type, IObjectBase* pObject) noexcept {
+  const SVmObjectType* pKnown = pObject ? pKnownType(type) : nullptr;
+  return pKnown && pKnown->pStaticType && pObject->pGetStaticTypeInfo() == pKnown->pStaticType;
 }
 
 IObjectBase* pCreateVmObject(const CValueType& type, const int32_t* pnArgument) noexcept {

@@ -29,6 +29,9 @@ int32_t nVmObjectTypeIndex(const CValueType& type) noexcept;
 // names none of these types.
 PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept;
 
+// True when the object is one of the type a value type names (code 111).
+bool bIsVmObjectOfType(const CValueType& type, IObjectBase* pObject) noexcept;
+
 // The object a declaration of a variable of the type gets, or null (no
 // such type, no memory).
 IObjectBase* pCreateVmObject(const CValueType& type, const int32_t* pnArgument) noexcept;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
-#include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
@@ -30,7 +30,7 @@ constexpr size_t kTypeSlots = 13;
 
 // The handles the registrations handed back, by type index. A handle is
 // only compared with the type a declaration names.
-std::array<std::atomic<const CComponentType*>, kTypeSlots> gHandles{};
+std::array<std::atomic<CComponentType*>, kTypeSlots> gHandles{};
 
 class CObjectClass;
 
@@ -215,17 +215,16 @@ CInstance* pNewVmTypeInstance(CClassDescription* pClass, CExecContext* pContext,
   return pInstance;
 }
 
-uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName) noexcept {
+uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName,
+                               CLanguageDictionary* pDictionary) noexcept {
   if (!pClass || !pszName || (!pObjectClassOf(pClass) && pClass != pVariantMemberClass())) return 0;
   const size_t nTypeIndex = size_t(pClass->m_nTypeIndex);
-  const CComponentType* pType = nTypeIndex < kTypeSlots ? gHandles[nTypeIndex].load(std::memory_order_acquire) : nullptr;
-  const STypeRecord* pRecord = pType ? pType->record : nullptr;
-  const auto* pMethods = pRecord ? reinterpret_cast<const SOperationMemberRecord*>(pRecord->operations) : nullptr;
-  if (!pMethods) return 0;
-  const CFoldedName folded(pszName);
-  const std::u16string_view key(folded.psz(), size_t(folded.nLength()));
-  for (const auto& pEntry : pType->namedItems)
-    if (pEntry->lookupName == key && uint32_t(pEntry->position) < pRecord->operationCount)
-      return pMethods[pEntry->position].handler;
-  return 0;
+  CComponentType* pType = nTypeIndex < kTypeSlots ? gHandles[nTypeIndex].load(std::memory_order_acquire) : nullptr;
+  if (!pType) return 0;
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  const CComponentOperationEntry* pEntry = pFindNamedItem(SComponentContext{pDictionary}, *pType, key);
+  const SOperationMemberRecord* pRecord = pEntry ? pOperationRecord(*pEntry) : nullptr;
+  return pRecord ? pRecord->handler : 0;
 }

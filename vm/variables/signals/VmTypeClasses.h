@@ -13,6 +13,7 @@
 class CClassDescription;
 class CExecContext;
 class CInstance;
+class CLanguageDictionary;
 class CValueType;
 class CXError;
 struct CTypeEntry;
@@ -29,8 +30,10 @@ CClassDescription* pVmTypeClass(const CValueType& type) noexcept;
 // The handler (a method-form function) of the method of that name, in any
 // language, of the machine type whose class this is, from its type's
 // method records; 0 when the class is none of the machine's or its type has
-// no such method.
-uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName) noexcept;
+// no such method. The type's members are built first in the dictionary
+// when one is given.
+uintptr_t nVmTypeMethodHandler(CClassDescription* pClass, const char16_t* pszName,
+                               CLanguageDictionary* pDictionary) noexcept;
 
 // A new instance of such a class (one count) wrapping a new object of its
 // type made without an argument; null with the error set.

@@ -2,10 +2,19 @@
 
 #include <cstring>
 
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ObjectResult.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/variables/instancevalues/ObjectBaseDefaults.h"
+#include "vm/variables/instancevalues/VariantHost.h"
+#include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
+#include "vm/variables/signals/VmTypeInstance.h"
 
 namespace {
 
@@ -84,6 +93,104 @@ TEST_F(ResultSettersTest, AnAccessRecordReceivesTheValueInItsSlot) {
   EXPECT_EQ(slot.Get<int32_t>(), 42);
   SAccessRecord empty{nullptr, 0, &context};
   EXPECT_FALSE(context.SetAccessValue(&empty, &value, 8));
+}
+
+// An object of none of the kinds a result can hold.
+class CForeignObject final : public CObjectBaseDefaults {
+ public:
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  IElement* pGetElementRef() noexcept override { return nullptr; }
+  void* pGetOwnerObject() noexcept override { return nullptr; }
+  const void* pGetStaticTypeInfo() noexcept override { return &nRefs; }
+  void* pGetOuter() noexcept override { return nullptr; }
+  void SetOuter(void*) noexcept override {}
+  IObjectBase* pObjectQuery11() noexcept override { return nullptr; }
+  bool bCopyContent(IObjectBase*) noexcept override { return false; }
+  int32_t nRefs = 1;
+};
+
+// A variant host that cannot make the instance standing for a node: with
+// an error of its own (nError) or none (0).
+class CRefusingHost final : public IVariantHost {
+ public:
+  explicit CRefusingHost(uint32_t nError) noexcept : m_nError(nError) {}
+  CInstance* pInstanceForNode(CVariantMember&, CExecContext*, CXError* pError) noexcept override {
+    if (m_nError) SetVmError(pError, m_nError);
+    return nullptr;
+  }
+  IElement* pFindMember(const CTypedValue&, std::u16string_view, bool*, CExecContext*, CXError*) noexcept override {
+    return nullptr;
+  }
+
+ private:
+  uint32_t m_nError;
+};
+
+// An object result (111) is stored only when it can be held: a machine
+// object with a count of its own, no object as the null object. A foreign
+// object, or a variant member no instance can stand for, fails with its
+// error (the host's own, else 1053) and leaves the null object; through the
+// access record's setter the error is the context's, through a method's
+// object result it is the method's.
+TEST_F(ResultSettersTest, AnObjectThatCannotBeHeldFailsWithItsError) {
+  CApiDescription* machineObject = CApiDescription::pCreate();
+  ASSERT_NE(machineObject, nullptr);
+  CForeignObject foreign;
+  CVariantMember* member = CVariantMember::pNewRoot();
+  ASSERT_NE(member, nullptr);
+  CRefusingHost withError(kErrCannotAdopt), silent(0);
+  IVariantHost* installed = pVariantHost();
+  enum EHost { kNoHost, kWithError, kSilent };
+  const struct {
+    const char* label;
+    IObjectBase* object;
+    EHost host;
+    bool bStored;
+    uint32_t error;
+  } cases[] = {
+      {"no object", nullptr, kNoHost, true, 0},
+      {"a machine object", machineObject, kNoHost, true, 0},
+      {"a foreign object", &foreign, kNoHost, false, kErrNotAssignableType},
+      {"a member, no host", member->pObject(), kNoHost, false, kErrNotAssignableType},
+      {"a member, the host's error", member->pObject(), kWithError, false, kErrCannotAdopt},
+      {"a member, the host silent", member->pObject(), kSilent, false, kErrNotAssignableType},
+  };
+  for (const bool bThroughMethod : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (bThroughMethod ? ", method result" : ", access setter"));
+      SetVariantHost(c.host == kWithError ? &withError : c.host == kSilent ? &silent : nullptr);
+      CStackEntry slot;
+      slot.SetEmpty();
+      SAccessRecord access{&slot, 0, &context};
+      CXError methodError;
+      context.m_clError.Reset();
+      IObjectBase* object = c.object;
+      const bool bStored = bThroughMethod ? bGiveObjectResult(&access, object, &methodError)
+                                          : context.SetAccessValue(&access, &object, kTypeTypeValue);
+      SetVariantHost(installed);
+      EXPECT_EQ(bStored, c.bStored);
+      const CXError& reported = bThroughMethod ? methodError : context.m_clError;
+      EXPECT_EQ(reported.bIsError(), c.error != 0);
+      if (c.error) {
+        EXPECT_EQ(uint32_t(reported.nCode), c.error);
+      }
+      if (bThroughMethod) {
+        EXPECT_FALSE(context.m_clError.bIsError()) << "the context's error is left alone";
+      }
+      if (c.object == machineObject) {
+        EXPECT_EQ(CVmTypeInstance::pElementOfSlot(slot), static_cast<IElement*>(machineObject));
+        EXPECT_EQ(machineObject->nRefCount(), 2);
+      } else {
+        EXPECT_EQ(slot.nCode(), kTypeTypeValue) << "the null object";
+        EXPECT_EQ(slot.pPointer(), nullptr);
+      }
+      slot.Clear(&context);
+    }
+  }
+  EXPECT_EQ(machineObject->Release(), 0);
+  EXPECT_EQ(foreign.nRefs, 1);
+  EXPECT_EQ(member->Release(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "tests/vm/builtins/tables/MachineComponent.h"
@@ -99,6 +100,38 @@ TEST(BuiltinTablesQueries, SyntaxCountsHandlersAndSignatures) {
   EXPECT_EQ(signature[1], 8u);
   EXPECT_EQ(signature[2], 16u);
   EXPECT_EQ(Syntaxes(records[100])[0].handler, reinterpret_cast<uintptr_t>(&NotAvailableHere));
+}
+
+// An object of one of the machine's types is written 111 with the type's
+// position in the type-descriptor list in bits 16-31; a parameter that
+// takes either signal type has no position.
+TEST(BuiltinTablesQueries, ObjectCodesCarryTheTypesPosition) {
+  const auto records = BuiltinFunctionRecords();
+  constexpr uint32_t kApi = 111 | 4 << 16, kComObject = 111 | 5 << 16, kGuid = 111 | 6 << 16;
+  const struct {
+    uint16_t element;
+    uint32_t syntax;
+    std::vector<uint32_t> words;  // the result, then the parameters
+  } cases[] = {
+      {90, 3, {31, kApi}},
+      {90, 4, {31, kApi}},
+      {84, 1, {31, 8, kApi}},
+      {220, 0, {kComObject, 16, 16}},
+      {220, 2, {kComObject, kGuid, kGuid}},
+      {221, 0, {31, kComObject, 8}},
+      {221, 1, {31, kComObject, kApi}},
+      {238, 2, {kComObject, kComObject, kGuid}},
+      {74, 2, {1, 111}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.element) + "/" + std::to_string(c.syntax));
+    const SElementRecord& record = records[c.element];
+    ASSERT_LT(c.syntax, nElementOverloadCount(record.id));
+    const SOverloadEntry& entry = Syntaxes(record)[c.syntax];
+    ASSERT_EQ(entry.flags & 0x7f, c.words.size() - 1);
+    const auto* signature = reinterpret_cast<const uint32_t*>(entry.signature);
+    for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(signature[i], c.words[i]) << "word " << i;
+  }
 }
 
 TEST(BuiltinTablesQueries, PropertyRecordsCarryTypeCodesAndFlags) {

@@ -30,8 +30,12 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OverloadResolution.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
@@ -320,6 +324,112 @@ TEST_F(DeclaredMachineObjects, ADeclaredDescriptionIsCalled) {
   const std::string call = CallCode("OP_PUSH_LOCAL 0\n", 1, kDescribedCall, kDescription) + "\nOP_POP\n";
   ASSERT_TRUE(bRunReturning(Declare(0) + call + ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   EXPECT_EQ(h.context.m_clError2.nCode, kLibraryNotLoaded);
+}
+
+// The syntax chosen at run time (number 255) for object arguments: a
+// parameter of a machine type fits an object of that type only. With an
+// "API" the described call is made (2802 for the library it could not
+// load); an object of another type fits no syntax (1037), nor does any
+// object when the element table cannot name the parameter's type.
+TEST_F(DeclaredMachineObjects, ObjectParametersAreChosenAtRunTimeByTheirType) {
+  constexpr uint32_t kDescribedCall = 90, kChosenAtRunTime = 255;
+  constexpr uint32_t kLibraryNotLoaded = 2802;
+  CComponentElementTable typed(elements, &dictionary, 0);
+  h.AddTypedLocal(Type(u"API"));
+  h.AddTypedLocal(Type(u"COMObjet"));
+  gpInterface = nullptr;
+  const struct {
+    const char* label;
+    std::string arguments;
+    int n;
+    uint32_t element;
+    bool bTyped;  // the element table names the parameters' types
+    bool bCalled;
+    uint32_t error;  // raised (not called) or left non-fatal (called)
+  } cases[] = {
+      {"a description", "OP_PUSH_LOCAL 0\n", 1, kDescribedCall, true, true, kLibraryNotLoaded},
+      {"a description and a further argument", "OP_PUSH_LOCAL 0\nOP_PUSH_INT32 3\n", 2, kDescribedCall, true,
+       true, kLibraryNotLoaded},
+      {"another object type", "OP_PUSH_LOCAL 1\n", 1, kDescribedCall, true, false, kErrNoOverloadFits},
+      {"a plain value", "OP_PUSH_INT32 3\nOP_PUSH_INT32 3\n", 2, kCallMethod, true, false, kErrNoOverloadFits},
+      {"an interface and a description", "OP_PUSH_LOCAL 1\nOP_PUSH_LOCAL 0\n", 2, kCallMethod, true, true, 1166},
+      {"an interface and a method number", "OP_PUSH_LOCAL 1\nOP_PUSH_INT32 4\n", 2, kCallMethod, true, true, 1166},
+      {"two descriptions", "OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 0\n", 2, kCallMethod, true, false, kErrNoOverloadFits},
+      {"the types not named", "OP_PUSH_LOCAL 0\n", 1, kDescribedCall, false, false, kErrNoOverloadFits},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    h.context.m_pElementTable = c.bTyped ? &typed : &table;
+    gRaised = SRaised{};
+    h.context.m_clError2.Reset();
+    const std::string call = CallCode(c.arguments, c.n, c.element, int(kChosenAtRunTime)) + "\nOP_POP\n";
+    EXPECT_EQ(bRunReturning(Declare(0) + Declare(1) + call + "OP_PUSH_INT32 5"), c.bCalled) << gRaised.nCode;
+    EXPECT_EQ(c.bCalled ? h.context.m_clError2.nCode : gRaised.nCode, c.error);
+    h.context.m_pElementTable = &table;
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 0")) << gRaised.nCode;
+  }
+}
+
+// An object held as a value (a function's result) is chosen by its type
+// too: a "COMObjet" just made fits the method call by number, which calls
+// the interface's method 3 (its base 100 plus the argument), and no
+// described call; its interface goes back with it.
+TEST_F(DeclaredMachineObjects, AnObjectValueIsChosenAtRunTimeByItsType) {
+  constexpr int kChosenAtRunTime = 255;
+  constexpr uint32_t kDescribedCall = 90;
+  CComponentElementTable typed(elements, &dictionary, 0);
+  h.context.m_pElementTable = &typed;
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(CallCode(create + "OP_PUSH_INT32 3\nOP_PUSH_INT32 7\n", 3, kCallMethod, kChosenAtRunTime)))
+      << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 107);
+  ReleaseResult();
+  EXPECT_EQ(object.nRefs, 0);
+  EXPECT_FALSE(bRunReturning(CallCode(create, 1, kDescribedCall, kChosenAtRunTime)));
+  EXPECT_EQ(gRaised.nCode, kErrNoOverloadFits);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  h.context.m_pElementTable = &table;
+  EXPECT_EQ(object.nRefs, 0);
+}
+
+// A compiled procedure's parameter of one of the machine's types fits an
+// object of that type only: an instance of the type's class or the object
+// itself held as a value; an instance of another machine type and a plain
+// value do not fit.
+TEST_F(DeclaredMachineObjects, AProcedureParameterOfAMachineTypeFitsItsObjectsOnly) {
+  const SProcedureParameter parameter{Type(u"API"), 111, 0};
+  CXError error;
+  CInstance* api = pNewVmTypeInstance(pVmTypeClass(Type(u"API")), &h.context, &error);
+  CInstance* com = pNewVmTypeInstance(pVmTypeClass(Type(u"COMObjet")), &h.context, &error);
+  CApiDescription* description = CApiDescription::pCreate();
+  ASSERT_TRUE(api && com && description);
+  enum EArgument { kApiInstance, kOtherInstance, kDescriptionValue, kInteger };
+  const struct {
+    const char* label;
+    EArgument argument;
+    int expected;
+  } cases[] = {
+      {"an instance of the type", kApiInstance, kMatchExact},
+      {"an instance of another machine type", kOtherInstance, kMatchRefused},
+      {"the object held as a value", kDescriptionValue, kMatchExact},
+      {"an integer", kInteger, kMatchRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CStackEntry slot;
+    slot.SetEmpty();
+    if (c.argument == kApiInstance) SetClassInstance(&slot, api, nullptr);
+    if (c.argument == kOtherInstance) SetClassInstance(&slot, com, nullptr);
+    if (c.argument == kDescriptionValue) description->PutInSlot(&slot);
+    if (c.argument == kInteger) slot.SetInt32(4);
+    uint32_t distance = 1;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, slot, &distance), c.expected);
+    EXPECT_EQ(distance, 0u);
+    slot.Clear(&h.context);
+  }
+  CInstance::Release(api, 0, nullptr, &h.context);
+  CInstance::Release(com, 0, nullptr, &h.context);
+  EXPECT_EQ(description->Release(), 0);
 }
 
 // A declared "MembreVariant" is the root of a tree: a value assigned to it

@@ -34,7 +34,7 @@ TEST(VmTypeRecordsQueries, InfoComposanteHandsOutTheEightRecords) {
     uint32_t properties, methods;
   } cases[] = {
       {"+:000:0:VM:Cadre", 5, 0},          {"+:000:1:VM:COMObjet", 1, 0},          {"+:000:2:VM:GUID", 4, 0},
-      {"+:000:3:VM:API", 7, 0},            {"+:000:4:VM:APIParamètre", 1, 0},      {"+:000:9:VM:MembreVariant", 5, 2},
+      {"+:000:3:VM:API", 7, 1},            {"+:000:4:VM:APIParamètre", 1, 0},      {"+:000:9:VM:MembreVariant", 5, 2},
       {"+:000:11:VM:SignalAutomatique", 0, 0}, {"+:000:12:VM:SignalManuel", 0, 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -102,21 +102,32 @@ TEST_F(VmTypeRecordsTest, TheRegistryKnowsEachTypeAndItsPropertiesByName) {
     EXPECT_EQ(entry->valueType.nCode(), c.code);
     EXPECT_EQ(entry->readWrite, c.readWrite);
   }
-  // The methods, by position in both columns, with a handler each.
+  // The methods, by position in both columns, with a handler each; the
+  // result of the "API" method is typed by the record as an object of
+  // another machine type.
   const struct {
+    const char16_t* type;
     int32_t position;
-    const char16_t *english, *french;
-  } methods[] = {{0, u"Members", u"Membres"}, {1, u"Items", u"Eléments"}};
-  CComponentType* member = pType(u"VariantMember");
-  ASSERT_NE(member, nullptr);
-  const auto* records = reinterpret_cast<const SOperationMemberRecord*>(member->record->operations);
+    const char16_t *english, *french, *result;
+  } methods[] = {
+      {u"VariantMember", 0, u"Members", u"Membres", nullptr},
+      {u"VariantMember", 1, u"Items", u"Eléments", nullptr},
+      {u"API", 0, u"Parameters", u"Paramètres", u"APIParamètre"},
+  };
   for (const auto& m : methods) {
-    const CComponentOperationEntry* english = member->operationTable[kColumnEnglish][size_t(m.position)];
-    const CComponentOperationEntry* french = member->operationTable[0][size_t(m.position)];
+    SCOPED_TRACE(std::string(m.english, m.english + 4));
+    CComponentType* owner = pType(m.type);
+    ASSERT_NE(owner, nullptr);
+    const auto* records = reinterpret_cast<const SOperationMemberRecord*>(owner->record->operations);
+    const CComponentOperationEntry* english = owner->operationTable[kColumnEnglish][size_t(m.position)];
+    const CComponentOperationEntry* french = owner->operationTable[0][size_t(m.position)];
     ASSERT_TRUE(english && french);
     EXPECT_EQ(english->name, m.english);
     EXPECT_EQ(french->name, m.french);
     EXPECT_EQ(english->valueType.nCode(), 111);
+    const CValueType* result = m.result ? dictionary.pFindTypeByName(m.result) : nullptr;
+    if (m.result) ASSERT_NE(result, nullptr);
+    EXPECT_EQ(english->valueType.pNamedType(), result ? result->pNamedType() : nullptr);
     EXPECT_NE(records[m.position].handler, 0u);
   }
   EXPECT_EQ(pType(u"Signal"), nullptr);

@@ -216,4 +216,23 @@ TEST(ApiParameterList, ServedThroughItsTablesInSlotOrder) {
   EXPECT_EQ(pCollection->nCount(), 1);
 }
 
+// The list held as an object counts its description and is no parameter:
+// the list refuses it as one, and neither kind of object is taken for the
+// other.
+TEST(ApiParameterList, TheListObjectCountsItsDescriptionAndIsNoParameter) {
+  DescriptionPtr description(CApiDescription::pCreate());
+  CApiParameterListObject& list = description->ParametersObject();
+  IElement* element = list.pGetValueElement();
+  EXPECT_EQ(description->nRefCount(), 2);
+  EXPECT_EQ(CApiParameterListObject::pFromElement(element), &list);
+  EXPECT_EQ(CApiParameter::pFromElement(element), nullptr);
+  EXPECT_EQ(CApiDescription::pFromElement(element), nullptr);
+  EXPECT_EQ(list.List().nAppend(element, nullptr), kApiFailed);
+  EXPECT_EQ(list.List().nCount(), 0);
+  ParameterPtr parameter(CApiParameter::pCreate());
+  EXPECT_EQ(CApiParameterListObject::pFromElement(parameter.get()), nullptr);
+  EXPECT_EQ(CApiParameterListObject::pFromElement(description.get()), nullptr);
+  EXPECT_EQ(element->Release(), 1);
+}
+
 }  // namespace
