@@ -25,6 +25,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/support/ThreadNiceValues.h"
+#include "tests/vm/startup/threads/LockedValue.h"
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
 #include "platform/LastError.h"
@@ -309,7 +310,7 @@ TEST_F(LanguageThreadsTest, ARegisteredThreadIsListedUntilItsRegistrationEnds) {
 TEST_F(LanguageThreadsTest, TheMachinesEndDestroysTheRecordsOfThreadsStillRegistered) {
   int key = 0;
   ThreadEndSignal end;
-  std::atomic<bool> registered{false};
+  CLockedValue<bool> registered{false};
   std::atomic<bool> machineGone{false};
   std::thread component([&] {
     auto* record = static_cast<CLanguageThread*>(vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key));
@@ -332,7 +333,7 @@ TEST_F(LanguageThreadsTest, TheComponentsEndEndsTheWaitsOfRegisteredThreads) {
   CXError made(VmModuleInfo());
   ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   std::atomic<bool> waited{false};
   std::thread component([&] {
     SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
@@ -364,7 +365,7 @@ TEST_F(LanguageThreadsTest, AfterTheComponentsEndARegisteredThreadWaitsAgain) {
   CXError made(VmModuleInfo());
   ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   std::atomic<bool> go{false};
   std::atomic<bool> taking{false};
   std::atomic<int> taken{-1};
@@ -404,7 +405,7 @@ TEST_F(LanguageThreadsTest, AfterTheComponentsEndARegisteredThreadWaitsAgain) {
 TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {
   ASSERT_TRUE(vm->Threads().bTakeProgramLock());
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   std::atomic<int> taken{-1};
   std::thread component([&] {
     SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
@@ -448,7 +449,7 @@ TEST_F(LanguageThreadsTest, ARegistrationGivenBackWhileHoldingTheProgramLockFree
 // anew with the next machine: it is listed there until it gives that
 // registration back.
 TEST_F(LanguageThreadsTest, AThreadRegisteredAtAMachinesEndRegistersAnewWithTheNext) {
-  std::atomic<int> step{0};
+  CLockedValue<int> step{0};
   auto waitFor = [&](int wanted) {
     while (step.load() != wanted) std::this_thread::sleep_for(1ms);
   };
