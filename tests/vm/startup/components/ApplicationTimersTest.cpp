@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "common/component/ApplicationCompanion.h"
@@ -33,6 +37,36 @@
 namespace {
 
 constexpr uint32_t kStep = 1;
+
+// Ends the test program when what it watches has not ended in time: a
+// deadlock then fails at once instead of hanging until the suite's time-out.
+class CDeadlockWatch {
+ public:
+  explicit CDeadlockWatch(std::chrono::seconds limit)
+      : m_thread([this, limit] {
+          std::unique_lock<std::mutex> hold(m_lock);
+          if (m_ended.wait_for(hold, limit, [this] { return m_done; })) return;
+          std::fprintf(stderr, "deadlock: the watched steps did not end within %lld s\n",
+                       static_cast<long long>(limit.count()));
+          std::_Exit(1);
+        }) {}
+  ~CDeadlockWatch() {
+    {
+      const std::lock_guard<std::mutex> hold(m_lock);
+      m_done = true;
+    }
+    m_ended.notify_all();
+    m_thread.join();
+  }
+  CDeadlockWatch(const CDeadlockWatch&) = delete;
+  CDeadlockWatch& operator=(const CDeadlockWatch&) = delete;
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_ended;
+  bool m_done = false;
+  std::thread m_thread;  // last: it starts once the rest is made
+};
 
 // Step(x by reference, k): x = x * 10 + k.
 sourcetest::SProcedureSpec Step() {
@@ -239,6 +273,38 @@ TEST_F(ApplicationTimers, StartsAndStopsReachTheApplicationWhileAnotherThreadHol
     EXPECT_EQ(h.nLocalInt32(0), 0) << threaded << ": neither call ran";
     h.context.m_pTimers->StopAll();
   }
+}
+
+// A thread holding the main lock (a component's load) reaches the timer
+// table while the main thread starts a timer, whose creation waits for that
+// lock: the main thread takes the main lock before the table's, so the
+// holder gets the table and both go on.
+TEST_F(ApplicationTimers, AStartOnTheMainThreadLetsAHolderOfTheMainLockReachTheTable) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  const size_t before = nTimers();
+  ASSERT_EQ(nStartStep(7, 100), 1) << "the table has its service: the start below asks for none";
+  h.context.m_pTimers->StopAll();
+  InterpreterHooks().bMultiThreaded = true;  // the main thread waits for the main lock
+  int32_t started = 0;
+  {
+    const CDeadlockWatch watch(std::chrono::seconds(20));
+    std::promise<void> held;
+    std::future<void> taken = held.get_future();
+    std::thread loader([&held] {
+      const std::lock_guard<std::recursive_mutex> lock(CVM::InitLocks().main);
+      held.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the start waits for the lock meanwhile
+      pMachineTimerTable()->bStopTimerEx(99, true);
+    });
+    taken.wait();
+    started = nStartStep(3, 100);
+    loader.join();
+  }
+  InterpreterHooks().bMultiThreaded = false;
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(nTimers(), before + 1);
+  h.context.m_pTimers->StopAll();
+  EXPECT_EQ(nTimers(), before);
 }
 
 // A stop from another thread leaves the application's timer to the
