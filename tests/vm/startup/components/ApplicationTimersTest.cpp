@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -22,6 +19,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "tests/support/DeadlockWatch.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/startup/support/StartupBytes.h"
@@ -37,36 +35,6 @@
 namespace {
 
 constexpr uint32_t kStep = 1;
-
-// Ends the test program when what it watches has not ended in time: a
-// deadlock then fails at once instead of hanging until the suite's time-out.
-class CDeadlockWatch {
- public:
-  explicit CDeadlockWatch(std::chrono::seconds limit)
-      : m_thread([this, limit] {
-          std::unique_lock<std::mutex> hold(m_lock);
-          if (m_ended.wait_for(hold, limit, [this] { return m_done; })) return;
-          std::fprintf(stderr, "deadlock: the watched steps did not end within %lld s\n",
-                       static_cast<long long>(limit.count()));
-          std::_Exit(1);
-        }) {}
-  ~CDeadlockWatch() {
-    {
-      const std::lock_guard<std::mutex> hold(m_lock);
-      m_done = true;
-    }
-    m_ended.notify_all();
-    m_thread.join();
-  }
-  CDeadlockWatch(const CDeadlockWatch&) = delete;
-  CDeadlockWatch& operator=(const CDeadlockWatch&) = delete;
-
- private:
-  std::mutex m_lock;
-  std::condition_variable m_ended;
-  bool m_done = false;
-  std::thread m_thread;  // last: it starts once the rest is made
-};
 
 // Step(x by reference, k): x = x * 10 + k.
 sourcetest::SProcedureSpec Step() {

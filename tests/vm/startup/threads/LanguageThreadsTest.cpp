@@ -24,6 +24,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "tests/support/DeadlockWatch.h"
 #include "tests/support/ThreadNiceValues.h"
 #include "tests/vm/startup/threads/LockedValue.h"
 #include "tests/vm/startup/threads/Soon.h"
@@ -443,6 +444,47 @@ TEST_F(LanguageThreadsTest, ARegistrationGivenBackWhileHoldingTheProgramLockFree
   EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 0);
   ASSERT_TRUE(vm->Threads().bTakeProgramLock());
   vm->Threads().ReleaseProgramLock();
+}
+
+// Registrations given back on another thread while their thread holds the
+// program lock nested free it at once, counts cleared: one registration
+// with two takes, and two registrations of one thread with a take each
+// (the first's release frees the lock under the second, which then holds
+// it no more).
+TEST_F(LanguageThreadsTest, RegistrationsGivenBackElsewhereWhileHoldingTheProgramLockFreeIt) {
+  const struct {
+    const char* label;
+    int registrations;
+  } cases[] = {{"one registration, two takes", 1}, {"two registrations, a take each", 2}};
+  for (const auto& c : cases) {
+    int keys[2] = {};
+    SThreadRecord* records[2] = {};
+    CLockedValue<int> step{0};
+    std::thread component([&] {
+      for (int i = 0; i < c.registrations; ++i)
+        records[i] = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &keys[i]);
+      vm->Threads().bTakeProgramLock();
+      if (c.registrations == 1)
+        vm->Threads().bTakeProgramLock();
+      else
+        vm->Threads().ProgramLock().bTake(static_cast<CLanguageThread*>(records[1])->LockWaiter());
+      step = 1;
+      while (step.load() != 2) std::this_thread::sleep_for(1ms);
+    });
+    ASSERT_TRUE(bSoon([&] { return step.load() == 1; })) << c.label;
+    EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 1) << c.label;
+    {
+      const CDeadlockWatch watch(std::chrono::seconds(20));
+      for (int i = 0; i < c.registrations; ++i) EXPECT_TRUE(vm->bReleaseThreadRecord(records[i])) << c.label;
+    }
+    step = 2;
+    component.join();
+    EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u) << c.label;
+    EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 0) << c.label;
+    EXPECT_EQ(vm->Threads().nCount(), 0) << c.label << ": the records went";
+    ASSERT_TRUE(vm->Threads().bTakeProgramLock()) << c.label;
+    vm->Threads().ReleaseProgramLock();
+  }
 }
 
 // A component's thread still registered when its machine ends registers
