@@ -21,10 +21,11 @@ class CDeadlockWatch {
         }) {}
   ~CDeadlockWatch() {
     {
+      // Woken under the lock, as the thread checker wants every wake-up.
       const std::lock_guard<std::mutex> hold(m_lock);
       m_done = true;
+      m_ended.notify_all();
     }
-    m_ended.notify_all();
     m_thread.join();
   }
   CDeadlockWatch(const CDeadlockWatch&) = delete;
