@@ -13,6 +13,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ProcedureReferences.h"
+#include "vm/types/sequences/ThreadCheckerHints.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -40,6 +41,13 @@ SObjectHolder* pObjectOf(const SProcedureReference& reference, SObjectHolder* pC
   return pCopy->pObject ? pCopy : nullptr;
 }
 
+// Wakes the caller: what the run wrote (the result, the error, the
+// target's stack) is the caller's again.
+void Wake(SMainThreadCall& call) noexcept {
+  KP_HAPPENS_BEFORE(&call.done);
+  call.done.release();
+}
+
 void Refuse(SMainThreadCall& call) noexcept {
   SetVmError(&call.error, kErrCodeCannotRun);
   call.nResult = 0;
@@ -52,7 +60,7 @@ void RunMainThreadCall(void* pRequest, bool bRun) noexcept {
   auto* pCall = static_cast<SMainThreadCall*>(pRequest);
   if (!bRun) {
     Refuse(*pCall);
-    pCall->done.release();
+    Wake(*pCall);
     return;
   }
   CExecContext* pTarget = pCall->pTarget;
@@ -72,16 +80,18 @@ void RunMainThreadCall(void* pRequest, bool bRun) noexcept {
     pCall->nResult = 0;
   }
   pTarget->m_bErrorReported = bSavedReported;
-  pCall->done.release();
+  Wake(*pCall);
 }
 
 // Posts the request to the main thread and waits until it ran; a post
 // that is refused (or none) fails. The target's reference is given back.
 int32_t nPostAndWait(MainThreadPost pfnPost, SMainThreadCall& call, CXError& error) noexcept {
-  if (pfnPost && pfnPost(RunMainThreadCall, &call))
+  if (pfnPost && pfnPost(RunMainThreadCall, &call)) {
     call.done.acquire();
-  else
+    KP_HAPPENS_AFTER(&call.done);
+  } else {
     Refuse(call);
+  }
   if (call.nResult == 0) error.CopyFrom(call.error);
   call.pTarget->Release();
   return call.nResult;

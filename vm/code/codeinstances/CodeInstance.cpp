@@ -121,7 +121,7 @@ void CCodeInstance::EndUse() noexcept {
   for (auto& list : m_valueLists)
     if (list)
       for (CStackEntry& entry : *list) entry.Clear(pContext);
-  if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
+  m_pModule->ForgetRunningInstance(this);
   m_valueLists.clear();
   m_referenceCache.clear();
   m_optionalMarkers.clear();

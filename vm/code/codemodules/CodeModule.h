@@ -97,9 +97,16 @@ class CCodeModule {
   CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
   void SetOwnerEntry(CCodeEntry* pEntry) noexcept { m_pOwnerEntry = pEntry; }
   // The code instance last made for the module while it lives; the
-  // debugger's code replacement moves it onto the new code.
-  CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance; }
-  void SetRunningInstance(CCodeInstance* pInstance) noexcept { m_pRunningInstance = pInstance; }
+  // debugger's code replacement moves it onto the new code. Threads that
+  // run the module's procedures at once each set it.
+  CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance.load(std::memory_order_relaxed); }
+  void SetRunningInstance(CCodeInstance* pInstance) noexcept {
+    m_pRunningInstance.store(pInstance, std::memory_order_relaxed);
+  }
+  // Forgets the instance when it is still the one last made.
+  void ForgetRunningInstance(CCodeInstance* pInstance) noexcept {
+    m_pRunningInstance.compare_exchange_strong(pInstance, nullptr, std::memory_order_relaxed);
+  }
   // The names its code resolved by text, made on first use (null when out
   // of memory); gone with the module.
   CNameCache* pResolvedNames() noexcept;
@@ -191,8 +198,10 @@ class CCodeModule {
   const std::u16string& ShortFullName() noexcept;
   const std::u16string& HeaderName() const noexcept { return m_headerName; }
   const std::u16string& HeaderNameStem() const noexcept { return m_headerStem; }
-  uint64_t nObjectId() const noexcept { return m_nObjectId; }
-  uint32_t nCodeId() const noexcept { return m_nCodeId; }
+  // As the names section gives them once read (read on first use, like
+  // the names: another thread may be reading them).
+  uint64_t nObjectId() noexcept;
+  uint32_t nCodeId() noexcept;
   uint32_t nElementKind() noexcept;
 
  private:
@@ -248,7 +257,7 @@ class CCodeModule {
   std::atomic<int32_t> m_nRefCount{0};
   std::atomic<int32_t> m_nParkedRefs{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
-  CCodeInstance* m_pRunningInstance = nullptr;
+  std::atomic<CCodeInstance*> m_pRunningInstance{nullptr};
   std::atomic<CNameCache*> m_pResolvedNames{nullptr};
   uint16_t m_nVersion = 0;
   SStringMode m_mode;

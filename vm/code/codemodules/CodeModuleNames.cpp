@@ -9,6 +9,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/types/sequences/ThreadCheckerHints.h"
 #include "vm/variables/model/VariableErrors.h"
 
 using namespace codeblock;
@@ -27,7 +28,10 @@ std::u16string CollapseProcedure(const std::u16string& name) {
 
 void CCodeModule::LoadNames() noexcept {
   // Every call reads the names: once loaded, they are read without the lock.
-  if (std::atomic_ref<bool>(m_bNamesLoaded).load(std::memory_order_acquire)) return;
+  if (std::atomic_ref<bool>(m_bNamesLoaded).load(std::memory_order_acquire)) {
+    KP_HAPPENS_AFTER(&m_bNamesLoaded);
+    return;
+  }
   std::lock_guard<std::recursive_mutex> lock(CodeLock());
   if (m_bNamesLoaded) return;
   m_lines.assign(1, SLinePair{0, 0});
@@ -57,6 +61,7 @@ void CCodeModule::LoadNames() noexcept {
     }
   }
   m_shortFullName = CollapseProcedure(m_fullName);
+  KP_HAPPENS_BEFORE(&m_bNamesLoaded);
   std::atomic_ref<bool>(m_bNamesLoaded).store(true, std::memory_order_release);
 }
 
@@ -79,6 +84,14 @@ const std::u16string& CCodeModule::ShortFullName() noexcept {
 uint32_t CCodeModule::nElementKind() noexcept {
   LoadNames();
   return m_nElementKind;
+}
+uint64_t CCodeModule::nObjectId() noexcept {
+  LoadNames();
+  return m_nObjectId;
+}
+uint32_t CCodeModule::nCodeId() noexcept {
+  LoadNames();
+  return m_nCodeId;
 }
 
 int32_t CCodeModule::nLineToOffset(uint32_t nLine) noexcept {

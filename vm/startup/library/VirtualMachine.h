@@ -182,6 +182,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // loads and the control library's start and end take it, always before
   // the machine's main lock.
   std::unique_lock<std::recursive_mutex> LockProjectObjects() noexcept;
+  // The machine's main lock, taken only while language threads run (what
+  // pTakeApplication waits for).
+  static std::unique_lock<std::recursive_mutex> MainLockWhileThreaded() noexcept;
   // The application object's companion; null before bInitControlLibrary.
   IApplicationCompanion* pApplication() const noexcept { return m_application; }
   // The application object with a reference for the caller to give back,

@@ -68,6 +68,14 @@ class CApplicationTimers final : public ITimerService, public ITimerTarget {
     if (bCallerIsMainThread()) Remove(hTimer);
   }
 
+  // The main thread waits for the machine's main lock in every create and
+  // remove; a thread that holds it (a component's load) may start a timer:
+  // the main lock comes first, then the table's.
+  std::unique_lock<std::recursive_mutex> LockBeforeTable() noexcept override {
+    if (!CVM::pGet() || !bCallerIsMainThread()) return {};
+    return CVM::MainLockWhileThreaded();
+  }
+
   void AddReference() noexcept override {}
   void Release() noexcept override {}
   // The call is taken while the ticket holds: a stop retires the ticket

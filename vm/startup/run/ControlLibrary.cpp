@@ -23,13 +23,6 @@ namespace {
 
 constexpr uint32_t kApplicationControlType = 0;
 
-// The machine's main lock, taken only while language threads run.
-std::unique_lock<std::recursive_mutex> MainLockWhileThreaded() noexcept {
-  std::unique_lock<std::recursive_mutex> lock(CVM::InitLocks().main, std::defer_lock);
-  if (InterpreterHooks().bMultiThreaded) lock.lock();
-  return lock;
-}
-
 // The companion of a new application object, holding the one reference
 // the creation gave; null when the gate makes none.
 IApplicationCompanion* pCreateApplication(IObjGate& gate) noexcept {
@@ -42,6 +35,12 @@ IApplicationCompanion* pCreateApplication(IObjGate& gate) noexcept {
 }
 
 }  // namespace
+
+std::unique_lock<std::recursive_mutex> CVM::MainLockWhileThreaded() noexcept {
+  std::unique_lock<std::recursive_mutex> lock(InitLocks().main, std::defer_lock);
+  if (InterpreterHooks().bMultiThreaded) lock.lock();
+  return lock;
+}
 
 bool CVM::bInitControlLibrary() noexcept {
   // The start loads the library and may load others while it makes the

@@ -16,6 +16,7 @@
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
+#include "vm/types/sequences/ThreadCheckerHints.h"
 #include "vm/types/values/OperatorErrors.h"
 
 // What a thread keeps for its entries and leaves, read through one
@@ -110,6 +111,7 @@ bool CLangCriticalSection::bWaitToEnter(uint32_t thread) noexcept {
   // before the try, which then succeeds. The try is sequentially
   // consistent even when it fails: a weaker read of the holder could miss
   // the leave that missed the count.
+  KP_HAPPENS_BEFORE(&m_waiters);  // the wake-up event, made before
   m_waiters.fetch_add(1);
   bool entered = false;
   for (;;) {
@@ -122,7 +124,12 @@ bool CLangCriticalSection::bWaitToEnter(uint32_t thread) noexcept {
   return entered;
 }
 
-void CLangCriticalSection::WakeWaiter() noexcept { platform::SetEvent(m_wakeUp); }
+// Called once the leave saw a waiter counted: the count orders the event's
+// making before this read.
+void CLangCriticalSection::WakeWaiter() noexcept {
+  KP_HAPPENS_AFTER(&m_waiters);
+  platform::SetEvent(m_wakeUp);
+}
 
 CLangSectionList::CLangSectionList(SProcessLocks& locks) noexcept
     : m_locks(locks), m_identity(gNextListIdentity.fetch_add(1)) {}

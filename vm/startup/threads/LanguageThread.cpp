@@ -14,6 +14,7 @@
 #include "vm/code/project/ExecutionState.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/MainThreadRequests.h"
+#include "vm/types/sequences/ThreadCheckerHints.h"
 
 namespace {
 
@@ -114,12 +115,16 @@ CLanguageThread::~CLanguageThread() {
 }
 
 platform::ObjectHandle CLanguageThread::hOwnSignal(bool create) noexcept {
-  // Made under the thread-list lock by whoever asks first.
+  // Made under the thread-list lock by whoever asks first; read without it
+  // once the flag shows it made.
   if (!m_bOwnSignalMade.load() && create) {
     m_ownSignal = platform::CreateEvent(false, false);
+    KP_HAPPENS_BEFORE(&m_bOwnSignalMade);
     m_bOwnSignalMade.store(m_ownSignal != platform::kNoObject);
   }
-  return m_bOwnSignalMade.load() ? m_ownSignal : platform::kNoObject;
+  if (!m_bOwnSignalMade.load()) return platform::kNoObject;
+  KP_HAPPENS_AFTER(&m_bOwnSignalMade);
+  return m_ownSignal;
 }
 
 void CLanguageThread::WakeContext() noexcept {
@@ -129,7 +134,7 @@ void CLanguageThread::WakeContext() noexcept {
 void CLanguageThread::RequestStop() noexcept {
   bStopRequested.store(true);
   WakeContext();
-  if (m_bOwnSignalMade.load()) platform::SetEvent(m_ownSignal);
+  if (const platform::ObjectHandle own = hOwnSignal(false); own != platform::kNoObject) platform::SetEvent(own);
   platform::SetEvent(m_lockWaiter.hRunSignal);
 }
 

@@ -273,7 +273,7 @@ void CLanguageThreads::DestroyRecord(SThreadRecord* record) noexcept {
     m_programLock.Remove(waiter);
     // A record that goes holding the program lock gives it back, as a
     // language thread's end does.
-    while (waiter.bHoldsLock) m_programLock.Release(waiter);
+    m_programLock.ReleaseAll(waiter);
   }
   thread->RequestStop();
   delete thread;
@@ -527,7 +527,7 @@ void CLanguageThreads::End(CLanguageThread* thread) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   SProgramLockWaiter& waiter = thread->LockWaiter();
   m_programLock.Remove(waiter);
-  while (waiter.bHoldsLock) m_programLock.Release(waiter);
+  m_programLock.ReleaseAll(waiter);
   m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
   RecordThreadEnd(*thread);
   if (thread->nChildren > 0) {

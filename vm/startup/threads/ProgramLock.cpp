@@ -1,6 +1,7 @@
 #include "vm/startup/threads/ProgramLock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,13 @@ void CProgramLock::Release(SProgramLockWaiter& waiter) noexcept {
     return;
   }
   waiter.bHoldsLock = false;
+  HandOn();
+}
+
+void CProgramLock::ReleaseAll(SProgramLockWaiter& waiter) noexcept {
+  std::lock_guard<std::mutex> held(m_lock);
+  if (!std::exchange(waiter.bHoldsLock, false) || m_nOwner != waiter.nThreadId) return;
+  m_nNesting = 0;
   HandOn();
 }
 

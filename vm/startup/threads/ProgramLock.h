@@ -17,7 +17,7 @@ struct SProgramLockWaiter {
   uint32_t nThreadId = 0;
   platform::ObjectHandle hRunSignal = platform::kNoObject;
   const std::atomic<bool>* pStopRequested = nullptr;
-  bool bHoldsLock = false;  // touched by its own thread only
+  bool bHoldsLock = false;  // touched under the lock's mutex only
 };
 
 class CProgramLock {
@@ -29,6 +29,9 @@ class CProgramLock {
   bool bTake(SProgramLockWaiter& waiter, WaitFn wait = nullptr, void* context = nullptr) noexcept;
   // Releases one take; the last one frees the lock and hands it on.
   void Release(SProgramLockWaiter& waiter) noexcept;
+  // Gives back every take of a waiter whose thread goes (from any thread):
+  // the lock is handed on when its thread still owns it.
+  void ReleaseAll(SProgramLockWaiter& waiter) noexcept;
   // Takes a queued waiter out of the queue (a thread being stopped or
   // suspended).
   void Remove(const SProgramLockWaiter& waiter) noexcept;

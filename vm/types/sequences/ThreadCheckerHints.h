@@ -1,9 +1,10 @@
 #pragma once
 // Tells the thread checker (Valgrind's DRD) about the ordering that an
-// atomic reference count gives: the thread that drops a count to 0 sees
-// everything the earlier holders did. The checker does not model atomic
-// read-modify-write operations by itself. Outside the checker these cost a
-// few instructions; without its header they vanish.
+// atomic gives, which it does not model by itself: what one thread did
+// before KP_HAPPENS_BEFORE(address) (a release store, a reference count's
+// drop, a semaphore's release) happens before what another does after
+// KP_HAPPENS_AFTER(address) once it saw that store. Outside the checker
+// these cost a few instructions; without its header they vanish.
 #if __has_include(<valgrind/drd.h>)
 #include <valgrind/drd.h>
 #define KP_HAPPENS_BEFORE(address) ANNOTATE_HAPPENS_BEFORE(address)

@@ -17,14 +17,22 @@ uint32_t nPeriodMilliseconds(int32_t nPeriod) noexcept {
 
 }  // namespace
 
+// At the process's end the service is not asked for its lock: it may be
+// gone already.
 CTimerTable::~CTimerTable() {
-  for (auto& pRecord : m_records) StopTimerRecord(pRecord.get(), true);
+  Lock held(m_lock);
+  for (auto& pRecord : m_records) StopHeld(pRecord.get(), true);
 }
 
 ITimerService* CTimerTable::pService() noexcept {
   ITimerService* pTimers = m_pService.load();
   if (!pTimers && m_pfnSource && (pTimers = m_pfnSource(m_pSourceArgument))) m_pService.store(pTimers);
   return pTimers;
+}
+
+std::unique_lock<std::recursive_mutex> CTimerTable::LockBeforeTable() noexcept {
+  ITimerService* pTimers = m_pService.load();
+  return pTimers ? pTimers->LockBeforeTable() : std::unique_lock<std::recursive_mutex>();
 }
 
 STimerRecord* CTimerTable::pFind(int32_t nNumber) noexcept {
@@ -75,7 +83,12 @@ CTimerOwnerList* CTimerTable::pDetachTimer(STimerRecord* pRecord) noexcept {
 }
 
 void CTimerTable::StopTimerRecord(STimerRecord* pRecord, bool bRelease) noexcept {
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
+  StopHeld(pRecord, bRelease);
+}
+
+void CTimerTable::StopHeld(STimerRecord* pRecord, bool bRelease) noexcept {
   STimerProcedure* pProcedure = pRecord->pProcedure;
   int32_t nKillArgument = bRelease;
   if (pProcedure && pProcedure->pWindow) {
@@ -102,13 +115,14 @@ int32_t CTimerTable::nStartTimer(CTimerOwnerList* pOwner, int32_t nPeriod, const
   // control library, whose load takes the locks of component loads, and
   // code holding those may start a timer.
   ITimerService* pTimers = pService();
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
   int32_t nNumber = start.nRequested;
   STimerRecord* pRecord = nullptr;
   if (nNumber == -1) {
     pRecord = pGetFreeTimer(&nNumber, start.nFlags);
   } else if ((pRecord = pFind(nNumber))) {
-    StopTimerRecord(pRecord, true);
+    StopHeld(pRecord, true);
     pDetachTimer(pRecord);
     pRecord->nFlags = start.nFlags;
   } else if (nNumber > 0) {
@@ -139,19 +153,21 @@ int32_t CTimerTable::nStartTimer(CTimerOwnerList* pOwner, int32_t nPeriod, const
 }
 
 bool CTimerTable::bStopTimer(int32_t nNumber) noexcept {
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
   STimerRecord* pRecord = pFind(nNumber);
   if (pRecord && pRecord->hTimer) {
-    StopTimerRecord(pRecord, true);
+    StopHeld(pRecord, true);
     pRecord->pOwner = nullptr;  // the owner's pair stays; its end skips it
   }
   return true;
 }
 
 bool CTimerTable::bStopTimerEx(int32_t nNumber, bool bRelease) noexcept {
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
   if (STimerRecord* pRecord = pFind(nNumber)) {
-    StopTimerRecord(pRecord, bRelease);
+    StopHeld(pRecord, bRelease);
     pDetachTimer(pRecord);
   }
   return true;
@@ -164,12 +180,14 @@ bool CTimerTable::bOwnedBy(int32_t nNumber, const CTimerOwnerList& owner) noexce
 }
 
 bool CTimerTable::bStopOwnedTimer(int32_t nNumber, const CTimerOwnerList& owner) noexcept {
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
   if (!bOwnedBy(nNumber, owner)) return false;
   return bStopTimerEx(nNumber, true);
 }
 
 void CTimerTable::StopWindowTimers(const STimerWindow* pWindow) noexcept {
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
   for (size_t i = 0; i < m_records.size();) {
     STimerRecord* pRecord = m_records[i].get();
@@ -185,6 +203,7 @@ void CTimerTable::StopWindowTimers(const STimerWindow* pWindow) noexcept {
 }
 
 void CTimerTable::StopOwnerTimers(CTimerOwnerList& owner) noexcept {
+  const std::unique_lock<std::recursive_mutex> first = LockBeforeTable();
   Lock held(m_lock);
   // Only the timers still attached to this owner: a number it stopped may
   // since run for another owner.

@@ -24,6 +24,10 @@ class ITimerService {
                                 void* pAnchor) noexcept = 0;
   // Operation 13.
   virtual void KillTimer(uint32_t hTimer, int32_t nArgument) noexcept = 0;
+  // The lock the operations wait for on the calling thread, if any: the
+  // table takes it before its own, so that a thread holding it may start
+  // or stop a timer while another does.
+  virtual std::unique_lock<std::recursive_mutex> LockBeforeTable() noexcept { return {}; }
 
  protected:
   ~ITimerService() = default;
@@ -120,6 +124,11 @@ class CTimerTable {
 
  private:
   ITimerService* pService() noexcept;
+  // The service's lock (none without a service), taken before the
+  // table's by every operation that may reach the service.
+  std::unique_lock<std::recursive_mutex> LockBeforeTable() noexcept;
+  // StopTimerRecord with the locks held.
+  void StopHeld(STimerRecord* pRecord, bool bRelease) noexcept;
   STimerRecord* pAppend(int32_t nNumber, uint32_t nFlags) noexcept;
 
   std::recursive_mutex m_lock;

@@ -251,6 +251,32 @@ TEST(CodeModuleLoad, ReadsTheReturnTypeOfBothFormats) {
   }
 }
 
+// The identity answered is the names section's from the first ask, before
+// anything read the names (a thread starting the module's procedure asks
+// while another reads them), and the loader's without the section.
+TEST(CodeModuleLoad, TheIdentityIsTheSameBeforeAndAfterTheNamesAreRead) {
+  const struct {
+    const char* label;
+    bool withNames;
+    uint64_t objectId;
+    uint32_t codeId;
+  } cases[] = {{"the names section's", true, 0x0A0B0C0D01020304ull, 0x00070002},
+               {"the loader's", false, 0x1122334455667788ull, 0x000B0001}};
+  for (const auto& c : cases) {
+    fixture::CodeModuleSpec spec = Typical(600);
+    spec.withNames = c.withNames;
+    spec.objectId = 0x0A0B0C0D01020304ull;
+    spec.codeId = 0x00070002;
+    ModulePtr module = Load(fixture::WriteCodeModule(spec));
+    ASSERT_TRUE(module) << c.label;
+    EXPECT_EQ(module->nObjectId(), c.objectId) << c.label << ", asked first";
+    EXPECT_EQ(module->nCodeId(), c.codeId) << c.label << ", asked first";
+    (void)module->ElementName();
+    EXPECT_EQ(module->nObjectId(), c.objectId) << c.label << ", once the names are read";
+    EXPECT_EQ(module->nCodeId(), c.codeId) << c.label << ", once the names are read";
+  }
+}
+
 TEST(CodeModuleLoad, UnreadableDeclarationNamesTheVariable) {
   testmessages::ScopedVmModule vm;
   testmessages::Set(7041, "Variable %1!s!");

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "common/component/ApplicationCompanion.h"
@@ -18,6 +19,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "tests/support/DeadlockWatch.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/startup/support/StartupBytes.h"
@@ -239,6 +241,38 @@ TEST_F(ApplicationTimers, StartsAndStopsReachTheApplicationWhileAnotherThreadHol
     EXPECT_EQ(h.nLocalInt32(0), 0) << threaded << ": neither call ran";
     h.context.m_pTimers->StopAll();
   }
+}
+
+// A thread holding the main lock (a component's load) reaches the timer
+// table while the main thread starts a timer, whose creation waits for that
+// lock: the main thread takes the main lock before the table's, so the
+// holder gets the table and both go on.
+TEST_F(ApplicationTimers, AStartOnTheMainThreadLetsAHolderOfTheMainLockReachTheTable) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  const size_t before = nTimers();
+  ASSERT_EQ(nStartStep(7, 100), 1) << "the table has its service: the start below asks for none";
+  h.context.m_pTimers->StopAll();
+  InterpreterHooks().bMultiThreaded = true;  // the main thread waits for the main lock
+  int32_t started = 0;
+  {
+    const CDeadlockWatch watch(std::chrono::seconds(20));
+    std::promise<void> held;
+    std::future<void> taken = held.get_future();
+    std::thread loader([&held] {
+      const std::lock_guard<std::recursive_mutex> lock(CVM::InitLocks().main);
+      held.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the start waits for the lock meanwhile
+      pMachineTimerTable()->bStopTimerEx(99, true);
+    });
+    taken.wait();
+    started = nStartStep(3, 100);
+    loader.join();
+  }
+  InterpreterHooks().bMultiThreaded = false;
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(nTimers(), before + 1);
+  h.context.m_pTimers->StopAll();
+  EXPECT_EQ(nTimers(), before);
 }
 
 // A stop from another thread leaves the application's timer to the

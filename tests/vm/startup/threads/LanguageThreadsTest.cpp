@@ -24,7 +24,9 @@
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "tests/support/DeadlockWatch.h"
 #include "tests/support/ThreadNiceValues.h"
+#include "tests/vm/startup/threads/LockedValue.h"
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
 #include "platform/LastError.h"
@@ -309,7 +311,7 @@ TEST_F(LanguageThreadsTest, ARegisteredThreadIsListedUntilItsRegistrationEnds) {
 TEST_F(LanguageThreadsTest, TheMachinesEndDestroysTheRecordsOfThreadsStillRegistered) {
   int key = 0;
   ThreadEndSignal end;
-  std::atomic<bool> registered{false};
+  CLockedValue<bool> registered{false};
   std::atomic<bool> machineGone{false};
   std::thread component([&] {
     auto* record = static_cast<CLanguageThread*>(vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key));
@@ -332,7 +334,7 @@ TEST_F(LanguageThreadsTest, TheComponentsEndEndsTheWaitsOfRegisteredThreads) {
   CXError made(VmModuleInfo());
   ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   std::atomic<bool> waited{false};
   std::thread component([&] {
     SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
@@ -364,7 +366,7 @@ TEST_F(LanguageThreadsTest, AfterTheComponentsEndARegisteredThreadWaitsAgain) {
   CXError made(VmModuleInfo());
   ASSERT_NE(vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0, u"", &made), nullptr);
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   std::atomic<bool> go{false};
   std::atomic<bool> taking{false};
   std::atomic<int> taken{-1};
@@ -404,7 +406,7 @@ TEST_F(LanguageThreadsTest, AfterTheComponentsEndARegisteredThreadWaitsAgain) {
 TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {
   ASSERT_TRUE(vm->Threads().bTakeProgramLock());
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   std::atomic<int> taken{-1};
   std::thread component([&] {
     SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
@@ -444,11 +446,52 @@ TEST_F(LanguageThreadsTest, ARegistrationGivenBackWhileHoldingTheProgramLockFree
   vm->Threads().ReleaseProgramLock();
 }
 
+// Registrations given back on another thread while their thread holds the
+// program lock nested free it at once, counts cleared: one registration
+// with two takes, and two registrations of one thread with a take each
+// (the first's release frees the lock under the second, which then holds
+// it no more).
+TEST_F(LanguageThreadsTest, RegistrationsGivenBackElsewhereWhileHoldingTheProgramLockFreeIt) {
+  const struct {
+    const char* label;
+    int registrations;
+  } cases[] = {{"one registration, two takes", 1}, {"two registrations, a take each", 2}};
+  for (const auto& c : cases) {
+    int keys[2] = {};
+    SThreadRecord* records[2] = {};
+    CLockedValue<int> step{0};
+    std::thread component([&] {
+      for (int i = 0; i < c.registrations; ++i)
+        records[i] = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &keys[i]);
+      vm->Threads().bTakeProgramLock();
+      if (c.registrations == 1)
+        vm->Threads().bTakeProgramLock();
+      else
+        vm->Threads().ProgramLock().bTake(static_cast<CLanguageThread*>(records[1])->LockWaiter());
+      step = 1;
+      while (step.load() != 2) std::this_thread::sleep_for(1ms);
+    });
+    ASSERT_TRUE(bSoon([&] { return step.load() == 1; })) << c.label;
+    EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 1) << c.label;
+    {
+      const CDeadlockWatch watch(std::chrono::seconds(20));
+      for (int i = 0; i < c.registrations; ++i) EXPECT_TRUE(vm->bReleaseThreadRecord(records[i])) << c.label;
+    }
+    step = 2;
+    component.join();
+    EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u) << c.label;
+    EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 0) << c.label;
+    EXPECT_EQ(vm->Threads().nCount(), 0) << c.label << ": the records went";
+    ASSERT_TRUE(vm->Threads().bTakeProgramLock()) << c.label;
+    vm->Threads().ReleaseProgramLock();
+  }
+}
+
 // A component's thread still registered when its machine ends registers
 // anew with the next machine: it is listed there until it gives that
 // registration back.
 TEST_F(LanguageThreadsTest, AThreadRegisteredAtAMachinesEndRegistersAnewWithTheNext) {
-  std::atomic<int> step{0};
+  CLockedValue<int> step{0};
   auto waitFor = [&](int wanted) {
     while (step.load() != wanted) std::this_thread::sleep_for(1ms);
   };

@@ -17,6 +17,7 @@
 #include "platform/LastError.h"
 #include "platform/Synchronization.h"
 #include "tests/vm/startup/threads/LanguageWaiter.h"
+#include "tests/vm/startup/threads/LockedValue.h"
 #include "tests/vm/startup/threads/Soon.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
@@ -270,7 +271,7 @@ TEST(SyncCallsTest, ARegisteredThreadWaitsForItsOwnSignal) {
   CXError error(VmModuleInfo());
   ASSERT_TRUE(vm.Threads().bSignal(u".", &error));
   int key = 0;
-  std::atomic<CLanguageThread*> record{nullptr};
+  CLockedValue<CLanguageThread*> record{nullptr};
   bool taken = false;
   std::atomic<bool> released{false};
   std::thread component([&] {
