@@ -26,12 +26,6 @@ constexpr int32_t kMaxCallDepth = 600;
 constexpr uintptr_t kNativeStackReserve = 16534;
 constexpr uint8_t kBreakpointOpcode = 76;
 
-// Raises the error the debugger gave with its refusal, as the context's own.
-void RaiseDebuggerRefusal(CExecContext* p, CDebuggerLink* pDebugger) noexcept {
-  p->m_clError.CopyFrom(pDebugger->m_clError);
-  p->RaiseError(&p->m_clError);
-}
-
 // Before an instruction: a new line is reported to the debugger; code
 // without lines stops when the debugger asks for a stop at the next line
 // of another thread or (full form) in this thread.

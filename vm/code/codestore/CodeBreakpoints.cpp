@@ -31,6 +31,13 @@ int32_t CCodeStore::nSetBreakpoint(uint32_t nFlags, const SCodeLocation& where, 
   return int32_t(where.nLine);
 }
 
+int32_t CCodeStore::nSetStopPoint(uint32_t nFlags, const SCodeLocation& where) noexcept {
+  std::lock_guard<std::recursive_mutex> code(CodeLock());
+  CCodeEntry* pEntry = pFindEntry(where.nObjectLow, where.nObjectHigh, where.nCodeId);
+  if (pEntry && pEntry->pModule) return pEntry->pModule->nSetStopPoint(nFlags, where.nLine);
+  return nSetBreakpoint(nFlags, where, 0);
+}
+
 SBreakpointClear CCodeStore::pClearBreakpoint(uint32_t nFlags, const SCodeLocation& where) noexcept {
   std::lock_guard<std::recursive_mutex> code(CodeLock());
   SBreakpointClear result;
