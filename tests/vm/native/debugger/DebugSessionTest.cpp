@@ -19,10 +19,12 @@
 #include "common/binarystream/BinaryStream.h"
 #include "platform/FileSystemCalls.h"
 #include "tests/platform/files/TemporaryDeviceRoot.h"
+#include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/StoredHarnessCode.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
+#include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ThreadRecord.h"
@@ -239,6 +241,30 @@ class CSession {
     for (int i = 0; i < 200 && (n = Words(kMsgThreadCount, {0}, 2)[1]) != count; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return n;
+  }
+
+  // The automatic expressions: (name, value text) of each entry.
+  std::vector<std::pair<std::u16string, std::u16string>> AutomaticEntries() {
+    const uint32_t n = Words(kMsgAutomaticCount, {0, 0}, 3)[2];
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    for (uint32_t i = 0; i < n; ++i) {
+      CBinaryStream entry, answer;
+      entry.WriteInt32(0);
+      entry.WriteInt32(i);
+      WriteText(entry, u"");
+      entry.WriteInt32(0);
+      WriteEvaluationResult(entry, SEvaluationResult());
+      Command(kMsgAutomaticEntry, entry, answer);
+      answer.ReadInt32();
+      answer.ReadInt32();
+      std::u16string name;
+      SEvaluationResult value;
+      EXPECT_TRUE(bReadText(answer, &name));
+      answer.ReadInt32();
+      EXPECT_TRUE(ReadEvaluationResult(answer, &value));
+      entries.emplace_back(name, value.text);
+    }
+    return entries;
   }
 
   // Sends a command and gives the answer's body.
@@ -498,6 +524,51 @@ TEST(DebugSessionTest, StepOverACallShowsTheValueItReturned) {
   EXPECT_EQ(value.text, u"42");
   session.Resume(kRun);
   ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// A function of a component called in the statement stepped over shows its
+// result among the automatic expressions, named in the run's language and
+// followed by "()"; a function the dictionary does not name shows nothing.
+TEST(DebugSessionTest, StepOverAFunctionCallShowsItsNameAndResult) {
+  struct SCase {
+    int32_t language;
+    uint32_t element;
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+  } const cases[] = {
+      {12, 0, {{u"Double()", u"42"}}}, {4, 0, {{u"Twice()", u"42"}}}, {4, 1, {}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.language << "/" << c.element);
+    dictionary_test::FakeComponent named(elementcalls::kTestComponent);
+    named.AddFunction(named.Names(u"Double", u"Twice"));
+    named.Seal();
+    CLanguageDictionary dictionary;
+    dictionary_test::RegisterAll(dictionary);
+    dictionary.SetLanguageCode(c.language);
+    elementcalls::CTestComponent component;
+    const auto twice = [](CElementCallRecord* call, CComponentBase*, void** arguments) {
+      elementcalls::ResultSlot(call).SetInt32(2 * elementcalls::Int32Argument(arguments, 0));
+    };
+    component.Add({{{0, kInt32}, 1}}, twice);
+    component.Add({{{0, kInt32}, 1}}, twice);
+    elementcalls::CTestComponent::gCurrent = &component;
+    CComponentElementTable table(component, &dictionary, 0);
+    const std::string code = ".line 1\nOP_PUSH_EMPTY\nOP_PUSH_INT32 21\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 9 " +
+                             std::to_string(c.element) +
+                             " 0 1 0\nOP_POP\n.line 2\nOP_INC_LOCAL_INT32 0\n.line 3\nOP_PUSH_LOCAL_INT32 0\n"
+                             "OP_RETURN_VALUE\n";
+    CSession session(code.c_str());
+    session.h.context.m_pElementTable = &table;
+    ASSERT_TRUE(session.bStart());
+    const SStopReport first = session.PauseAtStart();
+    session.Resume(kStepOver, first.location);
+    EXPECT_EQ(session.ExpectStop().location.statement, 2);
+    EXPECT_EQ(session.AutomaticEntries(), c.entries);
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    session.h.context.m_pElementTable = nullptr;
+    elementcalls::CTestComponent::gCurrent = nullptr;
+  }
 }
 
 // Option 2 set to 1 keeps a thread from stopping while it runs
@@ -1211,6 +1282,9 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
     kMissingField,
     kFileRequestShort,
     kCodeQuestionShort,
+    kReloadShort,
+    kReloadCutByte,
+    kBreakpointCutByte,
     kBadNumber,
     kOversized,
     kClosed,
@@ -1225,6 +1299,9 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
       {"breakpoint request without its location", kMissingField, true},
       {"value file request without its last field", kFileRequestShort, true},
       {"code exchange question without its location", kCodeQuestionShort, true},
+      {"code reload without its location", kReloadShort, true},
+      {"code reload one byte short", kReloadCutByte, true},
+      {"breakpoint request one byte short", kBreakpointCutByte, true},
       {"number past the dialogue", kBadNumber, true},
       {"length past the buffer", kOversized, true},
       {"peer closes", kClosed, true},
@@ -1280,6 +1357,25 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         request.WriteInt32(0);
         request.WriteInt32(0);
         environment.bSend(kMsgCodeExchange, &request);
+        break;
+      }
+      case kReloadShort: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        request.WriteInt32(2);
+        environment.bSend(kMsgReloadCode, &request);
+        break;
+      }
+      case kReloadCutByte:
+      case kBreakpointCutByte: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        request.WriteInt32(2);
+        WriteCodeLocation(request, LocationOf(session.h.block, 2));
+        const uint8_t* bytes = nullptr;
+        uint32_t n = 0;
+        ASSERT_TRUE(bEncodeBody(request, &bytes, &n));
+        environment.bSendRaw(c.damage == kReloadCutByte ? kMsgReloadCode : kMsgSetBreakpoint, n - 1, bytes, n - 1);
         break;
       }
       case kBadNumber:
