@@ -6,6 +6,7 @@
 // project object.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "vm/types/frames/CallSupport.h"
@@ -62,6 +63,9 @@ class CDebuggerLink : public IDebugObjectLink {
   virtual bool bExchangeWindow(int32_t nKind, const char16_t* pszText, uint64_t* phWindow) noexcept {
     return false;
   }
+  // A trace line written by the code that runs in the context: the link
+  // passes it on with where the code is.
+  virtual void TraceLine(const std::u16string& line, CExecContext* pContext) noexcept {}
   // The code store of a project that opens (its breakpoints are set there)
   // and of one that closes.
   virtual void AddCodeStore(CCodeStore* pStore) noexcept {}

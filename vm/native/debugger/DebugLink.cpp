@@ -267,6 +267,11 @@ bool CDebugLink::SendTrace(const std::u16string& text, const SDebugCodeLocation&
   return sent;
 }
 
+void CDebugLink::TraceLine(const std::u16string& line, CExecContext* context) noexcept {
+  const CRunningCode* code = context ? context->m_pCodeInstance : nullptr;
+  if (code) SendTrace(line, LocationOf(*code->m_pBlock, nStatementOf(*code)));
+}
+
 uint32_t CDebugLink::pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
   if (!m_bActive || m_inDebugger || !error) return 0;

@@ -54,6 +54,8 @@ class CDebugLink final : public CDebuggerLink {
   bool bSyncBreakpoints() noexcept;
   // Message 53.
   bool SendTrace(const std::u16string& text, const SDebugCodeLocation& location) noexcept;
+  // Message 53 at the statement of the context's running code.
+  void TraceLine(const std::u16string& line, CExecContext* context) noexcept override;
   // Message 54: the reply's action word (0 while a stop is served).
   uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
   void ResumeListening() noexcept;

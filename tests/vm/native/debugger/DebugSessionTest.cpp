@@ -1275,6 +1275,37 @@ TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
   }
 }
 
+// A trace line of running code goes to the debugger as message 53 with the
+// statement the code is at; the link waits for its answer.
+TEST(DebugSessionTest, ATraceLineIsSentWithTheCodeLocation) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.h.context.m_pCodeInstance = session.h.code.get();
+  // As in a call of the trace function: the opcode of statement 2 read.
+  session.h.code->SetPosition(uint32_t(session.module->nLineToOffset(2)) + 1);
+  std::atomic<bool> answered{false};
+  std::thread tracer([&] {
+    session.link.TraceLine(u"count 3", &session.h.context);
+    answered = true;
+  });
+  CBinaryStream body;
+  session.environment->Expect(kMsgTrace, body);
+  EXPECT_EQ(body.ReadInt32(), 1u);
+  std::u16string text;
+  ASSERT_TRUE(bReadText(body, &text));
+  EXPECT_EQ(text, u"count 3");
+  SDebugCodeLocation location;
+  ASSERT_TRUE(ReadCodeLocation(body, &location));
+  EXPECT_TRUE(bReadsComplete(body));
+  EXPECT_EQ(location, LocationOf(session.h.block, 2));
+  EXPECT_FALSE(answered) << "the link waits for the answer";
+  session.environment->bSend(kMsgTrace);
+  tracer.join();
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(session.link.bDropped());
+  session.h.context.m_pCodeInstance = nullptr;
+}
+
 // A peer that sends garbage or goes is dropped; the application goes on.
 TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
   enum EDamage {
