@@ -112,8 +112,8 @@ class DebuggerBranchTest : public ::testing::Test {
   SInterpreterHooks m_saved{};
 };
 
-// Three lines; the third starts with a breakpoint opcode, which this
-// engine does not know, so the run ends there with an error.
+// Three lines; the third starts with a breakpoint opcode that no patch of
+// a code module put there, so the run ends there with an error.
 constexpr const char* kThreeLines = R"(
   .line 1
     OP_PUSH_INT32 1

@@ -53,7 +53,8 @@ constexpr const char* kThreeStatements = R"(
     OP_RETURN_VALUE
 )";
 
-// The second statement is an opcode this engine does not know: an error.
+// The second statement is a breakpoint opcode that no breakpoint put there:
+// an error.
 constexpr const char* kFailingSecondStatement = R"(
   .line 1
     OP_INC_LOCAL_INT32 0
