@@ -13,14 +13,15 @@ namespace sourcetest {
 // project (built here: one per project), whose module the harness then
 // runs; null when the text or the module does not load.
 inline CCodeModule* pRunFromStore(CInterpreterHarness& h, CProcedureProject& project, const std::string& text,
-                                  uint32_t nObjectLow) {
+                                  uint32_t nObjectLow, uint32_t nCodeId = 0x00010001) {
   h.Load(text, 600);
   SProcedureSpec spec = Procedure(u"Go", u"Main", nObjectLow, text);
+  spec.nCodeId = nCodeId;
   spec.bWithLines = true;
   project.Add(spec);
   CCodeModule* pModule = nullptr;
   CXError error;
-  if (!project.bBuild() || project.store.nGetModule(project.pEntry(nObjectLow), &pModule, false, &error) != kModuleReady)
+  if (!project.bBuild() || project.store.nGetModule(project.pEntry(nObjectLow, nCodeId), &pModule, false, &error) != kModuleReady)
     return nullptr;
   FillBlockFromModule(h.block, *pModule);
   h.code->SetPosition(0);

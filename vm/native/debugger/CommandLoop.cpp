@@ -352,10 +352,8 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
       }
       std::lock_guard<std::mutex> hold(m_link.m_stateLock);
       for (const SReturnRecord& record : m_link.m_returns) {
-        const bool atCall = (record.place.element == m_link.m_here.element &&
-                             record.place.statement == m_link.m_here.statement) ||
-                            (record.place.element == m_link.m_previous.element &&
-                             record.place.statement == m_link.m_previous.statement);
+        const bool atCall =
+            bSameStatement(record.place, m_link.m_here) || bSameStatement(record.place, m_link.m_previous);
         if (!atCall) continue;
         SDebugExpression expression;
         expression.name = record.name;

@@ -404,7 +404,7 @@ bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation&
     if (m_step.mode < 0 || context->m_pThread != m_step.thread) return false;
     mode = m_step.mode;
     stepDepth = m_step.depth;
-    sameStatement = here.element == m_step.start.element && here.statement == m_step.start.statement;
+    sameStatement = bSameStatement(here, m_step.start);
   }
   const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
   if (sameStatement && depth == stepDepth) return false;

@@ -915,6 +915,41 @@ TEST(DebugSessionTest, AStepEndsWithItsThread) {
   EXPECT_EQ(later.h.nLocalInt32(0), 4);
 }
 
+// A step that leaves its code stops at the next statement the thread runs,
+// also in another code of the same element whose statement has the number
+// of the one the step began at.
+TEST(DebugSessionTest, AStepStopsInAnotherCodeOfTheSameElement) {
+  constexpr uint32_t kOtherCodeId = 0x00020001;
+  constexpr const char* kFromStatementThree = R"(
+  .line 3
+    OP_INC_LOCAL_INT32 0
+  .line 4
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.PauseAtStart();
+  for (int32_t statement : {1, 2}) {
+    session.Resume(kStepInto, LocationOf(session.h.block, statement));
+    EXPECT_EQ(session.ExpectStop().location.statement, statement + 1);
+  }
+  session.Resume(kStepInto, LocationOf(session.h.block, 3));
+  ASSERT_TRUE(session.bApplicationEnded());
+  // The thread then runs the other code, at the same depth.
+  sourcetest::CProcedureProject other;
+  session.h.block.lines.clear();
+  ASSERT_NE(sourcetest::pRunFromStore(session.h, other, kFromStatementThree, kSessionCode, kOtherCodeId), nullptr);
+  session.finished = false;
+  session.RunApplication();
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.location, LocationOf(session.h.block, 3));
+  EXPECT_EQ(stop.location.first, int32_t(kOtherCodeId));
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 3);
+}
+
 // A location of code in a store: element, code identifier, statement.
 SDebugCodeLocation StoredLocation(uint32_t object, int32_t statement) {
   SDebugCodeLocation location;
