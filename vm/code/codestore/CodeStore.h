@@ -27,6 +27,7 @@ struct SCodeLocation {
   uint32_t nObjectHigh = 0;
   uint32_t nCodeId = 0;
   uint32_t nLine = 0;
+  bool operator==(const SCodeLocation&) const = default;
 };
 
 // The debugger's request to replace code from the file of its source.

@@ -23,11 +23,6 @@ SCodeLocation StoreLocation(const SDebugCodeLocation& location) noexcept {
   return where;
 }
 
-bool bSamePlace(const SCodeLocation& a, const SCodeLocation& b) noexcept {
-  return a.nObjectLow == b.nObjectLow && a.nObjectHigh == b.nObjectHigh && a.nCodeId == b.nCodeId &&
-         a.nLine == b.nLine;
-}
-
 }  // namespace
 
 void CDebugLink::AddCodeStore(CCodeStore* store) noexcept {
@@ -48,7 +43,7 @@ void CDebugLink::ForgetCodeStore(CCodeStore* store) noexcept {
 
 bool CDebugLink::bAsked(const SCodeLocation& where) const noexcept {
   return std::any_of(m_requests.begin(), m_requests.end(),
-                     [&](const SBreakpointRequest& request) { return bSamePlace(request.where, where); });
+                     [&](const SBreakpointRequest& request) { return request.where == where; });
 }
 
 bool CDebugLink::bSetBreakpoint(const SDebugCodeLocation& location, uint32_t value) noexcept {
@@ -70,10 +65,10 @@ void CDebugLink::RemoveBreakpoint(const SDebugCodeLocation& location) noexcept {
   const SCodeLocation where = StoreLocation(location);
   std::lock_guard<std::mutex> hold(m_storesLock);
   m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
-                                  [&](const SBreakpointRequest& request) { return bSamePlace(request.where, where); }),
+                                  [&](const SBreakpointRequest& request) { return request.where == where; }),
                    m_requests.end());
   // A run-to target on the same statement keeps its stop.
-  if (m_runTo && bSamePlace(*m_runTo, where)) return;
+  if (m_runTo && *m_runTo == where) return;
   for (CCodeStore* store : m_stores) store->pClearBreakpoint(m_linkBit, where);
 }
 
