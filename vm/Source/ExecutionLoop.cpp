@@ -54,7 +54,7 @@ void RunWithDebugger(CExecContext* p, CRunningCode* pCode, CDebuggerLink* pDebug
     if (pDebugger->m_bBreakpointsInForce && pDebugger->bFindBreakpoint(*pCode, &nLine) &&
         !pDebugger->bStop(p->m_pThread, 1, nLine, 1))
       RaiseDebuggerRefusal(p, pDebugger);
-    if (p->m_bLineCheck && *pCode->m_pIp != kBreakpointOpcode) LineCheck(p, pCode, pDebugger, false);
+    if (p->m_bLineCheck && nOpcodeOf(pCode->m_pIp) != kBreakpointOpcode) LineCheck(p, pCode, pDebugger, false);
     p->m_bLineCheck = true;
     DispatchOne(p, pCode);
   }
