@@ -1058,6 +1058,50 @@ TEST(DebugSessionTest, ARunToStopsOnceAtItsStatement) {
   }
 }
 
+// A run to a statement that holds a breakpoint keeps its stop when the
+// breakpoint is removed before the statement is reached; the stop leaves
+// the code once reached.
+TEST(DebugSessionTest, ARunToKeepsItsStopWhenTheBreakpointThereIsRemoved) {
+  CSession session(kThreeStatements);
+  CWorker worker(kWorkerStatements);
+  const SDebugCodeLocation target = LocationOf(worker.h.block, 3);
+  const auto workerOpcode = [&] {
+    CCodeModule* module = worker.h.block.pModule;
+    return module->pByteCode()[module->nLineToOffset(3)];
+  };
+  const uint8_t original = workerOpcode();
+  ASSERT_TRUE(session.bStart());
+  session.link.AddCodeStore(&worker.codeProject.store);
+  session.RunApplication(true);
+  CBinaryStream body, echoed;
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  session.SetBreakpoint(LocationOf(session.h.block, 1));
+  session.SetBreakpoint(target);
+  session.environment->bSend(kMsgResume);
+  EXPECT_EQ(session.ExpectStop().location.statement, 1);
+  session.Resume(kRunTo, target);
+  ASSERT_TRUE(session.bApplicationEnded());
+  session.link.ThreadEnded(&session.thread);
+  // The debugger removes the breakpoint while the application runs.
+  ASSERT_TRUE(session.environment->bSend(kMsgSyncBreakpoints));
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  CBinaryStream remove;
+  remove.WriteInt32(1);
+  remove.WriteInt32(0);
+  WriteCodeLocation(remove, target);
+  session.Command(kMsgRemoveBreakpoint, remove, echoed);
+  session.environment->bSend(kMsgResume);
+  EXPECT_EQ(workerOpcode(), 76);
+  worker.Run();
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.location, target);
+  EXPECT_EQ(workerOpcode(), original);
+  session.Resume(kRun);
+  ASSERT_TRUE(worker.bEnded());
+  EXPECT_EQ(worker.h.nLocalInt32(0), 4);
+  session.link.ForgetCodeStore(&worker.codeProject.store);
+}
+
 // A run to code that is not loaded waits in the store as a breakpoint
 // would, and is taken back at the next stop.
 TEST(DebugSessionTest, ARunToCodeNotLoadedWaitsUntilTheNextStop) {
