@@ -292,6 +292,37 @@ constexpr const char* kCountingLines = R"(
     OP_RETURN_VALUE
 )";
 
+// A block filled from a module knows the module's statements: the debugger
+// sees the line of every instruction, once however often the block is
+// filled; code without statements has none.
+TEST(CodeBlockFromModuleTest, TheBlockTakesTheStatementsOfItsModule) {
+  for (const bool bWithLines : {true, false}) {
+    SCOPED_TRACE(bWithLines ? "with statements" : "without statements");
+    sourcetest::CProcedureProject code;
+    sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", 5, kCountingLines);
+    spec.bWithLines = bWithLines;
+    code.Add(spec);
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    ASSERT_TRUE(code.bBuild());
+    ASSERT_EQ(code.store.nGetModule(code.pEntry(5), &pModule, false, &error), kModuleReady);
+    SCodeBlock block;
+    FillBlockFromModule(block, *pModule);
+    FillBlockFromModule(block, *pModule);
+    EXPECT_EQ(block.lines.size(), bWithLines ? 3u : 0u);
+    const CRunningCode running(&block);
+    EXPECT_EQ(running.bHasLines(), bWithLines);
+    if (!bWithLines) continue;
+    for (const uint16_t nLine : {1, 2, 3}) {
+      SCOPED_TRACE(nLine);
+      const int32_t nOffset = pModule->nLineToOffset(nLine);
+      ASSERT_GE(nOffset, 0);
+      EXPECT_EQ(running.nLineAt(uint32_t(nOffset)), nLine);
+    }
+    EXPECT_EQ(running.nLineAt(pModule->nCodeLength() - 1), 3) << "the last instruction is in the last statement";
+  }
+}
+
 // The breakpoint opcode written into a module's code stops the thread when
 // its bits are among those that stop now and its value does not forbid
 // it; the instruction it replaced runs after the stop unless the stop moved
