@@ -8,6 +8,11 @@ void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, C
   if (pLink) pLink->NotifyError(bHandled, pError, pContext);
 }
 
+void RaiseDebuggerRefusal(CExecContext* pContext, CDebuggerLink* pLink) noexcept {
+  pContext->m_clError.CopyFrom(pLink->m_clError);
+  pContext->RaiseError(&pContext->m_clError);
+}
+
 bool DebuggerStopHere(CDebuggerLink* pLink, SThreadRecord* pThread, int32_t nFlag, int32_t nLine,
                       int32_t nMode) noexcept {
   return pLink && pLink->bStop(pThread, nFlag, nLine, nMode);

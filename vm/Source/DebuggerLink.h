@@ -6,10 +6,12 @@
 // project object.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "vm/types/frames/CallSupport.h"
 
+class CCodeStore;
 class CExecContext;
 class CRunningCode;
 class CStackEntry;
@@ -61,11 +63,21 @@ class CDebuggerLink : public IDebugObjectLink {
   virtual bool bExchangeWindow(int32_t nKind, const char16_t* pszText, uint64_t* phWindow) noexcept {
     return false;
   }
+  // A trace line written by the code that runs in the context: the link
+  // passes it on with where the code is.
+  virtual void TraceLine(const std::u16string& line, CExecContext* pContext) noexcept {}
+  // The code store of a project that opens (its breakpoints are set there)
+  // and of one that closes.
+  virtual void AddCodeStore(CCodeStore* pStore) noexcept {}
+  virtual void ForgetCodeStore(CCodeStore* pStore) noexcept {}
 
   // Set by the link's listening thread and read by the threads that run
   // code, hence atomic.
   std::atomic<bool> m_bActive{false};
   std::atomic<bool> m_bBreakpointsInForce{false};
+  // The bits of the breakpoints in the code that stop now (the breakpoint
+  // opcode's patches carry the bits of the links that set them).
+  std::atomic<uint32_t> m_nBreakMask{0};
   // Stop at the next line in a thread other than m_pStopAtNextLineThread
   // (null: in any thread).
   std::atomic<bool> m_bStopAtNextLine{false};
@@ -103,6 +115,9 @@ void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, C
 // flags let the debugger hand objects to contexts and the link does not
 // take the two words itself. False only when the fetch fails.
 bool bTakeDebugObjects(CExecContext* pContext, uint32_t nFirst, uint32_t nSecond) noexcept;
+// Raises the error the debugger gave with its refusal to stop, as the
+// context's own.
+void RaiseDebuggerRefusal(CExecContext* pContext, CDebuggerLink* pLink) noexcept;
 // Asks the link to stop at the current position: false when it refuses.
 bool DebuggerStopHere(CDebuggerLink* pLink, SThreadRecord* pThread, int32_t nFlag, int32_t nLine,
                       int32_t nMode) noexcept;

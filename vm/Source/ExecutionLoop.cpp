@@ -26,12 +26,6 @@ constexpr int32_t kMaxCallDepth = 600;
 constexpr uintptr_t kNativeStackReserve = 16534;
 constexpr uint8_t kBreakpointOpcode = 76;
 
-// Raises the error the debugger gave with its refusal, as the context's own.
-void RaiseDebuggerRefusal(CExecContext* p, CDebuggerLink* pDebugger) noexcept {
-  p->m_clError.CopyFrom(pDebugger->m_clError);
-  p->RaiseError(&p->m_clError);
-}
-
 // Before an instruction: a new line is reported to the debugger; code
 // without lines stops when the debugger asks for a stop at the next line
 // of another thread or (full form) in this thread.
@@ -60,7 +54,7 @@ void RunWithDebugger(CExecContext* p, CRunningCode* pCode, CDebuggerLink* pDebug
     if (pDebugger->m_bBreakpointsInForce && pDebugger->bFindBreakpoint(*pCode, &nLine) &&
         !pDebugger->bStop(p->m_pThread, 1, nLine, 1))
       RaiseDebuggerRefusal(p, pDebugger);
-    if (p->m_bLineCheck && *pCode->m_pIp != kBreakpointOpcode) LineCheck(p, pCode, pDebugger, false);
+    if (p->m_bLineCheck && nOpcodeOf(pCode->m_pIp) != kBreakpointOpcode) LineCheck(p, pCode, pDebugger, false);
     p->m_bLineCheck = true;
     DispatchOne(p, pCode);
   }

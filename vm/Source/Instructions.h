@@ -76,6 +76,8 @@
   X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance) X(OpNewStructure)            \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
+  /* the breakpoint the debugger wrote over an opcode */                                              \
+  X(OpBreakpoint)                                                                                     \
   /* exception handling */                                                                            \
   X(OpHandling) X(OpSetLocalLabel) X(OpSetWideLabel) X(OpPropagateException) X(OpEnterBlock)          \
   X(OpLeaveBlock) X(OpHandlerBegin) X(OpHandlerEnd)                                                   \

@@ -22,6 +22,15 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
       block.pCallTable ? module.nCallTargetCount() * codeblock::nCallTargetEntrySize(module.nVersion()) : 0;
   block.pObjectRefs = module.pElementRefs();
   block.nObjectRefCount = block.pObjectRefs ? module.nElementRefCount() : 0;
+  // The statements, which the debugger's line checks and stops report
+  // (line 0 marks the code before the first one).
+  block.lines.clear();
+  try {
+    for (const SLinePair& pair : module.Lines())
+      if (pair.nLine) block.lines.push_back({pair.nOffset, uint16_t(pair.nLine)});
+  } catch (...) {
+    block.lines.clear();
+  }
 }
 
 CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept {

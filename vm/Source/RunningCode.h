@@ -66,7 +66,8 @@ struct SCodeBlock {
   uint32_t nObjectRefCount = 0;
 };
 
-// The block's code, version, module and call table as the module holds them.
+// The block's code, version, module, call table and statements as the
+// module holds them.
 void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept;
 
 // The procedure whose code runs (null when none or not a procedure's).

@@ -7,6 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "platform/Clock.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/StoredHarnessCode.h"
 #include "vm/Source/ActionRequest.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProjectLink.h"
@@ -28,8 +29,11 @@ class CDebugger final : public CDebuggerLink {
  public:
   bool bStop(SThreadRecord*, int32_t nReason, int32_t nLine, int32_t nFlag) noexcept override {
     stops.push_back({nReason, nLine, nFlag});
-    if (bRefuse) SetVmError(&m_clError, kRefusalCode);
-    return !bRefuse;
+    const bool bAtBreakpoint = nReason == 1;
+    if (pMoved && bAtBreakpoint) pMoved->SetPosition(nMoveTo);
+    const bool bRefused = bRefuse || (bRefuseBreakpoints && bAtBreakpoint);
+    if (bRefused) SetVmError(&m_clError, kRefusalCode);
+    return !bRefused;
   }
   bool bFindBreakpoint(const CRunningCode& code, int32_t* pnLine) noexcept override {
     if (code.nPosition() != nBreakpointAt) return false;
@@ -41,6 +45,10 @@ class CDebugger final : public CDebuggerLink {
   std::vector<bool> notices;
   uint32_t nBreakpointAt = ~0u;
   bool bRefuse = false;
+  // A stop at a breakpoint moves this code to the offset, or is refused.
+  CRunningCode* pMoved = nullptr;
+  uint32_t nMoveTo = 0;
+  bool bRefuseBreakpoints = false;
 };
 
 class CProject final : public IProjectObject {
@@ -104,8 +112,8 @@ class DebuggerBranchTest : public ::testing::Test {
   SInterpreterHooks m_saved{};
 };
 
-// Three lines; the third starts with a breakpoint opcode, which this
-// engine does not know, so the run ends there with an error.
+// Three lines; the third starts with a breakpoint opcode that no patch of
+// a code module put there, so the run ends there with an error.
 constexpr const char* kThreeLines = R"(
   .line 1
     OP_PUSH_INT32 1
@@ -272,3 +280,121 @@ TEST_F(DebuggerBranchTest, PositionInfoHoldsCallStackDescriptionAndLocalTime) {
 }
 
 }  // namespace
+
+// Total counts statements 1 and 2; statement 2 gets the breakpoint.
+constexpr const char* kCountingLines = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+
+// A block filled from a module knows the module's statements: the debugger
+// sees the line of every instruction, once however often the block is
+// filled; code without statements has none.
+TEST(CodeBlockFromModuleTest, TheBlockTakesTheStatementsOfItsModule) {
+  for (const bool bWithLines : {true, false}) {
+    SCOPED_TRACE(bWithLines ? "with statements" : "without statements");
+    sourcetest::CProcedureProject code;
+    sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", 5, kCountingLines);
+    spec.bWithLines = bWithLines;
+    code.Add(spec);
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    ASSERT_TRUE(code.bBuild());
+    ASSERT_EQ(code.store.nGetModule(code.pEntry(5), &pModule, false, &error), kModuleReady);
+    SCodeBlock block;
+    FillBlockFromModule(block, *pModule);
+    FillBlockFromModule(block, *pModule);
+    EXPECT_EQ(block.lines.size(), bWithLines ? 3u : 0u);
+    const CRunningCode running(&block);
+    EXPECT_EQ(running.bHasLines(), bWithLines);
+    if (!bWithLines) continue;
+    for (const uint16_t nLine : {1, 2, 3}) {
+      SCOPED_TRACE(nLine);
+      const int32_t nOffset = pModule->nLineToOffset(nLine);
+      ASSERT_GE(nOffset, 0);
+      EXPECT_EQ(running.nLineAt(uint32_t(nOffset)), nLine);
+    }
+    EXPECT_EQ(running.nLineAt(pModule->nCodeLength() - 1), 3) << "the last instruction is in the last statement";
+  }
+}
+
+// The breakpoint opcode written into a module's code stops the thread when
+// its bits are among those that stop now and its value does not forbid
+// it; the instruction it replaced runs after the stop unless the stop moved
+// the code or ended the run. A one-shot stop leaves the code once reached.
+TEST_F(DebuggerBranchTest, ABreakpointInTheCodeStopsThenRunsTheInstructionItReplaced) {
+  struct SCase {
+    const char* pszWhat;
+    bool bOneShot;
+    uint32_t nValue;
+    bool bActive;
+    uint32_t nMask;
+    bool bMove, bRefuse;
+    size_t nStops;      // stops at the breakpoint in the first run
+    int32_t nTotal;     // after the first run
+    bool bStaysPatched; // after the first run
+  } const cases[] = {
+      {"breakpoint of this link", false, 0, true, 1, false, false, 1, 2, true},
+      {"a value that forbids the stop", false, 1, true, 1, false, false, 0, 2, true},
+      {"another link's bits", false, 0, true, 2, false, false, 0, 2, true},
+      {"no active debugger", false, 0, false, 1, false, false, 0, 2, true},
+      {"one-shot stop", true, 0, true, 1, false, false, 1, 2, false},
+      {"one-shot stop of another link", true, 0, true, 2, false, false, 0, 2, true},
+      {"the stop moves the code on", false, 0, true, 1, true, false, 1, 1, true},
+      {"the stop is refused", false, 0, true, 1, false, true, 1, 1, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInterpreterHarness run;
+    sourcetest::CProcedureProject code;
+    run.AddLocal(8);
+    run.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(run.context.m_pProjectLink);
+    run.context.m_pThread = &thread;
+    CCodeModule* pModule = sourcetest::pRunFromStore(run, code, kCountingLines, 5);
+    ASSERT_NE(pModule, nullptr);
+    const SCodeLocation where{5, 0, 0x00010001, 2};
+    const int32_t nOffset = pModule->nLineToOffset(2);
+    const uint8_t nOriginal = pModule->pByteCode()[nOffset];
+    if (c.bOneShot)
+      EXPECT_EQ(code.store.nSetStopPoint(1, where), nOffset);
+    else
+      EXPECT_EQ(code.store.nSetBreakpoint(1, where, c.nValue), 2);
+    EXPECT_EQ(pModule->pByteCode()[nOffset], 76);
+    project.debugger.stops.clear();
+    project.debugger.m_bActive = c.bActive;
+    project.debugger.m_nBreakMask = c.nMask;
+    project.debugger.bRefuseBreakpoints = c.bRefuse;
+    project.debugger.pMoved = c.bMove ? run.code.get() : nullptr;
+    project.debugger.nMoveTo = uint32_t(pModule->nLineToOffset(3));
+    gObserved.clear();
+    run.Execute();
+    const auto atBreakpoint = [&] {
+      size_t n = 0;
+      for (const SStop& stop : project.debugger.stops) n += stop == SStop{1, 2, 1};
+      return n;
+    };
+    EXPECT_EQ(atBreakpoint(), c.nStops);
+    EXPECT_EQ(run.nLocalInt32(0), c.nTotal);
+    EXPECT_EQ(pModule->pByteCode()[nOffset], c.bStaysPatched ? 76 : nOriginal);
+    EXPECT_EQ(gObserved, c.bRefuse ? std::vector<uint32_t>{kRefusalCode} : std::vector<uint32_t>{});
+
+    // Cleared, the code is its own again and runs without a stop.
+    code.store.pClearBreakpoint(1, where);
+    EXPECT_EQ(pModule->pByteCode()[nOffset], nOriginal);
+    project.debugger.stops.clear();
+    project.debugger.bRefuseBreakpoints = false;
+    project.debugger.pMoved = nullptr;
+    run.context.ResetState();
+    run.code->SetPosition(0);
+    run.Execute();
+    EXPECT_EQ(atBreakpoint(), 0u);
+    EXPECT_EQ(run.nLocalInt32(0), c.nTotal + 2);
+  }
+  project.debugger.m_bActive = true;
+}

@@ -36,6 +36,7 @@ struct SProcedureSpec {
   uint32_t nCallTargets = 0;
   fixture::CodeBytes callTargets;
   std::vector<fixture::CodeBytes> internals;
+  bool bWithLines = false;  // the module's line table from the text's .line marks
 };
 
 // The code module of a procedure; false when its text does not assemble.
@@ -46,6 +47,8 @@ inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
   fixture::CodeModuleSpec module;
   module.version = spec.nVersion;
   module.byteCode.assign(code.bytes.begin(), code.bytes.begin() + code.nCodeSize);
+  if (spec.bWithLines)
+    for (const SAssembledLine& line : code.lines) module.lines.push_back({line.nLine, line.nOffset});
   module.objectId = spec.nObjectLow;
   module.codeId = spec.nCodeId;
   module.mandatory = spec.nMandatory;

@@ -7,7 +7,10 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/Utf8.h"
+#include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/project/TraceChannel.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -34,6 +37,21 @@ class CHeadlessTraceWindow final : public ITraceWindow {
     }
   }
   std::FILE* stream = stdout;
+};
+
+// The active debugger link of the code that traces hears the lines of one
+// trace call.
+class CDebuggerTrace final : public ITraceListener {
+ public:
+  explicit CDebuggerTrace(CExecContext* context) noexcept
+      : m_context(context), m_link(context ? pActiveDebuggerLink(context->m_pProjectLink) : nullptr) {}
+  // Itself, when there is a link to tell.
+  ITraceListener* pListener() noexcept { return m_link ? this : nullptr; }
+  void Trace(const std::u16string& text) noexcept override { m_link->TraceLine(text, m_context); }
+
+ private:
+  CExecContext* m_context;
+  CDebuggerLink* m_link;
 };
 
 struct STraceState {
@@ -93,8 +111,13 @@ void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** argument
     const std::u16string line = FormatTraceText(pszOrEmpty(pTextArgument(arguments, 0)), values.data(), values.size());
     STraceState& state = State();
     CXError failure;
+    CDebuggerTrace debugger(call->pContext);
     std::lock_guard guard(state.lock);
-    if (!Channel(state).bTrace(line, failure)) ReportTraceFailure(library, failure);
+    CTraceChannel& channel = Channel(state);
+    channel.debugger = debugger.pListener();
+    const bool traced = channel.bTrace(line, failure);
+    channel.debugger = nullptr;
+    if (!traced) ReportTraceFailure(library, failure);
   } catch (...) {
   }
 }

@@ -131,6 +131,11 @@ class CCodeModule {
   // opcode back once no requested flag is left. *pbHasCode tells whether
   // the line has code; null when it has no patch.
   SCodePatch* pClearPatch(uint32_t nFlags, uint32_t nLine, bool* pbHasCode) noexcept;
+  // Code that meets the breakpoint opcode at nOffset: *pCopy is the patch
+  // there as it was (false: none), and the one-shot (step) flags of nMask
+  // have left it, the saved opcode going back once no requested flag is
+  // left. Called under the code lock.
+  bool bHitPatch(uint32_t nOffset, uint32_t nMask, SCodePatch* pCopy) noexcept;
   // True (error filled) when n arguments do not fit the parameters.
   bool bCheckArgCount(uint32_t n, bool bExtraAllowed, bool bMethodHint, CXError* pError) noexcept;
 
@@ -253,6 +258,9 @@ class CCodeModule {
   const char16_t* pszSlotText(uint32_t nAt) const noexcept;
   uint32_t nFieldAt(uint32_t nOldPosition) const noexcept;
   int32_t nPlacePatch(uint32_t nFlags, uint32_t nLine, uint32_t nValue, bool bStopPoint) noexcept;
+  // Takes the flags from the patch; the saved opcode goes back once no
+  // requested flag is left.
+  void TakeFlags(SCodePatch& patch, uint32_t nFlags) noexcept;
 
   std::atomic<int32_t> m_nRefCount{0};
   std::atomic<int32_t> m_nParkedRefs{0};

@@ -24,6 +24,15 @@ std::u16string CollapseProcedure(const std::u16string& name) {
   return name.substr(0, nAt) + name.substr(nAt + kInfix.size() - 1);
 }
 
+// Threads that run the code read its opcodes while the debugger patches
+// them: both sides go through atomic accesses.
+uint8_t nOpcodeByte(const uint8_t& nByte) noexcept {
+  return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(nByte)).load(std::memory_order_acquire);
+}
+void WriteOpcodeByte(uint8_t& nByte, uint8_t nOpcode) noexcept {
+  std::atomic_ref<uint8_t>(nByte).store(nOpcode, std::memory_order_release);
+}
+
 }  // namespace
 
 void CCodeModule::LoadNames() noexcept {
@@ -121,15 +130,16 @@ int32_t CCodeModule::nPlacePatch(uint32_t nFlags, uint32_t nLine, uint32_t nValu
   if (nOffset < 0 || uint32_t(nOffset) >= m_nCodeLength) return -1;
   uint8_t& nByte = m_pByteCode[nOffset];
   SCodePatch* pPatch = pFindPatch(uint32_t(nOffset));
-  if (nByte != kBreakpointOpcode) {
+  const uint8_t nOpcode = nOpcodeByte(nByte);
+  if (nOpcode != kBreakpointOpcode) {
     if (!pPatch) pPatch = &m_patches.emplace_back();
     pPatch->nOffset = uint32_t(nOffset);
-    pPatch->nSavedOpcode = nByte;
+    pPatch->nSavedOpcode = nOpcode;
     pPatch->nValue = bStopPoint ? 0 : nValue;
     pPatch->nRequestedFlags = nFlags;
     pPatch->nHitFlags = bStopPoint ? nFlags : 0;
     pPatch->nStepFlags = bStopPoint ? nFlags : 0;
-    nByte = kBreakpointOpcode;
+    WriteOpcodeByte(nByte, kBreakpointOpcode);
   } else if (pPatch && !bStopPoint) {
     pPatch->nRequestedFlags |= nFlags;
   } else if (pPatch && (pPatch->nRequestedFlags & nFlags)) {
@@ -148,12 +158,24 @@ SCodePatch* CCodeModule::pClearPatch(uint32_t nFlags, uint32_t nLine, bool* pbHa
   *pbHasCode = nOffset >= 0 && uint32_t(nOffset) < m_nCodeLength;
   SCodePatch* pPatch = *pbHasCode ? pFindPatch(uint32_t(nOffset)) : nullptr;
   if (!pPatch) return nullptr;
-  pPatch->nRequestedFlags &= ~nFlags;
-  pPatch->nHitFlags &= ~nFlags;
-  pPatch->nStepFlags &= ~nFlags;
-  uint8_t& nByte = m_pByteCode[pPatch->nOffset];
-  if (!pPatch->nRequestedFlags && nByte == kBreakpointOpcode) nByte = pPatch->nSavedOpcode;
+  TakeFlags(*pPatch, nFlags);
   return pPatch;
+}
+
+void CCodeModule::TakeFlags(SCodePatch& patch, uint32_t nFlags) noexcept {
+  patch.nRequestedFlags &= ~nFlags;
+  patch.nHitFlags &= ~nFlags;
+  patch.nStepFlags &= ~nFlags;
+  uint8_t& nByte = m_pByteCode[patch.nOffset];
+  if (!patch.nRequestedFlags && nOpcodeByte(nByte) == kBreakpointOpcode) WriteOpcodeByte(nByte, patch.nSavedOpcode);
+}
+
+bool CCodeModule::bHitPatch(uint32_t nOffset, uint32_t nMask, SCodePatch* pCopy) noexcept {
+  SCodePatch* pPatch = pFindPatch(nOffset);
+  if (!pPatch) return false;
+  *pCopy = *pPatch;
+  if (pPatch->nStepFlags & nMask) TakeFlags(*pPatch, pPatch->nStepFlags & nMask);
+  return true;
 }
 
 int32_t CCodeModule::nSetStopPoint(uint32_t nFlags, uint32_t nLine) noexcept {

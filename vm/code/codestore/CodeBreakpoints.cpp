@@ -7,21 +7,12 @@
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/codestore/CodeLocks.h"
 
-namespace {
-
-bool bSamePlace(const SCodeLocation& a, const SCodeLocation& b) {
-  return a.nObjectLow == b.nObjectLow && a.nObjectHigh == b.nObjectHigh && a.nCodeId == b.nCodeId &&
-         a.nLine == b.nLine;
-}
-
-}  // namespace
-
 int32_t CCodeStore::nSetBreakpoint(uint32_t nFlags, const SCodeLocation& where, uint32_t nValue) noexcept {
   std::lock_guard<std::recursive_mutex> code(CodeLock());
   CCodeEntry* pEntry = pFindEntry(where.nObjectLow, where.nObjectHigh, where.nCodeId);
   if (pEntry && pEntry->pModule) return pEntry->pModule->nSetBreakpoint(nFlags, where.nLine, nValue);
   const bool bKnown = std::any_of(m_pending.begin(), m_pending.end(), [&](const SPendingBreakpoint& pending) {
-    return bSamePlace(pending.where, where) && pending.nFlags == nFlags;
+    return pending.where == where && pending.nFlags == nFlags;
   });
   try {
     if (!bKnown) m_pending.push_back(SPendingBreakpoint{where, 1, nValue, nFlags});
@@ -29,6 +20,13 @@ int32_t CCodeStore::nSetBreakpoint(uint32_t nFlags, const SCodeLocation& where, 
     return -1;
   }
   return int32_t(where.nLine);
+}
+
+int32_t CCodeStore::nSetStopPoint(uint32_t nFlags, const SCodeLocation& where) noexcept {
+  std::lock_guard<std::recursive_mutex> code(CodeLock());
+  CCodeEntry* pEntry = pFindEntry(where.nObjectLow, where.nObjectHigh, where.nCodeId);
+  if (pEntry && pEntry->pModule) return pEntry->pModule->nSetStopPoint(nFlags, where.nLine);
+  return nSetBreakpoint(nFlags, where, 0);
 }
 
 SBreakpointClear CCodeStore::pClearBreakpoint(uint32_t nFlags, const SCodeLocation& where) noexcept {
@@ -40,7 +38,7 @@ SBreakpointClear CCodeStore::pClearBreakpoint(uint32_t nFlags, const SCodeLocati
     return result;
   }
   const auto found = std::find_if(m_pending.begin(), m_pending.end(), [&](const SPendingBreakpoint& pending) {
-    return bSamePlace(pending.where, where) && pending.nFlags == nFlags && pending.nActive;
+    return pending.where == where && pending.nFlags == nFlags && pending.nActive;
   });
   if (found != m_pending.end()) m_pending.erase(found);
   return result;

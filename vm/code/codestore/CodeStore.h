@@ -27,6 +27,7 @@ struct SCodeLocation {
   uint32_t nObjectHigh = 0;
   uint32_t nCodeId = 0;
   uint32_t nLine = 0;
+  bool operator==(const SCodeLocation&) const = default;
 };
 
 // The debugger's request to replace code from the file of its source.
@@ -92,6 +93,11 @@ class CCodeStore {
   // the module is made (answer: the line asked).
   int32_t nSetBreakpoint(uint32_t nFlags, const SCodeLocation& where, uint32_t nValue) noexcept;
   SBreakpointClear pClearBreakpoint(uint32_t nFlags, const SCodeLocation& where) noexcept;
+  // A one-shot stop (the debugger's run to a line): on loaded code it goes
+  // to the module and leaves once reached (answer: the offset placed, or
+  // -1); on code not loaded yet it waits as a breakpoint does (answer: the
+  // line asked).
+  int32_t nSetStopPoint(uint32_t nFlags, const SCodeLocation& where) noexcept;
   size_t nPendingBreakpoints() const noexcept { return m_pending.size(); }
 
   // Replaces the code of a loaded module by the entry of the same

@@ -114,6 +114,8 @@ int32_t CCommandLoop::nServeUntilResume(uint32_t opening) noexcept {
     bool served = true;
     if (exchange && number == kMsgCodeExchange)
       served = bCodeExchange(request, answer);
+    else if (exchange && number == kMsgReloadCode)
+      served = bReload(request);
     else if (exchange)
       served = bEcho(request, answer);
     else if (number == kMsgSetBreakpoint || number == kMsgRemoveBreakpoint)
@@ -176,6 +178,8 @@ bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream
       return bOption(request, answer);
     case kMsgCodeExchange:
       return bCodeExchange(request, answer);
+    case kMsgReloadCode:
+      return bReload(request);
     case kMsgStatement:
       return bStatement(request, answer);
     case kMsgSaveValue:
@@ -195,22 +199,22 @@ bool CCommandLoop::bBreakpoint(uint32_t number, CBinaryStream& request, CBinaryS
   const uint32_t value = request.ReadInt32();
   SDebugCodeLocation location;
   if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
-  const std::pair<int64_t, int32_t> at{location.element, int32_t(location.statement)};
   if (number == kMsgRemoveBreakpoint) {
-    {
-      std::lock_guard<std::mutex> hold(m_link.m_stateLock);
-      m_link.m_breakpoints.erase(at);
-    }
+    m_link.RemoveBreakpoint(location);
     return bEcho(request, answer);
   }
-  try {
-    std::lock_guard<std::mutex> hold(m_link.m_stateLock);
-    m_link.m_breakpoints.insert(at);
-  } catch (...) {
-    return false;
-  }
-  m_link.m_bBreakpointsInForce = true;
+  if (!m_link.bSetBreakpoint(location, value)) return false;
   return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(value) && WriteCodeLocation(answer, location);
+}
+
+// The code reload: {word, kind, code location}; answered without a body.
+bool CCommandLoop::bReload(CBinaryStream& request) noexcept {
+  request.ReadInt32();
+  const uint32_t kind = request.ReadInt32();
+  SDebugCodeLocation location;
+  if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
+  m_link.ReloadCode(kind, location);
+  return true;
 }
 
 bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
@@ -222,6 +226,8 @@ bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
   CDebugLink& link = m_link;
   link.m_collectReturns = false;
   CExecContext* context = link.m_stopped;
+  // The stop is placed in the code before the state is taken.
+  if (mode == kRunTo) link.SetRunTo(location);
   std::lock_guard<std::mutex> hold(link.m_stateLock);
   link.m_returns.clear();
   link.m_step = CDebugLink::SStep();
@@ -238,9 +244,6 @@ bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
       }
       link.m_step.depth = context ? int32_t(FramesOf(context).size()) + context->m_nCallDepth : 0;
       link.m_collectReturns = mode != kStepPlain;
-      break;
-    case kRunTo:
-      link.m_runTo = std::pair<int64_t, int32_t>{location.element, int32_t(location.statement)};
       break;
     default:
       break;
@@ -349,10 +352,8 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
       }
       std::lock_guard<std::mutex> hold(m_link.m_stateLock);
       for (const SReturnRecord& record : m_link.m_returns) {
-        const bool atCall = (record.place.element == m_link.m_here.element &&
-                             record.place.statement == m_link.m_here.statement) ||
-                            (record.place.element == m_link.m_previous.element &&
-                             record.place.statement == m_link.m_previous.statement);
+        const bool atCall =
+            bSameStatement(record.place, m_link.m_here) || bSameStatement(record.place, m_link.m_previous);
         if (!atCall) continue;
         SDebugExpression expression;
         expression.name = record.name;

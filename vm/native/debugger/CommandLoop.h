@@ -25,8 +25,8 @@ class CCommandLoop {
   int32_t nRun() noexcept;
   // Serves, until 5 arrives, the commands of the dialogue that message
   // `opening` began: breakpoints (3, 4) and options (36) after the
-  // breakpoint synchronisation, code location questions (29) after the
-  // code exchange. Other commands are echoed.
+  // breakpoint synchronisation, code location questions (29) and code
+  // reloads (30) after the code exchange. Other commands are echoed.
   int32_t nServeUntilResume(uint32_t opening) noexcept;
 
  private:
@@ -34,6 +34,7 @@ class CCommandLoop {
   bool bServe(uint32_t number, CBinaryStream& request, CBinaryStream& answer, bool* noBody) noexcept;
   bool bBreakpoint(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bResume(CBinaryStream& request) noexcept;
+  bool bReload(CBinaryStream& request) noexcept;
   bool bFrames(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bWatch(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bLists(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;

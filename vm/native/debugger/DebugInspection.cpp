@@ -7,9 +7,11 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "platform/Files.h"
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ServiceClassOperations.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/native/debugger/DebugValueText.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -27,8 +29,11 @@ constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 constexpr int32_t kKindLocal = 1;
 constexpr int32_t kKindMember = 4;
+constexpr int32_t kKindError = 16;
 constexpr uint32_t kVariablesLocal = 1;
 constexpr uint32_t kVariablesMembers = 4;
+constexpr uint32_t kVariablesErrors = 16;
+constexpr uint32_t kCaptionErrorHandling = 10, kCaptionErrorValue = 12;
 constexpr uint16_t kNullFlag = 0x0100;
 
 char16_t Upper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
@@ -130,6 +135,30 @@ void AddObjectMembers(const SFrame& frame, uint32_t displayMode, std::vector<SDe
                  displayMode, list);
 }
 
+// An entry of the error information: the caption's text and a value text
+// that is not evaluated again.
+void AddErrorEntry(uint32_t caption, std::u16string value, std::vector<SDebugExpression>& list) {
+  SDebugExpression expression = CDebugExpressionFromCaption(0, caption);
+  expression.kind = kKindError;
+  expression.fixed = true;
+  expression.flags = kEvaluated;
+  expression.value = std::move(value);
+  list.push_back(std::move(expression));
+}
+
+// The action of the error-handling record in force in the frame's code
+// (-1: none), and the message of the context's error when there is one.
+void AddErrorInformation(const SFrame& frame, std::vector<SDebugExpression>& list) {
+  const CHandlingRecord* record = frame.code->m_handling.pErrorRecords;
+  const int64_t handling = record ? int64_t(nActionCode(record->m_nAction)) : -1;
+  if (handling != -1) {
+    const std::string digits = std::to_string(handling);
+    AddErrorEntry(kCaptionErrorHandling, std::u16string(digits.begin(), digits.end()), list);
+  }
+  const char16_t* message = frame.context ? frame.context->m_clError.pszMessage : nullptr;
+  if (message && *message) AddErrorEntry(kCaptionErrorValue, message, list);
+}
+
 }  // namespace
 
 bool bEvaluateExpression(const SFrame& frame, SDebugExpression* expression) noexcept {
@@ -145,6 +174,7 @@ bool bEvaluateExpression(const SFrame& frame, SDebugExpression* expression) noex
 }
 
 int64_t nElementIdentifier(const SCodeBlock& block) noexcept {
+  if (block.pModule) return int64_t(block.pModule->nObjectId());
   return int64_t(Hash(Hash(kFnvOffset, block.elementName) * kFnvPrime, block.codeName));
 }
 
@@ -157,7 +187,7 @@ SDebugCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexce
   SDebugCodeLocation location;
   location.version = 1;
   location.element = nElementIdentifier(block);
-  location.first = 0;
+  location.first = block.pModule ? int32_t(block.pModule->nCodeId()) : 0;
   location.second = 0;
   location.statement = int16_t(statement);
   try {
@@ -302,6 +332,7 @@ std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags, u
   try {
     if (flags & kVariablesLocal) AddLocals(frame, list);
     if (flags & kVariablesMembers) AddObjectMembers(frame, displayMode, list);
+    if (flags & kVariablesErrors) AddErrorInformation(frame, list);
   } catch (...) {
   }
   return list;

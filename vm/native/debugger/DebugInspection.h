@@ -24,7 +24,10 @@ inline constexpr uint32_t kDefaultMaximum = 9987;
 SDebugCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept;
 // The statement of the running code's current line; -1 when it has none.
 int32_t nStatementOf(const CRunningCode& code) noexcept;
-// The 64-bit identifier of the code element of a block.
+// The 64-bit identifier of the code element of a block: its module's
+// object identifier (code made at run time: one made of its names). With
+// the first number of a location (the module's code identifier) it names
+// the code in the project's code store.
 int64_t nElementIdentifier(const SCodeBlock& block) noexcept;
 
 // One frame of the stopped thread: the code and the context it runs in.
@@ -120,8 +123,8 @@ class CWatchList {
 };
 
 // Variables of the frame by the request's flags (1: its local variables, 4:
-// the members of the object its code runs for), each evaluated; those that
-// fail are left out.
+// the members of the object its code runs for, 16: the error information),
+// each evaluated; those that fail are left out.
 std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags, uint32_t displayMode) noexcept;
 
 }  // namespace debuglink

@@ -1,7 +1,5 @@
 #include "vm/native/debugger/DebugLink.h"
 
-#include <algorithm>
-
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
@@ -52,7 +50,7 @@ bool bRunCompilerAvailable() noexcept {
 
 }  // namespace
 
-CDebugLink::CDebugLink(uint32_t linkBit) noexcept : m_linkBit(linkBit) {}
+CDebugLink::CDebugLink(uint32_t linkBit) noexcept : m_linkBit(linkBit) { m_nBreakMask = linkBit; }
 
 CDebugLink::~CDebugLink() { Stop(); }
 
@@ -90,7 +88,6 @@ int32_t CDebugLink::nStart(SDebugLinkParams& params) noexcept {
 
 void CDebugLink::Stop() noexcept {
   m_bActive = false;
-  m_bBreakpointsInForce = false;
   m_collectReturns = false;
   m_threads.End();
   {
@@ -108,15 +105,13 @@ void CDebugLink::Stop() noexcept {
     std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
     m_channel.reset();
   }
-  std::lock_guard<std::mutex> hold(m_stateLock);
-  m_breakpoints.clear();
+  ClearOwnBreakpoints();
 }
 
 void CDebugLink::Drop() noexcept {
   m_dropped = true;
   m_threads.End();
   m_bActive = false;
-  m_bBreakpointsInForce = false;
   m_bStopAtNextLine = false;
   EndStep();
 }
@@ -272,6 +267,11 @@ bool CDebugLink::SendTrace(const std::u16string& text, const SDebugCodeLocation&
   return sent;
 }
 
+void CDebugLink::TraceLine(const std::u16string& line, CExecContext* context) noexcept {
+  const CRunningCode* code = context ? context->m_pCodeInstance : nullptr;
+  if (code) SendTrace(line, LocationOf(*code->m_pBlock, nStatementOf(*code)));
+}
+
 uint32_t CDebugLink::pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
   if (!m_bActive || m_inDebugger || !error) return 0;
@@ -390,21 +390,9 @@ bool CDebugLink::bEvaluateRecord(SDebugExpression* record) noexcept {
   return bEvaluateExpression(m_frames[size_t(index)], record);
 }
 
-bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept {
-  if (!m_bActive || !m_bBreakpointsInForce) return false;
-  const uint32_t position = code.nPosition();
-  const auto& lines = code.m_pBlock->lines;  // in ascending offsets
-  const auto entry = std::lower_bound(lines.begin(), lines.end(), position,
-                                      [](const SLineEntry& e, uint32_t offset) { return e.nOffset < offset; });
-  if (entry == lines.end() || entry->nOffset != position) return false;
-  const std::pair<int64_t, int32_t> at{nElementIdentifier(*code.m_pBlock), int32_t(entry->nLine)};
-  {
-    std::lock_guard<std::mutex> hold(m_stateLock);
-    if (!m_breakpoints.count(at) && m_runTo != at) return false;
-  }
-  *line = entry->nLine;
-  return true;
-}
+// The link's breakpoints are in the code (the breakpoint opcode): none to
+// look up besides.
+bool CDebugLink::bFindBreakpoint(const CRunningCode&, int32_t*) noexcept { return false; }
 
 bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) noexcept {
   int32_t mode, stepDepth;
@@ -416,7 +404,7 @@ bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation&
     if (m_step.mode < 0 || context->m_pThread != m_step.thread) return false;
     mode = m_step.mode;
     stepDepth = m_step.depth;
-    sameStatement = here.element == m_step.start.element && here.statement == m_step.start.statement;
+    sameStatement = bSameStatement(here, m_step.start);
   }
   const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
   if (sameStatement && depth == stepDepth) return false;
@@ -533,10 +521,6 @@ int32_t CDebugLink::nServeStop(const SThreadEntry& entry, bool report) noexcept 
   m_frames.clear();
   if (result == kLoopSwitch) return result;
   m_inDebugger = false;
-  {
-    std::lock_guard<std::mutex> hold(m_stateLock);
-    m_bBreakpointsInForce = m_bActive && (!m_breakpoints.empty() || m_runTo);
-  }
   ResumeListening();
   return result;
 }
@@ -577,10 +561,7 @@ int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
     return kReportResume;
   }
   m_inDebugger = true;
-  {
-    std::lock_guard<std::mutex> hold(m_stateLock);
-    m_runTo.reset();
-  }
+  ClearRunTo();
   if (!m_channel->bSend(kMsgStop, nullptr)) {
     Drop();
     return kReportResume;

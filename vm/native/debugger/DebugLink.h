@@ -12,12 +12,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "vm/Source/DebuggerLink.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/native/debugger/ChannelOpen.h"
 #include "vm/native/debugger/DebugInspection.h"
 #include "vm/native/debugger/DebugRecords.h"
@@ -54,6 +54,8 @@ class CDebugLink final : public CDebuggerLink {
   bool bSyncBreakpoints() noexcept;
   // Message 53.
   bool SendTrace(const std::u16string& text, const SDebugCodeLocation& location) noexcept;
+  // Message 53 at the statement of the context's running code.
+  void TraceLine(const std::u16string& line, CExecContext* context) noexcept override;
   // Message 54: the reply's action word (0 while a stop is served).
   uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
   void ResumeListening() noexcept;
@@ -64,6 +66,11 @@ class CDebugLink final : public CDebuggerLink {
   // Message 46: a window of a kind exchanged with the peer; true when it
   // answered the same kind.
   bool bExchangeWindow(int32_t kind, const char16_t* text, uint64_t* window) noexcept override;
+  // The code stores whose code the link's breakpoints patch, the project's
+  // first: one that opens takes the breakpoints asked so far
+  // (LinkBreakpoints.cpp).
+  void AddCodeStore(CCodeStore* store) noexcept override;
+  void ForgetCodeStore(CCodeStore* store) noexcept override;
   // A called procedure returned while return values are collected: its
   // record joins the list shown at the place of its call.
   void RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
@@ -129,6 +136,21 @@ class CDebugLink final : public CDebuggerLink {
   // Records the value of a result slot (none: empty) read in the context.
   void RecordSlotReturn(const std::u16string& name, const CStackEntry* result, CExecContext* context) noexcept;
 
+  // Breakpoints, set in every code store, newest first, and kept in the
+  // request list (LinkBreakpoints.cpp). False when out of memory.
+  bool bSetBreakpoint(const SDebugCodeLocation& location, uint32_t value) noexcept;
+  void RemoveBreakpoint(const SDebugCodeLocation& location) noexcept;
+  // The one-shot stop of a run to a statement, taken away at the next stop
+  // if it was not reached.
+  void SetRunTo(const SDebugCodeLocation& location) noexcept;
+  void ClearRunTo() noexcept;
+  // Takes this link's breakpoints out of the code and forgets the stores.
+  void ClearOwnBreakpoints() noexcept;
+  // Replaces the code at the location from its file in every store (kind:
+  // as the code store's reload).
+  void ReloadCode(uint32_t kind, const SDebugCodeLocation& location) noexcept;
+  bool bAsked(const SCodeLocation& where) const noexcept;
+
   uint32_t m_linkBit;
   std::unique_ptr<CSocketDebugChannel> m_channel;
   std::u16string m_textB;
@@ -146,13 +168,21 @@ class CDebugLink final : public CDebuggerLink {
   SDebugCodeLocation StepStart() noexcept;
   void EndStep() noexcept;
 
-  // Guards m_breakpoints, m_runTo, m_returns and m_step: the threads that
-  // run code read them while the dialogue changes them.
+  // Guards m_returns and m_step: the threads that run code read them
+  // while the dialogue changes them.
   std::mutex m_stateLock;
-  // Breakpoints: (element identifier, statement).
-  std::set<std::pair<int64_t, int32_t>> m_breakpoints;
-  // The temporary breakpoint of a run-to.
-  std::optional<std::pair<int64_t, int32_t>> m_runTo;
+  // Guards the stores and the breakpoint requests: the thread that opens
+  // a project adds its store while the dialogue sets breakpoints. Taken
+  // before the code lock.
+  std::mutex m_storesLock;
+  std::vector<CCodeStore*> m_stores;
+  struct SBreakpointRequest {
+    SCodeLocation where;
+    uint32_t value = 0;
+  };
+  std::vector<SBreakpointRequest> m_requests;
+  // The stop of a run-to placed and not taken away yet.
+  std::optional<SCodeLocation> m_runTo;
   // Break state.
   std::atomic<bool> m_breakRequested{false};
   std::atomic<bool> m_inDebugger{false};

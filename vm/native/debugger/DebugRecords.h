@@ -21,6 +21,12 @@ struct SDebugCodeLocation {
   bool operator==(const SDebugCodeLocation&) const = default;
 };
 
+// Whether two locations name the same statement of the same code: the
+// codes of one element share its identifier.
+inline bool bSameStatement(const SDebugCodeLocation& a, const SDebugCodeLocation& b) noexcept {
+  return a.element == b.element && a.first == b.first && a.statement == b.statement;
+}
+
 // Flags of an evaluation result.
 enum : uint32_t { kEvaluated = 1, kExpandable = 2, kRawCut = 4 };
 // Options: bit 0 asks for the raw content.

@@ -8,6 +8,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ContextMachine.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
@@ -95,6 +96,7 @@ CRunProject::~CRunProject() {
     m->mainContext->m_pElementTable = nullptr;
   }
   if (m->project && pDefaultTypeContext() == &m->project->TypeContext()) SetDefaultTypeContext(nullptr);
+  if (CDebuggerLink* link = pRunDebuggerLink(); link && m->project) link->ForgetCodeStore(&m->project->CodeStore());
   m->project.reset();
   m->environment.reset();
   m->runner.reset();
@@ -159,6 +161,8 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
   // host that runs code instances in it.
   m->mainContext->m_pCodeStore = &m->project->CodeStore();
   m->mainContext->m_pCodeHost = m->codeHost.get();
+  // The debugger's breakpoints go into the project's code.
+  if (CDebuggerLink* link = pRunDebuggerLink()) link->AddCodeStore(&m->project->CodeStore());
   m->mainContext->m_pElementTable = m->elementTable.get();
   // Classes named in code that runs outside any code instance are the
   // main project's.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/builtins/trace/TraceFunctions.h"
 #include "vm/code/project/TraceChannel.h"
 
@@ -24,6 +25,20 @@ class CKeptLines final : public ITraceWindow {
     return true;
   }
   std::vector<std::u16string> lines;
+};
+
+// A debugger link that keeps the trace lines it hears and their contexts.
+class CTraceHearer final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void TraceLine(const std::u16string& line, CExecContext* context) noexcept override {
+    lines.push_back(line);
+    contexts.push_back(context);
+  }
+  std::vector<std::u16string> lines;
+  std::vector<CExecContext*> contexts;
 };
 
 class TraceFunctionsTest : public CBuiltinCallTest {
@@ -98,3 +113,24 @@ TEST(TraceFormat, PlaceholdersTakeTheFurtherValues) {
 }
 
 }  // namespace
+
+// Every line also goes to the active debugger link of the code that
+// traces, with its context, even when the trace itself is turned off.
+TEST_F(TraceFunctionsTest, TheActiveDebuggerHearsEveryLine) {
+  InterpreterHooks().bNoUserInterface = true;
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active link" : "inactive link");
+    CTraceHearer debugger;
+    debugger.m_bActive = active;
+    SetRunDebuggerLink(&debugger);
+    h.Load(CallCode("OP_PUSH_INT32 2", 1, kTraceDestination, 1) + "\nOP_POP\n" +
+               CallCode(Text("count %1") + "\nOP_PUSH_INT32 3", 2, kTrace, 0) + "\nOP_POP\n" +
+               CallCode("", 0, kTraceClose, 0) + "\nOP_RETURN_VALUE",
+           600);
+    EXPECT_TRUE(h.bRun());
+    SetRunDebuggerLink(nullptr);
+    EXPECT_EQ(debugger.lines, active ? std::vector<std::u16string>{u"count 3"} : std::vector<std::u16string>{});
+    EXPECT_EQ(debugger.contexts, active ? std::vector<CExecContext*>{&h.context} : std::vector<CExecContext*>{});
+    EXPECT_EQ(Written(), "");
+  }
+}

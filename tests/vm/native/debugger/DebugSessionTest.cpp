@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <initializer_list>
 #include <memory>
@@ -18,9 +19,12 @@
 #include "common/binarystream/BinaryStream.h"
 #include "platform/FileSystemCalls.h"
 #include "tests/platform/files/TemporaryDeviceRoot.h"
+#include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/StoredHarnessCode.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
+#include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ThreadRecord.h"
@@ -33,6 +37,10 @@ using namespace debuglink;
 using debuglink::SDebugCodeLocation;
 
 constexpr uint16_t kInt32 = 8;
+// The object identifiers of the session's code and of a worker's.
+constexpr uint32_t kSessionCode = 5;
+constexpr uint32_t kWorkerCode = 6;
+constexpr uint32_t kCodeId = 0x00010001;
 
 // Three statements; Total counts the first two.
 constexpr const char* kThreeStatements = R"(
@@ -45,7 +53,8 @@ constexpr const char* kThreeStatements = R"(
     OP_RETURN_VALUE
 )";
 
-// The second statement is an opcode this engine does not know: an error.
+// The second statement is a breakpoint opcode that no breakpoint put there:
+// an error.
 constexpr const char* kFailingSecondStatement = R"(
   .line 1
     OP_INC_LOCAL_INT32 0
@@ -101,7 +110,8 @@ class CSession {
     environment->PublishLoopback();
     CVariable* total = h.AddLocal(kInt32);
     total->m_name.nAssignWideZ(u"Total");
-    h.Load(code, 600);
+    module = sourcetest::pRunFromStore(h, codeProject, code, kSessionCode);
+    EXPECT_NE(module, nullptr);
     h.context.m_pThread = &thread;
     thread.m_pCurrentContext = &h.context;
     m_saved = InterpreterHooks();
@@ -129,6 +139,8 @@ class CSession {
     if (accepted) environment->bSend(kMsgFirstContact);
     start.join();
     SetRunDebuggerLink(&link);
+    // The project opens: its code takes the breakpoints.
+    link.AddCodeStore(&codeProject.store);
     return accepted && started == kStartDebugged;
   }
 
@@ -155,8 +167,9 @@ class CSession {
     environment->bSend(kMsgNoCompiler);
   }
 
-  // Reads the stop report and goes through the focus handshake.
-  SStopReport ExpectStop() {
+  // Reads the stop report and goes through the focus handshake; `reported`
+  // runs before the report is answered.
+  SStopReport ExpectStop(const std::function<void()>& reported = {}) {
     SStopReport report;
     CBinaryStream body;
     ExpectNoCompilerNotice();
@@ -165,6 +178,7 @@ class CSession {
     EXPECT_TRUE(ReadCodeLocation(body, &report.location));
     body.ReadInt64();
     report.stopCode = body.ReadInt32();
+    if (reported) reported();
     CBinaryStream focus;
     focus.WriteInt32(0);
     WriteCodeLocation(focus, report.location);
@@ -230,6 +244,30 @@ class CSession {
     return n;
   }
 
+  // The automatic expressions: (name, value text) of each entry.
+  std::vector<std::pair<std::u16string, std::u16string>> AutomaticEntries() {
+    const uint32_t n = Words(kMsgAutomaticCount, {0, 0}, 3)[2];
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    for (uint32_t i = 0; i < n; ++i) {
+      CBinaryStream entry, answer;
+      entry.WriteInt32(0);
+      entry.WriteInt32(i);
+      WriteText(entry, u"");
+      entry.WriteInt32(0);
+      WriteEvaluationResult(entry, SEvaluationResult());
+      Command(kMsgAutomaticEntry, entry, answer);
+      answer.ReadInt32();
+      answer.ReadInt32();
+      std::u16string name;
+      SEvaluationResult value;
+      EXPECT_TRUE(bReadText(answer, &name));
+      answer.ReadInt32();
+      EXPECT_TRUE(ReadEvaluationResult(answer, &value));
+      entries.emplace_back(name, value.text);
+    }
+    return entries;
+  }
+
   // Sends a command and gives the answer's body.
   void Command(uint32_t number, CBinaryStream& request, CBinaryStream& answer) {
     ASSERT_TRUE(environment->bSend(number, &request));
@@ -258,6 +296,11 @@ class CSession {
     return read.result;
   }
 
+  // The opcode byte of a statement of the session's code.
+  uint8_t nOpcodeAt(int32_t statement) { return module->pByteCode()[module->nLineToOffset(uint32_t(statement))]; }
+
+  sourcetest::CProcedureProject codeProject;
+  CCodeModule* module = nullptr;
   CInterpreterHarness h;
   SThreadRecord thread;
   CDebugLink link{1};
@@ -281,11 +324,11 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   const SDebugCodeLocation second = LocationOf(session.h.block, 2);
   CBinaryStream set;
   set.WriteInt32(1);
-  set.WriteInt32(7);
+  set.WriteInt32(0);
   WriteCodeLocation(set, second);
   session.Command(kMsgSetBreakpoint, set, answer);
   EXPECT_EQ(answer.ReadInt32(), 1u);
-  EXPECT_EQ(answer.ReadInt32(), 7u);
+  EXPECT_EQ(answer.ReadInt32(), 0u);
   session.environment->bSend(kMsgResume);
 
   const SStopReport stop = session.ExpectStop();
@@ -484,6 +527,51 @@ TEST(DebugSessionTest, StepOverACallShowsTheValueItReturned) {
   ASSERT_TRUE(session.bApplicationEnded());
 }
 
+// A function of a component called in the statement stepped over shows its
+// result among the automatic expressions, named in the run's language and
+// followed by "()"; a function the dictionary does not name shows nothing.
+TEST(DebugSessionTest, StepOverAFunctionCallShowsItsNameAndResult) {
+  struct SCase {
+    int32_t language;
+    uint32_t element;
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+  } const cases[] = {
+      {12, 0, {{u"Double()", u"42"}}}, {4, 0, {{u"Twice()", u"42"}}}, {4, 1, {}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.language << "/" << c.element);
+    dictionary_test::FakeComponent named(elementcalls::kTestComponent);
+    named.AddFunction(named.Names(u"Double", u"Twice"));
+    named.Seal();
+    CLanguageDictionary dictionary;
+    dictionary_test::RegisterAll(dictionary);
+    dictionary.SetLanguageCode(c.language);
+    elementcalls::CTestComponent component;
+    const auto twice = [](CElementCallRecord* call, CComponentBase*, void** arguments) {
+      elementcalls::ResultSlot(call).SetInt32(2 * elementcalls::Int32Argument(arguments, 0));
+    };
+    component.Add({{{0, kInt32}, 1}}, twice);
+    component.Add({{{0, kInt32}, 1}}, twice);
+    elementcalls::CTestComponent::gCurrent = &component;
+    CComponentElementTable table(component, &dictionary, 0);
+    const std::string code = ".line 1\nOP_PUSH_EMPTY\nOP_PUSH_INT32 21\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 9 " +
+                             std::to_string(c.element) +
+                             " 0 1 0\nOP_POP\n.line 2\nOP_INC_LOCAL_INT32 0\n.line 3\nOP_PUSH_LOCAL_INT32 0\n"
+                             "OP_RETURN_VALUE\n";
+    CSession session(code.c_str());
+    session.h.context.m_pElementTable = &table;
+    ASSERT_TRUE(session.bStart());
+    const SStopReport first = session.PauseAtStart();
+    session.Resume(kStepOver, first.location);
+    EXPECT_EQ(session.ExpectStop().location.statement, 2);
+    EXPECT_EQ(session.AutomaticEntries(), c.entries);
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    session.h.context.m_pElementTable = nullptr;
+    elementcalls::CTestComponent::gCurrent = nullptr;
+  }
+}
+
 // Option 2 set to 1 keeps a thread from stopping while it runs
 // error-handling code; any other value leaves every stop in force.
 TEST(DebugSessionTest, NoStopInsideErrorHandlingCodeWhenTheDebuggerAsks) {
@@ -621,7 +709,7 @@ class CWorker {
  public:
   explicit CWorker(const char* code) {
     h.AddLocal(kInt32)->m_name.nAssignWideZ(u"Total");
-    h.Load(code, 600);
+    EXPECT_NE(sourcetest::pRunFromStore(h, codeProject, code, kWorkerCode), nullptr);
     h.context.m_pThread = &thread;
     thread.m_pCurrentContext = &h.context;
     thread.m_name = u"Worker";
@@ -640,6 +728,7 @@ class CWorker {
     return finished;
   }
 
+  sourcetest::CProcedureProject codeProject;
   CInterpreterHarness h;
   SThreadRecord thread;
   std::atomic<bool> finished{false};
@@ -654,6 +743,7 @@ struct STwoStoppedThreads {
   STwoStoppedThreads() : session(kThreeStatements), worker(kWorkerStatements) {
     session.thread.m_name = u"Main";
     EXPECT_TRUE(session.bStart());
+    session.link.AddCodeStore(&worker.codeProject.store);
     session.RunApplication(true);
     CBinaryStream body;
     session.environment->Expect(kMsgSyncBreakpoints, body);
@@ -664,6 +754,8 @@ struct STwoStoppedThreads {
     worker.Run();
     EXPECT_EQ(session.nThreadsOnceThere(2), 2u);
   }
+  // The worker's code goes first.
+  ~STwoStoppedThreads() { session.link.ForgetCodeStore(&worker.codeProject.store); }
   void RunBoth() {
     session.Resume(kRun);
     EXPECT_TRUE(session.bApplicationEnded());
@@ -821,6 +913,209 @@ TEST(DebugSessionTest, AStepEndsWithItsThread) {
   if (!ended) session.environment.reset();  // a stop waits for the debugger
   ASSERT_TRUE(ended) << "stopped for the step of the thread that ended";
   EXPECT_EQ(later.h.nLocalInt32(0), 4);
+}
+
+// A step that leaves its code stops at the next statement the thread runs,
+// also in another code of the same element whose statement has the number
+// of the one the step began at.
+TEST(DebugSessionTest, AStepStopsInAnotherCodeOfTheSameElement) {
+  constexpr uint32_t kOtherCodeId = 0x00020001;
+  constexpr const char* kFromStatementThree = R"(
+  .line 3
+    OP_INC_LOCAL_INT32 0
+  .line 4
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.PauseAtStart();
+  for (int32_t statement : {1, 2}) {
+    session.Resume(kStepInto, LocationOf(session.h.block, statement));
+    EXPECT_EQ(session.ExpectStop().location.statement, statement + 1);
+  }
+  session.Resume(kStepInto, LocationOf(session.h.block, 3));
+  ASSERT_TRUE(session.bApplicationEnded());
+  // The thread then runs the other code, at the same depth.
+  sourcetest::CProcedureProject other;
+  session.h.block.lines.clear();
+  ASSERT_NE(sourcetest::pRunFromStore(session.h, other, kFromStatementThree, kSessionCode, kOtherCodeId), nullptr);
+  session.finished = false;
+  session.RunApplication();
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.location, LocationOf(session.h.block, 3));
+  EXPECT_EQ(stop.location.first, int32_t(kOtherCodeId));
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 3);
+}
+
+// A location of code in a store: element, code identifier, statement.
+SDebugCodeLocation StoredLocation(uint32_t object, int32_t statement) {
+  SDebugCodeLocation location;
+  location.version = 1;
+  location.element = object;
+  location.first = int32_t(kCodeId);
+  location.second = 0;
+  location.statement = int16_t(statement);
+  return location;
+}
+
+// Breakpoints go into the code: the statement's opcode byte becomes the
+// breakpoint opcode and comes back when the breakpoint is removed; one on
+// code that is not loaded waits in the store; a store that opens later
+// takes those asked before; the end of the link takes them all back, from
+// every store it still knows.
+TEST(DebugSessionTest, BreakpointsArePatchedIntoTheCodeAndTakenBackAtTheEnd) {
+  CSession session(kThreeStatements);
+  const uint8_t original2 = session.nOpcodeAt(2), original3 = session.nOpcodeAt(3);
+  ASSERT_TRUE(session.bStart());
+  session.RunApplication(true);
+  CBinaryStream body;
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  session.SetBreakpoint(LocationOf(session.h.block, 2));
+  session.SetBreakpoint(LocationOf(session.h.block, 3));
+  EXPECT_EQ(session.nOpcodeAt(2), 76);
+  EXPECT_EQ(session.nOpcodeAt(3), 76);
+  CBinaryStream remove, echoed;
+  remove.WriteInt32(1);
+  remove.WriteInt32(0);
+  WriteCodeLocation(remove, LocationOf(session.h.block, 3));
+  const std::vector<uint8_t> asked(remove.pData(), remove.pData() + remove.nSize());
+  session.Command(kMsgRemoveBreakpoint, remove, echoed);
+  EXPECT_EQ(std::vector<uint8_t>(echoed.pData(), echoed.pData() + echoed.nSize()), asked);
+  EXPECT_EQ(session.nOpcodeAt(3), original3);
+  // Code not loaded: the request waits, once however often it is asked.
+  // The answer gives back the request's value and location.
+  CBinaryStream set, answer;
+  set.WriteInt32(1);
+  set.WriteInt32(7);
+  WriteCodeLocation(set, StoredLocation(99, 1));
+  session.Command(kMsgSetBreakpoint, set, answer);
+  EXPECT_EQ(answer.ReadInt32(), 1u);
+  EXPECT_EQ(answer.ReadInt32(), 7u);
+  SDebugCodeLocation given;
+  ASSERT_TRUE(ReadCodeLocation(answer, &given));
+  EXPECT_EQ(given, StoredLocation(99, 1));
+  session.SetBreakpoint(StoredLocation(99, 1));
+  EXPECT_EQ(session.codeProject.store.nPendingBreakpoints(), 1u);
+  // Two stores open after the breakpoints were asked; the link forgets one.
+  sourcetest::CProcedureProject later, closed;
+  CInterpreterHarness laterCode, closedCode;
+  CCodeModule* laterModule = sourcetest::pRunFromStore(laterCode, later, kThreeStatements, 99);
+  CCodeModule* closedModule = sourcetest::pRunFromStore(closedCode, closed, kThreeStatements, 99);
+  ASSERT_TRUE(laterModule && closedModule);
+  session.link.AddCodeStore(&later.store);
+  session.link.AddCodeStore(&closed.store);
+  const auto opcodeOf = [](CCodeModule* module, uint32_t line) {
+    return module->pByteCode()[module->nLineToOffset(line)];
+  };
+  EXPECT_EQ(opcodeOf(laterModule, 1), 76);
+  EXPECT_EQ(opcodeOf(closedModule, 1), 76);
+  session.link.ForgetCodeStore(&closed.store);
+  session.environment->bSend(kMsgResume);
+
+  // The machine stops on the patched statement, then runs what it replaced.
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopBreakpoint));
+  EXPECT_EQ(stop.location, LocationOf(session.h.block, 2));
+  EXPECT_EQ(session.nOpcodeAt(2), 76);
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 2);
+
+  session.link.Stop();
+  EXPECT_EQ(session.nOpcodeAt(2), original2);
+  EXPECT_EQ(session.codeProject.store.nPendingBreakpoints(), 0u);
+  EXPECT_EQ(opcodeOf(laterModule, 1), original2);
+  EXPECT_EQ(opcodeOf(closedModule, 1), 76) << "a store the link forgot is not touched";
+}
+
+// A run to a statement stops there once: its stop leaves the code at the
+// stop, unless a breakpoint of the debugger is on the same statement.
+TEST(DebugSessionTest, ARunToStopsOnceAtItsStatement) {
+  for (const bool breakpointThere : {false, true}) {
+    SCOPED_TRACE(breakpointThere ? "a breakpoint on the statement" : "no breakpoint");
+    CSession session(kThreeStatements);
+    const uint8_t original3 = session.nOpcodeAt(3);
+    ASSERT_TRUE(session.bStart());
+    if (breakpointThere) {
+      session.RunApplication(true);
+      session.SyncWith(2, 0, {1, 3});
+      EXPECT_EQ(session.ExpectStop().location.statement, 1);
+    } else {
+      EXPECT_EQ(session.PauseAtStart().location.statement, 1);
+    }
+    session.Resume(kRunTo, LocationOf(session.h.block, 3));
+    const SStopReport stop = session.ExpectStop();
+    EXPECT_EQ(stop.location.statement, 3);
+    EXPECT_EQ(stop.stopCode, uint32_t(kStopBreakpoint));
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    EXPECT_EQ(session.nOpcodeAt(3), breakpointThere ? 76 : original3);
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+  }
+}
+
+// A run to a statement that holds a breakpoint keeps its stop when the
+// breakpoint is removed before the statement is reached; the stop leaves
+// the code once reached.
+TEST(DebugSessionTest, ARunToKeepsItsStopWhenTheBreakpointThereIsRemoved) {
+  CSession session(kThreeStatements);
+  CWorker worker(kWorkerStatements);
+  const SDebugCodeLocation target = LocationOf(worker.h.block, 3);
+  const auto workerOpcode = [&] {
+    CCodeModule* module = worker.h.block.pModule;
+    return module->pByteCode()[module->nLineToOffset(3)];
+  };
+  const uint8_t original = workerOpcode();
+  ASSERT_TRUE(session.bStart());
+  session.link.AddCodeStore(&worker.codeProject.store);
+  session.RunApplication(true);
+  CBinaryStream body, echoed;
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  session.SetBreakpoint(LocationOf(session.h.block, 1));
+  session.SetBreakpoint(target);
+  session.environment->bSend(kMsgResume);
+  EXPECT_EQ(session.ExpectStop().location.statement, 1);
+  session.Resume(kRunTo, target);
+  ASSERT_TRUE(session.bApplicationEnded());
+  session.link.ThreadEnded(&session.thread);
+  // The debugger removes the breakpoint while the application runs.
+  ASSERT_TRUE(session.environment->bSend(kMsgSyncBreakpoints));
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  CBinaryStream remove;
+  remove.WriteInt32(1);
+  remove.WriteInt32(0);
+  WriteCodeLocation(remove, target);
+  session.Command(kMsgRemoveBreakpoint, remove, echoed);
+  session.environment->bSend(kMsgResume);
+  EXPECT_EQ(workerOpcode(), 76);
+  worker.Run();
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.location, target);
+  EXPECT_EQ(workerOpcode(), original);
+  session.Resume(kRun);
+  ASSERT_TRUE(worker.bEnded());
+  EXPECT_EQ(worker.h.nLocalInt32(0), 4);
+  session.link.ForgetCodeStore(&worker.codeProject.store);
+}
+
+// A run to code that is not loaded waits in the store as a breakpoint
+// would, and is taken back at the next stop.
+TEST(DebugSessionTest, ARunToCodeNotLoadedWaitsUntilTheNextStop) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.RunApplication(true);
+  session.SyncWith(2, 0, {1, 3});
+  EXPECT_EQ(session.ExpectStop().location.statement, 1);
+  session.Resume(kRunTo, StoredLocation(99, 4));
+  const auto waiting = [&] { EXPECT_EQ(session.codeProject.store.nPendingBreakpoints(), 1u); };
+  EXPECT_EQ(session.ExpectStop(waiting).location.statement, 3);
+  EXPECT_EQ(session.codeProject.store.nPendingBreakpoints(), 0u);
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
 }
 
 std::string FileBytes(const std::string& hostPath) {
@@ -996,6 +1291,101 @@ TEST(DebugSessionTest, TheCodeExchangeQuestionGivesTheLocationBack) {
   }
 }
 
+// Command 30 replaces the code at the location from its file, during a stop
+// and in the code exchange opened while the application runs; it is
+// answered without a body. Code that is not loaded stays as it is.
+TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
+  constexpr const char* kNewer =
+      ".line 1\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\n.line 2\nOP_PUSH_LOCAL_INT32 0\n"
+      "OP_RETURN_VALUE\n";
+  sourcetest::CProcedureProject newer;
+  sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", kSessionCode, kNewer);
+  spec.bWithLines = true;
+  newer.Add(spec);
+  CBinaryStream directory;
+  ASSERT_TRUE(newer.bWriteDirectory(&directory));
+  SAssembledCode assembled;
+  std::string error;
+  ASSERT_TRUE(bAssemble(kNewer, 600, &assembled, &error));
+  const uint32_t newLength = assembled.nCodeSize;
+  {
+    std::ofstream file(Host("code.wdl"), std::ios::binary);
+    file << std::string(20, 'H');
+    file.write(reinterpret_cast<const char*>(directory.pData()), directory.nSize());
+  }
+  struct SCase {
+    const char* what;
+    bool inStop;
+    uint32_t kind;
+    uint32_t object;
+    bool replaced;
+  } const cases[] = {
+      {"during a stop, the tables read again", true, 2, kSessionCode, true},
+      {"in the exchange, the running code moved", false, 1, kSessionCode, true},
+      {"code not loaded", true, 2, 99, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSession session(kThreeStatements);
+    session.codeProject.pEntry(kSessionCode)->source->filePath = platform::DevicePathFromHost(Host("code.wdl"));
+    const uint32_t oldLength = session.module->nCodeLength();
+    ASSERT_NE(oldLength, newLength);
+    ASSERT_TRUE(session.bStart());
+    CBinaryStream opened;
+    if (c.inStop) {
+      session.PauseAtStart();
+    } else {
+      ASSERT_TRUE(session.environment->bSend(kMsgCodeExchange));
+      session.environment->Expect(kMsgCodeExchange, opened);
+    }
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    request.WriteInt32(c.kind);
+    WriteCodeLocation(request, StoredLocation(c.object, 2));
+    session.Command(kMsgReloadCode, request, answer);
+    EXPECT_EQ(answer.nSize(), 0u);
+    EXPECT_FALSE(session.link.bDropped());
+    EXPECT_EQ(session.module->nCodeLength(), c.replaced ? newLength : oldLength);
+    if (!c.inStop) {
+      ASSERT_TRUE(session.environment->bSend(kMsgResume));
+      session.PauseAtStart();
+    }
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+  }
+}
+
+// A trace line of running code goes to the debugger as message 53 with the
+// statement the code is at; the link waits for its answer.
+TEST(DebugSessionTest, ATraceLineIsSentWithTheCodeLocation) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.h.context.m_pCodeInstance = session.h.code.get();
+  // As in a call of the trace function: the opcode of statement 2 read.
+  session.h.code->SetPosition(uint32_t(session.module->nLineToOffset(2)) + 1);
+  std::atomic<bool> answered{false};
+  std::thread tracer([&] {
+    session.link.TraceLine(u"count 3", &session.h.context);
+    answered = true;
+  });
+  CBinaryStream body;
+  session.environment->Expect(kMsgTrace, body);
+  EXPECT_EQ(body.ReadInt32(), 1u);
+  std::u16string text;
+  ASSERT_TRUE(bReadText(body, &text));
+  EXPECT_EQ(text, u"count 3");
+  SDebugCodeLocation location;
+  ASSERT_TRUE(ReadCodeLocation(body, &location));
+  EXPECT_TRUE(bReadsComplete(body));
+  EXPECT_EQ(location, LocationOf(session.h.block, 2));
+  EXPECT_FALSE(answered) << "the link waits for the answer";
+  session.environment->bSend(kMsgTrace);
+  tracer.join();
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(session.link.bDropped());
+  session.h.context.m_pCodeInstance = nullptr;
+}
+
 // A peer that sends garbage or goes is dropped; the application goes on.
 TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
   enum EDamage {
@@ -1003,6 +1393,9 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
     kMissingField,
     kFileRequestShort,
     kCodeQuestionShort,
+    kReloadShort,
+    kReloadCutByte,
+    kBreakpointCutByte,
     kBadNumber,
     kOversized,
     kClosed,
@@ -1017,6 +1410,9 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
       {"breakpoint request without its location", kMissingField, true},
       {"value file request without its last field", kFileRequestShort, true},
       {"code exchange question without its location", kCodeQuestionShort, true},
+      {"code reload without its location", kReloadShort, true},
+      {"code reload one byte short", kReloadCutByte, true},
+      {"breakpoint request one byte short", kBreakpointCutByte, true},
       {"number past the dialogue", kBadNumber, true},
       {"length past the buffer", kOversized, true},
       {"peer closes", kClosed, true},
@@ -1072,6 +1468,25 @@ TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
         request.WriteInt32(0);
         request.WriteInt32(0);
         environment.bSend(kMsgCodeExchange, &request);
+        break;
+      }
+      case kReloadShort: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        request.WriteInt32(2);
+        environment.bSend(kMsgReloadCode, &request);
+        break;
+      }
+      case kReloadCutByte:
+      case kBreakpointCutByte: {
+        CBinaryStream request;
+        request.WriteInt32(0);
+        request.WriteInt32(2);
+        WriteCodeLocation(request, LocationOf(session.h.block, 2));
+        const uint8_t* bytes = nullptr;
+        uint32_t n = 0;
+        ASSERT_TRUE(bEncodeBody(request, &bytes, &n));
+        environment.bSendRaw(c.damage == kReloadCutByte ? kMsgReloadCode : kMsgSetBreakpoint, n - 1, bytes, n - 1);
         break;
       }
       case kBadNumber:

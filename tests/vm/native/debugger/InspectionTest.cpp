@@ -5,6 +5,7 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/InstanceCreation.h"
 #include "vm/native/debugger/DebugInspection.h"
 #include "vm/types/classes/Instance.h"
@@ -93,6 +94,49 @@ TEST_F(WatchListTest, OnlyNamedLocalsOfTheFrameEvaluate) {
   ASSERT_EQ(variables.size(), 1u);
   EXPECT_EQ(variables[0].value, u"-12");
   EXPECT_TRUE(VariablesOf(frame, 2, 0).empty()) << "only the local variables are listed";
+}
+
+// Flag 16 lists the error information: the action of the error-handling
+// record in force in the frame's code (caption 10) and the message of the
+// context's error (caption 12), each only when there is one; after the
+// locals when flag 1 asks for them too.
+TEST_F(WatchListTest, TheErrorInformationGivesTheHandlingInForceAndTheErrorText) {
+  const std::u16string handling = CDebugExpressionFromCaption(0, 10).name;
+  const std::u16string value = CDebugExpressionFromCaption(0, 12).name;
+  const std::u16string message = u"Total is not known";
+  struct SCase {
+    const char* what;
+    bool record, error;
+    uint32_t flags;
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+  } const cases[] = {
+      {"nothing to tell", false, false, 16, {}},
+      {"a handling in force", true, false, 16, {{handling, u"257"}}},
+      {"an error", false, true, 16, {{value, message}}},
+      {"both", true, true, 16, {{handling, u"257"}, {value, message}}},
+      {"with the locals", true, true, 17, {{u"Total", u"0"}, {handling, u"257"}, {value, message}}},
+      {"not asked", true, true, 1, {{u"Total", u"0"}}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SCodeHandling::FreeList(&h.code->m_handling.pErrorRecords);
+    h.context.m_clError.Reset();
+    if (c.record) {
+      auto* record = new CHandlingRecord;
+      record->m_nAction = kActionGotoLabel | kActionShowWindowBit;
+      SCodeHandling::Push(&h.code->m_handling.pErrorRecords, record);
+    }
+    if (c.error) h.context.m_clError.AssignText(&h.context.m_clError.pszMessage, message.c_str());
+    const std::vector<SDebugExpression> variables = VariablesOf(frame, c.flags, 0);
+    ASSERT_EQ(variables.size(), c.entries.size());
+    for (size_t i = 0; i < variables.size(); ++i) {
+      EXPECT_EQ(variables[i].name, c.entries[i].first);
+      EXPECT_EQ(variables[i].value, c.entries[i].second);
+      EXPECT_EQ(variables[i].kind, variables[i].name == u"Total" ? 1 : 16);
+    }
+  }
+  SCodeHandling::FreeList(&h.code->m_handling.pErrorRecords);
+  h.context.m_clError.Reset();
 }
 
 // Flag 4 lists the members of the object the frame's code runs for, read

@@ -4,6 +4,9 @@
 // context of no project, run for it too while it is in force.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProjectLink.h"
@@ -74,6 +77,38 @@ TEST_F(RunningProjectObject, AChildOfAContextOfNoProjectRunsForTheProjectInForce
   ASSERT_NE(child->m_pProjectLink, nullptr);
   EXPECT_EQ(child->m_pProjectLink->pProject, main->m_pProjectLink->pProject);
   child->Release();
+}
+
+// A debugger link that keeps the code stores it is given and told to forget.
+class CStoreRecorder final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void AddCodeStore(CCodeStore* store) noexcept override { added.push_back(store); }
+  void ForgetCodeStore(CCodeStore* store) noexcept override { forgotten.push_back(store); }
+  std::vector<CCodeStore*> added, forgotten;
+};
+
+// The project's code store goes to the run's debugger link (its breakpoints
+// are set there) when the project is made, and is taken back when it goes.
+TEST(RunProjectDebugger, TheProjectsCodeIsTheDebuggersWhileTheProjectLives) {
+  InstallCurrentProject();
+  CStoreRecorder link;
+  SetRunDebuggerLink(&link);
+  CCodeStore* store = nullptr;
+  {
+    CNoComponents components;
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    store = &run.pProject()->CodeStore();
+    EXPECT_EQ(link.added, std::vector<CCodeStore*>{store});
+    EXPECT_TRUE(link.forgotten.empty());
+  }
+  EXPECT_EQ(link.forgotten, std::vector<CCodeStore*>{store});
+  SetRunDebuggerLink(nullptr);
 }
 
 bool bStartRun(CRunProject& run, IComponentElementSource& components) {

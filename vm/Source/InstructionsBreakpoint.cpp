@@ -1,0 +1,45 @@
+// The breakpoint instruction: the debugger wrote its opcode over the first
+// byte of an instruction and kept that byte in the code module's patch at
+// the offset. The thread stops in the debugger when the patch's bits are
+// among those that stop now, then the instruction it replaced runs, unless
+// the stop moved the code elsewhere or ended the run.
+#include <mutex>
+
+#include "vm/Source/DebuggerLink.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeLocks.h"
+
+namespace {
+
+constexpr uint8_t kBreakpointOpcode = 76;
+constexpr int32_t kStopAtBreakpoint = 1;
+
+}  // namespace
+
+void OpBreakpoint(CExecContext* p) noexcept {
+  CRunningCode* pCode = p->m_pCodeInstance;
+  const uint32_t nOffset = pCode->nPosition() - 1;
+  CDebuggerLink* pDebugger = pActiveDebuggerLink(p->m_pProjectLink);
+  const uint32_t nMask = pDebugger ? pDebugger->m_nBreakMask.load() : 0;
+  CCodeModule* pModule = pCode->m_pBlock->pModule;
+  SCodePatch patch;
+  bool bPatched = false;
+  if (pModule) {
+    std::lock_guard<std::recursive_mutex> code(CodeLock());
+    bPatched = pModule->bHitPatch(nOffset, nMask, &patch);
+  }
+  // No patch: the byte is the code's own, which no table knows.
+  if (!bPatched || patch.nSavedOpcode == kBreakpointOpcode) return OpUnknown(p);
+  const uint8_t* pAfter = pCode->m_pIp;
+  if (pDebugger && !patch.nValue && (patch.nRequestedFlags & nMask)) {
+    const uint16_t nLine = pCode->nLineAt(nOffset);
+    if (!pDebugger->bStop(p->m_pThread, kStopAtBreakpoint, nLine == kNoLine ? -1 : nLine, 1))
+      RaiseDebuggerRefusal(p, pDebugger);
+  }
+  if (pCode->m_pIp != pAfter || p->m_nState > kStateRunning) return;
+  const OpcodeHandler& replaced = p->m_pOpcodeTable[patch.nSavedOpcode];
+  replaced.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + replaced.nUserWord));
+}
