@@ -1,6 +1,7 @@
 #pragma once
-// Small routines of the interpreter used by the variable code and by the
-// readers of version texts.
+// Small routines of the interpreter: the leading number of a version text
+// (the managed runtime version of the program settings) and the error of a
+// value that cannot be walked.
 #include <cstdint>
 
 class CXError;

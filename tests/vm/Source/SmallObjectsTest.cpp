@@ -20,6 +20,8 @@ TEST(SmallObjectsTest, VersionNumberReadsTheLeadingNumber) {
       {nullptr, 0},   {u"", 0},          {u"1", 2},       {u"2.5", 2},    {u"v12.3", 12},
       {u"12", 12},    {u"3.9.1", 3},     {u"V12", 2},     {u"x7", 2},     {u"v", 2},
       {u"2147483647", 2147483647},      {u"99999999999.1", 2147483647},
+      // Managed runtime versions as the program settings give them.
+      {u"1.1", 2},    {u"v1.0", 2},      {u"2.0", 2},     {u"4.0.30319", 4}, {u"v4.0", 4}, {u"10", 10},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(nVersionNumber(cases[i].pszText), cases[i].nExpected) << "case " << i;

@@ -123,6 +123,8 @@ class CComponentManager final : public IComponentManager {
   void SetFolders(std::u16string dllFolder, std::u16string exeFolder, std::u16string extraFolder);
   void SetMessageCallback(MessageCallbackFn callback) noexcept { m_messageCallback = callback; }
   void SetManagedRuntimeVersions(int32_t project, int32_t forced) noexcept;
+  // The forced version when one is set, else the project's.
+  int32_t nEffectiveManagedVersion() const noexcept;
   void SetVmFlags(uintptr_t flags) noexcept { m_vmFlags = flags; }
   void SetProductName(std::u16string name) { m_productName = std::move(name); }
   // The version text the launcher gives ("20.0" until then).
@@ -170,7 +172,6 @@ class CComponentManager final : public IComponentManager {
   CComponentBase* pNewLibraryObject(CComponentRecord& record, CXError* error) noexcept;
   void ReportUnavailable(const char16_t* fileName, CXError* error) const noexcept;
   void TerminateLibraryObjects() noexcept;
-  int32_t nEffectiveManagedVersion() const noexcept;
 
   uint32_t m_mode;
   int32_t m_platformCode;

@@ -6,6 +6,7 @@
 
 #include "common/profile/ProfileFile.h"
 #include "platform/Clock.h"
+#include "vm/Source/SmallObjects.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/StartOptions.h"
@@ -60,7 +61,7 @@ bool CVM::bReadProgramSettings(uint32_t mode) noexcept {
                                                      : run.programPath.size()) +
                        u".kx";
     const std::u16string& path = run.settingsPath;
-    const int32_t managed = nManagedRuntimeVersion(ReadText(path, u"DOTNET", u"VERSION_CLR", u""));
+    const int32_t managed = nVersionNumber(ReadText(path, u"DOTNET", u"VERSION_CLR", u"").c_str());
     if (managed && m_manager) m_manager->SetManagedRuntimeVersions(managed, 0);
     // A program made to run without user interface (headless), unless an
     // embedding caller chose the run mode.

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr size_t kFileNameLength = 259;
-constexpr int32_t kOldestManagedRuntime = 2;
 constexpr char16_t kDefaultPattern[] = u"[%RepDonneesUtilisateur%][%NomExe%]_[%Date%]_[%Heure%]";
 
 bool bHas(const std::u16string& text, const char16_t* part) { return text.find(part) != std::u16string::npos; }
@@ -59,15 +58,6 @@ uint32_t nParseAuditOptions(const std::u16string& text) noexcept {
   for (const auto& [letters, flag] : kLetters)
     if (bHas(text, letters)) flags |= flag;
   return flags;
-}
-
-int32_t nManagedRuntimeVersion(const std::u16string& text) noexcept {
-  if (text.empty()) return 0;
-  size_t at = text[0] == u'v' || text[0] == u'V' ? 1 : 0;
-  int32_t major = 0;
-  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && major < 100000; ++at)
-    major = major * 10 + (text[at] - u'0');
-  return std::max(major, kOldestManagedRuntime);
 }
 
 std::u16string BuildFileName(const std::u16string& pattern, const SFileNameMacros& macros,

@@ -1,7 +1,7 @@
 #pragma once
 // The start options of a run read from the program settings file beside
-// the program: the managed-code runtime version, the log and the audit
-// with their file-name templates and option letters.
+// the program: the log and the audit with their file-name templates and
+// option letters.
 #include <cstdint>
 #include <string>
 
@@ -17,9 +17,6 @@ enum : uint32_t {
 uint32_t nParseLogOptions(const std::u16string& text) noexcept;
 // The flags of an audit option text.
 uint32_t nParseAuditOptions(const std::u16string& text) noexcept;
-// The managed runtime version of a VERSION_CLR text: the number before its
-// first dot after a leading v; 0 for an empty text, at least 2 otherwise.
-int32_t nManagedRuntimeVersion(const std::u16string& text) noexcept;
 
 // What the file-name macros stand for.
 struct SFileNameMacros {

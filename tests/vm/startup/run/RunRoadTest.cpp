@@ -24,6 +24,7 @@
 #include "vm/Source/EventLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -202,6 +203,34 @@ TEST_F(RunRoadTest, TheSettingsFileSwitchesTheLogAndTheAuditOn) {
   EXPECT_EQ(vm.Run().logFlags, 0x20000u) << "the default option +F";
   EXPECT_EQ(vm.Run().auditFile, u"\\App\\audit_Demo.kaudit");
   EXPECT_EQ(vm.Run().auditFlags, 0xC0000u);
+}
+
+// The program settings' managed runtime version reaches the component
+// manager; an empty text or none leaves the manager's version as it was.
+TEST_F(RunRoadTest, TheSettingsFileGivesTheManagerItsManagedRuntimeVersion) {
+  const struct {
+    const char* settings;
+    int32_t version;
+  } cases[] = {
+      {"[DOTNET]\r\nVERSION_CLR=v4.0.30319\r\n", 4},
+      {"[DOTNET]\r\nVERSION_CLR=1.1\r\n", 2},
+      {"[DOTNET]\r\nVERSION_CLR=12\r\n", 12},
+      {"[DOTNET]\r\nVERSION_CLR=\r\n", 7},
+      {"[LOG]\r\nACTIF=0\r\n", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    WriteText("App/Demo.kx", c.settings);
+    CVM vm(nullptr);
+    CXError error;
+    CComponentManager* manager = vm.pCreateComponentManager(kManagerForLauncher, nullptr, 0, nullptr, &error);
+    ASSERT_NE(manager, nullptr) << error.nCode;
+    manager->SetManagedRuntimeVersions(7, 0);
+    vm.Run().programPath = u"\\App\\Demo.exe";
+    ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+    EXPECT_EQ(manager->nEffectiveManagedVersion(), c.version);
+    vm.Terminate();
+  }
 }
 
 TEST_F(RunRoadTest, WithoutASettingsFileNothingIsSwitchedOn) {

@@ -29,16 +29,6 @@ TEST(StartOptions, AuditOptionLetters) {
   for (const auto& c : cases) EXPECT_EQ(nParseAuditOptions(c.text), c.flags);
 }
 
-TEST(StartOptions, ManagedRuntimeVersions) {
-  const struct {
-    const char16_t* text;
-    int32_t version;
-  } cases[] = {
-      {u"", 0}, {u"1.1", 2}, {u"v1.0", 2}, {u"2.0", 2}, {u"4.0.30319", 4}, {u"v4.0", 4}, {u"v", 2}, {u"10", 10},
-  };
-  for (const auto& c : cases) EXPECT_EQ(nManagedRuntimeVersion(c.text), c.version);
-}
-
 SFileNameMacros Macros() {
   SFileNameMacros macros;
   macros.programFolder = u"\\App\\";
