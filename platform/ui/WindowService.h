@@ -35,9 +35,9 @@ struct TopLevelWindowInfo {
 inline constexpr size_t kMaxServiceClassName = 512;
 inline constexpr size_t kMaxServiceWindows = 4096;
 
-// Starts the service of this process (the calling thread serves the list);
-// calls nest, each start matched by a stop. False when no safe folder or
-// socket could be made.
+// Starts the service of this process (the thread of the outermost start
+// serves the list); starts nest, each matched by a stop. False when no safe
+// folder or socket could be made.
 KP_PLATFORM_API bool StartWindowService() noexcept;
 KP_PLATFORM_API void StopWindowService() noexcept;
 

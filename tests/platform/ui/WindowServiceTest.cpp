@@ -233,6 +233,21 @@ TEST_F(WindowService, TheFolderIsTheUsersAloneOrRefused) {
   EXPECT_EQ(WindowServiceFolder(), "") << "a link is refused";
 }
 
+TEST_F(WindowService, WithoutAnAbsoluteRuntimeFolderTheUsersTemporaryFolderServes) {
+  const std::string expected = "/tmp/kp-windows-" + std::to_string(geteuid());
+  for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative/run"}) {
+    if (runtime) {
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+    EXPECT_EQ(WindowServiceFolder(), expected) << (runtime ? runtime : "unset");
+  }
+  struct stat status {};
+  ASSERT_EQ(lstat(expected.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0700u);
+}
+
 // A listener in this process that answers one connection with set bytes.
 class FakeService {
  public:
