@@ -6,14 +6,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -135,9 +133,7 @@ bool Listener::bStart() {
   path_ = SocketPathOf(uint32_t(getpid()));
   if (path_.empty()) return false;
   socket_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+  const sockaddr_un address = SocketAddress(path_);
   unlink(path_.c_str());  // left behind by an ended process of the same id
   if (socket_ < 0 || bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(socket_, kBacklog) != 0 || pipe2(wake_, O_CLOEXEC) != 0) {

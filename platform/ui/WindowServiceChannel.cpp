@@ -2,7 +2,6 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,6 +58,13 @@ std::string SocketPathOf(uint32_t processId) {
   if (folder.empty()) return {};
   std::string path = folder + "/" + std::to_string(processId) + ".sock";
   return path.size() < sizeof(sockaddr_un::sun_path) ? path : std::string();
+}
+
+sockaddr_un SocketAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return address;
 }
 
 void BoundWaits(int socket) {

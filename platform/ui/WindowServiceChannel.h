@@ -8,6 +8,8 @@
 // Replies: the answer word; a list that is done follows with a count, then
 // for each window its identifier, owner, visible flag (0 or 1), class name
 // length in UTF-16 units and the name's units.
+#include <sys/un.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ bool TakeWord(const std::vector<uint8_t>& bytes, size_t* at, uint32_t* value);
 // The socket path of a process's service, or "" without a safe folder or
 // when the path does not fit a socket address.
 std::string SocketPathOf(uint32_t processId);
+// The address of a path SocketPathOf gave.
+sockaddr_un SocketAddress(const std::string& path);
 // Both directions of the socket time out after kChannelTimeoutMs.
 void BoundWaits(int socket);
 bool WriteAll(int socket, const std::vector<uint8_t>& bytes);

@@ -1,10 +1,8 @@
 // The asking side of the window service: one connection per request, every
 // wait bounded, every reply checked before anything is taken from it.
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include "platform/ui/WindowService.h"
 #include "platform/ui/WindowServiceChannel.h"
@@ -52,9 +50,7 @@ bool ExchangeWithWindowService(uint32_t processId, const std::vector<uint8_t>& r
     const int channel = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (channel < 0) return false;
     BoundWaits(channel);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const sockaddr_un address = SocketAddress(path);
     const bool exchanged = connect(channel, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                            WriteAll(channel, request) && shutdown(channel, SHUT_WR) == 0 &&
                            ReadToEnd(channel, kLongestReply, reply);
