@@ -99,7 +99,9 @@ bool ServeOneSent(ThreadQueue& queue) {
     queue.sent.pop_front();
   }
   bool wasInSend = tInSend;
-  tInSend = true;
+  // A task is the thread's own work: what it sends its windows is not sent
+  // from another thread.
+  tInSend = !sent->task;
   int32_t result = 0;
   if (sent->task) {
     sent->task();

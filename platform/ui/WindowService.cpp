@@ -1,6 +1,7 @@
 // The answering side of the window service: a listener thread takes one
-// connection at a time, checks the request and hands the work to a window
-// thread, waiting a bounded time for its reply.
+// connection at a time, checks the request and hands the work to the thread
+// that started the service (which hands a forward on to the window's own
+// thread), waiting a bounded time for the reply.
 #include "platform/ui/WindowService.h"
 
 #include <fcntl.h>
@@ -80,28 +81,44 @@ std::vector<uint8_t> ForwardReply(Hwnd window, int32_t showCommand) {
   return AnswerOnly(WindowServiceAnswer::kDone);
 }
 
-// A request handed to a window thread, and its reply once served.
+// A request handed to the window threads, and its reply once served.
 struct Served {
   std::mutex lock;
   std::condition_variable done;
   bool finished = false;
   std::vector<uint8_t> reply;
+
+  void Finish(std::vector<uint8_t> answer) {
+    std::lock_guard hold(lock);
+    reply = std::move(answer);
+    finished = true;
+    done.notify_all();
+  }
 };
 
-std::vector<uint8_t> ServeOnThread(uint32_t thread, std::function<std::vector<uint8_t>()> work) {
+using Work = std::function<void(const std::shared_ptr<Served>&)>;
+
+// Queues `work` (which finishes the request) for the thread, then waits for it.
+std::vector<uint8_t> ServeOnThread(uint32_t thread, Work work) {
   auto served = std::make_shared<Served>();
-  const bool queued = QueueTaskForThread(thread, [served, work = std::move(work)] {
-    std::vector<uint8_t> reply = work();
-    std::lock_guard lock(served->lock);
-    served->reply = std::move(reply);
-    served->finished = true;
-    served->done.notify_all();
-  });
-  if (!queued) return AnswerOnly(WindowServiceAnswer::kNotServed);
+  if (!QueueTaskForThread(thread, [served, work = std::move(work)] { work(served); }))
+    return AnswerOnly(WindowServiceAnswer::kNotServed);
   std::unique_lock lock(served->lock);
   if (!served->done.wait_for(lock, std::chrono::milliseconds(kChannelTimeoutMs), [&] { return served->finished; }))
     return AnswerOnly(WindowServiceAnswer::kNotServed);
   return std::move(served->reply);
+}
+
+// Run on the thread that started the service: hands the forward on to the
+// window's own thread.
+void HandForwardOn(Hwnd window, int32_t showCommand, const std::shared_ptr<Served>& served) {
+  const uint32_t thread = window == 0 ? 0 : WindowThread(window);
+  if (thread == 0) {
+    served->Finish(AnswerOnly(WindowServiceAnswer::kUnknownWindow));
+    return;
+  }
+  if (!QueueTaskForThread(thread, [=] { served->Finish(ForwardReply(window, showCommand)); }))
+    served->Finish(AnswerOnly(WindowServiceAnswer::kNotServed));
 }
 
 bool bSameUser(int connection) {
@@ -192,13 +209,14 @@ std::vector<uint8_t> Listener::Serve(const std::vector<uint8_t>& request) {
   size_t at = 0;
   uint32_t kind = 0, window = 0, showCommand = 0;
   if (!TakeWord(request, &at, &kind)) return AnswerOnly(WindowServiceAnswer::kRefused);
-  if (kind == kRequestList && request.size() == kListRequestSize) return ServeOnThread(home_, ListReply);
+  if (kind == kRequestList && request.size() == kListRequestSize)
+    return ServeOnThread(home_, [](const std::shared_ptr<Served>& served) { served->Finish(ListReply()); });
   if (kind != kRequestForward || request.size() != kForwardRequestSize || !TakeWord(request, &at, &window) ||
       !TakeWord(request, &at, &showCommand))
     return AnswerOnly(WindowServiceAnswer::kRefused);
-  const uint32_t thread = window == 0 ? 0 : WindowThread(window);
-  if (thread == 0) return AnswerOnly(WindowServiceAnswer::kUnknownWindow);
-  return ServeOnThread(thread, [window, showCommand] { return ForwardReply(window, int32_t(showCommand)); });
+  return ServeOnThread(home_, [window, showCommand](const std::shared_ptr<Served>& served) {
+    HandForwardOn(window, int32_t(showCommand), served);
+  });
 }
 
 struct ServiceState {

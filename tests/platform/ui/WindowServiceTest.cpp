@@ -7,14 +7,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/Threads.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -67,6 +71,52 @@ testsupport::Words SeenAtEnd() {
   Rect place{};
   WindowRect(hidden, &place);
   return {GetForegroundWindow(), place == Rect{60, 10, 110, 50} ? 1u : 0u};
+}
+
+// In the child: a window of a thread of its own, whose procedure notes how
+// its activation reached it (1: called on its own thread, 2: sent from another).
+struct WorkerWindow {
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  std::atomic<uint32_t> ownThread{0};
+  std::atomic<uint32_t> activation{0};
+};
+
+WorkerWindow& Worker() {
+  static auto* worker = new WorkerWindow;
+  return *worker;
+}
+
+int32_t WorkerProcedure(Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+  if (message == WM_ACTIVATE && wParam == WA_ACTIVE)
+    Worker().activation = CurrentThreadId() == Worker().ownThread && !InSendMessage() ? 1 : 2;
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+testsupport::Words MakeWorkerWindow() {
+  WindowClassSpec spec{};
+  spec.procedure = WorkerProcedure;
+  spec.className = u"Worker";
+  RegisterWindowClass(spec);
+  std::promise<Hwnd> made;
+  std::future<Hwnd> window = made.get_future();
+  Worker().thread = std::thread([&made] {
+    Worker().ownThread = CurrentThreadId();
+    made.set_value(MakeTopLevel(u"Worker", WS_POPUP, 0, 0));
+    for (int turn = 0; turn < 2000 && !Worker().stop; ++turn) {
+      Message message;
+      while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  if (window.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return {};
+  return {window.get()};
+}
+
+testsupport::Words WorkerSeenAtEnd() {
+  Worker().stop = true;
+  Worker().thread.join();
+  return {Worker().activation, GetForegroundWindow()};
 }
 
 class WindowService : public ::testing::Test {
@@ -143,6 +193,16 @@ TEST_F(WindowService, BringsAWindowForwardOnItsOwnThreadWithoutMovingIt) {
   ASSERT_EQ(end.size(), 2u);
   EXPECT_EQ(end[0], Made(kHidden)) << "the foreground window";
   EXPECT_EQ(end[1], 1u) << "neither moved nor resized";
+}
+
+TEST_F(WindowService, AWindowOfAnotherThreadIsBroughtForwardOnThatThread) {
+  ASSERT_TRUE(child_.bStart(MakeWorkerWindow, WorkerSeenAtEnd));
+  ASSERT_EQ(child_.Made().size(), 1u);
+  EXPECT_EQ(BringProcessWindowForward(child_.Id(), child_.Made()[0], 13), Answer::kDone);
+  const testsupport::Words end = child_.Stop();
+  ASSERT_EQ(end.size(), 2u);
+  EXPECT_EQ(end[0], 1u) << "activated on its own thread, not sent from another";
+  EXPECT_EQ(end[1], child_.Made()[0]);
 }
 
 TEST_F(WindowService, AnUnknownWindowChangesNothingAndSaysSo) {
