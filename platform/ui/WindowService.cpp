@@ -71,10 +71,17 @@ std::vector<uint8_t> ListReply() {
   return reply;
 }
 
+// One of the windows the list gives: a window whose parent is the desktop
+// (a popup placed inside another window is not one).
+bool bTopLevel(Hwnd window) {
+  std::lock_guard lock(WmLock());
+  const Window* w = Locked(window);
+  return w && window != DesktopHandle() && w->parent == DesktopHandle();
+}
+
 // Run on the window's own thread.
 std::vector<uint8_t> ForwardReply(Hwnd window, int32_t showCommand) {
-  if (!IsWindow(window) || window == DesktopWindow() || (WindowWord(window, GWL_STYLE) & WS_CHILD) != 0)
-    return AnswerOnly(WindowServiceAnswer::kUnknownWindow);
+  if (!bTopLevel(window)) return AnswerOnly(WindowServiceAnswer::kUnknownWindow);
   SetForegroundWindow(window);
   SetWindowPosition(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   ShowWindow(window, showCommand);

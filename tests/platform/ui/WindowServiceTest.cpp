@@ -48,7 +48,9 @@ Hwnd MakeTopLevel(const char16_t* className, uint32_t style, Hwnd owner, int32_t
 
 // The serving process's windows; it tells them in this order, then its
 // z-order, top first (with the windows it took over from the test at the fork).
-enum Told { kApplication, kHidden, kTool, kZOrder };
+// The child window and the popup placed inside the application window are
+// not top-level.
+enum Told { kApplication, kHidden, kTool, kChild, kInner, kDesktop, kZOrder };
 
 testsupport::Words MakeWindows() {
   for (const char16_t* name : {u"KV7Wnd", u"Other", u"Tool"}) {
@@ -60,7 +62,10 @@ testsupport::Words MakeWindows() {
   const Hwnd application = MakeTopLevel(u"KV7Wnd", WS_POPUP | WS_VISIBLE, 0, 0);       // visible
   const Hwnd hidden = MakeTopLevel(u"Other", WS_POPUP, 0, 60);                         // invisible
   const Hwnd tool = MakeTopLevel(u"Tool", WS_POPUP | WS_VISIBLE, application, 120);  // owned
-  testsupport::Words told{application, hidden, tool};
+  const Hwnd child = CreateWindow(0, u"Other", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, application, 0, nullptr, nullptr);
+  const Hwnd inner = MakeTopLevel(u"Other", WS_POPUP | WS_VISIBLE, 0, 0);
+  SetParent(inner, application);
+  testsupport::Words told{application, hidden, tool, child, inner, DesktopWindow()};
   for (Hwnd w = RelatedWindow(DesktopWindow(), GW_CHILD); w != 0; w = RelatedWindow(w, GW_HWNDNEXT)) told.push_back(w);
   return told;
 }
@@ -208,7 +213,7 @@ TEST_F(WindowService, AWindowOfAnotherThreadIsBroughtForwardOnThatThread) {
 TEST_F(WindowService, AnUnknownWindowChangesNothingAndSaysSo) {
   StartChild();
   const std::vector<TopLevelWindowInfo> before = List();
-  for (uint32_t window : {0u, Made(kApplication) + 0x10000u, 0xFFFFFFFFu})
+  for (uint32_t window : {0u, Made(kApplication) + 0x10000u, 0xFFFFFFFFu, Made(kChild), Made(kInner), Made(kDesktop)})
     EXPECT_EQ(BringProcessWindowForward(child_.Id(), window, 13), Answer::kUnknownWindow) << window;
   const std::vector<TopLevelWindowInfo> after = List();
   ASSERT_EQ(after.size(), ChildWindowCount());
