@@ -67,10 +67,11 @@ sockaddr_un SocketAddress(const std::string& path) {
   return address;
 }
 
-void BoundWaits(int socket) {
-  const timeval limit{kChannelTimeoutMs / 1000, (kChannelTimeoutMs % 1000) * 1000};
-  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+void BoundWaits(int socket, int readMs) {
+  const auto limit = [](int ms) { return timeval{ms / 1000, (ms % 1000) * 1000}; };
+  const timeval read = limit(readMs), write = limit(kChannelTimeoutMs);
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &read, sizeof read);
+  setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &write, sizeof write);
 }
 
 bool WriteAll(int socket, const std::vector<uint8_t>& bytes) {

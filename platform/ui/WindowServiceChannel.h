@@ -21,8 +21,12 @@ inline constexpr uint32_t kRequestForward = 2;
 inline constexpr size_t kListRequestSize = 4;
 inline constexpr size_t kForwardRequestSize = 12;
 inline constexpr size_t kLongestRequest = kForwardRequestSize;
-// Every read and write of a connection ends within this time.
+// Every read and write of a connection ends within this time, and the
+// service waits no longer for its threads.
 inline constexpr int kChannelTimeoutMs = 2000;
+// The asking side waits longer for a reply, so that it hears a request that
+// was not served in time.
+inline constexpr int kReplyTimeoutMs = 2 * kChannelTimeoutMs;
 
 void PutWord(std::vector<uint8_t>& bytes, uint32_t value);
 // Reads a word at `*at` and moves past it; false when the bytes end first.
@@ -33,8 +37,8 @@ bool TakeWord(const std::vector<uint8_t>& bytes, size_t* at, uint32_t* value);
 std::string SocketPathOf(uint32_t processId);
 // The address of a path SocketPathOf gave.
 sockaddr_un SocketAddress(const std::string& path);
-// Both directions of the socket time out after kChannelTimeoutMs.
-void BoundWaits(int socket);
+// Writes time out after kChannelTimeoutMs, reads after `readMs`.
+void BoundWaits(int socket, int readMs = kChannelTimeoutMs);
 bool WriteAll(int socket, const std::vector<uint8_t>& bytes);
 // Reads until the other side ends its writing; false past `longest` bytes,
 // on a time-out or an error.

@@ -49,7 +49,7 @@ bool ExchangeWithWindowService(uint32_t processId, const std::vector<uint8_t>& r
     if (path.empty()) return false;
     const int channel = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (channel < 0) return false;
-    BoundWaits(channel);
+    BoundWaits(channel, kReplyTimeoutMs);
     const sockaddr_un address = SocketAddress(path);
     const bool exchanged = connect(channel, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                            WriteAll(channel, request) && shutdown(channel, SHUT_WR) == 0 &&

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -124,6 +126,44 @@ testsupport::Words WorkerSeenAtEnd() {
   return {Worker().activation, GetForegroundWindow()};
 }
 
+// In the child: the service started on a thread that never looks at its
+// queue until the test ends it.
+struct BusyThread {
+  std::thread thread;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool started = false, served = false, stop = false;
+};
+
+BusyThread& Busy() {
+  static auto* busy = new BusyThread;
+  return *busy;
+}
+
+testsupport::Words StartServiceOnABusyThread() {
+  Busy().thread = std::thread([] {
+    std::unique_lock lock(Busy().lock);
+    Busy().served = StartWindowService();
+    Busy().started = true;
+    Busy().changed.notify_all();
+    Busy().changed.wait_for(lock, std::chrono::seconds(10), [] { return Busy().stop; });
+    if (Busy().served) StopWindowService();
+  });
+  std::unique_lock lock(Busy().lock);
+  Busy().changed.wait_for(lock, std::chrono::seconds(10), [] { return Busy().started; });
+  return {Busy().served ? 1u : 0u};
+}
+
+testsupport::Words EndTheBusyThread() {
+  {
+    std::lock_guard lock(Busy().lock);
+    Busy().stop = true;
+    Busy().changed.notify_all();
+  }
+  Busy().thread.join();
+  return {1};
+}
+
 class WindowService : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -208,6 +248,17 @@ TEST_F(WindowService, AWindowOfAnotherThreadIsBroughtForwardOnThatThread) {
   ASSERT_EQ(end.size(), 2u);
   EXPECT_EQ(end[0], 1u) << "activated on its own thread, not sent from another";
   EXPECT_EQ(end[1], child_.Made()[0]);
+}
+
+// The service waits a bounded time for the thread; the asking side waits
+// longer, so that it hears why nothing came.
+TEST_F(WindowService, ARequestItsThreadDoesNotServeIsToldAsNotServed) {
+  ASSERT_TRUE(child_.bStart(StartServiceOnABusyThread, EndTheBusyThread));
+  ASSERT_EQ(child_.Made(), testsupport::Words{1u}) << "the busy thread started the service";
+  std::vector<TopLevelWindowInfo> listed;
+  EXPECT_EQ(ListProcessWindows(child_.Id(), &listed), Answer::kNotServed);
+  EXPECT_TRUE(listed.empty());
+  EXPECT_EQ(child_.Stop(), testsupport::Words{1u});
 }
 
 TEST_F(WindowService, AnUnknownWindowChangesNothingAndSaysSo) {
