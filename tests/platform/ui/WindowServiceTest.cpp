@@ -407,6 +407,10 @@ TEST_F(WindowService, DamagedListRepliesAreNotTaken) {
     return a;
   };
   const std::vector<uint8_t> good = with(Words({0, 1, 0x10, 0, 1, 2}), name);
+  const std::vector<uint8_t> longestName =
+      with(Words({0, 1, 0x10, 0, 1, uint32_t(kMaxServiceClassName)}), std::vector<uint8_t>(2 * kMaxServiceClassName, 'x'));
+  std::vector<uint8_t> mostWindows = Words({0, uint32_t(kMaxServiceWindows)});
+  for (uint32_t i = 1; i <= kMaxServiceWindows; ++i) mostWindows = with(mostWindows, Words({i, 0, 0, 0}));
   const struct {
     const char* name;
     std::vector<uint8_t> reply;
@@ -422,7 +426,10 @@ TEST_F(WindowService, DamagedListRepliesAreNotTaken) {
       {"visible 2", with(Words({0, 1, 0x10, 0, 2, 2}), name), Answer::kNoAnswer, 0},
       {"name too long", Words({0, 1, 0x10, 0, 1, uint32_t(kMaxServiceClassName + 1)}), Answer::kNoAnswer, 0},
       {"too many windows", Words({0, uint32_t(kMaxServiceWindows + 1)}), Answer::kNoAnswer, 0},
+      {"longest name", longestName, Answer::kDone, 1},
+      {"most windows", mostWindows, Answer::kDone, kMaxServiceWindows},
       {"refused", Words({1}), Answer::kRefused, 0},
+      {"not served", Words({3}), Answer::kNotServed, 0},
       {"refused with more", Words({1, 0}), Answer::kNoAnswer, 0},
       {"unknown answer", Words({4}), Answer::kNoAnswer, 0},
       {"empty", {}, Answer::kNoAnswer, 0},
