@@ -52,10 +52,13 @@ Hwnd MakeTopLevel(const char16_t* className, uint32_t style, Hwnd owner, int32_t
 // z-order, top first (with the windows it took over from the test at the fork).
 // The child window and the popup placed inside the application window are
 // not top-level.
-enum Told { kApplication, kHidden, kTool, kChild, kInner, kDesktop, kZOrder };
+enum Told { kApplication, kHidden, kTool, kLongClass, kChild, kInner, kDesktop, kZOrder };
+
+// A class name longer than the service tells.
+const std::u16string kLongClassName(kMaxServiceClassName + 1, u'L');
 
 testsupport::Words MakeWindows() {
-  for (const char16_t* name : {u"KV7Wnd", u"Other", u"Tool"}) {
+  for (const char16_t* name : {u"KV7Wnd", u"Other", u"Tool", kLongClassName.c_str()}) {
     WindowClassSpec spec{};
     spec.procedure = DefaultWindowProc;
     spec.className = name;
@@ -64,10 +67,11 @@ testsupport::Words MakeWindows() {
   const Hwnd application = MakeTopLevel(u"KV7Wnd", WS_POPUP | WS_VISIBLE, 0, 0);       // visible
   const Hwnd hidden = MakeTopLevel(u"Other", WS_POPUP, 0, 60);                         // invisible
   const Hwnd tool = MakeTopLevel(u"Tool", WS_POPUP | WS_VISIBLE, application, 120);  // owned
+  const Hwnd longClass = MakeTopLevel(kLongClassName.c_str(), WS_POPUP, 0, 0);
   const Hwnd child = CreateWindow(0, u"Other", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, application, 0, nullptr, nullptr);
   const Hwnd inner = MakeTopLevel(u"Other", WS_POPUP | WS_VISIBLE, 0, 0);
   SetParent(inner, application);
-  testsupport::Words told{application, hidden, tool, child, inner, DesktopWindow()};
+  testsupport::Words told{application, hidden, tool, longClass, child, inner, DesktopWindow()};
   for (Hwnd w = RelatedWindow(DesktopWindow(), GW_CHILD); w != 0; w = RelatedWindow(w, GW_HWNDNEXT)) told.push_back(w);
   return told;
 }
@@ -186,7 +190,7 @@ class WindowService : public ::testing::Test {
 
   void StartChild() {
     ASSERT_TRUE(child_.bStart(MakeWindows, SeenAtEnd)) << "the child did not start its service";
-    ASSERT_GE(child_.Made().size(), size_t(kZOrder + 3));
+    ASSERT_GE(child_.Made().size(), size_t(kZOrder + 4));
   }
   // The child's top-level windows (those made before the fork included).
   size_t ChildWindowCount() const { return child_.Made().size() - kZOrder; }
@@ -216,7 +220,8 @@ TEST_F(WindowService, ListsAnotherProcesssTopLevelWindowsTopFirst) {
   };
   const Expected table[] = {{Made(kApplication), 0, true, u"KV7Wnd"},
                             {Made(kHidden), 0, false, u"Other"},
-                            {Made(kTool), Made(kApplication), true, u"Tool"}};
+                            {Made(kTool), Made(kApplication), true, u"Tool"},
+                            {Made(kLongClass), 0, false, kLongClassName.substr(0, kMaxServiceClassName)}};
   for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].window, Made(Told(kZOrder + i))) << i;
   for (const Expected& row : table) {
     const auto found = std::find_if(listed.begin(), listed.end(), [&](const auto& w) { return w.window == row.window; });
