@@ -1,7 +1,6 @@
 #include "launcher/program/InstanceWindow.h"
 
 #include <algorithm>
-#include <string>
 
 #include "common/text/WideText.h"
 
@@ -18,9 +17,10 @@ const platform::ui::TopLevelWindowInfo* Find(const std::vector<platform::ui::Top
   return found == windows.end() ? nullptr : &*found;
 }
 
+// A class name is compared whole: one cut to a bounded read could only
+// match if it were the class name itself.
 bool bApplicationWindow(const platform::ui::TopLevelWindowInfo& window) {
-  const std::u16string name = window.className.substr(0, kInstanceClassNameRead);
-  return window.visible && nWideCompareNoCase(name.c_str(), kApplicationWindowClass) == 0;
+  return window.visible && nWideCompareNoCase(window.className.c_str(), kApplicationWindowClass) == 0;
 }
 
 }  // namespace

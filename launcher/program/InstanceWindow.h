@@ -9,9 +9,6 @@
 
 namespace launcher {
 
-// At most this many characters of a class name are compared.
-inline constexpr size_t kInstanceClassNameRead = 261;
-
 // The window to bring forward (0: none) among a process's top-level windows.
 uint32_t FindInstanceWindow(const std::vector<platform::ui::TopLevelWindowInfo>& windows);
 // True when a window of the process was found and brought forward.
