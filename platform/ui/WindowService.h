@@ -21,7 +21,7 @@ enum class WindowServiceAnswer : uint32_t {
   kDone = 0,
   kRefused = 1,        // a damaged request
   kUnknownWindow = 2,  // no top-level window of that identifier: nothing done
-  kNotServed = 3,      // the window's thread did not serve it in time
+  kNotServed = 3,      // not served in time (a forward may still be carried out later)
   kNoAnswer = 4,       // no service there, or a damaged reply
 };
 
