@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemVersion.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/WindowService.h"
 
 namespace launcher {
 
@@ -229,11 +230,14 @@ int32_t StartLauncher(const StartRequest& request) {
     RegisterHiddenClass(request.module);
     CreateWindowObjectMap();
   }
+  // Later starts of the program find this one's windows through the service.
+  const bool serving = platform::ui::StartWindowService();
   int32_t exitCode = 0;
   if (bPrepare(launcher, &exitCode)) {
     exitCode = RunApplication(launcher);
     CloseLauncher(launcher);
   }
+  if (serving) platform::ui::StopWindowService();
   if (request.current) CurrentSlot() = nullptr;
   RestoreCursor(launcher);  // a start that stopped early still gives the cursor back
   DestroyLauncherLink();

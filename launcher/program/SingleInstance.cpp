@@ -4,6 +4,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "launcher/program/InstanceWindow.h"
 #include "launcher/program/Launcher.h"
 #include "launcher/program/LauncherMessages.h"
 #include "platform/LastError.h"
@@ -48,12 +49,13 @@ bool bSingleInstance(LauncherObject& launcher, int32_t* exitCode) {
   const uint32_t own = uint32_t(getpid());
   uint32_t first = InstanceProcessId(view).load();
   // A first instance that ended without closing (a crash) leaves its id
-  // behind: the new start takes its place.
+  // behind: the new start takes its place. A running one is brought
+  // forward when it shows its application window.
   if (existed && first != own && bProcessRuns(first)) {
     RestoreCursor(launcher);
     platform::UnmapSharedMemory(view);
     platform::CloseObject(memory);
-    ShowLauncherError(launcher, kMessageSeveralInstances);
+    if (!bBringInstanceForward(first)) ShowLauncherError(launcher, kMessageSeveralInstances);
     *exitCode = kExitFailed;
     return false;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // One running instance per program file: the first start publishes its
 // process id in a small named shared memory; a later start finds it there and
-// stops. The memory lives until the launcher closes or LibereMutex releases it.
+// stops, bringing the first one's window forward or saying that it cannot
+// run twice. The memory lives until the launcher closes or LibereMutex releases it.
 #include <cstdint>
 #include <string>
 

@@ -99,8 +99,15 @@ bool ServeOneSent(ThreadQueue& queue) {
     queue.sent.pop_front();
   }
   bool wasInSend = tInSend;
-  tInSend = true;
-  int32_t result = CallOnThisThread(sent->window, sent->message, sent->wParam, sent->lParam);
+  // A task is the thread's own work: what it sends its windows is not sent
+  // from another thread.
+  tInSend = !sent->task;
+  int32_t result = 0;
+  if (sent->task) {
+    sent->task();
+  } else {
+    result = CallOnThisThread(sent->window, sent->message, sent->wParam, sent->lParam);
+  }
   tInSend = wasInSend;
   std::lock_guard lock(QueueLock());
   sent->result = result;
@@ -288,6 +295,18 @@ void PostInput(uint32_t thread, const InputEntry& entry) {
   Notify(*queue, KindOfInput(m.message));
 }
 
+bool QueueTaskForThread(uint32_t thread, std::function<void()> task) {
+  std::shared_ptr<ThreadQueue> queue = thread == CurrentThreadId() ? CurrentQueue() : QueueOf(thread);
+  if (!queue) return false;
+  auto sent = std::make_shared<SentMessage>();
+  sent->task = std::move(task);
+  std::lock_guard lock(QueueLock());
+  if (!queue->alive) return false;
+  queue->sent.push_back(std::move(sent));
+  Notify(*queue, QS_SENDMESSAGE);
+  return true;
+}
+
 int32_t SendMessage(Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
   std::shared_ptr<Window> target = FindWindowOf(window);
   if (!target) return 0;
@@ -301,7 +320,7 @@ int32_t SendMessage(Hwnd window, uint32_t message, uint32_t wParam, int32_t lPar
   std::shared_ptr<ThreadQueue> own = CurrentQueue();
   std::shared_ptr<ThreadQueue> receiver = QueueOf(thread);
   if (!receiver) return 0;
-  auto sent = std::make_shared<SentMessage>(SentMessage{window, message, wParam, lParam, 0, false, me});
+  auto sent = std::make_shared<SentMessage>(SentMessage{window, message, wParam, lParam, 0, false, me, {}});
   {
     std::lock_guard lock(QueueLock());
     if (!receiver->alive) return 0;

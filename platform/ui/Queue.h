@@ -13,6 +13,7 @@
 //   MsgWaitForMultipleObjectsEx                         WaitForObjectsOrInput
 //   RegisterWindowMessageW / InSendMessage              RegisterWindowMessage, InSendMessage
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/Export.h"
@@ -56,6 +57,11 @@ KP_PLATFORM_API bool InSendMessage() noexcept;
 
 // The thread's queue exists (it has looked at it or owns windows).
 KP_PLATFORM_API bool ThreadHasQueue(uint32_t thread) noexcept;
+
+// Runs `task` on the thread the next time it looks at its queue, with the
+// messages sent to it; false when the thread has no queue. The task is
+// dropped unrun when the thread ends first.
+bool QueueTaskForThread(uint32_t thread, std::function<void()> task);
 
 // Wakes a thread waiting for messages (new paint or a moved clock).
 void WakeThread(uint32_t thread);

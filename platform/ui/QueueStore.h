@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,7 @@ struct SentMessage {
   int32_t result = 0;
   bool done = false;
   uint32_t senderThread = 0;
+  std::function<void()> task;  // run instead of a window procedure when set
 };
 
 // The state of every key (bit 0x80 down, bit 0x01 toggled).

@@ -15,8 +15,11 @@
 #include "platform/Modules.h"
 #include "platform/SharedMemory.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowService.h"
 #include "launcher/splash/WindowObjects.h"
+#include "tests/support/WindowServiceChild.h"
 #include "tools/fixturekit/LauncherBlockWriter.h"
 
 namespace {
@@ -326,6 +329,22 @@ TEST_F(LauncherStart, AProgramWithoutItsRecordStops) {
   EXPECT_EQ(messages_[0], u"Le fichier ex\u00e9cutable n'est pas valide.\r\nInvalid program file.");
 }
 
+// A start answers later starts while it runs, and no longer once it has ended.
+TEST_F(LauncherStart, ServesItsWindowsToLaterStartsWhileItRuns) {
+  const std::string socket = platform::ui::WindowServiceFolder() + "/" + std::to_string(getpid()) + ".sock";
+  auto whileShown = [](void* context, uint32_t, std::u16string_view, std::u16string_view, uint32_t) -> int32_t {
+    *static_cast<std::string*>(context) = fs::is_socket(*static_cast<std::string*>(context)) ? "served" : "";
+    return platform::kMessageBoxResultOk;
+  };
+  std::string seen = socket;
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({+whileShown, &seen});
+  WriteProgram(false);  // stops with a message, shown while the start runs
+  EXPECT_EQ(Start(), -1);
+  platform::InstallMessageBoxHook(previous);
+  EXPECT_EQ(seen, "served");
+  EXPECT_FALSE(fs::exists(socket));
+}
+
 // Version 3 stops before anything is read; version 4, and a system whose
 // version cannot be read, run.
 TEST_F(LauncherStart, ASystemOlderThanVersionFourStopsWithThePlatformMessage) {
@@ -390,6 +409,55 @@ TEST_F(LauncherStart, ASecondInstanceStopsUnlessSeveralMayRun) {
   EXPECT_EQ(Start(), kDoubleEndValue);
   platform::UnmapSharedMemory(view);
   platform::CloseObject(memory);
+}
+
+// The first instance in a process of its own: its application window (shown
+// or not) with a visible tool window it owns on top.
+testsupport::Words MakeInstanceWindows(bool shown) {
+  platform::ui::WindowClassSpec spec{};
+  spec.procedure = platform::ui::DefaultWindowProc;
+  for (const char16_t* name : {u"KV7Wnd", u"Tool"}) {
+    spec.className = name;
+    platform::ui::RegisterWindowClass(spec);
+  }
+  const uint32_t style = platform::ui::WS_POPUP | (shown ? platform::ui::WS_VISIBLE : 0);
+  const platform::ui::Hwnd application =
+      platform::ui::CreateWindow(0, u"KV7Wnd", u"", style, 0, 0, 100, 100, 0, 0, nullptr, nullptr);
+  const platform::ui::Hwnd tool = platform::ui::CreateWindow(
+      0, u"Tool", u"", platform::ui::WS_POPUP | platform::ui::WS_VISIBLE, 10, 10, 20, 20, application, 0, nullptr, nullptr);
+  return {application, tool};
+}
+
+TEST_F(LauncherStart, ASecondStartBringsTheFirstInstancesWindowForwardWithoutAMessage) {
+  std::u16string name = Utf8ToUtf16(program_);
+  for (char16_t& c : name) c = char16_t(std::toupper(c));
+  WriteProgram();
+  PlaceMachine("full", root_ / "app");
+  for (bool shown : {true, false}) {
+    testsupport::WindowServiceChild first;
+    ASSERT_TRUE(first.bStart([shown] { return MakeInstanceWindows(shown); },
+                             [] { return testsupport::Words{platform::ui::GetForegroundWindow()}; }));
+    const platform::ObjectHandle memory = platform::CreateSharedMemory(name, 4);
+    void* view = platform::MapSharedMemory(memory, true);
+    ASSERT_NE(view, nullptr);
+    const uint32_t id = first.Id();
+    std::memcpy(view, &id, sizeof id);
+    messages_.clear();
+    EXPECT_EQ(Start(), -1) << shown;
+    EXPECT_TRUE(Journal().empty()) << "the machine is not started";
+    const testsupport::Words end = first.Stop();
+    ASSERT_EQ(end.size(), 1u);
+    if (shown) {
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(end[0], first.Made()[0]) << "the owner of the tool window came forward";
+    } else {
+      ASSERT_EQ(messages_.size(), 1u) << "only an invisible application window";
+      EXPECT_EQ(messages_[0].substr(0, 25), u"Cette application ne peut");
+      EXPECT_NE(end[0], first.Made()[0]);
+    }
+    platform::UnmapSharedMemory(view);
+    platform::CloseObject(memory);
+  }
 }
 
 TEST_F(LauncherStart, AnInstanceLeftByAnEndedProcessIsTakenOver) {
