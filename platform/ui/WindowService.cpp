@@ -255,13 +255,12 @@ bool StartWindowService() noexcept {
 }
 
 void StopWindowService() noexcept {
-  std::unique_ptr<Listener> listener;
-  {
-    std::lock_guard lock(State().lock);
-    if (State().starts == 0 || --State().starts > 0) return;
-    listener = std::move(State().listener);
-  }
-  listener->Stop();
+  // The listener stops under the state's lock, so a start racing the stop
+  // on another thread makes its socket only once the old one is removed.
+  std::lock_guard lock(State().lock);
+  if (State().starts == 0 || --State().starts > 0) return;
+  State().listener->Stop();
+  State().listener.reset();
 }
 
 }  // namespace platform::ui
