@@ -483,12 +483,7 @@ void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** argu
   const int32_t value = nOptionalIntArgument(*call, arguments, 2, 0);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     CExecContext* pContext = c.pContext;
-    CCodeEntry* pProcedure = nullptr;
-    if (!pContext->bFindProcedure(name, u"", &pProcedure)) {
-      pContext->m_clError.Reset();
-      SetVmError(c.pError, kErrProcedureNotCallable, name.c_str());
-      return;
-    }
+    if (!pFindCallableProcedure(pContext, name, c.pError)) return;
     if (!pArray) {
       SetVmError(c.pError, kErrArrayNotDimensioned);
       return;

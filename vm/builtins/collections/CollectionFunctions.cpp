@@ -4,8 +4,10 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ enum : uint32_t {
   kOrderDescending = 2,
   kOrderByMembers = 3,
   kOrderTextAndValue = 4,
+  kOrderProcedure = 5,
   kOrderFourthForm = 6,
 };
 
@@ -246,12 +249,28 @@ bool bCollectionOrder(const SCollectionCall& call, uint32_t nOptions, int32_t nC
 
 namespace {
 
-// The sorts named by a text: by member criteria, by members or the fourth
-// form; the unique forms keep one of equal rows.
+// The text names the comparison procedure: it is made into a procedure
+// value for the sort and released after it.
+bool bSortWithProcedure(const SCollectionCall& call, ICollectionEdit& edit, SSortRequest& request,
+                        bool bUnique) noexcept {
+  CProcedureCall* pProcedure = pProcedureCallByName(call.pContext, pszOrEmpty(request.pszText), call.pError);
+  if (!pProcedure)
+    return false;
+  // The collection hands the record back to the interpreter, which only reads it.
+  request.pProcedure = const_cast<SCallbackProcedure*>(&pProcedure->Callback());
+  const uint32_t nStatus = bUnique ? edit.nSortWithProcedureUnique(request, call.pContext, call.pError)
+                                   : edit.nSortWithProcedure(request, call.pContext, call.pError);
+  pProcedure->Release();
+  return bDone(call, nStatus);
+}
+
+// The sorts named by a text: by member criteria, by members, with a
+// comparison procedure or the fourth form; the unique forms keep one of
+// equal rows.
 bool bSortByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText, bool bUnique) noexcept {
   const uint32_t kind = nOptions & kOrderKindMask;
-  if ((nOptions & kOrderAlternative) ||
-      (kind != kOrderByMembers && kind != kOrderTextAndValue && kind != kOrderFourthForm)) {
+  if ((nOptions & kOrderAlternative) || (kind != kOrderByMembers && kind != kOrderTextAndValue &&
+                                         kind != kOrderProcedure && kind != kOrderFourthForm)) {
     ReportOptions(call, kErrOrderFourthForm);
     return false;
   }
@@ -269,6 +288,7 @@ bool bSortByText(const SCollectionCall& call, uint32_t nOptions, const char16_t*
     case kOrderTextAndValue:
       return bDone(call, bUnique ? e.nSortByMembersUnique(request, call.pContext, call.pError)
                                  : e.nSortByMembers(request, call.pContext, call.pError));
+    case kOrderProcedure: return bSortWithProcedure(call, e, request, bUnique);
     default:
       return bDone(call, bUnique ? e.nSortSlot11(request, call.pContext, call.pError)
                                  : e.nSortSlot6(request, call.pContext, call.pError));

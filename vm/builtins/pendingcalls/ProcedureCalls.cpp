@@ -4,7 +4,11 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/support/ProcedureValueCalls.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 void CProcedureCall::Release() noexcept {
   if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -14,8 +18,7 @@ void CProcedureCall::Release() noexcept {
 CProcedureCall::~CProcedureCall() {
   for (CStackEntry& entry : m_arguments)
     entry.Clear(m_pContext);
-  if (m_pInstance)
-    m_pInstance->Release();
+  GiveObjectReference(m_callback.pending, m_pContext);
   if (!m_pOwner)
     return;
   if (m_nFlags & kCallTellContext)
@@ -25,12 +28,11 @@ CProcedureCall::~CProcedureCall() {
   calls.erase(std::remove(calls.begin(), calls.end(), this), calls.end());
 }
 
-void CProcedureCall::SetInstance(IValueInterface* pInstance) noexcept {
-  if (pInstance)
-    pInstance->AddRef();
-  if (m_pInstance)
-    m_pInstance->Release();
-  m_pInstance = pInstance;
+void CProcedureCall::SetInstance(const SObjectHolder& instance) noexcept {
+  SObjectHolder held = instance;
+  TakeObjectReference(held);
+  GiveObjectReference(m_callback.pending, m_pContext);
+  m_callback.pending = held;
 }
 
 void CProcedureCall::Link(CProcedureCallList* pOwner) noexcept {
@@ -59,14 +61,14 @@ CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCa
   if (!pCall)
     return nullptr;
   std::copy(std::begin(source.words), std::end(source.words), pCall->words);
-  pCall->m_pProcedure = source.m_pProcedure;
-  pCall->SetInstance(source.m_pInstance);
+  pCall->m_callback.pProcedure = source.m_callback.pProcedure;
+  pCall->SetInstance(source.m_callback.pending);
   pCall->m_nFlags = (source.m_nFlags & (kCallAlwaysSet | kCallInherited)) | kCallCopy;
   pCall->Link(pOwner);
   return pCall;
 }
 
-bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nValue, uint32_t nCount,
                         const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept {
   std::vector<CStackEntry> copies;
   try {
@@ -79,9 +81,22 @@ bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nV
   for (CStackEntry& entry : call.m_arguments)
     entry.Clear(call.m_pContext);
   call.m_arguments = std::move(copies);
-  call.m_pProcedure = pProcedure;
+  call.m_callback.pProcedure = pProcedure;
   call.m_pContext = pContext;
   call.m_nValue = nValue;
   call.m_nStackPosition = nStackPosition;
   return true;
+}
+
+CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept {
+  CCodeEntry* pProcedure = pFindCallableProcedure(pContext, name, pError);
+  if (!pProcedure)
+    return nullptr;
+  CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+  if (!pCall) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  bBindProcedureCall(*pCall, pProcedure, 0, 0, nullptr, pContext->nStackDepth(), pContext);
+  return pCall;
 }

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/types/instances/InstanceInts.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/Source/CollectionHostServices.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/arrays/StructRef.h"
 
 namespace {
@@ -17,6 +25,7 @@ using namespace builtincalls;
 using arraytest::CHeldArray;
 
 constexpr uint16_t kArrayLocalCode = 4130;
+const fixture::CodeBytes kAnyObject = {0x25, 0x40};  // a parameter taking any class instance
 
 class CollectionFamilyTest : public CBuiltinCallTest {
  protected:
@@ -320,6 +329,127 @@ TEST_F(ForEachElementTest, AnUnknownProcedureOrAFixedArrayIsRefused) {
   gRaised = SRaised{};
   EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0)));
   EXPECT_EQ(gRaised.nCode, 2344);
+}
+
+// Order kind 5: the text names the comparison procedure, which the sort
+// calls with two instances; the family of element 255 keeps one of equal
+// rows.
+class ProcedureOrderTest : public CollectionFamilyTest {
+ protected:
+  void SetUp() override {
+    CollectionFamilyTest::SetUp();
+    testclasses::AddVariable(pPerson, u"nAge", 0);
+    testclasses::AddVariable(pPerson, u"nRank", 4);
+    testclasses::Finish(pPerson);
+    personType.SetDescription(pPerson);
+    pOldHost = pCollectionHost();
+    InstallCollectionHost();
+    people = std::make_unique<CHeldArray>(personType, std::vector<int32_t>{4});
+    for (uint32_t i = 0; i < 4; ++i) {
+      CInstance* pInstance = testclasses::NewWithInts(pPerson, kAges[i], 0);
+      EXPECT_TRUE(CObjectSlot((*people)->pElementAtLinear(i)).bAssignUnchecked(pInstance, nullptr, &h.context));
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+    }
+    h.AddObjectLocal(kArrayLocalCode, people->get());
+    // The first age minus the second, or the second minus the first.
+    project.Add(Comparison(u"ByAge", 1, AgeOf(0) + AgeOf(1) + "OP_SUB_INT\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"ByAgeDown", 2, AgeOf(1) + AgeOf(0) + "OP_SUB_INT\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"Same", 3, "OP_PUSH_INT32 0\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"Raise", 4, CallCode("OP_PUSH_INT32 40", 1, 12, 0) + "\nOP_PUSH_INT32 0\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"Truth", 5, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_LT_INT\nOP_RETURN_VALUE"));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+  }
+  void TearDown() override {
+    h.context.m_pCodeStore = nullptr;
+    h.context.m_pCodeHost = nullptr;
+    people.reset();
+    SetCollectionHost(pOldHost);
+    personType.Release();
+    testclasses::Free({pPerson});
+    CollectionFamilyTest::TearDown();
+  }
+  // A procedure's code carries no texts of its own: the member's name is
+  // given by its address.
+  static std::string AgeOf(int nLocal) {
+    static const char16_t kAge[] = u"nAge";
+    return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(nLocal) + "\nOP_PUSH_MEMBER_BY_NAME_64 t:" +
+           std::to_string(reinterpret_cast<uintptr_t>(kAge)) + " d:0\n";
+  }
+  static sourcetest::SProcedureSpec Comparison(const char16_t* name, uint32_t number, std::string text) {
+    sourcetest::SProcedureSpec spec;
+    spec.name = name;
+    spec.nObjectLow = number;
+    spec.nMandatory = spec.nDeclared = 2;
+    spec.locals = {kAnyObject, kAnyObject};
+    spec.text = std::move(text);
+    return spec;
+  }
+  // Orders the people (local 1) by the element with the options and the name.
+  bool bOrder(uint32_t nElement, uint32_t nOptions, const char* pszName) {
+    gRaised = SRaised{};
+    return bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 " + std::to_string(nOptions) +
+                                      "\nOP_PUSH_TEXT t:\"" + pszName + "\" d:0",
+                                  3, nElement, 3));
+  }
+  std::vector<int32_t> Ages() {
+    std::vector<int32_t> ages;
+    for (uint32_t i = 0; i < (*people)->nCount(); ++i)
+      ages.push_back(testclasses::IntAt(CObjectSlot((*people)->pElementAtLinear(i)).pInstance(), 0));
+    return ages;
+  }
+
+  static constexpr int32_t kAges[4] = {30, 10, 20, 10};
+  CClassDescription* pPerson = testclasses::NewClass(u"Person");
+  CValueType personType{kVtClassInstance, 0};
+  ICollectionHost* pOldHost = nullptr;
+  std::unique_ptr<CHeldArray> people;
+  sourcetest::CProcedureProject project;
+};
+
+TEST_F(ProcedureOrderTest, TheNamedProcedureOrdersTheInstances) {
+  struct Case {
+    const char* what;
+    uint32_t nElement;
+    uint32_t nOptions;
+    const char* pszName;
+    bool bDone;
+    int32_t nError;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"108 ascending by the procedure", 108, 5, "ByAge", true, 0, {10, 10, 20, 30}},
+      {"204 by the opposite procedure", 204, 5, "ByAgeDown", true, 0, {30, 20, 10, 10}},
+      {"the options' upper bits are passed on", 108, 0x10005, "ByAge", true, 0, {10, 10, 20, 30}},
+      {"255 keeps one of equal rows", 255, 5, "ByAge", true, 0, {10, 20, 30}},
+      {"an unknown name", 108, 5, "Nowhere", false, 1066, {10, 20, 30}},
+      {"the alternative bit", 108, 0x8005, "ByAgeDown", false, 2314, {10, 20, 30}},
+      {"the kind after 6", 108, 7, "ByAgeDown", false, 2314, {10, 20, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bOrder(c.nElement, c.nOptions, c.pszName), c.bDone) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(Ages(), c.after) << c.what;
+  }
+  EXPECT_TRUE(bOrder(255, 5, "Same")) << gRaised.nCode;
+  EXPECT_EQ((*people)->nCount(), 1u) << "a procedure that finds all equal leaves one row";
+}
+
+TEST_F(ProcedureOrderTest, AFailingProcedureStopsTheOrderWithItsError) {
+  const struct {
+    const char* pszName;
+    int32_t nError;
+  } cases[] = {{"Raise", 40}, {"Truth", 2319}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(bOrder(108, 5, c.pszName)) << c.pszName;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.pszName;
+    std::vector<int32_t> ages = Ages();
+    std::sort(ages.begin(), ages.end());
+    EXPECT_EQ(ages, (std::vector<int32_t>{10, 10, 20, 30})) << "no row is lost: " << c.pszName;
+  }
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_TEXT t:\"ByAge\" d:0", 3, 108, 3)));
+  EXPECT_EQ(gRaised.nCode, 1162) << "integers are not compared by a procedure";
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
 }
 
 }  // namespace

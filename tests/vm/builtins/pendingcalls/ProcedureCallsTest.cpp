@@ -5,16 +5,12 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
-
-struct CCountedInstance : IValueInterface {
-  int32_t AddRef() noexcept override { return ++nRefs; }
-  int32_t Release() noexcept override { return --nRefs; }
-  int32_t nRefs = 1;
-};
 
 struct CTellingList : CProcedureCallList {
   void OnCallDestroyed(CProcedureCall&) noexcept override { ++nTold; }
@@ -43,9 +39,12 @@ TEST(ProcedureCallsTest, ObjectsLiveInTheirOwnersListUntilTheirLastReference) {
 
 TEST(ProcedureCallsTest, BindingCopiesTheArgumentsAndACopyCarriesNone) {
   CProcedureCallList owner;
-  CCountedInstance instance;
+  CClassDescription* pShape = testclasses::NewClass(u"Shape");
+  testclasses::Finish(pShape);
+  CInstance* pInstance = CInstance::pNew(pShape);
   CProcedureCall* pCall = InitProcedureCall(&owner, 0);
-  pCall->SetInstance(&instance);
+  pCall->SetInstance(SObjectHolder{kHolderClassInstance, pInstance, nullptr, nullptr});
+  EXPECT_EQ(pInstance->nObjectCount(), 2);
   pCall->words[2] = 9;
   pCall->SetFlags(pCall->nFlags() | kCallInherited);
   CRefString text;
@@ -53,8 +52,8 @@ TEST(ProcedureCallsTest, BindingCopiesTheArgumentsAndACopyCarriesNone) {
   CStackEntry arguments[2] = {};
   arguments[0].SetInt32(4);
   arguments[1].SetString(text);
-  int procedure = 0;
-  ASSERT_TRUE(bBindProcedureCall(*pCall, &procedure, 3, 2, arguments, 17, nullptr));
+  auto* pProcedure = reinterpret_cast<CCodeEntry*>(&arguments[0]);  // only compared
+  ASSERT_TRUE(bBindProcedureCall(*pCall, pProcedure, 3, 2, arguments, 17, nullptr));
   arguments[1].Clear(nullptr);
   ASSERT_EQ(pCall->Arguments().size(), 2u);
   EXPECT_EQ(pCall->Arguments()[0].Get<int32_t>(), 4);
@@ -66,13 +65,17 @@ TEST(ProcedureCallsTest, BindingCopiesTheArgumentsAndACopyCarriesNone) {
 
   CProcedureCall* pCopy = CopyProcedureCall(&owner, *pCall);
   EXPECT_TRUE(pCopy->Arguments().empty());
-  EXPECT_EQ(pCopy->pProcedure(), &procedure);
+  EXPECT_EQ(pCopy->pProcedure(), pProcedure);
+  EXPECT_EQ(pCopy->Callback().pProcedure, pProcedure);
+  EXPECT_EQ(pCopy->Instance().pObject, pInstance);
   EXPECT_EQ(pCopy->words[2], 9u);
   EXPECT_EQ(pCopy->nFlags(), kCallAlwaysSet | kCallCopy | kCallInherited);
-  EXPECT_EQ(instance.nRefs, 3);
+  EXPECT_EQ(pInstance->nObjectCount(), 3);
   pCopy->Release();
   pCall->Release();
-  EXPECT_EQ(instance.nRefs, 1);
+  EXPECT_EQ(pInstance->nObjectCount(), 1);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+  testclasses::Free({pShape});
 }
 
 TEST(ProcedureCallsTest, ObjectsReleasedOnOtherThreadsUnlinkThemselves) {
