@@ -1,5 +1,6 @@
 #include "vm/builtins/collections/CollectionFunctions.h"
 
+#include <functional>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -81,6 +82,20 @@ bool bDone(const SCollectionCall& call, uint32_t nStatus) {
   if (nStatus == kCollectionNotSupported || nStatus == kCollectionNotHandled)
     ReportNotOffered(call);
   return false;
+}
+
+// Makes the procedure the name finds into a procedure value for the
+// operation, which gets its callback record, and releases it afterwards;
+// false when no procedure is made (1066) or the operation fails.
+bool bWithNamedProcedure(const SCollectionCall& call, const char16_t* pszName,
+                         const std::function<uint32_t(void* pProcedure)>& operation) {
+  CProcedureCall* pProcedure = pProcedureCallByName(call.pContext, pszOrEmpty(pszName), call.pError);
+  if (!pProcedure)
+    return false;
+  // The collection hands the record back to the interpreter, which only reads it.
+  const uint32_t nStatus = operation(const_cast<SCallbackProcedure*>(&pProcedure->Callback()));
+  pProcedure->Release();
+  return bDone(call, nStatus);
 }
 
 void ReportOptions(const SCollectionCall& call, uint32_t nError) {
@@ -249,19 +264,14 @@ bool bCollectionOrder(const SCollectionCall& call, uint32_t nOptions, int32_t nC
 
 namespace {
 
-// The text names the comparison procedure: it is made into a procedure
-// value for the sort and released after it.
+// The text names the comparison procedure of the sort.
 bool bSortWithProcedure(const SCollectionCall& call, ICollectionEdit& edit, SSortRequest& request,
                         bool bUnique) noexcept {
-  CProcedureCall* pProcedure = pProcedureCallByName(call.pContext, pszOrEmpty(request.pszText), call.pError);
-  if (!pProcedure)
-    return false;
-  // The collection hands the record back to the interpreter, which only reads it.
-  request.pProcedure = const_cast<SCallbackProcedure*>(&pProcedure->Callback());
-  const uint32_t nStatus = bUnique ? edit.nSortWithProcedureUnique(request, call.pContext, call.pError)
-                                   : edit.nSortWithProcedure(request, call.pContext, call.pError);
-  pProcedure->Release();
-  return bDone(call, nStatus);
+  return bWithNamedProcedure(call, request.pszText, [&](void* pProcedure) {
+    request.pProcedure = pProcedure;
+    return bUnique ? edit.nSortWithProcedureUnique(request, call.pContext, call.pError)
+                   : edit.nSortWithProcedure(request, call.pContext, call.pError);
+  });
 }
 
 // The sorts named by a text: by member criteria, by members, with a
@@ -333,6 +343,16 @@ bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments,
   SHeld<ICollectionRead> read;
   return bAsk(call, ECollectionInterface::kRead, 0, read) &&
          bDone(call, read.p->nSeek(pArguments, nArguments, pResult, call.pContext, call.pError));
+}
+
+bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* pszProcedure, SProcedureSeek request,
+                                  CStackEntry* pResult) noexcept {
+  SHeld<ICollectionRead> read;
+  return bAsk(call, ECollectionInterface::kRead, 0, read) &&
+         bWithNamedProcedure(call, pszProcedure, [&](void* pProcedure) {
+           request.pProcedure = pProcedure;
+           return read.p->nSeekWithProcedure(request, pResult, call.pContext, call.pError);
+         });
 }
 
 bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept {

@@ -74,6 +74,10 @@ bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nCol
 // value, 5 with the comparison procedure it names, 6 the family's fourth
 // form.
 bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept;
+// Elements 277 and 278: the seek with a search kind and the comparison
+// procedure the text names; the index found (or -1) goes into pResult.
+bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* pszProcedure, SProcedureSeek request,
+                                  CStackEntry* pResult) noexcept;
 // Element 210: the collection takes the values of the list (a list value,
 // nested for two dimensions) in place of its own.
 bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept;

@@ -452,4 +452,29 @@ TEST_F(ProcedureOrderTest, AFailingProcedureStopsTheOrderWithItsError) {
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
 }
 
+// Elements 277 and 278 make the procedure value as the order does; no
+// collection of the machine offers the seek with it.
+TEST_F(ProcedureOrderTest, TheSeekWithAProcedureIsNotOfferedByArrays) {
+  const struct {
+    const char* what;
+    uint32_t nElement;
+    std::string further;
+    int nFurther;
+    int nSyntax;
+    int32_t nError;
+  } cases[] = {
+      {"277 without the integer", 277, "OP_PUSH_TEXT t:\"ByAge\" d:0\nOP_PUSH_INT32 2", 2, 0, 1162},
+      {"278 with the integer and a value", 278, "OP_PUSH_TEXT t:\"ByAge\" d:0\nOP_PUSH_INT32 18\nOP_PUSH_INT32 1\n"
+       "OP_PUSH_INT32 20", 4, 1, 1162},
+      {"an unknown procedure", 277, "OP_PUSH_TEXT t:\"Nowhere\" d:0\nOP_PUSH_INT32 2", 2, 0, 1066},
+  };
+  for (const auto& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\n" + c.further, 1 + c.nFurther, c.nElement, c.nSyntax)))
+        << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(Ages(), (std::vector<int32_t>{30, 10, 20, 10})) << c.what;
+  }
+}
+
 }  // namespace
