@@ -331,6 +331,42 @@ TEST_F(ForEachElementTest, AnUnknownProcedureOrAFixedArrayIsRefused) {
   EXPECT_EQ(gRaised.nCode, 2344);
 }
 
+// The functions that work on an array's storage need an array: an
+// associative array is refused with 2301 and keeps its elements.
+TEST_F(ForEachElementTest, TheStorageFunctionsRefuseAnAssociativeArray) {
+  CAssociativeArray* map = pMakeArray(8, 8);
+  ASSERT_NE(map, nullptr);
+  const CTypedValue key = IntKey(3);
+  ASSERT_TRUE(map->bAddElement(nullptr, key, key, false, &h.context, nullptr));
+  h.AddObjectLocal(62, map);
+  const std::string local = "OP_REF_LOCAL 1";
+  const std::string text = "OP_PUSH_TEXT t:\"4\" d:0";
+  const struct {
+    const char* what;
+    std::string arguments;
+    int nArgs;
+    uint32_t nElement;
+    int nSyntax;
+  } cases[] = {
+      {"180 its text", local, 1, 180, 0},
+      {"184 as well", local, 1, 184, 0},
+      {"181 from a text", text + "\n" + local, 2, 181, 0},
+      {"185 the array first", local + "\n" + text, 2, 185, 0},
+      {"288 its words", text + "\n" + local, 2, 288, 0},
+      {"182 a sorted insertion", local + "\nOP_PUSH_INT32 4", 2, 182, 0},
+      {"131 a procedure for each element", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0},
+      {"222 as well", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 222, 0},
+  };
+  for (const auto& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(CallCode(c.arguments, c.nArgs, c.nElement, c.nSyntax))) << c.what;
+    EXPECT_EQ(gRaised.nCode, 2301) << c.what;
+    EXPECT_EQ(map->nCount(), 1u) << c.what;
+  }
+  map->Release();
+}
+
+
 // Order kind 5: the text names the comparison procedure, which the sort
 // calls with two instances; the family of element 255 keeps one of equal
 // rows.
