@@ -89,9 +89,16 @@ bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nV
 }
 
 CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept {
-  CCodeEntry* pProcedure = pFindCallableProcedure(pContext, name, pError);
-  if (!pProcedure)
+  CCodeEntry* pProcedure = nullptr;
+  if (!pContext->bFindProcedure(name, u"", &pProcedure)) {
+    // The lookup's own error (1027 for a name that finds nothing) is the failure.
+    if (pError)
+      pError->CopyFrom(pContext->m_clError);
+    pContext->m_clError.Reset();
+    if (pError && !pError->bIsError())
+      SetVmError(pError, kErrProcedureNotCallable, name.c_str());
     return nullptr;
+  }
   CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
   if (!pCall) {
     SetVmError(pError, kErrNoMemory);

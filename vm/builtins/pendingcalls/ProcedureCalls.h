@@ -99,8 +99,8 @@ CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCa
 // procedure, value, context and the context's stack position.
 bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nValue, uint32_t nCount,
                         const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept;
-// The procedure value a built-in function makes of a procedure's name: an
-// object in a list of its own bound to the procedure, with no arguments, at
-// the context's stack position. Null with the error in pError (1066 for a
-// name that finds no procedure).
+// The procedure value a built-in function makes of a procedure's name in
+// the context: an object in a list of its own bound to the procedure, with
+// no arguments, at the context's stack position. Null with the error of the
+// lookup in pError.
 CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept;

@@ -25,11 +25,9 @@ bool bCallProcedureWithValues(CExecContext* pContext, const std::u16string& name
 
 CCodeEntry* pFindCallableProcedure(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept {
   CCodeEntry* pProcedure = nullptr;
-  if (pContext) {
-    const bool bFound = pContext->bFindProcedure(name, u"", &pProcedure);
-    pContext->m_clError.Reset();
-    if (bFound) return pProcedure;
-  }
+  const bool bFound = pContext->bFindProcedure(name, u"", &pProcedure);
+  pContext->m_clError.Reset();
+  if (bFound) return pProcedure;
   SetVmError(pError, kErrProcedureNotCallable, name.c_str());
   return nullptr;
 }

@@ -457,7 +457,7 @@ TEST_F(ProcedureOrderTest, TheNamedProcedureOrdersTheInstances) {
       {"204 by the opposite procedure", 204, 5, "ByAgeDown", true, 0, {30, 20, 10, 10}},
       {"the options' upper bits are passed on", 108, 0x10005, "ByAge", true, 0, {10, 10, 20, 30}},
       {"255 keeps one of equal rows", 255, 5, "ByAge", true, 0, {10, 20, 30}},
-      {"an unknown name", 108, 5, "Nowhere", false, 1066, {10, 20, 30}},
+      {"an unknown name: the lookup's error", 108, 5, "Nowhere", false, 1027, {10, 20, 30}},
       {"the alternative bit", 108, 0x8005, "ByAgeDown", false, 2314, {10, 20, 30}},
       {"the kind after 6", 108, 7, "ByAgeDown", false, 2314, {10, 20, 30}},
   };
@@ -502,7 +502,7 @@ TEST_F(ProcedureOrderTest, TheSeekWithAProcedureIsNotOfferedByArrays) {
       {"277 without the integer", 277, "OP_PUSH_TEXT t:\"ByAge\" d:0\nOP_PUSH_INT32 2", 2, 0, 1162},
       {"278 with the integer and a value", 278, "OP_PUSH_TEXT t:\"ByAge\" d:0\nOP_PUSH_INT32 18\nOP_PUSH_INT32 1\n"
        "OP_PUSH_INT32 20", 4, 1, 1162},
-      {"an unknown procedure", 277, "OP_PUSH_TEXT t:\"Nowhere\" d:0\nOP_PUSH_INT32 2", 2, 0, 1066},
+      {"an unknown procedure", 277, "OP_PUSH_TEXT t:\"Nowhere\" d:0\nOP_PUSH_INT32 2", 2, 0, 1027},
   };
   for (const auto& c : cases) {
     gRaised = SRaised{};
