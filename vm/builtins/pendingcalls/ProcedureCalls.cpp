@@ -5,6 +5,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -89,12 +90,17 @@ bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nV
 }
 
 CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept {
-  CCodeEntry* pProcedure = nullptr;
-  if (!pContext->bFindProcedure(name, u"", &pProcedure)) {
+  // The search the running code makes: a method named on the current
+  // object (":name") comes with that object.
+  SProcedureLookup lookup;
+  try {
+    lookup.name = name;
+  } catch (...) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  if (!pContext->bFindProcedure(lookup, pError)) {
     // The lookup's own error (1027 for a name that finds nothing) is the failure.
-    if (pError)
-      pError->CopyFrom(pContext->m_clError);
-    pContext->m_clError.Reset();
     if (pError && !pError->bIsError())
       SetVmError(pError, kErrProcedureNotCallable, name.c_str());
     return nullptr;
@@ -104,6 +110,7 @@ CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16strin
     SetVmError(pError, kErrNoMemory);
     return nullptr;
   }
-  bBindProcedureCall(*pCall, pProcedure, 0, 0, nullptr, pContext->nStackDepth(), pContext);
+  bBindProcedureCall(*pCall, lookup.pFound, 0, 0, nullptr, pContext->nStackDepth(), pContext);
+  pCall->SetInstance(lookup.self);
   return pCall;
 }

@@ -5,7 +5,10 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
@@ -75,6 +78,55 @@ TEST(ProcedureCallsTest, BindingCopiesTheArgumentsAndACopyCarriesNone) {
   pCall->Release();
   EXPECT_EQ(pInstance->nObjectCount(), 1);
   CInstance::Release(pInstance, 0, nullptr, nullptr);
+  testclasses::Free({pShape});
+}
+
+// A method named on the running call's object keeps that object, counted,
+// as the instance it is called on; a plain procedure has none.
+TEST(ProcedureCallsTest, AMethodNamedOnTheCurrentObjectKeepsTheObject) {
+  constexpr uint32_t kShape = 40, kTriple = 7;
+  sourcetest::CProcedureProject project;
+  sourcetest::SProcedureSpec triple;
+  triple.name = u"Triple";
+  triple.owner = u"Shape";
+  triple.nObjectLow = kShape;
+  triple.nCodeId = kTriple;
+  triple.text = "OP_RETURN\n";
+  project.Add(triple);
+  sourcetest::SProcedureSpec solo = triple;
+  solo.name = u"Solo";
+  solo.owner = u"";
+  solo.nObjectLow = 12;
+  solo.nCodeId = 0x00010001;
+  project.Add(solo);
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  CClassDescription* pShape = testclasses::NewClass(u"Shape");
+  pShape->m_nCodeId = kShape;
+  testclasses::AddMethod(pShape, u"Triple", kTriple);
+  testclasses::Finish(pShape);
+  CInstance* pObject = CInstance::pNew(pShape);
+  h.context.m_SelfValue = SObjectHolder{kHolderClassInstance, pObject, nullptr, nullptr};
+
+  CXError error;
+  CProcedureCall* pMethod = pProcedureCallByName(&h.context, u":Triple", &error);
+  ASSERT_NE(pMethod, nullptr) << error.nCode;
+  EXPECT_EQ(pMethod->pProcedure()->nCodeId, kTriple);
+  EXPECT_EQ(pMethod->Callback().pending.pObject, pObject);
+  EXPECT_EQ(pObject->nObjectCount(), 2);
+  CProcedureCall* pPlain = pProcedureCallByName(&h.context, u"Solo", &error);
+  ASSERT_NE(pPlain, nullptr) << error.nCode;
+  EXPECT_EQ(pPlain->Instance().nKind, 0);
+  pPlain->Release();
+  pMethod->Release();
+  EXPECT_EQ(pObject->nObjectCount(), 1);
+
+  EXPECT_EQ(pProcedureCallByName(&h.context, u"Nowhere", &error), nullptr);
+  EXPECT_EQ(error.nCode, 1027);
+  EXPECT_FALSE(h.context.m_clError.bIsError()) << "the context's own error is left clear";
+  h.context.m_SelfValue = SObjectHolder{};
+  CInstance::Release(pObject, 0, nullptr, nullptr);
   testclasses::Free({pShape});
 }
 
