@@ -86,7 +86,8 @@ bool bDone(const SCollectionCall& call, uint32_t nStatus) {
 
 // Makes the procedure the name finds into a procedure value for the
 // operation, which gets its callback record, and releases it afterwards;
-// false when no procedure is made (1066) or the operation fails.
+// false when no procedure is made (the lookup's error) or the operation
+// fails.
 bool bWithNamedProcedure(const SCollectionCall& call, const char16_t* pszName,
                          const std::function<uint32_t(void* pProcedure)>& operation) {
   CProcedureCall* pProcedure = pProcedureCallByName(call.pContext, pszOrEmpty(pszName), call.pError);

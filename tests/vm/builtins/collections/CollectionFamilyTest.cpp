@@ -376,6 +376,8 @@ class ProcedureOrderTest : public CollectionFamilyTest {
     CollectionFamilyTest::SetUp();
     testclasses::AddVariable(pPerson, u"nAge", 0);
     testclasses::AddVariable(pPerson, u"nRank", 4);
+    pPerson->m_nCodeId = kPersonCode;
+    testclasses::AddMethod(pPerson, u"Weighted", kWeightedCode);
     testclasses::Finish(pPerson);
     personType.SetDescription(pPerson);
     pOldHost = pCollectionHost();
@@ -393,6 +395,13 @@ class ProcedureOrderTest : public CollectionFamilyTest {
     project.Add(Comparison(u"Same", 3, "OP_PUSH_INT32 0\nOP_RETURN_VALUE"));
     project.Add(Comparison(u"Raise", 4, CallCode("OP_PUSH_INT32 40", 1, 12, 0) + "\nOP_PUSH_INT32 0\nOP_RETURN_VALUE"));
     project.Add(Comparison(u"Truth", 5, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_LT_INT\nOP_RETURN_VALUE"));
+    // A method: the first age minus the second, times its own object's rank.
+    sourcetest::SProcedureSpec weighted = Comparison(u"Weighted", kPersonCode, AgeOf(0) + AgeOf(1) + "OP_SUB_INT\n" +
+                                                     "OP_SELF_TO_CURRENT\n" + MemberOfCurrent(u"nRank") +
+                                                     "OP_MUL_INT\nOP_RETURN_VALUE");
+    weighted.owner = u"Person";
+    weighted.nCodeId = kWeightedCode;
+    project.Add(weighted);
     ASSERT_TRUE(project.bBuild());
     project.Attach(h.context);
   }
@@ -408,9 +417,10 @@ class ProcedureOrderTest : public CollectionFamilyTest {
   // A procedure's code carries no texts of its own: the member's name is
   // given by its address.
   static std::string AgeOf(int nLocal) {
-    static const char16_t kAge[] = u"nAge";
-    return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(nLocal) + "\nOP_PUSH_MEMBER_BY_NAME_64 t:" +
-           std::to_string(reinterpret_cast<uintptr_t>(kAge)) + " d:0\n";
+    return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(nLocal) + "\n" + MemberOfCurrent(u"nAge");
+  }
+  static std::string MemberOfCurrent(const char16_t* pszMember) {
+    return "OP_PUSH_MEMBER_BY_NAME_64 t:" + std::to_string(reinterpret_cast<uintptr_t>(pszMember)) + " d:0\n";
   }
   static sourcetest::SProcedureSpec Comparison(const char16_t* name, uint32_t number, std::string text) {
     sourcetest::SProcedureSpec spec;
@@ -436,6 +446,8 @@ class ProcedureOrderTest : public CollectionFamilyTest {
   }
 
   static constexpr int32_t kAges[4] = {30, 10, 20, 10};
+  static constexpr uint32_t kPersonCode = 50;
+  static constexpr uint32_t kWeightedCode = 9;
   CClassDescription* pPerson = testclasses::NewClass(u"Person");
   CValueType personType{kVtClassInstance, 0};
   ICollectionHost* pOldHost = nullptr;
@@ -486,6 +498,23 @@ TEST_F(ProcedureOrderTest, AFailingProcedureStopsTheOrderWithItsError) {
   EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_TEXT t:\"ByAge\" d:0", 3, 108, 3)));
   EXPECT_EQ(gRaised.nCode, 1162) << "integers are not compared by a procedure";
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
+}
+
+// A method named on the current object is called on that object: its rank
+// of -1 turns the order round.
+TEST_F(ProcedureOrderTest, AMethodOfTheCurrentObjectIsCalledOnIt) {
+  CInstance* pSelf = testclasses::NewWithInts(pPerson, 0, -1);
+  h.context.m_SelfValue = SObjectHolder{kHolderClassInstance, pSelf, nullptr, nullptr};
+  h.context.m_pSelfCode = h.context.m_pCodeInstance;
+  CArrayCollection collection(people->get());
+  CXError error;
+  EXPECT_TRUE(bCollectionOrderByText(SCollectionCall{collection, &h.context, &error}, 5, u":Weighted"))
+      << error.nCode;
+  EXPECT_EQ(Ages(), (std::vector<int32_t>{30, 20, 10, 10}));
+  EXPECT_EQ(pSelf->nObjectCount(), 1) << "the order gives its reference back";
+  h.context.m_SelfValue = SObjectHolder{};
+  h.context.m_pSelfCode = nullptr;
+  CInstance::Release(pSelf, 0, nullptr, nullptr);
 }
 
 // Elements 277 and 278 make the procedure value as the order does; no
