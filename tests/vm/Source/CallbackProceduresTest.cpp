@@ -56,4 +56,27 @@ TEST(CallbackProceduresTest, ACallbackMustAnswerAnInteger) {
   EXPECT_EQ(h.context.m_clError.nCode, 2319);
 }
 
+TEST(CallbackProceduresTest, AComparisonOnValuesTakesTheValuesIntoItsFrame) {
+  CProcedureProject project;
+  project.Add(Procedure(u"Compare", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_RETURN_VALUE"));
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  SCallbackProcedure record;
+  record.pProcedure = project.pEntry(1);
+  CStackEntry first, second;
+  first.SetInt32(3);
+  second.SetInt32(7);
+  int32_t nAnswer = 0;
+  ASSERT_TRUE(bCallCompareProcedureOnValues(h.context, &record, first, second, &nAnswer));
+  EXPECT_EQ(nAnswer, -4);
+  EXPECT_EQ(first.nKind(), second.nKind()) << "both moved out";
+  EXPECT_NE(first.nKind(), kTypeInt32);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  SCallbackProcedure none;
+  EXPECT_FALSE(bCallCompareProcedureOnValues(h.context, &none, first, second, &nAnswer));
+  EXPECT_EQ(h.context.m_clError.nCode, 2319);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 }  // namespace
