@@ -6,6 +6,8 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/CallbackProcedures.h"
+#include "vm/Source/CollectionHostServices.h"
+#include "vm/variables/collections/CollectionProtocol.h"
 
 namespace {
 
@@ -77,6 +79,23 @@ TEST(CallbackProceduresTest, AComparisonOnValuesTakesTheValuesIntoItsFrame) {
   EXPECT_FALSE(bCallCompareProcedureOnValues(h.context, &none, first, second, &nAnswer));
   EXPECT_EQ(h.context.m_clError.nCode, 2319);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
+
+  // Through the collection services: the answer, or the error moved into
+  // the caller's error object.
+  ICollectionHost* pOldHost = pCollectionHost();
+  InstallCollectionHost();
+  h.context.m_clError.Reset();
+  first.SetInt32(9);
+  second.SetInt32(2);
+  CStackEntry result;
+  result.SetEmpty();
+  CXError error;
+  ASSERT_TRUE(pCollectionHost()->bCallComparisonOnValues(&record, first, second, &result, &h.context, &error));
+  EXPECT_EQ(result.Get<int32_t>(), 7);
+  EXPECT_FALSE(pCollectionHost()->bCallComparisonOnValues(&none, first, second, &result, &h.context, &error));
+  EXPECT_EQ(error.nCode, 2319);
+  EXPECT_FALSE(h.context.m_clError.bIsError());
+  SetCollectionHost(pOldHost);
 }
 
 }  // namespace
