@@ -60,17 +60,37 @@ bool CExecContext::bCallIntProcedure(SObjectHolder* pPending, CCodeEntry* pProce
   return bDone;
 }
 
-bool CExecContext::bCallCompareProcedure(const SCallbackProcedure* pRecord, CInstance* pFirst, CInstance* pSecond,
-                                         int32_t* pnOut) noexcept {
+namespace {
+
+// Calls the record's procedure with the two arguments that push() puts
+// above the empty result slot, then pops the whole frame.
+template <class Push>
+bool bCallCompareFrame(CExecContext& context, const SCallbackProcedure* pRecord, Push&& push, int32_t* pnOut) {
   if (!pRecord || !pRecord->pProcedure) {
-    SetVmError(&m_clError, kErrCompareResult, u"");
+    SetVmError(&context.m_clError, kErrCompareResult, u"");
     return false;
   }
-  const uint32_t nDepth = nStackDepth();
-  if (nEnsureStackRoom(3) != 0 || !bPushEmpty(&m_clError)) return false;
-  for (CInstance* pInstance : {pFirst, pSecond}) SetClassInstance(m_pStackTop++, pInstance, nullptr);
+  const uint32_t nDepth = context.nStackDepth();
+  if (context.nEnsureStackRoom(3) != 0 || !context.bPushEmpty(&context.m_clError)) return false;
+  push();
   SObjectHolder pending = pRecord->pending;
-  const bool bDone = bCallIntProcedure(pending.nKind ? &pending : nullptr, pRecord->pProcedure, 2, pnOut);
-  if (nStackDepth() > nDepth) PopN(nStackDepth() - nDepth);
+  const bool bDone = context.bCallIntProcedure(pending.nKind ? &pending : nullptr, pRecord->pProcedure, 2, pnOut);
+  if (context.nStackDepth() > nDepth) context.PopN(context.nStackDepth() - nDepth);
   return bDone;
+}
+
+}  // namespace
+
+bool CExecContext::bCallCompareProcedure(const SCallbackProcedure* pRecord, CInstance* pFirst, CInstance* pSecond,
+                                         int32_t* pnOut) noexcept {
+  return bCallCompareFrame(*this, pRecord, [&] {
+    for (CInstance* pInstance : {pFirst, pSecond}) SetClassInstance(m_pStackTop++, pInstance, nullptr);
+  }, pnOut);
+}
+
+bool bCallCompareProcedureOnValues(CExecContext& context, const SCallbackProcedure* pRecord, CStackEntry& first,
+                                   CStackEntry& second, int32_t* pnOut) noexcept {
+  return bCallCompareFrame(context, pRecord, [&] {
+    for (CStackEntry* pValue : {&first, &second}) (context.m_pStackTop++)->Move(*pValue);
+  }, pnOut);
 }

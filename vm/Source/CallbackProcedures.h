@@ -6,6 +6,8 @@
 #include "vm/Source/ObjectHolder.h"
 
 class CCodeEntry;
+class CExecContext;
+struct CStackEntry;
 
 // A procedure to call back and the instance it is a method of (kind 0:
 // none).
@@ -13,3 +15,8 @@ struct SCallbackProcedure {
   CCodeEntry* pProcedure = nullptr;
   SObjectHolder pending{};
 };
+
+// Calls the record's procedure with the two values, which are moved into its
+// frame; false with the error in the context's error object.
+bool bCallCompareProcedureOnValues(CExecContext& context, const SCallbackProcedure* pRecord, CStackEntry& first,
+                                   CStackEntry& second, int32_t* pnOut) noexcept;

@@ -92,12 +92,28 @@ class CCollectionHost final : public ICollectionHost {
   }
 
   // The procedure is a callback record; the context calls it with the two
-  // instances.
+  // instances or values.
   bool bCallComparison(void* pProcedure, CInstance* pFirst, CInstance* pSecond, CStackEntry* pOut,
                        CExecContext* pContext, CXError* pError) noexcept override {
+    return bCompared(pContext, pOut, pError, [&](int32_t* pnAnswer) {
+      return pContext->bCallCompareProcedure(static_cast<const SCallbackProcedure*>(pProcedure), pFirst, pSecond,
+                                             pnAnswer);
+    });
+  }
+  bool bCallComparisonOnValues(void* pProcedure, CStackEntry& first, CStackEntry& second, CStackEntry* pOut,
+                               CExecContext* pContext, CXError* pError) noexcept override {
+    return bCompared(pContext, pOut, pError, [&](int32_t* pnAnswer) {
+      return bCallCompareProcedureOnValues(*pContext, static_cast<const SCallbackProcedure*>(pProcedure), first,
+                                           second, pnAnswer);
+    });
+  }
+
+ private:
+  // The call's answer into *pOut, or its error moved into the caller's.
+  template <class Call>
+  static bool bCompared(CExecContext* pContext, CStackEntry* pOut, CXError* pError, Call&& call) {
     int32_t nAnswer = 0;
-    if (pContext && pContext->bCallCompareProcedure(static_cast<const SCallbackProcedure*>(pProcedure), pFirst,
-                                                    pSecond, &nAnswer)) {
+    if (pContext && call(&nAnswer)) {
       pOut->SetInt32(nAnswer);
       return true;
     }

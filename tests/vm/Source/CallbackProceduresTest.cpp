@@ -6,6 +6,8 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/CallbackProcedures.h"
+#include "vm/Source/CollectionHostServices.h"
+#include "vm/variables/collections/CollectionProtocol.h"
 
 namespace {
 
@@ -54,6 +56,46 @@ TEST(CallbackProceduresTest, ACallbackMustAnswerAnInteger) {
   int32_t nAnswer = 0;
   EXPECT_FALSE(h.context.bCallCompareProcedure(nullptr, nullptr, nullptr, &nAnswer));
   EXPECT_EQ(h.context.m_clError.nCode, 2319);
+}
+
+TEST(CallbackProceduresTest, AComparisonOnValuesTakesTheValuesIntoItsFrame) {
+  CProcedureProject project;
+  project.Add(Procedure(u"Compare", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_RETURN_VALUE"));
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  SCallbackProcedure record;
+  record.pProcedure = project.pEntry(1);
+  CStackEntry first, second;
+  first.SetInt32(3);
+  second.SetInt32(7);
+  int32_t nAnswer = 0;
+  ASSERT_TRUE(bCallCompareProcedureOnValues(h.context, &record, first, second, &nAnswer));
+  EXPECT_EQ(nAnswer, -4);
+  EXPECT_EQ(first.nKind(), second.nKind()) << "both moved out";
+  EXPECT_NE(first.nKind(), kTypeInt32);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  SCallbackProcedure none;
+  EXPECT_FALSE(bCallCompareProcedureOnValues(h.context, &none, first, second, &nAnswer));
+  EXPECT_EQ(h.context.m_clError.nCode, 2319);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+
+  // Through the collection services: the answer, or the error moved into
+  // the caller's error object.
+  ICollectionHost* pOldHost = pCollectionHost();
+  InstallCollectionHost();
+  h.context.m_clError.Reset();
+  first.SetInt32(9);
+  second.SetInt32(2);
+  CStackEntry result;
+  result.SetEmpty();
+  CXError error;
+  ASSERT_TRUE(pCollectionHost()->bCallComparisonOnValues(&record, first, second, &result, &h.context, &error));
+  EXPECT_EQ(result.Get<int32_t>(), 7);
+  EXPECT_FALSE(pCollectionHost()->bCallComparisonOnValues(&none, first, second, &result, &h.context, &error));
+  EXPECT_EQ(error.nCode, 2319);
+  EXPECT_FALSE(h.context.m_clError.bIsError());
+  SetCollectionHost(pOldHost);
 }
 
 }  // namespace

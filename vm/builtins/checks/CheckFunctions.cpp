@@ -10,6 +10,9 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/checks/MachineCheckRoad.h"
 #include "vm/types/operators/StackOperators.h"
+#include "vm/types/values/ValueErrorReports.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ListLiteral.h"
 
 namespace {
 
@@ -46,6 +49,27 @@ std::u16string PairText(uint32_t nMessage, uint32_t nNoText, const CStackEntry& 
   if (!bText(a, &textA) || !bText(b, &textB))
     return Message(nNoText, kMsgNoTextForm);
   return Message(nMessage, textA.c_str(), textB.c_str());
+}
+
+// The first value against a list of values: an array compares its elements
+// with the list's values and the difference it describes is the failure
+// text; any other value is refused as an operand of "=".
+bool bCheckEqualToList(const SCheckCall& call, const CStackEntry& first, const CStackEntry& list) {
+  if (first.nKind() != kVtDynamicArray) {
+    ReportUnaryOperatorType(call.pError, u"=", first.m_type);
+    return false;
+  }
+  SListDifference difference;
+  switch (CArray::nCompareWithList(static_cast<CArray*>(first.pPointer()), list, &difference, call.pContext,
+                                   call.pError)) {
+    case 1: return true;
+    case 2: {
+      const int32_t* p = difference.anParameters;
+      Report(call, Message(difference.nMessage, p[0], p[1], p[2]));
+      return true;
+    }
+    default: return false;  // the comparison's error stands
+  }
 }
 
 bool bZeroData(const CStackEntry& value) {
@@ -86,6 +110,8 @@ void ReportCheckFailure(CExecContext* pContext, const std::u16string& failureTex
 }
 
 bool bCheckEqual(const SCheckCall& call, CStackEntry& first, CStackEntry& second) noexcept {
+  if (bIsList(second))
+    return bCheckEqualToList(call, first, second);
   int32_t equal = 0;
   bool bNull = false;
   if (!bStackEntriesEqual(call.pContext, first, second, &equal, u"=", &bNull, call.pError))

@@ -65,7 +65,8 @@ struct SCheckCall {
 };
 
 // Each answers false when the values could not be compared (the error then
-// stands and nothing is reported).
+// stands and nothing is reported). A list of values as the second value of
+// 268 is compared with the array the first value is.
 bool bCheckEqual(const SCheckCall& call, CStackEntry& first, CStackEntry& second) noexcept;      // 268
 bool bCheckDifferent(const SCheckCall& call, CStackEntry& first, CStackEntry& second) noexcept;  // 269
 bool bCheckTrue(const SCheckCall& call, CStackEntry& value, bool bExpected) noexcept;           // 272, 273

@@ -362,6 +362,25 @@ void SeekValues(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   });
 }
 
+// Collection, procedure name, search kind (its low four bits) [, integer
+// (0), searched values].
+constexpr uint32_t kSearchKindMask = 0xF;
+void SeekWithProcedure(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* pName = pTextArgument(arguments, 1);
+  SProcedureSeek request;
+  request.nKind = uint32_t(nIntArgument(arguments, 2)) & kSearchKindMask;
+  request.nValue = nOptionalIntArgument(*call, arguments, 3, 0);
+  const SFurther searched = call->nSyntax >= 1 ? Further(*call, 4) : SFurther{};
+  request.pValues = searched.pValues;
+  request.nValues = searched.nCount;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    CStackEntry index{};
+    if (bCollectionSeekWithProcedure(c, pszOrEmpty(pName), request, &index))
+      SetEntryResult(*call, index);
+    index.Clear(call->pContext);
+  });
+}
+
 // The list is the one further argument; none, or more than one, is no list.
 void FillFromList(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const SFurther values = Further(*call, 1);
@@ -483,12 +502,7 @@ void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** argu
   const int32_t value = nOptionalIntArgument(*call, arguments, 2, 0);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     CExecContext* pContext = c.pContext;
-    CCodeEntry* pProcedure = nullptr;
-    if (!pContext->bFindProcedure(name, u"", &pProcedure)) {
-      pContext->m_clError.Reset();
-      SetVmError(c.pError, kErrProcedureNotCallable, name.c_str());
-      return;
-    }
+    if (!pFindCallableProcedure(pContext, name, c.pError)) return;
     if (!pArray) {
       SetVmError(c.pError, kErrArrayNotDimensioned);
       return;
@@ -542,6 +556,8 @@ enum : uint16_t {
   kSeekToo = 205,
   kFillFromList = 210,
   kOrderSteps = 255,
+  kSeekWithProcedure = 277,
+  kSeekWithProcedureToo = 278,
   kAverage = 279,
   kSum = 280,
   kSwapRows = 306,
@@ -672,6 +688,10 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kOrderSteps, "-:[16458]i", &OrderSteps},
     {kOrderSteps, "-:[16458]ii", &OrderSteps},
     {kOrderSteps, "-:[16458]it", &OrderStepsByText},
+    {kSeekWithProcedure, "v:[16458]ti", &SeekWithProcedure},
+    {kSeekWithProcedure, "v:[16458]tii*", &SeekWithProcedure},
+    {kSeekWithProcedureToo, "v:[16458]ti", &SeekWithProcedure},
+    {kSeekWithProcedureToo, "v:[16458]tii*", &SeekWithProcedure},
     {kAverage, "v:[16458]", &SumElements<true>},
     {kAverage, "v:[16458]i", &SumElements<true>},
     {kSum, "v:[16458]", &SumElements<false>},

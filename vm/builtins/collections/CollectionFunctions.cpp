@@ -1,11 +1,14 @@
 #include "vm/builtins/collections/CollectionFunctions.h"
 
+#include <functional>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ enum : uint32_t {
   kOrderDescending = 2,
   kOrderByMembers = 3,
   kOrderTextAndValue = 4,
+  kOrderProcedure = 5,
   kOrderFourthForm = 6,
 };
 
@@ -78,6 +82,21 @@ bool bDone(const SCollectionCall& call, uint32_t nStatus) {
   if (nStatus == kCollectionNotSupported || nStatus == kCollectionNotHandled)
     ReportNotOffered(call);
   return false;
+}
+
+// Makes the procedure the name finds into a procedure value for the
+// operation, which gets its callback record, and releases it afterwards;
+// false when no procedure is made (the lookup's error) or the operation
+// fails.
+bool bWithNamedProcedure(const SCollectionCall& call, const char16_t* pszName,
+                         const std::function<uint32_t(void* pProcedure)>& operation) {
+  CProcedureCall* pProcedure = pProcedureCallByName(call.pContext, pszOrEmpty(pszName), call.pError);
+  if (!pProcedure)
+    return false;
+  // The collection hands the record back to the interpreter, which only reads it.
+  const uint32_t nStatus = operation(const_cast<SCallbackProcedure*>(&pProcedure->Callback()));
+  pProcedure->Release();
+  return bDone(call, nStatus);
 }
 
 void ReportOptions(const SCollectionCall& call, uint32_t nError) {
@@ -246,12 +265,23 @@ bool bCollectionOrder(const SCollectionCall& call, uint32_t nOptions, int32_t nC
 
 namespace {
 
-// The sorts named by a text: by member criteria, by members or the fourth
-// form; the unique forms keep one of equal rows.
+// The text names the comparison procedure of the sort.
+bool bSortWithProcedure(const SCollectionCall& call, ICollectionEdit& edit, SSortRequest& request,
+                        bool bUnique) noexcept {
+  return bWithNamedProcedure(call, request.pszText, [&](void* pProcedure) {
+    request.pProcedure = pProcedure;
+    return bUnique ? edit.nSortWithProcedureUnique(request, call.pContext, call.pError)
+                   : edit.nSortWithProcedure(request, call.pContext, call.pError);
+  });
+}
+
+// The sorts named by a text: by member criteria, by members, with a
+// comparison procedure or the fourth form; the unique forms keep one of
+// equal rows.
 bool bSortByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText, bool bUnique) noexcept {
   const uint32_t kind = nOptions & kOrderKindMask;
-  if ((nOptions & kOrderAlternative) ||
-      (kind != kOrderByMembers && kind != kOrderTextAndValue && kind != kOrderFourthForm)) {
+  if ((nOptions & kOrderAlternative) || (kind != kOrderByMembers && kind != kOrderTextAndValue &&
+                                         kind != kOrderProcedure && kind != kOrderFourthForm)) {
     ReportOptions(call, kErrOrderFourthForm);
     return false;
   }
@@ -269,6 +299,7 @@ bool bSortByText(const SCollectionCall& call, uint32_t nOptions, const char16_t*
     case kOrderTextAndValue:
       return bDone(call, bUnique ? e.nSortByMembersUnique(request, call.pContext, call.pError)
                                  : e.nSortByMembers(request, call.pContext, call.pError));
+    case kOrderProcedure: return bSortWithProcedure(call, e, request, bUnique);
     default:
       return bDone(call, bUnique ? e.nSortSlot11(request, call.pContext, call.pError)
                                  : e.nSortSlot6(request, call.pContext, call.pError));
@@ -313,6 +344,16 @@ bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments,
   SHeld<ICollectionRead> read;
   return bAsk(call, ECollectionInterface::kRead, 0, read) &&
          bDone(call, read.p->nSeek(pArguments, nArguments, pResult, call.pContext, call.pError));
+}
+
+bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* pszProcedure, SProcedureSeek request,
+                                  CStackEntry* pResult) noexcept {
+  SHeld<ICollectionRead> read;
+  return bAsk(call, ECollectionInterface::kRead, 0, read) &&
+         bWithNamedProcedure(call, pszProcedure, [&](void* pProcedure) {
+           request.pProcedure = pProcedure;
+           return read.p->nSeekWithProcedure(request, pResult, call.pContext, call.pError);
+         });
 }
 
 bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept {

@@ -63,15 +63,21 @@ bool bCollectionShuffle(const SCollectionCall& call) noexcept;
 // Elements 108 and 204, forms without text (default options 1, column 1).
 bool bCollectionOrder(const SCollectionCall& call, uint32_t nOptions, int32_t nColumn) noexcept;
 // Their fourth form: the members named in a text (kind 3), the text and a
-// value (kind 4) or the collection's fourth form (kind 6).
+// value (kind 4), the comparison procedure the text names (kind 5) or the
+// collection's fourth form (kind 6).
 bool bCollectionOrderByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept;
 // Element 255, the second order family (its options masked with 0x01170000):
 // kind 0 orders by the column, kinds 3 and 6 pass the column number as
 // decimal text to the order by members and to the family's fourth form.
 bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nColumn) noexcept;
 // Its fourth form: kind 3 by the members the text names, 4 the text and a
-// value, 6 the family's fourth form.
+// value, 5 with the comparison procedure it names, 6 the family's fourth
+// form.
 bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept;
+// Elements 277 and 278: the seek with a search kind and the comparison
+// procedure the text names; the index found (or -1) goes into pResult.
+bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* pszProcedure, SProcedureSeek request,
+                                  CStackEntry* pResult) noexcept;
 // Element 210: the collection takes the values of the list (a list value,
 // nested for two dimensions) in place of its own.
 bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept;

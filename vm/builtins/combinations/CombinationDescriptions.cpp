@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kValuePairVersion = 1;
-
 // Writes the block's content and closes it.
 bool bReadComponent(SCombinationComponent& component, CBinaryStream& stream, uint32_t nCodePage) {
   if (!bReadStoredInt32(stream, &component.nKind))
@@ -103,17 +101,6 @@ bool bReadCombinationDesc(CCombinationType& type, CBinaryStream& stream, uint32_
   return true;
 }
 
-bool bReadValuePair(SValuePair& pair, CBinaryStream& stream) noexcept {
-  CSizedBlockReader block(stream);
-  if (!block.bOpen() || !block.bInside(12))
-    return false;
-  stream.ReadInt32();  // version
-  pair.nFirst = int32_t(stream.ReadInt32());
-  pair.nSecond = int32_t(stream.ReadInt32());
-  block.End();
-  return true;
-}
-
 bool WriteCombinationItem(CBinaryStream& stream, const CCombinationItemDesc& item) noexcept {
   return stream.WriteInt32(kCombinationComponentItem) && bWriteSizedBlock(stream, [&] {
            return stream.WriteStringRecord(item.name) && stream.WriteInt32(uint32_t(item.nOwnerId)) &&
@@ -161,12 +148,5 @@ bool WriteCombinationNameList(CBinaryStream& stream, const std::vector<std::u16s
     for (std::u16string_view name : names)
       written = written && bWriteSizedBlock(stream, [&] { return stream.WriteStringRecord(name); });
     return written;
-  });
-}
-
-bool WriteValuePair(CBinaryStream& stream, const SValuePair& pair) noexcept {
-  return bWriteSizedBlock(stream, [&] {
-    return stream.WriteInt32(kValuePairVersion) && stream.WriteInt32(uint32_t(pair.nFirst)) &&
-           stream.WriteInt32(uint32_t(pair.nSecond));
   });
 }

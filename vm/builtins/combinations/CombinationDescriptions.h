@@ -9,12 +9,13 @@
 //           part count, part blocks { type number, member index }, tagged
 //           associated value };
 //   names:  block { count, blocks each holding one name string record };
-//   pair:   block { version 1, two 32-bit values }.
+//   pair:   block { version 1, two 32-bit values } (vm/code/codestore/ValuePair.h).
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "vm/builtins/combinations/CombinationTypes.h"
+#include "vm/code/codestore/ValuePair.h"
 
 class CBinaryStream;
 
@@ -23,13 +24,7 @@ class CBinaryStream;
 bool bReadCombinationDesc(CCombinationType& type, CBinaryStream& stream, uint32_t nCodePage) noexcept;
 bool bReadCombinationItem(CCombinationItemDesc& item, CBinaryStream& stream, uint32_t nCodePage) noexcept;
 
-struct SValuePair {
-  int32_t nFirst = 0;
-  int32_t nSecond = 0;
-};
-bool bReadValuePair(SValuePair& pair, CBinaryStream& stream) noexcept;
 
 bool WriteCombinationItem(CBinaryStream& stream, const CCombinationItemDesc& item) noexcept;
 bool WriteCombinationDesc(CBinaryStream& stream, CCombinationType& type) noexcept;
 bool WriteCombinationNameList(CBinaryStream& stream, const std::vector<std::u16string_view>& names) noexcept;
-bool WriteValuePair(CBinaryStream& stream, const SValuePair& pair) noexcept;

@@ -4,7 +4,12 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/support/ProcedureValueCalls.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 void CProcedureCall::Release() noexcept {
   if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -14,8 +19,7 @@ void CProcedureCall::Release() noexcept {
 CProcedureCall::~CProcedureCall() {
   for (CStackEntry& entry : m_arguments)
     entry.Clear(m_pContext);
-  if (m_pInstance)
-    m_pInstance->Release();
+  GiveObjectReference(m_callback.pending, m_pContext);
   if (!m_pOwner)
     return;
   if (m_nFlags & kCallTellContext)
@@ -25,12 +29,11 @@ CProcedureCall::~CProcedureCall() {
   calls.erase(std::remove(calls.begin(), calls.end(), this), calls.end());
 }
 
-void CProcedureCall::SetInstance(IValueInterface* pInstance) noexcept {
-  if (pInstance)
-    pInstance->AddRef();
-  if (m_pInstance)
-    m_pInstance->Release();
-  m_pInstance = pInstance;
+void CProcedureCall::SetInstance(const SObjectHolder& instance) noexcept {
+  SObjectHolder held = instance;
+  TakeObjectReference(held);
+  GiveObjectReference(m_callback.pending, m_pContext);
+  m_callback.pending = held;
 }
 
 void CProcedureCall::Link(CProcedureCallList* pOwner) noexcept {
@@ -59,14 +62,14 @@ CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCa
   if (!pCall)
     return nullptr;
   std::copy(std::begin(source.words), std::end(source.words), pCall->words);
-  pCall->m_pProcedure = source.m_pProcedure;
-  pCall->SetInstance(source.m_pInstance);
+  pCall->m_callback.pProcedure = source.m_callback.pProcedure;
+  pCall->SetInstance(source.m_callback.pending);
   pCall->m_nFlags = (source.m_nFlags & (kCallAlwaysSet | kCallInherited)) | kCallCopy;
   pCall->Link(pOwner);
   return pCall;
 }
 
-bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nValue, uint32_t nCount,
                         const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept {
   std::vector<CStackEntry> copies;
   try {
@@ -79,9 +82,35 @@ bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nV
   for (CStackEntry& entry : call.m_arguments)
     entry.Clear(call.m_pContext);
   call.m_arguments = std::move(copies);
-  call.m_pProcedure = pProcedure;
+  call.m_callback.pProcedure = pProcedure;
   call.m_pContext = pContext;
   call.m_nValue = nValue;
   call.m_nStackPosition = nStackPosition;
   return true;
+}
+
+CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept {
+  // The search the running code makes: a method named on the current
+  // object (":name") comes with that object.
+  SProcedureLookup lookup;
+  try {
+    lookup.name = name;
+  } catch (...) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  if (!pContext->bFindProcedure(lookup, pError)) {
+    // The lookup's own error (1027 for a name that finds nothing) is the failure.
+    if (pError && !pError->bIsError())
+      SetVmError(pError, kErrProcedureNotCallable, name.c_str());
+    return nullptr;
+  }
+  CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+  if (!pCall) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  bBindProcedureCall(*pCall, lookup.pFound, 0, 0, nullptr, pContext->nStackDepth(), pContext);
+  pCall->SetInstance(lookup.self);
+  return pCall;
 }

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "vm/Source/CallbackProcedures.h"
 
 class CExecContext;
 class CXError;
-class IValueInterface;
 struct CStackEntry;
 
 // Flags of a procedure call object.
@@ -56,20 +58,22 @@ class CProcedureCall {
 
   uint32_t nFlags() const noexcept { return m_nFlags; }
   void SetFlags(uint32_t nFlags) noexcept { m_nFlags = nFlags; }
-  const void* pProcedure() const noexcept { return m_pProcedure; }
+  CCodeEntry* pProcedure() const noexcept { return m_callback.pProcedure; }
+  // The procedure and its instance as the interpreter calls them back.
+  const SCallbackProcedure& Callback() const noexcept { return m_callback; }
   CExecContext* pContext() const noexcept { return m_pContext; }
   int32_t nValue() const noexcept { return m_nValue; }
   uint32_t nStackPosition() const noexcept { return m_nStackPosition; }
   const std::vector<CStackEntry>& Arguments() const noexcept { return m_arguments; }
-  IValueInterface* pInstance() const noexcept { return m_pInstance; }
-  // Takes one more reference on the instance (the old one released).
-  void SetInstance(IValueInterface* pInstance) noexcept;
+  const SObjectHolder& Instance() const noexcept { return m_callback.pending; }
+  // Takes a reference of its own on the instance (the old one given back).
+  void SetInstance(const SObjectHolder& instance) noexcept;
   uint32_t words[5] = {0, 0, 0, 0, 0};
 
  private:
   friend CProcedureCall* InitProcedureCall(CProcedureCallList* pOwner, uint32_t nOption) noexcept;
   friend CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCall& source) noexcept;
-  friend bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+  friend bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nValue, uint32_t nCount,
                                  const CStackEntry* pArguments, uint32_t nStackPosition,
                                  CExecContext* pContext) noexcept;
   ~CProcedureCall();
@@ -78,12 +82,11 @@ class CProcedureCall {
   std::atomic<int32_t> m_nRefs{1};
   CProcedureCallList* m_pOwner = nullptr;
   uint32_t m_nFlags = kCallAlwaysSet;
-  const void* m_pProcedure = nullptr;
+  SCallbackProcedure m_callback;
   CExecContext* m_pContext = nullptr;
   uint32_t m_nStackPosition = 0;
   int32_t m_nValue = 0;
   std::vector<CStackEntry> m_arguments;
-  IValueInterface* m_pInstance = nullptr;
 };
 
 // A new object linked into the owner's list (none: a list of one), count 1,
@@ -94,5 +97,10 @@ CProcedureCall* InitProcedureCall(CProcedureCallList* pOwner, uint32_t nOption) 
 CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCall& source) noexcept;
 // Copies the arguments (each holding its own references) and binds the
 // procedure, value, context and the context's stack position.
-bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nValue, uint32_t nCount,
                         const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept;
+// The procedure value a built-in function makes of a procedure's name in
+// the context: an object in a list of its own bound to the procedure, with
+// no arguments, at the context's stack position. Null with the error of the
+// lookup in pError.
+CProcedureCall* pProcedureCallByName(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept;

@@ -3,6 +3,7 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -20,4 +21,13 @@ bool bCallProcedureWithValues(CExecContext* pContext, const std::u16string& name
   for (uint32_t i = 0; i < n; ++i) pValues[i].Clear(pContext);
   if (result.m_nOwns) result.Clear(pContext);
   return bDone && pContext->m_nState == kStateRunning;
+}
+
+CCodeEntry* pFindCallableProcedure(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept {
+  CCodeEntry* pProcedure = nullptr;
+  const bool bFound = pContext->bFindProcedure(name, u"", &pProcedure);
+  pContext->m_clError.Reset();
+  if (bFound) return pProcedure;
+  SetVmError(pError, kErrProcedureNotCallable, name.c_str());
+  return nullptr;
 }

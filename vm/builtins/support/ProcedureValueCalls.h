@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class CCodeEntry;
 class CExecContext;
 struct CStackEntry;
 class CXError;
@@ -16,3 +17,7 @@ constexpr uint32_t kErrProcedureNotCallable = 1066;
 // succeeded and the context still runs, so that a walk may go on.
 bool bCallProcedureWithValues(CExecContext* pContext, const std::u16string& name, CStackEntry* pValues, uint32_t n,
                               CXError* pError) noexcept;
+
+// The procedure of the name as the running code finds it; null, with 1066
+// in pError (the context's own error left clear), when there is none.
+CCodeEntry* pFindCallableProcedure(CExecContext* pContext, const std::u16string& name, CXError* pError) noexcept;

@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/ValuePair.h"
 #include "vm/code/containers/LibraryContainer.h"
 
 namespace {
@@ -81,13 +82,10 @@ bool bReadDeclarationsBlock(CBinaryStream& stream, CCodeSource& source, IClassDe
       return false;
   }
   if (nVersion >= 3) {
-    stream.ReadInt32();
-    stream.ReadInt32();
-    SStringMode mode;
-    mode.nCharacterMode = stream.ReadInt32();
-    mode.nAttributes = stream.ReadInt32();
-    if (stream.bReadPastEnd()) return false;
-    source.stringMode = mode;
+    // The string mode: the pair record after the declarations.
+    SValuePair mode;
+    if (!bReadValuePair(mode, stream) || stream.nPosition() > nEnd) return false;
+    source.stringMode = SStringMode{uint32_t(mode.nFirst), uint32_t(mode.nSecond)};
   }
   stream.bSetPosition(nEnd);
   return true;

@@ -12,10 +12,13 @@
 #include "vm/variables/arrays/ArrayFill.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/ArraySort.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/types/classes/MemberScope.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -109,27 +112,73 @@ class CArrayInfo final : public ICollectionInfo, CArrayFacet {
 };
 
 // The application's comparison procedure called through the interpreter's
-// collection services, for arrays whose rows hold class instances.
+// collection services, for arrays whose rows hold class instances or
+// structures.
 struct SHostProcedure {
   void* pProcedure;
   const char16_t* pszName;
   CExecContext* pContext;
 };
 
+bool bInlineStructures(const CValueType& type) { return (type.nCode() & 0xfeff) == kVtStructure; }
+
+// Whether the procedure takes the rows: instances as they are, structures
+// as structure references.
+bool bProcedureTakesRows(const CValueType& type) {
+  return bInlineStructures(type) || RowLayoutOf(type.nCode()) != ERowLayout::kInline;
+}
+
+// The data of a structure row: the row itself for inline structures, the
+// block of the structure held by reference (null when there is none).
+uint8_t* pStructureData(const void* pRow, const CValueType& type) {
+  if (bInlineStructures(type)) return static_cast<uint8_t*>(const_cast<void*>(pRow));
+  auto* pStructure = LoadStorage<CStructInstance*>(pRow);
+  return pStructure ? pStructure->pData() : nullptr;
+}
+
+// Calls the procedure with two structure rows, each wrapped in a temporary
+// structure reference released after the call.
+bool bCallOnStructures(const SHostProcedure& call, ICollectionHost& host, const void* pFirst, const void* pSecond,
+                       const SCompareContext& context, CStackEntry* pResult) {
+  CStackEntry values[2];
+  bool bOk = true;
+  const void* rows[2] = {pFirst, pSecond};
+  for (int i = 0; i < 2; ++i) {
+    values[i].SetEmpty();
+    CStructRef* pReference = CStructRef::pFind(pStructureData(rows[i], *context.pType),
+                                               static_cast<CMemberScope*>(context.pType->pDescription()));
+    if (!pReference) {
+      SetVmError(context.pError, kErrArrayNoMemory);
+      bOk = false;
+      continue;
+    }
+    pReference->StoreInStackEntry(&values[i]);
+    pReference->Release(call.pContext);
+  }
+  bOk = bOk && host.bCallComparisonOnValues(call.pProcedure, values[0], values[1], pResult, call.pContext,
+                                            context.pError);
+  for (CStackEntry& value : values) value.Clear(call.pContext);
+  return bOk;
+}
+
 bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, const SCompareContext& context,
                          int32_t* pnResult) {
   const auto& call = *static_cast<const SHostProcedure*>(pCall);
   ICollectionHost* pHost = pCollectionHost();
-  auto* a = LoadStorage<CInstance*>(pFirst);
-  auto* b = LoadStorage<CInstance*>(pSecond);
   if (!pHost) return false;
-  if (!a || !b) {  // a missing instance comes after every present one
+  const bool bInstances = RowLayoutOf(context.pType->nCode()) == ERowLayout::kInstance;
+  const void* a = bInstances ? LoadStorage<void*>(pFirst) : pStructureData(pFirst, *context.pType);
+  const void* b = bInstances ? LoadStorage<void*>(pSecond) : pStructureData(pSecond, *context.pType);
+  if (!a || !b) {  // a missing instance or structure comes after every present one
     *pnResult = int32_t(a == nullptr) - int32_t(b == nullptr);
     return true;
   }
   CStackEntry result;
   result.SetEmpty();
-  bool bOk = pHost->bCallComparison(call.pProcedure, a, b, &result, call.pContext, context.pError);
+  bool bOk = bInstances
+                 ? pHost->bCallComparison(call.pProcedure, LoadStorage<CInstance*>(pFirst),
+                                          LoadStorage<CInstance*>(pSecond), &result, call.pContext, context.pError)
+                 : bCallOnStructures(call, *pHost, pFirst, pSecond, context, &result);
   if (bOk && !bEntryInt32(result, pnResult, call.pContext)) {
     SetVmError(context.pError, kErrCompareResult, call.pszName ? call.pszName : u"");
     bOk = false;
@@ -140,8 +189,7 @@ bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, c
 
 uint32_t nSortByProcedure(CArray& array, const SSortRequest& r, bool bUnique, CExecContext* pContext,
                           CXError* pError) {
-  if (RowLayoutOf(array.ElementType().nCode()) != ERowLayout::kInstance || !pCollectionHost())
-    return kCollectionNotSupported;
+  if (!bProcedureTakesRows(array.ElementType()) || !pCollectionHost()) return kCollectionNotSupported;
   SHostProcedure call{r.pProcedure, r.pszText, pContext};
   return nAnswer(bSortWithProcedure(array, &call, bCompareThroughHost, r.nOptions, pContext, pError, bUnique));
 }

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <type_traits>
 
 #include "common/values/TypeCodes.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/values/ValueExports.h"
@@ -73,24 +75,95 @@ void SortWith(CArray& array, PFN_ROW_COMPARE pfnCompare, const SCompareContext& 
   SortRows(array, [&](const uint8_t* a, const uint8_t* b) { return pfnCompare(a, b, context); });
 }
 
-// Deletes every row that equals the row before it (rows sorted), from the
-// highest down so that earlier row numbers stay valid.
-bool bDeleteRepeatedRows(CArray& array, PFN_ROW_COMPARE pfnCompare, const SCompareContext& context,
-                         CExecContext* pContext, CXError* pError) {
-  std::vector<int32_t> repeated;
+// Collects i for every row i that equals the row before it (bEqual(i)),
+// rows 1 to nRows - 1.
+template <class Equal>
+bool bFindRepeated(size_t nRows, Equal&& bEqual, std::vector<int32_t>* pRepeated, CXError* pError) {
   try {
-    for (int32_t i = 1; i < array.nRows(); ++i)
-      if (pfnCompare(array.pData() + size_t(i - 1) * array.nRowBytes(), array.pData() + size_t(i) * array.nRowBytes(),
-                     context) == 0)
-        repeated.push_back(i);
+    for (size_t i = 1; i < nRows; ++i)
+      if (bEqual(i)) pRepeated->push_back(int32_t(i));
   } catch (...) {
     SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
-  for (size_t i = repeated.size(); i-- > 0;)
-    if (!array.bDeleteRow(repeated[i], pContext, pError)) return false;
   return true;
 }
+
+// Deletes the rows (ascending numbers) from the highest down so that
+// earlier row numbers stay valid.
+bool bDeleteRows(CArray& array, const std::vector<int32_t>& rows, CExecContext* pContext, CXError* pError) {
+  for (size_t i = rows.size(); i-- > 0;)
+    if (!array.bDeleteRow(rows[i], pContext, pError)) return false;
+  return true;
+}
+
+// Deletes every row that equals the row before it (rows sorted).
+bool bDeleteRepeatedRows(CArray& array, PFN_ROW_COMPARE pfnCompare, const SCompareContext& context,
+                         CExecContext* pContext, CXError* pError) {
+  std::vector<int32_t> repeated;
+  const auto row = [&](size_t i) { return array.pData() + i * array.nRowBytes(); };
+  return bFindRepeated(size_t(array.nRows()), [&](size_t i) { return pfnCompare(row(i - 1), row(i), context) == 0; },
+                       &repeated, pError) &&
+         bDeleteRows(array, repeated, pContext, pError);
+}
+
+// A private copy of the rows of a one-dimension array that holds what each
+// row holds, beside the bytes the rows had. The application's comparison
+// procedure reads the copy, so a procedure that changes the array cannot
+// free what the sort reads.
+class CRowsCopy {
+ public:
+  CRowsCopy(const CArray& array, CExecContext* pContext) noexcept
+      : m_nWidth(array.nElementSize()), m_pContext(pContext) {
+    m_type.Assign(array.ElementType());
+  }
+  ~CRowsCopy() {
+    if (m_bHeld) ::FreeElements(m_type, m_held.data(), nRows(), m_pContext);
+    m_type.Release();
+  }
+  CRowsCopy(const CRowsCopy&) = delete;
+  CRowsCopy& operator=(const CRowsCopy&) = delete;
+
+  bool bTake(const CArray& array, CXError* pError) noexcept {
+    const size_t nBytes = size_t(array.nRows()) * m_nWidth;
+    try {
+      m_original.assign(array.pData(), array.pData() + nBytes);
+      m_held.resize(nBytes);
+    } catch (...) {
+      SetVmError(pError, kErrArrayNoMemory);
+      return false;
+    }
+    m_bHeld = bCopyConstructElements(m_type, m_held.data(), array.pData(), nRows(), nullptr, m_pContext, pError);
+    return m_bHeld;
+  }
+  const CValueType& Type() const noexcept { return m_type; }
+  uint32_t nRows() const noexcept { return m_nWidth ? uint32_t(m_original.size() / m_nWidth) : 0; }
+  const uint8_t* pRow(uint32_t i) const noexcept { return m_held.data() + size_t(i) * m_nWidth; }
+  // Whether the array still holds the rows taken, as they were.
+  bool bStillIn(const CArray& array) const noexcept {
+    return CArray::nCheckValid(&array, nullptr) == 3 && array.nDimensions() == 1 &&
+           array.nElementSize() == m_nWidth && array.ElementType().bEqual(m_type) &&
+           uint32_t(array.nRows()) == nRows() &&
+           (m_original.empty() || std::memcmp(array.pData(), m_original.data(), m_original.size()) == 0);
+  }
+  // Moves the rows of the array that still holds them (bStillIn) so that
+  // row k is the one that was row order[k], through the bytes kept, which
+  // are then no longer needed. Inline structures move through the array so
+  // that the references taken on them follow.
+  void PutInOrder(CArray& array, const std::vector<uint32_t>& order) noexcept {
+    uint8_t* pMoved = m_original.data();
+    for (size_t k = 0; k < order.size(); ++k)
+      array.MoveElements(CArray::kMoveCopy, pMoved + k * m_nWidth, array.pData() + order[k] * m_nWidth, m_nWidth);
+    array.MoveElements(CArray::kMoveCopy, array.pData(), pMoved, m_original.size());
+  }
+
+ private:
+  CValueType m_type;
+  size_t m_nWidth;
+  CExecContext* m_pContext;
+  std::vector<uint8_t> m_original, m_held;
+  bool m_bHeld = false;
+};
 
 SCompareContext ContextFor(const CArray& array, uint32_t nOffset, uint32_t nOptions, CExecContext* pContext) {
   SCompareContext context;
@@ -248,24 +321,47 @@ bool bSortWithProcedure(CArray& array, void* pProcedure, PFN_PROCEDURE_COMPARE p
     SetVmError(pError, kErrArrayProcedureSort);
     return false;
   }
+  CRowsCopy rows(array, pContext);
+  if (!rows.bTake(array, pError)) return false;
   SCompareContext context = ContextFor(array, 0, nOptions, pContext);
+  context.pType = &rows.Type();
   context.pProcedure = pProcedure;
   context.pfnProcedure = pfnCall;
   context.pError = pError;
-  SortWith(array, nCompareWithProcedure, context);
+  std::vector<uint32_t> order;
+  std::vector<int32_t> repeated;
+  try {
+    order.resize(rows.nRows());
+    std::iota(order.begin(), order.end(), 0u);
+  } catch (...) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return false;
+  }
+  const auto compare = [&](uint32_t a, uint32_t b) {
+    return nCompareWithProcedure(rows.pRow(a), rows.pRow(b), context);
+  };
+  QuickSortRecords(reinterpret_cast<uint8_t*>(order.data()), order.size(), std::integral_constant<size_t, 4>(),
+                   [&](const uint8_t* a, const uint8_t* b) { return compare(LoadStorage<uint32_t>(a),
+                                                                            LoadStorage<uint32_t>(b)); },
+                   SSwapFixed<4>());
+  // A failed comparison must not make two rows equal: that would delete one.
+  if (bUnique && !context.bProcedureFailed && !bFindRepeated(order.size(), [&](size_t i) {
+        const int32_t n = compare(order[i - 1], order[i]);
+        return !context.bProcedureFailed && n == 0;
+      }, &repeated, pError))
+    return false;
+  if (!rows.bStillIn(array)) {
+    // The procedure changed the array: the rows sorted are no longer its
+    // rows, which is reported as for rows already freed.
+    if (!context.bProcedureFailed) SetVmError(pError, kErrArrayFreed);
+    return false;
+  }
+  rows.PutInOrder(array, order);
   // The rows are no longer in the order of an earlier remembered sort,
   // whether this one succeeded or stopped half-way.
   array.ClearSortState();
   if (context.bProcedureFailed) return false;
-  if (bUnique) {
-    // A failed comparison must not make two rows equal: that would delete one.
-    PFN_ROW_COMPARE pfnKeepOnFailure = [](const void* a, const void* b, const SCompareContext& c) noexcept {
-      const int32_t n = nCompareWithProcedure(a, b, c);
-      return c.bProcedureFailed ? 1 : n;
-    };
-    return bDeleteRepeatedRows(array, pfnKeepOnFailure, context, pContext, pError) && !context.bProcedureFailed;
-  }
-  return true;
+  return bDeleteRows(array, repeated, pContext, pError);
 }
 
 bool bSortUniqueByColumn(CArray& array, bool bAscending, int32_t nColumn, uint32_t nOptions, CExecContext* pContext,

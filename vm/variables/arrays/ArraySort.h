@@ -26,8 +26,10 @@ bool bSortByCriteriaText(CArray& array, const char16_t* pszCriteria, uint32_t nO
 bool bSortByCriteria(CArray& array, std::vector<SSortCriterion> criteria, uint32_t nOptions, bool bRemember,
                      CExecContext* pContext, CXError* pError) noexcept;
 // Sort of a one-dimension array with the application's comparison procedure;
-// its failure stops the sort and is reported. The sort leaves no remembered
-// sort behind; bUnique also deletes rows equal to a previous one.
+// its failure stops the sort and is reported. The procedure compares a
+// private copy of the rows; when it changes the array, the sort fails with
+// 2302 and leaves the array as the procedure left it. The sort leaves no
+// remembered sort behind; bUnique also deletes rows equal to a previous one.
 bool bSortWithProcedure(CArray& array, void* pProcedure, PFN_PROCEDURE_COMPARE pfnCall, uint32_t nOptions,
                         CExecContext* pContext, CXError* pError, bool bUnique = false) noexcept;
 // The same sorts followed by the removal of rows equal to a previous one.

@@ -39,6 +39,7 @@ uint32_t ICollectionInfo::nFind(const CStackEntry&, int32_t, int32_t, CStackEntr
 uint32_t ICollectionInfo::nAssignList(const CStackEntry&, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
 uint32_t ICollectionInfo::nSumColumn(int32_t, CStackEntry*, int32_t*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
 uint32_t ICollectionInfo::nSumMember(const char16_t*, CStackEntry*, int32_t*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
+uint32_t ICollectionInfo::nSeekWithProcedure(const SProcedureSeek&, CStackEntry*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
 
 int32_t IArrayFunctions::nCheck(CXError*) noexcept { return 0; }
 uint32_t IArrayFunctions::nDeleteAll(CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }

@@ -38,6 +38,16 @@ struct SSortRequest {
   void* pProcedure = nullptr;       // comparison procedure of the application
 };
 
+// A seek with the application's comparison procedure: the search kind (low
+// four bits), an integer and the searched values.
+struct SProcedureSeek {
+  void* pProcedure = nullptr;  // comparison procedure of the application
+  uint32_t nKind = 0;
+  int32_t nValue = 0;
+  const CStackEntry* pValues = nullptr;
+  uint32_t nValues = 0;
+};
+
 // Interface A: counting, searching, list assignment and sums.
 class ICollectionInfo {
  public:
@@ -62,6 +72,10 @@ class ICollectionInfo {
   // 8: the key under which the caller's per-call search memory keeps this
   // collection's last found position; 0: none is kept.
   virtual uintptr_t nRememberedSearchKey() noexcept { return 0; }
+  // 9: search with a comparison procedure; pResult gets the 1-based row or
+  // -1. No collection of the machine offers it.
+  virtual uint32_t nSeekWithProcedure(const SProcedureSeek& request, CStackEntry* pResult, CExecContext* pContext,
+                                      CXError* pError) noexcept;
 
  protected:
   ~ICollectionInfo() = default;

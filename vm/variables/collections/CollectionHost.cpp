@@ -27,4 +27,9 @@ bool ICollectionHost::bCallComparison(void*, CInstance*, CInstance*, CStackEntry
   return false;
 }
 
+bool ICollectionHost::bCallComparisonOnValues(void*, CStackEntry&, CStackEntry&, CStackEntry*, CExecContext*,
+                                              CXError*) noexcept {
+  return false;
+}
+
 int32_t* ICollectionHost::pFindSearchMemory(uintptr_t, CExecContext*) noexcept { return nullptr; }

@@ -457,6 +457,10 @@ class ICollectionHost {
   // as object values; *pOut receives its result. False when the call failed.
   virtual bool bCallComparison(void* pProcedure, CInstance* pFirst, CInstance* pSecond, CStackEntry* pOut,
                                CExecContext* pContext, CXError* pError) noexcept;
+  // The same with two values of another kind (structure references over
+  // element structures), moved into the call's frame.
+  virtual bool bCallComparisonOnValues(void* pProcedure, CStackEntry& first, CStackEntry& second, CStackEntry* pOut,
+                                       CExecContext* pContext, CXError* pError) noexcept;
   // The caller's per-call search memory: the remembered 0-based position
   // (-1 when new) kept for a key, made when missing; null when the call
   // keeps none.

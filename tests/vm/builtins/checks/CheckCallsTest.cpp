@@ -7,12 +7,14 @@
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/builtins/trace/TraceWriters.h"
 #include "vm/builtins/checks/CheckFunctions.h"
 #include "vm/builtins/checks/MachineCheckRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/variables/arrays/Array.h"
 
 namespace {
 
@@ -96,6 +98,46 @@ TEST_F(CheckCallsTest, EachCheckReportsOnlyWhatDoesNotHold) {
     EXPECT_EQ(road.nLastInteger, c.integer) << c.element << " " << c.arguments;
     EXPECT_EQ(road.nLastArguments, c.reportArguments) << c.element << " " << c.arguments;
   }
+}
+
+// 268 with a list of values compares the array with it and reports the
+// difference the comparison describes; a value that is no array is refused
+// as an operand of "=" and nothing is reported.
+TEST_F(CheckCallsTest, AnArrayIsCheckedAgainstAListOfValues) {
+  testmessages::Set(kMsgListDimensionSize, "dimension %1!d! : %2!d! et %3!d!");
+  testmessages::Set(kMsgListElement, "élément %1!d!");
+  arraytest::CHeldArray list(8, {3});
+  list.SetInts({5, 6, 7});
+  h.AddObjectLocal(4130, list.get());
+  const std::string three = "OP_PUSH_INT32 5\nOP_PUSH_INT32 6\nOP_PUSH_INT32 7\nOP_MAKE_LIST_139 3";
+  const struct {
+    const char* what;
+    std::string arguments;
+    bool bDone;
+    const char16_t* shown;  // null: nothing reported
+    int32_t nError;
+  } cases[] = {
+      {"the same values", "OP_REF_LOCAL 0\n" + three, true, nullptr, 0},
+      {"one element differs", "OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_INT32 9\nOP_PUSH_INT32 7\nOP_MAKE_LIST_139 3",
+       true, u"élément 2", 0},
+      {"one value short", "OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_INT32 6\nOP_MAKE_LIST_139 2", true,
+       u"dimension 1 : 2 et 3", 0},
+      {"no array", "OP_PUSH_INT32 5\n" + three, false, nullptr, 1163},
+  };
+  for (const auto& c : cases) {
+    CShownRoad road;
+    SetCheckFailureRoad(&road);
+    gRaised = SRaised{};
+    EXPECT_EQ(bCall(268, c.arguments, 2), c.bDone) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    if (!c.shown) {
+      EXPECT_TRUE(road.shown.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(road.shown.size(), 1u) << c.what;
+    EXPECT_EQ(road.shown[0], c.shown) << c.what;
+  }
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7})) << "the array is only read";
 }
 
 TEST_F(CheckCallsTest, MissingValuesReportNothing) {

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/types/instances/InstanceInts.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/Source/CollectionHostServices.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/arrays/StructRef.h"
 
 namespace {
@@ -17,6 +25,7 @@ using namespace builtincalls;
 using arraytest::CHeldArray;
 
 constexpr uint16_t kArrayLocalCode = 4130;
+const fixture::CodeBytes kAnyObject = {0x25, 0x40};  // a parameter taking any class instance
 
 class CollectionFamilyTest : public CBuiltinCallTest {
  protected:
@@ -320,6 +329,217 @@ TEST_F(ForEachElementTest, AnUnknownProcedureOrAFixedArrayIsRefused) {
   gRaised = SRaised{};
   EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0)));
   EXPECT_EQ(gRaised.nCode, 2344);
+}
+
+// The functions that work on an array's storage need an array: an
+// associative array is refused with 2301 and keeps its elements.
+TEST_F(ForEachElementTest, TheStorageFunctionsRefuseAnAssociativeArray) {
+  CAssociativeArray* map = pMakeArray(8, 8);
+  ASSERT_NE(map, nullptr);
+  const CTypedValue key = IntKey(3);
+  ASSERT_TRUE(map->bAddElement(nullptr, key, key, false, &h.context, nullptr));
+  h.AddObjectLocal(62, map);
+  const std::string local = "OP_REF_LOCAL 1";
+  const std::string text = "OP_PUSH_TEXT t:\"4\" d:0";
+  const struct {
+    const char* what;
+    std::string arguments;
+    int nArgs;
+    uint32_t nElement;
+    int nSyntax;
+  } cases[] = {
+      {"180 its text", local, 1, 180, 0},
+      {"184 as well", local, 1, 184, 0},
+      {"181 from a text", text + "\n" + local, 2, 181, 0},
+      {"185 the array first", local + "\n" + text, 2, 185, 0},
+      {"288 its words", text + "\n" + local, 2, 288, 0},
+      {"182 a sorted insertion", local + "\nOP_PUSH_INT32 4", 2, 182, 0},
+      {"131 a procedure for each element", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0},
+      {"222 as well", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 222, 0},
+  };
+  for (const auto& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(CallCode(c.arguments, c.nArgs, c.nElement, c.nSyntax))) << c.what;
+    EXPECT_EQ(gRaised.nCode, 2301) << c.what;
+    EXPECT_EQ(map->nCount(), 1u) << c.what;
+  }
+  map->Release();
+}
+
+
+// Order kind 5: the text names the comparison procedure, which the sort
+// calls with two instances; the family of element 255 keeps one of equal
+// rows.
+class ProcedureOrderTest : public CollectionFamilyTest {
+ protected:
+  void SetUp() override {
+    CollectionFamilyTest::SetUp();
+    testclasses::AddVariable(pPerson, u"nAge", 0);
+    testclasses::AddVariable(pPerson, u"nRank", 4);
+    pPerson->m_nCodeId = kPersonCode;
+    testclasses::AddMethod(pPerson, u"Weighted", kWeightedCode);
+    testclasses::Finish(pPerson);
+    personType.SetDescription(pPerson);
+    pOldHost = pCollectionHost();
+    InstallCollectionHost();
+    people = std::make_unique<CHeldArray>(personType, std::vector<int32_t>{4});
+    for (uint32_t i = 0; i < 4; ++i) {
+      CInstance* pInstance = testclasses::NewWithInts(pPerson, kAges[i], 0);
+      EXPECT_TRUE(CObjectSlot((*people)->pElementAtLinear(i)).bAssignUnchecked(pInstance, nullptr, &h.context));
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+    }
+    h.AddObjectLocal(kArrayLocalCode, people->get());
+    // The first age minus the second, or the second minus the first.
+    project.Add(Comparison(u"ByAge", 1, AgeOf(0) + AgeOf(1) + "OP_SUB_INT\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"ByAgeDown", 2, AgeOf(1) + AgeOf(0) + "OP_SUB_INT\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"Same", 3, "OP_PUSH_INT32 0\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"Raise", 4, CallCode("OP_PUSH_INT32 40", 1, 12, 0) + "\nOP_PUSH_INT32 0\nOP_RETURN_VALUE"));
+    project.Add(Comparison(u"Truth", 5, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_LT_INT\nOP_RETURN_VALUE"));
+    // A method: the first age minus the second, times its own object's rank.
+    sourcetest::SProcedureSpec weighted = Comparison(u"Weighted", kPersonCode, AgeOf(0) + AgeOf(1) + "OP_SUB_INT\n" +
+                                                     "OP_SELF_TO_CURRENT\n" + MemberOfCurrent(u"nRank") +
+                                                     "OP_MUL_INT\nOP_RETURN_VALUE");
+    weighted.owner = u"Person";
+    weighted.nCodeId = kWeightedCode;
+    project.Add(weighted);
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+  }
+  void TearDown() override {
+    h.context.m_pCodeStore = nullptr;
+    h.context.m_pCodeHost = nullptr;
+    people.reset();
+    SetCollectionHost(pOldHost);
+    personType.Release();
+    testclasses::Free({pPerson});
+    CollectionFamilyTest::TearDown();
+  }
+  // A procedure's code carries no texts of its own: the member's name is
+  // given by its address.
+  static std::string AgeOf(int nLocal) {
+    return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(nLocal) + "\n" + MemberOfCurrent(u"nAge");
+  }
+  static std::string MemberOfCurrent(const char16_t* pszMember) {
+    return "OP_PUSH_MEMBER_BY_NAME_64 t:" + std::to_string(reinterpret_cast<uintptr_t>(pszMember)) + " d:0\n";
+  }
+  static sourcetest::SProcedureSpec Comparison(const char16_t* name, uint32_t number, std::string text) {
+    sourcetest::SProcedureSpec spec;
+    spec.name = name;
+    spec.nObjectLow = number;
+    spec.nMandatory = spec.nDeclared = 2;
+    spec.locals = {kAnyObject, kAnyObject};
+    spec.text = std::move(text);
+    return spec;
+  }
+  // Orders the people (local 1) by the element with the options and the name.
+  bool bOrder(uint32_t nElement, uint32_t nOptions, const char* pszName) {
+    gRaised = SRaised{};
+    return bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 " + std::to_string(nOptions) +
+                                      "\nOP_PUSH_TEXT t:\"" + pszName + "\" d:0",
+                                  3, nElement, 3));
+  }
+  std::vector<int32_t> Ages() {
+    std::vector<int32_t> ages;
+    for (uint32_t i = 0; i < (*people)->nCount(); ++i)
+      ages.push_back(testclasses::IntAt(CObjectSlot((*people)->pElementAtLinear(i)).pInstance(), 0));
+    return ages;
+  }
+
+  static constexpr int32_t kAges[4] = {30, 10, 20, 10};
+  static constexpr uint32_t kPersonCode = 50;
+  static constexpr uint32_t kWeightedCode = 9;
+  CClassDescription* pPerson = testclasses::NewClass(u"Person");
+  CValueType personType{kVtClassInstance, 0};
+  ICollectionHost* pOldHost = nullptr;
+  std::unique_ptr<CHeldArray> people;
+  sourcetest::CProcedureProject project;
+};
+
+TEST_F(ProcedureOrderTest, TheNamedProcedureOrdersTheInstances) {
+  struct Case {
+    const char* what;
+    uint32_t nElement;
+    uint32_t nOptions;
+    const char* pszName;
+    bool bDone;
+    int32_t nError;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"108 ascending by the procedure", 108, 5, "ByAge", true, 0, {10, 10, 20, 30}},
+      {"204 by the opposite procedure", 204, 5, "ByAgeDown", true, 0, {30, 20, 10, 10}},
+      {"the options' upper bits are passed on", 108, 0x10005, "ByAge", true, 0, {10, 10, 20, 30}},
+      {"255 keeps one of equal rows", 255, 5, "ByAge", true, 0, {10, 20, 30}},
+      {"an unknown name: the lookup's error", 108, 5, "Nowhere", false, 1027, {10, 20, 30}},
+      {"the alternative bit", 108, 0x8005, "ByAgeDown", false, 2314, {10, 20, 30}},
+      {"the kind after 6", 108, 7, "ByAgeDown", false, 2314, {10, 20, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bOrder(c.nElement, c.nOptions, c.pszName), c.bDone) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(Ages(), c.after) << c.what;
+  }
+  EXPECT_TRUE(bOrder(255, 5, "Same")) << gRaised.nCode;
+  EXPECT_EQ((*people)->nCount(), 1u) << "a procedure that finds all equal leaves one row";
+}
+
+TEST_F(ProcedureOrderTest, AFailingProcedureStopsTheOrderWithItsError) {
+  const struct {
+    const char* pszName;
+    int32_t nError;
+  } cases[] = {{"Raise", 40}, {"Truth", 2319}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(bOrder(108, 5, c.pszName)) << c.pszName;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.pszName;
+    std::vector<int32_t> ages = Ages();
+    std::sort(ages.begin(), ages.end());
+    EXPECT_EQ(ages, (std::vector<int32_t>{10, 10, 20, 30})) << "no row is lost: " << c.pszName;
+  }
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_TEXT t:\"ByAge\" d:0", 3, 108, 3)));
+  EXPECT_EQ(gRaised.nCode, 1162) << "integers are not compared by a procedure";
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
+}
+
+// A method named on the current object is called on that object: its rank
+// of -1 turns the order round.
+TEST_F(ProcedureOrderTest, AMethodOfTheCurrentObjectIsCalledOnIt) {
+  CInstance* pSelf = testclasses::NewWithInts(pPerson, 0, -1);
+  h.context.m_SelfValue = SObjectHolder{kHolderClassInstance, pSelf, nullptr, nullptr};
+  h.context.m_pSelfCode = h.context.m_pCodeInstance;
+  CArrayCollection collection(people->get());
+  CXError error;
+  EXPECT_TRUE(bCollectionOrderByText(SCollectionCall{collection, &h.context, &error}, 5, u":Weighted"))
+      << error.nCode;
+  EXPECT_EQ(Ages(), (std::vector<int32_t>{30, 20, 10, 10}));
+  EXPECT_EQ(pSelf->nObjectCount(), 1) << "the order gives its reference back";
+  h.context.m_SelfValue = SObjectHolder{};
+  h.context.m_pSelfCode = nullptr;
+  CInstance::Release(pSelf, 0, nullptr, nullptr);
+}
+
+// Elements 277 and 278 make the procedure value as the order does; no
+// collection of the machine offers the seek with it.
+TEST_F(ProcedureOrderTest, TheSeekWithAProcedureIsNotOfferedByArrays) {
+  const struct {
+    const char* what;
+    uint32_t nElement;
+    std::string further;
+    int nFurther;
+    int nSyntax;
+    int32_t nError;
+  } cases[] = {
+      {"277 without the integer", 277, "OP_PUSH_TEXT t:\"ByAge\" d:0\nOP_PUSH_INT32 2", 2, 0, 1162},
+      {"278 with the integer and a value", 278, "OP_PUSH_TEXT t:\"ByAge\" d:0\nOP_PUSH_INT32 18\nOP_PUSH_INT32 1\n"
+       "OP_PUSH_INT32 20", 4, 1, 1162},
+      {"an unknown procedure", 277, "OP_PUSH_TEXT t:\"Nowhere\" d:0\nOP_PUSH_INT32 2", 2, 0, 1027},
+  };
+  for (const auto& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\n" + c.further, 1 + c.nFurther, c.nElement, c.nSyntax)))
+        << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(Ages(), (std::vector<int32_t>{30, 10, 20, 10})) << c.what;
+  }
 }
 
 }  // namespace

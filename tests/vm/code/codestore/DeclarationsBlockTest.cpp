@@ -95,6 +95,39 @@ TEST(DeclarationsBlock, RefusedBlocksKeepWhatWasRegistered) {
   }
 }
 
+// The string mode is the pair record that ends the block: a record one
+// field or one byte short is refused, a longer one is read and its further
+// content skipped.
+TEST(DeclarationsBlock, TheStringModeIsThePairRecord) {
+  fixture::DeclarationsSpec spec = ThreeDeclarations(3);
+  spec.attributeWord = 7;
+  const Bytes good = fixture::WriteDeclarationsBlock(spec);
+  const size_t pairAt = good.size() - 16;
+  auto withWord = [](Bytes bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> (8 * i));
+    return bytes;
+  };
+  const uint32_t outerSize = uint32_t(good.size() - 12);
+  Bytes longer = withWord(withWord(good, pairAt, 20), 12, outerSize + 4);
+  longer.insert(longer.end(), {9, 9, 9, 9});
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool bRead;
+  } cases[] = {{"the record", good, true},
+               {"a field short", withWord(good, pairAt, 12), false},
+               {"a byte short", Bytes(good.begin(), good.end() - 1), false},
+               {"a longer record", longer, true}};
+  for (const Case& c : cases) {
+    CCodeSource source;
+    RecordingTable table;
+    EXPECT_EQ(ReadBlock(c.bytes, source, table), c.bRead) << c.what;
+    if (!c.bRead) continue;
+    EXPECT_EQ(source.stringMode.nCharacterMode, 3u) << c.what;
+    EXPECT_EQ(source.stringMode.nAttributes, 7u) << c.what;
+  }
+}
+
 TEST(DeclarationsBlock, DirectoryHandsItsExtraPartToTheComponentProject) {
   fixture::CodeDirectorySpec spec;
   spec.entries.push_back({});

@@ -20,9 +20,11 @@
 #include "vm/variables/arrays/ArrayInterfaces.h"
 #include "vm/variables/arrays/ArrayNativeAccess.h"
 #include "vm/variables/arrays/ArraySearch.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -49,6 +51,22 @@ class CComparingHost final : public ICollectionHost {
     }
     const int32_t a = testclasses::IntAt(pFirst, 0), b = testclasses::IntAt(pSecond, 0);
     pOut->SetInt32(bDescending ? (b > a) - (b < a) : (a > b) - (a < b));
+    return true;
+  }
+  // Structures come as structure references; their first members compare.
+  bool bCallComparisonOnValues(void* pProcedure, CStackEntry& first, CStackEntry& second, CStackEntry* pOut,
+                               CExecContext*, CXError*) noexcept override {
+    EXPECT_EQ(pProcedure, this);
+    ++nCalls;
+    int32_t n[2] = {0, 0};
+    const CStackEntry* values[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(values[i]->nKind(), kVtDynamicStructure);
+      auto* pReference = static_cast<CStructRef*>(values[i]->pPointer());
+      if (!pReference || !pReference->pData()) return false;
+      n[i] = LoadStorage<int32_t>(pReference->pData());
+    }
+    pOut->SetInt32(bDescending ? (n[1] > n[0]) - (n[1] < n[0]) : (n[0] > n[1]) - (n[0] < n[1]));
     return true;
   }
   bool bDescending = false;
@@ -281,7 +299,74 @@ TEST_F(ArrayMethodsTest, ProcedureSortsCallTheApplicationAndForgetEarlierSorts) 
   CHeldArray numbers(kTypeInt32, {2});
   SFunctions functions(numbers.get());
   EXPECT_EQ(functions.p->nSortWithProcedure(request, &context, &error), kCollectionNotSupported)
-      << "the services compare instances only";
+      << "the services compare instances and structures only";
+}
+
+// Inline structures pass as temporary structure references, released after
+// each call; structures held by reference pass as they are, and a row
+// without one comes last.
+TEST_F(ArrayMethodsTest, ProcedureSortsPassStructuresAsStructureReferences) {
+  CMemberScope* pPair = arraytest::NewPairStructure();
+  CValueType pairType = arraytest::StructureType(pPair);
+  CClassDescription* pHeld = testclasses::NewClass(u"HeldPair");
+  testclasses::AddVariable(pHeld, u"a", 0);
+  testclasses::AddVariable(pHeld, u"b", 4);
+  testclasses::Finish(pHeld);
+  CValueType referenceType(kVtDynamicStructure, 0);
+  referenceType.SetDescription(pHeld);
+  SSortRequest request;
+  request.pProcedure = &host;
+  const size_t nLiveBefore = CStructRef::nLiveReferences();
+  const int32_t rows[][2] = {{30, 0}, {10, 1}, {20, 2}, {10, 3}};
+  const auto pairs = [&](const CHeldArray& array) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (uint32_t i = 0; i < array->nCount(); ++i) {
+      const uint8_t* p = array->pElementAtLinear(i);
+      out.emplace_back(LoadStorage<int32_t>(p), LoadStorage<int32_t>(p + 4));
+    }
+    return out;
+  };
+  for (bool bUnique : {false, true}) {
+    CHeldArray inline_(pairType, {4});
+    for (uint32_t i = 0; i < 4; ++i) {
+      StoreStorage(inline_->pElementAtLinear(i), rows[i][0]);
+      StoreStorage(inline_->pElementAtLinear(i) + 4, rows[i][1]);
+    }
+    SFunctions functions(inline_.get());
+    host.nCalls = 0;
+    ASSERT_EQ(bUnique ? functions.p->nSortWithProcedureUnique(request, &context, &error)
+                      : functions.p->nSortWithProcedure(request, &context, &error),
+              kCollectionDone);
+    EXPECT_GT(host.nCalls, 0);
+    std::vector<std::pair<int32_t, int32_t>> sorted = pairs(inline_);
+    ASSERT_EQ(sorted.size(), bUnique ? 3u : 4u);
+    EXPECT_EQ(sorted[0].first, 10);
+    EXPECT_EQ(sorted.back(), (std::pair<int32_t, int32_t>{30, 0})) << "the whole row moves";
+    EXPECT_EQ(CStructRef::nLiveReferences(), nLiveBefore) << "the temporary references are released";
+  }
+  {
+    CHeldArray references(referenceType, {3});
+    for (uint32_t i : {0u, 2u}) {
+      CStructInstance* pStructure = CStructInstance::pNew(pHeld);
+      ASSERT_NE(pStructure, nullptr);
+      StoreStorage(pStructure->pData(), i == 0 ? 20 : 10);
+      StoreStorage(references->pElementAtLinear(i), pStructure);  // the row holds the only reference
+    }
+    SFunctions functions(references.get());
+    ASSERT_EQ(functions.p->nSortWithProcedure(request, &context, &error), kCollectionDone);
+    std::vector<int32_t> firsts;
+    for (uint32_t i = 0; i < 3; ++i) {
+      auto* pStructure = LoadStorage<CStructInstance*>(references->pElementAtLinear(i));
+      firsts.push_back(pStructure ? LoadStorage<int32_t>(pStructure->pData()) : kAbsent);
+    }
+    EXPECT_EQ(firsts, (std::vector<int32_t>{10, 20, kAbsent}));
+    EXPECT_EQ(CStructRef::nLiveReferences(), nLiveBefore);
+  }
+  referenceType.Release();
+  testclasses::Free({pHeld});
+  pairType.Release();
+  pPair->Clear();
+  pPair->Release();
 }
 
 TEST_F(ArrayMethodsTest, AbsentRowsSortLastAscendingAndFirstDescending) {

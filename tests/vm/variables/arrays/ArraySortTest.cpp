@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <numeric>
 
 #include "ArrayTestSupport.h"
+#include "tests/vm/types/instances/InstanceInts.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/ArrayAggregates.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
@@ -239,6 +244,131 @@ TEST(ArraySort, ProcedureSortsAndItsFailureIsReported) {
   CHeldArray grid(8, {2, 2});
   EXPECT_FALSE(bSortWithProcedure(*grid, nullptr, bCompareProcedure, 0, &grid.context, &grid.error));
   EXPECT_EQ(grid.error.nCode, kErrArrayProcedureSort);
+}
+
+// Four class instances (30, 10, 20, 10) sorted by a comparison procedure
+// that reads their first integers and, on one of its calls, may change the
+// array it sorts. The test keeps a reference on each instance.
+class ProcedureSortOfInstances : public ::testing::Test {
+ public:
+  using Change = std::function<void(ProcedureSortOfInstances&)>;
+  void SetUp() override {
+    testclasses::AddVariable(pClass, u"n", 0);
+    testclasses::AddVariable(pClass, u"m", 4);
+    testclasses::Finish(pClass);
+    type.SetDescription(pClass);
+    array = std::make_unique<CHeldArray>(type, std::vector<int32_t>{4});
+    for (uint32_t i = 0; i < 4; ++i) Put(*array, i, testclasses::NewWithInts(pClass, kValues[i], 0));
+  }
+  void TearDown() override {
+    array.reset();
+    for (CInstance* pInstance : instances) {
+      EXPECT_EQ(pInstance->nObjectCount(), 1);
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+    }
+    type.Release();
+    testclasses::Free({pClass});
+  }
+  // The four rows again, each counted instance given back first.
+  void Restart() {
+    TearDown();
+    instances.clear();
+    pClass = testclasses::NewClass(u"Item");
+    type = CValueType(kVtClassInstance, 0);
+    nCalls = 0;
+    SetUp();
+  }
+  // Row i of the array takes the instance, which the test also holds.
+  void Put(CHeldArray& target, uint32_t i, CInstance* pInstance) {
+    instances.push_back(pInstance);
+    EXPECT_TRUE(CObjectSlot(target->pElementAtLinear(i)).bAssignUnchecked(pInstance, nullptr, &target.context));
+  }
+  Ints Values() const {
+    Ints values;
+    for (uint32_t i = 0; i < (*array)->nCount(); ++i) {
+      CInstance* pInstance = CObjectSlot((*array)->pElementAtLinear(i)).pInstance();
+      values.push_back(pInstance ? testclasses::IntAt(pInstance, 0) : -1);
+    }
+    return values;
+  }
+  static bool bCompare(void* pTest, const void* a, const void* b, const SCompareContext&, int32_t* pnResult) {
+    auto& test = *static_cast<ProcedureSortOfInstances*>(pTest);
+    if (++test.nCalls == test.nChangeAt) test.change(test);
+    CInstance* x = CObjectSlot(const_cast<void*>(a)).pInstance();
+    CInstance* y = CObjectSlot(const_cast<void*>(b)).pInstance();
+    *pnResult = (x ? testclasses::IntAt(x, 0) : -1) - (y ? testclasses::IntAt(y, 0) : -1);
+    return true;
+  }
+  bool bSort(bool bUnique) {
+    return bSortWithProcedure(**array, this, bCompare, 0, &array->context, &array->error, bUnique);
+  }
+
+  static constexpr int32_t kValues[4] = {30, 10, 20, 10};
+  CClassDescription* pClass = testclasses::NewClass(u"Item");
+  CValueType type{kVtClassInstance, 0};
+  std::unique_ptr<CHeldArray> array;
+  std::vector<CInstance*> instances;
+  Change change;
+  int nCalls = 0;
+  int nChangeAt = 0;
+};
+
+TEST_F(ProcedureSortOfInstances, TheSortStopsWhenTheProcedureChangesTheArray) {
+  // Four rows take six comparisons, and the duplicate pass three more.
+  const struct {
+    const char* what;
+    bool bUnique;
+    int nChangeAt;
+    Change change;
+    Ints left;
+  } cases[] = {
+      {"empties it", false, 1, [](ProcedureSortOfInstances& t) {
+         EXPECT_TRUE((*t.array)->bDeleteAll(true, &t.array->context, &t.array->error));
+       }, {}},
+      {"deletes a row", false, 2, [](ProcedureSortOfInstances& t) {
+         EXPECT_TRUE((*t.array)->bDeleteRow(0, &t.array->context, &t.array->error));
+       }, {10, 20, 10}},
+      {"appends a row", false, 6, [](ProcedureSortOfInstances& t) {
+         EXPECT_NE((*t.array)->pAppendRow(&t.array->context, &t.array->error), nullptr);
+       }, {30, 10, 20, 10, -1}},
+      {"replaces its rows", false, 3, [](ProcedureSortOfInstances& t) {
+         EXPECT_TRUE((*t.array)->bDeleteAll(true, &t.array->context, &t.array->error));
+         EXPECT_NE((*t.array)->pInsertRows(0, 4, &t.array->context, &t.array->error), nullptr);
+         for (uint32_t i = 0; i < 4; ++i) t.Put(*t.array, i, testclasses::NewWithInts(t.pClass, int32_t(i), 0));
+       }, {0, 1, 2, 3}},
+      {"redimensions it", false, 4, [](ProcedureSortOfInstances& t) {
+         const int32_t size = 2;
+         EXPECT_TRUE((*t.array)->bRedimension(1, &size, &t.array->context, &t.array->error));
+       }, {30, 10}},
+      {"deletes a row in the duplicate pass", true, 7, [](ProcedureSortOfInstances& t) {
+         EXPECT_TRUE((*t.array)->bDeleteRow(3, &t.array->context, &t.array->error));
+       }, {30, 10, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    change = c.change;
+    nChangeAt = c.nChangeAt;
+    EXPECT_FALSE(bSort(c.bUnique));
+    EXPECT_EQ(array->error.nCode, kErrArrayFreed);
+    EXPECT_GE(nCalls, c.nChangeAt);
+    EXPECT_EQ(Values(), c.left);
+  }
+}
+
+TEST_F(ProcedureSortOfInstances, AProcedureThatLeavesTheArrayAloneSortsIt) {
+  int32_t nCountDuringSort = 0;
+  change = [&](ProcedureSortOfInstances& t) { nCountDuringSort = t.instances[1]->nObjectCount(); };
+  nChangeAt = 1;
+  ASSERT_TRUE(bSort(false));
+  EXPECT_EQ(Values(), (Ints{10, 10, 20, 30}));
+  EXPECT_EQ(nCalls, 6);
+  EXPECT_EQ(nCountDuringSort, 3) << "the test's, the array's and the sort's own";
+  EXPECT_EQ(instances[1]->nObjectCount(), 2) << "the array's reference and the test's";
+  nCalls = 0;
+  ASSERT_TRUE(bSort(true));
+  EXPECT_EQ(Values(), (Ints{10, 20, 30}));
+  EXPECT_EQ(nCalls, 6 + 3);
 }
 
 class CSequenceRandom final : public IRandomBetween {
