@@ -65,6 +65,12 @@ class CObjectClass final : public CValueHoldingClass {
   bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext*, CXError* pError) noexcept override;
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
   CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;
+  // The object's own reset; a type without one is refused.
+  bool bResetHeld(CInstance* pInstance, CExecContext* pContext, CXError* pError) noexcept override {
+    CVmTypeInstance* pObject = pObjectOrError(pInstance, pError);
+    if (!pObject) return false;
+    return pObject->bReset() || CValueHoldingClass::bResetHeld(pInstance, pContext, pError);
+  }
 
   // Builds the description; false without memory.
   bool bBuild(int32_t nTypeIndex, std::u16string name, PFN_CreateVmObject pfnCreate) noexcept;

@@ -12,6 +12,7 @@
 #include "tests/vm/variables/signals/FakeComInterface.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/native/calls/NativeCallErrors.h"
@@ -37,6 +38,7 @@
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmGuid.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
@@ -699,13 +701,107 @@ TEST_F(DeclaredMachineObjects, AResetEmptiesAVariantMember) {
     EXPECT_TRUE(node->Value().bIsEmpty());
     EXPECT_EQ(node->nFlags() & kVariantHasMembers, 0u);
   }
+  for (const char16_t* type : {u"Cadre", u"SignalManuel"}) {
+    CXError error;
+    CInstance* other = pNewVmTypeInstance(pVmTypeClass(Type(type)), nullptr, &error);
+    ASSERT_NE(other, nullptr);
+    CXError refused;
+    EXPECT_FALSE(other->bReset(0, &h.context, &refused));
+    EXPECT_EQ(refused.nCode, kErrResetRefused);
+    CInstance::Release(other, 0, nullptr, nullptr);
+  }
+  SetInstanceProcedures(before);
+}
+
+// The object a declared instance wraps (no count taken).
+template <class T>
+T* pWrapped(CInstance* instance) {
+  IInstanceImplementation* implementation = instance ? instance->pImplementation() : nullptr;
+  IElement* element = implementation ? implementation->pElement() : nullptr;
+  T* found = element ? T::pFromObject(static_cast<IObjectBase*>(element->pQuery11())) : nullptr;
+  if (element) element->Release();
+  return found;
+}
+
+// The reset of a declared "API" brings every field back to that of a
+// description the machine makes (with the process-wide options, which
+// are not those of a new instance) and gives its parameters back; the
+// description stays the same object.
+TEST_F(DeclaredMachineObjects, AResetEmptiesAnApiDescription) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"API"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  CApiDescription* api = pWrapped<CApiDescription>(pHeld(0));
+  ASSERT_NE(api, nullptr);
+  api->ModuleName().nAssignWideZ(u"kernel32");
+  api->SetDesignation(u"Beep", -1, 0x1234);
+  api->CallKind() = 4;
+  api->ResultType() = CValueType(kTypeInt16, 0);
+  api->Options() = 7;
+  int32_t position = 0;
+  ASSERT_EQ(api->Parameters().nAppendNew(&position), kApiDone);
+  ASSERT_EQ(api->Parameters().nAppendNew(&position), kApiDone);
+  CApiParameter* kept = api->Parameters().pAt(1);
+  kept->AddRef();
+  ASSERT_EQ(kept->nRefCount(), 2);
+  ASSERT_EQ(nDefaultOptions(), 2u);
+  CTypedValue on;
+  on.SetBoolean(1);
   CXError error;
-  CInstance* com = pNewVmTypeInstance(pVmTypeClass(Type(u"COMObjet")), nullptr, &error);
+  ASSERT_TRUE(SetDefaultOption(0x4, on, &error));
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(pWrapped<CApiDescription>(pHeld(0)), api) << "the same description";
+  EXPECT_TRUE(api->FunctionName().bIsNull());
+  EXPECT_TRUE(api->ModuleName().bIsNull());
+  EXPECT_EQ(api->nAddress(), 0u);
+  EXPECT_EQ(api->nNumber(), -1);
+  EXPECT_EQ(api->CallKind(), 0u);
+  EXPECT_EQ(api->ResultType().nCode(), 0);
+  EXPECT_EQ(api->Options(), 6u) << "the process-wide options";
+  EXPECT_EQ(api->Parameters().nCount(), 0);
+  EXPECT_EQ(kept->nRefCount(), 1) << "the description gave its parameter back";
+  kept->Type() = CValueType(kTypeInt16, 0);
+  EXPECT_TRUE(kept->bReset());
+  EXPECT_EQ(kept->Type().nCode(), 0) << "a parameter's reset releases its type";
+  EXPECT_EQ(kept->Release(), 0);
+  CTypedValue off;
+  off.SetBoolean(0);
+  ASSERT_TRUE(SetDefaultOption(0x4, off, &error));
+  api->AddRef();
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(api->Release(), 0);
+  SetInstanceProcedures(before);
+}
+
+// The reset of a declared "COMObjet" gives an owned interface back and
+// leaves none; one that does not own its interface only forgets it. A
+// "GUID" keeps its identifier.
+TEST_F(DeclaredMachineObjects, AResetEmptiesAComObjectAndLeavesAGuid) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"COMObjet"));
+  h.AddTypedLocal(Type(u"GUID"));
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + create + StoreLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  ASSERT_EQ(object.nRefs, 1);
+  CComObjectInstance* com = pComObject(pHeld(0));
   ASSERT_NE(com, nullptr);
-  CXError refused;
-  EXPECT_FALSE(com->bReset(0, &h.context, &refused));
-  EXPECT_EQ(refused.nCode, kErrResetRefused);
-  CInstance::Release(com, 0, nullptr, nullptr);
+  ASSERT_TRUE(com->bOwns());
+  CXError error;
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(object.nRefs, 0) << "the owned interface was released";
+  EXPECT_EQ(com->pInterface(), nullptr);
+  EXPECT_FALSE(com->bOwns());
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << "a second reset finds nothing to release";
+  EXPECT_EQ(object.nRefs, 0);
+
+  CGuidInstance* guid = pWrapped<CGuidInstance>(pHeld(1));
+  ASSERT_NE(guid, nullptr);
+  guid->Guid().data1 = 0x12345678u;
+  EXPECT_TRUE(pHeld(1)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(guid->Guid().data1, 0x12345678u);
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   SetInstanceProcedures(before);
 }
 
