@@ -31,6 +31,8 @@ constexpr size_t kTypeSlots = 13;
 // The handles the registrations handed back, by type index. A handle is
 // only compared with the type a declaration names.
 std::array<std::atomic<CComponentType*>, kTypeSlots> gHandles{};
+// The call entries of the callable types, by type index.
+std::array<std::atomic<const SOverloadEntry*>, kTypeSlots> gCallEntries{};
 
 class CObjectClass;
 
@@ -148,7 +150,7 @@ CClassDescription* pObjectClassFor(int32_t nTypeIndex, const CValueType& type, c
   return made.m_pDescription;
 }
 
-CObjectClass* pObjectClassOf(CClassDescription* pClass) noexcept {
+CObjectClass* pObjectClassOf(const CClassDescription* pClass) noexcept {
   std::lock_guard<std::mutex> hold(gBuildLock);
   for (CObjectClass& made : gClasses)
     if (made.m_pDescription && made.m_pDescription == pClass) return &made;
@@ -201,6 +203,18 @@ void RegisterVmTypeClass(CTypeEntry* pEntry) noexcept {
   const int32_t nTypeIndex = pEntry ? nVmObjectTypeIndex(pEntry->valueType) : -1;
   if (nTypeIndex >= 0 && size_t(nTypeIndex) < kTypeSlots)
     gHandles[size_t(nTypeIndex)].store(pEntry->pDescription(), std::memory_order_release);
+}
+
+void RegisterCallableVmTypeClass(CTypeEntry* pEntry, const SOverloadEntry* pCallEntry) noexcept {
+  RegisterVmTypeClass(pEntry);
+  const int32_t nTypeIndex = pEntry ? nVmObjectTypeIndex(pEntry->valueType) : -1;
+  if (nTypeIndex >= 0 && size_t(nTypeIndex) < kTypeSlots)
+    gCallEntries[size_t(nTypeIndex)].store(pCallEntry, std::memory_order_release);
+}
+
+const SOverloadEntry* pVmTypeCallEntry(const CClassDescription* pClass) noexcept {
+  if (!pObjectClassOf(pClass)) return nullptr;
+  return gCallEntries[size_t(pClass->m_nTypeIndex)].load(std::memory_order_acquire);
 }
 
 CClassDescription* pVmTypeClass(const CValueType& type) noexcept {

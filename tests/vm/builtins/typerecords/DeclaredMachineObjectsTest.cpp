@@ -805,4 +805,105 @@ TEST_F(DeclaredMachineObjects, AResetEmptiesAComObjectAndLeavesAGuid) {
   SetInstanceProcedures(before);
 }
 
+int32_t AddTwo(int32_t a, int32_t b) { return a + b; }
+int32_t FortyTwo() { return 42; }
+
+// The declared local called as a function with the arguments: the result
+// slot is kept on top, then the code returns it.
+std::string CallLocal(int local, const std::string& arguments, int count, uint32_t classId, uint32_t flags) {
+  return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(local) + "\nOP_PUSH_EMPTY\n" + arguments + "OP_PUSH_INT32 " + std::to_string(count) +
+         "\nOP_NATIVE_CLASS b:13 d:" + std::to_string(classId) + " d:0 d:" + std::to_string(flags) + " b:0\n";
+}
+
+// A declared "API" called like a function calls what its description
+// designates with every argument and gives the converted result; a call
+// the engine cannot make gives no value and leaves a non-fatal error (the
+// call's own error object takes it as a failure). The description's count
+// and the stack come back.
+TEST_F(DeclaredMachineObjects, AnApiObjectIsCalledLikeAFunction) {
+  constexpr uint32_t kKeep = 2, kOwnError = 0x80000000u;
+  constexpr uint32_t kApiIdentity = 3;  // component 0, type index 3
+  const struct {
+    const char* name;
+    int32_t (*function)();  // null: AddTwo
+    const char16_t* module;  // not null: the function "Beep" of that library instead
+    int parameters;         // declared, each a 32-bit integer
+    std::string arguments;
+    int count;
+    uint32_t classId;
+    uint32_t flags;
+    bool done;
+    const char16_t* result;  // null: no value
+    int32_t error;           // raised, or kept as the last non-fatal one
+  } cases[] = {
+      {"two arguments", nullptr, nullptr, 2, "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\n", 2, 0, kKeep, true, u"7", 0},
+      {"the class named", nullptr, nullptr, 2, "OP_PUSH_INT32 -3\nOP_PUSH_INT32 4\n", 2, kApiIdentity, kKeep, true,
+       u"1", 0},
+      {"no argument", &FortyTwo, nullptr, 0, "", 0, 0, kKeep, true, u"42", 0},
+      {"further arguments than declared", &FortyTwo, nullptr, 0, "OP_PUSH_INT32 5\n", 1, 0, kKeep, true, u"42", 0},
+      {"one argument short", nullptr, nullptr, 2, "OP_PUSH_INT32 3\n", 1, 0, kKeep, true, nullptr,
+       kErrArgumentNotPassable},
+      {"one argument short, own error", nullptr, nullptr, 2, "OP_PUSH_INT32 3\n", 1, 0, kKeep | kOwnError, false,
+       nullptr, kErrArgumentNotPassable},
+      {"a library that cannot be loaded", nullptr, u"no-such-library.so", 0, "", 0, 0, kKeep, true, nullptr,
+       kErrLibraryNotLoaded},
+      {"another class", nullptr, nullptr, 2, "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\n", 2, kApiIdentity + 1, kKeep,
+       false, nullptr, 1056},
+  };
+  int local = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRaised = SRaised{};
+    h.context.m_clError2.Reset();
+    h.AddTypedLocal(Type(u"API"));
+    ASSERT_TRUE(bRunReturning(Declare(local) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    CApiDescription* api = pWrapped<CApiDescription>(pHeld(uint32_t(local)));
+    ASSERT_NE(api, nullptr);
+    const uintptr_t address =
+        c.function ? reinterpret_cast<uintptr_t>(c.function) : reinterpret_cast<uintptr_t>(&AddTwo);
+    api->SetDesignation(nullptr, -1, address);
+    if (c.module) {
+      CRefString module;
+      ASSERT_EQ(module.nAssignWideZ(c.module), 0);
+      api->SetModuleName(module);
+      api->SetDesignation(u"Beep", -1, 0);
+    }
+    api->ResultType() = CValueType(kTypeInt32, 0);
+    for (int i = 0; i < c.parameters; ++i) {
+      int32_t position = 0;
+      ASSERT_EQ(api->Parameters().nAppendNew(&position), kApiDone);
+      api->Parameters().pAt(position)->Type() = CValueType(kTypeInt32, 0);
+    }
+    api->AddRef();
+    const bool done = bRunReturning(CallLocal(local, c.arguments, c.count, c.classId, c.flags));
+    EXPECT_EQ(done, c.done) << gRaised.nCode;
+    if (c.result) {
+      EXPECT_EQ(ResultText(), c.result);
+    }
+    if (!c.result && done) {
+      EXPECT_EQ(ResultText(), u"") << "no value";
+    }
+    const int32_t error = done ? h.context.m_clError2.nCode : gRaised.nCode;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(api->nRefCount(), 2) << "the call took no count of its own";
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(local++) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    EXPECT_EQ(api->Release(), 0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+// The other machine objects cannot be called (1056); nothing is called.
+TEST_F(DeclaredMachineObjects, OtherMachineObjectsAreNotCallable) {
+  int local = 0;
+  for (const char16_t* type : {u"COMObjet", u"GUID", u"SignalManuel", u"MembreVariant"}) {
+    SCOPED_TRACE(std::string(type, type + 4));
+    gRaised = SRaised{};
+    h.AddTypedLocal(Type(type));
+    ASSERT_TRUE(bRunReturning(Declare(local) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    EXPECT_FALSE(bRunReturning(CallLocal(local, "OP_PUSH_INT32 3\n", 1, 0, 2)));
+    EXPECT_EQ(gRaised.nCode, 1056);
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(local++) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  }
+}
+
 }  // namespace
