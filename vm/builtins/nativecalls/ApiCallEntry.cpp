@@ -1,4 +1,4 @@
-#include "vm/builtins/nativecalls/ApiCallEntry.h"
+#include "vm/builtins/nativecalls/NativeCallFamily.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "vm/builtins/nativecalls/ApiCallEntry.h"
+#include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
