@@ -38,6 +38,7 @@
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmFrameSettings.h"
 #include "vm/variables/signals/VmGuid.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
@@ -680,7 +681,7 @@ TEST_F(DeclaredMachineObjects, CopyingAVariantMemberCopiesItsMembers) {
 
 // The reset of a "MembreVariant" instance (its variable-object slot, as a
 // component calls it) empties its node, which stays the same node; the
-// machine's other value-holding classes still refuse (1162).
+// signals, which have no reset, still refuse (1162).
 TEST_F(DeclaredMachineObjects, AResetEmptiesAVariantMember) {
   IInstanceProcedures* before = pInstanceProcedures();
   InstallInstanceProcedures();
@@ -701,7 +702,7 @@ TEST_F(DeclaredMachineObjects, AResetEmptiesAVariantMember) {
     EXPECT_TRUE(node->Value().bIsEmpty());
     EXPECT_EQ(node->nFlags() & kVariantHasMembers, 0u);
   }
-  for (const char16_t* type : {u"Cadre", u"SignalManuel"}) {
+  for (const char16_t* type : {u"SignalAutomatique", u"SignalManuel"}) {
     CXError error;
     CInstance* other = pNewVmTypeInstance(pVmTypeClass(Type(type)), nullptr, &error);
     ASSERT_NE(other, nullptr);
@@ -802,6 +803,33 @@ TEST_F(DeclaredMachineObjects, AResetEmptiesAComObjectAndLeavesAGuid) {
   EXPECT_TRUE(pHeld(1)->bReset(0, &h.context, &error)) << error.nCode;
   EXPECT_EQ(guid->Guid().data1, 0x12345678u);
   ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  SetInstanceProcedures(before);
+}
+
+// The reset of a declared "Cadre" brings back the defaults 0, 0, 1, 15, 0
+// and clears both copies of the second real; it stays the same object.
+TEST_F(DeclaredMachineObjects, AResetBringsAFrameBackToItsDefaults) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"Cadre"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  CFrameSettings* frame = pWrapped<CFrameSettings>(pHeld(0));
+  ASSERT_NE(frame, nullptr);
+  frame->SetInteger1(-4);
+  frame->SetReal1(1.5);
+  frame->SetInteger2(9);
+  frame->SetInteger3(0);
+  frame->SetReal2(2.5);
+  CXError error;
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(pWrapped<CFrameSettings>(pHeld(0)), frame) << "the same object";
+  EXPECT_EQ(frame->nInteger1(), 0);
+  EXPECT_EQ(frame->dReal1(), 0.0);
+  EXPECT_EQ(frame->nInteger2(), 1);
+  EXPECT_EQ(frame->nInteger3(), 15);
+  EXPECT_EQ(frame->dReal2(), 0.0);
+  EXPECT_EQ(frame->dReal2Copy(), 0.0);
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
   SetInstanceProcedures(before);
 }
 

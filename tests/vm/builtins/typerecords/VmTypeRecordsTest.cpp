@@ -312,7 +312,7 @@ TEST(VmTypeRecordProperties, ANewFrameReadsItsDefaultsAndTheSecondRealIsKeptTwic
   EXPECT_EQ(frame->dReal2(), 2.5);
   EXPECT_EQ(frame->dReal2Copy(), 2.5);
   EXPECT_EQ(frame->nInteger3(), -7);
-  frame->Reset();
+  EXPECT_TRUE(frame->bReset());
   EXPECT_EQ(frame->nInteger3(), 15);
   EXPECT_EQ(frame->dReal2Copy(), 0.0);
   frame->Release();
