@@ -115,7 +115,7 @@ TEST_F(DeclaredMachineObjects, EachTypeWithACreatorHasAClass) {
       {u"COMObjet", u"COMObjet"},       {u"GUID", u"GUID"},
       {u"Cadre", u"Cadre"},             {u"API", u"API"},
       {u"SignalManuel", u"SignalManuel"}, {u"AutomaticSignal", u"SignalAutomatique"},
-      {u"MembreVariant", u"MembreVariant"}, {u"APIParamètre", nullptr},
+      {u"MembreVariant", u"MembreVariant"}, {u"APIParamètre", u"APIParamètre"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type, c.type + 4));
@@ -806,6 +806,27 @@ TEST_F(DeclaredMachineObjects, AResetEmptiesAComObjectAndLeavesAGuid) {
   SetInstanceProcedures(before);
 }
 
+// A declared "APIParamètre" resets itself: its type is released and it
+// stays the same object.
+TEST_F(DeclaredMachineObjects, AResetReleasesTheTypeOfAnApiParameter) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"APIParamètre"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  CApiParameter* parameter = pWrapped<CApiParameter>(pHeld(0));
+  ASSERT_NE(parameter, nullptr);
+  EXPECT_EQ(parameter->nRefCount(), 1) << "held by the variable alone";
+  parameter->Type() = CValueType(kTypeInt16, 0);
+  CXError error;
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(pWrapped<CApiParameter>(pHeld(0)), parameter) << "the same object";
+  EXPECT_EQ(parameter->Type().nCode(), 0);
+  parameter->AddRef();
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(parameter->Release(), 0);
+  SetInstanceProcedures(before);
+}
+
 // The reset of a declared "Cadre" brings back the defaults 0, 0, 1, 15, 0
 // and clears both copies of the second real; it stays the same object.
 TEST_F(DeclaredMachineObjects, AResetBringsAFrameBackToItsDefaults) {
@@ -923,7 +944,7 @@ TEST_F(DeclaredMachineObjects, AnApiObjectIsCalledLikeAFunction) {
 // The other machine objects cannot be called (1056); nothing is called.
 TEST_F(DeclaredMachineObjects, OtherMachineObjectsAreNotCallable) {
   int local = 0;
-  for (const char16_t* type : {u"COMObjet", u"GUID", u"SignalManuel", u"MembreVariant"}) {
+  for (const char16_t* type : {u"COMObjet", u"GUID", u"APIParamètre", u"SignalManuel", u"MembreVariant"}) {
     SCOPED_TRACE(std::string(type, type + 4));
     gRaised = SRaised{};
     h.AddTypedLocal(Type(type));

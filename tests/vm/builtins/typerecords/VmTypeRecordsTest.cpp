@@ -75,7 +75,7 @@ class VmTypeRecordsTest : public ::testing::Test {
 // Registered, only the "API" class has a call entry: no declared argument,
 // any number given.
 TEST_F(VmTypeRecordsTest, OnlyTheApiClassIsCallable) {
-  for (const char16_t* name : {u"API", u"COMObjet", u"GUID", u"Cadre", u"SignalManuel", u"MembreVariant"}) {
+  for (const char16_t* name : {u"API", u"COMObjet", u"GUID", u"APIParamètre", u"Cadre", u"SignalManuel", u"MembreVariant"}) {
     const CValueType* type = dictionary.pFindTypeByName(name);
     ASSERT_NE(type, nullptr);
     CClassDescription* cls = pVmTypeClass(*type);
