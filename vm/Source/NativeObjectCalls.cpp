@@ -24,6 +24,7 @@
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
 
@@ -121,8 +122,9 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
   const CInstanceGuard guard(pInstance);
   CClassDescription* pClass = pInstance->pDescription();
   INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
-  void* pObject = pCalls ? pCalls->pNativeObject(pInstance) : nullptr;
-  const SOverloadEntry* pOperator = pObject ? pCalls->pCallOperator() : nullptr;
+  const CMethodObject object(pInstance);
+  void* pObject = object.pObject();
+  const SOverloadEntry* pOperator = !pObject ? nullptr : pCalls ? pCalls->pCallOperator() : pVmTypeCallEntry(pClass);
   if (!pOperator || !pOperator->handler || (nClassId && nClassId != nClassIdentity(pClass))) {
     SetVmError(&p->m_clError, kErrNoCallOperator);
     return false;

@@ -111,9 +111,10 @@ bool bCallTypeMethod(CExecContext* pContext, CInstance* pInstance, uintptr_t nHa
 bool bCallTypeMethodInto(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
                          CStackEntry* pResult) noexcept;
 
-// Calls the call operator of the instance's class with the n arguments on
-// top of the stack (the result slot just below them); nClassId, when not 0,
-// must be the identity of the instance's class. False with the error in
-// m_clError. The stack is left as it was.
+// Calls the call operator of the instance's class (for a class of the
+// machine's own types, its type's call entry, given the wrapped object)
+// with the n arguments on top of the stack (the result slot just below
+// them); nClassId, when not 0, must be the identity of the instance's
+// class. False with the error in m_clError. The stack is left as it was.
 bool bCallAsFunction(CExecContext* pContext, CInstance* pInstance, uint32_t nClassId, int32_t nArgCount,
                      uint32_t nCallFlags) noexcept;

@@ -4,9 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
+
+// "API" objects are called like a function.
+void RegisterApiType(CTypeEntry* pEntry) noexcept { RegisterCallableVmTypeClass(pEntry, pApiCallEntry()); }
 
 std::span<const SVmPropertyRow> NoProperties() noexcept { return {}; }
 std::span<const SVmMethodRow> NoMethods() noexcept { return {}; }
@@ -17,13 +21,15 @@ struct SVmTypeRow {
   const char16_t* english;
   std::span<const SVmPropertyRow> (*properties)() noexcept;
   std::span<const SVmMethodRow> (*methods)() noexcept = &NoMethods;
+  void (*registered)(CTypeEntry*) noexcept = &RegisterVmTypeClass;
 };
 
 const SVmTypeRow kTypes[] = {
     {"+:000:0:VM:Cadre", u"Cadre", u"Frame", &FrameSettingsProperties},
     {"+:000:1:VM:COMObjet", u"COMObjet", u"COMObject", &ComObjectProperties},
     {"+:000:2:VM:GUID", u"GUID", u"GUID", &GuidProperties},
-    {"+:000:3:VM:API", u"API", u"API", &ApiDescriptionProperties, &ApiDescriptionMethods},
+    {"+:000:3:VM:API", u"API", u"API", &ApiDescriptionProperties, &ApiDescriptionMethods,
+     &RegisterApiType},
     {"+:000:4:VM:APIParamètre", u"APIParamètre", u"APIParameter", &ApiParameterProperties},
     {"+:000:9:VM:MembreVariant", u"MembreVariant", u"VariantMember", &VariantMemberProperties,
      &VariantMemberMethods},
@@ -92,7 +98,7 @@ std::unique_ptr<SRecords> BuildRecords() noexcept {
       record.descriptor = reinterpret_cast<uintptr_t>(row.descriptor);
       record.flags2 = kTypeWord5;
       record.reserved24[0] = kTypeWord6;
-      record.registered = reinterpret_cast<uintptr_t>(&RegisterVmTypeClass);
+      record.registered = reinterpret_cast<uintptr_t>(row.registered);
       const auto properties = row.properties();
       for (size_t p = 0; p < properties.size(); ++p)
         made->properties[t].push_back(PropertyRecord(*made, properties[p], uint32_t(p)));

@@ -59,6 +59,12 @@ CApiParameter* CApiParameter::pCreate() noexcept { return new (std::nothrow) CAp
 
 CApiParameter::~CApiParameter() { m_type.Release(); }
 
+bool CApiParameter::bReset() noexcept {
+  m_type.Release();
+  m_type = CValueType();
+  return true;
+}
+
 CApiParameter* CApiParameter::pFromElement(IElement* pElement) noexcept {
   return static_cast<CApiParameter*>(pOfType(pElement, kApiParameterType));
 }
@@ -203,6 +209,17 @@ CApiDescription* CApiDescription::pFromObject(IObjectBase* pObject) noexcept {
 }
 
 CApiDescription::~CApiDescription() { m_resultType.Release(); }
+
+bool CApiDescription::bReset() noexcept {
+  SetDesignation(nullptr, -1, 0);
+  m_moduleName.Release();
+  m_nCallKind = 0;
+  m_resultType.Release();
+  m_resultType = CValueType();
+  m_nOptions = nDefaultOptions();
+  m_parameters.DeleteAll();
+  return true;
+}
 
 void CApiDescription::SetModuleName(const CRefString& name) noexcept {
   m_moduleName = name;

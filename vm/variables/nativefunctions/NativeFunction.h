@@ -47,6 +47,8 @@ class CApiParameter final : public CVmTypeInstance {
   CValueType& Type() noexcept { return m_type; }
   // Copies the type of another parameter (false for another kind of object).
   bool bCopyContent(IObjectBase* pOther) noexcept override;
+  // Releases the type: the parameter's is that of a new one.
+  bool bReset() noexcept override;
 
  private:
   CApiParameter() noexcept : CVmTypeInstance(kApiParameterType) {}
@@ -140,6 +142,9 @@ class CApiDescription final : public CVmTypeInstance {
   // Copies everything; the parameters are copied one by one.
   bool bCopyFrom(const CApiDescription& other) noexcept;
   bool bCopyContent(IObjectBase* pOther) noexcept override;
+  // No names, address 0, number -1, call kind 0, the result type of a new
+  // description, the process-wide default options and no parameters.
+  bool bReset() noexcept override;
 
   const CRefString& FunctionName() const noexcept { return m_functionName; }
   CRefString& ModuleName() noexcept { return m_moduleName; }

@@ -39,6 +39,10 @@ class CComObjectInstance final : public CVmTypeInstance {
   // Owns the interface with a reference of its own (null: no interface).
   void SetInterface(void* pInterface) noexcept;
   void Reset() noexcept;
+  bool bReset() noexcept override {
+    Reset();
+    return true;
+  }
   bool bCopyContent(IObjectBase* pOther) noexcept override;
 
  private:

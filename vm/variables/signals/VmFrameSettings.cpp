@@ -15,13 +15,14 @@ void CFrameSettings::SetReal2(double d) noexcept {
   m_dReal2Copy = d;
 }
 
-void CFrameSettings::Reset() noexcept {
+bool CFrameSettings::bReset() noexcept {
   m_nInteger1 = 0;
   m_dReal1 = 0;
   m_nInteger2 = 1;
   m_nInteger3 = 15;
   m_dReal2 = 0;
   m_dReal2Copy = 0;
+  return true;
 }
 
 bool CFrameSettings::bCopyContent(IObjectBase* pOther) noexcept {

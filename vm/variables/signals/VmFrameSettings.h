@@ -27,7 +27,7 @@ class CFrameSettings final : public CVmTypeInstance {
   void SetInteger3(int32_t n) noexcept { m_nInteger3 = n; }
   void SetReal2(double d) noexcept;
 
-  void Reset() noexcept;
+  bool bReset() noexcept override;
   bool bCopyContent(IObjectBase* pOther) noexcept override;
 
  private:

@@ -14,7 +14,9 @@ class CGuidInstance final : public CVmTypeInstance {
   static CGuidInstance* pFromObject(IObjectBase* pObject) noexcept;
 
   KGuid& Guid() noexcept { return m_guid; }
+  // Copying and resetting leave the identifier as it is.
   bool bCopyContent(IObjectBase*) noexcept override { return true; }
+  bool bReset() noexcept override { return true; }
 
  private:
   CGuidInstance() noexcept : CVmTypeInstance(kGuidType) {}

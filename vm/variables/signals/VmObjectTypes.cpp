@@ -14,6 +14,7 @@ namespace {
 IObjectBase* pHandOut(CVmTypeInstance* pInstance) noexcept { return pInstance; }
 
 IObjectBase* pCreateApi(const int32_t*) noexcept { return pHandOut(CApiDescription::pCreate()); }
+IObjectBase* pCreateApiParameter(const int32_t*) noexcept { return pHandOut(CApiParameter::pCreate()); }
 IObjectBase* pCreateComObjectInstance(const int32_t*) noexcept { return pHandOut(CComObjectInstance::pCreate()); }
 IObjectBase* pCreateFrameSettings(const int32_t*) noexcept { return pHandOut(CFrameSettings::pCreate()); }
 IObjectBase* pCreateGuid(const int32_t*) noexcept { return pHandOut(CGuidInstance::pCreate()); }
@@ -47,6 +48,7 @@ constexpr SVmObjectType kTypes[] = {
     {u"+:000:1:VM:COMObjet", 1, pCreateComObjectInstance, &kComObjectType},
     {u"+:000:2:VM:GUID", 2, pCreateGuid, &kGuidType},
     {u"+:000:3:VM:API", 3, pCreateApi, &kApiDescriptionType},
+    {u"+:000:4:VM:APIParamètre", 4, pCreateApiParameter, &kApiParameterType},
     {u"+:000:9:VM:MembreVariant", 9, pCreateVariantMember, nullptr},
     {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal, &kAutomaticSignalType},
     {u"+:000:12:VM:SignalManuel", 12, pCreateManualSignal, &kManualSignalType},

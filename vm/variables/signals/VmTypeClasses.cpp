@@ -31,6 +31,8 @@ constexpr size_t kTypeSlots = 13;
 // The handles the registrations handed back, by type index. A handle is
 // only compared with the type a declaration names.
 std::array<std::atomic<CComponentType*>, kTypeSlots> gHandles{};
+// The call entries of the callable types, by type index.
+std::array<std::atomic<const SOverloadEntry*>, kTypeSlots> gCallEntries{};
 
 class CObjectClass;
 
@@ -65,6 +67,12 @@ class CObjectClass final : public CValueHoldingClass {
   bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext*, CXError* pError) noexcept override;
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
   CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override;
+  // The object's own reset; a type without one is refused.
+  bool bResetHeld(CInstance* pInstance, CExecContext* pContext, CXError* pError) noexcept override {
+    CVmTypeInstance* pObject = pObjectOrError(pInstance, pError);
+    if (!pObject) return false;
+    return pObject->bReset() || CValueHoldingClass::bResetHeld(pInstance, pContext, pError);
+  }
 
   // Builds the description; false without memory.
   bool bBuild(int32_t nTypeIndex, std::u16string name, PFN_CreateVmObject pfnCreate) noexcept;
@@ -142,7 +150,7 @@ CClassDescription* pObjectClassFor(int32_t nTypeIndex, const CValueType& type, c
   return made.m_pDescription;
 }
 
-CObjectClass* pObjectClassOf(CClassDescription* pClass) noexcept {
+CObjectClass* pObjectClassOf(const CClassDescription* pClass) noexcept {
   std::lock_guard<std::mutex> hold(gBuildLock);
   for (CObjectClass& made : gClasses)
     if (made.m_pDescription && made.m_pDescription == pClass) return &made;
@@ -195,6 +203,18 @@ void RegisterVmTypeClass(CTypeEntry* pEntry) noexcept {
   const int32_t nTypeIndex = pEntry ? nVmObjectTypeIndex(pEntry->valueType) : -1;
   if (nTypeIndex >= 0 && size_t(nTypeIndex) < kTypeSlots)
     gHandles[size_t(nTypeIndex)].store(pEntry->pDescription(), std::memory_order_release);
+}
+
+void RegisterCallableVmTypeClass(CTypeEntry* pEntry, const SOverloadEntry* pCallEntry) noexcept {
+  RegisterVmTypeClass(pEntry);
+  const int32_t nTypeIndex = pEntry ? nVmObjectTypeIndex(pEntry->valueType) : -1;
+  if (nTypeIndex >= 0 && size_t(nTypeIndex) < kTypeSlots)
+    gCallEntries[size_t(nTypeIndex)].store(pCallEntry, std::memory_order_release);
+}
+
+const SOverloadEntry* pVmTypeCallEntry(const CClassDescription* pClass) noexcept {
+  if (!pObjectClassOf(pClass)) return nullptr;
+  return gCallEntries[size_t(pClass->m_nTypeIndex)].load(std::memory_order_acquire);
 }
 
 CClassDescription* pVmTypeClass(const CValueType& type) noexcept {

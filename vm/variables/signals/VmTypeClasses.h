@@ -17,11 +17,20 @@ class CLanguageDictionary;
 class CValueType;
 class CXError;
 struct CTypeEntry;
+struct SOverloadEntry;
 
 // Called by the registry with the entry of a type whose record it
 // registered: the entry of a machine type with a creator becomes its
 // class's handle.
 void RegisterVmTypeClass(CTypeEntry* pEntry) noexcept;
+// The same for a type whose instances are called like a function: the
+// entry (its handler a native method of the interpreter, given the wrapped
+// object) becomes its class's call entry.
+void RegisterCallableVmTypeClass(CTypeEntry* pEntry, const SOverloadEntry* pCallEntry) noexcept;
+
+// The call entry of the machine type whose class this is; null when the
+// class is none of the machine's or its type is not callable.
+const SOverloadEntry* pVmTypeCallEntry(const CClassDescription* pClass) noexcept;
 
 // The class whose handle the value type names; null when the type has no
 // class of the machine (or memory ran out).

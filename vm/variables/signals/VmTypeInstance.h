@@ -37,6 +37,9 @@ class CVmTypeInstance : public CElementDefaults, public CObjectBaseDefaults {
   void PutInSlot(CStackEntry* pSlot) noexcept;
   // The element a slot holds as a value (no count taken), or null.
   static IElement* pElementOfSlot(const CStackEntry& slot) noexcept;
+  // Brings the object back to its initial state; false when its type has
+  // no reset.
+  virtual bool bReset() noexcept { return false; }
 
   // IElement.
   void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }

@@ -12,6 +12,7 @@
 #include "tests/vm/variables/signals/FakeComInterface.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/native/calls/NativeCallErrors.h"
@@ -37,6 +38,8 @@
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmFrameSettings.h"
+#include "vm/variables/signals/VmGuid.h"
 #include "vm/variables/signals/VmTypeClasses.h"
 
 namespace {
@@ -112,7 +115,7 @@ TEST_F(DeclaredMachineObjects, EachTypeWithACreatorHasAClass) {
       {u"COMObjet", u"COMObjet"},       {u"GUID", u"GUID"},
       {u"Cadre", u"Cadre"},             {u"API", u"API"},
       {u"SignalManuel", u"SignalManuel"}, {u"AutomaticSignal", u"SignalAutomatique"},
-      {u"MembreVariant", u"MembreVariant"}, {u"APIParamètre", nullptr},
+      {u"MembreVariant", u"MembreVariant"}, {u"APIParamètre", u"APIParamètre"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type, c.type + 4));
@@ -678,7 +681,7 @@ TEST_F(DeclaredMachineObjects, CopyingAVariantMemberCopiesItsMembers) {
 
 // The reset of a "MembreVariant" instance (its variable-object slot, as a
 // component calls it) empties its node, which stays the same node; the
-// machine's other value-holding classes still refuse (1162).
+// signals, which have no reset, still refuse (1162).
 TEST_F(DeclaredMachineObjects, AResetEmptiesAVariantMember) {
   IInstanceProcedures* before = pInstanceProcedures();
   InstallInstanceProcedures();
@@ -699,14 +702,257 @@ TEST_F(DeclaredMachineObjects, AResetEmptiesAVariantMember) {
     EXPECT_TRUE(node->Value().bIsEmpty());
     EXPECT_EQ(node->nFlags() & kVariantHasMembers, 0u);
   }
-  CXError error;
-  CInstance* com = pNewVmTypeInstance(pVmTypeClass(Type(u"COMObjet")), nullptr, &error);
-  ASSERT_NE(com, nullptr);
-  CXError refused;
-  EXPECT_FALSE(com->bReset(0, &h.context, &refused));
-  EXPECT_EQ(refused.nCode, kErrResetRefused);
-  CInstance::Release(com, 0, nullptr, nullptr);
+  for (const char16_t* type : {u"SignalAutomatique", u"SignalManuel"}) {
+    CXError error;
+    CInstance* other = pNewVmTypeInstance(pVmTypeClass(Type(type)), nullptr, &error);
+    ASSERT_NE(other, nullptr);
+    CXError refused;
+    EXPECT_FALSE(other->bReset(0, &h.context, &refused));
+    EXPECT_EQ(refused.nCode, kErrResetRefused);
+    CInstance::Release(other, 0, nullptr, nullptr);
+  }
   SetInstanceProcedures(before);
+}
+
+// The object a declared instance wraps (no count taken).
+template <class T>
+T* pWrapped(CInstance* instance) {
+  IInstanceImplementation* implementation = instance ? instance->pImplementation() : nullptr;
+  IElement* element = implementation ? implementation->pElement() : nullptr;
+  T* found = element ? T::pFromObject(static_cast<IObjectBase*>(element->pQuery11())) : nullptr;
+  if (element) element->Release();
+  return found;
+}
+
+// The reset of a declared "API" brings every field back to that of a
+// description the machine makes (with the process-wide options, which
+// are not those of a new instance) and gives its parameters back; the
+// description stays the same object.
+TEST_F(DeclaredMachineObjects, AResetEmptiesAnApiDescription) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"API"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  CApiDescription* api = pWrapped<CApiDescription>(pHeld(0));
+  ASSERT_NE(api, nullptr);
+  api->ModuleName().nAssignWideZ(u"kernel32");
+  api->SetDesignation(u"Beep", -1, 0x1234);
+  api->CallKind() = 4;
+  api->ResultType() = CValueType(kTypeInt16, 0);
+  api->Options() = 7;
+  int32_t position = 0;
+  ASSERT_EQ(api->Parameters().nAppendNew(&position), kApiDone);
+  ASSERT_EQ(api->Parameters().nAppendNew(&position), kApiDone);
+  CApiParameter* kept = api->Parameters().pAt(1);
+  kept->AddRef();
+  ASSERT_EQ(kept->nRefCount(), 2);
+  ASSERT_EQ(nDefaultOptions(), 2u);
+  CTypedValue on;
+  on.SetBoolean(1);
+  CXError error;
+  ASSERT_TRUE(SetDefaultOption(0x4, on, &error));
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(pWrapped<CApiDescription>(pHeld(0)), api) << "the same description";
+  EXPECT_TRUE(api->FunctionName().bIsNull());
+  EXPECT_TRUE(api->ModuleName().bIsNull());
+  EXPECT_EQ(api->nAddress(), 0u);
+  EXPECT_EQ(api->nNumber(), -1);
+  EXPECT_EQ(api->CallKind(), 0u);
+  EXPECT_EQ(api->ResultType().nCode(), 0);
+  EXPECT_EQ(api->Options(), 6u) << "the process-wide options";
+  EXPECT_EQ(api->Parameters().nCount(), 0);
+  EXPECT_EQ(kept->nRefCount(), 1) << "the description gave its parameter back";
+  kept->Type() = CValueType(kTypeInt16, 0);
+  EXPECT_TRUE(kept->bReset());
+  EXPECT_EQ(kept->Type().nCode(), 0) << "a parameter's reset releases its type";
+  EXPECT_EQ(kept->Release(), 0);
+  CTypedValue off;
+  off.SetBoolean(0);
+  ASSERT_TRUE(SetDefaultOption(0x4, off, &error));
+  api->AddRef();
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(api->Release(), 0);
+  SetInstanceProcedures(before);
+}
+
+// The reset of a declared "COMObjet" gives an owned interface back and
+// leaves none; one that does not own its interface only forgets it. A
+// "GUID" keeps its identifier.
+TEST_F(DeclaredMachineObjects, AResetEmptiesAComObjectAndLeavesAGuid) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"COMObjet"));
+  h.AddTypedLocal(Type(u"GUID"));
+  const std::string create = CallCode(Text(kClass) + Text(kInterface), 2, kCreate, 0) + "\n";
+  ASSERT_TRUE(bRunReturning(Declare(0) + Declare(1) + create + StoreLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  ASSERT_EQ(object.nRefs, 1);
+  CComObjectInstance* com = pComObject(pHeld(0));
+  ASSERT_NE(com, nullptr);
+  ASSERT_TRUE(com->bOwns());
+  CXError error;
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(object.nRefs, 0) << "the owned interface was released";
+  EXPECT_EQ(com->pInterface(), nullptr);
+  EXPECT_FALSE(com->bOwns());
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << "a second reset finds nothing to release";
+  EXPECT_EQ(object.nRefs, 0);
+
+  CGuidInstance* guid = pWrapped<CGuidInstance>(pHeld(1));
+  ASSERT_NE(guid, nullptr);
+  guid->Guid().data1 = 0x12345678u;
+  EXPECT_TRUE(pHeld(1)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(guid->Guid().data1, 0x12345678u);
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + ReleaseLocal(1) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  SetInstanceProcedures(before);
+}
+
+// A declared "APIParamètre" resets itself: its type is released and it
+// stays the same object.
+TEST_F(DeclaredMachineObjects, AResetReleasesTheTypeOfAnApiParameter) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"APIParamètre"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  CApiParameter* parameter = pWrapped<CApiParameter>(pHeld(0));
+  ASSERT_NE(parameter, nullptr);
+  EXPECT_EQ(parameter->nRefCount(), 1) << "held by the variable alone";
+  parameter->Type() = CValueType(kTypeInt16, 0);
+  CXError error;
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(pWrapped<CApiParameter>(pHeld(0)), parameter) << "the same object";
+  EXPECT_EQ(parameter->Type().nCode(), 0);
+  parameter->AddRef();
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  EXPECT_EQ(parameter->Release(), 0);
+  SetInstanceProcedures(before);
+}
+
+// The reset of a declared "Cadre" brings back the defaults 0, 0, 1, 15, 0
+// and clears both copies of the second real; it stays the same object.
+TEST_F(DeclaredMachineObjects, AResetBringsAFrameBackToItsDefaults) {
+  IInstanceProcedures* before = pInstanceProcedures();
+  InstallInstanceProcedures();
+  h.AddTypedLocal(Type(u"Cadre"));
+  ASSERT_TRUE(bRunReturning(Declare(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  CFrameSettings* frame = pWrapped<CFrameSettings>(pHeld(0));
+  ASSERT_NE(frame, nullptr);
+  frame->SetInteger1(-4);
+  frame->SetReal1(1.5);
+  frame->SetInteger2(9);
+  frame->SetInteger3(0);
+  frame->SetReal2(2.5);
+  CXError error;
+  EXPECT_TRUE(pHeld(0)->bReset(0, &h.context, &error)) << error.nCode;
+  EXPECT_EQ(pWrapped<CFrameSettings>(pHeld(0)), frame) << "the same object";
+  EXPECT_EQ(frame->nInteger1(), 0);
+  EXPECT_EQ(frame->dReal1(), 0.0);
+  EXPECT_EQ(frame->nInteger2(), 1);
+  EXPECT_EQ(frame->nInteger3(), 15);
+  EXPECT_EQ(frame->dReal2(), 0.0);
+  EXPECT_EQ(frame->dReal2Copy(), 0.0);
+  ASSERT_TRUE(bRunReturning(ReleaseLocal(0) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  SetInstanceProcedures(before);
+}
+
+int32_t AddTwo(int32_t a, int32_t b) { return a + b; }
+int32_t FortyTwo() { return 42; }
+
+// The declared local called as a function with the arguments: the result
+// slot is kept on top, then the code returns it.
+std::string CallLocal(int local, const std::string& arguments, int count, uint32_t classId, uint32_t flags) {
+  return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(local) + "\nOP_PUSH_EMPTY\n" + arguments + "OP_PUSH_INT32 " + std::to_string(count) +
+         "\nOP_NATIVE_CLASS b:13 d:" + std::to_string(classId) + " d:0 d:" + std::to_string(flags) + " b:0\n";
+}
+
+// A declared "API" called like a function calls what its description
+// designates with every argument and gives the converted result; a call
+// the engine cannot make gives no value and leaves a non-fatal error (the
+// call's own error object takes it as a failure). The description's count
+// and the stack come back.
+TEST_F(DeclaredMachineObjects, AnApiObjectIsCalledLikeAFunction) {
+  constexpr uint32_t kKeep = 2, kOwnError = 0x80000000u;
+  constexpr uint32_t kApiIdentity = 3;  // component 0, type index 3
+  const struct {
+    const char* name;
+    int32_t (*function)();  // null: AddTwo
+    const char16_t* module;  // not null: the function "Beep" of that library instead
+    int parameters;         // declared, each a 32-bit integer
+    std::string arguments;
+    int count;
+    uint32_t classId;
+    uint32_t flags;
+    bool done;
+    const char16_t* result;  // null: no value
+    int32_t error;           // raised, or kept as the last non-fatal one
+  } cases[] = {
+      {"two arguments", nullptr, nullptr, 2, "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\n", 2, 0, kKeep, true, u"7", 0},
+      {"the class named", nullptr, nullptr, 2, "OP_PUSH_INT32 -3\nOP_PUSH_INT32 4\n", 2, kApiIdentity, kKeep, true,
+       u"1", 0},
+      {"no argument", &FortyTwo, nullptr, 0, "", 0, 0, kKeep, true, u"42", 0},
+      {"further arguments than declared", &FortyTwo, nullptr, 0, "OP_PUSH_INT32 5\n", 1, 0, kKeep, true, u"42", 0},
+      {"one argument short", nullptr, nullptr, 2, "OP_PUSH_INT32 3\n", 1, 0, kKeep, true, nullptr,
+       kErrArgumentNotPassable},
+      {"one argument short, own error", nullptr, nullptr, 2, "OP_PUSH_INT32 3\n", 1, 0, kKeep | kOwnError, false,
+       nullptr, kErrArgumentNotPassable},
+      {"a library that cannot be loaded", nullptr, u"no-such-library.so", 0, "", 0, 0, kKeep, true, nullptr,
+       kErrLibraryNotLoaded},
+      {"another class", nullptr, nullptr, 2, "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\n", 2, kApiIdentity + 1, kKeep,
+       false, nullptr, 1056},
+  };
+  int local = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRaised = SRaised{};
+    h.context.m_clError2.Reset();
+    h.AddTypedLocal(Type(u"API"));
+    ASSERT_TRUE(bRunReturning(Declare(local) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    CApiDescription* api = pWrapped<CApiDescription>(pHeld(uint32_t(local)));
+    ASSERT_NE(api, nullptr);
+    const uintptr_t address =
+        c.function ? reinterpret_cast<uintptr_t>(c.function) : reinterpret_cast<uintptr_t>(&AddTwo);
+    api->SetDesignation(nullptr, -1, address);
+    if (c.module) {
+      CRefString module;
+      ASSERT_EQ(module.nAssignWideZ(c.module), 0);
+      api->SetModuleName(module);
+      api->SetDesignation(u"Beep", -1, 0);
+    }
+    api->ResultType() = CValueType(kTypeInt32, 0);
+    for (int i = 0; i < c.parameters; ++i) {
+      int32_t position = 0;
+      ASSERT_EQ(api->Parameters().nAppendNew(&position), kApiDone);
+      api->Parameters().pAt(position)->Type() = CValueType(kTypeInt32, 0);
+    }
+    api->AddRef();
+    const bool done = bRunReturning(CallLocal(local, c.arguments, c.count, c.classId, c.flags));
+    EXPECT_EQ(done, c.done) << gRaised.nCode;
+    if (c.result) {
+      EXPECT_EQ(ResultText(), c.result);
+    }
+    if (!c.result && done) {
+      EXPECT_EQ(ResultText(), u"") << "no value";
+    }
+    const int32_t error = done ? h.context.m_clError2.nCode : gRaised.nCode;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(api->nRefCount(), 2) << "the call took no count of its own";
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(local++) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    EXPECT_EQ(api->Release(), 0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+// The other machine objects cannot be called (1056); nothing is called.
+TEST_F(DeclaredMachineObjects, OtherMachineObjectsAreNotCallable) {
+  int local = 0;
+  for (const char16_t* type : {u"COMObjet", u"GUID", u"APIParamètre", u"SignalManuel", u"MembreVariant"}) {
+    SCOPED_TRACE(std::string(type, type + 4));
+    gRaised = SRaised{};
+    h.AddTypedLocal(Type(type));
+    ASSERT_TRUE(bRunReturning(Declare(local) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+    EXPECT_FALSE(bRunReturning(CallLocal(local, "OP_PUSH_INT32 3\n", 1, 0, 2)));
+    EXPECT_EQ(gRaised.nCode, 1056);
+    ASSERT_TRUE(bRunReturning(ReleaseLocal(local++) + "OP_PUSH_INT32 5")) << gRaised.nCode;
+  }
 }
 
 }  // namespace

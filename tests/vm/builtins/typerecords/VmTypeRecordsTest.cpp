@@ -5,12 +5,15 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "tests/vm/builtins/tables/MachineComponent.h"
 #include "tests/vm/builtins/typerecords/TypeRecordProperties.h"
 #include "tests/vm/variables/signals/FakeComInterface.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
+#include "vm/Source/ElementCallRecords.h"
 #include "vm/startup/components/VmExports.h"
+#include "vm/types/classes/ClassDescription.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/instancevalues/VariantMember.h"
@@ -46,7 +49,12 @@ TEST(VmTypeRecordsQueries, InfoComposanteHandsOutTheEightRecords) {
     EXPECT_EQ(records[i]->flags2, 1u);
     EXPECT_EQ(records[i]->reserved24[0], 2u);
     EXPECT_EQ(records[i]->flags == kTypeNoMembers, cases[i].properties == 0) << cases[i].descriptor;
-    EXPECT_EQ(records[i]->registered, reinterpret_cast<uintptr_t>(&RegisterVmTypeClass)) << cases[i].descriptor;
+    // "API" is registered with its call entry (its class then answers a
+    // call of its instances); the others register their class alone.
+    const bool callable = i == 3;
+    EXPECT_NE(records[i]->registered, 0u);
+    EXPECT_EQ(records[i]->registered == reinterpret_cast<uintptr_t>(&RegisterVmTypeClass), !callable)
+        << cases[i].descriptor;
   }
 }
 
@@ -63,6 +71,23 @@ class VmTypeRecordsTest : public ::testing::Test {
   CMachineLoader loader;
   CLanguageDictionary dictionary;
 };
+
+// Registered, only the "API" class has a call entry: no declared argument,
+// any number given.
+TEST_F(VmTypeRecordsTest, OnlyTheApiClassIsCallable) {
+  for (const char16_t* name : {u"API", u"COMObjet", u"GUID", u"APIParamètre", u"Cadre", u"SignalManuel", u"MembreVariant"}) {
+    const CValueType* type = dictionary.pFindTypeByName(name);
+    ASSERT_NE(type, nullptr);
+    CClassDescription* cls = pVmTypeClass(*type);
+    ASSERT_NE(cls, nullptr);
+    const SOverloadEntry* entry = pVmTypeCallEntry(cls);
+    ASSERT_EQ(entry != nullptr, name == std::u16string_view(u"API")) << std::string(name, name + 3);
+    if (!entry) continue;
+    EXPECT_NE(entry->handler, 0u);
+    EXPECT_EQ(entry->flags, kSyntaxOpenList);
+  }
+  EXPECT_EQ(pVmTypeCallEntry(nullptr), nullptr);
+}
 
 TEST_F(VmTypeRecordsTest, TheRegistryKnowsEachTypeAndItsPropertiesByName) {
   const struct {
@@ -287,7 +312,7 @@ TEST(VmTypeRecordProperties, ANewFrameReadsItsDefaultsAndTheSecondRealIsKeptTwic
   EXPECT_EQ(frame->dReal2(), 2.5);
   EXPECT_EQ(frame->dReal2Copy(), 2.5);
   EXPECT_EQ(frame->nInteger3(), -7);
-  frame->Reset();
+  EXPECT_TRUE(frame->bReset());
   EXPECT_EQ(frame->nInteger3(), 15);
   EXPECT_EQ(frame->dReal2Copy(), 0.0);
   frame->Release();
