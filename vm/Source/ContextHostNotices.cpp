@@ -1,5 +1,5 @@
 // The host notices of a context: a text, or a number, a text and a second
-// number, handed to the embedding host.
+// number, handed to the embedding host's compatibility callback.
 #include <utility>
 
 #include "vm/Source/ExecContext.h"
@@ -7,8 +7,9 @@
 
 namespace {
 
-// The callback a notice goes to: the context's own, else the one the
-// machine keeps pending, which is gone once taken; false with neither.
+// The callback a notice goes to: the context's own compatibility callback,
+// else the one the machine keeps pending, which is gone once taken; false
+// with neither.
 bool bNoticeCallback(const SHostCallback& own, SHostCallback* pOut) noexcept {
   if (own.pfnCallback) {
     *pOut = own;
@@ -16,7 +17,7 @@ bool bNoticeCallback(const SHostCallback& own, SHostCallback* pOut) noexcept {
   }
   *pOut = SHostCallback{};
   const SInterpreterHooks& hooks = InterpreterHooks();
-  return hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(pOut);
+  return hooks.bTakePendingCompatCallback && hooks.bTakePendingCompatCallback(pOut);
 }
 
 }  // namespace
@@ -26,22 +27,22 @@ bool bNoticeCallback(const SHostCallback& own, SHostCallback* pOut) noexcept {
 void CExecContext::HostNotifyText(const char16_t* pszText) noexcept {
   const SCallSetup setup = std::exchange(m_clCallSetup, SCallSetup{});
   SHostCallback callback;
-  if (!bNoticeCallback(m_HostCallback, &callback)) return;
+  const bool bCallback = bNoticeCallback(m_CompatCallback, &callback);
   const SInterpreterHooks& hooks = InterpreterHooks();
-  if (!hooks.DeliverHostText) return;
   AddRef();
-  hooks.DeliverHostText(this, setup.pElement ? setup.pElement : m_pCurrentElement, callback, pszText);
+  if (bCallback && hooks.DeliverHostText)
+    hooks.DeliverHostText(this, setup.pElement ? setup.pElement : m_pCurrentElement, callback, pszText);
   Release();
 }
 
 void CExecContext::HostNotify(uint32_t nFirst, const char16_t* pszText, uint32_t nSecond) noexcept {
   const SCallSetup setup = std::exchange(m_clCallSetup, SCallSetup{});
   SHostCallback callback;
-  if (!bNoticeCallback(m_HostCallback, &callback)) return;
+  const bool bCallback = bNoticeCallback(m_CompatCallback, &callback);
   const SInterpreterHooks& hooks = InterpreterHooks();
-  if (!hooks.DeliverHostNotice) return;
   AddRef();
-  hooks.DeliverHostNotice(this, setup.pElement ? setup.pElement : m_pCurrentElement, callback, nFirst, pszText,
-                          nSecond);
+  if (bCallback && hooks.DeliverHostNotice)
+    hooks.DeliverHostNotice(this, setup.pElement ? setup.pElement : m_pCurrentElement, callback, nFirst, pszText,
+                            nSecond);
   Release();
 }

@@ -83,7 +83,8 @@ void CExecContext::AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, 
 
 // The key handler and the embedding host's callback that the virtual
 // machine keeps for the next context of these kinds; without them, the
-// parent's.
+// parent's. The pending compatibility callback moves in too; without one
+// the context has none.
 void CExecContext::TakeHostServices(CExecContext* pParent) noexcept {
   const SInterpreterHooks& hooks = InterpreterHooks();
   m_pKeyHandlers = hooks.pTakePendingKeyHandler ? hooks.pTakePendingKeyHandler() : nullptr;
@@ -99,6 +100,7 @@ void CExecContext::TakeHostServices(CExecContext* pParent) noexcept {
   } else if (pParent) {
     m_HostCallback = pParent->m_HostCallback;
   }
+  if (hooks.bTakePendingCompatCallback) hooks.bTakePendingCompatCallback(&m_CompatCallback);
 }
 
 void CExecContext::TakeOverLink(CExecContext* pParent, CExecContext* pOwner) noexcept {

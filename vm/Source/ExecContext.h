@@ -172,8 +172,10 @@ struct SKeyHandler {
   void* pExtra;
 };
 
-// The embedding host's callback of a context {host record, callback, user
-// data}, handed over by the virtual machine at creation.
+// An embedding host's callback of a context {host record, callback, user
+// data}, handed over by the virtual machine at creation: the host callback,
+// or the compatibility callback (its value as the user data, the channel
+// current when it was taken as the host record).
 struct SHostCallback {
   void* pHostRecord;
   void* pfnCallback;
@@ -373,6 +375,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool m_bKeyPending = false;
   char16_t* m_pszKeyName = nullptr;
   SHostCallback m_HostCallback{};
+  // The compatibility callback that the context's host notices go to.
+  SHostCallback m_CompatCallback{};
   // The context's text buffer: the last translated text an embedding host
   // or a component asked to be kept in the context.
   std::u16string m_sHostText;

@@ -183,7 +183,7 @@ class IExecContext {
   virtual int32_t nAttachReport(void* pReport) noexcept = 0;
   // 70
   virtual bool bRunCloseEvent() noexcept = 0;
-  // Hands a text to the embedding host's callback.
+  // Hands a text to the embedding host's compatibility callback.
   virtual void HostNotifyText(const char16_t* pszText) noexcept = 0;
   virtual int32_t nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                                         uint32_t nArgCount, CXError* pError) noexcept = 0;
@@ -214,7 +214,8 @@ class IExecContext {
   virtual void Reserved92() noexcept = 0;
   virtual uint32_t Reserved93() noexcept = 0;  // answers 0
   virtual void ClearNamedObjects() noexcept = 0;
-  // Hands a number, a text and a second number to the embedding host's callback.
+  // Hands a number, a text and a second number to the embedding host's
+  // compatibility callback.
   virtual void HostNotify(uint32_t nFirst, const char16_t* pszText, uint32_t nSecond) noexcept = 0;
   virtual bool bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
                                      CXError* pError) noexcept = 0;

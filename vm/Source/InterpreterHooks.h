@@ -61,7 +61,11 @@ struct SInterpreterHooks {
   // is pending (may be null), and the host record that goes with it.
   bool (*bTakePendingHostCallback)(SHostCallback* pCallback) noexcept;
   void* pDefaultHostRecord;
-  // Calls the embedding host's callback with a text the context hands to
+  // Hands over the embedding host's pending compatibility callback, with
+  // the channel current now as its host record (the virtual machine's slot
+  // becomes empty); false when none is pending (may be null).
+  bool (*bTakePendingCompatCallback)(SHostCallback* pCallback) noexcept;
+  // Calls an embedding host's callback with a text the context hands to
   // the host, the element reported naming where it comes from (may be
   // null: nothing is called).
   void (*DeliverHostText)(CExecContext* pContext, void* pElement, const SHostCallback& callback,

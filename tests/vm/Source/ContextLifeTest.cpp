@@ -57,6 +57,14 @@ bool bTakeHost(SHostCallback* pOut) noexcept {
   *pOut = {nullptr, &gHostCallback, &gHostData};
   return true;
 }
+bool gbCompatPending = false;
+int gChannel, gCompatCallback;
+bool bTakeCompat(SHostCallback* pOut) noexcept {
+  if (!gbCompatPending) return false;
+  gbCompatPending = false;
+  *pOut = {&gChannel, &gCompatCallback, reinterpret_cast<void*>(uintptr_t(9))};
+  return true;
+}
 std::vector<uint32_t> gWaited;
 void Wait(SThreadRecord*, uint32_t nThread) noexcept { gWaited.push_back(nThread); }
 std::vector<std::u16string> gKeys;
@@ -77,6 +85,7 @@ class ContextLifeTest : public ::testing::Test {
     hooks.pDefaultKeyExtra = &gDefaultExtra;
     hooks.bTakePendingHostCallback = bTakeHost;
     hooks.pDefaultHostRecord = &gHostRecord;
+    hooks.bTakePendingCompatCallback = bTakeCompat;
     hooks.WaitForThread = Wait;
     hooks.RunKeyHandler = RunKey;
     ASSERT_TRUE(root.bReserveStack());
@@ -139,8 +148,13 @@ TEST_F(ContextLifeTest, KeyHandlerAndHostCallbackComeFromTheMachineForSomeKinds)
     gpPendingKeys->handler = {&gCallback, &gHostData, nullptr};
     SKeyHandlerRecord* pRecord = gpPendingKeys;
     gbHostPending = true;
+    gbCompatPending = true;
     CExecContext* p = pChild(c.nKind);
     ASSERT_TRUE(p);
+    EXPECT_EQ(gbCompatPending, !c.bTakes) << "the pending compatibility callback moves in";
+    EXPECT_EQ(p->m_CompatCallback.pfnCallback, c.bTakes ? &gCompatCallback : nullptr);
+    EXPECT_EQ(p->m_CompatCallback.pUserData, c.bTakes ? reinterpret_cast<void*>(uintptr_t(9)) : nullptr);
+    EXPECT_EQ(p->m_CompatCallback.pHostRecord, c.bTakes ? &gChannel : nullptr);
     EXPECT_EQ(p->m_pKeyHandlers, c.bTakes ? pRecord : nullptr);
     EXPECT_EQ(p->m_nKeyFlags & kKeyHandlerFromMachine, c.bTakes ? kKeyHandlerFromMachine : 0u);
     EXPECT_EQ(p->m_KeyHandler.pExtra, c.bTakes ? &gDefaultExtra : nullptr) << "the machine's default extra";
@@ -157,11 +171,15 @@ TEST_F(ContextLifeTest, KeyHandlerAndHostCallbackComeFromTheMachineForSomeKinds)
     gpPendingKeys = nullptr;
   }
   // Without a record from the machine the parent's handler is copied, and
-  // without a pending host callback the parent's.
+  // without a pending host callback the parent's; a compatibility callback
+  // is never copied.
   int nParentRecord = 0;
   gbHostPending = false;
+  gbCompatPending = false;
   root.m_HostCallback = {&nParentRecord, &gCallback, &gHostData};
+  root.m_CompatCallback = {&nParentRecord, &gCompatCallback, &gHostData};
   CExecContext* p = pChild(1);
+  EXPECT_EQ(p->m_CompatCallback.pfnCallback, nullptr);
   EXPECT_EQ(p->m_KeyHandler.pfnCallback, &gCallback);
   EXPECT_EQ(p->m_pKeyHandlers, nullptr);
   EXPECT_EQ(p->m_HostCallback.pfnCallback, &gCallback);

@@ -34,6 +34,8 @@ struct SPendingCallbacks {
   // Callbacks no longer pending: the host may still hold their addresses
   // (set-callback answers them), so they live until the machine ends.
   std::vector<KSECallback*> retired;
+  // The compatibility callback the next execution context takes, or the
+  // next notice of a context without one.
   void* compatibleFunction = nullptr;
   uint32_t compatibleValue = 0;
   void* elementEventFunction = nullptr;
@@ -55,8 +57,9 @@ struct SApiState {
   // short steps, never around a call out of the machine, so that a thread
   // delivering host text never waits for a call that holds the API's lock.
   std::mutex channelsLock;
-  // The pending host callback and the retired ones, which a context on any
-  // thread may take from: short steps only, as the channel lock.
+  // The pending host and compatibility callbacks and the retired ones,
+  // which a context on any thread may take from: short steps only, as the
+  // channel lock.
   std::mutex pendingLock;
 };
 

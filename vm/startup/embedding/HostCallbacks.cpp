@@ -1,6 +1,7 @@
-// The host's callbacks: the set-callback exports, the interpreter's take
-// of the pending host callback when it makes the next context of a window,
-// a procedure call or an event, and the delivery of a context's notices.
+// The host's callbacks: the set-callback exports, the interpreter's takes
+// of the pending host and compatibility callbacks when it makes the next
+// context of a window, a procedure call or an event, and the delivery of a
+// context's notices to its compatibility callback.
 #include "vm/startup/embedding/HostCallbacks.h"
 
 #include <mutex>
@@ -40,6 +41,19 @@ bool bTakePendingHostCallback(SHostCallback* out) noexcept {
   out->pUserData = reinterpret_cast<void*>(uintptr_t(pending->user));
   out->pHostRecord = pending->channel ? pending->channel : pThreadChannel();
   Retire(pending);
+  return true;
+}
+
+// The pending compatibility callback moves out with the channel current
+// now; the pending slot becomes empty. The same short lock as the host
+// callback's: a context made on any thread may take it.
+bool bTakePendingCompatCallback(SHostCallback* out) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::mutex> guard(state.pendingLock);
+  if (!state.callbacks.compatibleFunction) return false;
+  out->pfnCallback = std::exchange(state.callbacks.compatibleFunction, nullptr);
+  out->pUserData = reinterpret_cast<void*>(uintptr_t(std::exchange(state.callbacks.compatibleValue, 0)));
+  out->pHostRecord = pThreadChannel();
   return true;
 }
 
@@ -141,6 +155,16 @@ KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channe
   return callback;
 }
 
+// The interpreter's takes of the pending callbacks and the deliveries of a
+// context's notices, installed once the host hands over a callback.
+void InstallCallbackHooks() noexcept {
+  SInterpreterHooks& hooks = InterpreterHooks();
+  hooks.bTakePendingHostCallback = bTakePendingHostCallback;
+  hooks.bTakePendingCompatCallback = bTakePendingCompatCallback;
+  hooks.DeliverHostText = DeliverHostText;
+  hooks.DeliverHostNotice = DeliverHostNotice;
+}
+
 // The pending callback named ones hang below, an empty one made pending
 // when there is none; null without memory.
 KSECallback* pPendingParent() noexcept {
@@ -170,9 +194,7 @@ void SetPendingHostCallback(KSECallback* callback) noexcept {
     if (state.callbacks.host) Retire(state.callbacks.host);
     state.callbacks.host = callback;
   }
-  InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
-  InterpreterHooks().DeliverHostText = DeliverHostText;
-  InterpreterHooks().DeliverHostNotice = DeliverHostNotice;
+  InstallCallbackHooks();
 }
 
 void DropPendingCallbacks() noexcept {
@@ -224,8 +246,12 @@ KP_EXPORT KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent,
 KP_EXPORT uint32_t nKSESetCompatible(void* handle, void* function, uint32_t value) noexcept {
   CApiCall call(pChannelOf(handle));
   SApiState& state = ApiState();
-  state.callbacks.compatibleFunction = function;
-  state.callbacks.compatibleValue = value;
+  {
+    std::lock_guard<std::mutex> pending(state.pendingLock);
+    state.callbacks.compatibleFunction = function;
+    state.callbacks.compatibleValue = value;
+  }
+  InstallCallbackHooks();
   return kApiOk;
 }
 

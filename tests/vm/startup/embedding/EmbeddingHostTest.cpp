@@ -1159,3 +1159,43 @@ TEST_F(EmbeddingHost, AHandleBoundWithoutAChannelKeepsTheHostsErrorTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+int gCompatCalls = 0;
+void CountCompat(uint32_t, const char16_t*) { ++gCompatCalls; }
+
+// The compatibility callback a host hands the library moves into the next
+// context a component makes through the main context's table; the contexts
+// made after it, and the main context, find none. Outside the host's calls
+// there is no channel to serve a notice on: nothing is called.
+TEST_F(EmbeddingHost, TheNextContextMadeTakesTheHostsCompatibilityCallback) {
+  Load();
+  SHostHandle host(16);
+  StartProject(host, Export<InitFn>("nKSEInit"), Export<OpenFn>("nKSEOuvreKVL"),
+               Export<HandleFn>("nKSEInitProjet"));
+  using SetCompatibleFn = uint32_t (*)(void*, void*, uint32_t);
+  ASSERT_EQ(Export<SetCompatibleFn>("nKSESetCompatible")(host.p(), reinterpret_cast<void*>(&CountCompat), 21), 0u);
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  ASSERT_NE(main, nullptr);
+  IExecContext* table = static_cast<CExecContext*>(main);
+  CExecContext* first = table->pNewChildContext(nullptr, 1);
+  CExecContext* second = table->pNewChildContext(nullptr, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->m_CompatCallback.pfnCallback, reinterpret_cast<void*>(&CountCompat));
+  EXPECT_EQ(first->m_CompatCallback.pUserData, reinterpret_cast<void*>(uintptr_t(21)));
+  EXPECT_EQ(first->m_CompatCallback.pHostRecord, nullptr) << "made outside the host's calls";
+  EXPECT_EQ(second->m_CompatCallback.pfnCallback, nullptr);
+  EXPECT_EQ(static_cast<CExecContext*>(main)->m_CompatCallback.pfnCallback, nullptr);
+  gCompatCalls = 0;
+  static_cast<IExecContext*>(first)->HostNotify(1, u"note", 2);
+  EXPECT_EQ(gCompatCalls, 0);
+  EXPECT_EQ(first->m_nRefCount.load(), 1);
+  static_cast<IExecContext*>(first)->Release();
+  static_cast<IExecContext*>(second)->Release();
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+}  // namespace

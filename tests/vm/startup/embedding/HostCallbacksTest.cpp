@@ -23,6 +23,7 @@ using namespace embedding;
 extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t nKSESetCallbackModule(void* handle, HostFunction function, uint32_t user) noexcept;
+uint32_t nKSESetCompatible(void* handle, void* function, uint32_t value) noexcept;
 uint32_t KSETerm(void* handle) noexcept;
 uint32_t nKSEOPMT(void* handle, int32_t option) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
@@ -33,6 +34,9 @@ namespace {
 
 void First(uint32_t, const char16_t*) {}
 void Second(uint32_t, const char16_t*) {}
+
+// The host's function as the compatibility callback.
+void* Compat(HostFunction function) { return reinterpret_cast<void*>(function); }
 
 class HostCallbacks : public ::testing::Test {
  protected:
@@ -133,8 +137,8 @@ TEST_F(HostCallbacks, AContextHandsItsTextToItsCallbackOnTheChannelItWasTakenOn)
     CExecContext context;
     {
       CApiCall call(&host.channel);  // the context is made inside a call
-      ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 7), 0u);
-      ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+      ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SRecordingHost::Record), 7), 0u);
+      ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context.m_CompatCallback));
     }
     int element = 0;
     context.m_clCallSetup.pElement = &element;
@@ -168,13 +172,14 @@ TEST_F(HostCallbacks, AContextWithoutACallbackUsesThePendingOneOnce) {
   SRecordingHost host;
   CExecContext context;
   CApiCall call(&host.channel);
-  ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 3), 0u);
+  ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SRecordingHost::Record), 3), 0u);
   context.HostNotifyText(u"first");
   context.HostNotifyText(u"second");
   ASSERT_EQ(host.calls.size(), 1u);
   EXPECT_EQ(host.calls[0].user, 3u);
   EXPECT_EQ(host.calls[0].text, u"first");
   EXPECT_EQ(host.calls[0].element, nullptr);
+  EXPECT_EQ(context.m_nRefCount.load(), 1);
 }
 
 TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
@@ -184,8 +189,8 @@ TEST_F(HostCallbacks, AContextWhoseChannelWasEndedUsesTheCurrentOne) {
     auto ended = std::make_unique<SChannel>(host.handle, 0);
     bAddLiveChannel(ended.get());
     CApiCall call(ended.get());
-    ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 4), 0u);
-    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+    ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SRecordingHost::Record), 4), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context.m_CompatCallback));
     RemoveLiveChannel(ended.get());
   }  // the handle the context was made on is ended and its channel freed
   context.HostNotifyText(u"late");
@@ -237,8 +242,8 @@ TEST_F(HostCallbacks, ANoticeWithNumbersReachesTheHostThroughItsResultRecord) {
     CExecContext context;
     {
       CApiCall call(&host.channel);
-      ASSERT_EQ(nKSESetCallback(host.handle, SNoticeHost::RecordNotice, 6), 0u);
-      ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+      ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SNoticeHost::RecordNotice), 6), 0u);
+      ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context.m_CompatCallback));
     }
     int element = 0;
     context.m_clCallSetup.pElement = &element;
@@ -268,7 +273,7 @@ TEST_F(HostCallbacks, ANoticeWithoutACallbackOfItsOwnUsesThePendingOneOnce) {
   SNoticeHost host;
   CExecContext context;
   CApiCall call(&host.channel);
-  ASSERT_EQ(nKSESetCallback(host.handle, SNoticeHost::RecordNotice, 2), 0u);
+  ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SNoticeHost::RecordNotice), 2), 0u);
   int current = 0;
   context.m_pCurrentElement = &current;
   context.HostNotify(1, nullptr, 0);
@@ -281,10 +286,57 @@ TEST_F(HostCallbacks, ANoticeWithoutACallbackOfItsOwnUsesThePendingOneOnce) {
   EXPECT_EQ(context.m_nRefCount.load(), 1);
 }
 
+// The pending compatibility callback moves into the next context made for
+// a window, a procedure call or an event, with the channel current then. A
+// context made after the move finds none, and so do the notices of a
+// context without one; the host callback set beside it gets no notice.
+TEST_F(HostCallbacks, TheNextContextMadeTakesThePendingCompatibilityCallback) {
+  SNoticeHost host;
+  CExecContext root;
+  ASSERT_TRUE(root.bReserveStack());
+  CExecContext* first = nullptr;
+  CExecContext* second = nullptr;
+  {
+    CApiCall call(&host.channel);
+    ASSERT_EQ(nKSESetCallback(host.handle, SRecordingHost::Record, 1), 0u);
+    ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SNoticeHost::RecordNotice), 8), 0u);
+    first = root.pNewChildContext(nullptr, 1);
+    second = root.pNewChildContext(nullptr, 1);
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(ApiState().callbacks.compatibleFunction, nullptr) << "the pending slot is empty";
+  EXPECT_EQ(first->m_CompatCallback.pHostRecord, &host.channel) << "the channel current when it was taken";
+  EXPECT_EQ(second->m_CompatCallback.pfnCallback, nullptr);
+  // Outside any call: served on the channel the callback was taken with.
+  second->HostNotify(1, u"none", 1);
+  root.HostNotify(2, u"none", 2);
+  first->HostNotify(3, u"first", 30);
+  const char16_t* again = u"again";
+  first->HostNotifyText(again);
+  ASSERT_EQ(host.notices.size(), 2u);
+  EXPECT_EQ(host.notices[0].user, 8u);
+  EXPECT_EQ(host.notices[0].number, 3u);
+  EXPECT_EQ(host.notices[0].text, u"first");
+  EXPECT_EQ(host.notices[0].second, 30u);
+  EXPECT_EQ(host.notices[0].context, first);
+  EXPECT_EQ(host.notices[1].user, 8u) << "the text form calls the compatibility callback too";
+  EXPECT_EQ(host.notices[1].number, uintptr_t(again)) << "with the text itself";
+  EXPECT_EQ(host.notices[1].results, 0u) << "and no result record";
+  EXPECT_EQ(host.notices[1].context, first);
+  EXPECT_TRUE(host.calls.empty()) << "the host callback gets no notice";
+  for (CExecContext* context : {first, second}) {
+    EXPECT_EQ(context->m_nRefCount.load(), 1);
+    context->Release();
+  }
+  EXPECT_EQ(root.m_nRefCount.load(), 1) << "the children gave their references back";
+}
+
 // A thread that hands text to the host while the host's thread sits in a
 // call waiting for that thread (as a procedure the host called waits for a
 // thread it started): the delivery does not wait for the call to end,
-// with the context's own callback or the pending one.
+// with the context's own callback or the pending one. The pending one,
+// taken on a thread without a channel of its own, calls nothing.
 TEST_F(HostCallbacks, ADeliveryOnAnotherThreadDoesNotWaitForTheHostsCall) {
   for (const bool ownCallback : {true, false}) {
     SCOPED_TRACE(ownCallback ? "its own callback" : "the pending one");
@@ -292,9 +344,10 @@ TEST_F(HostCallbacks, ADeliveryOnAnotherThreadDoesNotWaitForTheHostsCall) {
     CExecContext context;
     {
       CApiCall call(&host.channel);
-      // Bound to the handle's channel: the thread has no current one.
-      ASSERT_EQ(nKSESetCallbackModule(host.handle, SRecordingHost::Record, 5), 0u);
-      if (ownCallback) ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context.m_HostCallback));
+      ASSERT_EQ(nKSESetCompatible(host.handle, Compat(SRecordingHost::Record), 5), 0u);
+      if (ownCallback) {
+        ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context.m_CompatCallback));
+      }
     }
     std::future<void> delivery;
     bool deliveredDuringTheCall = false;
@@ -305,9 +358,12 @@ TEST_F(HostCallbacks, ADeliveryOnAnotherThreadDoesNotWaitForTheHostsCall) {
     }
     delivery.get();
     EXPECT_TRUE(deliveredDuringTheCall) << "the thread hung on the call in progress";
-    ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls[0].text, u"from a thread");
-    EXPECT_EQ(host.calls[0].context, &context);
+    EXPECT_EQ(ApiState().callbacks.compatibleFunction, nullptr) << "the pending one was taken";
+    ASSERT_EQ(host.calls.size(), ownCallback ? 1u : 0u);
+    if (ownCallback) {
+      EXPECT_EQ(host.calls[0].text, u"from a thread");
+      EXPECT_EQ(host.calls[0].context, &context);
+    }
     EXPECT_EQ(host.channel.contextOverride, nullptr) << "the overrides are put back";
     EXPECT_EQ(context.m_nRefCount.load(), 1);
   }
@@ -328,8 +384,8 @@ TEST_F(HostCallbacks, AHostThatEndsItsHandleInItsCallbackLeavesTheContextAlive) 
   auto* context = new CExecContext;
   {
     CApiCall call(channel);
-    ASSERT_EQ(nKSESetCallback(handle, EndTheHandle, 0), 0u);
-    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+    ASSERT_EQ(nKSESetCompatible(handle, Compat(EndTheHandle), 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context->m_CompatCallback));
   }
   context->HostNotifyText(u"bye");
   EXPECT_FALSE(bLiveChannel(static_cast<void*>(handle))) << "the handle is ended";
@@ -370,8 +426,8 @@ TEST_F(HostCallbacks, AnEndOfTheHandleOnAnotherThreadLeavesTheChannelToTheDelive
   auto* context = new CExecContext;
   {
     CApiCall call(channel);
-    ASSERT_EQ(nKSESetCallback(handle, EndTheHandleOnAnotherThread, 0), 0u);
-    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+    ASSERT_EQ(nKSESetCompatible(handle, Compat(EndTheHandleOnAnotherThread), 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context->m_CompatCallback));
   }
   context->HostNotifyText(u"bye");
   EXPECT_TRUE(gEndedDuringCallback) << "the end waited for the delivery";
@@ -406,8 +462,8 @@ TEST_F(HostCallbacks, AThreadChannelIsNotUnboundUnderADeliveryOnIt) {
   channel->contextOverride = context;
   {
     CApiCall call(channel);
-    ASSERT_EQ(nKSESetCallback(handle, UnbindTheHandle, 0), 0u);
-    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+    ASSERT_EQ(nKSESetCompatible(handle, Compat(UnbindTheHandle), 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context->m_CompatCallback));
   }
   context->HostNotifyText(u"unbind");
   EXPECT_EQ(gUnbindAnswer, 19u);
@@ -442,8 +498,8 @@ TEST_F(HostCallbacks, TheMachinesEndUnderADeliveryLeavesNoOverrideOfTheEndedBind
   context->AddRef();  // the test's
   {
     CApiCall call(channel);
-    ASSERT_EQ(nKSESetCallback(handle, EndTheBindings, 0), 0u);
-    ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&context->m_HostCallback));
+    ASSERT_EQ(nKSESetCompatible(handle, Compat(EndTheBindings), 0), 0u);
+    ASSERT_TRUE(InterpreterHooks().bTakePendingCompatCallback(&context->m_CompatCallback));
   }
   context->HostNotifyText(u"end");
   EXPECT_EQ(channel->contextOverride, nullptr);
