@@ -38,6 +38,16 @@ std::atomic<CDebuggerLink*> gpRunDebuggerLink{nullptr};
 void SetRunDebuggerLink(CDebuggerLink* pLink) noexcept { gpRunDebuggerLink = pLink; }
 CDebuggerLink* pRunDebuggerLink() noexcept { return gpRunDebuggerLink; }
 
+CListeningPause::CListeningPause() noexcept {
+  CDebuggerLink* pLink = pRunDebuggerLink();
+  m_pPaused = pLink && pLink->bPauseListening() ? pLink : nullptr;
+}
+
+// A link closed meanwhile listens no more.
+CListeningPause::~CListeningPause() {
+  if (m_pPaused && m_pPaused == pRunDebuggerLink()) m_pPaused->ResumeListening();
+}
+
 SDebuggerStarter& DebuggerStarter() noexcept {
   static SDebuggerStarter starter{};
   return starter;

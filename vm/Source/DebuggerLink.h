@@ -70,6 +70,10 @@ class CDebuggerLink : public IDebugObjectLink {
   // and of one that closes.
   virtual void AddCodeStore(CCodeStore* pStore) noexcept {}
   virtual void ForgetCodeStore(CCodeStore* pStore) noexcept {}
+  // The listener for the development environment's messages while the
+  // application runs: switched off (true when it was on) and on again.
+  virtual bool bPauseListening() noexcept { return false; }
+  virtual void ResumeListening() noexcept {}
 
   // Set by the link's listening thread and read by the threads that run
   // code, hence atomic.
@@ -97,6 +101,19 @@ class CDebuggerLink : public IDebugObjectLink {
 // link of its own reach it (null: the run is not debugged).
 void SetRunDebuggerLink(CDebuggerLink* pLink) noexcept;
 CDebuggerLink* pRunDebuggerLink() noexcept;
+// Keeps the run's link from listening while it lives (the project's
+// initialisation talks with the development environment itself), when the
+// link listened.
+class CListeningPause {
+ public:
+  CListeningPause() noexcept;
+  ~CListeningPause();
+  CListeningPause(const CListeningPause&) = delete;
+  CListeningPause& operator=(const CListeningPause&) = delete;
+
+ private:
+  CDebuggerLink* m_pPaused;
+};
 // How the start road opens and ends that link; the debugger installs it at
 // library start (null members: runs are never debugged).
 struct SDebuggerStarter {

@@ -54,9 +54,11 @@ CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexce
     CXError error;
     return pElementCode(library, element, error) != nullptr;
   });
+  if (ICodeStoreWatcher* watcher = environment.codeStoreWatcher) watcher->CodeStoreOpened(m_codeStore);
 }
 
 CProject::~CProject() {
+  if (ICodeStoreWatcher* watcher = m_environment.codeStoreWatcher) watcher->CodeStoreClosing(m_codeStore);
   ReleaseProject();
   m_classContexts.EndClassContexts();
   ReleaseBase();

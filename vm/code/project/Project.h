@@ -223,6 +223,17 @@ class IComponentObserver {
   ~IComponentObserver() = default;
 };
 
+// Told of each project's code store when the project is made and when it
+// goes (the run's debugger sets its breakpoints in every store).
+class ICodeStoreWatcher {
+ public:
+  virtual void CodeStoreOpened(CCodeStore& store) noexcept = 0;
+  virtual void CodeStoreClosing(CCodeStore& store) noexcept = 0;
+
+ protected:
+  ~ICodeStoreWatcher() = default;
+};
+
 // What the projects share with the virtual machine.
 struct SProjectEnvironment {
   CContainerList* containers = nullptr;  // the virtual machine's list when null
@@ -243,6 +254,7 @@ struct SProjectEnvironment {
   // Set: components are loaded only with their project (bLoadDeclaredComponents).
   bool refuseNewComponents = false;
   IComponentObserver* componentObserver = nullptr;
+  ICodeStoreWatcher* codeStoreWatcher = nullptr;
   // Set: the component projects that take the test run's information are
   // kept in the list.
   bool keepsTestRunComponents = false;

@@ -58,8 +58,8 @@ class CDebugLink final : public CDebuggerLink {
   void TraceLine(const std::u16string& line, CExecContext* context) noexcept override;
   // Message 54: the reply's action word (0 while a stop is served).
   uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
-  void ResumeListening() noexcept;
-  bool bPauseListening() noexcept;
+  void ResumeListening() noexcept override;
+  bool bPauseListening() noexcept override;
   // Message 37: the editor steps aside before the application shows
   // itself (EditorExchanges.cpp).
   bool bMinimiseEditeur() noexcept override;

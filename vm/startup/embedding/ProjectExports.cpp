@@ -8,6 +8,7 @@
 #include "common/component/ApplicationCompanion.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -33,6 +34,7 @@ uint32_t nInitProject(CVM* vm, SChannel* channel) noexcept {
   SApiState& state = ApiState();
   if (state.projectInitialised) return kApiProjectState;
   if (channel->containers.empty()) return kApiNoContainer;
+  const CListeningPause quiet;
   if (!bHandContainers(vm, *channel) || !vm->bLoadProject()) return kApiNoDescription;
   if (!vm->Run().project->bOpenAnalysis(vm->Error())) return kApiNoAnalysis;
   if (!vm->Run().project->bStart(vm->Error())) return kApiProjectStartFailed;

@@ -12,6 +12,7 @@
 #include "common/errors/VmErrorTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/EventLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -190,6 +191,7 @@ bool CVM::bStartProject() noexcept {
 
 int32_t CVM::nInitProject() noexcept {
   SRunRoad& run = Run();
+  const CListeningPause quiet;
   if (!bLoadProject()) return kInitFailed;
   // An application object made at the start hears of the loaded project.
   if (m_application) m_application->LoadProjectFeatureSet();

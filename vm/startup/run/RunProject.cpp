@@ -63,6 +63,20 @@ bool bLinkContext(CExecContext& context, IProjectObject& project) noexcept {
   return true;
 }
 
+// The debugger's breakpoints go into the code of every project of the
+// run: the main project's and its component projects'.
+class CDebuggerCodeStores : public ICodeStoreWatcher {
+ public:
+  void CodeStoreOpened(CCodeStore& store) noexcept override {
+    if (CDebuggerLink* link = pRunDebuggerLink()) link->AddCodeStore(&store);
+  }
+  void CodeStoreClosing(CCodeStore& store) noexcept override {
+    if (CDebuggerLink* link = pRunDebuggerLink()) link->ForgetCodeStore(&store);
+  }
+};
+
+CDebuggerCodeStores gDebuggerCodeStores;
+
 // The main context is counted like any other: a child kept beyond the run
 // (by a component until it is unloaded) holds it.
 struct SReleaseContext {
@@ -96,7 +110,6 @@ CRunProject::~CRunProject() {
     m->mainContext->m_pElementTable = nullptr;
   }
   if (m->project && pDefaultTypeContext() == &m->project->TypeContext()) SetDefaultTypeContext(nullptr);
-  if (CDebuggerLink* link = pRunDebuggerLink(); link && m->project) link->ForgetCodeStore(&m->project->CodeStore());
   m->project.reset();
   m->environment.reset();
   m->runner.reset();
@@ -147,6 +160,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->environment->compiler = pRunTimeCompiler();
     m->environment->runMode = runMode;
     m->environment->applicationFolder = programFolder;
+    m->environment->codeStoreWatcher = &gDebuggerCodeStores;
     m->project = std::make_unique<CProject>(*m->environment, nullptr);
     m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
     m->projectObject = std::make_unique<CRunningProjectObject>(m->project, *m->mainContext);
@@ -161,8 +175,6 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
   // host that runs code instances in it.
   m->mainContext->m_pCodeStore = &m->project->CodeStore();
   m->mainContext->m_pCodeHost = m->codeHost.get();
-  // The debugger's breakpoints go into the project's code.
-  if (CDebuggerLink* link = pRunDebuggerLink()) link->AddCodeStore(&m->project->CodeStore());
   m->mainContext->m_pElementTable = m->elementTable.get();
   // Classes named in code that runs outside any code instance are the
   // main project's.

@@ -203,6 +203,51 @@ TEST_F(ProjectTest, ASharedComponentProjectIsLoadedOnceForAllProjects) {
   environment_.componentRegistry.clear();
 }
 
+// Keeps the code stores it is told of, as made and as gone.
+class CStoreWatcher : public ICodeStoreWatcher {
+ public:
+  void CodeStoreOpened(CCodeStore& store) noexcept override { opened.push_back(&store); }
+  void CodeStoreClosing(CCodeStore& store) noexcept override { closing.push_back(&store); }
+  std::vector<CCodeStore*> opened, closing;
+};
+
+// Every project's code store is told of once when the project is made and
+// once when it goes: the enclosing project's and its component project's,
+// whether the component project is its own or the registry's.
+TEST_F(ProjectTest, EveryComponentProjectsCodeStoreIsToldOfWhileItLives) {
+  for (bool shared : {false, true}) {
+    fixture::ProjectDescriptionSpec description;
+    description.name = u"CompProject";
+    fixture::KvlContainer component;
+    component.texts[4] = u"10.0";
+    component.flags = shared ? 0x1000000 : 0;
+    component.identity = u"0123456789ABCDEF0123456789ABCDEF";
+    component.elements.push_back(Element(u"CompProject", 4097, fixture::WriteProjectDescription(description)));
+    WriteHost("App/Comp.kvl", fixture::WriteContainer(component));
+    WriteApplication();
+    CStoreWatcher watcher;
+    environment_.codeStoreWatcher = &watcher;
+    std::vector<CCodeStore*> stores;
+    {
+      CProject project(environment_, nullptr);
+      CXError error;
+      ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+      CProjectComponentLink* link = project.pFindComponentLink(u"Comp");
+      ASSERT_NE(link, nullptr);
+      ASSERT_NE(link->project, nullptr);
+      stores = {&project.CodeStore(), &link->project->CodeStore()};
+      EXPECT_EQ(watcher.opened, stores) << shared;
+      EXPECT_TRUE(watcher.closing.empty()) << shared;
+    }
+    environment_.componentRegistry.clear();
+    std::sort(stores.begin(), stores.end());
+    std::sort(watcher.closing.begin(), watcher.closing.end());
+    EXPECT_EQ(watcher.closing, stores) << shared;
+    EXPECT_EQ(watcher.opened.size(), 2u) << shared;
+    environment_.codeStoreWatcher = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace projecttest
 

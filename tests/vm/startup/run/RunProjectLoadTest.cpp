@@ -3,6 +3,7 @@
 // description, where its location files and relative paths are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/ContainerWriter.h"
 #include "tools/fixturekit/ProjectWriter.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/project/Project.h"
@@ -159,6 +161,54 @@ TEST_F(RunProjectLoad, TheFirstWindowIsRecordedOrNamedWithItsComponent) {
     ASSERT_TRUE(run.bLoad({{nullptr, u"\\App.kvl", 0}}, u"Demo", error)) << error.nCode;
     EXPECT_EQ(run.FirstWindow(), c.opened);
   }
+}
+
+// A debugger link that keeps the code stores it is given and told to forget.
+class CStoreRecorder final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void AddCodeStore(CCodeStore* store) noexcept override { added.push_back(store); }
+  void ForgetCodeStore(CCodeStore* store) noexcept override { forgotten.push_back(store); }
+  std::vector<CCodeStore*> added, forgotten;
+};
+
+// The code store of a component project the loaded project makes goes to
+// the run's debugger link after the project's own, and both are taken back
+// when the run goes.
+TEST_F(RunProjectLoad, AComponentProjectsCodeIsTheDebuggersWhileItLives) {
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}};
+  fixture::DescriptionComponentSpec shop;
+  shop.name = u"Shop";
+  spec.components.push_back(shop);
+  std::string written;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
+  ASSERT_FALSE(bytes.empty()) << written;
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App.kvl").string(), bytes));
+  CStoreRecorder link;
+  SetRunDebuggerLink(&link);
+  std::vector<CCodeStore*> stores;
+  {
+    CNoComponents components;
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    CXError error;
+    ASSERT_TRUE(run.bLoad({{nullptr, u"\\App.kvl", 0}}, u"Demo", error)) << error.nCode;
+    CProjectComponentLink* component = run.pProject()->pFindComponentLink(u"Shop");
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(component->project, nullptr);
+    stores = {&run.pProject()->CodeStore(), &component->project->CodeStore()};
+    EXPECT_EQ(link.added, stores);
+    EXPECT_TRUE(link.forgotten.empty());
+  }
+  SetRunDebuggerLink(nullptr);
+  std::sort(stores.begin(), stores.end());
+  std::sort(link.forgotten.begin(), link.forgotten.end());
+  EXPECT_EQ(link.forgotten, stores);
+  EXPECT_EQ(link.added.size(), 2u);
 }
 
 // Code that asks for another first window stops the main context where it

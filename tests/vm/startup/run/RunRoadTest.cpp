@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/EventLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -337,6 +340,65 @@ TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
   EXPECT_EQ(vm.pManager(), nullptr) << "the manager ended with the run";
   EXPECT_TRUE(vm.Run().containers.empty());
   vm.Terminate();  // a second teardown does nothing
+}
+
+// A debugger link that writes down, in order, the calls the run makes of it.
+class CLinkCalls final : public CDebuggerLink {
+ public:
+  explicit CLinkCalls(bool listening) : listening_(listening) {}
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void AddCodeStore(CCodeStore*) noexcept override { calls.push_back("store"); }
+  void ForgetCodeStore(CCodeStore*) noexcept override { calls.push_back("forget"); }
+  bool bPauseListening() noexcept override {
+    calls.push_back("pause");
+    return std::exchange(listening_, false);
+  }
+  void ResumeListening() noexcept override {
+    calls.push_back("resume");
+    listening_ = true;
+  }
+  std::vector<std::string> calls;
+
+ private:
+  bool listening_;
+};
+
+// The listener is off while the project initialises, and on again after
+// only when it was on before; the project's code store reaches the link
+// before. The run closes its link before the project goes (the link forgets
+// its stores as it stops), so the run is out of it then.
+TEST_F(RunRoadTest, TheDebuggersListenerRestsWhileTheProjectInitialises) {
+  std::string error;
+  const fixture::Bytes bytes =
+      fixture::WriteApplicationContainer({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}}, &error);
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
+  struct Case {
+    bool listening;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {true, {"store", "pause", "resume"}},
+      {false, {"store", "pause"}},
+  };
+  for (const Case& c : cases) {
+    CLinkCalls link(c.listening);
+    SetRunDebuggerLink(&link);
+    uint32_t result = 0;
+    {
+      CVM vm(nullptr);
+      vm.nRunModes[0] = kRunNoUserInterface;
+      ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+      ICommandLine* line = new CCommandLineText(u"");
+      EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+      line->Release();
+    }
+    EXPECT_EQ(pRunDebuggerLink(), nullptr) << "closed with the run";
+    SetRunDebuggerLink(nullptr);
+    EXPECT_EQ(result, 30u);
+    EXPECT_EQ(link.calls, c.calls) << c.listening;
+  }
 }
 
 TEST_F(RunRoadTest, AFirstWindowInARunWithoutUserInterfaceIsRefused) {
