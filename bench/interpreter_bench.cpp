@@ -2,9 +2,9 @@
 // programs (bench/lua/*.lua, run by /usr/bin/lua5.4 in the same run):
 // an empty counted loop, an integer while-loop, double arithmetic, and
 // string building with comparison, members of a class instance read and
-// written (Lua: a table's field), class instances made by name and
-// released (Lua: tables with a field and a class table). Report: the ratio
-// of each pair. The FOR EACH over the parts of a text runs beside the same
+// written by name and by offset (Lua: a table's field), class instances
+// made by name and released (Lua: tables with a field and a class table).
+// Report: the ratio of each pair. The FOR EACH over the parts of a text runs beside the same
 // split done with the standard library, reading each part or storing it
 // into the loop variable as compiled code does.
 #include <benchmark/benchmark.h>
@@ -246,6 +246,22 @@ constexpr const char* kMemberAccess = R"(
   done:
     OP_RETURN)";
 
+// The same through the offset and type the compiler writes when it knows
+// the class (the fast path of compiled object code).
+constexpr const char* kMemberAccessByOffset = R"(
+    OP_PUSH_INT32 10000000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    OP_LOCAL_TO_CURRENT_OBJECT 0
+    93 b:1 d:0 w:8 d:0 d:0
+    OP_PUSH_INT32 1
+    OP_ADD
+    OP_LOCAL_TO_CURRENT_OBJECT 0
+    94 b:1 d:0 w:8 d:0 d:0
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_RETURN)";
+
 // 10^6 instances of Point made by name (no constructor) and released.
 constexpr const char* kInstanceCreation = R"(
     OP_PUSH_INT32 1000000
@@ -257,11 +273,11 @@ constexpr const char* kInstanceCreation = R"(
   done:
     OP_RETURN)";
 
-void BM_Interpreter_MemberAccess(benchmark::State& state) {
+void RunMemberAccess(benchmark::State& state, const char* pszProgram) {
   CPointClass point;
   CInstance* pInstance = CInstance::pNew(point.pPoint());
   {
-    CProgram program(kMemberAccess, {});
+    CProgram program(pszProgram, {});
     program.AddObjectLocal(111, pInstance);
     int64_t nPasses = 0;
     for (auto _ : state) {
@@ -274,6 +290,8 @@ void BM_Interpreter_MemberAccess(benchmark::State& state) {
   }
   CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
+void BM_Interpreter_MemberAccess(benchmark::State& state) { RunMemberAccess(state, kMemberAccess); }
+void BM_Interpreter_MemberAccessByOffset(benchmark::State& state) { RunMemberAccess(state, kMemberAccessByOffset); }
 void BM_Lua_MemberAccess(benchmark::State& state) { RunLua(state, "member_access.lua"); }
 
 void BM_Interpreter_InstanceCreation(benchmark::State& state) {
@@ -378,6 +396,7 @@ BENCHMARK(BM_Lua_DoubleMath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_MemberAccess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_MemberAccessByOffset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_MemberAccess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_InstanceCreation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_InstanceCreation)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,9 @@
   X(OpPushStaticMember) X(OpPushStaticMember64) X(OpInstanceOf) X(OpInstanceOf2)                     \
   X(OpTopMemberByName) X(OpTopMemberByName64) X(OpTopMemberByName2)                                  \
   X(OpCallMethodByName) X(OpCallMethodByName64) X(OpCallMethodByName41)                               \
+  /* members of the current object by offset */                                                       \
+  X(OpGetMember) X(OpSetMember) X(OpGetMember2) X(OpSetMember2) X(OpGetMemberV7) X(OpSetMemberV7)     \
+  X(OpGetMemberAlt) X(OpSetMemberAlt)                                                                 \
   /* jumps, loops, returns */                                                                         \
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \

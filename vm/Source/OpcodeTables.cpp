@@ -65,6 +65,7 @@ constexpr SEntry kBaseAnd7[] = {
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
     {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
     {115, OpTopMemberByName}, {229, OpCallMethodByName}, {128, OpNewVariableOfClass},
+    {237, OpGetMember}, {238, OpSetMember}, {252, OpGetMember2}, {253, OpSetMember2},
     {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
     {103, OpInitGlobal}, {104, OpInitLocal},
 };
@@ -88,8 +89,9 @@ constexpr SEntry k7And8[] = {
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
     {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
     {15, OpTopMemberByName64}, {61, OpPushScopeVariable}, {18, OpCallMethodByName64}, {105, OpCallMethodByName41},
+    {93, OpGetMemberAlt}, {94, OpSetMemberAlt},
 };
-constexpr SEntry k7Only[] = {{81, OpCallTable6}};
+constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7}};
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
