@@ -275,13 +275,14 @@ TEST_F(MethodCallsTest, ALateBoundCallWithoutResultOrTargetLeavesNothing) {
       project.Attach(h.context);
       gRaised = SRaised{};
       h.Load(std::string(c.bCurrentObject ? "OP_LOCAL_TO_CURRENT_OBJECT 0\n" : "") +
-                 "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n" + c.pszCall + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                 "OP_PUSH_INT32 9\nOP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n" + c.pszCall +
+                 "\nOP_RETURN_VALUE\n",
              600);
       EXPECT_EQ(h.bRun(), c.nError == 0);
       EXPECT_EQ(gRaised.nCode, c.nError);
       if (!c.nError) {
-        EXPECT_EQ(h.result.Get<int32_t>(), 1);
-        EXPECT_EQ(h.context.nStackDepth(), 0u) << "the result slot went with the call";
+        EXPECT_EQ(h.result.Get<int32_t>(), 9) << "the result slot went with the call";
+        EXPECT_EQ(h.context.nStackDepth(), 0u);
       }
       EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
       EXPECT_EQ(pInstance->nObjectCount(), 1) << "the current object was given back";
