@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
@@ -169,6 +170,38 @@ TEST_F(MemberStorageTest, TheCurrentObjectsKindGivesTheMembersStorage) {
     EXPECT_EQ(h.code->m_pIp, operands + (c.nError ? 4 : sizeof operands));
     if (!c.nError && h.context.nStackDepth() == 1) EXPECT_EQ(Top(&h.context).Get<int32_t>(), 7);
     EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the access takes the current object";
+    while (h.context.nStackDepth()) h.context.Pop();
+    h.context.m_pCodeInstance = nullptr;
+  }
+}
+
+// Without storage, opcode 238 stays on the member type and keeps the value
+// on the stack; the other write forms move past the instruction and pop.
+TEST_F(MemberStorageTest, AFailedStorageCheckMovesOnAndPopsAsEachWriteFormDoes) {
+  struct SCase {
+    const char* pszWhat;
+    OpcodeFn pfn;
+    std::vector<uint8_t> operands;  // the member type is a 32-bit integer
+    uint32_t nIpAfter;
+    uint32_t nDepthAfter;
+  } const cases[] = {
+      {"238", &OpSetMember, {0, 0, 0, 0, 8, 0, 0, 0, 0, 0}, 4, 1},
+      {"253", &OpSetMember2, {0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0}, 14, 0},
+      {"87", &OpSetMemberV7, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 26, 0},
+      {"94", &OpSetMemberAlt, {1, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 15, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_RETURN", 300);
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->m_pIp = c.operands.data();
+    (h.context.m_pStackTop++)->SetInt32(5);
+    c.pfn(&h.context);
+    EXPECT_EQ(gRaised.nCode, 2418);
+    EXPECT_EQ(h.code->m_pIp, c.operands.data() + c.nIpAfter);
+    EXPECT_EQ(h.context.nStackDepth(), c.nDepthAfter);
     while (h.context.nStackDepth()) h.context.Pop();
     h.context.m_pCodeInstance = nullptr;
   }
