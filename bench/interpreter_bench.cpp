@@ -1,15 +1,18 @@
 // The interpreter's execution loop beside Lua 5.4 running the same
 // programs (bench/lua/*.lua, run by /usr/bin/lua5.4 in the same run):
 // an empty counted loop, an integer while-loop, double arithmetic, and
-// string building with comparison. Report: the ratio of each pair. The
-// FOR EACH over the parts of a text runs beside the same split done with
-// the standard library, reading each part or storing it into the loop
-// variable as compiled code does.
+// string building with comparison, members of a class instance read and
+// written by name and by offset (Lua: a table's field), class instances
+// made by name and released (Lua: tables with a field and a class table).
+// Report: the ratio of each pair. The FOR EACH over the parts of a text runs beside the same
+// split done with the standard library, reading each part or storing it
+// into the loop variable as compiled code does.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,9 +21,13 @@
 #include "bench/HundredKilobytes.h"
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "tools/fixturekit/Assembler.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/model/Variable.h"
 
 extern char** environ;
@@ -64,14 +71,22 @@ class CProgram {
       pVariable->bInitVariable(0, nullptr, &initError);
       m_variables.push_back(pVariable);
     }
+    m_nOwnedLocals = m_variables.size();
     m_context.bReserveStack();
     m_bReady = true;
   }
   ~CProgram() {
-    for (CVariable* pVariable : m_variables) {
-      pVariable->FreeVariableStorage();
-      pVariable->Release();
+    for (size_t i = 0; i < m_variables.size(); ++i) {
+      if (i < m_nOwnedLocals) m_variables[i]->FreeVariableStorage();
+      m_variables[i]->Release();
     }
+  }
+  // Adds a local after the others whose storage holds an object the caller
+  // keeps: the program never frees it.
+  void AddObjectLocal(uint16_t nCode, void* pObject) {
+    auto& storage = m_storage.emplace_back(std::make_unique<std::array<uint8_t, 32>>());
+    std::memcpy(storage->data(), &pObject, sizeof pObject);
+    m_variables.push_back(pAllocVariable(CValueType(nCode, 0), storage->data(), nullptr, 0));
   }
   bool bRun() {
     if (!m_bReady) return false;
@@ -88,6 +103,7 @@ class CProgram {
   SCodeBlock m_block;
   std::vector<std::unique_ptr<std::array<uint8_t, 32>>> m_storage;
   std::vector<CVariable*> m_variables;
+  size_t m_nOwnedLocals = 0;
   CExecContext m_context;
   bool m_bReady = false;
 };
@@ -187,6 +203,104 @@ void BM_Interpreter_StringBuild(benchmark::State& state) {
 }
 void BM_Lua_StringBuild(benchmark::State& state) { RunLua(state, "string_build.lua"); }
 
+// The class "Point" with its integer member x, known to the project's
+// types by its name while the benchmark runs.
+class CPointClass final : public testtypes::CEmptyTypeContext {
+ public:
+  CPointClass() : m_pSaved(pDefaultTypeContext()) {
+    testclasses::AddVariable(m_pPoint, u"x", 0);
+    testclasses::Finish(m_pPoint);
+    SetDefaultTypeContext(this);
+  }
+  ~CPointClass() {
+    SetDefaultTypeContext(m_pSaved);
+    testclasses::Free({m_pPoint});
+  }
+  IValueTypeDescription* pFindClass(const char16_t* pszName) noexcept override {
+    return m_pPoint->Name() == pszName ? m_pPoint : nullptr;
+  }
+  int32_t nStringMode() noexcept override { return 3; }
+  CClassDescription* pPoint() const { return m_pPoint; }
+
+ private:
+  CClassDescription* m_pPoint = testclasses::NewClass(u"Point");
+  IValueTypeContext* m_pSaved;
+};
+
+constexpr int32_t kMemberPasses = 10000000;
+
+// x = x + 1 on the instance in local 0, 10^7 times: a member read and a
+// member write by name per pass, as compiled code reaches a member.
+constexpr const char* kMemberAccess = R"(
+    OP_PUSH_INT32 10000000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    OP_LOCAL_TO_CURRENT_OBJECT 0
+    OP_PUSH_MEMBER_BY_NAME_64 t:"x" d:0
+    OP_PUSH_INT32 1
+    OP_ADD
+    OP_LOCAL_TO_CURRENT_OBJECT 0
+    OP_MEMBER_BY_NAME_64 t:"x" d:0
+    OP_ASSIGN_REF
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_RETURN)";
+
+// The same through the offset and type the compiler writes when it knows
+// the class (the fast path of compiled object code).
+constexpr const char* kMemberAccessByOffset = R"(
+    OP_PUSH_INT32 10000000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    OP_LOCAL_TO_CURRENT_OBJECT 0
+    93 b:1 d:0 w:8 d:0 d:0
+    OP_PUSH_INT32 1
+    OP_ADD
+    OP_LOCAL_TO_CURRENT_OBJECT 0
+    94 b:1 d:0 w:8 d:0 d:0
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_RETURN)";
+
+// 10^6 instances of Point made by name (no constructor) and released.
+constexpr const char* kInstanceCreation = R"(
+    OP_PUSH_INT32 1000000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    225 w:0x25 t:"Point" d:0
+    OP_POP
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_RETURN)";
+
+void RunMemberAccess(benchmark::State& state, const char* pszProgram) {
+  CPointClass point;
+  CInstance* pInstance = CInstance::pNew(point.pPoint());
+  {
+    CProgram program(pszProgram, {});
+    program.AddObjectLocal(111, pInstance);
+    int64_t nPasses = 0;
+    for (auto _ : state) {
+      if (!program.bRun()) state.SkipWithError("the program failed");
+      nPasses += kMemberPasses;
+    }
+    int32_t nX = 0;
+    std::memcpy(&nX, pInstance->pDataBase() + point.pPoint()->nDataDisplacement(), sizeof nX);
+    if (nX != int32_t(nPasses)) state.SkipWithError("the member was not written on every pass");
+  }
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+}
+void BM_Interpreter_MemberAccess(benchmark::State& state) { RunMemberAccess(state, kMemberAccess); }
+void BM_Interpreter_MemberAccessByOffset(benchmark::State& state) { RunMemberAccess(state, kMemberAccessByOffset); }
+void BM_Lua_MemberAccess(benchmark::State& state) { RunLua(state, "member_access.lua"); }
+
+void BM_Interpreter_InstanceCreation(benchmark::State& state) {
+  CPointClass point;
+  CProgram program(kInstanceCreation, {});
+  RunProgram(state, program);
+}
+void BM_Lua_InstanceCreation(benchmark::State& state) { RunLua(state, "instance_creation.lua"); }
+
 // 20000 parts of three letters, separated by commas.
 std::string SeparatedText() {
   std::string text;
@@ -281,6 +395,11 @@ BENCHMARK(BM_Interpreter_DoubleMath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_DoubleMath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_StringBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_MemberAccess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_MemberAccessByOffset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_MemberAccess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_InstanceCreation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_InstanceCreation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View_TextParts)->Unit(benchmark::kMillisecond);

@@ -35,8 +35,13 @@ bool bReadInlineValueType(CExecContext* p, CValueType* pType) noexcept {
   }
   CCodeInstance* pCode = p->m_pCodeInstance->m_pInstance;
   IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
-  const uint32_t nMode = pCode && pCode->pModule() ? pCode->pModule()->StringMode().nCharacterMode : 3;
-  if (pType->bRead(stream, nTypeReadFlags(nMode, nRunningCodeVersion(p)), pTypes, nullptr)) return true;
+  if (pType->bRead(stream, nTypeReadFlags(nRunningCharacterMode(p), nRunningCodeVersion(p)), pTypes, nullptr))
+    return true;
   if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
   return false;
+}
+
+uint32_t nRunningCharacterMode(CExecContext* p) noexcept {
+  CCodeInstance* pCode = p->m_pCodeInstance ? p->m_pCodeInstance->m_pInstance : nullptr;
+  return pCode && pCode->pModule() ? pCode->pModule()->StringMode().nCharacterMode : 3;
 }

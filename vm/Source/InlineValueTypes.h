@@ -12,6 +12,9 @@ class CValueType;
 // reader's error in m_clError (not raised).
 bool bReadInlineValueType(CExecContext* pContext, CValueType* pType) noexcept;
 
+// The character mode of the running code's module (3 without one).
+uint32_t nRunningCharacterMode(CExecContext* pContext) noexcept;
+
 // The read options of value types in code of a character mode (1 and 2:
 // 8-bit texts) and a code version.
 uint32_t nTypeReadFlags(uint32_t nCharacterMode, uint32_t nCodeVersion) noexcept;

@@ -26,6 +26,10 @@
   X(OpPushMemberByName2) X(OpMemberByName) X(OpMemberByName64) X(OpMemberByName2)                     \
   X(OpPushStaticMember) X(OpPushStaticMember64) X(OpInstanceOf) X(OpInstanceOf2)                     \
   X(OpTopMemberByName) X(OpTopMemberByName64) X(OpTopMemberByName2)                                  \
+  X(OpCallMethodByName) X(OpCallMethodByName64) X(OpCallMethodByName41)                               \
+  /* members of the current object by offset */                                                       \
+  X(OpGetMember) X(OpSetMember) X(OpGetMember2) X(OpSetMember2) X(OpGetMemberV7) X(OpSetMemberV7)     \
+  X(OpGetMemberAlt) X(OpSetMemberAlt)                                                                 \
   /* jumps, loops, returns */                                                                         \
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \
@@ -74,6 +78,7 @@
   X(OpNativeClass) X(OpPushProcedureReference)                                                       \
   /* creation of class instances and dynamic arrays */                                                \
   X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance) X(OpNewStructure)            \
+  X(OpNewVariableOfClass)                                                                             \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
   /* the breakpoint the debugger wrote over an opcode */                                              \

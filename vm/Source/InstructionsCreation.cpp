@@ -1,6 +1,7 @@
 // The creation instructions: class instances of the project made by the
-// name of their class (from the code or popped from the stack) and dynamic
-// arrays of a type written in the code, each pushed as one new slot.
+// name of their class (from the code or popped from the stack), variables
+// typed as an instance of a class named on the stack, and dynamic arrays
+// of a type written in the code, each pushed as one new slot.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ServiceClassesByName.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -152,4 +154,9 @@ void OpNewArray(CExecContext* p) noexcept { NewArray(p, ReadU8(p)); }
 
 void OpNewClassInstance(CExecContext* p) noexcept {
   CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
+}
+
+void OpNewVariableOfClass(CExecContext* p) noexcept {
+  std::u16string name;
+  if (bPopClassName(p, &name) && !bPushNewClassVariable(p, nullptr, name.c_str(), false)) p->RaiseFatal();
 }

@@ -1,7 +1,8 @@
 // Members reached by name: the current object set from the running code's
-// own object or from the top slot and pushed back as a value, members of the current object found by name, and static
-// members of a class named in the code. After the member instructions that
-// end in an access-mode byte, that byte says what is done with the member.
+// own object or from the top slot and pushed back as a value, members and
+// methods of the current object found by name, and static members of a
+// class named in the code. After the member instructions that end in an
+// access-mode byte, that byte says what is done with the member.
 #include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
@@ -167,6 +168,32 @@ void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
   top.SetRaw(kSlotValueObject, &pAccessor, sizeof pAccessor, 1);
 }
 
+// Calls the method of the name on the current object, which is taken for
+// the call; the top slot holds the argument count, the arguments and the
+// result slot lie below it. Bit 1 of the call flags asks for the result.
+// Instances, held or referenced, run their class's method; managed objects
+// have no bridge in the interpreter and, like every other kind, give 2403.
+// A failure is raised.
+void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t nCallFlags) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  int32_t nDone = 0;
+  if (pHeldInstance(object)) {
+    nDone = p->CallMethodByName(&object, pszName, (nCallFlags & kCallWithResultBit) != 0, nCallFlags);
+  } else {
+    SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  }
+  ReleaseObjectHolder(object, p);
+  if (!nDone) p->RaiseFatal();
+}
+
+// The method name, the bytes not read, the method selector (the class's
+// name lookup takes none) and the call flags of a late-bound call.
+void CallMethodByNameOperands(CExecContext* p, const char16_t* pszName, uint32_t nSkipped) noexcept {
+  SkipOperand(p, nSkipped);
+  SkipOperand(p, 4);
+  CallCurrentObjectMethod(p, pszName, ReadU32(p));
+}
+
 // The primary name of the forms that give a second form first.
 const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
   SkipOperand(p, 8);
@@ -233,3 +260,7 @@ void OpPushStaticMember64(CExecContext* p) noexcept {
 void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperand(p)); }
 void OpTopMemberByName64(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadTextOperand(p)); }
 void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadNameAfterSecondForm(p)); }
+
+void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 0); }
+void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperand(p), 0); }
+void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 28); }

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "vm/Source/CompiledDescriptions.h"
+#include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -21,9 +21,9 @@ std::unique_ptr<CCompiledDescriptionReader> pReadDescription(CExecContext* p, co
   CCodeInstance* pCode = p->m_pCodeInstance->m_pInstance;
   std::unique_ptr<CCompiledDescriptionReader> pReader(
       NewCompiledDescription(pCode ? pCode->pTypeContext() : nullptr));
-  const uint32_t nMode = pCode && pCode->pModule() ? pCode->pModule()->StringMode().nCharacterMode : 3;
   if (!pReader) SetVmError(&p->m_clError, kErrNoMemory);
-  if (pReader && pReader->bRead(pBytes, nLength, nRunningCodeVersion(p), nMode, &p->m_clError)) return pReader;
+  if (pReader && pReader->bRead(pBytes, nLength, nRunningCodeVersion(p), nRunningCharacterMode(p), &p->m_clError))
+    return pReader;
   p->RaiseFatal();
   return nullptr;
 }

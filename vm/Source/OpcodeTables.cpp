@@ -64,7 +64,8 @@ constexpr SEntry kBaseAnd7[] = {
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
     {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
-    {115, OpTopMemberByName},
+    {115, OpTopMemberByName}, {229, OpCallMethodByName}, {128, OpNewVariableOfClass},
+    {237, OpGetMember}, {238, OpSetMember}, {252, OpGetMember2}, {253, OpSetMember2},
     {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
     {103, OpInitGlobal}, {104, OpInitLocal},
 };
@@ -87,9 +88,10 @@ constexpr SEntry k7And8[] = {
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
     {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
-    {15, OpTopMemberByName64}, {61, OpPushScopeVariable},
+    {15, OpTopMemberByName64}, {61, OpPushScopeVariable}, {18, OpCallMethodByName64}, {105, OpCallMethodByName41},
+    {93, OpGetMemberAlt}, {94, OpSetMemberAlt},
 };
-constexpr SEntry k7Only[] = {{81, OpCallTable6}};
+constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7}};
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
@@ -137,7 +139,8 @@ constexpr auto k7Counts = BindingCounts(kCommon, kBaseAnd7, k7And8, k7Only);
 constexpr auto k8Counts = BindingCounts(kCommon, k7And8, k8Only);
 static_assert(bEachAtMostOnce(kBaseCounts) && bEachAtMostOnce(k7Counts) && bEachAtMostOnce(k8Counts),
               "an opcode is bound twice in one table");
-static_assert(kBaseCounts[243] == 0 && k7Counts[243] == 0 && k7Counts[69] == 0 && k8Counts[69] == 0,
+static_assert(kBaseCounts[243] == 0 && k7Counts[243] == 0 && k7Counts[69] == 0 && k8Counts[69] == 0 &&
+                  kBaseCounts[108] == 0 && k7Counts[108] == 0 && kBaseCounts[61] == 0,
               "the class-view entries are left to their installer");
 
 // Sub-operations 0 to 3 of opcode 239, then the closing entry.
@@ -185,9 +188,13 @@ void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult
 
 bool bTracedCallsInstalled() noexcept { return gbTraced.load(std::memory_order_acquire); }
 
-void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64) noexcept {
-  for (Table* pTable : {&gBaseTable, &gVersion7Table})
+void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64, OpcodeFn pfnSelectDynamic,
+                               OpcodeFn pfnParentToCurrent) noexcept {
+  for (Table* pTable : {&gBaseTable, &gVersion7Table}) {
     std::atomic_ref<OpcodeFn>((*pTable)[243].pfnHandler).store(pfnSelect, std::memory_order_release);
+    std::atomic_ref<OpcodeFn>((*pTable)[108].pfnHandler).store(pfnSelectDynamic, std::memory_order_release);
+  }
+  std::atomic_ref<OpcodeFn>(gBaseTable[61].pfnHandler).store(pfnParentToCurrent, std::memory_order_release);
   for (Table* pTable : {&gVersion7Table, &gVersion8Table})
     std::atomic_ref<OpcodeFn>((*pTable)[69].pfnHandler).store(pfnSelect64, std::memory_order_release);
 }

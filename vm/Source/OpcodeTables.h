@@ -27,5 +27,8 @@ void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexce
 void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult) noexcept;
 bool bTracedCallsInstalled() noexcept;
 // Installs the class-view selection: entry 243 of the base and version-7
-// tables, 69 of the version-7 and version-8 tables (the long form).
-void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64) noexcept;
+// tables, 69 of the version-7 and version-8 tables (the long form), 108 of
+// the base and version-7 tables (the name on the stack) and 61 of the base
+// table (the own object seen as its first base class).
+void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64, OpcodeFn pfnSelectDynamic,
+                               OpcodeFn pfnParentToCurrent) noexcept;

@@ -215,6 +215,84 @@ TEST_F(MethodCallsTest, AMethodByNameIsFoundInTheClassOrItsBases) {
   }
 }
 
+// Triple(5) called by name on the current object by the late-bound call
+// of every table; the last operand word is the call flags.
+TEST_F(MethodCallsTest, ALateBoundCallRunsTheNamedMethodOfTheCurrentObject) {
+  const std::string k28Unread = " d:0 d:0 d:0 d:0 d:0 d:0 d:0";
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nVersion;
+    std::string call;
+  } const cases[] = {
+      {"base 229", 100, "229 t:\"Triple\" d:0 d:2"},
+      {"version 7 229", 300, "229 t:\"Triple\" d:0 d:2"},
+      {"version 7 18", 300, "18 t:\"Triple\" d:0 d:0 d:2"},
+      {"version 7 105", 300, "105 t:\"Triple\"" + k28Unread + " d:0 d:2"},
+      {"version 8 18", 600, "18 t:\"triple\" d:0 d:0 d:2"},
+      {"version 8 105", 600, "105 t:\"Triple\"" + k28Unread + " d:0 d:2"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInstance* pInstance = CInstance::pNew(circle);
+    ASSERT_NE(pInstance, nullptr);
+    {
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pInstance);
+      project.Attach(h.context);
+      h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n" + c.call +
+                 "\nOP_RETURN_VALUE\n",
+             c.nVersion);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      EXPECT_EQ(h.result.Get<int32_t>(), 15);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+      EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the call takes the current object";
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the current object was given back";
+      h.result.Clear(&h.context);
+      h.context.m_bHalted = true;  // the instance goes below without its destructors
+      CInstance::Release(pInstance, 0, nullptr, &h.context);
+    }
+  }
+}
+
+TEST_F(MethodCallsTest, ALateBoundCallWithoutResultOrTargetLeavesNothing) {
+  struct SCase {
+    const char* pszWhat;
+    bool bCurrentObject;
+    const char* pszCall;
+    int32_t nError;  // 0: the call succeeds
+  } const cases[] = {
+      {"no result asked", true, "18 t:\"Triple\" d:0 d:0 d:0", 0},
+      {"no such method", true, "18 t:\"Quadruple\" d:0 d:0 d:2", 1027},
+      {"no current object", false, "18 t:\"Triple\" d:0 d:0 d:2", 2403},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInstance* pInstance = CInstance::pNew(circle);
+    ASSERT_NE(pInstance, nullptr);
+    {
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pInstance);
+      project.Attach(h.context);
+      gRaised = SRaised{};
+      h.Load(std::string(c.bCurrentObject ? "OP_LOCAL_TO_CURRENT_OBJECT 0\n" : "") +
+                 "OP_PUSH_INT32 9\nOP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n" + c.pszCall +
+                 "\nOP_RETURN_VALUE\n",
+             600);
+      EXPECT_EQ(h.bRun(), c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (!c.nError) {
+        EXPECT_EQ(h.result.Get<int32_t>(), 9) << "the result slot went with the call";
+        EXPECT_EQ(h.context.nStackDepth(), 0u);
+      }
+      EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the current object was given back";
+      h.result.Clear(&h.context);
+      h.context.m_bHalted = true;
+      CInstance::Release(pInstance, 0, nullptr, &h.context);
+    }
+  }
+}
+
 TEST_F(MethodCallsTest, AMethodCalledOnAValueRunsOnTheInstanceTheValueHolds) {
   struct SCase {
     const char* pszWhat;

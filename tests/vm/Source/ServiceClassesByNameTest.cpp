@@ -224,3 +224,29 @@ TEST_F(ServiceClassesByNameTest, TheStaticMemberInstructionAppliesTheFollowingAc
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
 }
+
+// Opcode 128 of the base and version-7 tables: the class named by the
+// text popped from the stack.
+TEST_F(ServiceClassesByNameTest, ANewVariableOfAClassNamedOnTheStackIsPushed) {
+  for (uint32_t nVersion : {100u, 300u}) {
+    SCOPED_TRACE(nVersion);
+    h.Load("OP_PUSH_TEXT_ADDR t:\"Counter\"\n128\nOP_RETURN_VALUE\n", nVersion);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pVariable = static_cast<CVariable*>(h.result.Get<IVariable*>());
+    EXPECT_EQ(pVariable->m_type.nCode() & 0xfeff, kVtClassInstance);
+    EXPECT_EQ(pVariable->m_type.pDescription(), counter);
+    EXPECT_EQ(pVariable->nRefCount(), 1) << "the slot holds the only reference";
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+  }
+  for (const char* pszTop : {"OP_PUSH_TEXT_ADDR t:\"Circle\"", "OP_PUSH_INT32 7"}) {
+    SCOPED_TRACE(pszTop);
+    gRaised = SRaised{};
+    h.Load(std::string(pszTop) + "\n128\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 300);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCode, 2411);
+    EXPECT_EQ(h.context.nStackDepth(), 0u) << "the name was popped";
+  }
+}

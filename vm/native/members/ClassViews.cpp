@@ -1,10 +1,12 @@
 #include "vm/native/members/ClassViews.h"
 
+#include "common/strings/CRefString.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceOperations.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/classes/Instance.h"
@@ -63,6 +65,23 @@ KP_OPCODE_CALL void OpSelectClassView64(CExecContext* pContext) noexcept {
   Select(pContext, ReadTextOperand(pContext), nFlags);
 }
 
+KP_OPCODE_CALL void OpSelectClassViewDynamic(CExecContext* pContext) noexcept {
+  OpSelfToCurrent(pContext);
+  if (!pContext->nStackDepth()) return;
+  CRefString name;
+  const bool bText = Top(pContext).nToRefString(&name, 0) == 0 && name.pszGet() && *name.pszGet();
+  CMemberTable* pView = pViewOf(pContext->m_CurrentObject);
+  CMemberTable* pFound = bText && pView ? pView->pFindNodeByName(name.pszGet()) : nullptr;
+  if (pFound) pContext->m_CurrentObject.pClassView = pFound;
+  pContext->Pop();
+}
+
+KP_OPCODE_CALL void OpParentToCurrent(CExecContext* pContext) noexcept {
+  EnterSubElement(pContext, nullptr, kViewFromOwnObject);
+}
+
 namespace {
-__attribute__((constructor)) void InstallClassViews() { InstallClassViewSelection(OpSelectClassView, OpSelectClassView64); }
+__attribute__((constructor)) void InstallClassViews() {
+  InstallClassViewSelection(OpSelectClassView, OpSelectClassView64, OpSelectClassViewDynamic, OpParentToCurrent);
+}
 }  // namespace

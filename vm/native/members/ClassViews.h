@@ -22,3 +22,10 @@ bool EnterSubElement(CExecContext* pContext, const char16_t* pszName, uint32_t n
 // the long form skips 4 more bytes). A failure is raised.
 KP_OPCODE_CALL void OpSelectClassView(CExecContext* pContext) noexcept;
 KP_OPCODE_CALL void OpSelectClassView64(CExecContext* pContext) noexcept;
+// The running procedure's own object becomes the current object; its view
+// moves to the class named by the top slot's text when the view's class
+// tree has one (no error otherwise); the slot is popped.
+KP_OPCODE_CALL void OpSelectClassViewDynamic(CExecContext* pContext) noexcept;
+// The running procedure's own object becomes the current object, seen as
+// its first base class.
+KP_OPCODE_CALL void OpParentToCurrent(CExecContext* pContext) noexcept;

@@ -132,6 +132,11 @@ TEST(ClassViewInstructionsTest, InstalledInTheirTables) {
   EXPECT_EQ(pVersion7OpcodeTable()[69].pfnHandler, &OpSelectClassView64);
   EXPECT_EQ(pVersion8OpcodeTable()[69].pfnHandler, &OpSelectClassView64);
   EXPECT_NE(pBaseOpcodeTable()[69].pfnHandler, &OpSelectClassView64);  // the base table's call by name
+  EXPECT_EQ(pBaseOpcodeTable()[108].pfnHandler, &OpSelectClassViewDynamic);
+  EXPECT_EQ(pVersion7OpcodeTable()[108].pfnHandler, &OpSelectClassViewDynamic);
+  EXPECT_NE(pVersion8OpcodeTable()[108].pfnHandler, &OpSelectClassViewDynamic);  // the instance test's second form
+  EXPECT_EQ(pBaseOpcodeTable()[61].pfnHandler, &OpParentToCurrent);
+  EXPECT_NE(pVersion7OpcodeTable()[61].pfnHandler, &OpParentToCurrent);  // the variable of another scope
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// Members of the current object reached by the offset and type written in
+// the code, in every form of every table: read, written through the type,
+// and refused without an object that has storage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/PointInstanceTest.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/ObjectHolder.h"
+#include "common/strings/CRefString.h"
+
+namespace {
+
+constexpr uint16_t kObjectReference = 111;
+
+class MembersByOffsetTest : public CPointInstanceTest {
+ protected:
+  // Runs the code with the instance in local 0; the answer of the run.
+  bool bRun(const std::string& code, uint32_t nVersion, int32_t* pnResult = nullptr) {
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(code, nVersion);
+    const bool bDone = h.bRun();
+    if (pnResult) *pnResult = h.result.Get<int32_t>();
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the access takes the current object";
+    h.result.Clear(&h.context);
+    return bDone;
+  }
+  // The offset of x in the base-table forms, which add the class part's
+  // first offset (the data start) where the newer forms add the second.
+  std::string BaseOffset() const { return std::to_string(point->nDataDisplacement()); }
+};
+
+const std::string kInt = " w:8 d:0";  // the member type: a 32-bit integer
+
+TEST_F(MembersByOffsetTest, TheMemberIsReadInEveryForm) {
+  struct SCase {
+    uint32_t nVersion;
+    std::string access;
+  } const cases[] = {
+      {100, "237 d:" + BaseOffset() + kInt},
+      {300, "237 d:" + BaseOffset() + kInt},
+      {100, "252 d:0 d:" + BaseOffset() + kInt},
+      {300, "86 d:0 d:0 d:0 d:0" + kInt + " d:0"},
+      {300, "93 b:1 d:0" + kInt + " d:0"},
+      {600, "93 b:1 d:0" + kInt + " d:0"},
+      {600, "93 b:2 d:0 d:4" + kInt + " d:0"},  // the first offset outside character mode 1
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.access);
+    SetX(7);
+    int32_t n = 0;
+    EXPECT_TRUE(bRun("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.access + "\nOP_RETURN_VALUE\n", c.nVersion, &n))
+        << gRaised.nCode;
+    EXPECT_EQ(n, 7);
+  }
+}
+
+TEST_F(MembersByOffsetTest, TheTopSlotIsStoredThroughTheMembersType) {
+  struct SCase {
+    uint32_t nVersion;
+    std::string access;
+  } const cases[] = {
+      {100, "238 d:" + BaseOffset() + kInt},
+      {300, "253 d:0 d:" + BaseOffset() + kInt},
+      {300, "87 d:0 d:0 d:0 d:0" + kInt + " d:0"},
+      {600, "94 b:1 d:0" + kInt + " d:0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.access);
+    SetX(7);
+    int32_t n = 0;
+    // A text converts to the member's integer type; the slot is popped.
+    const std::string text = c.nVersion == 600 ? "OP_PUSH_TEXT t:\"40\" d:0\n" : "OP_PUSH_TEXT_ADDR t:\"40\"\n";
+    EXPECT_TRUE(bRun(text + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.access + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                     c.nVersion, &n))
+        << gRaised.nCode;
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(nX(), 40);
+  }
+}
+
+TEST_F(MembersByOffsetTest, WithoutAnObjectNothingIsReadOrWritten) {
+  for (const std::string& access : {"237 d:0" + kInt, "93 b:1 d:0" + kInt + " d:0", "OP_PUSH_INT32 5\n238 d:0" + kInt,
+                                    "OP_PUSH_INT32 5\n94 b:1 d:0" + kInt + " d:0"}) {
+    SCOPED_TRACE(access);
+    SetX(7);
+    EXPECT_FALSE(bRun(access + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 300));
+    EXPECT_EQ(gRaised.nCode, 2418);
+    EXPECT_EQ(nX(), 7);
+  }
+}
+
+
+// A text member written twice and read back: the member keeps the last
+// text, the one it held before is given back, and the instance frees what
+// it holds when it goes.
+using MemberStorageTest = CRaisedErrorsTest;
+
+TEST_F(MemberStorageTest, ATextMemberKeepsTheLastTextStored) {
+  CClassDescription* named = testclasses::NewClass(u"Named");
+  testclasses::AddVariable(named, u"s", 0)->type.SetCode(16);
+  testclasses::Finish(named);
+  CInstance* pNamed = CInstance::pNew(named);
+  const std::string offset = std::to_string(named->nDataDisplacement());
+  for (const std::string& write : {"238 d:" + offset + " w:16 d:0", "253 d:0 d:" + offset + " w:16 d:0",
+                                   std::string("87 d:0 d:0 d:0 d:0 w:16 d:0 d:0"), std::string("94 b:1 d:0 w:16 d:0 d:0")}) {
+    SCOPED_TRACE(write);
+    const uint32_t nVersion = write[0] == '9' ? 600 : 300;
+    const std::string push = nVersion == 600 ? "OP_PUSH_TEXT t:\"%\" d:0\n" : "OP_PUSH_TEXT_ADDR t:\"%\"\n";
+    std::string code;
+    for (const char* text : {"first", "second"}) {
+      std::string line = push;
+      line.replace(line.find('%'), 1, text);
+      code += line + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + write + "\n";
+    }
+    const std::string read = nVersion == 600 ? "93 b:1 d:0 w:16 d:0 d:0" : "237 d:" + offset + " w:16 d:0";
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pNamed);
+    h.Load(code + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + read + "\nOP_RETURN_VALUE\n", nVersion);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    CRefString text;
+    EXPECT_EQ(h.result.nToRefString(&text, 0), 0);
+    EXPECT_EQ(std::u16string(text.pszGet() ? text.pszGet() : u""), u"second");
+    h.result.Clear(&h.context);
+  }
+  EXPECT_EQ(pNamed->nObjectCount(), 1);
+  CInstance::Release(pNamed, 0, nullptr, nullptr);
+  testclasses::Free({named});
+}
+
+
+// The data of a structure start at the object itself (no class part is
+// added); a kind without storage, or a structure without its object, has
+// none to give: nothing is pushed and the code stays on the member type.
+TEST_F(MemberStorageTest, TheCurrentObjectsKindGivesTheMembersStorage) {
+  int32_t data[2] = {3, 7};
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    void* pObject;
+    int32_t nError;  // 0: the second word is read
+  } const cases[] = {
+      {"element", 1, data, 0},
+      {"structure", kHolderStructure, data, 0},
+      {"structure without its object", kHolderStructure, nullptr, 2418},
+      {"structure instance without one", kHolderStructureInstance, nullptr, 2418},
+      {"a kind without storage", 2, data, 2418},
+  };
+  // Opcode 237's operands: member offset 4, a 32-bit integer.
+  const uint8_t operands[] = {4, 0, 0, 0, 8, 0, 0, 0, 0, 0};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_RETURN", 300);
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->m_pIp = operands;
+    h.context.m_CurrentObject = {c.nKind, c.pObject, nullptr, nullptr};
+    OpGetMember(&h.context);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(h.context.nStackDepth(), c.nError ? 0u : 1u);
+    EXPECT_EQ(h.code->m_pIp, operands + (c.nError ? 4 : sizeof operands));
+    if (!c.nError && h.context.nStackDepth() == 1) EXPECT_EQ(Top(&h.context).Get<int32_t>(), 7);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the access takes the current object";
+    while (h.context.nStackDepth()) h.context.Pop();
+    h.context.m_pCodeInstance = nullptr;
+  }
+}
+
+// Without storage, opcode 238 stays on the member type and keeps the value
+// on the stack; the other write forms move past the instruction and pop.
+TEST_F(MemberStorageTest, AFailedStorageCheckMovesOnAndPopsAsEachWriteFormDoes) {
+  struct SCase {
+    const char* pszWhat;
+    OpcodeFn pfn;
+    std::vector<uint8_t> operands;  // the member type is a 32-bit integer
+    uint32_t nIpAfter;
+    uint32_t nDepthAfter;
+  } const cases[] = {
+      {"238", &OpSetMember, {0, 0, 0, 0, 8, 0, 0, 0, 0, 0}, 4, 1},
+      {"253", &OpSetMember2, {0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0}, 14, 0},
+      {"87", &OpSetMemberV7, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 26, 0},
+      {"94", &OpSetMemberAlt, {1, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 15, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_RETURN", 300);
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->m_pIp = c.operands.data();
+    (h.context.m_pStackTop++)->SetInt32(5);
+    c.pfn(&h.context);
+    EXPECT_EQ(gRaised.nCode, 2418);
+    EXPECT_EQ(h.code->m_pIp, c.operands.data() + c.nIpAfter);
+    EXPECT_EQ(h.context.nStackDepth(), c.nDepthAfter);
+    while (h.context.nStackDepth()) h.context.Pop();
+    h.context.m_pCodeInstance = nullptr;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Members of the current object reached by the byte offset and the value
+// type the compiler wrote into the code: read into a new top slot, or
+// written from the top slot through a variable over the member's storage,
+// without any lookup.
+#include <cstring>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InlineValueTypes.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/SlotLoader.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StructInstance.h"
+
+namespace {
+
+constexpr uint32_t kErrNoObjectStorage = 2418;
+constexpr uint32_t kMemberTypeBytes = 6;
+constexpr uint32_t kElementKind = 1;
+
+// Which offset of the viewed class part the form adds: the base-table
+// forms the first, the version-7 forms the second.
+enum class EPartOffset { kFirst, kSecond };
+
+// The member type as the code gives it, with its texts read as wide ones in
+// code of character mode 1 or 2.
+uint16_t nMemberCode(CExecContext* p, uint16_t nCode) noexcept {
+  const uint32_t nMode = nRunningCharacterMode(p);
+  if (nMode != 1 && nMode != 2) return nCode;
+  switch (nCode) {
+    case 17: return 81;
+    case 19: return 16;
+    case 128: return 24;
+    case 129: return 25;
+    case 134: return 20;
+    default: return nCode;
+  }
+}
+
+// The start of the object's data with the viewed class part's offset, or
+// null (2418 set) when the object has no usable storage.
+uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset part) noexcept {
+  uint8_t* pData = nullptr;
+  if (object.nKind == kElementKind || object.nKind == kHolderStructure) {
+    pData = static_cast<uint8_t*>(object.pObject);
+  } else if (object.nKind == kHolderStructureInstance) {
+    pData = object.pObject ? static_cast<CStructInstance*>(object.pObject)->pData() : nullptr;
+  } else if (CInstance* pInstance = pHeldInstance(object)) {
+    if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable) {
+      auto* pView = static_cast<CMemberTable*>(object.pClassView);
+      if (!pView && pInstance->pDescription()) pView = &pInstance->pDescription()->MemberTable();
+      const uint32_t nPart = !pView ? 0
+                             : part == EPartOffset::kFirst ? pView->nDataOffset()
+                                                           : pView->nDataOffsetWithDisplacement();
+      pData = pInstance->pDataBase() + nPart;
+    }
+  }
+  if (!pData) SetVmError(&p->m_clError, kErrNoObjectStorage);
+  return pData;
+}
+
+// The member type's code at the instruction pointer, which stays there.
+uint16_t nPeekTypeCode(CExecContext* p) noexcept {
+  uint16_t nCode = 0;
+  std::memcpy(&nCode, p->m_pCodeInstance->m_pIp, sizeof nCode);
+  return nCode;
+}
+
+// How a form moves past its member type (the pointer stands on it when
+// the form's handler is called): nAfterType more bytes follow the type;
+// bFirst moves past them before the access, else they are passed once the
+// storage is found (bAlways: in every case).
+struct SMemberForm {
+  uint32_t nOffset;
+  EPartOffset part;
+  uint32_t nAfterType;
+  bool bFirst;
+  bool bAlways;
+};
+
+void SkipMemberType(CExecContext* p, const SMemberForm& form) noexcept {
+  SkipOperand(p, kMemberTypeBytes + form.nAfterType);
+}
+
+// Pushes the member; nothing is pushed when the object has no storage,
+// the slot is (and the error raised) when the load fails.
+void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const uint16_t nCode = nPeekTypeCode(p);
+  if (form.bFirst) SkipMemberType(p, form);
+  bool bDone = false;
+  if (uint8_t* pBase = pMemberBase(p, object, form.part)) {
+    bDone = bLoadRaw(p->m_pStackTop, pBase + form.nOffset, nMemberCode(p, nCode), nullptr, &p->m_clError);
+    ++p->m_pStackTop;
+    bDone = p->bCheckStackEnd(&p->m_clError) && bDone;
+    if (!form.bFirst) SkipMemberType(p, form);
+  }
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
+}
+
+// Stores the top slot into the member through a variable over its storage
+// and pops it (unless the object has no storage and the form stays).
+void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const uint16_t nCode = nPeekTypeCode(p);
+  if (form.bFirst) SkipMemberType(p, form);
+  uint8_t* pBase = pMemberBase(p, object, form.part);
+  bool bDone = false;
+  if (pBase) {
+    CVariable* pMember = pAllocVariable(CValueType(nMemberCode(p, nCode), 0), pBase + form.nOffset, nullptr, 0);
+    if (!pMember) SetVmError(&p->m_clError, kErrNoMemory);
+    bDone = pMember && pMember->bSetPropriete(Top(p), p, &p->m_clError, 0);
+    if (pMember) pMember->Release();
+  }
+  if (pBase || form.bFirst || form.bAlways) {
+    if (!form.bFirst) SkipMemberType(p, form);
+    p->Pop();
+  }
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
+}
+
+// The offset of opcodes 93 and 94 for the running code's character mode;
+// the pointer moves to the member type.
+uint32_t ReadAlternativeOffset(CExecContext* p) noexcept {
+  const uint8_t n = ReadU8(p);
+  uint32_t nFirst = 0;
+  uint32_t nSecond = 0;
+  for (uint8_t i = 0; i < n; ++i) {
+    const uint32_t nOffset = ReadU32(p);
+    if (i == 0) nFirst = nOffset;
+    if (i == 1) nSecond = nOffset;
+  }
+  return nRunningCharacterMode(p) == 1 && n > 1 ? nSecond : nFirst;
+}
+
+// The unread bytes of the version-7 forms: before the offset, then between
+// the offset and the type, then after the type.
+constexpr uint32_t kV7BeforeOffset = 4;
+constexpr uint32_t kV7BeforeType = 8;
+constexpr uint32_t kAfterType = 4;
+
+}  // namespace
+
+void OpGetMember(CExecContext* p) noexcept { ReadMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false}); }
+void OpSetMember(CExecContext* p) noexcept { WriteMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false}); }
+
+void OpGetMember2(CExecContext* p) noexcept {
+  SkipOperand(p, 4);
+  ReadMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false});
+}
+void OpSetMember2(CExecContext* p) noexcept {
+  SkipOperand(p, 4);
+  WriteMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, true});
+}
+
+void OpGetMemberV7(CExecContext* p) noexcept {
+  SkipOperand(p, kV7BeforeOffset);
+  const uint32_t nOffset = ReadU32(p);
+  SkipOperand(p, kV7BeforeType);
+  ReadMember(p, {nOffset, EPartOffset::kSecond, kAfterType, false, false});
+}
+void OpSetMemberV7(CExecContext* p) noexcept {
+  SkipOperand(p, kV7BeforeOffset);
+  const uint32_t nOffset = ReadU32(p);
+  SkipOperand(p, kV7BeforeType);
+  WriteMember(p, {nOffset, EPartOffset::kSecond, kAfterType, false, true});
+}
+
+void OpGetMemberAlt(CExecContext* p) noexcept {
+  ReadMember(p, {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true});
+}
+void OpSetMemberAlt(CExecContext* p) noexcept {
+  WriteMember(p, {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true});
+}
