@@ -62,6 +62,9 @@ class ICollectionValue {
                            CXError* pError) noexcept = 0;
   // The value's type as text (error 1162).
   virtual std::u16string Description() noexcept = 0;
+  // The dynamic array the value is, whose adds and inserts the context's
+  // array services do; null for any other collection.
+  virtual CArray* pEditedArray() noexcept { return nullptr; }
 
  protected:
   ~ICollectionValue() = default;
@@ -75,6 +78,7 @@ class CArrayCollection final : public ICollectionValue {
   int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                    CXError* pError) noexcept override;
   std::u16string Description() noexcept override;
+  CArray* pEditedArray() noexcept override { return m_pArray; }
 
  private:
   CArray* m_pArray;
