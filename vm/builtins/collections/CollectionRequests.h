@@ -71,7 +71,8 @@ class ICollectionValue {
 };
 
 // An array seen as a collection value: it serves every request but the
-// queue's through the array's own interfaces.
+// queue's through the array's own interfaces; the functions add and insert
+// on the array itself (pEditedArray).
 class CArrayCollection final : public ICollectionValue {
  public:
   explicit CArrayCollection(CArray* pArray) noexcept : m_pArray(pArray) {}
