@@ -398,12 +398,27 @@ TEST_F(CollectionFamilyTest, AFailedStoreLeavesNoHalfMadeRow) {
     EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(table->nRows(), 1);
   }
+  // A fixed-size array is refused as its interfaces refuse it (2344), an
+  // array in a variable's own storage by the services (2326).
   CHeldArray fixed(8, {2}, kArrayFixedSize);
-  h.AddObjectLocal(kArrayLocalCode, fixed.get());
-  gRaised = SRaised{};
-  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0)));
-  EXPECT_EQ(gRaised.nCode, 2344);
-  EXPECT_EQ(fixed->nCount(), 2u);
+  CHeldArray inlineArray(8, {2}, kArrayInline);
+  h.AddObjectLocal(kArrayLocalCode, fixed.get());        // local 3
+  h.AddObjectLocal(kArrayLocalCode, inlineArray.get());  // local 4
+  const struct {
+    std::string call;
+    int32_t nError;
+    CHeldArray* pArray;
+  } refused[] = {
+      {CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 2344, &fixed},
+      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1", 2, 102, 0), 2326, &inlineArray},
+      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2326, &inlineArray},
+  };
+  for (const auto& c : refused) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(c.call));
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ((*c.pArray)->nCount(), 2u);
+  }
 }
 
 // A value object (a variable in its slot) gives its value to the new
