@@ -43,6 +43,13 @@ bool bSameRowShape(const CArray& array, uint32_t nDimensions, const int32_t* pSi
   return true;
 }
 
+// Takes back the rows just opened at the 0-based index (-1: the end) when
+// their values could not be stored, so that no half-made row is left.
+void TakeRowsBack(CExecContext* p, CArray& array, int32_t nIndex, uint32_t nRows) noexcept {
+  const int32_t nFirst = nIndex < 0 ? array.nRows() - int32_t(nRows) : nIndex;
+  for (uint32_t i = 0; i < nRows; ++i) array.bDeleteRow(nFirst, p, nullptr);
+}
+
 // The elements of an array value added at the row: a dynamic array (4130)
 // is an array; a fixed array (34) is its description and the storage of
 // its elements, copied one by one.
@@ -76,7 +83,10 @@ bool bAddArrayValue(CExecContext* p, CArray& array, const CStackEntry& value, in
     const bool bCopied = bReadFromStorage(&element, pSource + k * nSize, array.ElementType(), nullptr, p, pError) &&
                          bAssignToStorage(element, pRows + k * nSize, array.ElementType(), &array, p, pError);
     element.Clear(p);
-    if (!bCopied) return false;
+    if (!bCopied) {
+      TakeRowsBack(p, array, nIndex, uint32_t(anSizes[0]));
+      return false;
+    }
   }
   return true;
 }
@@ -122,7 +132,7 @@ void CExecContext::GetArrayProperty(CArray* pArray, uint32_t nProperty, int32_t 
   }
 }
 
-uint8_t* CExecContext::pAddArrayElements(CArray* pArray, int32_t* pnIndex, CStackEntry* pValue,
+uint8_t* CExecContext::pAddArrayElements(CArray* pArray, int32_t* pnIndex, const CStackEntry* pValue,
                                          CXError* pError) noexcept {
   if (!pArray) {
     SetVmError(pError, kErrArrayNotDimensioned);
@@ -142,12 +152,16 @@ uint8_t* CExecContext::pAddArrayElements(CArray* pArray, int32_t* pnIndex, CStac
     return nullptr;
   }
   uint8_t* pElement = pArray->pInsertRows(*pnIndex, 1, this, pError);
-  if (!pElement || (pValue && !bStoreRow(pArray, pElement, pValue, 1, pError))) return nullptr;
+  if (!pElement) return nullptr;
+  if (pValue && !bStoreRow(pArray, pElement, pValue, 1, pError)) {
+    TakeRowsBack(this, *pArray, *pnIndex, 1);
+    return nullptr;
+  }
   *pnIndex = int32_t(pArray->nCount());
   return pElement;
 }
 
-int32_t CExecContext::nInsertArrayRow(CArray* pArray, int32_t nIndex, CStackEntry* pValues, uint32_t nCount,
+int32_t CExecContext::nInsertArrayRow(CArray* pArray, int32_t nIndex, const CStackEntry* pValues, uint32_t nCount,
                                       CXError* pError) noexcept {
   if (!pArray) {
     SetVmError(pError, kErrArrayNotDimensioned);
@@ -162,16 +176,20 @@ int32_t CExecContext::nInsertArrayRow(CArray* pArray, int32_t nIndex, CStackEntr
     return 0;
   }
   uint8_t* pRow = pArray->pInsertRows(nIndex, 1, this, pError);
-  if (!pRow || !bStoreRow(pArray, pRow, pValues, nCount, pError)) return 0;
+  if (!pRow) return 0;
+  if (!bStoreRow(pArray, pRow, pValues, nCount, pError)) {
+    TakeRowsBack(this, *pArray, nIndex, 1);
+    return 0;
+  }
   return pArray->nSize(0);
 }
 
-bool CExecContext::bStoreRow(CArray* pArray, uint8_t* pElement, CStackEntry* pValues, uint32_t nCount,
+bool CExecContext::bStoreRow(CArray* pArray, uint8_t* pElement, const CStackEntry* pValues, uint32_t nCount,
                              CXError* pError) noexcept {
   const uint32_t nRowLength = pArray->nDimensions() == 2 ? uint32_t(pArray->nSize(1)) : 1;
   const uint32_t nStored = nCount < nRowLength ? nCount : nRowLength;
   for (uint32_t i = 0; i < nStored; ++i, pElement += pArray->nElementSize()) {
-    CStackEntry& value = pValues[i];
+    const CStackEntry& value = pValues[i];
     if (value.nCode() == kSlotValueObject) {
       // A value object gives its value first.
       auto* pObject = static_cast<IVariable*>(value.pPointer());

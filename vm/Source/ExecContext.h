@@ -1378,15 +1378,17 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // an array, nothing for a property without an answer.
   void GetArrayProperty(class CArray* pArray, uint32_t nProperty, int32_t nIndex, CTypedValue* pOut) noexcept;
   // One element at the 0-based *pnIndex (-1: at the end) given the value,
-  // or every element of a fixed-array value; *pnIndex becomes the element
-  // count. The new element (the storage for an added array), null on error.
-  uint8_t* pAddArrayElements(class CArray* pArray, int32_t* pnIndex, CStackEntry* pValue, CXError* pError) noexcept;
-  // A row inserted at the 0-based index with the values; the size of the
-  // first dimension, 0 on error.
-  int32_t nInsertArrayRow(class CArray* pArray, int32_t nIndex, CStackEntry* pValues, uint32_t nCount,
+  // or every element of an array value; *pnIndex becomes the element
+  // count. The new element (the storage for an added array), null on error
+  // (rows whose values could not be stored are taken back out).
+  uint8_t* pAddArrayElements(class CArray* pArray, int32_t* pnIndex, const CStackEntry* pValue,
+                             CXError* pError) noexcept;
+  // A row inserted at the 0-based index (-1: at the end) with the values;
+  // the size of the first dimension, 0 on error (the row taken back out).
+  int32_t nInsertArrayRow(class CArray* pArray, int32_t nIndex, const CStackEntry* pValues, uint32_t nCount,
                           CXError* pError) noexcept;
   // The values stored into the row from the element on, at most a row long.
-  bool bStoreRow(class CArray* pArray, uint8_t* pElement, CStackEntry* pValues, uint32_t nCount,
+  bool bStoreRow(class CArray* pArray, uint8_t* pElement, const CStackEntry* pValues, uint32_t nCount,
                  CXError* pError) noexcept;
   // Searches by type (kArraySearch*) with the operands (key description,
   // values, optional 1-based start); *pnIndex the 0-based row or -1.

@@ -8,6 +8,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/collections/ArrayEditing.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {
@@ -115,6 +116,8 @@ bool bCollectionCount(const SCollectionCall& call, int32_t* pCount) noexcept {
 }
 
 bool bCollectionAdd(const SCollectionCall& call, const CStackEntry* pValue, CStackEntry* pResult) noexcept {
+  if (CArray* pArray = call.collection.pEditedArray())
+    return bAddToArray(*pArray, pValue, pResult, call.pContext, call.pError);
   SHeld<IListEdit> list;
   if (!pValue)
     return bAsk(call, ECollectionInterface::kList, 0, list) &&
@@ -130,6 +133,8 @@ bool bCollectionAdd(const SCollectionCall& call, const CStackEntry* pValue, CSta
 
 bool bCollectionAddRow(const SCollectionCall& call, const CStackEntry* pValues, uint32_t nValues,
                        CStackEntry* pResult) noexcept {
+  if (CArray* pArray = call.collection.pEditedArray())
+    return bAddRowToArray(*pArray, pValues, nValues, pResult, call.pContext, call.pError);
   SHeld<ITableEdit> table;
   SHeld<IListEdit> list;
   switch (nAskWithFallback(call, ECollectionInterface::kTable, ECollectionInterface::kList, 0, table, list)) {
@@ -144,6 +149,8 @@ bool bCollectionAddRow(const SCollectionCall& call, const CStackEntry* pValues, 
 }
 
 bool bCollectionInsert(const SCollectionCall& call, int32_t nPosition, const CStackEntry* pValue) noexcept {
+  if (CArray* pArray = call.collection.pEditedArray())
+    return bInsertIntoArray(*pArray, nPosition, pValue, call.pContext, call.pError);
   SHeld<IListEdit> list;
   if (!pValue)
     return bAsk(call, ECollectionInterface::kList, 0, list) &&
@@ -163,6 +170,8 @@ bool bCollectionInsert(const SCollectionCall& call, int32_t nPosition, const CSt
 
 bool bCollectionInsertRow(const SCollectionCall& call, int32_t nPosition, const CStackEntry* pValues,
                           uint32_t nValues) noexcept {
+  if (CArray* pArray = call.collection.pEditedArray())
+    return bInsertRowIntoArray(*pArray, nPosition, pValues, nValues, call.pContext, call.pError);
   SHeld<ITableEdit> table;
   SHeld<IListEdit> list;
   switch (nAskWithFallback(call, ECollectionInterface::kTable, ECollectionInterface::kList, 0, table, list)) {

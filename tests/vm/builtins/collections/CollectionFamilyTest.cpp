@@ -290,6 +290,168 @@ TEST_F(CollectionFamilyTest, AnArrayInTheVariablesOwnBytesIsNotReadAsAnAddress) 
   }
 }
 
+// Adding to a dynamic array: one value, every element of an array value of
+// the same shape (rows of another length 2334, another element type 2333,
+// another dimension count 2334). A refused add leaves the array as it was.
+TEST_F(CollectionFamilyTest, AddingTakesValuesAndArraysOfTheSameShape) {
+  CHeldArray pair(8, {2});
+  pair.SetInts({1, 2});
+  h.AddObjectLocal(kArrayLocalCode, pair.get());  // local 1
+  struct Case {
+    const char* what;
+    std::string further;
+    int32_t nResult;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"a value", "OP_PUSH_INT32 8", 4, {5, 6, 7, 8}},
+      {"a list's elements", "OP_PUSH_LOCAL 1", 6, {5, 6, 7, 8, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(bCall(102, c.further, 1, 0)) << c.what << " " << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult) << c.what;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+
+  CHeldArray table(8, {1, 2});
+  table.SetInts({1, 2});
+  CHeldArray sameRows(8, {2, 2});
+  sameRows.SetInts({3, 4, 5, 6});
+  CHeldArray longerRows(8, {1, 3});
+  CHeldArray textRows(16, {1, 2});
+  h.AddObjectLocal(kArrayLocalCode, table.get());       // local 2
+  h.AddObjectLocal(kArrayLocalCode, sameRows.get());    // local 3
+  h.AddObjectLocal(kArrayLocalCode, longerRows.get());  // local 4
+  h.AddObjectLocal(kArrayLocalCode, textRows.get());    // local 5
+  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 2\nOP_PUSH_LOCAL 3", 2, 102, 0))) << gRaised.nCode;
+  EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(table->nRows(), 3);
+  const struct {
+    const char* what;
+    std::string further;
+    int32_t nError;
+  } refused[] = {
+      {"rows of another length", "OP_PUSH_LOCAL 4", 2334},
+      {"another element type", "OP_PUSH_LOCAL 5", 2333},
+      {"another dimension count", "OP_PUSH_LOCAL 1", 2334},
+      {"a value into two dimensions", "OP_PUSH_INT32 1", 2309},
+  };
+  for (const auto& c : refused) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 2\n" + c.further, 2, 102, 0))) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(table->nCount(), 6u) << c.what;
+  }
+}
+
+// Inserting before a 1-based position: the first, the last and one past
+// the last are taken; 0 and two past the last are refused (2304) and change
+// nothing.
+TEST_F(CollectionFamilyTest, InsertingTakesPositionsUpToOnePastTheLast) {
+  struct Case {
+    const char* what;
+    int32_t nPosition;
+    int32_t nError;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"the first", 1, 0, {1, 5, 6, 7}},
+      {"the last", 4, 0, {1, 5, 6, 1, 7}},
+      {"one past the last", 6, 0, {1, 5, 6, 1, 7, 1}},
+      {"two past the last", 8, 2304, {1, 5, 6, 1, 7, 1}},
+      {"before the first", 0, 2304, {1, 5, 6, 1, 7, 1}},
+  };
+  for (const Case& c : cases) {
+    gRaised = SRaised{};
+    const bool bDone = bCall(105, "OP_PUSH_INT32 " + std::to_string(c.nPosition) + "\nOP_PUSH_INT32 1", 2, 0);
+    EXPECT_EQ(bDone, c.nError == 0) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+  CHeldArray table(8, {2, 2});
+  table.SetInts({1, 2, 3, 4});
+  h.AddObjectLocal(kArrayLocalCode, table.get());
+  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 3\nOP_PUSH_INT32 5\nOP_PUSH_INT32 6", 4, 146, 0)))
+      << gRaised.nCode;
+  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 1\nOP_PUSH_INT32 7", 3, 146, 0)));
+  EXPECT_EQ(table.Ints(), (std::vector<int32_t>{7, 0, 1, 2, 3, 4, 5, 6}));
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 6\nOP_PUSH_INT32 7", 3, 146, 0)));
+  EXPECT_EQ(gRaised.nCode, 2304);
+  EXPECT_EQ(table->nRows(), 4);
+}
+
+// A row whose value cannot be stored is taken back out: the array keeps
+// its rows, and a fixed-size array refuses the add as its interfaces do.
+TEST_F(CollectionFamilyTest, AFailedStoreLeavesNoHalfMadeRow) {
+  CHeldArray table(8, {1, 2});
+  table.SetInts({1, 2});
+  CHeldArray other(8, {1});
+  h.AddObjectLocal(kArrayLocalCode, table.get());  // local 1
+  h.AddObjectLocal(kArrayLocalCode, other.get());  // local 2
+  const std::string calls[] = {
+      CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 3\nOP_PUSH_LOCAL 2", 3, 143, 0),
+      CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_PUSH_LOCAL 2", 4, 146, 0),
+  };
+  for (const std::string& call : calls) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(call));
+    EXPECT_NE(gRaised.nCode, 0);
+    EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(table->nRows(), 1);
+  }
+  // A fixed-size array is refused as its interfaces refuse it (2344), an
+  // array in a variable's own storage by the services (2326).
+  CHeldArray fixed(8, {2}, kArrayFixedSize);
+  CHeldArray inlineArray(8, {2}, kArrayInline);
+  h.AddObjectLocal(kArrayLocalCode, fixed.get());        // local 3
+  h.AddObjectLocal(kArrayLocalCode, inlineArray.get());  // local 4
+  const struct {
+    std::string call;
+    int32_t nError;
+    CHeldArray* pArray;
+  } refused[] = {
+      {CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 2344, &fixed},
+      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1", 2, 102, 0), 2326, &inlineArray},
+      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2326, &inlineArray},
+  };
+  for (const auto& c : refused) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(c.call));
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ((*c.pArray)->nCount(), 2u);
+  }
+}
+
+// A value object (a variable in its slot) gives its value to the new
+// element or row; a fixed array's value adds all its elements.
+TEST_F(CollectionFamilyTest, AValueObjectGivesItsValueAndAFixedArrayItsElements) {
+  CVariable* nine = h.AddLocal(8);
+  const int32_t nNine = 9;
+  std::memcpy(nine->pGetData(), &nNine, sizeof nNine);
+  IVariable* pObject = nine;
+  CStackEntry value{};
+  value.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  CArrayCollection collection(list.get());
+  CXError error;
+  const SCollectionCall call{collection, &h.context, &error};
+  CStackEntry result{};
+  ASSERT_TRUE(bCollectionAdd(call, &value, &result)) << error.nCode;
+  EXPECT_EQ(result.Get<int32_t>(), 4);
+  ASSERT_TRUE(bCollectionInsertRow(call, 1, &value, 1)) << error.nCode;
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{9, 5, 6, 7, 9}));
+
+  CValueType fixedType = composite::ArrayType(34, {2});
+  CVariable* fixed = h.AddTypedLocal(fixedType);
+  fixedType.Release();
+  const int32_t fixedInts[2] = {3, 4};
+  std::memcpy(fixed->pGetData(), fixedInts, sizeof fixedInts);
+  CStackEntry fixedValue{};
+  ASSERT_TRUE(fixed->bGetPropriete(&fixedValue, &h.context, &error, 0)) << error.nCode;
+  ASSERT_EQ(fixedValue.nKind(), 34);
+  ASSERT_TRUE(bCollectionInsert(call, 2, &fixedValue)) << error.nCode;
+  fixedValue.Clear(&h.context);
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{9, 3, 4, 5, 6, 7, 9}));
+}
+
 class ForEachElementTest : public CollectionFamilyTest {
  protected:
   void SetUp() override {
