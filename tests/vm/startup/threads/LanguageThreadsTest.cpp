@@ -472,6 +472,38 @@ TEST_F(LanguageThreadsTest, AWaitLeavesTheProgramLockAndTakesItBackAfterIt) {
   EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u);
 }
 
+// A thread stopped while it waits does not take the program lock back: the
+// lock stays with its new owner, and the stopped thread's release after the
+// wait takes nothing from it.
+TEST_F(LanguageThreadsTest, AThreadStoppedDuringAWaitDoesNotTakeTheProgramLockBack) {
+  const CDeadlockWatch watch(20s);
+  int key = 0;
+  std::atomic<uint32_t> componentId{0};
+  std::atomic<uint32_t> ownerAfterWait{0};
+  std::atomic<uint32_t> ownerAfterRelease{0};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    if (vm->Threads().bTakeProgramLock()) {
+      componentId = platform::CurrentThreadId();
+      bWaitLoop(platform::kNoObject, 1000);  // ended by the stop
+      ownerAfterWait = vm->Threads().ProgramLock().nOwner();
+      vm->Threads().ReleaseProgramLock();
+      ownerAfterRelease = vm->Threads().ProgramLock().nOwner();
+    }
+    vm->bReleaseThreadRecord(own);
+  });
+  ASSERT_TRUE(bSoon([&] { return componentId.load() != 0; }));
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock()) << "left by the waiting thread";
+  vm->Threads().StopRegistered();
+  component.join();
+  vm->Threads().ClearRegisteredStops();
+  EXPECT_EQ(ownerAfterWait.load(), platform::CurrentThreadId()) << "not taken back";
+  EXPECT_EQ(ownerAfterRelease.load(), platform::CurrentThreadId()) << "its release took nothing";
+  EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 0);
+  vm->Threads().ReleaseProgramLock();
+  EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u);
+}
+
 // A registered thread that gives its registration back while it holds
 // the program lock leaves the lock free for the others.
 TEST_F(LanguageThreadsTest, ARegistrationGivenBackWhileHoldingTheProgramLockFreesIt) {
