@@ -232,7 +232,7 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
       return kActionFailed;
     }
     if (m_nState != kStateEvaluating) m_bErrorWarning = false;
-    if (record.bLockRequired && InterpreterHooks().bMultiThreaded) {
+    if (record.bLockRequired && bMultiThreadMode()) {
       if (!m_pfnLockComponentVariables(this)) return kActionDone;
       record.bLockHeld = 1;
     }
@@ -247,6 +247,10 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
       reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, apArguments.data());
     }
     m_pCurrentElementCall = pPrevious;
+    // A call begun alone (one that started a thread) steps out of the
+    // library under the lock once other threads run.
+    if (record.bLockRequired && !record.bLockHeld && bMultiThreadMode() && m_pfnLockComponentVariables(this))
+      record.bLockHeld = 1;
     pInterface->pSetContext(pPreviousInComponent);
     if (record.bLockHeld) m_pfnUnlockComponentVariables(this);
     ReleaseCallTemporaries();

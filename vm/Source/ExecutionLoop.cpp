@@ -68,7 +68,7 @@ void RunWithDebugger(CExecContext* p, CRunningCode* pCode, CDebuggerLink* pDebug
 class CBlockLock {
  public:
   explicit CBlockLock(const SCodeBlock& block) noexcept
-      : m_pLock(InterpreterHooks().bMultiThreaded ? block.pCriticalSection : nullptr) {
+      : m_pLock(bMultiThreadMode() ? block.pCriticalSection : nullptr) {
     if (m_pLock) m_pLock->lock();
   }
   ~CBlockLock() {

@@ -3,7 +3,10 @@
 // ends the program or must be shown: the start-up code installs its own
 // services; until then the program's end is only recorded and nothing is
 // shown.
+#include <atomic>
 #include <cstdint>
+
+#include "vm/types/sequences/ThreadCheckerHints.h"
 
 class CExecContext;
 class CXError;
@@ -34,8 +37,9 @@ struct SInterpreterHooks {
   bool bHandleEmbeddedErrors;
   // The conditional-code mask that OP_JUMP_UNLESS_CODE_MASK tests.
   uint32_t nConditionalCodeMask;
-  // The process runs more than one thread: code blocks, the error path and
-  // the list of contexts are then locked.
+  // The process runs more than one thread: code blocks, the error path,
+  // element calls and the main lock are then locked. Switched with
+  // single-thread mode while threads run: read it through bMultiThreadMode.
   bool bMultiThreaded;
   // The project that new child contexts run for, null when none is in
   // force (may be null). Installed once and read by any thread.
@@ -106,6 +110,20 @@ enum : uint32_t {
 
 // The services in force (never null).
 SInterpreterHooks& InterpreterHooks() noexcept;
+// The hooks' multithread flag, read and switched by any thread. What the
+// last thread did before the switch back happens before what a thread does
+// unlocked once it read the flag off.
+inline bool bMultiThreadMode() noexcept {
+  bool& bFlag = InterpreterHooks().bMultiThreaded;
+  const bool bOn = std::atomic_ref<bool>(bFlag).load(std::memory_order_acquire);
+  if (!bOn) KP_HAPPENS_AFTER(&bFlag);
+  return bOn;
+}
+inline void SetMultiThreadMode(bool bOn) noexcept {
+  bool& bFlag = InterpreterHooks().bMultiThreaded;
+  if (!bOn) KP_HAPPENS_BEFORE(&bFlag);
+  std::atomic_ref<bool>(bFlag).store(bOn, std::memory_order_release);
+}
 // Whether the program has been ended, and with which exit value.
 bool bProgramEnded(uint32_t* pnExitValue = nullptr) noexcept;
 // Forgets a recorded end (tests run many programs in one process).

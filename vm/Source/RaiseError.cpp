@@ -60,7 +60,7 @@ std::recursive_mutex& ErrorLock() {
 // The virtual machine's error lock while several threads run.
 class CErrorLock {
  public:
-  CErrorLock() noexcept : m_bTaken(InterpreterHooks().bMultiThreaded) {
+  CErrorLock() noexcept : m_bTaken(bMultiThreadMode()) {
     if (m_bTaken) ErrorLock().lock();
   }
   ~CErrorLock() {

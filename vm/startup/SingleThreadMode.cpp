@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "vm/Source/InterpreterHooks.h"
+
 std::atomic<bool> gbSingleThread{true};
 
 namespace {
@@ -17,12 +19,14 @@ void AddThreadRecordInUse() noexcept {
   if (gnRecordsInUse++ == 0) {
     gbSingleThread.store(false);
     gnThreadsActive.store(1);
+    SetMultiThreadMode(true);
   }
 }
 
 void DropThreadRecordInUse() noexcept {
   std::lock_guard<std::mutex> held(gRecordsLock);
   if (gnRecordsInUse > 0 && --gnRecordsInUse == 0) {
+    SetMultiThreadMode(false);
     gbSingleThread.store(true);
     gnThreadsActive.store(0);
   }

@@ -38,7 +38,7 @@ IApplicationCompanion* pCreateApplication(IObjGate& gate) noexcept {
 
 std::unique_lock<std::recursive_mutex> CVM::MainLockWhileThreaded() noexcept {
   std::unique_lock<std::recursive_mutex> lock(InitLocks().main, std::defer_lock);
-  if (InterpreterHooks().bMultiThreaded) lock.lock();
+  if (bMultiThreadMode()) lock.lock();
   return lock;
 }
 

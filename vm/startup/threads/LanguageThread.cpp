@@ -220,6 +220,7 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   const bool bSingleTest = timeout == 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeout) * 10);
   uint32_t slice = bSingleTest ? 0 : 1;
+  const CProgramLockLeft lockLeft;
   CLongWait ownLongWait;
   CLongWait& passes = longWait ? *longWait : ownLongWait;
   int32_t result;

@@ -188,10 +188,24 @@ class CLongWait {
   IApplicationCompanion* m_application = nullptr;
 };
 
+// The calling thread's takes of the program lock, given back for the life
+// of a wait (waits never hold it) and taken again at its end.
+class CProgramLockLeft {
+ public:
+  CProgramLockLeft() noexcept;
+  ~CProgramLockLeft();
+  CProgramLockLeft(const CProgramLockLeft&) = delete;
+  CProgramLockLeft& operator=(const CProgramLockLeft&) = delete;
+
+ private:
+  int32_t m_takes;
+};
+
 // The wait loop: waits on the object (none: sleeps) for the time-out,
 // 1 ms at a time, serving the calling thread's paint, activation and timer
 // messages between the waits so that its windows stay alive, and leaving
-// early when a stop is asked of the calling thread. The calling
+// early when a stop is asked of the calling thread. The program lock is
+// left for the wait and taken again after it. The calling
 // thread shows the waiting state meanwhile; a long wait of the main thread
 // shows the application busy until it ends (a wait renewed in several
 // loops passes its own count). True when the object was signalled or the

@@ -128,6 +128,10 @@ void ReleaseInstalledLock(CExecContext*) noexcept {
 }
 constexpr SProgramLockHook kInstalledLock{bTakeInstalledLock, ReleaseInstalledLock};
 
+bool bWaitForProgramLock(SProgramLockWaiter& waiter, void*) noexcept {
+  return bWaitLoop(waiter.hRunSignal, kThreadWaitForever);
+}
+
 std::u16string AutomaticName(uint32_t number) {
   std::u16string name = kAutomaticNameFormat;
   char16_t digits[12];
@@ -759,9 +763,25 @@ int32_t CLanguageThreads::nThreadMode(int32_t option) noexcept {
 
 bool CLanguageThreads::bTakeProgramLock() noexcept {
   SProgramLockWaiter& waiter = CallerWaiter();
-  return m_programLock.bTake(waiter, [](SProgramLockWaiter& w, void*) noexcept {
-    return bWaitLoop(w.hRunSignal, kThreadWaitForever);
-  });
+  return m_programLock.bTake(waiter, bWaitForProgramLock);
 }
 
 void CLanguageThreads::ReleaseProgramLock() noexcept { m_programLock.Release(CallerWaiter()); }
+
+int32_t CLanguageThreads::nLeaveProgramLock() noexcept { return m_programLock.nLeave(CallerWaiter()); }
+
+void CLanguageThreads::TakeProgramLockBack(int32_t takes) noexcept {
+  // A stop asked meanwhile leaves the lock to the others: the stopped
+  // thread's later release finds nothing held.
+  m_programLock.bTakeBack(CallerWaiter(), takes, bWaitForProgramLock);
+}
+
+CProgramLockLeft::CProgramLockLeft() noexcept {
+  CLanguageThreads* owner = gpLockOwner.load();
+  m_takes = owner ? owner->nLeaveProgramLock() : 0;
+}
+
+CProgramLockLeft::~CProgramLockLeft() {
+  if (m_takes == 0) return;
+  if (CLanguageThreads* owner = gpLockOwner.load()) owner->TakeProgramLockBack(m_takes);
+}

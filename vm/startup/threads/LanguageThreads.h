@@ -113,6 +113,10 @@ class CLanguageThreads final : public IThreadRecordMaker {
   // while the machine lives.
   bool bTakeProgramLock() noexcept;
   void ReleaseProgramLock() noexcept;
+  // The calling thread's takes, given back for a wait (0: it held none) and
+  // taken back after it.
+  int32_t nLeaveProgramLock() noexcept;
+  void TakeProgramLockBack(int32_t takes) noexcept;
   CProgramLock& ProgramLock() noexcept { return m_programLock; }
 
   // The body of a thread's system thread (given its record).

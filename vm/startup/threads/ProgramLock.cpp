@@ -71,6 +71,23 @@ void CProgramLock::ReleaseAll(SProgramLockWaiter& waiter) noexcept {
   HandOn();
 }
 
+int32_t CProgramLock::nLeave(SProgramLockWaiter& waiter) noexcept {
+  std::lock_guard<std::mutex> held(m_lock);
+  if (!waiter.bHoldsLock || m_nOwner != waiter.nThreadId) return 0;
+  const int32_t takes = std::exchange(m_nNesting, 0) + 1;
+  waiter.bHoldsLock = false;
+  HandOn();
+  return takes;
+}
+
+bool CProgramLock::bTakeBack(SProgramLockWaiter& waiter, int32_t takes, WaitFn wait, void* context) noexcept {
+  if (takes <= 0) return true;
+  if (!bTake(waiter, wait, context)) return false;
+  std::lock_guard<std::mutex> held(m_lock);
+  m_nNesting += takes - 1;
+  return true;
+}
+
 void CProgramLock::HandOn() noexcept {
   if (m_queue.empty()) {
     m_nOwner = 0;

@@ -32,6 +32,12 @@ class CProgramLock {
   // Gives back every take of a waiter whose thread goes (from any thread):
   // the lock is handed on when its thread still owns it.
   void ReleaseAll(SProgramLockWaiter& waiter) noexcept;
+  // Gives back every take of a waiter whose own thread owns the lock, for a
+  // wait: answers how many takes to take back after it (0: none held).
+  int32_t nLeave(SProgramLockWaiter& waiter) noexcept;
+  // Takes the lock again with the takes nLeave gave back; false (nothing
+  // taken) as bTake.
+  bool bTakeBack(SProgramLockWaiter& waiter, int32_t takes, WaitFn wait = nullptr, void* context = nullptr) noexcept;
   // Takes a queued waiter out of the queue (a thread being stopped or
   // suspended).
   void Remove(const SProgramLockWaiter& waiter) noexcept;

@@ -188,7 +188,10 @@ TEST_F(ThreadFunctionsTest, AThreadStartedByNameRunsItsProcedureAndIsWaitedFor) 
 TEST_F(ThreadFunctionsTest, AThreadWaitingForItsSignalGoesOnWhenItIsSentByName) {
   ASSERT_TRUE(bCall(kThreadStart, 0, Text("Waiter") + Int(0) + Text("AwaitSignal"), 3)) << gRaised.nCode;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(bCall(kThreadState, 0, Text("Waiter"), 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2))
+      << "answered while the other thread waits: a wait holds no lock";
   EXPECT_EQ(nIntResult(), 0) << "still waiting: no signal was sent";
   ASSERT_TRUE(bCall(kThreadSignal, 0, Text("WAITER"), 1));
   ASSERT_TRUE(bCall(kThreadWait, 1, Text("Waiter") + Int(2000), 2));

@@ -32,6 +32,7 @@
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/code/codestore/CodeEntry.h"
@@ -427,6 +428,80 @@ TEST_F(LanguageThreadsTest, ARegisteredThreadsProgramLockWaitEndsAtItsStop) {
   EXPECT_TRUE(shownWaiting);
   EXPECT_TRUE(ended) << "the stop ends its wait";
   EXPECT_EQ(taken.load(), 0) << "nothing taken";
+}
+
+// The interpreter's locks are on from the start of a second thread to the
+// end of the last one.
+TEST_F(LanguageThreadsTest, TheLocksAreOnWhileASecondThreadRuns) {
+  ASSERT_TRUE(gbSingleThread.load());
+  EXPECT_FALSE(bMultiThreadMode());
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  EXPECT_TRUE(bMultiThreadMode()) << "on before the thread runs";
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(bSoon([&] { return !bMultiThreadMode(); })) << "off with the last thread";
+  EXPECT_TRUE(gbSingleThread.load());
+}
+
+// A wait gives the program lock back for its length, all its takes, and
+// takes them back after it: another thread takes the lock meanwhile.
+TEST_F(LanguageThreadsTest, AWaitLeavesTheProgramLockAndTakesItBackAfterIt) {
+  const CDeadlockWatch watch(20s);
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock());
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock()) << "a second take nests";
+  const platform::ObjectHandle done = platform::CreateEvent(true, false);
+  std::atomic<uint32_t> ownerSeen{0};
+  std::thread other([&] {
+    if (vm->Threads().bTakeProgramLock()) {
+      ownerSeen = vm->Threads().ProgramLock().nOwner();
+      vm->Threads().ReleaseProgramLock();
+    }
+    platform::SetEvent(done);
+  });
+  const bool signalled = bWaitLoop(done, 500);
+  other.join();
+  platform::CloseObject(done);
+  EXPECT_TRUE(signalled) << "the other thread got the lock during the wait";
+  EXPECT_NE(ownerSeen.load(), 0u);
+  EXPECT_NE(ownerSeen.load(), platform::CurrentThreadId());
+  EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), platform::CurrentThreadId()) << "taken back";
+  EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 1) << "with both takes";
+  vm->Threads().ReleaseProgramLock();
+  vm->Threads().ReleaseProgramLock();
+  EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u);
+}
+
+// A thread stopped while it waits does not take the program lock back: the
+// lock stays with its new owner, and the stopped thread's release after the
+// wait takes nothing from it.
+TEST_F(LanguageThreadsTest, AThreadStoppedDuringAWaitDoesNotTakeTheProgramLockBack) {
+  const CDeadlockWatch watch(20s);
+  int key = 0;
+  std::atomic<uint32_t> componentId{0};
+  std::atomic<uint32_t> ownerAfterWait{0};
+  std::atomic<uint32_t> ownerAfterRelease{0};
+  std::thread component([&] {
+    SThreadRecord* own = vm->pAcquireThreadRecord(kForeignComponentThreadSlot, &key);
+    if (vm->Threads().bTakeProgramLock()) {
+      componentId = platform::CurrentThreadId();
+      bWaitLoop(platform::kNoObject, 1000);  // ended by the stop
+      ownerAfterWait = vm->Threads().ProgramLock().nOwner();
+      vm->Threads().ReleaseProgramLock();
+      ownerAfterRelease = vm->Threads().ProgramLock().nOwner();
+    }
+    vm->bReleaseThreadRecord(own);
+  });
+  ASSERT_TRUE(bSoon([&] { return componentId.load() != 0; }));
+  ASSERT_TRUE(vm->Threads().bTakeProgramLock()) << "left by the waiting thread";
+  vm->Threads().StopRegistered();
+  component.join();
+  vm->Threads().ClearRegisteredStops();
+  EXPECT_EQ(ownerAfterWait.load(), platform::CurrentThreadId()) << "not taken back";
+  EXPECT_EQ(ownerAfterRelease.load(), platform::CurrentThreadId()) << "its release took nothing";
+  EXPECT_EQ(vm->Threads().ProgramLock().nNesting(), 0);
+  vm->Threads().ReleaseProgramLock();
+  EXPECT_EQ(vm->Threads().ProgramLock().nOwner(), 0u);
 }
 
 // A registered thread that gives its registration back while it holds
