@@ -2,10 +2,13 @@
 // own object or from the top slot and pushed back as a value, members of the current object found by name, and static
 // members of a class named in the code. After the member instructions that
 // end in an access-mode byte, that byte says what is done with the member.
+#include <atomic>
+
 #include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/ManagedMembers.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceClassesByName.h"
@@ -115,12 +118,38 @@ IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexce
   return pMember;
 }
 
+std::atomic<ManagedMemberAccess> gpfnManagedMember{nullptr};
+
+// A member of a managed current object, which is taken and released; 2403
+// while no access is installed.
+bool bManagedMember(CExecContext* p, const char16_t* pszName, bool bApplyAccessMode) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const ManagedMemberAccess pfnAccess = gpfnManagedMember.load(std::memory_order_acquire);
+  bool bDone = false;
+  if (pfnAccess)
+    bDone = pfnAccess(p, object.pObject, pszName, bApplyAccessMode);
+  else
+    SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  ReleaseObjectHolder(object, p);
+  return bDone;
+}
+
+bool bCurrentIsManaged(const CExecContext* p) noexcept { return p->m_CurrentObject.nKind == kHolderManagedObject; }
+
 void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  if (bCurrentIsManaged(p)) {
+    if (!bManagedMember(p, pszName, false)) p->RaiseFatal();
+    return;
+  }
   IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
 }
 
 void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  if (bCurrentIsManaged(p)) {
+    if (!bManagedMember(p, pszName, true)) p->RaiseFatal();
+    return;
+  }
   IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
 }
@@ -174,6 +203,10 @@ const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
 }
 
 }  // namespace
+
+void InstallManagedMemberAccess(ManagedMemberAccess pfnAccess) noexcept {
+  gpfnManagedMember.store(pfnAccess, std::memory_order_release);
+}
 
 // The own object is held as any object a slot names: by a reference of the
 // current object's own, which its users give back with the holder.

@@ -29,3 +29,5 @@ bool bTracedCallsInstalled() noexcept;
 // Installs the class-view selection: entry 243 of the base and version-7
 // tables, 69 of the version-7 and version-8 tables (the long form).
 void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64) noexcept;
+// Installs the managed-object instruction: entry 250 of the three tables.
+void InstallManagedInstructionHandler(OpcodeFn pfnManaged) noexcept;

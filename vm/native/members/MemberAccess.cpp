@@ -4,6 +4,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ManagedMembers.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ObjectSlots.h"
@@ -106,6 +107,15 @@ bool bUseManagedMember(CExecContext* p, ManagedHandle hObject, const char16_t* p
 ManagedHandle nHandleOf(const SCodeObjectRef& object) noexcept {
   return ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));
 }
+
+// The late-bound member instructions on a managed current object.
+bool bManagedMemberOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMember,
+                                 bool bApplyAccessMode) noexcept {
+  const SCodeObjectRef object{kCodeObjectManaged, pObject};
+  return bApplyAccessMode ? AccessMember(p, object, pszMember) : ReadMember(p, object, pszMember);
+}
+
+__attribute__((constructor)) void InstallManagedMembers() { InstallManagedMemberAccess(bManagedMemberOfInstruction); }
 
 }  // namespace
 
