@@ -1,6 +1,7 @@
 // Members reached by name: the current object set from the running code's
-// own object or from the top slot and pushed back as a value, members of the current object found by name, and static
-// members of a class named in the code. After the member instructions that
+// own object or from the top slot and pushed back as a value, members and
+// methods of the current object found by name, and static members of a
+// class named in the code. After the member instructions that
 // end in an access-mode byte, that byte says what is done with the member.
 #include <atomic>
 
@@ -266,3 +267,41 @@ void OpPushStaticMember64(CExecContext* p) noexcept {
 void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperand(p)); }
 void OpTopMemberByName64(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadTextOperand(p)); }
 void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadNameAfterSecondForm(p)); }
+
+namespace {
+
+std::atomic<ManagedMethodCall> gpfnManagedMethod{nullptr};
+
+// A method by name on the current object, taken and released: class
+// objects and instance references through the class's methods, managed
+// objects through the bridge's layer; 2403 for any other object.
+void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName) noexcept {
+  (void)ReadU32(p);  // the method selector: the search takes none
+  const uint32_t nFlags = ReadU32(p);
+  const bool bWithResult = (nFlags & kCallWithResultBit) != 0;
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const ManagedMethodCall pfnManaged = gpfnManagedMethod.load(std::memory_order_acquire);
+  bool bDone = false;
+  if (object.nKind >= 1 && object.nKind <= kHolderInstanceReference)
+    bDone = p->CallMethodByName(&object, pszName, bWithResult, nFlags) != 0;
+  else if (object.nKind == kHolderManagedObject && pfnManaged)
+    bDone = pfnManaged(p, object.pObject, pszName, bWithResult);
+  else
+    SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
+}
+
+}  // namespace
+
+void InstallManagedMethodCall(ManagedMethodCall pfnCall) noexcept {
+  gpfnManagedMethod.store(pfnCall, std::memory_order_release);
+}
+
+void OpCallMethodByName(CExecContext* p) noexcept { CallCurrentObjectMethod(p, ReadShortTextOperand(p)); }
+void OpCallMethodByName64(CExecContext* p) noexcept { CallCurrentObjectMethod(p, ReadTextOperand(p)); }
+void OpCallMethodByName41(CExecContext* p) noexcept {
+  const char16_t* pszName = ReadShortTextOperand(p);
+  SkipOperand(p, 28);
+  CallCurrentObjectMethod(p, pszName);
+}

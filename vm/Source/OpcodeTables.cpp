@@ -64,7 +64,7 @@ constexpr SEntry kBaseAnd7[] = {
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
     {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
-    {115, OpTopMemberByName},
+    {115, OpTopMemberByName}, {229, OpCallMethodByName},
     {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
     {103, OpInitGlobal}, {104, OpInitLocal},
 };
@@ -87,7 +87,7 @@ constexpr SEntry k7And8[] = {
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
     {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
-    {15, OpTopMemberByName64}, {61, OpPushScopeVariable},
+    {15, OpTopMemberByName64}, {61, OpPushScopeVariable}, {18, OpCallMethodByName64}, {105, OpCallMethodByName41},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {

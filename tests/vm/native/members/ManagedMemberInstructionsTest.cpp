@@ -1,6 +1,6 @@
-// The late-bound member instructions on a managed current object: the
-// member read, or used by the access-mode byte, through the managed bridge
-// in every table's form.
+// The late-bound member and method instructions on a managed current
+// object: the member read, or used by the access-mode byte, and the method
+// called, through the managed bridge in every table's form.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,9 +10,11 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/native/members/MemberAccess.h"
+#include "vm/variables/model/CallTarget.h"
 
 namespace {
 
@@ -116,6 +118,82 @@ TEST_F(ManagedMemberInstructionsTest, OtherAccessModesAndFailuresAreRaised) {
   EXPECT_TRUE(bRunOne("OP_PUSH_MEMBER_BY_NAME_64 t:\"Size\" d:0", 300));
   EXPECT_EQ(gRaised.nCount, 1);
   EXPECT_EQ(pHarness->context.nStackDepth(), 0u) << "a failed read pushes nothing";
+}
+
+TEST_F(ManagedMemberInstructionsTest, LateBoundCallRunsOnTheManagedObject) {
+  bridge.answers[u"Add"] = [](ManagedHandle, SManagedMethod& method, CStackEntry* pResult, CStackEntry* pArgs) {
+    if (pResult) pResult->SetInt32(pArgs[0].Get<int32_t>() + pArgs[method.nArguments - 1].Get<int32_t>());
+    return true;
+  };
+  struct SCase {
+    std::string text;
+    uint32_t nVersion;
+    bool bWithResult;
+  };
+  const SCase cases[] = {
+      {"OP_CALL_METHOD_BY_NAME t:\"Add\" d:0 d:2", 102, true},
+      {"OP_CALL_METHOD_BY_NAME t:\"Add\" d:0 d:0", 300, false},
+      {"OP_CALL_METHOD_BY_NAME_64 t:\"Add\" d:0 d:0 d:2", 300, true},
+      {"OP_CALL_METHOD_BY_NAME_41 t:\"Add\" d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:2", 600, true},
+      {"OP_CALL_METHOD_BY_NAME_41 t:\"Add\" d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0", 600, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fresh();
+    bridge.calls.clear();
+    gRaised = SRaised{};
+    CExecContext& context = pHarness->context;
+    if (c.bWithResult) (context.m_pStackTop++)->SetEmpty();
+    for (int32_t n : {20, 22, 2}) ASSERT_TRUE(context.bPushInt32(n, nullptr));  // two arguments, their count
+    EXPECT_TRUE(bRunOne(c.text, c.nVersion));
+    EXPECT_EQ(gRaised.nCount, 0);
+    ASSERT_EQ(bridge.calls.size(), 1u);
+    EXPECT_EQ(bridge.calls[0].operation, "call");
+    EXPECT_EQ(bridge.calls[0].h, h);
+    EXPECT_EQ(bridge.calls[0].name, u"Add");
+    EXPECT_EQ(bridge.resultsWanted.back(), c.bWithResult);
+    ASSERT_EQ(context.nStackDepth(), c.bWithResult ? 1u : 0u) << "the count and the arguments are popped";
+    if (c.bWithResult) {
+      EXPECT_EQ(Top(&context).Get<int32_t>(), 42);
+    }
+    EXPECT_EQ(context.m_CurrentObject.nKind, 0u);
+    context.PopN(context.nStackDepth());
+  }
+}
+
+TEST_F(ManagedMemberInstructionsTest, LateBoundCallFailuresAreRaised) {
+  // The bridge has no such method: the call fails, the slots still go.
+  ASSERT_TRUE(pHarness->context.bPushInt32(0, nullptr));
+  EXPECT_TRUE(bRunOne("OP_CALL_METHOD_BY_NAME_64 t:\"Missing\" d:0 d:0 d:0", 300));
+  EXPECT_EQ(gRaised.nCount, 1);
+  EXPECT_EQ(pHarness->context.nStackDepth(), 0u);
+
+  // No object: 2403, nothing called.
+  Fresh();
+  bridge.calls.clear();
+  gRaised = SRaised{};
+  CExecContext& context = pHarness->context;
+  ASSERT_TRUE(context.bPushInt32(0, nullptr));
+  pHarness->Load("OP_CALL_METHOD_BY_NAME_64 t:\"Add\" d:0 d:0 d:0\nOP_RETURN", 300);
+  pHarness->code->m_pContext = &context;
+  context.m_pCodeInstance = pHarness->code.get();
+  pHarness->code->SetPosition(1);
+  pVersion7OpcodeTable()[18].pfnHandler(&context);
+  context.m_pCodeInstance = nullptr;
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoCallTarget));
+  EXPECT_TRUE(bridge.calls.empty());
+  context.PopN(context.nStackDepth());
+}
+
+TEST(LateBoundCallTablesTest, BoundInTheirTables) {
+  EXPECT_EQ(pBaseOpcodeTable()[229].pfnHandler, &OpCallMethodByName);
+  EXPECT_EQ(pVersion7OpcodeTable()[229].pfnHandler, &OpCallMethodByName);
+  EXPECT_EQ(pVersion7OpcodeTable()[18].pfnHandler, &OpCallMethodByName64);
+  EXPECT_EQ(pVersion8OpcodeTable()[18].pfnHandler, &OpCallMethodByName64);
+  EXPECT_EQ(pVersion7OpcodeTable()[105].pfnHandler, &OpCallMethodByName41);
+  EXPECT_EQ(pVersion8OpcodeTable()[105].pfnHandler, &OpCallMethodByName41);
+  EXPECT_NE(pVersion8OpcodeTable()[229].pfnHandler, &OpCallMethodByName);
+  EXPECT_NE(pBaseOpcodeTable()[18].pfnHandler, &OpCallMethodByName64);  // the base table's call by numbers
 }
 
 }  // namespace
