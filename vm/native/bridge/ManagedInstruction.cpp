@@ -14,6 +14,7 @@
 namespace {
 
 // A managed identifier: the word of a text address, then 4 bytes not read.
+// Most sub-operations skip 4 more bytes after their last identifier.
 const char16_t* ReadIdentifier(CExecContext* p) noexcept {
   const uint32_t nWord = ReadU32(p);
   SkipOperand(p, 4);
@@ -59,6 +60,7 @@ CStackEntry* pMemberSlot(CExecContext* p, bool bRead) noexcept {
 // from the current-object state).
 void ObjectMember(CExecContext* p, ObjectMemberFn pfnMember, bool bRead) noexcept {
   const char16_t* pszMember = ReadIdentifier(p);
+  SkipOperand(p, 4);
   IManagedBridge* pBridge = pStartedBridge(p);
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   CStackEntry* pSlot = pMemberSlot(p, bRead);
@@ -79,6 +81,7 @@ void ObjectMember(CExecContext* p, ObjectMemberFn pfnMember, bool bRead) noexcep
 void StaticMember(CExecContext* p, StaticMemberFn pfnMember, bool bRead) noexcept {
   const SManagedClass cls = ReadClass(p);
   const char16_t* pszMember = ReadIdentifier(p);
+  SkipOperand(p, 4);
   IManagedBridge* pBridge = pStartedBridge(p);
   CStackEntry* pSlot = pMemberSlot(p, bRead);
   const bool bDone = pBridge && (pBridge->*pfnMember)(cls, pszMember, pSlot, p, &p->m_clError);
@@ -122,6 +125,7 @@ void CreateObject(CExecContext* p) noexcept {
   SManagedMethod constructor{u"", 0, nullptr, 0};
   constructor.nArguments = ReadU16(p);
   constructor.pszSignature = ReadIdentifier(p);
+  SkipOperand(p, 4);
   IManagedBridge* pBridge = pStartedBridge(p);
   const ManagedHandle h = pBridge ? pBridge->nCreate(cls, constructor, p) : 0;
   CStackEntry* pSlot = p->m_pStackTop++;
@@ -138,10 +142,10 @@ void CreateObject(CExecContext* p) noexcept {
 // this machine.
 void NotRunHere(CExecContext* p, uint8_t nSub) noexcept {
   if (nSub == 57) {
-    SkipOperand(p, 4);
+    SkipOperand(p, 8);
   } else {
     (void)ReadClass(p);
-    SkipOperand(p, 4 + 2 + 8 + (nSub == 5 ? 4 : 2));
+    SkipOperand(p, 4 + 2 + 8 + 4 + (nSub == 5 ? 0 : 2));
   }
   RaiseNewFeature(p, kPlaceManagedSubOperation);
 }

@@ -84,7 +84,7 @@ TEST_F(ManagedInstructionTest, MemberSubOperationsReachTheirBridgeOperation) {
       ASSERT_TRUE(context().bPushInt32(5, nullptr));
     }
     const std::string text =
-        "OP_MANAGED b:" + std::to_string(c.nSub) + " " + (c.bStatic ? kClass : "") + "t:\"Size\" d:0";
+        "OP_MANAGED b:" + std::to_string(c.nSub) + " " + (c.bStatic ? kClass : "") + "t:\"Size\" d:0 d:0";
     ASSERT_TRUE(bRunOne(text));
     EXPECT_EQ(gRaised.nCount, 0);
     ASSERT_EQ(bridge.calls.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(ManagedInstructionTest, MemberSubOperationsReachTheirBridgeOperation) {
 }
 
 TEST_F(ManagedInstructionTest, ObjectMemberOfAnotherCurrentObjectIsRefused) {
-  ASSERT_TRUE(bRunOne("OP_MANAGED b:28 t:\"Size\" d:0"));
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:28 t:\"Size\" d:0 d:0"));
   EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedObject));
   EXPECT_TRUE(bridge.calls.empty());
   EXPECT_EQ(context().nStackDepth(), 1u) << "the read's slot stays, empty";
@@ -115,13 +115,13 @@ TEST_F(ManagedInstructionTest, ObjectMemberOfAnotherCurrentObjectIsRefused) {
 TEST_F(ManagedInstructionTest, FailedMemberOperationIsRaisedAndKeepsTheStackEffect) {
   bridge.bMemberSucceeds = false;
   ASSERT_TRUE(context().bPushInt32(5, nullptr));
-  ASSERT_TRUE(bRunOne("OP_MANAGED b:33 " + kClass + "t:\"Size\" d:0"));
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:33 " + kClass + "t:\"Size\" d:0 d:0"));
   EXPECT_EQ(gRaised.nCount, 1);
   EXPECT_EQ(context().nStackDepth(), 0u);
 }
 
 TEST_F(ManagedInstructionTest, CreationPushesAnOwnedManagedObject) {
-  ASSERT_TRUE(bRunOne("OP_MANAGED b:37 " + kClass + "d:0 w:2 t:\"System.Int32,System.Int32\" d:0"));
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:37 " + kClass + "d:0 w:2 t:\"System.Int32,System.Int32\" d:0 d:0"));
   EXPECT_EQ(gRaised.nCount, 0);
   ASSERT_EQ(context().nStackDepth(), 1u);
   const CStackEntry& top = Top(&context());
@@ -133,7 +133,7 @@ TEST_F(ManagedInstructionTest, CreationPushesAnOwnedManagedObject) {
   EXPECT_EQ(bridge.Held().size(), 1u);
 
   bridge.bCreateSucceeds = false;
-  ASSERT_TRUE(bRunOne("OP_MANAGED b:37 " + kClass + "d:0 w:0 t:\"\" d:0"));
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:37 " + kClass + "d:0 w:0 t:\"\" d:0 d:0"));
   EXPECT_EQ(gRaised.nCode, kCreateError);
   ASSERT_EQ(context().nStackDepth(), 2u);
   EXPECT_EQ(Top(&context()).m_nOwns, 0) << "no object: an empty slot";
@@ -186,7 +186,7 @@ TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
     std::string operands;
     int32_t nError;
   };
-  const std::string creation = kClass + "d:0 w:1 t:\"x\" d:0";
+  const std::string creation = kClass + "d:0 w:1 t:\"x\" d:0 d:0";
   const SCase cases[] = {
       {0, "", int32_t(kErrManagedSubOperationUnknown)},   {4, "", int32_t(kErrManagedSubOperationUnknown)},
       {6, "", int32_t(kErrManagedSubOperationUnknown)},   {20, "", int32_t(kErrManagedSubOperationUnknown)},
@@ -194,8 +194,8 @@ TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
       {38, "", int32_t(kErrManagedSubOperationRetired)},  {54, "", int32_t(kErrManagedSubOperationRetired)},
       {55, "", newer.nCode},                              {56, "", newer.nCode},
       {58, "", newer.nCode},                              {255, "", newer.nCode},
-      {5, creation + " d:0", newer.nCode},                {35, creation + " w:0", newer.nCode},
-      {36, creation + " w:0", newer.nCode},               {57, "t:\"Run\"", newer.nCode},
+      {5, creation, newer.nCode},                {35, creation + " w:0", newer.nCode},
+      {36, creation + " w:0", newer.nCode},               {57, "t:\"Run\" d:0", newer.nCode},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nSub);
@@ -217,11 +217,11 @@ TEST_F(ManagedInstructionTest, WithoutABridgeEachOperationFailsAndKeepsItsStackE
     uint32_t nDepthAfter;
   };
   const SCase cases[] = {
-      {"OP_MANAGED b:28 t:\"Size\" d:0", 0, 1},
-      {"OP_MANAGED b:31 t:\"Size\" d:0", 1, 0},
-      {"OP_MANAGED b:30 " + kClass + "t:\"Size\" d:0", 0, 1},
-      {"OP_MANAGED b:29 " + kClass + "t:\"Size\" d:0", 1, 0},
-      {"OP_MANAGED b:37 " + kClass + "d:0 w:0 t:\"\" d:0", 0, 1},
+      {"OP_MANAGED b:28 t:\"Size\" d:0 d:0", 0, 1},
+      {"OP_MANAGED b:31 t:\"Size\" d:0 d:0", 1, 0},
+      {"OP_MANAGED b:30 " + kClass + "t:\"Size\" d:0 d:0", 0, 1},
+      {"OP_MANAGED b:29 " + kClass + "t:\"Size\" d:0 d:0", 1, 0},
+      {"OP_MANAGED b:37 " + kClass + "d:0 w:0 t:\"\" d:0 d:0", 0, 1},
       {"OP_MANAGED b:22 b:1 " + kClass + "t:\"Add\" d:0 w:1 t:\"\" d:0", 1, 0},
   };
   for (const SCase& c : cases) {
