@@ -209,6 +209,22 @@ TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
   }
 }
 
+TEST_F(ManagedInstructionTest, StackAtItsEndIsRaisedBeforeAnySubOperation) {
+  CExecContext& c = context();
+  CStackEntry* pTop = c.m_pStackTop;
+  const uint32_t nPagesLeft = c.m_nStackPagesLeft;
+  c.m_nStackPagesLeft = 0;
+  c.m_pStackTop = c.m_pStackEnd;
+  SetManagedCurrent(bridge.hNew());
+  EXPECT_FALSE(bRunOne("OP_MANAGED b:28 t:\"Size\" d:0 d:0"));
+  c.m_pStackTop = pTop;
+  c.m_nStackPagesLeft = nPagesLeft;
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrStackExhausted));
+  EXPECT_NE(gRaised.details.find(u"InstructionVersion8"), std::u16string::npos);
+  EXPECT_TRUE(bridge.calls.empty());
+  c.m_CurrentObject = {};
+}
+
 TEST_F(ManagedInstructionTest, WithoutABridgeEachOperationFailsAndKeepsItsStackEffect) {
   IManagedBridge* pOwn = pReplaceManagedBridge(nullptr);
   struct SCase {
