@@ -24,6 +24,7 @@
   /* the current object and members by name */                                                        \
   X(OpSelfToCurrent) X(OpSlotToCurrent) X(OpPushCurrent) X(OpPushMemberByName) X(OpPushMemberByName64) \
   X(OpPushMemberByName2) X(OpMemberByName) X(OpMemberByName64) X(OpMemberByName2)                     \
+  X(OpCallMethodByName) X(OpCallMethodByName64) X(OpCallMethodByName41)                                  \
   X(OpPushStaticMember) X(OpPushStaticMember64) X(OpInstanceOf) X(OpInstanceOf2)                     \
   X(OpTopMemberByName) X(OpTopMemberByName64) X(OpTopMemberByName2)                                  \
   X(OpCallMethodByName) X(OpCallMethodByName64) X(OpCallMethodByName41)                               \

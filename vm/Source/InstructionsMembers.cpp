@@ -3,10 +3,13 @@
 // methods of the current object found by name, and static members of a
 // class named in the code. After the member instructions that end in an
 // access-mode byte, that byte says what is done with the member.
+#include <atomic>
+
 #include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/ManagedMembers.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceClassesByName.h"
@@ -116,12 +119,39 @@ IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexce
   return pMember;
 }
 
+std::atomic<ManagedMemberAccess> gpfnManagedMember{nullptr};
+std::atomic<ManagedMethodCall> gpfnManagedMethod{nullptr};
+
+// A member of a managed current object, which is taken and released; 2403
+// while no access is installed.
+bool bManagedMember(CExecContext* p, const char16_t* pszName, bool bApplyAccessMode) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const ManagedMemberAccess pfnAccess = gpfnManagedMember.load(std::memory_order_acquire);
+  bool bDone = false;
+  if (pfnAccess)
+    bDone = pfnAccess(p, object.pObject, pszName, bApplyAccessMode);
+  else
+    SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  ReleaseObjectHolder(object, p);
+  return bDone;
+}
+
+bool bCurrentIsManaged(const CExecContext* p) noexcept { return p->m_CurrentObject.nKind == kHolderManagedObject; }
+
 void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  if (bCurrentIsManaged(p)) {
+    if (!bManagedMember(p, pszName, false)) p->RaiseFatal();
+    return;
+  }
   IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
 }
 
 void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  if (bCurrentIsManaged(p)) {
+    if (!bManagedMember(p, pszName, true)) p->RaiseFatal();
+    return;
+  }
   IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
 }
@@ -171,14 +201,18 @@ void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
 // Calls the method of the name on the current object, which is taken for
 // the call; the top slot holds the argument count, the arguments and the
 // result slot lie below it. Bit 1 of the call flags asks for the result.
-// Instances, held or referenced, run their class's method; managed objects
-// have no bridge in the interpreter and, like every other kind, give 2403.
-// A failure is raised.
+// Class objects and instances, held or referenced, run their class's
+// method; managed objects go through the bridge's layer when it is
+// installed; every other kind gives 2403. A failure is raised.
 void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t nCallFlags) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
+  const ManagedMethodCall pfnManaged = gpfnManagedMethod.load(std::memory_order_acquire);
   int32_t nDone = 0;
-  if (pHeldInstance(object)) {
-    nDone = p->CallMethodByName(&object, pszName, (nCallFlags & kCallWithResultBit) != 0, nCallFlags);
+  if (object.nKind >= 1 && object.nKind <= kHolderInstanceReference) {
+    nDone = p->CallMethodByName(&object, pszName, bWithResult, nCallFlags);
+  } else if (object.nKind == kHolderManagedObject && pfnManaged) {
+    nDone = pfnManaged(p, object.pObject, pszName, bWithResult);
   } else {
     SetVmError(&p->m_clError, kErrNotAnObject, u"");
   }
@@ -201,6 +235,14 @@ const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
 }
 
 }  // namespace
+
+void InstallManagedMemberAccess(ManagedMemberAccess pfnAccess) noexcept {
+  gpfnManagedMember.store(pfnAccess, std::memory_order_release);
+}
+
+void InstallManagedMethodCall(ManagedMethodCall pfnCall) noexcept {
+  gpfnManagedMethod.store(pfnCall, std::memory_order_release);
+}
 
 // The own object is held as any object a slot names: by a reference of the
 // current object's own, which its users give back with the holder.

@@ -142,6 +142,8 @@ static_assert(bEachAtMostOnce(kBaseCounts) && bEachAtMostOnce(k7Counts) && bEach
 static_assert(kBaseCounts[243] == 0 && k7Counts[243] == 0 && k7Counts[69] == 0 && k8Counts[69] == 0 &&
                   kBaseCounts[108] == 0 && k7Counts[108] == 0 && kBaseCounts[61] == 0,
               "the class-view entries are left to their installer");
+static_assert(kBaseCounts[250] == 0 && k7Counts[250] == 0 && k8Counts[250] == 0,
+              "the managed-object entries are left to their installer");
 
 // Sub-operations 0 to 3 of opcode 239, then the closing entry.
 using SubTable = std::array<OpcodeHandler, kSubOperationCount + 1>;
@@ -187,6 +189,11 @@ void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult
 }
 
 bool bTracedCallsInstalled() noexcept { return gbTraced.load(std::memory_order_acquire); }
+
+void InstallManagedInstructionHandler(OpcodeFn pfnManaged) noexcept {
+  for (Table* pTable : {&gBaseTable, &gVersion7Table, &gVersion8Table})
+    std::atomic_ref<OpcodeFn>((*pTable)[250].pfnHandler).store(pfnManaged, std::memory_order_release);
+}
 
 void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64, OpcodeFn pfnSelectDynamic,
                                OpcodeFn pfnParentToCurrent) noexcept {

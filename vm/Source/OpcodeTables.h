@@ -32,3 +32,5 @@ bool bTracedCallsInstalled() noexcept;
 // table (the own object seen as its first base class).
 void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64, OpcodeFn pfnSelectDynamic,
                                OpcodeFn pfnParentToCurrent) noexcept;
+// Installs the managed-object instruction: entry 250 of the three tables.
+void InstallManagedInstructionHandler(OpcodeFn pfnManaged) noexcept;

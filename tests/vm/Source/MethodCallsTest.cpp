@@ -9,6 +9,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceProcedures.h"
@@ -290,6 +291,45 @@ TEST_F(MethodCallsTest, ALateBoundCallWithoutResultOrTargetLeavesNothing) {
       h.context.m_bHalted = true;
       CInstance::Release(pInstance, 0, nullptr, &h.context);
     }
+  }
+}
+
+TEST_F(MethodCallsTest, TheLateBoundCallInstructionsCallAMethodOfTheCurrentObject) {
+  struct SCase {
+    const char* pszCode;
+    uint32_t nVersion;
+    bool bObject;
+    int32_t nRaised;
+    uint32_t nDepthAfter;
+  } const cases[] = {
+      {"OP_CALL_METHOD_BY_NAME t:\"Triple\" d:0 d:2", 102, true, 0, 1},
+      {"OP_CALL_METHOD_BY_NAME_64 t:\"Triple\" d:0 d:0 d:2", 300, true, 0, 1},
+      {"OP_CALL_METHOD_BY_NAME_41 t:\"Triple\" d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:2", 600, true, 0, 1},
+      {"OP_CALL_METHOD_BY_NAME_64 t:\"Quadruple\" d:0 d:0 d:2", 300, true, 1027, 3},
+      {"OP_CALL_METHOD_BY_NAME_64 t:\"Triple\" d:0 d:0 d:2", 300, false, 2403, 3},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CXError& error = h.context.m_clError;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(5, &error) && h.context.bPushInt32(1, &error));
+    h.Load(std::string(c.pszCode) + "\nOP_RETURN", c.nVersion);
+    h.code->m_pContext = &h.context;
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->SetPosition(1);
+    if (c.bObject) h.context.m_CurrentObject = {kHolderClassInstance, nullptr, nullptr, &circle->MemberTable()};
+    pOpcodeTableForVersion(c.nVersion)[h.block.pCode[0]].pfnHandler(&h.context);
+    EXPECT_EQ(h.code->nPosition(), h.block.nSize - 1) << "the operands are read";
+    h.context.m_pCodeInstance = nullptr;
+    EXPECT_EQ(gRaised.nCode, c.nRaised);
+    EXPECT_EQ(h.context.m_CurrentObject.nKind, 0u) << "the current object is taken";
+    ASSERT_EQ(h.context.nStackDepth(), c.nDepthAfter);
+    if (c.nRaised == 0) {
+      EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 15);
+    }
+    h.context.PopN(h.context.nStackDepth());
   }
 }
 

@@ -4,6 +4,8 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ManagedMembers.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ObjectSlots.h"
@@ -105,6 +107,32 @@ bool bUseManagedMember(CExecContext* p, ManagedHandle hObject, const char16_t* p
 
 ManagedHandle nHandleOf(const SCodeObjectRef& object) noexcept {
   return ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));
+}
+
+// The late-bound member instructions on a managed current object.
+bool bManagedMemberOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMember,
+                                 bool bApplyAccessMode) noexcept {
+  const SCodeObjectRef object{kCodeObjectManaged, pObject};
+  return bApplyAccessMode ? AccessMember(p, object, pszMember) : ReadMember(p, object, pszMember);
+}
+
+// The late-bound method call on a managed current object: the argument
+// count is taken off the top, the method runs on the arguments under it
+// (its result slot below them when one is wanted), then they are popped.
+bool bCallManagedMethodOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMethod,
+                                     bool bWithResult) noexcept {
+  const uint32_t nArguments = nCountOnTop(p);
+  if (p->nStackDepth() > 0) p->Pop();
+  SManagedMethod method{pszMethod, int32_t(nArguments), nullptr, 0};
+  IManagedBridge* pBridge = bEnsureManagedBridge(&p->m_clError) ? pManagedBridge() : nullptr;
+  const bool bDone = pBridge && pBridge->bCall(nHandleOf({kCodeObjectManaged, pObject}), method, bWithResult, p);
+  p->PopN(nArguments < p->nStackDepth() ? nArguments : p->nStackDepth());
+  return bDone;
+}
+
+__attribute__((constructor)) void InstallManagedMembers() {
+  InstallManagedMemberAccess(bManagedMemberOfInstruction);
+  InstallManagedMethodCall(bCallManagedMethodOfInstruction);
 }
 
 }  // namespace

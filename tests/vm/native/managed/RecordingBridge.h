@@ -4,6 +4,7 @@
 // method name, answers from what a test set, and counts the references of
 // each handle (every handle it gives out starts with one).
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,25 +47,31 @@ class CRecordingBridge final : public IManagedBridge {
     calls.push_back({pszOperation, h, pszName ? pszName : u"(null)"});
   }
 
-  bool bGetStaticField(const SManagedClass&, const char16_t*, CStackEntry*, CExecContext*, CXError*) noexcept override {
-    return false;
+  bool bGetStaticField(const SManagedClass& c, const char16_t* n, CStackEntry* p, CExecContext*,
+                       CXError*) noexcept override {
+    return bStatic("get static field", c, n, p);
   }
-  bool bSetStaticField(const SManagedClass&, const char16_t*, CStackEntry*, CExecContext*, CXError*) noexcept override {
-    return false;
+  bool bSetStaticField(const SManagedClass& c, const char16_t* n, CStackEntry* p, CExecContext*,
+                       CXError*) noexcept override {
+    return bStatic("set static field", c, n, p);
   }
-  bool bGetStaticProperty(const SManagedClass&, const char16_t*, CStackEntry*, CExecContext*,
+  bool bGetStaticProperty(const SManagedClass& c, const char16_t* n, CStackEntry* p, CExecContext*,
                           CXError*) noexcept override {
-    return false;
+    return bStatic("get static property", c, n, p);
   }
-  bool bSetStaticProperty(const SManagedClass&, const char16_t*, CStackEntry*, CExecContext*,
+  bool bSetStaticProperty(const SManagedClass& c, const char16_t* n, CStackEntry* p, CExecContext*,
                           CXError*) noexcept override {
-    return false;
+    return bStatic("set static property", c, n, p);
   }
-  bool bCallStatic(const SManagedClass&, SManagedMethod&, bool, CExecContext*, SManagedMethod&) noexcept override {
-    return false;
+  bool bCallStatic(const SManagedClass& c, SManagedMethod& method, bool bResultWanted, CExecContext* pContext,
+                   SManagedMethod&) noexcept override {
+    lastClass.assign(std::begin(c.apszTexts), std::end(c.apszTexts));
+    return bCall(0, method, bResultWanted, pContext);
   }
   ManagedHandle nCreate(const SManagedClass& cls, SManagedMethod& constructor, CExecContext* pContext) noexcept override {
     Record("create", 0, cls.apszTexts[2]);
+    lastClass.assign(std::begin(cls.apszTexts), std::end(cls.apszTexts));
+    createdSignature = constructor.pszSignature ? constructor.pszSignature : u"(null)";
     createdArguments = constructor.nArguments;
     createdDepth = pContext->nStackDepth();
     if (!bCreateSucceeds) {
@@ -123,12 +130,23 @@ class CRecordingBridge final : public IManagedBridge {
   bool bMemberSucceeds = true;
   bool bCreateSucceeds = true;
   int32_t createdArguments = -1;
+  std::u16string createdSignature;
+  // The class texts of the last static or creation call.
+  std::vector<std::u16string> lastClass;
   uint32_t createdDepth = 0;
 
  private:
   bool bMember(const char* pszOperation, ManagedHandle h, const char16_t* pszName, CStackEntry* pSlot) {
     Record(pszOperation, h, pszName);
     if (bMemberSucceeds && pSlot && std::string(pszOperation).rfind("get", 0) == 0) pSlot->SetInt32(int32_t(h) * 100);
+    return bMemberSucceeds;
+  }
+
+  // A static member: recorded with handle 0; a read answers 7.
+  bool bStatic(const char* pszOperation, const SManagedClass& cls, const char16_t* pszName, CStackEntry* pSlot) {
+    Record(pszOperation, 0, pszName);
+    lastClass.assign(std::begin(cls.apszTexts), std::end(cls.apszTexts));
+    if (bMemberSucceeds && pSlot && std::string(pszOperation).rfind("get", 0) == 0) pSlot->SetInt32(7);
     return bMemberSucceeds;
   }
 

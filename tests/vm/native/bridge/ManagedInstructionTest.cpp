@@ -1,0 +1,258 @@
+// The managed-object instruction run from assembled code against the
+// recording bridge: each sub-operation's operands, the bridge operation it
+// reaches, its stack effect and its errors, with the bridge missing too.
+#include "vm/native/bridge/ManagedInstruction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/native/managed/RecordingBridge.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/native/members/ManagedCachedCalls.h"
+#include "vm/Source/OpcodeTables.h"
+
+namespace {
+
+constexpr uint32_t kVersion = 600;
+const std::string kClass = "t:\"First\" d:0 t:\"Second\" d:0 t:\"Third\" d:0 ";
+
+class ManagedInstructionTest : public CRaisedErrorsTest {
+ protected:
+  // Runs the one instruction of the text; true when it read exactly its
+  // operands (the pointer then stands on the return that follows).
+  bool bRunOne(const std::string& text) {
+    pHarness->Load(text + "\nOP_RETURN", kVersion);
+    pHarness->code->m_pContext = &pHarness->context;
+    pHarness->context.m_pCodeInstance = pHarness->code.get();
+    pHarness->context.m_pOpcodeTable = pOpcodeTableForVersion(kVersion);
+    pHarness->code->SetPosition(1);
+    pHarness->context.m_pOpcodeTable[pHarness->block.pCode[0]].pfnHandler(&pHarness->context);
+    const bool bRead = pHarness->code->nPosition() == pHarness->block.nSize - 1;
+    pHarness->context.m_pCodeInstance = nullptr;
+    return bRead;
+  }
+  CExecContext& context() { return pHarness->context; }
+  void SetManagedCurrent(ManagedHandle h) {
+    context().m_CurrentObject = {kHolderManagedObject, reinterpret_cast<void*>(uintptr_t(h)), nullptr, nullptr};
+  }
+
+  // A fresh context for each row: a raised error ends its run.
+  void Fresh() {
+    pHarness.reset();
+    pHarness = std::make_unique<CInterpreterHarness>();
+  }
+
+  std::unique_ptr<CInterpreterHarness> pHarness = std::make_unique<CInterpreterHarness>();
+  CRecordingBridge bridge;
+};
+
+TEST(ManagedInstructionTablesTest, InstalledInTheThreeTables) {
+  EXPECT_EQ(pBaseOpcodeTable()[250].pfnHandler, &OpManaged);
+  EXPECT_EQ(pVersion7OpcodeTable()[250].pfnHandler, &OpManaged);
+  EXPECT_EQ(pVersion8OpcodeTable()[250].pfnHandler, &OpManaged);
+}
+
+TEST_F(ManagedInstructionTest, MemberSubOperationsReachTheirBridgeOperation) {
+  struct SCase {
+    int nSub;
+    bool bStatic;
+    bool bRead;
+    const char* pszOperation;
+  };
+  const SCase cases[] = {
+      {27, false, false, "set field"},          {28, false, true, "get field"},
+      {29, true, false, "set static field"},    {30, true, true, "get static field"},
+      {31, false, false, "set property"},       {32, false, true, "get property"},
+      {33, true, false, "set static property"}, {34, true, true, "get static property"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszOperation);
+    Fresh();
+    bridge.calls.clear();
+    bridge.lastClass.clear();
+    const ManagedHandle h = bridge.hNew();
+    if (!c.bStatic) SetManagedCurrent(h);
+    if (!c.bRead) {
+      ASSERT_TRUE(context().bPushInt32(5, nullptr));
+    }
+    const std::string text =
+        "OP_MANAGED b:" + std::to_string(c.nSub) + " " + (c.bStatic ? kClass : "") + "t:\"Size\" d:0 d:0";
+    ASSERT_TRUE(bRunOne(text));
+    EXPECT_EQ(gRaised.nCount, 0);
+    ASSERT_EQ(bridge.calls.size(), 1u);
+    EXPECT_EQ(bridge.calls[0].operation, c.pszOperation);
+    EXPECT_EQ(bridge.calls[0].h, c.bStatic ? 0 : h);
+    EXPECT_EQ(bridge.calls[0].name, u"Size");
+    if (c.bStatic) {
+      EXPECT_EQ(bridge.lastClass, (std::vector<std::u16string>{u"Third", u"Second", u"First"}));
+    }
+    // A read pushes the bridge's answer; a write pops the value given.
+    ASSERT_EQ(context().nStackDepth(), c.bRead ? 1u : 0u);
+    if (c.bRead) {
+      EXPECT_EQ(Top(&context()).Get<int32_t>(), c.bStatic ? 7 : int32_t(h) * 100);
+    }
+    EXPECT_EQ(context().m_CurrentObject.nKind, 0u) << "the current object is taken";
+    context().PopN(context().nStackDepth());
+  }
+}
+
+TEST_F(ManagedInstructionTest, ObjectMemberOfAnotherCurrentObjectIsRefused) {
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:28 t:\"Size\" d:0 d:0"));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedObject));
+  EXPECT_TRUE(bridge.calls.empty());
+  EXPECT_EQ(context().nStackDepth(), 1u) << "the read's slot stays, empty";
+  context().PopN(1);
+}
+
+TEST_F(ManagedInstructionTest, FailedMemberOperationIsRaisedAndKeepsTheStackEffect) {
+  bridge.bMemberSucceeds = false;
+  ASSERT_TRUE(context().bPushInt32(5, nullptr));
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:33 " + kClass + "t:\"Size\" d:0 d:0"));
+  EXPECT_EQ(gRaised.nCount, 1);
+  EXPECT_EQ(context().nStackDepth(), 0u);
+}
+
+TEST_F(ManagedInstructionTest, CreationPushesAnOwnedManagedObject) {
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:37 " + kClass + "d:0 w:2 t:\"System.Int32,System.Int32\" d:0 d:0"));
+  EXPECT_EQ(gRaised.nCount, 0);
+  ASSERT_EQ(context().nStackDepth(), 1u);
+  const CStackEntry& top = Top(&context());
+  EXPECT_EQ(top.nCode(), kVtAutomation);
+  EXPECT_EQ(top.m_nOwns, 1);
+  EXPECT_EQ(bridge.createdArguments, 2);
+  EXPECT_EQ(bridge.createdSignature, u"System.Int32,System.Int32");
+  EXPECT_EQ(bridge.lastClass, (std::vector<std::u16string>{u"Third", u"Second", u"First"}));
+  EXPECT_EQ(bridge.Held().size(), 1u);
+
+  bridge.bCreateSucceeds = false;
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:37 " + kClass + "d:0 w:0 t:\"\" d:0 d:0"));
+  EXPECT_EQ(gRaised.nCode, kCreateError);
+  ASSERT_EQ(context().nStackDepth(), 2u);
+  EXPECT_EQ(Top(&context()).m_nOwns, 0) << "no object: an empty slot";
+}
+
+TEST_F(ManagedInstructionTest, CallsPassTheModeAsFirstArgumentAndKeepTheSiteWord) {
+  struct SCase {
+    int nSub;
+    uint8_t nMode;
+    uint32_t nDepthAfter;  // result slot and two arguments pushed
+  };
+  const SCase cases[] = {{21, 1, 1}, {22, 1, 1}, {21, 0, 0}, {22, 2, 2}};
+  bridge.answers[u"Add"] = [](ManagedHandle, SManagedMethod& method, CStackEntry* pResult, CStackEntry*) {
+    method.nCache = 0x55;
+    if (pResult) pResult->SetInt32(3);
+    return true;
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nSub * 10 + c.nMode);
+    Fresh();
+    bridge.calls.clear();
+    const ManagedHandle h = bridge.hNew();
+    SetManagedCurrent(h);
+    for (int32_t n : {0, 1, 2}) ASSERT_TRUE(context().bPushInt32(n, nullptr));
+    const std::string text = "OP_MANAGED b:" + std::to_string(c.nSub) + " b:" + std::to_string(c.nMode) + " " +
+                             (c.nSub == 22 ? kClass + "t:\"Add\" d:0" : "t:\"Add\" d:0") +
+                             " w:2 t:\"System.Int32,System.Int32\" d:7";
+    ASSERT_TRUE(bRunOne(text));
+    EXPECT_EQ(gRaised.nCount, 0);
+    ASSERT_EQ(bridge.calls.size(), 1u);
+    EXPECT_EQ(bridge.calls[0].h, c.nSub == 22 ? 0 : h);
+    EXPECT_EQ(bridge.calls[0].name, u"Add");
+    EXPECT_EQ(bridge.signatures.back(), u"System.Int32,System.Int32");
+    EXPECT_EQ(context().nStackDepth(), c.nDepthAfter);
+    // The site's word, the unread half of the last identifier, now holds
+    // what the bridge left.
+    uint32_t nWord = 0;
+    std::memcpy(&nWord, pHarness->block.pCode + pHarness->block.nSize - 5, sizeof nWord);
+    EXPECT_EQ(nWord, 0x55u);
+    context().PopN(context().nStackDepth());
+    context().m_CurrentObject = {};
+  }
+}
+
+TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
+  CXError newer;
+  ReportNewFeature(&newer, kVersion, kPlaceManagedSubOperation);
+  struct SCase {
+    int nSub;
+    std::string operands;
+    int32_t nError;
+  };
+  const std::string creation = kClass + "d:0 w:1 t:\"x\" d:0 d:0";
+  const SCase cases[] = {
+      {0, "", int32_t(kErrManagedSubOperationUnknown)},   {4, "", int32_t(kErrManagedSubOperationUnknown)},
+      {6, "", int32_t(kErrManagedSubOperationUnknown)},   {20, "", int32_t(kErrManagedSubOperationUnknown)},
+      {23, "", int32_t(kErrManagedSubOperationUnknown)},  {26, "", int32_t(kErrManagedSubOperationUnknown)},
+      {38, "", int32_t(kErrManagedSubOperationRetired)},  {54, "", int32_t(kErrManagedSubOperationRetired)},
+      {55, "", newer.nCode},                              {56, "", newer.nCode},
+      {58, "", newer.nCode},                              {255, "", newer.nCode},
+      {5, creation, newer.nCode},                {35, creation + " w:0", newer.nCode},
+      {36, creation + " w:0", newer.nCode},               {57, "t:\"Run\" d:0", newer.nCode},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nSub);
+    Fresh();
+    gRaised = SRaised{};
+    EXPECT_TRUE(bRunOne("OP_MANAGED b:" + std::to_string(c.nSub) + " " + c.operands));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_TRUE(bridge.calls.empty());
+    EXPECT_EQ(context().nStackDepth(), 0u);
+  }
+}
+
+TEST_F(ManagedInstructionTest, StackAtItsEndIsRaisedBeforeAnySubOperation) {
+  CExecContext& c = context();
+  CStackEntry* pTop = c.m_pStackTop;
+  const uint32_t nPagesLeft = c.m_nStackPagesLeft;
+  c.m_nStackPagesLeft = 0;
+  c.m_pStackTop = c.m_pStackEnd;
+  SetManagedCurrent(bridge.hNew());
+  EXPECT_FALSE(bRunOne("OP_MANAGED b:28 t:\"Size\" d:0 d:0"));
+  c.m_pStackTop = pTop;
+  c.m_nStackPagesLeft = nPagesLeft;
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrStackExhausted));
+  EXPECT_NE(gRaised.details.find(u"InstructionVersion8"), std::u16string::npos);
+  EXPECT_TRUE(bridge.calls.empty());
+  c.m_CurrentObject = {};
+}
+
+TEST_F(ManagedInstructionTest, WithoutABridgeEachOperationFailsAndKeepsItsStackEffect) {
+  IManagedBridge* pOwn = pReplaceManagedBridge(nullptr);
+  struct SCase {
+    std::string text;
+    uint32_t nDepthBefore;
+    uint32_t nDepthAfter;
+  };
+  const SCase cases[] = {
+      {"OP_MANAGED b:28 t:\"Size\" d:0 d:0", 0, 1},
+      {"OP_MANAGED b:31 t:\"Size\" d:0 d:0", 1, 0},
+      {"OP_MANAGED b:30 " + kClass + "t:\"Size\" d:0 d:0", 0, 1},
+      {"OP_MANAGED b:29 " + kClass + "t:\"Size\" d:0 d:0", 1, 0},
+      {"OP_MANAGED b:37 " + kClass + "d:0 w:0 t:\"\" d:0 d:0", 0, 1},
+      {"OP_MANAGED b:22 b:1 " + kClass + "t:\"Add\" d:0 w:1 t:\"\" d:0", 1, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fresh();
+    gRaised = SRaised{};
+    for (uint32_t i = 0; i < c.nDepthBefore; ++i) ASSERT_TRUE(context().bPushInt32(1, nullptr));
+    EXPECT_TRUE(bRunOne(c.text));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedBridge));
+    EXPECT_EQ(context().nStackDepth(), c.nDepthAfter);
+    context().PopN(context().nStackDepth());
+  }
+  EXPECT_EQ(pManagedBridge(), nullptr);
+  pReplaceManagedBridge(pOwn);
+}
+
+}  // namespace

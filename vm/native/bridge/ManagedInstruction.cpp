@@ -1,0 +1,192 @@
+#include "vm/native/bridge/ManagedInstruction.h"
+
+#include "common/errors/CXError.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OpcodeTables.h"
+#include "vm/native/bridge/ManagedBridge.h"
+#include "vm/native/members/ManagedCachedCalls.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// A managed identifier: the word of a text address, then 4 bytes not read.
+// Most sub-operations skip 4 more bytes after their last identifier.
+const char16_t* ReadIdentifier(CExecContext* p) noexcept {
+  const uint32_t nWord = ReadU32(p);
+  SkipOperand(p, 4);
+  return reinterpret_cast<const char16_t*>(uintptr_t(nWord));
+}
+const char16_t* ReadWord(CExecContext* p) noexcept { return reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(p))); }
+
+// Three identifiers, handed to the bridge last first.
+SManagedClass ReadClass(CExecContext* p) noexcept {
+  const char16_t* pszFirst = ReadIdentifier(p);
+  const char16_t* pszSecond = ReadIdentifier(p);
+  const char16_t* pszThird = ReadIdentifier(p);
+  return {{pszThird, pszSecond, pszFirst}};
+}
+
+// The started bridge; null when it cannot be started (the failure raised).
+IManagedBridge* pStartedBridge(CExecContext* p) noexcept {
+  if (bEnsureManagedBridge(&p->m_clError)) return pManagedBridge();
+  p->RaiseFatal();
+  return nullptr;
+}
+
+// Raises a bridge operation that failed on a started bridge.
+void RaiseIfFailed(CExecContext* p, const IManagedBridge* pBridge, bool bDone) noexcept {
+  if (pBridge && !bDone) p->RaiseFatal();
+}
+
+using ObjectMemberFn = bool (IManagedBridge::*)(ManagedHandle, const char16_t*, CStackEntry*, CExecContext*,
+                                                CXError*) noexcept;
+using StaticMemberFn = bool (IManagedBridge::*)(const SManagedClass&, const char16_t*, CStackEntry*, CExecContext*,
+                                                CXError*) noexcept;
+
+// The slot a member operation works on: a new empty top slot for a read,
+// the top slot for a write.
+CStackEntry* pMemberSlot(CExecContext* p, bool bRead) noexcept {
+  if (!bRead) return &Top(p);
+  CStackEntry* pSlot = p->m_pStackTop++;
+  pSlot->SetEmpty();
+  return pSlot;
+}
+
+// 27, 28, 31, 32: a member of the current object (a managed object, taken
+// from the current-object state).
+void ObjectMember(CExecContext* p, ObjectMemberFn pfnMember, bool bRead) noexcept {
+  const char16_t* pszMember = ReadIdentifier(p);
+  SkipOperand(p, 4);
+  IManagedBridge* pBridge = pStartedBridge(p);
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  CStackEntry* pSlot = pMemberSlot(p, bRead);
+  bool bDone = false;
+  if (!pBridge) {
+  } else if (object.nKind != kHolderManagedObject) {
+    SetVmError(&p->m_clError, kErrNoManagedObject);
+  } else {
+    const ManagedHandle h = ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));
+    bDone = (pBridge->*pfnMember)(h, pszMember, pSlot, p, &p->m_clError);
+  }
+  if (!bRead) p->Pop();
+  ReleaseObjectHolder(object, p);
+  RaiseIfFailed(p, pBridge, bDone);
+}
+
+// 29, 30, 33, 34: a static member of the class.
+void StaticMember(CExecContext* p, StaticMemberFn pfnMember, bool bRead) noexcept {
+  const SManagedClass cls = ReadClass(p);
+  const char16_t* pszMember = ReadIdentifier(p);
+  SkipOperand(p, 4);
+  IManagedBridge* pBridge = pStartedBridge(p);
+  CStackEntry* pSlot = pMemberSlot(p, bRead);
+  const bool bDone = pBridge && (pBridge->*pfnMember)(cls, pszMember, pSlot, p, &p->m_clError);
+  if (!bRead) p->Pop();
+  RaiseIfFailed(p, pBridge, bDone);
+}
+
+// The method of a call: a name word, the argument count and the second
+// name word, whose 4 unread bytes are the call site's word for the bridge.
+SManagedMethod ReadMethod(CExecContext* p, const char16_t* pszName) noexcept {
+  SManagedMethod method{pszName, 0, nullptr, 0};
+  method.nArguments = ReadU16(p);
+  method.pszSignature = ReadWord(p);
+  return method;
+}
+
+// 21: a method of the current object; 22: a static method of the class.
+// The mode is the first argument the call passes.
+void CallMethod(CExecContext* p, bool bStatic) noexcept {
+  const uint8_t nMode = ReadU8(p);
+  SManagedClass cls{};
+  const char16_t* pszName = nullptr;
+  if (bStatic) {
+    cls = ReadClass(p);
+    pszName = ReadWord(p);
+    SkipOperand(p, 4);
+  } else {
+    pszName = ReadIdentifier(p);
+  }
+  SManagedMethod method = ReadMethod(p, pszName);
+  const bool bDone = bStatic ? CallManagedStaticMethodCached(p, cls, &method, nMode)
+                             : CallManagedMethodCached(p, &method, nMode);
+  SkipOperand(p, 4);
+  if (!bDone) p->RaiseFatal();
+}
+
+// 37: a new object of the class, pushed as a managed object slot.
+void CreateObject(CExecContext* p) noexcept {
+  const SManagedClass cls = ReadClass(p);
+  SkipOperand(p, 4);
+  SManagedMethod constructor{u"", 0, nullptr, 0};
+  constructor.nArguments = ReadU16(p);
+  constructor.pszSignature = ReadIdentifier(p);
+  SkipOperand(p, 4);
+  IManagedBridge* pBridge = pStartedBridge(p);
+  const ManagedHandle h = pBridge ? pBridge->nCreate(cls, constructor, p) : 0;
+  CStackEntry* pSlot = p->m_pStackTop++;
+  if (h != 0) {
+    pSlot->SetRaw(kVtAutomation, &h, sizeof h, 1);
+  } else {
+    pSlot->SetEmpty();
+  }
+  RaiseIfFailed(p, pBridge, h != 0);
+}
+
+// 5, 35, 36 (the creations into a holder or a variable) and 57 (the call
+// by name): their operands are read and the code is taken as newer than
+// this machine.
+void NotRunHere(CExecContext* p, uint8_t nSub) noexcept {
+  if (nSub == 57) {
+    SkipOperand(p, 8);
+  } else {
+    (void)ReadClass(p);
+    SkipOperand(p, 4 + 2 + 8 + 4 + (nSub == 5 ? 0 : 2));
+  }
+  RaiseNewFeature(p, kPlaceManagedSubOperation);
+}
+
+void RaiseVmError(CExecContext* p, uint32_t nError) noexcept {
+  SetVmError(&p->m_clError, nError);
+  p->RaiseFatal();
+}
+
+bool bStackEndReached(CExecContext* p) noexcept {
+  if (p->bCheckStackEnd(nullptr)) return false;
+  SetVmError(&p->m_clError, kErrStackExhausted);
+  AddSourceLine(&p->m_clError, u"InstructionVersion8", kManagedInstructionLine);
+  return p->RaiseFatal() == 0;
+}
+
+}  // namespace
+
+KP_OPCODE_CALL void OpManaged(CExecContext* p) noexcept {
+  if (bStackEndReached(p)) return;
+  const uint8_t nSub = ReadU8(p);
+  switch (nSub) {
+    case 21: return CallMethod(p, false);
+    case 22: return CallMethod(p, true);
+    case 27: return ObjectMember(p, &IManagedBridge::bSetField, false);
+    case 28: return ObjectMember(p, &IManagedBridge::bGetField, true);
+    case 29: return StaticMember(p, &IManagedBridge::bSetStaticField, false);
+    case 30: return StaticMember(p, &IManagedBridge::bGetStaticField, true);
+    case 31: return ObjectMember(p, &IManagedBridge::bSetProperty, false);
+    case 32: return ObjectMember(p, &IManagedBridge::bGetProperty, true);
+    case 33: return StaticMember(p, &IManagedBridge::bSetStaticProperty, false);
+    case 34: return StaticMember(p, &IManagedBridge::bGetStaticProperty, true);
+    case 37: return CreateObject(p);
+    case 5: case 35: case 36: case 57: return NotRunHere(p, nSub);
+    default: break;
+  }
+  if (nSub >= 38 && nSub <= 54) return RaiseVmError(p, kErrManagedSubOperationRetired);
+  if (nSub <= 26) return RaiseVmError(p, kErrManagedSubOperationUnknown);
+  RaiseNewFeature(p, kPlaceManagedSubOperation);
+}
+
+namespace {
+__attribute__((constructor)) void InstallManagedInstruction() { InstallManagedInstructionHandler(OpManaged); }
+}  // namespace
