@@ -7,6 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ElementCallLoop.h"
 #include "vm/Source/ElementTypeTables.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -92,6 +93,8 @@ void ClearResultSlot(CExecContext* p, CStackEntry& slot) noexcept {
 }
 
 }  // namespace
+
+const SElementRecord kNoElementRecord{};
 
 IActionHandler* CExecContext::pFirstActionHandler() noexcept {
   return m_pActionHandlers ? m_pActionHandlers : pContextActionHandler();
@@ -217,74 +220,41 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
   return 1;
 }
 
-uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept {
-  CElementCallRecord record{this, request.nComponent, request.nElement, uint32_t(request.nSyntax),
-                            uint32_t(request.nArgCount), 0, 0};
-  for (;;) {
-    const SOverloadEntry& syntax = pElementSyntaxes(*request.pElement)[request.nSyntax];
-    record.nSyntax = uint32_t(request.nSyntax);
-    record.bLockRequired = (request.pElement->flags & kElementWithoutLock) ? 0 : 1;
-    record.bLockHeld = 0;
-    std::array<void*, kArgumentBlockSize> apArguments{};
-    CStackEntry* pFirst = m_pStackTop - request.nArgCount;
-    if (!PrepareElementArguments(pFirst, syntax, request.nComponent, apArguments.data(), 0)) {
-      NameTheFunction(this, m_clError, request.nComponent, request.nElement, record.nSyntax);
-      return kActionFailed;
-    }
-    if (m_nState != kStateEvaluating) m_bErrorWarning = false;
-    if (record.bLockRequired && bMultiThreadMode()) {
-      if (!m_pfnLockComponentVariables(this)) return kActionDone;
-      record.bLockHeld = 1;
-    }
-    CComponentBase* pInterface = request.pInterface;
-    void* pPreviousInComponent = pInterface->pSetContext(&record);
-    CElementCallRecord* pPrevious = m_pCurrentElementCall;
-    m_pCurrentElementCall = &record;
-    if (request.nComponent == kDatabaseComponent && request.nElement == kElementDatabaseTest) {
-      // The test is the database context's; this build has none.
-      SetVmError(pInterface->pGetError(), kErrNoDatabaseContext);
-    } else {
-      reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, apArguments.data());
-    }
-    m_pCurrentElementCall = pPrevious;
-    // A call begun alone (one that started a thread) steps out of the
-    // library under the lock once other threads run.
-    if (record.bLockRequired && !record.bLockHeld && bMultiThreadMode() && m_pfnLockComponentVariables(this))
-      record.bLockHeld = 1;
-    pInterface->pSetContext(pPreviousInComponent);
-    if (record.bLockHeld) m_pfnUnlockComponentVariables(this);
-    ReleaseCallTemporaries();
+bool bLookUpElementAgain(CExecContext* p, SElementCallRequest& request, const CElementCallRecord& record) noexcept {
+  request.nComponent = record.nComponent;
+  request.nElement = record.nElement;
+  uint32_t nSyntax = kSyntaxChoose;
+  if (!bLookUpElement(p, request.nComponent, request.nElement, &request.pInterface, &request.pElement)) return false;
+  if (!bChooseSyntax(p, request.nComponent, request.nElement, *request.pElement, uint32_t(request.nArgCount),
+                     &nSyntax))
+    return false;
+  request.nSyntax = int32_t(nSyntax);
+  return p->CheckElementSyntax(request.nComponent, *request.pElement, nSyntax) != 0;
+}
 
-    CXError* pCallError = pInterface->pGetError();
-    const int nStatus = !pCallError || pCallError->nLevel == kLevelNone
-                            ? kCallStatusGoOn
-                            : HandleElementCallStatus(*pCallError, request.nComponent, *request.pElement,
-                                                      record.nSyntax, request.nArgCount, request.nFlags);
-    switch (nStatus) {
-      case kCallStatusGoOn:
-        NotifyDebuggerElementCall(this, request.nComponent, request.nElement, m_pStackTop[-request.nArgCount - 1]);
-        return kActionDone;
-      case kCallStatusStop:
-        return kActionDone;
-      case kCallStatusRetry:
-        continue;
-      case kCallStatusLookUpAgain: {
-        request.nComponent = record.nComponent;
-        request.nElement = record.nElement;
-        uint32_t nSyntax = kSyntaxChoose;
-        if (!bLookUpElement(this, request.nComponent, request.nElement, &request.pInterface, &request.pElement))
-          return kActionFailed;
-        if (!bChooseSyntax(this, request.nComponent, request.nElement, *request.pElement,
-                           uint32_t(request.nArgCount), &nSyntax))
-          return kActionFailed;
-        request.nSyntax = int32_t(nSyntax);
-        if (!CheckElementSyntax(request.nComponent, *request.pElement, nSyntax)) return kActionFailed;
-        continue;
-      }
-      default:
-        return kActionFailed;
-    }
-  }
+void NameFailedElementCall(CExecContext* p, const SElementCallRequest& request) noexcept {
+  NameTheFunction(p, p->m_clError, request.nComponent, request.nElement, uint32_t(request.nSyntax));
+}
+
+uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept {
+  const int nStatus = nRunElementCall(
+      this, request, m_pStackTop - request.nArgCount - 1,
+      [this](const SElementCallRequest& call, void** ppArguments) {
+        const SOverloadEntry& syntax = pElementSyntaxes(*call.pElement)[call.nSyntax];
+        return PrepareElementArguments(m_pStackTop - call.nArgCount, syntax, call.nComponent, ppArguments, 0) != 0;
+      },
+      [](const SElementCallRequest& call, CElementCallRecord& record, void** ppArguments) {
+        CComponentBase* pInterface = call.pInterface;
+        if (call.nComponent == kDatabaseComponent && call.nElement == kElementDatabaseTest) {
+          // The test is the database context's; this build has none.
+          SetVmError(pInterface->pGetError(), kErrNoDatabaseContext);
+        } else {
+          const SOverloadEntry& syntax = pElementSyntaxes(*call.pElement)[call.nSyntax];
+          reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, ppArguments);
+        }
+        return pInterface->pGetError();
+      });
+  return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
 }
 
 int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponent, const SElementRecord& element,
@@ -298,11 +268,11 @@ int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponen
     }
   }
   const int32_t nLevel = callError.nLevel;
-  if (nLevel == kLevelNonFatal || nLevel == kLevelFatal) {
+  CStackEntry& result = m_pStackTop[-nArgCount - 1];
+  if ((nLevel == kLevelNonFatal || nLevel == kLevelFatal) && &element != &kNoElementRecord) {
     callError.AddFormattedText(kFunctionLine, int(nComponent), int(nElement));
     NameTheFunction(this, callError, nComponent, nElement, nSyntax);
   }
-  CStackEntry& result = m_pStackTop[-nArgCount - 1];
   int nAnswer = kCallStatusGoOn;
   switch (nLevel) {
     case kLevelNone:

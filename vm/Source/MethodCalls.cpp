@@ -9,6 +9,7 @@
 
 #include "common/text/NameKey.h"
 #include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NativeObjectCalls.h"
@@ -251,7 +252,7 @@ int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* 
   // The machine's own types have no compiled methods: theirs are native.
   CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
   if (const uintptr_t nHandler = pInstance ? nVmTypeMethodHandler(pInstance->pDescription(), pszName, pTypesDictionary(this)) : 0)
-    return bCallTypeMethod(this, pInstance, nHandler, bWithResult) ? 1 : 0;
+    return bCallTypeMethod(this, pInstance, nHandler, bWithResult, nCallFlags) ? 1 : 0;
   SObjectHolder part{};
   CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
   if (!pCode) {
@@ -278,7 +279,7 @@ bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMeth
     CStackEntry* pFirst = m_pStackTop - n;
     CStackEntry* pResult = pFirst - kMethodResultBelowArguments;
     if (const uintptr_t nHandler = nVmTypeMethodHandler(pInstance->pDescription(), pszMethod, pTypesDictionary(this))) {
-      bDone = bCallTypeMethodInto(this, pInstance, nHandler, n, pResult);
+      bDone = bCallTypeMethodInto(this, pInstance, nHandler, n, pResult, pError ? uint32_t(kCallOwnErrorObject) : 0u);
     } else {
       SObjectHolder part{};
       // No count slot is on top: the run chooses among the overloads.

@@ -4,6 +4,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ContextArgumentSlots.h"
 #include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ElementCallLoop.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/FactoryObjects.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const SElementRecord kNoElement{};
 // Bit of the run flags: an empty result is accepted.
 constexpr uint32_t kRunKeepsEmptyResult = 0x2;
 
@@ -137,7 +137,7 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
     else if (!bKnownCallLevel(nLevel))
       nStatus = kCallStatusFailed;
     else
-      nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElement, 0, nArgCount, nCallFlags);
+      nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElementRecord, 0, nArgCount, nCallFlags);
   }
   p->m_clError3.Reset();
   pInterface->Release();

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ElementCallLoop.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/AccessRecord.h"
@@ -32,9 +33,6 @@ namespace {
 enum : uint32_t {
   kErrNoCallOperator = 1056,  // the class cannot be called as a function
 };
-
-// The status record the status handling takes when no element was called.
-const SElementRecord kNoElement{};
 
 // The object a method of the instance works on: the native object of a
 // component class, else the object that a class of the machine's own types
@@ -66,36 +64,19 @@ class CMethodObject {
   void* m_pObject = nullptr;
 };
 
-// Runs a native call until the status handling lets it go: the arguments
-// are prepared (from parameter nFirstParameter, the first at pFirst) before
-// each try and the call reports into m_clError3. kCallStatusGoOn when the
-// call succeeded, kCallStatusStop when its thread is being stopped,
-// kCallStatusFailed with the error in m_clError.
-template <class Call>
-int nRunWithStatus(CExecContext* p, const SOverloadEntry& syntax, CStackEntry* pFirst, uint32_t nFirstParameter,
-                    uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax, int32_t nSlots,
-                    uint32_t nCallFlags, Call&& call) noexcept {
-  for (;;) {
-    std::array<void*, kArgumentBlockSize> apArguments{};
-    if (!p->PrepareElementArguments(pFirst, syntax, nComponent, apArguments.data(), nFirstParameter))
-      return kCallStatusFailed;
-    if (p->m_nState != kStateEvaluating) p->m_bErrorWarning = false;
-    call(apArguments.data());
-    p->ReleaseCallTemporaries();
-    if (p->m_clError3.nLevel == kLevelNone) return kCallStatusGoOn;
-    const int nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, element, nSyntax, nSlots, nCallFlags);
-    p->m_clError3.Reset();
-    switch (nStatus) {
-      case kCallStatusGoOn:
-      case kCallStatusStop:
-        return nStatus;
-      case kCallStatusRetry:
-        continue;
-      default:
-        return kCallStatusFailed;
-    }
-  }
+// The request of a call that reaches no component element: the status
+// handling only.
+SElementCallRequest NativeCallRequest(uint32_t nComponent, int32_t nSlots, uint32_t nCallFlags) noexcept {
+  SElementCallRequest request{};
+  request.nComponent = nComponent;
+  request.pElement = &kNoElementRecord;
+  request.nArgCount = nSlots;
+  request.nFlags = nCallFlags;
+  return request;
 }
+
+// The road's call reports into the context's third error object.
+CXError* pThirdError(CExecContext* p) noexcept { return &p->m_clError3; }
 
 }  // namespace
 
@@ -135,12 +116,19 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
     SetVmError(&p->m_clError, kErrNoOverloadFits, pszDescriptionName(pClass));
     return false;
   }
-  const uint32_t nComponent = uint32_t(pClass->m_nOwnerComponent);
+  SElementCallRequest request = NativeCallRequest(uint32_t(pClass->m_nOwnerComponent), nArgCount, nCallFlags);
   SNativeCallFrame frame{p, nArgCount, p->m_pStackTop - nArgCount - 1, pInstance};
   const auto fn = reinterpret_cast<NativeMethodFn>(pOperator->handler);
-  return nRunWithStatus(p, *pOperator, p->m_pStackTop - nArgCount, 0, nComponent, kNoElement, 0, nArgCount,
-                        nCallFlags, [&](void** ppArguments) { fn(pObject, ppArguments, &frame, &p->m_clError3); }) !=
-         kCallStatusFailed;
+  return nRunElementCall(
+             p, request, frame.pResult,
+             [&](const SElementCallRequest&, void** ppArguments) {
+               return p->PrepareElementArguments(p->m_pStackTop - nArgCount, *pOperator, request.nComponent,
+                                                 ppArguments, 0) != 0;
+             },
+             [&](const SElementCallRequest&, CElementCallRecord&, void** ppArguments) {
+               fn(pObject, ppArguments, &frame, &p->m_clError3);
+               return pThirdError(p);
+             }) != kCallStatusFailed;
 }
 
 // The request's slots are the object slot and the arguments after it; the
@@ -162,19 +150,28 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
     return kActionFailed;
   }
   SAccessRecord access{p->m_pStackTop - nSlots - 1, 0, p};
-  const auto fn = reinterpret_cast<MethodFormFn>(syntax.handler);
-  const int nStatus = nRunWithStatus(
-      p, syntax, p->m_pStackTop - (nSlots - 1), 1, request.nComponent, *request.pElement, uint32_t(request.nSyntax),
-      nSlots, request.nFlags,
-      [&](void** ppArguments) { fn(object.pObject(), ppArguments + 1, &access, &p->m_clError3); });
-  if (nStatus == kCallStatusFailed) return kActionFailed;
-  if (nStatus == kCallStatusGoOn)
-    NotifyDebuggerElementCall(p, request.nComponent, request.nElement, p->m_pStackTop[-nSlots - 1]);
-  return kActionDone;
+  const int nStatus = nRunElementCall(
+      p, request, access.pResult,
+      [&](const SElementCallRequest& call, void** ppArguments) {
+        // A new look-up may have chosen a syntax that is no method.
+        const SOverloadEntry& chosen = pElementSyntaxes(*call.pElement)[call.nSyntax];
+        if (!(chosen.flags & kSyntaxMethod) || !bArgumentCountFits(chosen, nSlots)) {
+          SetVmError(&p->m_clError, kErrNoOverloadFits, pszClassNameOf(pInstance));
+          return false;
+        }
+        return p->PrepareElementArguments(p->m_pStackTop - (nSlots - 1), chosen, call.nComponent, ppArguments, 1) !=
+               0;
+      },
+      [&](const SElementCallRequest& call, CElementCallRecord&, void** ppArguments) {
+        const auto fn = reinterpret_cast<MethodFormFn>(pElementSyntaxes(*call.pElement)[call.nSyntax].handler);
+        fn(object.pObject(), ppArguments + 1, &access, &p->m_clError3);
+        return pThirdError(p);
+      });
+  return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
 }
 
 bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
-                         CStackEntry* pResult) noexcept {
+                         CStackEntry* pResult, uint32_t nCallFlags) noexcept {
   if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return false;
   const CInstanceGuard guard(pInstance);
   const CMethodObject object(pInstance);
@@ -184,19 +181,22 @@ bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandl
     return false;
   }
   SAccessRecord access{pResult, 0, p};
-  reinterpret_cast<MethodFormFn>(nHandler)(object.pObject(), nullptr, &access, &p->m_clError3);
-  if (p->m_clError3.nLevel == kLevelNone) return true;
-  p->m_clError.CopyFrom(p->m_clError3);
-  p->m_clError3.Reset();
-  return false;
+  SElementCallRequest request = NativeCallRequest(0, 0, nCallFlags);
+  return nRunElementCall(
+             p, request, pResult, [](const SElementCallRequest&, void**) { return true; },
+             [&](const SElementCallRequest&, CElementCallRecord&, void**) {
+               reinterpret_cast<MethodFormFn>(nHandler)(object.pObject(), nullptr, &access, &p->m_clError3);
+               return pThirdError(p);
+             }) != kCallStatusFailed;
 }
 
-bool bCallTypeMethod(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept {
+bool bCallTypeMethod(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, bool bWithResult,
+                     uint32_t nCallFlags) noexcept {
   if (!bCallFrameOnStack(p, 0)) {
     SetVmError(&p->m_clError, kErrNoOverloadFits, pszClassNameOf(pInstance));
     return false;
   }
-  const bool bDone = bCallTypeMethodInto(p, pInstance, nHandler, nCountOnTop(p), p->m_pStackTop - 2);
+  const bool bDone = bCallTypeMethodInto(p, pInstance, nHandler, nCountOnTop(p), p->m_pStackTop - 2, nCallFlags);
   if (bDone) p->PopN(bWithResult ? 1 : 2);
   return bDone;
 }

@@ -102,14 +102,18 @@ bool bCallNativeMethodByElement(CExecContext* pContext, CInstance* pInstance, ui
 // Calls the method of a machine type found by name (its handler a
 // MethodFormFn) on the instance, with the call's frame on the stack: the
 // result slot, the arguments and the count slot on top. These methods take
-// no argument. The count (and the result slot when no result is asked)
-// is popped once called. False with the error in m_clError (1037 for
-// arguments given, 1198 for an instance with no object).
-bool bCallTypeMethod(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, bool bWithResult) noexcept;
+// no argument. The method's status is handled as an element call's with
+// the call flags (a non-fatal error kept as the last one, a retry honoured,
+// unless the flags ask for the caller's own error object). The count (and
+// the result slot when no result is asked) is popped once called. False
+// with the error in m_clError (1037 for arguments given, 1198 for an
+// instance with no object).
+bool bCallTypeMethod(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, bool bWithResult,
+                     uint32_t nCallFlags) noexcept;
 // The same with the nArgCount arguments wherever they are and the result
-// put in *pResult; nothing is popped.
+// put in *pResult (emptied before a retry); nothing is popped.
 bool bCallTypeMethodInto(CExecContext* pContext, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,
-                         CStackEntry* pResult) noexcept;
+                         CStackEntry* pResult, uint32_t nCallFlags) noexcept;
 
 // Calls the call operator of the instance's class (for a class of the
 // machine's own types, its type's call entry, given the wrapped object)

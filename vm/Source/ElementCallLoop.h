@@ -1,0 +1,98 @@
+#pragma once
+// The loop every call into a built-in runs: plain element calls, method
+// calls on a class instance and the methods of the machine's own types.
+// Each road prepares its own arguments and makes its own call; the loop
+// keeps what all of them share: the call record, the component's context
+// record and the component-variable lock, the status handling with its
+// retries and new look-ups, and the debugger's notice.
+#include <array>
+
+#include "common/component/ComponentBase.h"
+#include "common/errors/CXError.h"
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
+
+// The element record the status handling is given for a native call that
+// reaches no element (a call operator, a method of the machine's types): no
+// function is named in its errors.
+extern const SElementRecord kNoElementRecord;
+
+// The request's element as the status handling asked for it again (the
+// record's component and element, the syntax chosen anew): false with the
+// error in m_clError.
+bool bLookUpElementAgain(CExecContext* pContext, SElementCallRequest& request,
+                         const CElementCallRecord& record) noexcept;
+// Names the element in the error of an argument preparation that failed.
+void NameFailedElementCall(CExecContext* pContext, const SElementCallRequest& request) noexcept;
+
+// Runs the request's call until its status handling lets it go. A request
+// with a component interface is an element call: its record is the
+// current element call and the component's context record while the call
+// runs, the component-variable lock is held around it in multithreaded
+// mode (unless the element runs without lock), a new look-up is honoured
+// and a success is noticed by the debugger. A request without interface
+// (pElement then a record of no element) gets the status handling only.
+//   prepare(request, ppArguments) -> bool: the road's argument block;
+//   call(request, record, ppArguments) -> CXError*: makes the call and
+//   gives the error object it reported into (null: none).
+// The status handling empties *pResult before a new try. kCallStatusGoOn,
+// kCallStatusStop (the run stops, or the lock was not taken), or
+// kCallStatusFailed with the error in m_clError.
+template <class Prepare, class Call>
+int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* pResult, Prepare&& prepare,
+                    Call&& call) noexcept {
+  // The status handling finds the result slot by the slots above it.
+  const int32_t nAboveResult = int32_t(p->m_pStackTop - pResult) - 1;
+  CElementCallRecord record{p, request.nComponent, request.nElement, uint32_t(request.nSyntax),
+                            uint32_t(request.nArgCount), 0, 0};
+  for (;;) {
+    const bool bElementCall = request.pInterface != nullptr;
+    record.nSyntax = uint32_t(request.nSyntax);
+    record.bLockRequired = bElementCall && !(request.pElement->flags & kElementWithoutLock) ? 1 : 0;
+    record.bLockHeld = 0;
+    std::array<void*, kArgumentBlockSize> apArguments{};
+    if (!prepare(request, apArguments.data())) {
+      if (bElementCall) NameFailedElementCall(p, request);
+      return kCallStatusFailed;
+    }
+    if (p->m_nState != kStateEvaluating) p->m_bErrorWarning = false;
+    if (record.bLockRequired && bMultiThreadMode()) {
+      if (!p->m_pfnLockComponentVariables(p)) return kCallStatusStop;
+      record.bLockHeld = 1;
+    }
+    CComponentBase* pInterface = request.pInterface;
+    void* pPreviousInComponent = bElementCall ? pInterface->pSetContext(&record) : nullptr;
+    CElementCallRecord* pPrevious = p->m_pCurrentElementCall;
+    if (bElementCall) p->m_pCurrentElementCall = &record;
+    CXError* pCallError = call(request, record, apArguments.data());
+    p->m_pCurrentElementCall = pPrevious;
+    // A call begun alone (one that started a thread) steps out of the
+    // library under the lock once other threads run.
+    if (record.bLockRequired && !record.bLockHeld && bMultiThreadMode() && p->m_pfnLockComponentVariables(p))
+      record.bLockHeld = 1;
+    if (bElementCall) pInterface->pSetContext(pPreviousInComponent);
+    if (record.bLockHeld) p->m_pfnUnlockComponentVariables(p);
+    p->ReleaseCallTemporaries();
+
+    const int nStatus = !pCallError || pCallError->nLevel == kLevelNone
+                            ? kCallStatusGoOn
+                            : p->HandleElementCallStatus(*pCallError, request.nComponent, *request.pElement,
+                                                         record.nSyntax, nAboveResult, request.nFlags);
+    switch (nStatus) {
+      case kCallStatusGoOn:
+        if (bElementCall) NotifyDebuggerElementCall(p, request.nComponent, request.nElement, *pResult);
+        return kCallStatusGoOn;
+      case kCallStatusStop:
+        return kCallStatusStop;
+      case kCallStatusRetry:
+        continue;
+      case kCallStatusLookUpAgain:
+        if (bElementCall && bLookUpElementAgain(p, request, record)) continue;
+        return kCallStatusFailed;
+      default:
+        return kCallStatusFailed;
+    }
+  }
+}
