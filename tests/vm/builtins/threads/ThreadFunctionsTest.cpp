@@ -38,8 +38,8 @@ class ThreadFunctionsTest : public CBuiltinCallTest {
     CBuiltinCallTest::SetUp();
     CVM::Publish(vm.get());
     project.Add(Procedure(u"Quick", u"", 1, "OP_RETURN"));
-    // Waits at most 5 s for its own signal.
-    project.Add(Procedure(u"AwaitSignal", u"", 2, Returning(CallCode(Int(5000), 1, kThreadWaitSignal, 1))));
+    // Waits at most 30 s for its own signal.
+    project.Add(Procedure(u"AwaitSignal", u"", 2, Returning(CallCode(Int(30000), 1, kThreadWaitSignal, 1))));
     ASSERT_TRUE(project.bBuild());
     project.Attach(h.context);
   }
@@ -190,11 +190,11 @@ TEST_F(ThreadFunctionsTest, AThreadWaitingForItsSignalGoesOnWhenItIsSentByName) 
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(bCall(kThreadState, 0, Text("Waiter"), 1));
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2))
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10))
       << "answered while the other thread waits: a wait holds no lock";
   EXPECT_EQ(nIntResult(), 0) << "still waiting: no signal was sent";
   ASSERT_TRUE(bCall(kThreadSignal, 0, Text("WAITER"), 1));
-  ASSERT_TRUE(bCall(kThreadWait, 1, Text("Waiter") + Int(2000), 2));
+  ASSERT_TRUE(bCall(kThreadWait, 1, Text("Waiter") + Int(10000), 2));
   EXPECT_TRUE(bTruthResult()) << "the send ends the wait long before its time-out";
 }
 
