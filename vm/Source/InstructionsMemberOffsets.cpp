@@ -16,6 +16,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/NarrowTypeCodes.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -35,15 +36,7 @@ enum class EPartOffset { kFirst, kSecond };
 // code of character mode 1 or 2.
 uint16_t nMemberCode(CExecContext* p, uint16_t nCode) noexcept {
   const uint32_t nMode = nRunningCharacterMode(p);
-  if (nMode != 1 && nMode != 2) return nCode;
-  switch (nCode) {
-    case 17: return 81;
-    case 19: return 16;
-    case 128: return 24;
-    case 129: return 25;
-    case 134: return 20;
-    default: return nCode;
-  }
+  return nMode == 1 || nMode == 2 ? nNarrowToWide(nCode) : nCode;
 }
 
 // The start of the object's data with the viewed class part's offset, or

@@ -8,6 +8,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
+#include "vm/types/valuetypes/NarrowTypeCodes.h"
 #include "vm/types/valuetypes/StoredValueSizes.h"
 
 namespace {
@@ -318,16 +319,6 @@ bool bReadName(CBinaryStream& stream, std::u16string* pOut) {
   return true;
 }
 
-uint16_t nNarrowToWide(uint16_t nCode) {
-  switch (nCode) {
-    case 17: return 81;
-    case 19: return 16;
-    case 128: return 24;
-    case 129: return 25;
-    case 134: return 20;
-    default: return nCode;
-  }
-}
 
 uint16_t nWideToNarrow(uint16_t nCode) {
   switch (nCode) {
@@ -604,4 +595,15 @@ bool bHasTypeName(const uint8_t* pRecord, const char16_t* pszName) noexcept {
     if (pszOwn && nCompareText(pszOwn, pszName, 3) == 0) return true;
   }
   return false;
+}
+
+uint16_t nNarrowToWide(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case 17: return 81;
+    case 19: return 16;
+    case 128: return 24;
+    case 129: return 25;
+    case 134: return 20;
+    default: return nCode;
+  }
 }
