@@ -1,6 +1,6 @@
 // The library start answers false when its work buffers or its small text
-// pool could not be made (the loader then refuses the library), leaves the
-// part it could not make absent, and the library end frees what was made.
+// pool could not be made, leaves the part it could not make absent, and the
+// library end frees what was made.
 #include <gtest/gtest.h>
 
 #include "compiler/codebuffers/CompilerWorkBuffers.h"

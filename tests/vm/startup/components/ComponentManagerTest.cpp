@@ -11,11 +11,11 @@
 #include <fstream>
 #include <thread>
 
+#include "common/component/CompilerInterfaces.h"
 #include "common/component/ComponentBase.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
-#include "common/component/CompilerInterfaces.h"
 #include "platform/DevicePaths.h"
 #include "tests/component/managed/ManagedProbe.h"
 #include "tests/vm/startup/support/StartupBytes.h"
