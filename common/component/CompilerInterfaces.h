@@ -46,6 +46,22 @@ class ICompilerInterface {
   ~ICompilerInterface() = default;
 };
 
+// The interface of the compiler object of kind 100.
+class ICompilerProxy {
+ public:
+  virtual int32_t nOperation0() noexcept = 0;                // 0: answers 1
+  virtual int32_t nOperation1() noexcept = 0;                // 1: answers 1
+  virtual int32_t nComponentNumber() noexcept = 0;           // 2: answers 26
+  virtual void Reserved3() noexcept {}                       // 3
+  virtual void Reserved4() noexcept {}                       // 4
+  virtual void Reserved5() noexcept {}                       // 5
+  virtual void Delete() noexcept = 0;                        // 6: deletes the proxy, not the compiler
+  virtual ICompilerInterface* pCompiler() noexcept = 0;      // 7
+
+ protected:
+  ~ICompilerProxy() = default;
+};
+
 // The compiled code of a successful request; freed by FreeCompiledCode.
 struct CompiledCodeBuffer {
   uint8_t* data;  // malloc'd

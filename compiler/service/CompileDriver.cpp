@@ -113,7 +113,8 @@ bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
     environment.nReportMessage(nullptr, kErrUnknownCompileMode, 0, nullptr, {mode.c_str()});
     return false;
   }
-  auto parser = std::make_unique<CScanner>(&compiler.Tables(), messages);
+  std::unique_ptr<CScanner> parser(new (std::nothrow) CScanner(&compiler.Tables(), messages));
+  if (!parser) return false;
   parser->environment = &environment;
   parser->externalLanguage = request.mode == kCompileExternal;
   if (!bParse(service, *parser, source, startToken)) return false;

@@ -42,14 +42,20 @@ void DropLeadingMarkers(char16_t* text) noexcept {
 
 }  // namespace
 
-int32_t bParseInt32Literal(const char16_t* text, int32_t* out) noexcept {
-  char bytes[kMaxLiteralBytes];
+int32_t nLiteralTo1252(const char16_t* text, char (&bytes)[kMaxLiteralBytes]) noexcept {
   int32_t n = 0;
   for (; text[n]; ++n) {
     uint8_t byte = 0;
-    if (n + 1 >= kMaxLiteralBytes || !bWideCharTo1252(text[n], &byte)) return 0;
+    if (n + 1 >= kMaxLiteralBytes || !bWideCharTo1252(text[n], &byte)) return -1;
     bytes[n] = char(byte);
   }
+  return n;
+}
+
+int32_t bParseInt32Literal(const char16_t* text, int32_t* out) noexcept {
+  char bytes[kMaxLiteralBytes];
+  const int32_t n = nLiteralTo1252(text, bytes);
+  if (n < 0) return 0;
   int64_t value = 0;
   auto [end, error] = std::from_chars(bytes, bytes + n, value);
   if (error != std::errc() || end != bytes + n) return 0;

@@ -7,6 +7,11 @@
 // number readers take; a longer literal is refused, never cut.
 inline constexpr int32_t kMaxLiteralBytes = 100;
 
+// The literal's text in code page 1252 (without terminator) and its length
+// in bytes; -1 when a character has no such byte or the text does not fit
+// with its terminator.
+int32_t nLiteralTo1252(const char16_t* text, char (&bytes)[kMaxLiteralBytes]) noexcept;
+
 // 1 when the decimal text is a signed 32-bit value (out gets it); 0 when it
 // is out of range, not a number, or longer than a literal may be.
 int32_t bParseInt32Literal(const char16_t* text, int32_t* out) noexcept;

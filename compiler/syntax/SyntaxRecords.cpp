@@ -15,7 +15,7 @@ CompileStatistics& CompilerStatistics() noexcept {
 
 void* CRecordBlockPool::pTake(uint32_t recordSize) noexcept {
   if (!currentBlock || freeOffset == 0) {
-    auto* block = static_cast<uint8_t*>(std::calloc(recordsPerBlock, recordSize));
+    auto* block = new (std::nothrow) uint8_t[size_t(recordsPerBlock) * recordSize]();
     if (!block) {
       bExhausted = true;
       return nullptr;
@@ -59,7 +59,7 @@ void ReleaseBlocks(CRecordBlockPool& pool, Visit visit) noexcept {
     pool.currentBlock = pOlderBlock(block);
     pool.freeOffset = 0;
     offset = 0;
-    std::free(block);
+    delete[] block;
   }
 }
 
@@ -67,7 +67,7 @@ void FreeBlockChain(CRecordBlockPool& pool) noexcept {
   while (pool.currentBlock) {
     uint8_t* block = pool.currentBlock;
     pool.currentBlock = pOlderBlock(block);
-    std::free(block);
+    delete[] block;
   }
   pool.freeOffset = 0;
   pool.handedOut = 0;

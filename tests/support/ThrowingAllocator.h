@@ -29,9 +29,15 @@ void* operator new(std::size_t nSize) {
   throw std::bad_alloc();
 }
 
+void* operator new[](std::size_t nSize, const std::nothrow_t&) noexcept { return ::operator new(nSize, std::nothrow); }
+void* operator new[](std::size_t nSize) { return ::operator new(nSize); }
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace throwingallocator {
 

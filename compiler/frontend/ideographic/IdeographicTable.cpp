@@ -50,12 +50,16 @@ bool AddIdeographicWord(CIdeographicTable& table, const char16_t* word, int32_t 
     entry->rule = rule;
     entry->contextMask = contextMask;
     entry->nextContext = nextContext;
+    // Owned by the table before any list points at it: a list that cannot
+    // grow leaves the word listed in part, never a list pointing at a freed
+    // word.
+    const CIdeographicTable::Entry* kept = entry.get();
+    table.m_entries.push_back(std::move(entry));
     char16_t first = word[0];
     char16_t upper = nFoldUnit(first, false, kToUpper), lower = nFoldUnit(first, false, kToLower);
-    table.List(first, entry.get());
-    if (upper != first) table.List(upper, entry.get());
-    if (lower != first && lower != upper) table.List(lower, entry.get());
-    table.m_entries.push_back(std::move(entry));
+    table.List(first, kept);
+    if (upper != first) table.List(upper, kept);
+    if (lower != first && lower != upper) table.List(lower, kept);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

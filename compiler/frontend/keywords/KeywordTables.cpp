@@ -45,8 +45,10 @@ bool CKeywordTables::bFillKeywords() noexcept {
   if (m_ideographic && m_ideographicKeywords.bIsEmpty())
     for (const IdeographicKeyword& word : kIdeographicKeywords)
       if (!AddIdeographicWord(m_ideographicKeywords, word.word, word.token, word.rule, word.contextMask,
-                              word.nextContext))
+                              word.nextContext)) {
+        m_ideographicKeywords.Clear();  // so that the next build enters them all
         return false;
+      }
   return true;
 }
 

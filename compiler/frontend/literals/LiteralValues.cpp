@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/decimal/Decimal.h"
-#include "common/text/CodePages.h"
 #include "common/text/Utf8.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/frontend/tree/SyntaxErrors.h"
@@ -147,12 +146,8 @@ CAny* pParsedLiteral(CScanner& state, size_t prefix, Parse parse) noexcept {
 
 int32_t nSetRealFromText(CTypedValue& value, const char16_t* text) noexcept {
   char bytes[kMaxLiteralBytes];
-  int32_t n = 0;
-  for (; text[n]; ++n) {
-    uint8_t byte = 0;
-    if (n + 1 >= kMaxLiteralBytes || !bWideCharTo1252(text[n], &byte)) return 0;
-    bytes[n] = char(byte);
-  }
+  const int32_t n = nLiteralTo1252(text, bytes);
+  if (n < 0) return 0;
   double number = 0;
   auto [end, error] = std::from_chars(bytes, bytes + n, number);
   if (error != std::errc() || end != bytes + n) return 0;

@@ -2240,11 +2240,17 @@ static int yyreport_syntax_error(const yypcontext_t* context, CScanner& s) {
 }
 
 int32_t ParseSource(CScanner& s) noexcept {
+  int32_t result = kParseAbandoned;
   try {
-    return yyparse(s);
+    result = yyparse(s);
   } catch (...) {
-    return kParseAbandoned;
   }
+  // A tree that lacks the records its pools could not give is no parse.
+  if (s.pools.bExhausted()) {
+    s.errorFlag = 1;
+    if (result == kParseAccepted) result = kParseAbandoned;
+  }
+  return result;
 }
 
 namespace {

@@ -20,7 +20,9 @@ inline constexpr int32_t kParserStackLimit = 100000;
 inline constexpr int32_t kParserInitialStack = 200;
 
 // Parses the scanner state's input. Syntax errors that the parse got past
-// do not change the result; the scanner's error flag records them.
+// do not change the result; the scanner's error flag records them. A parse
+// whose tree could not get its records from the pools is abandoned and
+// flagged.
 int32_t ParseSource(CScanner& s) noexcept;
 
 // The sizes of the parser's automaton.

@@ -146,6 +146,12 @@ TEST(LiteralTextTest, Int32Bounds) {
   std::u16string tooLong(120, u'1');
   int32_t value = 0;
   EXPECT_EQ(bParseInt32Literal(tooLong.c_str(), &value), 0);
+  // The longest text a literal may be, with its terminator, and one more.
+  const std::u16string longest = std::u16string(kMaxLiteralBytes - 3, u'0') + u"12";
+  EXPECT_EQ(bParseInt32Literal(longest.c_str(), &value), 1);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(bParseInt32Literal((u"0" + longest).c_str(), &value), 0);
+  EXPECT_EQ(bParseInt32Literal(u"1\u4E00", &value), 0) << "no byte in code page 1252";
 }
 
 TEST(LiteralTextTest, UndoublingQuotes) {

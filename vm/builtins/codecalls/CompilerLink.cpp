@@ -49,7 +49,13 @@ CCompilerLink::~CCompilerLink() { Unload(); }
 void CCompilerLink::Unload() noexcept {
   std::unique_lock<std::shared_mutex> use(m_useLock);
   std::lock_guard<std::recursive_mutex> hold(m_prepareLock);
-  if (m_compiler) m_compiler->Release();
+  // The compiler's end of the project: its compilations end, then its
+  // compile service, before it is given back.
+  if (m_compiler) {
+    m_compiler->EndCompilation();
+    if (ICompileService* compile = m_compile.load()) compile->Destroy();
+    m_compiler->Release();
+  }
   m_compiler = nullptr;
   m_compile = nullptr;
   m_preparing = false;

@@ -54,8 +54,8 @@ class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNoti
   void SetMainCodeSource(const CCodeSource&) noexcept override {}
   bool bCompile(SCompilerRequest& request, const std::u16string& source) noexcept override;
   std::u16string LastMessage() noexcept override;
-  // Gives the compiler back once the calls into it that run have ended;
-  // the next use asks for it again.
+  // Ends the compiler's compilations and gives it back once the calls into
+  // it that run have ended; the next use asks for it again.
   void Unload() noexcept;
   void ComponentsUnloading() noexcept override { Unload(); }
 

@@ -31,6 +31,7 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
   uint32_t nComponentNumber() noexcept override { return 26; }
   int32_t Release() noexcept override {
     if (compiling) releasedWhileCompiling = true;
+    calls.push_back("release");
     return --references;
   }
   int32_t AddRef() noexcept override { return ++references; }
@@ -47,7 +48,7 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
     productName = product ? product : u"";
     return prepares;
   }
-  void EndCompilation() noexcept override {}
+  void EndCompilation() noexcept override { calls.push_back("end"); }
   void* GetTables(uintptr_t*) noexcept override { return nullptr; }
   int32_t nFindWord(const char16_t*, int32_t*) noexcept override { return 0; }
   intptr_t CollectProjectNames(void*) noexcept override { return 0; }
@@ -59,7 +60,7 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
   int32_t ResetCompileStatistics() noexcept override { return 0; }
   void ShowCompileStatistics() noexcept override {}
 
-  void Destroy() noexcept override {}
+  void Destroy() noexcept override { calls.push_back("destroy"); }
   void SetContextObject(void*) noexcept override {}
   void FreeCompiledCode(CompiledCodeBuffer* block) noexcept override {
     ++freed;
@@ -91,6 +92,8 @@ class CRefusingCompiler final : public ICompilerInterface, public ICompileServic
   uint32_t preparedMode = 0;
   std::u16string productName, lastSource, lastName;
   uint32_t lastFlags = 0;
+  // The end calls, in their order.
+  std::vector<std::string> calls;
   // A compilation held until let go, and whether the object was given back
   // under it.
   std::atomic<bool> holdCompile{false}, compiling{false}, releasedWhileCompiling{false};
@@ -195,6 +198,29 @@ TEST(CompilerLinkTest, AnUnloadGivesTheCompilerBackAndTheNextUseAsksAgain) {
     compiler.references = 1;
     EXPECT_EQ(link.nEnsureCompiler(nullptr), answer);
     EXPECT_EQ(manager.requests, 2);
+  }
+}
+
+// The compiler's end of the project, in its order: its compilations end,
+// then its compile service (when it gave one), then it is given back.
+TEST(CompilerLinkTest, AnUnloadEndsTheCompilationsBeforeGivingTheCompilerBack) {
+  const struct Row {
+    int32_t prepares;
+    std::vector<std::string> calls;
+  } rows[] = {
+      {1, {"end", "destroy", "release"}},
+      {0, {"end", "release"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.prepares);
+    CRefusingCompiler compiler;
+    compiler.prepares = row.prepares;
+    CCompilerManager manager(&compiler);
+    CCompilerLink link(&manager);
+    link.nEnsureCompiler(nullptr);
+    EXPECT_TRUE(compiler.calls.empty());
+    link.Unload();
+    EXPECT_EQ(compiler.calls, row.calls);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/component/CompilerInterfaces.h"
 #include "common/component/ComponentBase.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
@@ -420,6 +421,39 @@ TEST_F(ComponentManagerLoads, LoadsTheRunTimeCompilerByTheRealProtocol) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info(1, 0), kCompiler);
   EXPECT_EQ(m_manager->pRecordAt(kCompiler)->libraryObject, nullptr) << "no language elements, no library object";
+  EXPECT_TRUE(m_manager->bUnloadAll());
+}
+
+// The compiler's objects through the machine's own requests, the manager
+// adding and dropping no reference: each object lives exactly as long as
+// its references say (a reference too few is a use after free, one too
+// many a leak, both caught by the sanitizer).
+TEST_F(ComponentManagerLoads, HandsOutTheRunTimeCompilersObjectsByTheRealProtocol) {
+  constexpr uint32_t kCompiler = 26;
+  const auto create = [&](uint32_t kind) { return m_manager->pclCreateObject(kind, kCompiler, nullptr, &m_error); };
+  // Kind 11: one object, one reference per request.
+  auto* shared = static_cast<ICompilerInterface*>(create(11));
+  ASSERT_NE(shared, nullptr) << m_error.nCode;
+  EXPECT_EQ(create(11), shared);
+  shared->Release();
+  EXPECT_EQ(shared->nComponentNumber(), kCompiler) << "still held by the second request";
+  shared->Release();
+  // Kind 15: a new object each time; kind 100 wraps the latest and holds it.
+  auto* first = static_cast<ICompilerInterface*>(create(15));
+  auto* second = static_cast<ICompilerInterface*>(create(15));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  first->Release();  // the library let it go when the second came
+  auto* proxy = static_cast<ICompilerProxy*>(create(100));
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->nComponentNumber(), int32_t(kCompiler));
+  EXPECT_EQ(proxy->pCompiler(), second);
+  second->Release();
+  auto* third = static_cast<ICompilerInterface*>(create(15));  // the library lets the second go
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(proxy->pCompiler()->nComponentNumber(), kCompiler) << "the proxy's reference";
+  proxy->Delete();
+  third->Release();
   EXPECT_TRUE(m_manager->bUnloadAll());
 }
 
