@@ -160,6 +160,17 @@ platform::ui::Hwnd CApplication::hWindowOfUIThread() noexcept {
   return window ? pWindowPartOf(window)->hGetWindowHandle() : 0;
 }
 
+void* CApplication::pCurrentWindowInterface() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  return currentWindow_ ? currentWindow_->pGetCompanionInterface() : nullptr;
+}
+
+platform::ui::Hwnd CApplication::hCurrentWindow() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  IWindowPart* part = currentWindow_ ? pWindowPartOf(currentWindow_) : nullptr;
+  return part ? part->hGetWindowHandle() : 0;
+}
+
 void CApplication::CloseAllWindows() noexcept {
   bool outer = !closingAll_;  // a window being closed may close all again
   closingAll_ = true;
@@ -234,6 +245,13 @@ void CApplication::ReadProjectKeyPath() noexcept {
   } catch (...) {
   }
   project->Release();
+}
+
+IPersistenceStore* CApplication::pGetPersistence() noexcept {
+  if (IPersistenceStore* store = savedState_.pPersistence()) return store;
+  IPersistenceStore* store = pAskPersistenceStore(host_.vmInterface, manager_);
+  if (store) savedState_.SetPersistence(store);
+  return store;
 }
 
 void CApplication::AddWindow(ILanguageObject* window) noexcept {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class IComponentManager;
+class IPersistenceStore;
 
 class IVmProject {
  public:
@@ -42,3 +43,9 @@ inline constexpr char16_t kVmProjectName[] = u"VMProjet";
 
 // A project object from the manager, null without one.
 IVmProject* pAskVmProject(IComponentManager* manager) noexcept;
+
+// The machine's persistence store: the handle of the machine's object 8
+// (its operation 7 with 2) wrapped by the manager as "Persistance"; null
+// without a machine interface, a manager or such an object. The caller
+// owns the store.
+IPersistenceStore* pAskPersistenceStore(void* machine, IComponentManager* manager) noexcept;

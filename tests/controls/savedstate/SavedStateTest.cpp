@@ -75,17 +75,22 @@ TEST_F(SavedStateTest, ValuesOfAnotherTypeOrUnterminatedReadSafely) {
 // A store that keeps one value, to show the registry is left alone.
 class CMemoryStore final : public IPersistenceStore {
  public:
-  void Write(const char16_t*, const char16_t*, const char16_t* value, uint32_t flags) noexcept override {
+  void Release() noexcept override { ++releases; }
+  void Write(const char16_t*, const char16_t*, const char16_t* value, uintptr_t, uint32_t flags) noexcept override {
     text = value;
     lastFlags = flags;
   }
-  const char16_t* pRead(const char16_t*, const char16_t*, const char16_t*, void*) noexcept override {
-    return text.empty() ? nullptr : text.c_str();
+  uint32_t nRead(const char16_t*, const char16_t*, const char16_t** out, const char16_t*, uintptr_t,
+                 void*) noexcept override {
+    if (text.empty()) return 0;
+    *out = text.c_str();
+    return 1;
   }
   void Free(const char16_t*) noexcept override { ++freed; }
   std::u16string text;
   uint32_t lastFlags = 0;
   int freed = 0;
+  int releases = 0;
 };
 
 TEST_F(SavedStateTest, APersistenceStoreTakesEveryValue) {
@@ -98,6 +103,13 @@ TEST_F(SavedStateTest, APersistenceStoreTakesEveryValue) {
   ASSERT_EQ(Load(u"F", u"Val"), 1);
   EXPECT_EQ(std::u16string(text), u"kept");
   EXPECT_EQ(store.freed, 1);
+  store.text.clear();  // absent in the store: not looked for in the registry
+  EXPECT_EQ(Load(u"F", u"Val"), 0);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(store.freed, 1);
+  EXPECT_EQ(store.releases, 0);
+  state.SetPersistence(nullptr);  // the store held is given back
+  EXPECT_EQ(store.releases, 1);
 }
 
 }  // namespace
