@@ -13,6 +13,8 @@ constexpr uintptr_t kPersistenceProvider = 8;
 constexpr uint32_t kProviderHandle = 7;
 constexpr uintptr_t kHandleOfStore = 2;
 constexpr char16_t kPersistenceName[] = u"Persistance";
+// The words the manager's wrap takes for the store, in order.
+constexpr uintptr_t kWrapFirst = 1, kWrapSecond = 4, kWrapThird = 1;
 
 }  // namespace
 
@@ -28,5 +30,6 @@ IPersistenceStore* pAskPersistenceStore(void* machine, IComponentManager* manage
   if (!provider) return nullptr;
   auto handle = CallNumberedOperation<uintptr_t>(provider, kProviderHandle, kHandleOfStore);
   return static_cast<IPersistenceStore*>(
-      manager->pclWrapLibrary(reinterpret_cast<void*>(handle), 1, 4, 1, kPersistenceName, &error));
+      manager->pclWrapLibrary(reinterpret_cast<void*>(handle), kWrapFirst, kWrapSecond, kWrapThird,
+                              kPersistenceName, &error));
 }
