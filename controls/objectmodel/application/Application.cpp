@@ -85,6 +85,7 @@ ILanguageCompanion* CApplication::pHookCompanion() noexcept {
 
 ILanguageObject* CApplication::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   if (kind != kFindWindow) return ILanguageObject::pFindByName(name, kind);
+  if (!name || !*name) return nullptr;  // an empty name finds no window
   for (ILanguageObject* window : windows_)
     if (window->bIsNamed(name)) return window;
   return nullptr;
