@@ -19,10 +19,10 @@ class CFakeProject final : public IVmProject {
   void Release() noexcept override { ++releases; }
   const char16_t* pszProjectName() noexcept override { return u"Shop"; }
   const char16_t* pszRegistryKey() noexcept override { return u"Software\\Shop\\"; }
-  uintptr_t nProjectValue14() noexcept override { return ++reads14; }
-  uintptr_t nProjectFlag22() noexcept override { return 22; }
+  uint32_t nProjectValue14() noexcept override { return ++reads14; }
+  uint32_t nProjectFlag22() noexcept override { return 22; }
   int releases = 0;
-  uintptr_t reads14 = 0;
+  uint32_t reads14 = 0;
 };
 
 class CFakeManager final : public IComponentManager {
