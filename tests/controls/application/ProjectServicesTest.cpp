@@ -118,10 +118,12 @@ class CStore final : public IPersistenceStore {
   }
   uint32_t nRead(const char16_t*, const char16_t*, const char16_t**, const char16_t*, uintptr_t,
                  void*) noexcept override {
+    ++reads;
     return 0;
   }
   void Free(const char16_t*) noexcept override {}
   std::u16string text;
+  int reads = 0;
   int releases = 0;
 };
 
@@ -201,6 +203,21 @@ TEST(PersistenceStore, IsAskedOfTheMachineUntilOneIsGivenThenKeptAndReleasedAtTh
   EXPECT_EQ(machine.asks, 3) << "a store given is kept";
   EXPECT_EQ(broker.wraps, 1);
   EXPECT_EQ(broker.store.releases, 0);
+  application->nReleaseReference();
+  EXPECT_EQ(broker.store.releases, 1);
+}
+
+TEST(PersistenceStore, AReadAsksForTheStoreFirst) {
+  auto* application = new CApplication;
+  SProvider provider{ProviderTable().data()};
+  SMachine machine{MachineTable().data(), &provider};
+  CStoreBroker broker;
+  application->Host().vmInterface = &machine;
+  application->SetComponentManager(&broker);
+  char16_t* text = nullptr;
+  EXPECT_EQ(application->bLoadStateValue(nullptr, u"F", u"Val", &text), 0);
+  EXPECT_EQ(broker.store.reads, 1);
+  EXPECT_EQ(text, nullptr);
   application->nReleaseReference();
   EXPECT_EQ(broker.store.releases, 1);
 }
