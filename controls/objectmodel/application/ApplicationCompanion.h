@@ -103,7 +103,7 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uintptr_t Reserved82() noexcept override { return 0; }                          // 82
   uintptr_t nWindowCodeValue1() noexcept override { return 0; }                   // 83
   uintptr_t nWindowCodeValue2() noexcept override { return 0; }                   // 84
-  void ClearVmWord() noexcept override {}                                         // 85: with the machine's interface
+  void ClearVmWord() noexcept override {}                                         // 85: the word to clear is not known
   void DeleteThis() noexcept override;                                            // 86
 
  protected:
