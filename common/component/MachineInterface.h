@@ -36,11 +36,26 @@ class IProjectDescriptionBlocks {
 inline constexpr uint32_t kFeatureSetElement = 6;
 
 // Places in the machine interface's table.
+inline constexpr uint32_t kMachineKeyOptions = 108;
+inline constexpr uint32_t kMachineObject = 80;
 inline constexpr uint32_t kMachineProjectItem = 210;
 inline constexpr uint32_t kMachineStringOrderMode = 238;
 // The string order mode under which character sets are stored in their
 // extended form.
 inline constexpr uint32_t kStringOrderExtended = 3;
+
+// The query of operation 108 whose answer the application keeps.
+inline constexpr uint32_t kMachineKeyOptionQuery = 1;
+// Operation 108 with 1: a flag of the machine's run options.
+inline bool bMachineKeyOption(void* machine) noexcept {
+  return CallNumberedOperation<bool>(machine, kMachineKeyOptions, kMachineKeyOptionQuery);
+}
+
+// Operation 80 (number, error object): one of the machine's objects, null
+// when the machine has none of that number.
+inline void* pMachineObject(void* machine, uintptr_t number, uintptr_t error) noexcept {
+  return CallNumberedOperation<void*>(machine, kMachineObject, number, error);
+}
 
 // Operation 210 with (0, flag): the project description object, or null.
 inline IProjectDescriptionBlocks* pProjectDescriptionBlocks(void* machine, uintptr_t flag) noexcept {

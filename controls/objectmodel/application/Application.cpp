@@ -85,6 +85,7 @@ ILanguageCompanion* CApplication::pHookCompanion() noexcept {
 
 ILanguageObject* CApplication::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   if (kind != kFindWindow) return ILanguageObject::pFindByName(name, kind);
+  if (!name || !*name) return nullptr;  // an empty name finds no window
   for (ILanguageObject* window : windows_)
     if (window->bIsNamed(name)) return window;
   return nullptr;
@@ -158,6 +159,17 @@ platform::ui::Hwnd CApplication::hWindowOfUIThread() noexcept {
   std::lock_guard<std::recursive_mutex> guard(windowsLock_);
   ILanguageObject* window = pWindowOfUIThread();
   return window ? pWindowPartOf(window)->hGetWindowHandle() : 0;
+}
+
+void* CApplication::pCurrentWindowInterface() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  return currentWindow_ ? currentWindow_->pGetCompanionInterface() : nullptr;
+}
+
+platform::ui::Hwnd CApplication::hCurrentWindow() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  IWindowPart* part = currentWindow_ ? pWindowPartOf(currentWindow_) : nullptr;
+  return part ? part->hGetWindowHandle() : 0;
 }
 
 void CApplication::CloseAllWindows() noexcept {
@@ -234,6 +246,13 @@ void CApplication::ReadProjectKeyPath() noexcept {
   } catch (...) {
   }
   project->Release();
+}
+
+IPersistenceStore* CApplication::pGetPersistence() noexcept {
+  if (IPersistenceStore* store = savedState_.pPersistence()) return store;
+  IPersistenceStore* store = pAskPersistenceStore(host_.vmInterface, manager_);
+  if (store) savedState_.SetPersistence(store);
+  return store;
 }
 
 void CApplication::AddWindow(ILanguageObject* window) noexcept {

@@ -30,6 +30,9 @@ struct ApplicationHostState {
   char16_t* hostText = nullptr;
   bool hostTextChanged = false;
   void* vmInterface = nullptr;
+  // The machine interface's answer to its operation 108 with 1, taken when
+  // the interface is given.
+  bool vmKeyOption = false;
   uintptr_t hostObjectB = 0;
   char16_t* fieldText = nullptr;
   uintptr_t hostWindow = 0;
@@ -121,6 +124,10 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // The current window (one reference held) and copies of the window list.
   void SetCurrentWindow(ILanguageObject* window) noexcept;
   ILanguageObject* pCurrentWindow() const noexcept { return currentWindow_; }
+  // The current window's companion interface (its operation 48) and its
+  // handle; null and 0 without a current window.
+  void* pCurrentWindowInterface() noexcept;
+  platform::ui::Hwnd hCurrentWindow() noexcept;
   void CollectWindows(std::vector<ILanguageObject*>& list) noexcept;
   // The windows whose parent object is the owner.
   void CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILanguageObject*>& list) noexcept;
@@ -180,14 +187,19 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // Closes every window and forgets the manager (project end).
   void Close() noexcept;
 
-  // Saved state of fields and windows (SavedState.h).
+  // Saved state of fields and windows (SavedState.h): through the machine's
+  // persistence store when it offers one, else in the registry.
   CSavedState& SavedState() noexcept { return savedState_; }
   void SaveStateValue(uint32_t flags, const char16_t* key, const char16_t* name, const char16_t* text) noexcept {
+    pGetPersistence();
     savedState_.SaveStateValue(flags, key, name, text);
   }
   int32_t bLoadStateValue(void* context, const char16_t* key, const char16_t* name, char16_t** out) noexcept {
+    pGetPersistence();
     return savedState_.bLoadStateValue(context, key, name, out);
   }
+  // The store, kept once the machine gave one and asked again until then.
+  IPersistenceStore* pGetPersistence() noexcept;
 
  private:
   ~CApplication() override;

@@ -1,5 +1,6 @@
 #include "controls/objectmodel/application/ApplicationCompanion.h"
 
+#include "common/component/MachineInterface.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
 #include "platform/DebugOutput.h"
@@ -28,7 +29,10 @@ void CApplicationCompanion::SetHostText(const char16_t* text) noexcept {
   application_->Host().hostTextChanged = true;
 }
 
-void CApplicationCompanion::SetVmInterface(void* vm) noexcept { application_->Host().vmInterface = vm; }
+void CApplicationCompanion::SetVmInterface(void* vm) noexcept {
+  application_->Host().vmInterface = vm;
+  if (vm) application_->Host().vmKeyOption = bMachineKeyOption(vm);
+}
 void CApplicationCompanion::SetDefaultDataSource(void* source) noexcept { application_->SetDefaultDataSource(source); }
 ILanguageCompanion* CApplicationCompanion::pCallHook(uintptr_t, uintptr_t) noexcept {
   return application_->pHookCompanion();
@@ -113,6 +117,8 @@ void CApplicationCompanion::SetHostValueC(uintptr_t value) noexcept { applicatio
 int32_t CApplicationCompanion::nSetCharset(uint32_t charset, CXError* error) noexcept {
   return application_->nSetCharset(charset, error);
 }
+void* CApplicationCompanion::pCurrentWindowCompanion(uintptr_t) noexcept { return application_->pCurrentWindowInterface(); }
+uintptr_t CApplicationCompanion::nCurrentWindowHandle() noexcept { return application_->hCurrentWindow(); }
 void CApplicationCompanion::StoreHostObject(uintptr_t value) noexcept { application_->Host().hostObject = value; }
 void CApplicationCompanion::SetHostValueD(uintptr_t value) noexcept { application_->Host().hostValueD = value; }
 uintptr_t CApplicationCompanion::nGetHostValueD() noexcept { return application_->Host().hostValueD; }

@@ -90,8 +90,8 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uintptr_t Reserved69() noexcept override { return 0; }                          // 69
   int32_t nSetCharset(uint32_t charset, CXError* error) noexcept override;        // 70
   uintptr_t Reserved71(uintptr_t first) noexcept override { return first; }       // 71
-  void* pCurrentWindowCompanion(uintptr_t) noexcept override { return nullptr; }  // 72: with the windows
-  uintptr_t nCurrentWindowHandle() noexcept override { return 0; }                // 73: with the windows
+  void* pCurrentWindowCompanion(uintptr_t) noexcept override;                     // 72
+  uintptr_t nCurrentWindowHandle() noexcept override;                             // 73
   void StoreHostObject(uintptr_t value) noexcept override;                        // 74
   uintptr_t Reserved75(uintptr_t first) noexcept override { return first; }       // 75
   uintptr_t Reserved76() noexcept override { return 0; }                          // 76
@@ -103,7 +103,7 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uintptr_t Reserved82() noexcept override { return 0; }                          // 82
   uintptr_t nWindowCodeValue1() noexcept override { return 0; }                   // 83
   uintptr_t nWindowCodeValue2() noexcept override { return 0; }                   // 84
-  void ClearVmWord() noexcept override {}                                         // 85: with the machine's interface
+  void ClearVmWord() noexcept override {}                                         // 85: the word to clear is not known
   void DeleteThis() noexcept override;                                            // 86
 
  protected:

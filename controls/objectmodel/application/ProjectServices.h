@@ -1,10 +1,12 @@
 #pragma once
 // The virtual machine's project object ("VMProjet", class 3 of component
 // 0), asked for through the component manager each time the library needs
-// a project fact and released after use. Operations keep their positions.
+// a project fact and released after use. Operations keep their positions
+// and the widths of the machine's answers.
 #include <cstdint>
 
 class IComponentManager;
+class IPersistenceStore;
 
 class IVmProject {
  public:
@@ -22,7 +24,7 @@ class IVmProject {
   virtual void Reserved11() noexcept {}
   virtual void Reserved12() noexcept {}
   virtual void Reserved13() noexcept {}
-  virtual uintptr_t nProjectValue14() noexcept = 0;         // 14
+  virtual uint32_t nProjectValue14() noexcept = 0;          // 14
   virtual void Reserved15() noexcept {}
   virtual void Reserved16() noexcept {}
   virtual void Reserved17() noexcept {}
@@ -30,7 +32,7 @@ class IVmProject {
   virtual void Reserved19() noexcept {}
   virtual void Reserved20() noexcept {}
   virtual void Reserved21() noexcept {}
-  virtual uintptr_t nProjectFlag22() noexcept = 0;          // 22
+  virtual uint32_t nProjectFlag22() noexcept = 0;           // 22
 
  protected:
   ~IVmProject() = default;
@@ -42,3 +44,9 @@ inline constexpr char16_t kVmProjectName[] = u"VMProjet";
 
 // A project object from the manager, null without one.
 IVmProject* pAskVmProject(IComponentManager* manager) noexcept;
+
+// The machine's persistence store: the handle of the machine's object 8
+// (its operation 7 with 2) wrapped by the manager as "Persistance"; null
+// without a machine interface, a manager or such an object. The caller
+// owns the store.
+IPersistenceStore* pAskPersistenceStore(void* machine, IComponentManager* manager) noexcept;

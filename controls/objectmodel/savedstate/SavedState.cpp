@@ -71,6 +71,15 @@ std::u16string ReadRegistryString(std::u16string_view path, std::u16string_view 
   return text;
 }
 
+CSavedState::~CSavedState() {
+  if (store_) store_->Release();
+}
+
+void CSavedState::SetPersistence(IPersistenceStore* store) noexcept {
+  if (store_) store_->Release();
+  store_ = store;
+}
+
 std::u16string CSavedState::GetStateKeyPath(const char16_t* key) const {
   return StateKeyPath(projectKeyPath_, key ? key : u"");
 }
@@ -79,7 +88,7 @@ void CSavedState::SaveStateValue(uint32_t flags, const char16_t* key, const char
                                  const char16_t* text) noexcept {
   if (!text) text = u"";
   if (store_) {
-    store_->Write(key, name, text, flags);
+    store_->Write(key, name, text, 0, flags);
     return;
   }
   try {
@@ -100,8 +109,8 @@ int32_t CSavedState::bLoadStateValue(void* context, const char16_t* key, const c
   const char16_t* marker = EmptyMarkerOf(name);
   HStrFree(out);
   if (store_) {
-    const char16_t* found = store_->pRead(key, name, marker, context);
-    if (!found) return 0;
+    const char16_t* found = nullptr;
+    if (!store_->nRead(key, name, &found, marker, 0, context)) return 0;
     HStrAssign(out, found);
     store_->Free(found);
   } else {

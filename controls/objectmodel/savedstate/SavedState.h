@@ -8,15 +8,26 @@
 #include <cstdint>
 #include <string>
 
-// The persistence store of the virtual machine as this library uses it.
+// The machine's persistence store ("Persistance") as this library calls
+// it: operations keep their positions.
 class IPersistenceStore {
  public:
-  // Writes one value.
-  virtual void Write(const char16_t* key, const char16_t* name, const char16_t* text, uint32_t flags) noexcept = 0;
-  // A value, or null when absent; the text goes back through Free.
-  virtual const char16_t* pRead(const char16_t* key, const char16_t* name, const char16_t* emptyMarker,
-                                void* context) noexcept = 0;
-  virtual void Free(const char16_t* text) noexcept = 0;
+  virtual void Reserved0() noexcept {}
+  virtual void Reserved1() noexcept {}
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual void Release() noexcept = 0;  // 6
+  virtual void Reserved7() noexcept {}
+  // 8: writes one value.
+  virtual void Write(const char16_t* key, const char16_t* name, const char16_t* text, uintptr_t zero,
+                     uint32_t flags) noexcept = 0;
+  // 9: 0 when the value is absent; else its text in out, handed back
+  // through 10.
+  virtual uint32_t nRead(const char16_t* key, const char16_t* name, const char16_t** out,
+                         const char16_t* defaultText, uintptr_t zero, void* context) noexcept = 0;
+  virtual void Free(const char16_t* text) noexcept = 0;  // 10
 
  protected:
   ~IPersistenceStore() = default;
@@ -39,9 +50,16 @@ std::u16string ReadRegistryString(std::u16string_view path, std::u16string_view 
 // Where the application's saved state goes.
 class CSavedState {
  public:
+  CSavedState() = default;
+  CSavedState(const CSavedState&) = delete;
+  CSavedState& operator=(const CSavedState&) = delete;
+  // Releases the store.
+  ~CSavedState();
+
   void SetProjectKeyPath(std::u16string path) noexcept { projectKeyPath_ = std::move(path); }
-  void SetPersistence(IPersistenceStore* store) noexcept { store_ = store; }
-  IPersistenceStore* pGetPersistence() const noexcept { return store_; }
+  // Takes the caller's reference of the store (kept until the end).
+  void SetPersistence(IPersistenceStore* store) noexcept;
+  IPersistenceStore* pPersistence() const noexcept { return store_; }
 
   void SaveStateValue(uint32_t flags, const char16_t* key, const char16_t* name, const char16_t* text) noexcept;
   // 1 with the text in out when a value was found; else 0 and out freed.

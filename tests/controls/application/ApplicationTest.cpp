@@ -141,6 +141,12 @@ TEST_F(ApplicationTest, WindowsAreFoundByNameWithoutCase) {
   application->AddWindow(window);
   EXPECT_EQ(application->pFindByName(u"MAIN", 2), window);
   EXPECT_EQ(application->pFindByName(u"Other", 2), nullptr);
+  auto* unnamed = new CWindowObject;  // an empty name finds nothing, not a window without a name
+  application->AddWindow(unnamed);
+  EXPECT_EQ(application->pFindByName(u"", 2), nullptr);
+  EXPECT_EQ(application->pFindByName(nullptr, 2), nullptr);
+  application->RemoveWindow(unnamed);
+  unnamed->nReleaseReference();
   application->RemoveWindow(window);
   EXPECT_EQ(application->pFindByName(u"Main", 2), nullptr);
   window->nReleaseReference();

@@ -72,6 +72,30 @@ TEST_F(WindowQueriesTest, TheWindowOfTheUserInterfaceThreadPrefersTheCurrentOne)
   application->SetCurrentWindow(nullptr);
 }
 
+TEST_F(WindowQueriesTest, TheCompanionGivesTheCurrentWindowsInterfaceAndHandle) {
+  class CPlainObject final : public CLanguageObject {
+   public:
+    uint32_t nGetControlType() noexcept override { return 1; }
+  };
+  auto* companion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
+  EXPECT_EQ(companion->pCurrentWindowCompanion(0), nullptr);  // no current window
+  EXPECT_EQ(companion->nCurrentWindowHandle(), 0u);
+  CTestWindow* window = Listed(Make(WS_POPUP));
+  application->SetCurrentWindow(window);
+  void* interface = companion->pCurrentWindowCompanion(0);
+  ASSERT_NE(interface, nullptr);
+  EXPECT_EQ(static_cast<ILanguageCompanion*>(interface)->pObject(), window);
+  EXPECT_EQ(window->nReferenceCount(), 3u) << "list, current window and the caller";
+  window->nReleaseReference();
+  EXPECT_EQ(companion->nCurrentWindowHandle(), window->handle);
+  auto* plain = new CPlainObject;  // an object without a window part has no handle
+  application->SetCurrentWindow(plain);
+  EXPECT_EQ(companion->nCurrentWindowHandle(), 0u);
+  application->SetCurrentWindow(nullptr);
+  plain->nReleaseReference();
+  companion->nReleaseReference();
+}
+
 TEST_F(WindowQueriesTest, OnlyVisibleWindowsThatDoNotHideThemselvesAreUpdated) {
   CTestWindow* shown = Listed(Make(WS_POPUP | WS_VISIBLE));
   CTestWindow* hiddenByFlag = Listed(Make(WS_POPUP | WS_VISIBLE));

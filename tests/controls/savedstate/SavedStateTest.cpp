@@ -75,17 +75,28 @@ TEST_F(SavedStateTest, ValuesOfAnotherTypeOrUnterminatedReadSafely) {
 // A store that keeps one value, to show the registry is left alone.
 class CMemoryStore final : public IPersistenceStore {
  public:
-  void Write(const char16_t*, const char16_t*, const char16_t* value, uint32_t flags) noexcept override {
+  void Release() noexcept override { ++releases; }
+  void Write(const char16_t* key, const char16_t* name, const char16_t* value, uintptr_t zero,
+             uint32_t flags) noexcept override {
+    words = std::u16string(key) + u"|" + name + u"|" + (zero ? u"word" : u"0");
     text = value;
     lastFlags = flags;
   }
-  const char16_t* pRead(const char16_t*, const char16_t*, const char16_t*, void*) noexcept override {
-    return text.empty() ? nullptr : text.c_str();
+  uint32_t nRead(const char16_t* key, const char16_t* name, const char16_t** out, const char16_t* marker,
+                 uintptr_t zero, void* context) noexcept override {
+    words = std::u16string(key) + u"|" + name + u"|" + marker + u"|" + (zero ? u"word" : u"0");
+    lastContext = context;
+    if (text.empty()) return 0;
+    *out = text.c_str();
+    return 1;
   }
   void Free(const char16_t*) noexcept override { ++freed; }
   std::u16string text;
+  std::u16string words;  // the last call's key, name, marker and zero word
+  void* lastContext = nullptr;
   uint32_t lastFlags = 0;
   int freed = 0;
+  int releases = 0;
 };
 
 TEST_F(SavedStateTest, APersistenceStoreTakesEveryValue) {
@@ -93,11 +104,25 @@ TEST_F(SavedStateTest, APersistenceStoreTakesEveryValue) {
   state.SetPersistence(&store);
   state.SaveStateValue(5, u"F", u"Val", u"kept");
   EXPECT_EQ(store.lastFlags, 5u);
+  EXPECT_EQ(store.words, u"F|Val|0");
   EXPECT_FALSE(bEnsureRegistryKey(u"") );
   EXPECT_EQ(ReadRegistryString(u"Software\\Shop\\F", u"Val"), u"");
   ASSERT_EQ(Load(u"F", u"Val"), 1);
   EXPECT_EQ(std::u16string(text), u"kept");
   EXPECT_EQ(store.freed, 1);
+  EXPECT_EQ(store.words, u"F|Val|***<NULL>***|0");
+  int context = 0;  // the caller's context and the marker of other names reach the store
+  ASSERT_EQ(state.bLoadStateValue(&context, u"G", u"MemoriserValeur", &text), 1);
+  EXPECT_EQ(store.words, u"G|MemoriserValeur||0");
+  EXPECT_EQ(store.lastContext, &context);
+  EXPECT_EQ(store.freed, 2);
+  store.text.clear();  // absent in the store: not looked for in the registry
+  EXPECT_EQ(Load(u"F", u"Val"), 0);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(store.freed, 2);
+  EXPECT_EQ(store.releases, 0);
+  state.SetPersistence(nullptr);  // the store held is given back
+  EXPECT_EQ(store.releases, 1);
 }
 
 }  // namespace
