@@ -303,6 +303,42 @@ TEST(DescriptionFormatTest, VersionRulesOfTheCurrentLayout) {
   }
 }
 
+// The two configuration-name lists are read entry by entry and dropped:
+// the fields after each are read where they stand, with or without the
+// entries' word; an entry without the word its version stores fails.
+TEST(DescriptionFormatTest, NameListsAreReadThroughAndDropped) {
+  const std::vector<fixture::NameListEntrySpec> entries = {
+      {{u"Config", u"", u"Third"}, 7, false},
+      {{u"", u"B", u""}, 0xFFFFFFFF, false},
+  };
+  struct Case {
+    uint16_t version;
+    bool omitWord;
+    bool read;
+  } cases[] = {
+      {356, false, true},  // entries without a word
+      {357, false, true},  // the first version with it
+      {367, false, true},  // the second list not stored yet
+      {368, false, true},  // the second list read
+      {378, false, true},
+      {357, true, false},  // the word missing: one field short
+      {378, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << (c.omitWord ? " without the word" : ""));
+    fixture::ProjectDescriptionSpec spec = Full(c.version);
+    spec.nameList = entries;
+    for (fixture::NameListEntrySpec& entry : spec.nameList) entry.omitWord = c.omitWord;
+    spec.databaseTriple = {3, 4, 5};
+    spec.nationWord = 9;
+    CProjectDescription d;
+    ASSERT_EQ(Read(d, fixture::WriteProjectDescription(spec)), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(d.Settings().databaseTriple, (std::array<uint32_t, 3>{3, 4, 5}));
+    if (c.version >= 369) EXPECT_EQ(d.Settings().nationWord, 9u);
+  }
+}
+
 TEST(DescriptionFormatTest, MessageFilesSkipEmptyPathsAndReplaceANationsFile) {
   fixture::ProjectDescriptionSpec spec = Full(378);
   spec.messageFiles = {{1, u"a.wdm"}, {2, u""}, {1, u"b.wdm"}, {3, u"c.wdm"}};

@@ -1,4 +1,4 @@
-#include "vm/native/iteration/TextBuilding.h"
+#include "vm/Source/TextBuilding.h"
 
 #include <new>
 #include <string>

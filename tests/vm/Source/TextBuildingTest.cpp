@@ -10,7 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/native/iteration/TextBuilding.h"
+#include "vm/Source/TextBuilding.h"
 
 namespace {
 
