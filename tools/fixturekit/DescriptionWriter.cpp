@@ -45,12 +45,13 @@ public:
             Text(entry.text);
         }
     }
-    // A sized block: u32 length counting itself, then what fill writes.
-    void Block(const std::function<void(Out&)>& fill)
+    // A sized block: u32 length counting itself (shortBy bytes less, to
+    // damage it), then what fill writes.
+    void Block(const std::function<void(Out&)>& fill, uint32_t shortBy = 0)
     {
         Out inner;
         fill(inner);
-        U32(static_cast<uint32_t>(inner.bytes.size() + 4));
+        U32(static_cast<uint32_t>(inner.bytes.size() + 4 - shortBy));
         Raw(inner.bytes);
     }
 };
@@ -389,7 +390,7 @@ void NameList(Out& out, uint16_t v, const std::vector<NameListEntrySpec>& list)
                 b.Text(text);
             if (v >= 357 && !entry.omitWord)
                 b.U32(entry.word);
-        });
+        }, entry.blockOneByteShort ? 1 : 0);
 }
 
 // The project part from the first window's component on.

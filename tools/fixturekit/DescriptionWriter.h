@@ -116,11 +116,13 @@ struct ConfigurationSpec {
 };
 
 // An entry of the two configuration-name lists: three texts and, from
-// version 357 on, a word (left out when omitWord is set, to damage it).
+// version 357 on, a word (left out when omitWord is set, to damage it; with
+// blockOneByteShort the entry's length says one byte less than it holds).
 struct NameListEntrySpec {
   std::array<std::u16string, 3> texts;
   uint32_t word = 0;
   bool omitWord = false;
+  bool blockOneByteShort = false;
 };
 
 struct ComponentEntrySpec {
