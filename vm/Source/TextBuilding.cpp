@@ -87,13 +87,15 @@ bool bReadListElements(CExecContext* p, const CValueArray& list, std::vector<std
   return true;
 }
 
-// The slot's value converted to the kind and added to the texts.
+// The value the slot stands for converted to the kind and added to the
+// texts.
 template <class Char>
 bool bAddSlotText(CExecContext* p, const CStackEntry& slot, std::vector<std::basic_string<Char>>* pOut,
                   CXError* pError) {
   CStackEntry copy;
   copy.Duplicate(slot);
-  const bool bText = bConvertInPlace(&copy, STextKind<Char>::nCode, p, pError);
+  const bool bText =
+      copy.nDereference(0, p, pError) != 0 && bConvertInPlace(&copy, STextKind<Char>::nCode, p, pError);
   if (bText) AddText(*static_cast<const CRefString*>(copy.pValue()), pOut);
   if (copy.m_nOwns) copy.Clear(p);
   return bText;

@@ -155,4 +155,24 @@ TEST_F(TextBuilding, OneArrayArgumentGivesItsElements) {
   }
 }
 
+// An argument that stands for a variable gives the variable's value, by
+// value or by reference, and the variable keeps its references.
+TEST_F(TextBuilding, VariableArgumentsGiveTheirValues) {
+  for (uint16_t nSlot : {uint16_t(kSlotVariable), uint16_t(kSlotVariableRef)}) {
+    SCOPED_TRACE(nSlot);
+    composite::SVariable local(CValueType(8, 0));
+    StoreStorage<int32_t>(local.storage.data(), 42);
+    const int32_t nRefs = local.p->nRefCount();
+    ASSERT_TRUE(context.bPushString(u"x", &error));
+    SetVariableSlot(context.m_pStackTop++, local.p, nSlot);
+    CRefString wide, ansi;
+    ASSERT_TRUE(BuildTextWide(&context, 1, 2, &wide, u"%1<%2>", &error)) << error.nCode;
+    EXPECT_EQ(Wide(wide), u"x<42>");
+    ASSERT_TRUE(BuildText(&context, 1, 2, &ansi, "%1<%2>", &error)) << error.nCode;
+    EXPECT_EQ(Ansi(ansi), "x<42>");
+    context.PopN(2);
+    EXPECT_EQ(local.p->nRefCount(), nRefs);
+  }
+}
+
 }  // namespace
