@@ -5,7 +5,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/native/shared/TextTripleList.h"
+#include "vm/code/project/TextTripleList.h"
 
 namespace {
 

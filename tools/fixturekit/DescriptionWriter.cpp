@@ -45,12 +45,13 @@ public:
             Text(entry.text);
         }
     }
-    // A sized block: u32 length counting itself, then what fill writes.
-    void Block(const std::function<void(Out&)>& fill)
+    // A sized block: u32 length counting itself (shortBy bytes less, to
+    // damage it), then what fill writes.
+    void Block(const std::function<void(Out&)>& fill, uint32_t shortBy = 0)
     {
         Out inner;
         fill(inner);
-        U32(static_cast<uint32_t>(inner.bytes.size() + 4));
+        U32(static_cast<uint32_t>(inner.bytes.size() + 4 - shortBy));
         Raw(inner.bytes);
     }
 };
@@ -380,7 +381,17 @@ void Configurations(Out& out, uint16_t v, const std::vector<ConfigurationSpec>& 
         out.Block([&](Out& b) { entry(b, c); });
 }
 
-void NameList(Out& out) { out.U32(0); }
+void NameList(Out& out, uint16_t v, const std::vector<NameListEntrySpec>& list)
+{
+    out.U32(static_cast<uint32_t>(list.size()));
+    for (const NameListEntrySpec& entry : list)
+        out.Block([&](Out& b) {
+            for (const std::u16string& text : entry.texts)
+                b.Text(text);
+            if (v >= 357 && !entry.omitWord)
+                b.U32(entry.word);
+        }, entry.blockOneByteShort ? 1 : 0);
+}
 
 // The project part from the first window's component on.
 void ProjectMiddle(Out& out, uint16_t v, const ProjectDescriptionSpec& spec)
@@ -399,7 +410,7 @@ void ProjectMiddle(Out& out, uint16_t v, const ProjectDescriptionSpec& spec)
     for (uint32_t word : spec.numberedWords)
         out.U32(word);
     out.U32(spec.storedFlags);
-    NameList(out);
+    NameList(out, v, spec.nameList);
     for (uint32_t word : spec.databaseTriple)
         out.U32(word);
     out.U32(spec.w[10]);
@@ -511,7 +522,7 @@ void LaterFields(Out& out, uint16_t v, const ProjectDescriptionSpec& spec)
             b.Text(spec.homeText);
         });
     if (v >= 368)
-        NameList(out);
+        NameList(out, v, spec.nameList);
     if (v >= 369)
         out.U32(spec.nationWord);
     if (v >= 370)

@@ -115,6 +115,16 @@ struct ConfigurationSpec {
   std::u16string firstWindow, firstWindowComponent;
 };
 
+// An entry of the two configuration-name lists: three texts and, from
+// version 357 on, a word (left out when omitWord is set, to damage it; with
+// blockOneByteShort the entry's length says one byte less than it holds).
+struct NameListEntrySpec {
+  std::array<std::u16string, 3> texts;
+  uint32_t word = 0;
+  bool omitWord = false;
+  bool blockOneByteShort = false;
+};
+
 struct ComponentEntrySpec {
   std::u16string name, path;
   uint32_t inUse = 1, kind = 0;
@@ -167,6 +177,7 @@ struct ProjectDescriptionSpec {
   MultiLangSpec homeTexts;
   std::u16string homeText;
   uint32_t nationWord = 1;
+  std::vector<NameListEntrySpec> nameList;  // written as both name lists
   std::array<uint32_t, 2> html{0, 2};
 };
 

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/TextOrEmpty.h"
 #include "common/text/TextService.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ContextArgumentSlots.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackOperations.h"
+#include "vm/Source/TextBuilding.h"
 
 namespace {
 
@@ -45,41 +47,11 @@ bool bNative(CExecContext* pContext, uint32_t i, uint32_t n, uint16_t nTypeCode,
   return false;
 }
 
-// The full-width percent sign, a placeholder mark of wide formats.
-constexpr char16_t kFullWidthPercent = u'\uff05';
-
-// Arguments i+1..n put into the format text of argument i: "%k" stands for
-// argument i + k; a mark not followed by the number of an argument stays.
-bool bFormatWide(CExecContext* pContext, uint32_t i, uint32_t n, bool bFullWidth, CRefString* pOut,
-                 CXError* pError) noexcept {
-  CRefString format;
-  if (!bArgumentText(pContext, *pArgumentSlot(pContext, i, n, nullptr), &format, pError)) {
-    PrependArgumentNumber(pError, i);
-    return false;
-  }
-  const char16_t* p = format.bIsNull() ? u"" : format.pszGet();
-  const char16_t* pEnd = p + format.nWideLength();
-  while (p < pEnd) {
-    const bool bMark = *p == u'%' || (bFullWidth && *p == kFullWidthPercent);
-    uint32_t k = 0;
-    const char16_t* q = p + 1;
-    // The longest run of digits that still numbers an argument.
-    while (bMark && q < pEnd && *q >= u'0' && *q <= u'9' && k * 10 + uint32_t(*q - u'0') <= n - i)
-      k = k * 10 + uint32_t(*q++ - u'0');
-    if (!bMark || k < 1 || k > n - i) {
-      if (pOut->nAppend(p, 1) != 0) return false;
-      ++p;
-      continue;
-    }
-    CRefString value;
-    if (!bArgumentText(pContext, *pArgumentSlot(pContext, i + k, n, nullptr), &value, pError)) {
-      PrependArgumentNumber(pError, i + k);
-      return false;
-    }
-    if (pOut->nAppend(value.pszGet(), int32_t(value.nWideLength())) != 0) return false;
-    p = q;
-  }
-  return true;
+// The pattern text of argument i.
+bool bPatternText(CExecContext* pContext, uint32_t i, uint32_t n, CRefString* pOut, CXError* pError) noexcept {
+  if (bArgumentText(pContext, *pArgumentSlot(pContext, i, n, nullptr), pOut, pError)) return true;
+  PrependArgumentNumber(pError, i);
+  return false;
 }
 
 }  // namespace
@@ -150,15 +122,17 @@ uintptr_t CExecContext::nGetArgHandle(uint32_t i, uint32_t n) noexcept {
 
 bool CExecContext::bFormatArgsW(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept {
   if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
-  CRefString formatted;
-  return bFormatWide(this, i, n, true, &formatted, pError) &&
-         pText->nAppend(formatted.pszGet(), int32_t(formatted.nWideLength())) == 0;
+  CRefString pattern, built;
+  return bPatternText(this, i, n, &pattern, pError) &&
+         BuildTextWide(this, i + 1, n, &built, pszOrEmpty(pattern.pszGet()), pError) &&
+         pText->nAppend(built.pszGet(), int32_t(built.nWideLength())) == 0;
 }
 
 bool CExecContext::bFormatArgsA(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept {
   if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
-  CRefString formatted, ansi;
-  return bFormatWide(this, i, n, false, &formatted, pError) &&
-         nAnsiFromWideString(formatted, uint32_t(pTextService()->nCodePage()), &ansi) == 0 &&
-         pText->nAppendAnsi(ansi.pszGetA(), int32_t(ansi.nByteLength())) == 0;
+  CRefString pattern, ansi, built;
+  return bPatternText(this, i, n, &pattern, pError) &&
+         nAnsiFromWideString(pattern, uint32_t(pTextService()->nCodePage()), &ansi) == 0 &&
+         BuildText(this, i + 1, n, &built, ansi.pszGetA() ? ansi.pszGetA() : "", pError) &&
+         pText->nAppendAnsi(built.pszGetA(), int32_t(built.nByteLength())) == 0;
 }

@@ -1,6 +1,8 @@
 // The component lock taken by built-in functions and by the context's lock
-// holder record; nothing is taken while the process runs a single thread.
+// holder record (nothing is taken while the process runs a single thread),
+// and the lock holders of class instances components keep.
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ObjectLocks.h"
 #include "vm/startup/SingleThreadMode.h"
 
 namespace {
@@ -32,4 +34,8 @@ void CExecContext::LeaveObjectLock(SLockHolder* pObject) noexcept {
   if (bSingleThreaded() || !pObject || pObject != m_pLockHolder || !pObject->bTaken) return;
   m_pfnUnlockComponentVariables(this);
   pObject->bTaken = false;
+}
+
+CInstanceLock* CExecContext::pNewObjectLock(CInstance* pFirst, CInstance* pSecond) noexcept {
+  return ::pNewObjectLock(pFirst, pSecond).release();
 }

@@ -2,7 +2,7 @@
 #include "vm/Source/ExecContext.h"
 
 // The error setters of the context's table, for the components that report
-// an index, a name or a member they cannot use.
+// an index, a name or a member they cannot use, and its constant answer.
 
 void* CExecContext::SetIndexError(CXError* pError, int32_t nIndex, int32_t nMaximum) noexcept {
   return ::SetIndexError(pError, nIndex, nMaximum);
@@ -13,3 +13,5 @@ void* CExecContext::SetError1059(CXError* pError, const char16_t* pszValue) noex
 }
 
 void* CExecContext::SetError1151(CXError* pError) noexcept { return ::SetError1151(pError); }
+
+int32_t CExecContext::nAnswer255(uint32_t* pnOut) noexcept { return ::nAnswer255(pnOut); }

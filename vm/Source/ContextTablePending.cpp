@@ -97,8 +97,6 @@ uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation283() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation294() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation295() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation301() noexcept { return 0; }
 
 // Compiled-code modules.

@@ -1287,8 +1287,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nCodeOperation290() noexcept override;
   uintptr_t nCodeOperation291() noexcept override;
   void* pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept override;
-  uintptr_t nNativeOperation294() noexcept override;
-  uintptr_t nNativeOperation295() noexcept override;
+  CInstanceLock* pNewObjectLock(CInstance* pFirst, CInstance* pSecond) noexcept override;
+  int32_t nAnswer255(uint32_t* pnOut) noexcept override;
   bool pCallElementService(const char16_t* pszText, const char16_t* pszSecond) noexcept override;
   void Reserved299() noexcept override;
   bool bEnsureDatabaseContext(bool bFlag) noexcept override;

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class CExecContext;
+class CInstance;
+class CInstanceLock;
 class CRefString;
 class CRunningCode;
 class CHandlerObject;
@@ -472,8 +474,13 @@ class IExecContext {
   virtual uintptr_t nCodeOperation291() noexcept = 0;
   virtual void* pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept = 0;
   virtual CStackEntry* pMakeListSlot139(uint32_t k, uint32_t nCount) noexcept = 0;
-  virtual uintptr_t nNativeOperation294() noexcept = 0;
-  virtual uintptr_t nNativeOperation295() noexcept = 0;
+  // A lock holder of one or two class instances (see ObjectLocks.h), owned
+  // by the caller: deleting it leaves the critical sections and drops the
+  // references. Null when both are null.
+  virtual CInstanceLock* pNewObjectLock(CInstance* pFirst, CInstance* pSecond) noexcept = 0;
+  // Writes 255 to *pnOut and answers 1 (the forms that take more arguments
+  // read none of them).
+  virtual int32_t nAnswer255(uint32_t* pnOut) noexcept = 0;
   // Puts one or two texts to the database engine's element; true when it answers non-zero.
   virtual bool pCallElementService(const char16_t* pszText, const char16_t* pszSecond) noexcept = 0;
   virtual void* pGetArgRecord(uint32_t i, uint32_t n) noexcept = 0;

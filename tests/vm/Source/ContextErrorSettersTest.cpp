@@ -73,4 +73,13 @@ TEST(ContextSmallAnswers, SumsEqualityAndConstant) {
   EXPECT_EQ(nOut, 255u);
 }
 
+TEST(ContextSmallAnswers, ComponentsReachTheConstantThroughTheContextsTable) {
+  CInterpreterHarness h;
+  IExecContext& table = h.context;
+  uint32_t nOut = 0;
+  EXPECT_EQ(table.nAnswer255(&nOut), 1);
+  EXPECT_EQ(nOut, 255u);
+  EXPECT_EQ(table.nAnswer255(nullptr), 1);
+}
+
 }  // namespace

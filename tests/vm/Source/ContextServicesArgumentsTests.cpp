@@ -251,9 +251,10 @@ TEST_F(ContextArguments, FormatsReplaceNumberedMarks) {
   } rows[] = {
       {u"%1 and %2", u"x and 5", u"x and 5"},
       {u"%2%1", u"5x", u"5x"},
-      {u"100% %3 %0 %", u"100% %3 %0 %", u"100% %3 %0 %"},  // no such argument: the mark stays
-      {u"\uff051!", u"x!", u"?1!"},                         // the full-width mark in wide texts only
-      {u"%12", u"x2", u"x2"},                               // the longest number of an argument
+      {u"100% %3 %0 %", u"100%   %", u"100%   %"},  // no such argument: nothing; a lone mark stays
+      {u"100%%", u"100%", u"100%"},                  // two marks give one
+      {u"\uff051!", u"x!", u"?1!"},                  // the full-width mark in wide texts only
+      {u"%12", u"", u""},                            // every digit belongs to the number
   };
   for (const auto& row : rows) {
     ASSERT_TRUE(context.bPushString(row.pszFormat, &error));

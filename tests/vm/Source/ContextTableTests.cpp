@@ -126,6 +126,8 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {280, nPlaceOf(&IExecContext::pOpenLibraryRequest280)},
       {282, nPlaceOf(&IExecContext::AddCodePositionToError)},
       {290, nPlaceOf(&IExecContext::nCodeOperation290)},
+      {294, nPlaceOf(&IExecContext::pNewObjectLock)},
+      {295, nPlaceOf(&IExecContext::nAnswer255)},
       {296, nPlaceOf(&IExecContext::pCallElementService)},
       {300, nPlaceOf(&IExecContext::bEnsureDatabaseContext)},
       {302, nPlaceOf(&IExecContext::nCodeInstanceOfElement)},

@@ -6,6 +6,7 @@
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/DescriptionInput.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/TextTripleList.h"
 
 namespace {
 
@@ -22,15 +23,17 @@ uint32_t nRunFlagsFrom(uint32_t stored) {
   return flags;
 }
 
+// The entries of a configuration-name list, which the run does not use.
+class CDroppedTriples final : public ITextTripleTarget {
+ public:
+  void Add(uintptr_t, const char16_t*, const char16_t*, const char16_t*, uint32_t, CXError*) noexcept override {}
+};
+
 // A configuration-name list: each entry is read and dropped.
 void SkipNameList(CDescriptionInput& input, uint32_t version) {
-  const uint32_t count = input.Count(4);
-  for (uint32_t i = 0; i < count && input.bOk(); ++i) {
-    const uint32_t end = input.OpenBlock();
-    for (int text = 0; text < 3; ++text) input.SkipText();
-    if (version >= 357) input.U32();
-    input.CloseBlock(end);
-  }
+  if (!input.bOk()) return;
+  CDroppedTriples dropped;
+  if (!ReadTextTripleList(dropped, input.Stream(), version, 0)) input.Fail();
 }
 
 void ReadSextet(CDescriptionInput& input, SSextet& sextet, uint32_t version) {

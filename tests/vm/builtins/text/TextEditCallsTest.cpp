@@ -311,9 +311,10 @@ TEST_F(TextEditCallsTest, AModelTakesTheFurtherArgumentsAtItsMarkers) {
   } cases[] = {
       {Wide("%1-%2") + Wide("a") + Int(7), 3, u"a-7"},
       {Wide("%2%1") + Wide("x") + Wide("y"), 3, u"yx"},
-      {Wide("%12 and %3") + Wide("a"), 2, u"a2 and %3"},
+      {Wide("%12 and %3") + Wide("a"), 2, u" and "},  // numbers past the arguments give nothing
       {Wide("100% of %") + Int(1), 2, u"100% of %"},
-      {Wide("%1"), 1, u"%1"},
+      {Wide("100%%") + Int(1), 2, u"100%"},
+      {Wide("%1"), 1, u""},
       {Wide("") + Int(4), 2, u""},
   };
   for (const auto& c : cases) {

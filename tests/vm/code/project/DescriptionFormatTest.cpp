@@ -303,6 +303,49 @@ TEST(DescriptionFormatTest, VersionRulesOfTheCurrentLayout) {
   }
 }
 
+// The two configuration-name lists are read entry by entry and dropped:
+// the fields after each are read where they stand, with or without the
+// entries' word; an entry without the word its version stores, or whose
+// length is one byte short of what it holds, fails the description.
+TEST(DescriptionFormatTest, NameListsAreReadThroughAndDropped) {
+  const std::vector<fixture::NameListEntrySpec> entries = {
+      {{u"Config", u"", u"Third"}, 7, false},
+      {{u"", u"B", u""}, 0xFFFFFFFF, false},
+  };
+  struct Case {
+    uint16_t version;
+    bool omitWord;
+    bool blockOneByteShort;
+    bool read;
+  } cases[] = {
+      {356, false, false, true},  // entries without a word
+      {357, false, false, true},  // the first version with it
+      {367, false, false, true},  // the second list not stored yet
+      {368, false, false, true},  // the second list read
+      {378, false, false, true},
+      {357, true, false, false},  // the word missing: one field short
+      {378, true, false, false},
+      {356, false, true, false},  // an entry one byte longer than its length: one byte short
+      {378, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << (c.omitWord ? " without the word" : "")
+                                    << (c.blockOneByteShort ? " with a short length" : ""));
+    fixture::ProjectDescriptionSpec spec = Full(c.version);
+    spec.nameList = entries;
+    for (fixture::NameListEntrySpec& entry : spec.nameList) entry.omitWord = c.omitWord;
+    // The last entry's: the data after the list still lies where it stands.
+    spec.nameList.back().blockOneByteShort = c.blockOneByteShort;
+    spec.databaseTriple = {3, 4, 5};
+    spec.nationWord = 9;
+    CProjectDescription d;
+    ASSERT_EQ(Read(d, fixture::WriteProjectDescription(spec)), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(d.Settings().databaseTriple, (std::array<uint32_t, 3>{3, 4, 5}));
+    if (c.version >= 369) EXPECT_EQ(d.Settings().nationWord, 9u);
+  }
+}
+
 TEST(DescriptionFormatTest, MessageFilesSkipEmptyPathsAndReplaceANationsFile) {
   fixture::ProjectDescriptionSpec spec = Full(378);
   spec.messageFiles = {{1, u"a.wdm"}, {2, u""}, {1, u"b.wdm"}, {3, u"c.wdm"}};

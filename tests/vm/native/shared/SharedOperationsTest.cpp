@@ -9,7 +9,7 @@
 #include "vm/native/shared/AnsiAssign.h"
 #include "vm/native/shared/CountedArrays.h"
 #include "vm/native/shared/SyncObjectInfo.h"
-#include "vm/native/shared/TextTripleList.h"
+#include "vm/code/project/TextTripleList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vm/native/iteration/TextBuilding.h"
+#include "vm/Source/TextBuilding.h"
 
 #include <new>
 #include <string>
@@ -9,10 +9,12 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ForEachIterator.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -85,12 +87,53 @@ bool bReadListElements(CExecContext* p, const CValueArray& list, std::vector<std
   return true;
 }
 
+// The value the slot stands for converted to the kind and added to the
+// texts.
+template <class Char>
+bool bAddSlotText(CExecContext* p, const CStackEntry& slot, std::vector<std::basic_string<Char>>* pOut,
+                  CXError* pError) {
+  CStackEntry copy;
+  copy.Duplicate(slot);
+  const bool bText =
+      copy.nDereference(0, p, pError) != 0 && bConvertInPlace(&copy, STextKind<Char>::nCode, p, pError);
+  if (bText) AddText(*static_cast<const CRefString*>(copy.pValue()), pOut);
+  if (copy.m_nOwns) copy.Clear(p);
+  return bText;
+}
+
+// Whether the slot holds an array (fixed or dynamic) or a variable of one.
+bool bIsArray(const CStackEntry& slot) noexcept {
+  const uint16_t nKind = slot.nKind();
+  if (nKind == kVtDynamicArray) return slot.pPointer() != nullptr;
+  if (nKind != kSlotVariable && nKind != kSlotVariableRef) return false;
+  auto* pVariable = static_cast<IVariable*>(slot.pPointer());
+  return pVariable && pVariable->pGetArrayObject() != nullptr;
+}
+
+// The elements of an array as texts of the kind, in the array's order.
+template <class Char>
+bool bReadArrayElements(CExecContext* p, const CStackEntry& array, std::vector<std::basic_string<Char>>* pOut,
+                        CXError* pError) {
+  SIterationDescriptor forward;
+  forward.anWords[0] = 1;
+  IIterator* pWalk = pNewIteratorForValue(p, array, forward, 0);
+  bool bDone = pWalk != nullptr;
+  for (int32_t nStep = bDone ? pWalk->nFirst(p) : kStepFailed; bDone && nStep != kStepOver; nStep = pWalk->nNext(p)) {
+    CStackEntry element;
+    element.SetEmpty();
+    bDone = nStep == kStepElement && pWalk->bGetValue(&element, p) && bAddSlotText(p, element, pOut, pError);
+    if (element.m_nOwns) element.Clear(p);
+  }
+  if (pWalk) pWalk->Finish(p), pWalk->Delete();
+  if (!bDone && pError && !pError->bIsError()) pError->CopyFrom(p->m_clError);
+  return bDone;
+}
+
 // The arguments as texts of the kind, each read from a copy of its slot; a
-// single list argument gives its elements instead.
+// single list or array argument gives its elements instead.
 template <class Char>
 bool bReadArguments(CExecContext* p, uint32_t nFirst, uint32_t nLast, std::vector<std::basic_string<Char>>* pOut,
                     CXError* pError) {
-  using Kind = STextKind<Char>;
   if (nFirst > nLast) return true;  // no argument
   if (nLast - nFirst + 1 > p->nStackDepth()) {
     SetVmError(pError, kErrMissingArgument, kErrorParameter);
@@ -98,14 +141,9 @@ bool bReadArguments(CExecContext* p, uint32_t nFirst, uint32_t nLast, std::vecto
   }
   const CStackEntry& top = *(p->m_pStackTop - 1);
   if (nFirst == nLast && top.nKind() == kTypeValueArray) return bReadListElements(p, top.Get<CValueArray>(), pOut, pError);
-  for (uint32_t k = nFirst; k <= nLast; ++k) {
-    CStackEntry copy;
-    copy.Duplicate(*(p->m_pStackTop - (nLast - k + 1)));
-    const bool bText = bConvertInPlace(&copy, Kind::nCode, p, pError);
-    if (bText) AddText(*static_cast<const CRefString*>(copy.pValue()), pOut);
-    if (copy.m_nOwns) copy.Clear(p);
-    if (!bText) return false;
-  }
+  if (nFirst == nLast && bIsArray(top)) return bReadArrayElements(p, top, pOut, pError);
+  for (uint32_t k = nFirst; k <= nLast; ++k)
+    if (!bAddSlotText(p, *(p->m_pStackTop - (nLast - k + 1)), pOut, pError)) return false;
   return true;
 }
 

@@ -1,13 +1,15 @@
 // Lock holders made for callers that keep them: which instances they hold,
 // in which order, and that deleting them gives back the references and the
 // critical sections.
-#include "vm/native/context/ObjectLocks.h"
+#include "vm/Source/ObjectLocks.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/IExecContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceExtensions.h"
 
@@ -84,6 +86,34 @@ TEST_F(ObjectLocks, HoldsWhatItIsGivenAndGivesItBack) {
 
 TEST_F(ObjectLocks, NothingToLockGivesNoHolder) {
   EXPECT_EQ(pNewObjectLock(nullptr, nullptr), nullptr);
+}
+
+// A component asks the context's table for the holder and deletes it when
+// done: the same order whichever instance it names first, everything given
+// back at the delete.
+TEST_F(ObjectLocks, ComponentsKeepHoldersMadeThroughTheContextsTable) {
+  CInterpreterHarness h;
+  IExecContext& table = h.context;
+  CInstance* pLow = a < b ? a : b;
+  CInstance* pHigh = a < b ? b : a;
+  const int32_t nCountA = a->nObjectCount(), nCountB = b->nObjectCount();
+  for (CInstance* pFirst : {pHigh, pLow}) {
+    SCOPED_TRACE(pFirst == pLow ? "low first" : "high first");
+    CInstanceLock* pLock = table.pNewObjectLock(pFirst, pFirst == pLow ? pHigh : pLow);
+    ASSERT_NE(pLock, nullptr);
+    ASSERT_EQ(pLock->nCount(), 2u);
+    EXPECT_EQ(pLock->pInstance(0), pLow);
+    EXPECT_EQ(pLock->pInstance(1), pHigh);
+    EXPECT_FALSE(bFreeForOthers(a));
+    EXPECT_FALSE(bFreeForOthers(b));
+    EXPECT_EQ(a->nObjectCount(), nCountA + 1);
+    delete pLock;
+    EXPECT_EQ(a->nObjectCount(), nCountA);
+    EXPECT_EQ(b->nObjectCount(), nCountB);
+    EXPECT_TRUE(bFreeForOthers(a));
+    EXPECT_TRUE(bFreeForOthers(b));
+  }
+  EXPECT_EQ(table.pNewObjectLock(nullptr, nullptr), nullptr);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/native/iteration/TextBuilding.h"
+#include "vm/Source/TextBuilding.h"
+#include "vm/variables/arrays/Array.h"
 
 namespace {
 
@@ -129,6 +131,48 @@ TEST_F(TextBuilding, OneListArgumentGivesItsElements) {
   CRefString two;
   EXPECT_FALSE(BuildTextWide(&context, 1, 2, &two, u"%1%2", &error));  // a list has no text
   EXPECT_TRUE(error.bIsError());
+}
+
+// A single array argument, fixed or dynamic, gives its elements in order,
+// each converted to the pattern's kind, and the array keeps its references.
+TEST_F(TextBuilding, OneArrayArgumentGivesItsElements) {
+  for (uint16_t nCode : {uint16_t(34), uint16_t(4130)}) {
+    SCOPED_TRACE(nCode);
+    composite::SVariable local(composite::ArrayType(nCode, {3}));
+    for (uint32_t i = 0; i < 3; ++i) {
+      uint8_t* pElement = nCode == 34 ? local.storage.data() + 4 * i : local.pHeld<CArray>()->pElementAtLinear(i);
+      StoreStorage<int32_t>(pElement, int32_t(i + 1));
+    }
+    const int32_t nRefs = local.p->nRefCount();
+    SetVariableSlot(context.m_pStackTop++, local.p, kSlotVariable);
+    CRefString wide, ansi;
+    ASSERT_TRUE(BuildTextWide(&context, 1, 1, &wide, u"%3-%1-%2%4", &error)) << error.nCode;
+    EXPECT_EQ(Wide(wide), u"3-1-2");
+    ASSERT_TRUE(BuildText(&context, 1, 1, &ansi, "%3-%1-%2%4", &error)) << error.nCode;
+    EXPECT_EQ(Ansi(ansi), "3-1-2");
+    context.PopN(1);
+    EXPECT_EQ(local.p->nRefCount(), nRefs);
+  }
+}
+
+// An argument that stands for a variable gives the variable's value, by
+// value or by reference, and the variable keeps its references.
+TEST_F(TextBuilding, VariableArgumentsGiveTheirValues) {
+  for (uint16_t nSlot : {uint16_t(kSlotVariable), uint16_t(kSlotVariableRef)}) {
+    SCOPED_TRACE(nSlot);
+    composite::SVariable local(CValueType(8, 0));
+    StoreStorage<int32_t>(local.storage.data(), 42);
+    const int32_t nRefs = local.p->nRefCount();
+    ASSERT_TRUE(context.bPushString(u"x", &error));
+    SetVariableSlot(context.m_pStackTop++, local.p, nSlot);
+    CRefString wide, ansi;
+    ASSERT_TRUE(BuildTextWide(&context, 1, 2, &wide, u"%1<%2>", &error)) << error.nCode;
+    EXPECT_EQ(Wide(wide), u"x<42>");
+    ASSERT_TRUE(BuildText(&context, 1, 2, &ansi, "%1<%2>", &error)) << error.nCode;
+    EXPECT_EQ(Ansi(ansi), "x<42>");
+    context.PopN(2);
+    EXPECT_EQ(local.p->nRefCount(), nRefs);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "vm/native/context/ObjectLocks.h"
+#include "vm/Source/ObjectLocks.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "vm/native/shared/TextTripleList.h"
+#include "vm/code/project/TextTripleList.h"
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Texts built from a pattern with numbered markers: the stack slots from
 // the first to the last index are the arguments, read as texts of the
-// pattern's kind (a single list argument gives its elements instead). A
-// marker followed by decimal digits n stands for argument n (nothing when
-// there is no such argument), a marker followed by another marker gives
-// one marker, and any other marker stays as it is. The marker is "%", and
+// pattern's kind (a single list or array argument gives its elements
+// instead). A marker followed by decimal digits n stands for argument n
+// (nothing when there is no such argument), a marker followed by another
+// marker gives one marker, and any other marker stays as it is. The marker is "%", and
 // in wide patterns also the full-width U+FF05.
 #include <cstdint>
 
