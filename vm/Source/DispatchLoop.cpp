@@ -24,6 +24,8 @@ enum : uint8_t {
   kSub = 46,
   kPushTypedConst = 75,
   kForStepInt = 112,
+  kAddInt = 134,
+  kSubInt = 135,
   kAddReal = 138,
   kSubReal = 139,
   kMulReal = 140,
@@ -113,6 +115,8 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
    : (n) == kSub            ? &&lSub                                                                      \
    : (n) == kPushTypedConst ? &&lPushTypedConst                                                           \
    : (n) == kForStepInt     ? &&lForStepInt                                                               \
+   : (n) == kAddInt         ? &&lAddInt                                                                   \
+   : (n) == kSubInt         ? &&lSubInt                                                                   \
    : (n) == kAddReal        ? &&lAddReal                                                                  \
    : (n) == kSubReal        ? &&lSubReal                                                                  \
    : (n) == kMulReal        ? &&lMulReal                                                                  \
@@ -193,6 +197,10 @@ lAdd:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, true));
+lAddInt:
+  KP_OR_TABLE(hot::bAddInt32s(pTop, false));
+lSubInt:
+  KP_OR_TABLE(hot::bAddInt32s(pTop, true));
 lAddReal:
   KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a + b; }));
 lSubReal:

@@ -245,6 +245,20 @@ inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
   return true;
 }
 
+// Two 32-bit integers, null or not: the sum or difference as the typed
+// integer instructions give it (always 64-bit, no overflow possible);
+// false for other operands.
+inline bool bAddInt32s(CStackEntry*& pTop, bool bSubtract) noexcept {
+  CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return false;
+  const int64_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
+  left.Put<int64_t>(bSubtract ? a - b : a + b);
+  SetPlain(left, 9);
+  --pTop;
+  return true;
+}
+
 // Typed constants of the 8-byte form (the reals, tested first) and the
 // 10-byte form; fixed sizes keep the copies inline.
 inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
