@@ -120,17 +120,19 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   m_pSelfCode = nullptr;
   run.pInstance = pInstance;
   CCodeModule* pModule = pInstance->pModule();
-  try {
-    FillBlockFromModule(run.block, *pModule);
-    if (!bResumed) {
+  // A resumed record's block was filled from the same module, which no run
+  // changes: it stands as it is.
+  if (!bResumed) {
+    try {
+      FillBlockFromModule(run.block, *pModule);
       // A run record mostly serves the same procedure again: its name stays.
       const std::u16string& name = pModule->ElementName();
       if (run.block.elementName != name) run.block.elementName = name;
       run.block.returnType = pModule->ReturnType();
+    } catch (...) {
+      SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
+      return false;
     }
-  } catch (...) {
-    SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
-    return false;
   }
   // The arguments lie below the count slot on top.
   CStackEntry* pCountSlot = m_pStackTop - 1;
