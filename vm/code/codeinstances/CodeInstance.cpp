@@ -114,13 +114,16 @@ void CCodeInstance::ReleaseKept(CExecContext* pContext) noexcept {
 
 void CCodeInstance::EndUse() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
-  CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
+  // Most calls used none of these: each is looked at before its release.
   DiscardDeferredCalls(deferredCalls);
-  ReleaseHandlers();
-  ReleaseRecent();
-  for (auto& list : m_valueLists)
-    if (list)
-      for (CStackEntry& entry : *list) entry.Clear(pContext);
+  if (!m_handlers.empty()) ReleaseHandlers();
+  if (m_recent.front().pObject) ReleaseRecent();
+  if (!m_valueLists.empty()) {
+    CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
+    for (auto& list : m_valueLists)
+      if (list)
+        for (CStackEntry& entry : *list) entry.Clear(pContext);
+  }
   m_pModule->ForgetRunningInstance(this);
   m_valueLists.clear();
   m_referenceCache.clear();
