@@ -198,9 +198,10 @@ lAdd:
 lSub:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, true));
 lAddInt:
-  KP_OR_TABLE(hot::bAddInt32s(pTop, false));
+  // As its handler: two 32-bit integers, else the common cases of OP_ADD.
+  KP_OR_TABLE(hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false));
 lSubInt:
-  KP_OR_TABLE(hot::bAddInt32s(pTop, true));
+  KP_OR_TABLE(hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true));
 lAddReal:
   KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a + b; }));
 lSubReal:
