@@ -19,6 +19,7 @@ inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
 
 // Opcodes of the inline forms; they mean the same in all three tables.
 enum : uint8_t {
+  kPushEmpty = 11,
   kJump = 20,
   kAdd = 45,
   kSub = 46,
@@ -111,6 +112,7 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
 // table call. The label table maps each opcode byte to its form's label.
 #define KP_TARGET(n)                                                                                      \
   ((n) == kJump             ? &&lJump                                                                     \
+   : (n) == kPushEmpty      ? &&lPushEmpty                                                                \
    : (n) == kAdd            ? &&lAdd                                                                      \
    : (n) == kSub            ? &&lSub                                                                      \
    : (n) == kPushTypedConst ? &&lPushTypedConst                                                           \
@@ -244,6 +246,9 @@ lForStepInt:
   KP_UNLESS_STOPPED;
   hot::ForStepInt(p, pIp);
   KP_NEXT;
+lPushEmpty:
+  hot::PushEmpty(pTop);
+  KP_NEXT_PUSHED;
 lPushInt32:
   hot::bPushInt32(pIp, pTop);
   KP_NEXT_PUSHED;

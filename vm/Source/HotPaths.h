@@ -93,6 +93,13 @@ inline void PushPlain(CStackEntry*& pTop, const void* pValue, uint32_t nBytes, u
   SetPlain(slot, nCode);
 }
 
+// An empty slot (type 0), as a call's result slot starts.
+inline void PushEmpty(CStackEntry*& pTop) noexcept {
+  CStackEntry& slot = *pTop++;
+  slot.m_type = CValueType();
+  slot.m_nOwns = 0;
+}
+
 inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   PushPlain(pTop, pIp, 4, 8);
   pIp += 4;
