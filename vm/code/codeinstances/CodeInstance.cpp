@@ -79,13 +79,14 @@ void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcep
   m_pModule = pModule;
   m_bFrameKeepable = false;
   pModule->AddRef();
+  // A parked instance keeps its module and so its object identifier.
+  m_nObjectId = pModule->nObjectId();
   Resume(pHost);
 }
 
 void CCodeInstance::Resume(ICodeInstanceHost* pHost) noexcept {
   m_pHost = pHost;
   m_pCodeStart = m_pIp = m_pModule->pByteCode();
-  m_nObjectId = m_pModule->nObjectId();
   m_pOwnerCache = nullptr;
   m_bOwnerNameSet = false;
   m_nArgCount = 0;
