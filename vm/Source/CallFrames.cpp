@@ -120,9 +120,10 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   m_pSelfCode = nullptr;
   run.pInstance = pInstance;
   CCodeModule* pModule = pInstance->pModule();
-  // A resumed record's block was filled from the same module, which no run
-  // changes: it stands as it is.
-  if (!bResumed) {
+  // A resumed record's block was filled from the same module: it stands
+  // unless the module's code was replaced since (a reload by the debugger
+  // gives the module new bytes and keeps the old ones while it lives).
+  if (!bResumed || run.block.pCode != pModule->pByteCode()) {
     try {
       FillBlockFromModule(run.block, *pModule);
       // A run record mostly serves the same procedure again: its name stays.
