@@ -164,11 +164,9 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   m_pCodeInstance = pSaved;
   ReleaseLocalObjects(pCode);
   while (m_pStackTop > pEntryTop) Pop();
+  if (bAnalysed) pProject->AnalysisEndRun(this, &request);
   m_nCallDepth = nEntryDepth;
-  if (bAnalysed) {
-    pProject->AnalysisEndRun(this, &request);
-    UnlinkActionRequest(request);
-  }
+  if (bAnalysed) UnlinkActionRequest(request);
 }
 
 // An exception that a handler of this code took with both marks of its

@@ -58,16 +58,22 @@ class CProject final : public IProjectObject {
   uint32_t nLanguageNumber() noexcept override { return 1; }
   CExecContext* pMainContext() noexcept override { return nullptr; }
   uint32_t nAnalysisFlags() noexcept override { return nAnalysis; }
-  void AnalysisStartRun(CExecContext*, SActionRequest* pRequest, void* pData) noexcept override {
+  void AnalysisStartRun(CExecContext* pContext, SActionRequest* pRequest, void* pData) noexcept override {
     EXPECT_FALSE(bActionRequestLinked(*pRequest));
     analysis.push_back(pData ? "start+data" : "start");
+    depths.push_back(pContext->m_nCallDepth);
   }
-  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override { analysis.push_back("end"); }
+  void AnalysisEndRun(CExecContext* pContext, SActionRequest*) noexcept override {
+    analysis.push_back("end");
+    depths.push_back(pContext->m_nCallDepth);
+  }
   uint32_t nListenerBits() noexcept override { return 0; }
   void ReportToListener(const SCodePosition&, const CXError&) noexcept override {}
   CDebugger debugger;
   uint32_t nAnalysis = 0;
   std::vector<std::string> analysis;
+  // The context's call depth at each record.
+  std::vector<int32_t> depths;
 };
 
 struct SEvent {
@@ -209,6 +215,10 @@ TEST_F(DebuggerBranchTest, AnalysisRecordsRunsWhenTheProjectAsks) {
   h.code->SetPosition(0);
   h.Execute();
   EXPECT_EQ(project.analysis, (std::vector<std::string>{"start", "end"}));
+  // The start comes before the run's depth is taken, the end before it is
+  // given back.
+  ASSERT_EQ(project.depths.size(), 2u);
+  EXPECT_EQ(project.depths[1], project.depths[0] + 1);
   h.context.m_nOptions &= ~1u;
   h.code->SetPosition(0);
   h.Execute();
