@@ -333,6 +333,29 @@ TEST(CodeBlockFromModuleTest, TheBlockTakesTheStatementsOfItsModule) {
   }
 }
 
+// Calls made one after the other from outside any run keep their frame
+// between them; the debugger sees every statement of each call.
+TEST_F(DebuggerBranchTest, EveryCallInARowReportsItsStatements) {
+  sourcetest::CProcedureProject code;
+  sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", 5, kCountingLines, 1);
+  spec.bWithLines = true;
+  code.Add(spec);
+  ASSERT_TRUE(code.bBuild());
+  code.Attach(h.context);
+  for (const int32_t nArgument : {10, 20, 30}) {
+    SCOPED_TRACE(nArgument);
+    project.debugger.stops.clear();
+    CXError error;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(nArgument, &error) &&
+                h.context.bPushInt32(1, &error));
+    ASSERT_LT(h.context.CallProcedure(nullptr, code.pEntry(5), 1, true, 0), kCallFailed);
+    ASSERT_GT(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), nArgument + 2);
+    h.context.PopN(h.context.nStackDepth());
+    EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{0, 1, 0}, {0, 2, 0}, {0, 3, 0}}));
+  }
+}
+
 // The breakpoint opcode written into a module's code stops the thread when
 // its bits are among those that stop now and its value does not forbid
 // it; the instruction it replaced runs after the stop unless the stop moved
