@@ -12,6 +12,7 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -29,6 +30,9 @@ class CDebugger final : public CDebuggerLink {
  public:
   bool bStop(SThreadRecord*, int32_t nReason, int32_t nLine, int32_t nFlag) noexcept override {
     stops.push_back({nReason, nLine, nFlag});
+    if (pWatched && pWatched->m_pCodeInstance)
+      if (const CVariable* pLocal = pWatched->m_pCodeInstance->pLocalOrNull(0))
+        firstLocals.push_back(*static_cast<const int32_t*>(pLocal->m_pStorage));
     const bool bAtBreakpoint = nReason == 1;
     if (pMoved && bAtBreakpoint) pMoved->SetPosition(nMoveTo);
     const bool bRefused = bRefuse || (bRefuseBreakpoints && bAtBreakpoint);
@@ -49,6 +53,9 @@ class CDebugger final : public CDebuggerLink {
   CRunningCode* pMoved = nullptr;
   uint32_t nMoveTo = 0;
   bool bRefuseBreakpoints = false;
+  // At each stop, the first local of the code running in this context.
+  CExecContext* pWatched = nullptr;
+  std::vector<int32_t> firstLocals;
 };
 
 class CProject final : public IProjectObject {
@@ -334,7 +341,8 @@ TEST(CodeBlockFromModuleTest, TheBlockTakesTheStatementsOfItsModule) {
 }
 
 // Calls made one after the other from outside any run keep their frame
-// between them; the debugger sees every statement of each call.
+// between them; the debugger sees every statement of each call and the
+// call's own argument in its local.
 TEST_F(DebuggerBranchTest, EveryCallInARowReportsItsStatements) {
   sourcetest::CProcedureProject code;
   sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", 5, kCountingLines, 1);
@@ -342,9 +350,11 @@ TEST_F(DebuggerBranchTest, EveryCallInARowReportsItsStatements) {
   code.Add(spec);
   ASSERT_TRUE(code.bBuild());
   code.Attach(h.context);
+  project.debugger.pWatched = &h.context;
   for (const int32_t nArgument : {10, 20, 30}) {
     SCOPED_TRACE(nArgument);
     project.debugger.stops.clear();
+    project.debugger.firstLocals.clear();
     CXError error;
     ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(nArgument, &error) &&
                 h.context.bPushInt32(1, &error));
@@ -353,6 +363,8 @@ TEST_F(DebuggerBranchTest, EveryCallInARowReportsItsStatements) {
     EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), nArgument + 2);
     h.context.PopN(h.context.nStackDepth());
     EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{0, 1, 0}, {0, 2, 0}, {0, 3, 0}}));
+    EXPECT_EQ(project.debugger.firstLocals, (std::vector<int32_t>{nArgument, nArgument + 1, nArgument + 2}))
+        << "the parameter as each statement begins";
   }
 }
 
