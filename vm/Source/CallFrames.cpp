@@ -120,17 +120,20 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   m_pSelfCode = nullptr;
   run.pInstance = pInstance;
   CCodeModule* pModule = pInstance->pModule();
-  try {
-    FillBlockFromModule(run.block, *pModule);
-    if (!bResumed) {
+  // A resumed record's block was filled from the same module: it stands
+  // unless the module's code was replaced since (a reload by the debugger
+  // gives the module new bytes and keeps the old ones while it lives).
+  if (!bResumed || run.block.pCode != pModule->pByteCode()) {
+    try {
+      FillBlockFromModule(run.block, *pModule);
       // A run record mostly serves the same procedure again: its name stays.
       const std::u16string& name = pModule->ElementName();
       if (run.block.elementName != name) run.block.elementName = name;
       run.block.returnType = pModule->ReturnType();
+    } catch (...) {
+      SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
+      return false;
     }
-  } catch (...) {
-    SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
-    return false;
   }
   // The arguments lie below the count slot on top.
   CStackEntry* pCountSlot = m_pStackTop - 1;

@@ -19,11 +19,14 @@ inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
 
 // Opcodes of the inline forms; they mean the same in all three tables.
 enum : uint8_t {
+  kPushEmpty = 11,
   kJump = 20,
   kAdd = 45,
   kSub = 46,
   kPushTypedConst = 75,
   kForStepInt = 112,
+  kAddInt = 134,
+  kSubInt = 135,
   kAddReal = 138,
   kSubReal = 139,
   kMulReal = 140,
@@ -109,10 +112,13 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
 // table call. The label table maps each opcode byte to its form's label.
 #define KP_TARGET(n)                                                                                      \
   ((n) == kJump             ? &&lJump                                                                     \
+   : (n) == kPushEmpty      ? &&lPushEmpty                                                                \
    : (n) == kAdd            ? &&lAdd                                                                      \
    : (n) == kSub            ? &&lSub                                                                      \
    : (n) == kPushTypedConst ? &&lPushTypedConst                                                           \
    : (n) == kForStepInt     ? &&lForStepInt                                                               \
+   : (n) == kAddInt         ? &&lAddInt                                                                   \
+   : (n) == kSubInt         ? &&lSubInt                                                                   \
    : (n) == kAddReal        ? &&lAddReal                                                                  \
    : (n) == kSubReal        ? &&lSubReal                                                                  \
    : (n) == kMulReal        ? &&lMulReal                                                                  \
@@ -193,6 +199,11 @@ lAdd:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, true));
+lAddInt:
+  // As its handler: two 32-bit integers, else the common cases of OP_ADD.
+  KP_OR_TABLE(hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false));
+lSubInt:
+  KP_OR_TABLE(hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true));
 lAddReal:
   KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a + b; }));
 lSubReal:
@@ -235,6 +246,9 @@ lForStepInt:
   KP_UNLESS_STOPPED;
   hot::ForStepInt(p, pIp);
   KP_NEXT;
+lPushEmpty:
+  hot::PushEmpty(pTop);
+  KP_NEXT_PUSHED;
 lPushInt32:
   hot::bPushInt32(pIp, pTop);
   KP_NEXT_PUSHED;

@@ -93,10 +93,13 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   if (!pCode) return;
   const CBlockLock blockLock(*pCode->m_pBlock);
   IProjectObject* pProject = pProjectOf(this);
+  // The request exists for the project's analysis of the run alone.
   SActionRequest request;
-  InitActionRequest(&request, pProject, (m_nOptions & 1) != 0);
-  const bool bAnalysed = pProject && (request.nAnalysisFlags & 1);
-  if (bAnalysed) pProject->AnalysisStartRun(this, &request, pAnalysis);
+  const bool bAnalysed = pProject && (m_nOptions & 1) && (pProject->nAnalysisFlags() & 1);
+  if (bAnalysed) {
+    InitActionRequest(&request, pProject, true);
+    pProject->AnalysisStartRun(this, &request, pAnalysis);
+  }
   m_pCurrentElement = pElement;
   m_pOwnerElement = pOwnerElement;
   pCode->m_pElement = pElement;
@@ -163,7 +166,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   while (m_pStackTop > pEntryTop) Pop();
   if (bAnalysed) pProject->AnalysisEndRun(this, &request);
   m_nCallDepth = nEntryDepth;
-  UnlinkActionRequest(request);
+  if (bAnalysed) UnlinkActionRequest(request);
 }
 
 // An exception that a handler of this code took with both marks of its

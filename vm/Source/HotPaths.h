@@ -93,6 +93,13 @@ inline void PushPlain(CStackEntry*& pTop, const void* pValue, uint32_t nBytes, u
   SetPlain(slot, nCode);
 }
 
+// An empty slot (type 0), as a call's result slot starts.
+inline void PushEmpty(CStackEntry*& pTop) noexcept {
+  CStackEntry& slot = *pTop++;
+  slot.m_type = CValueType();
+  slot.m_nOwns = 0;
+}
+
 inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   PushPlain(pTop, pIp, 4, 8);
   pIp += 4;
@@ -241,6 +248,20 @@ inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
     left.Put(nResult);
     SetPlain(left, 9);
   }
+  --pTop;
+  return true;
+}
+
+// Two 32-bit integers, null or not: the sum or difference as the typed
+// integer instructions give it (always 64-bit, no overflow possible);
+// false for other operands.
+inline bool bAddInt32s(CStackEntry*& pTop, bool bSubtract) noexcept {
+  CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return false;
+  const int64_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
+  left.Put<int64_t>(bSubtract ? a - b : a + b);
+  SetPlain(left, 9);
   --pTop;
   return true;
 }

@@ -147,15 +147,11 @@ void OpNeg(CExecContext* p) noexcept {
 }
 
 void OpAddInt(CExecContext* p) noexcept {
-  if (!bBothInt32(p)) return OpAdd(p);
-  WriteInt64(Top(p, 1), int64_t(Top(p, 1).Get<int32_t>()) + Top(p).Get<int32_t>());
-  --p->m_pStackTop;
+  if (!hot::bAddInt32s(p->m_pStackTop, false)) OpAdd(p);
 }
 
 void OpSubInt(CExecContext* p) noexcept {
-  if (!bBothInt32(p)) return OpSub(p);
-  WriteInt64(Top(p, 1), int64_t(Top(p, 1).Get<int32_t>()) - Top(p).Get<int32_t>());
-  --p->m_pStackTop;
+  if (!hot::bAddInt32s(p->m_pStackTop, true)) OpSub(p);
 }
 
 void OpMulInt(CExecContext* p) noexcept {

@@ -158,11 +158,7 @@ void ConvertSlot(CExecContext* p, CStackEntry& s) noexcept {
 
 void OpNop(CExecContext*) noexcept {}
 
-void OpPushEmpty(CExecContext* p) noexcept {
-  CStackEntry& slot = *p->m_pStackTop++;
-  slot.m_type = CValueType();
-  slot.m_nOwns = 0;
-}
+void OpPushEmpty(CExecContext* p) noexcept { hot::PushEmpty(p->m_pStackTop); }
 
 void OpInvalid(CExecContext* p) noexcept {
   SetVmError(&p->m_clError, kErrInvalidInstruction);

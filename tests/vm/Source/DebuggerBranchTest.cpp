@@ -12,6 +12,7 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -29,6 +30,9 @@ class CDebugger final : public CDebuggerLink {
  public:
   bool bStop(SThreadRecord*, int32_t nReason, int32_t nLine, int32_t nFlag) noexcept override {
     stops.push_back({nReason, nLine, nFlag});
+    if (pWatched && pWatched->m_pCodeInstance)
+      if (const CVariable* pLocal = pWatched->m_pCodeInstance->pLocalOrNull(0))
+        firstLocals.push_back(*static_cast<const int32_t*>(pLocal->m_pStorage));
     const bool bAtBreakpoint = nReason == 1;
     if (pMoved && bAtBreakpoint) pMoved->SetPosition(nMoveTo);
     const bool bRefused = bRefuse || (bRefuseBreakpoints && bAtBreakpoint);
@@ -49,6 +53,9 @@ class CDebugger final : public CDebuggerLink {
   CRunningCode* pMoved = nullptr;
   uint32_t nMoveTo = 0;
   bool bRefuseBreakpoints = false;
+  // At each stop, the first local of the code running in this context.
+  CExecContext* pWatched = nullptr;
+  std::vector<int32_t> firstLocals;
 };
 
 class CProject final : public IProjectObject {
@@ -58,16 +65,22 @@ class CProject final : public IProjectObject {
   uint32_t nLanguageNumber() noexcept override { return 1; }
   CExecContext* pMainContext() noexcept override { return nullptr; }
   uint32_t nAnalysisFlags() noexcept override { return nAnalysis; }
-  void AnalysisStartRun(CExecContext*, SActionRequest* pRequest, void* pData) noexcept override {
+  void AnalysisStartRun(CExecContext* pContext, SActionRequest* pRequest, void* pData) noexcept override {
     EXPECT_FALSE(bActionRequestLinked(*pRequest));
     analysis.push_back(pData ? "start+data" : "start");
+    depths.push_back(pContext->m_nCallDepth);
   }
-  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override { analysis.push_back("end"); }
+  void AnalysisEndRun(CExecContext* pContext, SActionRequest*) noexcept override {
+    analysis.push_back("end");
+    depths.push_back(pContext->m_nCallDepth);
+  }
   uint32_t nListenerBits() noexcept override { return 0; }
   void ReportToListener(const SCodePosition&, const CXError&) noexcept override {}
   CDebugger debugger;
   uint32_t nAnalysis = 0;
   std::vector<std::string> analysis;
+  // The context's call depth at each record.
+  std::vector<int32_t> depths;
 };
 
 struct SEvent {
@@ -209,6 +222,10 @@ TEST_F(DebuggerBranchTest, AnalysisRecordsRunsWhenTheProjectAsks) {
   h.code->SetPosition(0);
   h.Execute();
   EXPECT_EQ(project.analysis, (std::vector<std::string>{"start", "end"}));
+  // The start comes before the run's depth is taken, the end before it is
+  // given back.
+  ASSERT_EQ(project.depths.size(), 2u);
+  EXPECT_EQ(project.depths[1], project.depths[0] + 1);
   h.context.m_nOptions &= ~1u;
   h.code->SetPosition(0);
   h.Execute();
@@ -320,6 +337,34 @@ TEST(CodeBlockFromModuleTest, TheBlockTakesTheStatementsOfItsModule) {
       EXPECT_EQ(running.nLineAt(uint32_t(nOffset)), nLine);
     }
     EXPECT_EQ(running.nLineAt(pModule->nCodeLength() - 1), 3) << "the last instruction is in the last statement";
+  }
+}
+
+// Calls made one after the other from outside any run keep their frame
+// between them; the debugger sees every statement of each call and the
+// call's own argument in its local.
+TEST_F(DebuggerBranchTest, EveryCallInARowReportsItsStatements) {
+  sourcetest::CProcedureProject code;
+  sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", 5, kCountingLines, 1);
+  spec.bWithLines = true;
+  code.Add(spec);
+  ASSERT_TRUE(code.bBuild());
+  code.Attach(h.context);
+  project.debugger.pWatched = &h.context;
+  for (const int32_t nArgument : {10, 20, 30}) {
+    SCOPED_TRACE(nArgument);
+    project.debugger.stops.clear();
+    project.debugger.firstLocals.clear();
+    CXError error;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(nArgument, &error) &&
+                h.context.bPushInt32(1, &error));
+    ASSERT_LT(h.context.CallProcedure(nullptr, code.pEntry(5), 1, true, 0), kCallFailed);
+    ASSERT_GT(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), nArgument + 2);
+    h.context.PopN(h.context.nStackDepth());
+    EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{0, 1, 0}, {0, 2, 0}, {0, 3, 0}}));
+    EXPECT_EQ(project.debugger.firstLocals, (std::vector<int32_t>{nArgument, nArgument + 1, nArgument + 2}))
+        << "the parameter as each statement begins";
   }
 }
 

@@ -105,6 +105,17 @@ struct SCase {
 std::vector<SCase> Cases() {
   std::vector<SCase> cases = {
       {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_SUB\nOP_PUSH_INT32 3\nOP_ADD\nOP_RETURN", 5},
+      // The typed integer forms give 64-bit results, past the 32-bit range too.
+      {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_ADD_INT\nOP_RETURN", 12, kTypeInt64},
+      {"OP_PUSH_INT32 -2147483648\nOP_PUSH_INT32 1\nOP_SUB_INT\nOP_RETURN", -2147483649.0, kTypeInt64},
+      // A 64-bit operand takes the general addition's form: narrowed when it fits.
+      {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN", 3, kTypeInt32},
+      {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_SUB_INT\nOP_PUSH_INT32 2147483647\nOP_SUB_INT\nOP_RETURN",
+       -2147483645.0, kTypeInt32},
+      // Operands neither integer form takes.
+      {"OP_PUSH_INT32 6\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_ADD_INT\nOP_RETURN", 6.5},
+      // A call's empty result slot below a value.
+      {"OP_PUSH_EMPTY\nOP_PUSH_INT32 4\nOP_RETURN", 4},
       // A 64-bit local leaving the 32-bit range.
       {"OP_PUSH_INT32 2147483647\nOP_STORE_LOCAL 1\nOP_PUSH_LOCAL 1\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN", 2147483648.0,
        kTypeInt64},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <string>
@@ -206,6 +207,43 @@ TEST_F(ProcedureCallsTest, CallsInARowAtOneDepthStartFromTheirOwnArguments) {
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     for (const SCodeVariable& local : pModule->Locals()) EXPECT_EQ(local.name.nRefCount(), 1) << "name given back";
   }
+}
+
+// A call made from outside any run (as the project runner calls) stays
+// parked after it; when the debugger replaces its module's code in place
+// meanwhile, the next call runs the new code.
+TEST_F(ProcedureCallsTest, AParkedCallRunsTheCodeItsModuleWasGivenSince) {
+  const auto scale = [](const char* pszFactor) {
+    return sourcetest::Procedure(u"Scale", u"", 13,
+                                 std::string("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 ") + pszFactor +
+                                     "\nOP_MUL_INT\nOP_RETURN_VALUE\n",
+                                 1);
+  };
+  project.Add(scale("2"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  // Scale(8): its result, or 0.
+  const auto call = [&] {
+    CXError error;
+    EXPECT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(8, &error) && h.context.bPushInt32(1, &error));
+    const bool bDone = h.context.CallProcedure(nullptr, project.pEntry(13), 1, true, 0) < kCallFailed;
+    const int32_t nResult = bDone && h.context.nStackDepth() ? h.context.m_pStackTop[-1].Get<int32_t>() : 0;
+    if (h.context.nStackDepth()) h.context.PopN(h.context.nStackDepth());
+    return nResult;
+  };
+  EXPECT_EQ(call(), 16);
+  EXPECT_EQ(call(), 16) << "the parked call resumed";
+  fixture::CodeBytes bytes;
+  ASSERT_TRUE(sourcetest::bModuleBytes(scale("3"), &bytes));
+  CCodeModule& module = *project.pEntry(13)->pModule;
+  auto* pCopy = static_cast<uint8_t*>(std::malloc(bytes.size()));
+  ASSERT_NE(pCopy, nullptr);
+  std::memcpy(pCopy, bytes.data(), bytes.size());
+  CXError error;
+  ASSERT_TRUE(module.bLoad(pCopy, uint32_t(bytes.size()), kLoadSameProcedure, module.StringMode(), &error));
+  EXPECT_EQ(call(), 24);
+  EXPECT_EQ(call(), 24);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
 // Counts the destructors run, with the number of instances of the class

@@ -79,13 +79,14 @@ void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcep
   m_pModule = pModule;
   m_bFrameKeepable = false;
   pModule->AddRef();
+  // A parked instance keeps its module and so its object identifier.
+  m_nObjectId = pModule->nObjectId();
   Resume(pHost);
 }
 
 void CCodeInstance::Resume(ICodeInstanceHost* pHost) noexcept {
   m_pHost = pHost;
   m_pCodeStart = m_pIp = m_pModule->pByteCode();
-  m_nObjectId = m_pModule->nObjectId();
   m_pOwnerCache = nullptr;
   m_bOwnerNameSet = false;
   m_nArgCount = 0;
@@ -114,13 +115,16 @@ void CCodeInstance::ReleaseKept(CExecContext* pContext) noexcept {
 
 void CCodeInstance::EndUse() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
-  CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
+  // Most calls used none of these: each is looked at before its release.
   DiscardDeferredCalls(deferredCalls);
-  ReleaseHandlers();
-  ReleaseRecent();
-  for (auto& list : m_valueLists)
-    if (list)
-      for (CStackEntry& entry : *list) entry.Clear(pContext);
+  if (!m_handlers.empty()) ReleaseHandlers();
+  if (m_recent.front().pObject) ReleaseRecent();
+  if (!m_valueLists.empty()) {
+    CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
+    for (auto& list : m_valueLists)
+      if (list)
+        for (CStackEntry& entry : *list) entry.Clear(pContext);
+  }
   m_pModule->ForgetRunningInstance(this);
   m_valueLists.clear();
   m_referenceCache.clear();

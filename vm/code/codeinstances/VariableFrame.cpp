@@ -15,7 +15,6 @@
 #include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/types/values/Conversion.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -88,15 +87,24 @@ bool bStoredDirectly(CVariable& variable, const CStackEntry& argument) noexcept 
   return true;
 }
 // Stores a 32- or 64-bit integer argument into a variable of either type
-// when the value conversion gives the variable its value exactly; false for
-// any other argument or variable, or a value out of range.
+// when the variable's type holds the value exactly; false for any other
+// argument or variable, or a value out of range.
 bool bStoredAsInteger(CVariable& variable, const CStackEntry& argument) noexcept {
-  const auto bInteger = [](uint32_t code) { return code == kTypeInt32 || code == kTypeInt64; };
+  int64_t nValue = 0;
+  if (argument.nCode() == kTypeInt32)
+    nValue = argument.Get<int32_t>();
+  else if (argument.nCode() == kTypeInt64)
+    nValue = argument.Get<int64_t>();
+  else
+    return false;
   const uint32_t target = variable.m_type.nCode();
-  if (!bInteger(argument.nCode()) || !bInteger(target)) return false;
-  int64_t converted = 0;
-  if (nConvertBetweenTypes(argument.pValue(), argument.nCode(), &converted, target, 0, nullptr) != 0) return false;
-  std::memcpy(variable.m_pStorage, &converted, nPlainNumberSize(target));
+  if (target == kTypeInt64) {
+    std::memcpy(variable.m_pStorage, &nValue, sizeof nValue);
+    return true;
+  }
+  if (target != kTypeInt32 || nValue < INT32_MIN || nValue > INT32_MAX) return false;
+  const int32_t n32 = int32_t(nValue);
+  std::memcpy(variable.m_pStorage, &n32, sizeof n32);
   return true;
 }
 // A caller's variable given to a number parameter by value: the parameter

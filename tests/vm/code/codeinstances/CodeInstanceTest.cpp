@@ -615,4 +615,36 @@ TEST(CodeInstance, KeepsTheInterpretersStateOfTheRun) {
   pReused->Delete();
 }
 
+// The end of a use gives back the handlers it read and the values of its
+// value lists, so the next use of the pooled block starts without them.
+TEST(CodeInstance, AnEndedUseGivesBackItsHandlersAndListedValues) {
+  fixture::CodeModuleSpec spec;
+  spec.byteCode.clear();
+  AddErrorHandler(spec.byteCode, 3, 1234, {0x10});
+  spec.byteCode.push_back(0x01);
+  spec.valueListSlots = 1;
+  FakeHost host;
+  ModulePtr module = LoadModule(spec, &host.error);
+  ASSERT_TRUE(module);
+  CCodeInstance* pInstance = CCodeInstance::pNew(module.get(), &host);
+  ASSERT_NE(pInstance, nullptr);
+  std::vector<CCodeHandler*> outer;
+  ASSERT_EQ(pInstance->nReadHandlers(&outer), 2);
+  ASSERT_FALSE(pInstance->Handlers().empty());
+  CRefString value;
+  ASSERT_EQ(value.nAssignWideZ(u"listed"), 0);
+  CStackEntry entry{};
+  entry.SetString(value);
+  std::vector<CStackEntry>* pList = pInstance->pValueList(0);
+  ASSERT_NE(pList, nullptr);
+  pList->push_back(entry);  // the list's entry holds the reference now
+  ASSERT_EQ(value.nRefCount(), 2);
+  pInstance->Delete();
+  EXPECT_EQ(value.nRefCount(), 1) << "the listed value was cleared";
+  CCodeInstance* pReused = CCodeInstance::pNew(module.get(), &host);
+  ASSERT_EQ(pReused, pInstance);
+  EXPECT_TRUE(pReused->Handlers().empty());
+  pReused->Delete();
+}
+
 }  // namespace

@@ -264,6 +264,37 @@ TEST(VariableFrameBinding, AFrameKeptBoundTakesTheNextArgumentsOrDeclines) {
   text[0].type.Release();
 }
 
+// A kept 64-bit parameter takes a 32-bit argument widened, sign and all,
+// and a 64-bit one whole, over whatever the last call left.
+TEST(VariableFrameBinding, AKeptInt64ParameterTakesWholeIntegers) {
+  std::vector<SCodeVariable> bound;
+  bound.push_back(Named(kTypeInt64, u"n"));
+  bound[0].nParameter = 0;
+  CVariableFrame frame;
+  CXError error;
+  CStackEntry argument{};
+  argument.SetRaw(kTypeInt64, Bytes<int64_t>(-1).data(), 8, 0);
+  ASSERT_TRUE(frame.bBind(bound[0], &argument, nullptr, &error));
+  ASSERT_TRUE(frame.bKeepsNumbers(bound, 0));
+  struct SCase {
+    uint16_t nType;
+    int64_t nValue;
+  } const cases[] = {
+      {kTypeInt32, 5}, {kTypeInt64, -1}, {kTypeInt32, INT32_MIN}, {kTypeInt64, INT64_MAX}, {kTypeInt32, INT32_MAX},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nValue);
+    const std::vector<uint8_t> bytes =
+        c.nType == kTypeInt64 ? Bytes<int64_t>(c.nValue) : Bytes<int32_t>(int32_t(c.nValue));
+    argument.SetRaw(c.nType, bytes.data(), bytes.size(), 0);
+    ASSERT_TRUE(frame.bRebindNumbers(bound, &argument, 1));
+    EXPECT_EQ(std::memcmp(frame.pAt(0)->m_pStorage, Bytes<int64_t>(c.nValue).data(), 8), 0);
+  }
+  frame.Release(nullptr);
+  EXPECT_EQ(bound[0].name.nRefCount(), 1);
+  bound[0].type.Release();
+}
+
 // A variable another holder still references when its frame goes (the
 // thread's spare instances end, a module is read again) keeps its storage:
 // the blocks the frame storage pool hands out next are not its block, it
