@@ -6,6 +6,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/NamedValues.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/SpecialCalls.h"
@@ -31,6 +32,19 @@ int nTakeInstance(CExecContext* p, CCodeStore& store, CCodeEntry* pProcedure, CC
   *ppInstance = pResumeParked(p->m_runRecords, pModule, p->m_pCodeHost);
   if (!*ppInstance) *ppInstance = CCodeInstance::pNew(pModule, p->m_pCodeHost);
   return *ppInstance ? kModuleReady : kModuleNoMemory;
+}
+
+// A procedure left by its error or exception handling with a value: the
+// result slot (released first) takes the value of the record in force.
+// 0 with the error set when it cannot.
+int32_t bLoadHandledResult(CExecContext* p, const CHandlingRecord* pRecord, const CCodeEntry* pProcedure) noexcept {
+  CStackEntry* pResult = p->m_pArgBase;
+  if (!pResult) return 1;
+  if (pResult->m_nOwns) pResult->Clear(p);
+  pResult->SetEmpty();
+  if (pRecord && pResult->bFromTypedValue(pRecord->m_Value, &p->m_clError)) return 1;
+  if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoResult, pszNameOf(pProcedure));
+  return 0;
 }
 
 }  // namespace
@@ -134,12 +148,23 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
   return nStatus;
 }
 
-int32_t CExecContext::bCheckProcedureResult(const CRunningCode&, const CCodeEntry* pProcedure,
+int32_t CExecContext::bCheckProcedureResult(const CRunningCode& code, const CCodeEntry* pProcedure,
                                             bool bRequired) noexcept {
+  switch (code.m_handling.nResumeKind) {
+    case kResumeErrorValue:
+      return bLoadHandledResult(this, code.m_handling.pErrorRecords, pProcedure);
+    case kResumeExceptionValue:
+      return bLoadHandledResult(this, code.m_handling.pExceptionRecords, pProcedure);
+    case kResumeNormal:
+      break;
+    default:
+      return 1;
+  }
   if (!bRequired || (m_nRunFlags & 2) || !m_pArgBase || m_pArgBase->nKind() != 0) return 1;
   SetVmError(&m_clError, kErrNoResult, pszNameOf(pProcedure));
   return 0;
 }
+
 
 int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {
   CCodeEntry* pProcedure = nullptr;
