@@ -92,6 +92,14 @@ void ClearResultSlot(CExecContext* p, CStackEntry& slot) noexcept {
   slot.SetEmpty();
 }
 
+// Refuses the call for the argument at the 1-based position: message 1190
+// with the position in front of the error (fatal unless it has a level).
+int nRefuseArgument(CExecContext* p, int32_t nPosition) noexcept {
+  if (p->m_clError.nLevel == kLevelNone) p->m_clError.nLevel = kLevelFatal;
+  p->m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
+  return 0;
+}
+
 }  // namespace
 
 const SElementRecord kNoElementRecord{};
@@ -207,15 +215,12 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
     const int nAnswer =
         bAsIs ? kPrepareReady : nPrepareParameter(this, pSlot, target, nTranslated, 0, 0, &form, &m_clError);
     if (nAnswer == kPrepareFailed) {
-      if (m_clError.nLevel != kLevelNonFatal) {
-        if (m_clError.nLevel == kLevelNone) m_clError.nLevel = kLevelFatal;
-        m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
-        return 0;
-      }
+      if (m_clError.nLevel != kLevelNonFatal) return nRefuseArgument(this, nPosition);
       RaiseError(&m_clError);
       m_clError.Reset();
     }
     ppArguments[i] = pArgumentAs(nTranslated & ~(kDescriptorByReference | kDescriptorAcceptsConversion), pSlot);
+    if (!ppArguments[i]) return nRefuseArgument(this, nPosition);
   }
   return 1;
 }
