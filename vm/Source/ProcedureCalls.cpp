@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/ListArguments.h"
 #include "vm/Source/NamedValues.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/SpecialCalls.h"
@@ -33,6 +34,26 @@ int nTakeInstance(CExecContext* p, CCodeStore& store, CCodeEntry* pProcedure, CC
   if (!*ppInstance) *ppInstance = CCodeInstance::pNew(pModule, p->m_pCodeHost);
   return *ppInstance ? kModuleReady : kModuleNoMemory;
 }
+
+}  // namespace
+
+CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept {
+  // Lists among the arguments give their values as arguments (an argument
+  // record alone is laid out by name instead); the count slot follows.
+  if (*pn && !(*pn == 1 && pArgumentRecordOf(p->m_pStackTop[-2]))) {
+    const int nLists = nExpandListArguments(p, p->m_pStackTop - 2, pn);
+    if (nLists == kListsFailed) return nullptr;
+    if (nLists == kListsExpanded) {
+      p->m_pStackTop[-1].SetInt32(int32_t(*pn));
+      bPrepare = true;
+    }
+  }
+  if (!bPrepare) return pProcedure;
+  CCodeStore* pStore = pStoreOf(p);
+  return pStore ? pChooseProcedureCode(p, *pStore, *pProcedure, *pn) : pProcedure;
+}
+
+namespace {
 
 // A procedure left by its error or exception handling with a value: the
 // result slot (released first) takes the value of the record in force.
@@ -83,10 +104,8 @@ int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry
                                              bool bWithResult, uint32_t nCallFlags) noexcept {
   if (!pProcedure) return 0;
   uint32_t n = nCountOnTop(this);
-  if (bPrepare) {
-    if (CCodeStore* pStore = pStoreOf(this)) pProcedure = pChooseProcedureCode(this, *pStore, *pProcedure, n);
-    if (!pProcedure) return 0;
-  }
+  pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n);
+  if (!pProcedure) return 0;
   if (n == 1 && pArgumentRecordOf(m_pStackTop[-2])) {
     CCodeStore* pStore = pStoreOf(this);
     if (!pStore || !bLayOutArgumentRecord(this, *pStore, *pProcedure, &n)) return 0;
