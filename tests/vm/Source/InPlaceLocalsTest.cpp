@@ -7,6 +7,7 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/variables/arrays/StructRef.h"
 
 using namespace composite;
 
@@ -37,6 +38,8 @@ TEST(InPlaceLocals, ThePushedSlotGivesBackItsCountOnTheDescription) {
   };
   for (const auto& local : locals) {
     for (const auto& end : ends) {
+      // A structure is returned as a copy of its own (below).
+      if (end.bResult && local.type.nCode() == kVtStructure) continue;
       SCOPED_TRACE(std::string(local.pszLocal) + ", " + end.pszEnd);
       IValueTypeDescription* pDescription = local.type.pDescription();
       const int32_t nBefore = nCount(pDescription);
@@ -58,6 +61,35 @@ TEST(InPlaceLocals, ThePushedSlotGivesBackItsCountOnTheDescription) {
     }
   }
   for (auto& local : locals) local.type.Release();
+}
+
+// A structure local returned by the code reaches the caller as a structure
+// of its own: a copy of the local's members that outlives the local, and
+// gives every count back when it goes.
+TEST(InPlaceLocals, AReturnedStructureIsACopyOfItsOwn) {
+  SClass point(u"Point", 2);
+  CValueType type = point.Type(kVtStructure);
+  IValueTypeDescription* pDescription = type.pDescription();
+  const int32_t nBefore = nCount(pDescription);
+  {
+    CInterpreterHarness h;
+    h.AddTypedLocal(type);
+    StoreStorage<int32_t>(const_cast<uint8_t*>(h.pLocalStorage(0)), 7);
+    StoreStorage<int32_t>(const_cast<uint8_t*>(h.pLocalStorage(0)) + 4, 8);
+    h.Load("OP_PUSH_LOCAL 0\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    ASSERT_EQ(h.result.nKind(), kVtDynamicStructure);
+    auto* pCopy = static_cast<CStructRef*>(h.result.pPointer());
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(pCopy->pData(), h.pLocalStorage(0)) << "not the local's storage";
+    StoreStorage<int32_t>(const_cast<uint8_t*>(h.pLocalStorage(0)), 70);
+    EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData()), 7);
+    EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 8);
+    h.result.Clear(&h.context);
+  }
+  EXPECT_EQ(nCount(pDescription), nBefore);
+  type.Release();
 }
 
 // A dynamic array local without its array reads as an entry with no array
