@@ -7,6 +7,8 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -60,6 +62,20 @@ int nMatchClassParameter(const SProcedureParameter& parameter, const CStackEntry
   return kMatchDerived;
 }
 
+// A dynamic array parameter: an array of as many dimensions as declared,
+// and of the declared element type when the parameter asks for it. An
+// array or a declaration without its description is not compared.
+int nMatchArrayParameter(const SProcedureParameter& parameter, const CStackEntry& argument) noexcept {
+  if (argument.nKind() != kDeclaredDynamicArray) return kMatchRefused;
+  const auto* pArray = static_cast<const CArray*>(argument.pPointer());
+  const auto* pDeclared = static_cast<const CArrayDescription*>(parameter.type.pDescription());
+  if (!pArray || !pDeclared) return kMatchExact;
+  if (pArray->nDimensions() != pDeclared->nDimensions()) return kMatchRefused;
+  if ((parameter.nFlags & kParameterMatchesElementType) && !pArray->ElementType().bEqual(pDeclared->ElementType()))
+    return kMatchRefused;
+  return kMatchExact;
+}
+
 }  // namespace
 
 int CExecContext::nMatchProcedureParameter(const SProcedureParameter& parameter, const CStackEntry& argument,
@@ -84,9 +100,7 @@ int CExecContext::nMatchProcedureParameter(const SProcedureParameter& parameter,
     case kDeclaredCombination:
       return nArgument == kDeclaredCombination || nArgument == 8 ? kMatchExact : kMatchRefused;
     case kDeclaredDynamicArray:
-      return nArgument == kDeclaredDynamicArray && !(parameter.nFlags & kParameterMatchesElementType)
-                 ? kMatchExact
-                 : kMatchRefused;
+      return nMatchArrayParameter(parameter, argument);
     default:
       break;
   }

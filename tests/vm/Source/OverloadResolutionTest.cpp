@@ -6,6 +6,8 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementTypeTables.h"
@@ -328,6 +330,40 @@ TEST_F(ClassParameterTest, TheOverloadOfTheNearerBaseIsChosen) {
   EXPECT_EQ(ChooseProcedureOverload(&h.context, candidates, 1), candidates.pElement(2));
   h.context.PopN(1);
   for (auto& candidate : list) candidate[0].type.Release();
+}
+
+// A dynamic array parameter takes an array of as many dimensions, and of
+// its element type when it asks for that.
+TEST(OverloadResolutionTest, AnArrayParameterComparesTheDimensionsAndWhenAskedTheElementType) {
+  struct SCase {
+    const char* pszWhy;
+    std::vector<int32_t> declared;  // dimensions of the parameter's integers
+    uint32_t nFlags;
+    uint16_t nElement;              // the argument's element code
+    std::vector<int32_t> given;
+    int nResult;
+  } const cases[] = {
+      {"one dimension each", {-1}, 0, 8, {3}, 2},
+      {"two declared, one given", {-1, -1}, 0, 8, {3}, 0},
+      {"one declared, two given", {-1}, 0, 8, {2, 2}, 0},
+      {"another element type not asked", {-1}, 0, 16, {3}, 2},
+      {"another element type asked", {-1}, kParameterMatchesElementType, 16, {3}, 0},
+      {"the same element type asked", {-1}, kParameterMatchesElementType, 8, {3}, 2},
+  };
+  CInterpreterHarness h;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    SProcedureParameter parameter{composite::ArrayType(4130, std::initializer_list<int32_t>{}), 4130, c.nFlags};
+    static_cast<CArrayDescription*>(parameter.type.pDescription())
+        ->bSetDimensions(uint32_t(c.declared.size()), c.declared.data(), nullptr);
+    arraytest::CHeldArray array(c.nElement, c.given);
+    CStackEntry argument{};
+    CArray* pArray = array.get();
+    argument.SetRaw(4130, &pArray, sizeof pArray, 0);
+    uint32_t nDistance = 0;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, argument, &nDistance), c.nResult);
+    parameter.type.Release();
+  }
 }
 
 }  // namespace
