@@ -126,7 +126,8 @@ void CExecContext::ReleaseCallTemporaries() noexcept { ReleaseContextTemporaries
 
 int CExecContext::CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept {
   if (nSyntax >= nElementOverloadCount(element.id)) {
-    SetVmError(&m_clError, kErrNewerRuntimeNeeded, u"");
+    SetVmError(&m_clError, kErrNewerRuntimeNeeded,
+               m_pElementTable ? m_pElementTable->pszComponentName(int32_t(nComponent)) : u"");
     m_clError.AddText(kNewSyntaxLine);
     return 0;
   }
