@@ -31,7 +31,12 @@ const CValueType* pDeclaredType(const CExecContext* p) noexcept {
 bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType) noexcept {
   CStackEntry& result = *p->m_pArgBase;
   if (!pType) {
+    // Each value is made the caller's own in place (a structure read in
+    // place becomes a copy); the first failure ends the list.
     result.Move(list);
+    CStackEntry* pItems = pListBlock(result);
+    for (uint32_t i = 0, n = nListCount(result); i < n; ++i)
+      if (!p->bConvertResult(pItems[i], &pItems[i], nullptr)) return false;
     return true;
   }
   const bool bListType = pType->nCode() == kSlotList;

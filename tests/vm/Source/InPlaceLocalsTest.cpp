@@ -92,6 +92,36 @@ TEST(InPlaceLocals, AReturnedStructureIsACopyOfItsOwn) {
   type.Release();
 }
 
+// A structure local among several returned values is copied too: the list
+// the caller gets holds a structure of its own, not the local's storage.
+TEST(InPlaceLocals, AStructureAmongReturnedValuesIsACopyOfItsOwn) {
+  SClass point(u"Point", 2);
+  CValueType type = point.Type(kVtStructure);
+  IValueTypeDescription* pDescription = type.pDescription();
+  const int32_t nBefore = nCount(pDescription);
+  {
+    CInterpreterHarness h;
+    h.AddTypedLocal(type);
+    StoreStorage<int32_t>(const_cast<uint8_t*>(h.pLocalStorage(0)), 7);
+    h.Load("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 5\nOP_MAKE_LIST_139 2\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    ASSERT_EQ(h.result.nKind(), kSlotList);
+    ASSERT_EQ(h.result.Get<uint32_t>(4), 2u) << "the list's count";
+    const CStackEntry* pItems = h.result.Get<const CStackEntry*>();
+    const CStackEntry& first = pItems[0];
+    ASSERT_EQ(first.nKind(), kVtDynamicStructure);
+    auto* pCopy = static_cast<CStructRef*>(first.pPointer());
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(pCopy->pData(), h.pLocalStorage(0)) << "not the local's storage";
+    EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData()), 7);
+    EXPECT_EQ(pItems[1].Get<int32_t>(), 5);
+    h.result.Clear(&h.context);
+  }
+  EXPECT_EQ(nCount(pDescription), nBefore);
+  type.Release();
+}
+
 // A dynamic array local without its array reads as an entry with no array
 // that still counts the type's description, and gives that count back.
 TEST(InPlaceLocals, AnArrayLocalWithoutItsArrayGivesBackItsCountOnTheDescription) {
