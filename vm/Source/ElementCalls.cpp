@@ -94,7 +94,9 @@ void ClearResultSlot(CExecContext* p, CStackEntry& slot) noexcept {
 
 // Refuses the call for the argument at the 1-based position: message 1190
 // with the position in front of the error (fatal unless it has a level).
+// What was made for the arguments before it is given back.
 int nRefuseArgument(CExecContext* p, int32_t nPosition) noexcept {
+  p->ReleaseCallTemporaries();
   if (p->m_clError.nLevel == kLevelNone) p->m_clError.nLevel = kLevelFatal;
   p->m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
   return 0;
@@ -200,8 +202,7 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
         ppArguments[i] = pSlot;
         continue;
       }
-      m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
-      return 0;
+      return nRefuseArgument(this, nPosition);
     }
     // A class parameter takes the slot as it is: its handler reads the
     // object from it.

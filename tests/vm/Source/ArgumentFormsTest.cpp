@@ -319,4 +319,41 @@ TEST_F(ArgumentFormsCallTest, AValueParameterReachesTheHandlerAsATypedValue) {
   EXPECT_EQ(e.h.context.nStackDepth(), 0u);
 }
 
+// An argument the preparation refuses: message 1190 in front of a fatal
+// error, and the temporaries made for the arguments before it given back.
+TEST(ArgumentFormsTest, ARefusedArgumentFailsTheCallWithItsNumberAndGivesBackTheTemporaries) {
+  const struct {
+    const char* pszCase;
+    uint32_t nSecondKind;
+    bool bUnreadable;
+  } cases[] = {
+      {"a value that cannot be read", 73, true},
+      {"by reference without a reference form", 8 | 0x4000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    CInterpreterHarness h;
+    const std::vector<uint32_t> signature{0, 73, c.nSecondKind};
+    SOverloadEntry syntax{};
+    syntax.signature = reinterpret_cast<uintptr_t>(signature.data());
+    syntax.flags = 2;
+    CStackEntry* pFirst = h.context.m_pStackTop;
+    SetText(h.context.m_pStackTop++, u"first", 16);
+    CStackEntry& second = *h.context.m_pStackTop++;
+    void* pNone = nullptr;
+    if (c.bUnreadable)
+      second.SetRaw(kSlotValueObject, &pNone, sizeof pNone, 0);
+    else
+      second.SetInt32(2);
+    void* apArguments[2] = {};
+    EXPECT_EQ(h.context.PrepareElementArguments(pFirst, syntax, 0, apArguments, 0), 0);
+    EXPECT_TRUE(h.context.m_clError.bIsError());
+    EXPECT_EQ(h.context.m_clError.nMessageId(0), 1190u);
+    EXPECT_EQ(nContextTemporaryCount(&h.context), 0u) << "the first argument's value is given back";
+    h.context.m_clError.Reset();
+    h.context.Pop();
+    h.context.Pop();
+  }
+}
+
 }  // namespace
