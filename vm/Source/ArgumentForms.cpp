@@ -1,16 +1,24 @@
 // The address a language-element handler receives for one argument, by the
 // parameter kind its signature gives: the slot itself, the slot's second
-// word, or a shared empty value when the slot holds nothing of that kind.
+// word, a typed value made from the slot, or a shared empty value when the
+// slot holds nothing of that kind.
 #include "vm/Source/ExecContext.h"
 
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/code/conversions/ContextTemporaries.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 // Parameter kinds with a form of their own.
 enum : uint16_t {
   kKindAnsiText = 18,
+  kKindValue = 31,
+  kKindValueToo = 73,
   kKindWordAddress = 76,
   kKindTextWord = 89,
   kKindText = 110,
@@ -61,12 +69,29 @@ void PutCharacters(CStackEntry* pSlot) noexcept {
   }
 }
 
+// A typed value converted from the slot, kept among the context's
+// temporaries until the call ends; null with the error in the context's
+// error object when the slot cannot be read or no memory is left.
+CTypedValue* pValueOf(CExecContext* pContext, CStackEntry* pSlot) noexcept {
+  CTypedValue* pValue = pNewTemporaryValue(pContext);
+  if (!pValue) {
+    SetVmError(&pContext->m_clError, kErrNoMemory, uint32_t(sizeof(CTypedValue)));
+    return nullptr;
+  }
+  if (pSlot->bToTypedValue(pValue, 0, pContext, &pContext->m_clError)) return pValue;
+  if (!pContext->m_clError.bIsError()) SetVmError(&pContext->m_clError, kErrSlotNotReadable);
+  return nullptr;
+}
+
 }  // namespace
 
 void* CExecContext::pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept {
   switch (uint16_t(nKindCode)) {
     case kKindAnsiText:
       return bHoldsText(*pSlot, kCodeAnsiText, kKindAnsiText) ? pSlot : pEmptyValue();
+    case kKindValue:
+    case kKindValueToo:
+      return pValueOf(this, pSlot);
     case kKindText:
     case kKindTextToo:
     case kKindTextThird:

@@ -119,11 +119,15 @@ int32_t CExecContext::RunCopiedCall(SObjectHolder* pPending, CExecContext* pCall
   return nStatus;
 }
 
-int32_t CExecContext::CallInWindowContext(void* pWindow, CCodeEntry* pProcedure, bool, bool bWithResult,
+int32_t CExecContext::CallInWindowContext(void* pWindow, CCodeEntry* pProcedure, bool bPrepare, bool bWithResult,
                                           uint32_t nCallFlags) noexcept {
   CExecContext* pWindowContext = pContextOfWindow(pWindow);
   if (!pWindowContext) return 0;
-  const uint32_t n = nCountOnTop(this);
+  uint32_t n = nCountOnTop(this);
+  if (pProcedure && !(pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n))) {
+    pWindowContext->Release();
+    return 0;
+  }
   m_pResolveScope = nullptr;
   CExecContext* pRunning = pWindowContext;
   CGlobalsOwner* pSavedDefault = m_pDefaultInstance;

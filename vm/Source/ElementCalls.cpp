@@ -92,6 +92,16 @@ void ClearResultSlot(CExecContext* p, CStackEntry& slot) noexcept {
   slot.SetEmpty();
 }
 
+// Refuses the call for the argument at the 1-based position: message 1190
+// with the position in front of the error (fatal unless it has a level).
+// What was made for the arguments before it is given back.
+int nRefuseArgument(CExecContext* p, int32_t nPosition) noexcept {
+  p->ReleaseCallTemporaries();
+  if (p->m_clError.nLevel == kLevelNone) p->m_clError.nLevel = kLevelFatal;
+  p->m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
+  return 0;
+}
+
 }  // namespace
 
 const SElementRecord kNoElementRecord{};
@@ -118,7 +128,8 @@ void CExecContext::ReleaseCallTemporaries() noexcept { ReleaseContextTemporaries
 
 int CExecContext::CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept {
   if (nSyntax >= nElementOverloadCount(element.id)) {
-    SetVmError(&m_clError, kErrNewerRuntimeNeeded, u"");
+    SetVmError(&m_clError, kErrNewerRuntimeNeeded,
+               m_pElementTable ? m_pElementTable->pszComponentName(int32_t(nComponent)) : u"");
     m_clError.AddText(kNewSyntaxLine);
     return 0;
   }
@@ -191,8 +202,7 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
         ppArguments[i] = pSlot;
         continue;
       }
-      m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
-      return 0;
+      return nRefuseArgument(this, nPosition);
     }
     // A class parameter takes the slot as it is: its handler reads the
     // object from it.
@@ -207,15 +217,12 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
     const int nAnswer =
         bAsIs ? kPrepareReady : nPrepareParameter(this, pSlot, target, nTranslated, 0, 0, &form, &m_clError);
     if (nAnswer == kPrepareFailed) {
-      if (m_clError.nLevel != kLevelNonFatal) {
-        if (m_clError.nLevel == kLevelNone) m_clError.nLevel = kLevelFatal;
-        m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
-        return 0;
-      }
+      if (m_clError.nLevel != kLevelNonFatal) return nRefuseArgument(this, nPosition);
       RaiseError(&m_clError);
       m_clError.Reset();
     }
     ppArguments[i] = pArgumentAs(nTranslated & ~(kDescriptorByReference | kDescriptorAcceptsConversion), pSlot);
+    if (!ppArguments[i]) return nRefuseArgument(this, nPosition);
   }
   return 1;
 }

@@ -625,8 +625,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // a parameter kind (the translated descriptor without its by-reference
   // and conversion bits): the slot itself, its second word (76, 89, 141,
   // 0x20084, 0x30084, where 76 and 89 first put a text's characters; 110,
-  // 122, 127, 131 for a procedure value), or a shared empty value when an
-  // 8-bit (18) or wide (110, 122, 127, 131) text parameter gets no text.
+  // 122, 127, 131 for a procedure value), a new typed value made from the
+  // slot and kept among the call's temporaries (31, 73; null with the error
+  // in m_clError when the slot cannot be read), or a shared empty value when
+  // an 8-bit (18) or wide (110, 122, 127, 131) text parameter gets no text.
   void* pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept;
   // The code instance of the nearest object the code runs for (one
   // reference, released through the reference services): the host's, else

@@ -6,6 +6,8 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/ListArguments.h"
 #include "vm/Source/NamedValues.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/SpecialCalls.h"
@@ -31,6 +33,39 @@ int nTakeInstance(CExecContext* p, CCodeStore& store, CCodeEntry* pProcedure, CC
   *ppInstance = pResumeParked(p->m_runRecords, pModule, p->m_pCodeHost);
   if (!*ppInstance) *ppInstance = CCodeInstance::pNew(pModule, p->m_pCodeHost);
   return *ppInstance ? kModuleReady : kModuleNoMemory;
+}
+
+}  // namespace
+
+CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept {
+  // Lists among the arguments give their values as arguments (an argument
+  // record alone is laid out by name instead); the count slot follows.
+  if (*pn && !(*pn == 1 && pArgumentRecordOf(p->m_pStackTop[-2]))) {
+    const int nLists = nExpandListArguments(p, p->m_pStackTop - 2, pn);
+    if (nLists == kListsFailed) return nullptr;
+    if (nLists == kListsExpanded) {
+      p->m_pStackTop[-1].SetInt32(int32_t(*pn));
+      bPrepare = true;
+    }
+  }
+  if (!bPrepare) return pProcedure;
+  CCodeStore* pStore = pStoreOf(p);
+  return pStore ? pChooseProcedureCode(p, *pStore, *pProcedure, *pn) : pProcedure;
+}
+
+namespace {
+
+// A procedure left by its error or exception handling with a value: the
+// result slot (released first) takes the value of the record in force.
+// 0 with the error set when it cannot.
+int32_t bLoadHandledResult(CExecContext* p, const CHandlingRecord* pRecord, const CCodeEntry* pProcedure) noexcept {
+  CStackEntry* pResult = p->m_pArgBase;
+  if (!pResult) return 1;
+  if (pResult->m_nOwns) pResult->Clear(p);
+  pResult->SetEmpty();
+  if (pRecord && pResult->bFromTypedValue(pRecord->m_Value, &p->m_clError)) return 1;
+  if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoResult, pszNameOf(pProcedure));
+  return 0;
 }
 
 }  // namespace
@@ -69,10 +104,8 @@ int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry
                                              bool bWithResult, uint32_t nCallFlags) noexcept {
   if (!pProcedure) return 0;
   uint32_t n = nCountOnTop(this);
-  if (bPrepare) {
-    if (CCodeStore* pStore = pStoreOf(this)) pProcedure = pChooseProcedureCode(this, *pStore, *pProcedure, n);
-    if (!pProcedure) return 0;
-  }
+  pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n);
+  if (!pProcedure) return 0;
   if (n == 1 && pArgumentRecordOf(m_pStackTop[-2])) {
     CCodeStore* pStore = pStoreOf(this);
     if (!pStore || !bLayOutArgumentRecord(this, *pStore, *pProcedure, &n)) return 0;
@@ -134,12 +167,23 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
   return nStatus;
 }
 
-int32_t CExecContext::bCheckProcedureResult(const CRunningCode&, const CCodeEntry* pProcedure,
+int32_t CExecContext::bCheckProcedureResult(const CRunningCode& code, const CCodeEntry* pProcedure,
                                             bool bRequired) noexcept {
+  switch (code.m_handling.nResumeKind) {
+    case kResumeErrorValue:
+      return bLoadHandledResult(this, code.m_handling.pErrorRecords, pProcedure);
+    case kResumeExceptionValue:
+      return bLoadHandledResult(this, code.m_handling.pExceptionRecords, pProcedure);
+    case kResumeNormal:
+      break;
+    default:
+      return 1;
+  }
   if (!bRequired || (m_nRunFlags & 2) || !m_pArgBase || m_pArgBase->nKind() != 0) return 1;
   SetVmError(&m_clError, kErrNoResult, pszNameOf(pProcedure));
   return 0;
 }
+
 
 int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {
   CCodeEntry* pProcedure = nullptr;

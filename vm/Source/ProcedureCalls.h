@@ -78,6 +78,11 @@ void DropParkedCalls(CRunRecords& records) noexcept;
 // Answers of the code store's instance request as call statuses.
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;
 
+// The arguments of a call made ready: lists among the n arguments below
+// the count slot on top are laid out (n and the count slot follow), and
+// with bPrepare, or when a list was laid out, the procedure's overload that
+// fits them is chosen. The procedure to call; null with the error set.
+CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept;
 // The code of the procedure's element and name that fits best the n
 // arguments below the count slot on top; null with the error set when none fits.
 CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept;

@@ -5,6 +5,10 @@
 #include "vm/Source/OverloadResolution.h"
 #include "vm/Source/OverloadTables.h"
 #include "vm/Source/SlotValues.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -20,6 +24,8 @@ constexpr uint16_t kDeclaredDynamicArray = 4130;
 constexpr uint16_t kDeclaredAlias = 15;
 constexpr uint16_t kDeclaredClass = 111;
 constexpr uint16_t kDeclaredCountedObject = 50;
+// The distance of an instance to a class parameter that names no class.
+constexpr uint32_t kNoDeclaredClassDistance = 65536;
 
 // The candidates' comparisons, one record per candidate on the native
 // stack while the choice runs.
@@ -31,6 +37,43 @@ bool bBetter(const SProcedureScore& a, const SProcedureScore& b) noexcept {
   for (size_t i = 0; i < std::size(aKeys); ++i)
     if (aKeys[i] != bKeys[i]) return aKeys[i] < bKeys[i];
   return false;
+}
+
+// A class parameter: no object, or a destroyed one, fits every class; an
+// instance of the declared class fits exactly, one of a class derived from
+// it fits with the number of derivations between them (65536 when the
+// parameter names no class); a placeholder or another class does not fit.
+int nMatchClassParameter(const SProcedureParameter& parameter, const CStackEntry& argument,
+                         uint32_t* pnDistance) noexcept {
+  if (argument.nKind() != kDeclaredClassInstance) return argument.bIsNull() ? kMatchExact : kMatchRefused;
+  const CInstance* pInstance = argument.Get<CInstance*>();
+  if (!pInstance || (pInstance->nFlags() & kInstanceDestroyed)) return kMatchExact;
+  if (pInstance->nFlags() & kInstancePlaceholder) return kMatchRefused;
+  const auto* pDeclared = static_cast<const CMemberScope*>(parameter.type.pDescription());
+  const CClassDescription* pClass = pInstance->pDescription();
+  if (pClass == pDeclared) return kMatchExact;
+  if (!pDeclared) {
+    *pnDistance = kNoDeclaredClassDistance;
+    return kMatchDerived;
+  }
+  const uint32_t nDepth = pClass ? pClass->nInheritanceDepth(pDeclared) : 0;
+  if (nDepth < 2) return kMatchRefused;
+  *pnDistance = nDepth - 1;
+  return kMatchDerived;
+}
+
+// A dynamic array parameter: an array of as many dimensions as declared,
+// and of the declared element type when the parameter asks for it. An
+// array or a declaration without its description is not compared.
+int nMatchArrayParameter(const SProcedureParameter& parameter, const CStackEntry& argument) noexcept {
+  if (argument.nKind() != kDeclaredDynamicArray) return kMatchRefused;
+  const auto* pArray = static_cast<const CArray*>(argument.pPointer());
+  const auto* pDeclared = static_cast<const CArrayDescription*>(parameter.type.pDescription());
+  if (!pArray || !pDeclared) return kMatchExact;
+  if (pArray->nDimensions() != pDeclared->nDimensions()) return kMatchRefused;
+  if ((parameter.nFlags & kParameterMatchesElementType) && !pArray->ElementType().bEqual(pDeclared->ElementType()))
+    return kMatchRefused;
+  return kMatchExact;
 }
 
 }  // namespace
@@ -49,10 +92,7 @@ int CExecContext::nMatchProcedureParameter(const SProcedureParameter& parameter,
     case kDeclaredClassInstance:
     case kDeclaredClassInstanceToo:
     case kDeclaredClassInstanceRef:
-      // A null object fits every class; the class of an instance is not
-      // compared here (the class distance belongs to the class layer).
-      return argument.bIsNull() || (nArgument == kDeclaredClassInstance && !argument.pPointer()) ? kMatchExact
-                                                                                                 : kMatchRefused;
+      return nMatchClassParameter(parameter, argument, pnDistance);
     case kDeclaredEnumeration:
       return nArgument == kDeclaredEnumeration && argument.m_type.pDescription() == parameter.type.pDescription()
                  ? kMatchExact
@@ -60,9 +100,7 @@ int CExecContext::nMatchProcedureParameter(const SProcedureParameter& parameter,
     case kDeclaredCombination:
       return nArgument == kDeclaredCombination || nArgument == 8 ? kMatchExact : kMatchRefused;
     case kDeclaredDynamicArray:
-      return nArgument == kDeclaredDynamicArray && !(parameter.nFlags & kParameterMatchesElementType)
-                 ? kMatchExact
-                 : kMatchRefused;
+      return nMatchArrayParameter(parameter, argument);
     default:
       break;
   }

@@ -6,6 +6,8 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/conversions/OperandConversions.h"
+#include "vm/types/classes/MemberScope.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -29,7 +31,12 @@ const CValueType* pDeclaredType(const CExecContext* p) noexcept {
 bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType) noexcept {
   CStackEntry& result = *p->m_pArgBase;
   if (!pType) {
+    // Each value is made the caller's own in place (a structure read in
+    // place becomes a copy); the first failure ends the list.
     result.Move(list);
+    CStackEntry* pItems = pListBlock(result);
+    for (uint32_t i = 0, n = nListCount(result); i < n; ++i)
+      if (!p->bConvertResult(pItems[i], &pItems[i], nullptr)) return false;
     return true;
   }
   const bool bListType = pType->nCode() == kSlotList;
@@ -58,6 +65,24 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
   return bDone;
 }
 
+// A structure read in place (the storage of a local that goes with its
+// call) is returned as a structure of its own (4132). The source is left
+// as it was for its pop; when it is the destination, its count on the
+// description is given back first.
+bool bCopyStructureResult(CExecContext* p, CStackEntry& source, CStackEntry* pOut) noexcept {
+  auto* pDescription = static_cast<CMemberScope*>(source.m_type.pDescription());
+  CStructRef* pCopy =
+      CStructRef::pNewCopy(static_cast<const uint8_t*>(source.pPointer()), pDescription, p, &p->m_clError);
+  if (pOut == &source) source.Clear(p);
+  if (!pCopy) {
+    pOut->SetEmpty();
+    return false;
+  }
+  pCopy->StoreInStackEntry(pOut);
+  pCopy->Release(p);
+  return true;
+}
+
 }  // namespace
 
 bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
@@ -70,6 +95,8 @@ bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
 }
 
 bool CExecContext::bConvertResult(CStackEntry& source, CStackEntry* pOut, const CValueType* pType) noexcept {
+  if (source.nKind() == kVtStructure && (!pType || pType->bCompatible(source.m_type)))
+    return bCopyStructureResult(this, source, pOut);
   if (!pType || pType->bCompatible(source.m_type)) {
     pOut->Move(source);
     return true;

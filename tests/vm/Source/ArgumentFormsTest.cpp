@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "tests/vm/Source/ElementCallFixture.h"
+#include "vm/code/conversions/ContextTemporaries.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
@@ -252,6 +254,106 @@ TEST_F(ArgumentFormsCallTest, AnElementHandlerReceivesTheFormOfEachParameter) {
   EXPECT_EQ(seenText, u"abc");
   EXPECT_EQ(nSeen, 6);
   EXPECT_EQ(e.h.context.nStackDepth(), 0u);
+}
+
+// Kinds 31 and 73 hand the handler a typed value made from the slot, not
+// the slot; it lives among the call's temporaries and goes with them.
+TEST(ArgumentFormsTest, AValueKindGetsATypedValueOfItsOwnKeptUntilTheCallEnds) {
+  CInterpreterHarness h;
+  for (uint32_t nKind : {31u, 73u}) {
+    SCOPED_TRACE(nKind);
+    CStackEntry number{}, text{};
+    number.SetInt32(-7);
+    SetText(&text, u"abc", 16);
+    const int32_t nTextCount = static_cast<const CRefString*>(text.pValue())->nRefCount();
+    auto* pNumber = static_cast<CTypedValue*>(h.context.pArgumentAs(nKind, &number));
+    auto* pText = static_cast<CTypedValue*>(h.context.pArgumentAs(nKind, &text));
+    ASSERT_NE(pNumber, nullptr);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_NE(static_cast<void*>(pNumber), static_cast<void*>(&number));
+    int32_t n = 0;
+    EXPECT_EQ(pNumber->nGetInt32(&n), 0);
+    EXPECT_EQ(n, -7);
+    CRefString seen;
+    EXPECT_EQ(pText->nGetRefString(&seen), 0);
+    EXPECT_EQ(std::u16string(seen.pszGet()), u"abc");
+    seen = CRefString();
+    EXPECT_EQ(nContextTemporaryCount(&h.context), 2u);
+    h.context.ReleaseCallTemporaries();
+    EXPECT_EQ(nContextTemporaryCount(&h.context), 0u);
+    EXPECT_EQ(static_cast<const CRefString*>(text.pValue())->nRefCount(), nTextCount) << "the value gave its text back";
+    text.Clear(&h.context);
+    EXPECT_FALSE(h.context.m_clError.bIsError());
+  }
+}
+
+TEST(ArgumentFormsTest, AValueKindOfASlotThatCannotBeReadAnswersNullWithTheError) {
+  CInterpreterHarness h;
+  CStackEntry slot{};
+  void* pNone = nullptr;
+  slot.SetRaw(kSlotValueObject, &pNone, sizeof pNone, 0);
+  EXPECT_EQ(h.context.pArgumentAs(73, &slot), nullptr);
+  EXPECT_TRUE(h.context.m_clError.bIsError());
+  h.context.m_clError.Reset();
+  h.context.ReleaseCallTemporaries();
+}
+
+// Through the call: the handler of a value parameter reads the typed value;
+// none is left once the call is over.
+TEST_F(ArgumentFormsCallTest, AValueParameterReachesTheHandlerAsATypedValue) {
+  std::u16string seen;
+  const uint32_t nElement = e.component.Add(
+      {{{0, 73}, 1}}, [&](CElementCallRecord* pCall, CComponentBase*, void** ppArguments) {
+        CRefString text;
+        EXPECT_EQ(static_cast<const CTypedValue*>(ppArguments[0])->nGetRefString(&text), 0);
+        seen = text.pszGet() ? text.pszGet() : u"";
+        EXPECT_EQ(nContextTemporaryCount(pCall->pContext), 1u);
+        ResultSlot(pCall).SetInt32(1);
+      });
+  e.h.Load("OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"given\" d:0\nOP_PUSH_INT32 1\n"
+           "OP_CALL_FUNCTION 9 " + std::to_string(nElement) + " 0 1 0\nOP_RETURN_VALUE",
+           600);
+  ASSERT_TRUE(e.h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(seen, u"given");
+  EXPECT_EQ(nContextTemporaryCount(&e.h.context), 0u);
+  EXPECT_EQ(e.h.context.nStackDepth(), 0u);
+}
+
+// An argument the preparation refuses: message 1190 in front of a fatal
+// error, and the temporaries made for the arguments before it given back.
+TEST(ArgumentFormsTest, ARefusedArgumentFailsTheCallWithItsNumberAndGivesBackTheTemporaries) {
+  const struct {
+    const char* pszCase;
+    uint32_t nSecondKind;
+    bool bUnreadable;
+  } cases[] = {
+      {"a value that cannot be read", 73, true},
+      {"by reference without a reference form", 8 | 0x4000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    CInterpreterHarness h;
+    const std::vector<uint32_t> signature{0, 73, c.nSecondKind};
+    SOverloadEntry syntax{};
+    syntax.signature = reinterpret_cast<uintptr_t>(signature.data());
+    syntax.flags = 2;
+    CStackEntry* pFirst = h.context.m_pStackTop;
+    SetText(h.context.m_pStackTop++, u"first", 16);
+    CStackEntry& second = *h.context.m_pStackTop++;
+    void* pNone = nullptr;
+    if (c.bUnreadable)
+      second.SetRaw(kSlotValueObject, &pNone, sizeof pNone, 0);
+    else
+      second.SetInt32(2);
+    void* apArguments[2] = {};
+    EXPECT_EQ(h.context.PrepareElementArguments(pFirst, syntax, 0, apArguments, 0), 0);
+    EXPECT_TRUE(h.context.m_clError.bIsError());
+    EXPECT_EQ(h.context.m_clError.nMessageId(0), 1190u);
+    EXPECT_EQ(nContextTemporaryCount(&h.context), 0u) << "the first argument's value is given back";
+    h.context.m_clError.Reset();
+    h.context.Pop();
+    h.context.Pop();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
@@ -147,6 +149,42 @@ TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
     EXPECT_EQ(caller.context.m_clError.nCode, c.nError);
     ASSERT_EQ(caller.context.nStackDepth(), c.nCallerDepth);
     if (c.nDone) {
+      EXPECT_EQ(caller.context.m_pStackTop[-1].Get<int32_t>(), 8);
+    }
+    caller.context.PopN(caller.context.nStackDepth());
+  }
+  EXPECT_EQ(target.context.m_nRefCount.load(), 1) << "the window's context is given back";
+}
+
+// A list argument of a call in a window's context gives its values as
+// arguments, and the procedure is then chosen for their number.
+TEST_F(ContextCallsTest, AListArgumentOfAWindowsProcedureGivesItsValues) {
+  CWindowsDouble windows;
+  windows[u"Window"].pContext = &target.context;
+  struct SCase {
+    const char* pszWhat;
+    std::vector<int32_t> values;
+    int32_t nDone;
+    uint32_t nError;
+  } const cases[] = {
+      {"a list of one value", {4}, 1, 0},
+      {"a list of two values for one parameter: the count is refused", {4, 5}, 0, 1003},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    caller.context.m_clError.Reset();
+    CXError& error = caller.context.m_clError;
+    ASSERT_TRUE(caller.context.bPushEmpty(&error));
+    auto* pItems = static_cast<CStackEntry*>(std::calloc(c.values.size(), sizeof(CStackEntry)));
+    ASSERT_NE(pItems, nullptr);
+    for (size_t i = 0; i < c.values.size(); ++i) pItems[i].SetInt32(c.values[i]);
+    SetList(*caller.context.m_pStackTop++, kSlotList, pItems, uint32_t(c.values.size()));
+    ASSERT_TRUE(caller.context.bPushInt32(1, &error));
+    EXPECT_EQ(caller.context.CallInWindowContext(&windows[u"Window"], project.pEntry(kTwice), false, true, 0),
+              c.nDone);
+    EXPECT_EQ(uint32_t(error.nCode), c.nError);
+    if (c.nDone) {
+      ASSERT_EQ(caller.context.nStackDepth(), 1u);
       EXPECT_EQ(caller.context.m_pStackTop[-1].Get<int32_t>(), 8);
     }
     caller.context.PopN(caller.context.nStackDepth());

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "tests/common/errors/TestMessages.h"
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ActionHandlers.h"
@@ -229,6 +230,8 @@ TEST_F(ElementCallsTest, StatusLevelsOfTheCallee) {
 }
 
 TEST_F(ElementCallsTest, RefusedCalls) {
+  testmessages::ScopedVmModule messages;
+  testmessages::Set(33010, "composant %1");  // the text of error 3010
   const uint32_t nAbsent = e.component.Add({SSyntax{{0, kInt}, 1, false}}, [](auto...) {});
   struct SCase {
     const char* pszWhy;
@@ -254,6 +257,11 @@ TEST_F(ElementCallsTest, RefusedCalls) {
     EXPECT_EQ(h.context.CallElement(c.nComponent, c.nElement, c.nSyntax, &nArgs, 0, &mine), 0);
     EXPECT_EQ(h.context.m_clError.nCode, c.nCode);
     EXPECT_EQ(mine.nCode, c.nCode) << "copied into the caller's error object";
+    if (c.nCode == int32_t(kErrNewerRuntimeNeeded)) {
+      EXPECT_NE(std::u16string(mine.pszMessage ? mine.pszMessage : u"").find(u"composant Test"),
+                std::u16string::npos)
+          << "the component is named";
+    }
     h.context.PopN(2);
   }
 }

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementTypeTables.h"
 #include "vm/Source/OverloadResolution.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -247,6 +251,119 @@ TEST(OverloadResolutionTest, AnUnreadableCandidateIsReportedAndSkipped) {
   EXPECT_EQ(ChooseProcedureOverload(&h.context, candidates, 1), candidates.pElement(1));
   EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrDescriptionUnreadable));
   h.context.PopN(1);
+}
+
+// A class parameter takes an instance of its class exactly, one of a
+// derived class with the number of derivations between them, and refuses
+// an instance of another class; a procedure given overloads for a base and
+// a derived class takes the nearer one.
+class ClassParameterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (CClassDescription* d : {base, derived, further, other}) testclasses::Finish(d);
+    for (CClassDescription* d : {base, derived, further, other}) instances.push_back(CInstance::pNew(d));
+  }
+  void TearDown() override {
+    for (CInstance* p : instances) CInstance::Release(p, 0, nullptr, nullptr);
+    testclasses::Free({further, derived, base, other});
+  }
+  static SProcedureParameter ClassParameter(CClassDescription* pClass) {
+    SProcedureParameter parameter{CValueType(37, 0), 37, 0};
+    if (pClass) parameter.type.SetDescription(pClass);
+    return parameter;
+  }
+  static CStackEntry InstanceSlot(CInstance* pInstance) {
+    CStackEntry slot{};
+    slot.SetRaw(37, &pInstance, sizeof pInstance, 0);
+    return slot;
+  }
+
+  CClassDescription* base = testclasses::NewClass(u"Base");
+  CClassDescription* derived = testclasses::NewClass(u"Derived", {base});
+  CClassDescription* further = testclasses::NewClass(u"Further", {derived});
+  CClassDescription* other = testclasses::NewClass(u"Other");
+  std::vector<CInstance*> instances;  // one of each class, in that order
+};
+
+TEST_F(ClassParameterTest, AnInstanceFitsItsClassAndItsBasesByTheirDistance) {
+  struct SCase {
+    const char* pszWhy;
+    CClassDescription* pDeclared;
+    int nInstance;  // -1: no instance
+    int nResult;
+    uint32_t nDistance;
+  } const cases[] = {
+      {"its own class", base, 0, 2, 0},
+      {"one derivation", base, 1, 9, 1},
+      {"two derivations", base, 2, 9, 2},
+      {"a base is no derived class", derived, 0, 0, 0},
+      {"another class", base, 3, 0, 0},
+      {"no object fits every class", base, -1, 2, 0},
+      {"a parameter naming no class", nullptr, 1, 9, 65536},
+  };
+  CInterpreterHarness h;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    SProcedureParameter parameter = ClassParameter(c.pDeclared);
+    const CStackEntry argument = InstanceSlot(c.nInstance < 0 ? nullptr : instances[size_t(c.nInstance)]);
+    uint32_t nDistance = 7;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, argument, &nDistance), c.nResult);
+    EXPECT_EQ(nDistance, c.nDistance);
+    parameter.type.Release();
+  }
+  const CStackEntry text = SlotOfCode(16);
+  SProcedureParameter parameter = ClassParameter(base);
+  uint32_t nDistance = 0;
+  EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, text, &nDistance), 0) << "a value that is no object";
+  parameter.type.Release();
+}
+
+TEST_F(ClassParameterTest, TheOverloadOfTheNearerBaseIsChosen) {
+  std::vector<std::vector<SProcedureParameter>> list = {{ClassParameter(base)}, {ClassParameter(derived)},
+                                                        {ClassParameter(other)}};
+  CCandidates candidates(list);
+  CInterpreterHarness h;
+  *h.context.m_pStackTop++ = InstanceSlot(instances[2]);
+  EXPECT_EQ(ChooseProcedureOverload(&h.context, candidates, 1), candidates.pElement(1));
+  h.context.PopN(1);
+  *h.context.m_pStackTop++ = InstanceSlot(instances[3]);
+  EXPECT_EQ(ChooseProcedureOverload(&h.context, candidates, 1), candidates.pElement(2));
+  h.context.PopN(1);
+  for (auto& candidate : list) candidate[0].type.Release();
+}
+
+// A dynamic array parameter takes an array of as many dimensions, and of
+// its element type when it asks for that.
+TEST(OverloadResolutionTest, AnArrayParameterComparesTheDimensionsAndWhenAskedTheElementType) {
+  struct SCase {
+    const char* pszWhy;
+    std::vector<int32_t> declared;  // dimensions of the parameter's integers
+    uint32_t nFlags;
+    uint16_t nElement;              // the argument's element code
+    std::vector<int32_t> given;
+    int nResult;
+  } const cases[] = {
+      {"one dimension each", {-1}, 0, 8, {3}, 2},
+      {"two declared, one given", {-1, -1}, 0, 8, {3}, 0},
+      {"one declared, two given", {-1}, 0, 8, {2, 2}, 0},
+      {"another element type not asked", {-1}, 0, 16, {3}, 2},
+      {"another element type asked", {-1}, kParameterMatchesElementType, 16, {3}, 0},
+      {"the same element type asked", {-1}, kParameterMatchesElementType, 8, {3}, 2},
+  };
+  CInterpreterHarness h;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    SProcedureParameter parameter{composite::ArrayType(4130, std::initializer_list<int32_t>{}), 4130, c.nFlags};
+    static_cast<CArrayDescription*>(parameter.type.pDescription())
+        ->bSetDimensions(uint32_t(c.declared.size()), c.declared.data(), nullptr);
+    arraytest::CHeldArray array(c.nElement, c.given);
+    CStackEntry argument{};
+    CArray* pArray = array.get();
+    argument.SetRaw(4130, &pArray, sizeof pArray, 0);
+    uint32_t nDistance = 0;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, argument, &nDistance), c.nResult);
+    parameter.type.Release();
+  }
 }
 
 }  // namespace

@@ -782,4 +782,33 @@ TEST_F(ProcedureCallsTest, ACallWithoutCodeNumberChoosesTheOverloadByItsArgument
   }
 }
 
+// A list among the arguments gives its values as arguments, and the
+// overload is then chosen for them, even by a call that names its code.
+TEST_F(ProcedureCallsTest, AListArgumentGivesItsValuesAndTheOverloadIsChosenForThem) {
+  struct SCase {
+    const char* pszWhat;
+    std::string arguments;
+    uint32_t n;
+    int32_t nResult;  // the code that ran
+  } const cases[] = {
+      {"a list of an integer and a text", "OP_PUSH_INT32 5\nOP_PUSH_TEXT t:\"five\" d:0\n0x65 b:2\n", 1, 3},
+      {"an empty list between an integer and a text", "OP_PUSH_INT32 5\n0x65 b:0\nOP_PUSH_TEXT t:\"five\" d:0\n",
+       3, 3},
+      {"no list: the code named", "OP_PUSH_INT32 5\n", 1, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CProcedureProject kinds;
+    AddKinds(kinds, {u"Kind", u"Kind", u"Kind"});
+    ASSERT_TRUE(kinds.bBuild());
+    CInterpreterHarness run;
+    kinds.Attach(run.context);
+    // The call names the first code (one integer).
+    run.Load(CallText(c.arguments, c.n, 9) + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    EXPECT_EQ(run.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+  }
+}
+
 }  // namespace

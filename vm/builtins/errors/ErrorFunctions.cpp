@@ -93,7 +93,7 @@ CHandlingRecord* pNewHandlingRecord(const SBuiltinCall& call, CComponentBase* li
   }
   const bool withValue = call.nArgCount > 1;
   CTypedValue value;
-  if ((withValue && !bValueArgument(call, arguments, 1, &value, pCallError(library))) ||
+  if ((withValue && !bValueArgument(call, arguments, 1, &value)) ||
       !call.pContext->bSetHandlingRecord(record, action, withValue ? &value : nullptr, message,
                                          pCallError(library))) {
     delete record;

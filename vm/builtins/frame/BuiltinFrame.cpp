@@ -42,10 +42,12 @@ IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept
   return slot->Get<IVariable*>();
 }
 
-bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value,
-                    CXError* error) noexcept {
-  auto* slot = call.nArgCount > position && arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
-  return slot && slot->bToTypedValue(value, 0, call.pContext, error);
+bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value) noexcept {
+  const auto* given = call.nArgCount > position && arguments ? static_cast<const CTypedValue*>(arguments[position])
+                                                             : nullptr;
+  if (!given) return false;
+  *value = *given;
+  return true;
 }
 
 IElement* pObjectArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position) noexcept {

@@ -42,11 +42,10 @@ std::u16string TextArgument(void* const* arguments, uint32_t position);
 // The variable of an argument passed by reference (its stack slot); null
 // for any other argument.
 IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept;
-// The value of an argument taken as it is (signature code 73: its stack
-// slot), read as a typed value; false when the call gave none or the value
-// cannot be read (then with the reason in the error object).
-bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value,
-                    CXError* error) noexcept;
+// A copy of the value of an argument taken as it is (signature code 73:
+// the typed value the call made from its slot); false when the call gave
+// none.
+bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value) noexcept;
 // The instance of one of the machine's own types that an object argument
 // holds (its slot dereferenced in place; no count taken), or null.
 IElement* pObjectArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position) noexcept;

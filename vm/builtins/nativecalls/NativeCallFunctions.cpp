@@ -138,7 +138,7 @@ void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** argume
   const auto selector = uint32_t(nIntArgument(arguments, 0));
   const bool withValue = call->nSyntax >= 1;
   CTypedValue value;
-  if (withValue && !bValueArgument(*call, arguments, 1, &value, pCallError(library))) return;
+  if (withValue && !bValueArgument(*call, arguments, 1, &value)) return;
   CTypedValue result;
   bNativeCallOption(selector, withValue ? &value : nullptr, &result, pCallError(library));
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);

@@ -13,7 +13,7 @@ constexpr uint16_t kExecutionInformation = 153;
 void ExecutionInformation(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const bool withValue = call->nSyntax >= 1;
   CTypedValue value;
-  if (withValue && !bValueArgument(*call, arguments, 1, &value, pCallError(library))) return;
+  if (withValue && !bValueArgument(*call, arguments, 1, &value)) return;
   CTypedValue result;
   call->pContext->bDebugInfo(uint32_t(nIntArgument(arguments, 0)), &result, withValue ? &value : nullptr);
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);

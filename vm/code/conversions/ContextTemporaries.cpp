@@ -1,18 +1,22 @@
 #include "vm/code/conversions/ContextTemporaries.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "vm/code/conversions/ElementServices.h"
 
 namespace {
 
-// A text, or one reference to an object handle.
+// A text, one reference to an object handle, or a typed value.
 struct STemporary {
   CRefString text;
   void* pObject = nullptr;
+  std::unique_ptr<CTypedValue> pValue;
 };
 
 // Contexts carry no list of their own: the lists are kept by context here.
@@ -26,7 +30,7 @@ STemporaries& Temporaries() {
   return *pTemporaries;
 }
 
-bool bKeep(CExecContext* pContext, STemporary temporary) noexcept {
+bool bKeep(CExecContext* pContext, STemporary&& temporary) noexcept {
   STemporaries& t = Temporaries();
   try {
     std::lock_guard<std::mutex> guard(t.lock);
@@ -45,6 +49,13 @@ bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept {
 
 bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept {
   return bKeep(pContext, STemporary{CRefString(), pObject});
+}
+
+CTypedValue* pNewTemporaryValue(CExecContext* pContext) noexcept {
+  STemporary temporary;
+  temporary.pValue.reset(new (std::nothrow) CTypedValue);
+  CTypedValue* pValue = temporary.pValue.get();
+  return pValue && bKeep(pContext, std::move(temporary)) ? pValue : nullptr;
 }
 
 void ReleaseContextTemporaries(CExecContext* pContext) noexcept {

@@ -1,13 +1,15 @@
 #pragma once
 // The strings and objects a context keeps alive for the native call it
 // prepares: text parameters of the copying string form get a private copy
-// here, which the called function may write into, and texts passed as
-// value objects the object made for them, until the context releases its
-// temporaries (after the call, or when it ends).
+// here, which the called function may write into, texts passed as value
+// objects the object made for them, and values handed over as typed values
+// their copy, until the context releases its temporaries (after the call,
+// or when it ends).
 #include <cstdint>
 
 class CExecContext;
 class CRefString;
+class CTypedValue;
 
 // Keeps one reference to the text among the context's temporaries; false
 // when no memory is left.
@@ -16,6 +18,9 @@ bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept;
 // element services); false when no memory is left (the reference stays
 // with the caller).
 bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept;
+// A new empty typed value kept among the context's temporaries; null when
+// no memory is left.
+CTypedValue* pNewTemporaryValue(CExecContext* pContext) noexcept;
 // Drops every temporary of the context.
 void ReleaseContextTemporaries(CExecContext* pContext) noexcept;
 uint32_t nContextTemporaryCount(CExecContext* pContext) noexcept;

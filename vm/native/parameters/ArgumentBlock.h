@@ -33,11 +33,3 @@ int32_t nConvertArguments(SArgumentBlock* pBlock, uint32_t n, int32_t** ppOut, C
 // the count): the integers move down, the slot address and the counts
 // follow.
 void DropLeadingArguments(SArgumentBlock* pBlock, uint32_t n) noexcept;
-
-// Replaces each argument of type 139 among the count arguments that end at
-// the last slot (the stack top's slot) by the slots of its list, moving the
-// arguments after it up; the stack top and the count grow by what was
-// added. False, with nothing changed, when no argument is a list, or when
-// the stack (or the memory for the lay-out) has no room (error 1058 in the
-// context).
-bool bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept;

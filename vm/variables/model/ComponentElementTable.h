@@ -114,6 +114,9 @@ class CComponentElementTable {
   // Writes the values of every loaded component's variables; answers 0.
   int32_t WriteComponentVariables(CBinaryStream& stream, CExecContext* pContext, CXError* pError) noexcept;
 
+  // The component's name as its source gives it; the empty text when none.
+  const char16_t* pszComponentName(int32_t nComponent) noexcept;
+
   uint32_t nEntryCount() const noexcept { return uint32_t(m_entries.size()); }
   // The dictionary the components' types are registered in (may be null).
   CLanguageDictionary* pDictionary() const noexcept { return m_pDictionary; }
@@ -122,7 +125,6 @@ class CComponentElementTable {
   // A copy of the component's entry, its tables loaded first when needed;
   // false when the component cannot be had.
   bool bGetEntry(int32_t nComponent, void* pElementManager, CXError* pError, SComponentEntry* pOut) noexcept;
-  const char16_t* pszComponentName(int32_t nComponent) noexcept;
   const char16_t* pszPlatformName() noexcept;
   const char16_t* pszVariableName(const SElementRecord* pEntry) noexcept;
   void ReportRefusedVariable(CComponentBase* pLibrary, const SElementRecord* pEntry, CXError* pError) noexcept;

@@ -21,13 +21,11 @@ bool bIsReferenceComposite(uint16_t nCode) noexcept {
 
 bool CVariable::bReadComposite(CStackEntry* pOut) noexcept {
   void* pObject = LoadStorage<void*>(m_pStorage);
-  pOut->SetRaw(nBaseCode(), &pObject, sizeof pObject, 0);
+  // The entry owns its reference on the type's description, and one on the
+  // object when the code's stack kind can take one.
+  pOut->SetRaw(nBaseCode(), &pObject, sizeof pObject, 1);
   pOut->m_type.Assign(m_type);
-  // The entry owns a reference when the code's stack kind can take one.
   const SStackObjectKind* pKind = pStackObjectKind(nBaseCode());
-  if (pObject && pKind && pKind->AddRef) {
-    pKind->AddRef(pOut);
-    pOut->m_nOwns = 1;
-  }
+  if (pObject && pKind && pKind->AddRef) pKind->AddRef(pOut);
   return true;
 }

@@ -44,10 +44,11 @@ constexpr uint32_t kReadFromReferenced = 0x4 | 0x8;
 constexpr uint32_t kReadAsValue = 0x2, kReadAsReference = 0x10;
 
 // The storage address with the code and a reference on the description
-// (inline arrays and structures are read in place).
+// (inline arrays and structures are read in place). The entry borrows the
+// storage and owns the reference, so every pop gives it back.
 void SetInPlaceEntry(CStackEntry* pOut, const CVariable& v, uint16_t nCode) noexcept {
   void* pStorage = v.m_pStorage;
-  pOut->SetRaw(nCode, &pStorage, sizeof pStorage, 0);
+  pOut->SetRaw(nCode, &pStorage, sizeof pStorage, 1);
   pOut->m_type.Assign(v.m_type);
   pOut->m_type.SetCode(nCode);
 }
@@ -78,7 +79,8 @@ void SetStructureReferenceEntry(const CVariable& v, CStackEntry* pOut) noexcept 
   auto* pStructure = LoadStorage<CStructInstance*>(v.m_pStorage);
   if (pStructure && pStructure->pData()) {
     CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pStructure->pDescription());
-    pOut->SetRaw(kVtDynamicStructure, &pReference, sizeof pReference, pReference ? 1 : 0);
+    // The entry owns the reference found (if any) and the type's.
+    pOut->SetRaw(kVtDynamicStructure, &pReference, sizeof pReference, 1);
     pOut->m_type.Assign(v.m_type);
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ListArguments.h"
 #include "vm/native/parameters/ArgumentBlock.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ExpandListTest, AListOfThreeAndTwoArgumentsMakeFive) {
     SCOPED_TRACE(c.listAt);
     CStackEntry* pLast = Push({8, 9}, c.listAt, c.listed);
     uint32_t n = 3;
-    ASSERT_TRUE(bExpandListArguments(&context, pLast, &n));
+    ASSERT_EQ(nExpandListArguments(&context, pLast, &n), kListsExpanded);
     EXPECT_EQ(n, uint32_t(c.stack.size() - 1));
     EXPECT_EQ(Stack(), c.stack);
     context.PopN(context.nStackDepth());
@@ -148,7 +149,7 @@ TEST_F(ExpandListTest, AListOfThreeAndTwoArgumentsMakeFive) {
 TEST_F(ExpandListTest, WithoutAListNothingChanges) {
   CStackEntry* pLast = Push({8, 9}, -1, {});
   uint32_t n = 2;
-  EXPECT_FALSE(bExpandListArguments(&context, pLast, &n));
+  EXPECT_EQ(nExpandListArguments(&context, pLast, &n), kListsNone);
   EXPECT_EQ(n, 2u);
   EXPECT_EQ(Stack(), (std::vector<int32_t>{8, 9, -1}));
 }
