@@ -1,6 +1,8 @@
 #include "common/component/ComponentBase.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "common/component/ComponentGlue.h"
 #include "common/errors/CXError.h"
@@ -19,7 +21,7 @@ bool CComponentBase::TakeErrorObject() noexcept {
   const ComponentDescription* component = component::Description();
   error_ = new (std::nothrow) CXError(component ? component->module : nullptr);
   owner_ = platform::CurrentThreadId();
-  lastThread_ = static_cast<uint32_t>(owner_);
+  creatorThread_ = static_cast<uint32_t>(owner_);
   return error_ != nullptr;
 }
 
@@ -29,6 +31,22 @@ void CComponentBase::ReleaseErrorObject(uint32_t) noexcept {
 }
 
 namespace {
+// A library this thread is inside a call of, with the call's context.
+struct SCurrentCall {
+  const CComponentBase* library;
+  void* context;
+};
+// The calling thread's current calls, one per library it is inside (a
+// handful at most): a library leaves the list when its context goes back
+// to none, so a freed library leaves nothing behind.
+thread_local std::vector<SCurrentCall> tCurrentCalls;
+
+SCurrentCall* pCurrentCallOf(const CComponentBase* library) noexcept {
+  auto found = std::find_if(tCurrentCalls.begin(), tCurrentCalls.end(),
+                            [library](const SCurrentCall& call) { return call.library == library; });
+  return found == tCurrentCalls.end() ? nullptr : &*found;
+}
+
 uint32_t OwnComponentNumber() noexcept {
   const ComponentDescription* component = component::Description();
   return component ? component->module->componentNumber : 0;
@@ -72,10 +90,26 @@ uintptr_t CComponentBase::nInfo(uint32_t query, uint32_t index) noexcept {
   return component ? component::Info(*component, query, index) : 0;
 }
 
+void* CComponentBase::context() const noexcept {
+  const SCurrentCall* current = pCurrentCallOf(this);
+  return current ? current->context : nullptr;
+}
+
+uint32_t CComponentBase::lastThread() const noexcept {
+  return pCurrentCallOf(this) ? platform::CurrentThreadId() : creatorThread_;
+}
+
 void* CComponentBase::pSetContext(void* context) noexcept {
-  void* previous = context_;
-  context_ = context;
-  lastThread_ = platform::CurrentThreadId();
+  SCurrentCall* current = pCurrentCallOf(this);
+  void* previous = current ? current->context : nullptr;
+  if (current && context) {
+    current->context = context;
+  } else if (current) {
+    *current = tCurrentCalls.back();
+    tCurrentCalls.pop_back();
+  } else if (context) {
+    tCurrentCalls.push_back({this, context});
+  }
   return previous;
 }
 

@@ -56,10 +56,15 @@ class CComponentBase {
   virtual void Action(uintptr_t a, uintptr_t b) noexcept;             // 31
   virtual void Operation32(uintptr_t a, uintptr_t b) noexcept;        // 32
 
-  void* context() const noexcept { return context_; }
+  // The calling thread's current call context in this library (null
+  // outside a call). Each thread has its own, so threads inside calls of
+  // one library never see or restore each other's.
+  void* context() const noexcept;
   void* manager() const noexcept { return manager_; }
   uintptr_t owner() const noexcept { return owner_; }
-  uint32_t lastThread() const noexcept { return lastThread_; }
+  // The thread that last entered the library as the calling thread sees
+  // it: itself while inside a call, else the thread that made the library.
+  uint32_t lastThread() const noexcept;
 
  protected:
   CComponentBase() noexcept = default;
@@ -71,9 +76,8 @@ class CComponentBase {
   bool TakeErrorObject() noexcept;
 
  private:
-  void* context_ = nullptr;
   CXError* error_ = nullptr;
   void* manager_ = nullptr;
   uintptr_t owner_ = 0;
-  uint32_t lastThread_ = 0;
+  uint32_t creatorThread_ = 0;
 };

@@ -236,6 +236,14 @@ void NameFailedElementCall(CExecContext* p, const SElementCallRequest& request) 
   NameTheFunction(p, p->m_clError, request.nComponent, request.nElement, uint32_t(request.nSyntax));
 }
 
+CXError* pTakeCallError(CExecContext* p, CXError* pCallError) noexcept {
+  if (!pCallError || pCallError->nLevel == kLevelNone) return nullptr;
+  if (pCallError == &p->m_clError3) return pCallError;
+  p->m_clError3.CopyFrom(*pCallError);
+  pCallError->Reset();
+  return &p->m_clError3;
+}
+
 uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept {
   const int nStatus = nRunElementCall(
       this, request, m_pStackTop - request.nArgCount - 1,
