@@ -90,25 +90,23 @@ uintptr_t CComponentBase::nInfo(uint32_t query, uint32_t index) noexcept {
   return component ? component::Info(*component, query, index) : 0;
 }
 
-void* CComponentBase::context() const noexcept {
-  const SCurrentCall* current = pCurrentCallOf(this);
-  return current ? current->context : nullptr;
-}
-
 uint32_t CComponentBase::lastThread() const noexcept {
-  return pCurrentCallOf(this) ? platform::CurrentThreadId() : creatorThread_;
+  return context() ? platform::CurrentThreadId() : creatorThread_;
 }
 
-void* CComponentBase::pSetContext(void* context) noexcept {
-  SCurrentCall* current = pCurrentCallOf(this);
+void* CComponentBase::pSetContext(void* context) noexcept { return callingThreadsContext_(this, true, context); }
+
+void* CComponentBase::CallingThreadsContext(const CComponentBase* library, bool bSet, void* context) noexcept {
+  SCurrentCall* current = pCurrentCallOf(library);
   void* previous = current ? current->context : nullptr;
+  if (!bSet) return previous;
   if (current && context) {
     current->context = context;
   } else if (current) {
     *current = tCurrentCalls.back();
     tCurrentCalls.pop_back();
   } else if (context) {
-    tCurrentCalls.push_back({this, context});
+    tCurrentCalls.push_back({library, context});
   }
   return previous;
 }

@@ -59,7 +59,7 @@ class CComponentBase {
   // The calling thread's current call context in this library (null
   // outside a call). Each thread has its own, so threads inside calls of
   // one library never see or restore each other's.
-  void* context() const noexcept;
+  void* context() const noexcept { return callingThreadsContext_(this, false, nullptr); }
   void* manager() const noexcept { return manager_; }
   uintptr_t owner() const noexcept { return owner_; }
   // The thread that last entered the library as the calling thread sees
@@ -76,6 +76,14 @@ class CComponentBase {
   bool TakeErrorObject() noexcept;
 
  private:
+  // The calling thread's context in the library; when bSet, replaced by
+  // context. Answers the one before.
+  static void* CallingThreadsContext(const CComponentBase* library, bool bSet, void* context) noexcept;
+
+  // Every deliverable has its own copy of this base: the object keeps the
+  // copy of the one that made it, so that callers in other deliverables
+  // read the same per-thread records as its own operations.
+  void* (*callingThreadsContext_)(const CComponentBase*, bool, void*) noexcept = &CallingThreadsContext;
   CXError* error_ = nullptr;
   void* manager_ = nullptr;
   uintptr_t owner_ = 0;
