@@ -1,8 +1,9 @@
 #include "common/component/ComponentBase.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <new>
-#include <vector>
 
 #include "common/component/ComponentGlue.h"
 #include "common/errors/CXError.h"
@@ -36,15 +37,22 @@ struct SCurrentCall {
   const CComponentBase* library;
   void* context;
 };
-// The calling thread's current calls, one per library it is inside (a
-// handful at most): a library leaves the list when its context goes back
-// to none, so a freed library leaves nothing behind.
-thread_local std::vector<SCurrentCall> tCurrentCalls;
+// The calling thread's current calls, one per library it is inside at
+// once: a library leaves the table when its context goes back to none, so
+// a freed library leaves nothing behind. The table is fixed so that
+// entering a library can never fail for want of memory.
+constexpr size_t kMostLibrariesEntered = 32;
+struct SCurrentCalls {
+  std::array<SCurrentCall, kMostLibrariesEntered> calls;
+  size_t count = 0;
+};
+thread_local SCurrentCalls tCurrentCalls;
 
 SCurrentCall* pCurrentCallOf(const CComponentBase* library) noexcept {
-  auto found = std::find_if(tCurrentCalls.begin(), tCurrentCalls.end(),
-                            [library](const SCurrentCall& call) { return call.library == library; });
-  return found == tCurrentCalls.end() ? nullptr : &*found;
+  SCurrentCall* end = tCurrentCalls.calls.data() + tCurrentCalls.count;
+  SCurrentCall* found =
+      std::find_if(tCurrentCalls.calls.data(), end, [library](const SCurrentCall& call) { return call.library == library; });
+  return found == end ? nullptr : found;
 }
 
 uint32_t OwnComponentNumber() noexcept {
@@ -103,10 +111,9 @@ void* CComponentBase::CallingThreadsContext(const CComponentBase* library, bool 
   if (current && context) {
     current->context = context;
   } else if (current) {
-    *current = tCurrentCalls.back();
-    tCurrentCalls.pop_back();
-  } else if (context) {
-    tCurrentCalls.push_back({library, context});
+    *current = tCurrentCalls.calls[--tCurrentCalls.count];
+  } else if (context && tCurrentCalls.count < kMostLibrariesEntered) {
+    tCurrentCalls.calls[tCurrentCalls.count++] = {library, context};
   }
   return previous;
 }

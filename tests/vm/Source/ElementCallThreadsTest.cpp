@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -114,6 +116,26 @@ TEST_F(ElementCallThreads, SettingTheContextAnswersTheCallingThreadsPrevious) {
   EXPECT_EQ(Library().pSetContext(&first), &second);
   EXPECT_EQ(Library().pSetContext(nullptr), &first);
   EXPECT_EQ(Library().context(), nullptr);
+}
+
+// A thread keeps its current calls in a table of fixed size, so entering a
+// library never needs memory: one library more than it holds keeps no
+// record, and those already entered keep theirs, also when one in the
+// middle leaves.
+TEST_F(ElementCallThreads, AThreadKeepsItsCurrentCallsOfAtMost32LibrariesAtOnce) {
+  constexpr size_t kHeld = 32;
+  std::vector<std::unique_ptr<CTestLibrary>> libraries;
+  std::vector<int> contexts(kHeld + 1);
+  for (size_t i = 0; i <= kHeld; ++i) libraries.push_back(std::make_unique<CTestLibrary>());
+  for (size_t i = 0; i <= kHeld; ++i) EXPECT_EQ(libraries[i]->pSetContext(&contexts[i]), nullptr) << i;
+  EXPECT_EQ(libraries[kHeld]->context(), nullptr) << "the library beyond the table keeps no record";
+  EXPECT_EQ(libraries[kHeld]->pSetContext(nullptr), nullptr);
+  EXPECT_EQ(libraries[kHeld / 2]->pSetContext(nullptr), &contexts[kHeld / 2]);
+  for (size_t i = 0; i < kHeld; ++i) EXPECT_EQ(libraries[i]->context(), i == kHeld / 2 ? nullptr : &contexts[i]) << i;
+  EXPECT_EQ(libraries[kHeld]->pSetContext(&contexts[kHeld]), nullptr) << "the freed place is taken";
+  EXPECT_EQ(libraries[kHeld]->context(), &contexts[kHeld]);
+  for (size_t i = 0; i <= kHeld; ++i) libraries[i]->pSetContext(nullptr);
+  for (size_t i = 0; i <= kHeld; ++i) EXPECT_EQ(libraries[i]->context(), nullptr) << i;
 }
 
 // Thread A's call reports an error; thread B's call is made in the library
