@@ -174,8 +174,8 @@ TEST_F(ElementCallThreads, AnErrorIsTakenBeforeTheLockIsGivenBackSoNoOtherThread
 // hands it on to another thread).
 struct SLosableLock {
   static inline int nTakes = 0, nReleases = 0;
-  static inline bool bLost = false;
-  static bool bTake(CExecContext*) noexcept { return ++nTakes, true; }
+  static inline bool bLost = false, bRefused = false;
+  static bool bTake(CExecContext*) noexcept { return ++nTakes, !bRefused; }
   static void Release(CExecContext*) noexcept { ++nReleases; }
   static bool bHeld() noexcept { return !bLost; }
 };
@@ -187,7 +187,7 @@ TEST_F(ElementCallThreads, ACallThatLostTheLockLeavesTheLibrarysErrorUnreadAndSt
     ReportOwnError(pLibrary);  // written after the wait: the lock is another thread's now
   });
   SLosableLock::nTakes = SLosableLock::nReleases = 0;
-  SLosableLock::bLost = false;
+  SLosableLock::bLost = SLosableLock::bRefused = false;
   const SProgramLockHook* pSaved = gpProgramLockHook.exchange(&kLosableLock);
   SetMultiThreadMode(true);
   e.h.Load(CallCode(nStopped), 600);
@@ -199,6 +199,28 @@ TEST_F(ElementCallThreads, ACallThatLostTheLockLeavesTheLibrarysErrorUnreadAndSt
   EXPECT_EQ(e.h.context.m_pCurrentElementCall, nullptr);
   EXPECT_EQ(SLosableLock::nTakes, 1);
   EXPECT_EQ(SLosableLock::nReleases, 1) << "the release the take asks for (it finds nothing held)";
+  Library().pGetError()->Reset();
+}
+
+// A call begun alone that starts a thread steps out of the library under
+// the lock; when a stop refuses it that lock, the call stops the same way.
+TEST_F(ElementCallThreads, ACallBegunAloneThatCannotTakeTheLockAfterItStops) {
+  const uint32_t nStarting = e.component.Add({{{0}, 0}}, [](CElementCallRecord*, CComponentBase* pLibrary, void**) {
+    SetMultiThreadMode(true);  // the call started a thread
+    SLosableLock::bRefused = true;
+    ReportOwnError(pLibrary);
+  });
+  SLosableLock::nTakes = SLosableLock::nReleases = 0;
+  SLosableLock::bLost = SLosableLock::bRefused = false;
+  const SProgramLockHook* pSaved = gpProgramLockHook.exchange(&kLosableLock);
+  e.h.Load(CallCode(nStarting), 600);
+  e.h.bRun();
+  SetMultiThreadMode(false);
+  gpProgramLockHook.store(pSaved);
+  EXPECT_EQ(gRaised.nCount, 0) << "the shared error is not read without the lock";
+  EXPECT_EQ(Library().context(), nullptr) << "the thread's own record is restored";
+  EXPECT_EQ(SLosableLock::nTakes, 1) << "only the take after the call";
+  EXPECT_EQ(SLosableLock::nReleases, 0) << "nothing was taken";
   Library().pGetError()->Reset();
 }
 
