@@ -59,8 +59,8 @@ class CComponentBase {
   // The calling thread's current call context in this library (null
   // outside a call). Each thread has its own, so threads inside calls of
   // one library never see or restore each other's. A thread keeps them for
-  // at most 32 libraries at once: one entered beyond that keeps none and
-  // its calls run as if outside a call.
+  // at most 32 libraries at once: one entered beyond that keeps none (the
+  // machine refuses such an element call as out of memory).
   void* context() const noexcept { return callingThreadsContext_(this, false, nullptr); }
   void* manager() const noexcept { return manager_; }
   uintptr_t owner() const noexcept { return owner_; }

@@ -31,6 +31,9 @@ void NameFailedElementCall(CExecContext* pContext, const SElementCallRequest& re
 // the context's third error object and emptied, so it is read only while
 // the call still holds the lock. Null when there is no error.
 CXError* pTakeCallError(CExecContext* pContext, CXError* pCallError) noexcept;
+// Reports, for an element call, that the calling thread is inside calls of
+// more libraries than it can keep its current calls for.
+void RefuseCallBeyondKeptLibraries(CExecContext* pContext, const SElementCallRequest& request) noexcept;
 
 // Runs the request's call until its status handling lets it go. A request
 // with a component interface is an element call: its record is the
@@ -71,6 +74,12 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
     }
     CComponentBase* pInterface = request.pInterface;
     void* pPreviousInComponent = bElementCall ? pInterface->pSetContext(&record) : nullptr;
+    if (bElementCall && pInterface->context() != &record) {
+      if (record.bLockHeld) p->m_pfnUnlockComponentVariables(p);
+      p->ReleaseCallTemporaries();
+      RefuseCallBeyondKeptLibraries(p, request);
+      return kCallStatusFailed;
+    }
     CElementCallRecord* pPrevious = p->m_pCurrentElementCall;
     if (bElementCall) p->m_pCurrentElementCall = &record;
     CXError* pCallError = call(request, record, apArguments.data());

@@ -17,6 +17,7 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -234,6 +235,11 @@ bool bLookUpElementAgain(CExecContext* p, SElementCallRequest& request, const CE
 
 void NameFailedElementCall(CExecContext* p, const SElementCallRequest& request) noexcept {
   NameTheFunction(p, p->m_clError, request.nComponent, request.nElement, uint32_t(request.nSyntax));
+}
+
+void RefuseCallBeyondKeptLibraries(CExecContext* p, const SElementCallRequest& request) noexcept {
+  SetVmError(&p->m_clError, kErrNoMemory);
+  NameFailedElementCall(p, request);
 }
 
 CXError* pTakeCallError(CExecContext* p, CXError* pCallError) noexcept {

@@ -138,6 +138,32 @@ TEST_F(ElementCallThreads, AThreadKeepsItsCurrentCallsOfAtMost32LibrariesAtOnce)
   for (size_t i = 0; i <= kHeld; ++i) EXPECT_EQ(libraries[i]->context(), nullptr) << i;
 }
 
+// An element call into a library beyond those the thread can keep its
+// current calls for is refused, not run as if outside a call; once the
+// thread has left one library, the call runs.
+TEST_F(ElementCallThreads, AnElementCallIntoALibraryBeyondTheTableIsRefusedAsOutOfMemory) {
+  int nRuns = 0;
+  const uint32_t nCounted = e.component.Add({{{0}, 0}}, [&nRuns](CElementCallRecord* pCall, CComponentBase*, void**) {
+    ++nRuns;
+    ResultSlot(pCall).SetInt32(1);
+  });
+  std::vector<std::unique_ptr<CTestLibrary>> entered;
+  int context = 0;
+  for (int i = 0; i < 32; ++i) {
+    entered.push_back(std::make_unique<CTestLibrary>());
+    entered.back()->pSetContext(&context);
+  }
+  e.h.Load(CallCode(nCounted), 600);
+  EXPECT_FALSE(e.h.bRun());
+  EXPECT_EQ(gRaised.nCode, 1063);
+  EXPECT_EQ(nRuns, 0);
+  entered.back()->pSetContext(nullptr);
+  EXPECT_TRUE(bCallOnOwnContext(nCounted)) << gRaised.nCode;
+  EXPECT_EQ(nRuns, 1);
+  for (auto& library : entered) library->pSetContext(nullptr);
+  EXPECT_EQ(Library().context(), nullptr);
+}
+
 // Thread A's call reports an error; thread B's call is made in the library
 // the moment A gives the lock back. B must not take A's error as its own,
 // and A must still have it.
