@@ -1,5 +1,8 @@
 #include "common/component/ComponentBase.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <new>
 
 #include "common/component/ComponentGlue.h"
@@ -19,7 +22,7 @@ bool CComponentBase::TakeErrorObject() noexcept {
   const ComponentDescription* component = component::Description();
   error_ = new (std::nothrow) CXError(component ? component->module : nullptr);
   owner_ = platform::CurrentThreadId();
-  lastThread_ = static_cast<uint32_t>(owner_);
+  creatorThread_ = static_cast<uint32_t>(owner_);
   return error_ != nullptr;
 }
 
@@ -29,6 +32,29 @@ void CComponentBase::ReleaseErrorObject(uint32_t) noexcept {
 }
 
 namespace {
+// A library this thread is inside a call of, with the call's context.
+struct SCurrentCall {
+  const CComponentBase* library;
+  void* context;
+};
+// The calling thread's current calls, one per library it is inside at
+// once: a library leaves the table when its context goes back to none, so
+// a freed library leaves nothing behind. The table is fixed so that
+// entering a library can never fail for want of memory.
+constexpr size_t kMostLibrariesEntered = 32;
+struct SCurrentCalls {
+  std::array<SCurrentCall, kMostLibrariesEntered> calls;
+  size_t count = 0;
+};
+thread_local SCurrentCalls tCurrentCalls;
+
+SCurrentCall* pCurrentCallOf(const CComponentBase* library) noexcept {
+  SCurrentCall* end = tCurrentCalls.calls.data() + tCurrentCalls.count;
+  SCurrentCall* found =
+      std::find_if(tCurrentCalls.calls.data(), end, [library](const SCurrentCall& call) { return call.library == library; });
+  return found == end ? nullptr : found;
+}
+
 uint32_t OwnComponentNumber() noexcept {
   const ComponentDescription* component = component::Description();
   return component ? component->module->componentNumber : 0;
@@ -72,10 +98,23 @@ uintptr_t CComponentBase::nInfo(uint32_t query, uint32_t index) noexcept {
   return component ? component::Info(*component, query, index) : 0;
 }
 
-void* CComponentBase::pSetContext(void* context) noexcept {
-  void* previous = context_;
-  context_ = context;
-  lastThread_ = platform::CurrentThreadId();
+uint32_t CComponentBase::lastThread() const noexcept {
+  return context() ? platform::CurrentThreadId() : creatorThread_;
+}
+
+void* CComponentBase::pSetContext(void* context) noexcept { return callingThreadsContext_(this, true, context); }
+
+void* CComponentBase::CallingThreadsContext(const CComponentBase* library, bool bSet, void* context) noexcept {
+  SCurrentCall* current = pCurrentCallOf(library);
+  void* previous = current ? current->context : nullptr;
+  if (!bSet) return previous;
+  if (current && context) {
+    current->context = context;
+  } else if (current) {
+    *current = tCurrentCalls.calls[--tCurrentCalls.count];
+  } else if (context && tCurrentCalls.count < kMostLibrariesEntered) {
+    tCurrentCalls.calls[tCurrentCalls.count++] = {library, context};
+  }
   return previous;
 }
 

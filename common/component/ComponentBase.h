@@ -56,10 +56,17 @@ class CComponentBase {
   virtual void Action(uintptr_t a, uintptr_t b) noexcept;             // 31
   virtual void Operation32(uintptr_t a, uintptr_t b) noexcept;        // 32
 
-  void* context() const noexcept { return context_; }
+  // The calling thread's current call context in this library (null
+  // outside a call). Each thread has its own, so threads inside calls of
+  // one library never see or restore each other's. A thread keeps them for
+  // at most 32 libraries at once: one entered beyond that keeps none (the
+  // machine refuses such an element call as out of memory).
+  void* context() const noexcept { return callingThreadsContext_(this, false, nullptr); }
   void* manager() const noexcept { return manager_; }
   uintptr_t owner() const noexcept { return owner_; }
-  uint32_t lastThread() const noexcept { return lastThread_; }
+  // The thread that last entered the library as the calling thread sees
+  // it: itself while inside a call, else the thread that made the library.
+  uint32_t lastThread() const noexcept;
 
  protected:
   CComponentBase() noexcept = default;
@@ -71,9 +78,16 @@ class CComponentBase {
   bool TakeErrorObject() noexcept;
 
  private:
-  void* context_ = nullptr;
+  // The calling thread's context in the library; when bSet, replaced by
+  // context. Answers the one before.
+  static void* CallingThreadsContext(const CComponentBase* library, bool bSet, void* context) noexcept;
+
+  // Every deliverable has its own copy of this base: the object keeps the
+  // copy of the one that made it, so that callers in other deliverables
+  // read the same per-thread records as its own operations.
+  void* (*callingThreadsContext_)(const CComponentBase*, bool, void*) noexcept = &CallingThreadsContext;
   CXError* error_ = nullptr;
   void* manager_ = nullptr;
   uintptr_t owner_ = 0;
-  uint32_t lastThread_ = 0;
+  uint32_t creatorThread_ = 0;
 };

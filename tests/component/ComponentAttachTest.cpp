@@ -66,6 +66,12 @@ TEST_F(ComponentAttach, LoadsBindsAndDetachesAsTheMachineDoes) {
   ComponentCall call{0, 0, 41, 0};
   EXPECT_EQ(object->nCallInContext(&call), 42u);  // through the library class's query
   EXPECT_EQ(object->context(), nullptr);          // the previous context is back
+  // The component keeps its current calls in its own copy of the base; a
+  // reader in this other deliverable sees them.
+  int marker = 0;
+  EXPECT_EQ(object->pSetContext(&marker), nullptr);
+  EXPECT_EQ(object->context(), &marker);
+  EXPECT_EQ(object->pSetContext(nullptr), &marker);
   EXPECT_TRUE(object->bCallInContext(&call));
   EXPECT_EQ(object->Release(), 0u);
   EXPECT_NE(query(11), nullptr);

@@ -26,6 +26,14 @@ bool bLookUpElementAgain(CExecContext* pContext, SElementCallRequest& request,
                          const CElementCallRecord& record) noexcept;
 // Names the element in the error of an argument preparation that failed.
 void NameFailedElementCall(CExecContext* pContext, const SElementCallRequest& request) noexcept;
+// The error a call reported, for its status handling: a library's error
+// object (shared by every thread that calls the library) is copied into
+// the context's third error object and emptied, so it is read only while
+// the call still holds the lock. Null when there is no error.
+CXError* pTakeCallError(CExecContext* pContext, CXError* pCallError) noexcept;
+// Reports, for an element call, that the calling thread is inside calls of
+// more libraries than it can keep its current calls for.
+void RefuseCallBeyondKeptLibraries(CExecContext* pContext, const SElementCallRequest& request) noexcept;
 
 // Runs the request's call until its status handling lets it go. A request
 // with a component interface is an element call: its record is the
@@ -39,7 +47,9 @@ void NameFailedElementCall(CExecContext* pContext, const SElementCallRequest& re
 //   gives the error object it reported into (null: none).
 // The status handling empties *pResult before a new try. kCallStatusGoOn,
 // kCallStatusStop (the run stops, or the lock was not taken), or
-// kCallStatusFailed with the error in m_clError.
+// kCallStatusFailed with the error in m_clError. A thread stopped during a
+// wait inside the call has lost the lock: the call's error is left unread
+// and the run stops.
 template <class Prepare, class Call>
 int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* pResult, Prepare&& prepare,
                     Call&& call) noexcept {
@@ -64,6 +74,12 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
     }
     CComponentBase* pInterface = request.pInterface;
     void* pPreviousInComponent = bElementCall ? pInterface->pSetContext(&record) : nullptr;
+    if (bElementCall && pInterface->context() != &record) {
+      if (record.bLockHeld) p->m_pfnUnlockComponentVariables(p);
+      p->ReleaseCallTemporaries();
+      RefuseCallBeyondKeptLibraries(p, request);
+      return kCallStatusFailed;
+    }
     CElementCallRecord* pPrevious = p->m_pCurrentElementCall;
     if (bElementCall) p->m_pCurrentElementCall = &record;
     CXError* pCallError = call(request, record, apArguments.data());
@@ -72,14 +88,17 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
     // library under the lock once other threads run.
     if (record.bLockRequired && !record.bLockHeld && bMultiThreadMode() && p->m_pfnLockComponentVariables(p))
       record.bLockHeld = 1;
+    const bool bLockLost =
+        record.bLockRequired && bMultiThreadMode() && !(record.bLockHeld && bComponentVariablesStillHeld());
+    CXError* pError = bLockLost ? nullptr : pTakeCallError(p, pCallError);
     if (bElementCall) pInterface->pSetContext(pPreviousInComponent);
     if (record.bLockHeld) p->m_pfnUnlockComponentVariables(p);
     p->ReleaseCallTemporaries();
+    if (bLockLost) return kCallStatusStop;
 
-    const int nStatus = !pCallError || pCallError->nLevel == kLevelNone
-                            ? kCallStatusGoOn
-                            : p->HandleElementCallStatus(*pCallError, request.nComponent, *request.pElement,
-                                                         record.nSyntax, nAboveResult, request.nFlags);
+    const int nStatus = !pError ? kCallStatusGoOn
+                                : p->HandleElementCallStatus(*pError, request.nComponent, *request.pElement,
+                                                             record.nSyntax, nAboveResult, request.nFlags);
     switch (nStatus) {
       case kCallStatusGoOn:
         if (bElementCall) NotifyDebuggerElementCall(p, request.nComponent, request.nElement, *pResult);

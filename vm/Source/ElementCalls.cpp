@@ -17,6 +17,7 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -241,6 +242,19 @@ bool bLookUpElementAgain(CExecContext* p, SElementCallRequest& request, const CE
 
 void NameFailedElementCall(CExecContext* p, const SElementCallRequest& request) noexcept {
   NameTheFunction(p, p->m_clError, request.nComponent, request.nElement, uint32_t(request.nSyntax));
+}
+
+void RefuseCallBeyondKeptLibraries(CExecContext* p, const SElementCallRequest& request) noexcept {
+  SetVmError(&p->m_clError, kErrNoMemory);
+  NameFailedElementCall(p, request);
+}
+
+CXError* pTakeCallError(CExecContext* p, CXError* pCallError) noexcept {
+  if (!pCallError || pCallError->nLevel == kLevelNone) return nullptr;
+  if (pCallError == &p->m_clError3) return pCallError;
+  p->m_clError3.CopyFrom(*pCallError);
+  pCallError->Reset();
+  return &p->m_clError3;
 }
 
 uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept {

@@ -121,6 +121,11 @@ void UnlockComponentVariables(CExecContext* pContext) noexcept {
   ComponentVariablesLock().unlock();
 }
 
+bool bComponentVariablesStillHeld() noexcept {
+  const SProgramLockHook* pHook = gpProgramLockHook.load();
+  return !pHook || pHook->bHeld();
+}
+
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept {
   return pContext ? pGetRunOptions(*pContext) : nullptr;
 }

@@ -70,6 +70,9 @@ struct SAccessRecord;
 // is then set).
 bool bLockComponentVariables(CExecContext* pContext) noexcept;
 void UnlockComponentVariables(CExecContext* pContext) noexcept;
+// Whether the calling thread still holds the lock it took: a stop asked
+// during a wait inside a call leaves the lock to another thread.
+bool bComponentVariablesStillHeld() noexcept;
 
 // Handlers take the context in a register where the ABI passes arguments
 // on the stack (32-bit x86): one load and one stack adjustment less per

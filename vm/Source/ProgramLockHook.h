@@ -11,6 +11,8 @@ struct SProgramLockHook {
   // False when the calling thread is stopped while it waits.
   bool (*bTake)(CExecContext* pContext) noexcept;
   void (*Release)(CExecContext* pContext) noexcept;
+  // Whether the calling thread still holds what it took.
+  bool (*bHeld)() noexcept;
 };
 // Null: the process-wide recursive lock.
 extern std::atomic<const SProgramLockHook*> gpProgramLockHook;

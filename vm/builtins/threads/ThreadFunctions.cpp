@@ -196,11 +196,18 @@ CSignalInstance* pSignalArgument(const SBuiltinCall& call, CComponentBase* libra
 }
 
 // A signal object without its event (its creation failed) is never set.
+// The wait holds the object: other threads run meanwhile and may let go
+// of the variable that held it.
 void SignalObjectWait(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   int32_t timeout;
   CSignalInstance* signal = pSignalArgument(*call, library, arguments);
-  const bool signalled = signal && bTimeout(*call, library, arguments, 1, &timeout) &&
-                         signal->Signal().hEvent() && bWaitShownAsWaiting(signal->Signal().hEvent(), timeout);
+  if (!signal || !bTimeout(*call, library, arguments, 1, &timeout)) {
+    SetTruthResult(*call, false);
+    return;
+  }
+  signal->AddRef();
+  const bool signalled = signal->Signal().hEvent() && bWaitShownAsWaiting(signal->Signal().hEvent(), timeout);
+  signal->Release();
   SetTruthResult(*call, signalled);
 }
 

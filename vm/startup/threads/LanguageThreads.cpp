@@ -126,7 +126,11 @@ bool bTakeInstalledLock(CExecContext*) noexcept {
 void ReleaseInstalledLock(CExecContext*) noexcept {
   if (CLanguageThreads* owner = gpLockOwner.load()) owner->ReleaseProgramLock();
 }
-constexpr SProgramLockHook kInstalledLock{bTakeInstalledLock, ReleaseInstalledLock};
+bool bHoldsInstalledLock() noexcept {
+  CLanguageThreads* owner = gpLockOwner.load();
+  return !owner || owner->bHoldsProgramLock();
+}
+constexpr SProgramLockHook kInstalledLock{bTakeInstalledLock, ReleaseInstalledLock, bHoldsInstalledLock};
 
 bool bWaitForProgramLock(SProgramLockWaiter& waiter, void*) noexcept {
   return bWaitLoop(waiter.hRunSignal, kThreadWaitForever);
@@ -767,6 +771,8 @@ bool CLanguageThreads::bTakeProgramLock() noexcept {
 }
 
 void CLanguageThreads::ReleaseProgramLock() noexcept { m_programLock.Release(CallerWaiter()); }
+
+bool CLanguageThreads::bHoldsProgramLock() noexcept { return m_programLock.bHeldBy(CallerWaiter()); }
 
 int32_t CLanguageThreads::nLeaveProgramLock() noexcept { return m_programLock.nLeave(CallerWaiter()); }
 

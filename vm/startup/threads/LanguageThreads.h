@@ -113,6 +113,7 @@ class CLanguageThreads final : public IThreadRecordMaker {
   // while the machine lives.
   bool bTakeProgramLock() noexcept;
   void ReleaseProgramLock() noexcept;
+  bool bHoldsProgramLock() noexcept;
   // The calling thread's takes, given back for a wait (0: it held none) and
   // taken back after it.
   int32_t nLeaveProgramLock() noexcept;

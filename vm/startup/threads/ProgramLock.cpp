@@ -104,6 +104,11 @@ void CProgramLock::Remove(const SProgramLockWaiter& waiter) noexcept {
   m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), &waiter), m_queue.end());
 }
 
+bool CProgramLock::bHeldBy(const SProgramLockWaiter& waiter) noexcept {
+  std::lock_guard<std::mutex> held(m_lock);
+  return waiter.bHoldsLock && m_nOwner == waiter.nThreadId;
+}
+
 uint32_t CProgramLock::nOwner() noexcept {
   std::lock_guard<std::mutex> held(m_lock);
   return m_nOwner;

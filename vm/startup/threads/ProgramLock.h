@@ -38,6 +38,9 @@ class CProgramLock {
   // Takes the lock again with the takes nLeave gave back; false (nothing
   // taken) as bTake.
   bool bTakeBack(SProgramLockWaiter& waiter, int32_t takes, WaitFn wait = nullptr, void* context = nullptr) noexcept;
+  // Whether the waiter's thread owns the lock (a stop during a wait may have
+  // left it to another thread).
+  bool bHeldBy(const SProgramLockWaiter& waiter) noexcept;
   // Takes a queued waiter out of the queue (a thread being stopped or
   // suspended).
   void Remove(const SProgramLockWaiter& waiter) noexcept;

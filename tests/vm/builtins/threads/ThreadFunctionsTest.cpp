@@ -14,6 +14,8 @@
 #include "vm/startup/threads/LangCriticalSection.h"
 #include "vm/startup/threads/LangSignals.h"
 #include "vm/startup/threads/LanguageThreads.h"
+#include "vm/startup/threads/MainThreadRequests.h"
+#include "vm/variables/signals/Signal.h"
 
 namespace {
 
@@ -196,6 +198,71 @@ TEST_F(ThreadFunctionsTest, AThreadWaitingForItsSignalGoesOnWhenItIsSentByName) 
   ASSERT_TRUE(bCall(kThreadSignal, 0, Text("WAITER"), 1));
   ASSERT_TRUE(bCall(kThreadWait, 1, Text("Waiter") + Int(10000), 2));
   EXPECT_TRUE(bTruthResult()) << "the send ends the wait long before its time-out";
+}
+
+// Two threads wait inside calls of one library at once and end their waits
+// in the order they began them: each call steps out of the library on its
+// own, so none leaves the library holding another's (gone) call record.
+TEST_F(ThreadFunctionsTest, OverlappingWaitsInOneLibraryLeaveItWithNoCurrentCall) {
+  ASSERT_TRUE(bCall(kThreadMode, 1, Int(2), 1)) << "one procedure in several threads at once";
+  for (const char* name : {"First", "Second"}) {
+    ASSERT_TRUE(bCall(kThreadStart, 0, Text(name) + Int(0) + Text("AwaitSignal"), 3)) << gRaised.nCode;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (const char* name : {"First", "Second"}) {
+    ASSERT_TRUE(bCall(kThreadSignal, 0, Text(name), 1));
+    ASSERT_TRUE(bCall(kThreadWait, 1, Text(name) + Int(10000), 2));
+    EXPECT_TRUE(bTruthResult()) << name;
+  }
+  EXPECT_EQ(elements.library->context(), nullptr);
+}
+
+// The wait on a signal object holds the object: here the argument's only
+// holder lets it go while the wait runs (a request another thread posts to
+// this, the main, thread, which its wait serves), which must neither free
+// the event waited on nor end the wait as if it were set.
+TEST_F(ThreadFunctionsTest, ASignalObjectWaitHoldsItsObjectWhileItsHolderLetsItGo) {
+  const SBuiltinSyntaxRow* wait = nullptr;
+  for (const SBuiltinSyntaxRow& row : ThreadFamily().syntaxes)
+    if (row.element == kSignalWait && std::string(row.signature) == "b:[111]i") wait = &row;
+  ASSERT_NE(wait, nullptr);
+  CSignalInstance* signal = CSignalInstance::pCreateManual(true);
+  ASSERT_NE(signal, nullptr);
+  CExecContext& context = h.context;
+  struct SLetGo {
+    CExecContext* context;
+    CStackEntry* holder;
+    int32_t countsLeft = -1;
+    CSignalInstance* signal;
+  };
+  CStackEntry* slots = context.m_pStackTop;  // result, signal, time-out
+  slots[0].SetEmpty();
+  signal->PutInSlot(&slots[1]);
+  signal->Release();  // the argument is its only holder
+  SLetGo letGo{&context, &slots[1], -1, signal};
+  int32_t milliseconds = 500;
+  context.m_pStackTop += 3;
+  void* arguments[] = {&slots[1], &milliseconds};
+  CElementCallRecord call{&context, 0, kSignalWait, 3, 2, 0, 0};
+  OpenMainThreadRequests();
+  std::thread poster([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bPostMainThreadRequest(
+        [](void* request, bool run) noexcept {
+          auto& go = *static_cast<SLetGo*>(request);
+          if (!run) return;
+          go.countsLeft = go.signal->nRefCount() - 1;
+          go.holder->Clear(go.context);
+        },
+        &letGo);
+  });
+  wait->handler(&call, elements.library, arguments);
+  poster.join();
+  CloseMainThreadRequests();
+  EXPECT_EQ(letGo.countsLeft, 1) << "the wait's own count is left once the holder lets go";
+  EXPECT_EQ(slots[0].Get<int32_t>(), 0) << "the wait timed out: its event was not closed under it";
+  context.m_pStackTop -= 3;
+  slots[0].Clear(&context);
 }
 
 }  // namespace
