@@ -1,10 +1,10 @@
 // Members of the current object reached by the byte offset and the value
 // type the compiler wrote into the code: read into a new top slot, or
-// written from the top slot through a variable over the member's storage,
-// without any lookup.
+// written from the top slot into the member's storage, without any lookup.
 #include <cstring>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -101,20 +101,32 @@ void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
   if (!bDone) p->RaiseFatal();
 }
 
-// Stores the top slot into the member through a variable over its storage
-// and pops it (unless the object has no storage and the form stays).
+// Stores the value into the member's storage: a plain number of the
+// member's own code is copied, as the variable's assignment would do; any
+// other value goes through a variable over the storage.
+bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, uint16_t nCode) noexcept {
+  if (const uint32_t nBytes = hot::nPlainBytes(nCode); nBytes && value.nCode() == nCode) {
+    hot::CopyPlain(pStorage, value.m_abValue, nBytes);
+    return true;
+  }
+  CVariable* pMember = pAllocVariable(CValueType(nCode, 0), pStorage, nullptr, 0);
+  if (!pMember) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    return false;
+  }
+  const bool bDone = pMember->bSetPropriete(value, p, &p->m_clError, 0);
+  pMember->Release();
+  return bDone;
+}
+
+// Stores the top slot into the member and pops it (unless the object has
+// no storage and the form stays).
 void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   const uint16_t nCode = nPeekTypeCode(p);
   if (form.bFirst) SkipMemberType(p, form);
   uint8_t* pBase = pMemberBase(p, object, form.part);
-  bool bDone = false;
-  if (pBase) {
-    CVariable* pMember = pAllocVariable(CValueType(nMemberCode(p, nCode), 0), pBase + form.nOffset, nullptr, 0);
-    if (!pMember) SetVmError(&p->m_clError, kErrNoMemory);
-    bDone = pMember && pMember->bSetPropriete(Top(p), p, &p->m_clError, 0);
-    if (pMember) pMember->Release();
-  }
+  const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, nMemberCode(p, nCode));
   if (pBase || form.bFirst || form.bAlways) {
     if (!form.bFirst) SkipMemberType(p, form);
     p->Pop();

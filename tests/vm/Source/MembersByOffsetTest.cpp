@@ -74,16 +74,20 @@ TEST_F(MembersByOffsetTest, TheTopSlotIsStoredThroughTheMembersType) {
       {600, "94 b:1 d:0" + kInt + " d:0"},
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.access);
-    SetX(7);
-    int32_t n = 0;
-    // A text converts to the member's integer type; the slot is popped.
-    const std::string text = c.nVersion == 600 ? "OP_PUSH_TEXT t:\"40\" d:0\n" : "OP_PUSH_TEXT_ADDR t:\"40\"\n";
-    EXPECT_TRUE(bRun(text + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.access + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
-                     c.nVersion, &n))
-        << gRaised.nCode;
-    EXPECT_EQ(n, 1);
-    EXPECT_EQ(nX(), 40);
+    // A value of the member's own type is stored as it is; a text and a
+    // 64-bit integer convert to it. The slot is popped.
+    const std::string text = c.nVersion == 600 ? "OP_PUSH_TEXT t:\"40\" d:0" : "OP_PUSH_TEXT_ADDR t:\"40\"";
+    for (const std::string& value : {text, std::string("OP_PUSH_INT32 40"), std::string("OP_PUSH_INT32 -40"),
+                                     std::string("OP_PUSH_TYPED_CONST w:9 w:2 i64:40")}) {
+      SCOPED_TRACE(c.access + " from " + value);
+      SetX(7);
+      int32_t n = 0;
+      EXPECT_TRUE(bRun(value + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.access + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                       c.nVersion, &n))
+          << gRaised.nCode;
+      EXPECT_EQ(n, 1);
+      EXPECT_EQ(nX(), value.find("-40") != std::string::npos ? -40 : 40);
+    }
   }
 }
 
