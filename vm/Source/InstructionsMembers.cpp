@@ -4,12 +4,14 @@
 // class named in the code. After the member instructions that end in an
 // access-mode byte, that byte says what is done with the member.
 #include <atomic>
+#include <cstring>
 
 #include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ManagedMembers.h"
+#include "vm/Source/NameKeyCache.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceClassesByName.h"
@@ -20,6 +22,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
@@ -119,6 +122,71 @@ IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexce
   return pMember;
 }
 
+// Bytes of a member of a plain number type read and written as they stand
+// (the truth value is not: its reading normalises it).
+uint32_t nPlainMemberBytes(const CValueType& type) noexcept {
+  if (type.nParameters() != 0) return 0;
+  switch (type.nCode()) {
+    case 4: case 8: case 11: case 14: return 4;
+    case 5: case 9: case 12: case 26: case 27: return 8;
+    default: return 0;
+  }
+}
+
+// A member variable of a plain number type on the current object's
+// instance (one that holds no value), bound in place; false, with nothing
+// changed and no error, for any other member or object, which then go
+// through a variable object.
+struct SPlainMember {
+  void* pStorage;
+  uint16_t nCode;
+  uint32_t nBytes;
+};
+bool bPlainCurrentMember(CExecContext* p, const char16_t* pszName, SPlainMember* pOut) noexcept {
+  CInstance* pInstance = pHeldInstance(p->m_CurrentObject);
+  if (!pInstance || pValueClassOf(pInstance)) return false;
+  const CNameKey* pKey = pCachedNameKey(pszName);
+  if (!pKey) return false;
+  CObjectRef ref;
+  ref.SetInstance(pInstance, static_cast<CMemberTable*>(p->m_CurrentObject.pClassView), kRefModeNone);
+  SMemberBinding binding;
+  if (!bBindMemberVariable(ref, *pKey, &binding, nullptr, true)) return false;
+  *pOut = {binding.pStorage, binding.pEntry->type.nCode(), nPlainMemberBytes(binding.pEntry->type)};
+  return pOut->nBytes != 0;
+}
+
+// Reads a plain member into a new top slot, as its variable would.
+bool bPushPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
+  SPlainMember member;
+  if (!bPlainCurrentMember(p, pszName, &member)) return false;
+  (p->m_pStackTop++)->SetRaw(member.nCode, member.pStorage, member.nBytes, 0);
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+  return true;
+}
+
+// Whether the member is assigned from the top slot next: the access-mode
+// byte asks for it, or the next instruction assigns through the reference
+// the access would push. Either way the byte is passed.
+bool bAssignsNext(CExecContext* p) noexcept {
+  const uint8_t nNext = *p->m_pCodeInstance->m_pIp;
+  return nNext == kAccessAssign || p->m_pOpcodeTable[nNext].pfnHandler == OpAssignRef;
+}
+
+// Assigns a plain number of the member's own type to a plain member by
+// copying it, as its variable would, and pops it.
+bool bAssignPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
+  SPlainMember member;
+  if (p->m_pStackTop == p->m_pStackBase || !bAssignsNext(p) || !bPlainCurrentMember(p, pszName, &member) ||
+      Top(p).nCode() != member.nCode)
+    return false;
+  std::memcpy(member.pStorage, Top(p).m_abValue, member.nBytes);
+  ++p->m_pCodeInstance->m_pIp;
+  --p->m_pStackTop;
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  return true;
+}
+
 std::atomic<ManagedMemberAccess> gpfnManagedMember{nullptr};
 std::atomic<ManagedMethodCall> gpfnManagedMethod{nullptr};
 
@@ -143,6 +211,7 @@ void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept 
     if (!bManagedMember(p, pszName, false)) p->RaiseFatal();
     return;
   }
+  if (bPushPlainMember(p, pszName)) return;
   IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
 }
@@ -152,6 +221,7 @@ void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcep
     if (!bManagedMember(p, pszName, true)) p->RaiseFatal();
     return;
   }
+  if (bAssignPlainMember(p, pszName)) return;
   IVariable* pMember = pCurrentObjectMember(p, pszName);
   if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
 }

@@ -105,6 +105,40 @@ TEST_F(MembersByNameTest, TheFollowingByteSaysWhatIsDoneWithTheMember) {
   }
 }
 
+// An assignment by name, through the access-mode byte or through the
+// reference the access pushes: a value of the member's own type and values
+// that convert to it, under names of either case.
+TEST_F(MembersByNameTest, TheMemberIsAssignedFromValuesOfEveryKind) {
+  const std::string values[] = {"OP_PUSH_INT32 40", "OP_PUSH_INT32 -40", "OP_PUSH_TEXT t:\"40\" d:0",
+                                "OP_PUSH_TYPED_CONST w:9 w:2 i64:40", "OP_PUSH_TYPED_CONST w:12 w:2 f64:40"};
+  const std::string accesses[] = {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37", "OP_MEMBER_BY_NAME_64 t:\"X\" d:0\n37",
+                                  "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF",
+                                  "OP_MEMBER_BY_NAME_64 t:\"X\" d:0\nOP_ASSIGN_REF"};
+  for (const std::string& value : values)
+    for (const std::string& access : accesses) {
+      SCOPED_TRACE(value + " / " + access);
+      SetX(7);
+      int32_t n = 0;
+      EXPECT_TRUE(bRun(value + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + access +
+                           "\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
+                       600, &n))
+          << gRaised.nCode;
+      const int32_t nExpected = value.find("-40") != std::string::npos ? -40 : 40;
+      EXPECT_EQ(nX(), nExpected);
+      EXPECT_EQ(n, nExpected);
+    }
+  // A member that is not there is raised, and the value stays unassigned.
+  for (const char* pszForm : {"37", "OP_ASSIGN_REF"}) {
+    SCOPED_TRACE(pszForm);
+    SetX(7);
+    EXPECT_FALSE(bRun(std::string("OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"y\" d:0\n") +
+                          pszForm + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                      600));
+    EXPECT_EQ(gRaised.nCode, 2405);
+    EXPECT_EQ(nX(), 7);
+  }
+}
+
 TEST_F(MembersByNameTest, TheSlotOnTopBecomesTheCurrentObject) {
   int32_t n = 0;
   EXPECT_TRUE(bRun("OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
