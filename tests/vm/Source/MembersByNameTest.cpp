@@ -17,6 +17,8 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -137,6 +139,38 @@ TEST_F(MembersByNameTest, TheMemberIsAssignedFromValuesOfEveryKind) {
     EXPECT_EQ(gRaised.nCode, 2405);
     EXPECT_EQ(nX(), 7);
   }
+}
+
+// A named-type local made current holds what its value would: the same
+// holder and count for a live instance, the same error for a destroyed or
+// missing one.
+TEST_F(MembersByNameTest, ANamedTypeLocalBecomesCurrentAsItsValueWould) {
+  CInstance* pDestroyed = CInstance::pNew(point);
+  CInstance::Destroy(pDestroyed, nullptr);
+  for (CInstance* pHeld : {pInstance, pDestroyed, static_cast<CInstance*>(nullptr)}) {
+    SCOPED_TRACE(pHeld == pInstance ? "live" : pHeld ? "destroyed" : "none");
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddObjectLocal(kObjectReference, pHeld);
+    const int32_t nCount = pHeld ? pHeld->nObjectCount() : 0;
+    // The value road: the local read, then its value held.
+    SObjectHolder byValue{};
+    CXError valueError;
+    const bool bByValue = pLocal->CVariableObject::bToCurrentObject(&byValue, &h.context, &valueError);
+    const bool bDone = bVariableToCurrentObject(&h.context, pLocal);
+    const SObjectHolder& current = h.context.m_CurrentObject;
+    EXPECT_EQ(bDone, bByValue);
+    EXPECT_EQ(h.context.m_clError.nCode, valueError.nCode);
+    EXPECT_EQ(h.context.m_clError.bIsError(), !bDone);
+    EXPECT_EQ(current.nKind, byValue.nKind);
+    EXPECT_EQ(current.pObject, byValue.pObject);
+    EXPECT_EQ(current.pInterface, byValue.pInterface);
+    EXPECT_EQ(current.pClassView, byValue.pClassView);
+    if (pHeld) EXPECT_EQ(pHeld->nObjectCount(), nCount + (bDone ? 2 : 0));
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    ReleaseObjectHolder(byValue, &h.context);
+    if (pHeld) EXPECT_EQ(pHeld->nObjectCount(), nCount);
+  }
+  CInstance::Release(pDestroyed, 0, nullptr, nullptr);
 }
 
 TEST_F(MembersByNameTest, TheSlotOnTopBecomesTheCurrentObject) {

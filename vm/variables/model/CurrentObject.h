@@ -2,6 +2,8 @@
 // Makes the value of a variable the object on which the next method call
 // applies (the context's m_CurrentObject).
 class CExecContext;
+class CInstance;
+class CMemberTable;
 class CXError;
 class IVariable;
 struct CObjectRef;
@@ -13,6 +15,10 @@ struct SObjectHolder;
 // view. False with the error set (the value is then released): 2401 for a
 // null instance, 2403 for a value that has no instance.
 bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept;
+
+// Fills the holder with a class instance seen through the view, held by
+// reference (kind 31): the caller's count on the instance passes to it.
+void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SObjectHolder* pOut) noexcept;
 
 // Moves a call target into the holder: a class instance is held by
 // reference (kind 31, the target's count passes) with the target's class
