@@ -8,6 +8,7 @@
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/MembersInPlace.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/SlotLoader.h"
@@ -39,6 +40,16 @@ uint16_t nMemberCode(CExecContext* p, uint16_t nCode) noexcept {
   return nMode == 1 || nMode == 2 ? nNarrowToWide(nCode) : nCode;
 }
 
+// The start of a usable instance's data with the viewed class part's offset
+// (the whole class when no view is given).
+uint8_t* pInstanceMemberBase(CInstance* pInstance, CMemberTable* pView, EPartOffset part) noexcept {
+  if (!pView && pInstance->pDescription()) pView = &pInstance->pDescription()->MemberTable();
+  const uint32_t nPart = !pView                      ? 0
+                         : part == EPartOffset::kFirst ? pView->nDataOffset()
+                                                       : pView->nDataOffsetWithDisplacement();
+  return pInstance->pDataBase() + nPart;
+}
+
 // The start of the object's data with the viewed class part's offset, or
 // null (2418 set) when the object has no usable storage.
 uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset part) noexcept {
@@ -48,14 +59,8 @@ uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset p
   } else if (object.nKind == kHolderStructureInstance) {
     pData = object.pObject ? static_cast<CStructInstance*>(object.pObject)->pData() : nullptr;
   } else if (CInstance* pInstance = pHeldInstance(object)) {
-    if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable) {
-      auto* pView = static_cast<CMemberTable*>(object.pClassView);
-      if (!pView && pInstance->pDescription()) pView = &pInstance->pDescription()->MemberTable();
-      const uint32_t nPart = !pView ? 0
-                             : part == EPartOffset::kFirst ? pView->nDataOffset()
-                                                           : pView->nDataOffsetWithDisplacement();
-      pData = pInstance->pDataBase() + nPart;
-    }
+    if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)
+      pData = pInstanceMemberBase(pInstance, static_cast<CMemberTable*>(object.pClassView), part);
   }
   if (!pData) SetVmError(&p->m_clError, kErrNoObjectStorage);
   return pData;
@@ -155,36 +160,78 @@ constexpr uint32_t kV7BeforeOffset = 4;
 constexpr uint32_t kV7BeforeType = 8;
 constexpr uint32_t kAfterType = 4;
 
+// The operands of each form up to its member type.
+SMemberForm BaseForm(CExecContext* p) noexcept { return {ReadU32(p), EPartOffset::kFirst, 0, false, false}; }
+SMemberForm SecondForm(CExecContext* p, bool bWrite) noexcept {
+  SkipOperand(p, 4);
+  return {ReadU32(p), EPartOffset::kFirst, 0, false, bWrite};
+}
+SMemberForm V7Form(CExecContext* p, bool bWrite) noexcept {
+  SkipOperand(p, kV7BeforeOffset);
+  const uint32_t nOffset = ReadU32(p);
+  SkipOperand(p, kV7BeforeType);
+  return {nOffset, EPartOffset::kSecond, kAfterType, false, bWrite};
+}
+SMemberForm AlternativeForm(CExecContext* p) noexcept {
+  return {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true};
+}
+
+// Reads or writes a plain member of the usable instance by the form at the
+// instruction pointer, as the form would on the instance made current;
+// false, with the pointer back on the form, for any other form, member
+// type or value.
+bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pfnForm)(CExecContext*),
+                         bool bWrite) noexcept {
+  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
+  ++p->m_pCodeInstance->m_pIp;
+  const SMemberForm form = pfnForm(p);
+  const uint16_t nCode = nMemberCode(p, nPeekTypeCode(p));
+  const uint32_t nBytes = hot::nPlainBytes(nCode);
+  if (!nBytes || (bWrite && Top(p).nCode() != nCode)) {
+    p->m_pCodeInstance->m_pIp = pForm;
+    return false;
+  }
+  uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, form.part) + form.nOffset;
+  SkipMemberType(p, form);
+  if (bWrite) {
+    hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
+    p->Pop();
+  } else {
+    const bool bLoaded = bLoadRaw(p->m_pStackTop++, pMember, nCode, nullptr, &p->m_clError);
+    if (!p->bCheckStackEnd(&p->m_clError) || !bLoaded) p->RaiseFatal();
+  }
+  return true;
+}
+
 }  // namespace
 
-void OpGetMember(CExecContext* p) noexcept { ReadMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false}); }
-void OpSetMember(CExecContext* p) noexcept { WriteMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false}); }
+void OpGetMember(CExecContext* p) noexcept { ReadMember(p, BaseForm(p)); }
+void OpSetMember(CExecContext* p) noexcept { WriteMember(p, BaseForm(p)); }
+void OpGetMember2(CExecContext* p) noexcept { ReadMember(p, SecondForm(p, false)); }
+void OpSetMember2(CExecContext* p) noexcept { WriteMember(p, SecondForm(p, true)); }
+void OpGetMemberV7(CExecContext* p) noexcept { ReadMember(p, V7Form(p, false)); }
+void OpSetMemberV7(CExecContext* p) noexcept { WriteMember(p, V7Form(p, true)); }
+void OpGetMemberAlt(CExecContext* p) noexcept { ReadMember(p, AlternativeForm(p)); }
+void OpSetMemberAlt(CExecContext* p) noexcept { WriteMember(p, AlternativeForm(p)); }
 
-void OpGetMember2(CExecContext* p) noexcept {
-  SkipOperand(p, 4);
-  ReadMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false});
-}
-void OpSetMember2(CExecContext* p) noexcept {
-  SkipOperand(p, 4);
-  WriteMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, true});
-}
-
-void OpGetMemberV7(CExecContext* p) noexcept {
-  SkipOperand(p, kV7BeforeOffset);
-  const uint32_t nOffset = ReadU32(p);
-  SkipOperand(p, kV7BeforeType);
-  ReadMember(p, {nOffset, EPartOffset::kSecond, kAfterType, false, false});
-}
-void OpSetMemberV7(CExecContext* p) noexcept {
-  SkipOperand(p, kV7BeforeOffset);
-  const uint32_t nOffset = ReadU32(p);
-  SkipOperand(p, kV7BeforeType);
-  WriteMember(p, {nOffset, EPartOffset::kSecond, kAfterType, false, true});
-}
-
-void OpGetMemberAlt(CExecContext* p) noexcept {
-  ReadMember(p, {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true});
-}
-void OpSetMemberAlt(CExecContext* p) noexcept {
-  WriteMember(p, {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true});
+bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  struct SForm {
+    OpcodeFn pfnHandler;
+    SMemberForm (*pfnForm)(CExecContext*);
+    bool bWrite;
+  };
+  static const SForm kForms[] = {
+      {OpGetMember, BaseForm, false},
+      {OpSetMember, BaseForm, true},
+      {OpGetMember2, [](CExecContext* p) noexcept { return SecondForm(p, false); }, false},
+      {OpSetMember2, [](CExecContext* p) noexcept { return SecondForm(p, true); }, true},
+      {OpGetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, false); }, false},
+      {OpSetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, true); }, true},
+      {OpGetMemberAlt, AlternativeForm, false},
+      {OpSetMemberAlt, AlternativeForm, true},
+  };
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[*p->m_pCodeInstance->m_pIp].pfnHandler;
+  for (const SForm& form : kForms)
+    if (form.pfnHandler == pfnNext) return bPlainMemberInPlace(p, pInstance, form.pfnForm, form.bWrite);
+  return false;
 }

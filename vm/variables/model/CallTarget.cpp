@@ -57,17 +57,6 @@ bool bHoldsValueInstance(uint16_t nCode, void* pStorage) noexcept {
   return pStorage && pValueClassOf(LoadStorage<CInstance*>(pStorage)) != nullptr;
 }
 
-// The instance of a named-type variable of the full classes (those that read
-// it through CVariable::bReadValue) when it holds no value; null otherwise.
-CInstance* pPlainNamedInstance(CVariable& variable) noexcept {
-  if (variable.m_nProperty != -1 || (variable.m_type.nCode() & kTypeCompareMask) != kVtNamedType ||
-      !variable.m_pStorage)
-    return nullptr;
-  const int32_t nKind = variable.nKind();
-  if (nKind != kVarKindFull && nKind != kVarKindEmbeddedFull && nKind != kVarKindReadOnly) return nullptr;
-  CInstance* pInstance = LoadStorage<CInstance*>(variable.m_pStorage);
-  return pInstance && !pValueClassOf(pInstance) ? pInstance : nullptr;
-}
 
 // Holds that instance as its value would be held (checked, then with a count
 // of its own and seen through its whole class), without making the value.
@@ -80,6 +69,16 @@ bool bNamedInstanceToHolder(CVariable& variable, CInstance* pInstance, SObjectHo
 }
 
 }  // namespace
+
+CInstance* pPlainNamedInstance(CVariable& variable) noexcept {
+  if (variable.m_nProperty != -1 || (variable.m_type.nCode() & kTypeCompareMask) != kVtNamedType ||
+      !variable.m_pStorage)
+    return nullptr;
+  const int32_t nKind = variable.nKind();
+  if (nKind != kVarKindFull && nKind != kVarKindEmbeddedFull && nKind != kVarKindReadOnly) return nullptr;
+  CInstance* pInstance = LoadStorage<CInstance*>(variable.m_pStorage);
+  return pInstance && !pValueClassOf(pInstance) ? pInstance : nullptr;
+}
 
 bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTypeDescription* pDescription) noexcept {
   auto* pClass = dynamic_cast<CClassDescription*>(pDescription);

@@ -4,6 +4,7 @@
 class CExecContext;
 class CInstance;
 class CMemberTable;
+class CVariable;
 class CXError;
 class IVariable;
 struct CObjectRef;
@@ -24,6 +25,11 @@ void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SO
 // reference (kind 31, the target's count passes) with the target's class
 // view; structures keep their kind, a counted structure its count.
 void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
+
+// The instance of a named-type variable of the full classes (those that read
+// it through CVariable::bReadValue) when it holds no value, with no count
+// taken and unchecked; null otherwise.
+CInstance* pPlainNamedInstance(CVariable& variable) noexcept;
 
 // Replaces the context's current object by the object of the variable's
 // value (what was held before is released first). False with the error in
