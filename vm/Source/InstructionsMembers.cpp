@@ -11,6 +11,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ManagedMembers.h"
+#include "vm/Source/MembersInPlace.h"
 #include "vm/Source/NameKeyCache.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ServiceClassOperations.h"
@@ -133,35 +134,44 @@ uint32_t nPlainMemberBytes(const CValueType& type) noexcept {
   }
 }
 
-// A member variable of a plain number type on the current object's
-// instance (one that holds no value), bound in place; false, with nothing
-// changed and no error, for any other member or object, which then go
-// through a variable object.
+// A member variable of a plain number type on an instance that holds no
+// value, seen through the view (null: its whole class), bound in place;
+// false, with nothing changed and no error, for any other member or object,
+// which then go through a variable object.
 struct SPlainMember {
   void* pStorage;
   uint16_t nCode;
   uint32_t nBytes;
 };
-bool bPlainCurrentMember(CExecContext* p, const char16_t* pszName, SPlainMember* pOut) noexcept {
-  CInstance* pInstance = pHeldInstance(p->m_CurrentObject);
+bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* pszName, SPlainMember* pOut) noexcept {
   if (!pInstance || pValueClassOf(pInstance)) return false;
   const CNameKey* pKey = pCachedNameKey(pszName);
   if (!pKey) return false;
   CObjectRef ref;
-  ref.SetInstance(pInstance, static_cast<CMemberTable*>(p->m_CurrentObject.pClassView), kRefModeNone);
+  ref.SetInstance(pInstance, pView, kRefModeNone);
   SMemberBinding binding;
   if (!bBindMemberVariable(ref, *pKey, &binding, nullptr, true)) return false;
   *pOut = {binding.pStorage, binding.pEntry->type.nCode(), nPlainMemberBytes(binding.pEntry->type)};
   return pOut->nBytes != 0;
 }
 
-// Reads a plain member into a new top slot, as its variable would.
+bool bPlainCurrentMember(CExecContext* p, const char16_t* pszName, SPlainMember* pOut) noexcept {
+  return bPlainMember(pHeldInstance(p->m_CurrentObject), static_cast<CMemberTable*>(p->m_CurrentObject.pClassView),
+                      pszName, pOut);
+}
+
+// Pushes the plain member's value, as its variable would.
+void PushPlainMember(CExecContext* p, const SPlainMember& member) noexcept {
+  (p->m_pStackTop++)->SetRaw(member.nCode, member.pStorage, member.nBytes, 0);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
+// Reads a plain member of the current object into a new top slot.
 bool bPushPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
   SPlainMember member;
   if (!bPlainCurrentMember(p, pszName, &member)) return false;
-  (p->m_pStackTop++)->SetRaw(member.nCode, member.pStorage, member.nBytes, 0);
   ReleaseObjectHolder(p->m_CurrentObject, p);
-  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+  PushPlainMember(p, member);
   return true;
 }
 
@@ -173,17 +183,24 @@ bool bAssignsNext(CExecContext* p) noexcept {
   return nNext == kAccessAssign || p->m_pOpcodeTable[nNext].pfnHandler == OpAssignRef;
 }
 
-// Assigns a plain number of the member's own type to a plain member by
-// copying it, as its variable would, and pops it.
-bool bAssignPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
-  SPlainMember member;
-  if (p->m_pStackTop == p->m_pStackBase || !bAssignsNext(p) || !bPlainCurrentMember(p, pszName, &member) ||
-      Top(p).nCode() != member.nCode)
-    return false;
+// Whether the member is assigned next from a value of its own type on top.
+bool bAssignsOwnType(CExecContext* p, const SPlainMember& member) noexcept {
+  return p->m_pStackTop != p->m_pStackBase && bAssignsNext(p) && Top(p).nCode() == member.nCode;
+}
+
+// Assigns that value by copying it, as the member's variable would, passes
+// the assigning byte and pops the value.
+void AssignPlainMember(CExecContext* p, const SPlainMember& member) noexcept {
   std::memcpy(member.pStorage, Top(p).m_abValue, member.nBytes);
   ++p->m_pCodeInstance->m_pIp;
   --p->m_pStackTop;
+}
+
+bool bAssignPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
+  SPlainMember member;
+  if (!bPlainCurrentMember(p, pszName, &member) || !bAssignsOwnType(p, member)) return false;
   ReleaseObjectHolder(p->m_CurrentObject, p);
+  AssignPlainMember(p, member);
   return true;
 }
 
@@ -376,3 +393,33 @@ void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, Re
 void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 0); }
 void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperand(p), 0); }
 void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 28); }
+
+bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  struct SForm {
+    OpcodeFn pfnHandler;
+    const char16_t* (*pfnName)(CExecContext*) noexcept;
+    bool bAssign;
+  };
+  static const SForm kForms[] = {
+      {OpPushMemberByName, ReadShortTextOperand, false},  {OpPushMemberByName64, ReadTextOperand, false},
+      {OpPushMemberByName2, ReadNameAfterSecondForm, false}, {OpMemberByName, ReadShortTextOperand, true},
+      {OpMemberByName64, ReadTextOperand, true},           {OpMemberByName2, ReadNameAfterSecondForm, true},
+  };
+  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[*pForm].pfnHandler;
+  for (const SForm& form : kForms) {
+    if (form.pfnHandler != pfnNext) continue;
+    ++p->m_pCodeInstance->m_pIp;
+    SPlainMember member;
+    if (!bPlainMember(pInstance, nullptr, form.pfnName(p), &member) || (form.bAssign && !bAssignsOwnType(p, member))) {
+      p->m_pCodeInstance->m_pIp = pForm;
+      return false;
+    }
+    if (form.bAssign)
+      AssignPlainMember(p, member);
+    else
+      PushPlainMember(p, member);
+    return true;
+  }
+  return false;
+}

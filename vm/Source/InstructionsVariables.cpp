@@ -311,14 +311,14 @@ void OpIncRef(CExecContext* p) noexcept { StepThroughReference(p, true); }
 void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 
 // The local's instance is made current for the next instruction, which
-// consumes it; a plain member reached by offset on it is accessed at once,
-// the local keeping the instance alive meanwhile.
+// consumes it; a plain member reached by offset or by name on it is
+// accessed at once, the local keeping the instance alive meanwhile.
 void OpLocalToCurrentObject(CExecContext* p) noexcept {
   CVariable* pLocal = pLocalAt(p);
   ReleaseObjectHolder(p->m_CurrentObject, p);
   CInstance* pInstance = pPlainNamedInstance(*pLocal);
   if (pInstance && CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable &&
-      bMemberByOffsetInPlace(p, pInstance))
+      (bMemberByOffsetInPlace(p, pInstance) || bMemberByNameInPlace(p, pInstance)))
     return;
   if (!pLocal->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError)) p->RaiseError(&p->m_clError);
 }

@@ -8,3 +8,8 @@ class CInstance;
 // on the usable instance as it would on the instance made current, which the
 // caller keeps alive meanwhile; false, with nothing done, otherwise.
 bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept;
+
+// The same for the instruction that reads a member by name of a plain
+// number type, or assigns one (by its access-mode byte or the instruction
+// after it) from a value of that type.
+bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept;

@@ -173,6 +173,62 @@ TEST_F(MembersByNameTest, ANamedTypeLocalBecomesCurrentAsItsValueWould) {
   CInstance::Release(pDestroyed, 0, nullptr, nullptr);
 }
 
+// A by-name access right after the local is made current acts as the same
+// access after an instruction between them: the same value, member, stack,
+// count and error, for a live and a destroyed instance. Writes leave the
+// slot under their value on top.
+TEST_F(MembersByNameTest, AnAccessRightAfterTheLocalActsAsAfterAnotherInstruction) {
+  struct SForm {
+    const char* pszValue;  // pushed before the local is made current
+    const char* pszAccess;
+  } const forms[] = {
+      {"", "OP_PUSH_MEMBER_BY_NAME_64 t:\"X\" d:0"},
+      {"", "OP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0"},
+      {"OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37"},
+      {"OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"OP_PUSH_TEXT t:\"40\" d:0", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"y\" d:0\n37"},
+  };
+  CInstance* pOther = CInstance::pNew(point);
+  CInstance* pDestroyed = CInstance::pNew(point);
+  CInstance::Destroy(pDestroyed, nullptr);
+  for (CInstance* pTarget : {pInstance, pDestroyed})
+    for (const SForm& form : forms) {
+      struct SOutcome {
+        bool bDone;
+        int32_t nResult, nError, nX;
+      } outcomes[2];
+      const bool bWrite = *form.pszValue != 0;
+      for (int nBetween = 0; nBetween < 2; ++nBetween) {
+        SCOPED_TRACE(std::string(form.pszValue) + " / " + form.pszAccess + (nBetween ? " after another" : "") +
+                     (pTarget == pInstance ? "" : " (destroyed)"));
+        SetX(7);
+        gRaised = SRaised{};
+        CInterpreterHarness h;
+        h.AddObjectLocal(kObjectReference, pTarget);
+        h.AddObjectLocal(kObjectReference, pOther);
+        h.Load(std::string(bWrite ? "OP_PUSH_INT32 5\n" : "") + form.pszValue +
+                   "\nOP_LOCAL_TO_CURRENT_OBJECT 1\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + (nBetween ? "OP_NOP\n" : "") +
+                   form.pszAccess + "\nOP_RETURN_VALUE\n",
+               600);
+        const bool bDone = h.bRun();
+        outcomes[nBetween] = {bDone, h.result.Get<int32_t>(), gRaised.nCode, nX()};
+        EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+        EXPECT_EQ(pOther->nObjectCount(), 1) << "the object current before was given back";
+        h.result.Clear(&h.context);
+      }
+      EXPECT_EQ(outcomes[0].bDone, outcomes[1].bDone);
+      EXPECT_EQ(outcomes[0].nError, outcomes[1].nError);
+      EXPECT_EQ(outcomes[0].nX, outcomes[1].nX);
+      if (outcomes[0].bDone) {
+        EXPECT_EQ(outcomes[0].nResult, outcomes[1].nResult);
+        EXPECT_EQ(outcomes[0].nResult, bWrite ? 5 : 7);
+      }
+    }
+  CInstance::Release(pOther, 0, nullptr, nullptr);
+  CInstance::Release(pDestroyed, 0, nullptr, nullptr);
+}
+
 TEST_F(MembersByNameTest, TheSlotOnTopBecomesTheCurrentObject) {
   int32_t n = 0;
   EXPECT_TRUE(bRun("OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
