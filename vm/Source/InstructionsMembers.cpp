@@ -102,11 +102,10 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   return bDone;
 }
 
-// The member of that name of the current object, which is taken and
-// released; null with the error set. An instance that holds a value (a
-// "MembreVariant") finds its members as the instance's own name lookup does.
-IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
-  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+// The member of that name of the held object; null with the error set. An
+// instance that holds a value (a "MembreVariant") finds its members as the
+// instance's own name lookup does.
+IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
   IVariable* pMember = nullptr;
   CInstance* pInstance = pHeldInstance(object);
   if (pInstance && pValueClassOf(pInstance)) {
@@ -119,7 +118,6 @@ IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexce
   } else {
     SetVmError(&p->m_clError, kErrNotAnObject, u"");
   }
-  ReleaseObjectHolder(object, p);
   return pMember;
 }
 
@@ -155,9 +153,8 @@ bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* psz
   return pOut->nBytes != 0;
 }
 
-bool bPlainCurrentMember(CExecContext* p, const char16_t* pszName, SPlainMember* pOut) noexcept {
-  return bPlainMember(pHeldInstance(p->m_CurrentObject), static_cast<CMemberTable*>(p->m_CurrentObject.pClassView),
-                      pszName, pOut);
+bool bPlainHeldMember(const SObjectHolder& object, const char16_t* pszName, SPlainMember* pOut) noexcept {
+  return bPlainMember(pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView), pszName, pOut);
 }
 
 // Pushes the plain member's value, as its variable would.
@@ -166,26 +163,19 @@ void PushPlainMember(CExecContext* p, const SPlainMember& member) noexcept {
   if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 
-// Reads a plain member of the current object into a new top slot.
-bool bPushPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
+// Reads a plain member of the held object into a new top slot.
+bool bPushPlainMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
   SPlainMember member;
-  if (!bPlainCurrentMember(p, pszName, &member)) return false;
-  ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (!bPlainHeldMember(object, pszName, &member)) return false;
   PushPlainMember(p, member);
   return true;
 }
 
-// Whether the member is assigned from the top slot next: the access-mode
-// byte asks for it, or the next instruction assigns through the reference
-// the access would push. Either way the byte is passed.
-bool bAssignsNext(CExecContext* p) noexcept {
-  const uint8_t nNext = *p->m_pCodeInstance->m_pIp;
-  return nNext == kAccessAssign || p->m_pOpcodeTable[nNext].pfnHandler == OpAssignRef;
-}
-
-// Whether the member is assigned next from a value of its own type on top.
+// Whether the access-mode byte assigns the member from a value of its own
+// type on top.
 bool bAssignsOwnType(CExecContext* p, const SPlainMember& member) noexcept {
-  return p->m_pStackTop != p->m_pStackBase && bAssignsNext(p) && Top(p).nCode() == member.nCode;
+  return p->m_pStackTop != p->m_pStackBase && *p->m_pCodeInstance->m_pIp == kAccessAssign &&
+         Top(p).nCode() == member.nCode;
 }
 
 // Assigns that value by copying it, as the member's variable would, passes
@@ -196,10 +186,9 @@ void AssignPlainMember(CExecContext* p, const SPlainMember& member) noexcept {
   --p->m_pStackTop;
 }
 
-bool bAssignPlainMember(CExecContext* p, const char16_t* pszName) noexcept {
+bool bAssignPlainMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
   SPlainMember member;
-  if (!bPlainCurrentMember(p, pszName, &member) || !bAssignsOwnType(p, member)) return false;
-  ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (!bPlainHeldMember(object, pszName, &member) || !bAssignsOwnType(p, member)) return false;
   AssignPlainMember(p, member);
   return true;
 }
@@ -228,9 +217,16 @@ void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept 
     if (!bManagedMember(p, pszName, false)) p->RaiseFatal();
     return;
   }
-  if (bPushPlainMember(p, pszName)) return;
-  IVariable* pMember = pCurrentObjectMember(p, pszName);
-  if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
+  // The object is held until the member is read: it may hold the last
+  // reference on the instance.
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  bool bDone = bPushPlainMember(p, object, pszName);
+  if (!bDone) {
+    IVariable* pMember = pHeldObjectMember(p, object, pszName);
+    bDone = pMember && bPushValue(p, pMember);
+  }
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
 }
 
 void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
@@ -238,9 +234,14 @@ void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcep
     if (!bManagedMember(p, pszName, true)) p->RaiseFatal();
     return;
   }
-  if (bAssignPlainMember(p, pszName)) return;
-  IVariable* pMember = pCurrentObjectMember(p, pszName);
-  if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  bool bDone = bAssignPlainMember(p, object, pszName);
+  if (!bDone) {
+    IVariable* pMember = pHeldObjectMember(p, object, pszName);
+    bDone = pMember && bApplyAccessMode(p, pMember);
+  }
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
 }
 
 void AccessStaticMember(CExecContext* p, const char16_t* pszClass, const char16_t* pszMember) noexcept {

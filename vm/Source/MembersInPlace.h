@@ -10,6 +10,6 @@ class CInstance;
 bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept;
 
 // The same for the instruction that reads a member by name of a plain
-// number type, or assigns one (by its access-mode byte or the instruction
-// after it) from a value of that type.
+// number type, or assigns one (by its access-mode byte) from a value of
+// that type.
 bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept;

@@ -310,3 +310,39 @@ TEST_F(MembersByNameTest, AMissingMemberOrObjectIsRaised) {
 }
 
 }  // namespace
+
+// The current object may hold the last reference on its instance (here the
+// slot made current is the only one left once local 0 is given another
+// instance): it is kept until its member has been read or assigned, by
+// either road.
+TEST_F(MembersByNameTest, TheCurrentObjectIsKeptUntilItsMemberIsReached) {
+  struct SCase {
+    const char* pszAccess;
+    int32_t nResult;
+  } const cases[] = {
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 7},
+      {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n36\nOP_RETURN_VALUE\n", 7},
+      {"OP_PUSH_INT32 5\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1},
+      {"OP_PUSH_TEXT t:\"5\" d:0\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszAccess);
+    CInstance* pOnly = CInstance::pNew(point);
+    const int32_t nSeven = 7;
+    std::memcpy(pOnly->pDataBase() + point->nDataDisplacement(), &nSeven, sizeof nSeven);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pOnly);
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 1\nOP_STORE_LOCAL 0\nOP_SLOT_TO_CURRENT\n") + c.pszAccess, 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    h.result.Clear(&h.context);
+    // Local 0 took a reference on the fixture's instance, which a borrowed
+    // local does not give back.
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+  }
+}
