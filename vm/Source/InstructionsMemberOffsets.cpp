@@ -10,6 +10,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/MembersInPlace.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/StackEntry.h"
@@ -230,7 +231,7 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
       {OpGetMemberAlt, AlternativeForm, false},
       {OpSetMemberAlt, AlternativeForm, true},
   };
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[*p->m_pCodeInstance->m_pIp].pfnHandler;
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
   for (const SForm& form : kForms)
     if (form.pfnHandler == pfnNext) return bPlainMemberInPlace(p, pInstance, form.pfnForm, form.bWrite);
   return false;

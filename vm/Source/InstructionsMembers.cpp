@@ -14,6 +14,7 @@
 #include "vm/Source/MembersInPlace.h"
 #include "vm/Source/NameKeyCache.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceClassesByName.h"
 #include "vm/Source/ServiceOperations.h"
@@ -407,7 +408,7 @@ bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
       {OpMemberByName64, ReadTextOperand, true},           {OpMemberByName2, ReadNameAfterSecondForm, true},
   };
   const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[*pForm].pfnHandler;
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
   for (const SForm& form : kForms) {
     if (form.pfnHandler != pfnNext) continue;
     ++p->m_pCodeInstance->m_pIp;
