@@ -346,3 +346,33 @@ TEST_F(MembersByNameTest, TheCurrentObjectIsKeptUntilItsMemberIsReached) {
     CInstance::Release(pInstance, 0, nullptr, nullptr);
   }
 }
+
+// Names on both sides of the longest kept folded name, sharing their start:
+// each reaches its own member, whichever name was looked up before it.
+TEST_F(MembersByNameTest, NamesAroundTheKeptLengthReachTheirOwnMembers) {
+  const std::u16string longest(40, u'n');
+  const std::u16string names[] = {longest.substr(0, 39), longest, longest + u'n'};
+  CClassDescription* named = testclasses::NewClass(u"Named");
+  for (uint32_t i = 0; i < 3; ++i) testclasses::AddVariable(named, names[i], 4 * i);
+  testclasses::Finish(named);
+  CInstance* pNamed = CInstance::pNew(named);
+  for (uint32_t i = 0; i < 3; ++i) {
+    const int32_t nLength = int32_t(names[i].size());
+    std::memcpy(pNamed->pDataBase() + named->nDataDisplacement() + 4 * i, &nLength, sizeof nLength);
+  }
+  for (uint32_t i : {1u, 2u, 0u, 1u, 2u, 0u}) {
+    const std::string name(names[i].begin(), names[i].end());
+    SCOPED_TRACE(name.size());
+    for (const char* pszToCurrent : {"OP_LOCAL_TO_CURRENT_OBJECT 0\n", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n"}) {
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pNamed);
+      h.Load(std::string(pszToCurrent) + "OP_PUSH_MEMBER_BY_NAME_64 t:\"" + name + "\" d:0\nOP_RETURN_VALUE\n", 600);
+      EXPECT_TRUE(h.bRun());
+      EXPECT_EQ(h.result.Get<int32_t>(), int32_t(name.size()));
+      h.result.Clear(&h.context);
+    }
+  }
+  EXPECT_EQ(pNamed->nObjectCount(), 1);
+  CInstance::Release(pNamed, 0, nullptr, nullptr);
+  testclasses::Free({named});
+}

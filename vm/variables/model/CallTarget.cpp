@@ -57,7 +57,6 @@ bool bHoldsValueInstance(uint16_t nCode, void* pStorage) noexcept {
   return pStorage && pValueClassOf(LoadStorage<CInstance*>(pStorage)) != nullptr;
 }
 
-
 // Holds that instance as its value would be held (checked, then with a count
 // of its own and seen through its whole class), without making the value.
 bool bNamedInstanceToHolder(CVariable& variable, CInstance* pInstance, SObjectHolder* pOut, CXError* pError) noexcept {
@@ -137,4 +136,3 @@ bool CVariable::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CX
   CallTargetToObjectHolder(target, pOut);
   return true;
 }
-
