@@ -227,15 +227,14 @@ inline bool bRealArithmetic(CStackEntry*& pTop, Fn fn) noexcept {
   return true;
 }
 
-// A 64-bit integer with a 32- or 64-bit integer (neither null): the sum or
-// difference as the value system gives it (64-bit, narrowed to 32 bits when
-// it fits); false for other operands or on overflow.
+// Two integers of 32 or 64 bits (neither null): the sum or difference as
+// the value system gives it (64-bit, narrowed to 32 bits when it fits);
+// false for other operands or on a 64-bit overflow.
 inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   const uint16_t nLeft = left.nCode(), nRight = right.nCode();
-  if ((nLeft != 9 && nRight != 9) || (nLeft != 9 && !bInt32Kind(nLeft)) || (nRight != 9 && !bInt32Kind(nRight)))
-    return false;
+  if ((nLeft != 9 && !bInt32Kind(nLeft)) || (nRight != 9 && !bInt32Kind(nRight))) return false;
   const int64_t a = nLeft == 9 ? left.Get<int64_t>() : left.Get<int32_t>();
   const int64_t b = nRight == 9 ? right.Get<int64_t>() : right.Get<int32_t>();
   int64_t nResult;

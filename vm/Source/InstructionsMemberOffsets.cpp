@@ -1,14 +1,16 @@
 // Members of the current object reached by the byte offset and the value
 // type the compiler wrote into the code: read into a new top slot, or
-// written from the top slot through a variable over the member's storage,
-// without any lookup.
+// written from the top slot into the member's storage, without any lookup.
 #include <cstring>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/MembersInPlace.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/StackEntry.h"
@@ -39,6 +41,16 @@ uint16_t nMemberCode(CExecContext* p, uint16_t nCode) noexcept {
   return nMode == 1 || nMode == 2 ? nNarrowToWide(nCode) : nCode;
 }
 
+// The start of a usable instance's data with the viewed class part's offset
+// (the whole class when no view is given).
+uint8_t* pInstanceMemberBase(CInstance* pInstance, CMemberTable* pView, EPartOffset part) noexcept {
+  if (!pView && pInstance->pDescription()) pView = &pInstance->pDescription()->MemberTable();
+  const uint32_t nPart = !pView                      ? 0
+                         : part == EPartOffset::kFirst ? pView->nDataOffset()
+                                                       : pView->nDataOffsetWithDisplacement();
+  return pInstance->pDataBase() + nPart;
+}
+
 // The start of the object's data with the viewed class part's offset, or
 // null (2418 set) when the object has no usable storage.
 uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset part) noexcept {
@@ -48,14 +60,8 @@ uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset p
   } else if (object.nKind == kHolderStructureInstance) {
     pData = object.pObject ? static_cast<CStructInstance*>(object.pObject)->pData() : nullptr;
   } else if (CInstance* pInstance = pHeldInstance(object)) {
-    if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable) {
-      auto* pView = static_cast<CMemberTable*>(object.pClassView);
-      if (!pView && pInstance->pDescription()) pView = &pInstance->pDescription()->MemberTable();
-      const uint32_t nPart = !pView ? 0
-                             : part == EPartOffset::kFirst ? pView->nDataOffset()
-                                                           : pView->nDataOffsetWithDisplacement();
-      pData = pInstance->pDataBase() + nPart;
-    }
+    if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)
+      pData = pInstanceMemberBase(pInstance, static_cast<CMemberTable*>(object.pClassView), part);
   }
   if (!pData) SetVmError(&p->m_clError, kErrNoObjectStorage);
   return pData;
@@ -101,20 +107,32 @@ void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
   if (!bDone) p->RaiseFatal();
 }
 
-// Stores the top slot into the member through a variable over its storage
-// and pops it (unless the object has no storage and the form stays).
+// Stores the value into the member's storage: a plain number of the
+// member's own code is copied, as the variable's assignment would do; any
+// other value goes through a variable over the storage.
+bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, uint16_t nCode) noexcept {
+  if (const uint32_t nBytes = hot::nPlainBytes(nCode); nBytes && value.nCode() == nCode) {
+    hot::CopyPlain(pStorage, value.m_abValue, nBytes);
+    return true;
+  }
+  CVariable* pMember = pAllocVariable(CValueType(nCode, 0), pStorage, nullptr, 0);
+  if (!pMember) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    return false;
+  }
+  const bool bDone = pMember->bSetPropriete(value, p, &p->m_clError, 0);
+  pMember->Release();
+  return bDone;
+}
+
+// Stores the top slot into the member and pops it (unless the object has
+// no storage and the form stays).
 void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   const uint16_t nCode = nPeekTypeCode(p);
   if (form.bFirst) SkipMemberType(p, form);
   uint8_t* pBase = pMemberBase(p, object, form.part);
-  bool bDone = false;
-  if (pBase) {
-    CVariable* pMember = pAllocVariable(CValueType(nMemberCode(p, nCode), 0), pBase + form.nOffset, nullptr, 0);
-    if (!pMember) SetVmError(&p->m_clError, kErrNoMemory);
-    bDone = pMember && pMember->bSetPropriete(Top(p), p, &p->m_clError, 0);
-    if (pMember) pMember->Release();
-  }
+  const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, nMemberCode(p, nCode));
   if (pBase || form.bFirst || form.bAlways) {
     if (!form.bFirst) SkipMemberType(p, form);
     p->Pop();
@@ -143,36 +161,78 @@ constexpr uint32_t kV7BeforeOffset = 4;
 constexpr uint32_t kV7BeforeType = 8;
 constexpr uint32_t kAfterType = 4;
 
+// The operands of each form up to its member type.
+SMemberForm BaseForm(CExecContext* p) noexcept { return {ReadU32(p), EPartOffset::kFirst, 0, false, false}; }
+SMemberForm SecondForm(CExecContext* p, bool bWrite) noexcept {
+  SkipOperand(p, 4);
+  return {ReadU32(p), EPartOffset::kFirst, 0, false, bWrite};
+}
+SMemberForm V7Form(CExecContext* p, bool bWrite) noexcept {
+  SkipOperand(p, kV7BeforeOffset);
+  const uint32_t nOffset = ReadU32(p);
+  SkipOperand(p, kV7BeforeType);
+  return {nOffset, EPartOffset::kSecond, kAfterType, false, bWrite};
+}
+SMemberForm AlternativeForm(CExecContext* p) noexcept {
+  return {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true};
+}
+
+// Reads or writes a plain member of the usable instance by the form at the
+// instruction pointer, as the form would on the instance made current;
+// false, with the pointer back on the form, for any other form, member
+// type or value.
+bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pfnForm)(CExecContext*),
+                         bool bWrite) noexcept {
+  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
+  ++p->m_pCodeInstance->m_pIp;
+  const SMemberForm form = pfnForm(p);
+  const uint16_t nCode = nMemberCode(p, nPeekTypeCode(p));
+  const uint32_t nBytes = hot::nPlainBytes(nCode);
+  if (!nBytes || (bWrite && Top(p).nCode() != nCode)) {
+    p->m_pCodeInstance->m_pIp = pForm;
+    return false;
+  }
+  uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, form.part) + form.nOffset;
+  SkipMemberType(p, form);
+  if (bWrite) {
+    hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
+    p->Pop();
+  } else {
+    const bool bLoaded = bLoadRaw(p->m_pStackTop++, pMember, nCode, nullptr, &p->m_clError);
+    if (!p->bCheckStackEnd(&p->m_clError) || !bLoaded) p->RaiseFatal();
+  }
+  return true;
+}
+
 }  // namespace
 
-void OpGetMember(CExecContext* p) noexcept { ReadMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false}); }
-void OpSetMember(CExecContext* p) noexcept { WriteMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false}); }
+void OpGetMember(CExecContext* p) noexcept { ReadMember(p, BaseForm(p)); }
+void OpSetMember(CExecContext* p) noexcept { WriteMember(p, BaseForm(p)); }
+void OpGetMember2(CExecContext* p) noexcept { ReadMember(p, SecondForm(p, false)); }
+void OpSetMember2(CExecContext* p) noexcept { WriteMember(p, SecondForm(p, true)); }
+void OpGetMemberV7(CExecContext* p) noexcept { ReadMember(p, V7Form(p, false)); }
+void OpSetMemberV7(CExecContext* p) noexcept { WriteMember(p, V7Form(p, true)); }
+void OpGetMemberAlt(CExecContext* p) noexcept { ReadMember(p, AlternativeForm(p)); }
+void OpSetMemberAlt(CExecContext* p) noexcept { WriteMember(p, AlternativeForm(p)); }
 
-void OpGetMember2(CExecContext* p) noexcept {
-  SkipOperand(p, 4);
-  ReadMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, false});
-}
-void OpSetMember2(CExecContext* p) noexcept {
-  SkipOperand(p, 4);
-  WriteMember(p, {ReadU32(p), EPartOffset::kFirst, 0, false, true});
-}
-
-void OpGetMemberV7(CExecContext* p) noexcept {
-  SkipOperand(p, kV7BeforeOffset);
-  const uint32_t nOffset = ReadU32(p);
-  SkipOperand(p, kV7BeforeType);
-  ReadMember(p, {nOffset, EPartOffset::kSecond, kAfterType, false, false});
-}
-void OpSetMemberV7(CExecContext* p) noexcept {
-  SkipOperand(p, kV7BeforeOffset);
-  const uint32_t nOffset = ReadU32(p);
-  SkipOperand(p, kV7BeforeType);
-  WriteMember(p, {nOffset, EPartOffset::kSecond, kAfterType, false, true});
-}
-
-void OpGetMemberAlt(CExecContext* p) noexcept {
-  ReadMember(p, {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true});
-}
-void OpSetMemberAlt(CExecContext* p) noexcept {
-  WriteMember(p, {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true});
+bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  struct SForm {
+    OpcodeFn pfnHandler;
+    SMemberForm (*pfnForm)(CExecContext*);
+    bool bWrite;
+  };
+  static const SForm kForms[] = {
+      {OpGetMember, BaseForm, false},
+      {OpSetMember, BaseForm, true},
+      {OpGetMember2, [](CExecContext* p) noexcept { return SecondForm(p, false); }, false},
+      {OpSetMember2, [](CExecContext* p) noexcept { return SecondForm(p, true); }, true},
+      {OpGetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, false); }, false},
+      {OpSetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, true); }, true},
+      {OpGetMemberAlt, AlternativeForm, false},
+      {OpSetMemberAlt, AlternativeForm, true},
+  };
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
+  for (const SForm& form : kForms)
+    if (form.pfnHandler == pfnNext) return bPlainMemberInPlace(p, pInstance, form.pfnForm, form.bWrite);
+  return false;
 }

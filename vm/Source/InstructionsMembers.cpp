@@ -4,13 +4,17 @@
 // class named in the code. After the member instructions that end in an
 // access-mode byte, that byte says what is done with the member.
 #include <atomic>
+#include <cstring>
 
 #include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ManagedMembers.h"
+#include "vm/Source/MembersInPlace.h"
+#include "vm/Source/NameKeyCache.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceClassesByName.h"
 #include "vm/Source/ServiceOperations.h"
@@ -20,6 +24,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
@@ -98,11 +103,10 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   return bDone;
 }
 
-// The member of that name of the current object, which is taken and
-// released; null with the error set. An instance that holds a value (a
-// "MembreVariant") finds its members as the instance's own name lookup does.
-IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
-  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+// The member of that name of the held object; null with the error set. An
+// instance that holds a value (a "MembreVariant") finds its members as the
+// instance's own name lookup does.
+IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
   IVariable* pMember = nullptr;
   CInstance* pInstance = pHeldInstance(object);
   if (pInstance && pValueClassOf(pInstance)) {
@@ -115,8 +119,79 @@ IVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexce
   } else {
     SetVmError(&p->m_clError, kErrNotAnObject, u"");
   }
-  ReleaseObjectHolder(object, p);
   return pMember;
+}
+
+// Bytes of a member of a plain number type read and written as they stand
+// (the truth value is not: its reading normalises it).
+uint32_t nPlainMemberBytes(const CValueType& type) noexcept {
+  if (type.nParameters() != 0) return 0;
+  switch (type.nCode()) {
+    case 4: case 8: case 11: case 14: return 4;
+    case 5: case 9: case 12: case 26: case 27: return 8;
+    default: return 0;
+  }
+}
+
+// A member variable of a plain number type on an instance that holds no
+// value, seen through the view (null: its whole class), bound in place;
+// false, with nothing changed and no error, for any other member or object,
+// which then go through a variable object.
+struct SPlainMember {
+  void* pStorage;
+  uint16_t nCode;
+  uint32_t nBytes;
+};
+bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* pszName, SPlainMember* pOut) noexcept {
+  if (!pInstance || pValueClassOf(pInstance)) return false;
+  const CNameKey* pKey = pCachedNameKey(pszName);
+  if (!pKey) return false;
+  CObjectRef ref;
+  ref.SetInstance(pInstance, pView, kRefModeNone);
+  SMemberBinding binding;
+  if (!bBindMemberVariable(ref, *pKey, &binding, nullptr, true)) return false;
+  *pOut = {binding.pStorage, binding.pEntry->type.nCode(), nPlainMemberBytes(binding.pEntry->type)};
+  return pOut->nBytes != 0;
+}
+
+bool bPlainHeldMember(const SObjectHolder& object, const char16_t* pszName, SPlainMember* pOut) noexcept {
+  return bPlainMember(pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView), pszName, pOut);
+}
+
+// Pushes the plain member's value, as its variable would.
+void PushPlainMember(CExecContext* p, const SPlainMember& member) noexcept {
+  (p->m_pStackTop++)->SetRaw(member.nCode, member.pStorage, member.nBytes, 0);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
+// Reads a plain member of the held object into a new top slot.
+bool bPushPlainMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
+  SPlainMember member;
+  if (!bPlainHeldMember(object, pszName, &member)) return false;
+  PushPlainMember(p, member);
+  return true;
+}
+
+// Whether the access-mode byte assigns the member from a value of its own
+// type on top.
+bool bAssignsOwnType(CExecContext* p, const SPlainMember& member) noexcept {
+  return p->m_pStackTop != p->m_pStackBase && *p->m_pCodeInstance->m_pIp == kAccessAssign &&
+         Top(p).nCode() == member.nCode;
+}
+
+// Assigns that value by copying it, as the member's variable would, passes
+// the assigning byte and pops the value.
+void AssignPlainMember(CExecContext* p, const SPlainMember& member) noexcept {
+  std::memcpy(member.pStorage, Top(p).m_abValue, member.nBytes);
+  ++p->m_pCodeInstance->m_pIp;
+  --p->m_pStackTop;
+}
+
+bool bAssignPlainMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
+  SPlainMember member;
+  if (!bPlainHeldMember(object, pszName, &member) || !bAssignsOwnType(p, member)) return false;
+  AssignPlainMember(p, member);
+  return true;
 }
 
 std::atomic<ManagedMemberAccess> gpfnManagedMember{nullptr};
@@ -143,8 +218,16 @@ void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept 
     if (!bManagedMember(p, pszName, false)) p->RaiseFatal();
     return;
   }
-  IVariable* pMember = pCurrentObjectMember(p, pszName);
-  if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
+  // The object is held until the member is read: it may hold the last
+  // reference on the instance.
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  bool bDone = bPushPlainMember(p, object, pszName);
+  if (!bDone) {
+    IVariable* pMember = pHeldObjectMember(p, object, pszName);
+    bDone = pMember && bPushValue(p, pMember);
+  }
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
 }
 
 void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
@@ -152,8 +235,14 @@ void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcep
     if (!bManagedMember(p, pszName, true)) p->RaiseFatal();
     return;
   }
-  IVariable* pMember = pCurrentObjectMember(p, pszName);
-  if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  bool bDone = bAssignPlainMember(p, object, pszName);
+  if (!bDone) {
+    IVariable* pMember = pHeldObjectMember(p, object, pszName);
+    bDone = pMember && bApplyAccessMode(p, pMember);
+  }
+  ReleaseObjectHolder(object, p);
+  if (!bDone) p->RaiseFatal();
 }
 
 void AccessStaticMember(CExecContext* p, const char16_t* pszClass, const char16_t* pszMember) noexcept {
@@ -306,3 +395,33 @@ void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, Re
 void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 0); }
 void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperand(p), 0); }
 void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 28); }
+
+bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  struct SForm {
+    OpcodeFn pfnHandler;
+    const char16_t* (*pfnName)(CExecContext*) noexcept;
+    bool bAssign;
+  };
+  static const SForm kForms[] = {
+      {OpPushMemberByName, ReadShortTextOperand, false},  {OpPushMemberByName64, ReadTextOperand, false},
+      {OpPushMemberByName2, ReadNameAfterSecondForm, false}, {OpMemberByName, ReadShortTextOperand, true},
+      {OpMemberByName64, ReadTextOperand, true},           {OpMemberByName2, ReadNameAfterSecondForm, true},
+  };
+  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
+  for (const SForm& form : kForms) {
+    if (form.pfnHandler != pfnNext) continue;
+    ++p->m_pCodeInstance->m_pIp;
+    SPlainMember member;
+    if (!bPlainMember(pInstance, nullptr, form.pfnName(p), &member) || (form.bAssign && !bAssignsOwnType(p, member))) {
+      p->m_pCodeInstance->m_pIp = pForm;
+      return false;
+    }
+    if (form.bAssign)
+      AssignPlainMember(p, member);
+    else
+      PushPlainMember(p, member);
+    return true;
+  }
+  return false;
+}

@@ -14,7 +14,10 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/MembersInPlace.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/SlotLoader.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -307,8 +310,17 @@ void OpSubAssignRef(CExecContext* p) noexcept { AssignThroughReference(p, bSubtr
 void OpIncRef(CExecContext* p) noexcept { StepThroughReference(p, true); }
 void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 
+// The local's instance is made current for the next instruction, which
+// consumes it; a plain member reached by offset or by name on it is
+// accessed at once, the local keeping the instance alive meanwhile.
 void OpLocalToCurrentObject(CExecContext* p) noexcept {
-  if (!bVariableToCurrentObject(p, pLocalAt(p))) p->RaiseError(&p->m_clError);
+  CVariable* pLocal = pLocalAt(p);
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  CInstance* pInstance = pPlainNamedInstance(*pLocal);
+  if (pInstance && CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable &&
+      (bMemberByOffsetInPlace(p, pInstance) || bMemberByNameInPlace(p, pInstance)))
+    return;
+  if (!pLocal->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError)) p->RaiseError(&p->m_clError);
 }
 
 // Exchanges the values of two variables: class-instance storages directly,

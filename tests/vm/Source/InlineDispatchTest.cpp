@@ -12,6 +12,7 @@
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/Source/StackOperations.h"
 
 namespace {
 
@@ -176,6 +177,52 @@ TEST(InlineDispatchTest, InlineFormsAgreeWithTheTableHandlers) {
       EXPECT_EQ(inlined.stack.back().nCode, c.nExpectedCode);
     }
   }
+}
+
+// The inline integer add and subtract give what the value system's
+// operators give: code and value, at the 32-bit and 64-bit edges, for
+// every pair of integer codes the inline form takes.
+TEST(InlineDispatchTest, IntegerSumsAgreeWithTheValueSystem) {
+  struct SOperand {
+    uint16_t nCode;
+    int64_t n;
+  };
+  const SOperand operands[] = {{kTypeInt32, 0},          {kTypeInt32, INT32_MAX},     {kTypeInt32, INT32_MIN},
+                               {kTypeInt32, -1},         {kTypeInt32Wide, INT32_MAX}, {kTypeInt32Wide, INT32_MIN},
+                               {kTypeInt64, INT32_MAX},  {kTypeInt64, -2147483649LL}, {kTypeInt64, INT64_MAX}};
+  auto Slot = [](const SOperand& o) {
+    CStackEntry slot{};
+    if (o.nCode == kTypeInt64)
+      slot.SetRaw(o.nCode, &o.n, 8, 0);
+    else {
+      const int32_t n = int32_t(o.n);
+      slot.SetRaw(o.nCode, &n, 4, 0);
+    }
+    return slot;
+  };
+  CInterpreterHarness h;
+  for (const bool bSubtract : {false, true})
+    for (const SOperand& a : operands)
+      for (const SOperand& b : operands) {
+        SCOPED_TRACE(std::to_string(a.nCode) + ":" + std::to_string(a.n) + (bSubtract ? " - " : " + ") +
+                     std::to_string(b.nCode) + ":" + std::to_string(b.n));
+        CStackEntry inlined[2] = {Slot(a), Slot(b)};
+        CStackEntry* pTop = inlined + 2;
+        if (!hot::bAddIntegers64(pTop, bSubtract)) {
+          // Declined only on a 64-bit overflow, which the general path wraps.
+          int64_t nResult;
+          EXPECT_TRUE(bSubtract ? __builtin_sub_overflow(a.n, b.n, &nResult) : __builtin_add_overflow(a.n, b.n, &nResult));
+          continue;
+        }
+        EXPECT_EQ(pTop, inlined + 1);
+        CStackEntry left = Slot(a), right = Slot(b), general{};
+        CXError error;
+        ASSERT_TRUE(bSubtract ? bStackSubtract(&h.context, left, right, &general, &error)
+                              : bStackAdd(&h.context, left, right, &general, &error));
+        ASSERT_EQ(inlined[0].nCode(), general.nCode());
+        EXPECT_EQ(inlined[0].m_nOwns, general.m_nOwns);
+        EXPECT_EQ(std::memcmp(inlined[0].pValue(), general.pValue(), hot::nPlainBytes(general.nCode())), 0);
+      }
 }
 
 }  // namespace

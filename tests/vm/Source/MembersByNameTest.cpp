@@ -17,6 +17,8 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -105,6 +107,128 @@ TEST_F(MembersByNameTest, TheFollowingByteSaysWhatIsDoneWithTheMember) {
   }
 }
 
+// An assignment by name, through the access-mode byte or through the
+// reference the access pushes: a value of the member's own type and values
+// that convert to it, under names of either case.
+TEST_F(MembersByNameTest, TheMemberIsAssignedFromValuesOfEveryKind) {
+  const std::string values[] = {"OP_PUSH_INT32 40", "OP_PUSH_INT32 -40", "OP_PUSH_TEXT t:\"40\" d:0",
+                                "OP_PUSH_TYPED_CONST w:9 w:2 i64:40", "OP_PUSH_TYPED_CONST w:12 w:2 f64:40"};
+  const std::string accesses[] = {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37", "OP_MEMBER_BY_NAME_64 t:\"X\" d:0\n37",
+                                  "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF",
+                                  "OP_MEMBER_BY_NAME_64 t:\"X\" d:0\nOP_ASSIGN_REF"};
+  for (const std::string& value : values)
+    for (const std::string& access : accesses) {
+      SCOPED_TRACE(value + " / " + access);
+      SetX(7);
+      int32_t n = 0;
+      EXPECT_TRUE(bRun(value + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + access +
+                           "\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
+                       600, &n))
+          << gRaised.nCode;
+      const int32_t nExpected = value.find("-40") != std::string::npos ? -40 : 40;
+      EXPECT_EQ(nX(), nExpected);
+      EXPECT_EQ(n, nExpected);
+    }
+  // A member that is not there is raised, and the value stays unassigned.
+  for (const char* pszForm : {"37", "OP_ASSIGN_REF"}) {
+    SCOPED_TRACE(pszForm);
+    SetX(7);
+    EXPECT_FALSE(bRun(std::string("OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"y\" d:0\n") +
+                          pszForm + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                      600));
+    EXPECT_EQ(gRaised.nCode, 2405);
+    EXPECT_EQ(nX(), 7);
+  }
+}
+
+// A named-type local made current holds what its value would: the same
+// holder and count for a live instance, the same error for a destroyed or
+// missing one.
+TEST_F(MembersByNameTest, ANamedTypeLocalBecomesCurrentAsItsValueWould) {
+  CInstance* pDestroyed = CInstance::pNew(point);
+  CInstance::Destroy(pDestroyed, nullptr);
+  for (CInstance* pHeld : {pInstance, pDestroyed, static_cast<CInstance*>(nullptr)}) {
+    SCOPED_TRACE(pHeld == pInstance ? "live" : pHeld ? "destroyed" : "none");
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddObjectLocal(kObjectReference, pHeld);
+    const int32_t nCount = pHeld ? pHeld->nObjectCount() : 0;
+    // The value road: the local read, then its value held.
+    SObjectHolder byValue{};
+    CXError valueError;
+    const bool bByValue = pLocal->CVariableObject::bToCurrentObject(&byValue, &h.context, &valueError);
+    const bool bDone = bVariableToCurrentObject(&h.context, pLocal);
+    const SObjectHolder& current = h.context.m_CurrentObject;
+    EXPECT_EQ(bDone, bByValue);
+    EXPECT_EQ(h.context.m_clError.nCode, valueError.nCode);
+    EXPECT_EQ(h.context.m_clError.bIsError(), !bDone);
+    EXPECT_EQ(current.nKind, byValue.nKind);
+    EXPECT_EQ(current.pObject, byValue.pObject);
+    EXPECT_EQ(current.pInterface, byValue.pInterface);
+    EXPECT_EQ(current.pClassView, byValue.pClassView);
+    if (pHeld) EXPECT_EQ(pHeld->nObjectCount(), nCount + (bDone ? 2 : 0));
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    ReleaseObjectHolder(byValue, &h.context);
+    if (pHeld) EXPECT_EQ(pHeld->nObjectCount(), nCount);
+  }
+  CInstance::Release(pDestroyed, 0, nullptr, nullptr);
+}
+
+// A by-name access right after the local is made current acts as the same
+// access after an instruction between them: the same value, member, stack,
+// count and error, for a live and a destroyed instance. Writes leave the
+// slot under their value on top.
+TEST_F(MembersByNameTest, AnAccessRightAfterTheLocalActsAsAfterAnotherInstruction) {
+  struct SForm {
+    const char* pszValue;  // pushed before the local is made current
+    const char* pszAccess;
+  } const forms[] = {
+      {"", "OP_PUSH_MEMBER_BY_NAME_64 t:\"X\" d:0"},
+      {"", "OP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0"},
+      {"OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37"},
+      {"OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"OP_PUSH_TEXT t:\"40\" d:0", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"y\" d:0\n37"},
+  };
+  CInstance* pOther = CInstance::pNew(point);
+  CInstance* pDestroyed = CInstance::pNew(point);
+  CInstance::Destroy(pDestroyed, nullptr);
+  for (CInstance* pTarget : {pInstance, pDestroyed})
+    for (const SForm& form : forms) {
+      struct SOutcome {
+        bool bDone;
+        int32_t nResult, nError, nX;
+      } outcomes[2];
+      const bool bWrite = *form.pszValue != 0;
+      for (int nBetween = 0; nBetween < 2; ++nBetween) {
+        SCOPED_TRACE(std::string(form.pszValue) + " / " + form.pszAccess + (nBetween ? " after another" : "") +
+                     (pTarget == pInstance ? "" : " (destroyed)"));
+        SetX(7);
+        gRaised = SRaised{};
+        CInterpreterHarness h;
+        h.AddObjectLocal(kObjectReference, pTarget);
+        h.AddObjectLocal(kObjectReference, pOther);
+        h.Load(std::string(bWrite ? "OP_PUSH_INT32 5\n" : "") + form.pszValue +
+                   "\nOP_LOCAL_TO_CURRENT_OBJECT 1\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + (nBetween ? "OP_NOP\n" : "") +
+                   form.pszAccess + "\nOP_RETURN_VALUE\n",
+               600);
+        const bool bDone = h.bRun();
+        outcomes[nBetween] = {bDone, h.result.Get<int32_t>(), gRaised.nCode, nX()};
+        EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+        EXPECT_EQ(pOther->nObjectCount(), 1) << "the object current before was given back";
+        h.result.Clear(&h.context);
+      }
+      EXPECT_EQ(outcomes[0].bDone, outcomes[1].bDone);
+      EXPECT_EQ(outcomes[0].nError, outcomes[1].nError);
+      EXPECT_EQ(outcomes[0].nX, outcomes[1].nX);
+      if (outcomes[0].bDone) {
+        EXPECT_EQ(outcomes[0].nResult, outcomes[1].nResult);
+        EXPECT_EQ(outcomes[0].nResult, bWrite ? 5 : 7);
+      }
+    }
+  CInstance::Release(pOther, 0, nullptr, nullptr);
+  CInstance::Release(pDestroyed, 0, nullptr, nullptr);
+}
+
 TEST_F(MembersByNameTest, TheSlotOnTopBecomesTheCurrentObject) {
   int32_t n = 0;
   EXPECT_TRUE(bRun("OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
@@ -186,3 +310,69 @@ TEST_F(MembersByNameTest, AMissingMemberOrObjectIsRaised) {
 }
 
 }  // namespace
+
+// The current object may hold the last reference on its instance (here the
+// slot made current is the only one left once local 0 is given another
+// instance): it is kept until its member has been read or assigned, by
+// either road.
+TEST_F(MembersByNameTest, TheCurrentObjectIsKeptUntilItsMemberIsReached) {
+  struct SCase {
+    const char* pszAccess;
+    int32_t nResult;
+  } const cases[] = {
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 7},
+      {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n36\nOP_RETURN_VALUE\n", 7},
+      {"OP_PUSH_INT32 5\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1},
+      {"OP_PUSH_TEXT t:\"5\" d:0\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszAccess);
+    CInstance* pOnly = CInstance::pNew(point);
+    const int32_t nSeven = 7;
+    std::memcpy(pOnly->pDataBase() + point->nDataDisplacement(), &nSeven, sizeof nSeven);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pOnly);
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 1\nOP_STORE_LOCAL 0\nOP_SLOT_TO_CURRENT\n") + c.pszAccess, 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    h.result.Clear(&h.context);
+    // Local 0 took a reference on the fixture's instance, which a borrowed
+    // local does not give back.
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+  }
+}
+
+// Names on both sides of the longest kept folded name, sharing their start:
+// each reaches its own member, whichever name was looked up before it.
+TEST_F(MembersByNameTest, NamesAroundTheKeptLengthReachTheirOwnMembers) {
+  const std::u16string longest(40, u'n');
+  const std::u16string names[] = {longest.substr(0, 39), longest, longest + u'n'};
+  CClassDescription* named = testclasses::NewClass(u"Named");
+  for (uint32_t i = 0; i < 3; ++i) testclasses::AddVariable(named, names[i], 4 * i);
+  testclasses::Finish(named);
+  CInstance* pNamed = CInstance::pNew(named);
+  for (uint32_t i = 0; i < 3; ++i) {
+    const int32_t nLength = int32_t(names[i].size());
+    std::memcpy(pNamed->pDataBase() + named->nDataDisplacement() + 4 * i, &nLength, sizeof nLength);
+  }
+  for (uint32_t i : {1u, 2u, 0u, 1u, 2u, 0u}) {
+    const std::string name(names[i].begin(), names[i].end());
+    SCOPED_TRACE(name.size());
+    for (const char* pszToCurrent : {"OP_LOCAL_TO_CURRENT_OBJECT 0\n", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n"}) {
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pNamed);
+      h.Load(std::string(pszToCurrent) + "OP_PUSH_MEMBER_BY_NAME_64 t:\"" + name + "\" d:0\nOP_RETURN_VALUE\n", 600);
+      EXPECT_TRUE(h.bRun());
+      EXPECT_EQ(h.result.Get<int32_t>(), int32_t(name.size()));
+      h.result.Clear(&h.context);
+    }
+  }
+  EXPECT_EQ(pNamed->nObjectCount(), 1);
+  CInstance::Release(pNamed, 0, nullptr, nullptr);
+  testclasses::Free({named});
+}

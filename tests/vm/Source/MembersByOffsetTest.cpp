@@ -74,17 +74,77 @@ TEST_F(MembersByOffsetTest, TheTopSlotIsStoredThroughTheMembersType) {
       {600, "94 b:1 d:0" + kInt + " d:0"},
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.access);
-    SetX(7);
-    int32_t n = 0;
-    // A text converts to the member's integer type; the slot is popped.
-    const std::string text = c.nVersion == 600 ? "OP_PUSH_TEXT t:\"40\" d:0\n" : "OP_PUSH_TEXT_ADDR t:\"40\"\n";
-    EXPECT_TRUE(bRun(text + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.access + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
-                     c.nVersion, &n))
-        << gRaised.nCode;
-    EXPECT_EQ(n, 1);
-    EXPECT_EQ(nX(), 40);
+    // A value of the member's own type is stored as it is; a text and a
+    // 64-bit integer convert to it. The slot is popped.
+    const std::string text = c.nVersion == 600 ? "OP_PUSH_TEXT t:\"40\" d:0" : "OP_PUSH_TEXT_ADDR t:\"40\"";
+    for (const std::string& value : {text, std::string("OP_PUSH_INT32 40"), std::string("OP_PUSH_INT32 -40"),
+                                     std::string("OP_PUSH_TYPED_CONST w:9 w:2 i64:40")}) {
+      SCOPED_TRACE(c.access + " from " + value);
+      SetX(7);
+      int32_t n = 0;
+      EXPECT_TRUE(bRun(value + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.access + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                       c.nVersion, &n))
+          << gRaised.nCode;
+      EXPECT_EQ(n, 1);
+      EXPECT_EQ(nX(), value.find("-40") != std::string::npos ? -40 : 40);
+    }
   }
+}
+
+// A member form right after the local is made current reads and writes as
+// the same form after an instruction between them: the same value, member,
+// count and error, also for a destroyed instance, and the object current
+// before is given back.
+TEST_F(MembersByOffsetTest, AFormRightAfterTheLocalActsAsAfterAnotherInstruction) {
+  struct SForm {
+    uint32_t nVersion;
+    std::string code;
+  } const forms[] = {{100, "237 d:" + BaseOffset() + kInt},
+                     {600, "93 b:1 d:0" + kInt + " d:0"},
+                     {100, "OP_PUSH_INT32 40\n238 d:" + BaseOffset() + kInt},
+                     {300, "OP_PUSH_INT32 40\n87 d:0 d:0 d:0 d:0" + kInt + " d:0"},
+                     {600, "OP_PUSH_INT32 40\n94 b:1 d:0" + kInt + " d:0"}};
+  CInstance* pOther = CInstance::pNew(point);
+  CInstance* pDestroyed = CInstance::pNew(point);
+  CInstance::Destroy(pDestroyed, nullptr);
+  for (CInstance* pTarget : {pInstance, pDestroyed})
+    for (const auto& [nVersion, form] : forms) {
+      struct SOutcome {
+        bool bDone;
+        int32_t nResult, nError, nX;
+        uint32_t nDepth;
+      } outcomes[2];
+      for (int nBetween = 0; nBetween < 2; ++nBetween) {
+        SCOPED_TRACE(form + (nBetween ? " after another instruction" : " right after") +
+                     (pTarget == pInstance ? "" : " (destroyed)"));
+        SetX(7);
+        gRaised = SRaised{};
+        CInterpreterHarness h;
+        h.AddObjectLocal(kObjectReference, pTarget);
+        h.AddObjectLocal(kObjectReference, pOther);
+        const std::string value = form.substr(0, form.find('\n') + 1);
+        const std::string access = form.substr(form.find('\n') + 1);
+        const bool bWrite = form.find("OP_PUSH_INT32 40") == 0;
+        // A write leaves the slot under its value on top.
+        h.Load((bWrite ? "OP_PUSH_INT32 5\n" + value : "") + "OP_LOCAL_TO_CURRENT_OBJECT 1\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" +
+                   (nBetween ? "OP_NOP\n" : "") + (bWrite ? access : form) + "\nOP_RETURN_VALUE\n",
+               nVersion);
+        const bool bDone = h.bRun();
+        outcomes[nBetween] = {bDone, h.result.Get<int32_t>(), gRaised.nCode, nX(), h.context.nStackDepth()};
+        EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+        EXPECT_EQ(pOther->nObjectCount(), 1) << "the object current before was given back";
+        h.result.Clear(&h.context);
+      }
+      EXPECT_EQ(outcomes[0].bDone, outcomes[1].bDone);
+      EXPECT_EQ(outcomes[0].nResult, outcomes[1].nResult);
+      EXPECT_EQ(outcomes[0].nError, outcomes[1].nError);
+      EXPECT_EQ(outcomes[0].nX, outcomes[1].nX);
+      EXPECT_EQ(outcomes[0].nDepth, outcomes[1].nDepth);
+      EXPECT_EQ(outcomes[0].bDone, pTarget == pInstance);
+      if (outcomes[0].bDone) EXPECT_EQ(outcomes[0].nResult, form.find("OP_PUSH_INT32 40") == 0 ? 5 : 7);
+    }
+  CInstance::Release(pOther, 0, nullptr, nullptr);
+  CInstance::Release(pDestroyed, 0, nullptr, nullptr);
 }
 
 TEST_F(MembersByOffsetTest, WithoutAnObjectNothingIsReadOrWritten) {

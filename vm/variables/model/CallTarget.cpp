@@ -1,6 +1,7 @@
 #include "vm/variables/model/CallTarget.h"
 
 #include "common/heapstrings/HeapString.h"
+#include "common/values/TypeCodes.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
@@ -56,7 +57,27 @@ bool bHoldsValueInstance(uint16_t nCode, void* pStorage) noexcept {
   return pStorage && pValueClassOf(LoadStorage<CInstance*>(pStorage)) != nullptr;
 }
 
+// Holds that instance as its value would be held (checked, then with a count
+// of its own and seen through its whole class), without making the value.
+bool bNamedInstanceToHolder(CVariable& variable, CInstance* pInstance, SObjectHolder* pOut, CXError* pError) noexcept {
+  if (CInstance::nCheckObjectValid(pInstance, 0, variable.m_name.pszGet(), pError) != kInstanceUsable) return false;
+  pInstance->AddRef();
+  CClassDescription* pClass = pInstance->pDescription();
+  CountedInstanceToObjectHolder(pInstance, pClass ? &pClass->MemberTable() : nullptr, pOut);
+  return true;
+}
+
 }  // namespace
+
+CInstance* pPlainNamedInstance(CVariable& variable) noexcept {
+  if (variable.m_nProperty != -1 || (variable.m_type.nCode() & kTypeCompareMask) != kVtNamedType ||
+      !variable.m_pStorage)
+    return nullptr;
+  const int32_t nKind = variable.nKind();
+  if (nKind != kVarKindFull && nKind != kVarKindEmbeddedFull && nKind != kVarKindReadOnly) return nullptr;
+  CInstance* pInstance = LoadStorage<CInstance*>(variable.m_pStorage);
+  return pInstance && !pValueClassOf(pInstance) ? pInstance : nullptr;
+}
 
 bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTypeDescription* pDescription) noexcept {
   auto* pClass = dynamic_cast<CClassDescription*>(pDescription);
@@ -107,6 +128,7 @@ bool CVariable::bGetCallTarget(CObjectRef* pRef, CExecContext*, CXError* pError)
 }
 
 bool CVariable::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  if (CInstance* pInstance = pPlainNamedInstance(*this)) return bNamedInstanceToHolder(*this, pInstance, pOut, pError);
   if (m_nProperty != -1 || !(bTargetFromStorage(nBaseCode()) || bHoldsValueInstance(nBaseCode(), m_pStorage)))
     return CVariableObject::bToCurrentObject(pOut, pContext, pError);
   CObjectRef target;

@@ -36,7 +36,6 @@ void InstallInstanceHolderRelease() noexcept {
 }  // namespace
 
 bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
-  InstallInstanceHolderRelease();
   CMemberTable* pView = nullptr;
   CInstance* pInstance = pEntryInstance(value, &pView);
   if (!pInstance) {
@@ -50,8 +49,13 @@ bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext*
   }
   // The value's reference on the instance passes to the holder.
   if (!value.m_nOwns) pInstance->AddRef();
-  *pOut = {kHolderInstanceReference, pInstance, nullptr, pView};
+  CountedInstanceToObjectHolder(pInstance, pView, pOut);
   return true;
+}
+
+void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SObjectHolder* pOut) noexcept {
+  InstallInstanceHolderRelease();
+  *pOut = {kHolderInstanceReference, pInstance, nullptr, pView};
 }
 
 void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept {

@@ -2,6 +2,9 @@
 // Makes the value of a variable the object on which the next method call
 // applies (the context's m_CurrentObject).
 class CExecContext;
+class CInstance;
+class CMemberTable;
+class CVariable;
 class CXError;
 class IVariable;
 struct CObjectRef;
@@ -14,10 +17,19 @@ struct SObjectHolder;
 // null instance, 2403 for a value that has no instance.
 bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept;
 
+// Fills the holder with a class instance seen through the view, held by
+// reference (kind 31): the caller's count on the instance passes to it.
+void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SObjectHolder* pOut) noexcept;
+
 // Moves a call target into the holder: a class instance is held by
 // reference (kind 31, the target's count passes) with the target's class
 // view; structures keep their kind, a counted structure its count.
 void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
+
+// The instance of a named-type variable of the full classes (those that read
+// it through CVariable::bReadValue) when it holds no value, with no count
+// taken and unchecked; null otherwise.
+CInstance* pPlainNamedInstance(CVariable& variable) noexcept;
 
 // Replaces the context's current object by the object of the variable's
 // value (what was held before is released first). False with the error in
