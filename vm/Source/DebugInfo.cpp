@@ -46,6 +46,7 @@ enum : int32_t {
   kHiddenContext = 101,
   kHiddenThread = 103,
   kHiddenStack = 104,
+  kHiddenFalseThird = 108,
   kHiddenDatabaseContext = 201,
 };
 
@@ -79,6 +80,7 @@ bool bHiddenInfo(CExecContext& context, int32_t n, CTypedValue* pResult) noexcep
       return true;
     case kHiddenFalse:
     case kHiddenFalseToo:
+    case kHiddenFalseThird:
       pResult->SetBoolean(0);
       return true;
     case kHiddenContext:
@@ -94,6 +96,9 @@ bool bHiddenInfo(CExecContext& context, int32_t n, CTypedValue* pResult) noexcep
     case kHiddenStack:
       SetText(pResult, DebugInfoText(u"%08X\t%08X", unsigned(uintptr_t(context.m_pStackTop)),
                                      unsigned(uintptr_t(context.m_pStackBase))));
+      return true;
+    case kHiddenDatabaseContext:
+      SetText(pResult, DebugInfoText(u"%08X", unsigned(uintptr_t(context.m_pDatabaseContext))));
       return true;
     default:
       return true;  // kHiddenEmptyWide and the others: the empty text

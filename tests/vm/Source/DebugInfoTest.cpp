@@ -74,4 +74,31 @@ TEST(DebugInfoTest, KindsWithoutCode) {
   EXPECT_EQ(TextOf(result), u"");
 }
 
+// Hidden kinds 8, 9 and 108 answer false; 201 the database context's
+// address (0 without one); unknown ones the empty text.
+TEST(DebugInfoTest, HiddenKindsOfFixedAnswersAndTheDatabaseContext) {
+  CInterpreterHarness h;
+  for (int32_t n : {8, 9, 108}) {
+    SCOPED_TRACE(n);
+    CTypedValue result, parameter;
+    parameter.SetInt32(n);
+    EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+    int32_t b = -1;
+    EXPECT_EQ(result.nGetInt32(&b), 0);
+    EXPECT_EQ(b, 0);
+  }
+  CTypedValue result, parameter;
+  parameter.SetInt32(201);
+  EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+  EXPECT_EQ(TextOf(result), u"00000000");
+  int nDatabase = 0;
+  h.context.m_pDatabaseContext = reinterpret_cast<IDatabaseContext*>(&nDatabase);
+  EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+  EXPECT_EQ(TextOf(result), DebugInfoText(u"%08X", unsigned(uintptr_t(&nDatabase))));
+  h.context.m_pDatabaseContext = nullptr;
+  parameter.SetInt32(199);
+  EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+  EXPECT_EQ(TextOf(result), u"");
+}
+
 }  // namespace
