@@ -14,6 +14,7 @@
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/components/VmServices.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ enum : uint32_t {
   kInfoHidden = 0x1000000,
   kInfoMessageBox = 0x1000001,
   kInfoDebugOutput = 0x1000002,
+  kInfoVersionLevel = 0x1000003,
 };
 
 // Hidden kinds, by the parameter.
@@ -175,6 +177,16 @@ int32_t CExecContext::bDebugInfo(uint32_t nKind, CTypedValue* pResult, const CTy
       else
         platform::OutputDebugStringW(text.c_str());
       if (pParameter) *pResult = *pParameter;
+      break;
+    }
+    case kInfoVersionLevel: {
+      // The level the launcher raised (it only grows): asked for with 0,
+      // else whether it reaches the number.
+      const uintptr_t nLevel = nGetVmService(kVmServiceVersion);
+      if (n == 0)
+        pResult->SetInt32(int32_t(nLevel));
+      else
+        pResult->SetBoolean(int64_t(nLevel) >= int64_t(n));
       break;
     }
     default:

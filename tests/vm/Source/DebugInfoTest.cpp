@@ -5,6 +5,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/DebugInfoText.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/components/VmServices.h"
 
 namespace {
 
@@ -99,6 +100,28 @@ TEST(DebugInfoTest, HiddenKindsOfFixedAnswersAndTheDatabaseContext) {
   parameter.SetInt32(199);
   EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
   EXPECT_EQ(TextOf(result), u"");
+}
+
+// Kind 0x1000003: the version level the launcher raised, or whether it
+// reaches the number given.
+TEST(DebugInfoTest, TheVersionLevelAndWhetherItReachesANumber) {
+  CInterpreterHarness h;
+  const uintptr_t nSaved = nGetVmService(kVmServiceVersion);
+  SetVmService(kVmServiceVersion, 21);
+  struct {
+    int32_t n;
+    int32_t nAnswer;
+  } rows[] = {{0, 21}, {20, 1}, {21, 1}, {22, 0}, {-1, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.n);
+    CTypedValue result, parameter;
+    parameter.SetInt32(row.n);
+    EXPECT_EQ(h.context.bDebugInfo(0x1000003, &result, &parameter), 1);
+    int32_t nAnswer = -5;
+    EXPECT_EQ(result.nGetInt32(&nAnswer), 0);
+    EXPECT_EQ(nAnswer, row.nAnswer);
+  }
+  SetVmService(kVmServiceVersion, nSaved);
 }
 
 }  // namespace
