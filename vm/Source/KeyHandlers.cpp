@@ -7,8 +7,11 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "common/text/WideText.h"
+#include "platform/ui/Queue.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
 
 void SKeyHandlerRecord::AddRef() noexcept { nRefs.fetch_add(1, std::memory_order_relaxed); }
 
@@ -36,6 +39,8 @@ bool CExecContext::bInheritKeyHandler(const CExecContext& parent, const char16_t
 
 namespace {
 
+// The private message that has a window give the focus back.
+constexpr uint32_t kMessageRefocus = 1839;
 // The key the first window message reports.
 constexpr const char16_t* kUserKeyName = u"##User##";
 // The window event after which an ending application ends the program.
@@ -84,9 +89,17 @@ void CExecContext::HandlePendingKey() noexcept {
   }
 }
 
-// The first window message after the context was made reports the user's
-// own key once.
-void CExecContext::OnWindowMessage(void*) noexcept {
+// On the main thread, while a debugger whose first exchange ended normally
+// is connected, the window is told to give the focus back (private message
+// 1839); the first window message after the context was made reports the
+// user's own key once.
+void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {
+  if (pWindowHandle && bOnMainThread()) {
+    CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink);
+    if (pDebugger && pDebugger->bSynchronised())
+      platform::ui::PostMessage(platform::ui::Hwnd(reinterpret_cast<uintptr_t>(pWindowHandle)), kMessageRefocus, 0,
+                                0);
+  }
   if (!m_bUserKeyPending) return;
   AddRef();
   m_bKeyPending = true;

@@ -1,7 +1,8 @@
 // A key reported during a nested run that no key handler takes: with the
 // machine's key option on, ESC closes the current window through the
 // control library and other keys are traced; the first window message
-// reports the user's own key; a window's end event ends an ending
+// reports the user's own key (and, under a synchronised debugger, has the
+// window give the focus back); a window's end event ends an ending
 // application.
 #include <gtest/gtest.h>
 
@@ -9,9 +10,16 @@
 #include <vector>
 
 #include "common/heapstrings/HeapString.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/vm/Source/ElementCallFixture.h"
+#include "vm/Source/ContextMachine.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ThreadRecord.h"
 
 namespace {
 
@@ -135,6 +143,61 @@ TEST_F(UnhandledKeysTest, TheWindowsEndEventEndsAnEndingApplication) {
     EXPECT_EQ(gEnds, row.bEnds ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
   }
   context.m_nState = kStateRunning;
+}
+
+// A debugger link whose first exchange ended as the test says.
+class CSyncedLink final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  bool bSynchronised() noexcept override { return bSynced; }
+  bool bSynced = false;
+};
+
+int32_t KeepWindowMessage(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+  return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
+}
+
+// On the main thread, with a connected debugger whose first exchange ended
+// normally, a window message has the window told to give the focus back
+// (1839, posted); in every other case nothing is posted.
+TEST_F(UnhandledKeysTest, AWindowOfTheMainThreadIsToldToRefocusOnlyUnderASynchronisedDebugger) {
+  namespace ui = platform::ui;
+  static const uint16_t atom =
+      ui::RegisterWindowClass({0, KeepWindowMessage, 0, 0, nullptr, 0, 0, 0, nullptr, u"RefocusTestWindow"});
+  ASSERT_NE(atom, 0);
+  const ui::Hwnd window = ui::CreateWindow(0, u"RefocusTestWindow", u"", ui::WS_POPUP, 0, 0, 20, 20, 0, 0, nullptr,
+                                           nullptr);
+  ASSERT_NE(window, 0u);
+  SThreadRecord thread;
+  const SThreadRecord* const pSavedMain = MachineObjects().pMainThread;
+  SThreadRecord* const pSavedThread = context.m_pThread;
+  IExecContext* pTable = &context;
+  struct {
+    bool bMainThread, bActive, bSynced, bHandle;
+    bool bPosted;
+  } rows[] = {
+      {true, true, true, true, true},     {false, true, true, true, false}, {true, false, true, true, false},
+      {true, true, false, true, false},   {true, true, true, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.bMainThread << row.bActive << row.bSynced << row.bHandle);
+    CSyncedLink link;
+    link.m_bActive = row.bActive;
+    link.bSynced = row.bSynced;
+    SetRunDebuggerLink(&link);
+    context.m_pThread = &thread;
+    MachineObjects().pMainThread = row.bMainThread ? &thread : nullptr;
+    pTable->OnWindowMessage(row.bHandle ? reinterpret_cast<void*>(uintptr_t(window)) : nullptr);
+    ui::Message message;
+    EXPECT_EQ(ui::PeekMessage(&message, window, 1839, 1839, ui::PM_REMOVE), row.bPosted);
+    EXPECT_FALSE(ui::PeekMessage(&message, window, 1839, 1839, ui::PM_REMOVE)) << "posted once at most";
+    SetRunDebuggerLink(nullptr);
+  }
+  MachineObjects().pMainThread = pSavedMain;
+  context.m_pThread = pSavedThread;
+  ui::DestroyWindow(window);
 }
 
 }  // namespace
