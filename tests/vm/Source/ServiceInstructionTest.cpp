@@ -87,6 +87,32 @@ TEST_F(ServiceInstructionTest, StopEndsTheRunInTheStoppedState) {
   EXPECT_EQ(h.result.nCode(), 0);  // the value after the stop was never pushed
 }
 
+// The quiet sub-operations change nothing the code after them sees: 30 does
+// nothing, 35 skips its 8 bytes, 27 pushes nothing, 61 makes room; 64 pushes
+// a copy of the call's result.
+TEST_F(ServiceInstructionTest, QuietOperationsAndTheResultsCopy) {
+  struct SCase {
+    std::string code;
+    int32_t nResult;  // the value returned
+  } const cases[] = {
+      {"OP_SERVICE b:30\n" + Int(7), 7},
+      {"OP_SERVICE b:35 d:1 d:2\n" + Int(7), 7},
+      {Int(7) + "OP_SERVICE b:27\n", 7},
+      {"OP_SERVICE b:61 d:100\n" + Int(7), 7},
+      {Int(9) + "OP_SET_RESULT\nOP_SERVICE b:64\n", 9},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load(c.code + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gRaised.nCode, 0);
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
 TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
   struct SCase {
     const char* pszText;
