@@ -77,6 +77,8 @@ class CDebuggerLink : public IDebugObjectLink {
   // Whether the link's first exchange with the development environment
   // ended normally.
   virtual bool bSynchronised() noexcept { return false; }
+  // Whether a thread is stopped in the debugger now.
+  virtual bool bStopped() noexcept { return false; }
 
   // Set by the link's listening thread and read by the threads that run
   // code, hence atomic.

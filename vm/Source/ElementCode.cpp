@@ -6,10 +6,12 @@
 
 #include <utility>
 
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureSearch.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -28,6 +30,15 @@ constexpr int32_t kLineArgumentsMissing = 2105;
 bool bObjectGone(const SObjectHolder& object) noexcept {
   if (object.nKind != kHolderClassInstance || !object.pObject) return false;
   return (static_cast<CInstance*>(object.pObject)->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)) != 0;
+}
+
+// While a thread is stopped in the debugger, element code waits, unless
+// the run's flags ask for it anyway.
+constexpr uint32_t kRunWhileDebuggerStopped = 0x2;
+bool bDebuggerHolds(const CExecContext* p, uint32_t nFlags) noexcept {
+  if (nFlags & kRunWhileDebuggerStopped) return false;
+  CDebuggerLink* pDebugger = pActiveDebuggerLink(p->m_pProjectLink);
+  return pDebugger && pDebugger->bStopped();
 }
 
 bool bIsolatedFamily(uint32_t nEvent) noexcept {
@@ -155,7 +166,7 @@ int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
     AddSourceLine(&m_clError, u"vm", kLineArgumentsMissing);
     return kElementCodeFailed;
   }
-  if (m_bHalted || m_nState > kStateRunning) {
+  if (m_bHalted || m_nState > kStateRunning || bDebuggerHolds(this, run.nFlags)) {
     PopN(run.nCount);
     return kElementCodeNone;
   }

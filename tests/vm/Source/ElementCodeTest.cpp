@@ -6,6 +6,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ElementCode.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/IExecContext.h"
@@ -144,6 +145,46 @@ TEST_F(ElementCodeTest, ASetupProcedureTakesTheCallSetupAndItsArguments) {
   EXPECT_EQ(c.m_clCallSetup.nFlags, 0u);
   EXPECT_EQ(c.m_nRunReason, kRunReasonNone);
   EXPECT_EQ(c.nStackDepth(), 0u);
+}
+
+// A debugger link that tells whether a thread is stopped in it.
+class CStoppedLink final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  bool bStopped() noexcept override { return bHeld; }
+  bool bHeld = false;
+};
+
+// While a thread is stopped in a connected debugger, element code does not
+// run (no code, arguments popped) unless the run's flags have bit 1.
+TEST_F(ElementCodeTest, ElementCodeWaitsWhileTheDebuggerHoldsAThread) {
+  struct SCase {
+    bool bActive, bStopped;
+    uint32_t nFlags;
+    int32_t nOutcome;
+  } const cases[] = {
+      {true, true, 0, kElementCodeNone},  {true, true, 0x2, kElementCodeRun}, {true, false, 0, kElementCodeRun},
+      {false, true, 0, kElementCodeRun},  {true, true, 0x1, kElementCodeNone},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bActive << c.bStopped << c.nFlags);
+    CStoppedLink link;
+    link.m_bActive = c.bActive;
+    link.bHeld = c.bStopped;
+    SetRunDebuggerLink(&link);
+    ASSERT_TRUE(h.context.bPushInt32(41, nullptr));
+    SElementCodeRun run;
+    run.nElement = 1;
+    run.nEvent = kEventCode;
+    run.nCount = 1;
+    run.nFlags = c.nFlags;
+    EXPECT_EQ(h.context.nRunElementCode(run), c.nOutcome);
+    SetRunDebuggerLink(nullptr);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_nMessageDepth, 0);
+  }
 }
 
 // An element's event through the table: the handled flag tells whether

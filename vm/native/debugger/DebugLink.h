@@ -62,6 +62,7 @@ class CDebugLink final : public CDebuggerLink {
   bool bPauseListening() noexcept override;
   // The breakpoint synchronisation at the link's start was served.
   bool bSynchronised() noexcept override { return m_synchronised; }
+  bool bStopped() noexcept override { return m_inDebugger; }
   // Message 37: the editor steps aside before the application shows
   // itself (EditorExchanges.cpp).
   bool bMinimiseEditeur() noexcept override;

@@ -337,6 +337,7 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   EXPECT_EQ(stop.location.statement, 2);
   EXPECT_EQ(stop.location.element, second.element);
   EXPECT_TRUE(session.link.bSynchronised()) << "the synchronisation at the start was served";
+  EXPECT_TRUE(session.link.bStopped()) << "the application's thread is held at the breakpoint";
 
   CBinaryStream frames;
   frames.WriteInt32(0);
@@ -411,6 +412,7 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   ASSERT_TRUE(session.bApplicationEnded());
   EXPECT_EQ(session.h.nLocalInt32(0), 2);
   EXPECT_FALSE(session.link.bDropped());
+  EXPECT_FALSE(session.link.bStopped()) << "the thread ran on";
 }
 
 TEST(DebugSessionTest, PauseStopsAtTheNextStatementAndEndEndsTheProgram) {
