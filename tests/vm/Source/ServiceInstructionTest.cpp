@@ -113,6 +113,17 @@ TEST_F(ServiceInstructionTest, QuietOperationsAndTheResultsCopy) {
   }
 }
 
+// Without a switch value and with an empty result, 64 has nothing to copy:
+// 1176, raised.
+TEST_F(ServiceInstructionTest, NoValueToCopyIsRaised) {
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  h.Load("OP_PUSH_EMPTY\nOP_SET_RESULT\nOP_SERVICE b:64\n" + Int(7) + "OP_RETURN_VALUE\n", 600);
+  EXPECT_FALSE(h.bRun());
+  EXPECT_EQ(gRaised.nCode, 1176);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
   struct SCase {
     const char* pszText;
