@@ -461,6 +461,51 @@ TEST_F(TypedValueListTest, AValueThatIsNoObjectCannotTakeAnAssignment) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
+// Q(v, n) with a variant first parameter and an integer second, called
+// with (3, 5): the body pushes 9 and the parameter's own object (41), has
+// it take the 9 by reference (52) or as a variant (53), and answers the
+// parameter's value.
+TEST_F(TypedValueListTest, AParameterObjectTakesTheAssignmentItsTypeAllows) {
+  struct SCase {
+    int nOperation;
+    int nParameter;
+    int32_t nResult;  // the parameter's value afterwards (0: refused)
+  } const cases[] = {
+      {52, 1, 9},
+      {53, 1, 9},
+      {52, 2, 0},
+      {53, 2, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nOperation << " into parameter " << c.nParameter);
+    gRaised = SRaised{};
+    SProcedureSpec spec;
+    spec.name = u"Q";
+    spec.nObjectLow = 7;
+    spec.nMandatory = 2;
+    spec.nDeclared = 2;
+    spec.locals = {{kTypeVariant, 0}, {8, 0}};
+    const std::string parameter = Int(c.nParameter);
+    spec.text = Int(9) + parameter + "OP_SERVICE b:41\nOP_SERVICE b:" + std::to_string(c.nOperation) + "\n" +
+                parameter + "OP_SERVICE b:40\nOP_RETURN_VALUE\n";
+    CProcedureProject project;
+    project.Add(spec);
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    h.Load(CallText(Int(3) + Int(5), 2, 7) + "OP_RETURN_VALUE\n", 600);
+    const bool bRan = h.bRun();
+    if (c.nResult) {
+      ASSERT_TRUE(bRan) << gRaised.nCode;
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    } else {
+      EXPECT_EQ(gRaised.nCode, 1149) << "an integer takes no assignment as an object";
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
 }  // namespace
 
 namespace {
