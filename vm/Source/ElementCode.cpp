@@ -36,9 +36,7 @@ bool bObjectGone(const SObjectHolder& object) noexcept {
 // the run's flags ask for it anyway.
 constexpr uint32_t kRunWhileDebuggerStopped = 0x2;
 bool bDebuggerHolds(const CExecContext* p, uint32_t nFlags) noexcept {
-  if (nFlags & kRunWhileDebuggerStopped) return false;
-  CDebuggerLink* pDebugger = pActiveDebuggerLink(p->m_pProjectLink);
-  return pDebugger && pDebugger->bStopped();
+  return !(nFlags & kRunWhileDebuggerStopped) && bDebuggerHoldsThreads(p);
 }
 
 bool bIsolatedFamily(uint32_t nEvent) noexcept {
@@ -116,6 +114,11 @@ bool bRunEvent(CExecContext* p, const CExecContext::SCallSetup& setup, uint32_t 
 }
 
 }  // namespace
+
+bool bDebuggerHoldsThreads(const CExecContext* p) noexcept {
+  CDebuggerLink* pDebugger = pActiveDebuggerLink(p->m_pProjectLink);
+  return pDebugger && pDebugger->bStopped();
+}
 
 bool CExecContext::bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers,
                                      CXError* pError, uint32_t nCount, bool* pbHandled) noexcept {

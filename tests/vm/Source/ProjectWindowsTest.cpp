@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProjectWindows.h"
 
 namespace {
@@ -184,6 +185,48 @@ TEST_F(ProjectWindowsTest, NothingOpensWhileStoppedOrWithoutALibrary) {
   EXPECT_EQ(c.nStackDepth(), 0u);
   EXPECT_TRUE(opens.empty());
   EXPECT_EQ(c.m_nRefCount.load(), 1);
+}
+
+// A debugger link that tells whether a thread is stopped in it.
+class CStoppedLink final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  bool bStopped() noexcept override { return bHeld; }
+  bool bHeld = false;
+};
+
+// While a thread is stopped in a connected debugger no window opens: the
+// arguments are popped and the library is not asked.
+TEST_F(ProjectWindowsTest, NothingOpensWhileTheDebuggerHoldsAThread) {
+  windows = {u"W"};
+  struct SCase {
+    bool bActive, bStopped;
+    int32_t nAnswer;
+  } const cases[] = {
+      {true, true, kWindowNotDone},
+      {true, false, kWindowOpened},
+      {false, true, kWindowOpened},
+  };
+  CExecContext& c = h.context;
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(testing::Message() << row.bActive << row.bStopped);
+    opens.clear();
+    library.gates.clear();
+    CStoppedLink link;
+    link.m_bActive = row.bActive;
+    link.bHeld = row.bStopped;
+    SetRunDebuggerLink(&link);
+    ASSERT_TRUE(c.bPushInt32(1, nullptr));
+    CXError error;
+    EXPECT_EQ(c.nOpenWindowPlain(u"W", nullptr, 0, 1, &error), row.nAnswer);
+    SetRunDebuggerLink(nullptr);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(opens.size(), row.nAnswer == kWindowOpened ? 1u : 0u);
+    EXPECT_EQ(library.gates.empty(), row.nAnswer != kWindowOpened);
+    EXPECT_EQ(c.m_nRefCount.load(), 1);
+  }
 }
 
 TEST_F(ProjectWindowsTest, TheFirstWindowIsAskedOfElementOne) {
