@@ -6,6 +6,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/StoppedDebuggerLink.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ElementCode.h"
 #include "vm/Source/ErrorHandlingRecords.h"
@@ -146,16 +147,6 @@ TEST_F(ElementCodeTest, ASetupProcedureTakesTheCallSetupAndItsArguments) {
   EXPECT_EQ(c.m_nRunReason, kRunReasonNone);
   EXPECT_EQ(c.nStackDepth(), 0u);
 }
-
-// A debugger link that tells whether a thread is stopped in it.
-class CStoppedLink final : public CDebuggerLink {
- public:
-  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
-  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
-  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
-  bool bStopped() noexcept override { return bHeld; }
-  bool bHeld = false;
-};
 
 // While a thread is stopped in a connected debugger, element code does not
 // run (no code, arguments popped) unless the run's flags have bit 1.

@@ -6,7 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/RaisedErrors.h"
-#include "vm/Source/DebuggerLink.h"
+#include "tests/vm/Source/StoppedDebuggerLink.h"
 #include "vm/Source/ProjectWindows.h"
 
 namespace {
@@ -186,16 +186,6 @@ TEST_F(ProjectWindowsTest, NothingOpensWhileStoppedOrWithoutALibrary) {
   EXPECT_TRUE(opens.empty());
   EXPECT_EQ(c.m_nRefCount.load(), 1);
 }
-
-// A debugger link that tells whether a thread is stopped in it.
-class CStoppedLink final : public CDebuggerLink {
- public:
-  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
-  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
-  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
-  bool bStopped() noexcept override { return bHeld; }
-  bool bHeld = false;
-};
 
 // While a thread is stopped in a connected debugger no window opens: the
 // arguments are popped and the library is not asked.
