@@ -147,14 +147,16 @@ CCodeEntry* CExecContext::pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n
 }
 
 // Code that is found exists unless its module cannot be loaded (code
-// without byte code and switched-off code exist too). The store's code
-// never redirects to another element's.
+// without byte code and switched-off code exist too); a question, so the
+// load's error stays out of the context. The store's code never redirects
+// to another element's.
 bool CExecContext::bCodeExists(uint32_t n1, uint32_t n2, uint32_t n3, uint32_t) noexcept {
   CCodeEntry* pEntry = nullptr;
   CCodeStore* pStore = pStoreOf(this);
   if (!pStore || !nCodeByNumber(n1, n2, n3, &pEntry)) return false;
   CCodeModule* pModule = nullptr;
-  const int nLoad = pStore->nGetModule(pEntry, &pModule, false, &m_clError);
+  CXError loadError;
+  const int nLoad = pStore->nGetModule(pEntry, &pModule, false, &loadError);
   return nLoad == kModuleReady || nLoad == kModuleNoCode || nLoad == kModuleSwitchedOff;
 }
 

@@ -13,6 +13,7 @@
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/code/codestore/CodeEntry.h"
 
 namespace {
 
@@ -259,6 +260,20 @@ TEST_F(ElementCodeTest, CodeExistsWhenTheStoreHasIt) {
     EXPECT_EQ(pTable->bCodeExists(row.n1, row.n2, row.n3, 0), row.bExists);
     EXPECT_EQ(pTable->bCodeExistsSimple(row.n1, row.n2, row.n3), row.bExists);
   }
+}
+
+// Code whose module cannot be loaded does not exist, and asking leaves no
+// error behind in the context.
+TEST_F(ElementCodeTest, CodeWhoseModuleCannotLoadDoesNotExistAndAskingLeavesNoError) {
+  CCodeEntry* pEntry = nullptr;
+  ASSERT_TRUE(h.context.nCodeByNumber(1, 0, kEventCode, &pEntry));
+  ASSERT_NE(pEntry, nullptr);
+  pEntry->nCodeDelta = 0x10000000;  // outside its directory's code
+  IExecContext* pTable = &h.context;
+  EXPECT_FALSE(pTable->bCodeExists(1, 0, kEventCode, 0));
+  EXPECT_FALSE(pTable->bCodeExistsSimple(1, 0, kEventCode));
+  EXPECT_FALSE(h.context.m_clError.bIsError()) << h.context.m_clError.nCode;
+  EXPECT_TRUE(pTable->bCodeExists(3, 0, 0x00180001, 0)) << "the other code still loads";
 }
 
 // Handler code: the start returns 1, the label returns 7.
