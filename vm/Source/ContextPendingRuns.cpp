@@ -6,6 +6,7 @@
 
 #include "vm/Source/ElementCode.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProjectLink.h"
@@ -93,4 +94,50 @@ bool CExecContext::bCallElementVariadic(uint32_t nComponent, uint32_t nElement, 
   if (m_pStackTop > pArguments) PopN(uint32_t(m_pStackTop - pArguments));
   if (bNested) PopMessageFrame();
   return bDone;
+}
+
+int32_t CExecContext::nCallElementForComponent(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                               const SComponentCall* pCall) noexcept {
+  const SPendingRunState state = TakePendingRunState(*this);
+  const uint32_t n = pCall ? pCall->nArgCount : 0;
+  CXError* const pError = pCall ? pCall->pError : nullptr;
+  if (nStackDepth() < n) {
+    SetVmError(pError ? pError : &m_clError, kErrInvalidInstruction);
+    return 0;
+  }
+  if (m_bHalted || m_nState > kStateRunning) {
+    PopN(n);
+    return 1;
+  }
+  // The element's result slot goes below the arguments; the frame keeps
+  // the stack top below both.
+  if (!InsertSlots(n, 1)) {
+    if (pError && pError != &m_clError) pError->CopyFrom(m_clError);
+    PopN(n);
+    return 0;
+  }
+  CStackEntry* const pBase = m_pStackTop - (n + 1);
+  CStackEntry* const pTop = std::exchange(m_pStackTop, pBase);
+  const bool bFramed = bPushMessageFrame(kFrameLanguageCall, nullptr);
+  m_pStackTop = pTop;
+  if (!bFramed) {
+    if (pError && pError != &m_clError) pError->CopyFrom(m_clError);
+    PopN(n + 1);
+    return 0;
+  }
+  AddRef();
+  if (pCall && pCall->pComparison) {
+    m_CallCompare[0] = pCall->pComparison[0];
+    m_CallCompare[1] = pCall->pComparison[1];
+  }
+  if (state.setup.pElement) m_pCurrentElement = m_pOwnerElement = state.setup.pElement;
+  m_pResultValue = state.pResultValue;
+  int32_t nArgs = int32_t(n);
+  const int nAnswer = CallElement(nComponent, nElement, nSyntax, &nArgs, 0, pError);
+  // A non-fatal failure still gives its result.
+  if (nAnswer || m_clError.nLevel == kLevelNonFatal) ApplyResultTarget(*pBase);
+  if (m_pStackTop > pBase) PopN(uint32_t(m_pStackTop - pBase));
+  PopMessageFrame();
+  Release();
+  return nAnswer;
 }

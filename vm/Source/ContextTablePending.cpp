@@ -17,7 +17,6 @@ void* CExecContext::pFindScopeItem(uintptr_t a, uintptr_t b) noexcept { return n
 uintptr_t CExecContext::nElementItemObjectQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
 uintptr_t CExecContext::nElementItemQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
 bool CExecContext::bGetArgObject(uint32_t i, uint32_t n, void** ppObject) noexcept { return false; }
-bool CExecContext::bGetArgVariable(uint32_t i, uint32_t n, void** ppVariable) noexcept { return false; }
 uintptr_t CExecContext::bGetArgObjectValue(uint32_t i, uint32_t n) noexcept { return 0; }
 bool CExecContext::bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept { return false; }
 uintptr_t CExecContext::nProjectScopeQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
@@ -46,24 +45,16 @@ bool CExecContext::bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCoun
 bool CExecContext::bRunCloseEvent() noexcept { return false; }
 int32_t CExecContext::nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                                             uint32_t nArgCount, CXError* pError) noexcept { return 0; }
-void CExecContext::EndOfInitialisation() noexcept {}
 void* CExecContext::pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept { return nullptr; }
 void* CExecContext::pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept { return nullptr; }
 int32_t CExecContext::nCallElementSettings(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                                            uint32_t nSettings, uint32_t nArgCount, CXError* pError) noexcept {
   return 0;
 }
-int32_t CExecContext::nCallElementForComponent(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
-                                               const SComponentCall* pCall) noexcept { return 0; }
-bool CExecContext::bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers,
-                                     CXError* pError, uint32_t nCount, bool* pbHandled) noexcept { return false; }
-bool CExecContext::bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFlag) noexcept { return false; }
 
 // Windows, attached objects and the end of the application.
 int32_t CExecContext::nAttachReport(void* pReport) noexcept { return 0; }
 int32_t CExecContext::nAttachContainerField(void* pField, uint32_t nFlag) noexcept { return 0; }
-void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {}
-void CExecContext::OnWindowEvent(uintptr_t nEvent) noexcept {}
 int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
 
 // Positions, special error levels, database context and callbacks.
@@ -71,8 +62,6 @@ void CExecContext::SetCallSetupObject(void* pObject, uintptr_t a) noexcept {}
 uintptr_t CExecContext::nContextServiceOperation121() noexcept { return 0; }
 void* CExecContext::pDatabaseService(CXError* pError) noexcept { return nullptr; }
 uintptr_t CExecContext::nContextServiceOperation192() noexcept { return 0; }
-uintptr_t CExecContext::nContextServiceOperation286() noexcept { return 0; }
-uintptr_t CExecContext::nContextServiceOperation287() noexcept { return 0; }
 
 // Evaluation stack operations.
 uintptr_t CExecContext::nStackOperation56() noexcept { return 0; }

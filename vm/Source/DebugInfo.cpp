@@ -14,6 +14,7 @@
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/components/VmServices.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ enum : uint32_t {
   kInfoHidden = 0x1000000,
   kInfoMessageBox = 0x1000001,
   kInfoDebugOutput = 0x1000002,
+  kInfoVersionLevel = 0x1000003,
 };
 
 // Hidden kinds, by the parameter.
@@ -46,6 +48,7 @@ enum : int32_t {
   kHiddenContext = 101,
   kHiddenThread = 103,
   kHiddenStack = 104,
+  kHiddenFalseThird = 108,
   kHiddenDatabaseContext = 201,
 };
 
@@ -79,6 +82,7 @@ bool bHiddenInfo(CExecContext& context, int32_t n, CTypedValue* pResult) noexcep
       return true;
     case kHiddenFalse:
     case kHiddenFalseToo:
+    case kHiddenFalseThird:
       pResult->SetBoolean(0);
       return true;
     case kHiddenContext:
@@ -94,6 +98,9 @@ bool bHiddenInfo(CExecContext& context, int32_t n, CTypedValue* pResult) noexcep
     case kHiddenStack:
       SetText(pResult, DebugInfoText(u"%08X\t%08X", unsigned(uintptr_t(context.m_pStackTop)),
                                      unsigned(uintptr_t(context.m_pStackBase))));
+      return true;
+    case kHiddenDatabaseContext:
+      SetText(pResult, DebugInfoText(u"%08X", unsigned(uintptr_t(context.m_pDatabaseContext))));
       return true;
     default:
       return true;  // kHiddenEmptyWide and the others: the empty text
@@ -170,6 +177,16 @@ int32_t CExecContext::bDebugInfo(uint32_t nKind, CTypedValue* pResult, const CTy
       else
         platform::OutputDebugStringW(text.c_str());
       if (pParameter) *pResult = *pParameter;
+      break;
+    }
+    case kInfoVersionLevel: {
+      // The level the launcher raised (it only grows): asked for with 0,
+      // else whether it reaches the number.
+      const uintptr_t nLevel = nGetVmService(kVmServiceVersion);
+      if (n == 0)
+        pResult->SetInt32(int32_t(nLevel));
+      else
+        pResult->SetBoolean(int64_t(nLevel) >= int64_t(n));
       break;
     }
     default:

@@ -74,6 +74,11 @@ class CDebuggerLink : public IDebugObjectLink {
   // application runs: switched off (true when it was on) and on again.
   virtual bool bPauseListening() noexcept { return false; }
   virtual void ResumeListening() noexcept {}
+  // Whether the link's first exchange with the development environment
+  // ended normally.
+  virtual bool bSynchronised() noexcept { return false; }
+  // Whether a thread is stopped in the debugger now.
+  virtual bool bStopped() noexcept { return false; }
 
   // Set by the link's listening thread and read by the threads that run
   // code, hence atomic.

@@ -4,10 +4,14 @@
 // consumed once the code ends.
 #include "vm/Source/ElementCode.h"
 
+#include <utility>
+
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureSearch.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -26,6 +30,13 @@ constexpr int32_t kLineArgumentsMissing = 2105;
 bool bObjectGone(const SObjectHolder& object) noexcept {
   if (object.nKind != kHolderClassInstance || !object.pObject) return false;
   return (static_cast<CInstance*>(object.pObject)->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)) != 0;
+}
+
+// While a thread is stopped in the debugger, element code waits, unless
+// the run's flags ask for it anyway.
+constexpr uint32_t kRunWhileDebuggerStopped = 0x2;
+bool bDebuggerHolds(const CExecContext* p, uint32_t nFlags) noexcept {
+  return !(nFlags & kRunWhileDebuggerStopped) && bDebuggerHoldsThreads(p);
 }
 
 bool bIsolatedFamily(uint32_t nEvent) noexcept {
@@ -70,12 +81,83 @@ bool bAcceptOutcome(CExecContext* p, int32_t nOutcome, CXError* pError) noexcept
   }
 }
 
+// The window-open modes a context received from its maker (bits 4-5 and
+// 6-7 of the options) and the call set-up flags they become for an event.
+constexpr uint32_t kOpenModeBits = 0x30;
+constexpr uint32_t kOpenModeWindow = 0x20;
+constexpr uint32_t kOpenModeBits2 = 0xc0;
+constexpr uint32_t kOpenModeWindow2 = 0x80;
+constexpr uint32_t kSetupFlagFromOpenMode2 = 0x4;
+
+// Why code runs: an event of an element.
+constexpr int32_t kRunReasonEvent = 2;
+
+// Runs an event of an element (its code named by the element word, code
+// number and event number) with the set-up's element and event element;
+// the handled flag tells whether code ran.
+bool bRunEvent(CExecContext* p, const CExecContext::SCallSetup& setup, uint32_t nElement, uint32_t nCode,
+               uint32_t nEvent, CXError* pError, uint32_t nCount, bool* pbHandled) noexcept {
+  SElementCodeRun run;
+  run.setup = setup;
+  run.nElement = nElement;
+  run.nCodeNumber = nCode;
+  run.nEvent = nEvent;
+  run.pRunElement = setup.pElement ? setup.pElement : p->m_pCurrentElement;
+  run.pEventElement = setup.pEventElement;
+  run.nCount = nCount;
+  const int32_t nSavedReason = p->m_nRunReason;
+  p->m_nRunReason = kRunReasonEvent;
+  const int32_t nOutcome = p->nRunElementCode(run);
+  p->m_nRunReason = nSavedReason;
+  if (pbHandled) *pbHandled = nOutcome == kElementCodeRun;
+  return bAcceptOutcome(p, nOutcome, pError);
+}
+
 }  // namespace
+
+bool bDebuggerHoldsThreads(const CExecContext* p) noexcept {
+  CDebuggerLink* pDebugger = pActiveDebuggerLink(p->m_pProjectLink);
+  return pDebugger && pDebugger->bStopped();
+}
+
+bool CExecContext::bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers,
+                                     CXError* pError, uint32_t nCount, bool* pbHandled) noexcept {
+  if (pbHandled) *pbHandled = false;
+  SCallSetup setup = std::exchange(m_clCallSetup, SCallSetup{});
+  if ((m_nOptions & kOpenModeBits) == kOpenModeWindow) setup.nFlags |= kCallSetupWindowMode;
+  if ((m_nOptions & kOpenModeBits2) == kOpenModeWindow2) setup.nFlags |= kSetupFlagFromOpenMode2;
+  m_nOptions &= ~(kOpenModeBits | kOpenModeBits2);
+  if (pHandlers) {
+    // A component's own list of handler records is not read: the event
+    // is refused, as code that cannot run here.
+    m_pSetupResultValue = nullptr;
+    PopN(nStackDepth() >= nCount ? nCount : nStackDepth());
+    SetVmError(pError ? pError : &m_clError, kErrCodeCannotRun);
+    return false;
+  }
+  // The element word of the code lookup travels in a pointer-sized place.
+  return bRunEvent(this, setup, uint32_t(reinterpret_cast<uintptr_t>(pElement)), nCode, nEvent, pError, nCount,
+                   pbHandled);
+}
 
 CCodeEntry* CExecContext::pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n3, SCallSetup*, CXError*) noexcept {
   CCodeEntry* pFound = nullptr;
   nCodeByNumber(n1, n2, n3, &pFound);
   return pFound;
+}
+
+// Code that is found exists unless its module cannot be loaded (code
+// without byte code and switched-off code exist too); a question, so the
+// load's error stays out of the context. The store's code never redirects
+// to another element's.
+bool CExecContext::bCodeExists(uint32_t n1, uint32_t n2, uint32_t n3, uint32_t) noexcept {
+  CCodeEntry* pEntry = nullptr;
+  CCodeStore* pStore = pStoreOf(this);
+  if (!pStore || !nCodeByNumber(n1, n2, n3, &pEntry)) return false;
+  CCodeModule* pModule = nullptr;
+  CXError loadError;
+  const int nLoad = pStore->nGetModule(pEntry, &pModule, false, &loadError);
+  return nLoad == kModuleReady || nLoad == kModuleNoCode || nLoad == kModuleSwitchedOff;
 }
 
 int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
@@ -89,7 +171,7 @@ int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
     AddSourceLine(&m_clError, u"vm", kLineArgumentsMissing);
     return kElementCodeFailed;
   }
-  if (m_bHalted || m_nState > kStateRunning) {
+  if (m_bHalted || m_nState > kStateRunning || bDebuggerHolds(this, run.nFlags)) {
     PopN(run.nCount);
     return kElementCodeNone;
   }
@@ -227,4 +309,16 @@ void CExecContext::DropCallSetup(uint32_t nCount) noexcept {
   m_clCallSetup = SCallSetup{};
   m_pSetupResultValue = nullptr;
   PopN(nStackDepth() >= nCount ? nCount : nStackDepth());
+}
+
+// The calls deferred to the end of the initialisation, in a frame of their
+// own. Telling an embedding host that the window element opened is not
+// done: the machine offers hosts no element-trace callback.
+void CExecContext::EndOfInitialisation() noexcept {
+  AddRef();
+  if (bPushMessageFrame(kFrameEndOfInitialisation, nullptr)) {
+    bRunDeferredCalls(kDeferredQueues - 1);
+    PopMessageFrame();
+  }
+  Release();
 }

@@ -31,6 +31,10 @@ constexpr uint32_t kEventFlagIsolatedRun = 0x1;
 // Bit 2 of the options: an event runs in the context.
 constexpr uint32_t kOptionEventRunning = 0x4;
 
+// Whether a thread is stopped in the connected debugger of the context's
+// project: element code and window opens wait meanwhile.
+bool bDebuggerHoldsThreads(const CExecContext* p) noexcept;
+
 // One run of element code: the three numbers of its code, what it runs
 // for and the arguments (the top nCount slots of the stack).
 struct SElementCodeRun {

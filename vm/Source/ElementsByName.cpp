@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/text/WideFold.h"
+#include "vm/Source/ContextArgumentSlots.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/NameResolution.h"
 #include "vm/Source/RunTimeNames.h"
@@ -89,4 +90,21 @@ void* CExecContext::piGetVariable(const char16_t* pszName, bool bFlag, CXError* 
   }
   if (!pVariable && pError) pError->CopyFrom(m_clError);
   return pVariable;
+}
+
+// A text names the variable; a value object is the variable itself; other
+// arguments designate none.
+bool CExecContext::bGetArgVariable(uint32_t i, uint32_t n, void** ppVariable) noexcept {
+  if (!ppVariable) return false;
+  *ppVariable = nullptr;
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  if (!pSlot) return false;
+  if (pSlot->nKind() == kTypeString) {
+    const auto& name = *static_cast<const CRefString*>(pSlot->pValue());
+    *ppVariable = piGetVariable(name.bIsNull() ? u"" : name.pszGet(), false, nullptr);
+  } else if (IVariable* pVariable = pSlot->pValueObjectOrNull()) {
+    pVariable->AddRef();
+    *ppVariable = pVariable;
+  }
+  return *ppVariable != nullptr;
 }

@@ -9,10 +9,13 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Metrics.h"
+#include "vm/Source/CallStackText.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/NativeErrorDialog.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/Source/RunningCode.h"
 
 CBuiltInWindow::CBuiltInWindow(const char16_t* pszNameFr, const char16_t* pszNameEn) noexcept {
   try {
@@ -216,4 +219,72 @@ int32_t CExceptionWindow::Show(CExecContext*, uint32_t hOwner, bool bDebuggerCon
                                         : (bRestart ? kExceptionWindowRestart : kExceptionWindowNone);
   m_bClosed = true;
   return 1;
+}
+
+CAssertWindow::CAssertWindow(std::u16string text, std::u16string stack) noexcept
+    : CBuiltInWindow(u"KN_AfficheAssertion", u"KN_DisplayAssert"), m_text(std::move(text)), m_stack(std::move(stack)) {}
+
+uint32_t CAssertWindow::nBoxFlags() const noexcept {
+  // Abort stops, Retry debugs, Ignore (the default answer) goes on.
+  return platform::kMessageBoxAbortRetryIgnore | platform::kMessageBoxIconError | platform::kMessageBoxDefaultButton3;
+}
+
+std::vector<SWindowButton> CAssertWindow::Buttons() const noexcept {
+  return {{platform::kMessageBoxResultAbort, u"Arreter"},
+          {platform::kMessageBoxResultRetry, u"Deboguer"},
+          {platform::kMessageBoxResultIgnore, u"ESC"}};
+}
+
+std::u16string CAssertWindow::Summary(bool bWithTitle) const noexcept {
+  try {
+    std::u16string summary;
+    if (bWithTitle) {
+      GetControl(u"Titre", u"Title", &summary);
+      summary += u"\r\n\r\n";
+    }
+    if (!m_text.empty()) summary += u"Informations :\r\n" + m_text + u"\r\n\r\n";
+    return summary + u"Pile :\r\n" + m_stack + u"\r\n";
+  } catch (...) {
+    return {};
+  }
+}
+
+void CAssertWindow::OnCommand(const char16_t* pszCommand) noexcept {
+  if (bIs(pszCommand, u"Creation", nullptr)) {
+    SetControl(u"Informations", u"Information", m_text.c_str());
+    SetControl(u"Pile", u"Stack", m_stack.c_str());
+    // The box is the window's handheld form: its single message.
+    OnCommand(u"Creation_Mobile");
+  } else if (bIs(pszCommand, u"Creation_Mobile", u"Mobile_Creation")) {
+    SetControl(u"MessageUnique", u"SingleMessage", Summary(false).c_str());
+  } else if (bIs(pszCommand, u"Deboguer", u"Debug")) {
+    Close(kAssertWindowDebug);
+  } else if (bIs(pszCommand, u"ESC", nullptr)) {
+    Close(kAssertWindowGoOn);
+  } else if (bIs(pszCommand, u"Arreter", u"Stop")) {
+    Close(kAssertWindowStop);
+  } else if (bIs(pszCommand, u"PressePapier", u"Clipboard")) {
+    platform::ui::PutClipboardText(0, Summary(true));
+  }
+}
+
+void ShowAssertion(CExecContext* pContext, const std::u16string& text) noexcept {
+  char16_t* pszStack = nullptr;
+  BuildCallStackText(pContext, &pszStack);
+  CAssertWindow window(text, pszStack ? pszStack : u"");
+  HStrFree(&pszStack);
+  const CRunningCode* pCode = pContext->m_pCodeInstance;
+  const uint16_t nLine = pCode ? pCode->nCurrentLine() : kNoLine;
+  const bool bDebugger = pActiveDebuggerLink(pContext->m_pProjectLink) != nullptr;
+  const uint32_t nDepth = pContext->nStackDepth();
+  if (!CBuiltInWindow::bPushAppName(pContext) ||
+      !pContext->bPushString(pCode ? pCode->m_pBlock->codeName.c_str() : u"", &pContext->m_clError) ||
+      !pContext->bPushInt32(nLine == kNoLine ? -1 : int32_t(nLine), &pContext->m_clError) ||
+      !pContext->bPushInt32(bDebugger ? 1 : 0, &pContext->m_clError)) {
+    pContext->PopN(pContext->nStackDepth() - nDepth);
+    return;
+  }
+  if (!window.bShow(pContext, 4)) return;
+  if (window.m_nResult == kAssertWindowDebug) pContext->BreakToDebugger(1);
+  if (window.m_nResult == kAssertWindowStop) InterpreterHooks().EndProgram(0);
 }

@@ -113,3 +113,33 @@ enum : int32_t {
   kExceptionWindowRestart = 1,
   kExceptionWindowDebug = 2,
 };
+
+// The window of a failed assertion of the application: Debug stops in the
+// debugger, Stop ends the program, ESC goes on.
+class CAssertWindow : public CBuiltInWindow {
+ public:
+  CAssertWindow(std::u16string text, std::u16string stack) noexcept;
+  void OnCommand(const char16_t* pszCommand) noexcept override;
+  // The assertion's text and the call-stack text, with the window's title
+  // first when asked.
+  std::u16string Summary(bool bWithTitle) const noexcept;
+
+  std::u16string m_text;
+  std::u16string m_stack;
+
+ protected:
+  const char16_t* pszTextControl() const noexcept override { return u"MessageUnique"; }
+  uint32_t nBoxFlags() const noexcept override;
+  std::vector<SWindowButton> Buttons() const noexcept override;
+};
+
+// Results of the assertion window.
+enum : int32_t {
+  kAssertWindowGoOn = 0,
+  kAssertWindowDebug = 1,
+  kAssertWindowStop = 2,
+};
+
+// Shows a failed assertion of the context's running code in the assertion
+// window and acts on its answer.
+void ShowAssertion(CExecContext* pContext, const std::u16string& text) noexcept;

@@ -376,6 +376,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   SKeyHandlerRecord* m_pKeyHandlers = nullptr;
   uint32_t m_nKeyFlags = 0;
   bool m_bKeyPending = false;
+  // The user's own key is still to be reported (by the first window
+  // message).
+  bool m_bUserKeyPending = true;
   char16_t* m_pszKeyName = nullptr;
   SHostCallback m_HostCallback{};
   // The compatibility callback that the context's host notices go to.
@@ -1286,8 +1289,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nNativeOperation283() noexcept override;
   uint32_t Reserved284() noexcept override;
   void Reserved285() noexcept override;
-  uintptr_t nContextServiceOperation286() noexcept override;
-  uintptr_t nContextServiceOperation287() noexcept override;
+  uintptr_t nContextServiceOperation286(uint32_t nCode) noexcept override;
+  uintptr_t nContextServiceOperation287(uint32_t nCode) noexcept override;
   bool bCheckProjectItem(CXError* pError, uintptr_t a) noexcept override;
   uintptr_t nCodeOperation290() noexcept override;
   uintptr_t nCodeOperation291() noexcept override;

@@ -465,8 +465,11 @@ class IExecContext {
   virtual uintptr_t nNativeOperation283() noexcept = 0;
   virtual uint32_t Reserved284() noexcept = 0;  // answers 0
   virtual void Reserved285() noexcept = 0;
-  virtual uintptr_t nContextServiceOperation286() noexcept = 0;
-  virtual uintptr_t nContextServiceOperation287() noexcept = 0;
+  // Whether the listener takes the warnings of the first (286) or second
+  // (287) listener bit and has not been told of the code at the current
+  // position yet (the position is not recorded).
+  virtual uintptr_t nContextServiceOperation286(uint32_t nCode) noexcept = 0;
+  virtual uintptr_t nContextServiceOperation287(uint32_t nCode) noexcept = 0;
   virtual bool bGetArgsAsList(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
   virtual bool bCheckProjectItem(CXError* pError, uintptr_t a) noexcept = 0;
   // 290

@@ -100,10 +100,15 @@ struct SInterpreterHooks {
   // The two global hooks a component hands the machine through its
   // context (null until one is given).
   void* apGlobalHooks[2];
+  // Writes a line to the language's trace output for the context; false
+  // with pError filled when the output refused it (may be null: nothing is
+  // written).
+  bool (*bWriteTraceLine)(CExecContext* pContext, const char16_t* pszLine, CXError* pError) noexcept;
 };
 enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {
   kOptionShareResolvedNames = 0x2,  // the context keeps the names its code resolves too
+  kOptionKeys = 0x10,               // a key no handler takes closes the window (ESC) or is traced
   kOptionForcedAssertionsOnly = 0x40,
   kOptionDebugCode = 0x100,
 };

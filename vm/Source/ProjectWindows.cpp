@@ -6,6 +6,7 @@
 
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ElementCode.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -111,7 +112,7 @@ int32_t CExecContext::nOpenWindow(const char16_t* pszName, const char16_t* pszAl
   CTypedValue* const pSetupResult = m_pSetupResultValue;
   m_pSetupResultValue = nullptr;
   const uint32_t n = open.nCount;
-  if (m_bHalted || m_nState > kStateRunning) {
+  if (m_bHalted || m_nState > kStateRunning || bDebuggerHoldsThreads(this)) {
     PopN(n);
     return kWindowNotDone;
   }

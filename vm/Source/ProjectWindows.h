@@ -38,7 +38,7 @@ class IWindowLibrary {
   ~IWindowLibrary() = default;
 };
 
-// The control library installed by the machine when it loads it (null:
+// The control library installed by the machine at library start (null:
 // no window can be opened).
 void SetWindowLibrary(IWindowLibrary* pLibrary) noexcept;
 IWindowLibrary* pInstalledWindowLibrary() noexcept;

@@ -14,6 +14,8 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
   block.pCode = module.pByteCode();
   block.nSize = module.nCodeLength();
   block.nCodeVersion = module.nVersion();
+  // Handlers that leave the code go on at its closing sequence.
+  block.nExitOffset = module.nExitOffset();
   block.pModule = &module;
   // The loader checked the table's entries against the block; the block is
   // the module's own and writable.

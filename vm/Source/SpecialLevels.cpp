@@ -84,3 +84,10 @@ uintptr_t CExecContext::nContextServiceOperation220() noexcept { return bSubscri
 bool CExecContext::bListensAtPosition(uint32_t nListenerBit, uint32_t nCode) noexcept {
   return bSubscribed(this, nListenerBit) && bFirstAtPosition(CurrentPosition(this), nCode, false);
 }
+
+uintptr_t CExecContext::nContextServiceOperation286(uint32_t nCode) noexcept {
+  return bListensAtPosition(kListenWarnings, nCode);
+}
+uintptr_t CExecContext::nContextServiceOperation287(uint32_t nCode) noexcept {
+  return bListensAtPosition(kListenWarnings2, nCode);
+}

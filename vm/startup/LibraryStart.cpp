@@ -95,6 +95,7 @@ __attribute__((constructor)) void BindLibraryServices() {
 #include "vm/startup/library/TimerSource.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/startup/run/ControlWindowLibrary.h"
 #include "vm/types/pools/ThreadPools.h"
 
 namespace {
@@ -123,12 +124,14 @@ KP_EXPORT bool bInitLibrary(void* module) noexcept {
   }
   CVM::Publish(vm);
   InstallMachineContextHost();
+  InstallControlWindowLibrary();
   return true;
 }
 
 KP_EXPORT void TermLibrary() noexcept {
   if (!gbLibraryStarted) return;
   RunLibraryEndHooks();
+  RemoveControlWindowLibrary();
   RemoveMachineContextHost();
   delete CVM::pGet();
   CVM::Publish(nullptr);

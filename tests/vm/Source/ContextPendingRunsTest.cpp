@@ -12,6 +12,7 @@
 #include "tests/vm/Source/TestProject.h"
 #include "vm/Source/ElementCode.h"
 #include "vm/Source/IExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/PendingRuns.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProjectLink.h"
@@ -166,6 +167,16 @@ class PendingElementCallTest : public CRaisedErrorsTest {
       pInterface->pGetError()->nLevel = kLevelFatal;
       pInterface->pGetError()->nCode = 1129;
     });
+    // Element 2: a non-fatal failure that still gives 3; it notes the
+    // comparison settings and the element it runs for.
+    e.component.Add({twoIntegers}, [this](CElementCallRecord* pCall, CComponentBase* pInterface, void**) {
+      ResultSlot(pCall).SetInt32(3);
+      pInterface->pGetError()->nLevel = kLevelNonFatal;
+      pInterface->pGetError()->nCode = 2001;
+      anCompareInCall[0] = pCall->pContext->m_CallCompare[0];
+      anCompareInCall[1] = pCall->pContext->m_CallCompare[1];
+      pElementInCall = pCall->pContext->m_pCurrentElement;
+    });
   }
 
   // Calls the element with 9 and 4 pushed above a slot of the caller's.
@@ -181,6 +192,8 @@ class PendingElementCallTest : public CRaisedErrorsTest {
   CExecContext& context = e.h.context;
   int32_t nMessageDepthInCall = -1;
   uint32_t nRunFlagsInCall = 0;
+  uint32_t anCompareInCall[2] = {0, 0};
+  void* pElementInCall = nullptr;
 };
 
 TEST_F(PendingElementCallTest, TheResultIsDeliveredAndTheArgumentsAndResultSlotPopped) {
@@ -238,6 +251,69 @@ TEST_F(PendingElementCallTest, FewerSlotsThanArgumentsCallNothing) {
   EXPECT_EQ(nMessageDepthInCall, -1);
   EXPECT_EQ(context.nStackDepth(), 1u);
   EXPECT_FALSE(context.bCallElementVariadic(kTestComponent, 0, kSyntaxChoose, nullptr));
+  context.PopN(1);
+}
+
+// A component's call of a language element with the pending set-up: the
+// element's result slot is opened below the arguments, the result goes to
+// the set-up's result value (also after a non-fatal failure), and the
+// arguments and the result slot are popped in every case.
+TEST_F(PendingElementCallTest, AComponentsCallDeliversTheResultToTheSetupsValue) {
+  IExecContext& table = context;
+  const uint32_t anCompare[2] = {2, 0x30};
+  struct SCase {
+    uint32_t nElement;
+    bool bHalted;
+    int32_t nAnswer;
+    int32_t nResult;  // -2: no result delivered
+    int32_t nError;   // the caller's error object
+  } const cases[] = {
+      {0, false, 1, 5, 0},
+      {1, false, 0, -2, 1129},
+      {2, false, -1, 3, 2001},  // -1: whatever the call answers
+      {0, true, 1, -2, 0},      // a halted context calls nothing
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nElement);
+    CTypedValue value;
+    LeavePendingSetup(context, &value);
+    context.SetCallSetupElement(&anElements[1]);
+    context.m_bHalted = c.bHalted;
+    void* const pElement = context.m_pCurrentElement;
+    ASSERT_TRUE(context.bPushInt32(77, nullptr));
+    ASSERT_TRUE(context.bPushInt32(9, nullptr));
+    ASSERT_TRUE(context.bPushInt32(4, nullptr));
+    CXError error;
+    const SComponentCall call{2, anCompare, &error};
+    const int32_t nAnswer = table.nCallElementForComponent(kTestComponent, c.nElement, kSyntaxChoose, &call);
+    if (c.nAnswer >= 0) EXPECT_EQ(nAnswer, c.nAnswer);
+    EXPECT_EQ(value.nType() != 0 ? nIntOf(value) : -2, c.nResult);
+    EXPECT_EQ(error.nCode, c.nError);
+    ExpectNothingPending(context);
+    EXPECT_EQ(context.m_nMessageDepth, 0);
+    EXPECT_EQ(context.m_pCurrentElement, pElement) << "the element of the call is the call's only";
+    EXPECT_EQ(context.m_CallCompare[0], 0u);
+    EXPECT_EQ(context.m_nRefCount.load(), 1);
+    ASSERT_EQ(context.nStackDepth(), 1u);
+    EXPECT_EQ(context.m_pStackTop[-1].Get<int32_t>(), 77);
+    context.PopN(1);
+    context.m_bHalted = false;
+    context.ResetState();
+    context.m_clError.Reset();
+  }
+  EXPECT_EQ(anCompareInCall[0], 2u);
+  EXPECT_EQ(anCompareInCall[1], 0x30u);
+  EXPECT_EQ(pElementInCall, &anElements[1]);
+}
+
+TEST_F(PendingElementCallTest, AComponentsCallWithFewerSlotsThanArgumentsCallsNothing) {
+  ASSERT_TRUE(context.bPushInt32(1, nullptr));
+  CXError error;
+  const SComponentCall call{2, nullptr, &error};
+  EXPECT_EQ(static_cast<IExecContext&>(context).nCallElementForComponent(kTestComponent, 0, kSyntaxChoose, &call), 0);
+  EXPECT_EQ(nMessageDepthInCall, -1);
+  EXPECT_EQ(error.nCode, int32_t(kErrInvalidInstruction));
+  EXPECT_EQ(context.nStackDepth(), 1u);
   context.PopN(1);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/DebugInfoText.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/components/VmServices.h"
 
 namespace {
 
@@ -72,6 +73,55 @@ TEST(DebugInfoTest, KindsWithoutCode) {
   EXPECT_EQ(TextOf(result), u"");
   EXPECT_EQ(h.context.bDebugInfo(4097, &result, nullptr), 0);
   EXPECT_EQ(TextOf(result), u"");
+}
+
+// Hidden kinds 8, 9 and 108 answer false; 201 the database context's
+// address (0 without one); unknown ones the empty text.
+TEST(DebugInfoTest, HiddenKindsOfFixedAnswersAndTheDatabaseContext) {
+  CInterpreterHarness h;
+  for (int32_t n : {8, 9, 108}) {
+    SCOPED_TRACE(n);
+    CTypedValue result, parameter;
+    parameter.SetInt32(n);
+    EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+    int32_t b = -1;
+    EXPECT_EQ(result.nGetInt32(&b), 0);
+    EXPECT_EQ(b, 0);
+  }
+  CTypedValue result, parameter;
+  parameter.SetInt32(201);
+  EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+  EXPECT_EQ(TextOf(result), u"00000000");
+  int nDatabase = 0;
+  h.context.m_pDatabaseContext = reinterpret_cast<IDatabaseContext*>(&nDatabase);
+  EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+  EXPECT_EQ(TextOf(result), DebugInfoText(u"%08X", unsigned(uintptr_t(&nDatabase))));
+  h.context.m_pDatabaseContext = nullptr;
+  parameter.SetInt32(199);
+  EXPECT_EQ(h.context.bDebugInfo(0x1000000, &result, &parameter), 1);
+  EXPECT_EQ(TextOf(result), u"");
+}
+
+// Kind 0x1000003: the version level the launcher raised, or whether it
+// reaches the number given.
+TEST(DebugInfoTest, TheVersionLevelAndWhetherItReachesANumber) {
+  CInterpreterHarness h;
+  const uintptr_t nSaved = nGetVmService(kVmServiceVersion);
+  SetVmService(kVmServiceVersion, 21);
+  struct {
+    int32_t n;
+    int32_t nAnswer;
+  } rows[] = {{0, 21}, {20, 1}, {21, 1}, {22, 0}, {-1, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.n);
+    CTypedValue result, parameter;
+    parameter.SetInt32(row.n);
+    EXPECT_EQ(h.context.bDebugInfo(0x1000003, &result, &parameter), 1);
+    int32_t nAnswer = -5;
+    EXPECT_EQ(result.nGetInt32(&nAnswer), 0);
+    EXPECT_EQ(nAnswer, row.nAnswer);
+  }
+  SetVmService(kVmServiceVersion, nSaved);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/DeferredCalls.h"
+#include "vm/Source/IExecContext.h"
 #include "vm/Source/MainThreadCalls.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
@@ -121,6 +122,22 @@ TEST_F(DeferredCallsTest, QueuedCallsRunOnceInTheirOrder) {
   EXPECT_TRUE(h.context.bRunDeferredCalls(2));
   EXPECT_EQ(h.nLocalInt32(0), 123);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+// The end of the initialisation runs every queue, in a frame of its own,
+// and leaves the context as it found it.
+TEST_F(DeferredCallsTest, TheEndOfInitialisationRunsEveryQueue) {
+  Defer(1);
+  Defer(2, 1);
+  Defer(3, 2);
+  IExecContext* pTable = &h.context;
+  pTable->EndOfInitialisation();
+  EXPECT_EQ(h.nLocalInt32(0), 123);
+  EXPECT_EQ(h.context.m_nMessageDepth, 0);
+  EXPECT_EQ(h.context.m_nRefCount.load(), 1);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  pTable->EndOfInitialisation();
+  EXPECT_EQ(h.nLocalInt32(0), 123) << "each call runs once";
 }
 
 TEST_F(DeferredCallsTest, ACompletedCallRunsTheCallsQueuedBeforeIt) {

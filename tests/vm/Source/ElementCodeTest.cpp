@@ -6,9 +6,14 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/StoppedDebuggerLink.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ElementCode.h"
 #include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/IExecContext.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/code/codestore/CodeEntry.h"
 
 namespace {
 
@@ -142,6 +147,133 @@ TEST_F(ElementCodeTest, ASetupProcedureTakesTheCallSetupAndItsArguments) {
   EXPECT_EQ(c.m_clCallSetup.nFlags, 0u);
   EXPECT_EQ(c.m_nRunReason, kRunReasonNone);
   EXPECT_EQ(c.nStackDepth(), 0u);
+}
+
+// While a thread is stopped in a connected debugger, element code does not
+// run (no code, arguments popped) unless the run's flags have bit 1.
+TEST_F(ElementCodeTest, ElementCodeWaitsWhileTheDebuggerHoldsAThread) {
+  struct SCase {
+    bool bActive, bStopped;
+    uint32_t nFlags;
+    int32_t nOutcome;
+  } const cases[] = {
+      {true, true, 0, kElementCodeNone},  {true, true, 0x2, kElementCodeRun}, {true, false, 0, kElementCodeRun},
+      {false, true, 0, kElementCodeRun},  {true, true, 0x1, kElementCodeNone},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bActive << c.bStopped << c.nFlags);
+    CStoppedLink link;
+    link.m_bActive = c.bActive;
+    link.bHeld = c.bStopped;
+    SetRunDebuggerLink(&link);
+    ASSERT_TRUE(h.context.bPushInt32(41, nullptr));
+    SElementCodeRun run;
+    run.nElement = 1;
+    run.nEvent = kEventCode;
+    run.nCount = 1;
+    run.nFlags = c.nFlags;
+    EXPECT_EQ(h.context.nRunElementCode(run), c.nOutcome);
+    SetRunDebuggerLink(nullptr);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_nMessageDepth, 0);
+  }
+}
+
+// An element's event through the table: the handled flag tells whether
+// code ran, a failure goes to the caller's error object, and the
+// arguments are popped in every case.
+TEST_F(ElementCodeTest, AnEventOfTheTableTellsWhetherCodeRan) {
+  CExecContext& c = h.context;
+  IExecContext* pTable = &c;
+  struct SCase {
+    const char* pszWhy;
+    uintptr_t nElement;
+    uint32_t nCount;
+    bool bHalted;
+    bool bAnswer, bHandled;
+    int32_t nResult;
+  } const cases[] = {
+      {"the code runs", 1, 1, false, true, true, 42},
+      {"no code for the event", 7, 1, false, true, false, -1},
+      {"a halted context runs nothing", 1, 1, true, true, false, -1},
+      {"the code cannot be entered without its argument", 1, 0, false, false, false, -1},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.pszWhy);
+    c.m_bHalted = row.bHalted;
+    if (row.nCount) ASSERT_TRUE(c.bPushInt32(41, nullptr));
+    CTypedValue value;
+    c.SetSetupResultValue(&value);
+    CXError error;
+    bool bHandled = !row.bHandled;
+    EXPECT_EQ(pTable->bRunEventSimple(reinterpret_cast<void*>(row.nElement), 0, kEventCode, &error, row.nCount,
+                                      &bHandled),
+              row.bAnswer);
+    EXPECT_EQ(bHandled, row.bHandled);
+    EXPECT_EQ(value.nType() != 0 ? nIntOf(value) : -1, row.nResult);
+    EXPECT_EQ(error.nCode != 0, !row.bAnswer);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(c.m_nMessageDepth, 0);
+    EXPECT_EQ(c.m_nRunReason, kRunReasonNone);
+    EXPECT_EQ(c.m_pSetupResultValue, nullptr);
+    c.m_bHalted = false;
+    c.ResetState();
+    c.m_clError.Reset();
+  }
+}
+
+// The window-open modes the context received become the event's set-up
+// flags and are cleared; a component's own handler list is refused.
+TEST_F(ElementCodeTest, AnEventTakesTheOpenModesAndRefusesAHandlerList) {
+  CExecContext& c = h.context;
+  IExecContext* pTable = &c;
+  c.m_nOptions |= 0x20 | 0x80;
+  c.SetCallSetupFromOutside();
+  ASSERT_TRUE(c.bPushInt32(1, nullptr));
+  bool bHandled = false;
+  EXPECT_TRUE(pTable->bRunEventSimple(reinterpret_cast<void*>(uintptr_t(1)), 0, kEventCode, nullptr, 1, &bHandled));
+  EXPECT_TRUE(bHandled);
+  EXPECT_EQ(c.m_nOptions & 0xf0u, 0u);
+  EXPECT_EQ(c.m_clCallSetup.nFlags, 0u);
+
+  int nList = 0;
+  ASSERT_TRUE(c.bPushInt32(1, nullptr));
+  CXError error;
+  EXPECT_FALSE(pTable->bRunEventFromList(reinterpret_cast<void*>(uintptr_t(1)), 0, kEventCode, &nList, &error, 1,
+                                         &bHandled));
+  EXPECT_FALSE(bHandled);
+  EXPECT_EQ(uint32_t(error.nCode), uint32_t(kErrCodeCannotRun));
+  EXPECT_EQ(c.nStackDepth(), 0u);
+}
+
+TEST_F(ElementCodeTest, CodeExistsWhenTheStoreHasIt) {
+  IExecContext* pTable = &h.context;
+  struct SCase {
+    uint32_t n1, n2, n3;
+    bool bExists;
+  } const cases[] = {
+      {1, 0, kEventCode, true}, {3, 0, 0x00180001, true}, {7, 0, kEventCode, false},
+      {1, 1, kEventCode, false}, {1, 0, kEventCode + 1, false},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(testing::Message() << row.n1 << " " << row.n2 << " " << row.n3);
+    EXPECT_EQ(pTable->bCodeExists(row.n1, row.n2, row.n3, 0), row.bExists);
+    EXPECT_EQ(pTable->bCodeExistsSimple(row.n1, row.n2, row.n3), row.bExists);
+  }
+}
+
+// Code whose module cannot be loaded does not exist, and asking leaves no
+// error behind in the context.
+TEST_F(ElementCodeTest, CodeWhoseModuleCannotLoadDoesNotExistAndAskingLeavesNoError) {
+  CCodeEntry* pEntry = nullptr;
+  ASSERT_TRUE(h.context.nCodeByNumber(1, 0, kEventCode, &pEntry));
+  ASSERT_NE(pEntry, nullptr);
+  pEntry->nCodeDelta = 0x10000000;  // outside its directory's code
+  IExecContext* pTable = &h.context;
+  EXPECT_FALSE(pTable->bCodeExists(1, 0, kEventCode, 0));
+  EXPECT_FALSE(pTable->bCodeExistsSimple(1, 0, kEventCode));
+  EXPECT_FALSE(h.context.m_clError.bIsError()) << h.context.m_clError.nCode;
+  EXPECT_TRUE(pTable->bCodeExists(3, 0, 0x00180001, 0)) << "the other code still loads";
 }
 
 // Handler code: the start returns 1, the label returns 7.

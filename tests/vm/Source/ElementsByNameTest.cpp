@@ -153,4 +153,40 @@ TEST(ElementsByNameTest, AVariableByNameIsFoundWithOneReference) {
   if (pFound) static_cast<IVariable*>(pFound)->Release();
 }
 
+// Argument i as a variable: a text names it, a value object (kept by the
+// slot without a count) is it; any other argument, a name that designates
+// nothing and an argument number outside 1..n give none. Each variable
+// given carries one reference for the caller.
+TEST(ElementsByNameTest, AnArgumentGivesItsVariable) {
+  CInterpreterHarness h;
+  CVariable* pGlobal = pAddGlobal(h.context);
+  ASSERT_NE(pGlobal, nullptr);
+  IVariable* pAsObject = pGlobal;
+  CXError error;
+  ASSERT_TRUE(h.context.bPushString(u"gtotal", &error));
+  (h.context.m_pStackTop++)->SetRaw(kSlotValueObject, &pAsObject, sizeof pAsObject, 0);
+  ASSERT_TRUE(h.context.bPushInt32(7, &error));
+  ASSERT_TRUE(h.context.bPushString(u"gNothing", &error));
+  const uint32_t nDepth = h.context.nStackDepth();
+  IExecContext* pTable = &h.context;
+  struct {
+    uint32_t i, n;
+    bool bFound;
+  } rows[] = {
+      {1, 4, true}, {2, 4, true}, {3, 4, false}, {4, 4, false},
+      {0, 4, false}, {5, 4, false}, {1, 5, false},  // outside the arguments, more than the stack holds
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.i << " of " << row.n);
+    const int32_t nRefs = pGlobal->nRefCount();
+    void* pFound = reinterpret_cast<void*>(1);
+    EXPECT_EQ(pTable->bGetArgVariable(row.i, row.n, &pFound), row.bFound);
+    EXPECT_EQ(pFound, row.bFound ? static_cast<void*>(pAsObject) : nullptr);
+    EXPECT_EQ(pGlobal->nRefCount(), nRefs + (row.bFound ? 1 : 0));
+    if (pFound) static_cast<IVariable*>(pFound)->Release();
+    EXPECT_EQ(h.context.nStackDepth(), nDepth) << "the arguments stay as they are";
+  }
+  h.context.PopN(nDepth);
+}
+
 }  // namespace

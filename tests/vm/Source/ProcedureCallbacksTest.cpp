@@ -465,4 +465,32 @@ TEST_F(SpecialLevelTest, ListenerQueriesOfTheTable) {
   }
 }
 
+// 286 and 287 ask whether a warning of that code would still reach the
+// listener at the current position: the bit must be subscribed and the
+// position not yet told; asking does not record the position.
+TEST_F(SpecialLevelTest, TheTableAsksWhetherAWarningIsNewAtThePosition) {
+  IExecContext* pTable = &h.context;
+  struct SCase {
+    uint32_t nListening;
+    bool b286, b287;
+  } const cases[] = {
+      {0, false, false},
+      {0x80000, true, false},
+      {0x100000, false, true},
+      {0x180000, true, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nListening);
+    project.nListening = c.nListening;
+    for (int nAsked = 0; nAsked < 2; ++nAsked) {
+      EXPECT_EQ(pTable->nContextServiceOperation286(7) != 0, c.b286);
+      EXPECT_EQ(pTable->nContextServiceOperation287(7) != 0, c.b287);
+    }
+  }
+  project.nListening = 0x80000;
+  EXPECT_TRUE(bReport(0x10005, 7));  // the position is recorded for code 7
+  EXPECT_EQ(pTable->nContextServiceOperation286(7), 0u);
+  EXPECT_NE(pTable->nContextServiceOperation286(8), 0u) << "another code at the same position";
+}
+
 }  // namespace

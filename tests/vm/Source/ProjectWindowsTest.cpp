@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/StoppedDebuggerLink.h"
 #include "vm/Source/ProjectWindows.h"
 
 namespace {
@@ -184,6 +185,38 @@ TEST_F(ProjectWindowsTest, NothingOpensWhileStoppedOrWithoutALibrary) {
   EXPECT_EQ(c.nStackDepth(), 0u);
   EXPECT_TRUE(opens.empty());
   EXPECT_EQ(c.m_nRefCount.load(), 1);
+}
+
+// While a thread is stopped in a connected debugger no window opens: the
+// arguments are popped and the library is not asked.
+TEST_F(ProjectWindowsTest, NothingOpensWhileTheDebuggerHoldsAThread) {
+  windows = {u"W"};
+  struct SCase {
+    bool bActive, bStopped;
+    int32_t nAnswer;
+  } const cases[] = {
+      {true, true, kWindowNotDone},
+      {true, false, kWindowOpened},
+      {false, true, kWindowOpened},
+  };
+  CExecContext& c = h.context;
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(testing::Message() << row.bActive << row.bStopped);
+    opens.clear();
+    library.gates.clear();
+    CStoppedLink link;
+    link.m_bActive = row.bActive;
+    link.bHeld = row.bStopped;
+    SetRunDebuggerLink(&link);
+    ASSERT_TRUE(c.bPushInt32(1, nullptr));
+    CXError error;
+    EXPECT_EQ(c.nOpenWindowPlain(u"W", nullptr, 0, 1, &error), row.nAnswer);
+    SetRunDebuggerLink(nullptr);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(opens.size(), row.nAnswer == kWindowOpened ? 1u : 0u);
+    EXPECT_EQ(library.gates.empty(), row.nAnswer != kWindowOpened);
+    EXPECT_EQ(c.m_nRefCount.load(), 1);
+  }
 }
 
 TEST_F(ProjectWindowsTest, TheFirstWindowIsAskedOfElementOne) {

@@ -87,6 +87,43 @@ TEST_F(ServiceInstructionTest, StopEndsTheRunInTheStoppedState) {
   EXPECT_EQ(h.result.nCode(), 0);  // the value after the stop was never pushed
 }
 
+// The quiet sub-operations change nothing the code after them sees: 30 does
+// nothing, 35 skips its 8 bytes, 27 pushes nothing, 61 makes room; 64 pushes
+// a copy of the call's result.
+TEST_F(ServiceInstructionTest, QuietOperationsAndTheResultsCopy) {
+  struct SCase {
+    std::string code;
+    int32_t nResult;  // the value returned
+  } const cases[] = {
+      {"OP_SERVICE b:30\n" + Int(7), 7},
+      {"OP_SERVICE b:35 d:1 d:2\n" + Int(7), 7},
+      {Int(7) + "OP_SERVICE b:27\n", 7},
+      {"OP_SERVICE b:61 d:100\n" + Int(7), 7},
+      {Int(9) + "OP_SET_RESULT\nOP_SERVICE b:64\n", 9},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load(c.code + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gRaised.nCode, 0);
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+// Without a switch value and with an empty result, 64 has nothing to copy:
+// 1176, raised.
+TEST_F(ServiceInstructionTest, NoValueToCopyIsRaised) {
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  h.Load("OP_PUSH_EMPTY\nOP_SET_RESULT\nOP_SERVICE b:64\n" + Int(7) + "OP_RETURN_VALUE\n", 600);
+  EXPECT_FALSE(h.bRun());
+  EXPECT_EQ(gRaised.nCode, 1176);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
   struct SCase {
     const char* pszText;
@@ -422,6 +459,51 @@ TEST_F(TypedValueListTest, AValueThatIsNoObjectCannotTakeAnAssignment) {
   h.bRun();
   EXPECT_EQ(gRaised.nCode, 1149);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+// Q(v, n) with a variant first parameter and an integer second, called
+// with (3, 5): the body pushes 9 and the parameter's own object (41), has
+// it take the 9 by reference (52) or as a variant (53), and answers the
+// parameter's value.
+TEST_F(TypedValueListTest, AParameterObjectTakesTheAssignmentItsTypeAllows) {
+  struct SCase {
+    int nOperation;
+    int nParameter;
+    int32_t nResult;  // the parameter's value afterwards (0: refused)
+  } const cases[] = {
+      {52, 1, 9},
+      {53, 1, 9},
+      {52, 2, 0},
+      {53, 2, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nOperation << " into parameter " << c.nParameter);
+    gRaised = SRaised{};
+    SProcedureSpec spec;
+    spec.name = u"Q";
+    spec.nObjectLow = 7;
+    spec.nMandatory = 2;
+    spec.nDeclared = 2;
+    spec.locals = {{kTypeVariant, 0}, {8, 0}};
+    const std::string parameter = Int(c.nParameter);
+    spec.text = Int(9) + parameter + "OP_SERVICE b:41\nOP_SERVICE b:" + std::to_string(c.nOperation) + "\n" +
+                parameter + "OP_SERVICE b:40\nOP_RETURN_VALUE\n";
+    CProcedureProject project;
+    project.Add(spec);
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    h.Load(CallText(Int(3) + Int(5), 2, 7) + "OP_RETURN_VALUE\n", 600);
+    const bool bRan = h.bRun();
+    if (c.nResult) {
+      ASSERT_TRUE(bRan) << gRaised.nCode;
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    } else {
+      EXPECT_EQ(gRaised.nCode, 1149) << "an integer takes no assignment as an object";
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
 }
 
 }  // namespace

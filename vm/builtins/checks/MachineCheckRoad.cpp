@@ -2,8 +2,8 @@
 
 #include "common/errors/CXError.h"
 #include "platform/DebugOutput.h"
-#include "platform/MessageBox.h"
 #include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ErrorWindows.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -31,11 +31,10 @@ class CMachineCheckRoad final : public ICheckFailureRoad {
   }
   // Nothing may wait for a person in a run without user interface or in an
   // automated-test run: there the text goes to the debugger output.
-  void ShowAssertion(CExecContext*, const std::u16string& text) noexcept override {
-    if (InterpreterHooks().bNoUserInterface || bDebugging()) return platform::OutputDebugStringW(text.c_str());
-    const CVM* vm = CVM::pGet();
-    platform::ShowMessageBox(0, text, vm ? std::u16string_view(vm->productName) : std::u16string_view(),
-                             platform::kMessageBoxOk | platform::kMessageBoxIconError);
+  void ShowAssertion(CExecContext* pContext, const std::u16string& text) noexcept override {
+    if (InterpreterHooks().bNoUserInterface || bDebugging() || !pContext)
+      return platform::OutputDebugStringW(text.c_str());
+    ::ShowAssertion(pContext, text);
   }
   // The language functions format the program's message with its values
   // before reporting: the text stands as it is.

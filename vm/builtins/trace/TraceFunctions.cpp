@@ -99,6 +99,35 @@ std::u16string FormatTraceText(const std::u16string& text, const std::u16string*
   return out;
 }
 
+namespace {
+
+// One line to the channel for the context's code.
+bool bTraceLine(CExecContext* context, const std::u16string& line, CXError& failure) {
+  STraceState& state = State();
+  CDebuggerTrace debugger(context);
+  std::lock_guard guard(state.lock);
+  CTraceChannel& channel = Channel(state);
+  channel.debugger = debugger.pListener();
+  const bool traced = channel.bTrace(line, failure);
+  channel.debugger = nullptr;
+  return traced;
+}
+
+// The interpreter's own lines (a key traced after a nested run).
+bool bTraceLineForInterpreter(CExecContext* context, const char16_t* line, CXError* error) noexcept {
+  CXError failure;
+  bool traced = false;
+  try {
+    traced = bTraceLine(context, line ? line : u"", failure);
+  } catch (...) {
+  }
+  if (!traced && error) error->CopyFrom(failure);
+  return traced;
+}
+[[maybe_unused]] const bool gbTraceHooked = (InterpreterHooks().bWriteTraceLine = bTraceLineForInterpreter, true);
+
+}  // namespace
+
 void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {
     const uint32_t further = nFurtherArgumentCount(*call, kTraceTextDeclared);
@@ -109,15 +138,8 @@ void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** argument
         values[n] = pszOrEmpty(&value);
     }
     const std::u16string line = FormatTraceText(pszOrEmpty(pTextArgument(arguments, 0)), values.data(), values.size());
-    STraceState& state = State();
     CXError failure;
-    CDebuggerTrace debugger(call->pContext);
-    std::lock_guard guard(state.lock);
-    CTraceChannel& channel = Channel(state);
-    channel.debugger = debugger.pListener();
-    const bool traced = channel.bTrace(line, failure);
-    channel.debugger = nullptr;
-    if (!traced) ReportTraceFailure(library, failure);
+    if (!bTraceLine(call->pContext, line, failure)) ReportTraceFailure(library, failure);
   } catch (...) {
   }
 }

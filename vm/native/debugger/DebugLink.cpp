@@ -240,7 +240,11 @@ bool CDebugLink::bTellNoCompiler() noexcept {
   return bSendAndWait(kMsgNoCompiler, nullptr, &answer, reply);
 }
 
-bool CDebugLink::bSyncBreakpoints() noexcept { return bServeDialogue(kMsgSyncBreakpoints); }
+bool CDebugLink::bSyncBreakpoints() noexcept {
+  const bool served = bServeDialogue(kMsgSyncBreakpoints);
+  if (served) m_synchronised = true;
+  return served;
+}
 
 bool CDebugLink::bServeDialogue(uint32_t opening) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);

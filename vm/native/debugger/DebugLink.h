@@ -60,6 +60,9 @@ class CDebugLink final : public CDebuggerLink {
   uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
   void ResumeListening() noexcept override;
   bool bPauseListening() noexcept override;
+  // The breakpoint synchronisation at the link's start was served.
+  bool bSynchronised() noexcept override { return m_synchronised; }
+  bool bStopped() noexcept override { return m_inDebugger; }
   // Message 37: the editor steps aside before the application shows
   // itself (EditorExchanges.cpp).
   bool bMinimiseEditeur() noexcept override;
@@ -204,6 +207,7 @@ class CDebugLink final : public CDebuggerLink {
   std::atomic<uint32_t> m_noStopInHandlers{0};
   std::atomic<bool> m_collectReturns{false};
   std::atomic<bool> m_dropped{false};
+  std::atomic<bool> m_synchronised{false};
 
   // Whether the run-time compiler can evaluate expressions: known after
   // the first stop.

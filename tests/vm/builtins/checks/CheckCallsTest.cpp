@@ -207,8 +207,9 @@ TEST_F(CheckCallsTest, TheMachineRoadShowsABoxOnlyWithAUserInterface) {
     EXPECT_TRUE(bCall(268, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2", 2));
   }
   InterpreterHooks().bNoUserInterface = savedNoInterface;
+  // The box is the assertion window: the failure's text, then the stack.
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], u"attendu 2, obtenu 1");
+  EXPECT_EQ(boxes[0].rfind(u"Informations :\r\nattendu 2, obtenu 1\r\n\r\nPile :\r\n", 0), 0u);
   // An assertion shows its box in a plain run, not in an automated-test run.
   SetAssertionsOn(true);
   for (const uint32_t flags : {0u, 0x200u, 0x1000u}) {
@@ -217,7 +218,7 @@ TEST_F(CheckCallsTest, TheMachineRoadShowsABoxOnlyWithAUserInterface) {
   }
   SetAssertionsOn(false);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1], u"m");
+  EXPECT_EQ(boxes[1].rfind(u"Informations :\r\nm\r\n\r\nPile :\r\n", 0), 0u);
   platform::InstallMessageBoxHook(savedBox);
   CVM::Publish(nullptr);
 }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/heapstrings/HeapString.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/builtins/trace/TraceFunctions.h"
 #include "vm/code/project/TraceChannel.h"
 
@@ -110,6 +112,19 @@ TEST(TraceFormat, PlaceholdersTakeTheFurtherValues) {
       {u"%1", 0, u"%1"},     {u"100%", 2, u"100%"}, {u"%%1", 1, u"%a"},
   };
   for (const SCase& c : cases) EXPECT_EQ(FormatTraceText(c.text, values, c.count), c.formatted);
+}
+
+// The interpreter traces a key no handler took through the same channel.
+TEST_F(TraceFunctionsTest, AnUnhandledKeyIsTracedLikeTheLanguagesLines) {
+  InterpreterHooks().bNoUserInterface = true;
+  const uint32_t nSavedOptions = InterpreterHooks().nOptionWord;
+  InterpreterHooks().nOptionWord = kOptionKeys;
+  HStrAssign(&h.context.m_pszKeyName, u"F9");
+  h.context.m_bKeyPending = true;
+  h.context.HandlePendingKey();
+  InterpreterHooks().nOptionWord = nSavedOptions;
+  CloseTrace(nullptr, nullptr, nullptr);
+  EXPECT_EQ(Written(), "KVTouche = F9\n");
 }
 
 }  // namespace

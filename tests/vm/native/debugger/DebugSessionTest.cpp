@@ -316,6 +316,7 @@ class CSession {
 TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   CSession session(kThreeStatements);
   ASSERT_TRUE(session.bStart());
+  EXPECT_FALSE(session.link.bSynchronised()) << "not before the first exchange";
   session.RunApplication(true);
 
   // Breakpoints come with the synchronisation at the start.
@@ -335,6 +336,8 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   EXPECT_EQ(stop.stopCode, uint32_t(kStopBreakpoint));
   EXPECT_EQ(stop.location.statement, 2);
   EXPECT_EQ(stop.location.element, second.element);
+  EXPECT_TRUE(session.link.bSynchronised()) << "the synchronisation at the start was served";
+  EXPECT_TRUE(session.link.bStopped()) << "the application's thread is held at the breakpoint";
 
   CBinaryStream frames;
   frames.WriteInt32(0);
@@ -409,6 +412,7 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   ASSERT_TRUE(session.bApplicationEnded());
   EXPECT_EQ(session.h.nLocalInt32(0), 2);
   EXPECT_FALSE(session.link.bDropped());
+  EXPECT_FALSE(session.link.bStopped()) << "the thread ran on";
 }
 
 TEST(DebugSessionTest, PauseStopsAtTheNextStatementAndEndEndsTheProgram) {

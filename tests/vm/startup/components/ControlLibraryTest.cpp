@@ -32,11 +32,13 @@
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProjectWindows.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/ControlWindowLibrary.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/MainThreadRequests.h"
@@ -634,3 +636,60 @@ TEST_F(ControlLibrary, TheApplicationIsTakenWithAReferenceAndNotWhileAnotherThre
 }
 
 }  // namespace
+
+// A context of the run opens windows through the window library installed
+// at library start: the first open starts the control library, whose
+// application then hears the open parameter (17), the database context
+// (27), the owner in the calling thread's object (20) and, for a reset, 2
+// (34) then 1 (81); the library's window-opening element (stood in for:
+// the library has no windows yet) gets the window's name.
+TEST_F(FirstWindowEvents, TheLanguagesWindowOpensStartAndReachTheControlLibrary) {
+  for (uint32_t i = kElementOpenFirstWindow + 1; i <= kElementOpenWindow; ++i)
+    m_windows.Add({elementcalls::SSyntax{{0, kTextType}, 1}}, [this](CElementCallRecord* call, CComponentBase*, void**) {
+      CRefString name;
+      call->pContext->m_pStackTop[-int32_t(call->nArgCount)].nToRefString(&name, 0);
+      m_names.push_back(name.pszGet() ? name.pszGet() : u"");
+      elementcalls::ResultSlot(call).SetInt32(1);
+    });
+  InstallControlWindowLibrary();
+  IWindowLibrary* library = pInstalledWindowLibrary();
+  ASSERT_NE(library, nullptr);
+  CExecContext* context = m_vm->Run().project->pMainContext();
+  ASSERT_EQ(m_vm->pApplication(), nullptr);
+  int owner = 0;
+  int database = 0;
+  CXError error;
+  EXPECT_EQ(context->nOpenWindowModeDb(u"FEN_Orders", &owner, 0, 0x1234, 0, &error, &database), kWindowOpened)
+      << error.nCode;
+  IApplicationCompanion* application = m_vm->pApplication();
+  ASSERT_NE(application, nullptr) << "the open started the control library";
+  EXPECT_EQ(m_names, std::vector<std::u16string>{u"FEN_Orders"});
+  EXPECT_EQ(context->nStackDepth(), 0u);
+  EXPECT_EQ(application->nGetHostWindow(), 0x1234u);
+  EXPECT_EQ(application->nGetHostObject(), reinterpret_cast<uintptr_t>(&database));
+  EXPECT_EQ(*static_cast<uintptr_t*>(library->pThreadObject(context)), reinterpret_cast<uintptr_t>(&owner));
+  application->SetHostInteger(7);
+  EXPECT_EQ(context->nOpenWindowPlain(u"FEN_Invoices", nullptr, 0, 0, &error), kWindowOpened);
+  EXPECT_EQ(application->nGetHostInteger(), 7u) << "no reset asked";
+  EXPECT_EQ(context->nOpenWindowPlain(u"FEN_Invoices", nullptr, kWindowModeReset, 0, &error), kWindowOpened);
+  EXPECT_EQ(application->nGetHostInteger(), 1u);
+  EXPECT_EQ(m_names.size(), 3u);
+  RemoveControlWindowLibrary();
+  EXPECT_EQ(pInstalledWindowLibrary(), nullptr);
+}
+
+// In a run without user interface the open answers "not done" with the
+// machine's own error, and no control library starts.
+TEST_F(FirstWindowEvents, AWindowOpenWithoutUserInterfaceGetsTheMachinesError) {
+  InstallControlWindowLibrary();
+  m_vm->nRunModes[0] = kRunNoUserInterface;
+  CExecContext* context = m_vm->Run().project->pMainContext();
+  CXError error;
+  ASSERT_TRUE(context->bPushInt32(5, &error));
+  EXPECT_EQ(context->nOpenWindowPlain(u"FEN_Orders", nullptr, 0, 1, &error), kWindowNotDone);
+  EXPECT_EQ(error.nCode, int32_t(kErrComponentNotAvailable));
+  EXPECT_EQ(context->nStackDepth(), 0u) << "the caller's argument is popped";
+  EXPECT_EQ(m_vm->pApplication(), nullptr);
+  EXPECT_TRUE(m_names.empty());
+  RemoveControlWindowLibrary();
+}
