@@ -1202,7 +1202,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t Reserved178() noexcept override;
   uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept override;
   bool PushEmpty() noexcept override;
-  uintptr_t nNativeOperation182() noexcept override;
+  int32_t bPushTypedValueOrReference(const CTypedValue& value, int32_t bByReference, uint32_t* pnOut) noexcept override;
   uint32_t ClearPendingRunState() noexcept override;
   void Reserved184() noexcept override;
   CXError* pErrorObject() noexcept override;

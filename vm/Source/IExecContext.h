@@ -326,7 +326,12 @@ class IExecContext {
   // 180
   virtual bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
   virtual bool PushEmpty() noexcept = 0;  // bPushEmpty with the context's error
-  virtual uintptr_t nNativeOperation182() noexcept = 0;
+  // Pushes a copy of the value and answers 1 (0 on failure, error in the
+  // context's error). The by-reference form, a reference object on the
+  // value, is refused with the new-feature error (1050): this machine has
+  // no such object; the output word is then left as it was.
+  virtual int32_t bPushTypedValueOrReference(const CTypedValue& value, int32_t bByReference,
+                                             uint32_t* pnOut) noexcept = 0;
   virtual uint32_t ClearPendingRunState() noexcept = 0;  // answers 0
   virtual void Reserved184() noexcept = 0;
   virtual CXError* pErrorObject() noexcept = 0;

@@ -93,6 +93,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {175, nPlaceOf(&IExecContext::ExchangeScopeRecords)},
       {180, nPlaceOf(&IExecContext::bResolveArg)},
       {181, nPlaceOf(&IExecContext::PushEmpty)},
+      {182, nPlaceOf(&IExecContext::bPushTypedValueOrReference)},
       {183, nPlaceOf(&IExecContext::ClearPendingRunState)},
       {185, nPlaceOf(&IExecContext::pErrorObject)},
       {189, nPlaceOf(&IExecContext::bCallElementVariadic)},

@@ -1,0 +1,60 @@
+// The table's push of a typed value with its form word: a copy of the value
+// comes on top; the by-reference form is refused, nothing pushed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/IExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
+
+namespace {
+
+std::u16string SlotText(const CStackEntry& slot) {
+  CRefString text;
+  if (slot.nKind() != 16 || slot.nToRefString(&text, 0) != 0 || !text.pszGet()) return u"?";
+  return text.pszGet();
+}
+
+TEST(ContextTypedValuePush, ByValuePushesACopy) {
+  CInterpreterHarness h;
+  IExecContext& table = h.context;
+  CTypedValue number, text;
+  number.SetInt32(41);
+  text.SetString(u"abc");
+  uint32_t nOut = 7;
+  EXPECT_EQ(table.bPushTypedValueOrReference(number, 0, &nOut), 1);
+  EXPECT_EQ(table.bPushTypedValueOrReference(text, 0, &nOut), 1);
+  // The slots are copies: the values may change afterwards.
+  number.SetInt32(5);
+  text.SetString(u"changed");
+  ASSERT_EQ(h.context.nStackDepth(), 2u);
+  EXPECT_EQ(h.context.m_pStackTop[-2].Get<int32_t>(), 41);
+  EXPECT_EQ(SlotText(h.context.m_pStackTop[-1]), u"abc");
+  EXPECT_EQ(nOut, 7u) << "the output word is for the by-reference form";
+  EXPECT_FALSE(h.context.m_clError.bIsError());
+  // Popping releases the copies (the run checks for leaks).
+  h.context.PopN(2);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST(ContextTypedValuePush, ByReferenceIsRefusedAndPushesNothing) {
+  CInterpreterHarness h;
+  IExecContext& table = h.context;
+  CTypedValue text;
+  text.SetString(u"abc");
+  for (int32_t bByReference : {1, -1, 0x100}) {
+    SCOPED_TRACE(bByReference);
+    h.context.m_clError.Reset();
+    uint32_t nOut = 7;
+    EXPECT_EQ(table.bPushTypedValueOrReference(text, bByReference, &nOut), 0);
+    EXPECT_EQ(h.context.m_clError.nCode, kErrCodeNewer);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(nOut, 7u);
+  }
+}
+
+}  // namespace
