@@ -52,7 +52,8 @@ TEST_F(RunRegistryKeyTest, IsKeptUntilAProjectIsLoaded) {
   ASSERT_TRUE(vm.bCreateMainThread());
   ASSERT_TRUE(vm.bCreateProjectObjects());
   ASSERT_TRUE(vm.bLoadProject());
-  EXPECT_TRUE(bEndsWith(RunRegistryKey(vm), u"\\ModeTest\\Demo")) << "the loaded project names the key";
+  const std::u16string after = RunRegistryKey(vm);
+  EXPECT_TRUE(bEndsWith(after, u"\\ModeTest\\Demo")) << std::string(after.begin(), after.end());
   vm.Terminate();
 }
 
