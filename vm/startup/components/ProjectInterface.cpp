@@ -46,8 +46,7 @@ class CProjectInterface final : public IVmProject {
     CVM* vm = CVM::pGet();
     if (!vm) return nullptr;
     try {
-      CApplicationIdentity identity;
-      m_registryKey = kCurrentUserHive + identity.RegistryKey(RunIdentitySource(*vm));
+      m_registryKey = kCurrentUserHive + RunRegistryKey(*vm);
       return m_registryKey.c_str();
     } catch (...) {
       return nullptr;

@@ -24,6 +24,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/ProcessorExceptionGuard.h"
+#include "vm/startup/run/RunIdentity.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
@@ -213,6 +214,7 @@ int32_t CVM::nInitProject() noexcept {
 bool CVM::bLoadProject() noexcept {
   SRunRoad& run = Run();
   if (!run.project->bLoad(run.containers, run.runName, Error())) return false;
+  ForgetRunRegistryKey(*this);
   if (run.containers.size() == 1) nStartFlags |= kStartFromOwnContainer;
   // A first window set before (by the test link) keeps its place.
   return bTakeDescriptionsFirstWindow();

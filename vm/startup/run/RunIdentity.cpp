@@ -1,5 +1,7 @@
 #include "vm/startup/run/RunIdentity.h"
 
+#include <mutex>
+
 #include "common/strings/TextOrEmpty.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/components/VmServices.h"
@@ -20,4 +22,17 @@ SIdentitySource RunIdentitySource(CVM& vm) {
     source.projectFolder = description->Folder();
   }
   return source;
+}
+
+std::u16string RunRegistryKey(CVM& vm) {
+  SRunRoad& run = vm.Run();
+  const SIdentitySource source = RunIdentitySource(vm);
+  const std::lock_guard<std::mutex> lock(run.identityLock);
+  return run.identity.RegistryKey(source);
+}
+
+void ForgetRunRegistryKey(CVM& vm) noexcept {
+  SRunRoad& run = vm.Run();
+  const std::lock_guard<std::mutex> lock(run.identityLock);
+  run.identity.Forget();
 }

@@ -11,6 +11,7 @@
 
 #include "common/component/ApplicationCompanion.h"
 #include "common/component/DatabaseManager.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
@@ -94,6 +95,9 @@ struct SRunRoad {
   std::recursive_mutex projectObjectsLock;
   // The recorder of the log and the audit.
   CRecorder recorder;
+  // The application's registry key, kept once computed (see RunIdentity.h).
+  CApplicationIdentity identity;
+  std::mutex identityLock;
 };
 
 // Installs the machine's end request as the interpreter's end (library
