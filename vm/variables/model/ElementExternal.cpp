@@ -5,12 +5,15 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -172,6 +175,45 @@ int32_t IElementExternal::nCheckIndex(int32_t nIndex) noexcept {
   SArrayView array;
   if (nGetShape() != kShapeTwoLevelArray || !bArrayView(&array)) return kCheckNotApplicable;
   return nIndex < 0 || nIndex >= array.pSizes[0] ? kCheckOutOfRange : kCheckDone;
+}
+
+CArray* IElementExternal::pResizableArray(CXError* pError) noexcept {
+  if (!bIsArray()) return nullptr;
+  if ((nGetValueType() & ~kNullMark) != kVtDynamicArray) {
+    // A fixed array's storage is laid out from its description.
+    SetVmError(pError, kErrArrayFixedSize);
+    return nullptr;
+  }
+  auto* pArray = static_cast<CArray*>(m_pElement->pGetArrayObject());
+  if (!pArray) SetVmError(pError, kErrArrayNotDimensioned);
+  return pArray;
+}
+
+bool IElementExternal::bResetArray(bool bKeepSecondDimension) noexcept {
+  CXError* pError = m_pContext ? &m_pContext->m_clError : nullptr;
+  CArray* pArray = pResizableArray(pError);
+  return pArray && pArray->bDeleteAll(bKeepSecondDimension, m_pContext, pError);
+}
+
+bool IElementExternal::bResizeArray(uint32_t nCount, const int32_t* pSizes) noexcept {
+  CXError* pError = m_pContext ? &m_pContext->m_clError : nullptr;
+  for (uint32_t i = 0; i < nCount; ++i)
+    if (pSizes[i] < 0) {
+      SetVmError(pError, kErrArrayNegative);
+      return false;
+    }
+  CArray* pArray = pResizableArray(pError);
+  return pArray && pArray->bRedimension(nCount, pSizes, m_pContext, pError);
+}
+
+bool IElementExternal::bResizeToTwo(int32_t nA, int32_t nB) noexcept {
+  const int32_t anSizes[2] = {nA, nB};
+  return bResizeArray(2, anSizes);
+}
+
+bool IElementExternal::bResizeRows(int32_t nA) noexcept {
+  const int32_t anSizes[2] = {nA, int32_t(nDescriptionWord6())};
+  return bResizeArray(2, anSizes);
 }
 
 int32_t IElementExternal::nMemberType(const char16_t* pszMember, uint16_t* pnType) noexcept {

@@ -11,6 +11,7 @@
 
 #include "common/strings/CRefString.h"
 
+class CArray;
 class CExecContext;
 class CMemberScope;
 class CTypedValue;
@@ -64,13 +65,17 @@ class IElementExternal {
   virtual int32_t nMemberType(const char16_t* pszMember, uint16_t* pnType) noexcept;    // 20
   virtual bool bReadTypedValueBare(CTypedValue* pOut, CXError* pError) noexcept;        // 21
   virtual bool bAssignTypedValueBare(const CTypedValue& value) noexcept;                // 22
-  // 23-27: array operations on the element's array description; none is
-  // offered here, so they fail.
-  virtual bool bArrayOperation23() noexcept { return false; }
-  virtual bool bArrayOperation24() noexcept { return false; }
-  virtual bool bArrayOperation25() noexcept { return false; }
-  virtual bool bArrayOperation26() noexcept { return false; }
-  virtual bool bArrayOperation27() noexcept { return false; }
+  // 23-27: change the shape of the element's dynamic array; errors go to
+  // the interface's context. 23 empties it, 25 too but a two-dimensional
+  // array keeps its second dimension; 24, 26 and 27 give it the sizes (a),
+  // (a, b) or (a, its second dimension), keeping the elements that still
+  // fit: the dimension count stays (else 2307) and a negative size fails
+  // with 2329. A fixed array keeps its shape (2326).
+  virtual bool bEmptyArray() noexcept { return bResetArray(false); }                    // 23
+  virtual bool bResizeToOne(int32_t nA) noexcept { return bResizeArray(1, &nA); }       // 24
+  virtual bool bEmptyArrayKeepingColumns() noexcept { return bResetArray(true); }      // 25
+  virtual bool bResizeToTwo(int32_t nA, int32_t nB) noexcept;                           // 26
+  virtual bool bResizeRows(int32_t nA) noexcept;                                        // 27
   virtual const char16_t* pszGetName() noexcept;                                        // 28
   // 29: the number of members of the element's structure or class, or of
   // the elements of its dynamic array (static members left out), -1
@@ -104,6 +109,10 @@ class IElementExternal {
   struct SArrayView;
   bool bIsArray() noexcept;
   bool bArrayView(SArrayView* pOut) noexcept;
+  // The element's dynamic array, or null with the error in *pError.
+  CArray* pResizableArray(CXError* pError) noexcept;
+  bool bResetArray(bool bKeepSecondDimension) noexcept;
+  bool bResizeArray(uint32_t nCount, const int32_t* pSizes) noexcept;
   // The structure or class the element's value is (its type, which holds
   // it, goes into *pType), or null.
   CMemberScope* pMemberScope(CValueType* pType) noexcept;

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 
 #include "tests/vm/variables/model/CompositeFixtures.h"
 
@@ -182,6 +189,139 @@ TEST(ElementExternalDescriptions, TheValuesWrittenFormGoesThroughTheInterface) {
   EXPECT_EQ(target.Int(), 41);
   SVariable text(CValueType(16, 0));
   EXPECT_FALSE(SExternal(text.p)->bReadValue(written, 0, nullptr, &nForm)) << "another type code is refused";
+}
+
+// A dynamic array of 32-bit integers holding 1, 2, ... in storage order,
+// seen through an interface with a context of its own.
+struct SNumbers {
+  explicit SNumbers(std::initializer_list<int32_t> sizes) : variable(DynamicArrayOf(CValueType(8, 0), sizes)) {
+    for (uint32_t i = 0; i < pArray()->nCount(); ++i) StoreStorage(pArray()->pData() + 4 * i, int32_t(i + 1));
+    p = variable.p->pGetExternal(&context);
+  }
+  ~SNumbers() { p->Release(); }
+  CArray* pArray() const { return variable.pHeld<CArray>(); }
+  std::vector<int32_t> Sizes() const { return {pArray()->pSizes(), pArray()->pSizes() + pArray()->nDimensions()}; }
+  std::vector<int32_t> Values() const {
+    std::vector<int32_t> values;
+    for (uint32_t i = 0; i < pArray()->nCount(); ++i) values.push_back(LoadStorage<int32_t>(pArray()->pData() + 4 * i));
+    return values;
+  }
+  CExecContext context;
+  SVariable variable;
+  IElementExternal* p;
+};
+
+using ArrayChange = std::function<bool(IElementExternal*)>;
+ArrayChange Empty() { return [](IElementExternal* p) { return p->bEmptyArray(); }; }
+ArrayChange EmptyKeepingColumns() { return [](IElementExternal* p) { return p->bEmptyArrayKeepingColumns(); }; }
+ArrayChange ToOne(int32_t a) { return [a](IElementExternal* p) { return p->bResizeToOne(a); }; }
+ArrayChange ToTwo(int32_t a, int32_t b) { return [a, b](IElementExternal* p) { return p->bResizeToTwo(a, b); }; }
+ArrayChange Rows(int32_t a) { return [a](IElementExternal* p) { return p->bResizeRows(a); }; }
+
+// With 32-bit elements a row (a stride) may take at most INT32_MAX bytes.
+constexpr int32_t kLongestRow = INT32_MAX / 4;
+
+TEST(ElementExternalArrays, ADynamicArrayIsEmptiedOrResizedKeepingTheElementsThatFit) {
+  const struct {
+    const char* name;
+    std::initializer_list<int32_t> start;
+    ArrayChange change;
+    std::vector<int32_t> sizes;
+    std::vector<int32_t> values;
+  } cases[] = {
+      {"empty", {3}, Empty(), {0}, {}},
+      {"empty, two levels", {2, 3}, Empty(), {0, 0}, {}},
+      {"empty keeping columns", {2, 3}, EmptyKeepingColumns(), {0, 3}, {}},
+      {"empty keeping columns, one level", {3}, EmptyKeepingColumns(), {0}, {}},
+      {"empty an empty array", {0}, Empty(), {0}, {}},
+      {"one level to 0", {3}, ToOne(0), {0}, {}},
+      {"one level to 1", {3}, ToOne(1), {1}, {1}},
+      {"one level to 3", {3}, ToOne(3), {3}, {1, 2, 3}},
+      {"one level to 5", {3}, ToOne(5), {5}, {1, 2, 3, 0, 0}},
+      {"two levels to (3, 2)", {2, 3}, ToTwo(3, 2), {3, 2}, {1, 2, 4, 5, 0, 0}},
+      {"two levels to (1, 1)", {2, 3}, ToTwo(1, 1), {1, 1}, {1}},
+      {"two levels to (0, the longest row)", {2, 3}, ToTwo(0, kLongestRow), {0, kLongestRow}, {}},
+      {"rows to 3", {2, 3}, Rows(3), {3, 3}, {1, 2, 3, 4, 5, 6, 0, 0, 0}},
+      {"rows to 1", {2, 3}, Rows(1), {1, 3}, {1, 2, 3}},
+      {"rows to 0", {2, 3}, Rows(0), {0, 3}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SNumbers numbers(c.start);
+    ASSERT_TRUE(c.change(numbers.p));
+    EXPECT_FALSE(numbers.context.m_clError.bIsError());
+    EXPECT_EQ(numbers.Sizes(), c.sizes);
+    EXPECT_EQ(numbers.Values(), c.values);
+    EXPECT_EQ(numbers.p->nDescriptionWord5(), uint32_t(c.sizes[0])) << "the interface sees the new shape";
+  }
+}
+
+TEST(ElementExternalArrays, ARefusedChangeLeavesTheArrayAsItWasAndTellsTheContextWhy) {
+  const struct {
+    const char* name;
+    std::initializer_list<int32_t> start;
+    ArrayChange change;
+    int32_t error;
+  } cases[] = {
+      {"one level to -1", {3}, ToOne(-1), kErrArrayNegative},
+      {"one level past the longest row", {3}, ToOne(kLongestRow + 1), kErrArrayNoMemory},
+      {"two levels to (-1, 1)", {2, 3}, ToTwo(-1, 1), kErrArrayNegative},
+      {"two levels to (1, -1)", {2, 3}, ToTwo(1, -1), kErrArrayNegative},
+      {"two levels to (0, one past the longest row)", {2, 3}, ToTwo(0, kLongestRow + 1), kErrArrayNoMemory},
+      {"rows to -1", {2, 3}, Rows(-1), kErrArrayNegative},
+      // The count is checked by the array; a negative size is refused first.
+      {"two levels to one", {2, 3}, ToOne(4), kErrArrayRedimCount},
+      {"two levels to one, negative", {2, 3}, ToOne(-1), kErrArrayNegative},
+      {"one level to two", {3}, ToTwo(1, 1), kErrArrayRedimCount},
+      {"one level, rows", {3}, Rows(1), kErrArrayRedimCount},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SNumbers numbers(c.start);
+    const std::vector<int32_t> sizes = numbers.Sizes();
+    const std::vector<int32_t> values = numbers.Values();
+    EXPECT_FALSE(c.change(numbers.p));
+    EXPECT_EQ(numbers.context.m_clError.nCode, c.error);
+    EXPECT_EQ(numbers.Sizes(), sizes);
+    EXPECT_EQ(numbers.Values(), values);
+  }
+}
+
+// Every change of shape, on elements that have no dynamic array to change.
+TEST(ElementExternalArrays, OnlyADynamicArrayWithDimensionsChangesItsShape) {
+  const ArrayChange changes[] = {Empty(), ToOne(2), EmptyKeepingColumns(), ToTwo(2, 2), Rows(2)};
+  const struct {
+    const char* name;
+    CValueType type;
+    int32_t error;  // 0: none reported
+  } cases[] = {
+      {"fixed array", FixedArrayOf(CValueType(8, 0), {3}), kErrArrayFixedSize},
+      {"fixed array, two levels", FixedArrayOf(CValueType(8, 0), {2, 2}), kErrArrayFixedSize},
+      {"dynamic array without dimensions", DynamicArrayOf(CValueType(8, 0), {}), kErrArrayNotDimensioned},
+      {"not an array", CValueType(8, 0), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CExecContext context;
+    SVariable variable(c.type);
+    IElementExternal* p = variable.p->pGetExternal(&context);
+    const uint32_t nShape = p->nGetShape();
+    const uint32_t nWord5 = p->nDescriptionWord5();
+    for (const ArrayChange& change : changes) {
+      context.m_clError.Reset();
+      EXPECT_FALSE(change(p)) << int(&change - changes);
+      EXPECT_EQ(context.m_clError.nCode, c.error) << int(&change - changes);
+    }
+    EXPECT_EQ(p->nGetShape(), nShape);
+    EXPECT_EQ(p->nDescriptionWord5(), nWord5);
+    p->Release();
+  }
+  // Without a context the refusal is only answered.
+  SVariable numbers(DynamicArrayOf(CValueType(8, 0), {3}));
+  SExternal external(numbers.p);
+  EXPECT_FALSE(external->bResizeToOne(-1));
+  EXPECT_TRUE(external->bResizeToOne(4));
+  EXPECT_EQ(external->nDescriptionWord5(), 4u);
 }
 
 }  // namespace
