@@ -68,3 +68,7 @@ uint32_t nNamesInList(const char16_t* pszNames) noexcept;
 // Whether a key text names member paths rather than plain members: it has
 // '.', ':' or '['.
 bool bNamesMemberPaths(std::u16string_view text) noexcept;
+
+// Gives the array objects the context's adds, row inserts and searches
+// (library start).
+void InstallArrayServiceHooks() noexcept;

@@ -290,9 +290,13 @@ TEST_F(CollectionFamilyTest, AnArrayInTheVariablesOwnBytesIsNotReadAsAnAddress) 
   }
 }
 
-// Adding to a dynamic array: one value, every element of an array value of
-// the same shape (rows of another length 2334, another element type 2333,
-// another dimension count 2334). A refused add leaves the array as it was.
+// Adding to a dynamic array of one dimension: one value, or every element
+// of an array value of one dimension and the same element type (another
+// dimension count 2334, another element type 2333). An array of two
+// dimensions takes no element: the merge interface refuses an array value
+// (2309); the list interface, the fallback for a plain value, refuses too,
+// and a fallback's refusal is not the function's error (1162). A refused
+// add leaves the array as it was.
 TEST_F(CollectionFamilyTest, AddingTakesValuesAndArraysOfTheSameShape) {
   CHeldArray pair(8, {2});
   pair.SetInts({1, 2});
@@ -316,30 +320,27 @@ TEST_F(CollectionFamilyTest, AddingTakesValuesAndArraysOfTheSameShape) {
   table.SetInts({1, 2});
   CHeldArray sameRows(8, {2, 2});
   sameRows.SetInts({3, 4, 5, 6});
-  CHeldArray longerRows(8, {1, 3});
-  CHeldArray textRows(16, {1, 2});
-  h.AddObjectLocal(kArrayLocalCode, table.get());       // local 2
-  h.AddObjectLocal(kArrayLocalCode, sameRows.get());    // local 3
-  h.AddObjectLocal(kArrayLocalCode, longerRows.get());  // local 4
-  h.AddObjectLocal(kArrayLocalCode, textRows.get());    // local 5
-  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 2\nOP_PUSH_LOCAL 3", 2, 102, 0))) << gRaised.nCode;
-  EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(table->nRows(), 3);
+  CHeldArray texts(16, {2});
+  h.AddObjectLocal(kArrayLocalCode, table.get());     // local 2
+  h.AddObjectLocal(kArrayLocalCode, sameRows.get());  // local 3
+  h.AddObjectLocal(kArrayLocalCode, texts.get());     // local 4
   const struct {
     const char* what;
-    std::string further;
+    std::string call;
     int32_t nError;
+    CHeldArray* pArray;
+    uint32_t nCount;
   } refused[] = {
-      {"rows of another length", "OP_PUSH_LOCAL 4", 2334},
-      {"another element type", "OP_PUSH_LOCAL 5", 2333},
-      {"another dimension count", "OP_PUSH_LOCAL 1", 2334},
-      {"a value into two dimensions", "OP_PUSH_INT32 1", 2309},
+      {"another dimension count", CallCode("OP_REF_LOCAL 0\nOP_PUSH_LOCAL 2", 2, 102, 0), 2334, &list, 6},
+      {"another element type", CallCode("OP_REF_LOCAL 0\nOP_PUSH_LOCAL 4", 2, 102, 0), 2333, &list, 6},
+      {"an array into two dimensions", CallCode("OP_REF_LOCAL 2\nOP_PUSH_LOCAL 3", 2, 102, 0), 2309, &table, 2},
+      {"a value into two dimensions", CallCode("OP_REF_LOCAL 2\nOP_PUSH_INT32 1", 2, 102, 0), 1162, &table, 2},
   };
   for (const auto& c : refused) {
     gRaised = SRaised{};
-    EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 2\n" + c.further, 2, 102, 0))) << c.what;
+    EXPECT_FALSE(bRunReturning(c.call)) << c.what;
     EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
-    EXPECT_EQ(table->nCount(), 6u) << c.what;
+    EXPECT_EQ((*c.pArray)->nCount(), c.nCount) << c.what;
   }
 }
 
@@ -398,26 +399,34 @@ TEST_F(CollectionFamilyTest, AFailedStoreLeavesNoHalfMadeRow) {
     EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(table->nRows(), 1);
   }
-  // A fixed-size array is refused as its interfaces refuse it (2344), an
-  // array in a variable's own storage by the services (2326).
+  // A fixed-size array is refused by the interface first asked (2344); a
+  // refusal of the fallback interface is not the function's error, which
+  // is then 1162. An array in a variable's own storage is refused by the
+  // services (2326).
   CHeldArray fixed(8, {2}, kArrayFixedSize);
   CHeldArray inlineArray(8, {2}, kArrayInline);
+  CHeldArray fixedTable(8, {1, 2}, kArrayFixedSize);
   h.AddObjectLocal(kArrayLocalCode, fixed.get());        // local 3
   h.AddObjectLocal(kArrayLocalCode, inlineArray.get());  // local 4
+  h.AddObjectLocal(kArrayLocalCode, fixedTable.get());   // local 5
   const struct {
+    const char* what;
     std::string call;
     int32_t nError;
     CHeldArray* pArray;
   } refused[] = {
-      {CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 2344, &fixed},
-      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1", 2, 102, 0), 2326, &inlineArray},
-      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2326, &inlineArray},
+      {"102, a value, fixed", CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 1162, &fixed},
+      {"143, fixed", CallCode("OP_REF_LOCAL 5\nOP_PUSH_INT32 1", 2, 143, 0), 2344, &fixedTable},
+      {"146, fixed", CallCode("OP_REF_LOCAL 5\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2344, &fixedTable},
+      {"102, in storage", CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1", 2, 102, 0), 2326, &inlineArray},
+      {"146, in storage", CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2326,
+       &inlineArray},
   };
   for (const auto& c : refused) {
     gRaised = SRaised{};
-    EXPECT_FALSE(bRunReturning(c.call));
-    EXPECT_EQ(gRaised.nCode, c.nError);
-    EXPECT_EQ((*c.pArray)->nCount(), 2u);
+    EXPECT_FALSE(bRunReturning(c.call)) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ((*c.pArray)->nCount(), 2u) << c.what;
   }
 }
 

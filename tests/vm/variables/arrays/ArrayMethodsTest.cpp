@@ -211,7 +211,7 @@ TEST_F(ArrayMethodsTest, SeekComparesMembersWithOneValuePerCriterion) {
       result.SetEmpty();
       CXError failure;
       const uint32_t nAnswer =
-          info.p->nSeek(arguments.data(), uint32_t(arguments.size()), &result, &context, &failure);
+          info.p->nSeek(arguments.data(), uint32_t(arguments.size()), nullptr, &result, &context, &failure);
       if (c.nExpected > 1000) {
         EXPECT_EQ(nAnswer, kCollectionFailed);
         EXPECT_EQ(failure.nCode, uint32_t(c.nExpected));
