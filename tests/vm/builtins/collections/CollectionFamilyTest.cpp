@@ -617,6 +617,76 @@ TEST_F(SeekTest, StructuresAreSearchedOnNamedMembers) {
   pPair->Release();
 }
 
+// An instance of the element's class is sought as a whole element: found by
+// identity (an equal instance is another element), from an optional start
+// (exact boundaries), by search type 2 only, and it sets the array's state.
+// A structure by value is refused (2340).
+TEST_F(SeekTest, WholeElementsAreFoundByIdentity) {
+  CClassDescription* pPerson = testclasses::NewClass(u"Person");
+  testclasses::AddVariable(pPerson, u"nAge", 0);
+  testclasses::AddVariable(pPerson, u"nRank", 4);
+  testclasses::Finish(pPerson);
+  CValueType personType{kVtClassInstance, 0};
+  personType.SetDescription(pPerson);
+  CMemberScope* pPair = arraytest::NewPairStructure();
+  CValueType pairType = arraytest::StructureType(pPair);
+  {
+    CHeldArray people(personType, {3});
+    for (uint32_t i = 0; i < 3; ++i) {
+      CInstance* pInstance = testclasses::NewWithInts(pPerson, 7, 0);
+      ASSERT_TRUE(CObjectSlot(people->pElementAtLinear(i)).bAssignUnchecked(pInstance, nullptr, &h.context));
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+    }
+    CInstance* pTwin = testclasses::NewWithInts(pPerson, 7, 0);
+    h.AddObjectLocal(kArrayLocalCode, people.get());  // local 1
+    CVariable* pSought = h.AddTypedLocal(personType);  // local 2: the second person
+    ASSERT_TRUE(CObjectSlot(pSought->pGetData())
+                    .bAssignUnchecked(CObjectSlot(people->pElementAtLinear(1)).pInstance(), nullptr, &h.context));
+    CVariable* pEqual = h.AddTypedLocal(personType);  // local 3: an equal person
+    ASSERT_TRUE(CObjectSlot(pEqual->pGetData()).bAssignUnchecked(pTwin, nullptr, &h.context));
+    CInstance::Release(pTwin, 0, nullptr, nullptr);
+    CHeldArray pairs(pairType, {2});
+    h.AddObjectLocal(kArrayLocalCode, pairs.get());  // local 4
+    h.AddObjectLocal(kVtStructure, nullptr);          // local 5: a structure by value
+    const std::string sought = "OP_PUSH_LOCAL 2", equal = "OP_PUSH_LOCAL 3";
+    const struct {
+      const char* what;
+      int nLocal;
+      std::vector<std::string> operands;
+      int32_t nExpected;  // the 1-based row, -1 none, or the error above 1000
+    } steps[] = {
+        {"the instance", 1, {Int(2), sought}, 2},
+        {"3 goes on from its row", 1, {Int(3), Text("nAge"), Int(7)}, 3},
+        {"an equal instance", 1, {Int(2), equal}, -1},
+        {"3 after nothing found", 1, {Int(3), Text("nAge"), Int(7)}, -1},
+        {"from the first row", 1, {Int(2), sought, Int(1)}, 2},
+        {"from its own row", 1, {Int(2), sought, Int(2)}, 2},
+        {"from the row after it", 1, {Int(2), sought, Int(3)}, -1},
+        {"from one past the last", 1, {Int(2), sought, Int(4)}, -1},
+        {"a start that is no number", 1, {Int(2), sought, Text("x")}, 2321},
+        {"one operand too many", 1, {Int(2), sought, Int(1), Int(1)}, 2322},
+        {"search type 1", 1, {Int(1), sought}, 2322},
+        {"search type 3", 1, {Int(3), sought}, 2322},
+        {"search type 5", 1, {Int(5), sought}, 2322},
+        {"a structure by value", 4, {Int(2), "OP_PUSH_LOCAL 5"}, 2340},
+    };
+    for (const auto& step : steps) {
+      const int32_t nFound = nSeek(step.nLocal, step.operands);
+      if (step.nExpected > 1000) {
+        EXPECT_EQ(nFound, 0) << step.what;
+        EXPECT_EQ(gRaised.nCode, step.nExpected) << step.what;
+      } else {
+        EXPECT_EQ(nFound, step.nExpected) << step.what << " " << gRaised.nCode;
+      }
+    }
+  }
+  pairType.Release();
+  pPair->Clear();
+  pPair->Release();
+  personType.Release();
+  testclasses::Free({pPerson});
+}
+
 class ForEachElementTest : public CollectionFamilyTest {
  protected:
   void SetUp() override {
