@@ -17,7 +17,6 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/RowComparison.h"
-#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -102,23 +101,18 @@ class CRowKeys final : public ISeekElements {
 };
 
 // The rows of an array of structures or classes compared whole with one
-// value: a structure reference matches the row holding its data, an object
-// the row that refers to it.
+// value: the row that is the structure or refers to the object.
 class CWholeElements final : public ISeekElements {
  public:
   CWholeElements(const CArray& array, const CStackEntry& value) : m_array(array), m_value(value) {}
   int32_t nCount() noexcept override { return m_array.nRows(); }
-  int32_t nCompareWithValues(int32_t i, bool*) noexcept override { return bIsElement(pRow(i)) ? 0 : 1; }
+  int32_t nCompareWithValues(int32_t i, bool*) noexcept override {
+    return bSameObject(m_value, pRow(i), m_array.ElementType().nCode()) ? 0 : 1;
+  }
   int32_t nCompareElements(int32_t, int32_t, bool*) noexcept override { return 0; }  // never sorted
 
  private:
   const uint8_t* pRow(int32_t i) const noexcept { return m_array.pData() + size_t(i) * m_array.nRowBytes(); }
-  bool bIsElement(const uint8_t* pRow) const noexcept {
-    const uint16_t nCode = m_array.ElementType().nCode();
-    if ((nCode & 0xff) != kVtStructure) return bSameObject(m_value, pRow, nCode);
-    const auto* pReference = static_cast<const CStructRef*>(m_value.pPointer());
-    return pReference && pReference->pData() == pRow;
-  }
 
   const CArray& m_array;
   const CStackEntry& m_value;

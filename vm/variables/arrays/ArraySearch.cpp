@@ -7,6 +7,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/assocarrays/AssociativeCriteria.h"
 #include "vm/variables/collections/CollectionProtocol.h"
@@ -46,6 +47,14 @@ class CKeyElement {
   bool m_bReady = false;
   CExecContext* m_pContext = nullptr;
 };
+
+// The data block a structure value stands for: a structure reference's
+// block, or the block itself for a structure passed in place.
+const uint8_t* pStructureData(const CStackEntry& value) noexcept {
+  if (value.nKind() != kVtDynamicStructure) return static_cast<const uint8_t*>(value.pPointer());
+  const auto* pReference = static_cast<const CStructRef*>(value.pPointer());
+  return pReference ? pReference->pData() : nullptr;
+}
 
 SCompareContext FirstFieldContext(const CArray& array, CExecContext* pContext) {
   SCompareContext context;
@@ -104,11 +113,14 @@ bool bIsIdentityElement(uint16_t nElementCode) noexcept {
 bool bSameObject(const CStackEntry& value, const uint8_t* pRow, uint16_t nElementCode) noexcept {
   const void* pObject = value.pPointer();
   switch (nElementCode & 0xfeff) {
-    case kVtStructure: return pObject == pRow;  // the structure's data is the row itself
+    case kVtStructure: {  // the structure's data is the row itself
+      const uint8_t* pData = pStructureData(value);
+      return pData && pData == pRow;
+    }
     case kVtDynamicStructure: {
       const auto* pHeld = LoadStorage<CStructInstance*>(pRow);
-      const auto* pSought = static_cast<const CStructInstance*>(pObject);
-      return pHeld && pSought && pHeld->pData() == pSought->pData();
+      const uint8_t* pData = pStructureData(value);
+      return pHeld && pData && pHeld->pData() == pData;
     }
     default: return pObject && pObject == LoadStorage<void*>(pRow);  // instance references
   }
