@@ -18,6 +18,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -648,6 +649,9 @@ TEST_F(SeekTest, WholeElementsAreFoundByIdentity) {
     CHeldArray pairs(pairType, {2});
     h.AddObjectLocal(kArrayLocalCode, pairs.get());  // local 4
     h.AddObjectLocal(kVtStructure, nullptr);          // local 5: a structure by value
+    CStructInstance* pOwnBlock = CStructInstance::pNew(pPerson);
+    ASSERT_NE(pOwnBlock, nullptr);
+    h.AddObjectLocal(kVtDynamicStructure, pOwnBlock);  // local 6: a dynamic structure on its own block
     const std::string sought = "OP_PUSH_LOCAL 2", equal = "OP_PUSH_LOCAL 3";
     const struct {
       const char* what;
@@ -669,6 +673,8 @@ TEST_F(SeekTest, WholeElementsAreFoundByIdentity) {
         {"search type 3", 1, {Int(3), sought}, 2322},
         {"search type 5", 1, {Int(5), sought}, 2322},
         {"a structure by value", 4, {Int(2), "OP_PUSH_LOCAL 5"}, 2340},
+        {"a dynamic structure on another block", 4, {Int(2), "OP_PUSH_LOCAL 6"}, -1},
+        {"a dynamic structure, search type 3", 4, {Int(3), "OP_PUSH_LOCAL 6"}, 2322},
     };
     for (const auto& step : steps) {
       const int32_t nFound = nSeek(step.nLocal, step.operands);
@@ -679,6 +685,7 @@ TEST_F(SeekTest, WholeElementsAreFoundByIdentity) {
         EXPECT_EQ(nFound, step.nExpected) << step.what << " " << gRaised.nCode;
       }
     }
+    ReleaseStructureInstance(pOwnBlock, &h.context);
   }
   pairType.Release();
   pPair->Clear();
