@@ -15,6 +15,7 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/RowComparison.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
@@ -99,10 +100,34 @@ class CRowKeys final : public ISeekElements {
   SCompareContext m_context;
 };
 
+// The rows of an array of structures or classes compared whole with one
+// value: the row that is the structure or refers to the object.
+class CWholeElements final : public ISeekElements {
+ public:
+  CWholeElements(const CArray& array, const CStackEntry& value) : m_array(array), m_value(value) {}
+  int32_t nCount() noexcept override { return m_array.nRows(); }
+  int32_t nCompareWithValues(int32_t i, bool*) noexcept override {
+    return bSameObject(m_value, pRow(i), m_array.ElementType().nCode()) ? 0 : 1;
+  }
+  int32_t nCompareElements(int32_t, int32_t, bool*) noexcept override { return 0; }  // never sorted
+
+ private:
+  const uint8_t* pRow(int32_t i) const noexcept { return m_array.pData() + size_t(i) * m_array.nRowBytes(); }
+
+  const CArray& m_array;
+  const CStackEntry& m_value;
+};
+
+// Whether a search operand is a structure or object of the element's kind
+// (by value or by reference), so that the search compares whole elements.
+bool bOfElementKind(const CStackEntry& operand, uint16_t nElementCode) noexcept {
+  return (operand.nKind() & 0xff) == (nElementCode & 0xff);
+}
+
 // Runs a search type from a 0-based start (-1: none). Types 2 to 5 set
 // the state to the result; type 3 after a search that found nothing finds
 // nothing without searching.
-bool bRunSearch(CRowKeys& rows, int32_t nType, int32_t nStart, int32_t* pnState, int32_t* pnIndex,
+bool bRunSearch(ISeekElements& rows, int32_t nType, int32_t nStart, int32_t* pnState, int32_t* pnIndex,
                 CXError* pError) noexcept {
   *pnIndex = -1;
   if (nType < kArraySearchSorted || nType > kArraySearchSortedQuiet) {
@@ -119,6 +144,30 @@ bool bRunSearch(CRowKeys& rows, int32_t nType, int32_t nStart, int32_t* pnState,
   }
   if (!bSorted) *pnState = *pnIndex;
   return true;
+}
+
+// Search type 2 for the element that is the first operand itself, with an
+// optional 1-based start; structures must come as dynamic structures.
+bool bSearchWholeElement(CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands, int32_t* pnState,
+                         int32_t* pnIndex, CExecContext* pContext, CXError* pError) noexcept {
+  if ((pArray->ElementType().nCode() & 0xff) == kVtStructure && pOperands[0].nKind() != kVtDynamicStructure) {
+    SetVmError(pError, kErrWholeStructureNotDynamic);
+    return false;
+  }
+  if (nType != kArraySearchForward || nOperands > 2) {
+    SetVmError(pError, kErrCriteriaNotText);
+    return false;
+  }
+  int32_t nStart = -1;
+  if (nOperands == 2) {
+    if (!bEntryInt32(pOperands[1], &nStart, pContext)) {
+      SetVmError(pError, kErrSearchStart);
+      return false;
+    }
+    --nStart;
+  }
+  CWholeElements rows(*pArray, pOperands[0]);
+  return bRunSearch(rows, nType, nStart, pnState, pnIndex, pError);
 }
 
 // The element type's own name for the errors of member keys.
@@ -227,8 +276,19 @@ bool CExecContext::bSearchArray(CArray* pArray, int32_t nType, CStackEntry* pOpe
   *pnIndex = -1;
   if (CArray::nCheckValid(pArray, pError) != 3) return false;
   const CValueType& elementType = pArray->ElementType();
-  if (bSearchedByMember(elementType.nCode()))
+  if (bSearchedByMember(elementType.nCode())) {
+    if (pArray->nDimensions() != 1) {
+      SetVmError(pError, kErrArrayNeedsOneDimension);
+      return false;
+    }
+    if ((elementType.nCode() & kTypeCompareMask) == kVtAnyClass) {
+      SetVmError(pError, kErrArraySumAnyClass);
+      return false;
+    }
+    if (nOperands > 0 && bOfElementKind(pOperands[0], elementType.nCode()))
+      return bSearchWholeElement(pArray, nType, pOperands, nOperands, pnState, pnIndex, this, pError);
     return bSearchByMembers(pArray, nType, pOperands, nOperands, pnState, pnIndex, pError);
+  }
   switch (pArray->nDimensions()) {
     case 1: {
       if (nOperands == 0 || nOperands > 2) {
@@ -286,14 +346,6 @@ bool CExecContext::bSearchColumn(CArray* pArray, uint32_t nColumn, int32_t nType
 bool CExecContext::bSearchByMembers(CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands,
                                     int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept {
   const CValueType& elementType = pArray->ElementType();
-  if (pArray->nDimensions() != 1) {
-    SetVmError(pError, kErrArrayNeedsOneDimension);
-    return false;
-  }
-  if ((elementType.nCode() & kTypeCompareMask) == kVtAnyClass) {
-    SetVmError(pError, kErrArraySumAnyClass);
-    return false;
-  }
   CRefString text;
   if (nOperands == 0 || !bGetString(pOperands[0], &text, 0, nullptr, nullptr) || !text.pszGet() || !*text.pszGet()) {
     SetVmError(pError, kErrCriteriaNotText);

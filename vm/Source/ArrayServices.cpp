@@ -10,6 +10,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArrayServiceHooks.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -245,4 +246,27 @@ bool CExecContext::bDimensionFromStack(uint32_t nCount, int32_t* pnElements, CXE
     return bDimensionArray(static_cast<CArray*>(pObject->pGetArrayObject()), nCount, pnElements, pError);
   SetVmError(pError, nType == kVtFixedArray ? kErrDimensionFixedArray : kErrDimensionNotDynamic);
   return false;
+}
+
+namespace {
+
+uint8_t* pAddElementsHook(CArray* pArray, int32_t* pnIndex, const CStackEntry* pValue, CExecContext* pContext,
+                          CXError* pError) noexcept {
+  return pContext->pAddArrayElements(pArray, pnIndex, pValue, pError);
+}
+
+int32_t nInsertRowHook(CArray* pArray, int32_t nIndex, const CStackEntry* pValues, uint32_t nCount,
+                       CExecContext* pContext, CXError* pError) noexcept {
+  return pContext->nInsertArrayRow(pArray, nIndex, pValues, nCount, pError);
+}
+
+bool bSearchHook(CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands, int32_t* pnState,
+                 int32_t* pnIndex, CExecContext* pContext, CXError* pError) noexcept {
+  return pContext->bSearchArray(pArray, nType, pOperands, nOperands, pnState, pnIndex, pError);
+}
+
+}  // namespace
+
+void InstallArrayServiceHooks() noexcept {
+  SetArrayServiceHooks({pAddElementsHook, nInsertRowHook, bSearchHook});
 }

@@ -36,6 +36,10 @@ enum : uint32_t {
 // A dimension number that stands for the first dimension.
 constexpr int32_t kArrayFirstDimension = 0x7FFFFFFF;
 
+// A whole-element search of an array of structures given a structure that
+// is not a dynamic structure.
+constexpr uint32_t kErrWholeStructureNotDynamic = 2340;
+
 // Search types of bSearchArray: the collection seek's modes.
 enum : int32_t {
   kArraySearchSorted = kSeekHalvingChecked,
@@ -68,3 +72,7 @@ uint32_t nNamesInList(const char16_t* pszNames) noexcept;
 // Whether a key text names member paths rather than plain members: it has
 // '.', ':' or '['.
 bool bNamesMemberPaths(std::u16string_view text) noexcept;
+
+// Gives the array objects the context's adds, row inserts and searches
+// (library start).
+void InstallArrayServiceHooks() noexcept;

@@ -2,7 +2,8 @@
 // machine's string allocator, numeric factory and text service as soon as
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
 // compares text; installs the class layer's value-set names and member step
-// nodes, the interpreter's parse of sort criteria, its services to
+// nodes, the interpreter's parse of sort criteria, its array services to
+// the array objects (adds, row inserts and searches), its services to
 // collection members, the record of positions reported once, the running
 // project's element lists for the walks of components, the run of
 // procedures called back by native libraries, the debugger's notice of the
@@ -15,6 +16,7 @@
 // nodes of variant trees.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
+#include "vm/Source/ArrayServices.h"
 #include "vm/Source/CollectionHostServices.h"
 #include "vm/Source/DeferredCalls.h"
 #include "vm/Source/MemberCriteriaParse.h"
@@ -53,6 +55,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallValueSetServices();
   InstallMemberStepNodes();
   SetMemberCriteriaParser(nParseMemberCriteria);
+  InstallArrayServiceHooks();
   InstallCollectionHost();
   InstallMachineTimers();
   InstallApplicationTimers();

@@ -13,6 +13,7 @@
 #include "vm/Source/CallbackProcedures.h"
 #include "vm/Source/ArrayServices.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/model/Variable.h"
 
@@ -373,6 +374,58 @@ TEST_F(MemberKeysTest, SearchesBySeveralMembers) {
                                          &error));
   EXPECT_EQ(error.nCode, int32_t(kErrArrayNeedsOneDimension));
   ClearAll(operands, grid.context);
+}
+
+// A dynamic structure as the first operand is compared with whole elements:
+// found when it refers to the row's own data, from an optional start, with
+// search type 2 only; a structure by value is refused.
+TEST_F(MemberKeysTest, AStructureReferenceFindsItsOwnRow) {
+  CHeldArray pairs(m_type, {3});
+  Fill(pairs, {{1, 5}, {1, 5}, {1, 5}});
+  CStructRef* pSecond = CStructRef::pFind(pairs->pData() + pairs->nElementSize(), m_pPair);
+  CStructRef* pCopy = CStructRef::pNewCopy(pairs->pData(), m_pPair, &pairs.context, nullptr);
+  ASSERT_TRUE(pSecond && pCopy);
+  const struct {
+    const char* what;
+    CStructRef* pSought;
+    int32_t nType;
+    std::vector<int32_t> start;  // the 1-based start operand, when given
+    int32_t nIndex;
+    int32_t nError;
+  } cases[] = {
+      {"its row", pSecond, kArraySearchForward, {}, 1, 0},
+      {"from its row", pSecond, kArraySearchForward, {2}, 1, 0},
+      {"from the row after it", pSecond, kArraySearchForward, {3}, -1, 0},
+      {"an equal copy", pCopy, kArraySearchForward, {}, -1, 0},
+      {"search type 3", pSecond, kArraySearchNext, {}, -1, int32_t(kErrCriteriaNotText)},
+      {"search type 1", pSecond, kArraySearchSorted, {}, -1, int32_t(kErrCriteriaNotText)},
+      {"one operand too many", pSecond, kArraySearchForward, {1, 1}, -1, int32_t(kErrCriteriaNotText)},
+  };
+  for (const auto& c : cases) {
+    std::vector<CStackEntry> operands(1);
+    c.pSought->StoreInStackEntry(&operands[0]);
+    for (int32_t n : c.start) operands.push_back(Int(n));
+    CXError error;
+    int32_t nState = 7, nIndex = -7;
+    EXPECT_EQ(pairs.context.bSearchArray(pairs.get(), c.nType, operands.data(), uint32_t(operands.size()), &nState,
+                                         &nIndex, &error),
+              c.nError == 0)
+        << c.what;
+    EXPECT_EQ(nIndex, c.nIndex) << c.what;
+    EXPECT_EQ(error.nCode, c.nError) << c.what;
+    EXPECT_EQ(nState, c.nError == 0 ? c.nIndex : 7) << c.what << ": the state is the result";
+    ClearAll(operands, pairs.context);
+  }
+  std::vector<CStackEntry> operands(1);
+  const uint8_t* pRow = pairs->pData();
+  operands[0].SetRaw(kVtStructure, &pRow, sizeof pRow, 0);
+  CXError error;
+  int32_t nState = -1, nIndex = 0;
+  EXPECT_FALSE(pairs.context.bSearchArray(pairs.get(), kArraySearchForward, operands.data(), 1, &nState, &nIndex,
+                                          &error));
+  EXPECT_EQ(error.nCode, int32_t(kErrWholeStructureNotDynamic));
+  pCopy->Release(nullptr);
+  pSecond->Release(nullptr);
 }
 
 TEST_F(MemberKeysTest, SortKeysWithTheirDirections) {

@@ -8,7 +8,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/builtins/collections/ArrayEditing.h"
+#include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {
@@ -116,8 +116,6 @@ bool bCollectionCount(const SCollectionCall& call, int32_t* pCount) noexcept {
 }
 
 bool bCollectionAdd(const SCollectionCall& call, const CStackEntry* pValue, CStackEntry* pResult) noexcept {
-  if (CArray* pArray = call.collection.pEditedArray())
-    return bAddToArray(*pArray, pValue, pResult, call.pContext, call.pError);
   SHeld<IListEdit> list;
   if (!pValue)
     return bAsk(call, ECollectionInterface::kList, 0, list) &&
@@ -133,8 +131,6 @@ bool bCollectionAdd(const SCollectionCall& call, const CStackEntry* pValue, CSta
 
 bool bCollectionAddRow(const SCollectionCall& call, const CStackEntry* pValues, uint32_t nValues,
                        CStackEntry* pResult) noexcept {
-  if (CArray* pArray = call.collection.pEditedArray())
-    return bAddRowToArray(*pArray, pValues, nValues, pResult, call.pContext, call.pError);
   SHeld<ITableEdit> table;
   SHeld<IListEdit> list;
   switch (nAskWithFallback(call, ECollectionInterface::kTable, ECollectionInterface::kList, 0, table, list)) {
@@ -149,8 +145,6 @@ bool bCollectionAddRow(const SCollectionCall& call, const CStackEntry* pValues, 
 }
 
 bool bCollectionInsert(const SCollectionCall& call, int32_t nPosition, const CStackEntry* pValue) noexcept {
-  if (CArray* pArray = call.collection.pEditedArray())
-    return bInsertIntoArray(*pArray, nPosition, pValue, call.pContext, call.pError);
   SHeld<IListEdit> list;
   if (!pValue)
     return bAsk(call, ECollectionInterface::kList, 0, list) &&
@@ -170,8 +164,6 @@ bool bCollectionInsert(const SCollectionCall& call, int32_t nPosition, const CSt
 
 bool bCollectionInsertRow(const SCollectionCall& call, int32_t nPosition, const CStackEntry* pValues,
                           uint32_t nValues) noexcept {
-  if (CArray* pArray = call.collection.pEditedArray())
-    return bInsertRowIntoArray(*pArray, nPosition, pValues, nValues, call.pContext, call.pError);
   SHeld<ITableEdit> table;
   SHeld<IListEdit> list;
   switch (nAskWithFallback(call, ECollectionInterface::kTable, ECollectionInterface::kList, 0, table, list)) {
@@ -348,11 +340,16 @@ bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const 
   return bSortByText(call, nOptions, pszText, true);
 }
 
-bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments, uint32_t nArguments,
+bool bCollectionSeek(const SCollectionCall& call, CStackEntry* pArguments, uint32_t nArguments,
                      CStackEntry* pResult) noexcept {
   SHeld<ICollectionRead> read;
-  return bAsk(call, ECollectionInterface::kRead, 0, read) &&
-         bDone(call, read.p->nSeek(pArguments, nArguments, pResult, call.pContext, call.pError));
+  if (!bAsk(call, ECollectionInterface::kRead, 0, read))
+    return false;
+  // The search state the library object keeps for the collection, when it
+  // has one (key 0: none).
+  SIterationEntry* pState = call.pLibrary ? call.pLibrary->pArraySearchState(read.p->nRememberedSearchKey()) : nullptr;
+  return bDone(call, read.p->nSeek(pArguments, nArguments, pState ? &pState->position : nullptr, pResult,
+                                   call.pContext, call.pError));
 }
 
 bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* pszProcedure, SProcedureSeek request,

@@ -9,6 +9,7 @@
 #include "vm/builtins/collections/CollectionRequests.h"
 
 class CExecContext;
+class CVMLibraryObject;
 class CVariable;
 class CXError;
 struct CStackEntry;
@@ -25,6 +26,9 @@ struct SCollectionCall {
   ICollectionValue& collection;
   CExecContext* pContext;
   CXError* pError;  // the frame's error object
+  // The library object of the call, which keeps the search states of
+  // seeks; null: none kept.
+  CVMLibraryObject* pLibrary = nullptr;
 };
 
 // Element 147: the count (-1 without dimensions); false on failure.
@@ -82,7 +86,8 @@ bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* p
 // nested for two dimensions) in place of its own.
 bool bCollectionFillFromList(const SCollectionCall& call, const CStackEntry& list) noexcept;
 // Elements 103 and 205: the 1-based index of the searched values, or -1.
-bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments, uint32_t nArguments,
+// The search converts the arguments (the call's own slots) in place.
+bool bCollectionSeek(const SCollectionCall& call, CStackEntry* pArguments, uint32_t nArguments,
                      CStackEntry* pResult) noexcept;
 // Elements 279 (average) and 280 (sum) over a column (-1: whole elements).
 bool bCollectionSum(const SCollectionCall& call, int32_t nColumn, bool bAverage, CStackEntry* pResult) noexcept;

@@ -62,24 +62,19 @@ class ICollectionValue {
                            CXError* pError) noexcept = 0;
   // The value's type as text (error 1162).
   virtual std::u16string Description() noexcept = 0;
-  // The dynamic array the value is, whose adds and inserts the context's
-  // array services do; null for any other collection.
-  virtual CArray* pEditedArray() noexcept { return nullptr; }
 
  protected:
   ~ICollectionValue() = default;
 };
 
 // An array seen as a collection value: it serves every request but the
-// queue's through the array's own interfaces; the functions add and insert
-// on the array itself (pEditedArray).
+// queue's through the array's own interfaces.
 class CArrayCollection final : public ICollectionValue {
  public:
   explicit CArrayCollection(CArray* pArray) noexcept : m_pArray(pArray) {}
   int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                    CXError* pError) noexcept override;
   std::u16string Description() noexcept override;
-  CArray* pEditedArray() noexcept override { return m_pArray; }
 
  private:
   CArray* m_pArray;

@@ -13,6 +13,11 @@
 namespace {
 
 constexpr int32_t kAllKindsArgument = -130;
+// Growth of an overflow array: 10 entries first, then 30 at a time.
+constexpr size_t kFirstOverflowRoom = 10;
+constexpr size_t kOverflowGrowth = 30;
+// The search state of an array no seek has found anything in yet.
+constexpr int32_t kNothingFound = -1;
 constexpr uintptr_t kSaveStateFlag = 0;
 
 CExecContext* pContextOf(const ComponentCall* call) noexcept {
@@ -25,6 +30,38 @@ CComponentBase* pNewForManager() noexcept { return pNewVMLibraryObject(); }
 [[maybe_unused]] const bool gbInstalled = (SetVmLibraryObjectFactory(pNewForManager), true);
 
 }  // namespace
+
+SIterationEntry* pFindIterationEntry(SIterationEntry (&inlineEntries)[CVMLibraryObject::kInlineEntries],
+                                     std::vector<SIterationEntry>& overflow, uintptr_t key) noexcept {
+  if (key == 0) return nullptr;
+  for (SIterationEntry& entry : inlineEntries)
+    if (entry.key == key) return &entry;
+  for (SIterationEntry& entry : overflow)
+    if (entry.key == key) return &entry;
+  return nullptr;
+}
+
+SIterationEntry* pAddIterationEntry(SIterationEntry (&inlineEntries)[CVMLibraryObject::kInlineEntries],
+                                    std::vector<SIterationEntry>& overflow, const SIterationEntry& added) noexcept {
+  for (SIterationEntry& entry : inlineEntries) {
+    if (entry.key != 0) continue;
+    entry = added;
+    return &entry;
+  }
+  try {
+    if (overflow.size() == overflow.capacity())
+      overflow.reserve(overflow.empty() ? kFirstOverflowRoom : overflow.size() + kOverflowGrowth);
+    overflow.push_back(added);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return &overflow.back();
+}
+
+SIterationEntry* CVMLibraryObject::pArraySearchState(uintptr_t array) noexcept {
+  if (SIterationEntry* pEntry = pFindIterationEntry(arraySearches, arraySearchOverflow, array)) return pEntry;
+  return array ? pAddIterationEntry(arraySearches, arraySearchOverflow, {array, kNothingFound, 0}) : nullptr;
+}
 
 uint32_t nNormaliseListingKinds(int32_t kinds) noexcept {
   if (kinds == kAllKindsArgument) return kListingAllKinds;

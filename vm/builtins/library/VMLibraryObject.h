@@ -54,6 +54,10 @@ class CVMLibraryObject final : public CComponentBase {
   const char16_t* pszNextName() noexcept;
   uint32_t nListingKinds() const noexcept { return m_listingKinds; }
 
+  // The search state of an array's seeks: the entry of the array (made on
+  // first use with the position -1), null when memory runs out.
+  SIterationEntry* pArraySearchState(uintptr_t array) noexcept;
+
   SIterationEntry stringIterations[kInlineEntries];
   std::vector<SIterationEntry> stringIterationOverflow;
   SIterationEntry arraySearches[kInlineEntries];
@@ -73,6 +77,16 @@ class CVMLibraryObject final : public CComponentBase {
   int32_t m_readIndex = -1;
   int32_t m_savedState = 0;
 };
+
+// The entry of a key in one of the library object's tables (inline entries
+// first), or null; key 0 marks a free entry.
+SIterationEntry* pFindIterationEntry(SIterationEntry (&inlineEntries)[CVMLibraryObject::kInlineEntries],
+                                     std::vector<SIterationEntry>& overflow, uintptr_t key) noexcept;
+// A new entry: the first free inline one, else appended to the overflow
+// array (room for 10 first, then 30 more at a time); null when memory runs
+// out. The pointer stays valid until the next addition.
+SIterationEntry* pAddIterationEntry(SIterationEntry (&inlineEntries)[CVMLibraryObject::kInlineEntries],
+                                    std::vector<SIterationEntry>& overflow, const SIterationEntry& entry) noexcept;
 
 // A new library object with an error object of the machine's module; null
 // when memory runs out.

@@ -10,6 +10,7 @@
 #include "vm/variables/arrays/ArrayElementObjects.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArrayFill.h"
+#include "vm/variables/arrays/ArrayServiceHooks.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -70,6 +71,54 @@ bool bRowOf(const CArray& array, int32_t nPosition, bool bInsert, int32_t* pnRow
   return false;
 }
 
+// The context's add of one element (or of every element of an array value)
+// at a 0-based row (-1: the end); the element count into *pResult and the
+// new element into *ppElement when asked.
+uint32_t nAddThroughContext(CArray& array, const CStackEntry* pValue, int32_t nRow, CStackEntry* pResult,
+                            uint8_t** ppElement, CExecContext* pContext, CXError* pError) {
+  const auto pfnAdd = ArrayServiceHooks().pfnAddElements;
+  if (!pfnAdd || !pContext) return kCollectionNotSupported;
+  uint8_t* pElement = pfnAdd(&array, &nRow, pValue, pContext, pError);
+  if (!pElement) return kCollectionFailed;
+  if (pResult) pResult->SetInt32(nRow);
+  if (ppElement) *ppElement = pElement;
+  return kCollectionDone;
+}
+
+// The context's insert of a row at a 0-based row (-1: the end) with its
+// first elements from the values; the row count into *pResult.
+uint32_t nInsertRowThroughContext(CArray& array, const CStackEntry* pValues, uint32_t nValues, int32_t nRow,
+                                  CStackEntry* pResult, CExecContext* pContext, CXError* pError) {
+  const auto pfnInsertRow = ArrayServiceHooks().pfnInsertRow;
+  if (!pfnInsertRow || !pContext) return kCollectionNotSupported;
+  const int32_t nRows = pfnInsertRow(&array, nRow, pValues, nValues, pContext, pError);
+  if (nRows == 0) return kCollectionFailed;
+  if (pResult) pResult->SetInt32(nRows);
+  return kCollectionDone;
+}
+
+// The context's search: the first argument is the search type, the others
+// its operands (key description or column, values, optional 1-based
+// start); the 1-based row or -1 into *pResult.
+uint32_t nSeekThroughContext(CArray& array, CStackEntry* pArguments, uint32_t nArguments, int32_t* pnState,
+                             CStackEntry* pResult, CExecContext* pContext, CXError* pError) {
+  if (pResult) pResult->SetInt32(-1);
+  const auto pfnSearch = ArrayServiceHooks().pfnSearch;
+  if (!pfnSearch || !pContext) return kCollectionNotSupported;
+  int32_t nType = 0;
+  if (nArguments == 0 || !bEntryInt32(pArguments[0], &nType, pContext)) {
+    SetVmError(pError, kErrCriteriaNotText);
+    return kCollectionFailed;
+  }
+  int32_t nState = pnState ? *pnState : -1;
+  int32_t nFound = -1;
+  if (!pfnSearch(&array, nType, pArguments + 1, nArguments - 1, &nState, &nFound, pContext, pError))
+    return kCollectionFailed;
+  if (pnState) *pnState = nState;
+  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
+  return kCollectionDone;
+}
+
 // Every interface object holds one reference to its array.
 class CArrayFacet {
  public:
@@ -93,9 +142,9 @@ class CArrayInfo final : public ICollectionInfo, CArrayFacet {
     pResult->SetInt32(nRow);
     return kCollectionDone;
   }
-  uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
-                 CXError* pError) noexcept override {
-    return nSeekArray(m_array, pArguments, nArguments, nRememberedSearchKey(), pResult, pContext, pError);
+  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t* pnState, CStackEntry* pResult,
+                 CExecContext* pContext, CXError* pError) noexcept override {
+    return nSeekThroughContext(m_array, pArguments, nArguments, pnState, pResult, pContext, pError);
   }
   uint32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept override {
     return nAnswer(m_array.bAssignList(list, false, true, u"", pContext, pError));
@@ -228,46 +277,19 @@ class CArrayFunctions final : public IArrayFunctions, CArrayFacet {
   }
 };
 
-// Adds one element holding the value, or a whole array of the same
-// dimension count, at a 0-based row.
-uint32_t nAddValueAt(CArray& array, const CStackEntry& value, int32_t nRow, CStackEntry* pResult,
-                     CExecContext* pContext, CXError* pError) {
-  if (!bCheckResizable(array, pError)) return kCollectionFailed;
-  if (array.nDimensions() != 1) {
-    SetVmError(pError, kErrArrayOneDimension);
-    return kCollectionFailed;
-  }
-  if (value.nKind() == kVtDynamicArray && value.pPointer()) {
-    const auto* pOther = static_cast<const CArray*>(value.pPointer());
-    if (pOther->nDimensions() == array.nDimensions()) {
-      if (!array.bAppendArray(*pOther, nRow, pContext, pError)) return kCollectionFailed;
-      if (pResult) pResult->SetInt32(int32_t(array.nCount()));
-      return kCollectionDone;
-    }
-  }
-  if (!array.pInsertRows(nRow, 1, pContext, pError)) return kCollectionFailed;
-  const int32_t nAt = nRow < 0 ? array.nRows() - 1 : nRow;
-  if (!array.bSetElementValue(uint32_t(nAt), value, pContext, pError)) {
-    array.bDeleteRow(nAt, pContext, nullptr);
-    return kCollectionFailed;
-  }
-  if (pResult) pResult->SetInt32(int32_t(array.nCount()));
-  return kCollectionDone;
-}
-
 class CArrayBulkInsert final : public IBulkInsert, CArrayFacet {
  public:
   using CArrayFacet::CArrayFacet;
   void Release() noexcept override { delete this; }
   uint32_t nAppend(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
                    CXError* pError) noexcept override {
-    return nAddValueAt(m_array, value, -1, pResult, pContext, pError);
+    return nAddThroughContext(m_array, &value, -1, pResult, nullptr, pContext, pError);
   }
   uint32_t nInsert(const CStackEntry& value, int32_t nPosition, CStackEntry* pResult, CExecContext* pContext,
                    CXError* pError) noexcept override {
     int32_t nRow = 0;
     if (!bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
-    return nAddValueAt(m_array, value, nRow, pResult, pContext, pError);
+    return nAddThroughContext(m_array, &value, nRow, pResult, nullptr, pContext, pError);
   }
 };
 
@@ -293,27 +315,25 @@ class CArrayEditor final : public IArrayEditor, CArrayFacet {
   void Release() noexcept override { delete this; }
   uint32_t nAdd(CStackEntry* pResult, IElement** ppElement, CExecContext* pContext,
                 CXError* pError) noexcept override {
-    if (!bCheckResizable(m_array, pError)) return kCollectionFailed;
-    uint8_t* pElement = m_array.pAppendRow(pContext, pError);
-    if (!pElement) return kCollectionFailed;
-    if (pResult) pResult->SetInt32(int32_t(m_array.nCount()));
-    if (ppElement && !(*ppElement = pElementObject(m_array, pElement, pContext, pError))) return kCollectionFailed;
-    return kCollectionDone;
+    uint8_t* pElement = nullptr;
+    const uint32_t n = nAddThroughContext(m_array, nullptr, -1, pResult, &pElement, pContext, pError);
+    if (n != kCollectionDone || !ppElement) return n;
+    return (*ppElement = pElementObject(m_array, pElement, pContext, pError)) ? kCollectionDone : kCollectionFailed;
   }
   uint32_t nAddValue(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
                      CXError* pError) noexcept override {
-    return nAddValueAt(m_array, value, -1, pResult, pContext, pError);
+    return nAddThroughContext(m_array, &value, -1, pResult, nullptr, pContext, pError);
   }
   uint32_t nInsert(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override {
     int32_t nRow = 0;
-    if (!bCheckResizable(m_array, pError) || !bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
-    return nAnswer(m_array.pInsertRows(nRow, 1, pContext, pError) != nullptr);
+    if (!bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
+    return nAddThroughContext(m_array, nullptr, nRow, nullptr, nullptr, pContext, pError);
   }
   uint32_t nInsertValue(const CStackEntry& value, int32_t nPosition, CExecContext* pContext,
                         CXError* pError) noexcept override {
     int32_t nRow = 0;
     if (!bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
-    return nAddValueAt(m_array, value, nRow, nullptr, pContext, pError);
+    return nAddThroughContext(m_array, &value, nRow, nullptr, nullptr, pContext, pError);
   }
   uint32_t nDelete(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override {
     return nAnswer(bCheckResizable(m_array, pError) && m_array.bDeleteRow(nRowIndex(nPosition), pContext, pError));
@@ -339,9 +359,7 @@ class CArrayRowEditor final : public IArrayRowEditor, CArrayFacet {
   }
   uint32_t nAddRowValues(const CStackEntry* pValues, uint32_t nValues, CStackEntry* pResult, CExecContext* pContext,
                          CXError* pError) noexcept override {
-    const uint32_t n = nInsertRowAt(-1, pValues, nValues, pContext, pError);
-    if (n == kCollectionDone && pResult) pResult->SetInt32(m_array.nRows());
-    return n;
+    return nInsertRowThroughContext(m_array, pValues, nValues, -1, pResult, pContext, pError);
   }
   uint32_t nInsertRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override {
     return nInsertRowValues(nullptr, 0, nRow, pContext, pError);
@@ -350,7 +368,7 @@ class CArrayRowEditor final : public IArrayRowEditor, CArrayFacet {
                             CXError* pError) noexcept override {
     int32_t nAt = 0;
     if (!bRowOf(m_array, nRow, true, &nAt, pError)) return kCollectionFailed;
-    return nInsertRowAt(nAt, pValues, nValues, pContext, pError);
+    return nInsertRowThroughContext(m_array, pValues, nValues, nAt, nullptr, pContext, pError);
   }
   uint32_t nDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override {
     return nAnswer(bCheckResizable(m_array, pError) && m_array.bDeleteRow(nRowIndex(nRow), pContext, pError));
@@ -363,21 +381,6 @@ class CArrayRowEditor final : public IArrayRowEditor, CArrayFacet {
                                             : m_array.bMoveRow(nRowIndex(nA), nRowIndex(nB), pError));
   }
 
- private:
-  // A new row at a 0-based row (-1: the end), its first columns set from the values.
-  uint32_t nInsertRowAt(int32_t nRow, const CStackEntry* pValues, uint32_t nValues, CExecContext* pContext,
-                        CXError* pError) {
-    if (!bCheckResizable(m_array, pError) || !bCheckOneOrTwo(m_array, pError)) return kCollectionFailed;
-    if (!m_array.pInsertRows(nRow, 1, pContext, pError)) return kCollectionFailed;
-    const int32_t nAt = nRow < 0 ? m_array.nRows() - 1 : nRow;
-    const uint32_t nColumns = m_array.nStride(0);
-    for (uint32_t c = 0; c < nValues && c < nColumns; ++c)
-      if (!m_array.bSetElementValue(uint32_t(nAt) * nColumns + c, pValues[c], pContext, pError)) {
-        m_array.bDeleteRow(nAt, pContext, nullptr);
-        return kCollectionFailed;
-      }
-    return kCollectionDone;
-  }
 };
 
 template <class Interface>
@@ -423,8 +426,12 @@ int32_t nBindArrayFunctions(CArray* pArray, IArrayFunctions** ppHolder, CXError*
 }
 
 int32_t nBindBulkInsert(CArray* pArray, uint16_t nExpectedCode, IBulkInsert** ppHolder, CXError* pError) noexcept {
-  if ((nExpectedCode & 0xfeff) != kVtFixedArray) return 2;
-  if (CArray::nCheckValid(pArray, pError) != 3 || bRefuseKind4(*pArray, pError)) return 0;
+  // Served only for an array value, then as the list editor is: one dimension.
+  const uint16_t nKind = nExpectedCode & 0xfeff;
+  if (nKind != kVtFixedArray && nKind != kVtDynamicArray) return 2;
+  if (CArray::nCheckValid(pArray, pError) != 3 || bRefuseKind4(*pArray, pError) ||
+      !bCheckCount(*pArray, 1, kErrArrayOneDimension, pError))
+    return 0;
   return nBindFacet<CArrayBulkInsert>(pArray, ppHolder, pError);
 }
 

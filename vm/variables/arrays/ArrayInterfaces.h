@@ -15,7 +15,8 @@ class IRandomBetween;
 int32_t nBindCollectionInfo(CArray* pArray, ICollectionInfo** ppHolder, CXError* pError) noexcept;
 // B: kind-4 arrays are refused (2344).
 int32_t nBindArrayFunctions(CArray* pArray, IArrayFunctions** ppHolder, CXError* pError) noexcept;
-// C: 2 (not applicable) unless the holder expects a value of type 34; kind 4 refused.
+// C: 2 (not applicable) unless the holder expects an array value (fixed or dynamic); kind 4
+// refused (2344), and any dimension count but one (2309).
 int32_t nBindBulkInsert(CArray* pArray, uint16_t nExpectedCode, IBulkInsert** ppHolder, CXError* pError) noexcept;
 // D: one dimension required (2309).
 int32_t nBindElementReader(CArray* pArray, IElementReader** ppHolder, CXError* pError) noexcept;

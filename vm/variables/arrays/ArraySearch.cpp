@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/strings/CRefString.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/assocarrays/AssociativeCriteria.h"
-#include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -49,6 +48,14 @@ class CKeyElement {
   CExecContext* m_pContext = nullptr;
 };
 
+// The data block a structure value stands for: a structure reference's
+// block, or the block itself for a structure passed in place.
+const uint8_t* pStructureData(const CStackEntry& value) noexcept {
+  if (value.nKind() != kVtDynamicStructure) return static_cast<const uint8_t*>(value.pPointer());
+  const auto* pReference = static_cast<const CStructRef*>(value.pPointer());
+  return pReference ? pReference->pData() : nullptr;
+}
+
 SCompareContext FirstFieldContext(const CArray& array, CExecContext* pContext) {
   SCompareContext context;
   context.pType = &array.ElementType();
@@ -79,48 +86,6 @@ bool bScanRows(const CArray& array, int32_t nStart, bool bForward, int32_t* pnRo
   return true;
 }
 
-// The values (one per criterion) against a row, in the criteria's
-// directions; an absent row comes after the values.
-int32_t nCompareWithCriteria(const std::vector<SSortCriterion>& criteria, const CStackEntry* pValues,
-                             const uint8_t* pRow, ERowLayout layout, const SCompareContext& context) {
-  for (size_t k = 0; k < criteria.size(); ++k) {
-    const uint8_t* pField = pRowField(pRow, layout, criteria[k].nOffset);
-    if (!pField) return -1;
-    const int32_t n = nCompareValueWithField(pValues[k], pField, criteria[k].type, context);
-    if (n != 0) return criteria[k].bAscending ? n : -n;
-  }
-  return 0;
-}
-
-// The rows of an array seen by the shared seek through member criteria.
-class CRowsOnCriteria final : public ISeekElements {
- public:
-  CRowsOnCriteria(const CArray& array, const std::vector<SSortCriterion>& criteria, const CStackEntry* pValues,
-                  SCompareContext context)
-      : m_array(array), m_criteria(criteria), m_pValues(pValues), m_context(context),
-        m_layout(RowLayoutOf(array.ElementType().nCode())) {
-    m_pfnRows = pSelectCriterionComparison(array.ElementType().nCode(), criteria.data(), uint32_t(criteria.size()),
-                                           &m_context);
-  }
-  int32_t nCount() noexcept override { return m_array.nRows(); }
-  int32_t nCompareWithValues(int32_t i, bool*) noexcept override {
-    return nCompareWithCriteria(m_criteria, m_pValues, pRow(i), m_layout, m_context);
-  }
-  int32_t nCompareElements(int32_t i, int32_t j, bool*) noexcept override {
-    return m_pfnRows(pRow(i), pRow(j), m_context);
-  }
-
- private:
-  const uint8_t* pRow(int32_t i) const { return m_array.pData() + size_t(i) * m_array.nRowBytes(); }
-
-  const CArray& m_array;
-  const std::vector<SSortCriterion>& m_criteria;
-  const CStackEntry* m_pValues;
-  SCompareContext m_context;
-  ERowLayout m_layout;
-  PFN_ROW_COMPARE m_pfnRows = nullptr;
-};
-
 }  // namespace
 
 bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, bool bForward, int32_t* pnRow,
@@ -148,11 +113,14 @@ bool bIsIdentityElement(uint16_t nElementCode) noexcept {
 bool bSameObject(const CStackEntry& value, const uint8_t* pRow, uint16_t nElementCode) noexcept {
   const void* pObject = value.pPointer();
   switch (nElementCode & 0xfeff) {
-    case kVtStructure: return pObject == pRow;  // the structure's data is the row itself
+    case kVtStructure: {  // the structure's data is the row itself
+      const uint8_t* pData = pStructureData(value);
+      return pData && pData == pRow;
+    }
     case kVtDynamicStructure: {
       const auto* pHeld = LoadStorage<CStructInstance*>(pRow);
-      const auto* pSought = static_cast<const CStructInstance*>(pObject);
-      return pHeld && pSought && pHeld->pData() == pSought->pData();
+      const uint8_t* pData = pStructureData(value);
+      return pHeld && pData && pHeld->pData() == pData;
     }
     default: return pObject && pObject == LoadStorage<void*>(pRow);  // instance references
   }
@@ -170,31 +138,6 @@ uint32_t nMemberCriteria(const CArray& array, const char16_t* pszText, uint32_t 
   return pfnParse(pContext, array.ElementType(), fields, pCriteria, nOptions, pError) == kCriteriaGiven
              ? kCollectionDone
              : kCollectionFailed;
-}
-
-uint32_t nSeekArray(const CArray& array, const CStackEntry* pArguments, uint32_t nArguments, uintptr_t nMemoryKey,
-                    CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
-  if (pResult) pResult->SetInt32(-1);
-  if (CArray::nCheckValid(&array, pError) != 3) return kCollectionFailed;
-  int32_t nMode = 0;
-  CRefString text;
-  if (!bSeekModeAndText(pArguments, nArguments, &nMode, &text, pContext, pError)) return kCollectionFailed;
-  std::vector<SSortCriterion> criteria;
-  const uint32_t nParsed = nMemberCriteria(array, text.pszGet(), 0, &criteria, pContext, pError);
-  if (nParsed != kCollectionDone) return nParsed;
-  int32_t nStart = -1;
-  if (!bSplitSearchValues(criteria.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
-    return kCollectionFailed;
-  CRowsOnCriteria rows(array, criteria, pArguments + 2, FirstFieldContext(array, pContext));
-  ICollectionHost* pHost = pCollectionHost();
-  int32_t* pMemory = nMemoryKey && pHost ? pHost->pFindSearchMemory(nMemoryKey, pContext) : nullptr;
-  int32_t nFound = -1;
-  const auto* pScope = static_cast<const CMemberScope*>(array.ElementType().pDescription());
-  if (!bRunSeek(rows, nMode, nStart, pMemory, pScope ? pScope->Name().c_str() : u"", &nFound, pError))
-    return kCollectionFailed;
-  if (pMemory) *pMemory = nFound;
-  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
-  return kCollectionDone;
 }
 
 bool bFindInArray(CArray& array, const CStackEntry& value, int32_t nMode, int32_t nStart, int32_t nCurrent,

@@ -75,10 +75,3 @@ bool bSameObject(const CStackEntry& value, const uint8_t* pRow, uint16_t nElemen
 // kCollectionNotSupported without an installed parse.
 uint32_t nMemberCriteria(const CArray& array, const char16_t* pszText, uint32_t nOptions,
                          std::vector<SSortCriterion>* pCriteria, CExecContext* pContext, CXError* pError) noexcept;
-
-// The seek of interface A: arguments (mode 1-6, member criteria text, one
-// value per criterion[, 1-based start]); *pResult gets the 1-based row or
-// -1. Modes 3 and 4 continue from the position found last under nMemoryKey
-// in the caller's search memory.
-uint32_t nSeekArray(const CArray& array, const CStackEntry* pArguments, uint32_t nArguments, uintptr_t nMemoryKey,
-                    CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept;

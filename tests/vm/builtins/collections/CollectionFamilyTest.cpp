@@ -18,6 +18,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -290,13 +291,19 @@ TEST_F(CollectionFamilyTest, AnArrayInTheVariablesOwnBytesIsNotReadAsAnAddress) 
   }
 }
 
-// Adding to a dynamic array: one value, every element of an array value of
-// the same shape (rows of another length 2334, another element type 2333,
-// another dimension count 2334). A refused add leaves the array as it was.
+// Adding to a dynamic array of one dimension: one value, or every element
+// of an array value of one dimension and the same element type (another
+// dimension count 2334, another element type 2333). An array of two
+// dimensions takes no element: the merge interface refuses an array value
+// (2309); the list interface, the fallback for a plain value, refuses too,
+// and a fallback's refusal is not the function's error (1162). A refused
+// add leaves the array as it was.
 TEST_F(CollectionFamilyTest, AddingTakesValuesAndArraysOfTheSameShape) {
   CHeldArray pair(8, {2});
   pair.SetInts({1, 2});
+  CHeldArray none(8, {0});
   h.AddObjectLocal(kArrayLocalCode, pair.get());  // local 1
+  h.AddObjectLocal(kArrayLocalCode, none.get());  // local 2
   struct Case {
     const char* what;
     std::string further;
@@ -305,6 +312,7 @@ TEST_F(CollectionFamilyTest, AddingTakesValuesAndArraysOfTheSameShape) {
   } cases[] = {
       {"a value", "OP_PUSH_INT32 8", 4, {5, 6, 7, 8}},
       {"a list's elements", "OP_PUSH_LOCAL 1", 6, {5, 6, 7, 8, 1, 2}},
+      {"an empty list's elements", "OP_PUSH_LOCAL 2", 6, {5, 6, 7, 8, 1, 2}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(bCall(102, c.further, 1, 0)) << c.what << " " << gRaised.nCode;
@@ -316,30 +324,27 @@ TEST_F(CollectionFamilyTest, AddingTakesValuesAndArraysOfTheSameShape) {
   table.SetInts({1, 2});
   CHeldArray sameRows(8, {2, 2});
   sameRows.SetInts({3, 4, 5, 6});
-  CHeldArray longerRows(8, {1, 3});
-  CHeldArray textRows(16, {1, 2});
-  h.AddObjectLocal(kArrayLocalCode, table.get());       // local 2
-  h.AddObjectLocal(kArrayLocalCode, sameRows.get());    // local 3
-  h.AddObjectLocal(kArrayLocalCode, longerRows.get());  // local 4
-  h.AddObjectLocal(kArrayLocalCode, textRows.get());    // local 5
-  ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 2\nOP_PUSH_LOCAL 3", 2, 102, 0))) << gRaised.nCode;
-  EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(table->nRows(), 3);
+  CHeldArray texts(16, {2});
+  h.AddObjectLocal(kArrayLocalCode, table.get());     // local 3
+  h.AddObjectLocal(kArrayLocalCode, sameRows.get());  // local 4
+  h.AddObjectLocal(kArrayLocalCode, texts.get());     // local 5
   const struct {
     const char* what;
-    std::string further;
+    std::string call;
     int32_t nError;
+    CHeldArray* pArray;
+    uint32_t nCount;
   } refused[] = {
-      {"rows of another length", "OP_PUSH_LOCAL 4", 2334},
-      {"another element type", "OP_PUSH_LOCAL 5", 2333},
-      {"another dimension count", "OP_PUSH_LOCAL 1", 2334},
-      {"a value into two dimensions", "OP_PUSH_INT32 1", 2309},
+      {"another dimension count", CallCode("OP_REF_LOCAL 0\nOP_PUSH_LOCAL 3", 2, 102, 0), 2334, &list, 6},
+      {"another element type", CallCode("OP_REF_LOCAL 0\nOP_PUSH_LOCAL 5", 2, 102, 0), 2333, &list, 6},
+      {"an array into two dimensions", CallCode("OP_REF_LOCAL 3\nOP_PUSH_LOCAL 4", 2, 102, 0), 2309, &table, 2},
+      {"a value into two dimensions", CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 1162, &table, 2},
   };
   for (const auto& c : refused) {
     gRaised = SRaised{};
-    EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 2\n" + c.further, 2, 102, 0))) << c.what;
+    EXPECT_FALSE(bRunReturning(c.call)) << c.what;
     EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
-    EXPECT_EQ(table->nCount(), 6u) << c.what;
+    EXPECT_EQ((*c.pArray)->nCount(), c.nCount) << c.what;
   }
 }
 
@@ -398,26 +403,34 @@ TEST_F(CollectionFamilyTest, AFailedStoreLeavesNoHalfMadeRow) {
     EXPECT_EQ(table.Ints(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(table->nRows(), 1);
   }
-  // A fixed-size array is refused as its interfaces refuse it (2344), an
-  // array in a variable's own storage by the services (2326).
+  // A fixed-size array is refused by the interface first asked (2344); a
+  // refusal of the fallback interface is not the function's error, which
+  // is then 1162. An array in a variable's own storage is refused by the
+  // services (2326).
   CHeldArray fixed(8, {2}, kArrayFixedSize);
   CHeldArray inlineArray(8, {2}, kArrayInline);
+  CHeldArray fixedTable(8, {1, 2}, kArrayFixedSize);
   h.AddObjectLocal(kArrayLocalCode, fixed.get());        // local 3
   h.AddObjectLocal(kArrayLocalCode, inlineArray.get());  // local 4
+  h.AddObjectLocal(kArrayLocalCode, fixedTable.get());   // local 5
   const struct {
+    const char* what;
     std::string call;
     int32_t nError;
     CHeldArray* pArray;
   } refused[] = {
-      {CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 2344, &fixed},
-      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1", 2, 102, 0), 2326, &inlineArray},
-      {CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2326, &inlineArray},
+      {"102, a value, fixed", CallCode("OP_REF_LOCAL 3\nOP_PUSH_INT32 1", 2, 102, 0), 1162, &fixed},
+      {"143, fixed", CallCode("OP_REF_LOCAL 5\nOP_PUSH_INT32 1", 2, 143, 0), 2344, &fixedTable},
+      {"146, fixed", CallCode("OP_REF_LOCAL 5\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2344, &fixedTable},
+      {"102, in storage", CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1", 2, 102, 0), 2326, &inlineArray},
+      {"146, in storage", CallCode("OP_REF_LOCAL 4\nOP_PUSH_INT32 1\nOP_PUSH_INT32 1", 3, 146, 0), 2326,
+       &inlineArray},
   };
   for (const auto& c : refused) {
     gRaised = SRaised{};
-    EXPECT_FALSE(bRunReturning(c.call));
-    EXPECT_EQ(gRaised.nCode, c.nError);
-    EXPECT_EQ((*c.pArray)->nCount(), 2u);
+    EXPECT_FALSE(bRunReturning(c.call)) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
+    EXPECT_EQ((*c.pArray)->nCount(), 2u) << c.what;
   }
 }
 
@@ -450,6 +463,235 @@ TEST_F(CollectionFamilyTest, AValueObjectGivesItsValueAndAFixedArrayItsElements)
   ASSERT_TRUE(bCollectionInsert(call, 2, &fixedValue)) << error.nCode;
   fixedValue.Clear(&h.context);
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{9, 3, 4, 5, 6, 7, 9}));
+}
+
+// The arguments of a seek: the search type, then its operands.
+std::string SeekArguments(const std::vector<std::string>& operands) {
+  std::string code;
+  for (const std::string& operand : operands) code += (code.empty() ? "" : "\n") + operand;
+  return code;
+}
+std::string Int(int32_t n) { return "OP_PUSH_INT32 " + std::to_string(n); }
+std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0"; }
+
+class SeekTest : public CollectionFamilyTest {
+ protected:
+  // 103 on the array local with the operands; the 1-based row, or 0 with
+  // the error in gRaised.
+  int32_t nSeek(int nLocal, const std::vector<std::string>& operands) {
+    gRaised = SRaised{};
+    const std::string code = "OP_REF_LOCAL " + std::to_string(nLocal) + "\n" + SeekArguments(operands);
+    if (!bRunReturning(CallCode(code, 1 + int(operands.size()), 103, 0))) return 0;
+    return h.result.Get<int32_t>();
+  }
+};
+
+// Types 3 and 4 go on from the last row found in the same array: type 3
+// after nothing found, and type 4 after the first row or nothing found,
+// answer -1 without searching; a start operand is taken instead of the
+// state. Each array has its own state.
+TEST_F(SeekTest, TypesThreeAndFourGoOnFromTheLastFindOfTheArray) {
+  CHeldArray rows(8, {5});
+  rows.SetInts({4, 7, 4, 7, 4});
+  CHeldArray other(8, {2});
+  other.SetInts({7, 7});
+  h.AddObjectLocal(kArrayLocalCode, rows.get());   // local 1
+  h.AddObjectLocal(kArrayLocalCode, other.get());  // local 2
+  const struct {
+    const char* what;
+    int nLocal;
+    std::vector<std::string> operands;
+    int32_t nExpected;
+  } steps[] = {
+      {"3 before any find", 1, {Int(3), Int(4)}, -1},
+      {"4 before any find", 1, {Int(4), Int(4)}, -1},
+      {"2 from the first", 1, {Int(2), Int(4)}, 1},
+      {"3 after row 1", 1, {Int(3), Int(4)}, 3},
+      {"3 after row 3", 1, {Int(3), Int(4)}, 5},
+      {"3 after the last", 1, {Int(3), Int(4)}, -1},
+      {"3 after nothing found", 1, {Int(3), Int(4)}, -1},
+      {"5 from the last", 1, {Int(5), Int(7)}, 4},
+      {"another array's find", 2, {Int(2), Int(7)}, 1},
+      {"4 after row 4", 1, {Int(4), Int(7)}, 2},
+      {"4 after row 2", 1, {Int(4), Int(7)}, -1},
+      {"4 after nothing found", 1, {Int(4), Int(4)}, -1},
+      {"2 again", 1, {Int(2), Int(4)}, 1},
+      {"4 after the first row", 1, {Int(4), Int(4)}, -1},
+      {"3 on the other array after its row 1", 2, {Int(3), Int(7)}, 2},
+      {"3 from a start", 1, {Int(3), Int(4), Int(2)}, 3},
+      {"4 from a start", 1, {Int(4), Int(4), Int(2)}, 1},
+      {"2 from the last row", 1, {Int(2), Int(4), Int(5)}, 5},
+      {"2 from one past the last", 1, {Int(2), Int(4), Int(6)}, -1},
+      {"5 finding nothing", 2, {Int(5), Int(4)}, -1},
+      {"2 from two past the last", 1, {Int(2), Int(4), Int(7)}, -1},
+  };
+  for (const auto& step : steps) EXPECT_EQ(nSeek(step.nLocal, step.operands), step.nExpected) << step.what;
+}
+
+// The sorted searches: type 1 reports a miss (2327), type 6 answers -1.
+TEST_F(SeekTest, SortedSearchesFindByHalving) {
+  CHeldArray rows(8, {4});
+  rows.SetInts({2, 4, 6, 8});
+  h.AddObjectLocal(kArrayLocalCode, rows.get());  // local 1
+  EXPECT_EQ(nSeek(1, {Int(1), Int(6)}), 3);
+  EXPECT_EQ(nSeek(1, {Int(6), Int(8)}), 4);
+  EXPECT_EQ(nSeek(1, {Int(6), Int(5)}), -1);
+  EXPECT_EQ(nSeek(1, {Int(1), Int(5)}), 0);
+  EXPECT_EQ(gRaised.nCode, 2327);
+}
+
+// A column of a two-dimensional array, by its 1-based number (exact
+// boundaries), and the operand counts of each kind of array.
+TEST_F(SeekTest, ColumnsAndOperandCountsAreChecked) {
+  CHeldArray table(8, {3, 2});
+  table.SetInts({1, 2, 3, 4, 5, 2});
+  h.AddObjectLocal(kArrayLocalCode, table.get());  // local 1
+  const struct {
+    const char* what;
+    int nLocal;
+    std::vector<std::string> operands;
+    int32_t nExpected;  // the 1-based row, -1 none, or the error above 1000
+  } cases[] = {
+      {"column 0", 1, {Int(2), Int(0), Int(1)}, 2315},
+      {"column 1", 1, {Int(2), Int(1), Int(3)}, 2},
+      {"the last column", 1, {Int(2), Int(2), Int(2)}, 1},
+      {"the last column from row 2", 1, {Int(2), Int(2), Int(2), Int(2)}, 3},
+      {"one past the last column", 1, {Int(2), Int(3), Int(1)}, 2315},
+      {"a column and no value", 1, {Int(2), Int(1)}, 2320},
+      {"one operand too many", 1, {Int(2), Int(1), Int(3), Int(1), Int(1)}, 2320},
+      {"a list without a value", 0, {Int(2)}, 2320},
+      {"a list, one operand too many", 0, {Int(2), Int(5), Int(1), Int(1)}, 2322},
+      {"a list from a start that is no number", 0, {Int(2), Int(5), Text("x")}, 2321},
+      {"no search type", 0, {}, 2322},
+  };
+  for (const auto& c : cases) {
+    const int32_t nFound = nSeek(c.nLocal, c.operands);
+    if (c.nExpected > 1000) {
+      EXPECT_EQ(nFound, 0) << c.what;
+      EXPECT_EQ(gRaised.nCode, c.nExpected) << c.what;
+    } else {
+      EXPECT_EQ(nFound, c.nExpected) << c.what << " " << gRaised.nCode;
+    }
+  }
+}
+
+// Arrays of structures are searched on the members a text names, one value
+// per member and an optional start; member names are checked.
+TEST_F(SeekTest, StructuresAreSearchedOnNamedMembers) {
+  CMemberScope* pPair = arraytest::NewPairStructure();
+  CValueType pairType = arraytest::StructureType(pPair);
+  {
+    CHeldArray pairs(pairType, {4});
+    const int32_t rows[][2] = {{1, 5}, {2, 6}, {1, 6}, {3, 5}};
+    for (uint32_t i = 0; i < 4; ++i) {
+      StoreStorage(pairs->pElementAtLinear(i), rows[i][0]);
+      StoreStorage(pairs->pElementAtLinear(i) + 4, rows[i][1]);
+    }
+    h.AddObjectLocal(kArrayLocalCode, pairs.get());  // local 1
+    const struct {
+      const char* what;
+      std::vector<std::string> operands;
+      int32_t nExpected;
+    } cases[] = {
+        {"one member", {Int(2), Text("a"), Int(1)}, 1},
+        {"one member from a start", {Int(2), Text("a"), Int(1), Int(2)}, 3},
+        {"two members", {Int(2), Text("a;b"), Int(1), Int(6)}, 3},
+        {"backward on two members", {Int(5), Text("b;a"), Int(5), Int(1)}, 1},
+        {"3 after row 1", {Int(3), Text("a"), Int(1)}, 3},
+        {"a value short", {Int(2), Text("a;b"), Int(1)}, 2320},
+        {"a value too many", {Int(2), Text("a"), Int(1), Int(1), Int(1)}, 2320},
+        {"an unknown member", {Int(2), Text("c"), Int(1)}, 2405},
+        {"no member named", {Int(2), Text(""), Int(1)}, 2322},
+    };
+    for (const auto& c : cases) {
+      const int32_t nFound = nSeek(1, c.operands);
+      if (c.nExpected > 1000) {
+        EXPECT_EQ(nFound, 0) << c.what;
+        EXPECT_EQ(gRaised.nCode, c.nExpected) << c.what;
+      } else {
+        EXPECT_EQ(nFound, c.nExpected) << c.what << " " << gRaised.nCode;
+      }
+    }
+  }
+  pairType.Release();
+  pPair->Clear();
+  pPair->Release();
+}
+
+// An instance of the element's class is sought as a whole element: found by
+// identity (an equal instance is another element), from an optional start
+// (exact boundaries), by search type 2 only, and it sets the array's state.
+// A structure by value is refused (2340).
+TEST_F(SeekTest, WholeElementsAreFoundByIdentity) {
+  CClassDescription* pPerson = testclasses::NewClass(u"Person");
+  testclasses::AddVariable(pPerson, u"nAge", 0);
+  testclasses::AddVariable(pPerson, u"nRank", 4);
+  testclasses::Finish(pPerson);
+  CValueType personType{kVtClassInstance, 0};
+  personType.SetDescription(pPerson);
+  CMemberScope* pPair = arraytest::NewPairStructure();
+  CValueType pairType = arraytest::StructureType(pPair);
+  {
+    CHeldArray people(personType, {3});
+    for (uint32_t i = 0; i < 3; ++i) {
+      CInstance* pInstance = testclasses::NewWithInts(pPerson, 7, 0);
+      ASSERT_TRUE(CObjectSlot(people->pElementAtLinear(i)).bAssignUnchecked(pInstance, nullptr, &h.context));
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+    }
+    CInstance* pTwin = testclasses::NewWithInts(pPerson, 7, 0);
+    h.AddObjectLocal(kArrayLocalCode, people.get());  // local 1
+    CVariable* pSought = h.AddTypedLocal(personType);  // local 2: the second person
+    ASSERT_TRUE(CObjectSlot(pSought->pGetData())
+                    .bAssignUnchecked(CObjectSlot(people->pElementAtLinear(1)).pInstance(), nullptr, &h.context));
+    CVariable* pEqual = h.AddTypedLocal(personType);  // local 3: an equal person
+    ASSERT_TRUE(CObjectSlot(pEqual->pGetData()).bAssignUnchecked(pTwin, nullptr, &h.context));
+    CInstance::Release(pTwin, 0, nullptr, nullptr);
+    CHeldArray pairs(pairType, {2});
+    h.AddObjectLocal(kArrayLocalCode, pairs.get());  // local 4
+    h.AddObjectLocal(kVtStructure, nullptr);          // local 5: a structure by value
+    CStructInstance* pOwnBlock = CStructInstance::pNew(pPerson);
+    ASSERT_NE(pOwnBlock, nullptr);
+    h.AddObjectLocal(kVtDynamicStructure, pOwnBlock);  // local 6: a dynamic structure on its own block
+    const std::string sought = "OP_PUSH_LOCAL 2", equal = "OP_PUSH_LOCAL 3";
+    const struct {
+      const char* what;
+      int nLocal;
+      std::vector<std::string> operands;
+      int32_t nExpected;  // the 1-based row, -1 none, or the error above 1000
+    } steps[] = {
+        {"the instance", 1, {Int(2), sought}, 2},
+        {"3 goes on from its row", 1, {Int(3), Text("nAge"), Int(7)}, 3},
+        {"an equal instance", 1, {Int(2), equal}, -1},
+        {"3 after nothing found", 1, {Int(3), Text("nAge"), Int(7)}, -1},
+        {"from the first row", 1, {Int(2), sought, Int(1)}, 2},
+        {"from its own row", 1, {Int(2), sought, Int(2)}, 2},
+        {"from the row after it", 1, {Int(2), sought, Int(3)}, -1},
+        {"from one past the last", 1, {Int(2), sought, Int(4)}, -1},
+        {"a start that is no number", 1, {Int(2), sought, Text("x")}, 2321},
+        {"one operand too many", 1, {Int(2), sought, Int(1), Int(1)}, 2322},
+        {"search type 1", 1, {Int(1), sought}, 2322},
+        {"search type 3", 1, {Int(3), sought}, 2322},
+        {"search type 5", 1, {Int(5), sought}, 2322},
+        {"a structure by value", 4, {Int(2), "OP_PUSH_LOCAL 5"}, 2340},
+        {"a dynamic structure on another block", 4, {Int(2), "OP_PUSH_LOCAL 6"}, -1},
+        {"a dynamic structure, search type 3", 4, {Int(3), "OP_PUSH_LOCAL 6"}, 2322},
+    };
+    for (const auto& step : steps) {
+      const int32_t nFound = nSeek(step.nLocal, step.operands);
+      if (step.nExpected > 1000) {
+        EXPECT_EQ(nFound, 0) << step.what;
+        EXPECT_EQ(gRaised.nCode, step.nExpected) << step.what;
+      } else {
+        EXPECT_EQ(nFound, step.nExpected) << step.what << " " << gRaised.nCode;
+      }
+    }
+    ReleaseStructureInstance(pOwnBlock, &h.context);
+  }
+  pairType.Release();
+  pPair->Clear();
+  pPair->Release();
+  personType.Release();
+  testclasses::Free({pPerson});
 }
 
 class ForEachElementTest : public CollectionFamilyTest {

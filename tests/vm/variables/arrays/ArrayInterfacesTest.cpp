@@ -38,6 +38,10 @@ TEST(ArrayInterfaces, BindingChecksKindAndDimensions) {
   EXPECT_EQ(error.nCode, kErrArrayOneDimension);
   IBulkInsert* pBulk = nullptr;
   EXPECT_EQ(nBindBulkInsert(line.get(), 8, &pBulk, &error), 2);
+  EXPECT_EQ(nBindBulkInsert(grid.get(), kVtDynamicArray, &pBulk, &error), 0);  // an array value, as the editor
+  EXPECT_EQ(error.nCode, kErrArrayOneDimension);
+  EXPECT_EQ(nBindBulkInsert(fixed.get(), kVtFixedArray, &pBulk, &error), 0);
+  EXPECT_EQ(error.nCode, kErrArrayKindRefused);
   ICollectionInfo* pInfo = nullptr;
   EXPECT_EQ(nBindCollectionInfo(nullptr, &pInfo, &error), 1);
   EXPECT_EQ(pInfo, nullptr);

@@ -211,7 +211,7 @@ TEST_F(ArrayMethodsTest, SeekComparesMembersWithOneValuePerCriterion) {
       result.SetEmpty();
       CXError failure;
       const uint32_t nAnswer =
-          info.p->nSeek(arguments.data(), uint32_t(arguments.size()), &result, &context, &failure);
+          info.p->nSeek(arguments.data(), uint32_t(arguments.size()), nullptr, &result, &context, &failure);
       if (c.nExpected > 1000) {
         EXPECT_EQ(nAnswer, kCollectionFailed);
         EXPECT_EQ(failure.nCode, uint32_t(c.nExpected));
@@ -247,6 +247,65 @@ TEST_F(ArrayMethodsTest, ArraysOfInstancesAreSearchedByIdentity) {
     EXPECT_EQ(result.Get<int32_t>(), c.nExpected);
   }
   CInstance::Release(pTwin, 0, nullptr, nullptr);
+}
+
+// A structure reference is found in the row that holds its data: a row of
+// an inline structure array, or the structure a row holds by reference; an
+// equal structure elsewhere is another element.
+TEST_F(ArrayMethodsTest, StructureReferencesAreFoundByTheirData) {
+  CMemberScope* pPair = arraytest::NewPairStructure();
+  CValueType pairType = arraytest::StructureType(pPair);
+  CClassDescription* pHeld = testclasses::NewClass(u"HeldPair");
+  testclasses::AddVariable(pHeld, u"a", 0);
+  testclasses::AddVariable(pHeld, u"b", 4);
+  testclasses::Finish(pHeld);
+  CValueType referenceType(kVtDynamicStructure, 0);
+  referenceType.SetDescription(pHeld);
+  {
+    CHeldArray pairs(pairType, {3});
+    CHeldArray held(referenceType, {3});
+    for (uint32_t i = 0; i < 3; ++i) {
+      CStructInstance* pStructure = CStructInstance::pNew(pHeld);
+      ASSERT_NE(pStructure, nullptr);
+      StoreStorage(held->pElementAtLinear(i), pStructure);  // the row holds the only reference
+    }
+    CStructRef* pInlineRow = CStructRef::pFind(pairs->pElementAtLinear(1), pPair);
+    auto* pHeldRow = LoadStorage<CStructInstance*>(held->pElementAtLinear(2));
+    CStructRef* pHeldData = CStructRef::pFind(pHeldRow->pData(), pHeld);
+    CStructRef* pCopy = CStructRef::pNewCopy(pairs->pElementAtLinear(1), pPair, &context, &error);
+    ASSERT_TRUE(pInlineRow && pHeldData && pCopy);
+    const struct {
+      const char* what;
+      CHeldArray* pArray;
+      CStructRef* pSought;
+      int32_t nMode;
+      int32_t nExpected;
+    } cases[] = {
+        {"an inline row", &pairs, pInlineRow, 2, 2},
+        {"an inline row backward", &pairs, pInlineRow, 5, 2},
+        {"an equal copy", &pairs, pCopy, 2, -1},
+        {"a held structure", &held, pHeldData, 2, 3},
+        {"another structure in a held array", &held, pInlineRow, 2, -1},
+    };
+    for (const auto& c : cases) {
+      SInfo info(c.pArray->get());
+      CStackEntry value;
+      c.pSought->StoreInStackEntry(&value);
+      CStackEntry result;
+      result.SetEmpty();
+      ASSERT_EQ(info.p->nFind(value, c.nMode, 0, &result, &context, &error), kCollectionDone) << c.what;
+      EXPECT_EQ(result.Get<int32_t>(), c.nExpected) << c.what;
+      value.Clear(&context);
+    }
+    pCopy->Release(nullptr);
+    pHeldData->Release(nullptr);
+    pInlineRow->Release(nullptr);
+  }
+  referenceType.Release();
+  testclasses::Free({pHeld});
+  pairType.Release();
+  pPair->Clear();
+  pPair->Release();
 }
 
 TEST_F(ArrayMethodsTest, ProcedureSortsCallTheApplicationAndForgetEarlierSorts) {
