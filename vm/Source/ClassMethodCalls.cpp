@@ -6,9 +6,11 @@
 // 64-bit ones), followed by the count of the bytes left of the unresolved
 // form. Once a code entry is destroyed the rewritten forms are put back and
 // resolve again.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
+#include "vm/Source/CallEntries.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstancesByName.h"
 #include "vm/Source/InstructionSupport.h"
@@ -17,7 +19,6 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
-#include "vm/Source/CallEntries.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"

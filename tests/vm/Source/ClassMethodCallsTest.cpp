@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
-#include "tests/vm/types/instances/KnownClassTypes.h"
+#include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ObjectHolder.h"
@@ -31,7 +32,7 @@ using sourcetest::SProcedureSpec;
 constexpr uint32_t kTwice = 3;
 constexpr uint32_t kCodeId = 0x00010001;
 constexpr uint32_t kWithResult = 2;
-constexpr size_t kCallAt = 11;  // after the result slot, the argument and the count
+constexpr size_t kCallAt = 12;  // after the object, the result slot, the argument and the count
 constexpr size_t kCallerCallAt = 10;  // after a local argument and the own object made current
 
 SProcedureSpec Multiply(uint32_t nBy) {
@@ -39,9 +40,10 @@ SProcedureSpec Multiply(uint32_t nBy) {
                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 " + std::to_string(nBy) + "\nOP_MUL_INT\nOP_RETURN_VALUE\n", 1);
 }
 
-// The call of the method with one argument, its result returned.
+// The call of the method on the own object with one argument, its result
+// returned.
 std::string CallCode(int32_t nArgument, const std::string& call) {
-  return "OP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(nArgument) + "\nOP_PUSH_INT32 1\n" + call +
+  return "OP_SELF_TO_CURRENT\nOP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(nArgument) + "\nOP_PUSH_INT32 1\n" + call +
          "\nOP_RETURN_VALUE\n";
 }
 
@@ -58,7 +60,7 @@ T At(const uint8_t* p) {
   return n;
 }
 
-// Derived : Base; the types know Base.
+// Derived : Base; the types know both.
 class ClassMethodCallsTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
@@ -68,13 +70,9 @@ class ClassMethodCallsTest : public CRaisedErrorsTest {
     testclasses::Finish(derived);
     pInstance = CInstance::pNew(derived);
     m_pSavedTypes = pDefaultTypeContext();
-    SetDefaultTypeContext(&types);
-    // The machine installs this release with the first holder it makes of
-    // a value; these tests make theirs directly.
-    if (!pfnObjectHolderRelease(kHolderInstanceReference))
-      RegisterObjectHolderRelease(kHolderInstanceReference, [](SObjectHolder& holder, CExecContext* p) noexcept {
-        return CInstance::Release(static_cast<CInstance*>(holder.pObject), 0, nullptr, p);
-      });
+    classes.pFirst = base;
+    classes.pSecond = derived;
+    SetDefaultTypeContext(&classes);
   }
   void TearDown() override {
     SetDefaultTypeContext(m_pSavedTypes);
@@ -83,21 +81,37 @@ class ClassMethodCallsTest : public CRaisedErrorsTest {
     testclasses::Free({derived, base});
     CRaisedErrorsTest::TearDown();
   }
-  // Runs the loaded code with the instance as the current object: its
-  // result, or 0 with the error raised.
+  // Runs the loaded code with the instance as its own object: its result,
+  // or 0 with the error raised.
   int32_t nRun(CInterpreterHarness& h) {
     gRaised = SRaised{};
-    pInstance->AddRef();
-    h.context.m_CurrentObject = {kHolderInstanceReference, pInstance, nullptr, nullptr};
-    const bool bDone = h.bRun();
-    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    const bool bDone = bRunWithOwnObject(h, pInstance);
     return bDone ? h.result.Get<int32_t>() : 0;
+  }
+  static bool bRunWithOwnObject(CInterpreterHarness& h, CInstance* pObject) {
+    h.context.m_SelfValue = {kHolderInstanceReference, pObject, nullptr, nullptr};
+    h.context.m_pSelfCode = h.code.get();
+    const bool bDone = h.bRun();
+    h.context.m_SelfValue = {};
+    h.context.m_pSelfCode = nullptr;
+    return bDone;
   }
 
   CClassDescription* base = testclasses::NewClass(u"Base");
   CClassDescription* derived = nullptr;
   CInstance* pInstance = nullptr;
-  testclasses::CKnownClass types{base};
+  // Types that know two classes by their names.
+  struct STwoClasses final : testtypes::CEmptyTypeContext {
+    IValueTypeDescription* pFindClass(const char16_t* pszName) noexcept override {
+      const std::u16string name = pszName ? pszName : u"";
+      if (pFirst && name == pFirst->Name()) return pFirst;
+      return pSecond && name == pSecond->Name() ? pSecond : nullptr;
+    }
+    const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return u""; }
+    const char16_t* pszObjectName(void*) noexcept override { return u""; }
+    CClassDescription* pFirst = nullptr;
+    CClassDescription* pSecond = nullptr;
+  } classes;
   IValueTypeContext* m_pSavedTypes = nullptr;
 };
 
@@ -224,7 +238,7 @@ TEST_F(ClassMethodCallsTest, AMethodOfALibraryClosedAfterTheRewriteResolvesAgain
     ASSERT_TRUE(caller.bBuild());
     CInterpreterHarness h;
     caller.Attach(h.context);
-    h.Load("OP_PUSH_EMPTY\nOP_PUSH_INT32 8\nOP_PUSH_INT32 1\n226 d:4 d:0 d:65537 t:\"Base\" d:0 d:2\n"
+    h.Load("OP_SELF_TO_CURRENT\nOP_PUSH_EMPTY\nOP_PUSH_INT32 8\nOP_PUSH_INT32 1\n226 d:4 d:0 d:65537 t:\"Base\" d:0 d:2\n"
            "OP_RETURN_VALUE\n",
            300);
     const uint32_t nSlot = nOpenLibrary(caller.store, Multiply(2));
@@ -239,6 +253,68 @@ TEST_F(ClassMethodCallsTest, AMethodOfALibraryClosedAfterTheRewriteResolvesAgain
     ASSERT_NE(nOpenLibrary(caller.store, Multiply(3)), ~0u);
     EXPECT_EQ(nRun(h), 24);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+// The resolved form copies the first alternative value, or the second for
+// code of character mode 1.
+TEST_F(ClassMethodCallsTest, TheCopiedValueIsTheAlternativeOfTheCodesCharacterMode) {
+  for (const auto& [nMode, nCopied] : {std::pair{1u, 88u}, std::pair{3u, 77u}}) {
+    SCOPED_TRACE(nMode);
+    SProcedureSpec spec = Procedure(u"Caller", u"", 4,
+                                    std::string("OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n") +
+                                        "OP_SELF_TO_CURRENT\n91 " + kModuleNumbers + "d:0 b:2 d:77 d:88 d:2\n"
+                                        "OP_RETURN_VALUE\n",
+                                    1);
+    CProcedureProject project;
+    project.Add(Multiply(2));
+    project.Add(spec);
+    CBinaryStream stream;
+    ASSERT_TRUE(project.bWriteDirectory(&stream));
+    auto source = std::make_shared<CCodeSource>();
+    source->stringMode.nCharacterMode = nMode;
+    CXError error;
+    ASSERT_TRUE(project.store.bReadDirectory(stream, source, false, &error));
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    h.Load("OP_SELF_TO_CURRENT\nOP_PUSH_EMPTY\nOP_PUSH_INT32 4\nOP_PUSH_INT32 1\n226 d:4 d:0 d:65537 t:\"Base\" d:0 d:2\n"
+           "OP_RETURN_VALUE\n",
+           300);
+    EXPECT_EQ(nRun(h), 8);
+    const uint8_t* pCall = project.pEntry(4)->pModule->pByteCode() + kCallerCallAt;
+    EXPECT_EQ(pCall[0], 79);
+    EXPECT_EQ(At<uint32_t>(pCall + 17), nCopied);
+    EXPECT_EQ(At<uint32_t>(pCall + 25), 5u) << "L of the form with two values";
+  }
+}
+
+// The method sees the object as the class the instruction names: seen as
+// Base, the object's class tree below the view holds no Derived.
+TEST_F(ClassMethodCallsTest, TheMethodSeesTheObjectAsTheNamedClass) {
+  static const char16_t kDerivedName[] = u"Derived";
+  const auto address = [](const char16_t* psz) { return std::to_string(uint32_t(reinterpret_cast<uintptr_t>(psz))); };
+  struct SCase {
+    const char* pszCalledAs;
+    const char16_t* pszSelected;  // by the method, in the view it was given
+    int32_t nError;
+  };
+  const SCase cases[] = {{"Base", kDerivedName, 2419}, {"Base", kBaseName, 0}, {"Derived", kDerivedName, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszCalledAs);
+    // View() moves its own object's view to the class, then answers 1.
+    CProcedureProject project;
+    SProcedureSpec view = Procedure(u"View", u"", 3,
+                                    "243 b:1 d:" + address(c.pszSelected) + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
+    view.nVersion = 300;
+    project.Add(view);
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    h.Load("OP_SELF_TO_CURRENT\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\n226 d:3 d:0 d:65537 t:\"" +
+               std::string(c.pszCalledAs) + "\" d:0 d:2\nOP_RETURN_VALUE\n",
+           300);
+    EXPECT_EQ(nRun(h), c.nError ? 0 : 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
   }
 }
 
@@ -261,15 +337,12 @@ TEST_F(ClassMethodCallsTest, ThreadsRunningTheSameCodeRewriteItOnce) {
     threads.emplace_back([&, t] {
       CInterpreterHarness run;
       project.Attach(run.context);
-      run.Load("OP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(t) +
+      run.Load("OP_SELF_TO_CURRENT\nOP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(t) +
                    "\nOP_PUSH_INT32 1\n226 d:4 d:0 d:65537 t:\"Base\" d:0 d:2\nOP_RETURN_VALUE\n",
                300);
-      pInstance->AddRef();
-      run.context.m_CurrentObject = {kHolderInstanceReference, pInstance, nullptr, nullptr};
       ++ready;
       while (ready < kThreads) std::this_thread::yield();
-      if (run.bRun()) results[t] = run.result.Get<int32_t>();
-      ReleaseObjectHolder(run.context.m_CurrentObject, &run.context);
+      if (bRunWithOwnObject(run, pInstance)) results[t] = run.result.Get<int32_t>();
     });
   }
   for (std::thread& thread : threads) thread.join();
