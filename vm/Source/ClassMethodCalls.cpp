@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "vm/Source/CallEntries.h"
 #include "vm/Source/InlineValueTypes.h"
@@ -19,9 +20,11 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/ServiceClassesByName.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -79,6 +82,21 @@ SClassCall ReadUnresolved(CExecContext* p, const SUnresolvedLayout& layout) noex
   SkipOperand(p, layout.nSkipAfterValue);
   call.nCallFlags = ReadU32(p);
   return call;
+}
+
+// The class element of the name: "Library.Class" names a class of that
+// library, other names a class of the project. Null with 2411.
+CClassDescription* pClassElement(CExecContext* p, const char16_t* pszName) noexcept {
+  const std::u16string_view name = pszName ? pszName : u"";
+  const size_t nPoint = name.find(u'.');
+  if (nPoint == name.npos) return pProjectClassByName(p, pszName, &p->m_clError);
+  try {
+    const std::u16string library(name.substr(0, nPoint));
+    return pClassByQualifiedName(p, library.c_str(), pszName + nPoint + 1, &p->m_clError);
+  } catch (...) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    return nullptr;
+  }
 }
 
 // The object's view narrowed to the part of its class tree that is the
@@ -151,7 +169,7 @@ void CallUnresolved(CExecContext* p, const SUnresolvedLayout& layout) noexcept {
   }
   const uint32_t nLength = uint32_t(p->m_pCodeInstance->m_pIp - pInstruction);
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  CClassDescription* pClass = pProjectClassByName(p, call.pszClass, &p->m_clError);
+  CClassDescription* pClass = pClassElement(p, call.pszClass);
   if (!pClass) {
     ReleaseObjectHolder(object, p);
     p->RaiseError(&p->m_clError);

@@ -20,6 +20,7 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 
@@ -211,6 +212,43 @@ uint32_t nOpenLibrary(CCodeStore& store, const SProcedureSpec& spec) {
   CXError error;
   if (!library.bWriteDirectory(&stream) || !store.bReadDirectory(stream, source, false, &error)) return ~0u;
   return source->nBufferSlot;
+}
+
+// A class named with its library's name is that library's class.
+TEST_F(ClassMethodCallsTest, AClassNamedWithItsLibraryIsThatLibrarysClass) {
+  // The class element's code element text gives Base its library, "Lib".
+  struct SLibraryReader final : IClassReaderContext {
+    CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+    uint32_t nLayoutVariant() noexcept override { return 0; }
+    uint32_t nFormatNumber() noexcept override { return 3; }
+    uint32_t nComponentNumber() noexcept override { return 0; }
+    IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+    bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
+      text = u"Lib";
+      return true;
+    }
+    CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+  } reader;
+  CClassDescription* libraryBase = testclasses::NewClass(u"Base", {}, nullptr, &reader);
+  testclasses::Finish(libraryBase);
+  classes.pFirst = libraryBase;
+  const struct {
+    const char* pszName;
+    int32_t nError;
+  } cases[] = {{"Lib.Base", 0}, {"Other.Base", 2411}, {"Lib.Nowhere", 2411}, {"Lib.", 2411}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CProcedureProject project;
+    project.Add(Multiply(2));
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    h.Load(CallCode(21, std::string("226 d:3 d:0 d:65537 t:\"") + c.pszName + "\" d:77 d:2"), 300);
+    EXPECT_EQ(nRun(h), c.nError ? 0 : 42);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+  }
+  classes.pFirst = base;
+  testclasses::Free({libraryBase});
 }
 
 // A method of a library closed after the rewrite is not called through the
