@@ -171,6 +171,23 @@ TEST_F(ClassMethodCallsTest, TheFirstCallRewritesTheInstructionAndTheSecondTakes
   }
 }
 
+// Without an alternative value the instruction is shorter than the
+// resolved form: it runs, and resolves again at every run.
+TEST_F(ClassMethodCallsTest, AFormShorterThanItsResolvedFormRunsUnresolved) {
+  CProcedureProject project;
+  project.Add(Multiply(2));
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  h.Load(CallCode(21, "91 " + kNumbers + "d:0 b:0 d:2"), 600);
+  const std::vector<uint8_t> before(h.assembled.bytes.begin() + kCallAt, h.assembled.bytes.begin() + kCallAt + 26);
+  for (int nRunNumber = 0; nRunNumber < 2; ++nRunNumber) {
+    EXPECT_EQ(nRun(h), 42);
+    EXPECT_EQ(gRaised.nCount, 0);
+  }
+  EXPECT_EQ(std::vector<uint8_t>(h.assembled.bytes.begin() + kCallAt, h.assembled.bytes.begin() + kCallAt + 26), before);
+}
+
 TEST_F(ClassMethodCallsTest, AClassOrMethodNotFoundIsRaisedAndLeavesTheInstruction) {
   struct SCase {
     const char* pszWhat;
