@@ -40,6 +40,8 @@
   X(OpIterationStart0) X(OpIterationStart1) X(OpIterationStart7)                                      \
   /* procedure calls */                                                                              \
   X(OpCallProcUnresolved) X(OpCallProc) X(OpCallConstructor) X(OpService)                                        \
+  X(OpCallClassProcUnresolved) X(OpCallClassProcUnresolved29) X(OpCallClassProcUnresolved41)                     \
+  X(OpCallClassProcUnresolvedAlt) X(OpCallClassProcUnresolvedAlt2) X(OpCallClassProc) X(OpCallClassProc64)       \
   X(OpCallByNumbers) X(OpCallByNumbersNoResult) X(OpCallCode) X(OpCallByName) X(OpCallByNameNoResult)    \
   X(OpPushRawCopy) X(OpCallFunctionResult) X(OpCallFunctionNoResult)                                 \
   X(OpSetPendingKey) X(OpSetPendingKeyAndPoll)                                                       \

@@ -41,17 +41,6 @@ constexpr int32_t kFirstOverload = 0;
 // argument.
 constexpr uint32_t kMethodResultBelowArguments = 3;
 
-// The class part a holder designates: its class view, else its instance's
-// whole class.
-CMemberTable* pViewOf(const SObjectHolder& holder) noexcept {
-  if (holder.pClassView) return static_cast<CMemberTable*>(holder.pClassView);
-  // Only an instance holder is seen through its object's class: a structure
-  // holder's object is the structure's data.
-  CInstance* pInstance = pHeldInstance(holder);
-  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
-  return pClass ? &pClass->MemberTable() : nullptr;
-}
-
 // The code of number nCodeId of the class's code element (null when the
 // class has none or the store lacks it).
 CCodeEntry* pClassCode(CCodeStore* pStore, const CClassDescription* pClass, uint64_t nCodeId) noexcept {
@@ -193,7 +182,7 @@ CInterpreterInstanceProcedures gInstanceProcedures;
 // the context (1027 when the class has no such method).
 CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName, int32_t nNumber,
                          SObjectHolder* pPart) noexcept {
-  CMemberTable* pView = pViewOf(pending);
+  CMemberTable* pView = pHeldClassView(pending);
   CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
   CNameKey key;
   key.source = pszName;
@@ -225,7 +214,7 @@ CLanguageDictionary* pTypesDictionary(const CExecContext* p) noexcept {
 void InstallInstanceProcedures() noexcept { SetInstanceProcedures(&gInstanceProcedures); }
 
 int32_t CExecContext::CallMethodByNumber(SObjectHolder* pPending, int32_t nBaseIndex, int32_t nConstructor) noexcept {
-  CMemberTable* pView = pPending ? pViewOf(*pPending) : nullptr;
+  CMemberTable* pView = pPending ? pHeldClassView(*pPending) : nullptr;
   if (pView && nBaseIndex >= 0)
     pView = uint32_t(nBaseIndex) < pView->nChildCount() ? pView->pChild(uint32_t(nBaseIndex)) : nullptr;
   CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
@@ -242,7 +231,7 @@ int32_t CExecContext::CallMethodByNumber(SObjectHolder* pPending, int32_t nBaseI
 
 int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
   if (m_bHalted || m_nState > kStateRunning || !pPending) return 1;
-  CMemberTable* pView = pViewOf(*pPending);
+  CMemberTable* pView = pHeldClassView(*pPending);
   if (!pView) return 1;
   return bRunDestructorsOf(this, *pPending, pView) ? 1 : 0;
 }

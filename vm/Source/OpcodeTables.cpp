@@ -68,6 +68,7 @@ constexpr SEntry kBaseAnd7[] = {
     {237, OpGetMember}, {238, OpSetMember}, {252, OpGetMember2}, {253, OpSetMember2},
     {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
     {103, OpInitGlobal}, {104, OpInitLocal},
+    {226, OpCallClassProcUnresolved}, {251, OpCallClassProcUnresolved29}, {227, OpCallClassProc},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -90,8 +91,10 @@ constexpr SEntry k7And8[] = {
     {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
     {15, OpTopMemberByName64}, {61, OpPushScopeVariable}, {18, OpCallMethodByName64}, {105, OpCallMethodByName41},
     {93, OpGetMemberAlt}, {94, OpSetMemberAlt},
+    {79, OpCallClassProc64}, {91, OpCallClassProcUnresolvedAlt},
 };
-constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7}};
+constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7},
+                             {78, OpCallClassProcUnresolved41}};
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
@@ -99,6 +102,7 @@ constexpr SEntry k8Only[] = {
     {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2}, {78, OpReleaseLocal},
     {74, OpTopMemberByName2},
     {103, OpSwitchBegin}, {104, OpPushSwitchValue}, {110, OpSwitchEnd},
+    {102, OpCallClassProcUnresolvedAlt2},
 };
 
 template <size_t N>

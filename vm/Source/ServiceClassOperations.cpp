@@ -23,6 +23,15 @@ CInstance* pHeldInstance(const SObjectHolder& holder) noexcept {
   return bInstance ? static_cast<CInstance*>(holder.pObject) : nullptr;
 }
 
+CMemberTable* pHeldClassView(const SObjectHolder& holder) noexcept {
+  if (holder.pClassView) return static_cast<CMemberTable*>(holder.pClassView);
+  // Only an instance holder is seen through its object's class: a structure
+  // holder's object is the structure's data.
+  CInstance* pInstance = pHeldInstance(holder);
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  return pClass ? &pClass->MemberTable() : nullptr;
+}
+
 int32_t nAssignClassInstance(CInstance* pTarget, CMemberTable* pTargetLink, uint32_t, CInstance* pSource,
                              CMemberTable* pSourceLink, CExecContext* pContext, CXError* pError, uint32_t) noexcept {
   const int32_t nCopied = nCheckAndCopy(pTarget, pTargetLink, pSource, pSourceLink, pContext, pError, nullptr);

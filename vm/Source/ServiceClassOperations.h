@@ -15,6 +15,9 @@ struct SObjectHolder;
 // The class instance a holder holds (a class instance or a reference to
 // one); null for any other holder.
 CInstance* pHeldInstance(const SObjectHolder& holder) noexcept;
+// The class part a holder designates: its view, else its instance's whole
+// class; null without an instance.
+CMemberTable* pHeldClassView(const SObjectHolder& holder) noexcept;
 
 // Errors of the class operations.
 enum : uint32_t {

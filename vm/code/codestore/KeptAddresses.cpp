@@ -16,24 +16,27 @@ void CKeptAddresses::ForgetIfStale() noexcept {
   const uint32_t nGone = nCodeEntriesGone();
   if (m_nKeptWhenEntriesGone == nGone) return;
   for (const SKept& kept : m_kept) {
-    if (!kept.bRewrite) {
-      PutCodeWord(kept.pAt, kept.anWords[0]);
+    if (!kept.nLength) {
+      uint32_t nWord;
+      std::memcpy(&nWord, kept.anBytes, sizeof nWord);
+      PutCodeWord(kept.pAt, nWord);
       continue;
     }
     // The opcode first: no run of the rewritten form reads the operand
     // put back as an address.
     std::atomic_ref<uint8_t>(kept.pAt[0]).store(kept.nOpcode, std::memory_order_release);
-    std::memcpy(kept.pAt + 1, kept.anWords, sizeof kept.anWords);
+    std::memcpy(kept.pAt + 1, kept.anBytes, kept.nLength);
   }
   m_kept.clear();
   std::atomic_ref<uint32_t>(m_nKeptWhenEntriesGone).store(nGone, std::memory_order_release);
 }
 
-bool CKeptAddresses::bKeepWord(uint8_t* pWord) noexcept { return bKeep({pWord, {0, 0}, 0, false}); }
+bool CKeptAddresses::bKeepWord(uint8_t* pWord) noexcept { return bKeep({pWord, {}, 0, 0}); }
 
-bool CKeptAddresses::bKeepRewrite(uint8_t* pInstruction) noexcept {
-  SKept kept{pInstruction, {0, 0}, pInstruction[0], true};
-  std::memcpy(kept.anWords, pInstruction + 1, sizeof kept.anWords);
+bool CKeptAddresses::bKeepRewrite(uint8_t* pInstruction, uint32_t nLength) noexcept {
+  if (nLength == 0 || nLength > kMaxRewrite) return false;
+  SKept kept{pInstruction, {}, uint8_t(nLength), pInstruction[0]};
+  std::memcpy(kept.anBytes, pInstruction + 1, nLength);
   return bKeep(kept);
 }
 

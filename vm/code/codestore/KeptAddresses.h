@@ -28,16 +28,19 @@ class CKeptAddresses {
   // Records that the word is about to receive an address (0 comes back);
   // false when it cannot be recorded: the word must then stay as it is.
   bool bKeepWord(uint8_t* pWord) noexcept;
+  // The most operand bytes a rewrite may write over.
+  static constexpr uint32_t kMaxRewrite = 28;
   // Records that a call instruction is about to be rewritten over its
-  // first two operands (opcode and operands come back); false as above.
-  bool bKeepRewrite(uint8_t* pInstruction) noexcept;
+  // first nLength operand bytes (at most kMaxRewrite; opcode and operands
+  // come back); false as above.
+  bool bKeepRewrite(uint8_t* pInstruction, uint32_t nLength = 8) noexcept;
 
  private:
   struct SKept {
     uint8_t* pAt;
-    uint32_t anWords[2];  // the word, or the instruction's first operands
+    uint8_t anBytes[kMaxRewrite];  // the word, or the instruction's operands
+    uint8_t nLength;               // 0: a word
     uint8_t nOpcode;
-    bool bRewrite;
   };
   bool bKeep(const SKept& kept) noexcept;
 
