@@ -14,10 +14,9 @@
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/types/instances/InstanceEntry.h"
-#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
+#include "vm/variables/collections/PairComparison.h"
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -163,29 +162,6 @@ bool bCallOnStructures(const SHostProcedure& call, ICollectionHost& host, const 
   return bOk;
 }
 
-// Whether the rows hold reference pairs: an instance with the member-table
-// node it is seen through.
-bool bReferencePairs(const CValueType& type) {
-  const uint16_t nCode = type.nCode() & 0xfeff;
-  return nCode == kVtClassInstance || nCode == kVtClassReference;
-}
-
-// Calls the procedure with two reference-pair rows, each passed as a
-// temporary instance value that keeps the row's node.
-bool bCallOnPairs(const SHostProcedure& call, ICollectionHost& host, const void* pFirst, const void* pSecond,
-                  const SCompareContext& context, CStackEntry* pResult) {
-  CStackEntry values[2];
-  const void* rows[2] = {pFirst, pSecond};
-  for (int i = 0; i < 2; ++i) {
-    const CObjectSlot slot(const_cast<void*>(rows[i]));
-    SetInstanceEntry(&values[i], slot.pInstance(), slot.pNode());
-  }
-  const bool bOk = host.bCallComparisonOnValues(call.pProcedure, values[0], values[1], pResult, call.pContext,
-                                                context.pError);
-  for (CStackEntry& value : values) value.Clear(call.pContext);
-  return bOk;
-}
-
 bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, const SCompareContext& context,
                          int32_t* pnResult) {
   const auto& call = *static_cast<const SHostProcedure*>(pCall);
@@ -200,7 +176,9 @@ bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, c
   }
   CStackEntry result;
   result.SetEmpty();
-  bool bOk = bReferencePairs(*context.pType) ? bCallOnPairs(call, *pHost, pFirst, pSecond, context, &result)
+  bool bOk = bHoldsReferencePairs(context.pType->nCode())
+                 ? bCallComparisonOnPairs(*pHost, call.pProcedure, pFirst, pSecond, &result, call.pContext,
+                                          context.pError)
              : bInstances
                  ? pHost->bCallComparison(call.pProcedure, LoadStorage<CInstance*>(pFirst),
                                           LoadStorage<CInstance*>(pSecond), &result, call.pContext, context.pError)
