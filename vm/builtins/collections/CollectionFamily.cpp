@@ -393,6 +393,11 @@ void FillFromList(SBuiltinCall* call, CComponentBase* library, void** arguments)
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionFillFromList(c, list); });
 }
 
+// The kind argument would select the value; no value offers it.
+void ValueByKind(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  OnArray(call, library, arguments, [](const SCollectionCall& c, CArray*) { bCollectionValueByKind(c); });
+}
+
 template <bool bAverage>
 void SumElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const int32_t column = call->nSyntax >= 1 ? nIntArgument(arguments, 1) : -1;
@@ -564,6 +569,9 @@ enum : uint16_t {
   kSeekWithProcedureToo = 278,
   kAverage = 279,
   kSum = 280,
+  kValueByKind = 256,
+  kValueByKindToo = 257,
+  kValueByKindThird = 258,
   kSwapRows = 306,
   kSwapRowsToo = 307,
   kShuffle = 322,
@@ -700,6 +708,9 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kAverage, "v:[16458]i", &SumElements<true>},
     {kSum, "v:[16458]", &SumElements<false>},
     {kSum, "v:[16458]i", &SumElements<false>},
+    {kValueByKind, "v:[16458]i", &ValueByKind},
+    {kValueByKindToo, "v:[16458]i", &ValueByKind},
+    {kValueByKindThird, "v:[16458]i", &ValueByKind},
     {kSwapRows, "-:[16458]ii", &SwapRows},
     {kSwapRowsToo, "-:[16458]ii", &SwapRows},
     {kShuffle, "-:[16458]", &ShuffleElements},

@@ -215,6 +215,11 @@ bool bCollectionMoveRow(const SCollectionCall& call, int32_t nFirst, int32_t nSe
   }
 }
 
+bool bCollectionValueByKind(const SCollectionCall& call) noexcept {
+  ReportNotOffered(call);
+  return false;
+}
+
 bool bCollectionAddColumn(const SCollectionCall& call, const CStackEntry* pValues, uint32_t nValues) noexcept {
   SHeld<ITableEdit> table;
   return bAsk(call, ECollectionInterface::kTable, 0, table) &&

@@ -17,6 +17,7 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
+#include "vm/variables/collections/PairComparison.h"
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -224,7 +225,10 @@ bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, c
   }
   CStackEntry result;
   result.SetEmpty();
-  bool bOk = bInstances
+  bool bOk = bHoldsReferencePairs(context.pType->nCode())
+                 ? bCallComparisonOnPairs(*pHost, call.pProcedure, pFirst, pSecond, &result, call.pContext,
+                                          context.pError)
+             : bInstances
                  ? pHost->bCallComparison(call.pProcedure, LoadStorage<CInstance*>(pFirst),
                                           LoadStorage<CInstance*>(pSecond), &result, call.pContext, context.pError)
                  : bCallOnStructures(call, *pHost, pFirst, pSecond, context, &result);

@@ -14,6 +14,7 @@
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
+#include "vm/variables/collections/PairComparison.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -104,10 +105,10 @@ class CAssociativeSorter {
 };
 
 // Calls the application's procedure through the interpreter's collection
-// host with the two element instances; a missing instance comes after every
-// present one.
-bool bCompareByProcedure(const SSortRequest& request, const uint8_t* pFirst, const uint8_t* pSecond,
-                         int32_t* pnResult, CExecContext* pContext, CXError* pError) {
+// host with the two element instances (reference pairs with their nodes); a
+// missing instance comes after every present one.
+bool bCompareByProcedure(const SSortRequest& request, uint16_t nElementCode, const uint8_t* pFirst,
+                         const uint8_t* pSecond, int32_t* pnResult, CExecContext* pContext, CXError* pError) {
   auto* a = LoadStorage<CInstance*>(pFirst);
   auto* b = LoadStorage<CInstance*>(pSecond);
   if (!a || !b) {
@@ -116,7 +117,10 @@ bool bCompareByProcedure(const SSortRequest& request, const uint8_t* pFirst, con
   }
   CStackEntry result;
   result.SetEmpty();
-  bool bOk = pCollectionHost()->bCallComparison(request.pProcedure, a, b, &result, pContext, pError);
+  ICollectionHost& host = *pCollectionHost();
+  bool bOk = bHoldsReferencePairs(nElementCode)
+                 ? bCallComparisonOnPairs(host, request.pProcedure, pFirst, pSecond, &result, pContext, pError)
+                 : host.bCallComparison(request.pProcedure, a, b, &result, pContext, pError);
   if (bOk && !bEntryInt32(result, pnResult, pContext)) {
     SetVmError(pError, kErrCompareResult, request.pszText ? request.pszText : u"");
     bOk = false;
@@ -167,7 +171,8 @@ uint32_t CAssociativeArray::nSortByProcedure(const SSortRequest& request, CExecC
   try {
     CAssociativeSorter sorter(*this, true, request.nOptions, pContext);
     return sorter.bSortChecked([&](int32_t a, int32_t b, int32_t* pn) {
-      return bCompareByProcedure(request, pEntry(a)->pSlot(), pEntry(b)->pSlot(), pn, pContext, pError);
+      return bCompareByProcedure(request, m_elementType.nCode(), pEntry(a)->pSlot(), pEntry(b)->pSlot(), pn,
+                                 pContext, pError);
     }) ? kCollectionDone : kCollectionFailed;
   } catch (...) {
     SetAssocError(pError, kErrAssocNoMemory);

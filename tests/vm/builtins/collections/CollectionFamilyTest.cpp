@@ -257,6 +257,34 @@ TEST_F(CollectionFamilyTest, AnAssociativeArrayAnswersThroughItsOwnInterfaces) {
   map->Release();
 }
 
+// Elements 256-258 ask the value for an object interface no value of the
+// machine offers: each refuses with 1162 and leaves the value as it was.
+TEST_F(CollectionFamilyTest, AValueByKindIsRefusedByEveryValue) {
+  CAssociativeArray* map = pMakeArray(8, 8);
+  ASSERT_NE(map, nullptr);
+  h.AddObjectLocal(62, map);
+  h.AddLocal(8);
+  struct Case {
+    const char* what;
+    const char* local;
+  } cases[] = {
+      {"an array", "OP_REF_LOCAL 0"},
+      {"an associative array", "OP_REF_LOCAL 1"},
+      {"an integer", "OP_REF_LOCAL 2"},
+  };
+  for (uint32_t nElement : {256u, 257u, 258u}) {
+    for (const Case& c : cases) {
+      gRaised = SRaised{};
+      EXPECT_FALSE(bRunReturning(CallCode(std::string(c.local) + "\nOP_PUSH_INT32 1", 2, nElement, 0)))
+          << nElement << " " << c.what;
+      EXPECT_EQ(gRaised.nCode, 1162) << nElement << " " << c.what;
+    }
+  }
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
+  EXPECT_EQ(map->nCount(), 0u);
+  map->Release();
+}
+
 TEST_F(CollectionFamilyTest, ASortedInsertionNeedsAnOrderAndOneDimension) {
   ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 6", 1, 0));
   EXPECT_EQ(h.result.Get<int32_t>(), -1) << "no order to place it by";

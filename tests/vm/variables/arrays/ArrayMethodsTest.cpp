@@ -22,6 +22,7 @@
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -45,30 +46,38 @@ class CComparingHost final : public ICollectionHost {
   bool bCallComparison(void* pProcedure, CInstance* pFirst, CInstance* pSecond, CStackEntry* pOut, CExecContext*,
                        CXError* pError) noexcept override {
     EXPECT_EQ(pProcedure, this);
-    if (++nCalls >= nFailAt) {
-      SetVmError(pError, kErrArrayNoMemory);
-      return false;
-    }
-    const int32_t a = testclasses::IntAt(pFirst, 0), b = testclasses::IntAt(pSecond, 0);
-    pOut->SetInt32(bDescending ? (b > a) - (b < a) : (a > b) - (a < b));
-    return true;
+    return bAnswer(testclasses::IntAt(pFirst, 0), testclasses::IntAt(pSecond, 0), pOut, pError);
   }
-  // Structures come as structure references; their first members compare.
+  // Reference pairs come as instance values, whose nodes are kept in
+  // nodes; structures as structure references. Their first members compare.
   bool bCallComparisonOnValues(void* pProcedure, CStackEntry& first, CStackEntry& second, CStackEntry* pOut,
-                               CExecContext*, CXError*) noexcept override {
+                               CExecContext*, CXError* pError) noexcept override {
     EXPECT_EQ(pProcedure, this);
-    ++nCalls;
     int32_t n[2] = {0, 0};
     const CStackEntry* values[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
+      CMemberTable* pNode = nullptr;
+      if (CInstance* pInstance = pEntryInstance(*values[i], &pNode)) {
+        nodes.push_back(pNode);
+        n[i] = testclasses::IntAt(pInstance, 0);
+        continue;
+      }
       EXPECT_EQ(values[i]->nKind(), kVtDynamicStructure);
       auto* pReference = static_cast<CStructRef*>(values[i]->pPointer());
       if (!pReference || !pReference->pData()) return false;
       n[i] = LoadStorage<int32_t>(pReference->pData());
     }
-    pOut->SetInt32(bDescending ? (n[1] > n[0]) - (n[1] < n[0]) : (n[0] > n[1]) - (n[0] < n[1]));
+    return bAnswer(n[0], n[1], pOut, pError);
+  }
+  bool bAnswer(int32_t a, int32_t b, CStackEntry* pOut, CXError* pError) {
+    if (++nCalls >= nFailAt) {
+      SetVmError(pError, kErrArrayNoMemory);
+      return false;
+    }
+    pOut->SetInt32(bDescending ? (b > a) - (b < a) : (a > b) - (a < b));
     return true;
   }
+  std::vector<CMemberTable*> nodes;
   bool bDescending = false;
   int nCalls = 0;
   int nFailAt = 1 << 30;
@@ -359,6 +368,39 @@ TEST_F(ArrayMethodsTest, ProcedureSortsCallTheApplicationAndForgetEarlierSorts) 
   SFunctions functions(numbers.get());
   EXPECT_EQ(functions.p->nSortWithProcedure(request, &context, &error), kCollectionNotSupported)
       << "the services compare instances and structures only";
+}
+
+// Rows of reference pairs pass as instance values seen through the row's
+// node (a derived object seen as its base here), held only for the call.
+TEST_F(ArrayMethodsTest, ProcedureSortsPassReferencePairsWithTheirNodes) {
+  CClassDescription* pStudent = testclasses::NewClass(u"Student", {pPerson});
+  testclasses::Finish(pStudent);
+  CMemberTable* pPersonPart = pStudent->MemberTable().pFindNode(pPerson);
+  ASSERT_NE(pPersonPart, nullptr);
+  ASSERT_NE(pPersonPart, &pStudent->MemberTable());
+  std::vector<CInstance*> students;
+  {
+    CHeldArray people(personType, {3});
+    for (int32_t age : {30, 10, 20}) {
+      CInstance* pInstance = testclasses::NewWithInts(pStudent, age, 0);
+      ASSERT_TRUE(CObjectSlot(people->pElementAtLinear(uint32_t(students.size())))
+                      .bAssignUnchecked(pInstance, pPersonPart, &context));
+      students.push_back(pInstance);
+    }
+    const std::vector<int32_t> counts = {students[0]->nObjectCount(), students[1]->nObjectCount()};
+    SSortRequest request;
+    request.pProcedure = &host;
+    SFunctions functions(people.get());
+    ASSERT_EQ(functions.p->nSortWithProcedure(request, &context, &error), kCollectionDone) << error.nCode;
+    EXPECT_EQ(Ages(people), (std::vector<int32_t>{10, 20, 30}));
+    ASSERT_FALSE(host.nodes.empty());
+    EXPECT_EQ(std::count(host.nodes.begin(), host.nodes.end(), pPersonPart), ptrdiff_t(host.nodes.size()))
+        << "every row is seen through its own node";
+    EXPECT_EQ(pAt(people, 2)->nObjectCount(), counts[0]) << "the values are given back after each call";
+    EXPECT_EQ(pAt(people, 0)->nObjectCount(), counts[1]);
+  }
+  for (CInstance* pInstance : students) CInstance::Release(pInstance, 0, nullptr, nullptr);
+  testclasses::Free({pStudent});
 }
 
 // Inline structures pass as temporary structure references, released after

@@ -263,6 +263,9 @@ TEST_F(AssociativeEditorTest, ProcedureSortCallsTheApplicationForInstances) {
   request.pszText = u"Compare";
   EXPECT_EQ(pFunctions->nSortWithProcedure(request, &m_context, nullptr), kCollectionDone);
   EXPECT_EQ(KeysInOrder(*pArray), u"b,c,a,d") << "by the procedure, the missing instance last";
+  ASSERT_FALSE(host.nodes.empty());
+  EXPECT_EQ(std::count(host.nodes.begin(), host.nodes.end(), &pClass->MemberTable()), ptrdiff_t(host.nodes.size()))
+      << "each instance is passed with its node (the class's own, the slots holding none)";
 
   request.pProcedure = nullptr;  // answers a text, no integer
   CXError failure;

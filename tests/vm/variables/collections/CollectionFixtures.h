@@ -21,6 +21,7 @@
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/types/instances/ComponentClass.h"
+#include "vm/types/instances/InstanceEntry.h"
 
 namespace collectiontest {
 
@@ -148,6 +149,16 @@ class CTestHost final : public ICollectionHost {
     out->SetInt32(reinterpret_cast<Compare>(procedure)(Value(a), Value(b)));
     return true;
   }
+  // Reference pairs come as instance values; their nodes are kept in nodes.
+  bool bCallComparisonOnValues(void* procedure, CStackEntry& first, CStackEntry& second, CStackEntry* out,
+                               CExecContext* context, CXError* error) noexcept override {
+    CMemberTable* nodes_[2] = {nullptr, nullptr};
+    CInstance* a = pEntryInstance(first, &nodes_[0]);
+    CInstance* b = pEntryInstance(second, &nodes_[1]);
+    if (!a || !b) return false;
+    nodes.insert(nodes.end(), {nodes_[0], nodes_[1]});
+    return bCallComparison(procedure, a, b, out, context, error);
+  }
   // The per-call search memory, when the test gives one.
   int32_t* pFindSearchMemory(uintptr_t key, CExecContext*) noexcept override {
     return memory ? &memory->try_emplace(key, -1).first->second : nullptr;
@@ -156,6 +167,7 @@ class CTestHost final : public ICollectionHost {
 
   CClassDescription* cls;
   int made = 0;
+  std::vector<CMemberTable*> nodes;
   std::map<uintptr_t, int32_t>* memory = nullptr;
 };
 
