@@ -14,6 +14,7 @@
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/PairComparison.h"
@@ -176,7 +177,7 @@ bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, c
   }
   CStackEntry result;
   result.SetEmpty();
-  bool bOk = bHoldsReferencePairs(context.pType->nCode())
+  bool bOk = bIsObjectSlotType(*context.pType)
                  ? bCallComparisonOnPairs(*pHost, call.pProcedure, pFirst, pSecond, &result, call.pContext,
                                           context.pError)
              : bInstances
