@@ -15,6 +15,7 @@
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/PairComparison.h"
@@ -225,7 +226,7 @@ bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, c
   }
   CStackEntry result;
   result.SetEmpty();
-  bool bOk = bHoldsReferencePairs(context.pType->nCode())
+  bool bOk = bIsObjectSlotType(*context.pType)
                  ? bCallComparisonOnPairs(*pHost, call.pProcedure, pFirst, pSecond, &result, call.pContext,
                                           context.pError)
              : bInstances

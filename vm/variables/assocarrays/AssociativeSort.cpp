@@ -11,6 +11,7 @@
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeCriteria.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/variables/collections/EntryValues.h"
@@ -107,7 +108,7 @@ class CAssociativeSorter {
 // Calls the application's procedure through the interpreter's collection
 // host with the two element instances (reference pairs with their nodes); a
 // missing instance comes after every present one.
-bool bCompareByProcedure(const SSortRequest& request, uint16_t nElementCode, const uint8_t* pFirst,
+bool bCompareByProcedure(const SSortRequest& request, const CValueType& elementType, const uint8_t* pFirst,
                          const uint8_t* pSecond, int32_t* pnResult, CExecContext* pContext, CXError* pError) {
   auto* a = LoadStorage<CInstance*>(pFirst);
   auto* b = LoadStorage<CInstance*>(pSecond);
@@ -118,7 +119,7 @@ bool bCompareByProcedure(const SSortRequest& request, uint16_t nElementCode, con
   CStackEntry result;
   result.SetEmpty();
   ICollectionHost& host = *pCollectionHost();
-  bool bOk = bHoldsReferencePairs(nElementCode)
+  bool bOk = bIsObjectSlotType(elementType)
                  ? bCallComparisonOnPairs(host, request.pProcedure, pFirst, pSecond, &result, pContext, pError)
                  : host.bCallComparison(request.pProcedure, a, b, &result, pContext, pError);
   if (bOk && !bEntryInt32(result, pnResult, pContext)) {
@@ -171,7 +172,7 @@ uint32_t CAssociativeArray::nSortByProcedure(const SSortRequest& request, CExecC
   try {
     CAssociativeSorter sorter(*this, true, request.nOptions, pContext);
     return sorter.bSortChecked([&](int32_t a, int32_t b, int32_t* pn) {
-      return bCompareByProcedure(request, m_elementType.nCode(), pEntry(a)->pSlot(), pEntry(b)->pSlot(), pn,
+      return bCompareByProcedure(request, m_elementType, pEntry(a)->pSlot(), pEntry(b)->pSlot(), pn,
                                  pContext, pError);
     }) ? kCollectionDone : kCollectionFailed;
   } catch (...) {

@@ -3,13 +3,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/collections/CollectionProtocol.h"
-
-bool bHoldsReferencePairs(uint16_t nElementCode) noexcept {
-  const uint16_t nCode = nElementCode & 0xfeff;
-  return nCode == kVtClassInstance || nCode == kVtClassReference;
-}
 
 bool bCallComparisonOnPairs(ICollectionHost& host, void* pProcedure, const void* pFirst, const void* pSecond,
                             CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
