@@ -53,6 +53,15 @@ int32_t ShowMessageBox(uint32_t owner, std::u16string_view text, std::u16string_
   return DefaultMessageBoxAnswer(flags);
 }
 
+void CloseMessageBoxes() noexcept {
+  MessageBoxHook hook;
+  {
+    std::lock_guard lock(gHookLock);
+    hook = gHook;
+  }
+  if (hook.close) hook.close(hook.context);
+}
+
 MessageBoxHook InstallMessageBoxHook(MessageBoxHook hook) noexcept {
   std::lock_guard lock(gHookLock);
   MessageBoxHook previous = gHook;

@@ -38,12 +38,18 @@ KP_PLATFORM_API int32_t ShowMessageBox(uint32_t owner, std::u16string_view text,
 // The answer of a non-interactive run: the default button of the set.
 KP_PLATFORM_API int32_t DefaultMessageBoxAnswer(uint32_t flags) noexcept;
 
-// What shows message boxes instead (a test, the windowing layer).
+// What shows message boxes instead (a test, the windowing layer), and
+// closes those it has on display.
 struct MessageBoxHook {
   int32_t (*show)(void* context, uint32_t owner, std::u16string_view text, std::u16string_view caption,
                   uint32_t flags) = nullptr;
   void* context = nullptr;
+  void (*close)(void* context) = nullptr;
 };
+
+// Closes the message boxes on display, from any thread: each answers 0, no
+// button chosen. A non-interactive run has none on display.
+KP_PLATFORM_API void CloseMessageBoxes() noexcept;
 
 // Installs a hook (an empty one restores the default) and answers the one it
 // replaces, so it can be restored.

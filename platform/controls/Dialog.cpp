@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "platform/controls/Button.h"
@@ -30,6 +32,9 @@ constexpr int32_t kBoxMargin = 8;
 constexpr int32_t kBoxButtonWidth = 60;
 constexpr int64_t kMostPixels = 1 << 16;
 constexpr uint16_t kLargestDialogPoints = 72;
+// Posted to a message box to close it with no button chosen (a number no
+// application message takes).
+constexpr uint32_t kCloseBoxMessage = 0x03F0;
 
 struct DialogState {
   bool ended = false;
@@ -261,6 +266,10 @@ std::vector<BoxButton> ButtonsOf(uint32_t type) {
 
 int32_t BoxProcedure(Hwnd dialog, uint32_t message, uint32_t wParam, int32_t) {
   if (message == WM_INITDIALOG) return 1;
+  if (message == kCloseBoxMessage) {
+    EndDialog(dialog, 0);
+    return 1;
+  }
   if (message == WM_COMMAND && (wParam >> 16) == BN_CLICKED) {
     int32_t id = static_cast<int32_t>(wParam & 0xFFFF);
     bool known = DialogItem(dialog, static_cast<uint32_t>(id)) != 0;
@@ -270,6 +279,34 @@ int32_t BoxProcedure(Hwnd dialog, uint32_t message, uint32_t wParam, int32_t) {
   }
   return 0;
 }
+
+// The message boxes on display, which another thread may ask to close.
+class CShownBoxes {
+ public:
+  void Add(Hwnd box) {
+    std::lock_guard hold(m_lock);
+    m_boxes.push_back(box);
+  }
+  void Remove(Hwnd box) {
+    std::lock_guard hold(m_lock);
+    std::erase(m_boxes, box);
+  }
+  void CloseAll() {
+    std::lock_guard hold(m_lock);
+    for (Hwnd box : m_boxes) PostMessage(box, kCloseBoxMessage, 0, 0);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<Hwnd> m_boxes;
+};
+
+CShownBoxes& ShownBoxes() {
+  static auto* boxes = new CShownBoxes;
+  return *boxes;
+}
+
+void CloseHookedBoxes(void*) { CloseShownMessageBoxes(); }
 
 int32_t ShowHookedBox(void*, uint32_t owner, std::u16string_view text, std::u16string_view caption, uint32_t flags) {
   return MessageBox(owner, std::u16string(text).c_str(), std::u16string(caption).c_str(), flags);
@@ -412,11 +449,20 @@ int32_t MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption, ui
     state->defaultId = static_cast<uint32_t>(buttons[defaultIndex].id);
   }
   if (focus) SetFocus(focus);
-  return RunModal(box, owner);
+  try {
+    ShownBoxes().Add(box);
+  } catch (...) {
+    // Shown all the same; only a close from elsewhere misses it.
+  }
+  const int32_t answer = RunModal(box, owner);
+  ShownBoxes().Remove(box);
+  return answer;
 }
 
+void CloseShownMessageBoxes() noexcept { ShownBoxes().CloseAll(); }
+
 void InstallInteractiveMessageBoxes(bool install) {
-  InstallMessageBoxHook(install ? MessageBoxHook{ShowHookedBox, nullptr} : MessageBoxHook{});
+  InstallMessageBoxHook(install ? MessageBoxHook{ShowHookedBox, nullptr, CloseHookedBoxes} : MessageBoxHook{});
 }
 
 void RegisterDialogClass() {

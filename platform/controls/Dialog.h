@@ -117,9 +117,12 @@ KP_PLATFORM_API bool MapDialogRect(Hwnd dialog, Rect* rect) noexcept;
 KP_PLATFORM_API int32_t DialogBaseUnits() noexcept;
 
 // A modal box of class "Dialog" with the text, the buttons of the type and
-// the default one of its 0x100/0x200 bits; answers the button's id. The
-// layer installs it as the platform's message-box hook at library start.
+// the default one of its 0x100/0x200 bits; answers the button's id, or 0
+// when closed from elsewhere (CloseMessageBoxes). The layer installs it as
+// the platform's message-box hook at library start.
 KP_PLATFORM_API int32_t MessageBox(Hwnd owner, const char16_t* text, const char16_t* caption,
                                    uint32_t type) noexcept;
+// Closes the boxes of MessageBox on display, from any thread: each answers 0.
+KP_PLATFORM_API void CloseShownMessageBoxes() noexcept;
 
 }  // namespace platform::ui

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "platform/MessageBox.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/Input.h"
@@ -145,6 +149,39 @@ TEST_F(DialogTest, MessageBoxIsADialogWithADefaultButton) {
   EXPECT_NE(seenBox, 0u);
   EXPECT_TRUE(defaultFound);
   EXPECT_FALSE(IsWindow(seenBox));
+}
+
+// A message box on display closes when another thread asks, whatever its
+// buttons, answering 0 (no button chosen); a close asked with no box on
+// display does not close the next one.
+TEST_F(DialogTest, AMessageBoxClosedFromAnotherThreadAnswersNoButton) {
+  // The hook the layer installs at its start.
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook(
+      {[](void*, uint32_t owner, std::u16string_view text, std::u16string_view caption, uint32_t flags) {
+         return MessageBox(owner, std::u16string(text).c_str(), std::u16string(caption).c_str(), flags);
+       },
+       nullptr, [](void*) { CloseShownMessageBoxes(); }});
+  Hwnd owner = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  for (uint32_t type : {MB_OK, MB_OKCANCEL, MB_YESNO | MB_DEFBUTTON2}) {
+    SCOPED_TRACE(type);
+    Hwnd seenBox = 0;
+    spy_.SetHandler([&](const MessageSpy::Entry& e) -> std::optional<int32_t> {
+      if (e.message != WM_ENTERIDLE || seenBox) return std::nullopt;
+      seenBox = FindTopLevelWindow(u"Dialog", u"Closing");
+      std::thread([] { platform::CloseMessageBoxes(); }).join();
+      return std::nullopt;
+    });
+    EXPECT_EQ(platform::ShowMessageBox(owner, u"Bye", u"Closing", type), 0);
+    EXPECT_NE(seenBox, 0u);
+    EXPECT_FALSE(IsWindow(seenBox));
+  }
+  platform::CloseMessageBoxes();
+  spy_.SetHandler([&](const MessageSpy::Entry& e) -> std::optional<int32_t> {
+    if (e.message == WM_ENTERIDLE) Key(VK_RETURN, u'\r');
+    return std::nullopt;
+  });
+  EXPECT_EQ(platform::ShowMessageBox(owner, u"Again", u"Closing", MB_OK), IDOK);
+  platform::InstallMessageBoxHook(previous);
 }
 
 constexpr uint32_t kOpen = 400, kSave = 401;

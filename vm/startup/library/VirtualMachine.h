@@ -214,8 +214,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // Code running in the main thread asks for that window as the first
   // window, opened once the current opening is over.
   void ReopenFirstWindow(const char16_t* window) noexcept;
+  // Whether another first window was asked for; the asked window taken as
+  // the first window (false when none was asked for).
+  bool bReopenAsked() noexcept;
+  bool bTakeReopenedWindow() noexcept;
   bool bCloseProject(bool firstWindowResult) noexcept;
   // The project close: stores the end value at the exit-value destination.
+  // After an end request the main context runs again for the close, which
+  // is refused without one.
   bool bProjectClose() noexcept;
   void ShowEndMessage(const std::u16string& text) noexcept;
   // End-of-run teardown; a second call does nothing.
@@ -277,7 +283,7 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // always true.
   bool bNoteWarningOnce(const void* owner, uint32_t value, int32_t position, bool add) noexcept;
   bool bAnalysisOption = false;  // query 6
-  bool bFatalBoxShown = false;   // query 8
+  std::atomic<bool> bFatalBoxShown{false};  // query 8
 
   // ---- memory state and program dump (vm/startup/dump/) ----
   // Fills a memory report with what the machine knows of its memory: the

@@ -5,6 +5,7 @@
 // application's windows close.
 #include <mutex>
 
+#include "platform/MessageBox.h"
 #include "vm/Source/EventLoop.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -42,6 +43,7 @@ void InstallEndRequest() noexcept {
 void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept {
   // Recorded first: the main thread, once stopped, reads the request.
   bRestartRequested = restart;
+  bool first = false;
   {
     const std::lock_guard<std::mutex> hold(m_endLock);
     if (!bEnding.load()) {
@@ -52,8 +54,11 @@ void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) n
         endMessage.clear();
       }
       bEnding.store(true);
+      first = true;
     }
   }
+  // The fatal error box on display closes: the program it reports on ends.
+  if (first && bFatalBoxShown.load()) platform::CloseMessageBoxes();
   // The end is the main thread's stop: its waits end.
   SetMainThreadStop(true);
   SRunRoad* run = m_run.get();

@@ -26,6 +26,7 @@
 #include "vm/startup/run/ProcessorExceptionGuard.h"
 #include "vm/startup/run/RunIdentity.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -280,15 +281,13 @@ bool CVM::bFirstWindow() noexcept {
 bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   if (bEnding) return true;
-  bool opened = run.reopenFirstWindow || bOpenFirstWindow(mode);
+  bool opened = bReopenAsked() || bOpenFirstWindow(mode);
   // The main context's events run until the application ends. A window
   // asked for in place of the first one, while it opened or while the
   // events ran, opens first, as the first window does; an end asked for
   // meanwhile wins over it.
   while (opened && !bEnding) {
-    if (run.reopenFirstWindow) {
-      run.reopenFirstWindow = false;
-      run.firstWindow = std::move(run.reopenWindow);
+    if (bTakeReopenedWindow()) {
       if (CExecContext* context = pGetCurrentExecContext(nullptr)) context->ResumeAfterRestart();
       opened = bOpenFirstWindow(mode);
       continue;
@@ -297,21 +296,42 @@ bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
     // launcher's splash may still be up).
     CExecContext* main = pMainContext();
     opened = !main || run.firstWindow.empty() || nRunEventLoop(*main) == kEventLoopEnded;
-    if (!run.reopenFirstWindow) break;
+    if (!bReopenAsked()) break;
   }
   if (!opened) ShowFatalError();
   return opened;
 }
 
+bool CVM::bReopenAsked() noexcept {
+  SRunRoad& run = Run();
+  const std::lock_guard<std::mutex> hold(run.reopenLock);
+  return run.reopenFirstWindow;
+}
+
+bool CVM::bTakeReopenedWindow() noexcept {
+  SRunRoad& run = Run();
+  const std::lock_guard<std::mutex> hold(run.reopenLock);
+  if (!run.reopenFirstWindow) return false;
+  run.reopenFirstWindow = false;
+  run.firstWindow = std::move(run.reopenWindow);
+  return true;
+}
+
 void CVM::ReopenFirstWindow(const char16_t* window) noexcept {
   SRunRoad& run = Run();
-  try {
-    // The opening under way still reads the name it was given.
-    run.reopenWindow = window ? window : u"";
-  } catch (...) {
-    return;  // the window asked for cannot be kept: nothing is reopened
+  {
+    const std::lock_guard<std::mutex> hold(run.reopenLock);
+    try {
+      // The opening under way still reads the name it was given.
+      run.reopenWindow = window ? window : u"";
+    } catch (...) {
+      return;  // the window asked for cannot be kept: nothing is reopened
+    }
+    run.reopenFirstWindow = true;
   }
-  run.reopenFirstWindow = true;
+  // Asked on another thread, the window waits for the main context's events
+  // to end: they are woken.
+  if (!bCallerIsMainThread()) EndEventLoop();
 }
 
 bool CVM::bCloseProject(bool firstWindowResult) noexcept {
@@ -323,14 +343,17 @@ bool CVM::bCloseProject(bool firstWindowResult) noexcept {
 
 bool CVM::bProjectClose() noexcept {
   SRunRoad& run = Run();
-  if (!run.exitValue) return true;
-  // An end request gives its end value; else the value the initialisation
-  // code returned, when it is an integer.
-  if (bEnding) {
-    *run.exitValue = nEndValue;
-  } else if (run.project && run.project->InitResult()) {
-    *run.exitValue = uint32_t(*run.project->InitResult());
+  if (!bEnding) {
+    // The value the initialisation code returned, when an integer, is the
+    // end value.
+    if (run.exitValue && run.project && run.project->InitResult())
+      *run.exitValue = uint32_t(*run.project->InitResult());
+    return true;
   }
+  // The end request stopped the main context: the close takes the end
+  // value in it, running again (the closing code runs there after it).
+  if (!run.project || !run.project->bResumeMainContext()) return false;
+  if (run.exitValue) *run.exitValue = nEndValue;
   return true;
 }
 

@@ -259,6 +259,13 @@ void CRunProject::StopMainContext() noexcept {
   if (m && m->mainContext) m->mainContext->m_nState = kStateStopped;
 }
 
+bool CRunProject::bResumeMainContext() noexcept {
+  CExecContext* main = pMainContext();
+  if (!main) return false;
+  main->ResetState();
+  return main->bIsUsable();
+}
+
 void CRunProject::EndProject() noexcept {
   // Calls posted to the main thread from now on are refused.
   CloseMainThreadRequests();

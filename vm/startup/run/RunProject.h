@@ -78,6 +78,9 @@ class CRunProject {
   std::u16string FirstWindow() const;
   // The main context stops running code (the program ends).
   void StopMainContext() noexcept;
+  // The main context runs code again, for the project's close after an
+  // end stopped it; false when there is no usable main context.
+  bool bResumeMainContext() noexcept;
   // The program's objects go: the project ends its code instances.
   void EndProject() noexcept;
   bool bHasMainThread() const noexcept;

@@ -65,7 +65,9 @@ struct SRunRoad {
   std::u16string firstWindow;
   uint32_t firstWindowMode = 0;
   // Code asked, while a first window opened, for another one in its place:
-  // that window's name, kept apart from the name being opened.
+  // that window's name, kept apart from the name being opened. Both under
+  // the lock: a language thread may ask.
+  std::mutex reopenLock;
   bool reopenFirstWindow = false;
   std::u16string reopenWindow;
   std::vector<SHandedContainer> containers;

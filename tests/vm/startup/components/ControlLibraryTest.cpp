@@ -216,6 +216,7 @@ class FirstWindowEvents : public ControlLibrary {
     ASSERT_NE(atom, 0);
     gVm = m_vm.get();
     gServed = 0;
+    gOpenings = 0;
     gOtherName = u"FEN_Other";
     elementcalls::CTestComponent::gCurrent = &m_windows;
     for (uint32_t i = 0; i <= kElementOpenFirstWindow; ++i)
@@ -225,6 +226,8 @@ class FirstWindowEvents : public ControlLibrary {
         m_names.push_back(name.pszGet() ? name.pszGet() : u"");
         m_opened = platform::ui::CreateWindow(0, u"FirstWindowEventsTest", u"", platform::ui::WS_POPUP, 0, 0, 10, 10,
                                               0, 0, nullptr, nullptr);
+        m_everyOpened.push_back(m_opened);
+        ++gOpenings;
         platform::ui::PostMessage(m_opened, m_asked, 0, 0);
         // A window opened in place of another asks for its close.
         m_asked = kCloseAsked;
@@ -241,7 +244,8 @@ class FirstWindowEvents : public ControlLibrary {
     ASSERT_TRUE(m_vm->Run().project->bCreateProjectObjects(m_windows, nullptr, 0, u"", {}, u""));
   }
   void TearDown() override {
-    if (platform::ui::IsWindow(m_opened)) platform::ui::DestroyWindow(m_opened);
+    for (platform::ui::Hwnd window : m_everyOpened)
+      if (platform::ui::IsWindow(window)) platform::ui::DestroyWindow(window);
     platform::ui::Message message;
     while (platform::ui::PeekMessage(&message, 0, 0, 0, platform::ui::PM_REMOVE)) {
     }
@@ -266,12 +270,14 @@ class FirstWindowEvents : public ControlLibrary {
   static constexpr uint32_t kTextType = 16;
   static inline CVM* gVm = nullptr;
   static inline uint32_t gServed = 0;
+  static inline std::atomic<uint32_t> gOpenings{0};  // read by the tests' other threads
   static inline const char16_t* gOtherName = nullptr;  // the window the window's code asks for
   elementcalls::CTestComponent m_windows{int32_t(kWindowComponent)};
   uint32_t m_asked = 0;
   std::vector<std::u16string> m_names;  // the windows the control library was asked to open
   bool m_otherAndEndWhileOpening = false;
   platform::ui::Hwnd m_opened = 0;
+  std::vector<platform::ui::Hwnd> m_everyOpened;
 };
 
 // Once the first window is open the main context's events run until the
@@ -320,6 +326,33 @@ TEST_F(FirstWindowEvents, AWindowAskedForWhileTheEventsRunOpensAndRunsInTurn) {
   EXPECT_EQ(child->m_nState, kStateRunning) << "the main context's child the request stopped runs again";
   EXPECT_TRUE(child->m_bRun.load());
   child->Release();
+}
+
+// A window asked for by a language thread while the events wait wakes
+// them: it opens in place of the first and its events run in turn, until
+// the end the thread asks for next.
+TEST_F(FirstWindowEvents, AWindowAskedFromAnotherThreadWakesTheEvents) {
+  m_asked = platform::ui::WM_NULL;  // the first window waits
+  m_vm->Run().firstWindow = u"FEN_Main";
+  m_vm->Run().firstWindowMode = kOpenNormal;
+  CExecContext* main = m_vm->Run().project->pMainContext();
+  std::thread asker([&] {
+    const auto waitFor = [](uint32_t openings) {
+      for (int i = 0; i < 1000 && gOpenings.load() < openings; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    waitFor(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the events wait
+    main->RestartWithWindow(u"FEN_Other");
+    waitFor(2);
+    m_vm->EndProgram(nullptr, 6, false);
+  });
+  EXPECT_TRUE(m_vm->bRunFirstWindow(kOpenNormal)) << m_vm->Error().nCode;
+  asker.join();
+  EXPECT_EQ(m_names, (std::vector<std::u16string>{u"FEN_Main", u"FEN_Other"}));
+  EXPECT_EQ(gServed, 1u) << "the second window's message served";
+  EXPECT_FALSE(m_vm->Run().reopenFirstWindow);
+  EXPECT_EQ(m_vm->nEndValue, 6u);
 }
 
 // A window asked for in place of the first one opens as the first window

@@ -5,15 +5,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
 #include "common/streams/MemoryStream.h"
 #include "platform/DevicePaths.h"
@@ -484,3 +487,99 @@ TEST_F(RunRoadTest, AnAnalysisThatCannotOpenStopsTheRunBeforeItsCode) {
 }
 
 }  // namespace
+
+// The project's close after an end request runs the main context again,
+// which the request stopped, and gives out the end value; without a main
+// context to run the close in, it is refused and gives out nothing. Without
+// an end request the close answers yes and leaves the destination alone.
+TEST_F(RunRoadTest, TheCloseAfterAnEndRunsTheMainContextAgainOrIsRefused) {
+  struct {
+    bool projectObjects;
+    bool endRequest;
+    bool closed;
+    uint32_t exitValue;
+  } const kCases[] = {
+      {true, false, true, 99},
+      {false, false, true, 99},
+      {true, true, true, 0xFFFFFFFBu},
+      {false, true, false, 99},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.projectObjects << c.endRequest);
+    CVM vm(nullptr);
+    uint32_t exitValue = 99;
+    vm.Run().exitValue = &exitValue;
+    CExecContext* main = nullptr;
+    if (c.projectObjects) {
+      ASSERT_TRUE(vm.bCreateMainThread());
+      ASSERT_TRUE(vm.bCreateProjectObjects()) << vm.Error().nCode;
+      main = vm.Run().project->pMainContext();
+      ASSERT_NE(main, nullptr);
+    }
+    if (c.endRequest) vm.EndProgram(nullptr, 0xFFFFFFFBu, false);
+    if (main && c.endRequest) ASSERT_EQ(main->m_nState, kStateStopped);
+    EXPECT_EQ(vm.bProjectClose(), c.closed);
+    EXPECT_EQ(exitValue, c.exitValue);
+    if (main) {
+      EXPECT_EQ(main->m_nState, kStateRunning);
+      EXPECT_TRUE(main->m_bRun.load());
+    }
+    vm.Terminate();
+  }
+}
+
+// A box that stays on display until it is closed, counting the closes.
+struct SBoxUntilClosed {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool shown = false;
+  int closes = 0;
+
+  static int32_t Show(void* context, uint32_t, std::u16string_view, std::u16string_view, uint32_t) {
+    auto& box = *static_cast<SBoxUntilClosed*>(context);
+    std::unique_lock<std::mutex> hold(box.lock);
+    box.shown = true;
+    box.changed.notify_all();
+    const int closesBefore = box.closes;
+    const bool closed = box.changed.wait_for(hold, std::chrono::seconds(30), [&] { return box.closes > closesBefore; });
+    box.shown = false;
+    return closed ? 0 : -1;
+  }
+  static void Close(void* context) {
+    auto& box = *static_cast<SBoxUntilClosed*>(context);
+    const std::lock_guard<std::mutex> hold(box.lock);
+    ++box.closes;
+    box.changed.notify_all();
+  }
+};
+
+// The fatal error box on display closes with the first end request, asked
+// from another thread; a later request, or one with no fatal box on
+// display, closes nothing.
+TEST_F(RunRoadTest, TheFirstEndRequestClosesTheFatalErrorBox) {
+  SBoxUntilClosed box;
+  const platform::MessageBoxHook previous =
+      platform::InstallMessageBoxHook({SBoxUntilClosed::Show, &box, SBoxUntilClosed::Close});
+  {
+    CVM vm(nullptr);
+    vm.Error().SetError(VmModuleInfo(), kErrComponentLoad, u"x");
+    std::thread ender([&] {
+      {
+        std::unique_lock<std::mutex> hold(box.lock);
+        box.changed.wait_for(hold, std::chrono::seconds(30), [&] { return box.shown; });
+      }
+      vm.EndProgram(nullptr, 3, false);
+      vm.EndProgram(nullptr, 4, false);
+    });
+    vm.ShowFatalError();
+    ender.join();
+    EXPECT_EQ(box.closes, 1) << "the second request finds the program ending";
+    EXPECT_FALSE(vm.bFatalBoxShown.load());
+  }
+  {
+    CVM vm(nullptr);
+    vm.EndProgram(nullptr, 3, false);
+    EXPECT_EQ(box.closes, 1) << "no fatal box on display";
+  }
+  platform::InstallMessageBoxHook(previous);
+}
