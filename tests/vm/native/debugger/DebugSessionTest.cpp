@@ -1291,38 +1291,49 @@ TEST(DebugSessionTest, TheCodeExchangeQuestionGivesTheLocationBack) {
   }
 }
 
-// Command 30 replaces the code at the location from its file, during a stop
-// and in the code exchange opened while the application runs; it is
-// answered without a body. Code that is not loaded stays as it is.
-TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
-  constexpr const char* kNewer =
-      ".line 1\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\n.line 2\nOP_PUSH_LOCAL_INT32 0\n"
-      "OP_RETURN_VALUE\n";
+// The replacement of the session's code: three statements of its own
+// procedure (Total counts to 3 by the second), with one local declared,
+// written as a code file behind its file header. Gives the new code's length.
+constexpr const char* kNewer =
+    ".line 1\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\n.line 2\nOP_PUSH_LOCAL_INT32 0\n"
+    "OP_RETURN_VALUE\n";
+uint32_t nWriteNewerCode(const std::string& hostPath) {
   sourcetest::CProcedureProject newer;
   sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", kSessionCode, kNewer);
   spec.bWithLines = true;
+  spec.locals = {{kInt32, 0}};
   newer.Add(spec);
   CBinaryStream directory;
-  ASSERT_TRUE(newer.bWriteDirectory(&directory));
   SAssembledCode assembled;
   std::string error;
-  ASSERT_TRUE(bAssemble(kNewer, 600, &assembled, &error));
-  const uint32_t newLength = assembled.nCodeSize;
-  {
-    std::ofstream file(Host("code.wdl"), std::ios::binary);
-    file << std::string(20, 'H');
-    file.write(reinterpret_cast<const char*>(directory.pData()), directory.nSize());
-  }
+  if (!newer.bWriteDirectory(&directory) || !bAssemble(kNewer, 600, &assembled, &error)) return 0;
+  std::ofstream file(hostPath, std::ios::binary);
+  file << std::string(20, 'H');
+  file.write(reinterpret_cast<const char*>(directory.pData()), directory.nSize());
+  return assembled.nCodeSize;
+}
+
+// Command 30 replaces the code at the location from its file, during a stop
+// and in the code exchange opened while the application runs; it is
+// answered without a body. The request's kind reaches the store: kind 2
+// reads the variable tables again, other kinds keep them. Code that is not
+// loaded stays as it is.
+TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
+  const uint32_t newLength = nWriteNewerCode(Host("code.wdl"));
+  ASSERT_NE(newLength, 0u);
   struct SCase {
     const char* what;
     bool inStop;
     uint32_t kind;
     uint32_t object;
     bool replaced;
+    size_t locals;  // the module's variable table afterwards
   } const cases[] = {
-      {"during a stop, the tables read again", true, 2, kSessionCode, true},
-      {"in the exchange, the running code moved", false, 1, kSessionCode, true},
-      {"code not loaded", true, 2, 99, false},
+      {"during a stop, the tables read again", true, 2, kSessionCode, true, 1},
+      {"during a stop, the tables kept", true, 1, kSessionCode, true, 0},
+      {"in the exchange, the tables kept", false, 1, kSessionCode, true, 0},
+      {"in the exchange, the tables read again", false, 2, kSessionCode, true, 1},
+      {"code not loaded", true, 2, 99, false, 0},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1330,6 +1341,7 @@ TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
     session.codeProject.pEntry(kSessionCode)->source->filePath = platform::DevicePathFromHost(Host("code.wdl"));
     const uint32_t oldLength = session.module->nCodeLength();
     ASSERT_NE(oldLength, newLength);
+    ASSERT_EQ(session.module->Locals().size(), 0u);
     ASSERT_TRUE(session.bStart());
     CBinaryStream opened;
     if (c.inStop) {
@@ -1346,12 +1358,75 @@ TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
     EXPECT_EQ(answer.nSize(), 0u);
     EXPECT_FALSE(session.link.bDropped());
     EXPECT_EQ(session.module->nCodeLength(), c.replaced ? newLength : oldLength);
+    EXPECT_EQ(session.module->Locals().size(), c.locals);
     if (!c.inStop) {
       ASSERT_TRUE(session.environment->bSend(kMsgResume));
       session.PauseAtStart();
     }
     session.Resume(kRun);
     ASSERT_TRUE(session.bApplicationEnded());
+  }
+}
+
+// Code replaced while a breakpoint of the debugger is in it: the stopped
+// thread goes on in the old bytes, given back as they were compiled, and
+// the breakpoint is in the new code, where the next run stops. Patches of
+// the old bytes are gone; the end of the link takes the new one back.
+TEST_F(DebugSessionFileTest, ABreakpointIsPutIntoTheCodeReloadedDuringAStop) {
+  ASSERT_NE(nWriteNewerCode(Host("code.wdl")), 0u);
+  for (const uint32_t kind : {2u, 1u}) {
+    SCOPED_TRACE(kind);
+    CSession session(kThreeStatements);
+    session.codeProject.pEntry(kSessionCode)->source->filePath = platform::DevicePathFromHost(Host("code.wdl"));
+    CCodeModule* module = session.module;
+    const uint8_t* oldCode = module->pByteCode();
+    const uint32_t oldOffset = uint32_t(module->nLineToOffset(2));
+    const uint8_t oldOriginal = oldCode[oldOffset];
+    ASSERT_TRUE(session.bStart());
+    session.RunApplication(true);
+    session.SyncWith(2, 0, {2});
+    const SStopReport first = session.ExpectStop();
+    EXPECT_EQ(first.location.statement, 2);
+    EXPECT_EQ(oldCode[oldOffset], 76);
+
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    request.WriteInt32(kind);
+    WriteCodeLocation(request, StoredLocation(kSessionCode, 2));
+    session.Command(kMsgReloadCode, request, answer);
+    ASSERT_NE(module->pByteCode(), oldCode);
+    const uint32_t newOffset = uint32_t(module->nLineToOffset(2));
+    ASSERT_NE(newOffset, oldOffset);
+    EXPECT_EQ(oldCode[oldOffset], oldOriginal) << "the old bytes are given back clean";
+    EXPECT_EQ(module->pFindPatch(oldOffset), nullptr);
+    EXPECT_EQ(module->pByteCode()[newOffset], 76);
+    SCodePatch* patch = module->pFindPatch(newOffset);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->nRequestedFlags, 1u);
+    EXPECT_EQ(session.codeProject.store.nPendingBreakpoints(), 0u);
+    // The stopped thread ends in the old code without another stop.
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    session.link.ThreadEnded(&session.thread);
+
+    // The next run of the procedure runs the new code and stops there.
+    CWorker next(kNewer);
+    FillBlockFromModule(next.h.block, *module);
+    next.h.code->SetPosition(0);
+    next.Run();
+    int32_t totalAtStop = -1;
+    const SStopReport second = session.ExpectStop([&] { totalAtStop = next.h.nLocalInt32(0); });
+    EXPECT_EQ(second.location, LocationOf(next.h.block, 2));
+    EXPECT_EQ(second.stopCode, uint32_t(kStopBreakpoint));
+    EXPECT_EQ(totalAtStop, 3);
+    session.Resume(kRun);
+    ASSERT_TRUE(next.bEnded());
+    EXPECT_EQ(next.h.nLocalInt32(0), 3);
+    const uint8_t newOriginal = patch->nSavedOpcode;
+    session.link.Stop();
+    EXPECT_EQ(module->pByteCode()[newOffset], newOriginal);
+    EXPECT_EQ(oldCode[oldOffset], oldOriginal);
   }
 }
 
