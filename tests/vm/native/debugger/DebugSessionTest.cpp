@@ -25,11 +25,16 @@
 #include "tests/vm/Source/StoredHarnessCode.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "tools/fixturekit/ContainerWriter.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/code/project/ElementRequest.h"
+#include "vm/code/project/Project.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/native/debugger/DebugMessages.h"
+#include "vm/startup/run/RunProject.h"
 
 namespace {
 
@@ -94,10 +99,7 @@ std::atomic<int> gEndRequests{0};
 void RecordEnd(uint32_t) noexcept { ++gEndRequests; }
 int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
 
-struct SStopReport {
-  SDebugCodeLocation location;
-  uint32_t stopCode = 0;
-};
+using debugtest::SStopReport;
 
 // One session: the environment, the link and the application's code.
 class CSession {
@@ -158,39 +160,8 @@ class CSession {
     return finished;
   }
 
-  // Without a run-time compiler (no machine runs here) every stop report
-  // comes after a notice without a body, which the debugger answers.
-  void ExpectNoCompilerNotice() {
-    CBinaryStream body;
-    environment->Expect(kMsgNoCompiler, body);
-    EXPECT_EQ(body.nSize(), 0u);
-    environment->bSend(kMsgNoCompiler);
-  }
-
-  // Reads the stop report and goes through the focus handshake; `reported`
-  // runs before the report is answered.
-  SStopReport ExpectStop(const std::function<void()>& reported = {}) {
-    SStopReport report;
-    CBinaryStream body;
-    ExpectNoCompilerNotice();
-    environment->Expect(kMsgStop, body);
-    EXPECT_EQ(body.ReadInt32(), 1u);
-    EXPECT_TRUE(ReadCodeLocation(body, &report.location));
-    body.ReadInt64();
-    report.stopCode = body.ReadInt32();
-    if (reported) reported();
-    CBinaryStream focus;
-    focus.WriteInt32(0);
-    WriteCodeLocation(focus, report.location);
-    focus.WriteInt64(0);
-    focus.WriteInt32(0);
-    focus.WriteInt32(0);
-    WriteText(focus, u"");
-    environment->bSend(kMsgStop, &focus);
-    environment->Expect(kMsgStop, body);
-    EXPECT_EQ(body.nSize(), 0u);
-    return report;
-  }
+  void ExpectNoCompilerNotice() { environment->ExpectNoCompilerNotice(); }
+  SStopReport ExpectStop(const std::function<void()>& reported = {}) { return environment->ExpectStop(reported); }
 
   // Pause before the code runs: it stops at its first statement.
   SStopReport PauseAtStart() {
@@ -275,12 +246,7 @@ class CSession {
   }
 
   void Resume(int32_t mode, const SDebugCodeLocation& location = SDebugCodeLocation()) {
-    CBinaryStream request;
-    request.WriteInt32(0);
-    request.WriteInt32(uint32_t(mode));
-    request.WriteInt32(0);
-    WriteCodeLocation(request, location);
-    environment->bSend(kMsgResume, &request);
+    environment->Resume(mode, location);
   }
 
   // Evaluates a watch text: the evaluation result of the answer.
@@ -1428,6 +1394,95 @@ TEST_F(DebugSessionFileTest, ABreakpointIsPutIntoTheCodeReloadedDuringAStop) {
     EXPECT_EQ(module->pByteCode()[newOffset], newOriginal);
     EXPECT_EQ(oldCode[oldOffset], oldOriginal);
   }
+}
+
+// A component's code stops at a breakpoint of the debugger and goes on:
+// the run loads the application, whose internal component gets a project
+// of its own; that project's code store reaches the link from the run, the
+// breakpoint asked in the component's class code goes into it when the code
+// loads, and the stop names the component's element.
+TEST_F(DebugSessionFileTest, AComponentsCodeStopsAtABreakpointOfTheDebugger) {
+  constexpr uint64_t kShopElement = 0x7200;
+  constexpr uint32_t kShipCode = 0x00050003;
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}};
+  fixture::DescriptionComponentSpec shop;
+  shop.name = u"Shop";
+  spec.components.push_back(shop);
+  fixture::ApplicationClassSpec shopClass;
+  shopClass.block.name = u"CShop";
+  shopClass.block.codeId = kShopElement;
+  shopClass.block.methods = {{u"Ship", kShipCode, 0, 0x02, {}, {}}};
+  fixture::ProjectCodeSpec ship;
+  ship.codeId = kShipCode;
+  ship.text = kThreeStatements;
+  ship.procedure = u"Ship";
+  ship.withLines = true;
+  shopClass.methods.push_back(ship);
+  shopClass.component = u"Shop";
+  spec.classes.push_back(shopClass);
+  std::string written;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
+  ASSERT_FALSE(bytes.empty()) << written;
+  ASSERT_TRUE(fixture::WriteFileBytes(Host("App.kvl"), bytes));
+
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  elementcalls::CTestComponent components;
+  CRunProject run;
+  int stackMark = 0;
+  ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+  ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+  CXError error;
+  ASSERT_TRUE(run.bLoad({{nullptr, u"\\App.kvl", 0}}, u"Demo", error)) << error.nCode;
+  CProjectComponentLink* component = run.pProject()->pFindComponentLink(u"Shop");
+  ASSERT_NE(component, nullptr);
+  ASSERT_NE(component->project, nullptr);
+  CProject& inner = *component->project;
+  ASSERT_NE(&inner, run.pProject());
+
+  // The breakpoint is asked before the component's code is loaded.
+  SDebugCodeLocation where;
+  where.version = 1;
+  where.element = int64_t(kShopElement);
+  where.first = int32_t(kShipCode);
+  where.second = 0;
+  where.statement = 2;
+  session.RunApplication(true);
+  CBinaryStream body;
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  session.SetBreakpoint(where);
+  session.environment->bSend(kMsgResume);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(inner.CodeStore().nPendingBreakpoints(), 1u);
+
+  CElementRequest request;
+  InitElementRequest(request, nullptr, 0);
+  request.logicalName = u"CShop";
+  request.kind = 4;
+  ASSERT_EQ(inner.nLoadProjectElement(request, &inner.OwnLink(), error), kLookupFound) << error.nCode;
+  CCodeModule* module = nullptr;
+  CCodeEntry* entry = inner.CodeStore().pFindEntry(uint32_t(kShopElement), uint32_t(kShopElement >> 32), kShipCode);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(inner.CodeStore().nGetModule(entry, &module, false, &error), kModuleReady);
+  EXPECT_EQ(inner.CodeStore().nPendingBreakpoints(), 0u);
+  const uint32_t offset = uint32_t(module->nLineToOffset(2));
+  EXPECT_EQ(module->pByteCode()[offset], 76);
+
+  CWorker worker(kThreeStatements);
+  FillBlockFromModule(worker.h.block, *module);
+  worker.h.code->SetPosition(0);
+  worker.Run();
+  int32_t totalAtStop = -1;
+  const SStopReport stop = session.ExpectStop([&] { totalAtStop = worker.h.nLocalInt32(0); });
+  EXPECT_EQ(stop.location.element, int64_t(kShopElement));
+  EXPECT_EQ(stop.location.first, int32_t(kShipCode));
+  EXPECT_EQ(stop.location.statement, 2);
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopBreakpoint));
+  EXPECT_EQ(totalAtStop, 1);
+  session.Resume(kRun);
+  ASSERT_TRUE(worker.bEnded());
+  EXPECT_EQ(worker.h.nLocalInt32(0), 2);
+  session.link.ThreadEnded(&worker.thread);
 }
 
 // A trace line of running code goes to the debugger as message 53 with the
