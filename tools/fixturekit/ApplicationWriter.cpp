@@ -28,6 +28,8 @@ bool bAddCode(const ProjectCodeSpec& code, uint64_t objectId, const std::u16stri
     (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
   module.locals = code.locals;
   module.globals = code.globals;
+  if (code.withLines)
+    for (const SAssembledLine& line : assembled.lines) module.lines.push_back({line.nLine, line.nOffset});
   for (uint8_t i = 0; i < code.parameters && i < module.locals.size(); ++i) module.locals[i].parameter = i;
   module.mandatory = module.declared = code.parameters;
   module.objectId = objectId;
@@ -57,6 +59,7 @@ bool bAddClass(const ApplicationClassSpec& spec, KvlContainer& container, std::s
   element.name = spec.block.name;
   element.path = u"C:\\Src\\" + spec.block.name + u".kwc";
   element.kind = kClassElementKind;
+  element.qualifier = spec.component;
   element.mainParts.push_back({0, ClassBlockBytes(spec.block)});
   if (!spec.methods.empty()) element.blockA = EncodeElementCode(WriteCodeDirectory(directory));
   container.elements.push_back(element);

@@ -29,6 +29,7 @@ struct ProjectCodeSpec {
   std::u16string procedure = {};
   uint64_t objectId = 0;
   uint8_t parameters = 0;
+  bool withLines = false;  // the module's line table from the text's .line marks
 };
 
 // A class element: its block (whose codeId names the code of its methods)
@@ -37,6 +38,7 @@ struct ProjectCodeSpec {
 struct ApplicationClassSpec {
   ClassBlock block;
   std::vector<ProjectCodeSpec> methods;
+  std::u16string component = {};  // the internal component it belongs to (empty: the project)
 };
 
 // Text tables by language.

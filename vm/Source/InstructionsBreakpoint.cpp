@@ -7,6 +7,7 @@
 
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -16,6 +17,14 @@ namespace {
 
 constexpr uint8_t kBreakpointOpcode = 76;
 constexpr int32_t kStopAtBreakpoint = 1;
+
+// The instruction's own opcode once the breakpoint left its byte between
+// the dispatch and the code lock (a code replacement gives the old bytes
+// back clean and forgets their patches).
+void RunOwnOpcode(CExecContext* p, uint8_t nOpcode) noexcept {
+  const OpcodeHandler& own = p->m_pOpcodeTable[nOpcode];
+  own.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + own.nUserWord));
+}
 
 }  // namespace
 
@@ -27,10 +36,13 @@ void OpBreakpoint(CExecContext* p) noexcept {
   CCodeModule* pModule = pCode->m_pBlock->pModule;
   SCodePatch patch;
   bool bPatched = false;
+  uint8_t nOpcode = kBreakpointOpcode;
   if (pModule) {
     std::lock_guard<std::recursive_mutex> code(CodeLock());
-    bPatched = pModule->bHitPatch(nOffset, nMask, &patch);
+    nOpcode = nOpcodeOf(pCode->m_pIp - 1);
+    if (nOpcode == kBreakpointOpcode) bPatched = pModule->bHitPatch(nOffset, nMask, &patch);
   }
+  if (nOpcode != kBreakpointOpcode) return RunOwnOpcode(p, nOpcode);
   // No patch: the byte is the code's own, which no table knows.
   if (!bPatched || patch.nSavedOpcode == kBreakpointOpcode) return OpUnknown(p);
   const uint8_t* pAfter = pCode->m_pIp;
@@ -40,6 +52,5 @@ void OpBreakpoint(CExecContext* p) noexcept {
       RaiseDebuggerRefusal(p, pDebugger);
   }
   if (pCode->m_pIp != pAfter || p->m_nState > kStateRunning) return;
-  const OpcodeHandler& replaced = p->m_pOpcodeTable[patch.nSavedOpcode];
-  replaced.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + replaced.nUserWord));
+  RunOwnOpcode(p, patch.nSavedOpcode);
 }

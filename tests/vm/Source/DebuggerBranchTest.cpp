@@ -10,6 +10,7 @@
 #include "tests/vm/Source/StoredHarnessCode.h"
 #include "vm/Source/ActionRequest.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/Instructions.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/variables/model/Variable.h"
@@ -442,4 +443,44 @@ TEST_F(DebuggerBranchTest, ABreakpointInTheCodeStopsThenRunsTheInstructionItRepl
     EXPECT_EQ(run.nLocalInt32(0), c.nTotal + 2);
   }
   project.debugger.m_bActive = true;
+}
+
+// Replaced code gives its old bytes back as they were compiled and forgets
+// their patches; a thread that read the breakpoint opcode there before the
+// replacement took the code lock runs the byte's own instruction then.
+TEST_F(DebuggerBranchTest, ABreakpointGoneBeforeTheCodeLockRunsTheInstructionsOwnByte) {
+  CInterpreterHarness run;
+  sourcetest::CProcedureProject code;
+  run.AddLocal(8);
+  run.context.m_pProjectLink = pNewProjectLink(&project);
+  TakeProjectLink(run.context.m_pProjectLink);
+  run.context.m_pThread = &thread;
+  CCodeModule* pModule = sourcetest::pRunFromStore(run, code, kCountingLines, 5);
+  ASSERT_NE(pModule, nullptr);
+  const uint32_t nOffset = uint32_t(pModule->nLineToOffset(2));
+  const uint8_t nOriginal = pModule->pByteCode()[nOffset];
+  EXPECT_EQ(code.store.nSetBreakpoint(1, SCodeLocation{5, 0, 0x00010001, 2}, 0), 2);
+  ASSERT_EQ(run.block.pCode[nOffset], 76);
+
+  sourcetest::CProcedureProject newer;
+  sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", 5, kCountingLines);
+  spec.bWithLines = true;
+  newer.Add(spec);
+  CBinaryStream directory;
+  ASSERT_TRUE(newer.bWriteDirectory(&directory));
+  directory.nRewind();
+  ASSERT_TRUE(code.store.bReplaceCode(directory, *pModule, false));
+  ASSERT_NE(pModule->pByteCode(), run.block.pCode);
+  EXPECT_EQ(run.block.pCode[nOffset], nOriginal);
+  EXPECT_EQ(pModule->pFindPatch(nOffset), nullptr);
+
+  run.context.m_pCodeInstance = run.code.get();
+  run.code->m_pContext = &run.context;
+  run.code->SetPosition(nOffset + 1);
+  project.debugger.stops.clear();
+  OpBreakpoint(&run.context);
+  EXPECT_EQ(run.nLocalInt32(0), 1);
+  EXPECT_EQ(run.code->nPosition(), uint32_t(pModule->nLineToOffset(3)));
+  EXPECT_TRUE(project.debugger.stops.empty());
+  EXPECT_FALSE(run.context.m_clError.bIsError());
 }

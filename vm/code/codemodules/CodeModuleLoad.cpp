@@ -162,6 +162,11 @@ bool CCodeModule::bLoadReplacement(uint8_t* pBlock, uint32_t nSize, uint32_t nKi
   const bool bLoaded = staged.bLoadBlock(pBlock, nSize, nKind, mode, pError);
   staged.m_pOwnerEntry = nullptr;
   if (!bLoaded) return false;
+  // The patches belong to the old bytes: an instance still on them runs
+  // them as they were compiled, and the debugger puts its breakpoints into
+  // the new ones.
+  for (SCodePatch& patch : m_patches) TakeFlags(patch, ~0u);
+  m_patches.clear();
   SwapBlockState(staged, nKind == kLoadReplace);
   // The old bytes stay until the module dies: kept variable tables name its
   // texts, and an instance still running the old code reads its bytes.

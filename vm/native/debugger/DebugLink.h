@@ -150,8 +150,10 @@ class CDebugLink final : public CDebuggerLink {
   // Takes this link's breakpoints out of the code and forgets the stores.
   void ClearOwnBreakpoints() noexcept;
   // Replaces the code at the location from its file in every store (kind:
-  // as the code store's reload).
+  // as the code store's reload). The new code takes the breakpoints asked
+  // in it, and a run-to waiting there; the old code is given back clean.
   void ReloadCode(uint32_t kind, const SDebugCodeLocation& location) noexcept;
+  void PutBackInto(CCodeStore& store, const SCodeLocation& code) noexcept;
   bool bAsked(const SCodeLocation& where) const noexcept;
 
   uint32_t m_linkBit;

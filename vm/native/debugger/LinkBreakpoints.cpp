@@ -23,6 +23,11 @@ SCodeLocation StoreLocation(const SDebugCodeLocation& location) noexcept {
   return where;
 }
 
+// Whether two locations name the same code, whatever their statements.
+bool bSameCode(const SCodeLocation& a, const SCodeLocation& b) noexcept {
+  return a.nObjectLow == b.nObjectLow && a.nObjectHigh == b.nObjectHigh && a.nCodeId == b.nCodeId;
+}
+
 }  // namespace
 
 void CDebugLink::AddCodeStore(CCodeStore* store) noexcept {
@@ -104,7 +109,14 @@ void CDebugLink::ReloadCode(uint32_t kind, const SDebugCodeLocation& location) n
   request.nKind = kind;
   request.where = StoreLocation(location);
   std::lock_guard<std::mutex> hold(m_storesLock);
-  for (CCodeStore* store : m_stores) store->bReloadCode(request);
+  for (CCodeStore* store : m_stores)
+    if (store->bReloadCode(request)) PutBackInto(*store, request.where);
+}
+
+void CDebugLink::PutBackInto(CCodeStore& store, const SCodeLocation& code) noexcept {
+  for (const SBreakpointRequest& request : m_requests)
+    if (bSameCode(request.where, code)) store.nSetBreakpoint(m_linkBit, request.where, request.value);
+  if (m_runTo && bSameCode(*m_runTo, code) && !bAsked(*m_runTo)) store.nSetStopPoint(m_linkBit, *m_runTo);
 }
 
 }  // namespace debuglink

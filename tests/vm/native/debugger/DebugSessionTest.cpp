@@ -25,11 +25,16 @@
 #include "tests/vm/Source/StoredHarnessCode.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "tools/fixturekit/ContainerWriter.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/code/project/ElementRequest.h"
+#include "vm/code/project/Project.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/native/debugger/DebugMessages.h"
+#include "vm/startup/run/RunProject.h"
 
 namespace {
 
@@ -94,10 +99,7 @@ std::atomic<int> gEndRequests{0};
 void RecordEnd(uint32_t) noexcept { ++gEndRequests; }
 int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
 
-struct SStopReport {
-  SDebugCodeLocation location;
-  uint32_t stopCode = 0;
-};
+using debugtest::SStopReport;
 
 // One session: the environment, the link and the application's code.
 class CSession {
@@ -158,39 +160,8 @@ class CSession {
     return finished;
   }
 
-  // Without a run-time compiler (no machine runs here) every stop report
-  // comes after a notice without a body, which the debugger answers.
-  void ExpectNoCompilerNotice() {
-    CBinaryStream body;
-    environment->Expect(kMsgNoCompiler, body);
-    EXPECT_EQ(body.nSize(), 0u);
-    environment->bSend(kMsgNoCompiler);
-  }
-
-  // Reads the stop report and goes through the focus handshake; `reported`
-  // runs before the report is answered.
-  SStopReport ExpectStop(const std::function<void()>& reported = {}) {
-    SStopReport report;
-    CBinaryStream body;
-    ExpectNoCompilerNotice();
-    environment->Expect(kMsgStop, body);
-    EXPECT_EQ(body.ReadInt32(), 1u);
-    EXPECT_TRUE(ReadCodeLocation(body, &report.location));
-    body.ReadInt64();
-    report.stopCode = body.ReadInt32();
-    if (reported) reported();
-    CBinaryStream focus;
-    focus.WriteInt32(0);
-    WriteCodeLocation(focus, report.location);
-    focus.WriteInt64(0);
-    focus.WriteInt32(0);
-    focus.WriteInt32(0);
-    WriteText(focus, u"");
-    environment->bSend(kMsgStop, &focus);
-    environment->Expect(kMsgStop, body);
-    EXPECT_EQ(body.nSize(), 0u);
-    return report;
-  }
+  void ExpectNoCompilerNotice() { environment->ExpectNoCompilerNotice(); }
+  SStopReport ExpectStop(const std::function<void()>& reported = {}) { return environment->ExpectStop(reported); }
 
   // Pause before the code runs: it stops at its first statement.
   SStopReport PauseAtStart() {
@@ -275,12 +246,7 @@ class CSession {
   }
 
   void Resume(int32_t mode, const SDebugCodeLocation& location = SDebugCodeLocation()) {
-    CBinaryStream request;
-    request.WriteInt32(0);
-    request.WriteInt32(uint32_t(mode));
-    request.WriteInt32(0);
-    WriteCodeLocation(request, location);
-    environment->bSend(kMsgResume, &request);
+    environment->Resume(mode, location);
   }
 
   // Evaluates a watch text: the evaluation result of the answer.
@@ -1295,38 +1261,49 @@ TEST(DebugSessionTest, TheCodeExchangeQuestionGivesTheLocationBack) {
   }
 }
 
-// Command 30 replaces the code at the location from its file, during a stop
-// and in the code exchange opened while the application runs; it is
-// answered without a body. Code that is not loaded stays as it is.
-TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
-  constexpr const char* kNewer =
-      ".line 1\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\n.line 2\nOP_PUSH_LOCAL_INT32 0\n"
-      "OP_RETURN_VALUE\n";
+// The replacement of the session's code: three statements of its own
+// procedure (Total counts to 3 by the second), with one local declared,
+// written as a code file behind its file header. Gives the new code's length.
+constexpr const char* kNewer =
+    ".line 1\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\n.line 2\nOP_PUSH_LOCAL_INT32 0\n"
+    "OP_RETURN_VALUE\n";
+uint32_t nWriteNewerCode(const std::string& hostPath) {
   sourcetest::CProcedureProject newer;
   sourcetest::SProcedureSpec spec = sourcetest::Procedure(u"Go", u"Main", kSessionCode, kNewer);
   spec.bWithLines = true;
+  spec.locals = {{kInt32, 0}};
   newer.Add(spec);
   CBinaryStream directory;
-  ASSERT_TRUE(newer.bWriteDirectory(&directory));
   SAssembledCode assembled;
   std::string error;
-  ASSERT_TRUE(bAssemble(kNewer, 600, &assembled, &error));
-  const uint32_t newLength = assembled.nCodeSize;
-  {
-    std::ofstream file(Host("code.wdl"), std::ios::binary);
-    file << std::string(20, 'H');
-    file.write(reinterpret_cast<const char*>(directory.pData()), directory.nSize());
-  }
+  if (!newer.bWriteDirectory(&directory) || !bAssemble(kNewer, 600, &assembled, &error)) return 0;
+  std::ofstream file(hostPath, std::ios::binary);
+  file << std::string(20, 'H');
+  file.write(reinterpret_cast<const char*>(directory.pData()), directory.nSize());
+  return assembled.nCodeSize;
+}
+
+// Command 30 replaces the code at the location from its file, during a stop
+// and in the code exchange opened while the application runs; it is
+// answered without a body. The request's kind reaches the store: kind 2
+// reads the variable tables again, other kinds keep them. Code that is not
+// loaded stays as it is.
+TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
+  const uint32_t newLength = nWriteNewerCode(Host("code.wdl"));
+  ASSERT_NE(newLength, 0u);
   struct SCase {
     const char* what;
     bool inStop;
     uint32_t kind;
     uint32_t object;
     bool replaced;
+    size_t locals;  // the module's variable table afterwards
   } const cases[] = {
-      {"during a stop, the tables read again", true, 2, kSessionCode, true},
-      {"in the exchange, the running code moved", false, 1, kSessionCode, true},
-      {"code not loaded", true, 2, 99, false},
+      {"during a stop, the tables read again", true, 2, kSessionCode, true, 1},
+      {"during a stop, the tables kept", true, 1, kSessionCode, true, 0},
+      {"in the exchange, the tables kept", false, 1, kSessionCode, true, 0},
+      {"in the exchange, the tables read again", false, 2, kSessionCode, true, 1},
+      {"code not loaded", true, 2, 99, false, 0},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1334,6 +1311,7 @@ TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
     session.codeProject.pEntry(kSessionCode)->source->filePath = platform::DevicePathFromHost(Host("code.wdl"));
     const uint32_t oldLength = session.module->nCodeLength();
     ASSERT_NE(oldLength, newLength);
+    ASSERT_EQ(session.module->Locals().size(), 0u);
     ASSERT_TRUE(session.bStart());
     CBinaryStream opened;
     if (c.inStop) {
@@ -1350,6 +1328,7 @@ TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
     EXPECT_EQ(answer.nSize(), 0u);
     EXPECT_FALSE(session.link.bDropped());
     EXPECT_EQ(session.module->nCodeLength(), c.replaced ? newLength : oldLength);
+    EXPECT_EQ(session.module->Locals().size(), c.locals);
     if (!c.inStop) {
       ASSERT_TRUE(session.environment->bSend(kMsgResume));
       session.PauseAtStart();
@@ -1357,6 +1336,157 @@ TEST_F(DebugSessionFileTest, TheCodeReloadReplacesTheCodeFromItsFile) {
     session.Resume(kRun);
     ASSERT_TRUE(session.bApplicationEnded());
   }
+}
+
+// Code replaced while a breakpoint of the debugger is in it: the stopped
+// thread goes on in the old bytes, given back as they were compiled, and
+// the breakpoint is in the new code, where the next run stops. Patches of
+// the old bytes are gone; the end of the link takes the new one back.
+TEST_F(DebugSessionFileTest, ABreakpointIsPutIntoTheCodeReloadedDuringAStop) {
+  ASSERT_NE(nWriteNewerCode(Host("code.wdl")), 0u);
+  for (const uint32_t kind : {2u, 1u}) {
+    SCOPED_TRACE(kind);
+    CSession session(kThreeStatements);
+    session.codeProject.pEntry(kSessionCode)->source->filePath = platform::DevicePathFromHost(Host("code.wdl"));
+    CCodeModule* module = session.module;
+    const uint8_t* oldCode = module->pByteCode();
+    const uint32_t oldOffset = uint32_t(module->nLineToOffset(2));
+    const uint8_t oldOriginal = oldCode[oldOffset];
+    ASSERT_TRUE(session.bStart());
+    session.RunApplication(true);
+    session.SyncWith(2, 0, {2});
+    const SStopReport first = session.ExpectStop();
+    EXPECT_EQ(first.location.statement, 2);
+    EXPECT_EQ(oldCode[oldOffset], 76);
+
+    CBinaryStream request, answer;
+    request.WriteInt32(0);
+    request.WriteInt32(kind);
+    WriteCodeLocation(request, StoredLocation(kSessionCode, 2));
+    session.Command(kMsgReloadCode, request, answer);
+    ASSERT_NE(module->pByteCode(), oldCode);
+    const uint32_t newOffset = uint32_t(module->nLineToOffset(2));
+    ASSERT_NE(newOffset, oldOffset);
+    EXPECT_EQ(oldCode[oldOffset], oldOriginal) << "the old bytes are given back clean";
+    EXPECT_EQ(module->pFindPatch(oldOffset), nullptr);
+    EXPECT_EQ(module->pByteCode()[newOffset], 76);
+    SCodePatch* patch = module->pFindPatch(newOffset);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->nRequestedFlags, 1u);
+    EXPECT_EQ(session.codeProject.store.nPendingBreakpoints(), 0u);
+    // The stopped thread ends in the old code without another stop.
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    session.link.ThreadEnded(&session.thread);
+
+    // The next run of the procedure runs the new code and stops there.
+    CWorker next(kNewer);
+    FillBlockFromModule(next.h.block, *module);
+    next.h.code->SetPosition(0);
+    next.Run();
+    int32_t totalAtStop = -1;
+    const SStopReport second = session.ExpectStop([&] { totalAtStop = next.h.nLocalInt32(0); });
+    EXPECT_EQ(second.location, LocationOf(next.h.block, 2));
+    EXPECT_EQ(second.stopCode, uint32_t(kStopBreakpoint));
+    EXPECT_EQ(totalAtStop, 3);
+    session.Resume(kRun);
+    ASSERT_TRUE(next.bEnded());
+    EXPECT_EQ(next.h.nLocalInt32(0), 3);
+    const uint8_t newOriginal = patch->nSavedOpcode;
+    session.link.Stop();
+    EXPECT_EQ(module->pByteCode()[newOffset], newOriginal);
+    EXPECT_EQ(oldCode[oldOffset], oldOriginal);
+  }
+}
+
+// A component's code stops at a breakpoint of the debugger and goes on:
+// the run loads the application, whose internal component gets a project
+// of its own; that project's code store reaches the link from the run, the
+// breakpoint asked in the component's class code goes into it when the code
+// loads, and the stop names the component's element.
+TEST_F(DebugSessionFileTest, AComponentsCodeStopsAtABreakpointOfTheDebugger) {
+  constexpr uint64_t kShopElement = 0x7200;
+  constexpr uint32_t kShipCode = 0x00050003;
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}};
+  fixture::DescriptionComponentSpec shop;
+  shop.name = u"Shop";
+  spec.components.push_back(shop);
+  fixture::ApplicationClassSpec shopClass;
+  shopClass.block.name = u"CShop";
+  shopClass.block.codeId = kShopElement;
+  shopClass.block.methods = {{u"Ship", kShipCode, 0, 0x02, {}, {}}};
+  fixture::ProjectCodeSpec ship;
+  ship.codeId = kShipCode;
+  ship.text = kThreeStatements;
+  ship.procedure = u"Ship";
+  ship.withLines = true;
+  shopClass.methods.push_back(ship);
+  shopClass.component = u"Shop";
+  spec.classes.push_back(shopClass);
+  std::string written;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
+  ASSERT_FALSE(bytes.empty()) << written;
+  ASSERT_TRUE(fixture::WriteFileBytes(Host("App.kvl"), bytes));
+
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  elementcalls::CTestComponent components;
+  CRunProject run;
+  int stackMark = 0;
+  ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+  ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+  CXError error;
+  ASSERT_TRUE(run.bLoad({{nullptr, u"\\App.kvl", 0}}, u"Demo", error)) << error.nCode;
+  CProjectComponentLink* component = run.pProject()->pFindComponentLink(u"Shop");
+  ASSERT_NE(component, nullptr);
+  ASSERT_NE(component->project, nullptr);
+  CProject& inner = *component->project;
+  ASSERT_NE(&inner, run.pProject());
+
+  // The breakpoint is asked before the component's code is loaded.
+  SDebugCodeLocation where;
+  where.version = 1;
+  where.element = int64_t(kShopElement);
+  where.first = int32_t(kShipCode);
+  where.second = 0;
+  where.statement = 2;
+  session.RunApplication(true);
+  CBinaryStream body;
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  session.SetBreakpoint(where);
+  session.environment->bSend(kMsgResume);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(inner.CodeStore().nPendingBreakpoints(), 1u);
+
+  CElementRequest request;
+  InitElementRequest(request, nullptr, 0);
+  request.logicalName = u"CShop";
+  request.kind = 4;
+  ASSERT_EQ(inner.nLoadProjectElement(request, &inner.OwnLink(), error), kLookupFound) << error.nCode;
+  CCodeModule* module = nullptr;
+  CCodeEntry* entry = inner.CodeStore().pFindEntry(uint32_t(kShopElement), uint32_t(kShopElement >> 32), kShipCode);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(inner.CodeStore().nGetModule(entry, &module, false, &error), kModuleReady);
+  EXPECT_EQ(inner.CodeStore().nPendingBreakpoints(), 0u);
+  const uint32_t offset = uint32_t(module->nLineToOffset(2));
+  EXPECT_EQ(module->pByteCode()[offset], 76);
+
+  CWorker worker(kThreeStatements);
+  FillBlockFromModule(worker.h.block, *module);
+  worker.h.code->SetPosition(0);
+  worker.Run();
+  int32_t totalAtStop = -1;
+  const SStopReport stop = session.ExpectStop([&] { totalAtStop = worker.h.nLocalInt32(0); });
+  EXPECT_EQ(stop.location.element, int64_t(kShopElement));
+  EXPECT_EQ(stop.location.first, int32_t(kShipCode));
+  EXPECT_EQ(stop.location.statement, 2);
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopBreakpoint));
+  EXPECT_EQ(totalAtStop, 1);
+  session.Resume(kRun);
+  ASSERT_TRUE(worker.bEnded());
+  EXPECT_EQ(worker.h.nLocalInt32(0), 2);
+  session.link.ThreadEnded(&worker.thread);
 }
 
 // A trace line of running code goes to the debugger as message 53 with the

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,16 @@
 #include "platform/SharedMemory.h"
 #include "platform/TcpSockets.h"
 #include "vm/native/debugger/ChannelOpen.h"
+#include "vm/native/debugger/DebugMessages.h"
+#include "vm/native/debugger/DebugRecords.h"
 #include "vm/native/debugger/MessageFrame.h"
 
 namespace debugtest {
+
+struct SStopReport {
+  debuglink::SDebugCodeLocation location;
+  uint32_t stopCode = 0;
+};
 
 class CFakeEnvironment {
  public:
@@ -84,6 +92,53 @@ class CFakeEnvironment {
     ASSERT_TRUE(bReceive(&number, body)) << "waiting for " << expected;
     ASSERT_EQ(number, expected);
   }
+  // Without a run-time compiler (no machine runs here) every stop report
+  // comes after a notice without a body, which the debugger answers.
+  void ExpectNoCompilerNotice() {
+    CBinaryStream body;
+    Expect(debuglink::kMsgNoCompiler, body);
+    EXPECT_EQ(body.nSize(), 0u);
+    bSend(debuglink::kMsgNoCompiler);
+  }
+  // Reads the stop report and goes through the focus handshake; `reported`
+  // runs before the report is answered.
+  SStopReport ExpectStop(const std::function<void()>& reported = {}) {
+    ExpectNoCompilerNotice();
+    return ExpectStopReport(reported);
+  }
+  // The same where the machine has its run-time compiler: no notice.
+  SStopReport ExpectStopReport(const std::function<void()>& reported = {}) {
+    using namespace debuglink;
+    SStopReport report;
+    CBinaryStream body;
+    Expect(kMsgStop, body);
+    EXPECT_EQ(body.ReadInt32(), 1u);
+    EXPECT_TRUE(ReadCodeLocation(body, &report.location));
+    body.ReadInt64();
+    report.stopCode = body.ReadInt32();
+    if (reported) reported();
+    CBinaryStream focus;
+    focus.WriteInt32(0);
+    WriteCodeLocation(focus, report.location);
+    focus.WriteInt64(0);
+    focus.WriteInt32(0);
+    focus.WriteInt32(0);
+    WriteText(focus, u"");
+    bSend(kMsgStop, &focus);
+    Expect(kMsgStop, body);
+    EXPECT_EQ(body.nSize(), 0u);
+    return report;
+  }
+  // Lets the stopped thread go on in the given mode (no location).
+  void Resume(int32_t mode, const debuglink::SDebugCodeLocation& location = {}) {
+    CBinaryStream request;
+    request.WriteInt32(0);
+    request.WriteInt32(uint32_t(mode));
+    request.WriteInt32(0);
+    debuglink::WriteCodeLocation(request, location);
+    bSend(debuglink::kMsgResume, &request);
+  }
+
   // Whether the machine closed the connection (after its goodbye, if any).
   bool bClosedByMachine() {
     CBinaryStream body;

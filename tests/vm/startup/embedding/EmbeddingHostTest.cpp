@@ -23,10 +23,12 @@
 #include "platform/SharedMemory.h"
 #include "platform/Threads.h"
 #include "platform/Synchronization.h"
+#include "tests/vm/native/debugger/FakeEnvironment.h"
 #include "tests/vm/startup/run/TestLinkRequest.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/native/debugger/DebugLink.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -233,6 +235,71 @@ TEST_F(EmbeddingHost, ATestRunStartLoadsTheControlLibraryThenTheDatabaseEngine) 
     EXPECT_NE(output.find(c.named), std::string::npos) << output;
     EXPECT_EQ(output.find(c.unnamed), std::string::npos) << output;
   }
+}
+
+// A host started for debugging (the test plays the development
+// environment): the debugger's listener rests while the host's project
+// initialises and listens again after. A pause asked while the
+// initialisation code traces is not taken there, though that code runs on
+// for many statements: the next stop is in the first procedure the host
+// calls afterwards. The host's results are those of an undebugged run (the
+// host's machine has its run-time compiler: no notice before a stop).
+TEST_F(EmbeddingHost, TheDebuggersListenerRestsWhileTheHostsProjectInitialises) {
+  using namespace debuglink;
+  fixture::ApplicationSpec spec = Application();
+  constexpr uint64_t kInitElement = 0x7001;  // the project element's code
+  std::string init = ".line 1\nOP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"init\" d:0\nOP_PUSH_INT32 1\n"
+                     "OP_CALL_FUNCTION 0 169 0 0 0\nOP_PUSH_INT32 7\n";
+  for (int line = 2; line < 20000; ++line) init += ".line " + std::to_string(line) + "\nOP_NOP\n";
+  spec.code[0].text = init + "OP_RETURN_VALUE\n";
+  spec.code[0].withLines = true;
+  spec.code[1].text = ".line 1\n" + spec.code[1].text;
+  spec.code[1].withLines = true;
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes));
+  // The host program under a name of its own: its debugger's request reaches
+  // no other test's start.
+  const std::string name = "dbghost" + std::to_string(::getpid());
+  const std::string program = (root_ / name).string();
+  std::filesystem::copy_file(KP_EMBED_HOST, program);
+  std::u16string upper(name.begin(), name.end());
+  for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+
+  std::string output;
+  std::jthread host;  // joined after the environment has gone, when a check failed
+  debugtest::CFakeEnvironment environment(u"KV_EXTERN_DBG_" + upper);
+  environment.PublishLoopback();
+  host = std::jthread([&] { output = HostOutput(root_, program, "'\\App\\App.kvl'"); });
+  CBinaryStream body;
+  ASSERT_TRUE(environment.bAccept());
+  environment.Expect(kMsgHello, body);
+  environment.bSend(kMsgFirstContact);
+  environment.Expect(kMsgSyncBreakpoints, body);
+  environment.bSend(kMsgResume);
+
+  // The trace line is answered, and a pause asked at once.
+  environment.Expect(kMsgTrace, body);
+  EXPECT_EQ(body.ReadInt32(), 1u);
+  std::u16string text;
+  EXPECT_TRUE(bReadText(body, &text));
+  EXPECT_EQ(text, u"init");
+  SDebugCodeLocation traced;
+  EXPECT_TRUE(ReadCodeLocation(body, &traced));
+  EXPECT_EQ(traced.element, int64_t(kInitElement));
+  EXPECT_EQ(traced.statement, 1);
+  environment.bSend(kMsgTrace);
+  ASSERT_TRUE(environment.bSend(kMsgPause));
+  const debugtest::SStopReport stop = environment.ExpectStopReport();
+  EXPECT_EQ(stop.location.element, int64_t(spec.code[1].objectId)) << "stopped at statement " << stop.location.statement;
+  EXPECT_EQ(stop.location.statement, 1);
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopPause));
+  environment.Resume(kRun);
+  host.join();
+  EXPECT_TRUE(environment.bClosedByMachine());
+  EXPECT_NE(output.find("project=0\ncall=0 kind=3 value=42 count=1 error=0\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("end=0 kind=2 value=7 count=1 error=0\n"), std::string::npos) << output;
 }
 
 TEST_F(EmbeddingHost, OnlyTheTwoStartLayoutsAreAccepted) {
