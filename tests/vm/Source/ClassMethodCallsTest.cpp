@@ -34,6 +34,7 @@ constexpr uint32_t kTwice = 3;
 constexpr uint32_t kCodeId = 0x00010001;
 constexpr uint32_t kWithResult = 2;
 constexpr size_t kCallAt = 12;  // after the object, the result slot, the argument and the count
+constexpr size_t kNoArgumentCallAt = kCallAt - 5;  // the same without the argument
 constexpr size_t kCallerCallAt = 10;  // after a local argument and the own object made current
 
 SProcedureSpec Multiply(uint32_t nBy) {
@@ -368,8 +369,13 @@ TEST_F(ClassMethodCallsTest, TheMethodSeesTheObjectAsTheNamedClass) {
     h.Load("OP_SELF_TO_CURRENT\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\n226 d:3 d:0 d:65537 t:\"" +
                std::string(c.pszCalledAs) + "\" d:0 d:2\nOP_RETURN_VALUE\n",
            300);
-    EXPECT_EQ(nRun(h), c.nError ? 0 : 1);
-    EXPECT_EQ(gRaised.nCode, c.nError);
+    // The first run resolves; the second takes the resolved form.
+    for (const char* pszRun : {"unresolved", "resolved"}) {
+      SCOPED_TRACE(pszRun);
+      EXPECT_EQ(nRun(h), c.nError ? 0 : 1);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+    }
+    EXPECT_EQ(h.assembled.bytes[kNoArgumentCallAt], 227) << "rewritten, also by the failing first call";
   }
 }
 
