@@ -9,7 +9,9 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/ObjectHolder.h"
@@ -158,6 +160,148 @@ TEST_F(MembersByOffsetTest, WithoutAnObjectNothingIsReadOrWritten) {
   }
 }
 
+
+// Code of character mode 1 or 2 reads the member type's narrow codes as
+// the wide ones, and opcodes 93 and 94 take their second offset in mode 1
+// only. Class "Pair" holds x and, four bytes on, y.
+class MemberCharacterModesTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    pair = testclasses::NewClass(u"Pair");
+    testclasses::AddVariable(pair, u"x", 0);
+    testclasses::AddVariable(pair, u"y", 4);
+    testclasses::Finish(pair);
+    pInstance = CInstance::pNew(pair);
+  }
+  void TearDown() override {
+    EXPECT_EQ(pInstance->nObjectCount(), 1) << "every reference was given back";
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    testclasses::Free({pair});
+    CRaisedErrorsTest::TearDown();
+  }
+  int32_t* pMember(uint32_t nOffset) const {
+    return reinterpret_cast<int32_t*>(pInstance->pDataBase() + pair->nDataDisplacement() + nOffset);
+  }
+  // Runs the code with the instance in local 0, as a module's code of the
+  // character mode; the result slot is in h.result.
+  bool bRunInMode(CInterpreterHarness& h, uint32_t nMode, const std::string& code, uint32_t nVersion) {
+    gRaised = SRaised{};
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(code, nVersion);
+    fixture::CodeModuleSpec spec;
+    spec.codeId = 0x00010001;
+    const fixture::CodeBytes block = fixture::WriteCodeModule(spec);
+    ModulePtr module(pLoadCodeModule(uint32_t(spec.objectId), uint32_t(spec.objectId >> 32), spec.codeId, block.data(),
+                                     uint32_t(block.size()), SStringMode{nMode, 0}, &h.context.m_clError));
+    EXPECT_TRUE(module);
+    if (!module) return false;
+    EXPECT_EQ(module->StringMode().nCharacterMode, nMode);
+    CContextCodeHost host(h.context);
+    InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
+    h.code->m_pInstance = instance.get();
+    const bool bDone = h.bRun();
+    h.code->m_pInstance = nullptr;
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the access takes the current object";
+    return bDone;
+  }
+  std::string BaseOffset() const { return std::to_string(pair->nDataDisplacement()); }
+
+  CClassDescription* pair = nullptr;
+  CInstance* pInstance = nullptr;
+};
+
+// Each form with an 8-bit character member type (17) and, for 93 and 94,
+// the offsets of y then x: in modes 1 and 2 the member is a 16-bit
+// character (81); mode 1 takes x, the other modes y.
+struct SModeForm {
+  uint32_t nVersion;
+  std::string form;
+  bool bAlternative;  // opcode 93 or 94
+};
+
+const std::string kChar = " w:17 d:0";
+
+TEST_F(MemberCharacterModesTest, ReadsTakeTheWideTypeAndTheModesOffset) {
+  const SModeForm forms[] = {
+      {100, "237 d:" + BaseOffset() + kChar, false},
+      {100, "252 d:0 d:" + BaseOffset() + kChar, false},
+      {300, "86 d:0 d:0 d:0 d:0" + kChar + " d:0", false},
+      {600, "93 b:2 d:4 d:0" + kChar + " d:0", true},
+  };
+  for (const SModeForm& f : forms)
+    for (uint32_t nMode : {1u, 2u, 3u})
+      for (const std::string between : {"", "OP_NOP\n"}) {
+        SCOPED_TRACE(f.form + " in mode " + std::to_string(nMode) +
+                     (between.empty() ? "" : " after another instruction"));
+        *pMember(0) = 0x263A;
+        *pMember(4) = 0x2642;
+        CInterpreterHarness h;
+        ASSERT_TRUE(bRunInMode(h, nMode, "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + between + f.form + "\nOP_RETURN_VALUE\n",
+                               f.nVersion))
+            << gRaised.nCode;
+        const bool bWide = nMode != 3;
+        const bool bSecond = !f.bAlternative || nMode == 1;  // x
+        EXPECT_EQ(h.result.nCode(), bWide ? 81 : 17);
+        const uint16_t nWide = bSecond ? 0x263A : 0x2642;
+        EXPECT_EQ(bWide ? h.result.Get<uint16_t>() : h.result.Get<uint8_t>(), bWide ? nWide : nWide & 0xFF);
+        h.result.Clear(&h.context);
+      }
+}
+
+TEST_F(MemberCharacterModesTest, WritesStoreThroughTheWideTypeAtTheModesOffset) {
+  const SModeForm forms[] = {
+      {100, "238 d:" + BaseOffset() + kChar, false},
+      {100, "253 d:0 d:" + BaseOffset() + kChar, false},
+      {300, "87 d:0 d:0 d:0 d:0" + kChar + " d:0", false},
+      {600, "94 b:2 d:4 d:0" + kChar + " d:0", true},
+  };
+  for (const SModeForm& f : forms)
+    for (uint32_t nMode : {1u, 2u, 3u})
+      for (const std::string between : {"", "OP_NOP\n"}) {
+        SCOPED_TRACE(f.form + " in mode " + std::to_string(nMode) +
+                     (between.empty() ? "" : " after another instruction"));
+        *pMember(0) = 0x11111111;
+        *pMember(4) = 0x11111111;
+        const std::string text = f.nVersion == 600 ? "OP_PUSH_TEXT t:\"Z\" d:0" : "OP_PUSH_TEXT_ADDR t:\"Z\"";
+        CInterpreterHarness h;
+        ASSERT_TRUE(bRunInMode(
+            h, nMode,
+            text + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + between + f.form + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+            f.nVersion))
+            << gRaised.nCode;
+        EXPECT_EQ(h.result.Get<int32_t>(), 1) << "the value was popped";
+        const bool bX = !f.bAlternative || nMode == 1;
+        // Two bytes stored (one in mode 3): the rest keeps what it held.
+        EXPECT_EQ(*pMember(bX ? 0 : 4), nMode != 3 ? 0x1111005A : 0x1111115A);
+        EXPECT_EQ(*pMember(bX ? 4 : 0), 0x11111111);
+        h.result.Clear(&h.context);
+      }
+}
+
+// A plain member (a 32-bit integer) is reached in place right after the
+// local is made current: the offset of 93 and 94 follows the mode there as
+// after another instruction.
+TEST_F(MemberCharacterModesTest, APlainMembersAlternativeOffsetFollowsTheMode) {
+  for (uint32_t nMode : {1u, 2u, 3u})
+    for (const std::string between : {"", "OP_NOP\n"}) {
+      SCOPED_TRACE("mode " + std::to_string(nMode) + (between.empty() ? "" : " after another instruction"));
+      *pMember(0) = 7;
+      *pMember(4) = 9;
+      const std::string prefix = "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + between;
+      CInterpreterHarness read;
+      ASSERT_TRUE(bRunInMode(read, nMode, prefix + "93 b:2 d:4 d:0" + kInt + " d:0\nOP_RETURN_VALUE\n", 600))
+          << gRaised.nCode;
+      EXPECT_EQ(read.result.Get<int32_t>(), nMode == 1 ? 7 : 9);
+      CInterpreterHarness write;
+      ASSERT_TRUE(bRunInMode(write, nMode,
+                             "OP_PUSH_INT32 40\n" + prefix + "94 b:2 d:4 d:0" + kInt + " d:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                             600))
+          << gRaised.nCode;
+      EXPECT_EQ(*pMember(0), nMode == 1 ? 40 : 7);
+      EXPECT_EQ(*pMember(4), nMode == 1 ? 9 : 40);
+    }
+}
 
 // A text member written twice and read back: the member keeps the last
 // text, the one it held before is given back, and the instance frees what

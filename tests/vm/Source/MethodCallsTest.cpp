@@ -12,7 +12,10 @@
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceProcedures.h"
+#include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -331,6 +334,63 @@ TEST_F(MethodCallsTest, TheLateBoundCallInstructionsCallAMethodOfTheCurrentObjec
     }
     h.context.PopN(h.context.nStackDepth());
   }
+}
+
+// A structure (kind 11: its data, no reference), a structure instance
+// (kind 12: counted) and a class instance (kind 21) made current each have
+// the method of their class view called; the object's count is as before.
+// The structures are made current as a call target is.
+TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
+  CInstance* pInstance = CInstance::pNew(circle);
+  CStructInstance* pStructure = CStructInstance::pNew(circle);
+  ASSERT_TRUE(pInstance && pStructure);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    void* pObject;
+  } const cases[] = {
+      {"structure", kHolderStructure, pStructure->pData()},
+      {"structure instance", kHolderStructureInstance, pStructure},
+      {"class instance", kHolderClassInstance, pInstance},
+  };
+  for (const SCase& c : cases)
+    for (const auto& [pszCall, nVersion] :
+         {std::pair{"OP_CALL_METHOD_BY_NAME t:\"Triple\" d:0 d:2", 102u},
+          std::pair{"OP_CALL_METHOD_BY_NAME_64 t:\"Triple\" d:0 d:0 d:2", 300u},
+          std::pair{"OP_CALL_METHOD_BY_NAME_41 t:\"Triple\" d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:2", 600u}}) {
+      SCOPED_TRACE(std::string(c.pszWhat) + ": " + pszCall);
+      gRaised = SRaised{};
+      CInterpreterHarness h;
+      project.Attach(h.context);
+      CXError& error = h.context.m_clError;
+      ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(5, &error) && h.context.bPushInt32(1, &error));
+      h.Load(std::string(pszCall) + "\nOP_RETURN", nVersion);
+      h.code->m_pContext = &h.context;
+      h.context.m_pCodeInstance = h.code.get();
+      h.code->SetPosition(1);
+      if (c.nKind == kHolderClassInstance) {
+        h.context.m_CurrentObject = {c.nKind, c.pObject, nullptr, &circle->MemberTable()};
+      } else {
+        CObjectRef target;
+        if (c.nKind == kHolderStructureInstance) target.SetStructure(pStructure);
+        target.nKind = c.nKind;
+        target.pObject = c.pObject;
+        target.pMemberTable = &circle->MemberTable();
+        CallTargetToObjectHolder(target, &h.context.m_CurrentObject);
+        ASSERT_EQ(h.context.m_CurrentObject.nKind, c.nKind);
+      }
+      pOpcodeTableForVersion(nVersion)[h.block.pCode[0]].pfnHandler(&h.context);
+      h.context.m_pCodeInstance = nullptr;
+      EXPECT_EQ(gRaised.nCode, 0);
+      EXPECT_EQ(h.context.m_CurrentObject.nKind, 0u) << "the current object is taken";
+      ASSERT_EQ(h.context.nStackDepth(), 1u);
+      EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 15);
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pInstance->nObjectCount(), 1);
+      EXPECT_EQ(pStructure->nRefCount(), 1) << "the holder's count was given back";
+    }
+  ReleaseStructureInstance(pStructure, nullptr);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
 
 TEST_F(MethodCallsTest, AMethodCalledOnAValueRunsOnTheInstanceTheValueHolds) {
