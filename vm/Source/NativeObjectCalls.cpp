@@ -26,6 +26,7 @@
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
+#include "vm/variables/signals/VmTypeInstance.h"
 
 namespace {
 
@@ -45,10 +46,12 @@ class CMethodObject {
       return;
     }
     IInstanceImplementation* pImplementation = pInstance->pImplementation();
-    m_pElement = pImplementation ? pImplementation->pElement() : nullptr;
-    m_pObject = m_pElement ? m_pElement->pQuery11() : nullptr;
-    // A variant member hands its object interface out with a count.
-    m_pNode = CVariantMember::pFromObject(static_cast<IObjectBase*>(m_pObject));
+    HoldElement(pImplementation ? pImplementation->pElement() : nullptr);
+  }
+  // A value of the machine's own types held in its slot as an element.
+  explicit CMethodObject(IElement* pElement) noexcept {
+    pElement->AddRef();
+    HoldElement(pElement);
   }
   ~CMethodObject() {
     if (m_pNode) m_pNode->Release();
@@ -59,6 +62,14 @@ class CMethodObject {
   void* pObject() const noexcept { return m_pObject; }
 
  private:
+  // Takes the element's reference and the object it wraps.
+  void HoldElement(IElement* pElement) noexcept {
+    m_pElement = pElement;
+    m_pObject = m_pElement ? m_pElement->pQuery11() : nullptr;
+    // A variant member hands its object interface out with a count.
+    m_pNode = CVariantMember::pFromObject(static_cast<IObjectBase*>(m_pObject));
+  }
+
   IElement* m_pElement = nullptr;
   CVariantMember* m_pNode = nullptr;
   void* m_pObject = nullptr;
@@ -131,22 +142,17 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
              }) != kCallStatusFailed;
 }
 
-// The request's slots are the object slot and the arguments after it; the
-// result goes into the slot below the object slot. The syntax's parameter
-// 0 is the object: the method gets the block of the parameters after it.
-uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHeader) noexcept {
-  SElementCallRequest& request = *reinterpret_cast<SElementCallRequest*>(pHeader);
-  const SOverloadEntry& syntax = pElementSyntaxes(*request.pElement)[request.nSyntax];
-  if (!(syntax.flags & kSyntaxMethod)) return kActionUnsupported;
-  auto* pInstance = static_cast<CInstance*>(request.pThis);
-  if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return kActionFailed;
-  const CInstanceGuard guard(pInstance);
-  const CMethodObject object(pInstance);
+namespace {
+
+// Runs the method syntax on the object; the class name goes into the
+// errors.
+uint32_t nRunMethod(CExecContext* p, SElementCallRequest& request, const SOverloadEntry& syntax,
+                    const CMethodObject& object, const char16_t* pszClass) noexcept {
   const int32_t nSlots = request.nArgCount;
   if (!object.pObject() || nSlots < 1 || uint32_t(nSlots) >= p->nStackDepth() ||
       !bArgumentCountFits(syntax, nSlots)) {
     const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
-    SetVmError(&p->m_clError, nError, pszClassNameOf(pInstance));
+    SetVmError(&p->m_clError, nError, pszClass);
     return kActionFailed;
   }
   SAccessRecord access{p->m_pStackTop - nSlots - 1, 0, p};
@@ -156,7 +162,7 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
         // A new look-up may have chosen a syntax that is no method.
         const SOverloadEntry& chosen = pElementSyntaxes(*call.pElement)[call.nSyntax];
         if (!(chosen.flags & kSyntaxMethod) || !bArgumentCountFits(chosen, nSlots)) {
-          SetVmError(&p->m_clError, kErrNoOverloadFits, pszClassNameOf(pInstance));
+          SetVmError(&p->m_clError, kErrNoOverloadFits, pszClass);
           return false;
         }
         return p->PrepareElementArguments(p->m_pStackTop - (nSlots - 1), chosen, call.nComponent, ppArguments, 1) !=
@@ -168,6 +174,27 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
         return pThirdError(p);
       });
   return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
+}
+
+}  // namespace
+
+// The request's slots are the object slot and the arguments after it; the
+// result goes into the slot below the object slot. The syntax's parameter
+// 0 is the object: the method gets the block of the parameters after it.
+// A value of the machine's own types ("COMObjet") is no class instance:
+// its slot holds its element, whose object the method works on.
+uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHeader) noexcept {
+  SElementCallRequest& request = *reinterpret_cast<SElementCallRequest*>(pHeader);
+  const SOverloadEntry& syntax = pElementSyntaxes(*request.pElement)[request.nSyntax];
+  if (!(syntax.flags & kSyntaxMethod)) return kActionUnsupported;
+  auto* pInstance = static_cast<CInstance*>(request.pThis);
+  const int32_t nSlots = request.nArgCount;
+  const bool bOnStack = nSlots >= 1 && uint32_t(nSlots) < p->nStackDepth();
+  IElement* pElement = !pInstance && bOnStack ? CVmTypeInstance::pElementOfSlot(p->m_pStackTop[-nSlots]) : nullptr;
+  if (pElement) return nRunMethod(p, request, syntax, CMethodObject(pElement), u"");
+  if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return kActionFailed;
+  const CInstanceGuard guard(pInstance);
+  return nRunMethod(p, request, syntax, CMethodObject(pInstance), pszClassNameOf(pInstance));
 }
 
 bool bCallTypeMethodInto(CExecContext* p, CInstance* pInstance, uintptr_t nHandler, uint32_t nArgCount,

@@ -395,7 +395,7 @@ void FillFromList(SBuiltinCall* call, CComponentBase* library, void** arguments)
 
 // The kind argument would select the value; no value offers it.
 void ValueByKind(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  OnArray(call, library, arguments, [](const SCollectionCall& c, CArray*) { bCollectionValueByKind(c); });
+  OnArray(call, library, arguments, [](const SCollectionCall& c, CArray*) { bCollectionNotOffered(c); });
 }
 
 template <bool bAverage>
@@ -504,14 +504,20 @@ void CallForElements(CArray& array, const std::u16string& name, int32_t value, C
 }
 
 // Calls the named procedure with each element of the array and the
-// integer, in order, while the calls succeed and the context runs.
+// integer, in order, while the calls succeed and the context runs. An
+// associative array offers no visit of its elements (1162 naming it).
 void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString* pName = pTextArgument(arguments, 1);
   const std::u16string name(pszOrEmpty(pName));
   const int32_t value = nOptionalIntArgument(*call, arguments, 2, 0);
+  const bool bAssociative = pHeldObject<CAssociativeArray>(pVariableArgument(arguments, 0), kVtArray) != nullptr;
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     CExecContext* pContext = c.pContext;
     if (!pFindCallableProcedure(pContext, name, c.pError)) return;
+    if (bAssociative) {
+      bCollectionNotOffered(c);
+      return;
+    }
     if (!pArray) {
       SetVmError(c.pError, kErrArrayNotDimensioned);
       return;

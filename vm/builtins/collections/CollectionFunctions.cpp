@@ -215,7 +215,7 @@ bool bCollectionMoveRow(const SCollectionCall& call, int32_t nFirst, int32_t nSe
   }
 }
 
-bool bCollectionValueByKind(const SCollectionCall& call) noexcept {
+bool bCollectionNotOffered(const SCollectionCall& call) noexcept {
   ReportNotOffered(call);
   return false;
 }

@@ -55,10 +55,11 @@ bool bCollectionDeleteAll(const SCollectionCall& call) noexcept;
 // kCollectionSwap exchanges. Elements 306 and 307 are 145 with that mode.
 bool bCollectionMove(const SCollectionCall& call, int32_t nFirst, int32_t nSecond, uint32_t nMode) noexcept;
 bool bCollectionMoveRow(const SCollectionCall& call, int32_t nFirst, int32_t nSecond, uint32_t nMode) noexcept;
-// Elements 256, 257 and 258: a value of the value's object interface for
-// a kind. No value of this machine offers that interface, so each answers
-// 1162 naming the value (false).
-bool bCollectionValueByKind(const SCollectionCall& call) noexcept;
+// An operation the collection does not offer: 1162 naming the value when
+// nothing else was reported (false). Elements 256, 257 and 258 (a value of
+// the value's object interface for a kind, which no value of this machine
+// offers), and 131 and 222 on a collection without a visit of its elements.
+bool bCollectionNotOffered(const SCollectionCall& call) noexcept;
 // Elements 193, 196, 199 and 203: the further forms of tables (their
 // columns), which arrays do not offer.
 bool bCollectionAddColumn(const SCollectionCall& call, const CStackEntry* pValues, uint32_t nValues) noexcept;

@@ -764,7 +764,9 @@ TEST_F(ForEachElementTest, AnUnknownProcedureOrAFixedArrayIsRefused) {
 }
 
 // The functions that work on an array's storage need an array: an
-// associative array is refused with 2301 and keeps its elements.
+// associative array is refused with 2301 and keeps its elements. It offers
+// no visit of its elements, so a procedure for each element is refused with
+// 1162 once the procedure is found (an unknown one stays 1066).
 TEST_F(ForEachElementTest, TheStorageFunctionsRefuseAnAssociativeArray) {
   CAssociativeArray* map = pMakeArray(8, 8);
   ASSERT_NE(map, nullptr);
@@ -779,20 +781,23 @@ TEST_F(ForEachElementTest, TheStorageFunctionsRefuseAnAssociativeArray) {
     int nArgs;
     uint32_t nElement;
     int nSyntax;
+    uint32_t nError;
   } cases[] = {
-      {"180 its text", local, 1, 180, 0},
-      {"184 as well", local, 1, 184, 0},
-      {"181 from a text", text + "\n" + local, 2, 181, 0},
-      {"185 the array first", local + "\n" + text, 2, 185, 0},
-      {"288 its words", text + "\n" + local, 2, 288, 0},
-      {"182 a sorted insertion", local + "\nOP_PUSH_INT32 4", 2, 182, 0},
-      {"131 a procedure for each element", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0},
-      {"222 as well", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 222, 0},
+      {"180 its text", local, 1, 180, 0, 2301},
+      {"184 as well", local, 1, 184, 0, 2301},
+      {"181 from a text", text + "\n" + local, 2, 181, 0, 2301},
+      {"185 the array first", local + "\n" + text, 2, 185, 0, 2301},
+      {"288 its words", text + "\n" + local, 2, 288, 0, 2301},
+      {"182 a sorted insertion", local + "\nOP_PUSH_INT32 4", 2, 182, 0, 2301},
+      {"131 a procedure for each element", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0, 1162},
+      {"222 as well", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 222, 0, 1162},
+      {"222 with the integer", local + "\nOP_PUSH_TEXT t:\"Quiet\" d:0\nOP_PUSH_INT32 7", 3, 222, 1, 1162},
+      {"131 an unknown procedure", local + "\nOP_PUSH_TEXT t:\"Nowhere\" d:0", 2, 131, 0, 1066},
   };
   for (const auto& c : cases) {
     gRaised = SRaised{};
     EXPECT_FALSE(bRunReturning(CallCode(c.arguments, c.nArgs, c.nElement, c.nSyntax))) << c.what;
-    EXPECT_EQ(gRaised.nCode, 2301) << c.what;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.what;
     EXPECT_EQ(map->nCount(), 1u) << c.what;
   }
   map->Release();

@@ -294,3 +294,52 @@ TEST_F(ComObjectFunctionsTest, ARawInterfaceMethodIsCalledThroughAnApiDescriptio
 }
 
 }  // namespace
+
+// Element 238's method forms on a "COMObjet", called as methods of the
+// object below their argument: another interface of the object in a new
+// "COMObjet", or the null object; the refusals stay non-fatal.
+TEST_F(ComObjectFunctionsTest, AnotherInterfaceOfTheObjectIsAskedForThroughItsMethodForm) {
+  constexpr uint32_t kOtherInterface = 238;
+  constexpr int kByText = 1, kByGuid = 2;
+  const struct {
+    std::string interfaceId;
+    int32_t error;
+    const char* why;
+  } refusals[] = {
+      {"0000000000000000000000000000001", int32_t(kErrNotAGuid), "one digit short"},
+      {kInterface, int32_t(kErrCreateInstanceFailed), "the interface refuses"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.why);
+    h.context.m_clError2.Reset();
+    ASSERT_TRUE(bRunReturning(CallCode(Create() + Text(c.interfaceId), 2, kOtherInterface, kByText)))
+        << gRaised.nCode;
+    EXPECT_EQ(LastError(), c.error);
+    ExpectNullObject();
+    ReleaseResult();
+  }
+  EXPECT_EQ(h.context.m_clError2.nSystemError, uint32_t(kNoInterface)) << "the interface's own answer";
+
+  // An interface that gives itself for every identifier.
+  static SFakeTable answering = kFakeTable;
+  answering.common.pfnQueryInterface = [](SComInterface* p, const KGuid*, void** ppOut) -> int32_t {
+    p->pTable->pfnAddRef(p);
+    *ppOut = p;
+    return kComOk;
+  };
+  system.object.pTable = &answering.common;
+  h.context.m_clError2.Reset();
+  ASSERT_TRUE(bRunReturning(CallCode(Create() + Text(kInterface), 2, kOtherInterface, kByText))) << gRaised.nCode;
+  EXPECT_EQ(LastError(), 0);
+  ASSERT_NE(pResultObject(), nullptr);
+  EXPECT_EQ(pResultObject()->pInterface(), &system.object);
+  EXPECT_TRUE(pResultObject()->bOwns());
+  ReleaseResult();
+  EXPECT_EQ(system.object.nRefs, 0) << "the first object and the new one each gave theirs back";
+
+  h.context.m_clError2.Reset();
+  ASSERT_TRUE(bRunReturning(CallCode(Create() + Int(0), 2, kOtherInterface, kByGuid))) << gRaised.nCode;
+  EXPECT_EQ(LastError(), 0);
+  ExpectNullObject();
+  system.object.pTable = &kFakeTable.common;
+}
