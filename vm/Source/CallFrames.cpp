@@ -130,6 +130,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
       const std::u16string& name = pModule->ElementName();
       if (run.block.elementName != name) run.block.elementName = name;
       run.block.returnType = pModule->ReturnType();
+      run.block.pReturnTypes = pModule->pReturnTypeWithList();
     } catch (...) {
       SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
       return false;

@@ -152,8 +152,11 @@ int32_t CExecContext::CallInWindowContext(void* pWindow, CCodeEntry* pProcedure,
   if (bDone) {
     PopN(n + 1);
     if (!bWithResult) Pop();
-    if (!(nCallFlags & kCallNoNonFatalHandling) && bReported && pRunning != this)
-      m_clError2.CopyFrom(pRunning->m_clError2);
+    if (!(nCallFlags & kCallNoNonFatalHandling) && bReported) {
+      // The warning the call reported is the caller's to handle now.
+      if (pRunning != this) m_clError2.CopyFrom(pRunning->m_clError2);
+      bHandleNonFatalError();
+    }
   } else {
     PopN(n + 2);
     if (pRunning != this) m_clError.CopyFrom(pRunning->m_clError);

@@ -40,7 +40,8 @@ int nTakeInstance(CExecContext* p, CCodeStore& store, CCodeEntry* pProcedure, CC
 CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept {
   // Lists among the arguments give their values as arguments (an argument
   // record alone is laid out by name instead); the count slot follows.
-  if (*pn && !(*pn == 1 && pArgumentRecordOf(p->m_pStackTop[-2]))) {
+  const bool bByName = *pn == 1 && pArgumentRecordOf(p->m_pStackTop[-2]);
+  if (*pn && !bByName) {
     const int nLists = nExpandListArguments(p, p->m_pStackTop - 2, pn);
     if (nLists == kListsFailed) return nullptr;
     if (nLists == kListsExpanded) {
@@ -48,7 +49,7 @@ CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPre
       bPrepare = true;
     }
   }
-  if (!bPrepare) return pProcedure;
+  if (!bPrepare && !bByName) return pProcedure;
   CCodeStore* pStore = pStoreOf(p);
   return pStore ? pChooseProcedureCode(p, *pStore, *pProcedure, *pn) : pProcedure;
 }

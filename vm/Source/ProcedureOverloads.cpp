@@ -2,6 +2,7 @@
 
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/NamedValues.h"
 #include "vm/Source/OverloadResolution.h"
 #include "vm/Source/OverloadTables.h"
 #include "vm/Source/SlotValues.h"
@@ -164,6 +165,12 @@ void CExecContext::ScoreProcedureCandidate(const SProcedureDescription& descript
 void* ChooseProcedureOverload(CExecContext* pContext, IProcedureCandidates& candidates, uint32_t nArgCount) noexcept {
   const uint32_t nCount = candidates.nCount() < kMaxCandidates ? candidates.nCount() : kMaxCandidates;
   if (nCount == 1) return candidates.pElement(0);
+  // Arguments given by name are laid out only once a code is chosen: no
+  // overload can be compared with them.
+  if (nArgCount == 1 && pArgumentRecordOf(pContext->m_pStackTop[-1])) {
+    ReportNoProcedureOverload(pContext, candidates.pszName());
+    return nullptr;
+  }
   SProcedureScore scores[kMaxCandidates];
   uint32_t nSkipped = 0;
   for (uint32_t i = 0; i < nCount; ++i) {

@@ -25,9 +25,17 @@ const CValueType* pDeclaredType(const CExecContext* p) noexcept {
   return type.nCode() != 0 ? &type : nullptr;
 }
 
+// The declared type of one of several returned values: a declared list's
+// element type in order (null: taken as it comes), else the declared type.
+const CValueType* pElementType(const CExecContext* p, const CValueType& declared, uint32_t i) noexcept {
+  if (declared.nCode() != kSlotList) return &declared;
+  CValueTypeWithList* pTypes = p->m_pCodeInstance->m_pBlock->pReturnTypes;
+  return pTypes ? pTypes->pListEntry(i) : nullptr;
+}
+
 // Multiple return values: as many as the declared type counts (a list type
-// its parameter, any other type one), each converted to the declared type
-// (the elements of a declared list keep their own types).
+// its parameter, any other type one), each converted to its declared type;
+// the first failure ends the conversions.
 bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType) noexcept {
   CStackEntry& result = *p->m_pArgBase;
   if (!pType) {
@@ -57,7 +65,7 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
   bool bDone = true;
   for (uint32_t i = 0; i < nCount; ++i) {
     if (bDone)
-      bDone = p->bConvertResult(pSource[i], &pBlock[i], bListType ? nullptr : pType);
+      bDone = p->bConvertResult(pSource[i], &pBlock[i], pElementType(p, *pType, i));
     else
       pBlock[i].SetEmpty();
   }

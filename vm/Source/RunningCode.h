@@ -44,6 +44,8 @@ struct SCodeBlock {
   std::u16string codeName;     // the code's second name (the event)
   std::vector<SLineEntry> lines;  // ascending offsets
   CValueType returnType;       // code 0: the result is taken as it comes
+  // The element types of a declared list (borrowed from the code's module; null: none).
+  CValueTypeWithList* pReturnTypes = nullptr;
   // Taken around every run while the process runs several threads (none:
   // the block runs unlocked).
   std::recursive_mutex* pCriticalSection = nullptr;

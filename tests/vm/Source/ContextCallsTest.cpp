@@ -8,9 +8,12 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/Source/WindowsDouble.h"
+#include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/TestStubs.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -189,6 +192,79 @@ TEST_F(ContextCallsTest, AListArgumentOfAWindowsProcedureGivesItsValues) {
     }
     caller.context.PopN(caller.context.nStackDepth());
   }
+  EXPECT_EQ(target.context.m_nRefCount.load(), 1) << "the window's context is given back";
+}
+
+// A run whose stubbed function reports a warning: the running procedure's
+// own record leaves it with a message, which reports the warning.
+class CWarningRun final : public ITestRun {
+ public:
+  CWarningRun() {
+    m_stub.nComponent = 9;
+    m_stub.nKind = kStubValue;
+    m_stub.value.SetInt32(1);
+  }
+  const STestStub* pStubFor(uint32_t, uint32_t) noexcept override {
+    auto* pRecord = new CHandlingRecord;
+    pRecord->m_nAction = kActionLeaveMessage;
+    SCodeHandling::Push(&pRunning->m_pCodeInstance->m_handling.pErrorRecords, pRecord);
+    SetVmError(&pRunning->m_clError2, kErrNoVariableOfName, u"x");
+    pRunning->bHandleNonFatalError();
+    return &m_stub;
+  }
+  CExecContext* pRunning = nullptr;
+
+ private:
+  STestStub m_stub;
+};
+
+// A warning reported by a window's procedure is handled by the caller's
+// records once the call is back, wherever the procedure ran.
+TEST_F(ContextCallsTest, AWarningOfAWindowsProcedureIsHandledByTheCaller) {
+  CWindowsDouble windows;
+  windows[u"Window"].pContext = &target.context;
+  SThreadRecord otherThread;
+  project.Attach(caller.context);
+  caller.Load("OP_RETURN\n", 600);
+  struct SCase {
+    const char* pszWhat;
+    bool bOtherThread;
+    uint32_t nCallFlags;
+    bool bHandled;
+  } const cases[] = {
+      {"in the window's context", false, 0, true},
+      {"in the caller's context, with the window's globals", true, 0, true},
+      {"handling switched off by the call", false, kCallNoNonFatalHandling, false},
+      {"handling switched off, in the caller's context", true, kCallNoNonFatalHandling, false},
+  };
+  CWarningRun run;
+  caller.context.m_pTestRun = &run;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    target.context.m_pThread = c.bOtherThread ? &otherThread : nullptr;
+    run.pRunning = c.bOtherThread ? &caller.context : &target.context;
+    caller.context.m_clError2.Reset();
+    caller.context.m_bErrorReported = false;
+    caller.context.m_pCodeInstance = caller.code.get();
+    SCodeHandling::FreeList(&caller.code->m_handling.pErrorRecords);
+    auto* pRecord = new CHandlingRecord;
+    pRecord->m_nAction = kActionLeaveMessage;
+    SCodeHandling::Push(&caller.code->m_handling.pErrorRecords, pRecord);
+    PushFrame(1);
+    EXPECT_EQ(caller.context.CallInWindowContext(&windows[u"Window"], project.pEntry(kCallsFunction), false, false,
+                                                 c.nCallFlags),
+              1)
+        << caller.context.m_clError.nCode;
+    EXPECT_EQ(caller.context.nStackDepth(), 0u);
+    if (c.bHandled) {
+      EXPECT_EQ(caller.context.m_clError2.nCode, int32_t(kErrNoVariableOfName)) << "the warning is the caller's";
+    }
+    EXPECT_EQ(caller.context.m_bErrorReported, c.bHandled) << "the caller's record took the warning";
+    caller.context.PopN(caller.context.nStackDepth());
+    caller.context.m_pCodeInstance = nullptr;
+  }
+  caller.context.m_pTestRun = nullptr;
+  target.context.m_pThread = nullptr;
   EXPECT_EQ(target.context.m_nRefCount.load(), 1) << "the window's context is given back";
 }
 

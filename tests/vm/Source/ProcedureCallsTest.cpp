@@ -514,6 +514,59 @@ TEST_F(ProcedureCallsTest, ResultsAreConvertedOrRequired) {
   }
 }
 
+// Several values returned into a declared list take its element types in
+// order.
+TEST_F(ProcedureCallsTest, ValuesReturnedIntoADeclaredListTakeItsElementTypes) {
+  // List form of the return type: a list of two types, as given.
+  auto ListOf = [](uint8_t nFirst, uint8_t nSecond) {
+    return fixture::CodeBytes{18, 0, 0, 0, 0, 0, 0, 0, 139, 0, 2, 0, 0, 0, nFirst, 0, nSecond, 0};
+  };
+  struct SCase {
+    const char* pszWhat;
+    std::string values;
+    fixture::CodeBytes returnType;
+    int32_t nError;  // 0: the call succeeds
+    uint16_t nFirst, nSecond;
+  } const cases[] = {
+      {"an integer and a text", "OP_PUSH_TYPED_CONST w:12 w:2 f64:3.0\nOP_PUSH_INT32 4\n", ListOf(8, 16), 0,
+       kTypeInt32, kTypeString},
+      {"a real and an integer", "OP_PUSH_INT32 3\nOP_PUSH_TYPED_CONST w:12 w:2 f64:4.0\n", ListOf(12, 8), 0,
+       kTypeReal64, kTypeInt32},
+      // Refused, and nothing is left behind.
+      {"an integer for a structure", "OP_PUSH_INT32 3\nOP_PUSH_INT32 4\n", ListOf(36, 8), 1004, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CProcedureProject local;
+    SProcedureSpec spec;
+    spec.name = u"Pair";
+    spec.nObjectLow = 3;
+    spec.text = c.values + "OP_MAKE_LIST_139 2\nOP_RETURN_VALUE\n";
+    spec.returnType = c.returnType;
+    spec.nReturnTypeFormat = 2;
+    local.Add(spec);
+    ASSERT_TRUE(local.bBuild());
+    CInterpreterHarness run;
+    local.Attach(run.context);
+    run.Load(CallText("", 0, 3) + "OP_RETURN_VALUE\n", 600);
+    const bool bRan = run.bRun();
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    if (c.nError) {
+      EXPECT_FALSE(bRan);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      continue;
+    }
+    ASSERT_TRUE(bRan) << gRaised.nCode;
+    ASSERT_EQ(run.result.nKind(), kSlotList);
+    ASSERT_EQ(run.result.Get<uint32_t>(4), 2u);
+    const auto* pValues = run.result.Get<CStackEntry*>(0);
+    EXPECT_EQ(pValues[0].nKind(), c.nFirst);
+    EXPECT_EQ(pValues[1].nKind(), c.nSecond);
+    run.result.Clear(&run.context);
+  }
+}
+
 // Outside an embedded run a wanted result must be given (1005); an empty
 // procedure gives none either unless the flags excuse it.
 TEST_F(ProcedureCallsTest, AWantedResultThatIsNotGivenFails) {

@@ -30,6 +30,7 @@ struct SProcedureSpec {
   // Value types of the locals, parameters first ({8, 0}: a 32-bit integer).
   std::vector<fixture::CodeBytes> locals;
   fixture::CodeBytes returnType;  // empty: none declared
+  uint32_t nReturnTypeFormat = 0;  // 2: the type with its list
   std::vector<uint8_t> byReference;  // parameters passed by reference
   // The call table (entries' bytes, zero-filled to the count) and the
   // internal procedures (complete blocks, see ModuleBytes).
@@ -66,6 +67,7 @@ inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
     module.locals.push_back(variable);
   }
   if (!spec.returnType.empty()) module.returnType = spec.returnType;
+  module.returnTypeFormat = spec.nReturnTypeFormat;
   module.callTargets = int32_t(spec.nCallTargets);
   module.callTargetData = spec.callTargets;
   module.nested = spec.internals;

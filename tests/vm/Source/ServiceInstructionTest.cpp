@@ -272,6 +272,52 @@ TEST_F(NamedArgumentCallTest, UnknownOrTwiceGivenNamesAreRefused) {
   }
 }
 
+// Arguments given by name are compared with no overload: a procedure of
+// one code takes them, one of several codes is refused, with or without
+// the choice asked by the call.
+TEST_F(NamedArgumentCallTest, ArgumentsByNameChooseNoOverload) {
+  constexpr uint32_t kPrepareAndResult = 0x42;
+  struct SCase {
+    const char* pszWhat;
+    bool bOverloaded;
+    uint32_t nFlags;
+    int32_t nResult;  // 0: refused
+  } const cases[] = {
+      {"one code", false, 2, 703},
+      {"one code, choice asked", false, kPrepareAndResult, 703},
+      {"two codes", true, 2, 0},
+      {"two codes, choice asked", true, kPrepareAndResult, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CProcedureProject project;
+    CInterpreterHarness h;
+    project.Add(Sum());
+    if (c.bOverloaded) {
+      SProcedureSpec one = Sum();
+      one.nCodeId = 0x00010002;
+      one.nDeclared = 1;
+      one.locals = {{8, 0}};
+      one.text = "OP_PUSH_INT32 -1\nOP_RETURN_VALUE\n";
+      project.Add(one);
+    }
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    h.Load(CallText(Int(3) + "OP_SERVICE b:87 b:1 b:1\n" + Int(7) + "OP_SERVICE b:88 b:0" + NameKey("v2", 1) + "\n",
+                    1, 4, 0x00010001, c.nFlags) +
+               "OP_RETURN_VALUE\n",
+           600);
+    EXPECT_EQ(h.bRun(), c.nResult != 0) << gRaised.nCode;
+    if (c.nResult) {
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    } else {
+      EXPECT_EQ(gRaised.nCode, 1037);
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
 }  // namespace
 
 namespace {
