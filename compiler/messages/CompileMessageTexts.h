@@ -4,7 +4,7 @@
 // message's insert). The Chinese column falls back to the English text.
 #include <cstdint>
 
-// Numbers of the messages of the lexer and the parser.
+// Numbers of the messages of the lexer, the parser and the code generator.
 enum CompileErrorNumber : int32_t {
   kErrInvalidLiteral = 1,
   kErrSourceUnreadable = 2,
@@ -29,9 +29,12 @@ enum CompileErrorNumber : int32_t {
   kErrIsolatedSingleQuote = 84,
   kErrIsolatedDoubleQuote = 85,
   kErrBlockMarkerUnclosed = 86,
+  kErrTextTooLongForLiteral = 81,
   kErrUnknownCompileMode = 90,
   kErrNoCodeGenerator = 92,
+  kErrUnknownType = 103,
   kErrUnknownVariable = 362,
+  kErrInlineClassRefused = 1045,
   kErrVariableExcluded = 5864,
 };
 

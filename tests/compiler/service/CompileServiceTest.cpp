@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
@@ -75,7 +76,11 @@ TEST_F(CompileServiceTest, AParsedTextGetsAGeneratorOverEmptiedBuffers) {
   EXPECT_EQ(Compile(u"x = = 1", kCompileWatch), 0);
   EXPECT_EQ(code.nLength(), sizeof previous);
   EXPECT_EQ(Compile(u"x + 1", kCompileWatch), 0);
-  EXPECT_EQ(code.nLength(), 0u);
+  // The previous module is gone: the code holds only the raise of the
+  // generation's own error (7, 34, its text's first operand).
+  const uint8_t raise[] = {7, 34, 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(code.nLength(), sizeof raise);
+  EXPECT_EQ(std::memcmp(code.pData(), raise, sizeof raise), 0);
   EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator);
 }
 
