@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/component/ControlsLink.h"
 
 CPositionedValue::CPositionedValue() noexcept {
   char digits[24];
@@ -19,13 +20,13 @@ void CPositionedValue::SetPosition(IGeoPosition* position) noexcept {
   m_position = position;
 }
 
-bool CPositionedValue::bCopyFrom(const CPositionedValue& source, void* positionType, GeoPositionMaker make) noexcept {
+bool CPositionedValue::bCopyFrom(const CPositionedValue& source, GeoPositionMaker make) noexcept {
   name.Assign(source.name);
   firstText.Assign(source.firstText);
   secondText.Assign(source.secondText);
   value.Assign(source.value);
   if (!source.m_position && !m_position) return true;
-  IGeoPosition* made = make ? make(positionType) : nullptr;
+  IGeoPosition* made = make ? make(pPositionType()) : nullptr;
   if (!made) {
     SetPosition(nullptr);
     return !source.m_position;

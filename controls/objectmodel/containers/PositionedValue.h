@@ -30,12 +30,12 @@ class CPositionedValue {
   ~CPositionedValue() { SetPosition(nullptr); }
 
   // Takes the source's name, texts and value, and its position: a new
-  // position of the type with the source's coordinates; when the source has
+  // position of the position type with the source's coordinates; when the source has
   // none, this object's position is reset from an empty one. When no
   // position can be made this object is left without one, so it never keeps
   // coordinates the source does not have; false when the source's position
   // was lost that way.
-  bool bCopyFrom(const CPositionedValue& source, void* positionType, GeoPositionMaker make) noexcept;
+  bool bCopyFrom(const CPositionedValue& source, GeoPositionMaker make) noexcept;
 
   IGeoPosition* pPosition() const noexcept { return m_position; }
   // Takes over the caller's reference (null: no position).

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "common/component/ComponentGlue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/component/ControlsLink.h"
 
 namespace {
 
@@ -44,13 +46,26 @@ const CTestPosition* PositionOf(const CPositionedValue& value) {
   return static_cast<const CTestPosition*>(value.pPosition());
 }
 
-int positionType = 0;
+// The machine's registry as the link object's element check asks it: it
+// knows the position type.
+class CPositionRegistry final : public ITypeRegistry {
+ public:
+  uintptr_t CheckMode(uintptr_t, uintptr_t) noexcept override { return 2; }
+  void* Reserved1() noexcept override { return nullptr; }
+  void* Companion(void*) noexcept override { return nullptr; }
+  void* Reserved3() noexcept override { return nullptr; }
+  void* FindOrCreateType(const char16_t*, uintptr_t) noexcept override { return &type; }
+  int type = 0;
+};
+// It outlives every test: the element check keeps its type.
+CPositionRegistry registry;
 
 class PositionedValueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gMakerFails = false;
     gTypeAsked = nullptr;
+    ASSERT_TRUE(bFindPositionType(&registry));
   }
   void TearDown() override { EXPECT_EQ(gLivePositions, 0); }
 };
@@ -100,7 +115,7 @@ TEST_F(PositionedValueTest, TheCopyTakesEverythingAndMakesItsOwnPosition) {
     if (row.targetHasPosition) target.SetPosition(At(-3, 7));
     const IGeoPosition* sourcePosition = source.pPosition();
 
-    EXPECT_EQ(target.bCopyFrom(source, &positionType, &MakePosition), row.answer);
+    EXPECT_EQ(target.bCopyFrom(source, &MakePosition), row.answer);
     EXPECT_EQ(std::u16string(target.name.pszGet()), std::u16string(source.name.pszGet()));
     EXPECT_EQ(std::u16string(target.firstText.pszGet()), u"premier");
     EXPECT_EQ(std::u16string(target.secondText.pszGet()), u"second");
@@ -113,17 +128,18 @@ TEST_F(PositionedValueTest, TheCopyTakesEverythingAndMakesItsOwnPosition) {
       EXPECT_EQ(PositionOf(target)->latitude, row.latitude);
     }
     if (row.sourceHasPosition || row.targetHasPosition) {
-      EXPECT_EQ(gTypeAsked, &positionType);
+      EXPECT_EQ(gTypeAsked, &registry.type);  // the type the element check found
     }
     EXPECT_EQ(source.pPosition(), sourcePosition);
   }
 }
 
-// Without a maker the copy is the failing maker's.
+// Without a maker no position can be made: the copy of a value with a
+// position fails and leaves the target without one.
 TEST_F(PositionedValueTest, WithoutAMakerNoPositionIsMade) {
   CPositionedValue source, target;
   source.SetPosition(At(1, 2));
-  EXPECT_FALSE(target.bCopyFrom(source, &positionType, nullptr));
+  EXPECT_FALSE(target.bCopyFrom(source, nullptr));
   EXPECT_EQ(target.pPosition(), nullptr);
 }
 
