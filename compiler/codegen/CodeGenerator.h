@@ -7,9 +7,6 @@
 #include "compiler/messages/CompileEnvironment.h"
 
 class CGrowBuffer;
-class ICompileMessage;
-struct CLeaf;
-struct CNod;
 struct CompilerWorkBuffers;
 
 // What the driver hands a generator: the environment through which it
