@@ -84,7 +84,6 @@ uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation283() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation301() noexcept { return 0; }
 
 // Compiled-code modules.
