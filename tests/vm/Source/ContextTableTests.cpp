@@ -260,6 +260,12 @@ TEST_F(ContextTable, ReservedPlacesAnswerTheirFixedValues) {
   EXPECT_EQ(p->nForward272(1, 2), 0u);
 }
 
+// The query of an object's interface has nothing to ask yet: it answers
+// "no interface", not 0, which would tell the caller its output was written.
+TEST_F(ContextTable, TheObjectInterfaceQueryIsNeverAnsweredAsDone) {
+  EXPECT_EQ(Table()->nNativeOperation229(), 0x80000003u);
+}
+
 TEST_F(ContextTable, ThePlacesThatDoNothingLeaveTheContextAsItIs) {
   IExecContext* p = Table();
   void (IExecContext::*const apOperations[])() noexcept = {
