@@ -45,3 +45,8 @@ uint32_t nSumOfWords(const uint16_t* pList) noexcept {
 int32_t bTextsEqual(const char16_t* pszA, const char16_t* pszB) noexcept {
   return nWideCompare(pszA, pszB) == 0 ? 1 : 0;
 }
+
+IFirstOperation* CallFirstOperation(IFirstOperation* pObject, uintptr_t nFirst, uintptr_t nSecond) noexcept {
+  if (pObject) pObject->FirstOperation(nFirst, nSecond);
+  return pObject;
+}

@@ -25,3 +25,15 @@ int32_t nAnswer255(uint32_t* pnOut) noexcept;
 uint32_t nSumOfWords(const uint16_t* pList) noexcept;
 // 1 when both texts are equal, case counting (null reads as empty).
 int32_t bTextsEqual(const char16_t* pszA, const char16_t* pszB) noexcept;
+
+// An object whose first operation takes two words.
+class IFirstOperation {
+ public:
+  virtual void FirstOperation(uintptr_t nFirst, uintptr_t nSecond) noexcept = 0;
+
+ protected:
+  ~IFirstOperation() = default;
+};
+// Calls the object's first operation with the two words; answers the object
+// (null for none).
+IFirstOperation* CallFirstOperation(IFirstOperation* pObject, uintptr_t nFirst, uintptr_t nSecond) noexcept;

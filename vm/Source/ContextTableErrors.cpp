@@ -15,3 +15,11 @@ void* CExecContext::SetError1059(CXError* pError, const char16_t* pszValue) noex
 void* CExecContext::SetError1151(CXError* pError) noexcept { return ::SetError1151(pError); }
 
 int32_t CExecContext::nAnswer255(uint32_t* pnOut) noexcept { return ::nAnswer255(pnOut); }
+
+void CExecContext::SetPendingError(CExecContext* pTarget, const CXError* pError) noexcept {
+  if (!pTarget || !pError) return;
+  pTarget->m_clError.CopyFrom(*pError);
+  pTarget->m_nState = kStatePendingError;
+  pTarget->m_bRun = false;
+  pTarget->m_pErrorContext = nullptr;  // its own handler takes it
+}

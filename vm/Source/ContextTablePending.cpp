@@ -1,8 +1,9 @@
 #include "vm/Source/ExecContext.h"
 
 // Operations of the context's table whose services are not part of this
-// machine yet: each answers failure (0, false or null) and does nothing
-// else, one function per operation.
+// machine yet: each answers failure (0, false or null, or the failure
+// code of its own answers) and does nothing else, one function per
+// operation.
 
 
 // Context services for built-in functions: arguments, result slots, locks, scope and element queries.
@@ -82,9 +83,11 @@ uintptr_t CExecContext::nMachineOperation83() noexcept { return 0; }
 // Native calls, automation bridges and the debugger link.
 uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
+// No object of this machine answers interface queries yet: the query of an
+// object's interface answers "no object or no interface" (0x80000003), not
+// 0, which would tell the caller that its output was written.
+uintptr_t CExecContext::nNativeOperation229() noexcept { return 0x80000003u; }
 uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation283() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation301() noexcept { return 0; }
 
 // Compiled-code modules.

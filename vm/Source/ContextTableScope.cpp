@@ -15,7 +15,7 @@ uintptr_t CExecContext::SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void*
 
 // The record's first word is the caller's own; words 1 to 3 are exchanged
 // with the two object records and the iteration object, in that order.
-IExecContext* CExecContext::ExchangeScopeRecords(void** ppRecord) noexcept {
+IExecContext* CExecContext::SwapScope(void** ppRecord) noexcept {
   if (ppRecord) {
     std::swap(m_pObjectRecord, ppRecord[1]);
     std::swap(m_pObjectRecord2, ppRecord[2]);

@@ -317,7 +317,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* m_pCurrentElement = nullptr;
   void* m_pOwnerElement = nullptr;
   void* m_pWindowElement = nullptr;
-  // The scope words a component exchanges through ExchangeScopeRecords:
+  // The scope words a component exchanges through SwapScope:
   // two object records whose members are found by name, and the iteration
   // object.
   void* m_pObjectRecord = nullptr;
@@ -1197,7 +1197,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CValueBox* pNewValueBox(uint32_t nValue) noexcept override;
   uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept override;
   const char16_t* pszProjectText(uint32_t nNumber) noexcept override;
-  IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept override;
+  IExecContext* SwapScope(void** ppRecord) noexcept override;
   uint32_t Reserved177() noexcept override;
   uint32_t Reserved178() noexcept override;
   uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept override;
@@ -1286,7 +1286,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* pOpenLibraryRequest280(const SLibraryRequest* pRequest) noexcept override;
   void Reserved281() noexcept override;
   void AddCodePositionToError(CXError* pError) noexcept override;
-  uintptr_t nNativeOperation283() noexcept override;
+  void SetPendingError(CExecContext* pTarget, const CXError* pError) noexcept override;
   uint32_t Reserved284() noexcept override;
   void Reserved285() noexcept override;
   uintptr_t nContextServiceOperation286(uint32_t nCode) noexcept override;

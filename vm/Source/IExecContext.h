@@ -318,7 +318,7 @@ class IExecContext {
   virtual const char16_t* pszProjectText(uint32_t nNumber) noexcept = 0;
   // Exchanges the context's three scope words with words 1 to 3 of the
   // record; answers the context.
-  virtual IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept = 0;
+  virtual IExecContext* SwapScope(void** ppRecord) noexcept = 0;
   virtual int32_t nCopyArgsTo(uint32_t i, uint32_t n, CExecContext* pTarget, CXError* pError) noexcept = 0;
   virtual uint32_t Reserved177() noexcept = 0;  // answers 0
   virtual uint32_t Reserved178() noexcept = 0;  // answers 0
@@ -467,7 +467,10 @@ class IExecContext {
   virtual void Reserved281() noexcept = 0;
   // Lets the current code complete the error with its element and position.
   virtual void AddCodePositionToError(CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation283() noexcept = 0;
+  // Copies the error into the target context's error object and leaves the
+  // target in the pending-error state: its run stops and its error handler
+  // takes the error. Nothing without a target or an error.
+  virtual void SetPendingError(CExecContext* pTarget, const CXError* pError) noexcept = 0;
   virtual uint32_t Reserved284() noexcept = 0;  // answers 0
   virtual void Reserved285() noexcept = 0;
   // Whether the listener takes the warnings of the first (286) or second

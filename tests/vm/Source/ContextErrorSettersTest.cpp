@@ -1,9 +1,13 @@
 // The error setters and small answers of the context services.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/ContextErrorSetters.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/IExecContext.h"
 
 namespace {
@@ -73,6 +77,19 @@ TEST(ContextSmallAnswers, SumsEqualityAndConstant) {
   EXPECT_EQ(nOut, 255u);
 }
 
+TEST(ContextSmallAnswers, FirstOperationGetsBothWordsAndTheObjectIsAnswered) {
+  struct CRecorder final : IFirstOperation {
+    void FirstOperation(uintptr_t nFirst, uintptr_t nSecond) noexcept override {
+      calls.push_back({nFirst, nSecond});
+    }
+    std::vector<std::pair<uintptr_t, uintptr_t>> calls;
+  } recorder;
+  EXPECT_EQ(CallFirstOperation(&recorder, 3, 0xffffffffu), &recorder);
+  EXPECT_EQ(CallFirstOperation(&recorder, 0, 7), &recorder);
+  EXPECT_EQ(recorder.calls, (std::vector<std::pair<uintptr_t, uintptr_t>>{{3, 0xffffffffu}, {0, 7}}));
+  EXPECT_EQ(CallFirstOperation(nullptr, 1, 2), nullptr);
+}
+
 TEST(ContextSmallAnswers, ComponentsReachTheConstantThroughTheContextsTable) {
   CInterpreterHarness h;
   IExecContext& table = h.context;
@@ -80,6 +97,32 @@ TEST(ContextSmallAnswers, ComponentsReachTheConstantThroughTheContextsTable) {
   EXPECT_EQ(table.nAnswer255(&nOut), 1);
   EXPECT_EQ(nOut, 255u);
   EXPECT_EQ(table.nAnswer255(nullptr), 1);
+}
+
+// A component hands another context an error: the target keeps a copy, stops
+// running and is left for its error handler; the giver's error and state are
+// untouched. Without a target or an error nothing changes.
+TEST(ContextErrorSetters, PendingErrorIsCopiedIntoTheTargetAndStopsIt) {
+  CInterpreterHarness h, target;
+  IExecContext& table = h.context;
+  CXError given;
+  SetError1059(&given, u"Name");
+  target.context.m_pErrorContext = &h.context;  // left by an earlier search
+  table.SetPendingError(&target.context, &given);
+  EXPECT_EQ(target.context.m_clError.nCode, 1059);
+  EXPECT_EQ(target.context.m_nState, kStatePendingError);
+  EXPECT_FALSE(target.context.m_bRun);
+  EXPECT_EQ(target.context.m_pErrorContext, nullptr);
+  EXPECT_EQ(given.nCode, 1059);
+  EXPECT_FALSE(h.context.m_clError.bIsError());
+  EXPECT_EQ(h.context.m_nState, kStateRunning);
+
+  CInterpreterHarness untouched;
+  table.SetPendingError(&untouched.context, nullptr);
+  table.SetPendingError(nullptr, &given);
+  EXPECT_FALSE(untouched.context.m_clError.bIsError());
+  EXPECT_EQ(untouched.context.m_nState, kStateRunning);
+  EXPECT_TRUE(untouched.context.m_bRun);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST(ContextScopeWords, ExchangingTwiceGivesBothSidesBack) {
   context.m_pIteration = &anObjects[2];
   void* apRecord[4] = {&anObjects[5], &anObjects[3], &anObjects[4], nullptr};
 
-  EXPECT_EQ(pTable->ExchangeScopeRecords(apRecord), pTable);
+  EXPECT_EQ(pTable->SwapScope(apRecord), pTable);
   EXPECT_EQ(context.m_pObjectRecord, &anObjects[3]);
   EXPECT_EQ(context.m_pObjectRecord2, &anObjects[4]);
   EXPECT_EQ(context.m_pIteration, nullptr);
@@ -28,7 +28,7 @@ TEST(ContextScopeWords, ExchangingTwiceGivesBothSidesBack) {
   EXPECT_EQ(apRecord[2], &anObjects[1]);
   EXPECT_EQ(apRecord[3], &anObjects[2]);
 
-  pTable->ExchangeScopeRecords(apRecord);
+  pTable->SwapScope(apRecord);
   EXPECT_EQ(context.m_pObjectRecord, &anObjects[0]);
   EXPECT_EQ(context.m_pObjectRecord2, &anObjects[1]);
   EXPECT_EQ(context.m_pIteration, &anObjects[2]);
@@ -38,7 +38,7 @@ TEST(ContextScopeWords, ExchangingTwiceGivesBothSidesBack) {
 TEST(ContextScopeWords, NoRecordLeavesTheContextAsItIs) {
   CExecContext context;
   context.m_pIteration = &anObjects[2];
-  EXPECT_EQ(static_cast<IExecContext&>(context).ExchangeScopeRecords(nullptr), &context);
+  EXPECT_EQ(static_cast<IExecContext&>(context).SwapScope(nullptr), &context);
   EXPECT_EQ(context.m_pIteration, &anObjects[2]);
 }
 

@@ -90,7 +90,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {172, nPlaceOf(&IExecContext::pNewValueBox)},
       {173, nPlaceOf(&IExecContext::SetGlobalHooks)},
       {174, nPlaceOf(&IExecContext::pszProjectText)},
-      {175, nPlaceOf(&IExecContext::ExchangeScopeRecords)},
+      {175, nPlaceOf(&IExecContext::SwapScope)},
       {180, nPlaceOf(&IExecContext::bResolveArg)},
       {181, nPlaceOf(&IExecContext::PushEmpty)},
       {182, nPlaceOf(&IExecContext::bPushTypedValueOrReference)},
@@ -126,6 +126,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {275, nPlaceOf(&IExecContext::nSelfInstanceOperation)},
       {280, nPlaceOf(&IExecContext::pOpenLibraryRequest280)},
       {282, nPlaceOf(&IExecContext::AddCodePositionToError)},
+      {283, nPlaceOf(&IExecContext::SetPendingError)},
       {290, nPlaceOf(&IExecContext::nCodeOperation290)},
       {294, nPlaceOf(&IExecContext::pNewObjectLock)},
       {295, nPlaceOf(&IExecContext::nAnswer255)},
@@ -257,6 +258,12 @@ TEST_F(ContextTable, ReservedPlacesAnswerTheirFixedValues) {
   for (const auto& c : cases) EXPECT_EQ((p->*c.pOperation)(), c.nAnswer) << nPlaceOf(c.pOperation);
   EXPECT_EQ(p->nForward270(1, 2), 0u);
   EXPECT_EQ(p->nForward272(1, 2), 0u);
+}
+
+// The query of an object's interface has nothing to ask yet: it answers
+// "no interface", not 0, which would tell the caller its output was written.
+TEST_F(ContextTable, TheObjectInterfaceQueryIsNeverAnsweredAsDone) {
+  EXPECT_EQ(Table()->nNativeOperation229(), 0x80000003u);
 }
 
 TEST_F(ContextTable, ThePlacesThatDoNothingLeaveTheContextAsItIs) {

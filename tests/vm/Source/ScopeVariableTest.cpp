@@ -30,7 +30,7 @@ class ScopeVariableTest : public CRaisedErrorsTest {
   // Installs the records (null for none) in the harness's context.
   void Install(CInterpreterHarness& h, void* pFirst, void* pSecond) {
     void* apWords[4] = {nullptr, pFirst, pSecond, nullptr};
-    h.context.ExchangeScopeRecords(apWords);
+    h.context.SwapScope(apWords);
   }
 
   CInterpreterHarness owner;

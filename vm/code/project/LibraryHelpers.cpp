@@ -14,8 +14,6 @@ namespace {
 
 thread_local std::vector<uint32_t> t_preferredLibraries;
 
-constexpr uint32_t kSpecialKinds[] = {kKindSpecial9, kKindSpecial10, 0xD0003, 0xD0004};
-
 }  // namespace
 
 void SetPreferredLibraries(std::vector<uint32_t> indexes) { t_preferredLibraries = std::move(indexes); }
@@ -23,7 +21,8 @@ void SetPreferredLibraries(std::vector<uint32_t> indexes) { t_preferredLibraries
 const std::vector<uint32_t>& PreferredLibraries() noexcept { return t_preferredLibraries; }
 
 void CProject::CollectSpecialElements(uint32_t kind, std::vector<SLibraryPlace>& list) const {
-  if (std::find(std::begin(kSpecialKinds), std::end(kSpecialKinds), kind) == std::end(kSpecialKinds)) return;
+  if (std::find(std::begin(kvl::kSpecialKinds), std::end(kvl::kSpecialKinds), kind) == std::end(kvl::kSpecialKinds))
+    return;
   CLibraryListLock lock(*this);
   for (const auto& library : m_libraries) {
     if (!library) continue;

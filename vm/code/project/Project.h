@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -296,6 +297,16 @@ enum : uint32_t {
 
 struct SExecutionState;
 
+// What a component project does on one of its special events (those of the
+// element kinds 9, 10, 0xD0003 and 0xD0004).
+class IComponentEventHandler {
+ public:
+  virtual void OnEvent(CProject& project, uint32_t event) noexcept = 0;
+
+ protected:
+  ~IComponentEventHandler() = default;
+};
+
 class CProject {
  public:
   CProject(SProjectEnvironment& environment, CProject* enclosing) noexcept;
@@ -524,6 +535,11 @@ class CProject {
   const std::vector<std::unique_ptr<SLanguagePartRecord>>& LanguageParts() const noexcept { return m_languageParts; }
   // The translated texts of the project's elements, in its current language.
   CProjectTexts& Texts() noexcept { return m_texts; }
+  // "text." followed by the project's own name, text being its language's
+  // text of that number (the name alone when the language has none); built
+  // on the first call and kept, later calls answer the kept text. The
+  // project's texts are numbered only: the kind is not read.
+  const char16_t* pszQualifiedName(uint32_t number, uint32_t kind);
 
   // State image for the development environment (see StateImage.cpp).
   int32_t nSaveState(CBinaryStream& stream, CXError& error);
@@ -595,6 +611,13 @@ class CProject {
   void GetComponentName(std::u16string& name) const;
   const char16_t* pszComponentText1() const noexcept;
   const char16_t* pszComponentText2() const noexcept;
+  // (see ComponentEvents.cpp) The handler the component record gives for
+  // one of the special events (null removes it); false for another event.
+  bool bSetComponentEventHandler(uint32_t event, IComponentEventHandler* handler) noexcept;
+  // One of the special events: the component's handler of it, when it has
+  // one (the project itself does nothing more on them); any other event
+  // does nothing.
+  void OnComponentEvent(uint32_t event) noexcept;
   uint32_t EnvironmentFlags() const noexcept { return m_environment.runFlags; }
   const std::vector<std::u16string>& ApplicationLibraries() const noexcept { return m_applicationLibraries; }
 
@@ -798,6 +821,8 @@ class CProject {
   std::vector<SCompiledFileRecord> m_fileCache;
   std::vector<std::unique_ptr<SLanguagePartRecord>> m_languageParts;
   CProjectTexts m_texts{*this};
+  std::optional<std::u16string> m_qualifiedName;
+  std::array<IComponentEventHandler*, 4> m_componentEventHandlers{};
   IProjectObserver* m_observer = nullptr;
   std::array<ICachedObject*, kCachedObjectCount> m_cachedObjects{};
   std::vector<IProjectChecker*> m_checkers;

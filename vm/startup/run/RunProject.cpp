@@ -148,12 +148,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
                                         const std::u16string& externalFolder) noexcept {
   if (!m || !m->mainThread) return false;
   try {
-    m->mainContext.reset(new CExecContext);
-    m->mainContext->m_pThread = m->mainThread.get();
-    m->mainThread->m_pCurrentContext = m->mainContext.get();
-    if (!m->mainContext->bReserveStack()) return false;
-    m->codeHost = std::make_unique<CContextCodeHost>(*m->mainContext);
-    m->elementTable = std::make_unique<CComponentElementTable>(elements, dictionary, 0);
+    if (!bPrepareExecution(elements, dictionary)) return false;
     m->runner = std::make_unique<CProjectRunner>(*m->mainContext);
     m->environment = std::make_unique<SProjectEnvironment>();
     m->environment->runtime = m->runner.get();
@@ -163,6 +158,24 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->environment->codeStoreWatcher = &gDebuggerCodeStores;
     m->project = std::make_unique<CProject>(*m->environment, nullptr);
     m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
+  } catch (...) {
+    return false;
+  }
+  return bPrepareRecords();
+}
+
+bool CRunProject::bPrepareExecution(IComponentElementSource& elements, CLanguageDictionary* dictionary) {
+  m->mainContext.reset(new CExecContext);
+  m->mainContext->m_pThread = m->mainThread.get();
+  m->mainThread->m_pCurrentContext = m->mainContext.get();
+  if (!m->mainContext->bReserveStack()) return false;
+  m->codeHost = std::make_unique<CContextCodeHost>(*m->mainContext);
+  m->elementTable = std::make_unique<CComponentElementTable>(elements, dictionary, 0);
+  return true;
+}
+
+bool CRunProject::bPrepareRecords() noexcept {
+  try {
     m->projectObject = std::make_unique<CRunningProjectObject>(m->project, *m->mainContext);
   } catch (...) {
     return false;

@@ -102,5 +102,15 @@ class CRunProject {
 
  private:
   struct SParts;
+  // The execution the project runs in: the main context on the main thread
+  // (the thread's current context) with its evaluation stack reserved, the
+  // host that runs code instances in it, and the element table through
+  // which it calls components. False when one cannot be made (throws when
+  // memory runs out).
+  bool bPrepareExecution(IComponentElementSource& elements, CLanguageDictionary* dictionary);
+  // The project's record (the project object the contexts see) made for
+  // the prepared context, which it is linked to and runs the project's
+  // code with; it becomes the machine's main and current context.
+  bool bPrepareRecords() noexcept;
   std::unique_ptr<SParts> m;
 };

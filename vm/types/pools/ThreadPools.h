@@ -47,6 +47,7 @@ enum EPoolKind : uint32_t {
   kPooledSeriesNode = 19,             // access nodes of chart series
   kPooledCodeInstance = 20,           // code instances, one per call
   kPooledFrameStorage = 21,           // the smallest storage blocks of frame variables
+  kPooledValueNode = 22,              // counted nodes of a value's text and words
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
   kPooledAssociativeElementRef = 28,  // element references of associative arrays
@@ -63,7 +64,7 @@ constexpr uint32_t kKinds[] = {
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
     kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
-    kPooledFileItemNode,        kPooledSeriesNode,
+    kPooledFileItemNode,        kPooledSeriesNode,       kPooledValueNode,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {

@@ -106,5 +106,32 @@ TEST_F(ProjectAnalysisTest, TheDatabaseInitialisationOpensTheAnalysis) {
   EXPECT_EQ(runtime_.runs, (std::vector<std::string>{"analysis/\\App\\Base.kvd", "analysis/\\App\\Base.kvd"}));
 }
 
+// The qualified name is built on the first call only: a later call with
+// another number, or after the language changed, answers the kept text.
+TEST_F(ProjectAnalysisTest, TheQualifiedNameIsBuiltOnce) {
+  struct Case {
+    int32_t language;
+    uint32_t number;
+    const char16_t* first;
+  } const cases[] = {
+      {1, 5, u"Titre.App"},
+      {1, 6, u"App"},  // the language has no text 6
+      {0, 5, u"App"},  // no language
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.language << "/" << c.number);
+    CProject project(environment_, nullptr);
+    Load(project, u"");
+    project.SetName(u"App");
+    project.Texts().SetLanguage(c.language);
+    const char16_t* first = project.pszQualifiedName(c.number, 0);
+    EXPECT_EQ(std::u16string(first), c.first);
+    project.Texts().SetLanguage(1 - c.language);
+    project.SetName(u"Other");
+    EXPECT_EQ(project.pszQualifiedName(5, 2), first);
+    EXPECT_EQ(std::u16string(project.pszQualifiedName(6, 1)), c.first);
+  }
+}
+
 }  // namespace
 }  // namespace projecttest
