@@ -5,6 +5,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageKinds.h"
@@ -139,4 +141,15 @@ void FreeStaticMembers(CMemberScope* scope, uint8_t* block, CExecContext* contex
     return true;
   };
   bEachStaticMember(scope, block, free);
+}
+
+bool bReleaseInstanceMembers(IInstanceHolder& holder, CExecContext* context) noexcept {
+  CInstance* instance = holder.pOwnerInstance();
+  CClassDescription* description = instance ? instance->pDescription() : nullptr;
+  if (!description) return false;
+  auto release = [&](CVariableEntry& entry, uint8_t* address) {
+    if ((entry.type.nCode() & kTypeCompareMask) != kVtClassInstance) return true;
+    return ReleaseObjectSlot(address, &holder, context) != 0;
+  };
+  return bEachInstanceMember(description, instance->pDataBase() + description->nDataDisplacement(), release);
 }

@@ -7,6 +7,7 @@
 #include "vm/types/classes/MemberScope.h"
 
 class CExecContext;
+class IInstanceHolder;
 class CXError;
 
 // Calls visit(entry, address) for each non-static member of the data laid
@@ -30,3 +31,10 @@ bool bEachInstanceMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
 bool bInitStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pContext, CXError* pError) noexcept;
 // Releases what every static member of the class holds.
 void FreeStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pContext) noexcept;
+
+// Releases the class-instance members (code 37, by value or by reference)
+// of the holder's instance in member order, bases first: each slot is
+// cleared and its instance released with the slot's flags, the holder
+// given for compositions. Other members stay. False without an instance of
+// a class, or at the first release whose destructor failed.
+bool bReleaseInstanceMembers(IInstanceHolder& holder, CExecContext* pContext) noexcept;

@@ -161,10 +161,10 @@ void InitObjectSlot(void* storage, uint32_t flags) noexcept {
   CObjectSlot(storage).SetFlags(flags);
 }
 
-void ReleaseObjectSlot(void* storage, IInstanceHolder* holder, CExecContext* context) noexcept {
+int32_t ReleaseObjectSlot(void* storage, IInstanceHolder* holder, CExecContext* context) noexcept {
   CObjectSlot slot(storage);
   CInstance* instance = slot.pInstance();
   const uint32_t flags = slot.nFlags();
   std::memset(storage, 0, CObjectSlot::kSize);
-  CInstance::Release(instance, flags, holder, context);
+  return CInstance::Release(instance, flags, holder, context);
 }

@@ -1,0 +1,143 @@
+// The release of an object's class-instance members: the object slots of
+// its class and bases are emptied and their instances released, its other
+// members stay.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/vm/types/instances/InstanceInts.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceMembers.h"
+#include "vm/types/instances/InstanceProcedures.h"
+#include "vm/types/instances/ObjectSlot.h"
+
+using namespace testclasses;
+
+namespace {
+
+// Records the number (first integer) of every instance destroyed; the
+// destructor of the instance numbered nFailing fails.
+class CRecordingRunner final : public IInstanceProcedures {
+ public:
+  bool bConstruct(CInstance*, CExecContext*, CXError*) noexcept override { return true; }
+  int32_t nDestruct(CInstance* instance, CExecContext*) noexcept override {
+    const int32_t number = IntAt(instance, 0);
+    destroyed.push_back(number);
+    return number == nFailing ? 0 : 1;
+  }
+  bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return true; }
+  std::vector<int32_t> destroyed;
+  int32_t nFailing = -1;
+};
+
+class CHolder final : public IInstanceHolder {
+ public:
+  explicit CHolder(CInstance* owner) : m_pOwner(owner) {}
+  uint32_t nAssociationId() noexcept override { return 0; }
+  CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
+
+ private:
+  CInstance* m_pOwner;
+};
+
+// A car (base Vehicle: Spare, an object, then the integer Plate) with the
+// objects Front and Back and the integer Wheels.
+class InstanceMemberRelease : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = NewClass(u"Engine");
+    AddVariable(engine, u"Number", 0);
+    AddVariable(engine, u"Serial", 4);
+    Finish(engine);
+    vehicle = NewClass(u"Vehicle");
+    ObjectMember(vehicle, u"Spare", 0);
+    AddVariable(vehicle, u"Plate", CObjectSlot::kSize);
+    car = NewClass(u"Car", {vehicle});
+    ObjectMember(car, u"Front", 0);
+    ObjectMember(car, u"Back", CObjectSlot::kSize);
+    AddVariable(car, u"Wheels", 2 * CObjectSlot::kSize);
+    Finish(car);
+    SetInstanceProcedures(&runner);
+    outer = CInstance::pNew(car);
+    SetInt(kWheels, 4);
+    SetInt(kPlate, 77);
+  }
+  void TearDown() override {
+    CInstance::Release(outer, 0, nullptr, nullptr);
+    SetInstanceProcedures(nullptr);
+    Free({car, vehicle, engine});
+  }
+  void ObjectMember(CClassDescription* d, const char16_t* name, uint32_t offset) {
+    CVariableEntry* entry = AddVariable(d, name, offset);
+    entry->type.SetCode(kVtClassInstance);
+    entry->type.SetDescription(engine);
+  }
+  // Offsets in the car's data: the base part (Spare, Plate) comes first.
+  static constexpr uint32_t kSpare = 0, kPlate = 12, kFront = 16, kBack = 28, kWheels = 40;
+  uint8_t* Data(uint32_t offset) { return InstanceData(outer) + offset; }
+  void SetInt(uint32_t offset, int32_t n) { std::memcpy(Data(offset), &n, 4); }
+  int32_t Int(uint32_t offset) { return IntAt(outer, offset); }
+  CInstance* SlotInstance(uint32_t offset) { return CObjectSlot(Data(offset)).pInstance(); }
+  // Puts a new engine numbered n into the slot, which holds its only count.
+  void Fill(uint32_t offset, int32_t n) {
+    CInstance* inner = NewWithInts(engine, n, 0);
+    ASSERT_TRUE(CObjectSlot(Data(offset)).bAssignUnchecked(inner, nullptr, nullptr));
+    CInstance::Release(inner, 0, nullptr, nullptr);
+  }
+
+  CRecordingRunner runner;
+  CClassDescription* engine = nullptr;
+  CClassDescription* vehicle = nullptr;
+  CClassDescription* car = nullptr;
+  CInstance* outer = nullptr;
+};
+
+TEST_F(InstanceMemberRelease, EmptiesTheObjectMembersBasesFirstAndKeepsTheOthers) {
+  ASSERT_EQ(car->nDataDisplacement(), kLoadedByNameDisplacement);
+  Fill(kSpare, 1);
+  Fill(kFront, 2);
+  Fill(kBack, 3);
+  CHolder holder(outer);
+  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_EQ(runner.destroyed, (std::vector<int32_t>{1, 2, 3})) << "the base's member first, then in member order";
+  for (uint32_t offset : {kSpare, kFront, kBack}) EXPECT_EQ(SlotInstance(offset), nullptr) << offset;
+  EXPECT_EQ(Int(kWheels), 4);
+  EXPECT_EQ(Int(kPlate), 77);
+  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr)) << "empty slots release nothing";
+  EXPECT_EQ(runner.destroyed.size(), 3u);
+}
+
+TEST_F(InstanceMemberRelease, AnInstanceStillHeldElsewhereOnlyLosesTheSlotsCount) {
+  CInstance* shared = NewWithInts(engine, 5, 0);
+  ASSERT_TRUE(CObjectSlot(Data(kFront)).bAssignUnchecked(shared, nullptr, nullptr));
+  EXPECT_EQ(shared->nObjectCount(), 2);
+  CHolder holder(outer);
+  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_EQ(shared->nObjectCount(), 1);
+  EXPECT_TRUE(runner.destroyed.empty());
+  EXPECT_EQ(SlotInstance(kFront), nullptr);
+  CInstance::Release(shared, 0, nullptr, nullptr);
+}
+
+// A destructor that fails stops the release with false: the members
+// before it are released, the ones after it still hold their objects
+// (the car's own release frees them).
+TEST_F(InstanceMemberRelease, AFailedReleaseAnswersFalse) {
+  Fill(kSpare, 1);
+  Fill(kFront, 2);
+  Fill(kBack, 3);
+  runner.nFailing = 2;
+  CHolder holder(outer);
+  EXPECT_FALSE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_EQ(runner.destroyed, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(SlotInstance(kFront), nullptr);
+  ASSERT_NE(SlotInstance(kBack), nullptr);
+  EXPECT_EQ(IntAt(SlotInstance(kBack), 0), 3);
+
+  CHolder nobody(nullptr);
+  EXPECT_FALSE(bReleaseInstanceMembers(nobody, nullptr)) << "no instance: nothing to release";
+}
+
+}  // namespace
