@@ -149,7 +149,7 @@ bool bReleaseInstanceMembers(IInstanceHolder& holder, CExecContext* context) noe
   if (!description) return false;
   auto release = [&](CVariableEntry& entry, uint8_t* address) {
     if ((entry.type.nCode() & kTypeCompareMask) != kVtClassInstance) return true;
-    return ReleaseObjectSlot(address, &holder, context) != 0;
+    return nEmptyObjectSlot(address, &holder, context) != 0;
   };
   return bEachInstanceMember(description, instance->pDataBase() + description->nDataDisplacement(), release);
 }

@@ -34,7 +34,8 @@ void FreeStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pCon
 
 // Releases the class-instance members (code 37, by value or by reference)
 // of the holder's instance in member order, bases first: each slot is
-// cleared and its instance released with the slot's flags, the holder
-// given for compositions. Other members stay. False without an instance of
-// a class, or at the first release whose destructor failed.
+// emptied (its flags kept) and its instance released with the slot's
+// flags, the holder given for compositions. Other members stay. False
+// without an instance of a class, or at the first release whose destructor
+// failed.
 bool bReleaseInstanceMembers(IInstanceHolder& holder, CExecContext* pContext) noexcept;

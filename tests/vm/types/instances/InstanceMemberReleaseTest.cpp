@@ -121,6 +121,30 @@ TEST_F(InstanceMemberRelease, AnInstanceStillHeldElsewhereOnlyLosesTheSlotsCount
   CInstance::Release(shared, 0, nullptr, nullptr);
 }
 
+// An emptied member keeps its slot flags (here weak and association): the
+// object stays in use, and a weak member given an instance again still
+// takes only the storage count.
+TEST_F(InstanceMemberRelease, EmptiedMembersKeepTheirSlotFlags) {
+  CInstance* shared = NewWithInts(engine, 5, 0);
+  CObjectSlot front(Data(kFront));
+  CHolder holder(outer);
+  for (uint32_t flags : {uint32_t(kSlotWeak), uint32_t(kSlotAssociation), uint32_t(kSlotWeak | kSlotAssociation)}) {
+    front.SetFlags(flags);
+    ASSERT_TRUE(front.bAssignUnchecked(shared, nullptr, nullptr));
+    EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr)) << flags;
+    EXPECT_EQ(front.pInstance(), nullptr) << flags;
+    EXPECT_EQ(front.nFlags(), flags);
+    EXPECT_EQ(shared->nObjectCount(), 1) << flags;
+  }
+  front.SetFlags(kSlotWeak);
+  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  ASSERT_TRUE(front.bAssignUnchecked(shared, nullptr, nullptr));
+  EXPECT_EQ(shared->nObjectCount(), 1) << "still a weak member";
+  EXPECT_TRUE(runner.destroyed.empty());
+  ASSERT_TRUE(front.bAssignUnchecked(nullptr, nullptr, nullptr));
+  CInstance::Release(shared, 0, nullptr, nullptr);
+}
+
 // A destructor that fails stops the release with false: the members
 // before it are released, the ones after it still hold their objects
 // (the car's own release frees them).
