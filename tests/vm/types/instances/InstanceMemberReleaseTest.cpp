@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/errors/CXError.h"
 #include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -143,6 +145,25 @@ TEST_F(InstanceMemberRelease, EmptiedMembersKeepTheirSlotFlags) {
   EXPECT_TRUE(runner.destroyed.empty());
   ASSERT_TRUE(front.bAssignUnchecked(nullptr, nullptr, nullptr));
   CInstance::Release(shared, 0, nullptr, nullptr);
+}
+
+// A composition member is released with the holder: the object leaves the
+// part's owners and gets back the storage count the part kept of it.
+TEST_F(InstanceMemberRelease, ACompositionMemberGivesItsOwnerBack) {
+  CInstance* part = NewWithInts(engine, 6, 0);
+  CObjectSlot front(Data(kFront));
+  front.SetFlags(kSlotComposition);
+  CHolder holder(outer);
+  CXError error;
+  ASSERT_TRUE(part->AddComposition(&holder, &error));
+  ASSERT_TRUE(front.bAssignUnchecked(part, nullptr, nullptr));
+  EXPECT_EQ(outer->nStorageCount(), 2);
+  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_EQ(outer->nStorageCount(), 1);
+  EXPECT_TRUE(part->pExtensions()->Owners().empty());
+  EXPECT_EQ(front.nFlags(), uint32_t(kSlotComposition));
+  EXPECT_TRUE(runner.destroyed.empty()) << "the part is still held here";
+  CInstance::Release(part, 0, nullptr, nullptr);
 }
 
 // A destructor that fails stops the release with false: the members
