@@ -267,11 +267,13 @@ TEST_F(CallsByNameContextTest, ElementsOfAnotherThreadRunHereOrAreRefused) {
 struct SHookSeen {
   uint32_t n = 0;
   int32_t nAnswer = 0;
+  uint32_t nCallFlags = 0;
 };
-int32_t SumHook(const SEventHook& hook, CStackEntry* pFirst, uint32_t n, CStackEntry* pResult, void*, uint32_t,
-                CExecContext*) noexcept {
+int32_t SumHook(const SEventHook& hook, CStackEntry* pFirst, uint32_t n, CStackEntry* pResult, void*,
+                uint32_t nCallFlags, CExecContext*) noexcept {
   auto* pSeen = static_cast<SHookSeen*>(hook.pUserData);
   pSeen->n = n;
+  pSeen->nCallFlags = nCallFlags;
   int32_t nSum = 0;
   for (uint32_t i = 0; i < n; ++i) nSum += pFirst[i].Get<int32_t>();
   pResult->SetInt32(nSum);
@@ -317,6 +319,7 @@ TEST_F(CallsByNameContextTest, AnEventActionSendsItsArgumentsToTheWindowElement)
     c.m_pWindowElement = k.bWindow ? &elements.elements[u"Win"] : nullptr;
     EXPECT_EQ(action.nRun(&c), k.nExpected) << k.bWindow << " " << k.nHookAnswer;
     EXPECT_EQ(seen.n, k.nSeenArguments);
+    EXPECT_EQ(seen.nCallFlags, k.bWindow ? 2u : 0u) << "the event runs with the call flags 2";
     EXPECT_EQ(gRaised.nCount, k.nRaised);
   }
   c.m_pWindowElement = nullptr;
