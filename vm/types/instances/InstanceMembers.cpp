@@ -8,6 +8,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageOperations.h"
@@ -143,13 +144,17 @@ void FreeStaticMembers(CMemberScope* scope, uint8_t* block, CExecContext* contex
   bEachStaticMember(scope, block, free);
 }
 
-bool bReleaseInstanceMembers(IInstanceHolder& holder, CExecContext* context) noexcept {
-  CInstance* instance = holder.pOwnerInstance();
+bool bReleaseInstanceMembers(CInstance* instance, const CMemberTable* part, CExecContext* context) noexcept {
   CClassDescription* description = instance ? instance->pDescription() : nullptr;
   if (!description) return false;
-  auto release = [&](CVariableEntry& entry, uint8_t* address) {
-    if ((entry.type.nCode() & kTypeCompareMask) != kVtClassInstance) return true;
-    return nEmptyObjectSlot(address, &holder, context) != 0;
-  };
-  return bEachInstanceMember(description, instance->pDataBase() + description->nDataDisplacement(), release);
+  if (!part) part = &description->MemberTable();
+  CClassDescription* partClass = part->pDescription();
+  if (!partClass) return false;
+  uint8_t* data = instance->pDataBase() + part->nDataOffsetWithDisplacement() + partClass->m_nBasePartSize;
+  COwnerHolder holder(instance);
+  for (CVariableEntry* entry : partClass->m_variables) {
+    if (entry->bStatic() || (entry->type.nCode() & kTypeCompareMask) != kVtClassInstance) continue;
+    if (nEmptyObjectSlot(data + entry->nOffset, &holder, context) == 0) return false;
+  }
+  return true;
 }

@@ -1,6 +1,6 @@
-// The release of an object's class-instance members: the object slots of
-// its class and bases are emptied and their instances released, its other
-// members stay.
+// The release of an object's class-instance members, one class part at a
+// time: the object slots the part's class declares are emptied and their
+// instances released, the other members stay.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,16 +32,6 @@ class CRecordingRunner final : public IInstanceProcedures {
   bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return true; }
   std::vector<int32_t> destroyed;
   int32_t nFailing = -1;
-};
-
-class CHolder final : public IInstanceHolder {
- public:
-  explicit CHolder(CInstance* owner) : m_pOwner(owner) {}
-  uint32_t nAssociationId() noexcept override { return 0; }
-  CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
-
- private:
-  CInstance* m_pOwner;
 };
 
 // A car (base Vehicle: Spare, an object, then the integer Plate) with the
@@ -96,27 +86,45 @@ class InstanceMemberRelease : public ::testing::Test {
   CInstance* outer = nullptr;
 };
 
-TEST_F(InstanceMemberRelease, EmptiesTheObjectMembersBasesFirstAndKeepsTheOthers) {
+// Each class part releases the object members its own class declares, in
+// member order: the car's part (given, or by default) Front and Back, the
+// base part Spare; the integers stay.
+TEST_F(InstanceMemberRelease, EachPartEmptiesTheObjectMembersOfItsOwnClass) {
   ASSERT_EQ(car->nDataDisplacement(), kLoadedByNameDisplacement);
-  Fill(kSpare, 1);
-  Fill(kFront, 2);
-  Fill(kBack, 3);
-  CHolder holder(outer);
-  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
-  EXPECT_EQ(runner.destroyed, (std::vector<int32_t>{1, 2, 3})) << "the base's member first, then in member order";
-  for (uint32_t offset : {kSpare, kFront, kBack}) EXPECT_EQ(SlotInstance(offset), nullptr) << offset;
-  EXPECT_EQ(Int(kWheels), 4);
-  EXPECT_EQ(Int(kPlate), 77);
-  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr)) << "empty slots release nothing";
-  EXPECT_EQ(runner.destroyed.size(), 3u);
+  CMemberTable* carPart = &car->MemberTable();
+  ASSERT_EQ(carPart->nChildCount(), 1u);
+  CMemberTable* vehiclePart = carPart->pChild(0);
+  const struct {
+    const CMemberTable* pPart;
+    std::vector<int32_t> destroyed;
+    std::vector<uint32_t> emptied, kept;
+  } cases[] = {
+      {nullptr, {2, 3}, {kFront, kBack}, {kSpare}},
+      {carPart, {2, 3}, {kFront, kBack}, {kSpare}},
+      {vehiclePart, {1}, {kSpare}, {kFront, kBack}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pPart == vehiclePart ? "the base part" : "the class's own part");
+    Fill(kSpare, 1);
+    Fill(kFront, 2);
+    Fill(kBack, 3);
+    runner.destroyed.clear();
+    EXPECT_TRUE(bReleaseInstanceMembers(outer, c.pPart, nullptr));
+    EXPECT_EQ(runner.destroyed, c.destroyed);
+    for (uint32_t offset : c.emptied) EXPECT_EQ(SlotInstance(offset), nullptr) << offset;
+    for (uint32_t offset : c.kept) EXPECT_NE(SlotInstance(offset), nullptr) << offset;
+    EXPECT_EQ(Int(kWheels), 4);
+    EXPECT_EQ(Int(kPlate), 77);
+    EXPECT_TRUE(bReleaseInstanceMembers(outer, c.pPart, nullptr)) << "empty slots release nothing";
+    EXPECT_EQ(runner.destroyed, c.destroyed);
+  }
 }
 
 TEST_F(InstanceMemberRelease, AnInstanceStillHeldElsewhereOnlyLosesTheSlotsCount) {
   CInstance* shared = NewWithInts(engine, 5, 0);
   ASSERT_TRUE(CObjectSlot(Data(kFront)).bAssignUnchecked(shared, nullptr, nullptr));
   EXPECT_EQ(shared->nObjectCount(), 2);
-  CHolder holder(outer);
-  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_TRUE(bReleaseInstanceMembers(outer, nullptr, nullptr));
   EXPECT_EQ(shared->nObjectCount(), 1);
   EXPECT_TRUE(runner.destroyed.empty());
   EXPECT_EQ(SlotInstance(kFront), nullptr);
@@ -129,17 +137,16 @@ TEST_F(InstanceMemberRelease, AnInstanceStillHeldElsewhereOnlyLosesTheSlotsCount
 TEST_F(InstanceMemberRelease, EmptiedMembersKeepTheirSlotFlags) {
   CInstance* shared = NewWithInts(engine, 5, 0);
   CObjectSlot front(Data(kFront));
-  CHolder holder(outer);
   for (uint32_t flags : {uint32_t(kSlotWeak), uint32_t(kSlotAssociation), uint32_t(kSlotWeak | kSlotAssociation)}) {
     front.SetFlags(flags);
     ASSERT_TRUE(front.bAssignUnchecked(shared, nullptr, nullptr));
-    EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr)) << flags;
+    EXPECT_TRUE(bReleaseInstanceMembers(outer, nullptr, nullptr)) << flags;
     EXPECT_EQ(front.pInstance(), nullptr) << flags;
     EXPECT_EQ(front.nFlags(), flags);
     EXPECT_EQ(shared->nObjectCount(), 1) << flags;
   }
   front.SetFlags(kSlotWeak);
-  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_TRUE(bReleaseInstanceMembers(outer, nullptr, nullptr));
   ASSERT_TRUE(front.bAssignUnchecked(shared, nullptr, nullptr));
   EXPECT_EQ(shared->nObjectCount(), 1) << "still a weak member";
   EXPECT_TRUE(runner.destroyed.empty());
@@ -147,18 +154,19 @@ TEST_F(InstanceMemberRelease, EmptiedMembersKeepTheirSlotFlags) {
   CInstance::Release(shared, 0, nullptr, nullptr);
 }
 
-// A composition member is released with the holder: the object leaves the
-// part's owners and gets back the storage count the part kept of it.
+// A composition member is released with the object as its owner: the
+// object leaves the part's owners and gets back the storage count the part
+// kept of it.
 TEST_F(InstanceMemberRelease, ACompositionMemberGivesItsOwnerBack) {
   CInstance* part = NewWithInts(engine, 6, 0);
   CObjectSlot front(Data(kFront));
   front.SetFlags(kSlotComposition);
-  CHolder holder(outer);
+  COwnerHolder holder(outer);
   CXError error;
   ASSERT_TRUE(part->AddComposition(&holder, &error));
   ASSERT_TRUE(front.bAssignUnchecked(part, nullptr, nullptr));
   EXPECT_EQ(outer->nStorageCount(), 2);
-  EXPECT_TRUE(bReleaseInstanceMembers(holder, nullptr));
+  EXPECT_TRUE(bReleaseInstanceMembers(outer, nullptr, nullptr));
   EXPECT_EQ(outer->nStorageCount(), 1);
   EXPECT_TRUE(part->pExtensions()->Owners().empty());
   EXPECT_EQ(front.nFlags(), uint32_t(kSlotComposition));
@@ -174,15 +182,14 @@ TEST_F(InstanceMemberRelease, AFailedReleaseAnswersFalse) {
   Fill(kFront, 2);
   Fill(kBack, 3);
   runner.nFailing = 2;
-  CHolder holder(outer);
-  EXPECT_FALSE(bReleaseInstanceMembers(holder, nullptr));
-  EXPECT_EQ(runner.destroyed, (std::vector<int32_t>{1, 2}));
+  EXPECT_FALSE(bReleaseInstanceMembers(outer, nullptr, nullptr));
+  EXPECT_EQ(runner.destroyed, (std::vector<int32_t>{2}));
   EXPECT_EQ(SlotInstance(kFront), nullptr);
   ASSERT_NE(SlotInstance(kBack), nullptr);
   EXPECT_EQ(IntAt(SlotInstance(kBack), 0), 3);
+  ASSERT_NE(SlotInstance(kSpare), nullptr) << "another part's member";
 
-  CHolder nobody(nullptr);
-  EXPECT_FALSE(bReleaseInstanceMembers(nobody, nullptr)) << "no instance: nothing to release";
+  EXPECT_FALSE(bReleaseInstanceMembers(nullptr, nullptr, nullptr)) << "no instance: nothing to release";
 }
 
 }  // namespace
