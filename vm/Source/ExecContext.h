@@ -1400,7 +1400,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                  CXError* pError) noexcept;
   // Searches by type (kArraySearch*) with the operands (key description,
   // values, optional 1-based start); *pnIndex the 0-based row or -1.
-  // *pnState is the call site's last result.
+  // *pnState is the array's search state (CArray::pSearchState).
   bool bSearchArray(class CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands,
                     int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept;
   // Keys of the member names of a name list (MemberNameList); with values,

@@ -21,6 +21,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
+#include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -120,7 +121,8 @@ bool bRunWithoutArguments(CExecContext* p, SObjectHolder* pHolder, CCodeEntry* p
   return bRan;
 }
 
-// Runs the destructor of the part the view designates, then those of its
+// Runs the destructor of the part the view designates and releases the
+// class-instance members its class declares, then does the same for its
 // base parts in order; false at the first failure.
 bool bRunDestructorsOf(CExecContext* p, SObjectHolder& holder, CMemberTable* pView) noexcept {
   CClassDescription* pClass = pView->pDescription();
@@ -130,6 +132,8 @@ bool bRunDestructorsOf(CExecContext* p, SObjectHolder& holder, CMemberTable* pVi
     part.pClassView = pView;
     if (!bRunWithoutArguments(p, &part, pDestructor)) return false;
   }
+  auto* pInstance = holder.nKind == kHolderClassInstance ? static_cast<CInstance*>(holder.pObject) : nullptr;
+  if (pInstance && !bReleaseInstanceMembers(pInstance, pView, p)) return false;
   for (uint32_t i = 0; i < pView->nChildCount(); ++i)
     if (!bRunDestructorsOf(p, holder, pView->pChild(i))) return false;
   return true;

@@ -8,6 +8,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ActionObjects.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ReferenceErrors.h"
@@ -266,11 +267,13 @@ TEST_F(CallsByNameContextTest, ElementsOfAnotherThreadRunHereOrAreRefused) {
 struct SHookSeen {
   uint32_t n = 0;
   int32_t nAnswer = 0;
+  uint32_t nCallFlags = 0;
 };
-int32_t SumHook(const SEventHook& hook, CStackEntry* pFirst, uint32_t n, CStackEntry* pResult, void*, uint32_t,
-                CExecContext*) noexcept {
+int32_t SumHook(const SEventHook& hook, CStackEntry* pFirst, uint32_t n, CStackEntry* pResult, void*,
+                uint32_t nCallFlags, CExecContext*) noexcept {
   auto* pSeen = static_cast<SHookSeen*>(hook.pUserData);
   pSeen->n = n;
+  pSeen->nCallFlags = nCallFlags;
   int32_t nSum = 0;
   for (uint32_t i = 0; i < n; ++i) nSum += pFirst[i].Get<int32_t>();
   pResult->SetInt32(nSum);
@@ -287,6 +290,70 @@ TEST_F(CallsByNameContextTest, AnEventHookRunsInPlaceOfMissingCode) {
     EXPECT_EQ(seen.n, 3u);
     EXPECT_EQ(nResult, 15) << nAnswer;
   }
+}
+
+// The event action sends its saved arguments to the context's window
+// element as event 234: 1 when it ran (or without a window element), 3 once
+// the context's error is raised when the event failed.
+TEST_F(CallsByNameContextTest, AnEventActionSendsItsArgumentsToTheWindowElement) {
+  SHookSeen seen;
+  elements.elements[u"Win"].hooks[CEventAction::kEvent] = SEventHook{CEventAction::kEvent, SumHook, &seen};
+  CExecContext& c = h.context;
+  for (int32_t n : {4, 5, 6}) ASSERT_TRUE(c.bPushInt32(n, nullptr));
+  CEventAction action(c.m_pStackTop - 3, 3);
+  const struct {
+    bool bWindow;
+    int32_t nHookAnswer;
+    int32_t nExpected;
+    uint32_t nSeenArguments;
+    int nRaised;
+  } cases[] = {
+      {false, 0, CEventAction::kRan, 0, 0},
+      {true, 0, CEventAction::kRan, 3, 0},
+      {true, 1, CEventAction::kRan, 3, 0},
+      {true, 2, CEventAction::kRaised, 3, 1},
+  };
+  for (const auto& k : cases) {
+    seen = SHookSeen{0, k.nHookAnswer};
+    gRaised = SRaised{};
+    c.m_pWindowElement = k.bWindow ? &elements.elements[u"Win"] : nullptr;
+    EXPECT_EQ(action.nRun(&c), k.nExpected) << k.bWindow << " " << k.nHookAnswer;
+    EXPECT_EQ(seen.n, k.nSeenArguments);
+    EXPECT_EQ(seen.nCallFlags, k.bWindow ? 2u : 0u) << "the event runs with the call flags 2";
+    EXPECT_EQ(gRaised.nCount, k.nRaised);
+  }
+  c.m_pWindowElement = nullptr;
+  EXPECT_EQ(CEventAction(nullptr, 0).nRun(nullptr), CEventAction::kRan) << "no context: nothing to send to";
+  c.PopN(3);
+}
+
+struct SOperationSeen {
+  CExecContext* pContext = nullptr;
+  CStackEntry* pFirst = nullptr;
+  uint32_t nCount = 0;
+  int nRuns = 0;
+};
+SOperationSeen gOperationSeen;
+void RecordOperation(CExecContext* pContext, CStackEntry* pFirst, uint32_t nCount) {
+  gOperationSeen = {pContext, pFirst, nCount, gOperationSeen.nRuns + 1};
+}
+
+// The arguments action runs its operation over the saved arguments in the
+// context it is given, each time it runs, and answers true.
+TEST_F(CallsByNameContextTest, AnArgumentsActionRunsItsOperationOverTheSavedArguments) {
+  CExecContext& c = h.context;
+  for (int32_t n : {7, 8}) ASSERT_TRUE(c.bPushInt32(n, nullptr));
+  gOperationSeen = {};
+  CArgsAction action(RecordOperation, c.m_pStackTop - 2, 2);
+  EXPECT_TRUE(action.bRun(&c));
+  EXPECT_TRUE(action.bRun(&c));
+  EXPECT_EQ(gOperationSeen.nRuns, 2);
+  EXPECT_EQ(gOperationSeen.pContext, &c);
+  EXPECT_EQ(gOperationSeen.pFirst, c.m_pStackTop - 2);
+  EXPECT_EQ(gOperationSeen.nCount, 2u);
+  EXPECT_TRUE(CArgsAction(nullptr, nullptr, 0).bRun(&c)) << "no operation: nothing runs";
+  EXPECT_EQ(gOperationSeen.nRuns, 2);
+  c.PopN(2);
 }
 
 TEST_F(CallsByNameContextTest, AProcedureOfAnElementObjectRunsInTheElementsContext) {

@@ -86,7 +86,7 @@ class CollectionHost : public ::testing::Test {
     args[1].SetString(criteria);
     args[2].SetString(name);
     ICollectionInfo* pInfo = pQueryCollectionInfo(instance, nullptr, &context, pError);
-    const uint32_t nAnswer = pInfo->nSeek(args, 3, nullptr, &result, &context, pError);
+    const uint32_t nAnswer = pInfo->nSeek(args, 3, &result, &context, pError);
     pInfo->Release();
     for (CStackEntry& a : args) a.Clear(nullptr);
     return nAnswer == kCollectionDone ? result.Get<int32_t>() : -99;

@@ -6,6 +6,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ObjectHolder.h"
@@ -14,6 +15,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceProcedures.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -153,6 +155,58 @@ TEST_F(MethodCallsTest, DestroyingAnInstanceRunsTheDestructorsOfEveryClassPart) 
   EXPECT_FALSE(bLoaded(kShapeElement, kConstructorCode));
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   EXPECT_EQ(gRaised.nCount, 0);
+}
+
+// A class of the element with a destructor and one object member of class
+// Bare (its slot's 12 bytes at the start of the class's own part).
+CClassDescription* NewClassWithObjectMember(const std::u16string& name, uint32_t nElement, CClassDescription* pBare,
+                                            std::vector<CClassDescription*> bases = {}) {
+  CClassDescription* d = testclasses::NewClass(name, std::move(bases));
+  d->m_nCodeId = nElement;
+  d->m_pDestructor = testclasses::AddMethod(d, u"Destructor", kDestructorCode);
+  CVariableEntry* member = testclasses::AddVariable(d, u"Part", 0);
+  member->type.SetCode(kVtClassInstance);
+  member->type.SetDescription(pBare);
+  d->m_nInstanceSize = d->m_nBasePartSize + CObjectSlot::kSize;
+  testclasses::Finish(d);
+  return d;
+}
+
+// The destructors release the object members of each class part after the
+// part's destructor: the derived part's member and, through the base part,
+// the base's member are destroyed before the instance itself goes.
+TEST_F(MethodCallsTest, TheDestructorsReleaseTheObjectMembersOfEveryClassPart) {
+  CClassDescription* base = NewClassWithObjectMember(u"Frame", kShapeElement, bare);
+  CClassDescription* derived = NewClassWithObjectMember(u"Wheel", kCircleElement, bare, {base});
+  CInstance* pInstance = CInstance::pNew(derived);
+  ASSERT_NE(pInstance, nullptr);
+  const uint32_t offsets[] = {0, CObjectSlot::kSize};  // the base part first
+  CInstance* parts[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    parts[i] = CInstance::pNew(bare);
+    parts[i]->AddStorageRef();  // keeps the memory to look at
+    CObjectSlot slot(testclasses::InstanceData(pInstance) + offsets[i]);
+    ASSERT_TRUE(slot.bAssignUnchecked(parts[i], nullptr, nullptr));
+    CInstance::Release(parts[i], 0, nullptr, nullptr);  // the slot holds the only count
+  }
+  {
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    SObjectHolder holder{kHolderClassInstance, pInstance, nullptr, nullptr};
+    EXPECT_EQ(h.context.bRunDestructors(&holder), 1);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i == 0 ? "the base part's member" : "the derived part's member");
+      EXPECT_EQ(CObjectSlot(testclasses::InstanceData(pInstance) + offsets[i]).pInstance(), nullptr);
+      EXPECT_TRUE(parts[i]->nFlags() & kInstanceDestroyed);
+    }
+    EXPECT_TRUE(bLoaded(kBareElement, kDestructorCode)) << "the members' destructor ran";
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(gRaised.nCount, 0);
+    h.context.m_bHalted = true;
+    CInstance::Release(pInstance, 0, nullptr, &h.context);
+  }
+  for (CInstance* part : parts) part->ReleaseStorage();
+  testclasses::Free({derived, base});
 }
 
 TEST_F(MethodCallsTest, NoDestructorRunsInAHaltedOrEndingContext) {

@@ -15,7 +15,6 @@
 #include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
-#include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/builtins/text/WordProcedureCaller.h"
 #include "vm/types/sequences/SequenceContainer.h"
@@ -29,9 +28,6 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-// Every built-in function of the machine receives its library object.
-CVMLibraryObject* pLibraryObject(CComponentBase* library) noexcept { return static_cast<CVMLibraryObject*>(library); }
 
 // The object a variable of the type code (its reference bit aside) holds
 // by address (no reference taken: the variable holds it), or null.
@@ -62,12 +58,12 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
   IVariable* pVariable = pVariableArgument(arguments, nPosition);
   if (auto* pMap = pHeldObject<CAssociativeArray>(pVariable, kVtArray)) {
     CAssociativeCollection collection(pMap);
-    function(SCollectionCall{collection, call->pContext, pError, pLibraryObject(library)}, nullptr);
+    function(SCollectionCall{collection, call->pContext, pError}, nullptr);
     return;
   }
   CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
   CArrayCollection collection(pArray);
-  function(SCollectionCall{collection, call->pContext, pError, pLibraryObject(library)}, pArray);
+  function(SCollectionCall{collection, call->pContext, pError}, pArray);
 }
 
 // Runs a queue function on the collection argument: a queue or a stack, or

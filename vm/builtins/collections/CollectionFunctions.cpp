@@ -8,7 +8,6 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {
@@ -350,11 +349,7 @@ bool bCollectionSeek(const SCollectionCall& call, CStackEntry* pArguments, uint3
   SHeld<ICollectionRead> read;
   if (!bAsk(call, ECollectionInterface::kRead, 0, read))
     return false;
-  // The search state the library object keeps for the collection, when it
-  // has one (key 0: none).
-  SIterationEntry* pState = call.pLibrary ? call.pLibrary->pArraySearchState(read.p->nRememberedSearchKey()) : nullptr;
-  return bDone(call, read.p->nSeek(pArguments, nArguments, pState ? &pState->position : nullptr, pResult,
-                                   call.pContext, call.pError));
+  return bDone(call, read.p->nSeek(pArguments, nArguments, pResult, call.pContext, call.pError));
 }
 
 bool bCollectionSeekWithProcedure(const SCollectionCall& call, const char16_t* pszProcedure, SProcedureSeek request,

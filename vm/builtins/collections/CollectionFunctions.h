@@ -9,7 +9,6 @@
 #include "vm/builtins/collections/CollectionRequests.h"
 
 class CExecContext;
-class CVMLibraryObject;
 class CVariable;
 class CXError;
 struct CStackEntry;
@@ -26,9 +25,6 @@ struct SCollectionCall {
   ICollectionValue& collection;
   CExecContext* pContext;
   CXError* pError;  // the frame's error object
-  // The library object of the call, which keeps the search states of
-  // seeks; null: none kept.
-  CVMLibraryObject* pLibrary = nullptr;
 };
 
 // Element 147: the count (-1 without dimensions); false on failure.

@@ -16,8 +16,6 @@ constexpr int32_t kAllKindsArgument = -130;
 // Growth of an overflow array: 10 entries first, then 30 at a time.
 constexpr size_t kFirstOverflowRoom = 10;
 constexpr size_t kOverflowGrowth = 30;
-// The search state of an array no seek has found anything in yet.
-constexpr int32_t kNothingFound = -1;
 constexpr uintptr_t kSaveStateFlag = 0;
 
 CExecContext* pContextOf(const ComponentCall* call) noexcept {
@@ -58,11 +56,6 @@ SIterationEntry* pAddIterationEntry(SIterationEntry (&inlineEntries)[CVMLibraryO
   return &overflow.back();
 }
 
-SIterationEntry* CVMLibraryObject::pArraySearchState(uintptr_t array) noexcept {
-  if (SIterationEntry* pEntry = pFindIterationEntry(arraySearches, arraySearchOverflow, array)) return pEntry;
-  return array ? pAddIterationEntry(arraySearches, arraySearchOverflow, {array, kNothingFound, 0}) : nullptr;
-}
-
 uint32_t nNormaliseListingKinds(int32_t kinds) noexcept {
   if (kinds == kAllKindsArgument) return kListingAllKinds;
   uint32_t bits = uint32_t(kinds);
@@ -90,13 +83,11 @@ void CVMLibraryObject::Destroy(uint32_t flags) noexcept {
 
 bool CVMLibraryObject::OnInit(uintptr_t, uintptr_t) noexcept {
   for (auto& entry : stringIterations) entry = {};
-  for (auto& entry : arraySearches) entry = {};
   return true;
 }
 
 void CVMLibraryObject::OnTerm(uintptr_t, uintptr_t) noexcept {
   std::vector<SIterationEntry>().swap(stringIterationOverflow);
-  std::vector<SIterationEntry>().swap(arraySearchOverflow);
 }
 
 uintptr_t CVMLibraryObject::Query(uintptr_t flag) noexcept {

@@ -4,15 +4,15 @@
 // built-in function of the machine receives. It carries the current call
 // (its execution context and argument count), the error object the built-in
 // functions report into, and the state some of them keep between calls:
-// positions of string iterations, search states of arrays, chronometers and
-// the element names of a listing.
+// positions of string iterations, chronometers and the element names of a
+// listing. The search state of an array's seeks is kept by the array.
 #include <cstdint>
 #include <vector>
 
 #include "common/component/ComponentBase.h"
 #include "common/strings/RefStringArray.h"
 
-// One inline entry of the per-object iteration tables: three words.
+// One inline entry of the string iteration table: three words.
 struct SIterationEntry {
   uintptr_t key = 0;
   int32_t position = 0;
@@ -34,8 +34,8 @@ class CVMLibraryObject final : public CComponentBase {
 
   uint32_t ElementCount() noexcept override;                 // 10: 1541
   void Destroy(uint32_t flags) noexcept override;            // 27
-  bool OnInit(uintptr_t a, uintptr_t b) noexcept override;   // 28: clears the inline tables
-  void OnTerm(uintptr_t a, uintptr_t b) noexcept override;   // 29: frees the overflow tables
+  bool OnInit(uintptr_t a, uintptr_t b) noexcept override;   // 28: clears the inline table
+  void OnTerm(uintptr_t a, uintptr_t b) noexcept override;   // 29: frees the overflow table
   // 30: flag 0 saves the current context's state word and answers where it
   // is kept; any other flag answers 0.
   uintptr_t Query(uintptr_t flag) noexcept override;
@@ -54,14 +54,8 @@ class CVMLibraryObject final : public CComponentBase {
   const char16_t* pszNextName() noexcept;
   uint32_t nListingKinds() const noexcept { return m_listingKinds; }
 
-  // The search state of an array's seeks: the entry of the array (made on
-  // first use with the position -1), null when memory runs out.
-  SIterationEntry* pArraySearchState(uintptr_t array) noexcept;
-
   SIterationEntry stringIterations[kInlineEntries];
   std::vector<SIterationEntry> stringIterationOverflow;
-  SIterationEntry arraySearches[kInlineEntries];
-  std::vector<SIterationEntry> arraySearchOverflow;
   std::vector<SChronometerRecord> chronometers;
 
  private:
@@ -78,7 +72,7 @@ class CVMLibraryObject final : public CComponentBase {
   int32_t m_savedState = 0;
 };
 
-// The entry of a key in one of the library object's tables (inline entries
+// The entry of a key in the library object's iteration table (inline entries
 // first), or null; key 0 marks a free entry.
 SIterationEntry* pFindIterationEntry(SIterationEntry (&inlineEntries)[CVMLibraryObject::kInlineEntries],
                                      std::vector<SIterationEntry>& overflow, uintptr_t key) noexcept;

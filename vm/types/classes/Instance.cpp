@@ -12,6 +12,7 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/instances/InstanceList.h"
+#include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/InstancePools.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/pools/ThreadPools.h"
@@ -88,22 +89,6 @@ CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* cont
   }
   return instance;
 }
-
-namespace {
-
-// The instance whose members are freed, as the owner its composed objects
-// give back.
-class COwnerHolder final : public IInstanceHolder {
- public:
-  explicit COwnerHolder(CInstance* owner) noexcept : m_pOwner(owner) {}
-  uint32_t nAssociationId() noexcept override { return 0; }
-  CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
-
- private:
-  CInstance* m_pOwner;
-};
-
-}  // namespace
 
 int32_t CInstance::Destroy(CInstance* instance, CExecContext* given) noexcept {
   // An instance that goes with its last reference outside any given

@@ -5,7 +5,10 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageOperations.h"
@@ -139,4 +142,19 @@ void FreeStaticMembers(CMemberScope* scope, uint8_t* block, CExecContext* contex
     return true;
   };
   bEachStaticMember(scope, block, free);
+}
+
+bool bReleaseInstanceMembers(CInstance* instance, const CMemberTable* part, CExecContext* context) noexcept {
+  CClassDescription* description = instance ? instance->pDescription() : nullptr;
+  if (!description) return false;
+  if (!part) part = &description->MemberTable();
+  CClassDescription* partClass = part->pDescription();
+  if (!partClass) return false;
+  uint8_t* data = instance->pDataBase() + part->nDataOffsetWithDisplacement() + partClass->m_nBasePartSize;
+  COwnerHolder holder(instance);
+  for (CVariableEntry* entry : partClass->m_variables) {
+    if (entry->bStatic() || (entry->type.nCode() & kTypeCompareMask) != kVtClassInstance) continue;
+    if (nEmptyObjectSlot(data + entry->nOffset, &holder, context) == 0) return false;
+  }
+  return true;
 }

@@ -4,9 +4,11 @@
 // FreeMembers, defined beside these).
 #include <cstdint>
 
+#include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
 
 class CExecContext;
+class CMemberTable;
 class CXError;
 
 // Calls visit(entry, address) for each non-static member of the data laid
@@ -30,3 +32,24 @@ bool bEachInstanceMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
 bool bInitStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pContext, CXError* pError) noexcept;
 // Releases what every static member of the class holds.
 void FreeStaticMembers(CMemberScope* pScope, uint8_t* pBlock, CExecContext* pContext) noexcept;
+
+// The instance whose members are released, as the owner its composed
+// objects give back.
+class COwnerHolder final : public IInstanceHolder {
+ public:
+  explicit COwnerHolder(CInstance* pOwner) noexcept : m_pOwner(pOwner) {}
+  uint32_t nAssociationId() noexcept override { return 0; }
+  CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
+
+ private:
+  CInstance* m_pOwner;
+};
+
+// Releases the class-instance members (code 37, by value or by reference)
+// that the class of one part of the instance declares (null: the
+// instance's own class; its bases' members are their parts'), in member
+// order: each slot is emptied (its flags kept) and its instance released
+// with the slot's flags, the instance given as the owner of compositions.
+// Other members stay. False without an instance of a class, or at the
+// first release whose destructor failed.
+bool bReleaseInstanceMembers(CInstance* pInstance, const CMemberTable* pPart, CExecContext* pContext) noexcept;

@@ -161,10 +161,25 @@ void InitObjectSlot(void* storage, uint32_t flags) noexcept {
   CObjectSlot(storage).SetFlags(flags);
 }
 
-void ReleaseObjectSlot(void* storage, IInstanceHolder* holder, CExecContext* context) noexcept {
+namespace {
+
+// Empties the slot, leaving it the flags kept, and releases its instance
+// with the flags it had.
+int32_t nReleaseSlotInstance(void* storage, uint32_t keptFlags, IInstanceHolder* holder,
+                             CExecContext* context) noexcept {
   CObjectSlot slot(storage);
   CInstance* instance = slot.pInstance();
   const uint32_t flags = slot.nFlags();
-  std::memset(storage, 0, CObjectSlot::kSize);
-  CInstance::Release(instance, flags, holder, context);
+  InitObjectSlot(storage, keptFlags);
+  return CInstance::Release(instance, flags, holder, context);
+}
+
+}  // namespace
+
+void ReleaseObjectSlot(void* storage, IInstanceHolder* holder, CExecContext* context) noexcept {
+  nReleaseSlotInstance(storage, 0, holder, context);
+}
+
+int32_t nEmptyObjectSlot(void* storage, IInstanceHolder* holder, CExecContext* context) noexcept {
+  return nReleaseSlotInstance(storage, CObjectSlot(storage).nFlags(), holder, context);
 }

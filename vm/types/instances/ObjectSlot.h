@@ -79,6 +79,9 @@ void InitObjectSlot(void* pStorage, uint32_t nFlags) noexcept;
 // Releases the slot's instance with the slot's flags (the holder gives the
 // owner a composition slot is removed from) and clears the slot.
 void ReleaseObjectSlot(void* pStorage, IInstanceHolder* pHolder, CExecContext* pContext) noexcept;
+// The same for a slot that stays in use: it keeps its flags. Answers the
+// release's result (0 when the instance's destructor failed).
+int32_t nEmptyObjectSlot(void* pStorage, IInstanceHolder* pHolder, CExecContext* pContext) noexcept;
 
 // The virtual machine's option that makes slots filled by CObjectSlot::bNew
 // start as fixed.

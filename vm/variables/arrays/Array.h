@@ -265,6 +265,11 @@ class CArray final : public CVariableObject, public CElementDefaults {
   void RememberSort(std::vector<SSortCriterion> criteria, uint32_t nOptions) noexcept;
   void ClearSortState() noexcept;
 
+  // Search state of the array's seeks: the 0-based row of the last find,
+  // -1 while none was found. Searches of the types that go on from the last
+  // find start from it.
+  int32_t* pSearchState() noexcept { return &m_nSearchState; }
+
  private:
   ~CArray();
   uint32_t nGrowCapacityChecked(uint32_t n, uint32_t nExtra) const noexcept;
@@ -328,6 +333,7 @@ class CArray final : public CVariableObject, public CElementDefaults {
   static constexpr uint32_t kGrowthFastLimit = UINT32_MAX / kGrowthNumerator;
   std::vector<SSortCriterion> m_sortCriteria;
   uint32_t m_nSortOptions = 0;
+  int32_t m_nSearchState = -1;
   CArrayLineAccess m_lineAccess{*this};
   CArrayGridAccess m_gridAccess{*this};
   CArrayNativeAccess m_nativeAccess{*this};

@@ -102,8 +102,8 @@ uint32_t nInsertRowThroughContext(CArray& array, const CStackEntry* pValues, uin
 // The context's search: the first argument is the search type, the others
 // its operands (key description or column, values, optional 1-based
 // start); the 1-based row or -1 into *pResult.
-uint32_t nSeekThroughContext(CArray& array, CStackEntry* pArguments, uint32_t nArguments, int32_t* pnState,
-                             CStackEntry* pResult, CExecContext* pContext, CXError* pError) {
+uint32_t nSeekThroughContext(CArray& array, CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
+                             CExecContext* pContext, CXError* pError) {
   if (pResult) pResult->SetInt32(-1);
   const auto pfnSearch = ArrayServiceHooks().pfnSearch;
   if (!pfnSearch || !pContext) return kCollectionNotSupported;
@@ -112,11 +112,9 @@ uint32_t nSeekThroughContext(CArray& array, CStackEntry* pArguments, uint32_t nA
     SetVmError(pError, kErrCriteriaNotText);
     return kCollectionFailed;
   }
-  int32_t nState = pnState ? *pnState : -1;
   int32_t nFound = -1;
-  if (!pfnSearch(&array, nType, pArguments + 1, nArguments - 1, &nState, &nFound, pContext, pError))
+  if (!pfnSearch(&array, nType, pArguments + 1, nArguments - 1, array.pSearchState(), &nFound, pContext, pError))
     return kCollectionFailed;
-  if (pnState) *pnState = nState;
   if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
   return kCollectionDone;
 }
@@ -144,9 +142,9 @@ class CArrayInfo final : public ICollectionInfo, CArrayFacet {
     pResult->SetInt32(nRow);
     return kCollectionDone;
   }
-  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t* pnState, CStackEntry* pResult,
-                 CExecContext* pContext, CXError* pError) noexcept override {
-    return nSeekThroughContext(m_array, pArguments, nArguments, pnState, pResult, pContext, pError);
+  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
+                 CXError* pError) noexcept override {
+    return nSeekThroughContext(m_array, pArguments, nArguments, pResult, pContext, pError);
   }
   uint32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept override {
     return nAnswer(m_array.bAssignList(list, false, true, u"", pContext, pError));
@@ -159,7 +157,6 @@ class CArrayInfo final : public ICollectionInfo, CArrayFacet {
                       CXError* pError) noexcept override {
     return ::nSumMember(m_array, pszPath, pResult, pnRows, pContext, pError);
   }
-  uintptr_t nRememberedSearchKey() noexcept override { return reinterpret_cast<uintptr_t>(&m_array); }
 };
 
 // The application's comparison procedure called through the interpreter's

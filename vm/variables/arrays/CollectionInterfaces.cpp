@@ -34,7 +34,7 @@ uint32_t nSortArrayByMembers(CArray& array, const SSortRequest& request, CExecCo
 // checks 0, objects none).
 int32_t ICollectionInfo::nCheck(CXError*) noexcept { return 0; }
 int32_t ICollectionInfo::nCount() noexcept { return -1; }
-uint32_t ICollectionInfo::nSeek(CStackEntry*, uint32_t, int32_t*, CStackEntry*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
+uint32_t ICollectionInfo::nSeek(CStackEntry*, uint32_t, CStackEntry*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
 uint32_t ICollectionInfo::nFind(const CStackEntry&, int32_t, int32_t, CStackEntry*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
 uint32_t ICollectionInfo::nAssignList(const CStackEntry&, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
 uint32_t ICollectionInfo::nSumColumn(int32_t, CStackEntry*, int32_t*, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }

@@ -57,9 +57,9 @@ class ICollectionInfo {
   // 2: number of rows or elements; -1 when there are none to count.
   virtual int32_t nCount() noexcept;
   // 3: search through the interpreter's search routine; pResult gets the 1-based row or -1. The
-  // arguments are the caller's own slots, which the search may convert in place; *pnState is the
-  // caller's search state of the collection (the last row found, 0-based; null: none kept).
-  virtual uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t* pnState, CStackEntry* pResult,
+  // arguments are the caller's own slots, which the search may convert in place. An array keeps the
+  // search state its seeks go on from.
+  virtual uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
                          CExecContext* pContext, CXError* pError) noexcept;
   // 4: search of a value by mode (1 halving, 2-5 linear), from a 1-based start.
   virtual uint32_t nFind(const CStackEntry& value, int32_t nMode, int32_t nStart, CStackEntry* pResult,

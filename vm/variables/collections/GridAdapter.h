@@ -59,7 +59,7 @@ class CKeyedGridAdapter final : public ICollectionInfo,
   int32_t nCheck(CXError*) noexcept override { return 1; }
   int32_t nCount() noexcept override;
   // Search by column keys; see CListAdapter::nSeek for the arguments.
-  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t*, CStackEntry* pResult, CExecContext* pContext,
+  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
                  CXError* pError) noexcept override;
   // Slot 8: the collection object keys the remembered search position.
   uintptr_t nRememberedSearchKey() noexcept override { return reinterpret_cast<uintptr_t>(m_pSource); }

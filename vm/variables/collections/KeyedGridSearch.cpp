@@ -87,7 +87,7 @@ uint32_t nSort(CColumnCriteria& criteria) noexcept { return bRunSort(criteria) ?
 
 }  // namespace
 
-uint32_t CKeyedGridAdapter::nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t*, CStackEntry* pResult,
+uint32_t CKeyedGridAdapter::nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
                                   CExecContext* pContext, CXError* pError) noexcept {
   if (!m_pReader) return kCollectionNotSupported;
   if (pResult) pResult->SetInt32(-1);

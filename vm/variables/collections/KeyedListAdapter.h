@@ -56,7 +56,7 @@ class CKeyedListAdapter final : public ICollectionInfo,
   const CValueType* pElementType() noexcept override;
   IElement* pElementAt(int32_t nIndex, CExecContext* pContext, CXError* pError) noexcept override;
   // Seek by criteria, as CListAdapter::nSeek.
-  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t*, CStackEntry* pResult, CExecContext* pContext,
+  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
                  CXError* pError) noexcept override;
   int32_t nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept override;
 

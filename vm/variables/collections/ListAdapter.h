@@ -51,7 +51,7 @@ class CListAdapter final : public ICollectionInfo,
 
   // Seek by criteria; pArguments: the mode, the criteria text, then the
   // search values (and the 1-based start). pResult gets the 1-based position or -1.
-  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t*, CStackEntry* pResult, CExecContext* pContext,
+  uint32_t nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
                  CXError* pError) noexcept override;
 
   // ITypeDescriber: one dimension of the count.

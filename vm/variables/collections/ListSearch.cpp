@@ -111,12 +111,12 @@ uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member,
 }
 }  // namespace
 
-uint32_t CListAdapter::nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t*, CStackEntry* pResult,
+uint32_t CListAdapter::nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
                              CExecContext* pContext, CXError* pError) noexcept {
   return nSeekByMembers(*this, m_member, pArguments, nArguments, pResult, pContext, pError);
 }
 
-uint32_t CKeyedListAdapter::nSeek(CStackEntry* pArguments, uint32_t nArguments, int32_t*, CStackEntry* pResult,
+uint32_t CKeyedListAdapter::nSeek(CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
                                   CExecContext* pContext, CXError* pError) noexcept {
   return nSeekByMembers(*this, m_member, pArguments, nArguments, pResult, pContext, pError);
 }

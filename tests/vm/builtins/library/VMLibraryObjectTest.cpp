@@ -35,35 +35,11 @@ TEST(VMLibraryObject, AnswersTheProtocolOperations) {
 TEST(VMLibraryObject, InitClearsAndTermFreesTheIterationTables) {
   Object object(pNewVMLibraryObject());
   object->stringIterations[4].position = 9;
-  object->arraySearches[0].key = 3;
   object->stringIterationOverflow.resize(20);
   EXPECT_TRUE(object->bInit(0, 0));
   EXPECT_EQ(object->stringIterations[4].position, 0);
-  EXPECT_EQ(object->arraySearches[0].key, 0u);
   object->Term(0, 0);
   EXPECT_EQ(object->stringIterationOverflow.capacity(), 0u);
-}
-
-// An array's search state is made on first use (nothing found yet: -1) and
-// found again by the array; five arrays fill the inline entries, the sixth
-// goes to the overflow array, which starts with room for 10.
-TEST(VMLibraryObject, KeepsOneSearchStatePerArray) {
-  Object object(pNewVMLibraryObject());
-  EXPECT_EQ(object->pArraySearchState(0), nullptr) << "key 0 marks a free entry";
-  SIterationEntry* entries[6] = {};
-  for (uintptr_t array = 1; array <= 6; ++array) {
-    entries[array - 1] = object->pArraySearchState(array);
-    ASSERT_NE(entries[array - 1], nullptr);
-    EXPECT_EQ(entries[array - 1]->position, -1);
-    entries[array - 1]->position = int32_t(array) * 10;
-  }
-  EXPECT_EQ(entries[4], &object->arraySearches[4]);
-  ASSERT_EQ(object->arraySearchOverflow.size(), 1u);
-  EXPECT_EQ(object->arraySearchOverflow.capacity(), 10u);
-  EXPECT_EQ(entries[5], &object->arraySearchOverflow[0]);
-  EXPECT_EQ(object->pArraySearchState(3)->position, 30);
-  EXPECT_EQ(object->pArraySearchState(6)->position, 60);
-  EXPECT_EQ(object->arraySearchOverflow.size(), 1u) << "no second entry for an array";
 }
 
 TEST(VMLibraryObject, SavesAndRestoresTheStateOfTheCurrentCall) {

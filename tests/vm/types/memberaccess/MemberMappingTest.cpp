@@ -6,6 +6,8 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/memberaccess/InstanceMemberMap.h"
 
 using namespace testclasses;
 
@@ -113,6 +115,56 @@ TEST_F(MemberMappingTest, ConflictingMappedNamesFail) {
     EXPECT_EQ(mapping.pSourceFirst, nullptr);
   }
   Free({both});
+}
+
+// The map of two instances pairs their classes' members with either
+// instance's side first, whichever class carries the mapped names; with no
+// instance or on a conflict it holds nothing.
+TEST_F(MemberMappingTest, AnInstanceMapGivesThePairsFromEitherInstance) {
+  CInstance* pCustomer = CInstance::pNew(customer);
+  CInstance* pRecord = CInstance::pNew(record);
+  const struct {
+    CInstance* pFirst;
+    CInstance* pSecond;
+    std::map<std::u16string, std::u16string> mapped;
+    size_t nPairs;  // 0: not mapped
+    int32_t nError;
+  } cases[] = {
+      {pCustomer, pRecord, {}, 2, 0},
+      {pRecord, pCustomer, {}, 2, 0},
+      {pCustomer, pRecord, {{u"Record.Title", u"Label"}}, 3, 0},  // the record is the source
+      {pRecord, pCustomer, {{u"Record.Title", u"Label"}}, 3, 0},
+      {pCustomer, pRecord, {{u"Person.Name", u"X"}, {u"Record.Name", u"X"}}, 0, 2454},
+      {pCustomer, nullptr, {}, 0, 0},
+      {nullptr, pRecord, {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    FakeRequest fresh;
+    fresh.mapped = c.mapped;
+    CInstanceMemberMap map(c.pFirst, c.pSecond, fresh);
+    SCOPED_TRACE(testing::Message() << "pairs " << c.nPairs << ", first is customer " << (c.pFirst == pCustomer));
+    EXPECT_EQ(map.pFirst(), c.pFirst);
+    EXPECT_EQ(map.pSecond(), c.pSecond);
+    EXPECT_EQ(fresh.error.nCode, c.nError);
+    if (c.nPairs == 0) {
+      EXPECT_FALSE(map.bMapped());
+      EXPECT_EQ(map.pFirstInstanceFirst(), nullptr);
+      EXPECT_EQ(map.pSecondInstanceFirst(), nullptr);
+      continue;
+    }
+    ASSERT_TRUE(map.bMapped());
+    const CPairList* pFirstFirst = map.pFirstInstanceFirst();
+    const CPairList* pSecondFirst = map.pSecondInstanceFirst();
+    ASSERT_NE(pFirstFirst, nullptr);
+    ASSERT_NE(pSecondFirst, nullptr);
+    EXPECT_NE(pFirstFirst, pSecondFirst);
+    EXPECT_EQ(pFirstFirst->pFirstSide(), c.pFirst->pDescription());
+    EXPECT_EQ(pSecondFirst->pFirstSide(), c.pSecond->pDescription());
+    EXPECT_EQ(pFirstFirst->Pairs().size(), c.nPairs);
+    EXPECT_EQ(pSecondFirst->Pairs().size(), c.nPairs);
+  }
+  CInstance::Release(pCustomer, 0, nullptr, nullptr);
+  CInstance::Release(pRecord, 0, nullptr, nullptr);
 }
 
 }  // namespace

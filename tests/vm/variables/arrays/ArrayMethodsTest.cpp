@@ -220,7 +220,7 @@ TEST_F(ArrayMethodsTest, SeekComparesMembersWithOneValuePerCriterion) {
       result.SetEmpty();
       CXError failure;
       const uint32_t nAnswer =
-          info.p->nSeek(arguments.data(), uint32_t(arguments.size()), nullptr, &result, &context, &failure);
+          info.p->nSeek(arguments.data(), uint32_t(arguments.size()), &result, &context, &failure);
       if (c.nExpected > 1000) {
         EXPECT_EQ(nAnswer, kCollectionFailed);
         EXPECT_EQ(failure.nCode, uint32_t(c.nExpected));
@@ -234,6 +234,47 @@ TEST_F(ArrayMethodsTest, SeekComparesMembersWithOneValuePerCriterion) {
   pairType.Release();
   pPair->Clear();
   pPair->Release();
+}
+
+// Each array keeps the state its seeks go on from (type 3: on from the last
+// find; type 2: from the start): a second array of equal content starts
+// with nothing found and is never moved by the first one's seeks.
+TEST_F(ArrayMethodsTest, EachArrayKeepsTheSearchStateItsSeeksGoOnFrom) {
+  CHeldArray first(8, {4});
+  CHeldArray second(8, {4});
+  const int32_t values[] = {4, 7, 4, 7};
+  for (uint32_t i = 0; i < 4; ++i) {
+    StoreStorage(first->pElementAtLinear(i), values[i]);
+    StoreStorage(second->pElementAtLinear(i), values[i]);
+  }
+  EXPECT_EQ(*first->pSearchState(), -1);
+  EXPECT_EQ(*second->pSearchState(), -1);
+  SInfo firstInfo(first.get()), secondInfo(second.get());
+  ICollectionInfo* infos[] = {firstInfo.p, secondInfo.p};
+  CLists lists;
+  const struct {
+    int nArray;  // 0: first, 1: second
+    int32_t nType;
+    int32_t nValue;
+    int32_t nExpected;  // 1-based row or -1
+    int32_t nFirstState, nSecondState;
+  } steps[] = {
+      {0, 3, 4, -1, -1, -1},  // nothing found yet: -1 without searching
+      {0, 2, 4, 1, 0, -1},    {0, 3, 4, 3, 2, -1},  {1, 3, 4, -1, 2, -1},
+      {1, 2, 7, 2, 2, 1},     {1, 3, 7, 4, 2, 3},   {0, 3, 4, -1, -1, 3},
+      {0, 3, 4, -1, -1, 3},   {1, 3, 7, -1, -1, -1},
+  };
+  for (const auto& step : steps) {
+    CStackEntry arguments[2] = {lists.Int(step.nType), lists.Int(step.nValue)};
+    CStackEntry result;
+    result.SetEmpty();
+    CXError failure;
+    ASSERT_EQ(infos[step.nArray]->nSeek(arguments, 2, &result, &context, &failure), kCollectionDone)
+        << failure.nCode;
+    EXPECT_EQ(result.Get<int32_t>(), step.nExpected) << step.nArray << " " << step.nType << " " << step.nValue;
+    EXPECT_EQ(*first->pSearchState(), step.nFirstState);
+    EXPECT_EQ(*second->pSearchState(), step.nSecondState);
+  }
 }
 
 TEST_F(ArrayMethodsTest, ArraysOfInstancesAreSearchedByIdentity) {

@@ -438,7 +438,7 @@ TEST_F(InstanceIndexing, QueriesChooseTheAdapterByKind) {
   ASSERT_NE(info, nullptr);
   CStackEntry args[3] = {Int(2), Text(u"V"), Int(0)};
   CStackEntry result;
-  EXPECT_EQ(info->nSeek(args, 3, nullptr, &result, nullptr, nullptr), kCollectionDone);
+  EXPECT_EQ(info->nSeek(args, 3, &result, nullptr, nullptr), kCollectionDone);
   EXPECT_EQ(result.Get<int32_t>(), 2) << "a keyed member is searched by position";
   args[1].Clear(nullptr);
   info->Release();

@@ -313,12 +313,12 @@ TEST_F(KeyedMembers, KeyedGridIsCountedFirstAndSortedAndSearchedByColumns) {
   info = pQueryCollectionInfo(instance, &gridMember, nullptr, nullptr);
   CStackEntry args[3] = {Int(2), Text(u"B"), Int(20)};
   CStackEntry result;
-  EXPECT_EQ(info->nSeek(args, 3, nullptr, &result, nullptr, nullptr), kCollectionDone);
+  EXPECT_EQ(info->nSeek(args, 3, &result, nullptr, nullptr), kCollectionDone);
   EXPECT_EQ(result.Get<int32_t>(), 2) << "the row whose column B holds 20";
   args[1].Clear(nullptr);
   CStackEntry tooFew[2] = {Int(2), Text(u"A;B")};
   CXError error;
-  EXPECT_EQ(info->nSeek(tooFew, 2, nullptr, &result, nullptr, &error), kCollectionFailed);
+  EXPECT_EQ(info->nSeek(tooFew, 2, &result, nullptr, &error), kCollectionFailed);
   EXPECT_EQ(error.nCode, 2320u);
   tooFew[1].Clear(nullptr);
   info->Release();
@@ -340,7 +340,7 @@ TEST_F(KeyedMembers, KeyedGridSearchesOnFromTheRememberedPosition) {
     CStackEntry args[3] = {Int(mode), Text(u"A"), Int(1)};
     CStackEntry result;
     result.SetInt32(0);
-    const uint32_t answer = info->nSeek(args, 3, nullptr, &result, nullptr, error);
+    const uint32_t answer = info->nSeek(args, 3, &result, nullptr, error);
     args[1].Clear(nullptr);
     return answer == kCollectionDone ? result.Get<int32_t>() : -100;
   };
@@ -378,7 +378,7 @@ TEST_F(KeyedMembers, ProcedureSortOfAKeyedGridNeedsAnElementReader) {
   ICollectionInfo* info = pQueryCollectionInfo(instance, &gridMember, nullptr, nullptr);
   CStackEntry args[3] = {Int(2), Text(u"A"), Int(1)};
   CStackEntry result;
-  EXPECT_EQ(info->nSeek(args, 3, nullptr, &result, nullptr, nullptr), kCollectionNotSupported);
+  EXPECT_EQ(info->nSeek(args, 3, &result, nullptr, nullptr), kCollectionNotSupported);
   args[1].Clear(nullptr);
   info->Release();
 }

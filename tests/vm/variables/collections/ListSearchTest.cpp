@@ -79,7 +79,7 @@ class ListSearch : public ListMember {
     CListAdapter* adapter = Adapter();
     CStackEntry result;
     result.SetInt32(-99);
-    const uint32_t r = adapter->nSeek(args.data(), uint32_t(args.size()), nullptr, &result, nullptr, error);
+    const uint32_t r = adapter->nSeek(args.data(), uint32_t(args.size()), &result, nullptr, error);
     adapter->Release();
     args[1].Clear(nullptr);
     if (answer) *answer = r;

@@ -52,7 +52,7 @@ TEST_F(MemberEdgeCases, CriteriaThatAreNotATextFailTheSearch) {
     args[2].SetInt32(10);
     CStackEntry result;
     CXError error;
-    EXPECT_EQ(adapter->nSeek(args, 3, nullptr, &result, nullptr, &error), kCollectionFailed) << code;
+    EXPECT_EQ(adapter->nSeek(args, 3, &result, nullptr, &error), kCollectionFailed) << code;
     EXPECT_EQ(error.nCode, uint32_t(kErrCriteriaNotText)) << code;
   }
   adapter->Release();
