@@ -113,8 +113,13 @@ uint32_t nSeekThroughContext(CArray& array, CStackEntry* pArguments, uint32_t nA
     return kCollectionFailed;
   }
   int32_t nFound = -1;
-  if (!pfnSearch(&array, nType, pArguments + 1, nArguments - 1, array.pSearchState(), &nFound, pContext, pError))
-    return kCollectionFailed;
+  // Threads seeking one array at once each go on from a whole state: the
+  // search works on a copy, put back when it is done.
+  std::atomic_ref<int32_t> state(*array.pSearchState());
+  int32_t nState = state.load(std::memory_order_relaxed);
+  const bool bDone = pfnSearch(&array, nType, pArguments + 1, nArguments - 1, &nState, &nFound, pContext, pError);
+  state.store(nState, std::memory_order_relaxed);
+  if (!bDone) return kCollectionFailed;
   if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
   return kCollectionDone;
 }
