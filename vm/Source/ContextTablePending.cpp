@@ -81,7 +81,6 @@ uintptr_t CExecContext::nMachineOperation83() noexcept { return 0; }
 
 // Native calls, automation bridges and the debugger link.
 uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation283() noexcept { return 0; }

@@ -1,11 +1,13 @@
 // The creation instructions: class instances of the project made by the
 // name of their class (from the code or popped from the stack), variables
-// typed as an instance of a class named on the stack, and dynamic arrays
-// of a type written in the code, each pushed as one new slot.
+// typed as an instance of a class named on the stack, dynamic arrays of a
+// type written in the code and structures of a description written in the
+// code, each pushed as one new slot.
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/Source/DeserializedObjects.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstancesByName.h"
 #include "vm/Source/InstructionSupport.h"
@@ -23,6 +25,7 @@ namespace {
 // The forms of the 16-bit form word.
 enum : uint16_t {
   kFormArray = 0x22,
+  kFormDescribed = 0x24,
   kFormNamedClass = 0x25,
   kFormClassOnStack = 0x4A,
   kFormNamedClassWithSelector = 0x1025,
@@ -96,6 +99,9 @@ void OpNew(CExecContext* p) noexcept {
     case kFormArray:
       NewArray(p, ReadU8(p));
       return;
+    case kFormDescribed:
+      PushDeserializedObject(p);
+      return;
     case kFormNamedClass:
       CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
       return;
@@ -108,6 +114,9 @@ void OpNewEx(CExecContext* p) noexcept {
   switch (ReadU16(p)) {
     case kFormArray:
       NewArray(p, ReadU8(p));
+      return;
+    case kFormDescribed:
+      PushDeserializedObject(p);
       return;
     case kFormNamedClass: {
       const char16_t* pszName = pszAt(ReadU32(p));
@@ -133,6 +142,9 @@ void OpNewEx2(CExecContext* p) noexcept {
   switch (ReadU16(p)) {
     case kFormArray:
       NewArray(p, ReadU8(p));
+      return;
+    case kFormDescribed:
+      PushDeserializedObject(p);
       return;
     case kFormNamedClass:
       CreateInstanceByName(p, pszSecondFormName(p), kDefaultConstructor);
