@@ -30,7 +30,7 @@ CMemberAccessor* pCopyOf(const CMemberAccessor& accessor) noexcept {
 
 }  // namespace
 
-CMemberAccessor* pNewMemberAccessor(CExecContext* pContext, const char16_t* pszClass, SMemberRecord& record) noexcept {
+CMemberAccessor* pNewMemberAccessor(CExecContext* pContext, const char16_t* pszClass, SNamedMemberRecord& record) noexcept {
   CClassDescription* pClass = pClassByQualifiedName(pContext, nullptr, pszClass ? pszClass : u"", &pContext->m_clError);
   if (!pClass) return nullptr;
   const CNameKey& key = PreparedMemberKey(record);

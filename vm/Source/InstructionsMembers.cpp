@@ -278,7 +278,7 @@ void TestInstanceOf(CExecContext* p, uint16_t nTypeCode, const char16_t* pszClas
 // The object on top replaced by a value object holding the accessor of its
 // member of that name.
 void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
-  SMemberRecord record;
+  SNamedMemberRecord record;
   record.pszName = pszName;
   if (!ObjectMemberToSlot(p, record, false)) p->RaiseFatal();
 }

@@ -24,7 +24,7 @@ void HoldObject(CExecContext* p, CStackEntry* pSlot, IVariable* pObject) noexcep
 
 }  // namespace
 
-const CNameKey& PreparedMemberKey(SMemberRecord& record) noexcept {
+const CNameKey& PreparedMemberKey(SNamedMemberRecord& record) noexcept {
   if (!record.bPrepared) {
     record.key.source = record.pszName ? record.pszName : u"";
     UpdateNameKey(record.key);
@@ -49,7 +49,7 @@ bool SlotToObject(CExecContext* pContext, const CValueType& type) noexcept {
   return true;
 }
 
-bool ObjectMemberToSlot(CExecContext* pContext, SMemberRecord& record, bool bDereference) noexcept {
+bool ObjectMemberToSlot(CExecContext* pContext, SNamedMemberRecord& record, bool bDereference) noexcept {
   CStackEntry* pTop = pTopSlot(pContext);
   if (!pTop) return false;
   CStackEntry* pOwner = pTop;

@@ -12,14 +12,14 @@ class CValueType;
 
 // A member as the code names it: its name, and its lookup key, folded the
 // first time the record is used.
-struct SMemberRecord {
+struct SNamedMemberRecord {
   const char16_t* pszName = nullptr;
   CNameKey key;
   bool bPrepared = false;
 };
 
 // The record's lookup key, made from its name on first use.
-const CNameKey& PreparedMemberKey(SMemberRecord& record) noexcept;
+const CNameKey& PreparedMemberKey(SNamedMemberRecord& record) noexcept;
 
 // The top slot's value converted to the type and held by a new value
 // object, which replaces it.
@@ -30,4 +30,4 @@ bool SlotToObject(CExecContext* pContext, const CValueType& type) noexcept;
 // object that refers to another one (a variable of a class instance, an
 // object reference) gives the member of the object referred to. An object
 // without members is error 1068.
-bool ObjectMemberToSlot(CExecContext* pContext, SMemberRecord& record, bool bDereference) noexcept;
+bool ObjectMemberToSlot(CExecContext* pContext, SNamedMemberRecord& record, bool bDereference) noexcept;

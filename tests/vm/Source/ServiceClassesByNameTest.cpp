@@ -277,7 +277,7 @@ TEST_F(ServiceClassesByNameTest, AMemberAccessorIsMadeForAMemberOfTheNamedClass)
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
     h.context.m_clError.Reset();
-    SMemberRecord record;
+    SNamedMemberRecord record;
     record.pszName = c.pszMember;
     CMemberAccessor* pAccessor = pNewMemberAccessor(&h.context, c.pszClass, record);
     if (c.nError) {

@@ -193,7 +193,7 @@ TEST_F(TopMemberAccessorsTest, TheRecordsMemberReplacesTheObjectOnTopOrItsValues
     if (c.nKind == kInteger) pTop->SetInt32(3);
     if (c.nKind == kInstance || c.nKind == kInteger) pVariable->Release();
     const uint16_t nCodeBefore = pTop->nCode();
-    SMemberRecord record;
+    SNamedMemberRecord record;
     record.pszName = c.pszMember;
     const bool bReached = ObjectMemberToSlot(&context, record, c.bDereference);
     EXPECT_EQ(bReached, c.nError == 0);
@@ -214,7 +214,7 @@ TEST_F(TopMemberAccessorsTest, TheRecordsMemberReplacesTheObjectOnTopOrItsValues
 }
 
 TEST_F(TopMemberAccessorsTest, TheRecordsKeyIsPreparedOnce) {
-  SMemberRecord record;
+  SNamedMemberRecord record;
   record.pszName = u"\u00C9t\u00E9";
   EXPECT_FALSE(record.bPrepared);
   const CNameKey& key = PreparedMemberKey(record);
