@@ -1216,7 +1216,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nProjectScopeQuery(uintptr_t a, uintptr_t b) noexcept override;
   void* pNewArrayDataPlain() noexcept override;
   void* pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept override;
-  uintptr_t nNativeOperation201() noexcept override;
+  int32_t CallByPath(const char16_t* pszPath) noexcept override;
   uint32_t ReleaseFrameVariables(CRunningCode* pFrame) noexcept override;
   uint32_t ReleaseFrameVariables203(CRunningCode* pFrame) noexcept override;
   bool bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,

@@ -1,11 +1,14 @@
 // The creation instructions: class instances of the project made by the
 // name of their class (from the code or popped from the stack), variables
-// typed as an instance of a class named on the stack, and dynamic arrays
-// of a type written in the code, each pushed as one new slot.
+// typed as an instance of a class named on the stack, dynamic arrays of a
+// type written in the code and structures of a description written in the
+// code, each pushed as one new slot.
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/Source/CreationForms.h"
+#include "vm/Source/DeserializedObjects.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstancesByName.h"
 #include "vm/Source/InstructionSupport.h"
@@ -23,6 +26,7 @@ namespace {
 // The forms of the 16-bit form word.
 enum : uint16_t {
   kFormArray = 0x22,
+  kFormDescribed = 0x24,
   kFormNamedClass = 0x25,
   kFormClassOnStack = 0x4A,
   kFormNamedClassWithSelector = 0x1025,
@@ -34,10 +38,31 @@ constexpr int32_t kDefaultConstructor = -1;
 
 const char16_t* pszAt(uint32_t nAddress) noexcept { return reinterpret_cast<const char16_t*>(uintptr_t(nAddress)); }
 
-// A dynamic array of the n dimensions popped from the stack (the first
-// popped is the last dimension) and of the element type written in the
-// code, pushed. A failure is promoted and raised.
-void NewArray(CExecContext* p, uint32_t nDimensions) noexcept {
+// The class name popped from the stack; false with the error raised.
+bool bPopClassName(CExecContext* p, std::u16string* pName) noexcept {
+  CRefString text;
+  const bool bText = p->nStackDepth() && Top(p).nToRefString(&text, 0) == 0;
+  if (bText && text.pszGet()) *pName = text.pszGet();
+  if (p->nStackDepth()) p->Pop();
+  if (bText) return true;
+  SetVmError(&p->m_clError, kErrSlotNotReadable);
+  p->RaiseFatal();
+  return false;
+}
+
+// The class name operand of the version-8 forms: a second form of the
+// name, 4 bytes, the name and 4 bytes.
+const char16_t* pszSecondFormName(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
+  const uint32_t nName = ReadU32(p);
+  SkipOperand(p, 4);
+  return pszAt(nName);
+}
+
+}  // namespace
+
+void PushNewArray(CExecContext* p) noexcept {
+  const uint32_t nDimensions = ReadU8(p);
   if (nDimensions == 0 || nDimensions > kArrayMaxDimensions || nDimensions > p->nStackDepth()) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
@@ -63,38 +88,18 @@ void NewArray(CExecContext* p, uint32_t nDimensions) noexcept {
   if (pArray) pArray->Release(p);
 }
 
-// The class name popped from the stack; false with the error raised.
-bool bPopClassName(CExecContext* p, std::u16string* pName) noexcept {
-  CRefString text;
-  const bool bText = p->nStackDepth() && Top(p).nToRefString(&text, 0) == 0;
-  if (bText && text.pszGet()) *pName = text.pszGet();
-  if (p->nStackDepth()) p->Pop();
-  if (bText) return true;
-  SetVmError(&p->m_clError, kErrSlotNotReadable);
-  p->RaiseFatal();
-  return false;
-}
-
-void NewOnStackClass(CExecContext* p) noexcept {
+void PushObjectOfNamedClass(CExecContext* p) noexcept {
   std::u16string name;
   if (bPopClassName(p, &name)) CreateInstanceByName(p, name.c_str(), kDefaultConstructor);
 }
 
-// The class name operand of the version-8 forms: a second form of the
-// name, 4 bytes, the name and 4 bytes.
-const char16_t* pszSecondFormName(CExecContext* p) noexcept {
-  SkipOperand(p, 8);
-  const uint32_t nName = ReadU32(p);
-  SkipOperand(p, 4);
-  return pszAt(nName);
-}
-
-}  // namespace
-
 void OpNew(CExecContext* p) noexcept {
   switch (ReadU16(p)) {
     case kFormArray:
-      NewArray(p, ReadU8(p));
+      PushNewArray(p);
+      return;
+    case kFormDescribed:
+      PushDeserializedObject(p);
       return;
     case kFormNamedClass:
       CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
@@ -107,7 +112,10 @@ void OpNew(CExecContext* p) noexcept {
 void OpNewEx(CExecContext* p) noexcept {
   switch (ReadU16(p)) {
     case kFormArray:
-      NewArray(p, ReadU8(p));
+      PushNewArray(p);
+      return;
+    case kFormDescribed:
+      PushDeserializedObject(p);
       return;
     case kFormNamedClass: {
       const char16_t* pszName = pszAt(ReadU32(p));
@@ -116,7 +124,7 @@ void OpNewEx(CExecContext* p) noexcept {
       return;
     }
     case kFormClassOnStack:
-      NewOnStackClass(p);
+      PushObjectOfNamedClass(p);
       return;
     case kFormNamedClassWithSelector: {
       const char16_t* pszName = pszAt(ReadU32(p));
@@ -132,13 +140,16 @@ void OpNewEx(CExecContext* p) noexcept {
 void OpNewEx2(CExecContext* p) noexcept {
   switch (ReadU16(p)) {
     case kFormArray:
-      NewArray(p, ReadU8(p));
+      PushNewArray(p);
+      return;
+    case kFormDescribed:
+      PushDeserializedObject(p);
       return;
     case kFormNamedClass:
       CreateInstanceByName(p, pszSecondFormName(p), kDefaultConstructor);
       return;
     case kFormClassOnStack:
-      NewOnStackClass(p);
+      PushObjectOfNamedClass(p);
       return;
     case kFormNamedClassWithSelector: {
       const char16_t* pszName = pszSecondFormName(p);
@@ -150,7 +161,7 @@ void OpNewEx2(CExecContext* p) noexcept {
   }
 }
 
-void OpNewArray(CExecContext* p) noexcept { NewArray(p, ReadU8(p)); }
+void OpNewArray(CExecContext* p) noexcept { PushNewArray(p); }
 
 void OpNewClassInstance(CExecContext* p) noexcept {
   CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);

@@ -20,6 +20,7 @@
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/Source/TopSlotObjects.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
@@ -277,14 +278,9 @@ void TestInstanceOf(CExecContext* p, uint16_t nTypeCode, const char16_t* pszClas
 // The object on top replaced by a value object holding the accessor of its
 // member of that name.
 void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
-  IVariable* pAccessor = nullptr;
-  if (Top(p).nGetMemberAccessor(pszName, 1, &pAccessor, p, &p->m_clError) != 1) {
-    p->RaiseFatal();
-    return;
-  }
-  CStackEntry& top = Top(p);
-  top.Clear(p);
-  top.SetRaw(kSlotValueObject, &pAccessor, sizeof pAccessor, 1);
+  SNamedMemberRecord record;
+  record.pszName = pszName;
+  if (!ObjectMemberToSlot(p, record, false)) p->RaiseFatal();
 }
 
 // Calls the method of the name on the current object, which is taken for

@@ -1,8 +1,10 @@
-// The creation of a structure from a description written in the code (base
-// table): a new structure held by pointer, pushed as one new slot.
+// The creation of a structure from a description written in the code (the
+// base table's instruction, and the described form of the creation
+// instructions): a new structure held by pointer, pushed as one new slot.
 #include <memory>
 
 #include "vm/Source/CompiledDescriptions.h"
+#include "vm/Source/DeserializedObjects.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -30,7 +32,7 @@ std::unique_ptr<CCompiledDescriptionReader> pReadDescription(CExecContext* p, co
 
 }  // namespace
 
-void OpNewStructure(CExecContext* p) noexcept {
+void PushDeserializedObject(CExecContext* p) noexcept {
   const uint32_t nLength = ReadU32(p);
   const uint8_t* pBytes = p->m_pCodeInstance->m_pIp;
   SkipOperand(p, nLength);
@@ -54,3 +56,5 @@ void OpNewStructure(CExecContext* p) noexcept {
   pStructure->StoreInStackEntry(&slot);
   pStructure->Release(p);
 }
+
+void OpNewStructure(CExecContext* p) noexcept { PushDeserializedObject(p); }

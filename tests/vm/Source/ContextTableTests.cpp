@@ -99,6 +99,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {189, nPlaceOf(&IExecContext::bCallElementVariadic)},
       {190, nPlaceOf(&IExecContext::SuppressActionFlags)},
       {200, nPlaceOf(&IExecContext::SetSlotValue)},
+      {201, nPlaceOf(&IExecContext::CallByPath)},
       {202, nPlaceOf(&IExecContext::ReleaseFrameVariables)},
       {203, nPlaceOf(&IExecContext::ReleaseFrameVariables203)},
       {210, nPlaceOf(&IExecContext::pFindProjectItem)},

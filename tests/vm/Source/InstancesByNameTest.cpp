@@ -1,6 +1,7 @@
 // The creation instructions in assembled code of every table: class
-// instances made by the name of a project class, with their constructor,
-// and dynamic arrays of a type written in the code.
+// instances made by the name of a project class (in the code or on the
+// stack), with their constructor, and dynamic arrays of the sizes on the
+// stack and a type written in the code.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -155,6 +156,7 @@ TEST_F(InstancesByNameTest, ANameNoClassAnswersIsRaisedAndNothingIsPushed) {
       {"empty name", 600, "225 w:0x25 t:\"\" d:0\n", 2411},
       {"unknown name on the stack", 600, "OP_PUSH_TEXT t:\"Circle\" d:0\n225 w:0x4A\n", 2411},
       {"a number on the stack names no class", 100, "OP_PUSH_INT32 7\n225 w:0x4A\n", 2411},
+      {"an empty name on the stack", 600, "OP_PUSH_TEXT t:\"\" d:0\n225 w:0x4A\n", 2411},
       {"a form 31 does not take", 100, "31 w:0x4A\n", 1050},
       {"a form 222 does not take", 600, "222 w:0x30\n", 1050},
   };
@@ -218,6 +220,53 @@ TEST_F(InstancesByNameTest, ADynamicArrayTakesItsSizesFromTheStackAndItsTypeFrom
     EXPECT_EQ(pArray->nSize(0), 2);
     EXPECT_EQ(pArray->nSize(1), 3);
     EXPECT_EQ(pArray->ElementType().nCode(), 8);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
+TEST_F(InstancesByNameTest, EverySizeOnTheStackMustBeASizeTheArrayTakes) {
+  std::string tenSizes;
+  for (int i = 0; i < 10; ++i) tenSizes += "OP_PUSH_INT32 " + std::to_string(i + 1) + "\n";
+  struct SCase {
+    const char* pszWhat;
+    std::string sizes;
+    int nDimensions;
+    int32_t nError;  // 0: made; -1: any raised error
+  } const cases[] = {
+      {"one dimension", "OP_PUSH_INT32 3\n", 1, 0},
+      {"an empty dimension", "OP_PUSH_INT32 0\n", 1, 0},
+      {"ten dimensions, the most an array has", tenSizes, 10, 0},
+      {"a negative size", "OP_PUSH_INT32 2\nOP_PUSH_INT32 -1\n", 2, 2329},
+      {"a size that is no integer", "OP_PUSH_INT32 2\nOP_PUSH_TEXT t:\"x\" d:0\n", 2, -1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    h.Load(c.sizes + "31 w:0x22 b:" + std::to_string(c.nDimensions) + " " + InlineType(8) +
+               "\nOP_RETURN_VALUE\n",
+           100);
+    const bool bRan = h.bRun();
+    if (c.nError != 0) {
+      EXPECT_GE(gRaised.nCount, 1);
+      if (c.nError > 0) {
+        EXPECT_EQ(gRaised.nCode, c.nError);
+      }
+      EXPECT_NE(h.result.nKind(), kDynamicArraySlot);
+      EXPECT_EQ(h.context.nStackDepth(), 0u) << "every size is popped";
+      h.result.Clear(&h.context);
+      continue;
+    }
+    ASSERT_TRUE(bRan) << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), kDynamicArraySlot);
+    auto* pArray = h.result.Get<CArray*>();
+    ASSERT_NE(pArray, nullptr);
+    ASSERT_EQ(pArray->nDimensions(), uint32_t(c.nDimensions));
+    // The first size pushed is the first dimension.
+    if (c.nDimensions == 10) {
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(pArray->nSize(i), i + 1);
+    }
+    EXPECT_EQ(pArray->nRefCount(), 1) << "the slot's own";
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     h.result.Clear(&h.context);
   }

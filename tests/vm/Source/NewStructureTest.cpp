@@ -107,6 +107,56 @@ TEST_F(NewStructureTest, ADescriptionThatCannotBeReadIsRaisedAndPushesNothing) {
   }
 }
 
+// The described form (the form word 0x24) of the three creation
+// instructions reads the same operands and pushes the same structure.
+TEST_F(NewStructureTest, TheDescribedFormOfEachCreationInstructionPushesTheStructure) {
+  const std::string point = PointBytes();
+  const struct SCase {
+    const char* pszOpcode;
+    uint32_t nVersion;
+  } cases[] = {{"31", kBaseVersion}, {"225", kBaseVersion}, {"225", 600}, {"222", 600}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszOpcode) + " version " + std::to_string(c.nVersion));
+    gRaised = SRaised{};
+    h.Load(std::string(c.pszOpcode) + " w:0x24 " + Operands(point) + "\nOP_RETURN_VALUE\n", c.nVersion);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gRaised.nCount, 0);
+    ASSERT_EQ(h.result.nKind(), kStructureSlot);
+    auto* pStructure = h.result.Get<CStructRef*>();
+    ASSERT_NE(pStructure, nullptr);
+    EXPECT_EQ(pStructure->nRefCount(), 1);
+    EXPECT_EQ(std::u16string(pStructure->pDescription()->pszName()), u"Point");
+    EXPECT_EQ(pStructure->pDescription()->nStorageSize(), 8u);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
+TEST_F(NewStructureTest, ADamagedDescriptionOfTheDescribedFormIsRaisedAndPushesNothing) {
+  const std::string point = PointBytes();
+  const struct SCase {
+    const char* pszWhat;
+    const char* pszOpcode;
+    uint32_t nVersion;
+    std::string bytes;
+  } cases[] = {
+      {"31, one byte short", "31", kBaseVersion, point.substr(0, point.size() - 1)},
+      {"225, one member short", "225", kBaseVersion, PointBytes(3)},
+      {"222, empty", "222", 600, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    h.Load(std::string(c.pszOpcode) + " w:0x24 " + Operands(c.bytes) + "\nOP_RETURN_VALUE\n", c.nVersion);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_NE(gRaised.nCode, 0);
+    EXPECT_NE(h.result.nKind(), kStructureSlot);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
 TEST_F(NewStructureTest, TheReaderKeepsOnlyTheLastDescriptionItRead) {
   CCompiledDescriptionReader* pReader = NewCompiledDescription(nullptr);
   ASSERT_NE(pReader, nullptr);

@@ -11,9 +11,12 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
+#include "vm/Source/ClassMemberAccessors.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/Source/TopSlotObjects.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
@@ -54,7 +57,8 @@ class CShapesLibrary final : public IClassReaderContext {
   CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
 };
 
-// "Shapes.Counter": a static integer "Total" and an instance integer "Step".
+// "Shapes.Counter": a static integer "Total", an instance integer "Step"
+// and a method "Reset".
 class ServiceClassesByNameTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
@@ -62,6 +66,7 @@ class ServiceClassesByNameTest : public CRaisedErrorsTest {
     counter = testclasses::NewClass(u"Counter", {}, nullptr, &library);
     testclasses::AddVariable(counter, u"Total", 0, 2 | kMemberStatic);
     testclasses::AddVariable(counter, u"Step", 0);
+    testclasses::AddMethod(counter, u"Reset", 0);
     testclasses::Finish(counter);
     types = std::make_unique<CCounterTypes>(counter);
     m_pSavedTypes = pDefaultTypeContext();
@@ -248,5 +253,54 @@ TEST_F(ServiceClassesByNameTest, ANewVariableOfAClassNamedOnTheStackIsPushed) {
     h.bRun();
     EXPECT_EQ(gRaised.nCode, 2411);
     EXPECT_EQ(h.context.nStackDepth(), 0u) << "the name was popped";
+  }
+}
+
+// Each accessor is a new object of the caller's (count 1) with the answer
+// the class's own resolution gives; the record's key is made on its first
+// use and kept.
+TEST_F(ServiceClassesByNameTest, AMemberAccessorIsMadeForAMemberOfTheNamedClass) {
+  struct SCase {
+    const char16_t* pszClass;
+    const char16_t* pszMember;
+    int32_t nKind;   // -1: none made
+    int32_t nError;  // 0: none
+  } const cases[] = {
+      {u"Counter", u"Step", kAccessInstanceVariable, 0},
+      {u"counter", u"TOTAL", kAccessStaticVariable, 0},
+      {u"Counter", u"reset", kAccessInstanceMethod, 0},
+      {u"Counter", u"Steps", -1, 2405},
+      {u"Counter", u"", -1, 2405},
+      {u"Circle", u"Step", -1, 2411},
+      {u"", u"Step", -1, 2411},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+    h.context.m_clError.Reset();
+    SNamedMemberRecord record;
+    record.pszName = c.pszMember;
+    CMemberAccessor* pAccessor = pNewMemberAccessor(&h.context, c.pszClass, record);
+    if (c.nError) {
+      EXPECT_EQ(pAccessor, nullptr);
+      EXPECT_EQ(h.context.m_clError.nCode, c.nError);
+      continue;
+    }
+    ASSERT_NE(pAccessor, nullptr) << h.context.m_clError.nCode;
+    EXPECT_TRUE(record.bPrepared);
+    EXPECT_EQ(int32_t(pAccessor->nKind()), c.nKind);
+    CMemberAccessor* pCached = c.nKind == kAccessInstanceMethod ? counter->pFindMethodAccessor(record.key)
+                                                                : counter->pFindVariableAccessor(record.key);
+    ASSERT_NE(pCached, nullptr);
+    EXPECT_NE(pAccessor, pCached) << "a new accessor, not the cache's";
+    EXPECT_EQ(pAccessor->pEntry(), pCached->pEntry());
+    EXPECT_EQ(pAccessor->nOffset(), pCached->nOffset());
+    // The record keeps its key: a second accessor from it reaches the same
+    // member whatever its name now says.
+    record.pszName = u"Missing";
+    CMemberAccessor* pAgain = pNewMemberAccessor(&h.context, c.pszClass, record);
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(pAgain->pEntry(), pAccessor->pEntry());
+    EXPECT_EQ(pAgain->Release(), 0);
+    EXPECT_EQ(pAccessor->Release(), 0) << "the caller held the only count";
   }
 }

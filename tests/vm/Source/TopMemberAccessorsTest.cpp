@@ -8,12 +8,14 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/Source/TopSlotObjects.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -145,6 +147,133 @@ TEST_F(TopMemberAccessorsTest, TheAccessorKeepsAVariableOnlyTheSlotHeld) {
   ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
   EXPECT_EQ(value.Get<int32_t>(), 11);
   EXPECT_EQ(pAccessor->Release(), 0);  // the variable and its instance go with it
+}
+
+// A class variable of the fixture's class that holds the fixture's instance
+// (one count of it), one reference for the caller.
+IVariable* pPointVariable(CClassDescription* point, CInstance* pInstance) {
+  CValueType type(kVtClassInstance, 0);
+  type.SetDescription(point);
+  void* pStorage = std::calloc(1, 32);
+  IVariable* pVariable = new COwningClassVariable(type, pStorage);
+  type.Release();
+  EXPECT_TRUE(CObjectSlot(pStorage).bAssignUnchecked(pInstance, nullptr, nullptr));
+  return pVariable;
+}
+
+TEST_F(TopMemberAccessorsTest, TheRecordsMemberReplacesTheObjectOnTopOrItsValuesObject) {
+  enum EKind { kInstance, kValueObject, kVariableRef, kInteger };
+  struct SCase {
+    const char* pszWhat;
+    EKind nKind;
+    bool bDereference;
+    const char16_t* pszMember;
+    int32_t nError;  // 0: the member is reached
+  } const cases[] = {
+      {"instance", kInstance, false, u"x", 0},
+      {"instance, dereferenced", kInstance, true, u"X", 0},
+      {"variable", kValueObject, false, u"x", 0},
+      {"variable, dereferenced", kValueObject, true, u"x", 0},
+      // A reference to a variable has members only once it gives its value.
+      {"variable reference", kVariableRef, false, u"x", 1068},
+      {"variable reference, dereferenced", kVariableRef, true, u"x", 0},
+      {"integer", kInteger, false, u"x", 1068},
+      {"integer, dereferenced", kInteger, true, u"x", 1068},
+      {"no such member", kInstance, true, u"y", 2405},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CExecContext context;
+    ASSERT_TRUE(context.bReserveStack());
+    CStackEntry* pTop = context.m_pStackTop++;
+    IVariable* pVariable = pPointVariable(point, pInstance);
+    if (c.nKind == kInstance) pTop->SetObject(pInstance);
+    if (c.nKind == kValueObject) pTop->SetRaw(kSlotValueObject, &pVariable, sizeof pVariable, 1);
+    if (c.nKind == kVariableRef) pTop->SetRaw(kSlotVariableRef, &pVariable, sizeof pVariable, 1);
+    if (c.nKind == kInteger) pTop->SetInt32(3);
+    if (c.nKind == kInstance || c.nKind == kInteger) pVariable->Release();
+    const uint16_t nCodeBefore = pTop->nCode();
+    SNamedMemberRecord record;
+    record.pszName = c.pszMember;
+    const bool bReached = ObjectMemberToSlot(&context, record, c.bDereference);
+    EXPECT_EQ(bReached, c.nError == 0);
+    ASSERT_EQ(context.nStackDepth(), 1u);
+    if (bReached) {
+      ASSERT_EQ(pTop->nCode(), kSlotValueObject);
+      EXPECT_EQ(pTop->m_nOwns, 1);
+      CStackEntry value{};
+      ASSERT_TRUE(pTop->pValueObjectOrNull()->bGetPropriete(&value, &context, &context.m_clError, 0));
+      EXPECT_EQ(value.Get<int32_t>(), 7);
+    } else {
+      EXPECT_EQ(context.m_clError.nCode, c.nError);
+      EXPECT_EQ(pTop->nCode(), nCodeBefore) << "the slot is left as it was";
+    }
+    context.Pop();
+    EXPECT_EQ(pInstance->nObjectCount(), 1) << "the slot gave back what it held";
+  }
+}
+
+TEST_F(TopMemberAccessorsTest, TheRecordsKeyIsPreparedOnce) {
+  SNamedMemberRecord record;
+  record.pszName = u"\u00C9t\u00E9";
+  EXPECT_FALSE(record.bPrepared);
+  const CNameKey& key = PreparedMemberKey(record);
+  EXPECT_TRUE(record.bPrepared);
+  EXPECT_EQ(std::u16string(key.key), u"ETE");
+  record.pszName = u"Other";
+  EXPECT_EQ(std::u16string(PreparedMemberKey(record).key), u"ETE") << "the key made on first use is kept";
+}
+
+TEST_F(TopMemberAccessorsTest, TheTopValueBecomesAnObjectOfTheType) {
+  struct SCase {
+    const char* pszWhat;
+    bool bText;
+    uint16_t nType;
+    const char16_t* pszExpected;
+  } const cases[] = {
+      {"integer as integer", false, 8, u"7"},
+      {"integer as text", false, 16, u"7"},
+      {"text as integer", true, 8, u"12"},
+      {"text as text", true, 16, u"12"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CExecContext context;
+    ASSERT_TRUE(context.bReserveStack());
+    CStackEntry* pTop = context.m_pStackTop++;
+    CRefString twelve;
+    twelve.nAssignWideZ(u"12");
+    if (c.bText) pTop->SetString(twelve);
+    else pTop->SetInt32(7);
+    ASSERT_TRUE(SlotToObject(&context, CValueType(c.nType, 0)));
+    ASSERT_EQ(pTop->nCode(), kSlotValueObject);
+    EXPECT_EQ(pTop->m_nOwns, 1);
+    IVariable* pObject = pTop->pValueObjectOrNull();
+    EXPECT_EQ(pObject->nGetTypeCode(&context), c.nType);
+    CStackEntry value{};
+    ASSERT_TRUE(pObject->bGetPropriete(&value, &context, &context.m_clError, 0));
+    EXPECT_EQ(value.nKind(), c.nType);
+    CRefString text;
+    ASSERT_EQ(value.nToRefString(&text, 0), 0);
+    EXPECT_EQ(std::u16string(text.pszGet()), c.pszExpected);
+    value.Clear(&context);
+    pObject->AddRef();
+    context.Pop();
+    EXPECT_EQ(pObject->Release(), 0) << "the slot held the object's only other reference";
+  }
+}
+
+TEST_F(TopMemberAccessorsTest, AValueThatIsNotOfTheTypeLeavesTheSlot) {
+  CExecContext context;
+  ASSERT_TRUE(context.bReserveStack());
+  EXPECT_FALSE(SlotToObject(&context, CValueType(8, 0)));
+  EXPECT_EQ(context.m_clError.nCode, 1001) << "an empty stack";
+  context.m_clError.Reset();
+  (context.m_pStackTop++)->SetObject(pInstance);
+  EXPECT_FALSE(SlotToObject(&context, CValueType(8, 0)));
+  EXPECT_TRUE(context.m_clError.bIsError());
+  EXPECT_EQ(context.m_pStackTop[-1].nCode(), kObjectReference);
+  context.Pop();
 }
 
 // An automation bridge that knows one object whose member "Name" holds a

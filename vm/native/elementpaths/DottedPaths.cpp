@@ -6,7 +6,9 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/PathCalls.h"
 #include "vm/native/elementpaths/IndexList.h"
 #include "vm/native/members/ObjectSlots.h"
 #include "vm/variables/model/IVariable.h"
@@ -126,3 +128,18 @@ int32_t ResolveDottedPath(CExecContext* pContext, const char16_t* pszText, IVari
   *ppOut = pObject;
   return pObject ? kDottedPathResolved : kDottedPathFailed;
 }
+
+int32_t CallByPath(CExecContext* pContext, const char16_t* pszPath) noexcept {
+  IVariable* pElement = nullptr;
+  ResolveDottedPath(pContext, pszPath, &pElement, kCallByPathLookup);
+  if (!pElement) return 0;
+  pElement->Release();
+  ReportNewFeature(&pContext->m_clError, nRunningCodeVersion(pContext), kPlaceCallByPath);
+  return 0;
+}
+
+namespace {
+
+[[maybe_unused]] const bool gbPathCallerInstalled = (SetPathCaller(&CallByPath), true);
+
+}  // namespace

@@ -22,3 +22,15 @@ inline constexpr uint32_t kDottedPathLookupExcluded = 0x4;
 // prefix names an element or when a part fails (its error is then in the
 // context's error object).
 int32_t ResolveDottedPath(CExecContext* pContext, const char16_t* pszText, IVariable** ppOut, uint32_t nFlags) noexcept;
+
+// Lookup flags of CallByPath.
+inline constexpr uint32_t kCallByPathLookup = 0x1;
+// Where a path call's refused run is reported.
+inline constexpr uint32_t kPlaceCallByPath = 201;
+
+// Resolves the path (lookup flags 1) and runs the element it reaches; 0
+// when it reaches none. The elements a path reaches here are variable
+// objects, which have no run operation: their run is refused with the
+// new-feature error (1050, place 201) and answers 0. Installed at library
+// start as the context's path call.
+int32_t CallByPath(CExecContext* pContext, const char16_t* pszPath) noexcept;

@@ -10,6 +10,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/WindowsDouble.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/IExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ReferenceErrors.h"
 #include "vm/native/elementpaths/DottedPaths.h"
@@ -166,6 +167,31 @@ TEST_F(DottedPathsTest, AnotherLookupFailureStopsTheSearch) {
   EXPECT_EQ(pOut, nullptr);
   EXPECT_EQ(names.lookups, std::vector<std::u16string>{u"Menu"});
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoDatabaseContext));
+}
+
+// Components call a path through the context's table: a path that reaches
+// no element answers 0 and leaves no error; an element reached has no run
+// operation here, so its run is refused with the new-feature error. Every
+// reference taken on the way is given back (TearDown).
+TEST_F(DottedPathsTest, APathCallRunsOnlyWhatThePathReaches) {
+  struct SCase {
+    const char16_t* pszPath;
+    int32_t nError;  // 0: none left behind
+  } const cases[] = {
+      {u"Form.Table[2].Cell", int32_t(kErrCodeNewer)},
+      {u"Menu.Item", int32_t(kErrCodeNewer)},
+      {u"Nothing.At.All", 0},
+      {u"Form.Missing", int32_t(kErrReadRefused)},
+      {u"Form..Table", 0},
+      {u"", 0},
+  };
+  IExecContext& table = context;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszPath, c.pszPath + std::char_traits<char16_t>::length(c.pszPath)));
+    context.m_clError.Reset();
+    EXPECT_EQ(table.CallByPath(c.pszPath), 0);
+    EXPECT_EQ(context.m_clError.bIsError() ? context.m_clError.nCode : 0, c.nError);
+  }
 }
 
 }  // namespace
