@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "tests/component/support/GateDoubles.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/TestProject.h"
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/builtins/interception/ExecHooks.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/Source/SlotValues.h"
@@ -139,6 +143,85 @@ TEST_F(AccessNodesTest, ObjectItselfPropertyGivesAReferenceToTheTarget) {
     EXPECT_EQ(target.refs, 3);
     out.Clear(nullptr);
     pNode->Release();
+    EXPECT_EQ(target.refs, 1);
+  }
+}
+
+// A member in front of a context that counts the property reads and writes
+// it passes on.
+class CCountingHook final : public CExecHook {
+ public:
+  CCountingHook() : CExecHook(1, 0, kStopwatchCounter) {}
+  uint32_t nCombineFlags(uint32_t nFlags) noexcept override { return pNext()->nCombineFlags(nFlags); }
+  uint32_t GetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override {
+    ++reads;
+    return CExecHook::GetElementProperty(pContext, pRequest);
+  }
+  uint32_t SetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override {
+    ++writes;
+    return CExecHook::SetElementProperty(pContext, pRequest);
+  }
+  int reads = 0, writes = 0;
+};
+
+// The commands of nodes on a target that has a context go along that
+// context's chain and are carried out at its end; the value type and the
+// empty-text test read at the end directly. Either way the timing member is
+// put in front first when the project asks for it.
+TEST_F(AccessNodesTest, CommandsTravelAlongTheChainOfTheTargetsContext) {
+  struct SCase {
+    const char* name;
+    bool gate;
+    char operation;  // r read, w write 5, + increment, t value type, e empty text
+    int reads, writes;
+    int32_t expected;  // the property afterwards, or the answer
+  } const cases[] = {
+      {"gate read", true, 'r', 1, 0, 70},       {"own read", false, 'r', 1, 0, 70},
+      {"gate write", true, 'w', 0, 1, 5},       {"own write", false, 'w', 0, 1, 5},
+      {"own increment", false, '+', 1, 1, 71},  {"value type", true, 't', 0, 0, kInt},
+      {"empty text", true, 'e', 0, 0, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sourcetest::CTestProject project;
+    project.nAnalysis = 1;
+    CInterpreterHarness h;
+    h.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(h.context.m_pProjectLink);
+    auto* pCounting = new CCountingHook;
+    h.context.m_pActionHandlers = InsertExecHook(pCounting, pContextActionHandler());
+    FakeTarget& target = c.gate ? control : object;
+    target.SetInt(7, 70);
+    target.SetText(46, u"");
+    target.context = &h.context;
+    CAccessNode* pNode = Node(c.gate, target);
+    pNode->bBindProperty(c.operation == 'e' ? 46 : 7, nullptr);
+    CXError error;
+    int32_t nAnswer = 0;
+    if (c.operation == 'r') {
+      CStackEntry out;
+      out.SetEmpty();
+      ASSERT_TRUE(pNode->bGetPropriete(&out, nullptr, &error, 0));
+      ASSERT_TRUE(bConvertToInt32(out, &nAnswer, 0, nullptr));
+      out.Clear(nullptr);
+    } else if (c.operation == 'w') {
+      ASSERT_TRUE(pNode->bSetPropriete(IntEntry(5), nullptr, &error, 0));
+      nAnswer = target.Int(7);
+    } else if (c.operation == '+') {
+      ASSERT_TRUE(pNode->bIncrement(nullptr, &error));
+      nAnswer = target.Int(7);
+    } else if (c.operation == 't') {
+      nAnswer = pNode->nGetValueType(nullptr, 0);
+    } else {
+      nAnswer = pNode->bIsEmptyText(nullptr) ? 1 : 0;
+    }
+    EXPECT_EQ(nAnswer, c.expected);
+    EXPECT_EQ(pCounting->reads, c.reads);
+    EXPECT_EQ(pCounting->writes, c.writes);
+    EXPECT_NE(dynamic_cast<CTimingHook*>(h.context.m_pActionHandlers), nullptr) << "the timing member is in front";
+    EXPECT_FALSE(error.bIsError());
+    pNode->Release();
+    target.context = nullptr;
     EXPECT_EQ(target.refs, 1);
   }
 }
