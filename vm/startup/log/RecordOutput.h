@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,10 @@ class CRecordOutput {
   uint64_t nDropped() const;
   // Records written to the file.
   uint64_t nWritten() const;
+  // Marks the element (by its key) as described in this output; false when
+  // it was already. A new output has described none. Called under the
+  // recorder's lock.
+  bool bMarkDescribed(uint64_t key) { return m_described.insert(key).second; }
 
  private:
   struct SSlot {
@@ -95,4 +100,5 @@ class CRecordOutput {
   uint64_t m_written = 0;
   uint32_t m_sinceFlush = 0;  // writer thread only
   std::thread m_writer;
+  std::set<uint64_t> m_described;  // under the recorder's lock
 };
