@@ -50,10 +50,14 @@ uint32_t nCarryOutPropertyCommand(bool bWrite, SActionRequest* pRequest) noexcep
   }
 }
 
+void InitPropertyCommand(SNodeCommand& command, IProjectObject* pProject, bool bWithFlags) noexcept {
+  InitActionRequest(&command, pProject, bWithFlags);
+}
+
 uint32_t nSendPropertyCommand(EPropertyOperation operation, SNodeCommand& command, CExecContext* pContext,
                               bool bPassOverFilters) noexcept {
   const bool bWrite = operation == EPropertyOperation::kWrite;
-  InitActionRequest(&command, pProjectOf(pContext), pContext && (pContext->m_nOptions & 1) != 0);
+  InitPropertyCommand(command, pProjectOf(pContext), pContext && (pContext->m_nOptions & 1) != 0);
   uint32_t nStatus = kCommandRefused;
   if (!pContext) {
     nStatus = nCarryOutPropertyCommand(bWrite, &command);

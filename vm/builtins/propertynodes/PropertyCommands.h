@@ -1,6 +1,6 @@
 #pragma once
 // A property request of an access node, packed into a property command and
-// sent along the action chain of the target's execution context as an
+// sent along the action chain of an execution context as an
 // element property read or write; the end of the chain carries it out:
 // access mode 2 through the target's own property operations, mode 0
 // through the control library's property gate with the target's identity
@@ -11,6 +11,7 @@
 #include "vm/Source/ElementCallRecords.h"
 
 class CExecContext;
+class IProjectObject;
 class CTypedValue;
 class CXError;
 class ILanguageTarget;
@@ -36,6 +37,11 @@ struct SNodeCommand : SActionRequest {
   CStackEntry* sink = nullptr;   // the entry a read into an entry fills
   CXError* error = nullptr;
 };
+
+// Fills the command's request header: unlinked, stopwatch and working words
+// cleared, and the project's analysis flags when a project is given and
+// bWithFlags is set (else 0). The request itself is left as it is.
+void InitPropertyCommand(SNodeCommand& command, IProjectObject* pProject, bool bWithFlags) noexcept;
 
 // Carries a property command out: a read (into the command's entry when it
 // names one) or a write. A mode other than 0 and 2, a read into an entry of
