@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/Source/TestProject.h"
 #include "vm/Source/ProjectLink.h"
 
@@ -88,6 +90,26 @@ TEST(ExecHooks, TheTimingMemberIsPutInFrontOnceWhenTheProjectAsksForIt) {
     EXPECT_EQ(pHead->nFlags() & 1, 1u) << "the member times";
     ASSERT_TRUE(fresh.bCall());
     EXPECT_EQ(fresh.context().m_pActionHandlers, pHead) << "no second member";
+  }
+}
+
+// The native-class instruction puts the member in place before its
+// sub-operation, even one that fails and sends no request.
+class ExecHooksInstructionTest : public CRaisedErrorsTest {};
+
+TEST_F(ExecHooksInstructionTest, TheNativeClassInstructionPutsTheTimingMemberInFront) {
+  for (const uint32_t nAnalysis : {0u, 1u}) {
+    SCOPED_TRACE(nAnalysis);
+    sourcetest::CTestProject project;
+    project.nAnalysis = nAnalysis;
+    CInterpreterHarness h;
+    h.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(h.context.m_pProjectLink);
+    h.Load("OP_NATIVE_CLASS b:200\nOP_RETURN\n", 600);
+    h.bRun();
+    EXPECT_GE(gRaised.nCount, 1) << "the unknown sub-operation is refused";
+    EXPECT_EQ(dynamic_cast<CTimingHook*>(h.context.m_pActionHandlers) != nullptr, nAnalysis != 0);
+    EXPECT_EQ((h.context.m_nActionFlags & kActionFilterInPlace) != 0, nAnalysis != 0);
   }
 }
 
