@@ -26,6 +26,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/support/DeadlockWatch.h"
 #include "tests/support/ThreadNiceValues.h"
+#include "tests/vm/startup/log/RecordFiles.h"
 #include "tests/vm/startup/threads/LockedValue.h"
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
@@ -889,20 +890,7 @@ TEST_F(LanguageThreadsTest, AnOutputStartedWhileAThreadRunsRecordsIt) {
   ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
   ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
   recorder.Close();
-  // The records of a file: each a 16-bit size, then the record.
-  const auto records = [&](const char* file) {
-    std::ifstream in(root / file, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::vector<uint8_t>> found;
-    for (size_t at = 0; at + 2 <= bytes.size();) {
-      const size_t size = bytes[at] | bytes[at + 1] << 8;
-      if (at + 2 + size > bytes.size()) break;
-      found.emplace_back(bytes.begin() + long(at) + 2, bytes.begin() + long(at + 2 + size));
-      at += 2 + size;
-    }
-    return found;
-  };
-  const auto audit = records("run.kaudit");
+  const auto audit = RecordsOfFile(root / "run.kaudit");
   ASSERT_EQ(audit.size(), 2u) << "the thread's record and the recorder's end";
   const std::vector<uint8_t>& thread = audit[0];
   ASSERT_EQ(thread.size(), kThreadRecordClearBytes + 2 + (2 + 7) + 2 * 2 + 8) << "number, name, two texts, time";
@@ -910,7 +898,7 @@ TEST_F(LanguageThreadsTest, AnOutputStartedWhileAThreadRunsRecordsIt) {
       << "started by the main thread";
   EXPECT_GE(thread[4], 2) << "its own number";
   EXPECT_EQ(std::string(thread.begin() + 8, thread.begin() + 15), "Spinner");
-  const auto log = records("run.klog");
+  const auto log = RecordsOfFile(root / "run.klog");
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.size(), 1u) << "the log was not asked: its end alone";
   platform::SetDeviceRoot("");

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
+#include "tests/vm/startup/log/RecordFiles.h"
 #include "vm/startup/log/Recorder.h"
 
 namespace {
@@ -122,16 +121,10 @@ TEST_F(TraceSinkTest, AnElementIsDescribedOncePerOutput) {
     CloseTraceSink(sink);
     // The identifiers of the descriptions in a file, in order.
     const auto described = [&](const char* file) {
-      std::ifstream in(m_folder / file, std::ios::binary);
-      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
       std::vector<uint32_t> found;
-      for (size_t at = 0; at + 2 <= bytes.size();) {
-        const size_t size = bytes[at] | bytes[at + 1] << 8;
-        if (at + 2 + size > bytes.size()) break;
-        const uint8_t* record = bytes.data() + at + 2;
-        if (size >= 8 && record[0] == 15 && record[1] == 2 && record[2] == 2 && record[3] == 0)
+      for (const std::vector<uint8_t>& record : RecordsOfFile(m_folder / file)) {
+        if (record.size() >= 8 && record[0] == 15 && record[1] == 2 && record[2] == 2 && record[3] == 0)
           found.push_back(record[4] | record[5] << 8 | record[6] << 16 | uint32_t(record[7]) << 24);
-        at += 2 + size;
       }
       return found;
     };
