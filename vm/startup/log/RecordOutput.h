@@ -65,10 +65,11 @@ class CRecordOutput {
   uint64_t nDropped() const;
   // Records written to the file.
   uint64_t nWritten() const;
-  // Marks the element (by its key) as described in this output; false when
-  // it was already. A new output has described none. Called under the
-  // recorder's lock.
-  bool bMarkDescribed(uint64_t key) { return m_described.insert(key).second; }
+  // Whether the element (by its key) is described in this output, and its
+  // mark once its description is queued. A new output has described none.
+  // Called under the recorder's lock.
+  bool bDescribed(uint64_t key) const { return m_described.count(key) != 0; }
+  void MarkDescribed(uint64_t key) { m_described.insert(key); }
 
  private:
   struct SSlot {
