@@ -13,6 +13,23 @@ uint32_t CContextActionHandler::ExecuteElementCall(CExecContext* pContext, SActi
   return pContext->ExecuteElementCall(*reinterpret_cast<SElementCallRequest*>(pRequest));
 }
 
+namespace {
+
+uint32_t nPropertyCommand(bool bWrite, SActionRequest* pRequest) noexcept {
+  const auto pfnCarryOut = InterpreterHooks().nCarryOutPropertyCommand;
+  return pfnCarryOut ? pfnCarryOut(bWrite, pRequest) : kActionUnsupported;
+}
+
+}  // namespace
+
+uint32_t CContextActionHandler::GetElementProperty(CExecContext*, SActionRequest* pRequest) noexcept {
+  return nPropertyCommand(false, pRequest);
+}
+
+uint32_t CContextActionHandler::SetElementProperty(CExecContext*, SActionRequest* pRequest) noexcept {
+  return nPropertyCommand(true, pRequest);
+}
+
 bool CExecContext::bApplyStopRequest(int32_t nLevel) noexcept {
   switch (nLevel) {
     case kLevelStopRun:

@@ -41,16 +41,24 @@ class IActionHandler {
   ~IActionHandler() = default;
 };
 
+// Bit of a context's action flags: the timing filter is in front of the
+// chain (it is put there once per context).
+inline constexpr uint32_t kActionFilterInPlace = 0x2;
+
 // The context's own handler, the last of every chain. Member access goes
 // to the native member access of the instance's class (unsupported for a
 // class without one). A method call (operation 5) runs the method form of
 // the element's syntax on the instance's object (unsupported for a syntax
-// of another form). The element and browse operations need the element and
-// database services, which are not installed: they answer
+// of another form). Element property reads and writes are the property
+// commands of access nodes, carried out by the service installed at
+// library start. The element method call and the browse operations need
+// the element and database services, which are not installed: they answer
 // kActionUnsupported.
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t GetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t SetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Method calls of class instances (NativeObjectCalls.cpp).
   uint32_t CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Member reads and writes of native class instances (CurrentObjectMembers.cpp).

@@ -1,16 +1,20 @@
 #pragma once
 // The 64-byte header of a request sent along the chain of action handlers,
-// as the execution loop makes one for each run: a list link that points to
-// itself until something links it, cleared working words, and the
-// project's analysis flags when the run asks for them.
+// as every sender and the execution loop make one: a list link that points
+// to itself until something links it, the stopwatch the timing filter runs
+// around the request, cleared working words, and the project's analysis
+// flags when the run asks for them.
 #include <cstdint>
+
+#include "vm/Source/Stopwatch.h"
 
 class IProjectObject;
 
 struct SActionRequest {
   SActionRequest* pNext;
   SActionRequest* pPrevious;
-  uint32_t anWork[13];
+  CStopwatch stopwatch;
+  uint32_t anWork[9];
   uint32_t nAnalysisFlags;
 };
 #if UINTPTR_MAX == 0xffffffffu

@@ -108,7 +108,13 @@ int nRefuseArgument(CExecContext* p, int32_t nPosition) noexcept {
 const SElementRecord kNoElementRecord{};
 
 IActionHandler* CExecContext::pFirstActionHandler() noexcept {
+  EnsureActionFilter();
   return m_pActionHandlers ? m_pActionHandlers : pContextActionHandler();
+}
+
+void CExecContext::EnsureActionFilter() noexcept {
+  if (m_nActionFlags & kActionFilterInPlace) return;
+  if (const auto pfnEnsure = InterpreterHooks().EnsureActionFilter) pfnEnsure(this);
 }
 
 void CExecContext::MapMissingComponentError(uint32_t nComponent) noexcept {

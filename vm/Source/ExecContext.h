@@ -607,8 +607,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CElementCallRecord* m_pCurrentElementCall = nullptr;
   uint32_t m_nActionFlags = 0;
   // The first handler of the action chain (the context's own when no
-  // filter is in front of it).
+  // filter is in front of it), once the timing filter is put in place when
+  // the project asks for it: every sender takes the chain from here.
   IActionHandler* pFirstActionHandler() noexcept;
+  void EnsureActionFilter() noexcept;
   // Calls element (component, index) with the syntax (255: chosen by the
   // arguments) and the *pnArgCount arguments on top of the stack, whose
   // result slot lies below them; *pnArgCount receives the slots to pop. 1

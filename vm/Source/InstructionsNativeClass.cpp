@@ -3,7 +3,9 @@
 // instances, member access through the current object and the indexed
 // access through interface members forward to their services, which raise
 // their own failures; the calls (static methods, element methods, the
-// call operator) are raised here with promotion.
+// call operator) are raised here with promotion. Before any sub-operation
+// the timing filter is put in front of the context's chain when the
+// project asks for it.
 #include "vm/Source/CurrentObjectMembers.h"
 #include "vm/Source/FactoryObjects.h"
 #include "vm/Source/InstructionSupport.h"
@@ -172,6 +174,7 @@ void OpNativeClass(CExecContext* p) noexcept {
     p->RaiseFatal();
     return;
   }
+  p->EnsureActionFilter();
   const uint8_t nSub = ReadU8(p);
   switch (nSub) {
     case kSubMemberValue: nPushMemberValue(p, ReadU16(p)); return;

@@ -12,6 +12,7 @@ class CExecContext;
 class CXError;
 class IProjectObject;
 struct SHostCallback;
+struct SActionRequest;
 struct SKeyHandler;
 struct SKeyHandlerRecord;
 struct SThreadRecord;
@@ -104,6 +105,16 @@ struct SInterpreterHooks {
   // with pError filled when the output refused it (may be null: nothing is
   // written).
   bool (*bWriteTraceLine)(CExecContext* pContext, const char16_t* pszLine, CXError* pError) noexcept;
+  // Puts the timing filter in front of the context's action chain when its
+  // project asks for analysis; the context then sets bit 1 of its action
+  // flags and is not asked again (may be null: no filter).
+  void (*EnsureActionFilter)(CExecContext* pContext) noexcept;
+  // Carries out an access node's property command that reached the end of
+  // a context's action chain: a read (operation 8, into the command's
+  // entry when it names one) or a write (operation 10); the requests of
+  // those operations are always such commands (may be null: refused as
+  // not supported).
+  uint32_t (*nCarryOutPropertyCommand)(bool bWrite, SActionRequest* pRequest) noexcept;
 };
 enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {

@@ -1,6 +1,6 @@
 #pragma once
 // A project object for the context tests: it answers with the debugger
-// link and main context it is given; no description, no analysis.
+// link, main context and analysis flags it is given; no description.
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -15,7 +15,7 @@ class CTestProject final : public IProjectObject {
   const char16_t* pszDescription() noexcept override { return u""; }
   uint32_t nLanguageNumber() noexcept override { return 1; }
   CExecContext* pMainContext() noexcept override { return pMain; }
-  uint32_t nAnalysisFlags() noexcept override { return 0; }
+  uint32_t nAnalysisFlags() noexcept override { return nAnalysis; }
   void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
   void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
   uint32_t nListenerBits() noexcept override { return nListening; }
@@ -32,6 +32,7 @@ class CTestProject final : public IProjectObject {
   CDebuggerLink* pDebugger = nullptr;
   CExecContext* pMain = nullptr;
   uint32_t nListening = 0;
+  uint32_t nAnalysis = 0;
   std::vector<SReport> reports;
 };
 

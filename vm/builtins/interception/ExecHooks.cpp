@@ -2,91 +2,114 @@
 
 #include <new>
 
-#include "platform/Clock.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/startup/library/TimerSource.h"
 
 namespace {
 
 // Bit of the flag words that makes a member time.
 constexpr uint32_t kTimes = 0x1;
 
-bool bIsCall(EHookOperation operation) {
-  return operation == EHookOperation::kCallElement || operation == EHookOperation::kCallElementOnObject;
+// The chain's first handler as it stands, without asking for the filter.
+IActionHandler* pChainHead(CExecContext& context) noexcept {
+  return context.m_pActionHandlers ? context.m_pActionHandlers : pContextActionHandler();
 }
+
+// Every context's chain gets the timing member on the machine's clock.
+void EnsureTimingFilter(CExecContext* pContext) noexcept {
+  EnsureTimingHook(*pContext, VmTimerSource().kind, nullptr);
+}
+
+__attribute__((constructor)) void InstallTimingFilter() { InterpreterHooks().EnsureActionFilter = EnsureTimingFilter; }
 
 }  // namespace
 
-uint64_t CStopwatch::Start(uint32_t clockMode) noexcept {
-  if (clockMode == kStopwatchCounter) start = platform::PerformanceCounter();
-  else start = (start & 0xFFFFFFFF00000000ull) | platform::TickCount();
-  return start;
+uint32_t CExecHook::nCombineFlags(uint32_t nFlags) noexcept {
+  const uint32_t nMine = m_nFlags | (nFlags & kTimes);
+  m_nFlags = m_pNext ? m_pNext->nCombineFlags(nMine) : nMine;
+  return nFlags & ~kTimes;
 }
 
-uint64_t CStopwatch::nStop(uint32_t clockMode) noexcept {
-  if (elapsed != 0) return elapsed;
-  if (clockMode == kStopwatchCounter) {
-    const uint64_t now = platform::PerformanceCounter();
-    elapsed = now < start ? 0 : now - start;
-  } else {
-    elapsed = static_cast<uint32_t>(platform::TickCount() - static_cast<uint32_t>(start));
-  }
-  return elapsed;
-}
-
-void InitPropertyCommand(CPropertyCommand& command, const STimingOptions* project, bool withFlags) noexcept {
-  command.previous = command.next = &command;
-  command.stopwatch = {};
-  command.words[0] = command.words[1] = command.words[2] = 0;
-  command.flags = project && withFlags ? (project->words[0] | project->words[1]) : 0;
-}
-
-uint32_t CTimingHook::nMergeFlags(uint32_t flags) noexcept {
-  m_flags = m_next ? m_next->nMergeFlags(m_flags | (flags & kTimes)) : (m_flags | (flags & kTimes));
-  return flags & ~kTimes;
-}
-
-void CTimingHook::RemoveChain() noexcept {
-  if (m_next) m_next->RemoveChain();
+void CExecHook::ContextEnds(CExecContext* pContext) noexcept {
+  if (m_pNext) m_pNext->ContextEnds(pContext);
   delete this;
 }
 
-uint32_t CTimingHook::nOperate(EHookOperation operation, CPropertyCommand& command) {
-  const bool traced = bIsCall(operation) && m_tracer && (command.flags & kCommandTraced) == kCommandTraced;
-  if (traced) m_tracer->CallStarted(operation, command);
-  const bool times = (m_flags & kTimes) != 0;
-  if (times) command.stopwatch.Start(m_clockMode);
-  const uint32_t answer = m_next ? m_next->nOperate(operation, command) : kHookFailed;
-  if (times) command.stopwatch.nStop(m_clockMode);
-  if (traced) m_tracer->CallEnded(operation, command);
-  return answer;
+uint32_t CExecHook::nPass(Operation operation, CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  if (!m_pNext) return kActionUnsupported;
+  const bool bTimes = (m_nFlags & kTimes) != 0;
+  if (bTimes) pRequest->stopwatch.Start(m_nClockMode);
+  const uint32_t nAnswer = (m_pNext->*operation)(pContext, pRequest);
+  if (bTimes) pRequest->stopwatch.nStop(m_nClockMode);
+  return nAnswer;
 }
 
-CExecHook* InsertExecHook(CExecHook* member, CExecHook* head) {
-  if (member->nGetPriority() >= head->nGetPriority()) {
-    member->SetNext(head);
-    member->SetFlags(head->nMergeFlags(member->nFlags()));
-    return member;
+#define KP_PASS_OPERATION(name)                                                            \
+  uint32_t CExecHook::name(CExecContext* pContext, SActionRequest* pRequest) noexcept { \
+    return nPass(&IActionHandler::name, pContext, pRequest);                             \
   }
-  for (CExecHook* previous = head; previous->pSelf() != nullptr; previous = previous->pNext()) {
-    CExecHook* next = previous->pNext();
-    if (next == nullptr) break;
-    if (next->nGetPriority() <= member->nGetPriority()) {
-      member->SetNext(next);
-      previous->SetNext(member);
-      head->nMergeFlags(0);
-      return head;
+KP_PASS_OPERATION(ExecuteElementCall)
+KP_PASS_OPERATION(CallMethod)
+KP_PASS_OPERATION(GetMember)
+KP_PASS_OPERATION(SetMember)
+KP_PASS_OPERATION(GetElementProperty)
+KP_PASS_OPERATION(CallElementMethod)
+KP_PASS_OPERATION(SetElementProperty)
+KP_PASS_OPERATION(FindFileNumber)
+KP_PASS_OPERATION(PrepareBrowse)
+KP_PASS_OPERATION(BrowseFirst)
+KP_PASS_OPERATION(BrowseFirstWithValue)
+KP_PASS_OPERATION(BrowseNext)
+KP_PASS_OPERATION(EndBrowse)
+#undef KP_PASS_OPERATION
+
+uint32_t CTimingHook::ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  return nTracedCall(&IActionHandler::ExecuteElementCall, false, pContext, pRequest);
+}
+
+uint32_t CTimingHook::CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  return nTracedCall(&IActionHandler::CallMethod, true, pContext, pRequest);
+}
+
+uint32_t CTimingHook::nTracedCall(Operation operation, bool bOnObject, CExecContext* pContext,
+                                  SActionRequest* pRequest) noexcept {
+  const bool bTraced = m_pTracer && (pRequest->nAnalysisFlags & kCommandTraced) == kCommandTraced;
+  if (bTraced) m_pTracer->CallStarted(pContext, pRequest, bOnObject);
+  const uint32_t nAnswer = nPass(operation, pContext, pRequest);
+  if (bTraced) m_pTracer->CallEnded(pContext, pRequest, bOnObject);
+  return nAnswer;
+}
+
+IActionHandler* InsertExecHook(CExecHook* pMember, IActionHandler* pHead) noexcept {
+  if (pMember->nPriority() >= pHead->nPriority()) {
+    pMember->SetNext(pHead);
+    pMember->SetFlags(pHead->nCombineFlags(pMember->nFlags()));
+    return pMember;
+  }
+  for (IActionHandler* pPrevious = pHead;;) {
+    IActionHandler** ppLink = pPrevious->ppNextLink();
+    if (!ppLink || !*ppLink) break;
+    if ((*ppLink)->nPriority() <= pMember->nPriority()) {
+      pMember->SetNext(*ppLink);
+      *ppLink = pMember;
+      pHead->nCombineFlags(0);
+      return pHead;
     }
+    pPrevious = *ppLink;
   }
-  delete member;
-  return head;
+  delete pMember;
+  return pHead;
 }
 
-SHookChain& EnsureTimingHook(SHookChain& chain, const STimingOptions* project, uint32_t clockMode,
-                             ICallTracer* tracer) {
-  if ((chain.state & kChainHasTiming) || !project || !chain.head) return chain;
-  if (((project->words[0] | project->words[1]) & kTimes) == 0) return chain;
-  CExecHook* timing = new (std::nothrow) CTimingHook(clockMode, tracer);
-  if (!timing) return chain;
-  chain.head = InsertExecHook(timing, chain.head);
-  chain.state |= kChainHasTiming;
-  return chain;
+CExecContext& EnsureTimingHook(CExecContext& context, uint32_t nClockMode, ICallTracer* pTracer) noexcept {
+  if (context.m_nActionFlags & kActionFilterInPlace) return context;
+  IProjectObject* pProject = pProjectOf(&context);
+  if (!pProject || (pProject->nAnalysisFlags() & kTimes) == 0) return context;
+  auto* pTiming = new (std::nothrow) CTimingHook(nClockMode, pTracer);
+  if (!pTiming) return context;
+  context.m_pActionHandlers = InsertExecHook(pTiming, pChainHead(context));
+  context.m_nActionFlags |= kActionFilterInPlace;
+  return context;
 }

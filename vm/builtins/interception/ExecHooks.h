@@ -1,115 +1,78 @@
 #pragma once
-// The interception chain of an execution context: members ordered by
-// decreasing priority, each acting before and after an operation and then
-// passing it on, ending with the context's own member that carries the
-// operation out. The timing member measures every operation that passes it
-// (only the timing member nearest the end times, so nested members never
-// measure one operation twice) and announces traced calls.
+// The members that go in front of an execution context's action chain and
+// the insertion that keeps the chain ordered by decreasing priority, the
+// context's own handler (priority 0) last. The timing member measures
+// every request that passes it with the request's stopwatch (only the
+// timing member nearest the end times, so nested members never measure one
+// request twice) and announces traced calls to a call tracer. It is put in
+// front of a context's chain once, at the context's first request, when the
+// project asks for analysis.
 #include <cstdint>
-#include <functional>
 
-// Operations that leave the interpreter.
-enum class EHookOperation : uint8_t {
-  kCallElement,
-  kCallElementOnObject,
-  kOperation3,
-  kOperation4,
-  kOperation5,
-  kOperation6,
-  kReadProperty,
-  kReadPropertyToEntry,
-  kWriteProperty,
-  kOperation10,
-  kOperation11,
-  kOperation12,
-  kOperation13,
-};
+#include "vm/Source/ActionHandlers.h"
+#include "vm/Source/ActionRequest.h"
 
-// Answers below this are done; the others failed.
-inline constexpr uint32_t kHookFailed = 0x10000;
-
-// Clock modes: the millisecond tick count, or the performance counter.
-enum : uint32_t { kStopwatchTicks = 1, kStopwatchCounter = 2 };
-
-// Measures one operation; stopped once, the first stop wins.
-struct CStopwatch {
-  uint64_t start = 0;
-  uint64_t elapsed = 0;
-
-  uint64_t Start(uint32_t clockMode) noexcept;
-  uint64_t nStop(uint32_t clockMode) noexcept;
-};
-
-// Flags of a command that the timing member traces.
+// Analysis flags of a request that the timing member traces.
 enum : uint32_t { kCommandTraced = 0x20001, kCommandTraceArguments = 0x10000 };
 
-// The head that property commands and call commands share.
-struct CPropertyCommand {
-  CPropertyCommand* previous = this;
-  CPropertyCommand* next = this;
-  CStopwatch stopwatch;
-  uint32_t words[3] = {0, 0, 0};
-  uint32_t flags = 0;  // call tracing flags
-};
-
-// The project's timing settings: the two words of its option record.
-struct STimingOptions {
-  uint32_t words[2] = {0, 0};
-};
-
-// Fills the command's fields; its flags are the project's timing settings
-// when a project is given and withFlags is set, else 0.
-void InitPropertyCommand(CPropertyCommand& command, const STimingOptions* project, bool withFlags) noexcept;
-
-class CExecHook {
+// A member in front of the context: passes every request on to the next
+// member, timed while bit 0 of its flag word is set. It frees itself when
+// the context goes, after passing the notice on.
+class CExecHook : public IActionHandler {
  public:
   CExecHook(const CExecHook&) = delete;
   CExecHook& operator=(const CExecHook&) = delete;
   virtual ~CExecHook() = default;
 
-  virtual int32_t nGetPriority() const noexcept = 0;
-  virtual uint32_t nMergeFlags(uint32_t flags) noexcept = 0;
-  // The member with a next link; null for the end of the chain.
-  virtual CExecHook* pSelf() noexcept = 0;
-  // Dismantles the members from this one to the end.
-  virtual void RemoveChain() noexcept = 0;
-  virtual uint32_t nOperate(EHookOperation operation, CPropertyCommand& command) = 0;
+  int32_t nPriority() noexcept override { return m_nPriority; }
+  // Bit 0 of the flag words moves toward the end of the chain: this member
+  // keeps what the next member leaves of its flags with bit 0 of nFlags
+  // added; the answer is nFlags without bit 0.
+  uint32_t nCombineFlags(uint32_t nFlags) noexcept override;
+  IActionHandler** ppNextLink() noexcept override { return &m_pNext; }
+  void ContextEnds(CExecContext* pContext) noexcept override;
 
-  CExecHook* pNext() const noexcept { return m_next; }
-  void SetNext(CExecHook* next) noexcept { m_next = next; }
-  uint32_t nFlags() const noexcept { return m_flags; }
-  void SetFlags(uint32_t flags) noexcept { m_flags = flags; }
+  uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t GetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t SetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t GetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t CallElementMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t SetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t FindFileNumber(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t PrepareBrowse(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t BrowseFirst(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t BrowseFirstWithValue(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t BrowseNext(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t EndBrowse(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+
+  IActionHandler* pNext() const noexcept { return m_pNext; }
+  void SetNext(IActionHandler* pNext) noexcept { m_pNext = pNext; }
+  uint32_t nFlags() const noexcept { return m_nFlags; }
+  void SetFlags(uint32_t nFlags) noexcept { m_nFlags = nFlags; }
 
  protected:
-  CExecHook() = default;
+  CExecHook(int32_t nPriority, uint32_t nFlags, uint32_t nClockMode) noexcept
+      : m_nPriority(nPriority), m_nFlags(nFlags), m_nClockMode(nClockMode) {}
 
-  uint32_t m_flags = 0;  // bit 0: this member times
-  CExecHook* m_next = nullptr;
-};
-
-// The context's own member: carries each operation out.
-class CContextHook final : public CExecHook {
- public:
-  using Performer = std::function<uint32_t(EHookOperation, CPropertyCommand&)>;
-  explicit CContextHook(Performer perform) : m_perform(std::move(perform)) {}
-
-  int32_t nGetPriority() const noexcept override { return 0; }
-  uint32_t nMergeFlags(uint32_t flags) noexcept override { return flags; }
-  CExecHook* pSelf() noexcept override { return nullptr; }
-  void RemoveChain() noexcept override {}
-  uint32_t nOperate(EHookOperation operation, CPropertyCommand& command) override {
-    return m_perform(operation, command);
-  }
+  using Operation = uint32_t (IActionHandler::*)(CExecContext*, SActionRequest*) noexcept;
+  // The next member's answer to the operation, timed while this member
+  // times.
+  uint32_t nPass(Operation operation, CExecContext* pContext, SActionRequest* pRequest) noexcept;
 
  private:
-  Performer m_perform;
+  int32_t m_nPriority;
+  uint32_t m_nFlags;  // bit 0: this member times
+  uint32_t m_nClockMode;
+  IActionHandler* m_pNext = nullptr;
 };
 
-// Hears the start and the end of every traced call.
+// Hears the start and the end of every traced call; bOnObject for a method
+// called on an object (its first argument is the object).
 class ICallTracer {
  public:
-  virtual void CallStarted(EHookOperation operation, CPropertyCommand& command) = 0;
-  virtual void CallEnded(EHookOperation operation, CPropertyCommand& command) = 0;
+  virtual void CallStarted(CExecContext* pContext, SActionRequest* pRequest, bool bOnObject) noexcept = 0;
+  virtual void CallEnded(CExecContext* pContext, SActionRequest* pRequest, bool bOnObject) noexcept = 0;
 
  protected:
   ~ICallTracer() = default;
@@ -119,33 +82,26 @@ inline constexpr int32_t kTimingHookPriority = 2;
 
 class CTimingHook final : public CExecHook {
  public:
-  CTimingHook(uint32_t clockMode, ICallTracer* tracer) noexcept : m_clockMode(clockMode), m_tracer(tracer) {
-    m_flags = 1;
-  }
+  CTimingHook(uint32_t nClockMode, ICallTracer* pTracer) noexcept
+      : CExecHook(kTimingHookPriority, 1, nClockMode), m_pTracer(pTracer) {}
 
-  int32_t nGetPriority() const noexcept override { return kTimingHookPriority; }
-  uint32_t nMergeFlags(uint32_t flags) noexcept override;
-  CExecHook* pSelf() noexcept override { return this; }
-  void RemoveChain() noexcept override;
-  uint32_t nOperate(EHookOperation operation, CPropertyCommand& command) override;
+  // Calls are traced when the request's flags ask for it.
+  uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
 
  private:
-  uint32_t m_clockMode;
-  ICallTracer* m_tracer;
+  uint32_t nTracedCall(Operation operation, bool bOnObject, CExecContext* pContext, SActionRequest* pRequest) noexcept;
+
+  ICallTracer* m_pTracer;
 };
 
-// Links member into the chain before the first member of lower or equal
-// priority; the new head. A member that finds no place is destroyed.
-CExecHook* InsertExecHook(CExecHook* member, CExecHook* head);
+// Links the member into the chain before the first handler of lower or
+// equal priority and answers the chain's new first handler. A member that
+// finds no place (a negative priority) is destroyed.
+IActionHandler* InsertExecHook(CExecHook* pMember, IActionHandler* pHead) noexcept;
 
-// A context's chain: its head and its state.
-struct SHookChain {
-  CExecHook* head = nullptr;
-  uint32_t state = 0;  // kChainHasTiming once the timing member is in
-};
-inline constexpr uint32_t kChainHasTiming = 0x2;
-
-// Adds the timing member once, when the project's timing settings ask for
-// it; the test is made again at the next operation while they do not.
-SHookChain& EnsureTimingHook(SHookChain& chain, const STimingOptions* project, uint32_t clockMode,
-                             ICallTracer* tracer);
+// Puts a timing member in front of the context's chain when the context's
+// project asks for analysis (bit 0 of its analysis flags) and the context
+// has none yet; the test is made again at the next request while it does
+// not ask. When memory is short no member is added.
+CExecContext& EnsureTimingHook(CExecContext& context, uint32_t nClockMode, ICallTracer* pTracer) noexcept;

@@ -70,8 +70,9 @@ int32_t CAccessNode::nResolvedId() const noexcept {
   return bHasPropertyId() ? m_nPropertyId : nDefaultProperty(m_nFamily);
 }
 
-bool CAccessNode::bSend(EHookOperation operation, int32_t nId, const SNodePropertyDescriptor* pDescriptor,
-                        CTypedValue* pValue, CStackEntry* pSink, CXError* pError) noexcept {
+bool CAccessNode::bSend(EPropertyOperation operation, CExecContext* pContext, int32_t nId,
+                        const SNodePropertyDescriptor* pDescriptor, CTypedValue* pValue, CStackEntry* pSink,
+                        CXError* pError, bool bPassOverFilters) noexcept {
   SNodeCommand command;
   command.target = m_pTarget;
   command.accessMode = m_nAccessMode;
@@ -80,10 +81,11 @@ bool CAccessNode::bSend(EHookOperation operation, int32_t nId, const SNodeProper
   command.value = pValue;
   command.sink = pSink;
   command.error = pError;
-  return nSendPropertyCommand(operation, command, nullptr) < kHookFailed;
+  if (!pContext) pContext = m_pTarget->pGetExecContext();
+  return nSendPropertyCommand(operation, command, pContext, bPassOverFilters) < kActionFailed;
 }
 
-uint16_t CAccessNode::nGetValueType(CExecContext*, uint32_t) noexcept {
+uint16_t CAccessNode::nGetValueType(CExecContext* pContext, uint32_t) noexcept {
   const int32_t nId = nResolvedId();
   if (const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId)) {
     const uint16_t nDeclared = nDeclaredType(*pDescriptor);
@@ -92,14 +94,14 @@ uint16_t CAccessNode::nGetValueType(CExecContext*, uint32_t) noexcept {
   }
   CTypedValue value;
   CXError error;
-  if (!bSend(EHookOperation::kReadProperty, nId, nullptr, &value, nullptr, &error)) return 0;
+  if (!bSend(EPropertyOperation::kRead, pContext, nId, nullptr, &value, nullptr, &error, true)) return 0;
   return value.nLowType();
 }
 
-bool CAccessNode::bIsEmptyText(CExecContext*) noexcept {
+bool CAccessNode::bIsEmptyText(CExecContext* pContext) noexcept {
   CTypedValue value;
   CXError error;
-  if (!bSend(EHookOperation::kReadProperty, kTextProperty, nullptr, &value, nullptr, &error)) return false;
+  if (!bSend(EPropertyOperation::kRead, pContext, kTextProperty, nullptr, &value, nullptr, &error, true)) return false;
   if (!bIsTextType(value.nLowType()) || value.bIsNull()) return bIsTextType(value.nLowType());
   uint32_t nLength = 0;
   return value.nGetLength(&nLength) != 0 || nLength == 0;
@@ -166,14 +168,14 @@ bool CAccessNode::bRead(CStackEntry* pOut, CExecContext* pContext, CXError* pErr
 }
 
 bool CAccessNode::bReadProperty(int32_t nId, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
-  if (bIsGate()) return bSend(EHookOperation::kReadPropertyToEntry, nId, nullptr, nullptr, pOut, pError);
+  if (bIsGate()) return bSend(EPropertyOperation::kRead, pContext, nId, nullptr, nullptr, pOut, pError);
   const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId);
   if (!pDescriptor) {
     ReportCodeTooRecent(pError, kNewFeature, pContext ? pContext->m_nCodeVersion : 0, kUnknownPropertyUel);
     return false;
   }
   CTypedValue value;
-  if (!bSend(EHookOperation::kReadProperty, nId, pDescriptor, &value, nullptr, pError)) return false;
+  if (!bSend(EPropertyOperation::kRead, pContext, nId, pDescriptor, &value, nullptr, pError)) return false;
   return bFromTypedValueAs(pOut, value, nDeclaredType(*pDescriptor), pError);
 }
 
@@ -197,13 +199,13 @@ bool CAccessNode::bAssign(const CStackEntry& entry, CExecContext* pContext, CXEr
   CTypedValue value;
   const bool bConverted = bToTypedValueAs(&source, &value, nType, pContext, pError);
   source.Clear(pContext);
-  return bConverted && bSend(EHookOperation::kWriteProperty, nId, pDescriptor, &value, nullptr, pError);
+  return bConverted && bSend(EPropertyOperation::kWrite, pContext, nId, pDescriptor, &value, nullptr, pError);
 }
 
-bool CAccessNode::bChangeByOne(bool bUp, CXError* pError) noexcept {
+bool CAccessNode::bChangeByOne(bool bUp, CExecContext* pContext, CXError* pError) noexcept {
   const int32_t nId = nResolvedId();
   CTypedValue value;
-  if (!bSend(EHookOperation::kReadProperty, nId, nullptr, &value, nullptr, pError)) return false;
+  if (!bSend(EPropertyOperation::kRead, pContext, nId, nullptr, &value, nullptr, pError)) return false;
   if ((bUp ? value.nIncrement() : value.nDecrement()) != 0) {
     if (pError) {
       SetVmError(pError, bUp ? kErrPropertyIncrement : kErrPropertyDecrement);
@@ -213,11 +215,15 @@ bool CAccessNode::bChangeByOne(bool bUp, CXError* pError) noexcept {
     }
     return false;
   }
-  return bSend(EHookOperation::kWriteProperty, nId, nullptr, &value, nullptr, pError);
+  return bSend(EPropertyOperation::kWrite, pContext, nId, nullptr, &value, nullptr, pError);
 }
 
-bool CAccessNode::bIncrement(CExecContext*, CXError* pError) noexcept { return bChangeByOne(true, pError); }
-bool CAccessNode::bDecrement(CExecContext*, CXError* pError) noexcept { return bChangeByOne(false, pError); }
+bool CAccessNode::bIncrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bChangeByOne(true, pContext, pError);
+}
+bool CAccessNode::bDecrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bChangeByOne(false, pContext, pError);
+}
 
 bool CAccessNode::bIsNull(bool* pOut, CExecContext* pContext, CXError*) noexcept {
   CStackEntry scratch;

@@ -136,10 +136,12 @@ class CAccessNode : public CVariableObject {
   bool bWriteProperties(CBinaryStream& stream) noexcept;
   // The property id, the family's default when the node has none.
   int32_t nResolvedId() const noexcept;
-  // Sends one command; true when the chain answered done.
-  bool bSend(EHookOperation operation, int32_t nId, const SNodePropertyDescriptor* pDescriptor, CTypedValue* pValue,
-             CStackEntry* pSink, CXError* pError) noexcept;
-  bool bChangeByOne(bool bUp, CXError* pError) noexcept;
+  // Sends one command along the chain of the given context, or of the
+  // target's context when none is given (straight to its end with
+  // bPassOverFilters); true when it answered done.
+  bool bSend(EPropertyOperation operation, CExecContext* pContext, int32_t nId, const SNodePropertyDescriptor* pDescriptor,
+             CTypedValue* pValue, CStackEntry* pSink, CXError* pError, bool bPassOverFilters = false) noexcept;
+  bool bChangeByOne(bool bUp, CExecContext* pContext, CXError* pError) noexcept;
   IVariable* pIndexByKind(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept;
   IVariable* pIndexByPositions(CStackEntry* pSubscripts, uint32_t nCount, CXError* pError) noexcept;
   // The rest of the subscripts applied to a child node (taken over).

@@ -106,7 +106,7 @@ bool CAccessNode::bWriteProperties(CBinaryStream& stream) noexcept {
     if (nId == kUnsavedProperty || !bAvailableFor(m_nFamily, nId, nControlType)) continue;
     CTypedValue value;
     CXError error;
-    if (!bSend(EHookOperation::kReadProperty, nId, nullptr, &value, nullptr, &error)) continue;
+    if (!bSend(EPropertyOperation::kRead, nullptr, nId, nullptr, &value, nullptr, &error)) continue;
     bWritten = bWriteProperty(stream, nId, value);
     ++nCount;
     nHighestWritten = nId;

@@ -1,12 +1,17 @@
 #pragma once
 // A property request of an access node, packed into a property command and
-// carried out by the end of the interception chain: access mode 2 through
-// the target's own property operations, mode 0 through the control
-// library's property gate with the target's identity.
+// sent along the action chain of an execution context as an
+// element property read or write; the end of the chain carries it out:
+// access mode 2 through the target's own property operations, mode 0
+// through the control library's property gate with the target's identity
+// (a read into an entry through the target itself).
 #include <cstdint>
 
-#include "vm/builtins/interception/ExecHooks.h"
+#include "vm/Source/ActionRequest.h"
+#include "vm/Source/ElementCallRecords.h"
 
+class CExecContext;
+class IProjectObject;
 class CTypedValue;
 class CXError;
 class ILanguageTarget;
@@ -19,26 +24,35 @@ enum : int32_t {
 };
 
 // The answer of a command that could not be carried out.
-inline constexpr uint32_t kCommandRefused = kHookFailed + 1;
+inline constexpr uint32_t kCommandRefused = kActionUnsupported;
 
-struct SNodeCommand : CPropertyCommand {
+enum class EPropertyOperation : uint8_t { kRead, kWrite };
+
+struct SNodeCommand : SActionRequest {
   ILanguageTarget* target = nullptr;
   int32_t accessMode = kAccessThroughGate;
   int32_t property = -1;
   const SNodePropertyDescriptor* descriptor = nullptr;
   CTypedValue* value = nullptr;  // the value to fill or to write
-  CStackEntry* sink = nullptr;   // the entry a read-into-entry fills
+  CStackEntry* sink = nullptr;   // the entry a read into an entry fills
   CXError* error = nullptr;
 };
 
-// Carries a property command out: read, read into an entry, or write. Any
-// other operation, a mode other than 0 and 2, a read into an entry of a
-// mode-2 target, or a mode-0 command while no control library's gate is
-// bound answers kCommandRefused. Commands of the three property operations
-// are always SNodeCommand.
-uint32_t nCarryOutPropertyCommand(EHookOperation operation, CPropertyCommand& command) noexcept;
+// Fills the command's request header: unlinked, stopwatch and working words
+// cleared, and the project's analysis flags when a project is given and
+// bWithFlags is set (else 0). The request itself is left as it is.
+void InitPropertyCommand(SNodeCommand& command, IProjectObject* pProject, bool bWithFlags) noexcept;
 
-// Sends a command through the interception chain when one is given, else
-// straight to its end; the command is unlinked afterwards. Below
-// kHookFailed is done.
-uint32_t nSendPropertyCommand(EHookOperation operation, SNodeCommand& command, CExecHook* pChain) noexcept;
+// Carries a property command out: a read (into the command's entry when it
+// names one) or a write. A mode other than 0 and 2, a read into an entry of
+// a mode-2 target, or a mode-0 command while no control library's gate is
+// bound answers kCommandRefused. Installed at library start as the end of
+// every context's chain for element properties.
+uint32_t nCarryOutPropertyCommand(bool bWrite, SActionRequest* pRequest) noexcept;
+
+// Sends a command along the chain of the context, from its first handler or,
+// with bPassOverFilters, to its end directly (the timing member is still
+// put in place first); without a context the command is carried out at
+// once. The command is unlinked afterwards. Below kActionFailed is done.
+uint32_t nSendPropertyCommand(EPropertyOperation operation, SNodeCommand& command, CExecContext* pContext,
+                              bool bPassOverFilters) noexcept;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,11 @@ class CRecordOutput {
   uint64_t nDropped() const;
   // Records written to the file.
   uint64_t nWritten() const;
+  // Whether the element (by its key) is described in this output, and its
+  // mark once its description is queued. A new output has described none.
+  // Called under the recorder's lock.
+  bool bDescribed(uint64_t key) const { return m_described.count(key) != 0; }
+  void MarkDescribed(uint64_t key) { m_described.insert(key); }
 
  private:
   struct SSlot {
@@ -95,4 +101,5 @@ class CRecordOutput {
   uint64_t m_written = 0;
   uint32_t m_sinceFlush = 0;  // writer thread only
   std::thread m_writer;
+  std::set<uint64_t> m_described;  // under the recorder's lock
 };

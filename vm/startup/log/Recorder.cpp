@@ -69,6 +69,20 @@ void CRecorder::WriteRecordTo(uint32_t kind, std::vector<uint8_t> record, size_t
   QueueOnOutputs(std::move(record), clearBytes, 0, {}, kind);
 }
 
+void CRecorder::WriteDescriptionOnce(uint64_t key, const std::function<std::vector<uint8_t>()>& build,
+                                     size_t clearBytes, uint32_t filterBits) {
+  std::lock_guard lock(m_lock);
+  const bool bLog = bPasses(m_log.get(), filterBits) && !m_log->bDescribed(key);
+  const bool bAudit = bPasses(m_audit.get(), filterBits) && !m_audit->bDescribed(key);
+  if (!bLog && !bAudit) return;
+  const uint32_t kind = bLog && bAudit ? 0 : bLog ? kOutputLog : kOutputAudit;
+  // Marked only once queued: a record that could not be built is asked for
+  // again by the next writer.
+  QueueOnOutputs(build(), clearBytes, filterBits, {}, kind);
+  if (bLog) m_log->MarkDescribed(key);
+  if (bAudit) m_audit->MarkDescribed(key);
+}
+
 void CRecorder::QueueOnOutputs(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
                                std::vector<uint8_t> extra, uint32_t kind) {
   if (m_cipher && record.size() > clearBytes) m_cipher(record.data() + clearBytes, record.size() - clearBytes);

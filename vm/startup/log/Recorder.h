@@ -68,6 +68,11 @@ class CRecorder {
   // Queues the record on that output alone when it is active (kind 0:
   // every active output, as WriteRecord with no filter).
   void WriteRecordTo(uint32_t kind, std::vector<uint8_t> record, size_t clearBytes);
+  // Queues an element's description, built when an output needs it, on
+  // each active output whose filter shares a bit with filterBits and that
+  // has not described the element (by its key) since it started.
+  void WriteDescriptionOnce(uint64_t key, const std::function<std::vector<uint8_t>()>& build, size_t clearBytes,
+                            uint32_t filterBits);
   // Writes the end record to every output, then stops and destroys them.
   void Close();
 

@@ -115,11 +115,13 @@ void CVM::WriteLogStart(uint32_t outputKind) noexcept {
       WriteLogHeader();
     else
       WriteStartRecord(run, outputKind);
-    if (run.project->bHasMainThread() && run.recorder.bAuditChannelOpen(kFilterAll)) {
+    if (!run.recorder.bAuditChannelOpen(kFilterAll)) return;
+    if (run.project->bHasMainThread()) {
       SRecordedThread main;
       main.number = kMainThreadNumber;
       run.recorder.WriteRecordTo(outputKind, ThreadRecord(run.recorder, main), kThreadRecordClearBytes);
     }
+    Threads().WriteThreadRecords(run.recorder, outputKind);
   } catch (...) {
     // Out of memory: the records are dropped.
   }

@@ -71,15 +71,19 @@ CRecorder* pRunningRecorder() noexcept {
   return &vm->Run().recorder;
 }
 
+std::vector<uint8_t> RecordOfThread(const CRecorder& recorder, const CLanguageThread& thread) {
+  SRecordedThread recorded;
+  recorded.number = thread.nNumber;
+  recorded.parent = thread.pParent ? thread.pParent->nNumber : kMainThreadNumber;
+  recorded.name = thread.m_name;
+  return ThreadRecord(recorder, recorded);
+}
+
 void RecordThreadStart(const CLanguageThread& thread) noexcept {
   CRecorder* recorder = pRunningRecorder();
   if (!recorder) return;
   try {
-    SRecordedThread recorded;
-    recorded.number = thread.nNumber;
-    recorded.parent = thread.pParent ? thread.pParent->nNumber : kMainThreadNumber;
-    recorded.name = thread.m_name;
-    recorder->WriteRecord(ThreadRecord(*recorder, recorded), kThreadRecordClearBytes, 0);
+    recorder->WriteRecord(RecordOfThread(*recorder, thread), kThreadRecordClearBytes, 0);
   } catch (...) {
     // No memory for the record: it is dropped.
   }
@@ -325,6 +329,17 @@ bool CLanguageThreads::bWriteDumpStates(CBinaryStream& data) noexcept {
     data.nEndSizedBlock(block);
   }
   return written;
+}
+
+void CLanguageThreads::WriteThreadRecords(CRecorder& recorder, uint32_t outputKind) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (const CLanguageThread* thread : m_threads) {
+    try {
+      recorder.WriteRecordTo(outputKind, RecordOfThread(recorder, *thread), kThreadRecordClearBytes);
+    } catch (...) {
+      // No memory for the record: it is dropped.
+    }
+  }
 }
 
 bool CLanguageThreads::bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure,

@@ -35,17 +35,7 @@ size_t CTraceObject::nActiveCalls() const noexcept {
   return count;
 }
 
-void CTraceObject::SetSink(CRecorder* sink) noexcept {
-  std::lock_guard lock(m_lock);
-  m_sink.store(sink, std::memory_order_release);
-  // A sink opened anew has met no element yet.
-  std::erase_if(m_registered, [sink](const auto& entry) { return entry.first == sink; });
-}
-
-bool CTraceObject::bFirstRegistration(const CRecorder* sink, uint64_t key) {
-  std::lock_guard lock(m_lock);
-  return m_registered.emplace(sink, key).second;
-}
+void CTraceObject::SetSink(CRecorder* sink) noexcept { m_sink.store(sink, std::memory_order_release); }
 
 CTraceObject& MachineTraceObject() noexcept {
   static CTraceObject object;
@@ -93,17 +83,19 @@ uint64_t nTraceElementKey(const STraceElement& element) noexcept {
 
 uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, uint16_t library) {
   const uint64_t key = nTraceElementKey(element);
-  if (!MachineTraceObject().bFirstRegistration(&sink, key)) return key;
-  std::vector<uint8_t> record{kRegistrationClass, kRegistrationMark};
-  AppendRecordU16(record, library);
-  AppendRecordU32(record, element.identifier[0]);
-  AppendRecordU32(record, element.identifier[1]);
-  AppendRecordU32(record, element.kind);
-  AppendRecordText(record, element.name);
-  AppendRecordText(record, element.path);
-  AppendRecordU32(record, element.word);
-  AppendRecordU32(record, element.libraryWords[0]);
-  AppendRecordU32(record, element.libraryWords[1]);
-  sink.WriteRecord(std::move(record), kRegistrationClearBytes, kTraceCallFilter);
+  const auto build = [&element, library] {
+    std::vector<uint8_t> record{kRegistrationClass, kRegistrationMark};
+    AppendRecordU16(record, library);
+    AppendRecordU32(record, element.identifier[0]);
+    AppendRecordU32(record, element.identifier[1]);
+    AppendRecordU32(record, element.kind);
+    AppendRecordText(record, element.name);
+    AppendRecordText(record, element.path);
+    AppendRecordU32(record, element.word);
+    AppendRecordU32(record, element.libraryWords[0]);
+    AppendRecordU32(record, element.libraryWords[1]);
+    return record;
+  };
+  sink.WriteDescriptionOnce(key, build, kRegistrationClearBytes, kTraceCallFilter);
   return key;
 }

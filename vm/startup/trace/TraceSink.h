@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,17 +36,14 @@ class CTraceObject {
 
   // The sink the records go to; null while none is open.
   CRecorder* pSink() const noexcept { return m_sink.load(std::memory_order_acquire); }
-  // Makes the sink current; it has no element registered yet.
+  // Makes the sink current.
   void SetSink(CRecorder* sink) noexcept;
-  // Whether the element is not yet registered with this sink; marks it.
-  bool bFirstRegistration(const CRecorder* sink, uint64_t key);
 
  private:
-  mutable std::mutex m_lock;  // guards the ring and the registrations
+  mutable std::mutex m_lock;  // guards the ring
   std::atomic<uint32_t> m_callCounter{0};
   STraceLink m_ring;
   std::atomic<CRecorder*> m_sink{nullptr};
-  std::set<std::pair<const CRecorder*, uint64_t>> m_registered;
 };
 
 // The machine's one trace object.
@@ -102,6 +98,7 @@ struct STraceElement {
 };
 // The element's key: its identifier pair.
 uint64_t nTraceElementKey(const STraceElement& element) noexcept;
-// Writes the element's registration record (class 15) the first time the
-// sink meets it; answers the element's key.
+// Writes the element's registration record (class 15) to each output of
+// the sink that takes calls and has not described the element since it
+// started; answers the element's key.
 uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, uint16_t library);

@@ -4,115 +4,189 @@
 
 #include <vector>
 
+#include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/TestProject.h"
+#include "vm/Source/ProjectLink.h"
+
 namespace {
 
-struct SContext {
-  std::vector<EHookOperation> performed;
-  CContextHook end{[this](EHookOperation operation, CPropertyCommand&) {
-    performed.push_back(operation);
-    return uint32_t{7};
-  }};
+using namespace elementcalls;
+
+constexpr uint32_t kInt = 8;
+
+SSyntax IntSyntax() { return {{0, kInt}, 1}; }
+
+// A member of a chosen priority that passes everything on, never times
+// (it leaves bit 0 to the members in front of it) and notes, for every
+// element call it sees, whether a timing member in front of it has its
+// stopwatch running.
+class CWatchingHook final : public CExecHook {
+ public:
+  explicit CWatchingHook(int32_t nPriority) : CExecHook(nPriority, 0, kStopwatchCounter) {}
+  uint32_t nCombineFlags(uint32_t nFlags) noexcept override { return pNext()->nCombineFlags(nFlags); }
+  uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override {
+    running.push_back(pRequest->stopwatch.start != 0 && pRequest->stopwatch.elapsed == 0);
+    return CExecHook::ExecuteElementCall(pContext, pRequest);
+  }
+  std::vector<bool> running;
 };
 
 struct STracer final : ICallTracer {
-  int started = 0, ended = 0;
-  void CallStarted(EHookOperation, CPropertyCommand&) override { ++started; }
-  void CallEnded(EHookOperation, CPropertyCommand&) override { ++ended; }
+  std::vector<bool> started, ended;
+  void CallStarted(CExecContext*, SActionRequest*, bool bOnObject) noexcept override { started.push_back(bOnObject); }
+  void CallEnded(CExecContext*, SActionRequest*, bool bOnObject) noexcept override { ended.push_back(bOnObject); }
 };
 
-// A member of a chosen priority that only passes operations on.
-class CPassingHook final : public CExecHook {
- public:
-  explicit CPassingHook(int32_t priority) : m_priority(priority) {}
-  int32_t nGetPriority() const noexcept override { return m_priority; }
-  uint32_t nMergeFlags(uint32_t flags) noexcept override {
-    m_flags = m_next->nMergeFlags(m_flags | (flags & 1));
-    return flags & ~1u;
+// A context of the test component run for a project whose analysis flags
+// the test sets; its element 0 adds one to its argument.
+struct SHookedContext {
+  SHookedContext() {
+    e.component.Add({IntSyntax()}, [](CElementCallRecord* pCall, CComponentBase*, void** ppArguments) {
+      ResultSlot(pCall).SetInt32(Int32Argument(ppArguments, 0) + 1);
+    });
+    SProjectLink* pLink = pNewProjectLink(&project);
+    TakeProjectLink(pLink);
+    context().m_pProjectLink = pLink;
   }
-  CExecHook* pSelf() noexcept override { return this; }
-  void RemoveChain() noexcept override {
-    m_next->RemoveChain();
-    delete this;
-  }
-  uint32_t nOperate(EHookOperation operation, CPropertyCommand& command) override {
-    return m_next->nOperate(operation, command);
+  CExecContext& context() { return e.h.context; }
+  // Calls element 0 with 41; true when it answered 42.
+  bool bCall() {
+    context().bPushEmpty(nullptr);
+    context().bPushInt32(41, nullptr);
+    int32_t nArgs = 1;
+    const bool bDone = context().SendElementCall(kTestComponent, 0, 0, &nArgs, 0) == 1;
+    context().PopN(nArgs);
+    const int32_t nResult = context().m_pStackTop[-1].Get<int32_t>();
+    context().PopN(1);
+    return bDone && nResult == 42;
   }
 
- private:
-  int32_t m_priority;
+  sourcetest::CTestProject project;
+  SElementCallHarness e;
 };
 
-TEST(ExecHooks, TheTimingMemberIsAddedOnceWhenTheProjectAsksForIt) {
-  SContext context;
-  SHookChain chain{&context.end, 0};
-  STimingOptions off{{0x2, 0x4}};
-  EXPECT_EQ(EnsureTimingHook(chain, &off, kStopwatchCounter, nullptr).head, &context.end);
-  EXPECT_EQ(chain.state, 0u);  // asked again next time
-  EXPECT_EQ(EnsureTimingHook(chain, nullptr, kStopwatchCounter, nullptr).head, &context.end);
-  STimingOptions on{{0x2, 0x1}};
-  CExecHook* timing = EnsureTimingHook(chain, &on, kStopwatchCounter, nullptr).head;
-  ASSERT_NE(timing, &context.end);
-  EXPECT_EQ(timing->nGetPriority(), kTimingHookPriority);
-  EXPECT_EQ(timing->pNext(), &context.end);
-  EXPECT_EQ(chain.state, kChainHasTiming);
-  EXPECT_EQ(EnsureTimingHook(chain, &on, kStopwatchCounter, nullptr).head, timing);
-  chain.head->RemoveChain();
+class ExecHooksTest : public ::testing::Test, public SHookedContext {};
+
+// The member is put in place by the context's own requests, through the
+// service installed at library start: once, and only when the project asks.
+TEST(ExecHooks, TheTimingMemberIsPutInFrontOnceWhenTheProjectAsksForIt) {
+  struct SCase {
+    uint32_t nAnalysis;
+    bool bTiming;
+  } const cases[] = {{0, false}, {0x20000, false}, {0x2, false}, {0x1, true}, {0x30001, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nAnalysis);
+    SHookedContext fresh;
+    fresh.project.nAnalysis = c.nAnalysis;
+    ASSERT_TRUE(fresh.bCall());
+    auto* pHead = dynamic_cast<CTimingHook*>(fresh.context().m_pActionHandlers);
+    EXPECT_EQ(pHead != nullptr, c.bTiming);
+    EXPECT_EQ((fresh.context().m_nActionFlags & kActionFilterInPlace) != 0, c.bTiming);
+    if (!pHead) continue;
+    EXPECT_EQ(pHead->nPriority(), kTimingHookPriority);
+    EXPECT_EQ(pHead->pNext(), pContextActionHandler());
+    EXPECT_EQ(pHead->nFlags() & 1, 1u) << "the member times";
+    ASSERT_TRUE(fresh.bCall());
+    EXPECT_EQ(fresh.context().m_pActionHandlers, pHead) << "no second member";
+  }
 }
 
-TEST(ExecHooks, OnlyTheMemberNearestTheEndTimes) {
-  SContext context;
-  CExecHook* head = InsertExecHook(new CTimingHook(kStopwatchCounter, nullptr), &context.end);
-  CExecHook* inner = head;
-  head = InsertExecHook(new CTimingHook(kStopwatchCounter, nullptr), head);
-  ASSERT_NE(head, inner);
-  EXPECT_EQ(head->pNext(), inner);
-  EXPECT_EQ(head->nFlags() & 1, 0u);
-  EXPECT_EQ(inner->nFlags() & 1, 1u);
-  // A member of higher priority goes first; a lower one goes in before the end.
-  head = InsertExecHook(new CPassingHook(5), head);
-  EXPECT_EQ(head->nGetPriority(), 5);
-  CExecHook* top = head;
-  head = InsertExecHook(new CPassingHook(1), head);
-  EXPECT_EQ(head, top);
-  EXPECT_EQ(inner->pNext()->nGetPriority(), 1);
-  EXPECT_EQ(inner->pNext()->pNext(), &context.end);
-  EXPECT_EQ(InsertExecHook(new CPassingHook(-1), head), top);  // no place: destroyed
-  head->RemoveChain();
+// The native-class instruction puts the member in place before its
+// sub-operation, even one that fails and sends no request.
+class ExecHooksInstructionTest : public CRaisedErrorsTest {};
+
+TEST_F(ExecHooksInstructionTest, TheNativeClassInstructionPutsTheTimingMemberInFront) {
+  for (const uint32_t nAnalysis : {0u, 1u}) {
+    SCOPED_TRACE(nAnalysis);
+    sourcetest::CTestProject project;
+    project.nAnalysis = nAnalysis;
+    CInterpreterHarness h;
+    h.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(h.context.m_pProjectLink);
+    h.Load("OP_NATIVE_CLASS b:200\nOP_RETURN\n", 600);
+    h.bRun();
+    EXPECT_GE(gRaised.nCount, 1) << "the unknown sub-operation is refused";
+    EXPECT_EQ(dynamic_cast<CTimingHook*>(h.context.m_pActionHandlers) != nullptr, nAnalysis != 0);
+    EXPECT_EQ((h.context.m_nActionFlags & kActionFilterInPlace) != 0, nAnalysis != 0);
+  }
 }
 
-TEST(ExecHooks, OperationsAreTimedTracedAndPassedOn) {
-  SContext context;
-  STracer tracer;
-  CExecHook* head = InsertExecHook(new CTimingHook(kStopwatchCounter, &tracer), &context.end);
-  STimingOptions project{{0x20000, 0x1}};
-  CPropertyCommand command;
-  InitPropertyCommand(command, &project, true);
-  EXPECT_EQ(command.flags, 0x20001u);
-  EXPECT_EQ(head->nOperate(EHookOperation::kCallElement, command), 7u);
-  EXPECT_EQ(head->nOperate(EHookOperation::kReadProperty, command), 7u);
-  EXPECT_EQ(tracer.started, 1);  // only calls are traced
-  EXPECT_EQ(tracer.ended, 1);
-  EXPECT_EQ(context.performed.size(), 2u);
-  CPropertyCommand plain;
-  InitPropertyCommand(plain, &project, false);
-  EXPECT_EQ(plain.flags, 0u);
-  EXPECT_EQ(plain.next, &plain);
-  head->nOperate(EHookOperation::kCallElementOnObject, plain);
-  EXPECT_EQ(tracer.started, 1);
-  head->RemoveChain();
+TEST_F(ExecHooksTest, AProjectThatAsksLaterIsAskedAgainAtEachRequest) {
+  ASSERT_TRUE(bCall());
+  EXPECT_EQ(context().m_pActionHandlers, nullptr);
+  project.nAnalysis = 1;
+  ASSERT_TRUE(bCall());
+  EXPECT_NE(dynamic_cast<CTimingHook*>(context().m_pActionHandlers), nullptr);
+  project.nAnalysis = 0;
+  ASSERT_TRUE(bCall());
+  EXPECT_NE(context().m_pActionHandlers, nullptr) << "the member stays for the context's life";
 }
 
-TEST(Stopwatch, StoppedOnceAndNeverNegative) {
-  CStopwatch watch;
-  watch.Start(kStopwatchCounter);
-  watch.elapsed = 0;
-  watch.start = ~uint64_t{0};  // a counter below the start
-  EXPECT_EQ(watch.nStop(kStopwatchCounter), 0u);
-  watch.elapsed = 5;
-  EXPECT_EQ(watch.nStop(kStopwatchCounter), 5u);  // the first stop wins
-  CStopwatch ticks;
-  ticks.Start(kStopwatchTicks);
-  EXPECT_LT(ticks.nStop(kStopwatchTicks), 1000u);
+TEST_F(ExecHooksTest, ARequestIsTimedByTheMemberNearestTheEnd) {
+  auto* pWatching = new CWatchingHook(1);
+  context().m_pActionHandlers = InsertExecHook(pWatching, pContextActionHandler());
+  project.nAnalysis = 1;
+  ASSERT_TRUE(bCall());
+  auto* pTiming = dynamic_cast<CTimingHook*>(context().m_pActionHandlers);
+  ASSERT_NE(pTiming, nullptr);
+  EXPECT_EQ(pTiming->pNext(), pWatching);
+  EXPECT_EQ(pWatching->running, std::vector<bool>({true})) << "started before the call, stopped after it";
+
+  // A second member of the same priority in front: the inner one keeps timing.
+  auto* pOuter = new CTimingHook(kStopwatchCounter, nullptr);
+  context().m_pActionHandlers = InsertExecHook(pOuter, context().m_pActionHandlers);
+  EXPECT_EQ(context().m_pActionHandlers, pOuter);
+  EXPECT_EQ(pOuter->nFlags() & 1, 0u);
+  EXPECT_EQ(pTiming->nFlags() & 1, 1u);
+  EXPECT_EQ(pWatching->nFlags() & 1, 0u);
+  ASSERT_TRUE(bCall());
+  EXPECT_EQ(pWatching->running, std::vector<bool>({true, true}));
+}
+
+TEST(ExecHooks, MembersAreOrderedByDecreasingPriority) {
+  IActionHandler* pEnd = pContextActionHandler();
+  IActionHandler* pHead = InsertExecHook(new CTimingHook(kStopwatchCounter, nullptr), pEnd);
+  auto* pTiming = static_cast<CExecHook*>(pHead);
+  // Higher priority goes first; lower goes in before the end; a member
+  // that finds no place is destroyed (the leak check sees it).
+  struct SCase {
+    int32_t nPriority;
+    bool bHead;
+  } const cases[] = {{5, true}, {1, false}, {2, false}, {-1, false}};
+  std::vector<int32_t> order;
+  for (const SCase& c : cases) {
+    IActionHandler* pBefore = pHead;
+    pHead = InsertExecHook(new CWatchingHook(c.nPriority), pHead);
+    EXPECT_EQ(pHead != pBefore, c.bHead) << c.nPriority;
+  }
+  for (IActionHandler* p = pHead; p; p = p->ppNextLink() ? *p->ppNextLink() : nullptr) order.push_back(p->nPriority());
+  EXPECT_EQ(order, std::vector<int32_t>({5, 2, 2, 1, 0}));
+  EXPECT_EQ(pTiming->nFlags() & 1, 1u) << "the members behind it do not time";
+  pHead->ContextEnds(nullptr);
+}
+
+TEST(ExecHooks, CallsAreTracedWhenTheRequestCarriesBothTraceBits) {
+  struct SCase {
+    uint32_t nAnalysis;
+    bool bOptions;  // bit 0 of the context's options: requests carry the flags
+    size_t nTraced;
+  } const cases[] = {{0x20001, true, 1}, {0x30001, true, 1}, {0x20000, true, 0},
+                     {0x1, true, 0},     {0x20001, false, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nAnalysis);
+    SHookedContext fresh;
+    STracer tracer;
+    fresh.project.nAnalysis = c.nAnalysis;
+    fresh.context().m_nOptions = c.bOptions ? 1 : 0;
+    fresh.context().m_pActionHandlers = InsertExecHook(new CTimingHook(kStopwatchCounter, &tracer), pContextActionHandler());
+    fresh.context().m_nActionFlags |= kActionFilterInPlace;
+    ASSERT_TRUE(fresh.bCall());
+    EXPECT_EQ(tracer.started.size(), c.nTraced);
+    EXPECT_EQ(tracer.ended.size(), c.nTraced);
+    if (c.nTraced) EXPECT_FALSE(tracer.started[0]) << "an element call, not a method on an object";
+  }
 }
 
 }  // namespace

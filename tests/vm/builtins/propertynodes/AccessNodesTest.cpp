@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "tests/component/support/GateDoubles.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/TestProject.h"
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/builtins/interception/ExecHooks.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/Source/SlotValues.h"
@@ -139,6 +143,184 @@ TEST_F(AccessNodesTest, ObjectItselfPropertyGivesAReferenceToTheTarget) {
     EXPECT_EQ(target.refs, 3);
     out.Clear(nullptr);
     pNode->Release();
+    EXPECT_EQ(target.refs, 1);
+  }
+}
+
+// A member in front of a context that counts the property reads and writes
+// it passes on, notes their analysis flags and links each into a list of
+// its own (the sender must unlink it).
+class CCountingHook final : public CExecHook {
+ public:
+  CCountingHook() : CExecHook(1, 0, kStopwatchCounter) { listed.pNext = listed.pPrevious = &listed; }
+  uint32_t nCombineFlags(uint32_t nFlags) noexcept override { return pNext()->nCombineFlags(nFlags); }
+  uint32_t GetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override {
+    ++reads;
+    Note(pRequest);
+    return CExecHook::GetElementProperty(pContext, pRequest);
+  }
+  uint32_t SetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override {
+    ++writes;
+    Note(pRequest);
+    return CExecHook::SetElementProperty(pContext, pRequest);
+  }
+  void Note(SActionRequest* pRequest) {
+    flags.push_back(pRequest->nAnalysisFlags);
+    pRequest->pNext = listed.pNext;
+    pRequest->pPrevious = &listed;
+    listed.pNext->pPrevious = pRequest;
+    listed.pNext = pRequest;
+  }
+  int reads = 0, writes = 0;
+  std::vector<uint32_t> flags;
+  SActionRequest listed{};
+};
+
+// The commands of nodes on a target that has a context go along that
+// context's chain and are carried out at its end; the value type and the
+// empty-text test read at the end directly. Either way the timing member is
+// put in front first when the project asks for it.
+TEST_F(AccessNodesTest, CommandsTravelAlongTheChainOfTheTargetsContext) {
+  struct SCase {
+    const char* name;
+    bool gate;
+    char operation;  // r read, w write 5, + increment, t value type, e empty text
+    int reads, writes;
+    int32_t expected;  // the property afterwards, or the answer
+  } const cases[] = {
+      {"gate read", true, 'r', 1, 0, 70},       {"own read", false, 'r', 1, 0, 70},
+      {"gate write", true, 'w', 0, 1, 5},       {"own write", false, 'w', 0, 1, 5},
+      {"own increment", false, '+', 1, 1, 71},  {"value type", true, 't', 0, 0, kInt},
+      {"empty text", true, 'e', 0, 0, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sourcetest::CTestProject project;
+    project.nAnalysis = 1;
+    CInterpreterHarness h;
+    h.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(h.context.m_pProjectLink);
+    auto* pCounting = new CCountingHook;
+    h.context.m_pActionHandlers = InsertExecHook(pCounting, pContextActionHandler());
+    FakeTarget& target = c.gate ? control : object;
+    target.SetInt(7, 70);
+    target.SetText(46, u"");
+    target.context = &h.context;
+    CAccessNode* pNode = Node(c.gate, target);
+    pNode->bBindProperty(c.operation == 'e' ? 46 : 7, nullptr);
+    CXError error;
+    int32_t nAnswer = 0;
+    if (c.operation == 'r') {
+      CStackEntry out;
+      out.SetEmpty();
+      ASSERT_TRUE(pNode->bGetPropriete(&out, nullptr, &error, 0));
+      ASSERT_TRUE(bConvertToInt32(out, &nAnswer, 0, nullptr));
+      out.Clear(nullptr);
+    } else if (c.operation == 'w') {
+      ASSERT_TRUE(pNode->bSetPropriete(IntEntry(5), nullptr, &error, 0));
+      nAnswer = target.Int(7);
+    } else if (c.operation == '+') {
+      ASSERT_TRUE(pNode->bIncrement(nullptr, &error));
+      nAnswer = target.Int(7);
+    } else if (c.operation == 't') {
+      nAnswer = pNode->nGetValueType(nullptr, 0);
+    } else {
+      nAnswer = pNode->bIsEmptyText(nullptr) ? 1 : 0;
+    }
+    EXPECT_EQ(nAnswer, c.expected);
+    EXPECT_EQ(pCounting->reads, c.reads);
+    EXPECT_EQ(pCounting->writes, c.writes);
+    EXPECT_NE(dynamic_cast<CTimingHook*>(h.context.m_pActionHandlers), nullptr) << "the timing member is in front";
+    EXPECT_FALSE(error.bIsError());
+    pNode->Release();
+    target.context = nullptr;
+    EXPECT_EQ(target.refs, 1);
+  }
+}
+
+// A command carries the project's analysis flags while the context's
+// option bit 0 is set, and leaves no list holding it once answered.
+TEST_F(AccessNodesTest, ACommandCarriesTheProjectsFlagsWhenTheContextAsks) {
+  struct SCase {
+    uint32_t nOptions, nAnalysis, nCarried;
+  } const cases[] = {{1, 0x30001, 0x30001}, {0, 0x30001, 0}, {1, 0, 0}, {3, 0x20000, 0x20000}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nOptions * 0x1000000 + c.nAnalysis);
+    sourcetest::CTestProject project;
+    project.nAnalysis = c.nAnalysis;
+    CInterpreterHarness h;
+    h.context.m_nOptions = c.nOptions;
+    h.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(h.context.m_pProjectLink);
+    auto* pCounting = new CCountingHook;
+    h.context.m_pActionHandlers = InsertExecHook(pCounting, pContextActionHandler());
+    object.SetInt(7, 70);
+    CAccessNode* pNode = Node(false, object);
+    pNode->bBindProperty(7, nullptr);
+    CXError error;
+    EXPECT_TRUE(pNode->bIncrement(&h.context, &error));
+    EXPECT_EQ(pCounting->flags, std::vector<uint32_t>({c.nCarried, c.nCarried}));
+    EXPECT_EQ(pCounting->listed.pNext, &pCounting->listed) << "the commands were unlinked";
+    EXPECT_EQ(pCounting->listed.pPrevious, &pCounting->listed);
+    pNode->Release();
+  }
+}
+
+// An operation given a context sends along that context's chain, not along
+// the chain of the target's context (which may belong to another thread).
+TEST_F(AccessNodesTest, CommandsTakeTheChainOfTheContextTheyAreGiven) {
+  struct SChained {
+    SChained() {
+      project.nAnalysis = 1;
+      h.context.m_pProjectLink = pNewProjectLink(&project);
+      TakeProjectLink(h.context.m_pProjectLink);
+      h.context.m_pActionHandlers = InsertExecHook(pCounting, pContextActionHandler());
+    }
+    bool bTimed() { return dynamic_cast<CTimingHook*>(h.context.m_pActionHandlers) != nullptr; }
+    sourcetest::CTestProject project;
+    CInterpreterHarness h;
+    CCountingHook* pCounting = new CCountingHook;
+  };
+  struct SCase {
+    const char* name;
+    bool gate;
+    char operation;  // r read, w write 5, + increment, - decrement, t value type, e empty text
+    int reads, writes;
+  } const cases[] = {
+      {"gate read", true, 'r', 1, 0},      {"own read", false, 'r', 1, 0},      {"gate write", true, 'w', 0, 1},
+      {"own write", false, 'w', 0, 1},     {"own increment", false, '+', 1, 1}, {"gate decrement", true, '-', 1, 1},
+      {"value type", true, 't', 0, 0},     {"empty text", true, 'e', 0, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SChained targets, callers;
+    FakeTarget& target = c.gate ? control : object;
+    target.SetInt(7, 70);
+    target.SetText(46, u"");
+    target.context = &targets.h.context;
+    CExecContext* pGiven = &callers.h.context;
+    CAccessNode* pNode = Node(c.gate, target);
+    pNode->bBindProperty(c.operation == 'e' ? 46 : 7, nullptr);
+    CXError error;
+    CStackEntry out;
+    out.SetEmpty();
+    switch (c.operation) {
+      case 'r': EXPECT_TRUE(pNode->bGetPropriete(&out, pGiven, &error, 0)); break;
+      case 'w': EXPECT_TRUE(pNode->bSetPropriete(IntEntry(5), pGiven, &error, 0)); break;
+      case '+': EXPECT_TRUE(pNode->bIncrement(pGiven, &error)); break;
+      case '-': EXPECT_TRUE(pNode->bDecrement(pGiven, &error)); break;
+      case 't': EXPECT_EQ(pNode->nGetValueType(pGiven, 0), kInt); break;
+      default: EXPECT_TRUE(pNode->bIsEmptyText(pGiven)); break;
+    }
+    out.Clear(nullptr);
+    EXPECT_EQ(callers.pCounting->reads, c.reads);
+    EXPECT_EQ(callers.pCounting->writes, c.writes);
+    EXPECT_TRUE(callers.bTimed()) << "the timing member goes in front of the given context's chain";
+    EXPECT_EQ(targets.pCounting->reads + targets.pCounting->writes, 0);
+    EXPECT_FALSE(targets.bTimed());
+    EXPECT_FALSE(error.bIsError());
+    pNode->Release();
+    target.context = nullptr;
     EXPECT_EQ(target.refs, 1);
   }
 }

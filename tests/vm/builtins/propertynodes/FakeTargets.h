@@ -53,7 +53,7 @@ class FakeTarget final : public ILanguageTarget {
   }
   int32_t nGetIndexKind() noexcept override { return indexKind; }
   void* pGetIdentity() noexcept override { return this; }
-  CExecContext* pGetExecContext() noexcept override { return nullptr; }
+  CExecContext* pGetExecContext() noexcept override { return context; }
   bool bReadOwnProperty(int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
     ++reads;
     auto it = properties.find(nId);
@@ -124,6 +124,7 @@ class FakeTarget final : public ILanguageTarget {
   IValueInterface* automation = nullptr;
   ISeriesTarget* series = nullptr;
   IElement* description = nullptr;  // handed out as it is, never used
+  CExecContext* context = nullptr;   // whose chain the commands take (none: carried out at once)
   std::map<int32_t, CTypedValue> properties;
   std::vector<FakeTarget*> children;
   std::vector<SListed> enumerated;

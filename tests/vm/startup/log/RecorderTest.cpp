@@ -9,6 +9,7 @@
 
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
+#include "tests/vm/startup/log/RecordFiles.h"
 
 namespace {
 
@@ -155,6 +156,25 @@ TEST(RecordText, TextsCarryTheirByteLength) {
   std::vector<uint8_t> record;
   AppendRecordText(record, u"ab\u00e9");
   EXPECT_EQ(record, (std::vector<uint8_t>{3, 0, 'a', 'b', 0xE9}));
+}
+
+// A description whose record could not be built (memory short) is not
+// taken as written: the next request for it writes it, once.
+TEST_F(RecorderTest, ADescriptionThatFailedIsWrittenAtTheNextRequest) {
+  CRecorder recorder;
+  recorder.SetCipher([](uint8_t*, size_t) {});
+  CXError error;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("a.klog"), 0, &error), kOutputStarted);
+  const auto failing = []() -> std::vector<uint8_t> { throw std::bad_alloc(); };
+  const auto description = [] { return std::vector<uint8_t>{15, 2, 7, 0}; };
+  EXPECT_THROW(recorder.WriteDescriptionOnce(5, failing, 2, kFilterLogDefault), std::bad_alloc);
+  recorder.WriteDescriptionOnce(5, description, 2, kFilterLogDefault);
+  recorder.WriteDescriptionOnce(5, description, 2, kFilterLogDefault);
+  recorder.Close();
+  const auto records = RecordsOfFile(m_folder / "a.klog");
+  ASSERT_EQ(records.size(), 2u) << "the description once, then the end";
+  EXPECT_EQ(records[0], (std::vector<uint8_t>{15, 2, 7, 0}));
+  EXPECT_EQ(records[1][0], kRecordEnd);
 }
 
 }  // namespace

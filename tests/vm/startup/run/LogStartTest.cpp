@@ -11,6 +11,7 @@
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
+#include "tests/vm/startup/log/RecordFiles.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
@@ -78,23 +79,7 @@ class LogStartTest : public ::testing::Test {
       if (entry.path().extension() == extension) found.push_back(entry.path());
     return found;
   }
-  // The records of a file: each a 16-bit length and its bytes.
-  static std::vector<Bytes> Records(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<Bytes> records;
-    for (size_t at = 0; at + 2 <= bytes.size();) {
-      const size_t length = bytes[at] | size_t(bytes[at + 1]) << 8;
-      at += 2;
-      if (at + length > bytes.size()) {
-        ADD_FAILURE() << "a record is cut";
-        break;
-      }
-      records.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at + length));
-      at += length;
-    }
-    return records;
-  }
+  static std::vector<Bytes> Records(const std::filesystem::path& file) { return RecordsOfFile(file); }
 
   std::filesystem::path root_;
   SBoxes boxes_;

@@ -26,6 +26,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/support/DeadlockWatch.h"
 #include "tests/support/ThreadNiceValues.h"
+#include "tests/vm/startup/log/RecordFiles.h"
 #include "tests/vm/startup/threads/LockedValue.h"
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
@@ -40,6 +41,7 @@
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
@@ -867,6 +869,38 @@ TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
   EXPECT_EQ(heads[0][2] | heads[0][3] << 8, 1) << "the main thread started it";
   EXPECT_GE(heads[0][4], 2) << "language threads come after the main thread's number 1";
   EXPECT_EQ(heads[1], (std::vector<uint8_t>{5, 2, heads[0][4], heads[0][5]}));
+  platform::SetDeviceRoot("");
+  std::filesystem::remove_all(root);
+}
+
+// An output started while a thread runs gets that thread's record, from
+// the thread-list walk of the log's start; the other output gets none.
+TEST_F(LanguageThreadsTest, AnOutputStartedWhileAThreadRunsRecordsIt) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kp-thread-records-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root);
+  platform::SetDeviceRoot(root.string());
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  CRecorder& recorder = vm->Run().recorder;
+  recorder.SetCipher([](uint8_t*, size_t) {});
+  ASSERT_EQ(recorder.nStartAudit(u"\\run.kaudit", 0, &error), kOutputStarted);
+  ASSERT_EQ(recorder.nStartLog(u"\\run.klog", 0, &error), kOutputStarted);
+  vm->Threads().WriteThreadRecords(recorder, kOutputAudit);
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  recorder.Close();
+  const auto audit = RecordsOfFile(root / "run.kaudit");
+  ASSERT_EQ(audit.size(), 2u) << "the thread's record and the recorder's end";
+  const std::vector<uint8_t>& thread = audit[0];
+  ASSERT_EQ(thread.size(), kThreadRecordClearBytes + 2 + (2 + 7) + 2 * 2 + 8) << "number, name, two texts, time";
+  EXPECT_EQ(std::vector<uint8_t>(thread.begin(), thread.begin() + 4), (std::vector<uint8_t>{4, 2, 1, 0}))
+      << "started by the main thread";
+  EXPECT_GE(thread[4], 2) << "its own number";
+  EXPECT_EQ(std::string(thread.begin() + 8, thread.begin() + 15), "Spinner");
+  const auto log = RecordsOfFile(root / "run.klog");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.size(), 1u) << "the log was not asked: its end alone";
   platform::SetDeviceRoot("");
   std::filesystem::remove_all(root);
 }

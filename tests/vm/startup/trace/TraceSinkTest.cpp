@@ -1,5 +1,5 @@
 // The trace object: the ring of active calls, the call ids, the sinks and
-// what opening one installs, the registrations of elements once per sink.
+// what opening one installs, the descriptions of elements once per output.
 #include "vm/startup/trace/TraceSink.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
+#include "tests/vm/startup/log/RecordFiles.h"
 #include "vm/startup/log/Recorder.h"
 
 namespace {
@@ -91,17 +92,47 @@ TEST_F(TraceSinkTest, AnAuditStartedWithoutCallBitsTakesNoCalls) {
   EXPECT_FALSE(bTraceSinkTakesCalls(&recorder));
 }
 
-TEST_F(TraceSinkTest, AnElementIsRegisteredOncePerOpenedSink) {
-  CXError error;
-  ASSERT_EQ(OpenTraceSink(recorder, kTraceSinkLog, u"\\a.klog", 0, &error), kTraceSinkOpened);
-  STraceElement element;
-  element.identifier[0] = 5;
-  element.identifier[1] = 6;
-  element.name = u"Proc";
-  EXPECT_EQ(nRegisterTraceElement(recorder, element, 2), 0x600000005ull);
-  EXPECT_FALSE(MachineTraceObject().bFirstRegistration(&recorder, 0x600000005ull));
-  MachineTraceObject().SetSink(&recorder);  // a sink opened anew
-  EXPECT_TRUE(MachineTraceObject().bFirstRegistration(&recorder, 0x600000005ull));
+// Each output describes an element once from its start: an output started
+// later describes it again, an output that takes no calls never does.
+TEST_F(TraceSinkTest, AnElementIsDescribedOncePerOutput) {
+  struct SCase {
+    const char* name;
+    uint32_t auditFlags;
+    size_t auditDescriptions;
+  } const cases[] = {{"audit taking calls", kOutputFlagCalls, 1}, {"audit without calls", 0, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRecorder sink;
+    sink.SetCipher([](uint8_t*, size_t) {});
+    CXError error;
+    ASSERT_EQ(OpenTraceSink(sink, kTraceSinkLog, u"\\a.klog", 0, &error), kTraceSinkOpened);
+    STraceElement element;
+    element.identifier[0] = 5;
+    element.identifier[1] = 6;
+    element.name = u"Proc";
+    STraceElement other = element;
+    other.identifier[0] = 7;
+    EXPECT_EQ(nRegisterTraceElement(sink, element, 2), 0x600000005ull);
+    EXPECT_EQ(nRegisterTraceElement(sink, element, 2), 0x600000005ull);
+    ASSERT_EQ(OpenTraceSink(sink, kTraceSinkAudit, u"\\a.kaudit", c.auditFlags, &error), kTraceSinkOpened);
+    nRegisterTraceElement(sink, element, 2);
+    nRegisterTraceElement(sink, other, 2);
+    nRegisterTraceElement(sink, element, 2);
+    CloseTraceSink(sink);
+    // The identifiers of the descriptions in a file, in order.
+    const auto described = [&](const char* file) {
+      std::vector<uint32_t> found;
+      for (const std::vector<uint8_t>& record : RecordsOfFile(m_folder / file)) {
+        if (record.size() >= 8 && record[0] == 15 && record[1] == 2 && record[2] == 2 && record[3] == 0)
+          found.push_back(record[4] | record[5] << 8 | record[6] << 16 | uint32_t(record[7]) << 24);
+      }
+      return found;
+    };
+    EXPECT_EQ(described("a.klog"), (std::vector<uint32_t>{5, 7})) << "each element once";
+    const std::vector<uint32_t> audit = described("a.kaudit");
+    EXPECT_EQ(audit.size(), c.auditDescriptions * 2);
+    if (c.auditDescriptions) EXPECT_EQ(audit, (std::vector<uint32_t>{5, 7})) << "described again in the audit";
+  }
 }
 
 }  // namespace
