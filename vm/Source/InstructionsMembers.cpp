@@ -13,6 +13,8 @@
 #include "vm/Source/ManagedMembers.h"
 #include "vm/Source/MembersInPlace.h"
 #include "vm/Source/NameKeyCache.h"
+#include "vm/Source/NativeInterfaces.h"
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
@@ -290,15 +292,19 @@ void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
 // Calls the method of the name on the current object, which is taken for
 // the call; the top slot holds the argument count, the arguments and the
 // result slot lie below it. Bit 1 of the call flags asks for the result.
-// Class objects and instances, held or referenced, run their class's
-// method; managed objects go through the bridge's layer when it is
-// installed; every other kind gives 2403. A failure is raised.
+// A referenced instance of a native class has the name called through its
+// class's dispatch interface; other class objects and instances, held or
+// referenced, run their class's method; managed objects go through the
+// bridge's layer when it is installed; every other kind gives 2403. A
+// failure is raised.
 void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t nCallFlags) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
   const ManagedMethodCall pfnManaged = gpfnManagedMethod.load(std::memory_order_acquire);
   int32_t nDone = 0;
-  if (object.nKind >= 1 && object.nKind <= kHolderInstanceReference) {
+  if (object.nKind == kHolderInstanceReference && pNativeCallsOf(static_cast<CInstance*>(object.pObject))) {
+    nDone = nCallElementOnObject(p, &object, pszName, int32_t(nCountOnTop(p)), bWithResult, nCallFlags);
+  } else if (object.nKind >= 1 && object.nKind <= kHolderInstanceReference) {
     nDone = p->CallMethodByName(&object, pszName, bWithResult, nCallFlags);
   } else if (object.nKind == kHolderManagedObject && pfnManaged) {
     nDone = pfnManaged(p, object.pObject, pszName, bWithResult);

@@ -2,8 +2,9 @@
 // loop: a component element called as a method of an instance (the
 // native-class instruction's sub-operation 5) runs as the current element
 // call with the component's context record, under the component-variable
-// lock in multithreaded mode, and a new look-up chooses again; a method of
-// the machine's own types gets the status handling of element calls.
+// lock in multithreaded mode, and a new look-up is sent again along the
+// action-handler chain; a method of the machine's own types gets the
+// status handling of element calls.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/NativeClassDouble.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ActionHandlers.h"
 #include "vm/Source/AccessRecord.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ErrorHandlingRecords.h"
@@ -143,25 +145,51 @@ TEST_F(ElementCallRoads, AMethodTakesTheComponentVariableLockInMultithreadedMode
   }
 }
 
-TEST_F(ElementCallRoads, ALookUpAskedByAMethodChoosesAgain) {
+// Counts the calls that travel along the chain and hands them on to the
+// context.
+class CCountingFilter final : public IActionHandler {
+ public:
+  uint32_t ExecuteElementCall(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    ++nElementCalls;
+    return pContextActionHandler()->ExecuteElementCall(p, pRequest);
+  }
+  uint32_t CallMethod(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    ++nMethodCalls;
+    return pContextActionHandler()->CallMethod(p, pRequest);
+  }
+  int nElementCalls = 0;
+  int nMethodCalls = 0;
+};
+
+TEST_F(ElementCallRoads, ALookUpAskedByAMethodIsSentAgainAlongTheChain) {
   const uint32_t nOther = e.component.Add({MethodSyntax(&AddHundred)}, [](auto...) { ADD_FAILURE(); });
-  const uint32_t nPlain = e.component.Add({{{0, kInt, kInt}, 2}}, [](auto...) { ADD_FAILURE(); });
+  // A plain element takes the object slot (here the integer 0) and the
+  // argument as its two arguments.
+  const uint32_t nPlain = e.component.Add({{{0, kInt, kInt}, 2}}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                                         void** ppArguments) {
+    ResultSlot(pCall).SetInt32(1000 + Int32Argument(ppArguments, 0) + Int32Argument(ppArguments, 1));
+  });
   const uint32_t nMissing = nPlain + 100;
   const uint32_t nMethod = e.component.Add({MethodSyntax(&AddToObject)}, [](auto...) { ADD_FAILURE(); });
   struct SCase {
     const char* pszWhy;
     uint32_t nTarget;
     bool bDone;
-    int32_t nResultOrError;
+    int32_t nResult;
+    int nMethodSends;
+    int nElementSends;
   } const cases[] = {
-      {"another method element", nOther, true, 142},
-      {"an element whose syntax is no method", nPlain, false, int32_t(kErrNoOverloadFits)},
-      {"an element the component has not", nMissing, false, 0},
+      {"another method element: a method call", nOther, true, 142, 2, 0},
+      {"an element whose syntax is no method: an element call", nPlain, true, 1002, 1, 1},
+      {"an element the component has not: nothing is sent", nMissing, false, 0, 1, 0},
   };
   CExecContext& context = e.h.context;
+  CCountingFilter filter;
+  context.m_pActionHandlers = &filter;
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhy);
     gRaised = SRaised{};
+    filter = CCountingFilter{};
     int nCalls = 0;
     gOnMethod = [&](SAccessRecord*, CXError* pError) {
       ++nCalls;
@@ -170,16 +198,16 @@ TEST_F(ElementCallRoads, ALookUpAskedByAMethodChoosesAgain) {
     };
     EXPECT_EQ(bCallMethod(nMethod), c.bDone) << gRaised.nCode;
     EXPECT_EQ(nCalls, 1);
+    EXPECT_EQ(filter.nMethodCalls, c.nMethodSends);
+    EXPECT_EQ(filter.nElementCalls, c.nElementSends);
     if (c.bDone) {
-      EXPECT_EQ(nResult(), c.nResultOrError);
+      EXPECT_EQ(nResult(), c.nResult);
     } else {
       EXPECT_EQ(gRaised.nCount, 1);
-      if (c.nResultOrError) {
-        EXPECT_EQ(gRaised.nCode, c.nResultOrError);
-      }
     }
     EXPECT_EQ(context.m_clError3.nLevel, kLevelNone);
   }
+  context.m_pActionHandlers = nullptr;
 }
 
 // A method of the machine's types (here a native class's object with a
