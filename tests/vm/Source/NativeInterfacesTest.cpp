@@ -260,6 +260,39 @@ TEST_F(NativeInterfaces, TheLateBoundMethodCallReachesTheDispatchInterface) {
   m_class.nDispatch = 0;
 }
 
+// A procedure named at run time on an object that is no window (here a
+// variable referring to an instance of the class) goes the same way.
+TEST_F(NativeInterfaces, AProcedureCalledByNameOnTheObjectReachesTheDispatchInterface) {
+  CVariable* pObject = h.AddObjectLocal(111, m_pInstance);
+  struct Case {
+    const char* pszWhat;
+    const char16_t* pszName;
+    bool bWithResult;
+    int32_t nDone;
+    uint32_t nDepth;
+    int32_t nError;
+  } const cases[] = {
+      {"a result", u"Sum", true, 1, 1, 0},
+      {"no result wanted", u"Sum", false, 1, 0, 0},
+      {"a failure", u"Fail", true, 0, 3, int32_t(kErrVariableConversion)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    h.context.m_clError.Reset();
+    m_class.dispatch.nCalls = 0;
+    Push({5, 7});
+    EXPECT_EQ(h.context.CallObjectProcedure(pObject, c.pszName, c.bWithResult, 0), c.nDone);
+    EXPECT_EQ(m_class.dispatch.nCalls, 1);
+    EXPECT_EQ(h.context.m_clError.nCode, c.nError);
+    ASSERT_EQ(h.context.nStackDepth(), c.nDepth);
+    if (c.nDone && c.bWithResult) {
+      EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 12);
+    }
+    h.context.PopN(h.context.nStackDepth());
+    EXPECT_EQ(m_pInstance->nObjectCount(), 1) << "the object's holder was given back";
+  }
+}
+
 TEST_F(NativeInterfaces, AnObjectWithoutDispatchInterfaceIsRefusedBeforeTheStackIsTouched) {
   SObjectHolder structure{11, m_pInstance, nullptr, nullptr};
   const struct Case {
