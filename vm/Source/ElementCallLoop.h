@@ -34,10 +34,15 @@ CXError* pTakeCallError(CExecContext* pContext, CXError* pCallError) noexcept;
 // Reports, for an element call, that the calling thread is inside calls of
 // more libraries than it can keep its current calls for.
 void RefuseCallBeyondKeptLibraries(CExecContext* pContext, const SElementCallRequest& request) noexcept;
+// Whether the request's syntax is a method form.
+inline bool bMethodSyntax(const SElementCallRequest& request) noexcept {
+  return (pElementSyntaxes(*request.pElement)[request.nSyntax].flags & kSyntaxMethod) != 0;
+}
 // Sends the request to the first handler of the context's chain, as a
-// method call (on the request's object) or as an element call. A method
-// call that asks for a new look-up is sent again for the element it found:
-// as a method call when its syntax is a method, else as an element call.
+// method call (on the request's object, else on the class instance of its
+// first slot) or as an element call. A call that hands back a new look-up
+// is sent again for the element it found: as a method call when its
+// syntax is a method, else as an element call.
 uint32_t nSendElementRequest(CExecContext* pContext, SElementCallRequest& request, bool bMethod) noexcept;
 
 // How a road's loop treats what the status handling leaves to its caller.
@@ -48,6 +53,9 @@ enum : uint32_t {
   // A level that no call answers with, and a new look-up of a call that
   // reaches no element, fail the call.
   kLoopRefusesUnsettledLevels = 0x2,
+  // A new look-up that chose a method syntax goes back to the caller, as
+  // with kLoopHandsLookUpBack: the road calls no method form.
+  kLoopHandsMethodLookUpBack = 0x4,
 };
 // Whether the call's error is one kLoopRefusesUnsettledLevels refuses;
 // when it is, the error is moved into m_clError.
@@ -66,9 +74,9 @@ bool bRefuseUnsettledLevel(CExecContext* pContext, CXError& callError, bool bEle
 // The status handling empties *pResult before a new try. kCallStatusGoOn,
 // kCallStatusStop (the run stops, or the lock was not taken), or
 // kCallStatusFailed with the error in m_clError; with kLoopHandsLookUpBack
-// among the options also kCallStatusLookUpAgain. A thread stopped during a
-// wait inside the call has lost the lock: the call's error is left unread
-// and the run stops.
+// or kLoopHandsMethodLookUpBack among the options also
+// kCallStatusLookUpAgain. A thread stopped during a wait inside the call
+// has lost the lock: the call's error is left unread and the run stops.
 template <class Prepare, class Call>
 int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* pResult, Prepare&& prepare,
                     Call&& call, uint32_t nOptions = 0) noexcept {
@@ -130,7 +138,8 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
         continue;
       case kCallStatusLookUpAgain:
         if (!bElementCall || !bLookUpElementAgain(p, request, record)) return kCallStatusFailed;
-        if (nOptions & kLoopHandsLookUpBack) return kCallStatusLookUpAgain;
+        if ((nOptions & kLoopHandsLookUpBack) || ((nOptions & kLoopHandsMethodLookUpBack) && bMethodSyntax(request)))
+          return kCallStatusLookUpAgain;
         continue;
       default:
         return kCallStatusFailed;

@@ -18,8 +18,9 @@ enum : uint32_t {
   kActionDone = 0,
   kActionFailed = 0x10000,
   kActionUnsupported = 0x10001,
-  // A method call whose component asked for a new look-up: the request
-  // holds the element found anew, which its sender sends along the chain.
+  // A call whose component asked for a new look-up that its road does not
+  // make itself: the request holds the element found anew, which its
+  // sender sends along the chain.
   kActionLookUpAgain = 0x10002,
 };
 

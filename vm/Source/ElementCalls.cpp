@@ -184,11 +184,7 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
   request.nSyntax = int32_t(nSyntax);
   request.nArgCount = *pnArgCount;
   request.nFlags = nFlags;
-  const bool bMethod = (pElementSyntaxes(*pElement)[nSyntax].flags & kSyntaxMethod) != 0;
-  // A method is called on the class instance of its first argument.
-  if (bMethod && *pnArgCount > 0 && uint32_t(*pnArgCount) < nStackDepth())
-    request.pThis = m_pStackTop[-*pnArgCount].pGetInstance();
-  const uint32_t nStatus = nSendElementRequest(this, request, bMethod);
+  const uint32_t nStatus = nSendElementRequest(this, request, bMethodSyntax(request));
   if (nStatus == kActionUnsupported && m_clError.nLevel == kLevelNone)
     SetVmError(&m_clError, kErrCallRefusedHere, SElementName(this, nComponent, nElement).pszText(), u"");
   *pnArgCount = request.nArgCount;
@@ -257,12 +253,15 @@ bool bLookUpElementAgain(CExecContext* p, SElementCallRequest& request, const CE
 
 uint32_t nSendElementRequest(CExecContext* p, SElementCallRequest& request, bool bMethod) noexcept {
   for (;;) {
+    const int32_t nSlots = request.nArgCount;
+    if (bMethod && !request.pThis && nSlots > 0 && uint32_t(nSlots) < p->nStackDepth())
+      request.pThis = p->m_pStackTop[-nSlots].pGetInstance();
     IActionHandler* pHandler = p->pFirstActionHandler();
     const uint32_t nStatus =
         bMethod ? pHandler->CallMethod(p, &request.header) : pHandler->ExecuteElementCall(p, &request.header);
     UnlinkActionRequest(request.header);
     if (nStatus != kActionLookUpAgain) return nStatus;
-    bMethod = (pElementSyntaxes(*request.pElement)[request.nSyntax].flags & kSyntaxMethod) != 0;
+    bMethod = bMethodSyntax(request);
   }
 }
 
@@ -309,7 +308,9 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
           reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, ppArguments);
         }
         return pInterface->pGetError();
-      });
+      },
+      kLoopHandsMethodLookUpBack);
+  if (nStatus == kCallStatusLookUpAgain) return kActionLookUpAgain;
   return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
 }
 

@@ -21,6 +21,7 @@
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
 
 namespace {
 
@@ -206,6 +207,66 @@ TEST_F(ElementCallRoads, ALookUpAskedByAMethodIsSentAgainAlongTheChain) {
       EXPECT_EQ(gRaised.nCount, 1);
     }
     EXPECT_EQ(context.m_clError3.nLevel, kLevelNone);
+  }
+  context.m_pActionHandlers = nullptr;
+}
+
+// An element call whose component asks to call another element instead:
+// a method element is sent along the chain as a method call on the
+// instance of the call's first slot (the method form is never called as
+// an element's handler); a plain element is called within the same call.
+TEST_F(ElementCallRoads, ALookUpAskedByAnElementCallForAMethodIsSentAsAMethodCall) {
+  // Its object parameter takes any counted object (the instance slot).
+  SSyntax method{{0, 50, kInt}, 2 | kSyntaxMethod};
+  method.methodForm = reinterpret_cast<uintptr_t>(&AddHundred);
+  const uint32_t nOther = e.component.Add({method}, [](auto...) { ADD_FAILURE(); });
+  const uint32_t nPlainInt = e.component.Add({{{0, kInt}, 1}}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                                    void** ppArguments) {
+    ResultSlot(pCall).SetInt32(1000 + Int32Argument(ppArguments, 0));
+  });
+  uint32_t nTarget = 0;
+  int nForwards = 0;
+  // Takes its slots as they are (no declared parameter, open list).
+  const uint32_t nForwarder = e.component.Add({{{0}, 0x80}}, [&](CElementCallRecord* pCall, CComponentBase* pLibrary,
+                                                                  void**) {
+    ++nForwards;
+    pCall->nElement = nTarget;
+    pLibrary->pGetError()->nLevel = kLevelLookUpAgain;
+  });
+  struct SCase {
+    const char* pszWhy;
+    uint32_t nTarget;
+    int32_t nArgCount;
+    int32_t nResult;
+    int nMethodSends;
+    int nElementSends;
+  } const cases[] = {
+      {"a method element: a method call on the instance", nOther, 2, 142, 1, 1},
+      {"a plain element: called within the element call", nPlainInt, 1, 1002, 0, 1},
+  };
+  CExecContext& context = e.h.context;
+  CCountingFilter filter;
+  context.m_pActionHandlers = &filter;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    filter = CCountingFilter{};
+    nTarget = c.nTarget;
+    nForwards = 0;
+    ASSERT_TRUE(context.bPushEmpty(nullptr));
+    if (c.nArgCount == 2) {
+      ASSERT_TRUE(context.bPushEmpty(nullptr));
+      SetInstanceEntry(context.m_pStackTop - 1, m_pInstance, nullptr, kSlotInstanceReference);
+    }
+    ASSERT_TRUE(context.bPushInt32(2, nullptr));
+    int32_t nArgs = c.nArgCount;
+    EXPECT_EQ(context.SendElementCall(kTestComponent, nForwarder, 0, &nArgs, 0), 1) << context.m_clError.nCode;
+    EXPECT_EQ(nForwards, 1);
+    EXPECT_EQ(filter.nMethodCalls, c.nMethodSends);
+    EXPECT_EQ(filter.nElementCalls, c.nElementSends);
+    EXPECT_EQ(context.m_pStackTop[-c.nArgCount - 1].Get<int32_t>(), c.nResult);
+    EXPECT_EQ(context.m_clError3.nLevel, kLevelNone);
+    context.PopN(uint32_t(c.nArgCount) + 1);
+    EXPECT_EQ(context.nStackDepth(), 0u);
   }
   context.m_pActionHandlers = nullptr;
 }
