@@ -20,7 +20,7 @@ class IActionHandler {
   virtual IActionHandler** ppNextLink() noexcept { return nullptr; }  // 2
   virtual void Reserved3() noexcept {}                                // 3
   // Operations 4 to 16 answer kActionDone, kActionFailed or
-  // kActionUnsupported.
+  // kActionUnsupported; an element or method call also kActionLookUpAgain.
   virtual uint32_t ExecuteElementCall(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }  // 4
   virtual uint32_t CallMethod(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }          // 5
   virtual uint32_t GetMember(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }           // 6

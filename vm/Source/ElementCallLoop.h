@@ -34,6 +34,32 @@ CXError* pTakeCallError(CExecContext* pContext, CXError* pCallError) noexcept;
 // Reports, for an element call, that the calling thread is inside calls of
 // more libraries than it can keep its current calls for.
 void RefuseCallBeyondKeptLibraries(CExecContext* pContext, const SElementCallRequest& request) noexcept;
+// Whether the request's syntax is a method form.
+inline bool bMethodSyntax(const SElementCallRequest& request) noexcept {
+  return (pElementSyntaxes(*request.pElement)[request.nSyntax].flags & kSyntaxMethod) != 0;
+}
+// Sends the request to the first handler of the context's chain, as a
+// method call (on the request's object, else on the class instance of its
+// first slot) or as an element call. A call that hands back a new look-up
+// is sent again for the element it found: as a method call when its
+// syntax is a method, else as an element call.
+uint32_t nSendElementRequest(CExecContext* pContext, SElementCallRequest& request, bool bMethod) noexcept;
+
+// How a road's loop treats what the status handling leaves to its caller.
+enum : uint32_t {
+  // A new look-up goes back to the caller (kCallStatusLookUpAgain, the
+  // request holding the element found anew) instead of being called here.
+  kLoopHandsLookUpBack = 0x1,
+  // A level that no call answers with, and a new look-up of a call that
+  // reaches no element, fail the call.
+  kLoopRefusesUnsettledLevels = 0x2,
+  // A new look-up that chose a method syntax goes back to the caller, as
+  // with kLoopHandsLookUpBack: the road calls no method form.
+  kLoopHandsMethodLookUpBack = 0x4,
+};
+// Whether the call's error is one kLoopRefusesUnsettledLevels refuses;
+// when it is, the error is moved into m_clError.
+bool bRefuseUnsettledLevel(CExecContext* pContext, CXError& callError, bool bElementCall) noexcept;
 
 // Runs the request's call until its status handling lets it go. A request
 // with a component interface is an element call: its record is the
@@ -47,12 +73,13 @@ void RefuseCallBeyondKeptLibraries(CExecContext* pContext, const SElementCallReq
 //   gives the error object it reported into (null: none).
 // The status handling empties *pResult before a new try. kCallStatusGoOn,
 // kCallStatusStop (the run stops, or the lock was not taken), or
-// kCallStatusFailed with the error in m_clError. A thread stopped during a
-// wait inside the call has lost the lock: the call's error is left unread
-// and the run stops.
+// kCallStatusFailed with the error in m_clError; with kLoopHandsLookUpBack
+// or kLoopHandsMethodLookUpBack among the options also
+// kCallStatusLookUpAgain. A thread stopped during a wait inside the call
+// has lost the lock: the call's error is left unread and the run stops.
 template <class Prepare, class Call>
 int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* pResult, Prepare&& prepare,
-                    Call&& call) noexcept {
+                    Call&& call, uint32_t nOptions = 0) noexcept {
   // The status handling finds the result slot by the slots above it.
   const int32_t nAboveResult = int32_t(p->m_pStackTop - pResult) - 1;
   CElementCallRecord record{p, request.nComponent, request.nElement, uint32_t(request.nSyntax),
@@ -95,6 +122,8 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
     if (record.bLockHeld) p->m_pfnUnlockComponentVariables(p);
     p->ReleaseCallTemporaries();
     if (bLockLost) return kCallStatusStop;
+    if (pError && (nOptions & kLoopRefusesUnsettledLevels) && bRefuseUnsettledLevel(p, *pError, bElementCall))
+      return kCallStatusFailed;
 
     const int nStatus = !pError ? kCallStatusGoOn
                                 : p->HandleElementCallStatus(*pError, request.nComponent, *request.pElement,
@@ -108,8 +137,10 @@ int nRunElementCall(CExecContext* p, SElementCallRequest& request, CStackEntry* 
       case kCallStatusRetry:
         continue;
       case kCallStatusLookUpAgain:
-        if (bElementCall && bLookUpElementAgain(p, request, record)) continue;
-        return kCallStatusFailed;
+        if (!bElementCall || !bLookUpElementAgain(p, request, record)) return kCallStatusFailed;
+        if ((nOptions & kLoopHandsLookUpBack) || ((nOptions & kLoopHandsMethodLookUpBack) && bMethodSyntax(request)))
+          return kCallStatusLookUpAgain;
+        continue;
       default:
         return kCallStatusFailed;
     }

@@ -18,6 +18,10 @@ enum : uint32_t {
   kActionDone = 0,
   kActionFailed = 0x10000,
   kActionUnsupported = 0x10001,
+  // A call whose component asked for a new look-up that its road does not
+  // make itself: the request holds the element found anew, which its
+  // sender sends along the chain.
+  kActionLookUpAgain = 0x10002,
 };
 
 // Bits of the call flags of an element call.

@@ -23,6 +23,24 @@
 
 namespace {
 
+// Whether the status handling of element calls knows what a call answered
+// with this level asks for.
+bool bIsHandledCallLevel(int32_t nLevel) noexcept {
+  switch (nLevel) {
+    case kLevelNone:
+    case kLevelNonFatal:
+    case kLevelFatal:
+    case kLevelRetryCall:
+    case kLevelLookUpAgain:
+    case kLevelStopRun:
+    case kLevelEndProgram:
+    case kLevelEndAndRestart:
+      return true;
+    default:
+      return bIsWarningLevel(nLevel);
+  }
+}
+
 // The element of the database component answered by the database context
 // itself (a test on a data file), and the context's missing one.
 constexpr uint32_t kElementDatabaseTest = 65;
@@ -172,14 +190,7 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
   request.nSyntax = int32_t(nSyntax);
   request.nArgCount = *pnArgCount;
   request.nFlags = nFlags;
-  IActionHandler* pHandler = pFirstActionHandler();
-  const bool bMethod = (pElementSyntaxes(*pElement)[nSyntax].flags & kSyntaxMethod) != 0;
-  // A method is called on the class instance of its first argument.
-  if (bMethod && *pnArgCount > 0 && uint32_t(*pnArgCount) < nStackDepth())
-    request.pThis = m_pStackTop[-*pnArgCount].pGetInstance();
-  const uint32_t nStatus = bMethod ? pHandler->CallMethod(this, &request.header)
-                                   : pHandler->ExecuteElementCall(this, &request.header);
-  UnlinkActionRequest(request.header);
+  const uint32_t nStatus = nSendElementRequest(this, request, bMethodSyntax(request));
   if (nStatus == kActionUnsupported && m_clError.nLevel == kLevelNone)
     SetVmError(&m_clError, kErrCallRefusedHere, SElementName(this, nComponent, nElement).pszText(), u"");
   *pnArgCount = request.nArgCount;
@@ -246,6 +257,29 @@ bool bLookUpElementAgain(CExecContext* p, SElementCallRequest& request, const CE
   return p->CheckElementSyntax(request.nComponent, *request.pElement, nSyntax) != 0;
 }
 
+uint32_t nSendElementRequest(CExecContext* p, SElementCallRequest& request, bool bMethod) noexcept {
+  for (;;) {
+    const int32_t nSlots = request.nArgCount;
+    if (bMethod && !request.pThis && nSlots > 0 && uint32_t(nSlots) < p->nStackDepth())
+      request.pThis = p->m_pStackTop[-nSlots].pGetInstance();
+    IActionHandler* pHandler = p->pFirstActionHandler();
+    const uint32_t nStatus =
+        bMethod ? pHandler->CallMethod(p, &request.header) : pHandler->ExecuteElementCall(p, &request.header);
+    UnlinkActionRequest(request.header);
+    if (nStatus != kActionLookUpAgain) return nStatus;
+    bMethod = bMethodSyntax(request);
+  }
+}
+
+bool bRefuseUnsettledLevel(CExecContext* p, CXError& callError, bool bElementCall) noexcept {
+  const int32_t nLevel = callError.nLevel;
+  const bool bSettled = nLevel == kLevelLookUpAgain ? bElementCall : bIsHandledCallLevel(nLevel);
+  if (bSettled) return false;
+  if (&callError != &p->m_clError) p->m_clError.CopyFrom(callError);
+  callError.Reset();
+  return true;
+}
+
 void NameFailedElementCall(CExecContext* p, const SElementCallRequest& request) noexcept {
   NameTheFunction(p, p->m_clError, request.nComponent, request.nElement, uint32_t(request.nSyntax));
 }
@@ -280,7 +314,9 @@ uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept
           reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, ppArguments);
         }
         return pInterface->pGetError();
-      });
+      },
+      kLoopHandsMethodLookUpBack);
+  if (nStatus == kCallStatusLookUpAgain) return kActionLookUpAgain;
   return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
 }
 

@@ -10,9 +10,12 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/LateBoundCalls.h"
 #include "vm/Source/ManagedMembers.h"
 #include "vm/Source/MembersInPlace.h"
 #include "vm/Source/NameKeyCache.h"
+#include "vm/Source/NativeInterfaces.h"
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
@@ -284,25 +287,12 @@ void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
 }
 
 // Calls the method of the name on the current object, which is taken for
-// the call; the top slot holds the argument count, the arguments and the
-// result slot lie below it. Bit 1 of the call flags asks for the result.
-// Class objects and instances, held or referenced, run their class's
-// method; managed objects go through the bridge's layer when it is
-// installed; every other kind gives 2403. A failure is raised.
+// the call. A failure is raised.
 void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t nCallFlags) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
-  const ManagedMethodCall pfnManaged = gpfnManagedMethod.load(std::memory_order_acquire);
-  int32_t nDone = 0;
-  if (object.nKind >= 1 && object.nKind <= kHolderInstanceReference) {
-    nDone = p->CallMethodByName(&object, pszName, bWithResult, nCallFlags);
-  } else if (object.nKind == kHolderManagedObject && pfnManaged) {
-    nDone = pfnManaged(p, object.pObject, pszName, bWithResult);
-  } else {
-    SetVmError(&p->m_clError, kErrNotAnObject, u"");
-  }
+  const bool bDone = bCallMethodByNameLate(p, &object, pszName, nCallFlags);
   ReleaseObjectHolder(object, p);
-  if (!nDone) p->RaiseFatal();
+  if (!bDone) p->RaiseFatal();
 }
 
 // The method name, the bytes not read, the method selector (the class's
@@ -320,6 +310,20 @@ const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
 }
 
 }  // namespace
+
+bool bCallMethodByNameLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
+                           uint32_t nCallFlags) noexcept {
+  const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
+  const uint32_t nKind = pObject->nKind;
+  if (nKind == kHolderInstanceReference && pNativeCallsOf(static_cast<CInstance*>(pObject->pObject)))
+    return nCallElementOnObject(p, pObject, pszName, int32_t(nCountOnTop(p)), bWithResult, nCallFlags);
+  if (nKind >= 1 && nKind <= kHolderInstanceReference)
+    return p->CallMethodByName(pObject, pszName, bWithResult, nCallFlags) != 0;
+  const ManagedMethodCall pfnManaged = gpfnManagedMethod.load(std::memory_order_acquire);
+  if (nKind == kHolderManagedObject && pfnManaged) return pfnManaged(p, pObject->pObject, pszName, bWithResult);
+  SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  return false;
+}
 
 void InstallManagedMemberAccess(ManagedMemberAccess pfnAccess) noexcept {
   gpfnManagedMember.store(pfnAccess, std::memory_order_release);

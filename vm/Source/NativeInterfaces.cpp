@@ -24,24 +24,6 @@ namespace {
 // Bit of the run flags: an empty result is accepted.
 constexpr uint32_t kRunKeepsEmptyResult = 0x2;
 
-// Whether the status handling of element calls knows what a call answered
-// with this level asks for.
-bool bKnownCallLevel(int32_t nLevel) noexcept {
-  switch (nLevel) {
-    case kLevelNone:
-    case kLevelNonFatal:
-    case kLevelFatal:
-    case kLevelRetryCall:
-    case kLevelLookUpAgain:
-    case kLevelStopRun:
-    case kLevelEndProgram:
-    case kLevelEndAndRestart:
-      return true;
-    default:
-      return bIsWarningLevel(nLevel);
-  }
-}
-
 // Copies the native side's status into the caller's error object (when
 // given and another one) and resets it.
 void HandOver(CXError& status, CXError* pError) noexcept {
@@ -123,22 +105,18 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
   p->Pop();  // the count
   CArgumentSource arguments(p, nArgCount);
   CStackEntry& result = p->m_pStackTop[-nArgCount - 1];
-  const uint32_t nComponent = uint32_t(pInstance->pDescription()->m_nOwnerComponent);
+  SElementCallRequest request =
+      NativeCallRequest(uint32_t(pInstance->pDescription()->m_nOwnerComponent), nArgCount, nCallFlags);
   SNativeCallFrame frame{p, nArgCount, &result, pInstance};
-  int nStatus = kCallStatusRetry;
-  while (nStatus == kCallStatusRetry) {
-    pTarget->Invoke(pszName, &arguments, &frame, &p->m_clError3);
-    const int32_t nLevel = p->m_clError3.nLevel;
-    // A name to look up again is a failure here (nothing else resolves it),
-    // and so is a level that no call answers with.
-    if (nLevel == kLevelLookUpAgain || !bKnownCallLevel(nLevel)) p->m_clError.CopyFrom(p->m_clError3);
-    if (nLevel == kLevelNone)
-      nStatus = kCallStatusGoOn;
-    else if (!bKnownCallLevel(nLevel))
-      nStatus = kCallStatusFailed;
-    else
-      nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElementRecord, 0, nArgCount, nCallFlags);
-  }
+  // Nothing else resolves the name: a new look-up fails here, and so does
+  // a level that no call answers with.
+  const int nStatus = nRunElementCall(
+      p, request, &result, [](const SElementCallRequest&, void**) { return true; },
+      [&](const SElementCallRequest&, CElementCallRecord&, void**) {
+        pTarget->Invoke(pszName, &arguments, &frame, &p->m_clError3);
+        return &p->m_clError3;
+      },
+      kLoopRefusesUnsettledLevels);
   p->m_clError3.Reset();
   pInterface->Release();
   if (nStatus != kCallStatusGoOn && nStatus != kCallStatusStop) return false;

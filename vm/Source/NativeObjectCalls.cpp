@@ -75,8 +75,11 @@ class CMethodObject {
   void* m_pObject = nullptr;
 };
 
-// The request of a call that reaches no component element: the status
-// handling only.
+// The road's call reports into the context's third error object.
+CXError* pThirdError(CExecContext* p) noexcept { return &p->m_clError3; }
+
+}  // namespace
+
 SElementCallRequest NativeCallRequest(uint32_t nComponent, int32_t nSlots, uint32_t nCallFlags) noexcept {
   SElementCallRequest request{};
   request.nComponent = nComponent;
@@ -85,11 +88,6 @@ SElementCallRequest NativeCallRequest(uint32_t nComponent, int32_t nSlots, uint3
   request.nFlags = nCallFlags;
   return request;
 }
-
-// The road's call reports into the context's third error object.
-CXError* pThirdError(CExecContext* p) noexcept { return &p->m_clError3; }
-
-}  // namespace
 
 bool bArgumentCountFits(const SOverloadEntry& syntax, int32_t n) noexcept {
   const int32_t nDeclared = int32_t(nSyntaxParameterCount(syntax));
@@ -145,7 +143,7 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
 namespace {
 
 // Runs the method syntax on the object; the class name goes into the
-// errors.
+// errors. A new look-up goes back to the request's sender.
 uint32_t nRunMethod(CExecContext* p, SElementCallRequest& request, const SOverloadEntry& syntax,
                     const CMethodObject& object, const char16_t* pszClass) noexcept {
   const int32_t nSlots = request.nArgCount;
@@ -159,20 +157,15 @@ uint32_t nRunMethod(CExecContext* p, SElementCallRequest& request, const SOverlo
   const int nStatus = nRunElementCall(
       p, request, access.pResult,
       [&](const SElementCallRequest& call, void** ppArguments) {
-        // A new look-up may have chosen a syntax that is no method.
-        const SOverloadEntry& chosen = pElementSyntaxes(*call.pElement)[call.nSyntax];
-        if (!(chosen.flags & kSyntaxMethod) || !bArgumentCountFits(chosen, nSlots)) {
-          SetVmError(&p->m_clError, kErrNoOverloadFits, pszClass);
-          return false;
-        }
-        return p->PrepareElementArguments(p->m_pStackTop - (nSlots - 1), chosen, call.nComponent, ppArguments, 1) !=
+        return p->PrepareElementArguments(p->m_pStackTop - (nSlots - 1), syntax, call.nComponent, ppArguments, 1) !=
                0;
       },
-      [&](const SElementCallRequest& call, CElementCallRecord&, void** ppArguments) {
-        const auto fn = reinterpret_cast<MethodFormFn>(pElementSyntaxes(*call.pElement)[call.nSyntax].handler);
-        fn(object.pObject(), ppArguments + 1, &access, &p->m_clError3);
+      [&](const SElementCallRequest&, CElementCallRecord&, void** ppArguments) {
+        reinterpret_cast<MethodFormFn>(syntax.handler)(object.pObject(), ppArguments + 1, &access, &p->m_clError3);
         return pThirdError(p);
-      });
+      },
+      kLoopHandsLookUpBack);
+  if (nStatus == kCallStatusLookUpAgain) return kActionLookUpAgain;
   return nStatus == kCallStatusFailed ? kActionFailed : kActionDone;
 }
 
@@ -288,8 +281,7 @@ bool bCallNativeMethodByElement(CExecContext* p, CInstance* pInstance, uint32_t 
   request.nSyntax = int32_t(nSyntax);
   request.nArgCount = nSlots;
   request.nFlags = nCallFlags;
-  const uint32_t nStatus = p->pFirstActionHandler()->CallMethod(p, &request.header);
-  UnlinkActionRequest(request.header);
+  const uint32_t nStatus = nSendElementRequest(p, request, true);
   // No handler of the chain makes method calls: the call is refused.
   if (nStatus == kActionUnsupported && p->m_clError.nLevel == kLevelNone)
     SetVmError(&p->m_clError, kErrCallRefusedHere, u"", u"");

@@ -13,6 +13,7 @@ class CExecContext;
 class CInstance;
 class CXError;
 struct CStackEntry;
+struct SElementCallRequest;
 struct SOverloadEntry;
 
 // What a native function is given besides its object and arguments.
@@ -69,6 +70,11 @@ class INativeClassCalls {
 // The native side of the instance's class, null for compiled classes.
 INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept;
 INativeClassCalls* pNativeCallsOfClass(const CClassDescription* pClass) noexcept;
+
+// The request of a call that reaches no component element (a call
+// operator, a method of the machine's types, a late-bound call): the
+// status handling only.
+SElementCallRequest NativeCallRequest(uint32_t nComponent, int32_t nSlots, uint32_t nCallFlags) noexcept;
 
 // Whether the syntax takes n arguments: its count, or more for an open
 // list. A native function reads every declared argument.

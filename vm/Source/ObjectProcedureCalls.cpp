@@ -5,6 +5,7 @@
 
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/LateBoundCalls.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -16,7 +17,7 @@ int32_t CallMethodOfObject(CExecContext* p, IVariable* pObject, const char16_t* 
   SObjectHolder pending{};
   if (!pObject->bToCurrentObject(&pending, p, &p->m_clError)) return 0;
   const uint32_t nFlags = bWithResult ? nCallFlags | kCallWithResultBit : nCallFlags & ~uint32_t(kCallWithResultBit);
-  const int32_t nDone = p->CallMethodByName(&pending, pszName, bWithResult, nFlags);
+  const int32_t nDone = bCallMethodByNameLate(p, &pending, pszName, nFlags) ? 1 : 0;
   ReleaseObjectHolder(pending, p);
   return nDone;
 }

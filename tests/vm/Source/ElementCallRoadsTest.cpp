@@ -2,8 +2,9 @@
 // loop: a component element called as a method of an instance (the
 // native-class instruction's sub-operation 5) runs as the current element
 // call with the component's context record, under the component-variable
-// lock in multithreaded mode, and a new look-up chooses again; a method of
-// the machine's own types gets the status handling of element calls.
+// lock in multithreaded mode, and a new look-up is sent again along the
+// action-handler chain; a method of the machine's own types gets the
+// status handling of element calls.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,12 +14,14 @@
 #include "tests/vm/Source/NativeClassDouble.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/AccessRecord.h"
+#include "vm/Source/ActionHandlers.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
 
 namespace {
 
@@ -143,25 +146,51 @@ TEST_F(ElementCallRoads, AMethodTakesTheComponentVariableLockInMultithreadedMode
   }
 }
 
-TEST_F(ElementCallRoads, ALookUpAskedByAMethodChoosesAgain) {
+// Counts the calls that travel along the chain and hands them on to the
+// context.
+class CCountingFilter final : public IActionHandler {
+ public:
+  uint32_t ExecuteElementCall(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    ++nElementCalls;
+    return pContextActionHandler()->ExecuteElementCall(p, pRequest);
+  }
+  uint32_t CallMethod(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    ++nMethodCalls;
+    return pContextActionHandler()->CallMethod(p, pRequest);
+  }
+  int nElementCalls = 0;
+  int nMethodCalls = 0;
+};
+
+TEST_F(ElementCallRoads, ALookUpAskedByAMethodIsSentAgainAlongTheChain) {
   const uint32_t nOther = e.component.Add({MethodSyntax(&AddHundred)}, [](auto...) { ADD_FAILURE(); });
-  const uint32_t nPlain = e.component.Add({{{0, kInt, kInt}, 2}}, [](auto...) { ADD_FAILURE(); });
+  // A plain element takes the object slot (here the integer 0) and the
+  // argument as its two arguments.
+  const uint32_t nPlain = e.component.Add({{{0, kInt, kInt}, 2}}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                                         void** ppArguments) {
+    ResultSlot(pCall).SetInt32(1000 + Int32Argument(ppArguments, 0) + Int32Argument(ppArguments, 1));
+  });
   const uint32_t nMissing = nPlain + 100;
   const uint32_t nMethod = e.component.Add({MethodSyntax(&AddToObject)}, [](auto...) { ADD_FAILURE(); });
   struct SCase {
     const char* pszWhy;
     uint32_t nTarget;
     bool bDone;
-    int32_t nResultOrError;
+    int32_t nResult;
+    int nMethodSends;
+    int nElementSends;
   } const cases[] = {
-      {"another method element", nOther, true, 142},
-      {"an element whose syntax is no method", nPlain, false, int32_t(kErrNoOverloadFits)},
-      {"an element the component has not", nMissing, false, 0},
+      {"another method element: a method call", nOther, true, 142, 2, 0},
+      {"an element whose syntax is no method: an element call", nPlain, true, 1002, 1, 1},
+      {"an element the component has not: nothing is sent", nMissing, false, 0, 1, 0},
   };
   CExecContext& context = e.h.context;
+  CCountingFilter filter;
+  context.m_pActionHandlers = &filter;
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhy);
     gRaised = SRaised{};
+    filter = CCountingFilter{};
     int nCalls = 0;
     gOnMethod = [&](SAccessRecord*, CXError* pError) {
       ++nCalls;
@@ -170,16 +199,76 @@ TEST_F(ElementCallRoads, ALookUpAskedByAMethodChoosesAgain) {
     };
     EXPECT_EQ(bCallMethod(nMethod), c.bDone) << gRaised.nCode;
     EXPECT_EQ(nCalls, 1);
+    EXPECT_EQ(filter.nMethodCalls, c.nMethodSends);
+    EXPECT_EQ(filter.nElementCalls, c.nElementSends);
     if (c.bDone) {
-      EXPECT_EQ(nResult(), c.nResultOrError);
+      EXPECT_EQ(nResult(), c.nResult);
     } else {
       EXPECT_EQ(gRaised.nCount, 1);
-      if (c.nResultOrError) {
-        EXPECT_EQ(gRaised.nCode, c.nResultOrError);
-      }
     }
     EXPECT_EQ(context.m_clError3.nLevel, kLevelNone);
   }
+  context.m_pActionHandlers = nullptr;
+}
+
+// An element call whose component asks to call another element instead:
+// a method element is sent along the chain as a method call on the
+// instance of the call's first slot (the method form is never called as
+// an element's handler); a plain element is called within the same call.
+TEST_F(ElementCallRoads, ALookUpAskedByAnElementCallForAMethodIsSentAsAMethodCall) {
+  // Its object parameter takes any counted object (the instance slot).
+  SSyntax method{{0, 50, kInt}, 2 | kSyntaxMethod};
+  method.methodForm = reinterpret_cast<uintptr_t>(&AddHundred);
+  const uint32_t nOther = e.component.Add({method}, [](auto...) { ADD_FAILURE(); });
+  const uint32_t nPlainInt = e.component.Add({{{0, kInt}, 1}}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                                    void** ppArguments) {
+    ResultSlot(pCall).SetInt32(1000 + Int32Argument(ppArguments, 0));
+  });
+  uint32_t nTarget = 0;
+  int nForwards = 0;
+  // Takes its slots as they are (no declared parameter, open list).
+  const uint32_t nForwarder = e.component.Add({{{0}, 0x80}}, [&](CElementCallRecord* pCall, CComponentBase* pLibrary,
+                                                                  void**) {
+    ++nForwards;
+    pCall->nElement = nTarget;
+    pLibrary->pGetError()->nLevel = kLevelLookUpAgain;
+  });
+  struct SCase {
+    const char* pszWhy;
+    uint32_t nTarget;
+    int32_t nArgCount;
+    int32_t nResult;
+    int nMethodSends;
+    int nElementSends;
+  } const cases[] = {
+      {"a method element: a method call on the instance", nOther, 2, 142, 1, 1},
+      {"a plain element: called within the element call", nPlainInt, 1, 1002, 0, 1},
+  };
+  CExecContext& context = e.h.context;
+  CCountingFilter filter;
+  context.m_pActionHandlers = &filter;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    filter = CCountingFilter{};
+    nTarget = c.nTarget;
+    nForwards = 0;
+    ASSERT_TRUE(context.bPushEmpty(nullptr));
+    if (c.nArgCount == 2) {
+      ASSERT_TRUE(context.bPushEmpty(nullptr));
+      SetInstanceEntry(context.m_pStackTop - 1, m_pInstance, nullptr, kSlotInstanceReference);
+    }
+    ASSERT_TRUE(context.bPushInt32(2, nullptr));
+    int32_t nArgs = c.nArgCount;
+    EXPECT_EQ(context.SendElementCall(kTestComponent, nForwarder, 0, &nArgs, 0), 1) << context.m_clError.nCode;
+    EXPECT_EQ(nForwards, 1);
+    EXPECT_EQ(filter.nMethodCalls, c.nMethodSends);
+    EXPECT_EQ(filter.nElementCalls, c.nElementSends);
+    EXPECT_EQ(context.m_pStackTop[-c.nArgCount - 1].Get<int32_t>(), c.nResult);
+    EXPECT_EQ(context.m_clError3.nLevel, kLevelNone);
+    context.PopN(uint32_t(c.nArgCount) + 1);
+    EXPECT_EQ(context.nStackDepth(), 0u);
+  }
+  context.m_pActionHandlers = nullptr;
 }
 
 // A method of the machine's types (here a native class's object with a

@@ -212,6 +212,87 @@ TEST_F(NativeInterfaces, TheInstanceOutlivesALateBoundCallThatGivesBackItsLastCo
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
+// The late-bound method call of byte code on a referenced instance of the
+// class (the current object taken from a local) calls the name through
+// the dispatch interface and raises what the call reports.
+TEST_F(NativeInterfaces, TheLateBoundMethodCallReachesTheDispatchInterface) {
+  struct Case {
+    const char* pszWhat;
+    const char16_t* pszName;
+    int32_t nDispatch;
+    uint32_t nCallFlags;
+    int32_t nRaised;
+    int nCalls;
+    int32_t nResult;  // -1: the empty value
+  } const cases[] = {
+      {"a result", u"Sum", 0, 2, 0, 1, 12},
+      {"asked to call again", u"Twice", 0, 2, 0, 2, 12},
+      {"an empty result, which a run for a caller keeps", u"Nothing", 0, 2, 0, 1, -1},
+      {"no result wanted: the slot below the call is returned", u"Sum", 0, 0, 0, 1, 9},
+      {"a failure", u"Fail", 0, 2, int32_t(kErrVariableConversion), 1, 0},
+      {"asked to look the name up again", u"Again", 0, 2, int32_t(kErrVariableConversion), 1, 0},
+      {"a level no call knows", u"Odd", 0, 2, int32_t(kErrVariableConversion), 1, 0},
+      {"a class without dispatch member", u"Sum", -1, 2, int32_t(kErrNoPropertyBinding), 0, 0},
+  };
+  h.AddObjectLocal(111, m_pInstance);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    m_class.nDispatch = c.nDispatch;
+    m_class.dispatch.nCalls = 0;
+    const std::string name(c.pszName, c.pszName + std::char_traits<char16_t>::length(c.pszName));
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_INT32 9\nOP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 7\n"
+           "OP_PUSH_INT32 2\nOP_CALL_METHOD_BY_NAME_64 t:\"" +
+               name + "\" d:0 d:0 d:" + std::to_string(c.nCallFlags) + "\nOP_RETURN_VALUE",
+           300);
+    EXPECT_EQ(h.bRun(), c.nRaised == 0);
+    EXPECT_EQ(gRaised.nCode, c.nRaised);
+    EXPECT_EQ(m_class.dispatch.nCalls, c.nCalls);
+    if (c.nResult < 0) {
+      EXPECT_EQ(h.result.nKind(), 0u);
+    } else if (!c.nRaised) {
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    }
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    EXPECT_EQ(m_pInstance->nObjectCount(), 1) << "the current object was given back";
+    h.result.Clear(&h.context);
+  }
+  m_class.nDispatch = 0;
+}
+
+// A procedure named at run time on an object that is no window (here a
+// variable referring to an instance of the class) goes the same way.
+TEST_F(NativeInterfaces, AProcedureCalledByNameOnTheObjectReachesTheDispatchInterface) {
+  CVariable* pObject = h.AddObjectLocal(111, m_pInstance);
+  struct Case {
+    const char* pszWhat;
+    const char16_t* pszName;
+    bool bWithResult;
+    int32_t nDone;
+    uint32_t nDepth;
+    int32_t nError;
+  } const cases[] = {
+      {"a result", u"Sum", true, 1, 1, 0},
+      {"no result wanted", u"Sum", false, 1, 0, 0},
+      {"a failure", u"Fail", true, 0, 3, int32_t(kErrVariableConversion)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    h.context.m_clError.Reset();
+    m_class.dispatch.nCalls = 0;
+    Push({5, 7});
+    EXPECT_EQ(h.context.CallObjectProcedure(pObject, c.pszName, c.bWithResult, 0), c.nDone);
+    EXPECT_EQ(m_class.dispatch.nCalls, 1);
+    EXPECT_EQ(h.context.m_clError.nCode, c.nError);
+    ASSERT_EQ(h.context.nStackDepth(), c.nDepth);
+    if (c.nDone && c.bWithResult) {
+      EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 12);
+    }
+    h.context.PopN(h.context.nStackDepth());
+    EXPECT_EQ(m_pInstance->nObjectCount(), 1) << "the object's holder was given back";
+  }
+}
+
 TEST_F(NativeInterfaces, AnObjectWithoutDispatchInterfaceIsRefusedBeforeTheStackIsTouched) {
   SObjectHolder structure{11, m_pInstance, nullptr, nullptr};
   const struct Case {

@@ -5,10 +5,17 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/CodePages.h"
 #include "vm/builtins/declarations/StoredForms.h"
+#include "vm/types/dictionary/DictionaryInterfaces.h"
+#include "vm/types/dictionary/MachineTypes.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 
 std::unique_ptr<CDeclarationRecord> CTypeLoadContext::pNewDeclarationRecord() const {
   return std::make_unique<CDeclarationRecord>();
+}
+
+const CValueType* CTypeLoadContext::pFindRegisteredType(const std::u16string& name) noexcept {
+  IDictionaryTypes* pTypes = pMachineTypes();
+  return pTypes ? pTypes->pFindTypeByName(name.c_str(), nullptr) : nullptr;
 }
 
 int32_t CTypeLoadContext::nReportUnknownTypeCode(uint16_t nCode, CXError* pError) const noexcept {

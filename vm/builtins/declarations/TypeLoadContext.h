@@ -1,8 +1,9 @@
 #pragma once
 // The type loading context: what the reader of a code module asks while it
 // reads typed declarations: new declaration records, types found by name
-// in the module, reports of type codes this engine does not know, and the
-// entries of the reading library's type-reference table.
+// in the module or in the machine's type registry, reports of type codes
+// this engine does not know, and the entries of the reading library's
+// type-reference table.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class CTypeLoadContext {
 
   std::unique_ptr<CDeclarationRecord> pNewDeclarationRecord() const;
   const CValueType* pFindType(const std::u16string& name) noexcept { return m_module.pFindType(name); }
+  // The type registered under the name in the running machine's type
+  // registry; null when no machine runs or the name is not registered.
+  static const CValueType* pFindRegisteredType(const std::u16string& name) noexcept;
   // Reports the code as a type newer than this engine; answers 0.
   int32_t nReportUnknownTypeCode(uint16_t nCode, CXError* pError) const noexcept;
   // Reads a type name (32-bit byte length, then the text in code page 1252)

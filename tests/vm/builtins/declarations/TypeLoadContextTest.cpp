@@ -3,6 +3,9 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "vm/builtins/declarations/TypeLoadContext.h"
+#include "vm/types/dictionary/DictionaryInterfaces.h"
+#include "vm/types/dictionary/MachineTypes.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 
@@ -56,6 +59,32 @@ TEST(TypeLoadContextTest, EntriesOfTheTypeReferenceTable) {
   EXPECT_EQ(out.nSize(), 4 + (5 + 13) + (3 + 13));
   CTypeLoadContext withoutTable(module, nullptr);
   EXPECT_EQ(withoutTable.EntryName(0), u"");
+}
+
+// The running machine's types: one registered name.
+struct COneRegisteredType : IDictionaryTypes {
+  bool bRegisterComponent(IComponentRecord*, bool, CXError*) noexcept override { return false; }
+  bool bResolveValueType(int32_t, uint32_t, CValueType*) noexcept override { return false; }
+  const CValueType* pFindTypeByName(const char16_t* pszName, const char16_t**) noexcept override {
+    return std::u16string(pszName) == u"RendezVous" ? &type : nullptr;
+  }
+  const CValueType* pFindOrCreateType(const char16_t*) noexcept override { return nullptr; }
+  CMemberName* pDeclareMemberName(const char16_t* const[3], int32_t, uint32_t, uint32_t) noexcept override {
+    return nullptr;
+  }
+  bool bFindTypeById(int32_t, int32_t, CValueType*) noexcept override { return false; }
+  CValueType type{111, 0};
+};
+
+TEST(TypeLoadContextTest, TypesAreFoundThroughTheRunningMachinesRegistry) {
+  ASSERT_EQ(pMachineTypes(), nullptr);
+  EXPECT_EQ(CTypeLoadContext::pFindRegisteredType(u"RendezVous"), nullptr) << "no machine runs";
+  COneRegisteredType types;
+  SetMachineTypes(&types);
+  EXPECT_EQ(CTypeLoadContext::pFindRegisteredType(u"RendezVous"), &types.type);
+  EXPECT_EQ(CTypeLoadContext::pFindRegisteredType(u"RendezVou"), nullptr) << "one character short";
+  EXPECT_EQ(CTypeLoadContext::pFindRegisteredType(u""), nullptr);
+  SetMachineTypes(nullptr);
 }
 
 }  // namespace

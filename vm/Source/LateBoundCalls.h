@@ -1,0 +1,17 @@
+#pragma once
+// The late-bound method call: a method named at run time called on the
+// object a holder names, with the argument count on top of the stack and
+// the arguments and the result slot below it.
+#include <cstdint>
+
+class CExecContext;
+struct SObjectHolder;
+
+// Bit 1 of the call flags asks for the result. A referenced instance of a
+// native class has the name called through its class's dispatch
+// interface; other class objects and instances, held or referenced, run
+// their class's method; managed objects go through the bridge's layer when
+// it is installed; every other kind gives 2403. False with the error in
+// the context (not raised); the holder stays the caller's.
+bool bCallMethodByNameLate(CExecContext* pContext, SObjectHolder* pObject, const char16_t* pszName,
+                           uint32_t nCallFlags) noexcept;
