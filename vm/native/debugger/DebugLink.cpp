@@ -149,14 +149,28 @@ void CDebugLink::ListenerLoop() noexcept {
     if (now == kWaitTimedOut) continue;
     CBinaryStream body;
     uint32_t number = 0;
-    if (now == kChannelBroken || !m_channel->bRead(&number, body)) {
+    const bool read = now != kChannelBroken && m_channel->bRead(&number, body);
+    // A pause is asked before a resumer waiting for this message goes on.
+    if (read && number == kMsgPause) AskPause();
+    ++m_taken;
+    m_listenChanged.notify_all();
+    if (!read) {
       Drop();
       break;
     }
+    if (number == kMsgPause) continue;
+    m_handling = true;
     hold.unlock();
     OnAsyncMessage(number, body);
     hold.lock();
+    m_handling = false;
   }
+}
+
+void CDebugLink::AskPause() noexcept {
+  m_breakRequested = true;
+  m_bStopAtNextLine = true;
+  m_pStopAtNextLineThread = nullptr;
 }
 
 void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
@@ -166,11 +180,6 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
       break;
     case kMsgCodeExchange:
       bServeDialogue(kMsgCodeExchange);
-      break;
-    case kMsgPause:
-      m_breakRequested = true;
-      m_bStopAtNextLine = true;
-      m_pStopAtNextLineThread = nullptr;
       break;
     case kMsgEndByForward:
     case kMsgGoodbye:
@@ -187,13 +196,20 @@ void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
   }
 }
 
+// A message that arrived while listening rested is taken before the caller
+// goes on, so that a pause asked meanwhile stops the caller's next
+// statement. Not waited for on the listener's own thread, nor while the
+// listener handles a message (the handling may wait for the caller's
+// dialogue).
 void CDebugLink::ResumeListening() noexcept {
-  {
-    std::lock_guard<std::mutex> hold(m_listenLock);
-    if (m_listening || !m_bActive) return;
-    m_listening = true;
-  }
+  std::unique_lock<std::mutex> hold(m_listenLock);
+  if (m_listening || !m_bActive) return;
+  m_listening = true;
   m_listenChanged.notify_all();
+  if (m_handling || !m_channel || std::this_thread::get_id() == m_listener.get_id()) return;
+  if (m_channel->nWaitArrival(0) != kArrived) return;
+  const uint64_t taken = m_taken;
+  m_listenChanged.wait(hold, [&] { return m_taken != taken || !m_listening || m_listenerEnding; });
 }
 
 bool CDebugLink::bPauseListening() noexcept {

@@ -110,6 +110,8 @@ class CDebugLink final : public CDebuggerLink {
   bool bStartListener() noexcept;
   void ListenerLoop() noexcept;
   void OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept;
+  // Message 8: the next statement run stops.
+  void AskPause() noexcept;
   // Sends the message that opens a dialogue and serves it until 5 arrives.
   bool bServeDialogue(uint32_t opening) noexcept;
   int32_t nWaitMessage(uint32_t* number, CBinaryStream& body) noexcept;
@@ -227,6 +229,10 @@ class CDebugLink final : public CDebuggerLink {
   std::condition_variable m_listenChanged;
   bool m_listening = false;
   bool m_listenerEnding = false;
+  // The listener handles a message outside its lock.
+  bool m_handling = false;
+  // Messages the listener took, for a resumer that waits for one.
+  uint64_t m_taken = 0;
   std::thread m_listener;
 };
 

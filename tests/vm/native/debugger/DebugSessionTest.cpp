@@ -394,6 +394,26 @@ TEST(DebugSessionTest, PauseStopsAtTheNextStatementAndEndEndsTheProgram) {
   EXPECT_EQ(gEndRequests, 1);
 }
 
+// A pause that arrived while listening rested is taken when listening
+// resumes, before the one that resumed it goes on: the code it runs next
+// stops at its first statement.
+TEST(DebugSessionTest, APauseAskedWhileListeningRestsIsTakenAsListeningResumes) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  ASSERT_TRUE(session.link.bPauseListening());
+  ASSERT_TRUE(session.environment->bSend(kMsgPause));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(session.link.m_bStopAtNextLine) << "the listener rests";
+  session.link.ResumeListening();
+  EXPECT_TRUE(session.link.m_bStopAtNextLine) << "the pause was taken before the resumer went on";
+  session.RunApplication();
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopPause));
+  EXPECT_EQ(stop.location.statement, 1);
+  session.Resume(kRun);
+  EXPECT_TRUE(session.bApplicationEnded());
+}
+
 TEST(DebugSessionTest, ErrorIsReportedAndStopsWhereItWasRaised) {
   CSession session(kFailingSecondStatement);
   ASSERT_TRUE(session.bStart());

@@ -250,7 +250,8 @@ TEST_F(EmbeddingHost, TheDebuggersListenerRestsWhileTheHostsProjectInitialises) 
   constexpr uint64_t kInitElement = 0x7001;  // the project element's code
   std::string init = ".line 1\nOP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"init\" d:0\nOP_PUSH_INT32 1\n"
                      "OP_CALL_FUNCTION 0 169 0 0 0\nOP_PUSH_INT32 7\n";
-  for (int line = 2; line < 20000; ++line) init += ".line " + std::to_string(line) + "\nOP_NOP\n";
+  // Statements enough for a listening link to take the pause among them.
+  for (int line = 2; line < 2000; ++line) init += ".line " + std::to_string(line) + "\nOP_NOP\n";
   spec.code[0].text = init + "OP_RETURN_VALUE\n";
   spec.code[0].withLines = true;
   spec.code[1].text = ".line 1\n" + spec.code[1].text;
@@ -279,7 +280,8 @@ TEST_F(EmbeddingHost, TheDebuggersListenerRestsWhileTheHostsProjectInitialises) 
   environment.Expect(kMsgSyncBreakpoints, body);
   environment.bSend(kMsgResume);
 
-  // The trace line is answered, and a pause asked at once.
+  // The trace line is answered, and a pause asked in the same write: the
+  // machine has it before its initialisation goes on.
   environment.Expect(kMsgTrace, body);
   EXPECT_EQ(body.ReadInt32(), 1u);
   std::u16string text;
@@ -289,8 +291,10 @@ TEST_F(EmbeddingHost, TheDebuggersListenerRestsWhileTheHostsProjectInitialises) 
   EXPECT_TRUE(ReadCodeLocation(body, &traced));
   EXPECT_EQ(traced.element, int64_t(kInitElement));
   EXPECT_EQ(traced.statement, 1);
-  environment.bSend(kMsgTrace);
-  ASSERT_TRUE(environment.bSend(kMsgPause));
+  std::array<uint8_t, 2 * kHeaderSize> answerAndPause{};
+  WriteFrameHeader(answerAndPause.data(), kMsgTrace, 0);
+  WriteFrameHeader(answerAndPause.data() + kHeaderSize, kMsgPause, 0);
+  ASSERT_TRUE(platform::bSendAll(environment.nPeer(), answerAndPause.data(), uint32_t(answerAndPause.size())));
   const debugtest::SStopReport stop = environment.ExpectStopReport();
   EXPECT_EQ(stop.location.element, int64_t(spec.code[1].objectId)) << "stopped at statement " << stop.location.statement;
   EXPECT_EQ(stop.location.statement, 1);
