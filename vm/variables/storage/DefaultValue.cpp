@@ -25,7 +25,7 @@ void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept {
   gpfnClock.store(pfnClock, std::memory_order_release);
 }
 
-bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
+bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
   if (!InitStorageForType(pStorage, type, nullptr, pContext, pError)) return false;
   const PFN_DefaultValueClock pfnClock = gpfnClock.load(std::memory_order_acquire);
   if (!pfnClock || !bTakesClockDefault(type)) return true;

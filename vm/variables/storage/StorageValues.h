@@ -52,8 +52,7 @@ bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* 
 // time (25, 129) the current time and a date-time (26) both, read from the
 // clock the library start installs (which honours a simulated date). False
 // with the error set when the content cannot be made.
-bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage,
-                       CXError* pError = nullptr) noexcept;
+bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError = nullptr) noexcept;
 // Whether the type's default value comes from the clock (dates and times).
 bool bTakesClockDefault(const CValueType& type) noexcept;
 // The clock of default dates and times.
