@@ -97,7 +97,7 @@ const SStorageKind kProbeKind = {
       if (gSetUp.bFail && gSetUp.bOwnError) SetVmError(pError, 1063);
       return !gSetUp.bFail;
     },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 class InitStorage : public ::testing::Test {
