@@ -1,5 +1,7 @@
 #include "vm/native/bridge/ManagedInstruction.h"
 
+#include <cstring>
+
 #include "common/errors/CXError.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -118,16 +120,26 @@ void CallMethod(CExecContext* p, bool bStatic) noexcept {
   if (!bDone) p->RaiseFatal();
 }
 
+// What a creation names: the class (then 4 bytes not read) and its
+// constructor by argument count and signature (then 4 more bytes).
+struct SCreation {
+  SManagedClass cls;
+  SManagedMethod constructor;
+};
+SCreation ReadCreation(CExecContext* p) noexcept {
+  SCreation creation{ReadClass(p), {u"", 0, nullptr, 0}};
+  SkipOperand(p, 4);
+  creation.constructor.nArguments = ReadU16(p);
+  creation.constructor.pszSignature = ReadIdentifier(p);
+  SkipOperand(p, 4);
+  return creation;
+}
+
 // 37: a new object of the class, pushed as a managed object slot.
 void CreateObject(CExecContext* p) noexcept {
-  const SManagedClass cls = ReadClass(p);
-  SkipOperand(p, 4);
-  SManagedMethod constructor{u"", 0, nullptr, 0};
-  constructor.nArguments = ReadU16(p);
-  constructor.pszSignature = ReadIdentifier(p);
-  SkipOperand(p, 4);
+  SCreation creation = ReadCreation(p);
   IManagedBridge* pBridge = pStartedBridge(p);
-  const ManagedHandle h = pBridge ? pBridge->nCreate(cls, constructor, p) : 0;
+  const ManagedHandle h = pBridge ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
   CStackEntry* pSlot = p->m_pStackTop++;
   if (h != 0) {
     pSlot->SetRaw(kVtAutomation, &h, sizeof h, 1);
@@ -137,15 +149,48 @@ void CreateObject(CExecContext* p) noexcept {
   RaiseIfFailed(p, pBridge, h != 0);
 }
 
-// 5, 35, 36 (the creations into a holder or a variable) and 57 (the call
-// by name): their operands are read and the code is taken as newer than
-// this machine.
+// Preparation mode 2: what the variable holds is given back and its storage
+// set up anew.
+constexpr uint32_t kPrepareAgain = 2;
+
+// Local or global variable i prepared to take a new object; null with the
+// error set.
+CVariable* pPreparedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
+  if (bGlobal) return p->pGetGlobalVariable(i, kPrepareAgain);
+  CVariable* pLocal = p->m_pCodeInstance->pLocalOrNull(i);
+  if (!pLocal) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return nullptr;
+  }
+  return pLocal->bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? pLocal : nullptr;
+}
+
+// 35, 36: a new object of the class, its handle stored into the local or
+// global variable the index names (which owns it from then on).
+void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
+  SCreation creation = ReadCreation(p);
+  const uint16_t i = ReadU16(p);
+  IManagedBridge* pBridge = pStartedBridge(p);
+  if (!pBridge) return;
+  CVariable* pVariable = pPreparedVariable(p, bGlobal, i);
+  void* pStorage = pVariable ? pVariable->pGetData() : nullptr;
+  if (!pStorage) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
+  const ManagedHandle h = pBridge->nCreate(creation.cls, creation.constructor, p);
+  if (h != 0) std::memcpy(pStorage, &h, sizeof h);
+  RaiseIfFailed(p, pBridge, h != 0);
+}
+
+// 5 (the creation into a holder) and 57 (the call by name): their operands
+// are read and the code is taken as newer than this machine.
 void NotRunHere(CExecContext* p, uint8_t nSub) noexcept {
   if (nSub == 57) {
     SkipOperand(p, 8);
   } else {
-    (void)ReadClass(p);
-    SkipOperand(p, 4 + 2 + 8 + 4 + (nSub == 5 ? 0 : 2));
+    (void)ReadCreation(p);
   }
   RaiseNewFeature(p, kPlaceManagedSubOperation);
 }
@@ -178,8 +223,10 @@ KP_OPCODE_CALL void OpManaged(CExecContext* p) noexcept {
     case 32: return ObjectMember(p, &IManagedBridge::bGetProperty, true);
     case 33: return StaticMember(p, &IManagedBridge::bSetStaticProperty, false);
     case 34: return StaticMember(p, &IManagedBridge::bGetStaticProperty, true);
+    case 35: return CreateObjectInto(p, false);
+    case 36: return CreateObjectInto(p, true);
     case 37: return CreateObject(p);
-    case 5: case 35: case 36: case 57: return NotRunHere(p, nSub);
+    case 5: case 57: return NotRunHere(p, nSub);
     default: break;
   }
   if (nSub >= 38 && nSub <= 54) return RaiseVmError(p, kErrManagedSubOperationRetired);

@@ -18,6 +18,8 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/native/members/ManagedCachedCalls.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -178,6 +180,66 @@ TEST_F(ManagedInstructionTest, CallsPassTheModeAsFirstArgumentAndKeepTheSiteWord
   }
 }
 
+// 35 and 36: the new object's handle goes into the local or global
+// variable the last operand names, prepared anew; nothing is pushed. A
+// variable that is not there, a failed creation and a missing bridge are
+// raised, and the variable keeps no handle.
+TEST_F(ManagedInstructionTest, CreationIntoAVariableStoresTheHandle) {
+  const std::string creation = kClass + "d:0 w:2 t:\"System.Int32,System.Int32\" d:0 d:0";
+  Fresh();
+  pHarness->AddLocal(kVtAutomation);
+  CVariable* pLocal = pHarness->AddLocal(kVtAutomation);
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    gRaised = SRaised{};
+    ASSERT_TRUE(bRunOne("OP_MANAGED b:35 " + creation + " w:1"));
+    EXPECT_EQ(gRaised.nCount, 0);
+    EXPECT_EQ(context().nStackDepth(), 0u);
+    ASSERT_FALSE(bridge.Held().empty());
+    ManagedHandle h = 0;
+    std::memcpy(&h, pLocal->pGetData(), sizeof h);
+    EXPECT_EQ(h, bridge.Held().back());
+    EXPECT_EQ(bridge.createdArguments, 2);
+    EXPECT_EQ(bridge.lastClass, (std::vector<std::u16string>{u"Third", u"Second", u"First"}));
+  }
+  struct SCase {
+    std::string text;
+    bool bCreateSucceeds;
+    bool bCreated;
+    int32_t nError;
+  } const cases[] = {
+      // One past the locals; a code without globals.
+      {"OP_MANAGED b:35 " + creation + " w:2", true, false, int32_t(kErrInvalidInstruction)},
+      {"OP_MANAGED b:36 " + creation + " w:0", true, false, int32_t(kErrInvalidInstruction)},
+      {"OP_MANAGED b:35 " + creation + " w:1", false, true, kCreateError},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fresh();
+    CVariable* pOnly = pHarness->AddLocal(kVtAutomation);
+    pHarness->AddLocal(kVtAutomation);
+    bridge.bCreateSucceeds = c.bCreateSucceeds;
+    bridge.calls.clear();
+    gRaised = SRaised{};
+    EXPECT_TRUE(bRunOne(c.text));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(!bridge.calls.empty(), c.bCreated);
+    ManagedHandle h = 1;
+    std::memcpy(&h, pOnly->pGetData(), sizeof h);
+    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(context().nStackDepth(), 0u);
+  }
+  bridge.bCreateSucceeds = true;
+  IManagedBridge* pOwn = pReplaceManagedBridge(nullptr);
+  Fresh();
+  pHarness->AddLocal(kVtAutomation);
+  gRaised = SRaised{};
+  EXPECT_TRUE(bRunOne("OP_MANAGED b:35 " + creation + " w:0"));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedBridge));
+  pReplaceManagedBridge(pOwn);
+}
+
 TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
   CXError newer;
   ReportNewFeature(&newer, kVersion, kPlaceManagedSubOperation);
@@ -194,8 +256,7 @@ TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
       {38, "", int32_t(kErrManagedSubOperationRetired)},  {54, "", int32_t(kErrManagedSubOperationRetired)},
       {55, "", newer.nCode},                              {56, "", newer.nCode},
       {58, "", newer.nCode},                              {255, "", newer.nCode},
-      {5, creation, newer.nCode},                {35, creation + " w:0", newer.nCode},
-      {36, creation + " w:0", newer.nCode},               {57, "t:\"Run\" d:0", newer.nCode},
+      {5, creation, newer.nCode},                         {57, "t:\"Run\" d:0", newer.nCode},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nSub);
