@@ -270,8 +270,8 @@ template <class Object>
 void AddRefHeld(const void* p, const CValueType&) noexcept {
   if (Object* pObject = pHeld<Object>(p)) pObject->AddRef();
 }
-// bCounted: a reference is taken on the held object when the storage is
-// shared by count (collections are not).
+// bCounted: references on the held object are taken and dropped on request
+// (AddRefStorage, ReleaseStorage); a collection's are not.
 template <class Object>
 constexpr SStorageKind HeldKind(bool bCounted) {
   return {bInitHeld<Object>, FreeHeld<Object>, bCopyHeld<Object>, nullptr, bHeldIsNull<Object>,

@@ -276,6 +276,16 @@ void AddRefStorage(CExecContext*, const CValueType& type, const void* pStorage) 
   if (bStorageHoldsHandle(type)) AddRefHandle(pStorage);
 }
 
+void ReleaseStorage(CExecContext* pContext, const CValueType& type, const void* pStorage) noexcept {
+  const SStorageKind* pKind = pKindOf(type);
+  if (pKind ? !pKind->AddRef : !bStorageHoldsHandle(type)) return;
+  // Freed through a copy of the pointer, so the storage keeps its bytes.
+  alignas(void*) uint8_t copy[sizeof(void*)];
+  std::memcpy(copy, pStorage, sizeof copy);
+  if (pKind) pKind->Free(copy, type, pContext);
+  else FreeStorageForType(type, copy);
+}
+
 bool bResetStorage(void* pStorage, const CValueType& type, uint32_t nContext, uint32_t nSecond, uint32_t nMode,
                    const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
   if (const SStorageKind* pKind = pKindOf(type); pKind && pKind->bReset)

@@ -50,6 +50,10 @@ void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CEx
 // a registered code that shares its values by count; other values hold
 // nothing counted and are left alone.
 void AddRefStorage(CExecContext* pContext, const CValueType& type, const void* pStorage) noexcept;
+// Drops the reference that AddRefStorage takes, on the same values, and
+// leaves the stored bytes as they are (the last reference frees the object
+// they point to).
+void ReleaseStorage(CExecContext* pContext, const CValueType& type, const void* pStorage) noexcept;
 
 // Frees the stored value and gives it the type's default again.
 bool bResetStorage(void* pStorage, const CValueType& type, uint32_t nContext, uint32_t nSecond, uint32_t nMode,

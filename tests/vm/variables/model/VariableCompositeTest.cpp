@@ -173,10 +173,10 @@ TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {
   EXPECT_EQ(b.error.nCode, 1149);
 }
 
-// One more reference taken on what a composite variable's storage holds:
-// its dynamic array, its structure held by reference, its procedure list;
-// each given back by one release.
-TEST(CompositeVariables, AReferenceIsTakenOnTheObjectTheStorageHolds) {
+// One more reference taken on what a composite variable's storage holds
+// (its dynamic array, its structure held by reference, its procedure list),
+// and dropped again, the storage keeping its object.
+TEST(CompositeVariables, AReferenceIsTakenAndDroppedOnTheObjectTheStorageHolds) {
   SClass point(u"Point", 2);
   SVariable array(ArrayType(4130, {3})), structure(point.Type(4132)), procedures(CValueType(61, 0));
   SVariable inlined(point.Type(36));
@@ -196,10 +196,12 @@ TEST(CompositeVariables, AReferenceIsTakenOnTheObjectTheStorageHolds) {
   EXPECT_EQ(pArray->nRefCount(), nArray + 1);
   EXPECT_EQ(pStructure->nRefCount(), nStructure + 1);
   EXPECT_EQ(pList->nRefCount(), nList + 1);
-  pArray->Release(nullptr);
-  ReleaseStructureInstance(pStructure, nullptr);
-  pList->Release();
+  ReleaseStorage(nullptr, array.p->m_type, array.storage.data());
+  ReleaseStorage(nullptr, structure.p->m_type, structure.storage.data());
+  ReleaseStorage(nullptr, procedures.p->m_type, procedures.storage.data());
   EXPECT_EQ(array.pHeld<CArray>(), pArray);
+  EXPECT_EQ(structure.pHeld<CStructInstance>(), pStructure);
+  EXPECT_EQ(procedures.pHeld<CProcedureList>(), pList);
   EXPECT_EQ(pArray->nRefCount(), nArray);
   EXPECT_EQ(pStructure->nRefCount(), nStructure);
   EXPECT_EQ(pList->nRefCount(), nList);

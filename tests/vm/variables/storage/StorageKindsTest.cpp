@@ -109,12 +109,12 @@ TEST_F(StorageKinds, UnregisteredCompositeCodesAreRefusedWithTheirName) {
   EXPECT_EQ(again.nCode, 1081);
 }
 
-// A reference taken on stored values: the string handle of a text of
-// variable length and of a data-source name, the object of a registered
-// code by the kind's own operation; a fixed text, a number and a kind that
-// shares nothing by count are left as they are. Each reference taken is
-// given back by one more release of the same bytes.
-TEST_F(StorageKinds, AReferenceIsTakenOnWhatTheStorageHolds) {
+// A reference taken on stored values, and dropped again: the string handle
+// of a text of variable length and of a data-source name, the object of a
+// registered code by the kind's own operations; a fixed text, a number and
+// a kind that shares nothing by count are left as they are. The stored
+// bytes never change.
+TEST_F(StorageKinds, AReferenceIsTakenAndDroppedOnWhatTheStorageHolds) {
   struct SCase {
     CValueType type;
     bool bCounted;
@@ -141,29 +141,35 @@ TEST_F(StorageKinds, AReferenceIsTakenOnWhatTheStorageHolds) {
     const int32_t nBefore = c.bCounted ? pText->nRefCount() : 0;
     AddRefStorage(nullptr, c.type, storage);
     EXPECT_EQ(std::memcmp(before, storage, sizeof before), 0) << "the bytes stay";
+    if (c.bCounted) {
+      EXPECT_EQ(pText->nRefCount(), nBefore + 1);
+    }
+    ReleaseStorage(nullptr, c.type, storage);
+    EXPECT_EQ(std::memcmp(before, storage, sizeof before), 0) << "the bytes stay";
     if (!c.bCounted) continue;
-    EXPECT_EQ(pText->nRefCount(), nBefore + 1);
-    // The storage gives back the reference taken, then its own.
-    FreeStorageRun(storage, c.type, 1, nullptr);
     EXPECT_EQ(pText->nRefCount(), nBefore);
-    std::memcpy(storage, before, sizeof before);
     FreeStorageRun(storage, c.type, 1, nullptr);
   }
   void* box = nullptr;
   ASSERT_TRUE(bInitStorageRun(&box, type, u"tab", 0, 0, 1, true, 0, nullptr, nullptr));
-  AddRefStorage(nullptr, type, &box);
-  EXPECT_EQ(pBoxAt(&box)->nRefs, 2);
   SBox* pBox = pBoxAt(&box);
-  FreeStorageRun(&box, type, 1, nullptr);
+  AddRefStorage(nullptr, type, &box);
+  EXPECT_EQ(pBox->nRefs, 2);
+  ReleaseStorage(nullptr, type, &box);
   EXPECT_EQ(pBox->nRefs, 1);
-  StoreStorage(&box, pBox);
-  FreeStorageRun(&box, type, 1, nullptr);
+  EXPECT_EQ(pBoxAt(&box), pBox) << "the storage keeps its pointer";
+  // The last reference dropped frees the box (the leak check sees it); the
+  // pointer stays, for the caller to clear.
+  ReleaseStorage(nullptr, type, &box);
+  EXPECT_EQ(LoadStorage<void*>(&box), static_cast<void*>(pBox));
   // A registered kind without a reference operation shares nothing by count.
   SStorageKind uncounted = kBoxKind;
   uncounted.AddRef = nullptr;
   RegisterStorageKind(62, &uncounted);
   ASSERT_TRUE(bInitStorageRun(&box, type, u"tab", 0, 0, 1, true, 0, nullptr, nullptr));
   AddRefStorage(nullptr, type, &box);
+  EXPECT_EQ(pBoxAt(&box)->nRefs, 1);
+  ReleaseStorage(nullptr, type, &box);
   EXPECT_EQ(pBoxAt(&box)->nRefs, 1);
   FreeStorageRun(&box, type, 1, nullptr);
 }
