@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
@@ -153,16 +154,25 @@ void CreateObject(CExecContext* p) noexcept {
 // set up anew.
 constexpr uint32_t kPrepareAgain = 2;
 
-// Local or global variable i prepared to take a new object; null with the
-// error set.
+// Whether the variable keeps managed objects: storage of any other type
+// would take the handle for a value of its own (a text's handle, an
+// instance pointer).
+bool bHoldsManagedObjects(const CVariable& variable) noexcept {
+  const uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
+  return nCode == kVtAutomation || nCode == kVtAutomationVariant;
+}
+
+// Local or global variable i of managed objects, prepared to take a new
+// one; null with the error set (a variable of another type is left as it
+// is).
 CVariable* pPreparedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
-  if (bGlobal) return p->pGetGlobalVariable(i, kPrepareAgain);
-  CVariable* pLocal = p->m_pCodeInstance->pLocalOrNull(i);
-  if (!pLocal) {
-    SetVmError(&p->m_clError, kErrInvalidInstruction);
+  CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i) : p->m_pCodeInstance->pLocalOrNull(i);
+  if (pVariable && !bHoldsManagedObjects(*pVariable)) pVariable = nullptr;
+  if (!pVariable) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
     return nullptr;
   }
-  return pLocal->bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? pLocal : nullptr;
+  return pVariable->bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? pVariable : nullptr;
 }
 
 // 35, 36: a new object of the class, its handle stored into the local or

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
@@ -18,6 +19,8 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/native/members/ManagedCachedCalls.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/code/codeinstances/CodeInstanceHost.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
 
@@ -47,6 +50,20 @@ class ManagedInstructionTest : public CRaisedErrorsTest {
   }
 
   // A fresh context for each row: a raised error ends its run.
+  // A global of the type in the default instance, which code without
+  // globals of its own uses.
+  CVariable* pAddGlobal(const CValueType& type) {
+    SCodeVariable declaration;
+    declaration.pszName = u"gObject";
+    declaration.nTypeCode = type.nCode();
+    declaration.nStorageSize = type.nStorageSize();
+    declaration.type = type;
+    CXError error;
+    CGlobalsOwner& globals = *context().m_pDefaultInstance;
+    if (!globals.frame.bReserve(1) || !globals.frame.bBind(declaration, nullptr, &context(), &error)) return nullptr;
+    globals.nState = 2;
+    return globals.frame.pAt(0);
+  }
   void Fresh() {
     pHarness.reset();
     pHarness = std::make_unique<CInterpreterHarness>();
@@ -231,6 +248,46 @@ TEST_F(ManagedInstructionTest, CreationIntoAVariableStoresTheHandle) {
     EXPECT_EQ(context().nStackDepth(), 0u);
   }
   bridge.bCreateSucceeds = true;
+  // 36 into a global of the default instance: stored there, nothing pushed.
+  Fresh();
+  CVariable* pGlobal = pAddGlobal(CValueType(kVtAutomation, 0));
+  ASSERT_NE(pGlobal, nullptr);
+  bridge.calls.clear();
+  gRaised = SRaised{};
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:36 " + creation + " w:0"));
+  EXPECT_EQ(gRaised.nCount, 0);
+  EXPECT_EQ(context().nStackDepth(), 0u);
+  ManagedHandle hGlobal = 0;
+  std::memcpy(&hGlobal, pGlobal->pGetData(), sizeof hGlobal);
+  ASSERT_FALSE(bridge.Held().empty());
+  EXPECT_EQ(hGlobal, bridge.Held().back());
+  // A variable of another type keeps its value: the handle is not written
+  // over a text's handle or a number, and nothing is created.
+  for (const bool bGlobal : {false, true}) {
+    SCOPED_TRACE(bGlobal);
+    Fresh();
+    const CValueType text(16, 0);
+    CVariable* pText = bGlobal ? pAddGlobal(text) : pHarness->AddTypedLocal(text);
+    ASSERT_NE(pText, nullptr);
+    CRefString textValue;
+    ASSERT_FALSE(IsFailure(textValue.nAssignWideZ(u"kept")));
+    CStackEntry value{};
+    value.SetString(textValue);
+    ASSERT_TRUE(pText->bSetPropriete(value, &context(), nullptr, 0));
+    value.Clear(&context());
+    bridge.calls.clear();
+    gRaised = SRaised{};
+    EXPECT_TRUE(bRunOne(std::string("OP_MANAGED b:") + (bGlobal ? "36 " : "35 ") + creation + " w:0"));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    EXPECT_TRUE(bridge.calls.empty());
+    CStackEntry read{};
+    ASSERT_TRUE(pText->bGetPropriete(&read, &context(), nullptr, 0));
+    CRefString kept;
+    ASSERT_EQ(read.nToRefString(&kept, 0), 0);
+    EXPECT_EQ(std::u16string(kept.pszGet()), u"kept");
+    read.Clear(&context());
+  }
   IManagedBridge* pOwn = pReplaceManagedBridge(nullptr);
   Fresh();
   pHarness->AddLocal(kVtAutomation);
