@@ -195,10 +195,16 @@ bool bAssignPlainMember(CExecContext* p, const SObjectHolder& object, const char
 }
 
 // The own object of the procedure whose code runs (or is evaluated): the
-// object of the running call when that call runs this code; none for
-// code further down the calls.
+// object of the running call when that call runs this code, else, for code
+// further down the calls, the one the call it made keeps as its caller's;
+// none when that procedure has none.
 const SObjectHolder* pOwnObjectOf(const CExecContext* p, const CRunningCode* pCode) noexcept {
-  return pCode && pCode == p->m_pSelfCode && p->m_SelfValue.pObject ? &p->m_SelfValue : nullptr;
+  const SObjectHolder* pSelf = pCode == p->m_pSelfCode ? &p->m_SelfValue : nullptr;
+  for (uint32_t i = 0; !pSelf && i < p->m_runRecords.nInUse(); ++i) {
+    const SProcedureRun* pRun = p->m_runRecords.pKeptAt(i);
+    if (pRun->pCallerSelfCode == pCode) pSelf = &pRun->callerSelf;
+  }
+  return pSelf && pSelf->pObject ? pSelf : nullptr;
 }
 
 // The own object (none: nothing) becomes the current object, with a

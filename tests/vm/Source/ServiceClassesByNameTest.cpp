@@ -13,6 +13,7 @@
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassReaderContext.h"
@@ -272,13 +273,33 @@ TEST_F(ServiceClassesByNameTest, TheEvaluationSubOperationsReachTheEvaluatedProc
     EXPECT_EQ(pEntryInstance(h.result), pOwn);
     h.result.Clear(&h.context);
     ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
-    EXPECT_EQ(pEntryInstance(h.result), nullptr) << "code further down the calls has no own object here";
+    EXPECT_EQ(pEntryInstance(h.result), nullptr) << "no call keeps an own object for code further down";
     h.result.Clear(&h.context);
     const std::string step =
         nVersion == 100 ? "OP_PUSH_MEMBER_BY_NAME t:\"Step\"" : "OP_PUSH_MEMBER_BY_NAME_64" + Text("Step");
     ASSERT_TRUE(run("OP_SUBTABLE b:2\n" + step + "\nOP_RETURN_VALUE\n", nVersion, true, true)) << gRaised.nCode;
     EXPECT_EQ(h.result.Get<int32_t>(), 3);
     h.result.Clear(&h.context);
+    // Evaluated code further down the calls: the call it made keeps its own
+    // object as the caller's; a call made by other code keeps none of it.
+    SProcedureRun* pCall = h.context.m_runRecords.pTake();
+    ASSERT_NE(pCall, nullptr);
+    pCall->callerSelf = SObjectHolder{kHolderClassInstance, pOwn, nullptr, nullptr};
+    pCall->pCallerSelfCode = &evaluated;
+    ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(pEntryInstance(h.result), pOwn);
+    h.result.Clear(&h.context);
+    ASSERT_TRUE(run("OP_SUBTABLE b:2\n" + step + "\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 3);
+    h.result.Clear(&h.context);
+    CRunningCode other(&block);
+    pCall->pCallerSelfCode = &other;
+    ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(pEntryInstance(h.result), nullptr);
+    h.result.Clear(&h.context);
+    pCall->callerSelf = SObjectHolder{};
+    pCall->pCallerSelfCode = nullptr;
+    h.context.m_runRecords.GiveBack();
     ASSERT_TRUE(run("OP_SUBTABLE b:3\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
     EXPECT_EQ(h.result.Get<int32_t>(), 9);
     EXPECT_EQ(switchValue.Get<int32_t>(), 9) << "a copy was pushed";
