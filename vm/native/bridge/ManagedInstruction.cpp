@@ -162,36 +162,41 @@ bool bHoldsManagedObjects(const CVariable& variable) noexcept {
   return nCode == kVtAutomation || nCode == kVtAutomationVariant;
 }
 
-// Local or global variable i of managed objects, prepared to take a new
-// one; null with the error set (a variable of another type is left as it
-// is).
-CVariable* pPreparedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
+// Local or global variable i when it keeps managed objects; null with the
+// error set.
+CVariable* pManagedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
   CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i) : p->m_pCodeInstance->pLocalOrNull(i);
-  if (pVariable && !bHoldsManagedObjects(*pVariable)) pVariable = nullptr;
-  if (!pVariable) {
+  if (pVariable && bHoldsManagedObjects(*pVariable)) return pVariable;
+  if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
+  return nullptr;
+}
+
+// The variable prepared anew (what it held given back) takes the handle;
+// false with the error set.
+bool bStoreInto(CExecContext* p, CVariable& variable, ManagedHandle h) noexcept {
+  void* pStorage = variable.bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? variable.pGetData() : nullptr;
+  if (!pStorage) {
     if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
-    return nullptr;
+    return false;
   }
-  return pVariable->bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? pVariable : nullptr;
+  std::memcpy(pStorage, &h, sizeof h);
+  return true;
 }
 
 // 35, 36: a new object of the class, its handle stored into the local or
-// global variable the index names (which owns it from then on).
+// global variable the index names (which owns it from then on). A failed
+// creation leaves the variable as it was; a handle that cannot be stored
+// is given back.
 void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
   SCreation creation = ReadCreation(p);
   const uint16_t i = ReadU16(p);
   IManagedBridge* pBridge = pStartedBridge(p);
   if (!pBridge) return;
-  CVariable* pVariable = pPreparedVariable(p, bGlobal, i);
-  void* pStorage = pVariable ? pVariable->pGetData() : nullptr;
-  if (!pStorage) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
-    p->RaiseFatal();
-    return;
-  }
-  const ManagedHandle h = pBridge->nCreate(creation.cls, creation.constructor, p);
-  if (h != 0) std::memcpy(pStorage, &h, sizeof h);
-  RaiseIfFailed(p, pBridge, h != 0);
+  CVariable* pVariable = pManagedVariable(p, bGlobal, i);
+  const ManagedHandle h = pVariable ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
+  if (h != 0 && bStoreInto(p, *pVariable, h)) return;
+  if (h != 0) pBridge->Release(h);
+  p->RaiseFatal();
 }
 
 // 5 (the creation into a holder) and 57 (the call by name): their operands

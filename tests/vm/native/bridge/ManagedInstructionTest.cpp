@@ -219,6 +219,17 @@ TEST_F(ManagedInstructionTest, CreationIntoAVariableStoresTheHandle) {
     EXPECT_EQ(bridge.createdArguments, 2);
     EXPECT_EQ(bridge.lastClass, (std::vector<std::u16string>{u"Third", u"Second", u"First"}));
   }
+  // A refused creation leaves the variable its object.
+  ManagedHandle hKept = 0;
+  std::memcpy(&hKept, pLocal->pGetData(), sizeof hKept);
+  bridge.bCreateSucceeds = false;
+  gRaised = SRaised{};
+  EXPECT_TRUE(bRunOne("OP_MANAGED b:35 " + creation + " w:1"));
+  EXPECT_EQ(gRaised.nCode, kCreateError);
+  ManagedHandle hAfter = 0;
+  std::memcpy(&hAfter, pLocal->pGetData(), sizeof hAfter);
+  EXPECT_EQ(hAfter, hKept);
+  bridge.bCreateSucceeds = true;
   struct SCase {
     std::string text;
     bool bCreateSucceeds;
