@@ -44,6 +44,19 @@ bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry
   return pClass->bReadValue(pInstance, pDestination, pContext, pError);
 }
 
+bool bSetDefaultMember(CExecContext* pContext, CInstance* pInstance, const CStackEntry& source,
+                       CXError* pError) noexcept {
+  if (CInstance::nCheckObjectValid(pInstance, kCheckForMemberAccess, nullptr, pError) != kInstanceUsable)
+    return false;
+  CInstanceGuard guard(pInstance);
+  IComponentClass* pClass = pValueClassOf(pInstance);
+  if (!pClass) {
+    ReportNoDefaultMember(pInstance, nullptr, pError);
+    return false;
+  }
+  return pClass->bWriteValue(pInstance, source, pContext, pError);
+}
+
 int nResolveInstanceReference(CStackEntry* pSlot, CExecContext* pContext, CXError* pError) noexcept {
   // Only a slot that holds its count of an instance stands for one.
   CInstance* pInstance = pSlot->m_nOwns ? pSlot->pGetInstance() : nullptr;

@@ -27,6 +27,11 @@ bool bHasDefaultMember(const CInstance* pInstance) noexcept;
 // expected type when one is given (its code not 0), else error 3304.
 bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry* pDestination,
                        const CValueType* pExpected, CXError* pError) noexcept;
+// Assigns the source to the instance's default member. False when the
+// instance is not usable, when the write fails, or, with error 3304 (the
+// class name) when pError is given, when the class has none.
+bool bSetDefaultMember(CExecContext* pContext, CInstance* pInstance, const CStackEntry& source,
+                       CXError* pError) noexcept;
 // A code-111 slot whose instance has a default member becomes the
 // member's value (the instance is released): 2 changed, 0 failed (the
 // slot unchanged, pError filled). An instance without one, or none (a slot

@@ -54,3 +54,8 @@ inline uint32_t nRunningCodeVersion(CExecContext* p) noexcept {
 }
 // Records a new-feature error at a numbered place, promotes and raises.
 int RaiseNewFeature(CExecContext* pContext, uint32_t nPlace) noexcept;
+// The code instance of the procedure a debugger evaluation runs in, which
+// the evaluation sub-operations of opcode 239 reach; outside an evaluation
+// there is none, and code that asks for it is refused as code newer than
+// the engine (raised).
+CRunningCode* pEvaluatedCode(CExecContext* pContext) noexcept;

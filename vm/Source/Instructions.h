@@ -83,7 +83,8 @@
   X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance) X(OpNewStructure)            \
   X(OpNewVariableOfClass)                                                                             \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
-  X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
+  X(OpSubtable) X(OpEvalPushStaticMember) X(OpEvalPushSelf) X(OpEvalSelfToCurrent)                   \
+  X(OpEvalPushSwitchValue)                                                                            \
   /* the breakpoint the debugger wrote over an opcode */                                              \
   X(OpBreakpoint)                                                                                     \
   /* exception handling */                                                                            \

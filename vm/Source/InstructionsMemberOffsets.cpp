@@ -67,11 +67,24 @@ uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset p
   return pData;
 }
 
-// The member type's code at the instruction pointer, which stays there.
-uint16_t nPeekTypeCode(CExecContext* p) noexcept {
+// The member type at the instruction pointer, which stays there: its code
+// (texts read as wide ones in code of character mode 1 or 2) and its four
+// parameter bytes (a fixed length, digits and decimals). A code that holds
+// a counted description takes none from the code: the bytes there are no
+// counted reference.
+CValueType PeekMemberType(CExecContext* p) noexcept {
   uint16_t nCode = 0;
+  uint32_t nParameters = 0;
   std::memcpy(&nCode, p->m_pCodeInstance->m_pIp, sizeof nCode);
-  return nCode;
+  std::memcpy(&nParameters, p->m_pCodeInstance->m_pIp + sizeof nCode, sizeof nParameters);
+  nCode = nMemberCode(p, nCode);
+  return CValueType(nCode, CValueType::bHoldsObject(nCode) ? 0 : nParameters);
+}
+
+// Bytes of a member copied as they stand: a plain number without type
+// parameters; 0 for any other member.
+uint32_t nPlainMemberBytes(const CValueType& type) noexcept {
+  return type.nParameters() == 0 ? hot::nPlainBytes(type.nCode()) : 0;
 }
 
 // How a form moves past its member type (the pointer stands on it when
@@ -94,11 +107,11 @@ void SkipMemberType(CExecContext* p, const SMemberForm& form) noexcept {
 // the slot is (and the error raised) when the load fails.
 void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  const uint16_t nCode = nPeekTypeCode(p);
+  const CValueType type = PeekMemberType(p);
   if (form.bFirst) SkipMemberType(p, form);
   bool bDone = false;
   if (uint8_t* pBase = pMemberBase(p, object, form.part)) {
-    bDone = bLoadRaw(p->m_pStackTop, pBase + form.nOffset, nMemberCode(p, nCode), nullptr, &p->m_clError);
+    bDone = bLoadRaw(p->m_pStackTop, pBase + form.nOffset, type.nCode(), &type, &p->m_clError);
     ++p->m_pStackTop;
     bDone = p->bCheckStackEnd(&p->m_clError) && bDone;
     if (!form.bFirst) SkipMemberType(p, form);
@@ -110,12 +123,12 @@ void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
 // Stores the value into the member's storage: a plain number of the
 // member's own code is copied, as the variable's assignment would do; any
 // other value goes through a variable over the storage.
-bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, uint16_t nCode) noexcept {
-  if (const uint32_t nBytes = hot::nPlainBytes(nCode); nBytes && value.nCode() == nCode) {
+bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, const CValueType& type) noexcept {
+  if (const uint32_t nBytes = nPlainMemberBytes(type); nBytes && value.nCode() == type.nCode()) {
     hot::CopyPlain(pStorage, value.m_abValue, nBytes);
     return true;
   }
-  CVariable* pMember = pAllocVariable(CValueType(nCode, 0), pStorage, nullptr, 0);
+  CVariable* pMember = pAllocVariable(type, pStorage, nullptr, 0);
   if (!pMember) {
     SetVmError(&p->m_clError, kErrNoMemory);
     return false;
@@ -129,10 +142,10 @@ bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, 
 // no storage and the form stays).
 void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  const uint16_t nCode = nPeekTypeCode(p);
+  const CValueType type = PeekMemberType(p);
   if (form.bFirst) SkipMemberType(p, form);
   uint8_t* pBase = pMemberBase(p, object, form.part);
-  const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, nMemberCode(p, nCode));
+  const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, type);
   if (pBase || form.bFirst || form.bAlways) {
     if (!form.bFirst) SkipMemberType(p, form);
     p->Pop();
@@ -186,8 +199,9 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
   const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
   ++p->m_pCodeInstance->m_pIp;
   const SMemberForm form = pfnForm(p);
-  const uint16_t nCode = nMemberCode(p, nPeekTypeCode(p));
-  const uint32_t nBytes = hot::nPlainBytes(nCode);
+  const CValueType type = PeekMemberType(p);
+  const uint16_t nCode = type.nCode();
+  const uint32_t nBytes = nPlainMemberBytes(type);
   if (!nBytes || (bWrite && Top(p).nCode() != nCode)) {
     p->m_pCodeInstance->m_pIp = pForm;
     return false;
@@ -198,7 +212,7 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
     hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
     p->Pop();
   } else {
-    const bool bLoaded = bLoadRaw(p->m_pStackTop++, pMember, nCode, nullptr, &p->m_clError);
+    const bool bLoaded = bLoadRaw(p->m_pStackTop++, pMember, nCode, &type, &p->m_clError);
     if (!p->bCheckStackEnd(&p->m_clError) || !bLoaded) p->RaiseFatal();
   }
   return true;

@@ -198,6 +198,36 @@ bool bAssignPlainMember(CExecContext* p, const SObjectHolder& object, const char
   return true;
 }
 
+// The own object of the procedure whose code runs (or is evaluated): the
+// object of the running call when that call runs this code, else, for code
+// further down the calls, the one the call it made keeps as its caller's;
+// none when that procedure has none.
+const SObjectHolder* pOwnObjectOf(const CExecContext* p, const CRunningCode* pCode) noexcept {
+  const SObjectHolder* pSelf = pCode == p->m_pSelfCode ? &p->m_SelfValue : nullptr;
+  for (uint32_t i = 0; !pSelf && i < p->m_runRecords.nInUse(); ++i) {
+    const SProcedureRun* pRun = p->m_runRecords.pKeptAt(i);
+    if (pRun->pCallerSelfCode == pCode) pSelf = &pRun->callerSelf;
+  }
+  return pSelf && pSelf->pObject ? pSelf : nullptr;
+}
+
+// The own object (none: nothing) becomes the current object, with a
+// reference.
+void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
+  if (!pInstance) return;
+  CStackEntry value{};
+  SetClassInstance(&value, pInstance, static_cast<CMemberTable*>(pSelf->pClassView));
+  if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
+}
+
+// Pushes the held object as a class-instance value.
+void PushHeldObject(CExecContext* p, const SObjectHolder& object) noexcept {
+  SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
 std::atomic<ManagedMemberAccess> gpfnManagedMember{nullptr};
 std::atomic<ManagedMethodCall> gpfnManagedMethod{nullptr};
 
@@ -335,14 +365,10 @@ void InstallManagedMethodCall(ManagedMethodCall pfnCall) noexcept {
 
 // The own object is held as any object a slot names: by a reference of the
 // current object's own, which its users give back with the holder.
-void OpSelfToCurrent(CExecContext* p) noexcept {
-  ReleaseObjectHolder(p->m_CurrentObject, p);
-  const SObjectHolder* pSelf = p->pRunningSelf();
-  CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
-  if (!pInstance) return;
-  CStackEntry value{};
-  SetClassInstance(&value, pInstance, static_cast<CMemberTable*>(pSelf->pClassView));
-  if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
+void OpSelfToCurrent(CExecContext* p) noexcept { SelfToCurrent(p, p->pRunningSelf()); }
+
+void OpEvalSelfToCurrent(CExecContext* p) noexcept {
+  if (const CRunningCode* pCode = pEvaluatedCode(p)) SelfToCurrent(p, pOwnObjectOf(p, pCode));
 }
 
 void OpSlotToCurrent(CExecContext* p) noexcept {
@@ -357,9 +383,15 @@ void OpSlotToCurrent(CExecContext* p) noexcept {
 
 void OpPushCurrent(CExecContext* p) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  PushHeldObject(p, object);
   ReleaseObjectHolder(object, p);
-  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
+void OpEvalPushSelf(CExecContext* p) noexcept {
+  const CRunningCode* pCode = pEvaluatedCode(p);
+  if (!pCode) return;
+  const SObjectHolder* pSelf = pOwnObjectOf(p, pCode);
+  PushHeldObject(p, pSelf ? *pSelf : SObjectHolder{});
 }
 
 void OpPushMemberByName(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadShortTextOperand(p)); }
@@ -386,6 +418,18 @@ void OpPushStaticMember(CExecContext* p) noexcept {
 void OpPushStaticMember64(CExecContext* p) noexcept {
   const char16_t* pszClass = ReadTextOperand(p);
   AccessStaticMember(p, pszClass, ReadTextOperand(p));
+}
+
+// The static member of the evaluated procedure's class (the class its code
+// is the element of), pushed as a reference: no access-mode byte follows.
+void OpEvalPushStaticMember(CExecContext* p) noexcept {
+  const CRunningCode* pCode = pEvaluatedCode(p);
+  if (!pCode) return;
+  const char16_t* pszMember = ReadTextOperand(p);
+  const char16_t* pszClass = pCode->m_pBlock->elementName.c_str();
+  CClassDescription* pClass = pClassByQualifiedName(p, nullptr, pszClass, &p->m_clError);
+  CVariable* pVariable = pClass ? pNewStaticMemberRef(p, pClass, nullptr, pszMember, &p->m_clError) : nullptr;
+  if (!pVariable || !bPushMemberReference(p, pVariable)) p->RaiseError(&p->m_clError);
 }
 
 void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperand(p)); }

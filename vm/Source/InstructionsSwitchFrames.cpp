@@ -16,6 +16,13 @@ void RaiseNoSwitch(CExecContext* p) noexcept {
   p->RaiseFatal();
 }
 
+// Pushes a copy of the code's switch value.
+void PushSwitchValueOf(CExecContext* p, const CRunningCode& code) noexcept {
+  const CStackEntry* pValue = code.m_pSwitchValue;
+  if (!pValue) return RaiseNoSwitch(p);
+  (p->m_pStackTop++)->Duplicate(*pValue);
+}
+
 }  // namespace
 
 void OpSwitchBegin(CExecContext* p) noexcept {
@@ -28,10 +35,10 @@ void OpSwitchBegin(CExecContext* p) noexcept {
   code.m_pSwitchValue = pValue;
 }
 
-void OpPushSwitchValue(CExecContext* p) noexcept {
-  const CStackEntry* pValue = p->m_pCodeInstance->m_pSwitchValue;
-  if (!pValue) return RaiseNoSwitch(p);
-  (p->m_pStackTop++)->Duplicate(*pValue);
+void OpPushSwitchValue(CExecContext* p) noexcept { PushSwitchValueOf(p, *p->m_pCodeInstance); }
+
+void OpEvalPushSwitchValue(CExecContext* p) noexcept {
+  if (const CRunningCode* pCode = pEvaluatedCode(p)) PushSwitchValueOf(p, *pCode);
 }
 
 void OpSwitchEnd(CExecContext* p) noexcept {

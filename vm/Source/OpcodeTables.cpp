@@ -151,11 +151,12 @@ static_assert(kBaseCounts[250] == 0 && k7Counts[250] == 0 && k8Counts[250] == 0,
 
 // Sub-operations 0 to 3 of opcode 239, then the closing entry.
 using SubTable = std::array<OpcodeHandler, kSubOperationCount + 1>;
-constexpr SubTable kSubOperations = {{{OpEvaluationScopeUnavailable, 0},
-                                      {OpEvaluationScopeUnavailable, 0},
-                                      {OpEvaluationScopeUnavailable, 0},
-                                      {OpEvaluationScopeUnavailable, 0},
-                                      {nullptr, 0}}};
+constexpr SubTable kSubOperations = {
+    {{OpEvalPushStaticMember, 0},
+     {OpEvalPushSelf, 0},
+     {OpEvalSelfToCurrent, 0},
+     {OpEvalPushSwitchValue, 0},
+     {nullptr, 0}}};
 
 // Built at compile time, so that installers that run at library load find
 // them filled whatever the order of the load-time initialisers.

@@ -8,8 +8,7 @@
 
 namespace {
 constexpr uint32_t kPlaceUnknownInstruction = 32;
-// The evaluation sub-operations of opcode 239 reach the scope of the
-// procedure a debugger evaluation runs in, which this engine does not offer.
+// The evaluation sub-operations of opcode 239 outside a debugger evaluation.
 constexpr uint32_t kPlaceEvaluationScope = 33;
 }
 
@@ -36,4 +35,7 @@ void OpSubtable(CExecContext* p) noexcept {
   entry.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + entry.nUserWord));
 }
 
-void OpEvaluationScopeUnavailable(CExecContext* p) noexcept { RaiseNewFeature(p, kPlaceEvaluationScope); }
+CRunningCode* pEvaluatedCode(CExecContext* p) noexcept {
+  if (!p->m_pEvalInstance) RaiseNewFeature(p, kPlaceEvaluationScope);
+  return p->m_pEvalInstance;
+}

@@ -40,6 +40,7 @@
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/ModelServices.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/startup/components/DescriptionObjectMaker.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/locale/LocaleCharTables.h"
 
@@ -81,6 +82,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallVariantNodeHost();
   // Default dates and times follow the run settings' clock.
   SetDefaultValueClock([]() noexcept { return MachineRunSettings().CurrentDateTime(); });
+  InstallDescriptionObjectMaker();
 }
 
 }  // namespace

@@ -106,4 +106,60 @@ TEST_F(DefaultMembers, UnusableInstancesAndRefusedReads) {
   CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
 
+// A component class whose instances take a 32-bit integer as their value
+// and refuse any other.
+class CWritableClass final : public CValueClass {
+ public:
+  bool bWriteValue(CInstance*, const CStackEntry& source, CExecContext*, CXError* pError) noexcept override {
+    ++nWrites;
+    if (source.nCode() != 8) {
+      pError->nCode = 4243;
+      return false;
+    }
+    value = source.Get<int32_t>();
+    return true;
+  }
+  int nWrites = 0;
+};
+
+TEST_F(DefaultMembers, TheDefaultMemberIsAssignedOrTheAssignmentRefused) {
+  CWritableClass writable;
+  m_pValued->m_pComponentClass = &writable;
+  CInstance* pValued = CInstance::pNew(m_pValued);
+  CInstance* pPlain = CInstance::pNew(m_pPlain);
+  ASSERT_TRUE(pValued && pPlain);
+  CStackEntry number{}, wide{};
+  number.SetInt32(9);
+  wide.SetInt64(9);
+  struct Case {
+    CInstance* pInstance;
+    const CStackEntry* pSource;
+    bool bDone;
+    int32_t nError;
+    int32_t nValueAfter;
+    int nWrites;
+  } const cases[] = {
+      {pValued, &number, true, 0, 9, 1},
+      {pValued, &wide, false, 4243, 42, 1},  // refused by the class, its error kept
+      {pPlain, &number, false, kErrNoDefaultMember, 42, 0},
+      {nullptr, &number, false, 3301, 42, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    writable.value = 42;
+    writable.nWrites = 0;
+    CXError error;
+    EXPECT_EQ(bSetDefaultMember(nullptr, c.pInstance, *c.pSource, &error), c.bDone);
+    EXPECT_EQ(error.nCode, c.nError);
+    EXPECT_EQ(writable.value, c.nValueAfter);
+    EXPECT_EQ(writable.nWrites, c.nWrites);
+  }
+  // Without an error object the refusal is silent.
+  EXPECT_FALSE(bSetDefaultMember(nullptr, pPlain, number, nullptr));
+  EXPECT_EQ(pValued->nObjectCount(), 1);
+  EXPECT_EQ(pPlain->nObjectCount(), 1);
+  CInstance::Release(pValued, 0, nullptr, nullptr);
+  CInstance::Release(pPlain, 0, nullptr, nullptr);
+}
+
 }  // namespace

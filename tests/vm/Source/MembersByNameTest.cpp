@@ -347,6 +347,70 @@ TEST_F(MembersByNameTest, TheCurrentObjectIsKeptUntilItsMemberIsReached) {
   }
 }
 
+// A reference to a member (the byte after the name is no access mode), left
+// on the stack or handed back, keeps its instance alive once the current
+// object that held the last reference is given back: the member is read,
+// assigned or stepped through it, and the instance goes with it.
+TEST_F(MembersByNameTest, AMemberReferenceKeepsItsInstance) {
+  struct SCase {
+    const char* pszAccess;
+    int32_t nResult;
+  } const cases[] = {
+      {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_NOP\nOP_DEREF\nOP_RETURN_VALUE\n", 7},
+      {"OP_PUSH_INT32 5\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_NOP\nOP_ASSIGN_REF\n"
+       "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+       1},
+      {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_NOP\nOP_INC_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1},
+      {"OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_NOP\nOP_DEC_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszAccess);
+    CInstance* pOnly = CInstance::pNew(point);
+    const int32_t nSeven = 7;
+    std::memcpy(pOnly->pDataBase() + point->nDataDisplacement(), &nSeven, sizeof nSeven);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pOnly);
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 1\nOP_STORE_LOCAL 0\nOP_SLOT_TO_CURRENT\n") + c.pszAccess, 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+  }
+  // A reference handed back is the instance's only holder: the member is
+  // read and written through it, and the instance goes with it.
+  for (const char* pszMember : {"OP_SERVICE b:56 t:\"x\" d:0\n", "OP_SERVICE b:73 t:\"Point\" d:0 t:\"x\" d:0\n"}) {
+    SCOPED_TRACE(pszMember);
+    CInstance* pOnly = CInstance::pNew(point);
+    const int32_t nSeven = 7;
+    std::memcpy(pOnly->pDataBase() + point->nDataDisplacement(), &nSeven, sizeof nSeven);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pOnly);
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 1\nOP_STORE_LOCAL 0\nOP_SLOT_TO_CURRENT\n") + pszMember +
+               "OP_RETURN_VALUE\n",
+           600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(pOnly->nObjectCount(), 1);
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pMember = h.result.Get<IVariable*>();
+    CStackEntry value{};
+    ASSERT_TRUE(pMember->bGetPropriete(&value, &h.context, &h.context.m_clError, 0));
+    EXPECT_EQ(value.Get<int32_t>(), 7);
+    value.SetInt32(9);
+    ASSERT_TRUE(pMember->bSetPropriete(value, &h.context, &h.context.m_clError, 0));
+    int32_t nStored = 0;
+    std::memcpy(&nStored, pOnly->pDataBase() + point->nDataDisplacement(), sizeof nStored);
+    EXPECT_EQ(nStored, 9);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+  }
+}
+
 // Names on both sides of the longest kept folded name, sharing their start:
 // each reaches its own member, whichever name was looked up before it.
 TEST_F(MembersByNameTest, NamesAroundTheKeptLengthReachTheirOwnMembers) {

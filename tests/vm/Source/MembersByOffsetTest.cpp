@@ -3,6 +3,7 @@
 // and refused without an object that has storage.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,57 @@ TEST_F(MemberStorageTest, ATextMemberKeepsTheLastTextStored) {
   testclasses::Free({named});
 }
 
+
+// A member of a fixed length takes its length from the type's parameter
+// bytes in the code: a text is stored into its room of four characters and
+// a terminating zero (the rest cleared, the bytes after it untouched) and
+// read back as the text it holds.
+TEST_F(MemberStorageTest, AFixedTextMemberTakesItsLengthFromTheCode) {
+  CClassDescription* fixed = testclasses::NewClass(u"Fixed");
+  CVariableEntry* pText = testclasses::AddVariable(fixed, u"f", 0);
+  pText->type.SetCode(19);
+  pText->type.SetParameters(4);
+  testclasses::AddVariable(fixed, u"after", 8);
+  testclasses::Finish(fixed);
+  CInstance* pFixed = CInstance::pNew(fixed);
+  uint8_t* pData = pFixed->pDataBase() + fixed->nDataDisplacement();
+  const std::string offset = std::to_string(fixed->nDataDisplacement());
+  const std::string type = " w:19 d:4";
+  struct SCase {
+    uint32_t nVersion;
+    std::string write;
+    std::string read;
+  } const cases[] = {
+      {300, "238 d:" + offset + type, "237 d:" + offset + type},
+      {300, "253 d:0 d:" + offset + type, "252 d:0 d:" + offset + type},
+      {300, "87 d:0 d:0 d:0 d:0" + type + " d:0", "86 d:0 d:0 d:0 d:0" + type + " d:0"},
+      {600, "94 b:1 d:0" + type + " d:0", "93 b:1 d:0" + type + " d:0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.write);
+    std::memset(pData, 0x11, 12);
+    std::string code;
+    for (const char* pszText : {"wxyz", "ab"}) {
+      code += c.nVersion == 600 ? std::string("OP_PUSH_TEXT t:\"") + pszText + "\" d:0\n"
+                                : std::string("OP_PUSH_TEXT_ADDR t:\"") + pszText + "\"\n";
+      code += "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.write + "\n";
+    }
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pFixed);
+    h.Load(code + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.read + "\nOP_RETURN_VALUE\n", c.nVersion);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(std::vector<int>(pData, pData + 12), (std::vector<int>{'a', 'b', 0, 0, 0, 17, 17, 17, 17, 17, 17, 17}));
+    CRefString text;
+    EXPECT_EQ(h.result.nToRefString(&text, 0), 0);
+    EXPECT_EQ(std::u16string(text.pszGet() ? text.pszGet() : u""), u"ab");
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+  EXPECT_EQ(pFixed->nObjectCount(), 1);
+  CInstance::Release(pFixed, 0, nullptr, nullptr);
+  testclasses::Free({fixed});
+}
 
 // The data of a structure start at the object itself (no class part is
 // added); a kind without storage, or a structure without its object, has

@@ -53,7 +53,7 @@ TEST_F(OpcodeTablesTest, Opcode239CallsItsFourSubOperations) {
     int32_t nError;
     const char16_t* pszDetail;
   } const cases[] = {
-      // A debugger evaluation's scope is not offered: code newer than the engine.
+      // Outside a debugger evaluation there is no scope to reach: code newer than the engine.
       {"OP_SUBTABLE b:0", int32_t(kErrCodeNewer), u"UEL = 33"},
       {"OP_SUBTABLE b:3", int32_t(kErrCodeNewer), u"UEL = 33"},
       {"OP_SUBTABLE b:4", int32_t(kErrInvalidInstruction), u"Instruction : 0x04"},

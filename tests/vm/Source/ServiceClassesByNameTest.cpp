@@ -12,11 +12,16 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/ClassMemberAccessors.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/Source/TopSlotObjects.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberAccessor.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
@@ -228,6 +233,110 @@ TEST_F(ServiceClassesByNameTest, TheStaticMemberInstructionAppliesTheFollowingAc
     EXPECT_EQ(gRaised.nCode, nError);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
+}
+
+// The evaluation sub-operations of opcode 239 in every table, in the scope
+// of a procedure of "Counter" that a debugger evaluation runs in: its
+// class's static member, its own object pushed or made current, its switch
+// value; outside an evaluation, and for what the scope lacks, refused.
+TEST_F(ServiceClassesByNameTest, TheEvaluationSubOperationsReachTheEvaluatedProcedure) {
+  SCodeBlock block;
+  block.elementName = u"Counter";
+  CRunningCode evaluated(&block);
+  CInstance* pOwn = CInstance::pNew(counter);
+  const int32_t nStep = 3;
+  std::memcpy(pOwn->pDataBase() + counter->nDataDisplacement(), &nStep, sizeof nStep);
+  CStackEntry switchValue{};
+  switchValue.SetInt32(9);
+  auto run = [&](const std::string& code, uint32_t nVersion, bool bEvaluating, bool bWithSelf) {
+    gRaised = SRaised{};
+    h.context.m_pEvalInstance = bEvaluating ? &evaluated : nullptr;
+    h.context.m_SelfValue = bWithSelf ? SObjectHolder{kHolderClassInstance, pOwn, nullptr, nullptr} : SObjectHolder{};
+    h.context.m_pSelfCode = bWithSelf ? &evaluated : nullptr;
+    h.Load(code, nVersion);
+    const bool bDone = h.bRun();
+    h.context.m_pEvalInstance = nullptr;
+    h.context.m_SelfValue = SObjectHolder{};
+    h.context.m_pSelfCode = nullptr;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    return bDone;
+  };
+  const std::string total = "OP_SUBTABLE b:0" + Text("Total");
+  for (uint32_t nVersion : {100u, 300u, 600u}) {
+    SCOPED_TRACE(nVersion);
+    evaluated.m_pSwitchValue = &switchValue;
+    ASSERT_TRUE(run("OP_PUSH_INT32 5\n" + total + "\nOP_ASSIGN_REF\n" + total + "\nOP_INC_REF\n" + total +
+                        "\nOP_DEREF\nOP_RETURN_VALUE\n",
+                    nVersion, true, false))
+        << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    EXPECT_EQ(nTotal(), 6);
+    h.result.Clear(&h.context);
+    ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, true)) << gRaised.nCode;
+    EXPECT_EQ(h.result.nCode(), kClassInstanceSlot);
+    EXPECT_EQ(pEntryInstance(h.result), pOwn);
+    h.result.Clear(&h.context);
+    ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(pEntryInstance(h.result), nullptr) << "no call keeps an own object for code further down";
+    h.result.Clear(&h.context);
+    const std::string step =
+        nVersion == 100 ? "OP_PUSH_MEMBER_BY_NAME t:\"Step\"" : "OP_PUSH_MEMBER_BY_NAME_64" + Text("Step");
+    ASSERT_TRUE(run("OP_SUBTABLE b:2\n" + step + "\nOP_RETURN_VALUE\n", nVersion, true, true)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 3);
+    h.result.Clear(&h.context);
+    // Evaluated code further down the calls: the call it made keeps its own
+    // object as the caller's; a call made by other code keeps none of it.
+    SProcedureRun* pCall = h.context.m_runRecords.pTake();
+    ASSERT_NE(pCall, nullptr);
+    pCall->callerSelf = SObjectHolder{kHolderClassInstance, pOwn, nullptr, nullptr};
+    pCall->pCallerSelfCode = &evaluated;
+    ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(pEntryInstance(h.result), pOwn);
+    h.result.Clear(&h.context);
+    ASSERT_TRUE(run("OP_SUBTABLE b:2\n" + step + "\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 3);
+    h.result.Clear(&h.context);
+    CRunningCode other(&block);
+    pCall->pCallerSelfCode = &other;
+    ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(pEntryInstance(h.result), nullptr);
+    h.result.Clear(&h.context);
+    pCall->callerSelf = SObjectHolder{};
+    pCall->pCallerSelfCode = nullptr;
+    h.context.m_runRecords.GiveBack();
+    ASSERT_TRUE(run("OP_SUBTABLE b:3\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 9);
+    EXPECT_EQ(switchValue.Get<int32_t>(), 9) << "a copy was pushed";
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+    EXPECT_EQ(pOwn->nObjectCount(), 1);
+
+    struct SRefusal {
+      std::string code;
+      bool bEvaluating;
+      int32_t nError;
+    } const refusals[] = {
+        {total + "\nOP_DEREF\nOP_RETURN_VALUE\n", false, int32_t(kErrCodeNewer)},
+        {"OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", false, int32_t(kErrCodeNewer)},
+        {"OP_SUBTABLE b:2\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", false, int32_t(kErrCodeNewer)},
+        {"OP_SUBTABLE b:3\nOP_RETURN_VALUE\n", false, int32_t(kErrCodeNewer)},
+        {"OP_SUBTABLE b:0" + Text("Step") + "\nOP_DEREF\nOP_RETURN_VALUE\n", true, 2405},
+        {"OP_SUBTABLE b:3\nOP_RETURN_VALUE\n", true, int32_t(kErrInvalidInstruction)},  // no switch value
+    };
+    evaluated.m_pSwitchValue = nullptr;
+    for (const SRefusal& r : refusals) {
+      SCOPED_TRACE(r.code);
+      EXPECT_FALSE(run(r.code, nVersion, r.bEvaluating, true));
+      EXPECT_EQ(gRaised.nCode, r.nError);
+    }
+  }
+  // The class is the evaluated code's element: another name is no class.
+  block.elementName = u"Circle";
+  EXPECT_FALSE(run(total + "\nOP_DEREF\nOP_RETURN_VALUE\n", 600, true, false));
+  EXPECT_EQ(gRaised.nCode, 2411);
+  EXPECT_EQ(pOwn->nObjectCount(), 1);
+  CInstance::Release(pOwn, 0, nullptr, nullptr);
 }
 
 // Opcode 128 of the base and version-7 tables: the class named by the

@@ -1,6 +1,9 @@
 #include "vm/native/bridge/ManagedInstruction.h"
 
+#include <cstring>
+
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
@@ -118,16 +121,26 @@ void CallMethod(CExecContext* p, bool bStatic) noexcept {
   if (!bDone) p->RaiseFatal();
 }
 
+// What a creation names: the class (then 4 bytes not read) and its
+// constructor by argument count and signature (then 4 more bytes).
+struct SCreation {
+  SManagedClass cls;
+  SManagedMethod constructor;
+};
+SCreation ReadCreation(CExecContext* p) noexcept {
+  SCreation creation{ReadClass(p), {u"", 0, nullptr, 0}};
+  SkipOperand(p, 4);
+  creation.constructor.nArguments = ReadU16(p);
+  creation.constructor.pszSignature = ReadIdentifier(p);
+  SkipOperand(p, 4);
+  return creation;
+}
+
 // 37: a new object of the class, pushed as a managed object slot.
 void CreateObject(CExecContext* p) noexcept {
-  const SManagedClass cls = ReadClass(p);
-  SkipOperand(p, 4);
-  SManagedMethod constructor{u"", 0, nullptr, 0};
-  constructor.nArguments = ReadU16(p);
-  constructor.pszSignature = ReadIdentifier(p);
-  SkipOperand(p, 4);
+  SCreation creation = ReadCreation(p);
   IManagedBridge* pBridge = pStartedBridge(p);
-  const ManagedHandle h = pBridge ? pBridge->nCreate(cls, constructor, p) : 0;
+  const ManagedHandle h = pBridge ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
   CStackEntry* pSlot = p->m_pStackTop++;
   if (h != 0) {
     pSlot->SetRaw(kVtAutomation, &h, sizeof h, 1);
@@ -137,15 +150,62 @@ void CreateObject(CExecContext* p) noexcept {
   RaiseIfFailed(p, pBridge, h != 0);
 }
 
-// 5, 35, 36 (the creations into a holder or a variable) and 57 (the call
-// by name): their operands are read and the code is taken as newer than
-// this machine.
+// Preparation mode 2: what the variable holds is given back and its storage
+// set up anew.
+constexpr uint32_t kPrepareAgain = 2;
+
+// Whether the variable keeps managed objects: storage of any other type
+// would take the handle for a value of its own (a text's handle, an
+// instance pointer).
+bool bHoldsManagedObjects(const CVariable& variable) noexcept {
+  const uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
+  return nCode == kVtAutomation || nCode == kVtAutomationVariant;
+}
+
+// Local or global variable i when it keeps managed objects; null with the
+// error set.
+CVariable* pManagedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
+  CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i) : p->m_pCodeInstance->pLocalOrNull(i);
+  if (pVariable && bHoldsManagedObjects(*pVariable)) return pVariable;
+  if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
+  return nullptr;
+}
+
+// The variable prepared anew (what it held given back) takes the handle;
+// false with the error set.
+bool bStoreInto(CExecContext* p, CVariable& variable, ManagedHandle h) noexcept {
+  void* pStorage = variable.bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? variable.pGetData() : nullptr;
+  if (!pStorage) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return false;
+  }
+  std::memcpy(pStorage, &h, sizeof h);
+  return true;
+}
+
+// 35, 36: a new object of the class, its handle stored into the local or
+// global variable the index names (which owns it from then on). A failed
+// creation leaves the variable as it was; a handle that cannot be stored
+// is given back.
+void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
+  SCreation creation = ReadCreation(p);
+  const uint16_t i = ReadU16(p);
+  IManagedBridge* pBridge = pStartedBridge(p);
+  if (!pBridge) return;
+  CVariable* pVariable = pManagedVariable(p, bGlobal, i);
+  const ManagedHandle h = pVariable ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
+  if (h != 0 && bStoreInto(p, *pVariable, h)) return;
+  if (h != 0) pBridge->Release(h);
+  p->RaiseFatal();
+}
+
+// 5 (the creation into a holder) and 57 (the call by name): their operands
+// are read and the code is taken as newer than this machine.
 void NotRunHere(CExecContext* p, uint8_t nSub) noexcept {
   if (nSub == 57) {
     SkipOperand(p, 8);
   } else {
-    (void)ReadClass(p);
-    SkipOperand(p, 4 + 2 + 8 + 4 + (nSub == 5 ? 0 : 2));
+    (void)ReadCreation(p);
   }
   RaiseNewFeature(p, kPlaceManagedSubOperation);
 }
@@ -178,8 +238,10 @@ KP_OPCODE_CALL void OpManaged(CExecContext* p) noexcept {
     case 32: return ObjectMember(p, &IManagedBridge::bGetProperty, true);
     case 33: return StaticMember(p, &IManagedBridge::bSetStaticProperty, false);
     case 34: return StaticMember(p, &IManagedBridge::bGetStaticProperty, true);
+    case 35: return CreateObjectInto(p, false);
+    case 36: return CreateObjectInto(p, true);
     case 37: return CreateObject(p);
-    case 5: case 35: case 36: case 57: return NotRunHere(p, nSub);
+    case 5: case 57: return NotRunHere(p, nSub);
     default: break;
   }
   if (nSub >= 38 && nSub <= 54) return RaiseVmError(p, kErrManagedSubOperationRetired);

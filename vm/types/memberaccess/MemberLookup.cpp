@@ -10,7 +10,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -129,12 +131,12 @@ bool bBindMemberVariable(const CObjectRef& given, const CNameKey& key, SMemberBi
           SetNameError(error, kErrStaticNotAllowed, key, ref);
           return false;
         }
-        *out = {pStaticAddress(pDeclaringClass(entry), entry->nOffset), entry, nullptr};
+        *out = {pStaticAddress(pDeclaringClass(entry), entry->nOffset), entry, nullptr, {}};
         return out->pStorage != nullptr;
       case kAccessInstanceVariable: {
         void* owner = nullptr;
         if (ref.nKind == kRefInstance) owner = static_cast<CInstanceSelf*>(static_cast<CInstance*>(ref.pObject));
-        *out = {pMemberAddress(ref, node, accessor), entry, owner};
+        *out = {pMemberAddress(ref, node, accessor), entry, owner, ref};
         return out->pStorage != nullptr;
       }
       case kAccessPromoted:
@@ -152,7 +154,13 @@ bool bBindMemberVariable(const CObjectRef& given, const CNameKey& key, SMemberBi
 CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXError* error, bool allowStatic) noexcept {
   SMemberBinding binding;
   if (!bBindMemberVariable(ref, key, &binding, error, allowStatic)) return nullptr;
-  return pBind(binding.pEntry, binding.pStorage, binding.pOwner, nullptr);
+  CVariable* variable = pBind(binding.pEntry, binding.pStorage, binding.pOwner, nullptr);
+  if (variable && !bKeepStorageOwner(*variable, binding.object)) {
+    variable->Release();
+    SetVmError(error, kErrNoMemory);
+    return nullptr;
+  }
+  return variable;
 }
 
 CPropertyProxy* pGetProperty(const CObjectRef& given, const CNameKey& key, uint64_t callerPosition,

@@ -65,6 +65,9 @@ struct SMemberBinding {
   void* pStorage = nullptr;
   const CVariableEntry* pEntry = nullptr;
   void* pOwner = nullptr;
+  // The object whose data holds an instance member, uncounted (empty for
+  // statics): a variable bound to the member keeps it.
+  CObjectRef object;
 };
 
 // Resolves a member variable without making a variable object, for callers
@@ -75,8 +78,9 @@ struct SMemberBinding {
 bool bBindMemberVariable(const CObjectRef& ref, const CNameKey& key, SMemberBinding* pOut, CXError* pError,
                          bool bAllowStatic) noexcept;
 
-// A new variable bound to the member's storage; null on the failures of
-// bBindMemberVariable.
+// A new variable bound to the member's storage, keeping the object whose
+// data holds it; null on the failures of bBindMemberVariable (and without
+// memory).
 CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXError* pError, bool bAllowStatic) noexcept;
 
 // A new property proxy; null with error 2422 when the name is no property.

@@ -125,7 +125,7 @@ IElement* pAssocElement(const void* pStorage, const CValueType&) noexcept {
 }
 
 constexpr SStorageKind kAssociativeKind{bInitAssoc, FreeAssoc, bCopyAssoc, nullptr,  bAssocIsNull,
-                                        nullptr,    nullptr,   nullptr,    pAssocElement, nullptr};
+                                        nullptr,    nullptr,   nullptr,    pAssocElement, nullptr, nullptr};
 
 [[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtArray, &kAssociativeKind), true);
 

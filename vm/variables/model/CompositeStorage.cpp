@@ -105,6 +105,9 @@ void FreeStructureRef(void* p, const CValueType&, CExecContext* pContext) noexce
   if (CStructInstance* pStructure = pHeld<CStructInstance>(p)) ReleaseStructureInstance(pStructure, pContext);
   StoreStorage<void*>(p, nullptr);
 }
+void AddRefStructureRef(const void* p, const CValueType&) noexcept {
+  if (CStructInstance* pStructure = pHeld<CStructInstance>(p)) pStructure->AddRef();
+}
 bool bCopyStructureRef(void* pDest, const void* pSource, const CValueType& type, const char16_t*,
                        CExecContext* pContext, CXError*) noexcept {
   CStructInstance* pStructure = pHeld<CStructInstance>(pSource);
@@ -128,6 +131,9 @@ bool bInitDynamicArray(void* p, const CValueType& type, const char16_t*, CExecCo
 void FreeDynamicArray(void* p, const CValueType&, CExecContext* pContext) noexcept {
   if (CArray* pArray = pHeld<CArray>(p)) pArray->Release(pContext);
   StoreStorage<void*>(p, nullptr);
+}
+void AddRefDynamicArray(const void* p, const CValueType&) noexcept {
+  if (CArray* pArray = pHeld<CArray>(p)) pArray->AddRef();
 }
 bool bCopyDynamicArray(void* pDest, const void* pSource, const CValueType& type, const char16_t*,
                        CExecContext* pContext, CXError* pError) noexcept {
@@ -174,6 +180,9 @@ bool bInitProcedureValue(void* p, const CValueType&, const char16_t*, CExecConte
 void FreeProcedureValue(void* p, const CValueType&, CExecContext*) noexcept {
   if (CProcedureList* pList = pHeld<CProcedureList>(p)) pList->Release();
   StoreStorage<void*>(p, nullptr);
+}
+void AddRefProcedureValue(const void* p, const CValueType&) noexcept {
+  if (CProcedureList* pList = pHeld<CProcedureList>(p)) pList->AddRef();
 }
 bool bCopyProcedureValue(void* pDest, const void* pSource, const CValueType&, const char16_t*, CExecContext*,
                          CXError*) noexcept {
@@ -258,9 +267,16 @@ bool bHeldIsNull(const void* p, const CValueType&, int32_t* pbNull, CExecContext
   return true;
 }
 template <class Object>
-constexpr SStorageKind HeldKind() {
+void AddRefHeld(const void* p, const CValueType&) noexcept {
+  if (Object* pObject = pHeld<Object>(p)) pObject->AddRef();
+}
+// bCounted: references on the held object are taken and dropped on request
+// (AddRefStorage, ReleaseStorage); a collection's are not.
+template <class Object>
+constexpr SStorageKind HeldKind(bool bCounted) {
   return {bInitHeld<Object>, FreeHeld<Object>, bCopyHeld<Object>, nullptr, bHeldIsNull<Object>,
-          nullptr,           nullptr,          nullptr,           nullptr, nullptr};
+          nullptr,           nullptr,          nullptr,           nullptr, nullptr,
+          bCounted ? AddRefHeld<Object> : nullptr};
 }
 
 // Enumeration and combination values (135, 136): the set's first value or
@@ -307,30 +323,32 @@ void AddRefSequenceEntry(CStackEntry* pEntry) noexcept {
 
 constexpr SStorageKind kStructureKind{bInitStructureValue, FreeStructureValue, bCopyStructureValue, nullptr,
                                       nullptr,             nullptr,            nullptr,             nullptr,
-                                      nullptr,             nullptr};
-constexpr SStorageKind kFixedArrayKind{bInitFixedArray, FreeFixedArray,      bCopyFixedArray, nullptr,
-                                       nullptr,         nullptr,             nFixedArrayProperty, nullptr,
-                                       nullptr,         nFixedArraySize};
+                                      nullptr,             nullptr,            nullptr};
+constexpr SStorageKind kFixedArrayKind{bInitFixedArray, FreeFixedArray,  bCopyFixedArray, nullptr,
+                                       nullptr,         nullptr,         nFixedArrayProperty, nullptr,
+                                       nullptr,         nFixedArraySize, nullptr};
 constexpr SStorageKind kStructureRefKind{bInitStructureRef, FreeStructureRef, bCopyStructureRef, nullptr,
                                          nullptr,           nullptr,          nullptr,           nullptr,
-                                         nullptr,           nullptr};
-constexpr SStorageKind kDynamicArrayKind{bInitDynamicArray,     FreeDynamicArray,     bCopyDynamicArray, nullptr,
-                                         bDynamicArrayIsNull,   bDynamicArrayToTypedValue, nDynamicArrayProperty,
-                                         nullptr,               pDynamicArrayElement, nDynamicArraySize};
+                                         nullptr,           nullptr,          AddRefStructureRef};
+constexpr SStorageKind kDynamicArrayKind{bInitDynamicArray,    FreeDynamicArray,  bCopyDynamicArray,
+                                         nullptr,              bDynamicArrayIsNull, bDynamicArrayToTypedValue,
+                                         nDynamicArrayProperty, nullptr,          pDynamicArrayElement,
+                                         nDynamicArraySize,    AddRefDynamicArray};
 constexpr SStorageKind kProcedureValueKind{bInitProcedureValue,   FreeProcedureValue, bCopyProcedureValue,
                                            nullptr,               bProcedureValueIsNull, nullptr,
                                            nullptr,               nSetProcedureValueProperty, nullptr,
-                                           nullptr};
-constexpr SStorageKind kSequenceKind{bInitSequence, FreeSequence, bCopySequence, nullptr,          nullptr,
-                                     nullptr,       nSequenceProperty, nullptr,  pSequenceElement, nullptr};
+                                           nullptr,               AddRefProcedureValue};
+constexpr SStorageKind kSequenceKind{bInitSequence, FreeSequence,      bCopySequence, nullptr,
+                                     nullptr,       nullptr,           nSequenceProperty, nullptr,
+                                     pSequenceElement, nullptr,        nullptr};
 constexpr SStackObjectKind kSequenceEntryKind{ReleaseSequenceEntry, AddRefSequenceEntry, nullptr};
-constexpr SStorageKind kPropertyObjectKind = HeldKind<IPropertyObject>();
-constexpr SStorageKind kCollectionKind = HeldKind<ICollectionObject>();
-constexpr SStorageKind kOtherHeldKind = HeldKind<IHeldObject>();
-constexpr SStorageKind kReferencedVariableKind = HeldKind<IVariable>();
+constexpr SStorageKind kPropertyObjectKind = HeldKind<IPropertyObject>(true);
+constexpr SStorageKind kCollectionKind = HeldKind<ICollectionObject>(false);
+constexpr SStorageKind kOtherHeldKind = HeldKind<IHeldObject>(true);
+constexpr SStorageKind kReferencedVariableKind = HeldKind<IVariable>(true);
 constexpr SStorageKind kValueSetKind{bInitValueSetValue, nullptr, bCopyValueSetValue, nullptr,
                                      nullptr,            nullptr, nValueSetProperty,  nullptr,
-                                     nullptr,            nullptr};
+                                     nullptr,            nullptr, nullptr};
 
 }  // namespace
 

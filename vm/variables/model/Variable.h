@@ -462,6 +462,12 @@ using CEmbeddedFullVariable = CEmbeddedVariable<CFullVariable, kVarKindEmbeddedF
 // the code. Null when no block can be had.
 CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, uint32_t nOptions) noexcept;
 
+// Makes the variable keep the object whose data holds its storage (a class
+// instance, a counted structure or element object: one count, given back
+// with the variable's bound object); other references hold nothing to keep.
+// False without memory.
+bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept;
+
 // Bare storage of a value type, through a full variable built in place when
 // the code needs one.
 bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueType& type, void* pOwner,

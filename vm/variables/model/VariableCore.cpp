@@ -196,15 +196,15 @@ void CVariable::FreeVariableStorage(CExecContext* pContext) noexcept {
       pSlot->Move(value);
     }
   }
-  if (IStorageBinding* pBound = std::exchange(m_pBound, nullptr)) {
-    if (pBound->bActive()) pBound->Stop();
-    pBound->Release();
-  }
+  IStorageBinding* pBound = std::exchange(m_pBound, nullptr);
+  if (pBound && pBound->bActive()) pBound->Stop();
   if (!(m_nFlags & (kVarStorageFreed | kVarNotOwned))) {
     m_nFlags |= kVarStorageFreed;
     LetDeclaredInstanceGo(*this);
     FreeStorageRun(m_pStorage, m_type, 1, pContext);
   }
+  // Only now: the bound object may keep the bytes just freed.
+  if (pBound) pBound->Release();
   if (m_nFlags & kVarAdoptedType) {
     m_type.Release();
     m_type.SetCode(kTypeCountedObject);

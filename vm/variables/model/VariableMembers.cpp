@@ -62,6 +62,22 @@ class CViewedVariable final : public IStorageBinding {
   CVariable& m_source;
 };
 
+// Bound to a member variable's storage: keeps the object whose data holds
+// it until the variable goes.
+class CKeptOwner final : public IStorageBinding {
+ public:
+  explicit CKeptOwner(const CObjectRef& owner) noexcept { CObjectRef::Copy(m_owner, owner); }
+  bool bActive() noexcept override { return false; }
+  void Stop() noexcept override {}
+  void Release() noexcept override {
+    m_owner.Release(nullptr);
+    delete this;
+  }
+
+ private:
+  CObjectRef m_owner;
+};
+
 // The new variable (null: none) as a view of the source's storage (an
 // element, a property, a copy); null, the view given back, without memory.
 // A view of a variable built in its holder's block (a frame's local) or of
@@ -124,6 +140,18 @@ CVariable* pInlineMember(CVariable& source, CVariable* pMember, CXError* pError)
 }
 
 }  // namespace
+
+bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept {
+  switch (owner.nKind) {
+    case kRefStructure: case kRefInstance: case kRefElementObject: break;
+    default: return true;
+  }
+  if (!owner.pObject) return true;
+  auto* pKeeper = new (std::nothrow) CKeptOwner(owner);
+  if (!pKeeper) return false;
+  variable.SetBoundObject(pKeeper);
+  return true;
+}
 
 CVariable* CVariable::pDuplicate() noexcept { return pElementView(*this, pClone()); }
 

@@ -37,7 +37,7 @@ bool bCopyHandle(void* dest, const void* source, const CValueType& type, const c
 }
 
 constexpr SStorageKind kAutomationKind{bInitHandle, FreeHandle, bCopyHandle, nullptr, nullptr,
-                                       nullptr,     nullptr,    nullptr,     nullptr, nullptr};
+                                       nullptr,     nullptr,    nullptr,     nullptr, nullptr, nullptr};
 
 [[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtAutomation, &kAutomationKind),
                                            RegisterStorageKind(kVtAutomationVariant, &kAutomationKind), true);

@@ -1,16 +1,44 @@
 // The default value of a value type, as a procedure's parameters and locals
-// take it: dates and times start at the current date and time.
+// take it: dates and times start at the current date and time, the
+// database description codes with a new description object.
 #include <atomic>
 
+#include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/DataSourceProperties.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/DescriptionObjects.h"
 #include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
 std::atomic<PFN_DefaultValueClock> gpfnClock{nullptr};
+std::atomic<PFN_DescriptionObjectMaker> gpfnDescriptionMaker{nullptr};
+
+// The description object a value of codes 53-55 starts with; without one
+// the storage is left as it was.
+bool bInitDescriptionObject(uint16_t nCode, void* pStorage, CXError* pError) noexcept {
+  const PFN_DescriptionObjectMaker pfnMaker = gpfnDescriptionMaker.load(std::memory_order_acquire);
+  IPropertyObject* pObject = pfnMaker ? pfnMaker(nCode, pError) : nullptr;
+  if (!pObject) {
+    if (pError && !pError->bIsError()) SetVmError(pError, kErrNoDescription, u"");
+    return false;
+  }
+  StoreStorage(pStorage, pObject);
+  return true;
+}
 
 }  // namespace
+
+void SetDescriptionObjectMaker(PFN_DescriptionObjectMaker pfnMaker) noexcept {
+  gpfnDescriptionMaker.store(pfnMaker, std::memory_order_release);
+}
+
+bool bTakesDescriptionObject(uint16_t nCode) noexcept {
+  return nCode >= kCodePropertyObjectFirst && nCode <= kCodePropertyObjectLast;
+}
 
 bool bTakesClockDefault(const CValueType& type) noexcept {
   switch (type.nCode() & kTypeCompareMask) {
@@ -25,7 +53,9 @@ void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept {
   gpfnClock.store(pfnClock, std::memory_order_release);
 }
 
-bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
+bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
+  if (const uint16_t nCode = type.nCode() & kTypeCompareMask; bTakesDescriptionObject(nCode))
+    return bInitDescriptionObject(nCode, pStorage, pError);
   if (!InitStorageForType(pStorage, type, nullptr, pContext, pError)) return false;
   const PFN_DefaultValueClock pfnClock = gpfnClock.load(std::memory_order_acquire);
   if (!pfnClock || !bTakesClockDefault(type)) return true;

@@ -40,7 +40,7 @@ bool bPointerIsNull(const void* storage, const CValueType&, int32_t* isNull, CEx
 }
 
 constexpr SStorageKind kInstancePointerKind{bInitPointer, FreePointer, bCopyPointer, nullptr, bPointerIsNull,
-                                            nullptr,      nullptr,     nullptr,      nullptr, nullptr};
+                                            nullptr,      nullptr,     nullptr,      nullptr, nullptr, nullptr};
 
 [[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtNamedType, &kInstancePointerKind),
                                            RegisterStorageKind(kVtNamedTypeVariant, &kInstancePointerKind), true);

@@ -42,7 +42,7 @@ bool bSlotIsNull(const void* storage, const CValueType&, int32_t* isNull, CExecC
 }
 
 constexpr SStorageKind kObjectSlotKind{bInitSlot, FreeSlot, bCopySlot, nullptr, bSlotIsNull,
-                                       nullptr,   nullptr,  nullptr,   nullptr, nullptr};
+                                       nullptr,   nullptr,  nullptr,   nullptr, nullptr, nullptr};
 
 // Instance and structure members of these codes are set up and released by
 // the instance members themselves, never through these services.

@@ -51,6 +51,10 @@ struct SStorageKind {
   // The size in bytes of the stored value (an array's elements, a
   // referenced object's data); null: the storage size of the type.
   int32_t (*nValueSize)(const void* pStorage, const CValueType& type) noexcept;
+  // Takes one more reference on the object one stored value holds; null:
+  // the kind's values are not shared by count. A kind that sets it stores
+  // one pointer, and its Free drops one reference and clears the pointer.
+  void (*AddRef)(const void* pStorage, const CValueType& type) noexcept;
 };
 
 // Installs (or, with null, removes) the services of a code (the full code

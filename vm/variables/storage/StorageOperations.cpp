@@ -268,6 +268,24 @@ void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CEx
   for (uint32_t i = 0; i < nCount; ++i) FreeStorageForType(type, static_cast<uint8_t*>(pStorage) + size_t(i) * nSize);
 }
 
+void AddRefStorage(CExecContext*, const CValueType& type, const void* pStorage) noexcept {
+  if (const SStorageKind* pKind = pKindOf(type)) {
+    if (pKind->AddRef) pKind->AddRef(pStorage, type);
+    return;
+  }
+  if (bStorageHoldsHandle(type)) AddRefHandle(pStorage);
+}
+
+void ReleaseStorage(CExecContext* pContext, const CValueType& type, const void* pStorage) noexcept {
+  const SStorageKind* pKind = pKindOf(type);
+  if (pKind ? !pKind->AddRef : !bStorageHoldsHandle(type)) return;
+  // Freed through a copy of the pointer, so the storage keeps its bytes.
+  alignas(void*) uint8_t copy[sizeof(void*)];
+  std::memcpy(copy, pStorage, sizeof copy);
+  if (pKind) pKind->Free(copy, type, pContext);
+  else FreeStorageForType(type, copy);
+}
+
 bool bResetStorage(void* pStorage, const CValueType& type, uint32_t nContext, uint32_t nSecond, uint32_t nMode,
                    const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
   if (const SStorageKind* pKind = pKindOf(type); pKind && pKind->bReset)

@@ -45,6 +45,15 @@ bool bInitStorageRun(void* pStorage, const CValueType& type, const char16_t* psz
                      CXError* pError) noexcept;
 // Frees each of nCount values when the type holds something to free.
 void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CExecContext* pContext) noexcept;
+// Takes one more reference on what one stored value holds: a string handle
+// (a text of variable length, a data-source name) or the counted object of
+// a registered code that shares its values by count; other values hold
+// nothing counted and are left alone.
+void AddRefStorage(CExecContext* pContext, const CValueType& type, const void* pStorage) noexcept;
+// Drops the reference that AddRefStorage takes, on the same values, and
+// leaves the stored bytes as they are (the last reference frees the object
+// they point to).
+void ReleaseStorage(CExecContext* pContext, const CValueType& type, const void* pStorage) noexcept;
 
 // Frees the stored value and gives it the type's default again.
 bool bResetStorage(void* pStorage, const CValueType& type, uint32_t nContext, uint32_t nSecond, uint32_t nMode,

@@ -50,10 +50,11 @@ bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* 
 // Writes the default value of the type into the storage: its initial
 // content (InitStorageForType), then for a date (24, 128) today's date, a
 // time (25, 129) the current time and a date-time (26) both, read from the
-// clock the library start installs (which honours a simulated date). False
-// with the error set when the content cannot be made.
-bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage,
-                       CXError* pError = nullptr) noexcept;
+// clock the library start installs (which honours a simulated date); for
+// codes 53-55 a new description object (DescriptionObjects.h), the storage
+// left as it was when none can be made. False with the error set when the
+// content cannot be made.
+bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError = nullptr) noexcept;
 // Whether the type's default value comes from the clock (dates and times).
 bool bTakesClockDefault(const CValueType& type) noexcept;
 // The clock of default dates and times.

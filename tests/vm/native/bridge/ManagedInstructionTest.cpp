@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
@@ -18,6 +19,10 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/native/members/ManagedCachedCalls.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/code/codeinstances/CodeInstanceHost.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -45,6 +50,20 @@ class ManagedInstructionTest : public CRaisedErrorsTest {
   }
 
   // A fresh context for each row: a raised error ends its run.
+  // A global of the type in the default instance, which code without
+  // globals of its own uses.
+  CVariable* pAddGlobal(const CValueType& type) {
+    SCodeVariable declaration;
+    declaration.pszName = u"gObject";
+    declaration.nTypeCode = type.nCode();
+    declaration.nStorageSize = type.nStorageSize();
+    declaration.type = type;
+    CXError error;
+    CGlobalsOwner& globals = *context().m_pDefaultInstance;
+    if (!globals.frame.bReserve(1) || !globals.frame.bBind(declaration, nullptr, &context(), &error)) return nullptr;
+    globals.nState = 2;
+    return globals.frame.pAt(0);
+  }
   void Fresh() {
     pHarness.reset();
     pHarness = std::make_unique<CInterpreterHarness>();
@@ -178,6 +197,117 @@ TEST_F(ManagedInstructionTest, CallsPassTheModeAsFirstArgumentAndKeepTheSiteWord
   }
 }
 
+// 35 and 36: the new object's handle goes into the local or global
+// variable the last operand names, prepared anew; nothing is pushed. A
+// variable that is not there, a failed creation and a missing bridge are
+// raised, and the variable keeps no handle.
+TEST_F(ManagedInstructionTest, CreationIntoAVariableStoresTheHandle) {
+  const std::string creation = kClass + "d:0 w:2 t:\"System.Int32,System.Int32\" d:0 d:0";
+  Fresh();
+  pHarness->AddLocal(kVtAutomation);
+  CVariable* pLocal = pHarness->AddLocal(kVtAutomation);
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    gRaised = SRaised{};
+    ASSERT_TRUE(bRunOne("OP_MANAGED b:35 " + creation + " w:1"));
+    EXPECT_EQ(gRaised.nCount, 0);
+    EXPECT_EQ(context().nStackDepth(), 0u);
+    ASSERT_FALSE(bridge.Held().empty());
+    ManagedHandle h = 0;
+    std::memcpy(&h, pLocal->pGetData(), sizeof h);
+    EXPECT_EQ(h, bridge.Held().back());
+    EXPECT_EQ(bridge.createdArguments, 2);
+    EXPECT_EQ(bridge.lastClass, (std::vector<std::u16string>{u"Third", u"Second", u"First"}));
+  }
+  // A refused creation leaves the variable its object.
+  ManagedHandle hKept = 0;
+  std::memcpy(&hKept, pLocal->pGetData(), sizeof hKept);
+  bridge.bCreateSucceeds = false;
+  gRaised = SRaised{};
+  EXPECT_TRUE(bRunOne("OP_MANAGED b:35 " + creation + " w:1"));
+  EXPECT_EQ(gRaised.nCode, kCreateError);
+  ManagedHandle hAfter = 0;
+  std::memcpy(&hAfter, pLocal->pGetData(), sizeof hAfter);
+  EXPECT_EQ(hAfter, hKept);
+  bridge.bCreateSucceeds = true;
+  struct SCase {
+    std::string text;
+    bool bCreateSucceeds;
+    bool bCreated;
+    int32_t nError;
+  } const cases[] = {
+      // One past the locals; a code without globals.
+      {"OP_MANAGED b:35 " + creation + " w:2", true, false, int32_t(kErrInvalidInstruction)},
+      {"OP_MANAGED b:36 " + creation + " w:0", true, false, int32_t(kErrInvalidInstruction)},
+      {"OP_MANAGED b:35 " + creation + " w:1", false, true, kCreateError},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fresh();
+    CVariable* pOnly = pHarness->AddLocal(kVtAutomation);
+    pHarness->AddLocal(kVtAutomation);
+    bridge.bCreateSucceeds = c.bCreateSucceeds;
+    bridge.calls.clear();
+    gRaised = SRaised{};
+    EXPECT_TRUE(bRunOne(c.text));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(!bridge.calls.empty(), c.bCreated);
+    ManagedHandle h = 1;
+    std::memcpy(&h, pOnly->pGetData(), sizeof h);
+    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(context().nStackDepth(), 0u);
+  }
+  bridge.bCreateSucceeds = true;
+  // 36 into a global of the default instance: stored there, nothing pushed.
+  Fresh();
+  CVariable* pGlobal = pAddGlobal(CValueType(kVtAutomation, 0));
+  ASSERT_NE(pGlobal, nullptr);
+  bridge.calls.clear();
+  gRaised = SRaised{};
+  ASSERT_TRUE(bRunOne("OP_MANAGED b:36 " + creation + " w:0"));
+  EXPECT_EQ(gRaised.nCount, 0);
+  EXPECT_EQ(context().nStackDepth(), 0u);
+  ManagedHandle hGlobal = 0;
+  std::memcpy(&hGlobal, pGlobal->pGetData(), sizeof hGlobal);
+  ASSERT_FALSE(bridge.Held().empty());
+  EXPECT_EQ(hGlobal, bridge.Held().back());
+  // A variable of another type keeps its value: the handle is not written
+  // over a text's handle or a number, and nothing is created.
+  for (const bool bGlobal : {false, true}) {
+    SCOPED_TRACE(bGlobal);
+    Fresh();
+    const CValueType text(16, 0);
+    CVariable* pText = bGlobal ? pAddGlobal(text) : pHarness->AddTypedLocal(text);
+    ASSERT_NE(pText, nullptr);
+    CRefString textValue;
+    ASSERT_FALSE(IsFailure(textValue.nAssignWideZ(u"kept")));
+    CStackEntry value{};
+    value.SetString(textValue);
+    ASSERT_TRUE(pText->bSetPropriete(value, &context(), nullptr, 0));
+    value.Clear(&context());
+    bridge.calls.clear();
+    gRaised = SRaised{};
+    EXPECT_TRUE(bRunOne(std::string("OP_MANAGED b:") + (bGlobal ? "36 " : "35 ") + creation + " w:0"));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    EXPECT_TRUE(bridge.calls.empty());
+    CStackEntry read{};
+    ASSERT_TRUE(pText->bGetPropriete(&read, &context(), nullptr, 0));
+    CRefString kept;
+    ASSERT_EQ(read.nToRefString(&kept, 0), 0);
+    EXPECT_EQ(std::u16string(kept.pszGet()), u"kept");
+    read.Clear(&context());
+  }
+  IManagedBridge* pOwn = pReplaceManagedBridge(nullptr);
+  Fresh();
+  pHarness->AddLocal(kVtAutomation);
+  gRaised = SRaised{};
+  EXPECT_TRUE(bRunOne("OP_MANAGED b:35 " + creation + " w:0"));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedBridge));
+  pReplaceManagedBridge(pOwn);
+}
+
 TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
   CXError newer;
   ReportNewFeature(&newer, kVersion, kPlaceManagedSubOperation);
@@ -194,8 +324,7 @@ TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
       {38, "", int32_t(kErrManagedSubOperationRetired)},  {54, "", int32_t(kErrManagedSubOperationRetired)},
       {55, "", newer.nCode},                              {56, "", newer.nCode},
       {58, "", newer.nCode},                              {255, "", newer.nCode},
-      {5, creation, newer.nCode},                {35, creation + " w:0", newer.nCode},
-      {36, creation + " w:0", newer.nCode},               {57, "t:\"Run\" d:0", newer.nCode},
+      {5, creation, newer.nCode},                         {57, "t:\"Run\" d:0", newer.nCode},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nSub);

@@ -226,7 +226,7 @@ const SStorageKind kCountedKind = {
       return true;
     },
     [](void*, const CValueType&, CExecContext*) noexcept { ++gnReleases; },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 // A local made for a value it is then given has its storage set up once,

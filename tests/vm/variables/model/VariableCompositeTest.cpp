@@ -17,6 +17,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/ElementValues.h"
 #include "vm/variables/procedures/ProcedureList.h"
+#include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {
@@ -170,6 +171,40 @@ TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {
   number.e.SetInt32(3);
   EXPECT_FALSE(b.bRefer(number));
   EXPECT_EQ(b.error.nCode, 1149);
+}
+
+// One more reference taken on what a composite variable's storage holds
+// (its dynamic array, its structure held by reference, its procedure list),
+// and dropped again, the storage keeping its object.
+TEST(CompositeVariables, AReferenceIsTakenAndDroppedOnTheObjectTheStorageHolds) {
+  SClass point(u"Point", 2);
+  SVariable array(ArrayType(4130, {3})), structure(point.Type(4132)), procedures(CValueType(61, 0));
+  SVariable inlined(point.Type(36));
+  SList values({3, 4});
+  ASSERT_TRUE(inlined.bSet(values));
+  SEntry read;
+  ASSERT_TRUE(inlined.p->bGetPropriete(&read.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(structure.bSet(read));
+  CArray* pArray = array.pHeld<CArray>();
+  CStructInstance* pStructure = structure.pHeld<CStructInstance>();
+  CProcedureList* pList = procedures.pHeld<CProcedureList>();
+  ASSERT_TRUE(pArray && pStructure && pList);
+  const int32_t nArray = pArray->nRefCount(), nStructure = pStructure->nRefCount(), nList = pList->nRefCount();
+  AddRefStorage(nullptr, array.p->m_type, array.storage.data());
+  AddRefStorage(nullptr, structure.p->m_type, structure.storage.data());
+  AddRefStorage(nullptr, procedures.p->m_type, procedures.storage.data());
+  EXPECT_EQ(pArray->nRefCount(), nArray + 1);
+  EXPECT_EQ(pStructure->nRefCount(), nStructure + 1);
+  EXPECT_EQ(pList->nRefCount(), nList + 1);
+  ReleaseStorage(nullptr, array.p->m_type, array.storage.data());
+  ReleaseStorage(nullptr, structure.p->m_type, structure.storage.data());
+  ReleaseStorage(nullptr, procedures.p->m_type, procedures.storage.data());
+  EXPECT_EQ(array.pHeld<CArray>(), pArray);
+  EXPECT_EQ(structure.pHeld<CStructInstance>(), pStructure);
+  EXPECT_EQ(procedures.pHeld<CProcedureList>(), pList);
+  EXPECT_EQ(pArray->nRefCount(), nArray);
+  EXPECT_EQ(pStructure->nRefCount(), nStructure);
+  EXPECT_EQ(pList->nRefCount(), nList);
 }
 
 TEST(QueueVariable, FilledFromAListCopiedFromAnotherEmptiedByNull) {

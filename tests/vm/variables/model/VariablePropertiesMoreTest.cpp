@@ -10,6 +10,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/PropertyNode.h"
@@ -62,7 +63,10 @@ class VariablePropertiesMoreTest : public ::testing::Test {
 
 // A font variable over a description the test owns.
 struct SFontVariable : SVariable {
-  SFontVariable() : SVariable(CValueType(kTypeFont, 0)) { StoreStorage<CFontDesc*>(storage, &font); }
+  SFontVariable() : SVariable(CValueType(kTypeFont, 0)) {
+    FreeStorageRun(storage, p->m_type, 1, nullptr);  // the description the variable made
+    StoreStorage<CFontDesc*>(storage, &font);
+  }
   ~SFontVariable() { StoreStorage<CFontDesc*>(storage, nullptr); }
   CFontDesc font;
 };

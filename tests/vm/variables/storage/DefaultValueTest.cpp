@@ -9,7 +9,9 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/DescriptionObjects.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -44,7 +46,7 @@ TEST_F(DefaultValue, DatesAndTimesTakeTheClock) {
     SCOPED_TRACE(c.code);
     std::memset(storage, 0xAB, sizeof storage);
     const CValueType type(c.code, 0);
-    ASSERT_TRUE(bInitDefaultValue(nullptr, type, storage));
+    ASSERT_TRUE(InitDefault(nullptr, type, storage));
     const size_t n = std::strlen(c.text);
     if (c.wide)
       EXPECT_EQ(Wide(storage, n), std::u16string(c.text, c.text + n));
@@ -52,7 +54,7 @@ TEST_F(DefaultValue, DatesAndTimesTakeTheClock) {
       EXPECT_EQ(Ansi(storage, n), c.text);
   }
   std::memset(storage, 0xAB, sizeof storage);
-  ASSERT_TRUE(bInitDefaultValue(nullptr, CValueType(26, 0), storage));
+  ASSERT_TRUE(InitDefault(nullptr, CValueType(26, 0), storage));
   SDateTime stored;
   std::memcpy(&stored, storage, sizeof stored);
   EXPECT_EQ(stored.date.nYear, 2024);
@@ -63,19 +65,86 @@ TEST_F(DefaultValue, DatesAndTimesTakeTheClock) {
 
 TEST_F(DefaultValue, OtherCodesTakeTheirEmptyValue) {
   std::memset(storage, 0xAB, sizeof storage);
-  ASSERT_TRUE(bInitDefaultValue(nullptr, CValueType(8, 0), storage));
+  ASSERT_TRUE(InitDefault(nullptr, CValueType(8, 0), storage));
   EXPECT_EQ(LoadStorage<int32_t>(storage), 0);
   const CValueType variant(31, 0);
-  ASSERT_TRUE(bInitDefaultValue(nullptr, variant, storage));
+  ASSERT_TRUE(InitDefault(nullptr, variant, storage));
   EXPECT_EQ(CHeldTypedValue(storage).Value().nLowType(), CTypedValue().nLowType());
   FreeStorageForType(variant, storage);
+}
+
+// A description object that counts its references.
+class CDescription final : public IPropertyObject {
+ public:
+  void AddRef() noexcept override { ++nRefs; }
+  void Release() noexcept override { --nRefs; }
+  bool bSetProperty(int32_t, int32_t, const CTypedValue&, CXError*) noexcept override { return false; }
+  bool bGetProperty(int32_t, int32_t, CTypedValue*, CXError*) noexcept override { return false; }
+  int nRefs = 0;
+};
+
+struct SMade {
+  CDescription object;
+  uint16_t nAskedCode = 0;
+  bool bRefuse = false;
+  bool bOwnError = false;
+} gMade;
+
+IPropertyObject* pMakeForTest(uint16_t nCode, CXError* pError) noexcept {
+  gMade.nAskedCode = nCode;
+  if (gMade.bRefuse) {
+    if (gMade.bOwnError) SetVmError(pError, 3005);
+    return nullptr;
+  }
+  gMade.object.AddRef();
+  return &gMade.object;
+}
+
+// Codes 53-55 start with a description object of the database component,
+// holding its one reference; when none can be made the storage is left as
+// it was and the answer is false, with the maker's error or 1081.
+TEST_F(DefaultValue, DescriptionCodesTakeANewDescriptionObject) {
+  struct SCase {
+    bool bInstalled;
+    bool bRefuse;
+    bool bOwnError;
+    uint32_t nError;
+  } const cases[] = {
+      {true, false, false, 0}, {true, true, true, 3005}, {true, true, false, 1081}, {false, false, false, 1081},
+  };
+  for (uint16_t nCode : {53, 54, 55}) {
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << nCode << " installed " << c.bInstalled << " refused " << c.bRefuse);
+      gMade = SMade{};
+      gMade.bRefuse = c.bRefuse;
+      gMade.bOwnError = c.bOwnError;
+      SetDescriptionObjectMaker(c.bInstalled ? pMakeForTest : nullptr);
+      std::memset(storage, 0xAB, sizeof storage);
+      CXError error;
+      const bool bMade = InitDefault(nullptr, CValueType(nCode, 0), storage, &error);
+      SetDescriptionObjectMaker(nullptr);
+      EXPECT_EQ(gMade.nAskedCode, c.bInstalled ? nCode : 0);
+      if (c.nError == 0) {
+        ASSERT_TRUE(bMade);
+        EXPECT_EQ(LoadStorage<IPropertyObject*>(storage), &gMade.object);
+        EXPECT_EQ(gMade.object.nRefs, 1);
+        LoadStorage<IPropertyObject*>(storage)->Release();
+        continue;
+      }
+      EXPECT_FALSE(bMade);
+      EXPECT_EQ(error.nCode, c.nError);
+      for (uint8_t b : storage) ASSERT_EQ(b, 0xAB) << "the storage is left as it was";
+    }
+  }
+  EXPECT_FALSE(bTakesDescriptionObject(52));
+  EXPECT_FALSE(bTakesDescriptionObject(56));
 }
 
 TEST_F(DefaultValue, WithoutAClockADateStaysEmpty) {
   SetDefaultValueClock(nullptr);
   std::memset(storage, 0xAB, sizeof storage);
   const CValueType type(24, 0);
-  ASSERT_TRUE(bInitDefaultValue(nullptr, type, storage));
+  ASSERT_TRUE(InitDefault(nullptr, type, storage));
   for (uint32_t i = 0; i < type.nStorageSize(); ++i) ASSERT_EQ(storage[i], 0) << i;
 }
 
@@ -97,7 +166,7 @@ const SStorageKind kProbeKind = {
       if (gSetUp.bFail && gSetUp.bOwnError) SetVmError(pError, 1063);
       return !gSetUp.bFail;
     },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 class InitStorage : public ::testing::Test {
@@ -127,7 +196,7 @@ TEST_F(InitStorage, FailedSetUpKeepsItsErrorOrGives1081) {
   gSetUp.bOwnError = true;
   EXPECT_FALSE(InitStorageForType(storage, CValueType(kProbeCode, 0), u"total", nullptr, &own));
   EXPECT_EQ(own.nCode, 1063) << "the set-up's own error stays";
-  EXPECT_FALSE(bInitDefaultValue(nullptr, CValueType(kProbeCode, 0), storage, nullptr)) << "no error object: silent";
+  EXPECT_FALSE(InitDefault(nullptr, CValueType(kProbeCode, 0), storage, nullptr)) << "no error object: silent";
 }
 
 }  // namespace

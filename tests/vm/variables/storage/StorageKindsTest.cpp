@@ -46,6 +46,7 @@ const SStorageKind kBoxKind = {
     nullptr,
     nullptr,
     nullptr,
+    [](const void* p, const CValueType&) noexcept { ++pBoxAt(p)->nRefs; },
 };
 
 class StorageKinds : public ::testing::Test {
@@ -106,6 +107,71 @@ TEST_F(StorageKinds, UnregisteredCompositeCodesAreRefusedWithTheirName) {
   CXError again;
   EXPECT_FALSE(bInitStorageRun(&slot, type, u"tab", 0, 0, 1, true, 0, nullptr, &again));
   EXPECT_EQ(again.nCode, 1081);
+}
+
+// A reference taken on stored values, and dropped again: the string handle
+// of a text of variable length and of a data-source name, the object of a
+// registered code by the kind's own operations; a fixed text, a number and
+// a kind that shares nothing by count are left as they are. The stored
+// bytes never change.
+TEST_F(StorageKinds, AReferenceIsTakenAndDroppedOnWhatTheStorageHolds) {
+  struct SCase {
+    CValueType type;
+    bool bCounted;
+  } const cases[] = {
+      {CValueType(16, 0), true},   {CValueType(19, 0), true},  {CValueType(28, 0), true},
+      {CValueType(20, 0), true},   {CValueType(134, 0), true}, {CValueType(16, 5), false},
+      {CValueType(28, 1), false},  {CValueType(8, 0), false},  {CValueType(26, 0), false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type.nCode() << "/" << c.type.nParameters());
+    alignas(8) uint8_t storage[64] = {};
+    ASSERT_TRUE(bInitStorageRun(storage, c.type, u"v", 0, 0, 1, true, 0, nullptr, nullptr));
+    if (c.bCounted) {
+      CRefString text;
+      ASSERT_FALSE(IsFailure(text.nAssignWideZ(u"abc")));
+      ASSERT_FALSE(IsFailure(nConvertIntoStorage(&text, 16, storage, c.type, 0)));
+    } else {
+      std::memset(storage, 0x5a, c.type.nStorageSize());
+    }
+    uint8_t before[64];
+    std::memcpy(before, storage, sizeof before);
+    const char* pHandle = LoadStorage<char*>(storage);
+    const auto* pText = reinterpret_cast<const CRefString*>(&pHandle);
+    const int32_t nBefore = c.bCounted ? pText->nRefCount() : 0;
+    AddRefStorage(nullptr, c.type, storage);
+    EXPECT_EQ(std::memcmp(before, storage, sizeof before), 0) << "the bytes stay";
+    if (c.bCounted) {
+      EXPECT_EQ(pText->nRefCount(), nBefore + 1);
+    }
+    ReleaseStorage(nullptr, c.type, storage);
+    EXPECT_EQ(std::memcmp(before, storage, sizeof before), 0) << "the bytes stay";
+    if (!c.bCounted) continue;
+    EXPECT_EQ(pText->nRefCount(), nBefore);
+    FreeStorageRun(storage, c.type, 1, nullptr);
+  }
+  void* box = nullptr;
+  ASSERT_TRUE(bInitStorageRun(&box, type, u"tab", 0, 0, 1, true, 0, nullptr, nullptr));
+  SBox* pBox = pBoxAt(&box);
+  AddRefStorage(nullptr, type, &box);
+  EXPECT_EQ(pBox->nRefs, 2);
+  ReleaseStorage(nullptr, type, &box);
+  EXPECT_EQ(pBox->nRefs, 1);
+  EXPECT_EQ(pBoxAt(&box), pBox) << "the storage keeps its pointer";
+  // The last reference dropped frees the box (the leak check sees it); the
+  // pointer stays, for the caller to clear.
+  ReleaseStorage(nullptr, type, &box);
+  EXPECT_EQ(LoadStorage<void*>(&box), static_cast<void*>(pBox));
+  // A registered kind without a reference operation shares nothing by count.
+  SStorageKind uncounted = kBoxKind;
+  uncounted.AddRef = nullptr;
+  RegisterStorageKind(62, &uncounted);
+  ASSERT_TRUE(bInitStorageRun(&box, type, u"tab", 0, 0, 1, true, 0, nullptr, nullptr));
+  AddRefStorage(nullptr, type, &box);
+  EXPECT_EQ(pBoxAt(&box)->nRefs, 1);
+  ReleaseStorage(nullptr, type, &box);
+  EXPECT_EQ(pBoxAt(&box)->nRefs, 1);
+  FreeStorageRun(&box, type, 1, nullptr);
 }
 
 TEST_F(StorageKinds, ArrayRunsAreNeverCopiedAsRuns) {
