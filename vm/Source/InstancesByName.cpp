@@ -54,10 +54,15 @@ CInstance* pNewClassInstance(CExecContext* p, CClassDescription* pClass) noexcep
   return pConstruct(p, pClass, -1);
 }
 
-int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
-  CClassDescription* pClass = pProjectClassByName(p, pszName, &p->m_clError);
-  CInstance* pInstance = nullptr;
-  if (pClass) pInstance = nSelector < 0 ? pNewClassInstance(p, pClass) : pConstruct(p, pClass, nSelector);
+CInstance* pNewObjectOfClass(CExecContext* p, const char16_t* pszName, int32_t nSelector, CXError* pError) noexcept {
+  CClassDescription* pClass = pProjectClassByName(p, pszName, pError);
+  if (!pClass) return nullptr;
+  CInstance* pInstance = pConstruct(p, pClass, nSelector);
+  if (!pInstance && pError && pError != &p->m_clError) pError->CopyFrom(p->m_clError);
+  return pInstance;
+}
+
+int nPushNewInstance(CExecContext* p, CInstance* pInstance) noexcept {
   if (!pInstance || !p->bPushEmpty(&p->m_clError)) {
     if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
     return p->RaiseFatal();
@@ -65,4 +70,8 @@ int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSele
   SetClassInstance(&p->m_pStackTop[-1], pInstance, nullptr);
   CInstance::Release(pInstance, 0, nullptr, p);
   return 1;
+}
+
+int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
+  return nPushNewInstance(p, pNewObjectOfClass(p, pszName, nSelector, &p->m_clError));
 }

@@ -196,6 +196,35 @@ TEST_F(InstancesByNameTest, ANewClassInstanceIsBuiltWithoutTouchingTheStack) {
   EXPECT_EQ(pProjectClassByName(&h.context, u"Shape", &error), shape);
 }
 
+TEST_F(InstancesByNameTest, ANewObjectOfANamedClassLeavesItsErrorWithTheCaller) {
+  struct SCase {
+    const char* pszWhat;
+    const char16_t* pszName;
+    bool bMade;
+    int32_t nError;  // in the caller's error object
+  } const cases[] = {
+      {"a class", u"Shape", true, 0},
+      {"no class", u"Circle", false, 2411},
+      {"no name", u"", false, 2411},
+  };
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.pszWhat);
+    CXError error;
+    h.context.m_clError.Reset();
+    CInstance* pInstance = pNewObjectOfClass(&h.context, k.pszName, -1, &error);
+    EXPECT_EQ(pInstance != nullptr, k.bMade);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    if (pInstance) {
+      EXPECT_EQ(pInstance->pDescription(), shape);
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the caller holds the only reference";
+      CInstance::Release(pInstance, 0, nullptr, &h.context);
+    }
+    EXPECT_EQ(error.nCode, k.nError);
+    EXPECT_EQ(h.context.m_clError.nCode, 0) << "the caller's error object takes it";
+    EXPECT_EQ(gRaised.nCount, 0) << "nothing is raised";
+  }
+}
+
 TEST_F(InstancesByNameTest, ADynamicArrayTakesItsSizesFromTheStackAndItsTypeFromTheCode) {
   struct SCase {
     const char* pszWhat;
