@@ -18,9 +18,7 @@ intptr_t CExecContext::nCallObjectOperation(uint32_t i, CXError* pError) noexcep
   if (nPrepareParameter(this, pSlot, kSlotElement, kSlotElement, 0, 0, nullptr, &conversion) == kPrepareReady)
     return intptr_t(ElementServices().nValueOperation(pSlot->pPointer()));
   if (conversion.nLevel == kLevelNonFatal) {
-    m_clError2.CopyFrom(conversion);
-    AddPositionInfo(&m_clError2);
-    m_bErrorWarning = false;
+    KeepNonFatalError(&conversion);
     return 0;
   }
   if (pError) {

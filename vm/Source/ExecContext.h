@@ -534,6 +534,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // Records the current position in an error: call stack, the project's
   // description and the local date and time.
   void AddPositionInfo(CXError* pError) noexcept;
+  // Keeps a non-fatal error as the last one (m_clError2) with the current
+  // position (the opcode read) and clears m_bErrorWarning.
+  void KeepNonFatalError(const CXError* pError) noexcept;
   // The call context, then, unless the error already names a position, the
   // running code's name, element and line: of the opcode just read
   // (bLineRead) or of the next one. Table place 282 writes the line read.

@@ -20,7 +20,10 @@ constexpr uint32_t kErrClassUnknown = 2411;
 // The instance made by the selector's constructor with no arguments; the
 // stack is left as it was.
 CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
-  if (!p->bPushEmpty(&p->m_clError)) return nullptr;
+  if (!p->bPushEmpty(&p->m_clError)) {
+    p->Pop();  // the refused push
+    return nullptr;
+  }
   const uint32_t nIndex = nSelector < 0 ? kConstructorByArguments : uint32_t(nSelector);
   const uint32_t nDepth = p->nStackDepth();
   CInstance* pInstance = pNewInstance(p, pClass, nIndex, 0);
@@ -58,11 +61,15 @@ CInstance* pNewObjectOfClass(CExecContext* p, const char16_t* pszName, int32_t n
   CClassDescription* pClass = pProjectClassByName(p, pszName, pError);
   if (!pClass) return nullptr;
   CInstance* pInstance = pConstruct(p, pClass, nSelector);
-  if (!pInstance && pError && pError != &p->m_clError) pError->CopyFrom(p->m_clError);
+  if (!pInstance && pError != &p->m_clError) {
+    // The failure goes to the caller's error alone.
+    if (pError) pError->CopyFrom(p->m_clError);
+    p->m_clError.Reset();
+  }
   return pInstance;
 }
 
-int nPushNewInstance(CExecContext* p, CInstance* pInstance) noexcept {
+int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
   if (!pInstance || !p->bPushEmpty(&p->m_clError)) {
     if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
     return p->RaiseFatal();
@@ -73,5 +80,5 @@ int nPushNewInstance(CExecContext* p, CInstance* pInstance) noexcept {
 }
 
 int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
-  return nPushNewInstance(p, pNewObjectOfClass(p, pszName, nSelector, &p->m_clError));
+  return nPushInstanceOrRaise(p, pNewObjectOfClass(p, pszName, nSelector, &p->m_clError));
 }

@@ -106,6 +106,9 @@ TEST_F(ContextObjectOperationsTest, FailuresAnswerByTheirLevel) {
       {"one below the bottom", &fatal, 2, -1, 1001, 0, 0},
   };
   CExecContext& c = h.context;
+  h.Load("OP_RETURN", 600);
+  h.block.elementName = u"PROC_Object";
+  c.m_pCodeInstance = h.code.get();
   for (const SCase& k : cases) {
     SCOPED_TRACE(k.pszName);
     c.m_clError2.Reset();
@@ -117,14 +120,23 @@ TEST_F(ContextObjectOperationsTest, FailuresAnswerByTheirLevel) {
     CXError error;
     EXPECT_EQ(c.nCallObjectOperation(k.i, &error), k.nAnswer);
     EXPECT_EQ(error.nCode, k.nError);
-    if (k.nFirstMessage) EXPECT_EQ(error.nMessageId(0), k.nFirstMessage);
-    if (k.nError) EXPECT_EQ(error.nLevel, 3);
+    if (k.nFirstMessage) {
+      EXPECT_EQ(error.nMessageId(0), k.nFirstMessage);
+    }
+    if (k.nError) {
+      EXPECT_EQ(error.nLevel, 3);
+    }
     EXPECT_EQ(c.m_clError2.nCode, k.nLastNonFatal);
     EXPECT_EQ(c.m_bErrorWarning, k.nLastNonFatal == 0) << "cleared only by a non-fatal failure";
-    if (k.nLastNonFatal) EXPECT_GE(c.m_clError2.tabInfo.nCount(), 3u) << "the position is recorded";
+    if (k.nLastNonFatal) {
+      EXPECT_GE(c.m_clError2.tabInfo.nCount(), 3u) << "the call context is recorded";
+      ASSERT_NE(c.m_clError2.pszPosition, nullptr) << "and the running code's name";
+      EXPECT_EQ(std::u16string(c.m_clError2.pszPosition), u"PROC_Object");
+    }
     EXPECT_EQ(c.nStackDepth(), 1u);
     c.PopN(1);
   }
+  c.m_pCodeInstance = nullptr;
   EXPECT_EQ(c.nCallObjectOperation(1, nullptr), -1) << "an empty stack, no error object";
   EXPECT_EQ(warning.nRefs, 0);
   EXPECT_EQ(fatal.nRefs, 0);

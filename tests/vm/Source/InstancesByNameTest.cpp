@@ -13,6 +13,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/InstancesByName.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
@@ -200,20 +201,28 @@ TEST_F(InstancesByNameTest, ANewObjectOfANamedClassLeavesItsErrorWithTheCaller) 
   struct SCase {
     const char* pszWhat;
     const char16_t* pszName;
+    bool bFullStack;  // no room left for the constructor's result slot
     bool bMade;
     int32_t nError;  // in the caller's error object
   } const cases[] = {
-      {"a class", u"Shape", true, 0},
-      {"no class", u"Circle", false, 2411},
-      {"no name", u"", false, 2411},
+      {"a class", u"Shape", false, true, 0},
+      {"no class", u"Circle", false, false, 2411},
+      {"no name", u"", false, false, 2411},
+      {"a full stack", u"Shape", true, false, int32_t(kErrStackExhausted)},
   };
   for (const SCase& k : cases) {
     SCOPED_TRACE(k.pszWhat);
+    if (k.bFullStack) {
+      while (h.context.bPushInt32(0, &h.context.m_clError)) {
+      }
+    }
+    const uint32_t nDepth = h.context.nStackDepth();
     CXError error;
     h.context.m_clError.Reset();
     CInstance* pInstance = pNewObjectOfClass(&h.context, k.pszName, -1, &error);
     EXPECT_EQ(pInstance != nullptr, k.bMade);
-    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.nStackDepth(), nDepth);
+    h.context.PopN(nDepth);
     if (pInstance) {
       EXPECT_EQ(pInstance->pDescription(), shape);
       EXPECT_EQ(pInstance->nObjectCount(), 1) << "the caller holds the only reference";
