@@ -11,7 +11,9 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/variables/model/VariableErrors.h"
 
-void CExecContext::AddCodePositionToError(CXError* pError) noexcept {
+void CExecContext::AddCodePositionToError(CXError* pError) noexcept { AddErrorPosition(pError, true); }
+
+void CExecContext::AddErrorPosition(CXError* pError, bool bLineRead) noexcept {
   if (!pError) return;
   AddPositionInfo(pError);
   // A position already written (by the code that failed first) is kept.
@@ -26,7 +28,8 @@ void CExecContext::AddCodePositionToError(CXError* pError) noexcept {
   HStrAssign(&pError->pszPosition, name.c_str());
   HStrAssign(&pError->pszPositionOwner, block.elementName.c_str());
   if (pError->pszPosition && pError->pszPositionOwner) {
-    pError->wLine = m_pCodeInstance->nCurrentLine();
+    const CRunningCode& code = *m_pCodeInstance;
+    pError->wLine = bLineRead ? code.nCurrentLine() : code.nLineAt(code.nPosition());
     pError->wColumn = 0;
   }
 }

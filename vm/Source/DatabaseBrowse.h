@@ -61,6 +61,9 @@ class IDatabaseContext {
   // Completes the details of one of its errors (70000-79999) before a
   // program reads them.
   virtual void CompleteError(CXError* pError) noexcept { (void)pError; }
+  // Gives back a reference its caller was given (a context that counts no
+  // references ignores it).
+  virtual void Release() noexcept {}
 
  protected:
   ~IDatabaseContext() = default;

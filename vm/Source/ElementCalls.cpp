@@ -347,7 +347,7 @@ int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponen
       } else if (m_pCodeInstance && m_nState != kStateEvaluating) {
         // Kept as the last non-fatal error, with where the call was made.
         m_clError2.CopyFrom(callError);
-        AddPositionInfo(&m_clError2);
+        AddErrorPosition(&m_clError2, true);
         m_bErrorWarning = true;
         if (!(nFlags & kCallNoRetry) && bHandleNonFatalError()) {
           ClearResultSlot(this, result);

@@ -38,6 +38,8 @@ struct CHandlingRecord;
 class CRunningCode;
 class CVariable;
 class IActionHandler;
+class ICollectionCallback;
+class IDatabaseContextSource;
 class IDeferredCall;
 class IDynamicObject;
 class IGlobalStore;
@@ -532,6 +534,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // Records the current position in an error: call stack, the project's
   // description and the local date and time.
   void AddPositionInfo(CXError* pError) noexcept;
+  // Keeps a non-fatal error as the last one (m_clError2) with the current
+  // position (the opcode read) and clears m_bErrorWarning.
+  void KeepNonFatalError(const CXError* pError) noexcept;
+  // The call context, then, unless the error already names a position, the
+  // running code's name, element and line: of the opcode just read
+  // (bLineRead) or of the next one. Table place 282 writes the line read.
+  void AddErrorPosition(CXError* pError, bool bLineRead) noexcept;
   // A warning or another special level (0x10001-0x10006, 0x20001) left in
   // an error: reported at the current position to the project's listener
   // when it listens for that level; never raised. The error is reset.
@@ -542,6 +551,12 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bListensAtPosition(uint32_t nListenerBit, uint32_t nCode) noexcept;
   // Stops in the debugger when the project's link is active.
   void BreakToDebugger(int32_t nReason) noexcept;
+  // Runs the request through the procedure collection of the running code,
+  // then of each caller in the chain of saved calls, with the kind and the
+  // search flag, until a collection answers non-zero: true. False when
+  // none does, what the searches reported then copied into pError (may be
+  // null), or when no code runs (CollectionCalls.cpp).
+  bool bFindInCallChain(ICollectionCallback& request, uint32_t nKind, CXError* pError) noexcept;
 
   // State operations.
   void RaiseState(int32_t nState) noexcept;
@@ -854,6 +869,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // word of its result goes to *pnOut. The option is not used by the call.
   bool bCallElementWithText(const char16_t* pszText, uint32_t* pnOut, uint32_t nFamily, uint32_t nElement,
                             uint32_t nOption) noexcept;
+  // Converts the slot i places below the top (1: the top slot) in place
+  // into the element it designates (code 57) and answers the element's
+  // value operation. -1 when i is outside the stack (1001) or the
+  // conversion fails fatally (1190 with i in front of its error, in
+  // pError); a non-fatal failure becomes the context's last non-fatal
+  // error, with the position, and answers 0 (ContextObjectOperations.cpp).
+  intptr_t nCallObjectOperation(uint32_t i, CXError* pError) noexcept;
   // The mean of the n topmost slots (numbers or durations, not mixed).
   bool bAverageArgs(uint32_t n, CTypedValue* pOut, CXError* pError) noexcept;
   // Results: the value of a type code into a slot; texts into slot i of a
@@ -1167,7 +1189,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t Reserved118() noexcept override;
   uint32_t Reserved119() noexcept override;
   void* piGetVariable(const char16_t* pszName, bool bFlag, CXError* pError) noexcept override;
-  uintptr_t nContextServiceOperation121() noexcept override;
+  // Place 121: with the flag clear, the source's database context goes with
+  // the word to the control library's gate (its operation 27) and is given
+  // back; the gate's answer, 0 with the flag set, without a database
+  // context or without the library (DatabaseContextSources.cpp).
+  uintptr_t nHandSourceDatabase(IDatabaseContextSource* pSource, uintptr_t a, uint32_t nFlag) noexcept override;
   void SetUserFlags(uint32_t nValue) noexcept override;
   uintptr_t nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept override;
   void* nDatabaseServiceWithError() noexcept override;

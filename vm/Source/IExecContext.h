@@ -18,6 +18,7 @@ class CValueBox;
 struct SHandlerOperations;
 class CTypedValue;
 class CXError;
+class IDatabaseContextSource;
 class IDynamicObject;
 class IValueInterface;
 class IVariable;
@@ -250,7 +251,7 @@ class IExecContext {
   virtual uint32_t Reserved119() noexcept = 0;  // answers 0
   // 120
   virtual void* piGetVariable(const char16_t* pszName, bool bFlag, CXError* pError) noexcept = 0;
-  virtual uintptr_t nContextServiceOperation121() noexcept = 0;
+  virtual uintptr_t nHandSourceDatabase(IDatabaseContextSource* pSource, uintptr_t a, uint32_t nFlag) noexcept = 0;
   virtual void SetUserFlags(uint32_t nValue) noexcept = 0;
   virtual uintptr_t nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept = 0;
   virtual SProcedureReference* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept = 0;

@@ -20,7 +20,10 @@ constexpr uint32_t kErrClassUnknown = 2411;
 // The instance made by the selector's constructor with no arguments; the
 // stack is left as it was.
 CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
-  if (!p->bPushEmpty(&p->m_clError)) return nullptr;
+  if (!p->bPushEmpty(&p->m_clError)) {
+    p->Pop();  // the refused push
+    return nullptr;
+  }
   const uint32_t nIndex = nSelector < 0 ? kConstructorByArguments : uint32_t(nSelector);
   const uint32_t nDepth = p->nStackDepth();
   CInstance* pInstance = pNewInstance(p, pClass, nIndex, 0);
@@ -54,10 +57,19 @@ CInstance* pNewClassInstance(CExecContext* p, CClassDescription* pClass) noexcep
   return pConstruct(p, pClass, -1);
 }
 
-int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
-  CClassDescription* pClass = pProjectClassByName(p, pszName, &p->m_clError);
-  CInstance* pInstance = nullptr;
-  if (pClass) pInstance = nSelector < 0 ? pNewClassInstance(p, pClass) : pConstruct(p, pClass, nSelector);
+CInstance* pNewObjectOfClass(CExecContext* p, const char16_t* pszName, int32_t nSelector, CXError* pError) noexcept {
+  CClassDescription* pClass = pProjectClassByName(p, pszName, pError);
+  if (!pClass) return nullptr;
+  CInstance* pInstance = pConstruct(p, pClass, nSelector);
+  if (!pInstance && pError != &p->m_clError) {
+    // The failure goes to the caller's error alone.
+    if (pError) pError->CopyFrom(p->m_clError);
+    p->m_clError.Reset();
+  }
+  return pInstance;
+}
+
+int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
   if (!pInstance || !p->bPushEmpty(&p->m_clError)) {
     if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
     return p->RaiseFatal();
@@ -65,4 +77,8 @@ int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSele
   SetClassInstance(&p->m_pStackTop[-1], pInstance, nullptr);
   CInstance::Release(pInstance, 0, nullptr, p);
   return 1;
+}
+
+int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
+  return nPushInstanceOrRaise(p, pNewObjectOfClass(p, pszName, nSelector, &p->m_clError));
 }

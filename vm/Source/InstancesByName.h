@@ -16,6 +16,16 @@ CClassDescription* pProjectClassByName(CExecContext* pContext, const char16_t* p
 // constructor; null with the error in m_clError (not raised). The stack is
 // left as it was.
 CInstance* pNewClassInstance(CExecContext* pContext, CClassDescription* pClass) noexcept;
+// A new instance (one reference) of the project class of that name, built
+// with the constructor of the selector (-1: the one the arguments choose;
+// none are given); null with the error in pError alone (m_clError is left
+// clear when it is another object). The stack is left as it was.
+CInstance* pNewObjectOfClass(CExecContext* pContext, const char16_t* pszName, int32_t nSelector,
+                             CXError* pError) noexcept;
+// Pushes the instance as a class-instance slot (code 37) that holds its
+// reference; a null instance (the error in m_clError) or a full stack is
+// promoted and raised. Answers 1 when pushed, else the raise's answer.
+int nPushInstanceOrRaise(CExecContext* pContext, CInstance* pInstance) noexcept;
 // Finds the project class of that name, builds an instance with the
 // constructor of the selector (-1: the one the arguments choose; none are
 // given) and pushes it as a class-instance slot (code 37) that holds the

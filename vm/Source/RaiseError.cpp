@@ -120,14 +120,16 @@ int CExecContext::RaiseFatal() noexcept {
   return RaiseError(&m_clError);
 }
 
+void CExecContext::KeepNonFatalError(const CXError* pError) noexcept {
+  if (pError != &m_clError2) m_clError2.CopyFrom(*pError);
+  AddErrorPosition(&m_clError2, true);
+  m_bErrorWarning = false;
+}
+
 int CExecContext::RaiseError(CXError* pError) noexcept {
   const uint32_t nLevel = pError->nLevel;
   if (nLevel == kLevelNonFatal) {
-    if (m_nState != kStateEvaluating) {
-      if (pError != &m_clError2) m_clError2.CopyFrom(*pError);
-      AddPositionInfo(&m_clError2);
-      m_bErrorWarning = false;
-    }
+    if (m_nState != kStateEvaluating) KeepNonFatalError(pError);
     return 1;
   }
   if (nLevel == kLevelEndProgram || nLevel == kLevelEndAndRestart) {
@@ -152,7 +154,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     }
   }
   if (m_nState != kStateRunning) return 0;
-  AddPositionInfo(pError);
+  AddErrorPosition(pError, true);
   const bool bIsolated = bIsolatedCode(*this);
   if (bIsolated) {
     std::u16string text;

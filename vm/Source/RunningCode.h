@@ -17,6 +17,8 @@
 
 class CCodeEntry;
 class CRunningCode;
+class ICollectionCallback;
+class IProcedureCollection;
 class CCodeInstance;
 class CCodeModule;
 class CExecContext;
@@ -66,6 +68,9 @@ struct SCodeBlock {
   // 5-word ones from 400) and its entry count.
   const uint8_t* pObjectRefs = nullptr;
   uint32_t nObjectRefCount = 0;
+  // The block's procedure collection (borrowed; null: none was made for
+  // the block, as no part of the machine makes one yet).
+  IProcedureCollection* pCollection = nullptr;
 };
 
 // The block's code, version, module, call table and statements as the
@@ -145,6 +150,13 @@ class CRunningCode {
   // The line of the byte at an offset, as nCurrentLine.
   uint16_t nLineAt(uint32_t nOffset) const noexcept;
   bool bHasLines() const noexcept { return !m_pBlock->lines.empty(); }
+
+  // Hands the request to the block's procedure collection with the
+  // callback, the three words and the data, and answers what it answers;
+  // without a collection, what the callback answers for (0, 0)
+  // (CollectionCalls.cpp).
+  uintptr_t nCallCollection(ICollectionCallback& callback, uint32_t a, uint32_t b, uint32_t c,
+                            void* pData) const noexcept;
 
   // Saved loop states, most recent last.
   std::deque<SLoopState> m_savedLoops;  // most recent last; records never move

@@ -125,7 +125,7 @@ void PushStaticMemberRef(CExecContext* p, bool bQualified) noexcept {
 
 void PushNewObjectOfClass(CExecContext* p) noexcept {
   SkipOperand(p, 1);
-  CreateInstanceByName(p, ReadTextOperand(p), -1);
+  nPushInstanceOrRaise(p, pNewObjectOfClass(p, ReadTextOperand(p), -1, &p->m_clError));
 }
 
 bool bPushNewClassVariable(CExecContext* p, const char16_t* pszQualifier, const char16_t* pszClass,

@@ -64,7 +64,7 @@ bool CExecContext::bReportSpecialLevel(CXError* pError, void* pPosition) noexcep
   const SCodePosition position = pGiven && pGiven->bInCode() ? pGiven->code : CurrentPosition(this);
   if (pError->nLevel == kLevelOncePerPosition && !bFirstAtPosition(position, uint32_t(pError->nCode), true))
     return false;
-  AddCodePositionToError(pError);
+  AddErrorPosition(pError, false);
   pProject->ReportToListener(position, *pError);
   return true;
 }

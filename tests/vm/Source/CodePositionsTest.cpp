@@ -43,6 +43,29 @@ TEST_F(CodePositionsTest, ThePositionNamesTheRunningCodeAndItsLine) {
   h.context.m_pCodeInstance = nullptr;
 }
 
+TEST_F(CodePositionsTest, TheLineIsThatOfTheOpcodeReadOrOfTheNextOne) {
+  h.block.lines = {{0, 12}, {2, 13}};
+  h.code->SetPosition(2);  // the opcode read stands at 1, the next one at 2
+  h.context.m_pCodeInstance = h.code.get();
+  struct SCase {
+    const char* pszName;
+    int nWay;  // 0 and 1: AddErrorPosition with that flag; 2: table place 282
+    uint16_t nLine;
+  } const cases[] = {{"the next opcode's", 0, 13}, {"the opcode read", 1, 12}, {"table place 282", 2, 12}};
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.pszName);
+    CXError error;
+    if (k.nWay == 2)
+      static_cast<IExecContext&>(h.context).AddCodePositionToError(&error);
+    else
+      h.context.AddErrorPosition(&error, k.nWay == 1);
+    EXPECT_EQ(error.wLine, k.nLine);
+    ASSERT_NE(error.pszPosition, nullptr);
+    EXPECT_EQ(std::u16string(error.pszPosition), u"WIN_Main.Click");
+  }
+  h.context.m_pCodeInstance = nullptr;
+}
+
 TEST_F(CodePositionsTest, APositionAlreadyWrittenIsKept) {
   Running();
   CXError error;

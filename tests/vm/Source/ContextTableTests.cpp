@@ -74,6 +74,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {110, nPlaceOf(&IExecContext::Reserved110)},
       {113, nPlaceOf(&IExecContext::AddRef)},
       {120, nPlaceOf(&IExecContext::piGetVariable)},
+      {121, nPlaceOf(&IExecContext::nHandSourceDatabase)},
       {122, nPlaceOf(&IExecContext::SetUserFlags)},
       {130, nPlaceOf(&IExecContext::pFindScopeItem)},
       {140, nPlaceOf(&IExecContext::nElementItemQuery)},

@@ -327,6 +327,7 @@ TEST_F(TypeMethodStatus, TheMethodsStatusIsHandledAsAnElementCalls) {
       {"a fatal error fails", kLevelFatal, false, 0, false, 1, 0, false, false},
   };
   CExecContext& context = e.h.context;
+  e.h.block.elementName = u"PROC_Typed";
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhy);
     SCodeHandling::FreeList(&e.h.code->m_handling.pErrorRecords);
@@ -354,6 +355,10 @@ TEST_F(TypeMethodStatus, TheMethodsStatusIsHandledAsAnElementCalls) {
     EXPECT_EQ(context.m_pStackTop[-1].Get<int32_t>(), 7) << "the caller's slot is not the result slot";
     EXPECT_EQ(context.m_bErrorWarning, c.bWarningAfter);
     EXPECT_EQ(context.m_clError2.nCode, c.bKept ? kWarningCode : 0) << "kept as the last warning";
+    if (c.bKept) {
+      ASSERT_NE(context.m_clError2.pszPosition, nullptr) << "kept with the running code's name";
+      EXPECT_EQ(std::u16string(context.m_clError2.pszPosition), u"PROC_Typed");
+    }
     EXPECT_EQ(context.m_clError.nCode, c.bDone ? 0 : kWarningCode);
     EXPECT_EQ(context.m_clError3.nLevel, kLevelNone);
     context.PopN(2);

@@ -18,13 +18,17 @@ struct SReceived {
   int nEmbedded = 0;
   int nShown = 0;
   bool bIsolatedShown = false;
+  std::u16string shownPosition;  // the position of the error shown
+  uint16_t nShownLine = 0;
 };
 SReceived gReceived;
 
 void ReceiveEmbedded(CXError*) noexcept { ++gReceived.nEmbedded; }
-int nShow(CExecContext*, CXError*, bool, bool bIsolated) noexcept {
+int nShow(CExecContext*, CXError* pError, bool, bool bIsolated) noexcept {
   ++gReceived.nShown;
   gReceived.bIsolatedShown = bIsolated;
+  gReceived.shownPosition = pError->pszPosition ? pError->pszPosition : u"";
+  gReceived.nShownLine = pError->wLine;
   return 1;
 }
 
@@ -99,6 +103,39 @@ TEST_F(ErrorRaisingTest, NonFatalErrorIsKeptWithItsPosition) {
   EXPECT_EQ(context.m_clError2.nCode, int32_t(kErrNoVariableOfName));
   char16_t* pszDate = nullptr;
   EXPECT_TRUE(context.m_clError2.bGetInfoItem(25, &pszDate));
+}
+
+TEST_F(ErrorRaisingTest, TheRaisedErrorNamesTheRunningCodeAndTheLineOfTheOpcodeRead) {
+  const uint8_t code[] = {0, 0, 0};
+  SCodeBlock block;
+  block.pCode = code;
+  block.nSize = sizeof code;
+  block.elementName = u"PROC_Fail";
+  block.lines = {{0, 7}, {2, 8}};
+  CRunningCode running(&block);
+  running.SetPosition(2);  // the opcode read stands at 1, the next one at 2
+  struct SCase {
+    int32_t nLevel;
+  } const cases[] = {{kLevelNonFatal}, {kLevelFatal}};
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.nLevel);
+    gReceived = SReceived{};
+    thread.m_nExceptionState = kExceptionNone;
+    context.m_nState = kStateRunning;
+    context.m_bRun = true;
+    context.m_pCodeInstance = &running;
+    context.m_clError2.Reset();
+    SetError(k.nLevel);
+    context.RaiseError(&context.m_clError);
+    const bool bFatal = k.nLevel == kLevelFatal;
+    EXPECT_EQ(gReceived.nShown, bFatal ? 1 : 0);
+    const std::u16string position =
+        bFatal ? gReceived.shownPosition
+               : (context.m_clError2.pszPosition ? context.m_clError2.pszPosition : u"");
+    EXPECT_EQ(position, u"PROC_Fail");
+    EXPECT_EQ(bFatal ? gReceived.nShownLine : context.m_clError2.wLine, 7);
+    context.m_pCodeInstance = nullptr;
+  }
 }
 
 TEST_F(ErrorRaisingTest, FatalErrorInIsolatedCodeStopsOnlyTheContext) {

@@ -14,6 +14,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/InstancesByName.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
@@ -196,6 +197,43 @@ TEST_F(InstancesByNameTest, ANewClassInstanceIsBuiltWithoutTouchingTheStack) {
   EXPECT_EQ(pProjectClassByName(&h.context, u"Circle", &error), nullptr);
   EXPECT_EQ(error.nCode, 2411);
   EXPECT_EQ(pProjectClassByName(&h.context, u"Shape", &error), shape);
+}
+
+TEST_F(InstancesByNameTest, ANewObjectOfANamedClassLeavesItsErrorWithTheCaller) {
+  struct SCase {
+    const char* pszWhat;
+    const char16_t* pszName;
+    bool bFullStack;  // no room left for the constructor's result slot
+    bool bMade;
+    int32_t nError;  // in the caller's error object
+  } const cases[] = {
+      {"a class", u"Shape", false, true, 0},
+      {"no class", u"Circle", false, false, 2411},
+      {"no name", u"", false, false, 2411},
+      {"a full stack", u"Shape", true, false, int32_t(kErrStackExhausted)},
+  };
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.pszWhat);
+    if (k.bFullStack) {
+      while (h.context.bPushInt32(0, &h.context.m_clError)) {
+      }
+    }
+    const uint32_t nDepth = h.context.nStackDepth();
+    CXError error;
+    h.context.m_clError.Reset();
+    CInstance* pInstance = pNewObjectOfClass(&h.context, k.pszName, -1, &error);
+    EXPECT_EQ(pInstance != nullptr, k.bMade);
+    EXPECT_EQ(h.context.nStackDepth(), nDepth);
+    h.context.PopN(nDepth);
+    if (pInstance) {
+      EXPECT_EQ(pInstance->pDescription(), shape);
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the caller holds the only reference";
+      CInstance::Release(pInstance, 0, nullptr, &h.context);
+    }
+    EXPECT_EQ(error.nCode, k.nError);
+    EXPECT_EQ(h.context.m_clError.nCode, 0) << "the caller's error object takes it";
+    EXPECT_EQ(gRaised.nCount, 0) << "nothing is raised";
+  }
 }
 
 TEST_F(InstancesByNameTest, ADynamicArrayTakesItsSizesFromTheStackAndItsTypeFromTheCode) {

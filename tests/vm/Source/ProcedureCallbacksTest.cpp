@@ -424,6 +424,21 @@ TEST_F(SpecialLevelTest, LevelReportedOncePerPositionReachesTheListenerOnce) {
   EXPECT_EQ(error.nCode, 0);
 }
 
+TEST_F(SpecialLevelTest, TheReportedErrorTakesTheLineOfTheNextOpcode) {
+  project.nListening = 0x80000;
+  h.Load("OP_PUSH_INT32 1\nOP_RETURN\n", 600);
+  h.block.elementName = u"PROC_Warn";
+  h.block.lines = {{0, 3}, {2, 4}};
+  h.code->SetPosition(2);  // the opcode read stands at 1, the next one at 2
+  h.context.m_pCodeInstance = h.code.get();
+  CXError error;
+  error.nCode = 5;
+  error.nLevel = 0x10001;
+  EXPECT_TRUE(h.context.bReportSpecialLevel(&error, nullptr));
+  EXPECT_EQ(error.wLine, 4);
+  ASSERT_NE(error.pszPositionOwner, nullptr);
+}
+
 TEST_F(SpecialLevelTest, AGivenCodePositionIsTheOneReported) {
   project.nListening = 0x80000;
   auto* pThere = static_cast<CPositionObject*>(h.context.pNewCodePosition());

@@ -57,6 +57,7 @@ void* IElementServices::pElementValue66(void*) noexcept { return nullptr; }
 const char16_t* IElementServices::pszElementName(void*) noexcept { return u""; }
 void* IElementServices::pElementMember(void*, uint32_t) noexcept { return nullptr; }
 void* IElementServices::pElementOfNumber(CExecContext*, int32_t) noexcept { return nullptr; }
+uintptr_t IElementServices::nValueOperation(void*) noexcept { return 0; }
 void* IElementServices::pDefaultMember(void*, bool*) noexcept { return nullptr; }
 int32_t IElementServices::nObjectKind(void* pObject) noexcept {
   return pObject ? pVariableOf(pObject)->nGetKind() : 0;

@@ -48,6 +48,9 @@ class IElementServices {
   virtual void* pElementMember(void* pElement, uint32_t nMember) noexcept;
   // The element of an identity number (the virtual machine's object service).
   virtual void* pElementOfNumber(CExecContext* pContext, int32_t nNumber) noexcept;
+  // The answer of the element's value operation; 0 by default (the
+  // machine's variables have none).
+  virtual uintptr_t nValueOperation(void* pElement) noexcept;
 
   // --- Objects of value-object slots.
   // The default member, *pbIndexed telling whether it is an indexed one.
