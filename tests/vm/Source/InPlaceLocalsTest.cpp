@@ -50,8 +50,11 @@ TEST(InPlaceLocals, ThePushedSlotGivesBackItsCountOnTheDescription) {
         ASSERT_TRUE(h.bRun());
         EXPECT_EQ(h.context.nStackDepth(), 0u);
         if (end.bResult) {
-          EXPECT_EQ(h.result.nKind(), local.type.nCode());
-          EXPECT_EQ(h.result.pPointer(), h.pLocalStorage(0)) << "the slot designates the local's storage";
+          // A fixed array is returned as an array of its own (below).
+          ASSERT_EQ(h.result.nKind(), kVtDynamicArray);
+          EXPECT_EQ(h.result.m_type.pDescription(), pDescription);
+          EXPECT_NE(static_cast<CArray*>(h.result.pPointer())->pData(), h.pLocalStorage(0))
+              << "not the local's storage";
           EXPECT_EQ(nCount(pDescription), nBefore + 2) << "the local's count and the result's";
           h.result.Clear(&h.context);
         }
