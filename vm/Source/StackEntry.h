@@ -10,6 +10,7 @@
 
 class CExecContext;
 class CInstance;
+class ISlotVisitor;
 class CRefString;
 class IVariable;
 struct CObjectRef;
@@ -179,6 +180,20 @@ struct CStackEntry {
   // 1068 for a kind without members).
   int nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, IVariable** ppAccessor, CExecContext* pContext,
                          CXError* pError) const noexcept;
+  // The accessor (one reference) of the element at the index (a slot, a
+  // list for several dimensions) of the slot's object
+  // (StackIndexedAccessors.cpp): a fixed array's element (the accessor
+  // borrows its storage), a dynamic array's, a class instance's indexed
+  // member, or what a value object answers (null without error when the
+  // array or the object is missing); other kinds error 1132.
+  IVariable* pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext, CXError* pError) const noexcept;
+  // Hands the slot's object to the visitor's operation for its kind
+  // (StackVisitors.cpp): 36 a structure, 37 and 111 a usable class
+  // instance, 62 and 113 an object, 109 a variable, 4130 an array, 4132 a
+  // dynamic structure, a value object its value's visit. The visitor's
+  // answer, else one of kSlotVisitNotOffered (other kinds), kSlotVisitAbsent
+  // or kSlotVisitFailed (the error in the visitor's error object).
+  int32_t nAcceptVisitor(ISlotVisitor& visitor, CExecContext* pContext) const noexcept;
   // The slot's value as a value object, one reference for the caller
   // (StackValueObjects.cpp): a value object's own object, else a new
   // object holding a copy of the value; null when no memory is left.
