@@ -6,10 +6,10 @@
 
 #include "common/errors/CXError.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
-#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

@@ -22,8 +22,8 @@ constexpr uint32_t kErrNoInstance = 2401;
 // accepted by the options is absent; any other state fails.
 int32_t nVisitInstance(const CStackEntry& slot, ISlotVisitor& visitor) noexcept {
   auto* pInstance = slot.Get<CInstance*>();
-  const int32_t nState =
-      CInstance::nCheckValid(pInstance, int32_t(visitor.m_nOptions & 1), pszDescriptionName(slot.m_type), visitor.m_pError);
+  const int32_t nMode = int32_t(visitor.m_nOptions & 1);
+  const int32_t nState = CInstance::nCheckValid(pInstance, nMode, pszDescriptionName(slot.m_type), visitor.m_pError);
   if (nState == kInstanceUsable) return visitor.nVisitClassInstance(*pInstance);
   return nState == kInstanceNullAccepted || nState == kInstanceGoneAccepted ? kSlotVisitAbsent : kSlotVisitFailed;
 }
