@@ -127,6 +127,15 @@ struct CStackEntry {
   // 1053 when nothing else was reported) when the slot's kind has no typed
   // value.
   bool bToTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
+  // The value of the object the slot stands for, as a typed value
+  // (StackTypedValueInto.cpp): an inline structure (36) as a copy of its
+  // own, a class instance (37, 111) as the instance's value (a copy; an
+  // empty object reference without one), an
+  // associative array (62), a dynamic array (4130) or a structure by
+  // reference (4132) shared while nothing else holds it, else copied; a
+  // missing object as the null value; a value object read first; any
+  // other slot as bToTypedValue.
+  bool bGetValueInto(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
   // The value as a wide string: shared for 16, converted from code page
   // 1252 for 19, else converted with the flags. 0 on success.
   int nToRefString(CRefString* pOut, uint32_t nFlags) const noexcept;

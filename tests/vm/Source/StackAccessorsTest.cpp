@@ -9,8 +9,10 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/HeldValueObject.h"
 #include "vm/Source/SlotVisitor.h"
@@ -24,6 +26,8 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/Variable.h"
 
 using namespace testclasses;
@@ -593,3 +597,135 @@ TEST(StackMatching, ParametersOfPlainTypesMustBeEqual) {
 }
 
 }  // namespace
+
+// The slot's value as a typed value, by what the slot stands for: plain
+// values as they are; a class instance as a copy of its own; an array that
+// something else holds as a copy, one held by the slot alone shared; a
+// value object's value; a missing object as the null value. Every count
+// comes back once the values are gone.
+TEST_F(StackAccessors, EachKindOfSlotGivesItsValueAsATypedValue) {
+  enum class EValue { kInt7, kText, kCopiedInstance, kCopiedArray, kElementInt0, kEmpty, kNull };
+  const struct {
+    ESlot kind;
+    const char* pszName;
+    EValue value;
+  } rows[] = {
+      {ESlot::kInteger, "integer", EValue::kInt7},
+      {ESlot::kText, "text", EValue::kText},
+      {ESlot::kClassInstance, "class instance", EValue::kCopiedInstance},
+      {ESlot::kInstanceRef, "instance reference", EValue::kCopiedInstance},
+      {ESlot::kArray, "array held elsewhere too", EValue::kCopiedArray},
+      {ESlot::kElement, "element reference", EValue::kElementInt0},
+      {ESlot::kEmpty, "empty", EValue::kEmpty},
+      {ESlot::kNull, "null", EValue::kNull},
+  };
+  ASSERT_TRUE(array->bSetElementValue(2, Slot(ESlot::kInteger), &context, &error));
+  const int32_t nInstanceCount = instance->nObjectCount();
+  const int32_t nArrayCount = array->nRefCount();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    CStackEntry slot = Slot(row.kind);
+    CTypedValue value;
+    CXError rowError;
+    ASSERT_TRUE(slot.bGetValueInto(&value, 0, &context, &rowError)) << rowError.nCode;
+    EXPECT_EQ(rowError.nCode, 0);
+    int32_t n = -1;
+    switch (row.value) {
+      case EValue::kInt7:
+      case EValue::kElementInt0:
+        ASSERT_EQ(value.nType(), kTypeInt32);
+        ASSERT_EQ(value.nGetInt32(&n), 0);
+        EXPECT_EQ(n, row.value == EValue::kInt7 ? 7 : 0);
+        break;
+      case EValue::kText: {
+        ASSERT_EQ(value.nType(), kTypeString);
+        CRefString text;
+        ASSERT_EQ(value.nGetRefString(&text), 0);
+        EXPECT_EQ(std::u16string(text.pszGet()), u"abc");
+        break;
+      }
+      case EValue::kCopiedInstance: {
+        CInstance* pCopy = pInstanceFromValue(value);
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, instance) << "a copy, not the slot's instance";
+        EXPECT_EQ(pCopy->pDescription(), instance->pDescription());
+        break;
+      }
+      case EValue::kCopiedArray: {
+        auto* pCopy = static_cast<CArray*>(pElementInTypedValue(value));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, array) << "the fixture holds the array too";
+        ASSERT_EQ(pCopy->nCount(), 3u);
+        EXPECT_EQ(LoadStorage<int32_t>(pCopy->pElementAtLinear(2)), 7);
+        break;
+      }
+      case EValue::kEmpty: EXPECT_EQ(value.nType(), kTypeEmpty); break;
+      case EValue::kNull: EXPECT_TRUE(value.bIsNull()); break;
+    }
+    value.Destroy();
+    slot.Clear(&context);
+    EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+    EXPECT_EQ(array->nRefCount(), nArrayCount);
+  }
+}
+
+// Objects that live with their slot's owner: an inline structure gives a
+// copy of its own (a later change of the storage does not reach it), a
+// dynamic array held by the slot alone is shared, a value object's value
+// is read by its own kind, and missing objects read as null.
+TEST_F(StackAccessors, StructuresAndArraysGiveAValueOfTheirOwn) {
+  composite::SClass point(u"Point", 2);
+  CValueType type = point.Type(kVtStructure);
+  int32_t anData[2] = {5, 6};
+  void* pData = anData;
+  CStackEntry structure{};
+  structure.SetRaw(kVtStructure, &pData, sizeof pData, 0);
+  structure.m_type = type;
+  CTypedValue value;
+  ASSERT_TRUE(structure.bGetValueInto(&value, 0, &context, &error)) << error.nCode;
+  auto* pCopy = static_cast<CStructRef*>(pElementInTypedValue(value));
+  ASSERT_NE(pCopy, nullptr);
+  ASSERT_NE(pCopy->pData(), reinterpret_cast<uint8_t*>(anData)) << "not the slot's storage";
+  anData[0] = 50;
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData()), 5);
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 6);
+  value.Destroy();
+
+  CArray* pOwn = pNewArray(kArrayWorkingCopy, CValueType(kTypeInt32, 0));
+  ASSERT_NE(pOwn, nullptr);
+  CStackEntry own{};
+  own.SetRaw(kVtDynamicArray, &pOwn, sizeof pOwn, 1);
+  ASSERT_TRUE(own.bGetValueInto(&value, 0, &context, &error));
+  EXPECT_EQ(pElementInTypedValue(value), static_cast<IElement*>(pOwn)) << "held by the slot alone: shared";
+  value.Destroy();
+  own.Clear(&context);
+
+  const int32_t nInstanceCount = instance->nObjectCount();
+  CStackEntry instanceSlot = Slot(ESlot::kInstanceRef);
+  IVariable* pHeld = CHeldValueObject::pNew(instanceSlot);
+  instanceSlot.Clear(&context);
+  CStackEntry valueObject{};
+  valueObject.SetRaw(kSlotValueObject, &pHeld, sizeof pHeld, 1);
+  ASSERT_TRUE(valueObject.bGetValueInto(&value, 0, &context, &error)) << error.nCode;
+  CInstance* pInstanceCopy = pInstanceFromValue(value);
+  ASSERT_NE(pInstanceCopy, nullptr) << "the value object's instance, by its own kind";
+  EXPECT_NE(pInstanceCopy, instance);
+  value.Destroy();
+  valueObject.Clear(&context);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+
+  for (uint16_t nCode : {uint16_t(kVtStructure), uint16_t(kVtArray), uint16_t(kVtDynamicArray),
+                         uint16_t(kVtDynamicStructure)}) {
+    SCOPED_TRACE(nCode);
+    void* pNone = nullptr;
+    CStackEntry none{};
+    none.SetRaw(nCode, &pNone, sizeof pNone, 0);
+    if (nCode == kVtStructure) none.m_type = type;
+    CXError noneError;
+    ASSERT_TRUE(none.bGetValueInto(&value, 0, &context, &noneError));
+    EXPECT_TRUE(value.bIsNull());
+    EXPECT_EQ(noneError.nCode, 0);
+    value.Destroy();
+  }
+  type.Release();
+}
