@@ -171,8 +171,10 @@ struct CStackEntry {
   bool bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept;
   // Whether the slot fits a declared value type.
   bool bMatchesType(const CValueType& declared) const noexcept;
-  // The element (one reference) of a dynamic array at 1-based indexes; a
-  // slot without an array gives null without error; other kinds error 1151.
+  // The element (one reference) at 1-based indexes of a dynamic array, of
+  // a fixed array (over the slot's storage), or what the indexed access of
+  // a class instance or a value object gives; a slot without its array or
+  // object gives null without error; other kinds error 1151.
   IVariable* pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                               CXError* pError) const noexcept;
   // The value assigned to the element at the indexes; false with the error

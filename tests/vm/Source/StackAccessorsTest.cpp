@@ -249,6 +249,71 @@ TEST_F(StackAccessors, AFixedArrayGivesTheAccessorOfItsElementWithinItsBounds) {
   type.Release();
 }
 
+// The element of a fixed array at its indexes (the last dimension's
+// elements next to each other), within the bounds and one past them, with
+// one index short and one too many; a value object's array gives its own
+// element; assigning through the slot reaches the fixed array's storage.
+TEST_F(StackAccessors, AFixedArrayOrAValueObjectGivesTheElementAtItsIndexes) {
+  CValueType type(kVtFixedArray, 0);
+  auto* pDescription = new CArrayDescription;
+  pDescription->SetElementType(CValueType(kTypeInt32, 0));
+  const int32_t anSizes[2] = {2, 3};
+  ASSERT_TRUE(pDescription->bSetDimensions(2, anSizes, nullptr));
+  type.SetDescription(pDescription);
+  pDescription->Release();
+  int32_t anStorage[6] = {1, 2, 3, 4, 5, 6};
+  void* pStorage = anStorage;
+  CStackEntry slot{};
+  slot.SetRaw(kVtFixedArray, &pStorage, sizeof pStorage, 0);
+  slot.m_type = type;
+  const struct {
+    std::vector<int32_t> indexes;
+    uint32_t nError;
+    int32_t nValue;
+  } rows[] = {
+      {{1, 1}, 0, 1},
+      {{1, 3}, 0, 3},
+      {{2, 1}, 0, 4},
+      {{2, 3}, 0, 6},
+      {{0, 1}, kErrArrayIndexRange, 0},
+      {{3, 1}, kErrArrayIndexRange, 0},
+      {{2, 4}, kErrArrayIndexRange, 0},
+      {{2}, kErrArrayIndexCount, 0},
+      {{1, 1, 1}, kErrArrayIndexCount, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.indexes));
+    CXError rowError;
+    IVariable* pElement = slot.pGetArrayElement(uint32_t(row.indexes.size()), row.indexes.data(), &context, &rowError);
+    EXPECT_EQ(uint32_t(rowError.nCode), row.nError);
+    ASSERT_EQ(pElement != nullptr, row.nError == 0);
+    if (!pElement) continue;
+    CStackEntry value{};
+    ASSERT_TRUE(pElement->bGetPropriete(&value, &context, &rowError, 0));
+    EXPECT_EQ(value.Get<int32_t>(), row.nValue);
+    pElement->Release();
+  }
+  CStackEntry value{};
+  value.SetInt32(60);
+  const int32_t anLast[2] = {2, 3};
+  ASSERT_TRUE(slot.bSetArrayElement(value, 2, anLast, &context, &error)) << error.nCode;
+  EXPECT_EQ(anStorage[5], 60) << "the slot's own storage";
+  type.Release();
+
+  ASSERT_TRUE(array->bSetElementValue(1, Slot(ESlot::kInteger), &context, &error));
+  IVariable* pObject = array;
+  CStackEntry valueObject{};
+  valueObject.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  const int32_t nSecond = 2;
+  IVariable* pElement = valueObject.pGetArrayElement(1, &nSecond, &context, &error);
+  ASSERT_NE(pElement, nullptr) << error.nCode;
+  CStackEntry read{};
+  ASSERT_TRUE(pElement->bGetPropriete(&read, &context, &error, 0));
+  EXPECT_EQ(read.Get<int32_t>(), 7);
+  pElement->Release();
+  EXPECT_EQ(array->nRefCount(), 1);
+}
+
 // A value object answers for its indexes itself: the array held as one
 // gives its element; a slot without an object or an array gives nothing
 // and no error.
