@@ -62,7 +62,8 @@ int32_t CExecContext::RunInContext(SObjectHolder* pPending, CExecContext* pCalle
   m_pCallSave = nullptr;
   const uint32_t nDepth = nStackDepth();
   int32_t nStatus = kCallFailed;
-  if (bPushArgumentCopies(this, pLastArgument, n))
+  const bool bBound = !(nCallFlags & kCallBindObjectData) || bBindObjectData(pPending);
+  if (bBound && bPushArgumentCopies(this, pLastArgument, n))
     nStatus = RunCopiedCall(pPending, pCaller, pProcedure, n, pOwnerElement, bWithResult, nCallFlags,
                             pLastArgument - n);
   else

@@ -88,35 +88,35 @@ void* pDesignatedElement(CExecContext* p, uint8_t nKind, IRunTimeNameServices* p
 
 }  // namespace
 
-bool CExecContext::bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept {
+CStackEntry* CExecContext::pGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept {
   if (nKind >= std::size(kAbsentDesignated)) {
     SetVmError(&m_clError, kErrInvalidInstruction);
     AddCodePositionToError(&m_clError);
-    return false;
+    return nullptr;
   }
   // Kind 5 names nothing.
   if (nKind == kDesignatedNone) {
     SetVmError(&m_clError, kErrNoDesignatedObject);
-    return false;
+    return nullptr;
   }
   if (nKind == kDesignatedCurrentObject) {
     CInstance* pInstance = pHeldInstance(m_CurrentObject);
     if (!pInstance) {
       SetVmError(&m_clError, kErrNoCurrentObject);
-      return false;
+      return nullptr;
     }
     pOut->SetObject(pInstance);
-    return true;
+    return pOut;
   }
   IRunTimeNameServices* pNames = pRunTimeNameServices();
   void* pElement = pDesignatedElement(this, nKind, pNames);
-  if (!pElement) return false;
+  if (!pElement) return nullptr;
   IVariable* pObject = pNames ? pNames->pElementObject(this, pElement, &m_clError) : nullptr;
   if (!pObject) {
     if (!m_clError.bIsError()) SetVmError(&m_clError, kAbsentDesignated[nKind]);
-    return false;
+    return nullptr;
   }
   // The slot takes the object's reference.
   pOut->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
-  return true;
+  return pOut;
 }

@@ -59,7 +59,7 @@ bool CExecContext::bFindElement(const std::u16string& name, IVariable** ppElemen
   const int nKind = (nMode & kSearchKeywordsFirst) ? nKeywordKind(name) : -1;
   if (nKind >= 0) {
     CStackEntry slot{};
-    if (!bGetDesignatedInstance(uint8_t(nKind), &slot)) return false;
+    if (!pGetDesignatedInstance(uint8_t(nKind), &slot)) return false;
     // The reference the slot holds goes to the caller.
     if (slot.nKind() == kSlotVariableRef || slot.nKind() == kSlotValueObject)
       *ppElement = static_cast<IVariable*>(slot.pPointer());

@@ -705,6 +705,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                                  uint32_t nCallFlags) noexcept;
   int32_t StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                          uint32_t nCallFlags) noexcept;
+  // Binds the data source of the class of the object a call runs on
+  // (call flags kCallBindObjectData) in the context's database context:
+  // false (error set) when the binding fails; true when it is made or the
+  // object's class has none.
+  bool bBindObjectData(const SObjectHolder* pSelf) noexcept;
   int32_t RunProcedureInstance(int32_t nStatus, SObjectHolder* pPending, CCodeInstance* pInstance,
                                CCodeEntry* pProcedure, uint32_t n, bool bWithResult, uint32_t nCallFlags) noexcept;
   // Whether the call left the result it must give: 1 yes, 0 (1005) no.
@@ -799,8 +804,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // Global i of a window, or with a name the global of that name, with one
   // reference (1060 no context for the window, 1004 no such global).
   CVariable* pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept;
-  // The object a designated kind names, as a value-object slot.
-  bool bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept;
+  // The object a designated kind names, put into *pOut (a value-object
+  // slot, or an instance reference for the current object): pOut, or null
+  // with the kind's error.
+  CStackEntry* pGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept;
   // Pops the two operands of an indirection and answers its object.
   bool bResolveIndirection(CStackEntry* pOut) noexcept;
   // 0 with a reference to the variable of the name in pOut, 2 failed with

@@ -102,7 +102,7 @@ void OpRefSpecial(CExecContext* p) noexcept {
   const uint8_t nKind = ReadU8(p);
   CStackEntry& slot = *p->m_pStackTop;
   slot.SetEmpty();
-  if (!p->bGetDesignatedInstance(nKind, &slot)) {
+  if (!p->pGetDesignatedInstance(nKind, &slot)) {
     ClearIfOwned(p, slot);
     SetAdoptedReference(slot, nullptr);
     if (!p->RaiseFatal()) return;

@@ -117,6 +117,7 @@ int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry
 int32_t CExecContext::StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                                      uint32_t nCallFlags) noexcept {
   if (!pProcedure) return kCallFailed;
+  if ((nCallFlags & kCallBindObjectData) && !bBindObjectData(pPending)) return kCallFailed;
   CCodeStore* pStore = pStoreOf(this);
   m_pResolveScope = nullptr;
   CCodeInstance* pInstance = nullptr;
@@ -127,6 +128,11 @@ int32_t CExecContext::StartProcedure(SObjectHolder* pPending, CCodeEntry* pProce
     nStatus = nCallStatusOfModule(nTakeInstance(this, *pStore, pProcedure, &pInstance));
   return RunProcedureInstance(nStatus, pPending, pInstance, pProcedure, n, bWithResult, nCallFlags);
 }
+
+// Class descriptions of this machine carry no data binding (no class is
+// bound to a data file), so no object has data to bind and the call goes
+// on; the database context is not asked.
+bool CExecContext::bBindObjectData(const SObjectHolder*) noexcept { return true; }
 
 int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPending, CCodeInstance* pInstance,
                                            CCodeEntry* pProcedure, uint32_t n, bool bWithResult,

@@ -7,7 +7,9 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/storage/StorageOperations.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -91,6 +93,32 @@ bool bCopyStructureResult(CExecContext* p, CStackEntry& source, CStackEntry* pOu
   return true;
 }
 
+// A fixed array read in place is returned as a dynamic array of its own
+// (4130, the same description): a new array of its dimensions holding a copy
+// of every element. The source is left for its pop, as above.
+bool bCopyFixedArrayResult(CExecContext* p, CStackEntry& source, CStackEntry* pOut) noexcept {
+  auto* pDescription = static_cast<CArrayDescription*>(source.m_type.pDescription());
+  CArray* pCopy = pDescription ? pDescription->pInstantiate(p, &p->m_clError) : nullptr;
+  if (pCopy && !bCopyStorage(pCopy->pData(), source.pPointer(), source.m_type, 0, nullptr, p, &p->m_clError)) {
+    pCopy->Release(p);
+    pCopy = nullptr;
+  }
+  CValueType type;
+  type.Assign(source.m_type);
+  if (pOut == &source) source.Clear(p);
+  if (!pCopy) {
+    type.Release();
+    pOut->SetEmpty();
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoMemory);
+    return false;
+  }
+  pCopy->StoreInStackEntry(pOut);
+  pCopy->Release(p);
+  pOut->m_type = type;
+  pOut->m_type.SetCode(kVtDynamicArray);
+  return true;
+}
+
 }  // namespace
 
 bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
@@ -105,6 +133,8 @@ bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
 bool CExecContext::bConvertResult(CStackEntry& source, CStackEntry* pOut, const CValueType* pType) noexcept {
   if (source.nKind() == kVtStructure && (!pType || pType->bCompatible(source.m_type)))
     return bCopyStructureResult(this, source, pOut);
+  if (source.nKind() == kVtFixedArray && (!pType || pType->bCompatible(source.m_type)))
+    return bCopyFixedArrayResult(this, source, pOut);
   if (!pType || pType->bCompatible(source.m_type)) {
     pOut->Move(source);
     return true;

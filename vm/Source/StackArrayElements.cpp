@@ -1,6 +1,10 @@
-// Elements of the array a slot holds: taken as a variable on the element,
-// assigned through it, or read back into the slot.
+// Elements of what a slot holds at indexes (an array, or an object with
+// indexed access): taken as a variable on the element, assigned through
+// it, or read back into the slot.
 #include "vm/Source/StackEntry.h"
+
+#include <memory>
+#include <new>
 
 #include "common/errors/CXError.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -23,16 +27,40 @@ IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const int
   return pElement;
 }
 
+// The element of a kind whose indexed access gives it (a fixed array, a
+// class instance, a value object): the indexes go as one integer, or as a
+// list of them.
+IVariable* pIndexedElement(const CStackEntry& slot, uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
+                           CXError* pError) noexcept {
+  std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
+  if (!items) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  for (uint32_t i = 0; i < nIndexes; ++i) items[i].SetInt32(pIndexes[i]);
+  if (nIndexes == 1) return slot.pGetIndexedAccessor(items[0], pContext, pError);
+  CStackEntry list{};
+  SetList(list, kSlotList, items.get(), nIndexes);
+  list.m_nOwns = 0;  // the block is freed here
+  return slot.pGetIndexedAccessor(list, pContext, pError);
+}
+
 }  // namespace
 
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                                          CXError* pError) const noexcept {
-  if (nKind() != kVtDynamicArray) {
-    SetVmError(pError, kErrNoElements);
-    return nullptr;
+  switch (nKind()) {
+    case kVtDynamicArray: {
+      auto* pArray = Get<CArray*>();
+      return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
+    }
+    case kVtFixedArray:
+    case kSlotInstanceReference:
+    case kSlotValueObject: return pIndexedElement(*this, nIndexes, pIndexes, pContext, pError);
+    default:
+      SetVmError(pError, kErrNoElements);
+      return nullptr;
   }
-  auto* pArray = Get<CArray*>();
-  return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
 }
 
 bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const int32_t* pIndexes,

@@ -10,6 +10,7 @@
 
 class CExecContext;
 class CInstance;
+class ISlotVisitor;
 class CRefString;
 class IVariable;
 struct CObjectRef;
@@ -126,6 +127,15 @@ struct CStackEntry {
   // 1053 when nothing else was reported) when the slot's kind has no typed
   // value.
   bool bToTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
+  // The value of the object the slot stands for, as a typed value
+  // (StackTypedValueInto.cpp): an inline structure (36) as a copy of its
+  // own, a class instance (37, 111) as the instance's value (a copy; an
+  // empty object reference without one), an
+  // associative array (62), a dynamic array (4130) or a structure by
+  // reference (4132) shared while nothing else holds it, else copied; a
+  // missing object as the null value; a value object read first; any
+  // other slot as bToTypedValue.
+  bool bGetValueInto(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
   // The value as a wide string: shared for 16, converted from code page
   // 1252 for 19, else converted with the flags. 0 on success.
   int nToRefString(CRefString* pOut, uint32_t nFlags) const noexcept;
@@ -161,8 +171,10 @@ struct CStackEntry {
   bool bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept;
   // Whether the slot fits a declared value type.
   bool bMatchesType(const CValueType& declared) const noexcept;
-  // The element (one reference) of a dynamic array at 1-based indexes; a
-  // slot without an array gives null without error; other kinds error 1151.
+  // The element (one reference) at 1-based indexes of a dynamic array, of
+  // a fixed array (over the slot's storage), or what the indexed access of
+  // a class instance or a value object gives; a slot without its array or
+  // object gives null without error; other kinds error 1151.
   IVariable* pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                               CXError* pError) const noexcept;
   // The value assigned to the element at the indexes; false with the error
@@ -179,6 +191,20 @@ struct CStackEntry {
   // 1068 for a kind without members).
   int nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, IVariable** ppAccessor, CExecContext* pContext,
                          CXError* pError) const noexcept;
+  // The accessor (one reference) of the element at the index (a slot, a
+  // list for several dimensions) of the slot's object
+  // (StackIndexedAccessors.cpp): a fixed array's element (the accessor
+  // borrows its storage), a dynamic array's, a class instance's indexed
+  // member, or what a value object answers (null without error when the
+  // array or the object is missing); other kinds error 1132.
+  IVariable* pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext, CXError* pError) const noexcept;
+  // Hands the slot's object to the visitor's operation for its kind
+  // (StackVisitors.cpp): 36 a structure, 37 and 111 a usable class
+  // instance, 62 and 113 an object, 109 a variable, 4130 an array, 4132 a
+  // dynamic structure, a value object its value's visit. The visitor's
+  // answer, else one of kSlotVisitNotOffered (other kinds), kSlotVisitAbsent
+  // or kSlotVisitFailed (the error in the visitor's error object).
+  int32_t nAcceptVisitor(ISlotVisitor& visitor, CExecContext* pContext) const noexcept;
   // The slot's value as a value object, one reference for the caller
   // (StackValueObjects.cpp): a value object's own object, else a new
   // object holding a copy of the value; null when no memory is left.

@@ -170,7 +170,7 @@ TEST_F(ElementLookupsTest, DesignatedKindsWithoutTheirObjectAnswerTheirErrors) {
     h.context.m_clError.Reset();
     CStackEntry slot{};
     slot.SetEmpty();
-    EXPECT_FALSE(h.context.bGetDesignatedInstance(nKind, &slot));
+    EXPECT_EQ(h.context.pGetDesignatedInstance(nKind, &slot), nullptr);
     EXPECT_EQ(uint32_t(h.context.m_clError.nCode), kErrors[nKind]);
     EXPECT_EQ(slot.nCode(), kTypeEmpty);
   }
@@ -196,7 +196,7 @@ TEST_F(ElementLookupsTest, TheParentFieldOfTheElementBeingRun) {
     button.pParent = c.bParent ? &window : nullptr;
     CStackEntry slot{};
     slot.SetEmpty();
-    EXPECT_EQ(h.context.bGetDesignatedInstance(4, &slot), c.pExpected != nullptr);
+    EXPECT_EQ(h.context.pGetDesignatedInstance(4, &slot), c.pExpected ? &slot : nullptr);
     if (!c.pExpected) {
       EXPECT_EQ(uint32_t(h.context.m_clError.nCode), kErrNoParentField);
       ASSERT_NE(h.context.m_clError.pszDebug, nullptr);
@@ -220,7 +220,7 @@ TEST_F(ElementLookupsTest, TheCurrentObjectAndTheElementsOfTheContext) {
   h.context.m_CurrentObject = SObjectHolder{kHolderClassInstance, pInstance, nullptr, nullptr};
   CStackEntry slot{};
   slot.SetEmpty();
-  ASSERT_TRUE(h.context.bGetDesignatedInstance(2, &slot));
+  ASSERT_EQ(h.context.pGetDesignatedInstance(2, &slot), &slot);
   EXPECT_EQ(slot.nCode(), kSlotInstanceReference);
   EXPECT_EQ(slot.pPointer(), static_cast<void*>(pInstance));
   EXPECT_EQ(pInstance->nObjectCount(), nCount + 1);
@@ -237,7 +237,7 @@ TEST_F(ElementLookupsTest, TheCurrentObjectAndTheElementsOfTheContext) {
   for (auto [nKind, pExpected] : {std::pair{uint8_t(8), pWindowObject}, std::pair{uint8_t(11), pButtonObject}}) {
     SCOPED_TRACE(int(nKind));
     slot.SetEmpty();
-    ASSERT_TRUE(h.context.bGetDesignatedInstance(nKind, &slot));
+    ASSERT_EQ(h.context.pGetDesignatedInstance(nKind, &slot), &slot);
     EXPECT_EQ(slot.nCode(), kSlotValueObject);
     EXPECT_EQ(slot.pPointer(), static_cast<void*>(pExpected));
     slot.Clear(&h.context);

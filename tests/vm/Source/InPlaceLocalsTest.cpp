@@ -50,8 +50,11 @@ TEST(InPlaceLocals, ThePushedSlotGivesBackItsCountOnTheDescription) {
         ASSERT_TRUE(h.bRun());
         EXPECT_EQ(h.context.nStackDepth(), 0u);
         if (end.bResult) {
-          EXPECT_EQ(h.result.nKind(), local.type.nCode());
-          EXPECT_EQ(h.result.pPointer(), h.pLocalStorage(0)) << "the slot designates the local's storage";
+          // A fixed array is returned as an array of its own (below).
+          ASSERT_EQ(h.result.nKind(), kVtDynamicArray);
+          EXPECT_EQ(h.result.m_type.pDescription(), pDescription);
+          EXPECT_NE(static_cast<CArray*>(h.result.pPointer())->pData(), h.pLocalStorage(0))
+              << "not the local's storage";
           EXPECT_EQ(nCount(pDescription), nBefore + 2) << "the local's count and the result's";
           h.result.Clear(&h.context);
         }
@@ -116,6 +119,34 @@ TEST(InPlaceLocals, AStructureAmongReturnedValuesIsACopyOfItsOwn) {
     ASSERT_NE(pCopy->pData(), h.pLocalStorage(0)) << "not the local's storage";
     EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData()), 7);
     EXPECT_EQ(pItems[1].Get<int32_t>(), 5);
+    h.result.Clear(&h.context);
+  }
+  EXPECT_EQ(nCount(pDescription), nBefore);
+  type.Release();
+}
+
+// A fixed-array local among several returned values is copied too: the
+// list holds an array of its own with the local's elements.
+TEST(InPlaceLocals, AFixedArrayAmongReturnedValuesIsACopyOfItsOwn) {
+  CValueType type = ArrayType(kVtFixedArray, {2});
+  IValueTypeDescription* pDescription = type.pDescription();
+  const int32_t nBefore = nCount(pDescription);
+  {
+    CInterpreterHarness h;
+    h.AddTypedLocal(type);
+    StoreStorage<int32_t>(const_cast<uint8_t*>(h.pLocalStorage(0)) + 4, 9);
+    h.Load("OP_PUSH_INT32 5\nOP_PUSH_LOCAL 0\nOP_MAKE_LIST_139 2\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    ASSERT_EQ(h.result.nKind(), kSlotList);
+    const CStackEntry* pItems = h.result.Get<const CStackEntry*>();
+    EXPECT_EQ(pItems[0].Get<int32_t>(), 5);
+    ASSERT_EQ(pItems[1].nKind(), kVtDynamicArray);
+    auto* pCopy = static_cast<CArray*>(pItems[1].pPointer());
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(pCopy->pData(), h.pLocalStorage(0)) << "not the local's storage";
+    ASSERT_EQ(pCopy->nCount(), 2u);
+    EXPECT_EQ(LoadStorage<int32_t>(pCopy->pElementAtLinear(1)), 9);
     h.result.Clear(&h.context);
   }
   EXPECT_EQ(nCount(pDescription), nBefore);

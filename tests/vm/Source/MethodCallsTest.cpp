@@ -143,6 +143,24 @@ TEST_F(MethodCallsTest, ConstructorOfTheObjectOrOfABasePartRunsWithItsArguments)
   }
 }
 
+// No class here is bound to a data file: binding an object's data (asked
+// by the own-class constructor call above) lets every call go on, and
+// leaves the object's counts and the context's error as they were.
+TEST_F(MethodCallsTest, BindingTheDataOfAnObjectWithoutADataBindingLetsTheCallGoOn) {
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  CInterpreterHarness h;
+  const SObjectHolder empty{};
+  const SObjectHolder object{kHolderClassInstance, pInstance, nullptr, nullptr};
+  for (const SObjectHolder* pSelf : {static_cast<const SObjectHolder*>(nullptr), &empty, &object}) {
+    EXPECT_TRUE(h.context.bBindObjectData(pSelf));
+    EXPECT_FALSE(h.context.m_clError.bIsError());
+  }
+  EXPECT_EQ(pInstance->nObjectCount(), 1);
+  h.context.m_bHalted = true;
+  CInstance::Release(pInstance, 0, nullptr, &h.context);
+}
+
 TEST_F(MethodCallsTest, DestroyingAnInstanceRunsTheDestructorsOfEveryClassPart) {
   ASSERT_NE(pInstanceProcedures(), nullptr) << "the interpreter installs its runner";
   CInterpreterHarness h;

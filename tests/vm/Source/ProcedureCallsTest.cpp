@@ -15,6 +15,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/KnownClassTypes.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -304,6 +305,63 @@ TEST_F(ProcedureCallsTest, AnObjectLocalIsDestroyedWhenItsCallReturns) {
     EXPECT_EQ(pClass->m_nLiveInstances.load(), 0);
     EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
   }
+}
+
+// A fixed-array local returned by its procedure reaches the caller as an
+// array of its own: its frame (and the local's storage) goes at the return,
+// and the next call of the same procedure fills a new local.
+TEST_F(ProcedureCallsTest, AReturnedFixedArrayOutlivesItsCall) {
+  // Types whose arrays describe themselves in the stream.
+  struct SArrayTypes final : testtypes::CEmptyTypeContext {
+    SArrayTypes() { SetDefaultTypeContext(this); }
+    ~SArrayTypes() {
+      SetDefaultTypeContext(pSaved);
+      for (CArrayDescription* p : made) p->Release();
+    }
+    IValueTypeDescription* pCreateStructureDescription(bool) noexcept override {
+      made.push_back(new CArrayDescription);
+      return made.back();
+    }
+    IValueTypeContext* pSaved = pDefaultTypeContext();
+    std::vector<CArrayDescription*> made;
+  } types;
+  CValueType type = composite::ArrayType(kVtFixedArray, {3});
+  CBinaryStream bytes(64);
+  ASSERT_TRUE(type.Write(bytes, 0, nullptr));
+  // Table(n): its local holds n, n + 1 and n + 2 and is returned.
+  SProcedureSpec table = sourcetest::Procedure(
+      u"Table", u"", 14,
+      "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
+      "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_ADD_INT\nOP_MAKE_LIST_139 3\nOP_STORE_LOCAL 1\n"
+      "OP_PUSH_LOCAL 1\nOP_RETURN_VALUE\n",
+      1);
+  table.locals.push_back(fixture::CodeBytes(bytes.pData(), bytes.pData() + bytes.nSize()));
+  project.Add(table);
+  ASSERT_TRUE(project.bBuild());
+  const struct {
+    const char* pszCase;
+    std::string text;
+    int32_t anExpected[3];
+  } cases[] = {
+      {"returned to the caller", CallText("OP_PUSH_INT32 7\n", 1, 14) + "OP_RETURN_VALUE\n", {7, 8, 9}},
+      {"a second call in between",
+       CallText("OP_PUSH_INT32 7\n", 1, 14) + CallText("OP_PUSH_INT32 20\n", 1, 14) + "OP_POP\nOP_RETURN_VALUE\n",
+       {7, 8, 9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    ASSERT_TRUE(bRunMain(c.text)) << gRaised.nCode;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    ASSERT_EQ(h.result.nKind(), kVtDynamicArray);
+    auto* pArray = static_cast<CArray*>(h.result.pPointer());
+    ASSERT_NE(pArray, nullptr);
+    ASSERT_EQ(pArray->nCount(), 3u);
+    EXPECT_EQ(pArray->nRefCount(), 1) << "the caller's alone";
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(LoadStorage<int32_t>(pArray->pElementAtLinear(i)), c.anExpected[i]);
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+  }
+  type.Release();
 }
 
 // Wide(n): sets a context-wide handling label, then answers n.

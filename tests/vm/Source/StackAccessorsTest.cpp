@@ -9,9 +9,13 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/HeldValueObject.h"
+#include "vm/Source/SlotVisitor.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
@@ -19,7 +23,11 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/Variable.h"
 
 using namespace testclasses;
@@ -148,6 +156,317 @@ TEST_F(StackAccessors, EachKindOfSlotAnswersEachAccessor) {
     EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
     EXPECT_EQ(element->nRefCount(), nElementCount);
   }
+}
+
+// The accessor of the element at an index: the array's element, what the
+// instance itself answers for a reference to it, error 1132 (no
+// parameter) for kinds without indexes. The counts come back.
+TEST_F(StackAccessors, EachKindOfSlotGivesTheAccessorOfTheElementAtAnIndex) {
+  const struct {
+    ESlot kind;
+    const char* pszName;
+    bool bArrayElement;  // the accessor of the array's element 2
+    bool bAsInstance;    // the answer of the instance's own indexed access
+  } rows[] = {
+      {ESlot::kInteger, "integer", false, false},     {ESlot::kText, "text", false, false},
+      {ESlot::kClassInstance, "class instance", false, false},
+      {ESlot::kInstanceRef, "instance reference", false, true},
+      {ESlot::kArray, "array", true, false},          {ESlot::kElement, "element reference", false, false},
+      {ESlot::kEmpty, "empty", false, false},         {ESlot::kNull, "null", false, false},
+  };
+  ASSERT_TRUE(array->bSetElementValue(1, Slot(ESlot::kInteger), &context, &error));
+  CStackEntry index{};
+  index.SetInt32(2);
+  CXError instanceError;
+  IVariable* pOwn = instance->pGetSubElement(index, &context, &instanceError);
+  ASSERT_EQ(pOwn, nullptr) << "a class without indexed members";
+  const int32_t nInstanceCount = instance->nObjectCount();
+  const int32_t nArrayCount = array->nRefCount();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    CStackEntry slot = Slot(row.kind);
+    CXError rowError;
+    IVariable* pAccessor = slot.pGetIndexedAccessor(index, &context, &rowError);
+    EXPECT_EQ(pAccessor != nullptr, row.bArrayElement);
+    if (row.bAsInstance) {
+      EXPECT_EQ(rowError.nCode, instanceError.nCode);
+    } else if (!row.bArrayElement) {
+      EXPECT_EQ(rowError.nCode, 1132);
+    }
+    if (pAccessor) {
+      CStackEntry value{};
+      ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &rowError, 0));
+      EXPECT_EQ(value.Get<int32_t>(), 7);
+      pAccessor->Release();
+    }
+    slot.Clear(&context);
+    EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+    EXPECT_EQ(array->nRefCount(), nArrayCount);
+  }
+}
+
+// A fixed array's element at each index, through an accessor over the
+// slot's storage: the bounds and one past, a missing index, and a write
+// that reaches the storage.
+TEST_F(StackAccessors, AFixedArrayGivesTheAccessorOfItsElementWithinItsBounds) {
+  CValueType type(kVtFixedArray, 0);
+  auto* pDescription = new CArrayDescription;
+  pDescription->SetElementType(CValueType(kTypeInt32, 0));
+  const int32_t nSize = 3;
+  ASSERT_TRUE(pDescription->bSetDimensions(1, &nSize, nullptr));
+  type.SetDescription(pDescription);
+  pDescription->Release();
+  int32_t anStorage[3] = {10, 20, 30};
+  void* pStorage = anStorage;
+  CStackEntry slot{};
+  slot.SetRaw(kVtFixedArray, &pStorage, sizeof pStorage, 0);
+  slot.m_type = type;
+  const struct {
+    int32_t nIndex;
+    uint32_t nError;
+  } rows[] = {{1, 0}, {3, 0}, {0, kErrArrayIndexRange}, {4, kErrArrayIndexRange}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nIndex);
+    CStackEntry index{};
+    index.SetInt32(row.nIndex);
+    CXError rowError;
+    IVariable* pAccessor = slot.pGetIndexedAccessor(index, &context, &rowError);
+    EXPECT_EQ(uint32_t(rowError.nCode), row.nError);
+    ASSERT_EQ(pAccessor != nullptr, row.nError == 0);
+    if (!pAccessor) continue;
+    CStackEntry value{};
+    ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &rowError, 0));
+    EXPECT_EQ(value.Get<int32_t>(), anStorage[row.nIndex - 1]);
+    value.SetInt32(70 + row.nIndex);
+    ASSERT_TRUE(pAccessor->bSetPropriete(value, &context, &rowError, 0));
+    EXPECT_EQ(anStorage[row.nIndex - 1], 70 + row.nIndex) << "the slot's own storage";
+    pAccessor->Release();
+  }
+  CStackEntry none{};
+  CXError missing;
+  EXPECT_EQ(slot.pGetIndexedAccessor(none, &context, &missing), nullptr);
+  EXPECT_NE(missing.nCode, 0);
+  type.Release();
+}
+
+// The element of a fixed array at its indexes (the last dimension's
+// elements next to each other), within the bounds and one past them, with
+// one index short and one too many; a value object's array gives its own
+// element; assigning through the slot reaches the fixed array's storage.
+TEST_F(StackAccessors, AFixedArrayOrAValueObjectGivesTheElementAtItsIndexes) {
+  CValueType type(kVtFixedArray, 0);
+  auto* pDescription = new CArrayDescription;
+  pDescription->SetElementType(CValueType(kTypeInt32, 0));
+  const int32_t anSizes[2] = {2, 3};
+  ASSERT_TRUE(pDescription->bSetDimensions(2, anSizes, nullptr));
+  type.SetDescription(pDescription);
+  pDescription->Release();
+  int32_t anStorage[6] = {1, 2, 3, 4, 5, 6};
+  void* pStorage = anStorage;
+  CStackEntry slot{};
+  slot.SetRaw(kVtFixedArray, &pStorage, sizeof pStorage, 0);
+  slot.m_type = type;
+  const struct {
+    std::vector<int32_t> indexes;
+    uint32_t nError;
+    int32_t nValue;
+  } rows[] = {
+      {{1, 1}, 0, 1},
+      {{1, 3}, 0, 3},
+      {{2, 1}, 0, 4},
+      {{2, 3}, 0, 6},
+      {{0, 1}, kErrArrayIndexRange, 0},
+      {{3, 1}, kErrArrayIndexRange, 0},
+      {{2, 4}, kErrArrayIndexRange, 0},
+      {{2}, kErrArrayIndexCount, 0},
+      {{1, 1, 1}, kErrArrayIndexCount, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.indexes));
+    CXError rowError;
+    IVariable* pElement = slot.pGetArrayElement(uint32_t(row.indexes.size()), row.indexes.data(), &context, &rowError);
+    EXPECT_EQ(uint32_t(rowError.nCode), row.nError);
+    ASSERT_EQ(pElement != nullptr, row.nError == 0);
+    if (!pElement) continue;
+    CStackEntry value{};
+    ASSERT_TRUE(pElement->bGetPropriete(&value, &context, &rowError, 0));
+    EXPECT_EQ(value.Get<int32_t>(), row.nValue);
+    pElement->Release();
+  }
+  CStackEntry value{};
+  value.SetInt32(60);
+  const int32_t anLast[2] = {2, 3};
+  ASSERT_TRUE(slot.bSetArrayElement(value, 2, anLast, &context, &error)) << error.nCode;
+  EXPECT_EQ(anStorage[5], 60) << "the slot's own storage";
+  type.Release();
+
+  ASSERT_TRUE(array->bSetElementValue(1, Slot(ESlot::kInteger), &context, &error));
+  IVariable* pObject = array;
+  CStackEntry valueObject{};
+  valueObject.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  const int32_t nSecond = 2;
+  IVariable* pElement = valueObject.pGetArrayElement(1, &nSecond, &context, &error);
+  ASSERT_NE(pElement, nullptr) << error.nCode;
+  CStackEntry read{};
+  ASSERT_TRUE(pElement->bGetPropriete(&read, &context, &error, 0));
+  EXPECT_EQ(read.Get<int32_t>(), 7);
+  pElement->Release();
+  EXPECT_EQ(array->nRefCount(), 1);
+}
+
+// A value object answers for its indexes itself: the array held as one
+// gives its element; a slot without an object or an array gives nothing
+// and no error.
+TEST_F(StackAccessors, AValueObjectOrAMissingArrayAnswersForItsIndexes) {
+  ASSERT_TRUE(array->bSetElementValue(0, Slot(ESlot::kInteger), &context, &error));
+  CStackEntry index{};
+  index.SetInt32(1);
+  IVariable* pObject = array;
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  IVariable* pAccessor = slot.pGetIndexedAccessor(index, &context, &error);
+  ASSERT_NE(pAccessor, nullptr);
+  CStackEntry value{};
+  ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 7);
+  pAccessor->Release();
+  for (uint16_t nCode : {uint16_t(kSlotValueObject), uint16_t(kVtDynamicArray)}) {
+    void* pNone = nullptr;
+    slot.SetRaw(nCode, &pNone, sizeof pNone, 0);
+    CXError none;
+    EXPECT_EQ(slot.pGetIndexedAccessor(index, &context, &none), nullptr);
+    EXPECT_EQ(none.nCode, 0);
+  }
+}
+
+// A visitor that notes which of its operations was called, with what, and
+// answers 7.
+struct SNotingVisitor final : ISlotVisitor {
+  int32_t nVisitArray(CArray& array) noexcept override { return Note("array", &array); }
+  int32_t nVisitObject(void* pObject) noexcept override { return Note("object", pObject); }
+  int32_t nVisitStructure(void* pData, IValueTypeDescription*) noexcept override { return Note("structure", pData); }
+  int32_t nVisitVariable(IVariable& variable) noexcept override { return Note("variable", &variable); }
+  int32_t nVisitClassInstance(CInstance& instance) noexcept override { return Note("class instance", &instance); }
+  int32_t nVisitDynamicStructure(CStructRef& structure) noexcept override {
+    return Note("dynamic structure", &structure);
+  }
+  int32_t Note(const char* pszWhat, void* pWith) {
+    visits.push_back(pszWhat);
+    pVisited = pWith;
+    return 7;
+  }
+  std::vector<std::string> visits;
+  void* pVisited = nullptr;
+};
+
+// Each kind of slot goes to the visitor's operation for its kind, once,
+// and answers what the visitor answers; kinds that are not visited answer
+// 2 and call nothing. The counts come back.
+TEST_F(StackAccessors, EachKindOfSlotGoesToTheVisitorsOperationForItsKind) {
+  const struct {
+    ESlot kind;
+    const char* pszVisit;  // null: not visited (2)
+    void* pExpected;
+  } rows[] = {
+      {ESlot::kInteger, nullptr, nullptr},
+      {ESlot::kText, nullptr, nullptr},
+      {ESlot::kClassInstance, "class instance", instance},
+      {ESlot::kInstanceRef, "class instance", instance},
+      {ESlot::kArray, "array", array},
+      {ESlot::kElement, nullptr, nullptr},
+      {ESlot::kCopyOnWrite, "object", sequence},
+      {ESlot::kEmpty, nullptr, nullptr},
+      {ESlot::kNull, nullptr, nullptr},
+  };
+  const int32_t nInstanceCount = instance->nObjectCount();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszVisit ? row.pszVisit : "not visited");
+    CStackEntry slot = Slot(row.kind);
+    SNotingVisitor visitor;
+    EXPECT_EQ(slot.nAcceptVisitor(visitor, &context), row.pszVisit ? 7 : kSlotVisitNotOffered);
+    ASSERT_EQ(visitor.visits.size(), row.pszVisit ? 1u : 0u);
+    if (row.pszVisit) {
+      EXPECT_EQ(visitor.visits[0], row.pszVisit);
+      EXPECT_EQ(visitor.pVisited, row.pExpected);
+    }
+    slot.Clear(&context);
+    EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+  }
+
+  // A variable, a structure, and a value object's value.
+  IVariable* pVariable = element;
+  CStackEntry variable{};
+  variable.SetRaw(kSlotVariable, &pVariable, sizeof pVariable, 0);
+  uint8_t abData[8] = {};
+  void* pData = abData;
+  CStackEntry structure{};
+  structure.SetRaw(kVtStructure, &pData, sizeof pData, 0);
+  CStackEntry arraySlot = Slot(ESlot::kArray);
+  IVariable* pHeld = CHeldValueObject::pNew(arraySlot);
+  arraySlot.Clear(&context);
+  CStackEntry valueObject{};
+  valueObject.SetRaw(kSlotValueObject, &pHeld, sizeof pHeld, 1);
+  const struct {
+    CStackEntry* pSlot;
+    const char* pszVisit;
+    void* pExpected;
+  } more[] = {
+      {&variable, "variable", element},
+      {&structure, "structure", pData},
+      {&valueObject, "array", array},
+  };
+  for (const auto& row : more) {
+    SCOPED_TRACE(row.pszVisit);
+    SNotingVisitor visitor;
+    EXPECT_EQ(row.pSlot->nAcceptVisitor(visitor, &context), 7);
+    ASSERT_EQ(visitor.visits.size(), 1u);
+    EXPECT_EQ(visitor.visits[0], row.pszVisit);
+    EXPECT_EQ(visitor.pVisited, row.pExpected);
+  }
+  valueObject.Clear(&context);
+  EXPECT_EQ(array->nRefCount(), 1) << "the value object and its copy of the value are gone";
+}
+
+// A class instance or dynamic structure that is missing or destroyed: with
+// option bit 0 the visit answers 3, else it fails with the state check's
+// error; the visitor is not called either way.
+TEST_F(StackAccessors, AMissingObjectIsAbsentOrRefusedByTheVisitorsOptions) {
+  CInstance* pGone = CInstance::pCreate(car, nullptr, u"oGone", &error);
+  ASSERT_NE(pGone, nullptr);
+  CStackEntry gone{};
+  SetInstanceEntry(&gone, pGone, nullptr, kVtClassInstance);
+  CInstance::ReleaseExplicit(pGone, kReleaseDestroyNow, &context);
+  CStackEntry noInstance{};
+  SetInstanceEntry(&noInstance, nullptr, nullptr, kVtClassInstance);
+  CStructRef* pNoStructure = nullptr;
+  CStackEntry noStructure{};
+  noStructure.SetRaw(kVtDynamicStructure, &pNoStructure, sizeof pNoStructure, 0);
+  const struct {
+    const char* pszName;
+    CStackEntry* pSlot;
+    uint32_t nOptions;
+    int32_t nAnswer;
+    int32_t nError;
+  } rows[] = {
+      {"no instance, accepted", &noInstance, 1, kSlotVisitAbsent, 0},
+      {"no instance, refused", &noInstance, 0, kSlotVisitFailed, 2401},
+      {"destroyed instance, accepted", &gone, 1, kSlotVisitAbsent, 0},
+      {"destroyed instance, refused", &gone, 0, kSlotVisitFailed, 2402},
+      {"no structure, accepted", &noStructure, 1, kSlotVisitAbsent, 0},
+      {"no structure, refused", &noStructure, 0, kSlotVisitFailed, 2401},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    SNotingVisitor visitor;
+    CXError rowError;
+    visitor.m_nOptions = row.nOptions;
+    visitor.m_pError = &rowError;
+    EXPECT_EQ(row.pSlot->nAcceptVisitor(visitor, &context), row.nAnswer);
+    EXPECT_EQ(rowError.nCode, row.nError);
+    EXPECT_TRUE(visitor.visits.empty());
+  }
+  gone.Clear(&context);
+  noInstance.Clear(&context);
 }
 
 TEST_F(StackAccessors, CopyOnWriteObjectIsFoundWithTheNullBitToo) {
@@ -343,3 +662,135 @@ TEST(StackMatching, ParametersOfPlainTypesMustBeEqual) {
 }
 
 }  // namespace
+
+// The slot's value as a typed value, by what the slot stands for: plain
+// values as they are; a class instance as a copy of its own; an array that
+// something else holds as a copy, one held by the slot alone shared; a
+// value object's value; a missing object as the null value. Every count
+// comes back once the values are gone.
+TEST_F(StackAccessors, EachKindOfSlotGivesItsValueAsATypedValue) {
+  enum class EValue { kInt7, kText, kCopiedInstance, kCopiedArray, kElementInt0, kEmpty, kNull };
+  const struct {
+    ESlot kind;
+    const char* pszName;
+    EValue value;
+  } rows[] = {
+      {ESlot::kInteger, "integer", EValue::kInt7},
+      {ESlot::kText, "text", EValue::kText},
+      {ESlot::kClassInstance, "class instance", EValue::kCopiedInstance},
+      {ESlot::kInstanceRef, "instance reference", EValue::kCopiedInstance},
+      {ESlot::kArray, "array held elsewhere too", EValue::kCopiedArray},
+      {ESlot::kElement, "element reference", EValue::kElementInt0},
+      {ESlot::kEmpty, "empty", EValue::kEmpty},
+      {ESlot::kNull, "null", EValue::kNull},
+  };
+  ASSERT_TRUE(array->bSetElementValue(2, Slot(ESlot::kInteger), &context, &error));
+  const int32_t nInstanceCount = instance->nObjectCount();
+  const int32_t nArrayCount = array->nRefCount();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    CStackEntry slot = Slot(row.kind);
+    CTypedValue value;
+    CXError rowError;
+    ASSERT_TRUE(slot.bGetValueInto(&value, 0, &context, &rowError)) << rowError.nCode;
+    EXPECT_EQ(rowError.nCode, 0);
+    int32_t n = -1;
+    switch (row.value) {
+      case EValue::kInt7:
+      case EValue::kElementInt0:
+        ASSERT_EQ(value.nType(), kTypeInt32);
+        ASSERT_EQ(value.nGetInt32(&n), 0);
+        EXPECT_EQ(n, row.value == EValue::kInt7 ? 7 : 0);
+        break;
+      case EValue::kText: {
+        ASSERT_EQ(value.nType(), kTypeString);
+        CRefString text;
+        ASSERT_EQ(value.nGetRefString(&text), 0);
+        EXPECT_EQ(std::u16string(text.pszGet()), u"abc");
+        break;
+      }
+      case EValue::kCopiedInstance: {
+        CInstance* pCopy = pInstanceFromValue(value);
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, instance) << "a copy, not the slot's instance";
+        EXPECT_EQ(pCopy->pDescription(), instance->pDescription());
+        break;
+      }
+      case EValue::kCopiedArray: {
+        auto* pCopy = static_cast<CArray*>(pElementInTypedValue(value));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy, array) << "the fixture holds the array too";
+        ASSERT_EQ(pCopy->nCount(), 3u);
+        EXPECT_EQ(LoadStorage<int32_t>(pCopy->pElementAtLinear(2)), 7);
+        break;
+      }
+      case EValue::kEmpty: EXPECT_EQ(value.nType(), kTypeEmpty); break;
+      case EValue::kNull: EXPECT_TRUE(value.bIsNull()); break;
+    }
+    value.Destroy();
+    slot.Clear(&context);
+    EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+    EXPECT_EQ(array->nRefCount(), nArrayCount);
+  }
+}
+
+// Objects that live with their slot's owner: an inline structure gives a
+// copy of its own (a later change of the storage does not reach it), a
+// dynamic array held by the slot alone is shared, a value object's value
+// is read by its own kind, and missing objects read as null.
+TEST_F(StackAccessors, StructuresAndArraysGiveAValueOfTheirOwn) {
+  composite::SClass point(u"Point", 2);
+  CValueType type = point.Type(kVtStructure);
+  int32_t anData[2] = {5, 6};
+  void* pData = anData;
+  CStackEntry structure{};
+  structure.SetRaw(kVtStructure, &pData, sizeof pData, 0);
+  structure.m_type = type;
+  CTypedValue value;
+  ASSERT_TRUE(structure.bGetValueInto(&value, 0, &context, &error)) << error.nCode;
+  auto* pCopy = static_cast<CStructRef*>(pElementInTypedValue(value));
+  ASSERT_NE(pCopy, nullptr);
+  ASSERT_NE(pCopy->pData(), reinterpret_cast<uint8_t*>(anData)) << "not the slot's storage";
+  anData[0] = 50;
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData()), 5);
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 6);
+  value.Destroy();
+
+  CArray* pOwn = pNewArray(kArrayWorkingCopy, CValueType(kTypeInt32, 0));
+  ASSERT_NE(pOwn, nullptr);
+  CStackEntry own{};
+  own.SetRaw(kVtDynamicArray, &pOwn, sizeof pOwn, 1);
+  ASSERT_TRUE(own.bGetValueInto(&value, 0, &context, &error));
+  EXPECT_EQ(pElementInTypedValue(value), static_cast<IElement*>(pOwn)) << "held by the slot alone: shared";
+  value.Destroy();
+  own.Clear(&context);
+
+  const int32_t nInstanceCount = instance->nObjectCount();
+  CStackEntry instanceSlot = Slot(ESlot::kInstanceRef);
+  IVariable* pHeld = CHeldValueObject::pNew(instanceSlot);
+  instanceSlot.Clear(&context);
+  CStackEntry valueObject{};
+  valueObject.SetRaw(kSlotValueObject, &pHeld, sizeof pHeld, 1);
+  ASSERT_TRUE(valueObject.bGetValueInto(&value, 0, &context, &error)) << error.nCode;
+  CInstance* pInstanceCopy = pInstanceFromValue(value);
+  ASSERT_NE(pInstanceCopy, nullptr) << "the value object's instance, by its own kind";
+  EXPECT_NE(pInstanceCopy, instance);
+  value.Destroy();
+  valueObject.Clear(&context);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+
+  for (uint16_t nCode : {uint16_t(kVtStructure), uint16_t(kVtArray), uint16_t(kVtDynamicArray),
+                         uint16_t(kVtDynamicStructure)}) {
+    SCOPED_TRACE(nCode);
+    void* pNone = nullptr;
+    CStackEntry none{};
+    none.SetRaw(nCode, &pNone, sizeof pNone, 0);
+    if (nCode == kVtStructure) none.m_type = type;
+    CXError noneError;
+    ASSERT_TRUE(none.bGetValueInto(&value, 0, &context, &noneError));
+    EXPECT_TRUE(value.bIsNull());
+    EXPECT_EQ(noneError.nCode, 0);
+    value.Destroy();
+  }
+  type.Release();
+}

@@ -1,0 +1,56 @@
+// The accessor of the element a slot's object gives for an index: a
+// variable on an element of a fixed array, of a dynamic array or of a class
+// instance's indexed member, or what a value object answers. Kinds without
+// indexes are refused.
+#include "vm/Source/StackEntry.h"
+
+#include "common/errors/CXError.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrNoIndexes = 1132;
+
+// A variable over the fixed array's storage gives the element; the
+// accessor borrows the storage, which lives as long as the slot's owner.
+IVariable* pFixedArrayAccessor(const CStackEntry& slot, const CStackEntry& index, CExecContext* pContext,
+                               CXError* pError) noexcept {
+  CVariable* pArray = pAllocVariable(slot.m_type, slot.pPointer(), nullptr, 0);
+  if (!pArray) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  IVariable* pElement = pArray->pGetSubElement(index, pContext, pError);
+  pArray->Release();
+  return pElement;
+}
+
+}  // namespace
+
+IVariable* CStackEntry::pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext,
+                                            CXError* pError) const noexcept {
+  switch (nKind()) {
+    case kVtFixedArray: return pFixedArrayAccessor(*this, index, pContext, pError);
+    case kVtDynamicArray: {
+      auto* pArray = Get<CArray*>();
+      return pArray ? pArray->pGetSubElement(index, pContext, pError) : nullptr;
+    }
+    case kSlotInstanceReference: {
+      CInstance* pInstance = pGetInstance();
+      if (CInstance::nCheckValid(pInstance, 0, u"", pError) != kInstanceUsable) return nullptr;
+      return pInstance->pGetSubElement(index, pContext, pError);
+    }
+    case kSlotValueObject: {
+      auto* pObject = static_cast<IVariable*>(pPointer());
+      return pObject ? pObject->pGetSubElement(index, pContext, pError) : nullptr;
+    }
+    default:
+      SetVmError(pError, kErrNoIndexes);
+      return nullptr;
+  }
+}
