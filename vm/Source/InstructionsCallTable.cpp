@@ -12,6 +12,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/KeptCodeAddresses.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/LateBoundCalls.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureSearch.h"
@@ -92,7 +93,7 @@ bool bCallOnObject(CExecContext* p, const char16_t* pszName, bool bWithResult, u
       if (!pending.pObject) SetVmError(&p->m_clError, kErrEntryNotResolved);
     }
     const uint32_t nFlags = bWithResult ? nCallFlags | kCallWithResultBit : nCallFlags & ~uint32_t(kCallWithResultBit);
-    bDone = pending.pObject && p->CallMethodByName(&pending, pszName, bWithResult, nFlags) != 0;
+    bDone = pending.pObject && bCallMethodByNameLate(p, &pending, pszName, nFlags);
   } else {
     SetVmError(&p->m_clError, kErrEntryNotResolved);
   }
