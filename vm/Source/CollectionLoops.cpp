@@ -313,7 +313,7 @@ const CValueType* pDeclaredType(CExecContext* pContext, uint32_t nVariable) noex
 
 }  // namespace
 
-IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor, uint32_t) noexcept {
+IIterator* pNewValueIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor, uint32_t) noexcept {
   if (pContext->m_pStackTop == pContext->m_pStackBase) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
@@ -351,5 +351,5 @@ IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value
 }
 
 IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
-  return pNewIndexedIterator(pContext, pDescriptor, 0);
+  return pNewValueIterator(pContext, pDescriptor, 0);
 }

@@ -61,7 +61,7 @@ class IIterator {
 // Iterators over the collection on top of the stack (popped): an array,
 // an associative array, a queue, stack or list, or a class instance with a
 // collection member. Null on failure (error in m_clError).
-IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
+IIterator* pNewValueIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
                                uint32_t nOption) noexcept;
 IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
 // The iterator factory for a value (left on the stack): an array, an

@@ -55,7 +55,7 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
 IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescriptor& descriptor) noexcept {
   switch (nKind) {
     case 1:
-    case 5: return pNewIndexedIterator(p, &descriptor, 1);
+    case 5: return pNewValueIterator(p, &descriptor, 1);
     case 2: return pNewSeparatedTextIterator(p, &descriptor);
     case 3: return pNewCharacterIterator(p, &descriptor);
     case 4: return pNewModeIterator(p, &descriptor);

@@ -32,12 +32,12 @@ int bIterateIndexed(CExecContext* p, bool bForward, uint32_t nFirst, uint32_t nS
   descriptor.anWords[0] = (bForward ? 1u : 0u) | (nSecond != 0xffff ? kSecondIndex : 0u);
   descriptor.anWords[2] = nFirst;
   descriptor.anWords[3] = nSecond;
-  return bRunIteration(p, pNewIndexedIterator(p, &descriptor, nOption), descriptor, pGoOn);
+  return bRunIteration(p, pNewValueIterator(p, &descriptor, nOption), descriptor, pGoOn);
 }
 
 int bIterateDefault(CExecContext* p, bool bForward, int32_t* pGoOn) noexcept {
   const SIterationDescriptor descriptor = DirectionDescriptor(bForward);
-  return bRunIteration(p, pNewIndexedIterator(p, &descriptor, 0), descriptor, pGoOn);
+  return bRunIteration(p, pNewValueIterator(p, &descriptor, 0), descriptor, pGoOn);
 }
 
 int bIterateMode(CExecContext* p, uint32_t nMode, uint32_t nExtra1, uint32_t nExtra2, int32_t* pGoOn) noexcept {

@@ -136,7 +136,7 @@ const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CName
   return pFound;
 }
 
-bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
+bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
                        const SPropertyMember& member, uint32_t nFlags) noexcept {
   const uint32_t nDepth = p->nStackDepth();
   if (p->bPushEmpty(&p->m_clError) && p->bPushInt32(0, &p->m_clError))
@@ -145,7 +145,7 @@ bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* 
   return false;
 }
 
-bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
+bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
                         const SPropertyMember& member, uint32_t nFlags) noexcept {
   const uint32_t nDepth = p->nStackDepth() - 1;  // the value is the call's
   if (p->InsertSlots(1, 1) && p->bPushInt32(1, &p->m_clError))
@@ -160,7 +160,7 @@ void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   SObjectHolder holder;
   SPropertyMember member;
   const bool bDone = pTakeAccessor(p, operands, kPropertyReadKind, &holder, &member) &&
-                     bCallPropertyRead(p, operands.pszName, &holder, 0, member, operands.nFlags);
+                     CallPropertyGetter(p, operands.pszName, &holder, 0, member, operands.nFlags);
   ReleaseObjectHolder(holder, p);
   if (bDone) return;
   PopTo(p, nDepth);
@@ -179,7 +179,7 @@ void WriteCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   SObjectHolder holder;
   SPropertyMember member;
   const bool bDone = pTakeAccessor(p, operands, kPropertyWriteKind, &holder, &member) &&
-                     bCallPropertyWrite(p, operands.pszName, &holder, 0, member, operands.nFlags);
+                     CallPropertySetter(p, operands.pszName, &holder, 0, member, operands.nFlags);
   ReleaseObjectHolder(holder, p);
   if (bDone) return;
   PopTo(p, nDepth);

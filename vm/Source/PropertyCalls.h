@@ -43,12 +43,12 @@ const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CName
 // kCallEmptyNeedsNoResult, leaving the result slot on top; false with the
 // error in the context (2423 when the class has no code for it, 1185 when
 // its code cannot run) and the frame popped.
-bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
                        const SPropertyMember& member, uint32_t nFlags) noexcept;
 // Runs the write accessor with the value on top: opens the result slot
 // under it, pushes the count 1 and calls with the flags and
 // kPropertySetterCall; the frame is popped. 2424 instead of 2423.
-bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
                         const SPropertyMember& member, uint32_t nFlags) noexcept;
 
 // The call flag that marks a property write.
