@@ -1,8 +1,9 @@
 // The objects the language designates by keyword: the element being run,
 // the nearest object and its host, the current object, the parent field,
-// the second run element and the context's own element, each in a slot with one reference (elements as
-// value objects, a class instance as an instance reference). What the
-// context does not hold answers the error of its kind.
+// the second run element and the context's own element, each in a slot
+// with one reference (elements as value objects, a class instance as an
+// instance reference). What the context does not hold answers the error of
+// its kind.
 #include <iterator>
 
 #include "vm/Source/CallsByNameContext.h"

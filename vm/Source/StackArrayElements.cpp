@@ -28,8 +28,8 @@ IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const int
 }
 
 // The element of a kind whose indexed access gives it (a fixed array, an
-// associative array, a class instance, a value object): the indexes go as one integer, or as a
-// list of them.
+// associative array, a class instance, a value object): the indexes go as
+// one integer, or as a list of them.
 IVariable* pIndexedElement(const CStackEntry& slot, uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                            CXError* pError) noexcept {
   std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
