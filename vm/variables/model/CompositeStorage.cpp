@@ -241,7 +241,8 @@ IElement* pSequenceElement(const void* p, const CValueType&) noexcept {
 
 // Objects of other parts held by pointer (HeldObjects.h): none at first, one
 // reference while held, shared by copies. A variable of code 138 holds the
-// variable it refers to the same way.
+// variable it refers to the same way, and one of code 30 its shared data
+// object.
 template <class Object>
 bool bInitHeld(void* p, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
   StoreStorage<Object*>(p, nullptr);
@@ -249,8 +250,10 @@ bool bInitHeld(void* p, const CValueType&, const char16_t*, CExecContext*, CXErr
 }
 template <class Object>
 void FreeHeld(void* p, const CValueType&, CExecContext*) noexcept {
-  if (Object* pObject = pHeld<Object>(p)) pObject->Release();
+  // Cleared first, so that a release that reaches this storage finds it empty.
+  Object* pObject = pHeld<Object>(p);
   StoreStorage<Object*>(p, nullptr);
+  if (pObject) pObject->Release();
 }
 template <class Object>
 bool bCopyHeld(void* pDest, const void* pSource, const CValueType& type, const char16_t*, CExecContext* pContext,
@@ -271,7 +274,8 @@ void AddRefHeld(const void* p, const CValueType&) noexcept {
   if (Object* pObject = pHeld<Object>(p)) pObject->AddRef();
 }
 // bCounted: references on the held object are taken and dropped on request
-// (AddRefStorage, ReleaseStorage); a collection's are not.
+// (AddRefStorage, ReleaseStorage); a collection's and a shared data
+// object's are not.
 template <class Object>
 constexpr SStorageKind HeldKind(bool bCounted) {
   return {bInitHeld<Object>, FreeHeld<Object>, bCopyHeld<Object>, nullptr, bHeldIsNull<Object>,
@@ -346,6 +350,7 @@ constexpr SStorageKind kPropertyObjectKind = HeldKind<IPropertyObject>(true);
 constexpr SStorageKind kCollectionKind = HeldKind<ICollectionObject>(false);
 constexpr SStorageKind kOtherHeldKind = HeldKind<IHeldObject>(true);
 constexpr SStorageKind kReferencedVariableKind = HeldKind<IVariable>(true);
+constexpr SStorageKind kSharedDataKind = HeldKind<ICountedObject>(false);
 constexpr SStorageKind kValueSetKind{bInitValueSetValue, nullptr, bCopyValueSetValue, nullptr,
                                      nullptr,            nullptr, nValueSetProperty,  nullptr,
                                      nullptr,            nullptr, nullptr};
@@ -367,6 +372,7 @@ void InstallCompositeStorageKinds() noexcept {
   for (uint16_t nCode : {kCodeNativeObject, kCodeNativeObjectRef, kCodeDataSourceObject})
     RegisterStorageKind(nCode, &kOtherHeldKind);
   RegisterStorageKind(kSlotVariableRef, &kReferencedVariableKind);
+  RegisterStorageKind(kTypeSharedData, &kSharedDataKind);
   RegisterStorageKind(kTypeEnumeration, &kValueSetKind);
   RegisterStorageKind(kTypeCombination, &kValueSetKind);
 }

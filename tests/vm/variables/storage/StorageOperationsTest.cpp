@@ -211,10 +211,10 @@ TEST(StorageOperations, NullTestByCode) {
 TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
   SStorage a, b;
   // The composite codes (arrays, structures, procedure values, queues),
-  // class instance pointers, automation handles and font descriptions
-  // register their storage service at library start, so they are not among
-  // these.
-  for (uint16_t nCode : {uint16_t(30), uint16_t(137)}) {
+  // shared data objects, class instance pointers, automation handles and
+  // font descriptions register their storage service at library start, so
+  // they are not among these.
+  for (uint16_t nCode : {uint16_t(137)}) {
     CValueType type(nCode, 0);
     CXError copy, init, reset;
     EXPECT_FALSE(bCopyStorage(a.p(), b.p(), type, 0, u"obj", nullptr, &copy)) << nCode;
