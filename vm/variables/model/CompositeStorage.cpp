@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/sequences/SequenceContainer.h"
@@ -23,6 +24,8 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+constexpr uint32_t kErrNoDatabaseContext = 1023;
 
 enum : int32_t {
   kPropValueName = 9,
@@ -283,6 +286,16 @@ constexpr SStorageKind HeldKind(bool bCounted) {
           bCounted ? AddRefHeld<Object> : nullptr};
 }
 
+// Data-source objects (70) belong to the context's database context: a
+// variable of them needs one, and holds no object at first.
+bool bInitDataSource(void* p, const CValueType& type, const char16_t* pszName, CExecContext* pContext,
+                     CXError* pError) noexcept {
+  bInitHeld<IHeldObject>(p, type, pszName, pContext, pError);
+  if (pContext && pContext->bEnsureDatabaseContext(false)) return true;
+  SetVmError(pError, kErrNoDatabaseContext);
+  return false;
+}
+
 // Enumeration and combination values (135, 136): the set's first value or
 // no option at first; the name is their property 9.
 bool bInitValueSetValue(void* p, const CValueType& type, const char16_t* pszName, CExecContext*,
@@ -349,6 +362,11 @@ constexpr SStackObjectKind kSequenceEntryKind{ReleaseSequenceEntry, AddRefSequen
 constexpr SStorageKind kPropertyObjectKind = HeldKind<IPropertyObject>(true);
 constexpr SStorageKind kCollectionKind = HeldKind<ICollectionObject>(false);
 constexpr SStorageKind kOtherHeldKind = HeldKind<IHeldObject>(true);
+constexpr SStorageKind kDataSourceKind = [] {
+  SStorageKind kind = HeldKind<IHeldObject>(true);
+  kind.bInit = bInitDataSource;
+  return kind;
+}();
 constexpr SStorageKind kReferencedVariableKind = HeldKind<IVariable>(true);
 constexpr SStorageKind kSharedDataKind = HeldKind<ICountedObject>(false);
 constexpr SStorageKind kValueSetKind{bInitValueSetValue, nullptr, bCopyValueSetValue, nullptr,
@@ -369,8 +387,8 @@ void InstallCompositeStorageKinds() noexcept {
     RegisterStorageKind(nCode, &kPropertyObjectKind);
   for (uint16_t nCode : {kCodeCollection, kCodeCollectionPosition, kCodeCollectionElement})
     RegisterStorageKind(nCode, &kCollectionKind);
-  for (uint16_t nCode : {kCodeNativeObject, kCodeNativeObjectRef, kCodeDataSourceObject})
-    RegisterStorageKind(nCode, &kOtherHeldKind);
+  for (uint16_t nCode : {kCodeNativeObject, kCodeNativeObjectRef}) RegisterStorageKind(nCode, &kOtherHeldKind);
+  RegisterStorageKind(kCodeDataSourceObject, &kDataSourceKind);
   RegisterStorageKind(kSlotVariableRef, &kReferencedVariableKind);
   RegisterStorageKind(kTypeSharedData, &kSharedDataKind);
   RegisterStorageKind(kTypeEnumeration, &kValueSetKind);
