@@ -1,5 +1,5 @@
 // The special events of a component project, passed to the handlers its
-// component record gives.
+// component record gives and to those of its libraries' components.
 #include <algorithm>
 #include <iterator>
 
@@ -27,4 +27,18 @@ void CProject::OnComponentEvent(uint32_t event) noexcept {
   const int32_t place = nEventPlace(event);
   if (place < 0) return;
   if (IComponentEventHandler* handler = m_componentEventHandlers[place]) handler->OnEvent(*this, event);
+  BroadcastToLibraries(event);
+}
+
+void CProject::BroadcastToLibraries(uint32_t event) noexcept {
+  const int32_t place = nEventPlace(event);
+  if (place < 0) return;
+  CLibraryListLock lock(*this);
+  for (const auto& library : m_libraries) {
+    CProject* component = library->link ? library->link->project : nullptr;
+    if (!component || component == this) continue;
+    if (IComponentEventHandler* handler = component->m_componentEventHandlers[place]) {
+      handler->OnEvent(*component, event);
+    }
+  }
 }

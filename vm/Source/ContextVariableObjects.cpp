@@ -1,0 +1,36 @@
+// Language objects of variables handed to components: the value object
+// pushed for a variable and a source, and the value of the object an
+// object reference holds, read through the object's variable interface.
+#include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/TopSlotObjects.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/ElementValues.h"
+#include "vm/variables/model/IVariable.h"
+
+// The pushed object is the machine's held-value object: the source, pushed
+// first, is converted to the variable's type as an assignment to the
+// variable converts it, and the object holding the result replaces it. A
+// refusal pops the source again; nothing is written into the variable.
+int32_t CExecContext::bPushVariableObject(IVariable* pVariable, const CTypedValue* pSource) noexcept {
+  if (!pVariable || !pSource) return 0;
+  CValueType type;
+  pVariable->GetValueType(&type, this);
+  if (!m_pStackTop->bFromTypedValue(*pSource, &m_clError)) return 0;
+  ++m_pStackTop;
+  if (!SlotToObject(this, type)) {
+    Pop();
+    return 0;
+  }
+  return bCheckStackEnd(&m_clError) ? 1 : 0;
+}
+
+uint32_t CExecContext::nQueryObjectInterface(uintptr_t, const CTypedValue* pReference, CTypedValue* pOut,
+                                             uintptr_t) noexcept {
+  IElement* pElement = pReference ? pElementInTypedValue(*pReference) : nullptr;
+  IVariable* pObject = pElement ? pElement->piGetVariable() : nullptr;
+  if (!pObject) return kNoObjectInterface;
+  const bool bRead = pOut && pObject->bGetTypedValue(pOut, 0, this, &m_clError);
+  pObject->Release();
+  return bRead ? 0 : kObjectRefused;
+}
