@@ -334,9 +334,9 @@ class IExecContext {
   virtual bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
   virtual bool PushEmpty() noexcept = 0;  // bPushEmpty with the context's error
   // Pushes a copy of the value and answers 1 (0 on failure, error in the
-  // context's error). The by-reference form, a reference object on the
-  // value, is refused with the new-feature error (1050): this machine has
-  // no such object; the output word is then left as it was.
+  // context's error). By reference the copy is pushed as a language object
+  // (a value object the slot owns) and *pnOut is set to 0; writes through
+  // the object stay in it (see ContextVariableObjects.cpp).
   virtual int32_t bPushTypedValueOrReference(const CTypedValue& value, int32_t bByReference,
                                              uint32_t* pnOut) noexcept = 0;
   virtual uint32_t ClearPendingRunState() noexcept = 0;  // answers 0
