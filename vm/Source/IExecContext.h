@@ -363,9 +363,9 @@ class IExecContext {
   virtual void* pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept = 0;
   // 200
   virtual bool SetSlotValue(CStackEntry* pSlot, const void* pValue, uint32_t nTypeCode) noexcept = 0;
-  // Runs the element a dotted path names (see PathCalls.h); answers the
-  // run's result, 0 when the path names no element or nothing resolves
-  // paths.
+  // Calls the element a dotted path names (see PathCalls.h; an element
+  // reached is refused with 1162 and never reset); 0 when the path names
+  // no element or nothing resolves paths.
   virtual int32_t CallByPath(const char16_t* pszPath) noexcept = 0;
   // Runs the destructors of the frame's class instances, then releases all
   // its locals (see FrameVariables.cpp); answers 1, 0 for a frame that
