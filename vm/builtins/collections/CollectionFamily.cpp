@@ -62,7 +62,7 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
     return;
   }
   CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
-  CArrayCollection collection(pArray);
+  CArrayCollection collection(pArray, ArrayValueDescription(pVariable ? pVariable->pGetValueTypeRecord() : nullptr));
   function(SCollectionCall{collection, call->pContext, pError}, pArray);
 }
 
@@ -78,7 +78,7 @@ void OnQueue(CComponentBase* library, void** arguments, Function&& function, CEx
     function(SCollectionCall{collection, pContext, pError});
     return;
   }
-  CArrayCollection collection(pArrayArgument(arguments, 0));
+  CArrayCollection collection(pArrayArgument(arguments, 0), ArrayValueDescription(pVariable ? pVariable->pGetValueTypeRecord() : nullptr));
   function(SCollectionCall{collection, pContext, pError});
 }
 

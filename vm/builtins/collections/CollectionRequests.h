@@ -6,12 +6,14 @@
 // functions make of them.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "vm/variables/arrays/CollectionInterfaces.h"
 
 class CArray;
 class CAssociativeArray;
 class CSequenceContainer;
+class CValueType;
 class CVariable;
 
 using ICollectionRead = ICollectionInfo;
@@ -67,17 +69,24 @@ class ICollectionValue {
   ~ICollectionValue() = default;
 };
 
+// The description of a value seen as an array (error 1162): "Tableau"
+// for an array (or no value), else the text of the value's own type.
+std::u16string ArrayValueDescription(const CValueType* pType) noexcept;
+
 // An array seen as a collection value: it serves every request but the
-// queue's through the array's own interfaces.
+// queue's through the array's own interfaces. A value that holds no array
+// is described by its own type's text.
 class CArrayCollection final : public ICollectionValue {
  public:
-  explicit CArrayCollection(CArray* pArray) noexcept : m_pArray(pArray) {}
+  explicit CArrayCollection(CArray* pArray, std::u16string description = u"Tableau") noexcept
+      : m_pArray(pArray), m_description(std::move(description)) {}
   int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                    CXError* pError) noexcept override;
-  std::u16string Description() noexcept override;
+  std::u16string Description() noexcept override { return m_description; }
 
  private:
   CArray* m_pArray;
+  std::u16string m_description;
 };
 
 // An associative array seen as a collection value: it serves the read and
