@@ -11,12 +11,14 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ArrayServices.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/builtins/text/WordProcedureCaller.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -48,9 +50,38 @@ CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
   return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
+const CValueType* pTypeOf(IVariable* pVariable) noexcept {
+  return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+}
+
+// The usable object of another component the variable holds, with its
+// class's native side; null for any other value.
+CInstance* pComponentObject(IVariable* pVariable, INativeClassCalls** ppCalls) noexcept {
+  CInstance* pInstance = pVariable ? pVariable->pGetObject() : nullptr;
+  *ppCalls = pNativeCallsOf(pInstance);
+  if (!*ppCalls || CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) != kInstanceUsable)
+    return nullptr;
+  return pInstance;
+}
+
+// Runs a function on an object of another component as the collection its
+// class makes of it; false when the variable holds none.
+template <class Function>
+bool bOnComponentObject(IVariable* pVariable, CExecContext* pContext, CXError* pError, Function&& function) {
+  INativeClassCalls* pCalls = nullptr;
+  CInstance* pInstance = pComponentObject(pVariable, &pCalls);
+  if (!pInstance)
+    return false;
+  const CInstanceGuard guard(pInstance);
+  CComponentObjectCollection collection(*pCalls, pInstance, ArrayValueDescription(pTypeOf(pVariable)));
+  function(SCollectionCall{collection, pContext, pError});
+  return true;
+}
+
 // Runs a collection function on the array argument: an associative array
-// answers through its own interfaces (the function gets no array), any
-// other variable as the array it holds, if any.
+// and an object of another component answer through their own interfaces
+// (the function gets no array), any other variable as the array it holds,
+// if any.
 template <class Function>
 void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Function&& function,
              uint32_t nPosition = 0) {
@@ -61,8 +92,11 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
     function(SCollectionCall{collection, call->pContext, pError}, nullptr);
     return;
   }
+  if (bOnComponentObject(pVariable, call->pContext, pError,
+                         [&](const SCollectionCall& c) { function(c, static_cast<CArray*>(nullptr)); }))
+    return;
   CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
-  CArrayCollection collection(pArray, ArrayValueDescription(pVariable ? pVariable->pGetValueTypeRecord() : nullptr));
+  CArrayCollection collection(pArray, ArrayValueDescription(pTypeOf(pVariable)));
   function(SCollectionCall{collection, call->pContext, pError}, pArray);
 }
 
@@ -78,7 +112,9 @@ void OnQueue(CComponentBase* library, void** arguments, Function&& function, CEx
     function(SCollectionCall{collection, pContext, pError});
     return;
   }
-  CArrayCollection collection(pArrayArgument(arguments, 0), ArrayValueDescription(pVariable ? pVariable->pGetValueTypeRecord() : nullptr));
+  if (bOnComponentObject(pVariable, pContext, pError, function))
+    return;
+  CArrayCollection collection(pArrayArgument(arguments, 0), ArrayValueDescription(pTypeOf(pVariable)));
   function(SCollectionCall{collection, pContext, pError});
 }
 

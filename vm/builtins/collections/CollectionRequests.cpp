@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
@@ -149,3 +150,11 @@ int32_t CAssociativeCollection::nRequest(ECollectionInterface which, uint16_t, v
 }
 
 std::u16string CAssociativeCollection::Description() noexcept { return u"Tableau associatif"; }
+
+int32_t CComponentObjectCollection::nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                                             CXError* pError) noexcept {
+  *ppInterface = nullptr;
+  const int32_t answer = m_calls.nCollectionRequest(m_pInstance, which, nValueCode, ppInterface, pError);
+  // A class that serves without an interface serves nothing.
+  return answer == kRequestServed && !*ppInterface ? kRequestNotServed : answer;
+}

@@ -12,6 +12,8 @@
 
 class CArray;
 class CAssociativeArray;
+class CInstance;
+class INativeClassCalls;
 class CSequenceContainer;
 class CValueType;
 class CVariable;
@@ -36,23 +38,6 @@ class IQueueEdit {
 
  protected:
   ~IQueueEdit() = default;
-};
-
-enum class ECollectionInterface {
-  kReadAny,  // the read interface also of an array whose storage is not built
-  kRead,
-  kEdit,
-  kMerge,
-  kList,
-  kTable,
-  kQueue,
-};
-
-// Answers of a request.
-enum : int32_t {
-  kRequestRefused = 0,    // the error object says why
-  kRequestServed = 1,
-  kRequestNotServed = 2,  // this kind does not serve the request
 };
 
 // A collection value as the functions see it.
@@ -114,4 +99,21 @@ class CSequenceCollection final : public ICollectionValue {
 
  private:
   CSequenceContainer* m_pContainer;
+};
+
+// An object of another component seen as a collection value: its class
+// answers the requests (a class whose objects are no collections serves
+// none). It is described by its type's text.
+class CComponentObjectCollection final : public ICollectionValue {
+ public:
+  CComponentObjectCollection(INativeClassCalls& calls, CInstance* pInstance, std::u16string description) noexcept
+      : m_calls(calls), m_pInstance(pInstance), m_description(std::move(description)) {}
+  int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                   CXError* pError) noexcept override;
+  std::u16string Description() noexcept override { return m_description; }
+
+ private:
+  INativeClassCalls& m_calls;
+  CInstance* m_pInstance;
+  std::u16string m_description;
 };
