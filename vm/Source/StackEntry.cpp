@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/DefaultMembers.h"
+#include "vm/Source/OwnedSlotCopies.h"
 #include "vm/Source/SlotList.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/SlotObjects.h"
@@ -308,8 +309,8 @@ void CStackEntry::Duplicate(const CStackEntry& source) noexcept {
   if (this != &source) bCopySlot(*this, source, false);
 }
 
-bool CStackEntry::bDuplicateOwned(const CStackEntry& source) noexcept {
-  return this == &source || bCopySlot(*this, source, true);
+bool bDuplicateOwned(CStackEntry& copy, const CStackEntry& source) noexcept {
+  return &copy == &source || bCopySlot(copy, source, true);
 }
 
 void CStackEntry::Move(CStackEntry& source) noexcept {

@@ -115,11 +115,6 @@ struct CStackEntry {
   void Assign(const CStackEntry& source) noexcept;
   // Copies and takes a new reference on the value.
   void Duplicate(const CStackEntry& source) noexcept;
-  // A copy to keep past the source's frame: as Duplicate, and a borrowed
-  // text or object (the source does not own it) is copied or referenced as
-  // the copy's own. False when the copy does not hold the whole value (a
-  // kind that cannot be shared, no memory); the caller clears it.
-  bool bDuplicateOwned(const CStackEntry& source) noexcept;
   // Copies the 32 bytes and leaves the source empty.
   void Move(CStackEntry& source) noexcept;
 

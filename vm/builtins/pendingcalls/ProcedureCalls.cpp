@@ -5,6 +5,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/OwnedSlotCopies.h"
 #include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codestore/CodeEntry.h"
@@ -83,7 +84,7 @@ bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nV
     return false;
   }
   for (uint32_t i = 0; i < nCount; ++i) {
-    if (!copies[i].bDuplicateOwned(pArguments[i])) {
+    if (!bDuplicateOwned(copies[i], pArguments[i])) {
       for (uint32_t j = 0; j <= i; ++j)
         copies[j].Clear(pContext);
       return false;
