@@ -8,8 +8,8 @@
 #include "vm/Source/OwnedSlotCopies.h"
 #include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/code/codestore/CodeEntry.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
