@@ -22,11 +22,21 @@ namespace {
 
 using namespace builtincalls;
 
+// How the class answers the requests.
+enum class EAnswers {
+  kList,                    // as a list of integers (below)
+  kNone,                    // its objects are no collections
+  kServedWithoutInterface,  // "served", giving nothing
+  kRefusedLeavingOne,       // refused (2309), an interface left behind
+  kNotServedLeavingOne,     // not served, an interface left behind
+};
+
 // A component class whose objects are lists of integers: it serves the
 // read and list requests, refuses the table's (2309) and serves no other.
+// It can also answer every request in one of the faulty ways above.
 class CListClass final : public testclasses::CMemberlessClass, public INativeClassCalls {
  public:
-  explicit CListClass(bool bCollection) : m_bCollection(bCollection) {
+  explicit CListClass(EAnswers answers) : m_answers(answers) {
     pDescription = testclasses::NewClass(u"ListOfComponent");
     pDescription->m_pComponentClass = this;
     pDescription->m_nOwnerComponent = 42;
@@ -39,8 +49,18 @@ class CListClass final : public testclasses::CMemberlessClass, public INativeCla
                              CXError* pError) noexcept override {
     asked.push_back(which);
     instances.push_back(pInstance);
-    if (!m_bCollection)
-      return INativeClassCalls::nCollectionRequest(pInstance, which, 0, ppInterface, pError);
+    switch (m_answers) {
+      case EAnswers::kList: break;
+      case EAnswers::kNone: return INativeClassCalls::nCollectionRequest(pInstance, which, 0, ppInterface, pError);
+      case EAnswers::kServedWithoutInterface: return kRequestServed;
+      case EAnswers::kRefusedLeavingOne:
+        *ppInterface = static_cast<ICollectionRead*>(new CRead(values));
+        SetVmError(pError, kErrArrayOneDimension);
+        return kRequestRefused;
+      case EAnswers::kNotServedLeavingOne:
+        *ppInterface = static_cast<ICollectionRead*>(new CRead(values));
+        return kRequestNotServed;
+    }
     switch (which) {
       case ECollectionInterface::kReadAny:
       case ECollectionInterface::kRead: *ppInterface = static_cast<ICollectionRead*>(new CRead(values)); break;
@@ -82,14 +102,14 @@ class CListClass final : public testclasses::CMemberlessClass, public INativeCla
     }
     std::vector<int32_t>& values;
   };
-  bool m_bCollection;
+  EAnswers m_answers;
 };
 
 class ComponentObjectCollectionsTest : public CBuiltinCallTest {
  protected:
   // Local 0: an object of the class, held as an object variable.
-  CListClass& Hold(bool bCollection) {
-    m_pComponent = std::make_unique<CListClass>(bCollection);
+  CListClass& Hold(EAnswers answers) {
+    m_pComponent = std::make_unique<CListClass>(answers);
     m_pInstance = CInstance::pNew(m_pComponent->pDescription);
     EXPECT_NE(m_pInstance, nullptr);
     h.AddObjectLocal(111, m_pInstance);
@@ -109,7 +129,7 @@ class ComponentObjectCollectionsTest : public CBuiltinCallTest {
 };
 
 TEST_F(ComponentObjectCollectionsTest, TheObjectsClassServesTheRequests) {
-  CListClass& component = Hold(true);
+  CListClass& component = Hold(EAnswers::kList);
   struct Case {
     const char* what;
     std::string code;
@@ -144,7 +164,7 @@ TEST_F(ComponentObjectCollectionsTest, TheObjectsClassServesTheRequests) {
 }
 
 TEST_F(ComponentObjectCollectionsTest, AClassWhoseObjectsAreNoCollectionsIsRefused) {
-  CListClass& component = Hold(false);
+  CListClass& component = Hold(EAnswers::kNone);
   for (uint32_t nElement : {147u, 209u}) {
     gRaised = SRaised{};
     const std::string code = nElement == 147 ? "OP_REF_LOCAL 0" : "OP_REF_LOCAL 0\nOP_PUSH_INT32 1";
@@ -155,5 +175,29 @@ TEST_F(ComponentObjectCollectionsTest, AClassWhoseObjectsAreNoCollectionsIsRefus
                                                                 ECollectionInterface::kQueue}))
       << "the class was asked, the queue's request too";
 }
+
+// A class that answers "served" without an interface serves nothing, and
+// an interface a class leaves behind with any other answer is released (the
+// fixture checks that every interface and the object's references were
+// given back).
+struct SFaultyAnswer {
+  EAnswers answers;
+  uint32_t nRaised;
+};
+
+class FaultyCollectionAnswersTest : public ComponentObjectCollectionsTest,
+                                    public testing::WithParamInterface<SFaultyAnswer> {};
+
+TEST_P(FaultyCollectionAnswersTest, ServeNothingAndLeakNothing) {
+  CListClass& component = Hold(GetParam().answers);
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 0", 1, 147, 0)));
+  EXPECT_EQ(gRaised.nCode, GetParam().nRaised);
+  EXPECT_EQ(component.asked, std::vector<ECollectionInterface>{ECollectionInterface::kReadAny});
+}
+
+INSTANTIATE_TEST_SUITE_P(ComponentObjectCollections, FaultyCollectionAnswersTest,
+                         testing::Values(SFaultyAnswer{EAnswers::kServedWithoutInterface, 1162},
+                                         SFaultyAnswer{EAnswers::kRefusedLeavingOne, kErrArrayOneDimension},
+                                         SFaultyAnswer{EAnswers::kNotServedLeavingOne, 1162}));
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,6 +187,57 @@ TEST(ProcedureCallsTest, AKindThatCannotBeSharedFailsTheBind) {
   arguments[1].Clear(nullptr);
   pCall->Release();
   EXPECT_EQ(block.nReleases, 1) << "released by its own slot alone";
+}
+
+// A bind that fails gives back every copy it made: those of the arguments
+// before the one it cannot share, and those beside it in a list of slots.
+TEST(ProcedureCallsTest, AFailedBindGivesBackTheCopiesItMade) {
+  struct CCounted final : IValueInterface {
+    int32_t AddRef() noexcept override { return ++nRefs; }
+    int32_t Release() noexcept override { return --nRefs; }
+    int32_t nRefs = 1;
+  } counted;
+  struct CBlock final : INamedArgumentBlock {
+    void Release(int32_t) noexcept override {}
+  } block;
+  IValueInterface* pCounted = &counted;
+  INamedArgumentBlock* pBlock = &block;
+  auto* pWide = new char16_t[3]{u'o', u'k', 0};
+  CStackEntry object{}, text{}, unshareable{};
+  object.SetRaw(62, &pCounted, sizeof pCounted, 1);
+  text.SetRaw(kTypeOwnWideText, &pWide, sizeof pWide, 0);
+  unshareable.SetRaw(144, &pBlock, sizeof pBlock, 1);
+  // A list of slots holding the object (its own reference) and the block.
+  auto* pSlots = static_cast<CStackEntry*>(std::calloc(2, sizeof(CStackEntry)));
+  pSlots[0].Duplicate(object);
+  pSlots[1].Assign(unshareable);
+  const struct {
+    CStackEntry* p;
+    uint32_t n;
+  } slots = {pSlots, 2};
+  CStackEntry list{};
+  list.SetRaw(kSlotList, &slots, sizeof slots, 1);
+  const struct {
+    const char* what;
+    std::vector<const CStackEntry*> arguments;
+  } cases[] = {
+      {"the block after an object and a borrowed text", {&object, &text, &unshareable}},
+      {"the block in a list beside an object", {&text, &list}},
+  };
+  for (const auto& c : cases) {
+    std::vector<CStackEntry> arguments(c.arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+      arguments[i].Assign(*c.arguments[i]);
+    CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+    EXPECT_FALSE(bBindProcedureCall(*pCall, nullptr, 0, uint32_t(arguments.size()), arguments.data(), 0, nullptr))
+        << c.what;
+    EXPECT_EQ(counted.nRefs, 2) << c.what << ": the copies' references were given back";
+    EXPECT_TRUE(pCall->Arguments().empty()) << c.what;
+    pCall->Release();
+  }
+  list.Clear(nullptr);
+  object.Clear(nullptr);
+  delete[] pWide;
 }
 
 // What the two operation tables answer: the primary one of the object and
