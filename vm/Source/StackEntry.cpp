@@ -84,16 +84,18 @@ void ClearSlotList(CStackEntry& entry, CExecContext* pContext) {
   entry.Put<CStackEntry*>(nullptr);
 }
 
-bool bCopySlot(CStackEntry& entry, const CStackEntry& source, bool bOwning);
+template <bool bOwning>
+bool bCopySlot(CStackEntry& entry, const CStackEntry& source);
 
 // A new block of copies of the source list's slots (made as bCopySlot
 // makes them); an empty list when memory runs out. False when a slot could
 // not be copied whole.
-bool bCopySlotList(CStackEntry& entry, const CStackEntry& source, bool bOwning) {
+template <bool bOwning>
+bool bCopySlotList(CStackEntry& entry, const CStackEntry& source) {
   const uint32_t n = nListCount(source);
   auto* pCopy = n ? static_cast<CStackEntry*>(std::calloc(n, sizeof(CStackEntry))) : nullptr;
   bool bWhole = pCopy || !n;
-  for (uint32_t i = 0; pCopy && i < n; ++i) bWhole = bCopySlot(pCopy[i], pListSlots(source)[i], bOwning) && bWhole;
+  for (uint32_t i = 0; pCopy && i < n; ++i) bWhole = bCopySlot<bOwning>(pCopy[i], pListSlots(source)[i]) && bWhole;
   entry.Put(pCopy);
   if (!pCopy) entry.Put<uint32_t>(0, 4);
   return bWhole;
@@ -157,7 +159,8 @@ bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext)
 // (the slot already copied); bSourceOwns tells whether the source's object
 // is held (a borrowed one is only referred to). 1 held, 0 the code is none
 // of these, -1 the copy could not hold it (a block of one slot, no memory).
-int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind, bool bSourceOwns, bool bOwning) {
+template <bool bOwning>
+int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind, bool bSourceOwns) {
   if (bIsOwnedObjectCode(nKind) && !bSourceOwns) return 1;
   if (bIsOwnTextCode(nKind)) {
     if (!bSourceOwns) return 1;
@@ -178,7 +181,7 @@ int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind,
   } else if (nKind == kCodeValueArray) {
     CopyValueArray(entry, source.Get<CValueArray>());
   } else if (bIsCopiedList(nKind)) {
-    return bCopySlotList(entry, source, bOwning) ? 1 : -1;
+    return bCopySlotList<bOwning>(entry, source) ? 1 : -1;
   } else if (nKind == kCodeNamedArgumentBlock) {
     // A block belongs to one slot: the copy does not hold it.
     entry.SetEmpty();
@@ -193,15 +196,17 @@ int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind,
 // multiple value gives its first value). With bOwning, a borrowed text or
 // object (ownership word 0) becomes the copy's own. False when the copy
 // does not hold the whole value: an object that its kind cannot share (the
-// copy left empty), or no memory.
-bool bCopySlot(CStackEntry& entry, const CStackEntry& source, bool bOwning) {
+// copy left empty), or no memory. bOwning is fixed at compile time so that
+// the plain duplicate, on the instructions' hot path, never tests it.
+template <bool bOwning>
+bool bCopySlot(CStackEntry& entry, const CStackEntry& source) {
   const uint16_t nKind = source.nKind();
   if (nKind == kSlotMultipleValues && pListSlots(source) && nListCount(source) > 0)
-    return bCopySlot(entry, pListSlots(source)[0], bOwning);
+    return bCopySlot<bOwning>(entry, pListSlots(source)[0]);
   entry.Assign(source);
   const bool bTakes = bOwning && !source.m_nOwns && (bIsOwnTextCode(nKind) || bIsOwnedObjectCode(nKind));
   if (bTakes) entry.m_nOwns = 1;
-  const int nShared = nShareOwnKind(entry, source, nKind, source.m_nOwns || bTakes, bOwning);
+  const int nShared = nShareOwnKind<bOwning>(entry, source, nKind, source.m_nOwns || bTakes);
   if (nShared) return nShared > 0;
   const SStackObjectKind* pKind = pStackObjectKind(nKind);
   if (!pKind) return true;
@@ -306,11 +311,11 @@ void CStackEntry::Assign(const CStackEntry& source) noexcept {
 }
 
 void CStackEntry::Duplicate(const CStackEntry& source) noexcept {
-  if (this != &source) bCopySlot(*this, source, false);
+  if (this != &source) bCopySlot<false>(*this, source);
 }
 
 bool bDuplicateOwned(CStackEntry& copy, const CStackEntry& source) noexcept {
-  return &copy == &source || bCopySlot(copy, source, true);
+  return &copy == &source || bCopySlot<true>(copy, source);
 }
 
 void CStackEntry::Move(CStackEntry& source) noexcept {
