@@ -193,7 +193,7 @@ int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind,
 }
 
 // Copies the source into the entry with a new reference on its value (a
-// multiple value gives its first value). With bOwning, a borrowed text or
+// multiple value gives its first value, or nothing when it has none). With bOwning, a borrowed text or
 // object (ownership word 0) becomes the copy's own. False when the copy
 // does not hold the whole value: an object that its kind cannot share (the
 // copy left empty), or no memory. bOwning is fixed at compile time so that
@@ -201,8 +201,13 @@ int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind,
 template <bool bOwning>
 bool bCopySlot(CStackEntry& entry, const CStackEntry& source) {
   const uint16_t nKind = source.nKind();
-  if (nKind == kSlotMultipleValues && pListSlots(source) && nListCount(source) > 0)
-    return bCopySlot<bOwning>(entry, pListSlots(source)[0]);
+  if (nKind == kSlotMultipleValues) {
+    if (pListSlots(source) && nListCount(source) > 0)
+      return bCopySlot<bOwning>(entry, pListSlots(source)[0]);
+    // No values: the copy is empty (the block stays the source's).
+    entry.SetEmpty();
+    return true;
+  }
   entry.Assign(source);
   const bool bTakes = bOwning && !source.m_nOwns && (bIsOwnTextCode(nKind) || bIsOwnedObjectCode(nKind));
   if (bTakes) entry.m_nOwns = 1;

@@ -213,3 +213,30 @@ TEST(SlotOwnershipTest, AnOwnedCopyHoldsBorrowedTextsOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multiple value of no values (the context makes one with a block of
+// its own for a count of 0) copies as an empty slot, by either copy: the
+// source alone frees its block.
+TEST(SlotOwnershipTest, AnEmptyMultipleValueCopiesAsNothing) {
+  for (bool bOwned : {false, true}) {
+    const struct {
+      CStackEntry* p;
+      uint32_t n;
+    } values = {static_cast<CStackEntry*>(std::calloc(1, sizeof(CStackEntry))), 0};
+    CStackEntry source{};
+    source.SetRaw(kSlotMultipleValues, &values, sizeof values, 1);
+    CStackEntry copy{};
+    if (bOwned)
+      EXPECT_TRUE(bDuplicateOwned(copy, source));
+    else
+      copy.Duplicate(source);
+    EXPECT_EQ(copy.nKind(), 0) << bOwned;
+    EXPECT_EQ(copy.pPointer(), nullptr) << bOwned;
+    copy.Clear(nullptr);
+    source.Clear(nullptr);
+  }
+}
+
+}  // namespace
