@@ -49,6 +49,7 @@ class CListClass final : public testclasses::CMemberlessClass, public INativeCla
                              CXError* pError) noexcept override {
     asked.push_back(which);
     instances.push_back(pInstance);
+    counts.push_back(pInstance->nObjectCount());
     switch (m_answers) {
       case EAnswers::kList: break;
       case EAnswers::kNone: return INativeClassCalls::nCollectionRequest(pInstance, which, 0, ppInterface, pError);
@@ -76,6 +77,7 @@ class CListClass final : public testclasses::CMemberlessClass, public INativeCla
   std::vector<int32_t> values{4, 5};
   std::vector<ECollectionInterface> asked;
   std::vector<CInstance*> instances;
+  std::vector<int32_t> counts;  // the object's references when asked
   int nServed = 0;
   static inline int gnLiveInterfaces = 0;
 
@@ -161,6 +163,8 @@ TEST_F(ComponentObjectCollectionsTest, TheObjectsClassServesTheRequests) {
   EXPECT_EQ(component.nServed, 4) << "147, 102, 143 and 106";
   for (CInstance* pAsked : component.instances)
     EXPECT_EQ(pAsked, m_pInstance) << "each request names the object";
+  for (int32_t nCount : component.counts)
+    EXPECT_EQ(nCount, 2) << "the call holds the object while its class serves it";
 }
 
 TEST_F(ComponentObjectCollectionsTest, AClassWhoseObjectsAreNoCollectionsIsRefused) {
