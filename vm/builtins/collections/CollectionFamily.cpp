@@ -31,11 +31,15 @@
 
 namespace {
 
+const CValueType* pTypeOf(IVariable* pVariable) noexcept {
+  return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+}
+
 // The object a variable of the type code (its reference bit aside) holds
 // by address (no reference taken: the variable holds it), or null.
 template <class Object>
 Object* pHeldObject(IVariable* pVariable, uint16_t nCode) noexcept {
-  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  const CValueType* pType = pTypeOf(pVariable);
   void* pData = pVariable ? pVariable->pGetData() : nullptr;
   if (!pType || (pType->nCode() & 0xfeff) != nCode || !pData)
     return nullptr;
@@ -48,10 +52,6 @@ Object* pHeldObject(IVariable* pVariable, uint16_t nCode) noexcept {
 // (a fixed array's elements lie in the variable's own bytes: no address).
 CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
   return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
-}
-
-const CValueType* pTypeOf(IVariable* pVariable) noexcept {
-  return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
 }
 
 // The usable object of another component the variable holds, with its
@@ -106,7 +106,7 @@ template <class Function>
 void OnQueue(CComponentBase* library, void** arguments, Function&& function, CExecContext* pContext) {
   CXError* pError = pCallError(library);
   IVariable* pVariable = pVariableArgument(arguments, 0);
-  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  const CValueType* pType = pTypeOf(pVariable);
   if (pType && (pType->nCode() & 0xff) == kSequenceValueCode) {
     CSequenceCollection collection(pHeldObject<CSequenceContainer>(pVariable, kSequenceValueCode));
     function(SCollectionCall{collection, pContext, pError});
@@ -114,7 +114,7 @@ void OnQueue(CComponentBase* library, void** arguments, Function&& function, CEx
   }
   if (bOnComponentObject(pVariable, pContext, pError, function))
     return;
-  CArrayCollection collection(pArrayArgument(arguments, 0), ArrayValueDescription(pTypeOf(pVariable)));
+  CArrayCollection collection(pArrayArgument(arguments, 0), ArrayValueDescription(pType));
   function(SCollectionCall{collection, pContext, pError});
 }
 
@@ -200,7 +200,7 @@ void ReverseFixedArray(IVariable& variable, CXError* pError) noexcept {
 // alone.
 void ReverseElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   IVariable* pVariable = pVariableArgument(arguments, 0);
-  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  const CValueType* pType = pTypeOf(pVariable);
   if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray) return ReverseFixedArray(*pVariable, pCallError(library));
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     int32_t count = 0;
