@@ -41,9 +41,12 @@ class IActionHandler {
   ~IActionHandler() = default;
 };
 
-// Bit of a context's action flags: the timing filter is in front of the
-// chain (it is put there once per context).
+// Bits of a context's action flags: the timing filter is in front of the
+// chain (it is put there once per context); the call the context sends next
+// is already recorded by the call instruction that makes it, so the chain
+// records it no second time.
 inline constexpr uint32_t kActionFilterInPlace = 0x2;
+inline constexpr uint32_t kActionCallRecorded = 0x4;
 
 // The context's own handler, the last of every chain. Member access goes
 // to the native member access of the instance's class (unsupported for a

@@ -17,6 +17,8 @@ constexpr char kKeyPrefix[] = "KPREC";
 constexpr char kKeySeparator[] = "|";
 // The end record's kind and its 0 stay in clear.
 constexpr size_t kEndRecordClearBytes = 2;
+// The flag bit of a traced call frame a close takes away.
+constexpr uint32_t kTracedFrameBit = 0x1;
 
 std::string Narrow(const std::u16string& text) {
   char* narrow = pszWideToAnsiNew(text.c_str());
@@ -102,6 +104,22 @@ void CRecorder::Close() {
   m_log.reset();
   m_audit.reset();
   m_unionFilter = 0;
+  std::lock_guard frames(m_framesLock);
+  for (SActionRequest* frame = m_frames.pNext; frame != &m_frames; frame = frame->pNext)
+    frame->nAnalysisFlags &= ~kTracedFrameBit;
+}
+
+void CRecorder::LinkTracedFrame(SActionRequest& frame) noexcept {
+  std::lock_guard lock(m_framesLock);
+  frame.pNext = &m_frames;
+  frame.pPrevious = m_frames.pPrevious;
+  m_frames.pPrevious->pNext = &frame;
+  m_frames.pPrevious = &frame;
+}
+
+void CRecorder::UnlinkTracedFrame(SActionRequest& frame) noexcept {
+  std::lock_guard lock(m_framesLock);
+  UnlinkActionRequest(frame);
 }
 
 void CRecorder::AppendClock(std::vector<uint8_t>& record) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vm/Source/ActionRequest.h"
 #include "vm/startup/log/RecordOutput.h"
 
 class CXError;
@@ -45,7 +46,7 @@ using RecordCipher = std::function<void(uint8_t* data, size_t size)>;
 
 class CRecorder {
  public:
-  CRecorder() = default;
+  CRecorder() noexcept { m_frames.pNext = m_frames.pPrevious = &m_frames; }
   CRecorder(const CRecorder&) = delete;
   CRecorder& operator=(const CRecorder&) = delete;
   ~CRecorder() { Close(); }
@@ -74,7 +75,14 @@ class CRecorder {
   void WriteDescriptionOnce(uint64_t key, const std::function<std::vector<uint8_t>()>& build, size_t clearBytes,
                             uint32_t filterBits);
   // Writes the end record to every output, then stops and destroys them.
+  // The traced call frames linked at that moment lose bit 0 of their
+  // flags, so that no end record follows their start record.
   void Close();
+
+  // Links a traced call frame while its start record is written, and takes
+  // it out again.
+  void LinkTracedFrame(SActionRequest& frame) noexcept;
+  void UnlinkTracedFrame(SActionRequest& frame) noexcept;
 
   void SetCipher(RecordCipher cipher) { m_cipher = std::move(cipher); }
   void SetClockMode(uint32_t mode) noexcept { m_clockMode = mode; }
@@ -97,6 +105,8 @@ class CRecorder {
   mutable std::mutex m_lock;  // guards the outputs; taken before an output's ring lock
   std::unique_ptr<CRecordOutput> m_log;
   std::unique_ptr<CRecordOutput> m_audit;
+  std::mutex m_framesLock;  // guards m_frames; taken after m_lock
+  SActionRequest m_frames{};  // the head of the list of traced call frames
   uint32_t m_unionFilter = 0;
   uint32_t m_clockMode = kClockTicks;
   RecordCipher m_cipher;

@@ -178,3 +178,29 @@ TEST_F(RecorderTest, ADescriptionThatFailedIsWrittenAtTheNextRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A close takes bit 0 from the traced call frames whose start record is
+// being written, so that no end record follows; a frame taken out before
+// keeps its flags.
+TEST_F(RecorderTest, ACloseTakesTheTracedBitFromTheLinkedFrames) {
+  CRecorder recorder;
+  CXError error;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("calls.klog"), 0, &error), kOutputStarted);
+  SActionRequest linked{}, unlinked{};
+  for (SActionRequest* frame : {&linked, &unlinked}) {
+    InitActionRequest(frame, nullptr, false);
+    frame->nAnalysisFlags = 0x30001;
+    recorder.LinkTracedFrame(*frame);
+  }
+  recorder.UnlinkTracedFrame(unlinked);
+  recorder.Close();
+  EXPECT_EQ(linked.nAnalysisFlags, 0x30000u);
+  EXPECT_EQ(unlinked.nAnalysisFlags, 0x30001u);
+  EXPECT_FALSE(bActionRequestLinked(unlinked));
+  recorder.UnlinkTracedFrame(linked);
+  EXPECT_FALSE(bActionRequestLinked(linked));
+}
+
+}  // namespace
