@@ -14,6 +14,7 @@
 #include "vm/Source/ActionRequest.h"
 #include "vm/startup/log/RecordOutput.h"
 
+class CCodePosition;
 class CXError;
 
 // Results of starting an output.
@@ -65,6 +66,11 @@ class CRecorder {
   // filterBits (every active output when filterBits is 0). clearBytes
   // leading bytes stay in clear; the rest is enciphered first.
   void WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
+                   std::vector<uint8_t> extra = {});
+  // The same for a record about a position in the code: when the position
+  // names an element, each output the record goes to gets that element's
+  // description first, once since it started.
+  void WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits, const CCodePosition& position,
                    std::vector<uint8_t> extra = {});
   // Queues the record on that output alone when it is active (kind 0:
   // every active output, as WriteRecord with no filter).
@@ -119,6 +125,11 @@ uint32_t nOutputFilter(uint32_t kind, uint32_t flags) noexcept;
 // 1252 (at most 65535).
 void AppendRecordText(std::vector<uint8_t>& record, const std::u16string& text);
 void AppendRecordU16(std::vector<uint8_t>& record, uint16_t value);
+// The sized blocks of the records: nBeginLength appends a 32-bit 0 and
+// answers its offset; EndLength writes there the count of bytes from the
+// offset to the end, its own four included.
+size_t nBeginLength(std::vector<uint8_t>& record);
+void EndLength(std::vector<uint8_t>& record, size_t at) noexcept;
 void AppendRecordU32(std::vector<uint8_t>& record, uint32_t value);
 void AppendRecordU64(std::vector<uint8_t>& record, uint64_t value);
 

@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
 #include "tests/vm/startup/log/RecordFiles.h"
+#include "vm/startup/log/CodePosition.h"
 
 namespace {
 
@@ -201,6 +202,62 @@ TEST_F(RecorderTest, ACloseTakesTheTracedBitFromTheLinkedFrames) {
   EXPECT_FALSE(bActionRequestLinked(unlinked));
   recorder.UnlinkTracedFrame(linked);
   EXPECT_FALSE(bActionRequestLinked(linked));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CodePositions, ThePositionBlockNamesTheElementOrNone) {
+  STraceElement element;
+  element.identifier[0] = 5;
+  element.identifier[1] = 6;
+  element.kind = 7;
+  struct SCase {
+    CCodePosition position;
+    std::vector<uint32_t> words;
+  } const cases[] = {
+      {CCodePosition(9), {28, 1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 9}},
+      {CCodePosition(element, 3, 0x10203), {28, 1, 1, 5, 6, 7, 0x10203}},
+  };
+  for (const SCase& c : cases) {
+    AuditRecord record{0xAA};
+    CCodePosition(c.position).Write(record);
+    ASSERT_EQ(record.size(), 1 + 4 * c.words.size());
+    EXPECT_EQ(record[0], 0xAA) << "what was there stays";
+    for (size_t i = 0; i < c.words.size(); ++i) {
+      const size_t at = 1 + 4 * i;
+      EXPECT_EQ(uint32_t(record[at]) | uint32_t(record[at + 1]) << 8 | uint32_t(record[at + 2]) << 16 |
+                    uint32_t(record[at + 3]) << 24,
+                c.words[i])
+          << i;
+    }
+  }
+}
+
+// A record about a position that names an element: each output gets the
+// element's description before its first such record, and once.
+TEST_F(RecorderTest, ARecordAtAPositionDescribesItsElementOncePerOutput) {
+  STraceElement element;
+  element.identifier[0] = 5;
+  element.name = u"Proc";
+  const CCodePosition named(element, 2, 10), unnamed(11);
+  CRecorder recorder;
+  CXError error;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("a.klog"), 0, &error), kOutputStarted);
+  recorder.WriteRecord({13, 4, 1}, 2, 0, named);
+  recorder.WriteRecord({13, 4, 2}, 2, 0, named);
+  recorder.WriteRecord({13, 4, 3}, 2, 0, unnamed);
+  ASSERT_EQ(recorder.nStartAudit(DevicePath("a.kaudit"), 0, &error), kOutputStarted);
+  recorder.WriteRecord({13, 4, 4}, 2, 0, named);
+  recorder.Close();
+  const auto kinds = [](const std::vector<std::vector<uint8_t>>& records) {
+    std::vector<uint8_t> seen;
+    for (const auto& record : records) seen.push_back(record[0] == 13 ? record[2] : record[0]);
+    return seen;
+  };
+  EXPECT_EQ(kinds(RecordsOfFile(m_folder / "a.klog")), (std::vector<uint8_t>{15, 1, 2, 3, 4, kRecordEnd}));
+  EXPECT_EQ(kinds(RecordsOfFile(m_folder / "a.kaudit")), (std::vector<uint8_t>{15, 4, kRecordEnd}));
 }
 
 }  // namespace
