@@ -48,6 +48,11 @@ class IActionHandler {
 inline constexpr uint32_t kActionFilterInPlace = 0x2;
 inline constexpr uint32_t kActionCallRecorded = 0x4;
 
+// Member requests (operations 6 and 7) carry {instance, member descriptor,
+// index or kWholeMember, slot, 0, error}; no descriptor names the class's
+// default member, read and assigned through the class's value.
+inline constexpr uintptr_t kWholeMember = ~uintptr_t(0);
+
 // The context's own handler, the last of every chain. Member access goes
 // to the native member access of the instance's class (unsupported for a
 // class without one). A method call (operation 5) runs the method form of
