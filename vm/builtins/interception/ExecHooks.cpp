@@ -90,6 +90,8 @@ uint32_t CTimingHook::nTracedCall(Operation operation, bool bOnObject, CExecCont
   if (bTraced) m_pTracer->CallStarted(pContext, pRequest, bOnObject);
   const uint32_t nAnswer = nPass(operation, pContext, pRequest);
   if (bTraced) m_pTracer->CallEnded(pContext, pRequest, bOnObject);
+  // A call sent back for a new look-up comes along again: still recorded.
+  if (bRecorded && nAnswer == kActionLookUpAgain) pContext->m_nActionFlags |= kActionCallRecorded;
   return nAnswer;
 }
 

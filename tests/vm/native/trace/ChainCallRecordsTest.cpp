@@ -169,4 +169,36 @@ TEST_F(ChainCallRecordsTest, ACallItsInstructionRecordsIsRecordedOnce) {
   EXPECT_EQ(ChainRecords().size(), 2u);
 }
 
+// The end of a chain that asks for a new look-up of the first call it gets.
+class CLookUpOnce final : public IActionHandler {
+ public:
+  uint32_t ExecuteElementCall(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    if (++nCalls == 1) return kActionLookUpAgain;
+    return pContextActionHandler()->ExecuteElementCall(p, pRequest);
+  }
+  int nCalls = 0;
+};
+
+// A call sent back for a new look-up travels the chain a second time: it is
+// still the instruction's one call, recorded once.
+TEST_F(ChainCallRecordsTest, ACallLookedUpAgainIsStillRecordedOnceByItsInstruction) {
+  project.nAnalysis = 0x30001;
+  Open(kWithValues);
+  // It outlives the context, whose end goes along the chain.
+  static CLookUpOnce end;
+  end.nCalls = 0;
+  e.h.context.m_pActionHandlers = &end;
+  e.h.Load("OP_PUSH_EMPTY\nOP_PUSH_INT32 6\nOP_PUSH_TEXT t:\"ab\" d:0\nOP_PUSH_INT32 2\nOP_CALL_FUNCTION 9 " +
+               std::to_string(element) + " 0 1 0\nOP_RETURN_VALUE",
+           600);
+  ASSERT_TRUE(e.h.bRun());
+  EXPECT_EQ(end.nCalls, 2);
+  EXPECT_EQ(e.h.result.Get<int32_t>(), 8);
+  EXPECT_NE(dynamic_cast<CTimingHook*>(e.h.context.m_pActionHandlers), nullptr);
+  std::vector<uint8_t> kinds;
+  for (const Bytes& record : RecordsOfClass(kTraceCallClass)) kinds.push_back(record[6]);
+  EXPECT_EQ(kinds, (std::vector<uint8_t>{kTraceEntry, kTraceExit}));
+  EXPECT_EQ(e.h.context.m_nActionFlags & kActionCallRecorded, 0u);
+}
+
 }  // namespace
