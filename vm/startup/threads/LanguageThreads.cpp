@@ -343,15 +343,6 @@ std::vector<SRecordedThread> CLanguageThreads::RecordedThreads() const {
   return threads;
 }
 
-void CLanguageThreads::WriteThreadRecords(CRecorder& recorder, uint32_t outputKind) noexcept {
-  try {
-    for (const SRecordedThread& thread : RecordedThreads())
-      recorder.WriteRecordTo(outputKind, ThreadRecord(recorder, thread), kThreadRecordClearBytes);
-  } catch (...) {
-    // No memory for the records: they are dropped.
-  }
-}
-
 bool CLanguageThreads::bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure,
                                            const char16_t* procedureName, CXError* error) noexcept {
   if (m_threadMode & kThreadModeSharedProcedures) return true;
