@@ -90,7 +90,9 @@ void CChainCallRecorder::CallStarted(CExecContext* context, SActionRequest* requ
 void CChainCallRecorder::CallEnded(CExecContext* context, SActionRequest* request, bool) noexcept {
   if (request->anWork[kCallNumber] == 0) return;
   CRecorder* recorder = MachineTraceObject().pSink();
-  if (recorder && recorder->pLog() && (request->nAnalysisFlags & kCommandTraced) == kCommandTraced) {
+  // Whether the log still exists is asked under the recorder's lock, which
+  // a close on another thread takes: the record goes nowhere without it.
+  if (recorder && (request->nAnalysisFlags & kCommandTraced) == kCommandTraced) {
     try {
       Bytes record = Head(context, kChainCallEnd);
       AppendRecordU32(record, request->anWork[kCallNumber]);

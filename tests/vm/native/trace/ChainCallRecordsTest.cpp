@@ -148,6 +148,26 @@ TEST_F(ChainCallRecordsTest, AMethodsArgumentsLeaveTheObjectOut) {
   }
 }
 
+// A recorder closed while the call runs ends its log with the start record
+// alone; the context's numbering is still restored.
+TEST_F(ChainCallRecordsTest, ALogClosedDuringTheCallGetsNoEndRecord) {
+  Open(kCallsOnly);
+  CExecContext& c = e.h.context;
+  SElementCallRequest request{};
+  InitActionRequest(&request.header, nullptr, false);
+  request.header.nAnalysisFlags = 0x20001;
+  ChainCallRecorder().CallStarted(&c, &request.header, false);
+  EXPECT_NE(c.m_nTraceCall, 0u);
+  EXPECT_FALSE(bActionRequestLinked(request.header)) << "the frame is linked only while its start is written";
+  recorder.Close();
+  ChainCallRecorder().CallEnded(&c, &request.header, false);
+  EXPECT_EQ(c.m_nTraceKind, 0u);
+  EXPECT_EQ(c.m_nTraceCall, 0u);
+  const std::vector<Bytes> records = ChainRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0][6], kChainCallStart);
+}
+
 // The call instruction records the call it makes (its entry and exit
 // records); the timing member it passes records it no second time.
 TEST_F(ChainCallRecordsTest, ACallItsInstructionRecordsIsRecordedOnce) {
