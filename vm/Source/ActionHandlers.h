@@ -41,9 +41,17 @@ class IActionHandler {
   ~IActionHandler() = default;
 };
 
-// Bit of a context's action flags: the timing filter is in front of the
-// chain (it is put there once per context).
+// Bits of a context's action flags: the timing filter is in front of the
+// chain (it is put there once per context); the call the context sends next
+// is already recorded by the call instruction that makes it, so the chain
+// records it no second time.
 inline constexpr uint32_t kActionFilterInPlace = 0x2;
+inline constexpr uint32_t kActionCallRecorded = 0x4;
+
+// Member requests (operations 6 and 7) carry {instance, member descriptor,
+// index or kWholeMember, slot, 0, error}; no descriptor names the class's
+// default member, read and assigned through the class's value.
+inline constexpr uintptr_t kWholeMember = ~uintptr_t(0);
 
 // The context's own handler, the last of every chain. Member access goes
 // to the native member access of the instance's class (unsupported for a
@@ -51,9 +59,9 @@ inline constexpr uint32_t kActionFilterInPlace = 0x2;
 // the element's syntax on the instance's object (unsupported for a syntax
 // of another form). Element property reads and writes are the property
 // commands of access nodes, carried out by the service installed at
-// library start. The element method call and the browse operations need
-// the element and database services, which are not installed: they answer
-// kActionUnsupported.
+// library start. The steps of a browse over a data file go to the database
+// context (DataFileLoops.cpp). The element method call needs the element
+// services, which are not installed: it answers kActionUnsupported.
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
@@ -64,6 +72,18 @@ class CContextActionHandler final : public IActionHandler {
   // Member reads and writes of native class instances (CurrentObjectMembers.cpp).
   uint32_t GetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   uint32_t SetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  // The steps of a browse over a data file (DataFileLoops.cpp): {file name,
+  // number out} for 11; {file, key or 0, first bound, second bound,
+  // condition, chosen text out} for 12; 13 to 15 answer found (1) or not
+  // (0) in word 0 and take the browse from the loop state, 14 with its
+  // search option in word 2 and its value in word 3; 16 ends the loop
+  // state's browse. A refusal of the database context fails the request.
+  uint32_t FindFileNumber(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t PrepareBrowse(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t BrowseFirst(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t BrowseFirstWithValue(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t BrowseNext(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t EndBrowse(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
 };
 // The one handler every context ends its chain with (it keeps no state).
 IActionHandler* pContextActionHandler() noexcept;

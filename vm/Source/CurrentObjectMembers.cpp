@@ -20,13 +20,12 @@
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 #include "vm/variables/collections/CollectionErrors.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
 
 namespace {
 
 // The kind of the too-recent report for a member the class lacks.
 constexpr uint32_t kNewPropertyKind = 4;
-// The element word of a member request: the member itself.
-constexpr uintptr_t kWholeMember = ~uintptr_t(0);
 
 // The current object, taken out of the context's holder for one operation
 // and released when the operation ends (or earlier, by nRelease).
@@ -187,10 +186,19 @@ int nIndexedAnswer(CExecContext* p, uint32_t nAnswer, CTwoIndexMember* pMember, 
 }  // namespace
 
 // The context's own member read and write: the native functions of the
-// instance's class.
+// instance's class; the default member (no descriptor) through the class's
+// value.
 uint32_t CContextActionHandler::GetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept {
   const auto& params = *reinterpret_cast<SActionParams*>(pRequest);
   auto* pInstance = reinterpret_cast<CInstance*>(params.p[0]);
+  if (!params.p[1]) {
+    IComponentClass* pClass = pValueClassOf(pInstance);
+    if (!pClass) return kActionUnsupported;
+    return pClass->bReadValue(pInstance, reinterpret_cast<CStackEntry*>(params.p[3]), pContext,
+                              reinterpret_cast<CXError*>(params.p[5]))
+               ? kActionDone
+               : kActionFailed;
+  }
   INativeMemberAccess* pAccess = pMemberAccessOf(pInstance);
   if (!pAccess) return kActionUnsupported;
   const bool bDone = pAccess->bGetMember(pInstance, reinterpret_cast<const void*>(params.p[1]),
@@ -202,6 +210,14 @@ uint32_t CContextActionHandler::GetMember(CExecContext* pContext, SActionRequest
 uint32_t CContextActionHandler::SetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept {
   const auto& params = *reinterpret_cast<SActionParams*>(pRequest);
   auto* pInstance = reinterpret_cast<CInstance*>(params.p[0]);
+  if (!params.p[1]) {
+    IComponentClass* pClass = pValueClassOf(pInstance);
+    if (!pClass) return kActionUnsupported;
+    return pClass->bWriteValue(pInstance, *reinterpret_cast<const CStackEntry*>(params.p[3]), pContext,
+                               reinterpret_cast<CXError*>(params.p[5]))
+               ? kActionDone
+               : kActionFailed;
+  }
   INativeMemberAccess* pAccess = pMemberAccessOf(pInstance);
   if (!pAccess) return kActionUnsupported;
   const bool bDone = pAccess->bSetMember(pInstance, reinterpret_cast<const void*>(params.p[1]),

@@ -7,8 +7,10 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ActionHandlers.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -71,6 +73,39 @@ bool bCondition(CExecContext* p, const CStackEntry& slot, const std::u16string& 
 }
 
 const char16_t* pszOrNull(const std::u16string& text) noexcept { return text.empty() ? nullptr : text.c_str(); }
+const char16_t* pszOrNull(const char16_t* psz) noexcept { return psz && *psz ? psz : nullptr; }
+
+template <class T>
+uintptr_t Word(T* p) noexcept {
+  return reinterpret_cast<uintptr_t>(p);
+}
+
+using BrowseOperation = uint32_t (IActionHandler::*)(CExecContext*, SActionRequest*) noexcept;
+
+// Sends a browse step along the context's action chain; true when it was
+// carried out.
+bool bSendBrowseStep(CExecContext* p, BrowseOperation operation, SActionParams& request) noexcept {
+  InitActionRequest(&request.header, pProjectOf(p), (p->m_nOptions & 1) != 0);
+  const uint32_t nStatus = (p->pFirstActionHandler()->*operation)(p, &request.header);
+  UnlinkActionRequest(request.header);
+  return nStatus < kActionFailed;
+}
+
+// A first or next step sent along the chain, as the database context's
+// answer.
+int nSendRecordStep(CExecContext* p, BrowseOperation operation, SActionParams& request) noexcept {
+  if (!bSendBrowseStep(p, operation, request)) return kBrowseFailed;
+  return request.p[0] == 1 ? kBrowseFound : kBrowseNoRecord;
+}
+
+// The answer of a step the database context gave, into the request.
+uint32_t nRecordStepStatus(SActionParams& request, int nAnswer) noexcept {
+  if (nAnswer == kBrowseFailed) return kActionFailed;
+  request.p[0] = nAnswer == kBrowseFound ? 1 : 0;
+  return kActionDone;
+}
+
+SActionParams& ParamsOf(SActionRequest* pRequest) noexcept { return *reinterpret_cast<SActionParams*>(pRequest); }
 
 void PopSlots(CExecContext* p, uint32_t n) noexcept {
   while (n--) p->Pop();
@@ -102,22 +137,22 @@ void EnterBrowse(CExecContext* p, uint32_t nDirection, int32_t nNumber, const st
   s.nFlags = (bPrepared ? uint32_t(kLoopPreparedBrowse) : 0u) | (nDirection & kLoopDirection);
 }
 
-int bBrowseStart(CExecContext* p, IDatabaseContext* pDb, uint32_t nDirection, int32_t nNumber,
-                 const std::u16string& file, const std::u16string& key, int32_t* pAtEnd, bool bPrepared) noexcept {
+int bBrowseStart(CExecContext* p, uint32_t nDirection, int32_t nNumber, const std::u16string& file,
+                 const std::u16string& key, int32_t* pAtEnd, bool bPrepared) noexcept {
   EnterBrowse(p, nDirection, nNumber, file, key, bPrepared);
-  SLoopState& s = p->m_clLoopState;
-  const int nAnswer = pDb->nBrowseFirst(s.nFlags & kLoopDirection, &s.nBrowseResult, file.c_str(), pszOrNull(key),
-                                        p, &p->m_clError);
+  SActionParams request{};
+  const int nAnswer = nSendRecordStep(p, &IActionHandler::BrowseFirst, request);
   return nAfterFirstStep(p, nAnswer, pAtEnd, file, key);
 }
 
-int bBrowseStartEqual(CExecContext* p, IDatabaseContext* pDb, uint32_t nDirection, uint32_t nOption,
-                      int32_t nNumber, const std::u16string& file, const std::u16string& key,
-                      const CTypedValue& value, int32_t* pAtEnd) noexcept {
+int bBrowseStartEqual(CExecContext* p, uint32_t nDirection, uint32_t nOption, int32_t nNumber,
+                      const std::u16string& file, const std::u16string& key, const CTypedValue& value,
+                      int32_t* pAtEnd) noexcept {
   EnterBrowse(p, nDirection, nNumber, file, key, false);
-  SLoopState& s = p->m_clLoopState;
-  const int nAnswer = pDb->nBrowseFirstWithValue(s.nFlags & kLoopDirection, nOption, &s.nBrowseResult, file.c_str(),
-                                                 pszOrNull(key), &value, p, &p->m_clError);
+  SActionParams request{};
+  request.p[2] = nOption;
+  request.p[3] = Word(&value);
+  const int nAnswer = nSendRecordStep(p, &IActionHandler::BrowseFirstWithValue, request);
   return nAfterFirstStep(p, nAnswer, pAtEnd, file, key);
 }
 
@@ -126,8 +161,12 @@ IDatabaseContext* pDatabaseAndFile(CExecContext* p, const std::u16string& file, 
                                    int32_t* pnNumber) noexcept {
   IDatabaseContext* pDb = pEnsureDatabaseContext(p, &p->m_clError);
   if (!pDb) return nullptr;
-  *pnNumber = -1;
-  if (pDb->bFindFileNumber(file.c_str(), pnNumber, p, &p->m_clError)) return pDb;
+  SActionParams request{};
+  request.p[0] = Word(file.c_str());
+  request.p[1] = uintptr_t(-1);
+  const bool bFound = bSendBrowseStep(p, &IActionHandler::FindFileNumber, request);
+  *pnNumber = int32_t(request.p[1]);
+  if (bFound) return pDb;
   ReportBrowseError(p, file.c_str(), key.c_str());
   return nullptr;
 }
@@ -136,7 +175,7 @@ int bForEachByKeyNames(CExecContext* p, uint32_t nDirection, const std::u16strin
                        int32_t* pAtEnd) noexcept {
   int32_t nNumber;
   IDatabaseContext* pDb = pDatabaseAndFile(p, file, key, &nNumber);
-  return pDb ? bBrowseStart(p, pDb, nDirection, nNumber, file, key, pAtEnd, false) : 0;
+  return pDb ? bBrowseStart(p, nDirection, nNumber, file, key, pAtEnd, false) : 0;
 }
 
 int bForEachPrepared(CExecContext* p, uint32_t nDirection, const std::u16string& file, const std::u16string& key,
@@ -144,16 +183,22 @@ int bForEachPrepared(CExecContext* p, uint32_t nDirection, const std::u16string&
   int32_t nNumber;
   IDatabaseContext* pDb = pDatabaseAndFile(p, file, key, &nNumber);
   if (!pDb) return 0;
-  char16_t* pszChosen = nullptr;
-  if (!pDb->bPrepareBrowse(file.c_str(), pszOrNull(key), pFirst, pSecond, &condition, &pszChosen, p,
-                           &p->m_clError)) {
+  SActionParams request{};
+  request.p[0] = Word(file.c_str());
+  request.p[1] = Word(pszOrNull(key));
+  request.p[2] = Word(pFirst);
+  request.p[3] = Word(pSecond);
+  request.p[4] = Word(&condition);
+  const bool bPrepared = bSendBrowseStep(p, &IActionHandler::PrepareBrowse, request);
+  char16_t* pszChosen = reinterpret_cast<char16_t*>(request.p[5]);
+  if (!bPrepared) {
     pDb->ReleaseText(pszChosen);
     ReportBrowseError(p, file.c_str(), key.c_str());
     return 0;
   }
   // Without a key the browse follows the one the database context chose.
   const std::u16string usedKey = key.empty() && pszChosen ? std::u16string(pszChosen) : key;
-  const int nAnswer = bBrowseStart(p, pDb, nDirection, nNumber, file, usedKey, condition.pAtEnd, true);
+  const int nAnswer = bBrowseStart(p, nDirection, nNumber, file, usedKey, condition.pAtEnd, true);
   pDb->ReleaseText(pszChosen);
   return nAnswer;
 }
@@ -205,7 +250,7 @@ int bForEachEqualNames(CExecContext* p, uint32_t nDirection, uint32_t nOption, c
                        const std::u16string& key, const CTypedValue& value, int32_t* pAtEnd) noexcept {
   int32_t nNumber;
   IDatabaseContext* pDb = pDatabaseAndFile(p, file, key, &nNumber);
-  return pDb ? bBrowseStartEqual(p, pDb, nDirection, nOption, nNumber, file, key, value, pAtEnd) : 0;
+  return pDb ? bBrowseStartEqual(p, nDirection, nOption, nNumber, file, key, value, pAtEnd) : 0;
 }
 
 }  // namespace
@@ -260,8 +305,8 @@ int bForEachNext(CExecContext* p, int32_t* pFound) noexcept {
   const std::u16string file = s.m_pszLoopFile ? s.m_pszLoopFile : u"";
   const std::u16string key = s.m_pszLoopKey ? s.m_pszLoopKey : u"";
   IDatabaseContext* pDb = pEnsureDatabaseContext(p, &p->m_clError);
-  const int nAnswer =
-      pDb ? pDb->nBrowseNext(s.nFlags & kLoopDirection, &s.nBrowseResult, p, &p->m_clError) : kBrowseFailed;
+  SActionParams request{};
+  const int nAnswer = pDb ? nSendRecordStep(p, &IActionHandler::BrowseNext, request) : kBrowseFailed;
   if (nAnswer == kBrowseFound) {
     *pFound = 1;
     return 1;
@@ -280,8 +325,71 @@ void EndDataFileBrowse(CExecContext* p, bool bNormal) noexcept {
       pDb->AbandonBrowse(int32_t(s.nFileNumber));
     else if (s.nFlags & kLoopPreparedBrowse)
       pDb->bEndExplicitBrowse(s.m_pszLoopFile, s.m_pszLoopKey, p, &p->m_clError);
-    pDb->bEndBrowse(int32_t(s.nFileNumber), p, nullptr);
+    SActionParams request{};
+    bSendBrowseStep(p, &IActionHandler::EndBrowse, request);
   }
   HStrFree(&s.m_pszLoopFile);
   HStrFree(&s.m_pszLoopKey);
+}
+
+// The context's own browse steps: the database context's operations, with
+// the loop state's browse.
+uint32_t CContextActionHandler::FindFileNumber(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(pContext, &pContext->m_clError);
+  SActionParams& params = ParamsOf(pRequest);
+  int32_t nNumber = int32_t(params.p[1]);
+  const bool bFound = pDb && pDb->bFindFileNumber(reinterpret_cast<const char16_t*>(params.p[0]), &nNumber, pContext,
+                                                  &pContext->m_clError);
+  params.p[1] = uintptr_t(nNumber);
+  return bFound ? kActionDone : kActionFailed;
+}
+
+uint32_t CContextActionHandler::PrepareBrowse(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(pContext, &pContext->m_clError);
+  SActionParams& params = ParamsOf(pRequest);
+  char16_t* pszChosen = nullptr;
+  const bool bPrepared =
+      pDb && pDb->bPrepareBrowse(reinterpret_cast<const char16_t*>(params.p[0]),
+                                 reinterpret_cast<const char16_t*>(params.p[1]),
+                                 reinterpret_cast<const CTypedValue*>(params.p[2]),
+                                 reinterpret_cast<const CTypedValue*>(params.p[3]),
+                                 reinterpret_cast<const SBrowseCondition*>(params.p[4]), &pszChosen, pContext,
+                                 &pContext->m_clError);
+  params.p[5] = Word(pszChosen);
+  return bPrepared ? kActionDone : kActionFailed;
+}
+
+uint32_t CContextActionHandler::BrowseFirst(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(pContext, &pContext->m_clError);
+  if (!pDb) return kActionFailed;
+  SLoopState& s = pContext->m_clLoopState;
+  return nRecordStepStatus(ParamsOf(pRequest),
+                           pDb->nBrowseFirst(s.nFlags & kLoopDirection, &s.nBrowseResult, s.m_pszLoopFile,
+                                             pszOrNull(s.m_pszLoopKey), pContext, &pContext->m_clError));
+}
+
+uint32_t CContextActionHandler::BrowseFirstWithValue(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(pContext, &pContext->m_clError);
+  if (!pDb) return kActionFailed;
+  SLoopState& s = pContext->m_clLoopState;
+  SActionParams& params = ParamsOf(pRequest);
+  return nRecordStepStatus(
+      params, pDb->nBrowseFirstWithValue(s.nFlags & kLoopDirection, uint32_t(params.p[2]), &s.nBrowseResult,
+                                         s.m_pszLoopFile, pszOrNull(s.m_pszLoopKey),
+                                         reinterpret_cast<const CTypedValue*>(params.p[3]), pContext,
+                                         &pContext->m_clError));
+}
+
+uint32_t CContextActionHandler::BrowseNext(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(pContext, &pContext->m_clError);
+  if (!pDb) return kActionFailed;
+  SLoopState& s = pContext->m_clLoopState;
+  return nRecordStepStatus(ParamsOf(pRequest), pDb->nBrowseNext(s.nFlags & kLoopDirection, &s.nBrowseResult,
+                                                                pContext, &pContext->m_clError));
+}
+
+uint32_t CContextActionHandler::EndBrowse(CExecContext* pContext, SActionRequest*) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(pContext, nullptr);
+  return pDb && pDb->bEndBrowse(int32_t(pContext->m_clLoopState.nFileNumber), pContext, nullptr) ? kActionDone
+                                                                                                  : kActionFailed;
 }

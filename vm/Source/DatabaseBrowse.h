@@ -21,7 +21,7 @@ struct SBrowseCondition {
 };
 
 // Answers of the browse steps.
-enum : int { kBrowseFound = 0, kBrowseFailed = 2 };  // any other answer: no record
+enum : int { kBrowseFound = 0, kBrowseNoRecord = 1, kBrowseFailed = 2 };  // any other answer: no record
 
 class IDatabaseContext {
  public:

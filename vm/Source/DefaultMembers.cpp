@@ -1,5 +1,8 @@
 #include "vm/Source/DefaultMembers.h"
 
+#include "vm/Source/ActionHandlers.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
@@ -27,6 +30,29 @@ void ReportNoDefaultMember(CInstance* pInstance, const CValueType* pExpected, CX
   SetVmError(pError, kErrNoDefaultMember, pszClassNameOf(pInstance));
 }
 
+// Reads the default member into pOut, or assigns pSource to it, along the
+// context's action chain: {instance, no descriptor (the default member),
+// whole member, slot, 0, error}; without a context, through the class's
+// value at once.
+bool bAccessDefaultMember(CExecContext* pContext, IComponentClass* pClass, CInstance* pInstance, CStackEntry* pOut,
+                          const CStackEntry* pSource, CXError* pError) noexcept {
+  if (!pContext) {
+    return pSource ? pClass->bWriteValue(pInstance, *pSource, pContext, pError)
+                   : pClass->bReadValue(pInstance, pOut, pContext, pError);
+  }
+  SActionParams request{};
+  InitActionRequest(&request.header, pProjectOf(pContext), (pContext->m_nOptions & 1) != 0);
+  request.p[0] = reinterpret_cast<uintptr_t>(pInstance);
+  request.p[2] = kWholeMember;
+  request.p[3] = pSource ? reinterpret_cast<uintptr_t>(pSource) : reinterpret_cast<uintptr_t>(pOut);
+  request.p[5] = reinterpret_cast<uintptr_t>(pError);
+  IActionHandler* pHandler = pContext->pFirstActionHandler();
+  const uint32_t nStatus =
+      pSource ? pHandler->SetMember(pContext, &request.header) : pHandler->GetMember(pContext, &request.header);
+  UnlinkActionRequest(request.header);
+  return nStatus < kActionFailed;
+}
+
 }  // namespace
 
 bool bHasDefaultMember(const CInstance* pInstance) noexcept { return pValueClassOf(pInstance) != nullptr; }
@@ -41,7 +67,7 @@ bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry
     ReportNoDefaultMember(pInstance, pExpected, pError);
     return false;
   }
-  return pClass->bReadValue(pInstance, pDestination, pContext, pError);
+  return bAccessDefaultMember(pContext, pClass, pInstance, pDestination, nullptr, pError);
 }
 
 bool bSetDefaultMember(CExecContext* pContext, CInstance* pInstance, const CStackEntry& source,
@@ -54,7 +80,7 @@ bool bSetDefaultMember(CExecContext* pContext, CInstance* pInstance, const CStac
     ReportNoDefaultMember(pInstance, nullptr, pError);
     return false;
   }
-  return pClass->bWriteValue(pInstance, source, pContext, pError);
+  return bAccessDefaultMember(pContext, pClass, pInstance, nullptr, &source, pError);
 }
 
 int nResolveInstanceReference(CStackEntry* pSlot, CExecContext* pContext, CXError* pError) noexcept {

@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ActionHandlers.h"
 #include "vm/Source/DataFileLoops.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/InstructionSupport.h"
@@ -124,8 +125,12 @@ class DataFileLoopTest : public CRaisedErrorsTest {
   }
 
   // Runs the code; the passes made, and every loop ended with its stack.
-  int32_t nRun(const std::string& text, uint32_t nVersion = 600) {
+  int32_t nRun(const std::string& text, uint32_t nVersion = 600, IActionHandler* pFilter = nullptr) {
     CInterpreterHarness h;
+    if (pFilter) {
+      h.context.m_pActionHandlers = pFilter;
+      h.context.m_nActionFlags |= kActionFilterInPlace;
+    }
     h.AddLocal(8);
     h.Load(text, nVersion);
     if (HasFatalFailure()) return -1;
@@ -221,6 +226,48 @@ TEST_F(DataFileLoopTest, EqualBrowsePassesValueAndSearchOption) {
   EXPECT_EQ(database.bounds, (std::vector<int32_t>{42}));
   EXPECT_EQ(database.nDirection, 0u);
   EXPECT_EQ(database.nOption, 1u);
+}
+
+// A member in front of the context's chain that notes the browse steps
+// passing it.
+class CBrowseWatcher final : public IActionHandler {
+ public:
+#define KP_WATCH(name, number)                                                \
+  uint32_t name(CExecContext* p, SActionRequest* pRequest) noexcept override { \
+    steps.push_back(number);                                                  \
+    return pContextActionHandler()->name(p, pRequest);                        \
+  }
+  KP_WATCH(FindFileNumber, 11)
+  KP_WATCH(PrepareBrowse, 12)
+  KP_WATCH(BrowseFirst, 13)
+  KP_WATCH(BrowseFirstWithValue, 14)
+  KP_WATCH(BrowseNext, 15)
+  KP_WATCH(EndBrowse, 16)
+#undef KP_WATCH
+  std::vector<int> steps;
+};
+
+TEST_F(DataFileLoopTest, EveryStepOfTheBrowseTravelsAlongTheChain) {
+  struct SCase {
+    const char* pszName;
+    std::string text;
+    std::vector<int> steps;
+  };
+  const SCase cases[] = {
+      {"by key", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit"), {11, 13, 15, 15, 15, 16}},
+      {"between", Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 4\nOP_PUSH_INT32 9", "OP_LOOP_NEXT b:5 j:@exit"),
+       {11, 12, 13, 15, 15, 15, 16}},
+      {"equal", Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 42", "OP_LOOP_NEXT b:38 j:@exit"),
+       {11, 14, 15, 15, 15, 16}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    database = CDatabaseDouble{};
+    CBrowseWatcher watcher;
+    EXPECT_EQ(nRun(c.text, 600, &watcher), 3);
+    EXPECT_EQ(watcher.steps, c.steps);
+    EXPECT_EQ(database.nEnds, 1);
+  }
 }
 
 TEST_F(DataFileLoopTest, FailuresAreRaisedAndLeaveNoLoopBehind) {

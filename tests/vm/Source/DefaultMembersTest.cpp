@@ -3,6 +3,8 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/instances/ValueClassFixture.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/ActionHandlers.h"
 #include "vm/Source/DefaultMembers.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
@@ -160,6 +162,52 @@ TEST_F(DefaultMembers, TheDefaultMemberIsAssignedOrTheAssignmentRefused) {
   EXPECT_EQ(pPlain->nObjectCount(), 1);
   CInstance::Release(pValued, 0, nullptr, nullptr);
   CInstance::Release(pPlain, 0, nullptr, nullptr);
+}
+
+// With a context, the default member is read and assigned along its action
+// chain: a member in front sees each request, with no descriptor, and the
+// refusal of the class comes back through it.
+class CCountingMembers final : public IActionHandler {
+ public:
+  uint32_t GetMember(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    ++nReads;
+    bDescriptorless = bDescriptorless && reinterpret_cast<SActionParams*>(pRequest)->p[1] == 0;
+    return pContextActionHandler()->GetMember(p, pRequest);
+  }
+  uint32_t SetMember(CExecContext* p, SActionRequest* pRequest) noexcept override {
+    ++nWrites;
+    bDescriptorless = bDescriptorless && reinterpret_cast<SActionParams*>(pRequest)->p[1] == 0;
+    return pContextActionHandler()->SetMember(p, pRequest);
+  }
+  int nReads = 0, nWrites = 0;
+  bool bDescriptorless = true;
+};
+
+TEST_F(DefaultMembers, AContextSendsTheAccessAlongItsChain) {
+  CWritableClass writable;
+  m_pValued->m_pComponentClass = &writable;
+  CInstance* pInstance = CInstance::pNew(m_pValued);
+  ASSERT_NE(pInstance, nullptr);
+  CInterpreterHarness h;
+  CCountingMembers counting;
+  h.context.m_pActionHandlers = &counting;
+  h.context.m_nActionFlags |= kActionFilterInPlace;
+  CStackEntry number{}, wide{}, out{};
+  number.SetInt32(9);
+  wide.SetInt64(9);
+  CXError error;
+  EXPECT_TRUE(bSetDefaultMember(&h.context, pInstance, number, &error));
+  EXPECT_FALSE(bSetDefaultMember(&h.context, pInstance, wide, &error));
+  EXPECT_EQ(error.nCode, 4243) << "the class's refusal";
+  ASSERT_TRUE(bGetDefaultMember(&h.context, pInstance, &out, nullptr, &error));
+  EXPECT_EQ(out.Get<int32_t>(), 9);
+  EXPECT_EQ(counting.nWrites, 2);
+  EXPECT_EQ(counting.nReads, 1);
+  EXPECT_TRUE(counting.bDescriptorless);
+  h.context.m_pActionHandlers = nullptr;
+  out.Clear(nullptr);
+  EXPECT_EQ(pInstance->nObjectCount(), 1);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vm/builtins/interception/ExecHooks.h"
 
+#include <atomic>
 #include <new>
 
 #include "vm/Source/ExecContext.h"
@@ -17,14 +18,21 @@ IActionHandler* pChainHead(CExecContext& context) noexcept {
   return context.m_pActionHandlers ? context.m_pActionHandlers : pContextActionHandler();
 }
 
-// Every context's chain gets the timing member on the machine's clock.
+std::atomic<ICallTracer*> gCallTracer{nullptr};
+
+// Every context's chain gets the timing member on the machine's clock,
+// announcing its traced calls to the installed tracer.
 void EnsureTimingFilter(CExecContext* pContext) noexcept {
-  EnsureTimingHook(*pContext, VmTimerSource().kind, nullptr);
+  EnsureTimingHook(*pContext, VmTimerSource().kind, pCallTracer());
 }
 
 __attribute__((constructor)) void InstallTimingFilter() { InterpreterHooks().EnsureActionFilter = EnsureTimingFilter; }
 
 }  // namespace
+
+void SetCallTracer(ICallTracer* pTracer) noexcept { gCallTracer.store(pTracer, std::memory_order_release); }
+
+ICallTracer* pCallTracer() noexcept { return gCallTracer.load(std::memory_order_acquire); }
 
 uint32_t CExecHook::nCombineFlags(uint32_t nFlags) noexcept {
   const uint32_t nMine = m_nFlags | (nFlags & kTimes);
@@ -75,10 +83,15 @@ uint32_t CTimingHook::CallMethod(CExecContext* pContext, SActionRequest* pReques
 
 uint32_t CTimingHook::nTracedCall(Operation operation, bool bOnObject, CExecContext* pContext,
                                   SActionRequest* pRequest) noexcept {
-  const bool bTraced = m_pTracer && (pRequest->nAnalysisFlags & kCommandTraced) == kCommandTraced;
+  // A call its instruction has recorded already passes untraced.
+  const bool bRecorded = (pContext->m_nActionFlags & kActionCallRecorded) != 0;
+  pContext->m_nActionFlags &= ~kActionCallRecorded;
+  const bool bTraced = m_pTracer && !bRecorded && (pRequest->nAnalysisFlags & kCommandTraced) == kCommandTraced;
   if (bTraced) m_pTracer->CallStarted(pContext, pRequest, bOnObject);
   const uint32_t nAnswer = nPass(operation, pContext, pRequest);
   if (bTraced) m_pTracer->CallEnded(pContext, pRequest, bOnObject);
+  // A call sent back for a new look-up comes along again: still recorded.
+  if (bRecorded && nAnswer == kActionLookUpAgain) pContext->m_nActionFlags |= kActionCallRecorded;
   return nAnswer;
 }
 

@@ -100,6 +100,12 @@ class CTimingHook final : public CExecHook {
 // finds no place (a negative priority) is destroyed.
 IActionHandler* InsertExecHook(CExecHook* pMember, IActionHandler* pHead) noexcept;
 
+// The call tracer the timing members of every context announce traced
+// calls to (installed at library start by the recorder's side; none until
+// then).
+void SetCallTracer(ICallTracer* pTracer) noexcept;
+ICallTracer* pCallTracer() noexcept;
+
 // Puts a timing member in front of the context's chain when the context's
 // project asks for analysis (bit 0 of its analysis flags) and the context
 // has none yet; the test is made again at the next request while it does

@@ -1,6 +1,7 @@
 #include "vm/native/trace/TraceHandlers.h"
 
 #include "common/heapstrings/HeapString.h"
+#include "vm/Source/ActionHandlers.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -73,11 +74,15 @@ void ReadElement(CExecContext* p, SFunctionCallee& callee) noexcept {
   callee.nOverload = ReadU8(p);
 }
 
+// A call this instruction records is not recorded again by the timing
+// member of the chain it is sent along.
 void RunTraced(CExecContext* p, OpcodeFn plain, SFunctionCallee& callee) noexcept {
   STraceNode node;
   node.pCallee = &callee;
   TraceProcedureEntry(p, &node, nullptr);
+  if (node.nCallId != 0) p->m_nActionFlags |= kActionCallRecorded;
   plain(p);
+  p->m_nActionFlags &= ~kActionCallRecorded;
   TraceProcedureExit(p, &node);
 }
 

@@ -23,58 +23,19 @@ uint32_t nClockMode() noexcept {
   return platform::PerformanceFrequency() != 0 ? kStopwatchCounter : kStopwatchTicks;
 }
 
-uint16_t nThreadNumber(const CExecContext* context) noexcept {
-  const CLanguageThread* thread = pCurrentLanguageThreadRecord();
-  return thread && context->m_pThread == thread ? thread->nNumber : kMainThreadNumber;
-}
-
-// The project's library number: its trace library's, else the running
-// project's code.
-uint16_t nProjectLibrary(const CExecContext* context) noexcept {
-  if (context->m_pTraceProject) return context->m_pTraceProject->nTraceLibraryNumber();
-  CVM* vm = CVM::pGet();
-  if (!vm || !vm->Run().project || !vm->Run().project->bProjectLoaded()) return 0;
-  return uint16_t(vm->Run().project->RecordedProject().code);
-}
-
-// The line of the calling code, or none.
-uint16_t nCallerPosition(const CExecContext* context) noexcept {
-  if (!context->m_pCodeInstance) return kTraceNoCaller;
-  int32_t offset = 0, line = 0;
-  context->RunningPosition(&offset, &line);
-  return uint16_t(line);
-}
-
 void Deliver(CExecContext* context, CRecorder& sink, ITraceLibrary* stream, uint8_t recordClass, uint16_t library,
              const Bytes& body) {
   if (stream) stream->AppendTraceRecord(body.data(), body.size());
   Bytes record{recordClass, kTraceFormat};
   AppendRecordU16(record, library);
-  AppendRecordU16(record, nThreadNumber(context));
+  AppendRecordU16(record, nTraceThreadNumber(context));
   record.insert(record.end(), body.begin(), body.end());
   PostTraceRecord(sink, std::move(record));
 }
 
-// The count byte and one traced value per parameter, as many as fit the
-// 16-bit length and the count byte.
+// The count byte and one traced value per parameter.
 Bytes ParameterBlock(CExecContext* context, const STraceNode& node) {
-  Bytes block{0};
-  uint32_t count = 0;
-  for (; count < node.nParameters && count < kParameterCountLimit; ++count) {
-    const size_t before = block.size();
-    SerializeTraceValue(context, block, context->m_pStackBase + node.nFirstParameter + count);
-    if (block.size() > kBlockLimit) {
-      block.resize(before);
-      break;
-    }
-  }
-  block[0] = uint8_t(count);
-  return block;
-}
-
-void AppendBlock(Bytes& body, const Bytes& block) {
-  AppendRecordU16(body, uint16_t(block.size()));
-  body.insert(body.end(), block.begin(), block.end());
+  return TraceValueBlock(context, context->m_pStackBase + node.nFirstParameter, node.nParameters);
 }
 
 // What follows the call ids in every entry record.
@@ -93,7 +54,7 @@ void AppendEntryFields(Bytes& body, const SEntryFields& fields) {
   AppendRecordU32(body, fields.subKey);
   AppendRecordU64(body, fields.time);
   AppendRecordU16(body, fields.caller);
-  AppendBlock(body, fields.parameters);
+  AppendTraceBlock(body, fields.parameters);
   AppendRecordU32(body, fields.eventId);
   body.push_back(fields.contextFlag);
 }
@@ -127,7 +88,7 @@ void WriteEntry(CExecContext* context, CRecorder& sink, STraceNode& node, uint16
   node.nCallId = trace.nNewCallId();
   context->m_nTraceKind = kTraceKindTracedCall;
   context->m_nTraceCall = node.nCallId;
-  const uint16_t project = nProjectLibrary(context);
+  const uint16_t project = nTraceProjectLibrary(context);
   SEntryFields fields;
   fields.key = nRegisterTraceElement(sink, node.element, project);
   fields.subKey = node.element.kind;
@@ -150,12 +111,12 @@ void WriteExit(CExecContext* context, CRecorder& sink, STraceNode& node) {
   Bytes result;
   if (node.nResultSlot != kTraceNoSlot && uint32_t(node.nResultSlot) < context->nStackDepth())
     SerializeTraceValue(context, result, context->m_pStackBase + node.nResultSlot);
-  const uint16_t project = nProjectLibrary(context);
+  const uint16_t project = nTraceProjectLibrary(context);
   if (node.nSecondCallId == 0) {
     Bytes body{kTraceExit};
     AppendRecordU32(body, node.nCallId);
     AppendRecordU64(body, elapsed);
-    AppendBlock(body, result);
+    AppendTraceBlock(body, result);
     Deliver(context, sink, context->m_pTraceProject, kTraceCallClass, project, body);
     return;
   }
@@ -163,24 +124,63 @@ void WriteExit(CExecContext* context, CRecorder& sink, STraceNode& node) {
   AppendRecordU32(inProject, node.nSecondCallId);
   AppendRecordU32(inProject, node.nCallId);
   AppendRecordU64(inProject, elapsed);
-  AppendBlock(inProject, result);
+  AppendTraceBlock(inProject, result);
   Deliver(context, sink, context->m_pTraceProject, kTraceCallClass, project, inProject);
   Bytes inCalled{kTraceExitInCalled};
   AppendRecordU32(inCalled, node.nCallId);
   AppendRecordU32(inCalled, node.nSecondCallId);
   AppendRecordU64(inCalled, elapsed);
-  AppendBlock(inCalled, result);
+  AppendTraceBlock(inCalled, result);
   Deliver(context, sink, node.pCalledLibrary, kTraceCallClass, node.pCalledLibrary->nTraceLibraryNumber(), inCalled);
 }
 
 }  // namespace
+
+uint16_t nTraceThreadNumber(const CExecContext* context) noexcept {
+  const CLanguageThread* thread = pCurrentLanguageThreadRecord();
+  return thread && context->m_pThread == thread ? thread->nNumber : kMainThreadNumber;
+}
+
+uint16_t nTraceProjectLibrary(const CExecContext* context) noexcept {
+  if (context->m_pTraceProject) return context->m_pTraceProject->nTraceLibraryNumber();
+  CVM* vm = CVM::pGet();
+  if (!vm || !vm->Run().project || !vm->Run().project->bProjectLoaded()) return 0;
+  return uint16_t(vm->Run().project->RecordedProject().code);
+}
+
+uint16_t nTraceCallerPosition(const CExecContext* context) noexcept {
+  if (!context->m_pCodeInstance) return kTraceNoCaller;
+  int32_t offset = 0, line = 0;
+  context->RunningPosition(&offset, &line);
+  return uint16_t(line);
+}
+
+Bytes TraceValueBlock(CExecContext* context, CStackEntry* first, uint32_t count) {
+  Bytes block{0};
+  uint32_t written = 0;
+  for (; written < count && written < kParameterCountLimit; ++written) {
+    const size_t before = block.size();
+    SerializeTraceValue(context, block, first + written);
+    if (block.size() > kBlockLimit) {
+      block.resize(before);
+      break;
+    }
+  }
+  block[0] = uint8_t(written);
+  return block;
+}
+
+void AppendTraceBlock(Bytes& body, const Bytes& block) {
+  AppendRecordU16(body, uint16_t(block.size()));
+  body.insert(body.end(), block.begin(), block.end());
+}
 
 void TraceProcedureEntry(CExecContext* context, STraceNode* node, ITraceLibrary* called) noexcept {
   node->savedState[0] = context->m_nTraceKind;
   node->savedState[1] = context->m_nTraceCall;
   node->pCalledLibrary = called;
   if (node->pCallee) node->pCallee->FillTraceNode(context, *node);
-  const uint16_t caller = nCallerPosition(context);
+  const uint16_t caller = nTraceCallerPosition(context);
   CRecorder* sink = MachineTraceObject().pSink();
   if (!node->bTraced() || !sink) return;
   MachineTraceObject().Link(*node);
@@ -218,7 +218,7 @@ int32_t TraceEvent(CExecContext* context, ITraceEvent* event, uint8_t kind) noex
     body.push_back(event->nTraceFlags());
     AppendRecordU32(body, event->nTraceExtra(0));
     AppendRecordU32(body, event->nTraceExtra(1));
-    Deliver(context, *sink, context->m_pTraceProject, kind, nProjectLibrary(context), body);
+    Deliver(context, *sink, context->m_pTraceProject, kind, nTraceProjectLibrary(context), body);
     event->MarkWritten();
   } catch (...) {
   }
@@ -232,7 +232,7 @@ void TraceEventEnd(CExecContext* context, ITraceEvent* event) noexcept {
     Bytes body;
     AppendRecordU32(body, event->nTraceId());
     GetTimerTicks(body);
-    Deliver(context, *sink, context->m_pTraceProject, kTraceEventEndClass, nProjectLibrary(context), body);
+    Deliver(context, *sink, context->m_pTraceProject, kTraceEventEndClass, nTraceProjectLibrary(context), body);
   } catch (...) {
   }
 }

@@ -10,6 +10,7 @@
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/CodePosition.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
@@ -26,18 +27,6 @@ constexpr uint8_t kTraceSubKind = 1;
 // The filter bit of the program's trace records.
 constexpr uint32_t kFilterProgramTrace = 0x40000;
 constexpr uint32_t kCaptureBlockVersion = 1;
-constexpr uint32_t kNoElement = 0xFFFFFFFFu;
-
-// The sized blocks of the records: a 32-bit count that includes itself.
-size_t nBeginLength(std::vector<uint8_t>& record) {
-  const size_t at = record.size();
-  AppendRecordU32(record, 0);
-  return at;
-}
-void EndLength(std::vector<uint8_t>& record, size_t at) {
-  const uint32_t size = uint32_t(record.size() - at);
-  for (int i = 0; i < 4; ++i) record[at + size_t(i)] = uint8_t(size >> (8 * i));
-}
 
 // The number of the thread the context runs on.
 uint16_t nThreadNumber(const CExecContext* context) noexcept {
@@ -55,16 +44,7 @@ std::vector<uint8_t> CaptureRecord(const CRecorder& recorder, uint16_t projectCo
   const size_t block = nBeginLength(record);
   AppendRecordU32(record, kCaptureBlockVersion);
   recorder.AppendClock(record);
-  // The code position block: no element is named, the position is the
-  // running code's offset.
-  const size_t position = nBeginLength(record);
-  AppendRecordU32(record, 1);
-  AppendRecordU32(record, 1);
-  for (int i = 0; i < 3; ++i) AppendRecordU32(record, kNoElement);
-  int32_t offset = 0, line = 0;
-  if (context) context->RunningPosition(&offset, &line);
-  AppendRecordU32(record, uint32_t(offset));
-  EndLength(record, position);
+  CodePositionOf(context).Write(record);
   EndLength(record, block);
   return record;
 }
@@ -90,7 +70,7 @@ bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CReco
     std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, subKind);
     AppendRecordU32(record, uint32_t(framed.nByteLength() - kStreamFrameSize));
     AppendRecordU64(record, total);
-    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, Bytes(framed));
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, CodePositionOf(context), Bytes(framed));
   } catch (...) {
     return false;  // no memory for the record
   }
@@ -113,7 +93,7 @@ void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept 
   try {
     std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kDumpSubKind);
     AppendRecordU32(record, uint32_t(framed.nByteLength()));
-    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, Bytes(framed));
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, CodePositionOf(context), Bytes(framed));
   } catch (...) {
     // No memory for the record: the dump is dropped.
   }
@@ -124,7 +104,7 @@ void CVM::WriteTraceToAudit(CRecorder& recorder, const std::u16string& text, CEx
   try {
     std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kTraceSubKind);
     AppendRecordText(record, text);
-    recorder.WriteRecord(std::move(record), kCaptureClearBytes, kFilterProgramTrace);
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, kFilterProgramTrace, CodePositionOf(context));
   } catch (...) {
     // No memory for the record: the trace is dropped.
   }

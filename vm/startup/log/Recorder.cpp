@@ -8,6 +8,8 @@
 #include "common/errors/CXError.h"
 #include "common/numbertext/NumberConversion.h"
 #include "platform/Clock.h"
+#include "vm/startup/log/CodePosition.h"
+#include "vm/startup/trace/TraceSink.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr char kKeyPrefix[] = "KPREC";
 constexpr char kKeySeparator[] = "|";
 // The end record's kind and its 0 stay in clear.
 constexpr size_t kEndRecordClearBytes = 2;
+// The flag bit of a traced call frame a close takes away.
+constexpr uint32_t kTracedFrameBit = 0x1;
 
 std::string Narrow(const std::u16string& text) {
   char* narrow = pszWideToAnsiNew(text.c_str());
@@ -64,6 +68,13 @@ void CRecorder::WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint
   QueueOnOutputs(std::move(record), clearBytes, filterBits, std::move(extra));
 }
 
+void CRecorder::WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
+                            const CCodePosition& position, std::vector<uint8_t> extra) {
+  if (const STraceElement* element = position.pElement())
+    nRegisterTraceElement(*this, *element, position.nLibrary(), filterBits);
+  WriteRecord(std::move(record), clearBytes, filterBits, std::move(extra));
+}
+
 void CRecorder::WriteRecordTo(uint32_t kind, std::vector<uint8_t> record, size_t clearBytes) {
   std::lock_guard lock(m_lock);
   QueueOnOutputs(std::move(record), clearBytes, 0, {}, kind);
@@ -102,6 +113,22 @@ void CRecorder::Close() {
   m_log.reset();
   m_audit.reset();
   m_unionFilter = 0;
+  std::lock_guard frames(m_framesLock);
+  for (SActionRequest* frame = m_frames.pNext; frame != &m_frames; frame = frame->pNext)
+    frame->nAnalysisFlags &= ~kTracedFrameBit;
+}
+
+void CRecorder::LinkTracedFrame(SActionRequest& frame) noexcept {
+  std::lock_guard lock(m_framesLock);
+  frame.pNext = &m_frames;
+  frame.pPrevious = m_frames.pPrevious;
+  m_frames.pPrevious->pNext = &frame;
+  m_frames.pPrevious = &frame;
+}
+
+void CRecorder::UnlinkTracedFrame(SActionRequest& frame) noexcept {
+  std::lock_guard lock(m_framesLock);
+  UnlinkActionRequest(frame);
 }
 
 void CRecorder::AppendClock(std::vector<uint8_t>& record) const {
@@ -112,6 +139,17 @@ void CRecorder::AppendClock(std::vector<uint8_t>& record) const {
 void AppendRecordU16(std::vector<uint8_t>& record, uint16_t value) {
   record.push_back(static_cast<uint8_t>(value));
   record.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+size_t nBeginLength(std::vector<uint8_t>& record) {
+  const size_t at = record.size();
+  AppendRecordU32(record, 0);
+  return at;
+}
+
+void EndLength(std::vector<uint8_t>& record, size_t at) noexcept {
+  const uint32_t size = uint32_t(record.size() - at);
+  for (int shift = 0; shift < 32; shift += 8) record[at + size_t(shift / 8)] = static_cast<uint8_t>(size >> shift);
 }
 
 void AppendRecordU32(std::vector<uint8_t>& record, uint32_t value) {

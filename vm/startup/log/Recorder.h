@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "vm/Source/ActionRequest.h"
 #include "vm/startup/log/RecordOutput.h"
 
+class CCodePosition;
 class CXError;
 
 // Results of starting an output.
@@ -45,7 +47,7 @@ using RecordCipher = std::function<void(uint8_t* data, size_t size)>;
 
 class CRecorder {
  public:
-  CRecorder() = default;
+  CRecorder() noexcept { m_frames.pNext = m_frames.pPrevious = &m_frames; }
   CRecorder(const CRecorder&) = delete;
   CRecorder& operator=(const CRecorder&) = delete;
   ~CRecorder() { Close(); }
@@ -65,6 +67,11 @@ class CRecorder {
   // leading bytes stay in clear; the rest is enciphered first.
   void WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
                    std::vector<uint8_t> extra = {});
+  // The same for a record about a position in the code: when the position
+  // names an element, each output the record goes to gets that element's
+  // description first, once since it started.
+  void WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits, const CCodePosition& position,
+                   std::vector<uint8_t> extra = {});
   // Queues the record on that output alone when it is active (kind 0:
   // every active output, as WriteRecord with no filter).
   void WriteRecordTo(uint32_t kind, std::vector<uint8_t> record, size_t clearBytes);
@@ -74,7 +81,14 @@ class CRecorder {
   void WriteDescriptionOnce(uint64_t key, const std::function<std::vector<uint8_t>()>& build, size_t clearBytes,
                             uint32_t filterBits);
   // Writes the end record to every output, then stops and destroys them.
+  // The traced call frames linked at that moment lose bit 0 of their
+  // flags, so that no end record follows their start record.
   void Close();
+
+  // Links a traced call frame while its start record is written, and takes
+  // it out again.
+  void LinkTracedFrame(SActionRequest& frame) noexcept;
+  void UnlinkTracedFrame(SActionRequest& frame) noexcept;
 
   void SetCipher(RecordCipher cipher) { m_cipher = std::move(cipher); }
   void SetClockMode(uint32_t mode) noexcept { m_clockMode = mode; }
@@ -97,6 +111,8 @@ class CRecorder {
   mutable std::mutex m_lock;  // guards the outputs; taken before an output's ring lock
   std::unique_ptr<CRecordOutput> m_log;
   std::unique_ptr<CRecordOutput> m_audit;
+  std::mutex m_framesLock;  // guards m_frames; taken after m_lock
+  SActionRequest m_frames{};  // the head of the list of traced call frames
   uint32_t m_unionFilter = 0;
   uint32_t m_clockMode = kClockTicks;
   RecordCipher m_cipher;
@@ -109,6 +125,11 @@ uint32_t nOutputFilter(uint32_t kind, uint32_t flags) noexcept;
 // 1252 (at most 65535).
 void AppendRecordText(std::vector<uint8_t>& record, const std::u16string& text);
 void AppendRecordU16(std::vector<uint8_t>& record, uint16_t value);
+// The sized blocks of the records: nBeginLength appends a 32-bit 0 and
+// answers its offset; EndLength writes there the count of bytes from the
+// offset to the end, its own four included.
+size_t nBeginLength(std::vector<uint8_t>& record);
+void EndLength(std::vector<uint8_t>& record, size_t at) noexcept;
 void AppendRecordU32(std::vector<uint8_t>& record, uint32_t value);
 void AppendRecordU64(std::vector<uint8_t>& record, uint64_t value);
 

@@ -3,6 +3,8 @@
 // the run, one record per thread).
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "common/datetime/DateTime.h"
 #include "common/security/StreamCipher.h"
@@ -111,17 +113,22 @@ void CVM::WriteLogStart(uint32_t outputKind) noexcept {
   // The records name the project: they wait for its description.
   if (!run.project || !run.project->bProjectLoaded()) return;
   try {
+    // The threads are taken before the project objects' lock: a thread
+    // start holds the thread list while it may load components.
+    std::vector<SRecordedThread> threads = Threads().RecordedThreads();
+    if (run.project->bHasMainThread()) {
+      SRecordedThread main;
+      main.number = kMainThreadNumber;
+      threads.insert(threads.begin(), std::move(main));
+    }
+    const std::unique_lock<std::recursive_mutex> objects = LockProjectObjects();
     if (outputKind == 0)
       WriteLogHeader();
     else
       WriteStartRecord(run, outputKind);
     if (!run.recorder.bAuditChannelOpen(kFilterAll)) return;
-    if (run.project->bHasMainThread()) {
-      SRecordedThread main;
-      main.number = kMainThreadNumber;
-      run.recorder.WriteRecordTo(outputKind, ThreadRecord(run.recorder, main), kThreadRecordClearBytes);
-    }
-    Threads().WriteThreadRecords(run.recorder, outputKind);
+    for (const SRecordedThread& thread : threads)
+      run.recorder.WriteRecordTo(outputKind, ThreadRecord(run.recorder, thread), kThreadRecordClearBytes);
   } catch (...) {
     // Out of memory: the records are dropped.
   }

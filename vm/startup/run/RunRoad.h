@@ -93,7 +93,12 @@ struct SRunRoad {
   // The database engine's manager, made with the engine's first load; one
   // reference held.
   IDatabaseManager* engineManager = nullptr;
-  // Taken by component loads, so that two first loads make one manager.
+  // Taken by component loads, so that two first loads make one manager,
+  // and by the start of the log and the audit. Lock order: the language
+  // threads' list lock before this one (a thread start holds the list
+  // while the look-up of its procedure may load components); so no holder
+  // of this lock takes the thread list: WriteLogStart takes the threads
+  // first and writes their records under this lock.
   std::recursive_mutex projectObjectsLock;
   // The recorder of the log and the audit.
   CRecorder recorder;

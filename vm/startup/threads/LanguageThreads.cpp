@@ -71,12 +71,16 @@ CRecorder* pRunningRecorder() noexcept {
   return &vm->Run().recorder;
 }
 
-std::vector<uint8_t> RecordOfThread(const CRecorder& recorder, const CLanguageThread& thread) {
+SRecordedThread RecordedThread(const CLanguageThread& thread) {
   SRecordedThread recorded;
   recorded.number = thread.nNumber;
   recorded.parent = thread.pParent ? thread.pParent->nNumber : kMainThreadNumber;
   recorded.name = thread.m_name;
-  return ThreadRecord(recorder, recorded);
+  return recorded;
+}
+
+std::vector<uint8_t> RecordOfThread(const CRecorder& recorder, const CLanguageThread& thread) {
+  return ThreadRecord(recorder, RecordedThread(thread));
 }
 
 void RecordThreadStart(const CLanguageThread& thread) noexcept {
@@ -331,15 +335,12 @@ bool CLanguageThreads::bWriteDumpStates(CBinaryStream& data) noexcept {
   return written;
 }
 
-void CLanguageThreads::WriteThreadRecords(CRecorder& recorder, uint32_t outputKind) noexcept {
+std::vector<SRecordedThread> CLanguageThreads::RecordedThreads() const {
   ListLock held(m_locks.sections[kLockThreadList]);
-  for (const CLanguageThread* thread : m_threads) {
-    try {
-      recorder.WriteRecordTo(outputKind, RecordOfThread(recorder, *thread), kThreadRecordClearBytes);
-    } catch (...) {
-      // No memory for the record: it is dropped.
-    }
-  }
+  std::vector<SRecordedThread> threads;
+  threads.reserve(m_threads.size());
+  for (const CLanguageThread* thread : m_threads) threads.push_back(RecordedThread(*thread));
+  return threads;
 }
 
 bool CLanguageThreads::bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure,

@@ -19,7 +19,7 @@
 #include "vm/startup/threads/ProgramLock.h"
 
 class CExecContext;
-class CRecorder;
+struct SRecordedThread;
 class CXError;
 struct SProcessLocks;
 
@@ -98,10 +98,9 @@ class CLanguageThreads final : public IThreadRecordMaker {
   // The program dump's thread records, under the thread-list lock: their
   // count, then for each a sized block with its identity and its state.
   bool bWriteDumpStates(CBinaryStream& data) noexcept;
-  // Writes the thread record of every thread to that output of the
-  // recorder, under the thread-list lock (an output that starts while
-  // threads run).
-  void WriteThreadRecords(CRecorder& recorder, uint32_t outputKind) noexcept;
+  // What the thread records of the threads say (for an output that starts
+  // while threads run), taken under the thread-list lock alone.
+  std::vector<SRecordedThread> RecordedThreads() const;
   // Asks the threads that run the procedure to stop.
   void StopThreadsOf(const CCodeEntry* procedure) noexcept;
   // The calling thread's record: a language thread's or a registered

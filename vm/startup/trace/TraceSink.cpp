@@ -81,7 +81,8 @@ uint64_t nTraceElementKey(const STraceElement& element) noexcept {
   return uint64_t{element.identifier[0]} | uint64_t{element.identifier[1]} << 32;
 }
 
-uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, uint16_t library) {
+uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, uint16_t library,
+                               uint32_t filterBits) {
   const uint64_t key = nTraceElementKey(element);
   const auto build = [&element, library] {
     std::vector<uint8_t> record{kRegistrationClass, kRegistrationMark};
@@ -96,6 +97,6 @@ uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, ui
     AppendRecordU32(record, element.libraryWords[1]);
     return record;
   };
-  sink.WriteDescriptionOnce(key, build, kRegistrationClearBytes, kTraceCallFilter);
+  sink.WriteDescriptionOnce(key, build, kRegistrationClearBytes, filterBits);
   return key;
 }

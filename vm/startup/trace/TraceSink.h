@@ -99,6 +99,8 @@ struct STraceElement {
 // The element's key: its identifier pair.
 uint64_t nTraceElementKey(const STraceElement& element) noexcept;
 // Writes the element's registration record (class 15) to each output of
-// the sink that takes calls and has not described the element since it
-// started; answers the element's key.
-uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, uint16_t library);
+// the sink whose filter shares a bit with filterBits (every active output
+// for 0) and that has not described the element since it started; answers
+// the element's key.
+uint64_t nRegisterTraceElement(CRecorder& sink, const STraceElement& element, uint16_t library,
+                               uint32_t filterBits = kTraceCallFilter);

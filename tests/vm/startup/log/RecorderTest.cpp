@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
 #include "tests/vm/startup/log/RecordFiles.h"
+#include "vm/startup/log/CodePosition.h"
 
 namespace {
 
@@ -175,6 +176,88 @@ TEST_F(RecorderTest, ADescriptionThatFailedIsWrittenAtTheNextRequest) {
   ASSERT_EQ(records.size(), 2u) << "the description once, then the end";
   EXPECT_EQ(records[0], (std::vector<uint8_t>{15, 2, 7, 0}));
   EXPECT_EQ(records[1][0], kRecordEnd);
+}
+
+}  // namespace
+
+namespace {
+
+// A close takes bit 0 from the traced call frames whose start record is
+// being written, so that no end record follows; a frame taken out before
+// keeps its flags.
+TEST_F(RecorderTest, ACloseTakesTheTracedBitFromTheLinkedFrames) {
+  CRecorder recorder;
+  CXError error;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("calls.klog"), 0, &error), kOutputStarted);
+  SActionRequest linked{}, unlinked{};
+  for (SActionRequest* frame : {&linked, &unlinked}) {
+    InitActionRequest(frame, nullptr, false);
+    frame->nAnalysisFlags = 0x30001;
+    recorder.LinkTracedFrame(*frame);
+  }
+  recorder.UnlinkTracedFrame(unlinked);
+  recorder.Close();
+  EXPECT_EQ(linked.nAnalysisFlags, 0x30000u);
+  EXPECT_EQ(unlinked.nAnalysisFlags, 0x30001u);
+  EXPECT_FALSE(bActionRequestLinked(unlinked));
+  recorder.UnlinkTracedFrame(linked);
+  EXPECT_FALSE(bActionRequestLinked(linked));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CodePositions, ThePositionBlockNamesTheElementOrNone) {
+  STraceElement element;
+  element.identifier[0] = 5;
+  element.identifier[1] = 6;
+  element.kind = 7;
+  struct SCase {
+    CCodePosition position;
+    std::vector<uint32_t> words;
+  } const cases[] = {
+      {CCodePosition(9), {28, 1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 9}},
+      {CCodePosition(element, 3, 0x10203), {28, 1, 1, 5, 6, 7, 0x10203}},
+  };
+  for (const SCase& c : cases) {
+    AuditRecord record{0xAA};
+    CCodePosition(c.position).Write(record);
+    ASSERT_EQ(record.size(), 1 + 4 * c.words.size());
+    EXPECT_EQ(record[0], 0xAA) << "what was there stays";
+    for (size_t i = 0; i < c.words.size(); ++i) {
+      const size_t at = 1 + 4 * i;
+      EXPECT_EQ(uint32_t(record[at]) | uint32_t(record[at + 1]) << 8 | uint32_t(record[at + 2]) << 16 |
+                    uint32_t(record[at + 3]) << 24,
+                c.words[i])
+          << i;
+    }
+  }
+}
+
+// A record about a position that names an element: each output gets the
+// element's description before its first such record, and once.
+TEST_F(RecorderTest, ARecordAtAPositionDescribesItsElementOncePerOutput) {
+  STraceElement element;
+  element.identifier[0] = 5;
+  element.name = u"Proc";
+  const CCodePosition named(element, 2, 10), unnamed(11);
+  CRecorder recorder;
+  CXError error;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("a.klog"), 0, &error), kOutputStarted);
+  recorder.WriteRecord({13, 4, 1}, 2, 0, named);
+  recorder.WriteRecord({13, 4, 2}, 2, 0, named);
+  recorder.WriteRecord({13, 4, 3}, 2, 0, unnamed);
+  ASSERT_EQ(recorder.nStartAudit(DevicePath("a.kaudit"), 0, &error), kOutputStarted);
+  recorder.WriteRecord({13, 4, 4}, 2, 0, named);
+  recorder.Close();
+  const auto kinds = [](const std::vector<std::vector<uint8_t>>& records) {
+    std::vector<uint8_t> seen;
+    for (const auto& record : records) seen.push_back(record[0] == 13 ? record[2] : record[0]);
+    return seen;
+  };
+  EXPECT_EQ(kinds(RecordsOfFile(m_folder / "a.klog")), (std::vector<uint8_t>{15, 1, 2, 3, 4, kRecordEnd}));
+  EXPECT_EQ(kinds(RecordsOfFile(m_folder / "a.kaudit")), (std::vector<uint8_t>{15, 4, kRecordEnd}));
 }
 
 }  // namespace

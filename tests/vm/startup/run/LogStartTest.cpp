@@ -3,10 +3,14 @@
 // template starting with "?" asks.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
@@ -19,6 +23,7 @@
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/ProcessLocks.h"
 
 namespace {
 
@@ -57,12 +62,16 @@ class LogStartTest : public ::testing::Test {
   void WriteText(const std::string& relative, const std::string& text) {
     std::ofstream((root_ / relative).string(), std::ios::binary) << text;
   }
-  // Runs the application that returns 30, named \App\Demo.
-  void RunDemo() {
+  // Writes the application that returns 30, \App\App.kvl.
+  void WriteDemo() {
     std::string error;
     const fixture::Bytes bytes =
         fixture::WriteApplicationContainer({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}}, &error);
     ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
+  }
+  // Runs the application that returns 30, named \App\Demo.
+  void RunDemo() {
+    WriteDemo();
     CVM vm(nullptr);
     vm.nRunModes[0] = kRunNoUserInterface;
     vm.Run().programPath = u"\\App\\Demo.exe";
@@ -129,6 +138,46 @@ TEST_F(LogStartTest, AStartedLogIsNotStartedTwice) {
   ASSERT_TRUE(vm.bStartLog(u"[%ExeDir%]second", 0, &vm.Error()));
   EXPECT_EQ(vm.Run().recorder.pLog()->Path(), u"\\App\\first.klog");
   EXPECT_EQ(vm.Run().logFile, u"\\App\\first.klog") << "the run keeps the name of the running log";
+}
+
+// A thread start holds the thread list while the look-up of its procedure
+// may take the project objects' lock: a log started meanwhile waits for the
+// thread list without holding the project objects, so the start goes on.
+TEST_F(LogStartTest, ALogStartedDuringAThreadStartLetsItTakeTheProjectObjects) {
+  WriteDemo();
+  CVM vm(nullptr);
+  vm.nRunModes[0] = kRunNoUserInterface;
+  vm.Run().programPath = u"\\App\\Demo.exe";
+  ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+  ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+  ASSERT_TRUE(vm.bCreateMainThread());
+  ASSERT_TRUE(vm.bCreateProjectObjects());
+  ASSERT_TRUE(vm.bLoadProject()) << vm.Error().nCode;
+  std::recursive_mutex& threadList = CVM::InitLocks().sections[kLockThreadList];
+  std::atomic<bool> listHeld{false}, objectsTaken{false};
+  std::thread start([&] {
+    const std::lock_guard held(threadList);
+    listHeld = true;
+    // The log's start is under way by now; the project objects stay free.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int tries = 0; tries < 2000 && !objectsTaken; ++tries) {
+      if (vm.Run().projectObjectsLock.try_lock()) {
+        objectsTaken = true;
+        vm.Run().projectObjectsLock.unlock();
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  });
+  while (!listHeld) std::this_thread::yield();
+  EXPECT_TRUE(vm.bStartLog(u"[%ExeDir%]run", 0, &vm.Error()));
+  start.join();
+  EXPECT_TRUE(objectsTaken) << "the log's start held the project objects while it waited";
+  vm.Run().recorder.Close();
+  const std::vector<Bytes> records = Records(root_ / "App" / "run.klog");
+  ASSERT_EQ(records.size(), 3u) << "start, main thread, end";
+  EXPECT_EQ(records[1][0], 4) << "the main thread's record";
+  vm.Terminate();
 }
 
 // The audit template "?" asks whether to audit, then for the file: the

@@ -885,7 +885,8 @@ TEST_F(LanguageThreadsTest, AnOutputStartedWhileAThreadRunsRecordsIt) {
   recorder.SetCipher([](uint8_t*, size_t) {});
   ASSERT_EQ(recorder.nStartAudit(u"\\run.kaudit", 0, &error), kOutputStarted);
   ASSERT_EQ(recorder.nStartLog(u"\\run.klog", 0, &error), kOutputStarted);
-  vm->Threads().WriteThreadRecords(recorder, kOutputAudit);
+  for (const SRecordedThread& thread : vm->Threads().RecordedThreads())
+    recorder.WriteRecordTo(kOutputAudit, ThreadRecord(recorder, thread), kThreadRecordClearBytes);
   bool ended = false;
   ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
   ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
