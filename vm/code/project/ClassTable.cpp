@@ -2,13 +2,38 @@
 
 #include <cstddef>
 
+#include "common/binarystream/BinaryStream.h"
 #include "vm/code/containers/LibraryContainer.h"
 
 bool CClassTable::bRegister(const std::u16string& name, CProjectLibrary* library) {
   if (pFind(name)) return false;
   m_names.push_back(name);
   m_libraries.push_back(library);
+  m_declared.emplace_back();
   return true;
+}
+
+bool CClassTable::bAddClass(const std::u16string& name, CBinaryStream& description) noexcept {
+  if (pFind(name)) return true;
+  try {
+    const uint8_t* bytes = description.pData() + description.nPosition();
+    std::vector<uint8_t> kept(bytes, bytes + description.nRemaining());
+    // Room first, so that the three rows are added together or not at all.
+    m_names.reserve(m_names.size() + 1);
+    m_libraries.reserve(m_libraries.size() + 1);
+    m_declared.reserve(m_declared.size() + 1);
+    m_names.push_back(name);
+    m_libraries.push_back(nullptr);
+    m_declared.push_back(std::move(kept));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+const std::vector<uint8_t>* CClassTable::pDeclaredDescription(const std::u16string& name) const noexcept {
+  const size_t i = nIndexOf(name);
+  return i < m_names.size() && !m_declared[i].empty() ? &m_declared[i] : nullptr;
 }
 
 size_t CClassTable::nIndexOf(const std::u16string& name) const noexcept {
@@ -39,10 +64,12 @@ void CClassTable::RemoveLibrary(const CProjectLibrary* library) {
     if (m_libraries[i] != library) continue;
     m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(i));
     m_libraries.erase(m_libraries.begin() + static_cast<std::ptrdiff_t>(i));
+    m_declared.erase(m_declared.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
 void CClassTable::Clear() noexcept {
   m_names.clear();
   m_libraries.clear();
+  m_declared.clear();
 }

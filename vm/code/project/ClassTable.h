@@ -1,14 +1,17 @@
 #pragma once
 // CClassTable: the classes registered in a project, each name once (case and
 // accents ignored) with the library that brought it (none for classes of
-// the project description).
+// the project description and for classes its code directories declare).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "vm/code/codestore/DeclarationsBlock.h"
+
 struct CProjectLibrary;
 
-class CClassTable {
+class CClassTable final : public IClassDeclarations {
  public:
   // False when a class of that name is registered already.
   bool bRegister(const std::u16string& name, CProjectLibrary* library);
@@ -21,6 +24,18 @@ class CClassTable {
   void RemoveLibrary(const CProjectLibrary* library);
   void Clear() noexcept;
   const std::vector<std::u16string>& Names() const noexcept { return m_names; }
+  // The description a code directory declared for the class, or null (a
+  // class of a library or of the project description, or unknown).
+  const std::vector<uint8_t>* pDeclaredDescription(const std::u16string& name) const noexcept;
+
+  // IClassDeclarations: the declarations block of each code directory the
+  // project reads.
+  bool bAddClass(const std::u16string& name, CBinaryStream& description) noexcept override;
+  // The project keeps no records of these declarations: they are passed over.
+  bool bReadTypeDeclaration(const std::u16string&, CCodeSource&, CBinaryStream&) noexcept override { return true; }
+  bool bReadThirdKindDeclaration(const std::u16string&, CCodeSource&, CBinaryStream&) noexcept override {
+    return true;
+  }
 
  private:
   // The place of the name, or the count when it is not registered.
@@ -28,4 +43,5 @@ class CClassTable {
 
   std::vector<std::u16string> m_names;
   std::vector<CProjectLibrary*> m_libraries;
+  std::vector<std::vector<uint8_t>> m_declared;  // empty for registered classes
 };
