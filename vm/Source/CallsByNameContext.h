@@ -116,6 +116,11 @@ class IEventElementServices {
   // Asks the object of a code instance for its self-instance answer.
   virtual uintptr_t nSelfOperation(void*) noexcept { return 0; }
   virtual void ReleaseInstance(void*) noexcept {}
+  // The element a code instance runs for (its window or report), and the
+  // element that hosts an element; each with one reference given back
+  // through ReleaseElement, null when there is none.
+  virtual void* pInstanceElement(void*) noexcept { return nullptr; }
+  virtual void* pHostElement(void*) noexcept { return nullptr; }
 
  protected:
   ~IEventElementServices() = default;

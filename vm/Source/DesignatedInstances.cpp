@@ -1,10 +1,12 @@
 // The objects the language designates by keyword: the element being run,
-// the current object, the parent field, the second run element and the
-// context's own element, each in a slot with one reference (elements as
-// value objects, a class instance as an instance reference). What the
-// context does not hold answers the error of its kind.
+// the nearest object and its host, the current object, the parent field,
+// the second run element and the context's own element, each in a slot
+// with one reference (elements as value objects, a class instance as an
+// instance reference). What the context does not hold answers the error of
+// its kind.
 #include <iterator>
 
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/CodePositions.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -18,10 +20,12 @@ namespace {
 
 enum : uint8_t {
   kDesignatedRunElement = 0,
+  kDesignatedSelf = 1,
   kDesignatedCurrentObject = 2,
   kDesignatedDatabaseFirst = 3,
   kDesignatedParentField = 4,
   kDesignatedNone = 5,
+  kDesignatedSelfHost = 6,
   kDesignatedDatabaseSecond = 7,
   kDesignatedSecondElement = 8,
   kDesignatedOwnElement = 11,
@@ -54,6 +58,20 @@ void* pParentField(CExecContext* p, IRunTimeNameServices& names) noexcept {
     return nullptr;
   }
   return pParent;
+}
+
+// The element of the nearest object instance, or (kind 6) the element that
+// hosts it, with one reference given back through ReleaseElement.
+void* pSelfElement(CExecContext* p, uint8_t nKind) noexcept {
+  IEventElementServices* pServices = pElementServices();
+  void* pInstance = p->pFindSelfInstance(nullptr);
+  if (!pInstance) return nullptr;
+  void* pElement = pServices->pInstanceElement(pInstance);
+  pServices->ReleaseInstance(pInstance);
+  if (nKind != kDesignatedSelfHost || !pElement) return pElement;
+  void* pHost = pServices->pHostElement(pElement);
+  pServices->ReleaseElement(pElement);
+  return pHost;
 }
 
 // The element a kind designates among those the context keeps; null with
@@ -109,9 +127,14 @@ CStackEntry* CExecContext::pGetDesignatedInstance(uint8_t nKind, CStackEntry* pO
     return pOut;
   }
   IRunTimeNameServices* pNames = pRunTimeNameServices();
-  void* pElement = pDesignatedElement(this, nKind, pNames);
-  if (!pElement) return nullptr;
+  const bool bSelf = nKind == kDesignatedSelf || nKind == kDesignatedSelfHost;
+  void* pElement = bSelf ? pSelfElement(this, nKind) : pDesignatedElement(this, nKind, pNames);
+  if (!pElement) {
+    if (bSelf) SetVmError(&m_clError, kAbsentDesignated[nKind]);
+    return nullptr;
+  }
   IVariable* pObject = pNames ? pNames->pElementObject(this, pElement, &m_clError) : nullptr;
+  if (bSelf) pElementServices()->ReleaseElement(pElement);
   if (!pObject) {
     if (!m_clError.bIsError()) SetVmError(&m_clError, kAbsentDesignated[nKind]);
     return nullptr;

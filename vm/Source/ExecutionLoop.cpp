@@ -129,6 +129,11 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   } else {
     bRan = true;
     UseOpcodesOf(*pCode);
+    // Entering a run is a safe point: the start of a call sets the run
+    // flag again, which would hide a stop asked of the thread just before.
+    const auto pfnEntrySafePoint = InterpreterHooks().bThreadSafePoint;
+    if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire))
+      pfnEntrySafePoint(this);
     for (;;) {
       if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink)) {
         RunWithDebugger(this, pCode, pDebugger);

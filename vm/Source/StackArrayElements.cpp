@@ -27,9 +27,9 @@ IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const int
   return pElement;
 }
 
-// The element of a kind whose indexed access gives it (a fixed array, a
-// class instance, a value object): the indexes go as one integer, or as a
-// list of them.
+// The element of a kind whose indexed access gives it (a fixed array, an
+// associative array, a class instance, a value object): the indexes go as
+// one integer, or as a list of them.
 IVariable* pIndexedElement(const CStackEntry& slot, uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                            CXError* pError) noexcept {
   std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
@@ -55,6 +55,7 @@ IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pInde
       return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
     }
     case kVtFixedArray:
+    case kVtArray:
     case kSlotInstanceReference:
     case kSlotValueObject: return pIndexedElement(*this, nIndexes, pIndexes, pContext, pError);
     default:

@@ -1,13 +1,14 @@
 // The accessor of the element a slot's object gives for an index: a
 // variable on an element of a fixed array, of a dynamic array or of a class
-// instance's indexed member, or what a value object answers. Kinds without
-// indexes are refused.
+// instance's indexed member, the element reference of an associative array,
+// or what a value object answers. Kinds without indexes are refused.
 #include "vm/Source/StackEntry.h"
 
 #include "common/errors/CXError.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -30,6 +31,18 @@ IVariable* pFixedArrayAccessor(const CStackEntry& slot, const CStackEntry& index
   return pElement;
 }
 
+// The element reference for a key, or for a list of indexes (the key, then
+// an occurrence or indexes into the element); null for a missing array.
+IVariable* pAssociativeAccessor(const CStackEntry& slot, const CStackEntry& index, CExecContext* pContext,
+                                CXError* pError) noexcept {
+  auto* pArray = slot.Get<CAssociativeArray*>();
+  if (!pArray) return nullptr;
+  const SIndexList list = index.nCode() == kSlotList
+                              ? SIndexList{index.Get<uint32_t>(4), index.Get<const CStackEntry*>(), 0, nullptr}
+                              : SIndexList{1, &index, 0, nullptr};
+  return CAssociativeElementRef::pGetElementRef(pArray, list, pContext, pError);
+}
+
 }  // namespace
 
 IVariable* CStackEntry::pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext,
@@ -40,6 +53,7 @@ IVariable* CStackEntry::pGetIndexedAccessor(const CStackEntry& index, CExecConte
       auto* pArray = Get<CArray*>();
       return pArray ? pArray->pGetSubElement(index, pContext, pError) : nullptr;
     }
+    case kVtArray: return pAssociativeAccessor(*this, index, pContext, pError);
     case kSlotInstanceReference: {
       CInstance* pInstance = pGetInstance();
       if (CInstance::nCheckValid(pInstance, 0, u"", pError) != kInstanceUsable) return nullptr;

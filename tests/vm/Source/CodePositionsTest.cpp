@@ -10,6 +10,8 @@
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -110,6 +112,37 @@ TEST_F(CodePositionsTest, TheDatabaseContextIsMadeOnceOrReportedAbsent) {
   EXPECT_EQ(pGetDatabaseContext(&c, nullptr), reinterpret_cast<IDatabaseContext*>(&gDatabase));
   EXPECT_EQ(gnMade, 1) << "the context keeps the one it got";
   EXPECT_EQ(c.m_clError.nCode, 0);
+  SetDatabaseContextProvider(nullptr);
+}
+
+// A data-source variable (code 70, with or without the null mark) needs the
+// context's database context: refused with 1023 without one (and without a
+// context), set up holding nothing with one.
+TEST_F(CodePositionsTest, ADataSourceVariableNeedsTheDatabaseContext) {
+  struct SCase {
+    uint16_t nCode;
+    bool bWithContext;
+    bool bProvider;
+    bool bMade;
+    uint32_t nError;
+  } const cases[] = {
+      {70, true, false, false, 1023}, {70, false, true, false, 1023}, {70, true, true, true, 0},
+      {70 | 0x100, true, false, false, 1023}, {70 | 0x100, true, true, true, 0},
+  };
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.nCode << " context " << k.bWithContext << " provider " << k.bProvider);
+    SetDatabaseContextProvider(k.bProvider ? pMake : nullptr);
+    alignas(8) uint8_t storage[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    CVariable* pVariable = pAllocVariable(CValueType(k.nCode, 0), storage, nullptr, 0);
+    ASSERT_NE(pVariable, nullptr);
+    CXError error;
+    EXPECT_EQ(pVariable->bInitStorage(0, k.bWithContext ? &h.context : nullptr, &error), k.bMade);
+    EXPECT_EQ(error.nCode, k.nError);
+    EXPECT_EQ(LoadStorage<void*>(storage), nullptr);
+    pVariable->FreeVariableStorage();
+    pVariable->Release();
+    h.context.m_pDatabaseContext = nullptr;
+  }
   SetDatabaseContextProvider(nullptr);
 }
 

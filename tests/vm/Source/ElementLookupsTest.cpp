@@ -176,6 +176,46 @@ TEST_F(ElementLookupsTest, DesignatedKindsWithoutTheirObjectAnswerTheirErrors) {
   }
 }
 
+// Kind 1 is the nearest object's element, kind 6 the element hosting it;
+// every instance and element asked for is given back.
+TEST_F(ElementLookupsTest, TheNearestObjectAndItsHost) {
+  const struct {
+    const char* pszWhat;
+    uint8_t nKind;
+    bool bSelf;
+    bool bHost;
+    IVariable* pExpected;
+    uint32_t nError;
+  } cases[] = {
+      {"the nearest object", 1, true, false, pButtonObject, 0},
+      {"no nearest object", 1, false, false, nullptr, kErrNoSelfInstance},
+      {"its host", 6, true, true, pWindowObject, 0},
+      {"a nearest object without a host", 6, true, false, nullptr, kErrNoHostOfInstance},
+      {"no nearest object for its host", 6, false, true, nullptr, kErrNoHostOfInstance},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    h.context.m_clError.Reset();
+    windows.pSelf = c.bSelf ? &button : nullptr;
+    button.pHost = c.bHost ? &window : nullptr;
+    windows.nElementsGiven = windows.nElementReleases = 0;
+    CStackEntry slot{};
+    slot.SetEmpty();
+    EXPECT_EQ(h.context.pGetDesignatedInstance(c.nKind, &slot), c.pExpected ? &slot : nullptr);
+    EXPECT_EQ(uint32_t(h.context.m_clError.nCode), c.nError);
+    EXPECT_EQ(windows.nInstancesHeld, 0);
+    EXPECT_EQ(windows.nElementReleases, windows.nElementsGiven);
+    if (!c.pExpected) {
+      EXPECT_EQ(slot.nCode(), kTypeEmpty);
+      continue;
+    }
+    EXPECT_EQ(slot.nCode(), kSlotValueObject);
+    EXPECT_EQ(slot.pPointer(), static_cast<void*>(c.pExpected));
+    slot.Clear(&h.context);
+  }
+  windows.pSelf = nullptr;
+}
+
 TEST_F(ElementLookupsTest, TheParentFieldOfTheElementBeingRun) {
   const struct {
     const char* pszWhat;

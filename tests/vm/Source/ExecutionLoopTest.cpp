@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "common/values/TypeCodes.h"
@@ -231,6 +232,53 @@ TEST_F(ExecutionLoopTest, EntryOnAFullStackRaisesWithoutTheDepthText) {
   EXPECT_EQ(gSeen.details.find(u"LIMITE_NB_MAX_APPEL_PROCEDURE"), std::u16string::npos);
   EXPECT_EQ(h.context.m_nCallDepth, nDepth);
   h.context.PopN(h.context.nStackDepth());
+}
+
+// A thread's safe point that finds a stop asked, or nothing asked.
+std::atomic<bool> gbStopAsked{false};
+std::atomic<int> gnSafePoints{0};
+bool bAnswerStop(CExecContext* p) noexcept {
+  ++gnSafePoints;
+  p->m_bRun.store(true, std::memory_order_release);
+  if (!gbStopAsked.load()) return true;
+  p->RaiseState(kStateStopped);
+  return false;
+}
+
+// The start of a call sets the run flag again: a stop asked of the thread
+// just before is still carried out when the run begins, and a run with
+// nothing asked goes on to its end.
+TEST_F(ExecutionLoopTest, AStopAskedBeforeTheRunBeginsIsCarriedOut) {
+  struct SCase {
+    const char* name;
+    bool bStop;
+    int32_t nPasses;
+    int32_t nState;
+  };
+  const SCase cases[] = {
+      {"a stop asked", true, 0, kStateStopped},
+      {"nothing asked", false, 1000, kStateRunning},
+  };
+  const auto pfnSaved = InterpreterHooks().bThreadSafePoint;
+  InterpreterHooks().bThreadSafePoint = bAnswerStop;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    h.Load("top:\nOP_INC_LOCAL_INT32 0\nOP_PUSH_INT32 1000\nOP_PUSH_LOCAL_INT32 0\n"
+           "OP_GT_INT_JUMP_IF_FALSE @done\nOP_JUMP @top\ndone:\nOP_RETURN",
+           600);
+    gbStopAsked = c.bStop;
+    gnSafePoints = 0;
+    // As a call's start leaves it: running, with the run flag set.
+    h.context.ResetState();
+    h.Execute();
+    EXPECT_EQ(h.nLocalInt32(0), c.nPasses);
+    EXPECT_EQ(h.context.m_nState, c.nState);
+    EXPECT_GE(gnSafePoints.load(), 1);
+    h.context.ResetState();
+  }
+  InterpreterHooks().bThreadSafePoint = pfnSaved;
 }
 
 }  // namespace

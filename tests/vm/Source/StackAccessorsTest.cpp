@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/HeldValueObject.h"
@@ -793,4 +794,40 @@ TEST_F(StackAccessors, StructuresAndArraysGiveAValueOfTheirOwn) {
     value.Destroy();
   }
   type.Release();
+}
+
+// An associative array's element for a key, by an index slot or by integer
+// indexes: written through one accessor, read through another; a missing
+// array gives none without an error. The array's references come back.
+TEST(StackAssociativeElements, AKeyGivesTheElementReferenceOfTheArray) {
+  CExecContext context;
+  CAssociativeArray* pArray = pMakeArray(kTypeInt32, kTypeInt32);
+  ASSERT_NE(pArray, nullptr);
+  const int32_t nCount = pArray->nRefCount();
+  CStackEntry slot{};
+  slot.SetRaw(kVtArray, &pArray, sizeof pArray, 0);
+  CXError error;
+  const CStackEntry key = IntEntry(5);
+  IVariable* pWriter = slot.pGetIndexedAccessor(key, &context, &error);
+  ASSERT_NE(pWriter, nullptr);
+  ASSERT_TRUE(pWriter->bSetPropriete(IntEntry(9), &context, &error, 0));
+  pWriter->Release();
+  EXPECT_EQ(pArray->nCount(), 1u);
+  const int32_t anIndexes[] = {5};
+  IVariable* pReader = slot.pGetArrayElement(1, anIndexes, &context, &error);
+  ASSERT_NE(pReader, nullptr);
+  CStackEntry value{};
+  ASSERT_TRUE(pReader->bGetPropriete(&value, &context, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 9);
+  value.Clear(&context);
+  pReader->Release();
+  EXPECT_EQ(error.nCode, 0);
+  EXPECT_EQ(pArray->nRefCount(), nCount);
+
+  void* pNone = nullptr;
+  slot.SetRaw(kVtArray, &pNone, sizeof pNone, 0);
+  EXPECT_EQ(slot.pGetIndexedAccessor(key, &context, &error), nullptr);
+  EXPECT_EQ(slot.pGetArrayElement(1, anIndexes, &context, &error), nullptr);
+  EXPECT_EQ(error.nCode, 0);
+  pArray->Release();
 }

@@ -22,6 +22,7 @@ class CWindowsDouble final : public CNameServicesDefaults {
     CExecContext* pContext = nullptr;
     uint32_t nKind = 1;
     SElement* pParent = nullptr;
+    SElement* pHost = nullptr;
     // The context is made for the one who asks: the answer holds its only
     // reference and the element keeps none.
     bool bHandsOverContext = false;
@@ -85,6 +86,19 @@ class CWindowsDouble final : public CNameServicesDefaults {
     return it == standsFor.end() ? nullptr : &(*this)[it->second];
   }
 
+  // The nearest object of every context is the code instance of this
+  // element (null: none); instances and elements handed out are counted.
+  SElement* pSelf = nullptr;
+  int nInstancesHeld = 0;
+  int nElementsGiven = 0;
+  void* pHostInstance(CExecContext*) noexcept override {
+    if (pSelf) ++nInstancesHeld;
+    return pSelf;
+  }
+  void ReleaseInstance(void*) noexcept override { --nInstancesHeld; }
+  void* pInstanceElement(void* pInstance) noexcept override { return pGiven(static_cast<SElement*>(pInstance)); }
+  void* pHostElement(void* pElement) noexcept override { return pGiven(static_cast<SElement*>(pElement)->pHost); }
+
   // Run-time name services: the elements.
   IVariable* pElementObject(CExecContext*, void* pElement, CXError*) noexcept override {
     IVariable* pObject = static_cast<SElement*>(pElement)->pObject;
@@ -95,6 +109,10 @@ class CWindowsDouble final : public CNameServicesDefaults {
   void* pParentElement(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->pParent; }
 
  private:
+  SElement* pGiven(SElement* pElement) noexcept {
+    if (pElement) ++nElementsGiven;
+    return pElement;
+  }
   std::map<std::u16string, SElement> m_elements;
 };
 

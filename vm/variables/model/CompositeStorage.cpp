@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/sequences/SequenceContainer.h"
@@ -23,6 +24,8 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+constexpr uint32_t kErrNoDatabaseContext = 1023;
 
 enum : int32_t {
   kPropValueName = 9,
@@ -241,7 +244,8 @@ IElement* pSequenceElement(const void* p, const CValueType&) noexcept {
 
 // Objects of other parts held by pointer (HeldObjects.h): none at first, one
 // reference while held, shared by copies. A variable of code 138 holds the
-// variable it refers to the same way.
+// variable it refers to the same way, and one of code 30 its shared data
+// object.
 template <class Object>
 bool bInitHeld(void* p, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
   StoreStorage<Object*>(p, nullptr);
@@ -249,8 +253,10 @@ bool bInitHeld(void* p, const CValueType&, const char16_t*, CExecContext*, CXErr
 }
 template <class Object>
 void FreeHeld(void* p, const CValueType&, CExecContext*) noexcept {
-  if (Object* pObject = pHeld<Object>(p)) pObject->Release();
+  // Cleared first, so that a release that reaches this storage finds it empty.
+  Object* pObject = pHeld<Object>(p);
   StoreStorage<Object*>(p, nullptr);
+  if (pObject) pObject->Release();
 }
 template <class Object>
 bool bCopyHeld(void* pDest, const void* pSource, const CValueType& type, const char16_t*, CExecContext* pContext,
@@ -271,12 +277,23 @@ void AddRefHeld(const void* p, const CValueType&) noexcept {
   if (Object* pObject = pHeld<Object>(p)) pObject->AddRef();
 }
 // bCounted: references on the held object are taken and dropped on request
-// (AddRefStorage, ReleaseStorage); a collection's are not.
+// (AddRefStorage, ReleaseStorage); a collection's and a shared data
+// object's are not.
 template <class Object>
 constexpr SStorageKind HeldKind(bool bCounted) {
   return {bInitHeld<Object>, FreeHeld<Object>, bCopyHeld<Object>, nullptr, bHeldIsNull<Object>,
           nullptr,           nullptr,          nullptr,           nullptr, nullptr,
           bCounted ? AddRefHeld<Object> : nullptr};
+}
+
+// Data-source objects (70) belong to the context's database context: a
+// variable of them needs one, and holds no object at first.
+bool bInitDataSource(void* p, const CValueType& type, const char16_t* pszName, CExecContext* pContext,
+                     CXError* pError) noexcept {
+  bInitHeld<IHeldObject>(p, type, pszName, pContext, pError);
+  if (pContext && pContext->bEnsureDatabaseContext(false)) return true;
+  SetVmError(pError, kErrNoDatabaseContext);
+  return false;
 }
 
 // Enumeration and combination values (135, 136): the set's first value or
@@ -345,7 +362,13 @@ constexpr SStackObjectKind kSequenceEntryKind{ReleaseSequenceEntry, AddRefSequen
 constexpr SStorageKind kPropertyObjectKind = HeldKind<IPropertyObject>(true);
 constexpr SStorageKind kCollectionKind = HeldKind<ICollectionObject>(false);
 constexpr SStorageKind kOtherHeldKind = HeldKind<IHeldObject>(true);
+constexpr SStorageKind kDataSourceKind = [] {
+  SStorageKind kind = HeldKind<IHeldObject>(true);
+  kind.bInit = bInitDataSource;
+  return kind;
+}();
 constexpr SStorageKind kReferencedVariableKind = HeldKind<IVariable>(true);
+constexpr SStorageKind kSharedDataKind = HeldKind<ICountedObject>(false);
 constexpr SStorageKind kValueSetKind{bInitValueSetValue, nullptr, bCopyValueSetValue, nullptr,
                                      nullptr,            nullptr, nValueSetProperty,  nullptr,
                                      nullptr,            nullptr, nullptr};
@@ -364,9 +387,10 @@ void InstallCompositeStorageKinds() noexcept {
     RegisterStorageKind(nCode, &kPropertyObjectKind);
   for (uint16_t nCode : {kCodeCollection, kCodeCollectionPosition, kCodeCollectionElement})
     RegisterStorageKind(nCode, &kCollectionKind);
-  for (uint16_t nCode : {kCodeNativeObject, kCodeNativeObjectRef, kCodeDataSourceObject})
-    RegisterStorageKind(nCode, &kOtherHeldKind);
+  for (uint16_t nCode : {kCodeNativeObject, kCodeNativeObjectRef}) RegisterStorageKind(nCode, &kOtherHeldKind);
+  RegisterStorageKind(kCodeDataSourceObject, &kDataSourceKind);
   RegisterStorageKind(kSlotVariableRef, &kReferencedVariableKind);
+  RegisterStorageKind(kTypeSharedData, &kSharedDataKind);
   RegisterStorageKind(kTypeEnumeration, &kValueSetKind);
   RegisterStorageKind(kTypeCombination, &kValueSetKind);
 }

@@ -8,6 +8,7 @@
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -81,6 +82,19 @@ void ShareHandle(const void* pSource, void* pStorage) {
   StoreStorage(pStorage, pTo);
 }
 
+// A data-source name (20, 134) starts as the name of the value it is
+// declared as, the data source it stands for (8-bit for 134).
+bool bStoreSourceName(void* pStorage, const CValueType& type, const char16_t* pszName, CXError* pError) {
+  CRefString name;
+  if (IsFailure(name.nAssignWideZ(pszName))) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  if (!IsFailure(nConvertIntoStorage(&name, kTypeString, pStorage, type, 0))) return true;
+  ReportConversionFailure(pError, kTypeString, BaseCode(type));
+  return false;
+}
+
 }  // namespace
 
 bool bStorageHoldsHandle(const CValueType& type) noexcept {
@@ -113,6 +127,8 @@ bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* 
     if (pError && !pError->bIsError()) SetVmError(pError, kErrNoDescription, pszName ? pszName : u"");
     return false;
   }
+  if ((BaseCode(type) == 20 || BaseCode(type) == 134) && pszName && *pszName)
+    return bStoreSourceName(pStorage, type, pszName, pError);
   if (BaseCode(type) == kTypeVariant) {
     CTypedValue empty;
     // An empty typed value holds nothing, so its bytes may be copied.

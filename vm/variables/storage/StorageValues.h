@@ -40,11 +40,11 @@ bool bStorageHoldsHandle(const CValueType& type) noexcept;
 uint32_t nFixedLength(const CValueType& type) noexcept;
 
 // Builds the initial content of storage of the type: zero bytes, an empty
-// typed value for the variant code 31, and for a code whose owner
-// registered a storage kind that kind's set-up (a new array, structure or
-// container), which is given the value's name for its messages, the
-// context and the error object. False when that set-up failed, with its
-// error, or error 1081 naming the value when it gave none.
+// typed value (31), the value's name for a data-source name (20; 8-bit for
+// 134), and for a code whose owner registered a storage kind that kind's
+// set-up (a new array, structure or container), given the value's name for
+// its messages, the context and the error object. False when that set-up
+// failed, with its error, or error 1081 naming the value when it gave none.
 bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* pszName = nullptr,
                         CExecContext* pContext = nullptr, CXError* pError = nullptr) noexcept;
 // Writes the default value of the type into the storage: its initial

@@ -867,7 +867,7 @@ TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
   EXPECT_EQ(heads[0][0], 4);
   EXPECT_EQ(heads[0][1], 2);
   EXPECT_EQ(heads[0][2] | heads[0][3] << 8, 1) << "the main thread started it";
-  EXPECT_GE(heads[0][4], 2) << "language threads come after the main thread's number 1";
+  EXPECT_GE(heads[0][4] | heads[0][5] << 8, 2) << "language threads come after the main thread's number 1";
   EXPECT_EQ(heads[1], (std::vector<uint8_t>{5, 2, heads[0][4], heads[0][5]}));
   platform::SetDeviceRoot("");
   std::filesystem::remove_all(root);
@@ -896,7 +896,7 @@ TEST_F(LanguageThreadsTest, AnOutputStartedWhileAThreadRunsRecordsIt) {
   ASSERT_EQ(thread.size(), kThreadRecordClearBytes + 2 + (2 + 7) + 2 * 2 + 8) << "number, name, two texts, time";
   EXPECT_EQ(std::vector<uint8_t>(thread.begin(), thread.begin() + 4), (std::vector<uint8_t>{4, 2, 1, 0}))
       << "started by the main thread";
-  EXPECT_GE(thread[4], 2) << "its own number";
+  EXPECT_GE(thread[4] | thread[5] << 8, 2) << "its own number";
   EXPECT_EQ(std::string(thread.begin() + 8, thread.begin() + 15), "Spinner");
   const auto log = RecordsOfFile(root / "run.klog");
   ASSERT_FALSE(log.empty());

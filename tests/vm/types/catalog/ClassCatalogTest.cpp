@@ -268,7 +268,7 @@ TEST(ClassCatalog, ClassListStopsAtAClassThatCannotBeFound) {
 namespace {
 
 // A class of the library whose static members are of the given codes, at
-// consecutive 4-byte offsets of its static block (16: a string handle, 30:
+// consecutive 4-byte offsets of its static block (16: a string handle, 137:
 // a code without storage service).
 CClassDescription* pClassWithStatics(FakeLibrary& library, const char16_t* pszName,
                                      std::initializer_list<uint16_t> codes) {
@@ -307,7 +307,7 @@ TEST(ClassStatics, AreSetUpAndReleasedByTheirTypes) {
 
 TEST(ClassStatics, AFailingMemberNamesItselfAndItsClass) {
   FakeLibrary app(u"App");
-  CClassDescription* d = pClassWithStatics(app, u"Broken", {16, 30});
+  CClassDescription* d = pClassWithStatics(app, u"Broken", {16, 137});
   EXPECT_FALSE(d->bInitStatics(nullptr));
   EXPECT_EQ(d->m_pStaticData, nullptr) << "nothing is left half made";
   EXPECT_EQ(app.catalog.Error().nCode, 1081);

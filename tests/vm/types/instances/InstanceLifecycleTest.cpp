@@ -159,7 +159,7 @@ TEST_F(InstanceLifecycle, MembersGetTheirTypesStorage) {
 TEST_F(InstanceLifecycle, FailedMemberSetUpCreatesNothing) {
   CClassDescription* broken = NewClass(u"Broken", {car});
   AddVariable(broken, u"Text", 0)->type.SetCode(16);
-  AddVariable(broken, u"Odd", 4)->type.SetCode(30);
+  AddVariable(broken, u"Odd", 4)->type.SetCode(137);
   Finish(broken);
   CXError error;
   EXPECT_EQ(CInstance::pCreate(broken, nullptr, u"oBroken", &error), nullptr);

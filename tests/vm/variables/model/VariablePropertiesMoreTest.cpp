@@ -20,9 +20,11 @@ namespace {
 
 // A prepared variable over its own storage.
 struct SVariable {
-  explicit SVariable(CValueType type) {
+  // nInit: what setting it up answers (a data-source variable without a
+  // context is refused).
+  explicit SVariable(CValueType type, int nInit = 1) {
     p = pAllocVariable(type, storage, nullptr, 0);
-    EXPECT_EQ(p->bInitVariable(0, nullptr, &error), 1);
+    EXPECT_EQ(p->bInitVariable(0, nullptr, &error), nInit);
   }
   ~SVariable() {
     p->m_nProperty = -1;
@@ -337,7 +339,9 @@ TEST_F(VariablePropertiesMoreTest, HeldObjectsAnswerTheirOwnProperties) {
   // Data-source objects go through the service; without an object there is
   // nothing to ask.
   SInstalledService installed;
-  SVariable source(CValueType(70, 0));
+  SVariable source(CValueType(70, 0), 0);
+  EXPECT_EQ(source.error.nCode, 1023) << "no database context";
+  source.error.Reset();
   EXPECT_FALSE(source.bGet(1, &out));
   EXPECT_EQ(source.error.nCode, 1081);
   struct SDataSource final : IHeldObject {

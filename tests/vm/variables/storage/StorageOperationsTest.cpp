@@ -211,10 +211,10 @@ TEST(StorageOperations, NullTestByCode) {
 TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
   SStorage a, b;
   // The composite codes (arrays, structures, procedure values, queues),
-  // class instance pointers, automation handles and font descriptions
-  // register their storage service at library start, so they are not among
-  // these.
-  for (uint16_t nCode : {uint16_t(30), uint16_t(137)}) {
+  // shared data objects, class instance pointers, automation handles and
+  // font descriptions register their storage service at library start, so
+  // they are not among these.
+  for (uint16_t nCode : {uint16_t(137)}) {
     CValueType type(nCode, 0);
     CXError copy, init, reset;
     EXPECT_FALSE(bCopyStorage(a.p(), b.p(), type, 0, u"obj", nullptr, &copy)) << nCode;
@@ -223,6 +223,42 @@ TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
     EXPECT_EQ(init.nCode, 1081);
     EXPECT_FALSE(bResetStorage(a.p(), type, 0, 0, 0, u"obj", nullptr, &reset)) << nCode;
     EXPECT_EQ(reset.nCode, 1081);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A data-source name starts as the name of the value it is declared as (in
+// code page 1252 for 134); without a name, or with an empty one, it holds
+// no text. Freeing gives the text back (the leak check sees a lost one).
+TEST(StorageOperations, ADataSourceNameStartsAsTheValuesName) {
+  CRefString ansi;
+  ASSERT_EQ(ansi.nAssignAnsi("Cl\xE9", 3), 0);
+  struct SCase {
+    uint16_t nCode;
+    const char16_t* pszName;
+    CRefString expected;  // null: no text
+  } const cases[] = {
+      {20, u"CLIENT", Wide(u"CLIENT")}, {20 | 0x100, u"CLIENT", Wide(u"CLIENT")},
+      {134, u"Cl\u00e9", ansi},         {20, u"", CRefString()},
+      {20, nullptr, CRefString()},      {134, nullptr, CRefString()},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode);
+    const CValueType type(c.nCode, 0);
+    SStorage storage;
+    CXError error;
+    ASSERT_TRUE(InitStorageForType(storage.p(), type, c.pszName, nullptr, &error)) << error.nCode;
+    char* pHandle = LoadStorage<char*>(storage.p());
+    const auto& held = *reinterpret_cast<const CRefString*>(&pHandle);
+    EXPECT_EQ(pHandle == nullptr, c.expected.bIsNull());
+    if (pHandle) {
+      EXPECT_TRUE(CRefString::bEqual(held, c.expected));
+    }
+    FreeStorageRun(storage.p(), type, 1, nullptr);
+    EXPECT_EQ(LoadStorage<char*>(storage.p()), nullptr);
   }
 }
 
