@@ -52,6 +52,28 @@ void CCombinationType::ClearCachedSets() noexcept {
     if (pSet)
       pSet->Release();
   }
+  std::vector<CCombinationSet*> kept;
+  kept.swap(m_keptSets);
+  for (CCombinationSet* pSet : kept)
+    pSet->Release();
+}
+
+CCombinationSet* CCombinationType::pKeptSet(CCombinationSet& set) noexcept {
+  CCombinationValue wanted;
+  wanted.Share(&set);
+  for (CCombinationSet* pKept : m_keptSets) {
+    CCombinationValue kept;
+    kept.Share(pKept);
+    if (bCombinationEqual(kept, wanted))
+      return pKept;
+  }
+  try {
+    m_keptSets.push_back(&set);
+  } catch (...) {
+    return nullptr;
+  }
+  set.AddRef();
+  return &set;
 }
 
 // The member list of one resolution (the caller guards against cycles).

@@ -7,6 +7,10 @@
 
 bool CClassTable::bRegister(const std::u16string& name, CProjectLibrary* library) {
   if (pFind(name)) return false;
+  // Room first, so that the three rows are added together or not at all.
+  m_names.reserve(m_names.size() + 1);
+  m_libraries.reserve(m_libraries.size() + 1);
+  m_declared.reserve(m_declared.size() + 1);
   m_names.push_back(name);
   m_libraries.push_back(library);
   m_declared.emplace_back();
@@ -68,8 +72,34 @@ void CClassTable::RemoveLibrary(const CProjectLibrary* library) {
   }
 }
 
+bool CClassTable::bReadDeclaredType(uint16_t nTag, const std::u16string& name, CCodeSource& source,
+                                    CBinaryStream& body) noexcept {
+  const PFN_ReadTypeDeclaration pfnRead = pTypeDeclarationReader();
+  if (!pfnRead) return true;
+  try {
+    m_types.reserve(m_types.size() + 1);
+  } catch (...) {
+    return false;
+  }
+  std::unique_ptr<ITypeDeclaration> declaration = pfnRead(nTag, name, source, body, *this);
+  if (!declaration) return false;
+  m_types.push_back(std::move(declaration));
+  return true;
+}
+
+ITypeDeclaration* CClassTable::pDeclarationAt(int32_t nIndex) noexcept {
+  return nIndex >= 0 && size_t(nIndex) < m_types.size() ? m_types[size_t(nIndex)].get() : nullptr;
+}
+
+ITypeDeclaration* CClassTable::pFindTypeDeclaration(const std::u16string& name) const noexcept {
+  for (const std::unique_ptr<ITypeDeclaration>& type : m_types)
+    if (bSameText(type->Name().c_str(), name.c_str())) return type.get();
+  return nullptr;
+}
+
 void CClassTable::Clear() noexcept {
   m_names.clear();
   m_libraries.clear();
   m_declared.clear();
+  m_types.clear();
 }

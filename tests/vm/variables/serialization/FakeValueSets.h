@@ -78,10 +78,12 @@ inline bool bDescribe(IValueDescription& d, const uint8_t* p, const CValueType& 
 
 inline const SValueSetServices kServices{bNames, bFromText, bDefault, bDescribe};
 
-// Installs the services for the life of the object.
+// Installs the services for the life of the object, then puts back the
+// ones installed at library start.
 struct CInstalled {
-  CInstalled() { SetValueSetServices(&kServices); }
-  ~CInstalled() { SetValueSetServices(nullptr); }
+  CInstalled() : pPrevious(pValueSetServices()) { SetValueSetServices(&kServices); }
+  ~CInstalled() { SetValueSetServices(pPrevious); }
+  const SValueSetServices* pPrevious;
 };
 
 }  // namespace fakesets
