@@ -115,7 +115,18 @@ bool bDescribe(IValueDescription& description, const uint8_t* pStorage, const CV
   return true;
 }
 
-const SValueSetServices kNameServices{bValueNames, bAssignFromText, bAssignDefault, bDescribe};
+// A member is stored as it is; a combination as the set its type keeps.
+bool bAssignValue(uint8_t* pStorage, const CValueType& type, const void* pValue) noexcept {
+  if (bIsEnumerationType(type) || !pValue) return Hold(pStorage, pValue), true;
+  auto* pSet = static_cast<CCombinationSet*>(const_cast<void*>(pValue));
+  if (pSet->Members().empty()) return Hold(pStorage, nullptr), true;
+  CCombinationSet* pKept = pSet->Members().front()->pOwner()->pKeptSet(*pSet);
+  if (!pKept) return false;
+  Hold(pStorage, pKept);
+  return true;
+}
+
+const SValueSetServices kNameServices{bValueNames, bAssignFromText, bAssignDefault, bDescribe, bAssignValue};
 
 const SOperandServices kOperandServices{
     nullptr,  // class instances: the class layer's own equality

@@ -24,6 +24,9 @@ struct SValueSetServices {
   bool (*bAssignDefault)(uint8_t* pStorage, const CValueType& type) noexcept;
   // The set named by the type formats the value into the description.
   bool (*bDescribe)(IValueDescription& description, const uint8_t* pStorage, const CValueType& type) noexcept;
+  // Stores a value of the type itself (an evaluation-stack value, which the
+  // storage does not hold a reference on); false when it cannot be kept.
+  bool (*bAssignValue)(uint8_t* pStorage, const CValueType& type, const void* pValue) noexcept;
 };
 
 // Installs the services (null: none); members left null are not used.

@@ -22,6 +22,7 @@
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 
 namespace projecttest {
@@ -248,7 +249,16 @@ TEST_F(DeclaredTypesTest, CombinationValuesAreNamedComparedAndUnited) {
   const void* united = out.pPointer();
   EXPECT_EQ(nEgalite(&united, 136, &boldItalic, 136, &nEqual, nullptr), 0);
   EXPECT_EQ(nEqual, 1);
+  // A variable keeps the united value after the result is let go.
+  CCombinationSet* held = nullptr;
+  CVariable* variable = pAllocVariable(TypeOf(136, style), &held, nullptr, 0);
+  ASSERT_NE(variable, nullptr);
+  out.m_type = TypeOf(136, style);
+  ASSERT_TRUE(variable->bSetPropriete(out, &context, &error, 0)) << error.nCode;
   out.Clear(&context);
+  EXPECT_EQ(held, boldItalic) << "stored as the set the type keeps";
+  EXPECT_EQ(Text(held, 136), u"Bold+Italic");
+  variable->Release();
   CStackEntry c = Entry(136, bold), d = Entry(136, under), refused{};
   EXPECT_EQ(bStackEntriesAdd(&context, c, d, &refused, &error), 0) << "incompatible members";
 }

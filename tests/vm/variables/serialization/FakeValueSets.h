@@ -76,7 +76,9 @@ inline bool bDescribe(IValueDescription& d, const uint8_t* p, const CValueType& 
   return true;
 }
 
-inline const SValueSetServices kServices{bNames, bFromText, bDefault, bDescribe};
+inline bool bAssignValue(uint8_t* p, const CValueType&, const void* v) noexcept { return Hold(p, v), true; }
+
+inline const SValueSetServices kServices{bNames, bFromText, bDefault, bDescribe, bAssignValue};
 
 // Installs the services for the life of the object, then puts back the
 // ones installed at library start.
