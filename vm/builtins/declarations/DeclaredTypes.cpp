@@ -30,21 +30,21 @@ CEnumeration* CEnumerationDeclaration::pEnumerationAt(int32_t nIndex) noexcept {
   return pDeclaredEnumeration(m_list.pDeclarationAt(nIndex));
 }
 
-CCombinationDeclaration::CCombinationDeclaration(const std::u16string& name, ITypeDeclarationList& list)
+CTypeDeclaration::CTypeDeclaration(const std::u16string& name, ITypeDeclarationList& list)
     : m_list(list), m_pType(new CCombinationType(name, this)) {}
 
-CCombinationDeclaration::~CCombinationDeclaration() {
+CTypeDeclaration::~CTypeDeclaration() {
   // Values may keep the type alive: it no longer finds types through us.
   m_pType->DetachLibrary();
   m_pType->ClearCachedSets();
   m_pType->Release();
 }
 
-bool CCombinationDeclaration::bRead(CBinaryStream& body) noexcept {
+bool CTypeDeclaration::bRead(CBinaryStream& body) noexcept {
   return bReadCombinationDesc(*m_pType, body, kDefaultCodePage);
 }
 
-CCombinationType* CCombinationDeclaration::pTypeByNumber(int32_t nNumber) noexcept {
+CCombinationType* CTypeDeclaration::pTypeByNumber(int32_t nNumber) noexcept {
   return pDeclaredCombination(m_list.pDeclarationAt(nNumber));
 }
 
@@ -55,7 +55,7 @@ CEnumeration* pDeclaredEnumeration(ITypeDeclaration* pDeclaration) noexcept {
 
 CCombinationType* pDeclaredCombination(ITypeDeclaration* pDeclaration) noexcept {
   if (!pDeclaration || pDeclaration->nTag() != kDeclaredCombination) return nullptr;
-  return &static_cast<CCombinationDeclaration*>(pDeclaration)->Type();
+  return &static_cast<CTypeDeclaration*>(pDeclaration)->Type();
 }
 
 std::unique_ptr<ITypeDeclaration> pReadDeclaredType(uint16_t nTag, const std::u16string& name, CCodeSource&,
@@ -65,7 +65,7 @@ std::unique_ptr<ITypeDeclaration> pReadDeclaredType(uint16_t nTag, const std::u1
       auto declaration = std::make_unique<CEnumerationDeclaration>(name, list.nDeclarationCount(), list);
       if (declaration->bRead(body)) return declaration;
     } else if (nTag == kDeclaredCombination) {
-      auto declaration = std::make_unique<CCombinationDeclaration>(name, list);
+      auto declaration = std::make_unique<CTypeDeclaration>(name, list);
       if (declaration->bRead(body)) return declaration;
     }
   } catch (...) {

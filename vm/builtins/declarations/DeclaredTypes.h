@@ -13,6 +13,7 @@
 #include "vm/builtins/enumerations/EnumerationTypes.h"
 #include "vm/code/project/TypeDeclarations.h"
 
+// The type declaration of the second kind (tag 135): an enumeration.
 class CEnumerationDeclaration final : public ITypeDeclaration, private IEnumerationSource {
  public:
   CEnumerationDeclaration(const std::u16string& name, int32_t nIndex, ITypeDeclarationList& list);
@@ -31,10 +32,11 @@ class CEnumerationDeclaration final : public ITypeDeclaration, private IEnumerat
   CEnumeration m_enumeration;
 };
 
-class CCombinationDeclaration final : public ITypeDeclaration, private ICombinationLibrary {
+// The type declaration of the third kind (tag 136): a combination type.
+class CTypeDeclaration final : public ITypeDeclaration, private ICombinationLibrary {
  public:
-  CCombinationDeclaration(const std::u16string& name, ITypeDeclarationList& list);
-  ~CCombinationDeclaration() override;
+  CTypeDeclaration(const std::u16string& name, ITypeDeclarationList& list);
+  ~CTypeDeclaration() override;
   uint16_t nTag() const noexcept override { return kDeclaredCombination; }
   const std::u16string& Name() const noexcept override { return m_pType->Name(); }
   CCombinationType& Type() noexcept { return *m_pType; }
