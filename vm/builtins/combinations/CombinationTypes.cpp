@@ -53,7 +53,10 @@ void CCombinationType::ClearCachedSets() noexcept {
       pSet->Release();
   }
   std::vector<CCombinationSet*> kept;
-  kept.swap(m_keptSets);
+  {
+    const std::lock_guard<std::mutex> lock(m_keptLock);
+    kept.swap(m_keptSets);
+  }
   for (CCombinationSet* pSet : kept)
     pSet->Release();
 }
@@ -61,6 +64,7 @@ void CCombinationType::ClearCachedSets() noexcept {
 CCombinationSet* CCombinationType::pKeptSet(CCombinationSet& set) noexcept {
   CCombinationValue wanted;
   wanted.Share(&set);
+  const std::lock_guard<std::mutex> lock(m_keptLock);
   for (CCombinationSet* pKept : m_keptSets) {
     CCombinationValue kept;
     kept.Share(pKept);

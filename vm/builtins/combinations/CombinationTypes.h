@@ -5,6 +5,7 @@
 // combination types of the same library) and incompatibility rules; its
 // member list is built on first use.
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -140,7 +141,7 @@ class CCombinationType {
   void ClearCachedSets() noexcept;
   // A set the type keeps for storage that holds its values without a
   // reference: an equal set kept before, or this one (one more reference).
-  // Null without memory.
+  // Null without memory. Threads may ask at once.
   CCombinationSet* pKeptSet(CCombinationSet& set) noexcept;
 
  private:
@@ -154,6 +155,7 @@ class CCombinationType {
   std::vector<SCombinationComponent> m_components;
   std::vector<SIncompatibility> m_rules;
   std::vector<std::unique_ptr<CCombinationMember>> m_members;
+  std::mutex m_keptLock;                     // guards m_keptSets
   std::vector<CCombinationSet*> m_keptSets;  // one reference each
   int32_t m_nSimpleCount = 0;
   bool m_bResolved = false;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/combinations/CombinationFixture.h"
 #include "vm/Source/StackEntry.h"
@@ -197,6 +202,39 @@ TEST_F(CCombinationTest, TypeReferencesBindNamesAndFailOnlyWhenAMissingOneIsUsed
   CXError error;
   EXPECT_FALSE(missing.bEnsureResolved(*this, 0, &error));
   EXPECT_EQ(error.nCode, int32_t(kErrCombinationTypeNotFound));
+}
+
+// Threads storing equal values at once get one kept set per value, held
+// once by the type.
+TEST_F(CCombinationTest, KeptSetsAreSharedAcrossThreads) {
+  const auto& members = style->Members();
+  const uint32_t nValues = (1u << members.size()) - 1;  // every non-empty choice
+  constexpr size_t kThreads = 8;
+  std::vector<std::vector<CCombinationSet*>> kept(kThreads, std::vector<CCombinationSet*>(nValues + 1));
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (uint32_t i = 0; i < nValues; ++i) {
+        const uint32_t nChoice = (t % 2 ? nValues - i : i + 1);
+        CCombinationValue value(new CCombinationSet());
+        for (size_t m = 0; m < members.size(); ++m)
+          if (nChoice & (1u << m)) value.pSet()->bInsert(members[m].get());
+        kept[t][nChoice] = style->pKeptSet(*value.pSet());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<CCombinationSet*> distinct;
+  for (uint32_t nChoice = 1; nChoice <= nValues; ++nChoice) {
+    CCombinationSet* set = kept[0][nChoice];
+    ASSERT_NE(set, nullptr);
+    for (size_t t = 1; t < kThreads; ++t) EXPECT_EQ(kept[t][nChoice], set) << "choice " << nChoice;
+    EXPECT_EQ(set->nRefs(), 1) << "held by the type alone";
+    distinct.insert(set);
+  }
+  EXPECT_EQ(distinct.size(), nValues);
 }
 
 }  // namespace
