@@ -47,6 +47,14 @@ bool bStoredMember(const uint8_t* pStorage, const CValueType& type, const CEnumM
   return pEnumeration && bBelongsTo(*pEnumeration, pMemberOf(pHeld(pStorage)), ppMember, nullptr);
 }
 
+// Whether every member of a stored combination is one of the type's own.
+bool bOwnsMembers(const CValueType& type, const CCombinationValue& value) noexcept {
+  if (value.bEmpty()) return true;
+  for (const CCombinationMember* pMember : value.pSet()->Members())
+    if (pMember->pOwner() != type.pObject()) return false;
+  return true;
+}
+
 bool bValueNames(const uint8_t* pStorage, const CValueType& type, std::vector<std::u16string>* pNames) noexcept {
   try {
     if (bIsEnumerationType(type)) {
@@ -55,7 +63,9 @@ bool bValueNames(const uint8_t* pStorage, const CValueType& type, std::vector<st
       if (pMember) pNames->push_back(pMember->Name());
       return true;
     }
-    for (std::u16string& name : CombinationMemberNames(Shared(pHeld(pStorage)))) pNames->push_back(std::move(name));
+    const CCombinationValue value = Shared(pHeld(pStorage));
+    if (!bOwnsMembers(type, value)) return false;
+    for (std::u16string& name : CombinationMemberNames(value)) pNames->push_back(std::move(name));
   } catch (...) {
     return false;
   }

@@ -122,6 +122,23 @@ TEST_F(ValueSetNames, CombinationsAreTheirOptionsJoinedWithPlus) {
   Hold(storage, chosen);
   ASSERT_TRUE(services->bAssignDefault(storage, type));
   EXPECT_EQ(Held(storage), nullptr) << "the default chooses no option";
+
+  // A combination of another type is never read as one of this type.
+  auto* others = new CCombinationType(u"Others", nullptr);
+  SCombinationComponent component;
+  component.pItem = std::make_unique<CCombinationItemDesc>();
+  component.pItem->name = u"A";
+  others->Components().push_back(std::move(component));
+  ASSERT_TRUE(bResolveMembers(*others));
+  CCombinationValue stranger(pCombinationFromText(*others, u"A", u"+", 0, nullptr));
+  ASSERT_FALSE(stranger.bEmpty());
+  Hold(storage, stranger.pSet());
+  bool ok = true;
+  Names(storage, type, &ok);
+  EXPECT_FALSE(ok);
+  stranger.Reset();
+  others->ClearCachedSets();
+  others->Release();
 }
 
 TEST_F(ValueSetNames, DebuggerDescriptionShowsTheNames) {
