@@ -14,9 +14,9 @@ constexpr bool kDeclaredAdmitsEmpty = false;
 
 }  // namespace
 
-CEnumerationDeclaration::CEnumerationDeclaration(const std::u16string& name, int32_t nIndex,
+CEnumerationDeclaration::CEnumerationDeclaration(const std::u16string& name, const CCodeSource& source,
                                                  ITypeDeclarationList& list)
-    : m_list(list), m_enumeration(name, nIndex, kDeclaredAdmitsEmpty) {}
+    : m_list(list), m_pSource(&source), m_enumeration(name, list.nDeclarationCount(source), kDeclaredAdmitsEmpty) {}
 
 bool CEnumerationDeclaration::bRead(CBinaryStream& body) noexcept {
   if (!bReadEnumDescription(&m_description, body, kDefaultCodePage)) return false;
@@ -27,11 +27,12 @@ bool CEnumerationDeclaration::bRead(CBinaryStream& body) noexcept {
 }
 
 CEnumeration* CEnumerationDeclaration::pEnumerationAt(int32_t nIndex) noexcept {
-  return pDeclaredEnumeration(m_list.pDeclarationAt(nIndex));
+  return pDeclaredEnumeration(m_list.pDeclarationAt(*m_pSource, nIndex));
 }
 
-CTypeDeclaration::CTypeDeclaration(const std::u16string& name, ITypeDeclarationList& list)
-    : m_list(list), m_pType(new CCombinationType(name, this)) {}
+CTypeDeclaration::CTypeDeclaration(const std::u16string& name, const CCodeSource& source,
+                                   ITypeDeclarationList& list)
+    : m_list(list), m_pSource(&source), m_pType(new CCombinationType(name, this)) {}
 
 CTypeDeclaration::~CTypeDeclaration() {
   // Values may keep the type alive: it no longer finds types through us.
@@ -45,7 +46,7 @@ bool CTypeDeclaration::bRead(CBinaryStream& body) noexcept {
 }
 
 CCombinationType* CTypeDeclaration::pTypeByNumber(int32_t nNumber) noexcept {
-  return pDeclaredCombination(m_list.pDeclarationAt(nNumber));
+  return pDeclaredCombination(m_list.pDeclarationAt(*m_pSource, nNumber));
 }
 
 CEnumeration* pDeclaredEnumeration(ITypeDeclaration* pDeclaration) noexcept {
@@ -58,14 +59,14 @@ CCombinationType* pDeclaredCombination(ITypeDeclaration* pDeclaration) noexcept 
   return &static_cast<CTypeDeclaration*>(pDeclaration)->Type();
 }
 
-std::unique_ptr<ITypeDeclaration> pReadDeclaredType(uint16_t nTag, const std::u16string& name, CCodeSource&,
+std::unique_ptr<ITypeDeclaration> pReadDeclaredType(uint16_t nTag, const std::u16string& name, CCodeSource& source,
                                                     CBinaryStream& body, ITypeDeclarationList& list) noexcept {
   try {
     if (nTag == kDeclaredEnumeration) {
-      auto declaration = std::make_unique<CEnumerationDeclaration>(name, list.nDeclarationCount(), list);
+      auto declaration = std::make_unique<CEnumerationDeclaration>(name, source, list);
       if (declaration->bRead(body)) return declaration;
     } else if (nTag == kDeclaredCombination) {
-      auto declaration = std::make_unique<CTypeDeclaration>(name, list);
+      auto declaration = std::make_unique<CTypeDeclaration>(name, source, list);
       if (declaration->bRead(body)) return declaration;
     }
   } catch (...) {

@@ -3,7 +3,8 @@
 // kept by the project's class table: each declaration owns its type, read
 // from the rest of its declaration block (the enumeration description, or
 // the combination type description). A type number is the place of a
-// declaration in its table.
+// declaration among those of its code source in the table; a declaration
+// keeps only its source's address, as the source may go first.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@
 // The type declaration of the second kind (tag 135): an enumeration.
 class CEnumerationDeclaration final : public ITypeDeclaration, private IEnumerationSource {
  public:
-  CEnumerationDeclaration(const std::u16string& name, int32_t nIndex, ITypeDeclarationList& list);
+  CEnumerationDeclaration(const std::u16string& name, const CCodeSource& source, ITypeDeclarationList& list);
   uint16_t nTag() const noexcept override { return kDeclaredEnumeration; }
   const std::u16string& Name() const noexcept override { return m_enumeration.Name(); }
   CEnumeration& Enumeration() noexcept { return m_enumeration; }
@@ -28,6 +29,7 @@ class CEnumerationDeclaration final : public ITypeDeclaration, private IEnumerat
   CEnumeration* pEnumerationAt(int32_t nIndex) noexcept override;
 
   ITypeDeclarationList& m_list;
+  const CCodeSource* m_pSource;
   SEnumDescription m_description;  // the member definitions the members point to
   CEnumeration m_enumeration;
 };
@@ -35,7 +37,7 @@ class CEnumerationDeclaration final : public ITypeDeclaration, private IEnumerat
 // The type declaration of the third kind (tag 136): a combination type.
 class CTypeDeclaration final : public ITypeDeclaration, private ICombinationLibrary {
  public:
-  CTypeDeclaration(const std::u16string& name, ITypeDeclarationList& list);
+  CTypeDeclaration(const std::u16string& name, const CCodeSource& source, ITypeDeclarationList& list);
   ~CTypeDeclaration() override;
   uint16_t nTag() const noexcept override { return kDeclaredCombination; }
   const std::u16string& Name() const noexcept override { return m_pType->Name(); }
@@ -48,6 +50,7 @@ class CTypeDeclaration final : public ITypeDeclaration, private ICombinationLibr
   CCombinationTypeRef* pTypeRefByNumber(int32_t) noexcept override { return nullptr; }
 
   ITypeDeclarationList& m_list;
+  const CCodeSource* m_pSource;
   CCombinationType* m_pType;  // one reference
 };
 

@@ -1,5 +1,6 @@
 #include "vm/code/project/ClassTable.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "common/binarystream/BinaryStream.h"
@@ -78,13 +79,25 @@ bool CClassTable::bReadDeclaredType(uint16_t nTag, const std::u16string& name, C
   if (!pfnRead) return true;
   try {
     m_types.reserve(m_types.size() + 1);
+    m_typeSources.reserve(m_typeSources.size() + 1);
   } catch (...) {
     return false;
   }
   std::unique_ptr<ITypeDeclaration> declaration = pfnRead(nTag, name, source, body, *this);
   if (!declaration) return false;
   m_types.push_back(std::move(declaration));
+  m_typeSources.push_back(&source);
   return true;
+}
+
+ITypeDeclaration* CClassTable::pDeclarationAt(const CCodeSource& source, int32_t nNumber) noexcept {
+  for (size_t i = 0; i < m_types.size(); ++i)
+    if (m_typeSources[i] == &source && nNumber-- == 0) return m_types[i].get();
+  return nullptr;
+}
+
+int32_t CClassTable::nDeclarationCount(const CCodeSource& source) const noexcept {
+  return int32_t(std::count(m_typeSources.begin(), m_typeSources.end(), &source));
 }
 
 ITypeDeclaration* CClassTable::pDeclarationAt(int32_t nIndex) noexcept {
@@ -102,4 +115,5 @@ void CClassTable::Clear() noexcept {
   m_libraries.clear();
   m_declared.clear();
   m_types.clear();
+  m_typeSources.clear();
 }

@@ -45,8 +45,11 @@ class CClassTable final : public IClassDeclarations, public ITypeDeclarationList
   }
 
   // The type declarations in the order read.
-  ITypeDeclaration* pDeclarationAt(int32_t nIndex) noexcept override;
-  int32_t nDeclarationCount() const noexcept override { return int32_t(m_types.size()); }
+  ITypeDeclaration* pDeclarationAt(int32_t nIndex) noexcept;
+  int32_t nDeclarationCount() const noexcept { return int32_t(m_types.size()); }
+  // The same, counting only those the code source declared.
+  ITypeDeclaration* pDeclarationAt(const CCodeSource& source, int32_t nNumber) noexcept override;
+  int32_t nDeclarationCount(const CCodeSource& source) const noexcept override;
   // The first type declaration of that name (case and accents ignored), or null.
   ITypeDeclaration* pFindTypeDeclaration(const std::u16string& name) const noexcept;
 
@@ -60,4 +63,5 @@ class CClassTable final : public IClassDeclarations, public ITypeDeclarationList
   std::vector<CProjectLibrary*> m_libraries;
   std::vector<std::vector<uint8_t>> m_declared;  // empty for registered classes
   std::vector<std::unique_ptr<ITypeDeclaration>> m_types;
+  std::vector<const CCodeSource*> m_typeSources;  // the source of each type declaration
 };

@@ -22,12 +22,12 @@ class ITypeDeclaration {
   virtual const std::u16string& Name() const noexcept = 0;
 };
 
-// The declarations of one class table by their place (the type number that
-// declarations use to name one another).
+// The declarations of one class table. Declarations name one another by a
+// type number: the place of a declaration among those of its code source.
 class ITypeDeclarationList {
  public:
-  virtual ITypeDeclaration* pDeclarationAt(int32_t nIndex) noexcept = 0;
-  virtual int32_t nDeclarationCount() const noexcept = 0;
+  virtual ITypeDeclaration* pDeclarationAt(const CCodeSource& source, int32_t nNumber) noexcept = 0;
+  virtual int32_t nDeclarationCount(const CCodeSource& source) const noexcept = 0;
 
  protected:
   ~ITypeDeclarationList() = default;

@@ -40,37 +40,50 @@ Bytes SeasonBody() {
   return Bytes(stream.pData(), stream.pData() + stream.nSize());
 }
 
-// Style {Bold, Italic, Under}, where Bold and Under may not go together.
-Bytes StyleBody() {
-  CCombinationType* style = new CCombinationType(u"Style", nullptr);
+// A combination type of the members, after the members of the linked type
+// of that number when there is one.
+Bytes CombinationBody(std::vector<const char16_t*> names, std::vector<SIncompatibility> rules,
+                      int32_t nLinkedType = -1) {
+  CCombinationType* type = new CCombinationType(u"Type", nullptr);
+  if (nLinkedType >= 0) {
+    SCombinationComponent link;
+    link.nKind = kCombinationComponentLink;
+    link.nLinkedType = nLinkedType;
+    type->Components().push_back(std::move(link));
+  }
   int32_t nId = 1;
-  for (const char16_t* name : {u"Bold", u"Italic", u"Under"}) {
+  for (const char16_t* name : names) {
     SCombinationComponent component;
     component.pItem = std::make_unique<CCombinationItemDesc>();
     component.pItem->name = name;
     component.pItem->nOwnerId = 1;
     component.pItem->nMemberId = nId++;
-    style->Components().push_back(std::move(component));
+    type->Components().push_back(std::move(component));
   }
-  style->Rules().push_back({1, 1, 1, 3});
+  type->Rules() = std::move(rules);
   CBinaryStream stream;
-  WriteCombinationDesc(stream, *style);
-  style->Release();
+  WriteCombinationDesc(stream, *type);
+  type->Release();
   return Bytes(stream.pData(), stream.pData() + stream.nSize());
 }
+
+// Style {Bold, Italic, Under}, where Bold and Under may not go together.
+Bytes StyleBody() { return CombinationBody({u"Bold", u"Italic", u"Under"}, {{1, 1, 1, 3}}); }
 
 Bytes Cut(Bytes bytes, size_t n) {
   bytes.resize(bytes.size() - n);
   return bytes;
 }
 
-Bytes DeclaringCollection(const Bytes& season, const Bytes& style) {
+// The code of a collection whose directory makes the declarations.
+Bytes DeclaringCollection(const char16_t* name, uint32_t nObjectId,
+                          std::vector<fixture::Declaration> declared) {
   fixture::CodeDirectorySpec directory;
   fixture::DirectoryEntry entry;
-  entry.objectId = 0x400;
-  entry.codeId = 0xB0000;
+  entry.objectId = nObjectId;
+  entry.codeId = 0xB0000 + nObjectId;
   entry.name = u"Init";
-  entry.secondName = u"COL_Types";
+  entry.secondName = name;
   fixture::CodeModuleSpec module;
   module.objectId = entry.objectId;
   module.codeId = entry.codeId;
@@ -78,21 +91,25 @@ Bytes DeclaringCollection(const Bytes& season, const Bytes& style) {
   entry.codeSize = static_cast<uint32_t>(directory.codeData.size());
   directory.entries.push_back(entry);
   fixture::DeclarationsSpec declarations;
-  declarations.sourceName = u"COL_Types";
-  declarations.declarations = {{u"Season", 135, season}, {u"Style", 136, style}};
+  declarations.sourceName = name;
+  declarations.declarations = std::move(declared);
   directory.extra = fixture::WriteDeclarationsBlock(declarations);
   return fixture::EncodeElementCode(fixture::WriteCodeDirectory(directory));
 }
 
 class DeclaredTypesTest : public ProjectTest {
  protected:
-  bool bLoad(const Bytes& season, const Bytes& style, CXError& error) {
+  bool bLoad(const Bytes& season, const Bytes& style, CXError& error,
+             std::vector<fixture::Declaration> more = {}) {
     fixture::ProjectDescriptionSpec description;
     description.name = u"Demo";
     description.folder = u"\\App";
     fixture::KvlContainer app;
     app.elements.push_back(Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
-    app.elements.push_back(Element(u"COL_Types", 7, {}, DeclaringCollection(season, style)));
+    app.elements.push_back(Element(
+        u"COL_Types", 7, {}, DeclaringCollection(u"COL_Types", 0x400, {{u"Season", 135, season}, {u"Style", 136, style}})));
+    if (!more.empty())
+      app.elements.push_back(Element(u"COL_More", 7, {}, DeclaringCollection(u"COL_More", 0x401, std::move(more))));
     WriteHost("App/App.kvl", fixture::WriteContainer(app));
     project = std::make_unique<CProject>(environment_, nullptr);
     return project->bLoadFromFile(u"\\App\\App.kvl", 0, error);
@@ -167,6 +184,24 @@ TEST_F(DeclaredTypesTest, TheLoadKeepsTheDeclaredTypes) {
     EXPECT_EQ(combination->Members().size(), 3u);
     EXPECT_EQ(table.pFindTypeDeclaration(u"Nothing"), nullptr);
   }
+}
+
+// A linked type number counts among the declarations of its own code
+// directory, not among every declaration of the project.
+TEST_F(DeclaredTypesTest, ALinkedTypeIsFoundInItsOwnDirectory) {
+  CXError error;
+  ASSERT_TRUE(bLoad(SeasonBody(), StyleBody(), error,
+                    {{u"Colour", 136, CombinationBody({u"Red"}, {})},
+                     {u"Marks", 136, CombinationBody({u"Struck"}, {}, 0)}}))
+      << error.nCode;
+  CClassTable& table = project->ClassTable();
+  ASSERT_EQ(table.nDeclarationCount(), 4);
+  CCombinationType* marks = pDeclaredCombination(table.pFindTypeDeclaration(u"Marks"));
+  ASSERT_NE(marks, nullptr);
+  ASSERT_TRUE(bResolveMembers(*marks));
+  std::vector<std::u16string> names;
+  for (const auto& member : marks->Members()) names.push_back(member->Name());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Red", u"Struck"}));
 }
 
 TEST_F(DeclaredTypesTest, EnumerationValuesCompareAndAreNamed) {
