@@ -20,7 +20,7 @@ inline thread_local std::size_t gnFailingSize = 0;
 }  // namespace throwingallocator
 
 void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
-  if (nSize == throwingallocator::gnFailingSize) return nullptr;
+  if (throwingallocator::gnFailingSize && nSize == throwingallocator::gnFailingSize) return nullptr;
   return std::malloc(nSize ? nSize : 1);
 }
 

@@ -28,14 +28,12 @@
 #include "vm/startup/threads/LanguageThreads.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcedureThreads.h"
-#include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
 #include "vm/code/project/RunSettings.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
-#include "vm/types/catalog/ValueSetObjects.h"
 #include "vm/types/instances/InstanceEquality.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/ModelServices.h"
@@ -53,7 +51,6 @@ __attribute__((constructor)) void BindLibraryServices() {
   BindStringAllocator(&VmStringAllocator());
   BindDecimalFactoryToValues();
   BindOwnValueOperations();
-  InstallValueSetServices();
   InstallMemberStepNodes();
   SetMemberCriteriaParser(nParseMemberCriteria);
   InstallArrayServiceHooks();
@@ -76,7 +73,6 @@ __attribute__((constructor)) void BindLibraryServices() {
   // Every library gets the same two: texts compare alike everywhere and
   // strings cross libraries.
   InstallSharedServices(&service, &VmStringAllocator());
-  InstallValueSetObjectOperations();
   InstallInstanceEquality();
   InstallVariableModelServices();
   InstallVariantNodeHost();

@@ -5,6 +5,7 @@
 // combination types of the same library) and incompatibility rules; its
 // member list is built on first use.
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,6 +127,8 @@ class CCombinationType {
 
   const std::u16string& Name() const noexcept { return m_name; }
   ICombinationLibrary* pLibrary() const noexcept { return m_pLibrary; }
+  // The declaring library is gone: links and type numbers find nothing now.
+  void DetachLibrary() noexcept { m_pLibrary = nullptr; }
   std::vector<SCombinationComponent>& Components() noexcept { return m_components; }
   std::vector<SIncompatibility>& Rules() noexcept { return m_rules; }
   const std::vector<SIncompatibility>& Rules() const noexcept { return m_rules; }
@@ -133,8 +136,13 @@ class CCombinationType {
   int32_t nSimpleCount() const noexcept { return m_nSimpleCount; }
   bool bResolved() const noexcept { return m_bResolved; }
 
-  // Releases the cached set of every member (they hold the type).
+  // Releases the cached set of every member and the kept sets (they hold
+  // the type).
   void ClearCachedSets() noexcept;
+  // A set the type keeps for storage that holds its values without a
+  // reference: an equal set kept before, or this one (one more reference).
+  // Null without memory. Threads may ask at once.
+  CCombinationSet* pKeptSet(CCombinationSet& set) noexcept;
 
  private:
   friend bool bResolveMembers(CCombinationType& type) noexcept;
@@ -147,8 +155,10 @@ class CCombinationType {
   std::vector<SCombinationComponent> m_components;
   std::vector<SIncompatibility> m_rules;
   std::vector<std::unique_ptr<CCombinationMember>> m_members;
+  std::mutex m_keptLock;                     // guards m_keptSets
+  std::vector<CCombinationSet*> m_keptSets;  // one reference each
   int32_t m_nSimpleCount = 0;
-  bool m_bResolved = false;
+  std::atomic<bool> m_bResolved{false};
   bool m_bResolving = false;  // guards against types that link in a cycle
 };
 

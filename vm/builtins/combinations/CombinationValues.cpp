@@ -288,18 +288,25 @@ int32_t nCombinationToText(const CCombinationValue& value, std::u16string* pOut,
     pOut->assign(emptyText);
     return int32_t(pOut->size());
   }
-  std::vector<const std::u16string*> names;
-  for (const CCombinationMember* pMember : value.pSet()->Members())
-    names.push_back(&pMember->Name());
-  std::stable_sort(names.begin(), names.end(), [](const std::u16string* a, const std::u16string* b) {
-    return nCompareText(a->c_str(), b->c_str(), kNameComparison) < 0;
-  });
+  const std::vector<std::u16string> names = CombinationMemberNames(value);
   for (size_t i = 0; i < names.size(); ++i) {
     if (i)
       pOut->append(separator);
-    pOut->append(*names[i]);
+    pOut->append(names[i]);
   }
   return int32_t(pOut->size());
+}
+
+std::vector<std::u16string> CombinationMemberNames(const CCombinationValue& value) {
+  std::vector<std::u16string> names;
+  if (value.bEmpty())
+    return names;
+  for (const CCombinationMember* pMember : value.pSet()->Members())
+    names.push_back(pMember->Name());
+  std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return nCompareText(a.c_str(), b.c_str(), kNameComparison) < 0;
+  });
+  return names;
 }
 
 CCombinationSet* pCombinationFromText(CCombinationType& type, const char16_t* pText, std::u16string_view separator,

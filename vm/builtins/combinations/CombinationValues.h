@@ -93,6 +93,8 @@ int32_t nCombinationToText(const CCombinationValue& value, std::u16string* pOut,
                            std::u16string_view emptyText) noexcept;
 // Options of the reading from text.
 constexpr uint32_t kFromTextSkipUnknown = 0x1;
+// The member names sorted (case and accents ignored).
+std::vector<std::u16string> CombinationMemberNames(const CCombinationValue& value);
 // A new set from a text cut at each separator (pieces are not trimmed);
 // null on failure.
 CCombinationSet* pCombinationFromText(CCombinationType& type, const char16_t* pText, std::u16string_view separator,

@@ -24,13 +24,14 @@ bool bRefuse(CXError* pError, const char16_t* pszWhat) {
 }
 
 // The extra part behind the entries: read by the component project when
-// there is one, then passed over whatever the reader consumed.
+// there is one, then passed over whatever the reader consumed. An empty part
+// declares nothing.
 bool bReadExtraPart(CBinaryStream& stream, CCodeSource& source) {
   const uint32_t nExtra = stream.ReadInt32();
   if (stream.bReadPastEnd() || nExtra > stream.nRemaining()) return false;
-  if (source.pComponentProject) {
+  if (source.pComponentProject && nExtra) {
     CBinaryStream part(CBinaryStream::kSmallGrowthStep);
-    if (nExtra && !part.WriteBytes(stream.pData() + stream.nPosition(), nExtra)) return false;
+    if (!part.WriteBytes(stream.pData() + stream.nPosition(), nExtra)) return false;
     part.nRewind();
     if (!bReadDeclarationsBlock(part, source, *source.pComponentProject)) return false;
   }

@@ -20,6 +20,8 @@ CClassDescription* CProjectClassLibrary::pFindClass(const char16_t* pszName, CXE
 CClassCatalog* CProjectClassLibrary::pLibraryCatalog(const char16_t*) noexcept { return nullptr; }
 
 bool CProjectClassLibrary::bFindClassElement(const char16_t* pszName, SClassElement* pOut) noexcept {
+  if (const std::vector<uint8_t>* declared = m_classes.pDeclaredDescription(pszName))
+    return bHandOut(declared->data(), declared->size(), 0, pOut);
   CProjectLibrary* library = m_classes.pLibraryOf(pszName);
   CLibraryContainer* container = library ? library->container : nullptr;
   // The class was registered under the qualifier of the library's link.
@@ -30,14 +32,20 @@ bool CProjectClassLibrary::bFindClassElement(const char16_t* pszName, SClassElem
   CBinaryStream bytes;
   uint32_t language = 0;
   if (!container->bReadMainPart(element, bytes, 0, &language)) return false;
+  const uint32_t identity = element->identifier == kvl::kNoIdentifier ? 0 : uint32_t(element->identifier);
+  return bHandOut(bytes.pData(), bytes.nSize(), identity, pOut);
+}
+
+bool CProjectClassLibrary::bHandOut(const uint8_t* pBytes, size_t nLength, uint32_t identity,
+                                    SClassElement* pOut) noexcept {
   try {
-    m_block.assign(bytes.pData(), bytes.pData() + bytes.nSize());
+    m_block.assign(pBytes, pBytes + nLength);
   } catch (...) {
     return false;
   }
   pOut->pCatalog = &m_catalog;
   pOut->pContext = this;
-  pOut->nIdentity = element->identifier == kvl::kNoIdentifier ? 0 : uint32_t(element->identifier);
+  pOut->nIdentity = identity;
   pOut->pBytes = m_block.data();
   pOut->nLength = uint32_t(m_block.size());
   return true;

@@ -49,6 +49,9 @@ class CProjectClassLibrary final : public IClassLibrary, public IClassReaderCont
   CProcedure* pResolveProcedure(uint64_t nCodeId, int32_t nKind) noexcept override;
 
  private:
+  // Keeps the class block and hands it to the catalogue; false without memory.
+  bool bHandOut(const uint8_t* pBytes, size_t nLength, uint32_t identity, SClassElement* pOut) noexcept;
+
   const CClassTable& m_classes;
   IValueTypeContext& m_types;
   // Language threads look classes up too: one lookup (with the reading of

@@ -278,14 +278,15 @@ void StoreResult(CStackEntry& result, uint16_t nType, CStackEntry* pOut) {
   pOut->Move(result);
 }
 
-// Two combinations that the addition refuses are united: the first
-// operand's combination moves into the result.
+// Two combinations that the addition refuses are united into a new
+// combination that the result owns.
 bool bUniteCombinations(CStackEntry& a, CStackEntry& b, CStackEntry* pOut) {
   auto pfnUnion = Service(&SOperandServices::bCombinationUnion);
-  if (a.nKind() != 136 || b.nKind() != 136 || !pfnUnion || !pfnUnion(pPointerOf(a), pPointerOf(b))) return false;
+  void* pUnion = nullptr;
+  if (a.nKind() != 136 || b.nKind() != 136 || !pfnUnion || !pfnUnion(pPointerOf(a), pPointerOf(b), &pUnion))
+    return false;
   CStackEntry result{};
-  result.Put(pPointerOf(a));
-  a.Put<void*>(nullptr);
+  result.Put(pUnion);
   StoreResult(result, 136, pOut);
   pOut->m_nOwns = 1;
   return true;
@@ -359,6 +360,8 @@ int nRunUnary(CExecContext* pContext, CStackEntry& a, CXError* pError, Run run) 
 void SetOperandServices(const SOperandServices* pServices) noexcept {
   gpServices.store(pServices, std::memory_order_release);
 }
+
+const SOperandServices* pOperandServices() noexcept { return gpServices.load(std::memory_order_acquire); }
 
 void SetBridgeOperandServices(const SBridgeOperandServices* pServices) noexcept {
   gpBridges.store(pServices, std::memory_order_release);

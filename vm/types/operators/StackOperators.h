@@ -69,11 +69,13 @@ struct SOperandServices {
   bool (*bCompareEnumPositions)(const void* pFirst, const void* pSecond, int32_t* pOrder) noexcept;
   // Whether a combination value holds no option.
   bool (*bCombinationIsEmpty)(const void* pCombination) noexcept;
-  // Unites the second combination into the first; false on failure.
-  bool (*bCombinationUnion)(void* pFirst, const void* pSecond) noexcept;
+  // A new combination (one reference, null: empty) holding the members of
+  // both; the operands are left as they are. False on failure.
+  bool (*bCombinationUnion)(const void* pFirst, const void* pSecond, void** ppUnion) noexcept;
 };
 // Installs the services (null: none); members left null are not used.
 void SetOperandServices(const SOperandServices* pServices) noexcept;
+const SOperandServices* pOperandServices() noexcept;
 
 // What equality asks of the managed bridge (code 72 objects) and of the
 // objects that compare themselves with a text (code 60); installed apart, by

@@ -48,6 +48,7 @@ enum EPoolKind : uint32_t {
   kPooledCodeInstance = 20,           // code instances, one per call
   kPooledFrameStorage = 21,           // the smallest storage blocks of frame variables
   kPooledValueNode = 22,              // counted nodes of a value's text and words
+  kPooledCombinationNode = 23,        // member access nodes of combinations
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
   kPooledAssociativeElementRef = 28,  // element references of associative arrays
@@ -64,7 +65,7 @@ constexpr uint32_t kKinds[] = {
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
     kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
-    kPooledFileItemNode,        kPooledSeriesNode,       kPooledValueNode,
+    kPooledFileItemNode,        kPooledSeriesNode,       kPooledValueNode,           kPooledCombinationNode,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {

@@ -35,3 +35,14 @@ bool bEntryToInt32(const CStackEntry& entry, int32_t* pOut, CExecContext* pConte
   }
   return bEntryToCode(entry, 8, pOut, pContext, pError);
 }
+
+bool bEntryToBoolean(const CStackEntry& entry, bool* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  int32_t nTruth = 0;
+  if (entry.nCode() == 1) {
+    nTruth = entry.Get<int32_t>();
+  } else if (!bEntryToCode(entry, 1, &nTruth, pContext, pError)) {
+    return false;
+  }
+  *pOut = nTruth != 0;
+  return true;
+}

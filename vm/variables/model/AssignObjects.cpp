@@ -274,8 +274,9 @@ bool bAssignValueSetValue(const SAssignment& a) noexcept {
   std::u16string text;
   if (a.source.nKind() == nCode) {
     if (a.source.m_type.pObject() == v.m_type.pObject()) {
-      StoreStorage(pStorage, a.source.pPointer());
-      return true;
+      if (pServices && pServices->bAssignValue && pServices->bAssignValue(pStorage, v.m_type, a.source.pPointer()))
+        return true;
+      return bRefuseType(a);
     }
     if (nObjectText(nCode, a.source.pPointer(), &text) != 0) return bRefuseType(a);
   } else {
@@ -283,7 +284,7 @@ bool bAssignValueSetValue(const SAssignment& a) noexcept {
     if (a.source.nToRefString(&converted, 0) != 0) return bRefuseType(a);
     text = pszOrEmpty(converted.pszGet());
   }
-  if (pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, v.m_type, text)) return true;
+  if (pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, v.m_type, text, 0)) return true;
   return bRefuseType(a);
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/combinations/CombinationFixture.h"
 #include "vm/Source/StackEntry.h"
@@ -197,6 +202,73 @@ TEST_F(CCombinationTest, TypeReferencesBindNamesAndFailOnlyWhenAMissingOneIsUsed
   CXError error;
   EXPECT_FALSE(missing.bEnsureResolved(*this, 0, &error));
   EXPECT_EQ(error.nCode, int32_t(kErrCombinationTypeNotFound));
+}
+
+// Threads that use a type first at once all find its members, and each
+// member's set is made once.
+TEST(CombinationTypeTest, ThreadsResolveOneTypeAtOnce) {
+  for (int nRound = 0; nRound < 20; ++nRound) {
+    auto* type = new CCombinationType(u"Flags", nullptr);
+    for (const char16_t* name : {u"A", u"B", u"C", u"D"}) {
+      SCombinationComponent component;
+      component.pItem = std::make_unique<CCombinationItemDesc>();
+      component.pItem->name = name;
+      type->Components().push_back(std::move(component));
+    }
+    constexpr size_t kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<int> resolved(kThreads, 0);
+    std::vector<CCombinationSet*> sets(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        resolved[t] = bResolveMembers(*type) && type->Members().size() == 4;
+        if (resolved[t]) sets[t] = pMemberSet(*type->Members()[2], nullptr, nullptr);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < kThreads; ++t) {
+      EXPECT_TRUE(resolved[t]) << "thread " << t << " round " << nRound;
+      EXPECT_EQ(sets[t], sets[0]);
+      if (sets[t]) sets[t]->Release();
+    }
+    type->ClearCachedSets();
+    type->Release();
+  }
+}
+
+// Threads storing equal values at once get one kept set per value, held
+// once by the type.
+TEST_F(CCombinationTest, KeptSetsAreSharedAcrossThreads) {
+  const auto& members = style->Members();
+  const uint32_t nValues = (1u << members.size()) - 1;  // every non-empty choice
+  constexpr size_t kThreads = 8;
+  std::vector<std::vector<CCombinationSet*>> kept(kThreads, std::vector<CCombinationSet*>(nValues + 1));
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (uint32_t i = 0; i < nValues; ++i) {
+        const uint32_t nChoice = (t % 2 ? nValues - i : i + 1);
+        CCombinationValue value(new CCombinationSet());
+        for (size_t m = 0; m < members.size(); ++m)
+          if (nChoice & (1u << m)) value.pSet()->bInsert(members[m].get());
+        kept[t][nChoice] = style->pKeptSet(*value.pSet());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<CCombinationSet*> distinct;
+  for (uint32_t nChoice = 1; nChoice <= nValues; ++nChoice) {
+    CCombinationSet* set = kept[0][nChoice];
+    ASSERT_NE(set, nullptr);
+    for (size_t t = 1; t < kThreads; ++t) EXPECT_EQ(kept[t][nChoice], set) << "choice " << nChoice;
+    EXPECT_EQ(set->nRefs(), 1) << "held by the type alone";
+    distinct.insert(set);
+  }
+  EXPECT_EQ(distinct.size(), nValues);
 }
 
 }  // namespace

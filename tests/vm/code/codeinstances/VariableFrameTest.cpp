@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "tests/vm/types/catalog/NamedSetValue.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
-#include "vm/types/catalog/ValueSets.h"
+#include "vm/builtins/combinations/CombinationTypes.h"
+#include "vm/builtins/enumerations/EnumerationTypes.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/Variable.h"
-#include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/StorageValues.h"
 
@@ -111,14 +111,29 @@ TEST_F(VariableFrameDefaults, AClassParameterHeldByValueGetsOneCopyOfItsArgument
 namespace {
 
 // A text given to an enumeration or combination parameter names its value,
-// as it does when assigned; a name the set does not have is refused.
+// as it does when assigned; a name the type does not have is refused.
+class NoBaseEnumerations : public IEnumerationSource {
+ public:
+  CEnumeration* pEnumerationAt(int32_t) noexcept override { return nullptr; }
+};
+
 TEST_F(VariableFrameDefaults, ATextNamesTheValueOfAnEnumerationParameter) {
-  InstallValueSetServices();
-  for (const auto kind : {CValueSet::EKind::kEnumeration, CValueSet::EKind::kCombination}) {
-    auto* set = new CValueSet(kind, u"Set");
-    for (const char16_t* name : {u"Red", u"Green"}) ASSERT_TRUE(set->bAddValue(new CNamedSetValue(name)));
-    const uint16_t nCode = kind == CValueSet::EKind::kEnumeration ? kVtEnumeration : kVtCombination;
-    const CValueType type(nCode, uint32_t(reinterpret_cast<uintptr_t>(set)));
+  NoBaseEnumerations bases;
+  SEnumMemberDef definitions[2];
+  CEnumeration colours{u"Set", 0, false};
+  CCombinationType* options = new CCombinationType(u"Set", nullptr);
+  const char16_t* const names[] = {u"Red", u"Green"};
+  for (size_t i = 0; i < 2; ++i) {
+    definitions[i].name = names[i];
+    ASSERT_TRUE(AddOwnMember(colours, definitions[i], bases));
+    SCombinationComponent component;
+    component.pItem = std::make_unique<CCombinationItemDesc>();
+    component.pItem->name = names[i];
+    options->Components().push_back(std::move(component));
+  }
+  for (const uint16_t nCode : {uint16_t(kVtEnumeration), uint16_t(kVtCombination)}) {
+    const void* pSet = nCode == kVtEnumeration ? static_cast<const void*>(&colours) : options;
+    const CValueType type(nCode, uint32_t(reinterpret_cast<uintptr_t>(pSet)));
     SCodeVariable declaration;
     declaration.pszName = u"v";
     declaration.type = type;
@@ -134,16 +149,16 @@ TEST_F(VariableFrameDefaults, ATextNamesTheValueOfAnEnumerationParameter) {
       error.Reset();
       EXPECT_EQ(frame.bBind(declaration, &argument.e, nullptr, &error), bKnown) << error.nCode;
       if (bKnown) {
-        std::vector<std::u16string> names;
+        std::vector<std::u16string> found;
         ASSERT_TRUE(pValueSetServices()->bValueNames(static_cast<uint8_t*>(frame.pAt(frame.nCount() - 1)->m_pStorage),
-                                                     type, &names));
-        EXPECT_EQ(names, std::vector<std::u16string>{u"Green"});
+                                                     type, &found));
+        EXPECT_EQ(found, std::vector<std::u16string>{u"Green"});
       }
     }
     frame.Release(nullptr);
-    set->Release();
   }
-  SetValueSetServices(nullptr);
+  options->ClearCachedSets();
+  options->Release();
 }
 
 }  // namespace

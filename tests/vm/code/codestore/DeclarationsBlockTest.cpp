@@ -149,4 +149,23 @@ TEST(DeclarationsBlock, DirectoryHandsItsExtraPartToTheComponentProject) {
   EXPECT_EQ(table.classes.size(), 1u);
 }
 
+TEST(DeclarationsBlock, AnEmptyExtraPartDeclaresNothing) {
+  fixture::CodeDirectorySpec spec;
+  spec.entries.push_back({});
+  spec.entries[0].name = u"Go";
+  RecordingTable table;
+  auto source = std::make_shared<CCodeSource>();
+  source->name = u"Kept";
+  source->pComponentProject = &table;
+  CCodeStore store;
+  CBinaryStream stream;
+  Bytes bytes = fixture::WriteCodeDirectory(spec);
+  stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  stream.nRewind();
+  ASSERT_TRUE(store.bReadDirectory(stream, source, false, nullptr));
+  EXPECT_EQ(source->name, u"Kept");
+  EXPECT_EQ(store.nEntryCount(), 1u);
+  EXPECT_TRUE(table.classes.empty());
+}
+
 }  // namespace

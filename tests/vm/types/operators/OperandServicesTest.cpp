@@ -17,6 +17,7 @@ struct SCombination {
 };
 
 int gnInstanceCalls = 0;
+SCombination gUnion{0};  // the union the services make
 
 const SOperandServices kServices = {
     [](CExecContext*, void* pInstance, CStackEntry& other, int32_t* pResult, CXError*) noexcept {
@@ -30,16 +31,21 @@ const SOperandServices kServices = {
       return true;
     },
     [](const void* p) noexcept { return static_cast<const SCombination*>(p)->nOptions == 0; },
-    [](void* a, const void* b) noexcept {
-      static_cast<SCombination*>(a)->nOptions |= static_cast<const SCombination*>(b)->nOptions;
+    [](const void* a, const void* b, void** ppUnion) noexcept {
+      gUnion.nOptions = static_cast<const SCombination*>(a)->nOptions | static_cast<const SCombination*>(b)->nOptions;
+      *ppUnion = &gUnion;
       return true;
     },
 };
 
 class OperandServices : public ::testing::Test {
  protected:
-  void SetUp() override { SetOperandServices(&kServices); }
-  void TearDown() override { SetOperandServices(nullptr); }
+  void SetUp() override {
+    pPrevious = pOperandServices();
+    SetOperandServices(&kServices);
+  }
+  void TearDown() override { SetOperandServices(pPrevious); }
+  const SOperandServices* pPrevious = nullptr;
   CExecContext context;
   CXError error;
 };
@@ -105,10 +111,11 @@ TEST_F(OperandServices, RefusedCombinationAdditionUnitesThem) {
   CStackEntry a = Pointer(136, &left), b = Pointer(136, &right), out{};
   ASSERT_EQ(bStackEntriesAdd(&context, a, b, &out, &error), 1);
   EXPECT_EQ(out.nKind(), 136);
-  EXPECT_EQ(out.pPointer(), &left);
+  EXPECT_EQ(out.pPointer(), &gUnion);
   EXPECT_EQ(out.m_nOwns, 1);
-  EXPECT_EQ(left.nOptions, 9u);
-  EXPECT_EQ(a.pPointer(), nullptr) << "the first operand gave its combination away";
+  EXPECT_EQ(gUnion.nOptions, 9u);
+  EXPECT_EQ(left.nOptions, 1u) << "the operands are left as they are";
+  EXPECT_EQ(a.pPointer(), &left);
 }
 
 TEST_F(OperandServices, PresentInstancesUseTheirClassEquality) {

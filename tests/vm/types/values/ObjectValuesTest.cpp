@@ -7,33 +7,48 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "tests/vm/types/catalog/NamedSetValue.h"
-#include "vm/types/catalog/ValueSets.h"
+#include "vm/builtins/combinations/CombinationValues.h"
+#include "vm/builtins/enumerations/EnumerationTypes.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/StringObject.h"
 
 namespace {
 
-// A set of the colours Red, Green and Blue.
-class ValueSetObjects : public ::testing::Test {
+// The enumeration Colours {Red, Green, Blue} and two combination types
+// with the options Red, Green and Blue.
+class ValueSetObjects : public ::testing::Test, public IEnumerationSource {
  protected:
   void SetUp() override {
-    for (const char16_t* name : {u"Red", u"Green", u"Blue"}) ASSERT_TRUE(set->bAddValue(new CNamedSetValue(name)));
-    ASSERT_TRUE(set->bFlatten());
+    for (size_t i = 0; i < 3; ++i) {
+      definitions[i].name = kNames[i];
+      ASSERT_TRUE(AddOwnMember(colours, definitions[i], *this));
+      for (CCombinationType* type : {set, other}) {
+        SCombinationComponent component;
+        component.pItem = std::make_unique<CCombinationItemDesc>();
+        component.pItem->name = kNames[i];
+        type->Components().push_back(std::move(component));
+      }
+    }
+    ASSERT_TRUE(bResolveMembers(*set));
+    ASSERT_TRUE(bResolveMembers(*other));
   }
   void TearDown() override {
+    choices.clear();
     set->Release();
     other->Release();
   }
-  const void* Value(uint32_t i) const { return set->Flattened()[i]; }
-  const void* Choice(CValueSet* from, std::initializer_list<uint32_t> options) const {
-    SCombinationRecord record;
-    for (uint32_t i : options) record.words[i / 32] |= 1u << (i % 32);
-    return from->pCombination(record);
+  CEnumeration* pEnumerationAt(int32_t) noexcept override { return nullptr; }
+  const void* Value(uint32_t i) const { return colours.pMemberAt(int32_t(i)); }
+  const void* Choice(CCombinationType* from, std::initializer_list<uint32_t> options) {
+    CCombinationValue value(new CCombinationSet());
+    for (uint32_t i : options) EXPECT_TRUE(bAddMember(*value.pSet(), from->Members()[i].get(), from, nullptr));
+    choices.push_back(value);
+    return value.pSet();
   }
   int32_t Equal(const void* a, const void* b, uint16_t code) const {
     int32_t r = -1;
@@ -49,8 +64,12 @@ class ValueSetObjects : public ::testing::Test {
     return text;
   }
 
-  CValueSet* set = new CValueSet(CValueSet::EKind::kCombination, u"Colours");
-  CValueSet* other = new CValueSet(CValueSet::EKind::kCombination, u"Others");
+  static constexpr const char16_t* kNames[] = {u"Red", u"Green", u"Blue"};
+  SEnumMemberDef definitions[3];
+  CEnumeration colours{u"Colours", 0, false};
+  CCombinationType* set = new CCombinationType(u"Colours", nullptr);
+  CCombinationType* other = new CCombinationType(u"Others", nullptr);
+  std::vector<CCombinationValue> choices;  // the values the rows use
 };
 
 TEST_F(ValueSetObjects, EqualityAnswersZeroOrOneAndNeverOrders) {
@@ -83,10 +102,11 @@ TEST_F(ValueSetObjects, EqualityAnswersZeroOrOneAndNeverOrders) {
 }
 
 TEST_F(ValueSetObjects, EnumerationValuesOfUnrelatedSetsCannotBeCompared) {
-  CValueSet* shapes = new CValueSet(CValueSet::EKind::kEnumeration, u"Shapes");
-  ASSERT_TRUE(shapes->bAddValue(new CNamedSetValue(u"Square")));
-  ASSERT_TRUE(shapes->bFlatten());
-  const void* square = shapes->Flattened()[0];
+  SEnumMemberDef definition;
+  definition.name = u"Square";
+  CEnumeration shapes{u"Shapes", 1, false};
+  ASSERT_TRUE(AddOwnMember(shapes, definition, *this));
+  const void* square = shapes.pMemberAt(0);
   const void* red = Value(0);
   int32_t r = -1;
   EXPECT_EQ(nEgalite(&red, 135, &square, 135, &r, nullptr), 106);
@@ -94,14 +114,13 @@ TEST_F(ValueSetObjects, EnumerationValuesOfUnrelatedSetsCannotBeCompared) {
   EXPECT_EQ(r, -1) << "nothing written";
   EXPECT_EQ(Equal(square, square, 135), 1);
   EXPECT_EQ(Equal(square, nullptr, 135), 0) << "a value against none";
-  shapes->Release();
 }
 
 TEST_F(ValueSetObjects, NamesBecomeTexts) {
   EXPECT_EQ(Text(Value(1), kTypeEnumeration, kTypeString), u"Green");
   EXPECT_EQ(Text(Value(2), kTypeEnumeration, kTypeEnumName), u"Blue");
   EXPECT_EQ(Text(nullptr, kTypeEnumeration, kTypeString), u"");
-  EXPECT_EQ(Text(Choice(set, {0, 2}), kTypeCombination, kTypeCombinationNames), u"Red+Blue");
+  EXPECT_EQ(Text(Choice(set, {0, 2}), kTypeCombination, kTypeCombinationNames), u"Blue+Red") << "names sorted";
   EXPECT_EQ(Text(Choice(set, {}), kTypeCombination, kTypeString), u"");
   // 8-bit targets take the text converted with the code page.
   const void* blue = Value(2);

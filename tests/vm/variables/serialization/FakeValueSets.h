@@ -44,7 +44,7 @@ inline bool bNames(const uint8_t* p, const CValueType& type, std::vector<std::u1
   return true;
 }
 
-inline bool bFromText(uint8_t* p, const CValueType& type, std::u16string_view text) noexcept {
+inline bool bFromText(uint8_t* p, const CValueType& type, std::u16string_view text, uint32_t) noexcept {
   if ((type.nCode() & 0xfeff) == kVtEnumeration) {
     for (SColour& c : kColours)
       if (text == c.name) return Hold(p, &c), true;
@@ -76,12 +76,16 @@ inline bool bDescribe(IValueDescription& d, const uint8_t* p, const CValueType& 
   return true;
 }
 
-inline const SValueSetServices kServices{bNames, bFromText, bDefault, bDescribe};
+inline bool bAssignValue(uint8_t* p, const CValueType&, const void* v) noexcept { return Hold(p, v), true; }
 
-// Installs the services for the life of the object.
+inline const SValueSetServices kServices{bNames, bFromText, bDefault, bDescribe, bAssignValue};
+
+// Installs the services for the life of the object, then puts back the
+// ones installed at library start.
 struct CInstalled {
-  CInstalled() { SetValueSetServices(&kServices); }
-  ~CInstalled() { SetValueSetServices(nullptr); }
+  CInstalled() : pPrevious(pValueSetServices()) { SetValueSetServices(&kServices); }
+  ~CInstalled() { SetValueSetServices(pPrevious); }
+  const SValueSetServices* pPrevious;
 };
 
 }  // namespace fakesets

@@ -1,0 +1,302 @@
+// Enumerations and combination types that a code directory declares are
+// kept by the project's class table on a real load, and their values are
+// read, compared, named and united through the services installed at
+// library start.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "tests/vm/code/project/ProjectFixture.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/builtins/combinations/CombinationDescriptions.h"
+#include "vm/builtins/combinations/CombinationValues.h"
+#include "vm/builtins/declarations/DeclaredTypes.h"
+#include "vm/code/project/ClassTable.h"
+#include "vm/types/operators/StackOperators.h"
+#include "vm/types/values/Conversion.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/serialization/ValueSetServices.h"
+
+namespace projecttest {
+namespace {
+
+// Season {Spring, Summer, Autumn}.
+Bytes SeasonBody() {
+  CBinaryStream stream;
+  WriteEnumDescriptionHeader(stream, 7, 3);
+  for (const char16_t* name : {u"Spring", u"Summer", u"Autumn"}) {
+    SEnumMemberDef definition;
+    definition.name = name;
+    WriteEnumMemberDef(stream, definition);
+  }
+  return Bytes(stream.pData(), stream.pData() + stream.nSize());
+}
+
+// A combination type of the members, after the members of the linked type
+// of that number when there is one.
+Bytes CombinationBody(std::vector<const char16_t*> names, std::vector<SIncompatibility> rules,
+                      int32_t nLinkedType = -1) {
+  CCombinationType* type = new CCombinationType(u"Type", nullptr);
+  if (nLinkedType >= 0) {
+    SCombinationComponent link;
+    link.nKind = kCombinationComponentLink;
+    link.nLinkedType = nLinkedType;
+    type->Components().push_back(std::move(link));
+  }
+  int32_t nId = 1;
+  for (const char16_t* name : names) {
+    SCombinationComponent component;
+    component.pItem = std::make_unique<CCombinationItemDesc>();
+    component.pItem->name = name;
+    component.pItem->nOwnerId = 1;
+    component.pItem->nMemberId = nId++;
+    type->Components().push_back(std::move(component));
+  }
+  type->Rules() = std::move(rules);
+  CBinaryStream stream;
+  WriteCombinationDesc(stream, *type);
+  type->Release();
+  return Bytes(stream.pData(), stream.pData() + stream.nSize());
+}
+
+// Style {Bold, Italic, Under}, where Bold and Under may not go together.
+Bytes StyleBody() { return CombinationBody({u"Bold", u"Italic", u"Under"}, {{1, 1, 1, 3}}); }
+
+Bytes Cut(Bytes bytes, size_t n) {
+  bytes.resize(bytes.size() - n);
+  return bytes;
+}
+
+// The code of a collection whose directory makes the declarations.
+Bytes DeclaringCollection(const char16_t* name, uint32_t nObjectId,
+                          std::vector<fixture::Declaration> declared) {
+  fixture::CodeDirectorySpec directory;
+  fixture::DirectoryEntry entry;
+  entry.objectId = nObjectId;
+  entry.codeId = 0xB0000 + nObjectId;
+  entry.name = u"Init";
+  entry.secondName = name;
+  fixture::CodeModuleSpec module;
+  module.objectId = entry.objectId;
+  module.codeId = entry.codeId;
+  directory.codeData = fixture::WriteCodeModule(module);
+  entry.codeSize = static_cast<uint32_t>(directory.codeData.size());
+  directory.entries.push_back(entry);
+  fixture::DeclarationsSpec declarations;
+  declarations.sourceName = name;
+  declarations.declarations = std::move(declared);
+  directory.extra = fixture::WriteDeclarationsBlock(declarations);
+  return fixture::EncodeElementCode(fixture::WriteCodeDirectory(directory));
+}
+
+class DeclaredTypesTest : public ProjectTest {
+ protected:
+  bool bLoad(const Bytes& season, const Bytes& style, CXError& error,
+             std::vector<fixture::Declaration> more = {}) {
+    fixture::ProjectDescriptionSpec description;
+    description.name = u"Demo";
+    description.folder = u"\\App";
+    fixture::KvlContainer app;
+    app.elements.push_back(Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
+    app.elements.push_back(Element(
+        u"COL_Types", 7, {}, DeclaringCollection(u"COL_Types", 0x400, {{u"Season", 135, season}, {u"Style", 136, style}})));
+    if (!more.empty())
+      app.elements.push_back(Element(u"COL_More", 7, {}, DeclaringCollection(u"COL_More", 0x401, std::move(more))));
+    WriteHost("App/App.kvl", fixture::WriteContainer(app));
+    project = std::make_unique<CProject>(environment_, nullptr);
+    return project->bLoadFromFile(u"\\App\\App.kvl", 0, error);
+  }
+  void LoadIntact() {
+    CXError error;
+    ASSERT_TRUE(bLoad(SeasonBody(), StyleBody(), error)) << error.nCode;
+    season = pDeclaredEnumeration(project->ClassTable().pFindTypeDeclaration(u"season"));
+    style = pDeclaredCombination(project->ClassTable().pFindTypeDeclaration(u"STYLE"));
+    ASSERT_NE(season, nullptr);
+    ASSERT_NE(style, nullptr);
+    ASSERT_TRUE(bResolveMembers(*style));
+  }
+  static CStackEntry Entry(uint16_t nCode, const void* p) {
+    CStackEntry e{};
+    e.SetRaw(nCode, &p, sizeof p, 0);
+    return e;
+  }
+  static CValueType TypeOf(uint16_t nCode, const void* p) {
+    return CValueType(nCode, uint32_t(reinterpret_cast<uintptr_t>(p)));
+  }
+  // The combination stored from a text (null: refused).
+  const void* Stored(const char16_t* text, bool* pbTaken) const {
+    uint8_t storage[sizeof(void*)] = {};
+    *pbTaken = pValueSetServices()->bAssignFromText(storage, TypeOf(136, style), text, 0);
+    const void* p = nullptr;
+    std::memcpy(&p, storage, sizeof p);
+    return p;
+  }
+  std::u16string Text(const void* object, uint16_t from) const {
+    CRefString out;
+    EXPECT_EQ(nConvertBetweenTypes(&object, from, &out, kTypeString, 0, nullptr), 0);
+    std::u16string text = out.pszGet() ? out.pszGet() : u"";
+    ReleaseConverted(&out, kTypeString);
+    return text;
+  }
+
+  std::unique_ptr<CProject> project;
+  CEnumeration* season = nullptr;
+  CCombinationType* style = nullptr;
+  CExecContext context;
+};
+
+TEST_F(DeclaredTypesTest, TheLoadKeepsTheDeclaredTypes) {
+  struct Case {
+    const char* what;
+    Bytes season, style;
+    bool bLoads;
+  } cases[] = {{"intact", SeasonBody(), StyleBody(), true},
+               {"enumeration one byte short", Cut(SeasonBody(), 1), StyleBody(), false},
+               {"enumeration one field short", Cut(SeasonBody(), 4), StyleBody(), false},
+               {"combination one byte short", SeasonBody(), Cut(StyleBody(), 1), false},
+               {"combination one field short", SeasonBody(), Cut(StyleBody(), 4), false}};
+  for (const Case& c : cases) {
+    CXError error;
+    ASSERT_EQ(bLoad(c.season, c.style, error), c.bLoads) << c.what << " " << error.nCode;
+    CClassTable& table = project->ClassTable();
+    if (!c.bLoads) {
+      EXPECT_EQ(error.nCode, 1004) << c.what;  // the directory is refused
+      continue;
+    }
+    ASSERT_EQ(table.nDeclarationCount(), 2) << c.what;
+    CEnumeration* enumeration = pDeclaredEnumeration(table.pDeclarationAt(0));
+    ASSERT_NE(enumeration, nullptr);
+    EXPECT_EQ(pDeclaredCombination(table.pDeclarationAt(0)), nullptr) << "one model, one kind per declaration";
+    EXPECT_EQ(enumeration->Name(), u"Season");
+    ASSERT_EQ(enumeration->nCount(), 3);
+    EXPECT_EQ(enumeration->pMemberAt(2)->Name(), u"Autumn");
+    CCombinationType* combination = pDeclaredCombination(table.pDeclarationAt(1));
+    ASSERT_NE(combination, nullptr);
+    ASSERT_TRUE(bResolveMembers(*combination));
+    EXPECT_EQ(combination->Members().size(), 3u);
+    EXPECT_EQ(table.pFindTypeDeclaration(u"Nothing"), nullptr);
+  }
+}
+
+// A linked type number counts among the declarations of its own code
+// directory, not among every declaration of the project.
+TEST_F(DeclaredTypesTest, ALinkedTypeIsFoundInItsOwnDirectory) {
+  CXError error;
+  ASSERT_TRUE(bLoad(SeasonBody(), StyleBody(), error,
+                    {{u"Colour", 136, CombinationBody({u"Red"}, {})},
+                     {u"Marks", 136, CombinationBody({u"Struck"}, {}, 0)}}))
+      << error.nCode;
+  CClassTable& table = project->ClassTable();
+  ASSERT_EQ(table.nDeclarationCount(), 4);
+  CCombinationType* marks = pDeclaredCombination(table.pFindTypeDeclaration(u"Marks"));
+  ASSERT_NE(marks, nullptr);
+  ASSERT_TRUE(bResolveMembers(*marks));
+  std::vector<std::u16string> names;
+  for (const auto& member : marks->Members()) names.push_back(member->Name());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Red", u"Struck"}));
+}
+
+TEST_F(DeclaredTypesTest, EnumerationValuesCompareAndAreNamed) {
+  LoadIntact();
+  const CEnumMember* spring = season->pMemberAt(0);
+  const CEnumMember* autumn = season->pMemberAt(2);
+  CXError error;
+  bool bNull = false;
+  struct Row {
+    const CEnumMember *a, *b;
+    int32_t nEqual, nLess;
+  } rows[] = {{spring, spring, 1, 0}, {spring, autumn, 0, 1}, {autumn, spring, 0, 0}};
+  for (const Row& r : rows) {
+    CStackEntry a = Entry(135, r.a), b = Entry(135, r.b);
+    int32_t n = -1;
+    ASSERT_EQ(bStackEntriesEqual(&context, a, b, &n, u"=", &bNull, &error), 1);
+    EXPECT_EQ(n, r.nEqual);
+    ASSERT_EQ(bStackEntryLess(&context, a, b, &n, u"<", &bNull, &error), 1);
+    EXPECT_EQ(n, r.nLess);
+    int32_t nObjects = -1;
+    EXPECT_EQ(nEgalite(&r.a, 135, &r.b, 135, &nObjects, nullptr), 0);
+    EXPECT_EQ(nObjects, r.nEqual);
+  }
+  EXPECT_EQ(Text(autumn, 135), u"Autumn");
+
+  // The serializers' names: a member, rebuilt from its name (case ignored).
+  const CValueType type = TypeOf(135, season);
+  uint8_t storage[sizeof(void*)] = {};
+  ASSERT_TRUE(pValueSetServices()->bAssignFromText(storage, type, u"summer", 0));
+  std::u16string text;
+  ASSERT_TRUE(bValueSetText(storage, type, u"+", u"", &text));
+  EXPECT_EQ(text, u"Summer");
+  EXPECT_FALSE(pValueSetServices()->bAssignFromText(storage, type, u"Winter", 0));
+  EXPECT_FALSE(pValueSetServices()->bAssignFromText(storage, type, u"", 0));
+  ASSERT_TRUE(pValueSetServices()->bAssignDefault(storage, type));
+  ASSERT_TRUE(bValueSetText(storage, type, u"+", u"", &text));
+  EXPECT_EQ(text, u"Spring");
+}
+
+TEST_F(DeclaredTypesTest, CombinationValuesAreNamedComparedAndUnited) {
+  LoadIntact();
+  struct Row {
+    const char16_t* text;
+    bool bTaken;
+    const char16_t* names;
+  } rows[] = {{u"Italic+Bold", true, u"Bold+Italic"},
+              {u"", true, u""},
+              {u"Bold+Under", false, nullptr},  // incompatible
+              {u"Bold+Nope", false, nullptr},
+              {u"Bold+", false, nullptr}};
+  for (const Row& r : rows) {
+    bool bTaken = false;
+    const void* p = Stored(r.text, &bTaken);
+    ASSERT_EQ(bTaken, r.bTaken) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
+    if (!bTaken) continue;
+    uint8_t storage[sizeof(void*)] = {};
+    std::memcpy(storage, &p, sizeof p);
+    std::u16string text;
+    ASSERT_TRUE(bValueSetText(storage, TypeOf(136, style), u"+", u"", &text));
+    EXPECT_EQ(text, r.names);
+    EXPECT_EQ(Text(p, 136), r.names);
+  }
+  bool bTaken = false;
+  const void* boldItalic = Stored(u"Bold+Italic", &bTaken);
+  EXPECT_EQ(Stored(u"Italic+Bold", &bTaken), boldItalic) << "equal stored values share the kept set";
+  const void* bold = Stored(u"Bold", &bTaken);
+  const void* italic = Stored(u"Italic", &bTaken);
+  const void* under = Stored(u"Under", &bTaken);
+  int32_t nEqual = -1;
+  EXPECT_EQ(nEgalite(&bold, 136, &italic, 136, &nEqual, nullptr), 0);
+  EXPECT_EQ(nEqual, 0);
+
+  // Addition of two combinations unites them into a new value.
+  CXError error;
+  CStackEntry a = Entry(136, bold), b = Entry(136, italic), out{};
+  ASSERT_EQ(bStackEntriesAdd(&context, a, b, &out, &error), 1) << error.nCode;
+  EXPECT_EQ(out.nKind(), 136);
+  EXPECT_EQ(Text(out.pPointer(), 136), u"Bold+Italic");
+  EXPECT_EQ(Text(bold, 136), u"Bold") << "the operands are left as they are";
+  const void* united = out.pPointer();
+  EXPECT_EQ(nEgalite(&united, 136, &boldItalic, 136, &nEqual, nullptr), 0);
+  EXPECT_EQ(nEqual, 1);
+  // A variable keeps the united value after the result is let go.
+  CCombinationSet* held = nullptr;
+  CVariable* variable = pAllocVariable(TypeOf(136, style), &held, nullptr, 0);
+  ASSERT_NE(variable, nullptr);
+  out.m_type = TypeOf(136, style);
+  ASSERT_TRUE(variable->bSetPropriete(out, &context, &error, 0)) << error.nCode;
+  out.Clear(&context);
+  EXPECT_EQ(held, boldItalic) << "stored as the set the type keeps";
+  EXPECT_EQ(Text(held, 136), u"Bold+Italic");
+  variable->Release();
+  CStackEntry c = Entry(136, bold), d = Entry(136, under), refused{};
+  EXPECT_EQ(bStackEntriesAdd(&context, c, d, &refused, &error), 0) << "incompatible members";
+}
+
+}  // namespace
+}  // namespace projecttest

@@ -1,0 +1,13 @@
+#include "vm/code/project/TypeDeclarations.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<PFN_ReadTypeDeclaration> gpfnRead{nullptr};
+}  // namespace
+
+void SetTypeDeclarationReader(PFN_ReadTypeDeclaration pfnRead) noexcept {
+  gpfnRead.store(pfnRead, std::memory_order_release);
+}
+
+PFN_ReadTypeDeclaration pTypeDeclarationReader() noexcept { return gpfnRead.load(std::memory_order_acquire); }
