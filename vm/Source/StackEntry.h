@@ -196,8 +196,9 @@ struct CStackEntry {
   // list for several dimensions) of the slot's object
   // (StackIndexedAccessors.cpp): a fixed array's element (the accessor
   // borrows its storage), a dynamic array's, a class instance's indexed
-  // member, or what a value object answers (null without error when the
-  // array or the object is missing); other kinds error 1132.
+  // member, or what a value object or a copy-on-write sequence (113)
+  // answers (null without error when the array or the object is missing);
+  // other kinds error 1132.
   IVariable* pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext, CXError* pError) const noexcept;
   // Hands the slot's object to the visitor's operation for its kind
   // (StackVisitors.cpp): 36 a structure, 37 and 111 a usable class
