@@ -1,23 +1,28 @@
 // Opcode 71 of the version-8 table: item sets. A sub-operation byte
 // follows the opcode. Sub-operation 2 tests whether the value below is
 // contained in the item set on top; 3 adds the items of the set on top to
-// the slot below it, or removes them, as the slot third from the top says.
-// Errors are raised without promotion.
+// the slot below it, or removes them, as the slot third from the top says;
+// 4 binds the set on top to the variable the value object below stands
+// for. Errors are raised without promotion.
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ItemSetReference.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/types/values/ConversionFailure.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
-enum : uint8_t { kSubContains = 2, kSubApply = 3 };
+enum : uint8_t { kSubContains = 2, kSubApply = 3, kSubBind = 4 };
 
 constexpr uint16_t kCodeItemSet = 136;
 constexpr uint16_t kCodeBoolean = 1;
 // Conversion-failure contexts of the operands.
 constexpr int32_t kUelNotBoolean = 112;
 constexpr int32_t kUelNotItemSet = 113;
+constexpr int32_t kUelNotVariableReference = 114;
 constexpr int32_t kUelNotItemSetToApply = 115;
 // The new-feature place of a sub-operation this engine does not know.
 constexpr uint32_t kReasonUnknownSubOperation = 111;
@@ -77,12 +82,42 @@ void ApplyItemSet(CExecContext* p) noexcept {
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
+// Sub-operation 4: the value object below is replaced by a reference that
+// binds the set to the variable it stands for.
+void BindItemSet(CExecContext* p) noexcept {
+  CStackEntry set{};
+  if (!bTakeItemSet(p, kUelNotItemSetToApply, &set)) {
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  CStackEntry& target = p->m_pStackTop[-1];
+  IVariable* pVariable = target.pValueObjectOrNull();
+  if (!pVariable) {
+    set.Clear(p);
+    ReportConversionFailure(&p->m_clError, target.nKind(), kSlotValueObject, kUelNotVariableReference);
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  // The reference takes the set slot's reference over.
+  auto* pSet = static_cast<IValueInterface*>(set.pPointer());
+  if (pSet && !set.m_nOwns) pSet->AddRef();
+  IVariable* pReference = pNewItemSetReference(pSet, pVariable);
+  if (!pReference) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  if (target.m_nOwns) target.Clear(p);
+  target.SetRaw(kSlotValueObject, &pReference, sizeof pReference, 1);
+}
+
 }  // namespace
 
 void OpItemSet(CExecContext* p) noexcept {
   switch (ReadU8(p)) {
     case kSubContains: TestMembership(p); break;
     case kSubApply: ApplyItemSet(p); break;
+    case kSubBind: BindItemSet(p); break;
     default:
       ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), kReasonUnknownSubOperation);
       p->RaiseError(&p->m_clError);

@@ -1,6 +1,7 @@
 // Requests on item sets: a slot's set gains or loses the items of another
 // set, a value object applies them to the value it holds, and opcode 71
-// tests membership and applies a set to the slot below it.
+// tests membership, applies a set to the slot below it and binds a set to
+// a variable.
 #include <gtest/gtest.h>
 
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -248,6 +249,47 @@ TEST_F(ItemSetRequests, TheInstructionAppliesTheSetToTheSlotBelowAsTheChoiceSays
   }
 }
 
+TEST_F(ItemSetRequests, TheInstructionBindsTheSetToTheVariableBelow) {
+  const CCombinationValue items = Of(u"Italique");
+  CItemSetHolder holder;
+  holder.value = Of(u"Gras");
+  IVariable* pHolder = &holder;
+  CItemSetRun r;
+  r.Push().SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 0);
+  r.Push() = SetSlot(items);
+  r.Run(4);
+  EXPECT_EQ(gRaised.nCount, 0);
+  ASSERT_EQ(r.h.context.nStackDepth(), 1u);
+  CStackEntry& bound = r.h.context.m_pStackTop[-1];
+  IVariable* pReference = bound.pValueObjectOrNull();
+  ASSERT_NE(pReference, nullptr);
+  ASSERT_NE(pReference, pHolder);
+  // Read: whether the variable holds the set's items; written: added or
+  // removed.
+  const auto held = [&] {
+    CStackEntry answer{};
+    EXPECT_TRUE(pReference->bGetPropriete(&answer, &r.h.context, &r.h.context.m_clError, 0));
+    EXPECT_EQ(answer.nKind(), 1);
+    return answer.Get<int32_t>() != 0;
+  };
+  EXPECT_FALSE(held());
+  CStackEntry choice{};
+  choice.SetBoolean(1);
+  ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
+  EXPECT_EQ(Text(holder.value), u"Gras+Italique");
+  EXPECT_TRUE(held());
+  choice.SetInt32(0);
+  ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
+  EXPECT_EQ(Text(holder.value), u"Gras");
+  CStackEntry notBoolean = SetSlot(items);
+  EXPECT_FALSE(pReference->bSetPropriete(notBoolean, &r.h.context, &r.h.context.m_clError, 0));
+  notBoolean.Clear(nullptr);
+  EXPECT_EQ(Text(holder.value), u"Gras");
+  r.h.context.PopN(1);
+  EXPECT_EQ(items.pSet()->nRefs(), 1);
+  EXPECT_EQ(holder.value.pSet()->nRefs(), 1);
+}
+
 TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
   const CCombinationValue items = Of(u"Italique");
   struct SCase {
@@ -255,12 +297,15 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
     bool bSetOnTop;
     bool bChoiceIsSet;
     uint32_t nDepthAfter;
+    bool bValueObjectBelow = true;
   } const cases[] = {
-      {2, false, false, 3},  // no item set on top: the operands stay
-      {3, false, false, 0},  // no item set on top: all three popped
-      {3, true, true, 0},    // a choice that is no boolean (an item set)
-      {0, true, false, 3},   // sub-operations of the item catalogues are refused
-      {4, true, false, 3},
+      {2, false, false, 3},         // no item set on top: the operands stay
+      {3, false, false, 0},         // no item set on top: all three popped
+      {3, true, true, 0},           // a choice that is no boolean (an item set)
+      {4, false, false, 3},         // no item set to bind
+      {4, true, false, 2, false},   // no variable reference to bind it to
+      {0, true, false, 3},          // sub-operations of the item catalogues are refused
+      {1, true, false, 3},
       {9, true, false, 3},
   };
   for (const SCase& c : cases) {
@@ -274,7 +319,10 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
       r.Push() = SetSlot(items);
     else
       r.Push().SetInt32(1);
-    r.Push().SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 0);
+    if (c.bValueObjectBelow)
+      r.Push().SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 0);
+    else
+      r.Push().SetInt32(2);
     if (c.bSetOnTop)
       r.Push() = SetSlot(items);
     else
