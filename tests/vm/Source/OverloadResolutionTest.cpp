@@ -359,6 +359,7 @@ TEST_F(ClassParameterTest, AValueObjectStandsForTheInstanceItHolds) {
       {"a destroyed instance", 5, 3, 2, 0},
       {"a placeholder", 4, 0, 0, 0},
       {"it holds no class instance", 0, -1, 0, 0},
+      {"it fits any class", 1, -1, 2, 0},
   };
   CInterpreterHarness h;
   for (const SCase& c : cases) {

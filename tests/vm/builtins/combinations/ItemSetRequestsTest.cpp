@@ -188,24 +188,34 @@ class CItemSetRun {
   uint8_t m_operand[1] = {0};
 };
 
+// The value below is read through the variable a value object stands for.
 TEST_F(ItemSetRequests, TheInstructionTestsWhetherTheValueBelowIsInTheSet) {
   struct SCase {
     const char16_t* value;  // null: the integer 0
     const char16_t* set;
     bool bContained;
+    bool bThroughVariable = false;
   } const cases[] = {
       {u"Gras", u"Gras+Italique", true},
       {u"Gras+Italique", u"Gras+Italique", true},
       {u"Italique+Souligné", u"Gras+Italique", false},
       {u"Souligné", u"Gras", false},
       {nullptr, u"Gras", false},
+      {u"Gras", u"Gras+Italique", true, true},
+      {u"Souligné", u"Gras", false, true},
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "set " << std::string(c.set, c.set + 3));
+    SCOPED_TRACE(testing::Message() << "set " << std::string(c.set, c.set + 3) << " through a variable "
+                                    << c.bThroughVariable);
     const CCombinationValue value = Of(c.value);
     const CCombinationValue set = Of(c.set);
+    CItemSetHolder holder;
+    holder.value = value;
+    IVariable* pHolder = &holder;
     CItemSetRun r;
-    if (c.value)
+    if (c.bThroughVariable)
+      r.Push().SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 0);
+    else if (c.value)
       r.Push() = SetSlot(value);
     else
       r.Push().SetInt32(0);
@@ -217,6 +227,7 @@ TEST_F(ItemSetRequests, TheInstructionTestsWhetherTheValueBelowIsInTheSet) {
     EXPECT_EQ(answer.Get<int32_t>() != 0, c.bContained);
     EXPECT_EQ(gRaised.nCount, 0);
     r.h.context.PopN(1);
+    holder.value.Reset();
     EXPECT_EQ(set.pSet()->nRefs(), 1);
     if (value.pSet()) EXPECT_EQ(value.pSet()->nRefs(), 1);
   }
@@ -249,45 +260,65 @@ TEST_F(ItemSetRequests, TheInstructionAppliesTheSetToTheSlotBelowAsTheChoiceSays
   }
 }
 
+// The references a variable object holds (its count).
+int32_t nRefsOf(IVariable& variable) {
+  variable.AddRef();
+  return variable.Release();
+}
+
+// The set and the variable slot may each own their object or borrow it:
+// every count comes back when the bound slot is popped.
 TEST_F(ItemSetRequests, TheInstructionBindsTheSetToTheVariableBelow) {
-  const CCombinationValue items = Of(u"Italique");
-  CItemSetHolder holder;
-  holder.value = Of(u"Gras");
-  IVariable* pHolder = &holder;
-  CItemSetRun r;
-  r.Push().SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 0);
-  r.Push() = SetSlot(items);
-  r.Run(4);
-  EXPECT_EQ(gRaised.nCount, 0);
-  ASSERT_EQ(r.h.context.nStackDepth(), 1u);
-  CStackEntry& bound = r.h.context.m_pStackTop[-1];
-  IVariable* pReference = bound.pValueObjectOrNull();
-  ASSERT_NE(pReference, nullptr);
-  ASSERT_NE(pReference, pHolder);
-  // Read: whether the variable holds the set's items; written: added or
-  // removed.
-  const auto held = [&] {
-    CStackEntry answer{};
-    EXPECT_TRUE(pReference->bGetPropriete(&answer, &r.h.context, &r.h.context.m_clError, 0));
-    EXPECT_EQ(answer.nKind(), 1);
-    return answer.Get<int32_t>() != 0;
-  };
-  EXPECT_FALSE(held());
-  CStackEntry choice{};
-  choice.SetBoolean(1);
-  ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
-  EXPECT_EQ(Text(holder.value), u"Gras+Italique");
-  EXPECT_TRUE(held());
-  choice.SetInt32(0);
-  ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
-  EXPECT_EQ(Text(holder.value), u"Gras");
-  CStackEntry notBoolean = SetSlot(items);
-  EXPECT_FALSE(pReference->bSetPropriete(notBoolean, &r.h.context, &r.h.context.m_clError, 0));
-  notBoolean.Clear(nullptr);
-  EXPECT_EQ(Text(holder.value), u"Gras");
-  r.h.context.PopN(1);
-  EXPECT_EQ(items.pSet()->nRefs(), 1);
-  EXPECT_EQ(holder.value.pSet()->nRefs(), 1);
+  const struct {
+    bool bSetOwned;
+    bool bVariableOwned;
+  } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set owned " << c.bSetOwned << " variable owned " << c.bVariableOwned);
+    gRaised = SRaised{};
+    const CCombinationValue items = Of(u"Italique");
+    CItemSetHolder holder;
+    holder.value = Of(u"Gras");
+    IVariable* pHolder = &holder;
+    if (c.bVariableOwned) holder.AddRef();
+    CItemSetRun r;
+    r.Push().SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, c.bVariableOwned ? 1 : 0);
+    r.Push() = SetSlot(items, c.bSetOwned);
+    r.Run(4);
+    EXPECT_EQ(gRaised.nCount, 0);
+    ASSERT_EQ(r.h.context.nStackDepth(), 1u);
+    CStackEntry& bound = r.h.context.m_pStackTop[-1];
+    IVariable* pReference = bound.pValueObjectOrNull();
+    ASSERT_NE(pReference, nullptr);
+    ASSERT_NE(pReference, pHolder);
+    EXPECT_EQ(bound.m_nOwns, 1);
+    EXPECT_EQ(nRefsOf(holder), 2) << "the holder's own and the reference's";
+    // Read: whether the variable holds the set's items; written: added or
+    // removed.
+    const auto held = [&] {
+      CStackEntry answer{};
+      EXPECT_TRUE(pReference->bGetPropriete(&answer, &r.h.context, &r.h.context.m_clError, 0));
+      EXPECT_EQ(answer.nKind(), 1);
+      return answer.Get<int32_t>() != 0;
+    };
+    EXPECT_FALSE(held());
+    CStackEntry choice{};
+    choice.SetBoolean(1);
+    ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
+    EXPECT_EQ(Text(holder.value), u"Gras+Italique");
+    EXPECT_TRUE(held());
+    choice.SetInt32(0);
+    ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
+    EXPECT_EQ(Text(holder.value), u"Gras");
+    CStackEntry notBoolean = SetSlot(items);
+    EXPECT_FALSE(pReference->bSetPropriete(notBoolean, &r.h.context, &r.h.context.m_clError, 0));
+    notBoolean.Clear(nullptr);
+    EXPECT_EQ(Text(holder.value), u"Gras");
+    r.h.context.PopN(1);
+    EXPECT_EQ(items.pSet()->nRefs(), 1);
+    EXPECT_EQ(holder.value.pSet()->nRefs(), 1);
+    EXPECT_EQ(nRefsOf(holder), 1);
+  }
 }
 
 TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
