@@ -4,6 +4,7 @@
 // the slot below it, or removes them, as the slot third from the top says;
 // 4 binds the set on top to the variable the value object below stands
 // for. Errors are raised without promotion.
+#include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -17,8 +18,6 @@ namespace {
 
 enum : uint8_t { kSubContains = 2, kSubApply = 3, kSubBind = 4 };
 
-constexpr uint16_t kCodeItemSet = 136;
-constexpr uint16_t kCodeBoolean = 1;
 // Conversion-failure contexts of the operands.
 constexpr int32_t kUelNotBoolean = 112;
 constexpr int32_t kUelNotItemSet = 113;
@@ -31,8 +30,8 @@ constexpr uint32_t kReasonUnknownSubOperation = 111;
 // and the top slot left, when it holds no item set.
 bool bTakeItemSet(CExecContext* p, int32_t nUel, CStackEntry* pOut) noexcept {
   CStackEntry& top = p->m_pStackTop[-1];
-  if (top.nKind() != kCodeItemSet) {
-    ReportConversionFailure(&p->m_clError, top.nKind(), kCodeItemSet, nUel);
+  if (top.nKind() != kTypeCombination) {
+    ReportConversionFailure(&p->m_clError, top.nKind(), kTypeCombination, nUel);
     return false;
   }
   pOut->Move(top);
@@ -50,7 +49,7 @@ void TestMembership(CExecContext* p) noexcept {
   CStackEntry& value = p->m_pStackTop[-1];
   const bool bPlain = value.nResolveValue(0, p, &p->m_clError) != 0;
   const SItemSetOperations* pOperations = pItemSetOperations();
-  const bool bContained = bPlain && value.nKind() == kCodeItemSet && pOperations && pOperations->bContains &&
+  const bool bContained = bPlain && value.nKind() == kTypeCombination && pOperations && pOperations->bContains &&
                           pOperations->bContains(static_cast<IValueInterface*>(set.pPointer()),
                                                  static_cast<IValueInterface*>(value.pPointer()));
   set.Clear(p);
@@ -72,7 +71,7 @@ void ApplyItemSet(CExecContext* p) noexcept {
   const uint16_t nChoiceKind = p->m_pStackTop[-1].nKind();
   const int nChoice = p->nPopCondition();
   bool bDone = nChoice != 3;
-  if (!bDone) ReportConversionFailure(&p->m_clError, nChoiceKind, kCodeBoolean, kUelNotBoolean);
+  if (!bDone) ReportConversionFailure(&p->m_clError, nChoiceKind, kTypeBoolean, kUelNotBoolean);
   // A null choice removes, as false does.
   const SItemSetRequest request{nChoice == 0 ? kItemSetAddItems : kItemSetRemoveItems,
                                 static_cast<IValueInterface*>(set.pPointer())};

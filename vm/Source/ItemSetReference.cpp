@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kCodeBoolean = 1;
-constexpr uint16_t kCodeItemSet = 136;
 // The kind of the objects that stand for a part of a combination variable.
 constexpr int32_t kItemSetReferenceKind = 33;
 
@@ -24,13 +23,13 @@ class CItemSetReference final : public CVariableObject {
   }
 
   int32_t nGetKind() noexcept override { return kItemSetReferenceKind; }
-  uint16_t nGetTypeCode(CExecContext*) noexcept override { return kCodeBoolean; }
+  uint16_t nGetTypeCode(CExecContext*) noexcept override { return kTypeBoolean; }
 
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t) noexcept override {
     CStackEntry value{};
     if (!m_pVariable->bGetPropriete(&value, pContext, pError, 0)) return false;
     const SItemSetOperations* pOperations = pItemSetOperations();
-    const bool bHeld = value.nKind() == kCodeItemSet && pOperations && pOperations->bContains &&
+    const bool bHeld = value.nKind() == kTypeCombination && pOperations && pOperations->bContains &&
                        pOperations->bContains(static_cast<IValueInterface*>(value.pPointer()), m_pSet);
     value.Clear(pContext);
     pOut->SetBoolean(bHeld);
@@ -40,11 +39,11 @@ class CItemSetReference final : public CVariableObject {
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError, uint32_t) noexcept override {
     CStackEntry choice{};
     choice.Duplicate(source);
-    const bool bConverted = bConvertToKind(&choice, kCodeBoolean, pContext, pError);
+    const bool bConverted = bConvertToKind(&choice, kTypeBoolean, pContext, pError);
     const bool bAdd = bConverted && choice.Get<int32_t>() != 0;
     choice.Clear(pContext);
     if (!bConverted) {
-      if (pError && !pError->bIsError()) ReportConversionFailure(pError, source.nKind(), kCodeBoolean, 0);
+      if (pError && !pError->bIsError()) ReportConversionFailure(pError, source.nKind(), kTypeBoolean, 0);
       return false;
     }
     const SItemSetRequest request{bAdd ? kItemSetAddItems : kItemSetRemoveItems, m_pSet};

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/variables/model/IVariable.h"
@@ -12,10 +13,6 @@
 namespace {
 
 std::atomic<const SItemSetOperations*> gpOperations{nullptr};
-
-constexpr uint16_t kCodeItemSet = 136;
-// The conversion-failure context of a request on a value without items.
-constexpr int32_t kUelItemSetRequest = 126;
 
 bool bIsKnownRequest(const SItemSetRequest& request) {
   return request.nKind == kItemSetAddItems || request.nKind == kItemSetRemoveItems;
@@ -34,8 +31,8 @@ int CStackEntry::nApplyToCounted(const SItemSetRequest& request, CExecContext* p
   if (IVariable* pValue = pValueObjectOrNull(); pValue && bIsKnownRequest(request))
     return nApplyRequest(*pValue, request, pContext, pError);
   const SItemSetOperations* pOperations = pItemSetOperations();
-  if (nKind() != kCodeItemSet || !bIsKnownRequest(request) || !pOperations || !pOperations->nApply) {
-    ReportConversionFailure(pError, nKind(), kCodeItemSet, kUelItemSetRequest);
+  if (nKind() != kTypeCombination || !bIsKnownRequest(request) || !pOperations || !pOperations->nApply) {
+    ReportConversionFailure(pError, nKind(), kTypeCombination, kUelItemSetRequest);
     return 0;
   }
   // The slot keeps the set the request leaves: one reference of its own.
@@ -52,7 +49,7 @@ int nApplyRequest(IVariable& value, const SItemSetRequest& request, CExecContext
   int nDone = value.bGetPropriete(&read, pContext, pError, 0) ? 1 : 0;
   if (nDone && read.nCode() == kSlotValueObject) {
     // A value object standing for another is not followed.
-    ReportConversionFailure(pError, kSlotValueObject, kCodeItemSet, kUelItemSetRequest);
+    ReportConversionFailure(pError, kSlotValueObject, kTypeCombination, kUelItemSetRequest);
     nDone = 0;
   }
   nDone = nDone && read.nApplyToCounted(request, pContext, pError) &&

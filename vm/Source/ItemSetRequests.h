@@ -12,6 +12,8 @@ class IValueInterface;
 class IVariable;
 
 enum : int32_t { kItemSetAddItems = 1, kItemSetRemoveItems = 2 };
+// The conversion-failure context of a request on a value without items.
+constexpr int32_t kUelItemSetRequest = 126;
 
 struct SItemSetRequest {
   int32_t nKind = kItemSetAddItems;

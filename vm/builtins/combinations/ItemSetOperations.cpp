@@ -3,14 +3,12 @@
 // members; and the membership test. Installed at library start.
 #include <new>
 
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/types/values/ConversionFailure.h"
 
 namespace {
-
-constexpr uint16_t kCodeItemSet = 136;
-constexpr int32_t kUelItemSetRequest = 126;
 
 // The combination set an interface stands for; null for none and for other
 // objects.
@@ -22,7 +20,7 @@ int nApply(IValueInterface** ppSet, const SItemSetRequest& request, CXError* pEr
   CCombinationSet* pTarget = pSetOf(*ppSet);
   CCombinationSet* pItems = pSetOf(request.pItems);
   if ((*ppSet && !pTarget) || (request.pItems && !pItems)) {
-    ReportConversionFailure(pError, kCodeItemSet, kCodeItemSet, kUelItemSetRequest);
+    ReportConversionFailure(pError, kTypeCombination, kTypeCombination, kUelItemSetRequest);
     return 0;
   }
   CCombinationValue value(pTarget);  // takes the slot's reference over

@@ -109,7 +109,9 @@ TEST_F(ItemSetRequests, ASlotsSetGainsOrLosesTheItemsOfTheRequest) {
     EXPECT_EQ(slot.m_nOwns, after.pSet() ? 1 : 0);
     after.Reset();
     slot.Clear(nullptr);
-    if (target.pSet()) EXPECT_EQ(target.pSet()->nRefs(), 1);
+    if (target.pSet()) {
+      EXPECT_EQ(target.pSet()->nRefs(), 1);
+    }
     EXPECT_EQ(items.pSet()->nRefs(), 1);
   }
 }
@@ -229,7 +231,9 @@ TEST_F(ItemSetRequests, TheInstructionTestsWhetherTheValueBelowIsInTheSet) {
     r.h.context.PopN(1);
     holder.value.Reset();
     EXPECT_EQ(set.pSet()->nRefs(), 1);
-    if (value.pSet()) EXPECT_EQ(value.pSet()->nRefs(), 1);
+    if (value.pSet()) {
+      EXPECT_EQ(value.pSet()->nRefs(), 1);
+    }
   }
 }
 
