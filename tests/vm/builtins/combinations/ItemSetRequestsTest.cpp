@@ -9,6 +9,7 @@
 #include "tests/vm/builtins/combinations/CombinationFixture.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ItemSetRequests.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/variables/model/VariableObject.h"
 
 namespace combinations {
@@ -323,6 +324,14 @@ TEST_F(ItemSetRequests, TheInstructionBindsTheSetToTheVariableBelow) {
     EXPECT_EQ(holder.value.pSet()->nRefs(), 1);
     EXPECT_EQ(nRefsOf(holder), 1);
   }
+}
+
+// Only the version-8 table gives opcode 71 to item sets; the earlier tables
+// keep their own instruction there.
+TEST_F(ItemSetRequests, TheInstructionIsOpcode71OfTheVersion8Table) {
+  EXPECT_EQ(pVersion8OpcodeTable()[71].pfnHandler, OpItemSet);
+  EXPECT_NE(pVersion7OpcodeTable()[71].pfnHandler, OpItemSet);
+  EXPECT_NE(pBaseOpcodeTable()[71].pfnHandler, OpItemSet);
 }
 
 TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
