@@ -336,21 +336,25 @@ TEST_F(ItemSetRequests, TheInstructionIsOpcode71OfTheVersion8Table) {
 
 TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
   const CCombinationValue items = Of(u"Italique");
+  // Operand errors are conversion failures (1021) naming the operand's
+  // place; unknown sub-operations ask for a newer engine (1050).
   struct SCase {
     uint8_t nSubOperation;
     bool bSetOnTop;
     bool bChoiceIsSet;
     uint32_t nDepthAfter;
+    int32_t nError;
+    const char16_t* pszPlace;
     bool bValueObjectBelow = true;
   } const cases[] = {
-      {2, false, false, 3},         // no item set on top: the operands stay
-      {3, false, false, 0},         // no item set on top: all three popped
-      {3, true, true, 0},           // a choice that is no boolean (an item set)
-      {4, false, false, 3},         // no item set to bind
-      {4, true, false, 2, false},   // no variable reference to bind it to
-      {0, true, false, 3},          // sub-operations of the item catalogues are refused
-      {1, true, false, 3},
-      {9, true, false, 3},
+      {2, false, false, 3, 1021, u"UEL = 113"},        // no item set on top: the operands stay
+      {3, false, false, 0, 1021, u"UEL = 115"},        // no item set on top: all three popped
+      {3, true, true, 0, 1021, u"UEL = 112"},          // a choice that is no boolean (an item set)
+      {4, false, false, 3, 1021, u"UEL = 115"},        // no item set to bind
+      {4, true, false, 2, 1021, u"UEL = 114", false},  // no variable reference to bind it to
+      {0, true, false, 3, 1050, u"UEL = 111"},         // sub-operations of the item catalogues are refused
+      {1, true, false, 3, 1050, u"UEL = 111"},
+      {9, true, false, 3, 1050, u"UEL = 111"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "sub-operation " << int(c.nSubOperation) << " set " << c.bSetOnTop);
@@ -373,6 +377,8 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
       r.Push().SetInt32(7);
     r.Run(c.nSubOperation);
     EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_NE(gRaised.details.find(c.pszPlace), std::u16string::npos);
     EXPECT_EQ(r.h.context.nStackDepth(), c.nDepthAfter);
     EXPECT_EQ(Text(holder.value), u"Gras");
     r.h.context.PopN(r.h.context.nStackDepth());
