@@ -51,14 +51,17 @@ inline constexpr uint32_t kActionFilterInPlace = 0x2;
 // the element's syntax on the instance's object (unsupported for a syntax
 // of another form). Element property reads and writes are the property
 // commands of access nodes, carried out by the service installed at
-// library start. The element method call and the browse operations need
-// the element and database services, which are not installed: they answer
-// kActionUnsupported.
+// library start; an element method call (access kind 0) goes to the
+// element through the carrier installed at library start
+// (ElementMethodCalls.h). The browse operations need the database
+// services, which are not installed: they answer kActionUnsupported.
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   uint32_t GetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   uint32_t SetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  // Another access kind than 0, no element or no carrier: kActionUnsupported.
+  uint32_t CallElementMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Method calls of class instances (NativeObjectCalls.cpp).
   uint32_t CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Member reads and writes of native class instances (CurrentObjectMembers.cpp).
