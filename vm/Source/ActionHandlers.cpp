@@ -1,6 +1,9 @@
 #include "vm/Source/ActionHandlers.h"
 
+#include <atomic>
+
 #include "common/errors/CXError.h"
+#include "vm/Source/ElementMethodCalls.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 
@@ -15,6 +18,8 @@ uint32_t CContextActionHandler::ExecuteElementCall(CExecContext* pContext, SActi
 
 namespace {
 
+std::atomic<PFN_CallElementMethod> gpfnCallElementMethod{nullptr};
+
 uint32_t nPropertyCommand(bool bWrite, SActionRequest* pRequest) noexcept {
   const auto pfnCarryOut = InterpreterHooks().nCarryOutPropertyCommand;
   return pfnCarryOut ? pfnCarryOut(bWrite, pRequest) : kActionUnsupported;
@@ -28,6 +33,17 @@ uint32_t CContextActionHandler::GetElementProperty(CExecContext*, SActionRequest
 
 uint32_t CContextActionHandler::SetElementProperty(CExecContext*, SActionRequest* pRequest) noexcept {
   return nPropertyCommand(true, pRequest);
+}
+
+void SetElementMethodCarrier(PFN_CallElementMethod pfnCall) noexcept {
+  gpfnCallElementMethod.store(pfnCall, std::memory_order_release);
+}
+
+uint32_t CContextActionHandler::CallElementMethod(CExecContext*, SActionRequest* pRequest) noexcept {
+  auto& request = static_cast<SElementMethodRequest&>(*pRequest);
+  const PFN_CallElementMethod pfnCall = gpfnCallElementMethod.load(std::memory_order_acquire);
+  if (request.nAccessKind != kElementOwnMethods || !request.pElement || !pfnCall) return kActionUnsupported;
+  return pfnCall(request) ? kActionDone : kActionFailed;
 }
 
 bool CExecContext::bApplyStopRequest(int32_t nLevel) noexcept {

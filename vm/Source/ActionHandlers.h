@@ -60,13 +60,16 @@ inline constexpr uintptr_t kWholeMember = ~uintptr_t(0);
 // of another form). Element property reads and writes are the property
 // commands of access nodes, carried out by the service installed at
 // library start. The steps of a browse over a data file go to the database
-// context (DataFileLoops.cpp). The element method call needs the element
-// services, which are not installed: it answers kActionUnsupported.
+// context (DataFileLoops.cpp). An element method call (access kind 0) goes
+// to the element through the carrier installed at library start
+// (ElementMethodCalls.h).
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   uint32_t GetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   uint32_t SetElementProperty(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  // Another access kind than 0, no element or no carrier: kActionUnsupported.
+  uint32_t CallElementMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Method calls of class instances (NativeObjectCalls.cpp).
   uint32_t CallMethod(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
   // Member reads and writes of native class instances (CurrentObjectMembers.cpp).

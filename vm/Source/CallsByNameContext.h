@@ -121,6 +121,10 @@ class IEventElementServices {
   // through ReleaseElement, null when there is none.
   virtual void* pInstanceElement(void*) noexcept { return nullptr; }
   virtual void* pHostElement(void*) noexcept { return nullptr; }
+  // The element the object hosting the context gives by its first (1) or
+  // second (2) element query, with one reference given back through
+  // ReleaseElement; null when there is none.
+  virtual void* pHostObjectElement(CExecContext*, int32_t) noexcept { return nullptr; }
 
  protected:
   ~IEventElementServices() = default;

@@ -1,9 +1,10 @@
 // The objects the language designates by keyword: the element being run,
 // the nearest object and its host, the current object, the parent field,
-// the second run element and the context's own element, each in a slot
-// with one reference (elements as value objects, a class instance as an
-// instance reference). What the context does not hold answers the error of
-// its kind.
+// the second run element, the elements the object hosting the context
+// gives by its two element queries and the context's own element, each in
+// a slot with one reference (elements as value objects, a class instance as
+// an instance reference). What the context does not hold answers the error
+// of its kind.
 #include <iterator>
 
 #include "vm/Source/CallsByNameContext.h"
@@ -28,6 +29,8 @@ enum : uint8_t {
   kDesignatedSelfHost = 6,
   kDesignatedDatabaseSecond = 7,
   kDesignatedSecondElement = 8,
+  kDesignatedHostFirst = 9,
+  kDesignatedHostSecond = 10,
   kDesignatedOwnElement = 11,
 };
 
@@ -72,6 +75,20 @@ void* pSelfElement(CExecContext* p, uint8_t nKind) noexcept {
   void* pHost = pServices->pHostElement(pElement);
   pServices->ReleaseElement(pElement);
   return pHost;
+}
+
+// The elements the element services hand out for a kind: the nearest
+// object's (1), its host (6) and the host object's first and second
+// element queries (9, 10); each with one reference given back through
+// ReleaseElement.
+bool bFromElementServices(uint8_t nKind) noexcept {
+  return nKind == kDesignatedSelf || nKind == kDesignatedSelfHost || nKind == kDesignatedHostFirst ||
+         nKind == kDesignatedHostSecond;
+}
+void* pServiceElement(CExecContext* p, uint8_t nKind) noexcept {
+  if (nKind != kDesignatedHostFirst && nKind != kDesignatedHostSecond) return pSelfElement(p, nKind);
+  IEventElementServices* pServices = pElementServices();
+  return pServices ? pServices->pHostObjectElement(p, nKind - kDesignatedHostFirst + 1) : nullptr;
 }
 
 // The element a kind designates among those the context keeps; null with
@@ -127,8 +144,8 @@ CStackEntry* CExecContext::pGetDesignatedInstance(uint8_t nKind, CStackEntry* pO
     return pOut;
   }
   IRunTimeNameServices* pNames = pRunTimeNameServices();
-  const bool bSelf = nKind == kDesignatedSelf || nKind == kDesignatedSelfHost;
-  void* pElement = bSelf ? pSelfElement(this, nKind) : pDesignatedElement(this, nKind, pNames);
+  const bool bSelf = bFromElementServices(nKind);
+  void* pElement = bSelf ? pServiceElement(this, nKind) : pDesignatedElement(this, nKind, pNames);
   if (!pElement) {
     if (bSelf) SetVmError(&m_clError, kAbsentDesignated[nKind]);
     return nullptr;

@@ -12,6 +12,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ListArguments.h"
 #include "vm/Source/OverloadResolution.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
@@ -177,6 +178,15 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
   CComponentBase* pInterface = nullptr;
   const SElementRecord* pElement = nullptr;
   if (!bLookUpElement(this, nComponent, nElement, &pInterface, &pElement)) return 0;
+  // Argument packs give their slots as arguments; the syntax is then chosen
+  // for the new count, which the caller pops.
+  uint32_t nCount = uint32_t(*pnArgCount);
+  const int nLists = nCount ? nExpandListArguments(this, m_pStackTop - 1, &nCount) : kListsNone;
+  if (nLists == kListsFailed) return 0;
+  if (nLists == kListsExpanded) {
+    *pnArgCount = int32_t(nCount);
+    nSyntax = kSyntaxChoose;
+  }
   if (nSyntax == kSyntaxChoose && !bChooseSyntax(this, nComponent, nElement, *pElement, uint32_t(*pnArgCount), &nSyntax))
     return 0;
   if (!CheckElementSyntax(nComponent, *pElement, nSyntax)) return 0;

@@ -78,7 +78,7 @@
   /* calls of language functions */                                                                    \
   X(OpCallFunction) X(OpCallFunctionEx)                                                               \
   /* the native-class instruction */                                                                  \
-  X(OpNativeClass) X(OpPushProcedureReference)                                                       \
+  X(OpNativeClass) X(OpItemSet) X(OpPushProcedureReference)                                                       \
   /* creation of class instances and dynamic arrays */                                                \
   X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance) X(OpNewStructure)            \
   X(OpNewVariableOfClass)                                                                             \

@@ -102,7 +102,7 @@ constexpr SEntry k8Only[] = {
     {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2}, {78, OpReleaseLocal},
     {74, OpTopMemberByName2},
     {103, OpSwitchBegin}, {104, OpPushSwitchValue}, {110, OpSwitchEnd},
-    {102, OpCallClassProcUnresolvedAlt2},
+    {102, OpCallClassProcUnresolvedAlt2}, {71, OpItemSet},
 };
 
 template <size_t N>

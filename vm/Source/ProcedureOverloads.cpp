@@ -10,6 +10,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -40,16 +41,54 @@ bool bBetter(const SProcedureScore& a, const SProcedureScore& b) noexcept {
   return false;
 }
 
+// The cases of a class argument.
+enum : int32_t {
+  kClassNoInstance = 2,
+  kClassLiveInstance = 3,
+  kClassPlaceholder = 4,
+  kClassDestroyed = 5,
+};
+
+// The case of a class argument and its instance: an instance reference by
+// the instance's state; a value object answers for the instance it holds
+// (0 when it holds none); any other argument has no instance when null,
+// else no case (0).
+int32_t nClassArgumentCase(const CStackEntry& argument, const CInstance** ppInstance) noexcept {
+  *ppInstance = nullptr;
+  if (IVariable* pValue = argument.pValueObjectOrNull()) {
+    void* pObject = nullptr;
+    const int32_t nCase = pValue->nGetObjectState(&pObject, nullptr);
+    *ppInstance = static_cast<const CInstance*>(pObject);
+    return nCase;
+  }
+  if (argument.nKind() != kDeclaredClassInstance) return argument.bIsNull() ? kClassNoInstance : 0;
+  const CInstance* pInstance = argument.Get<CInstance*>();
+  *ppInstance = pInstance;
+  if (!pInstance) return kClassNoInstance;
+  if (pInstance->nFlags() & kInstanceDestroyed) return kClassDestroyed;
+  if (pInstance->nFlags() & kInstancePlaceholder) return kClassPlaceholder;
+  return kClassLiveInstance;
+}
+
 // A class parameter: no object, or a destroyed one, fits every class; an
 // instance of the declared class fits exactly, one of a class derived from
 // it fits with the number of derivations between them (65536 when the
 // parameter names no class); a placeholder or another class does not fit.
+// A value object stands for the instance it holds.
 int nMatchClassParameter(const SProcedureParameter& parameter, const CStackEntry& argument,
                          uint32_t* pnDistance) noexcept {
-  if (argument.nKind() != kDeclaredClassInstance) return argument.bIsNull() ? kMatchExact : kMatchRefused;
-  const CInstance* pInstance = argument.Get<CInstance*>();
-  if (!pInstance || (pInstance->nFlags() & kInstanceDestroyed)) return kMatchExact;
-  if (pInstance->nFlags() & kInstancePlaceholder) return kMatchRefused;
+  const CInstance* pInstance = nullptr;
+  switch (nClassArgumentCase(argument, &pInstance)) {
+    case 1:
+    case kClassNoInstance:
+    case kClassDestroyed:
+      return kMatchExact;
+    case kClassLiveInstance:
+      if (pInstance) break;
+      return kMatchRefused;
+    default:
+      return kMatchRefused;
+  }
   const auto* pDeclared = static_cast<const CMemberScope*>(parameter.type.pDescription());
   const CClassDescription* pClass = pInstance->pDescription();
   if (pClass == pDeclared) return kMatchExact;
@@ -63,12 +102,26 @@ int nMatchClassParameter(const SProcedureParameter& parameter, const CStackEntry
   return kMatchDerived;
 }
 
+// The dynamic array of an argument: its own, or the one a value object of
+// a dynamic array holds (null when there is none); false for other
+// arguments.
+bool bArrayArgument(const CStackEntry& argument, const CArray** ppArray) noexcept {
+  if (IVariable* pValue = argument.pValueObjectOrNull()) {
+    if (pValue->nGetTypeCode(nullptr) != kDeclaredDynamicArray) return false;
+    *ppArray = static_cast<const CArray*>(pValue->pGetArrayObject());
+    return true;
+  }
+  if (argument.nKind() != kDeclaredDynamicArray) return false;
+  *ppArray = static_cast<const CArray*>(argument.pPointer());
+  return true;
+}
+
 // A dynamic array parameter: an array of as many dimensions as declared,
 // and of the declared element type when the parameter asks for it. An
 // array or a declaration without its description is not compared.
 int nMatchArrayParameter(const SProcedureParameter& parameter, const CStackEntry& argument) noexcept {
-  if (argument.nKind() != kDeclaredDynamicArray) return kMatchRefused;
-  const auto* pArray = static_cast<const CArray*>(argument.pPointer());
+  const CArray* pArray = nullptr;
+  if (!bArrayArgument(argument, &pArray)) return kMatchRefused;
   const auto* pDeclared = static_cast<const CArrayDescription*>(parameter.type.pDescription());
   if (!pArray || !pDeclared) return kMatchExact;
   if (pArray->nDimensions() != pDeclared->nDimensions()) return kMatchRefused;

@@ -17,6 +17,7 @@ struct CObjectRef;
 class CTypedValue;
 class CXError;
 struct CStackEntry;
+struct SItemSetRequest;
 
 // Kinds of slots whose objects belong to other parts of the machine
 // (variables, instances, value objects, ...): the owning part registers how
@@ -195,8 +196,9 @@ struct CStackEntry {
   // list for several dimensions) of the slot's object
   // (StackIndexedAccessors.cpp): a fixed array's element (the accessor
   // borrows its storage), a dynamic array's, a class instance's indexed
-  // member, or what a value object answers (null without error when the
-  // array or the object is missing); other kinds error 1132.
+  // member, or what a value object or a copy-on-write sequence (113)
+  // answers (null without error when the array or the object is missing);
+  // other kinds error 1132.
   IVariable* pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext, CXError* pError) const noexcept;
   // Hands the slot's object to the visitor's operation for its kind
   // (StackVisitors.cpp): 36 a structure, 37 and 111 a usable class
@@ -205,6 +207,11 @@ struct CStackEntry {
   // answer, else one of kSlotVisitNotOffered (other kinds), kSlotVisitAbsent
   // or kSlotVisitFailed (the error in the visitor's error object).
   int32_t nAcceptVisitor(ISlotVisitor& visitor, CExecContext* pContext) const noexcept;
+  // A request on the item set the slot stands for (ItemSetRequests.cpp):
+  // an item set (136) is changed, the slot then owning the set it leaves;
+  // a value object answers through nApplyRequest. Other kinds, and
+  // requests other than kinds 1 and 2, are a conversion failure: 0.
+  int nApplyToCounted(const SItemSetRequest& request, CExecContext* pContext, CXError* pError) noexcept;
   // The slot's value as a value object, one reference for the caller
   // (StackValueObjects.cpp): a value object's own object, else a new
   // object holding a copy of the value; null when no memory is left.

@@ -1,7 +1,7 @@
 // The accessor of the element a slot's object gives for an index: a
 // variable on an element of a fixed array, of a dynamic array or of a class
 // instance's indexed member, the element reference of an associative array,
-// or what a value object answers. Kinds without indexes are refused.
+// or what a value object or a copy-on-write sequence answers. Kinds without indexes are refused.
 #include "vm/Source/StackEntry.h"
 
 #include "common/errors/CXError.h"
@@ -59,6 +59,8 @@ IVariable* CStackEntry::pGetIndexedAccessor(const CStackEntry& index, CExecConte
       if (CInstance::nCheckValid(pInstance, 0, u"", pError) != kInstanceUsable) return nullptr;
       return pInstance->pGetSubElement(index, pContext, pError);
     }
+    // A copy-on-write sequence answers as its own object.
+    case kVtMemberObject:
     case kSlotValueObject: {
       auto* pObject = static_cast<IVariable*>(pPointer());
       return pObject ? pObject->pGetSubElement(index, pContext, pError) : nullptr;

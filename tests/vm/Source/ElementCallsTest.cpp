@@ -122,6 +122,47 @@ TEST_F(ElementCallsTest, AnOpenListConvertsItsDeclaredArgumentsOnly) {
   EXPECT_EQ(h.result.Get<int32_t>(), 4);
 }
 
+// An argument pack (139) gives its slots as arguments: the syntax is chosen
+// again for the new count, which the call pops. A list of values (83) is
+// one argument.
+TEST_F(ElementCallsTest, AnArgumentPackGivesItsSlotsAsArguments) {
+  // Each function answers its argument count times 10 plus its syntax.
+  auto answerCount = [](CElementCallRecord* pCall, CComponentBase*, void**) {
+    ResultSlot(pCall).SetInt32(int32_t(pCall->nArgCount) * 10 + int32_t(pCall->nSyntax));
+  };
+  const uint32_t nOneOrThree = e.component.Add({Syntax({kInt}), Syntax({kInt, kInt, kInt})}, answerCount);
+  const uint32_t nSlot = e.component.Add({Syntax({kSlotByReference})}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                                          void** ppArguments) {
+    const auto* pSlot = static_cast<const CStackEntry*>(ppArguments[0]);
+    ResultSlot(pCall).SetInt32(int32_t(pCall->nArgCount) * 10 + (pSlot->nKind() == 83 ? 1 : 0));
+  });
+  const std::string three = "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\n";
+  struct SCase {
+    const char* pszWhy;
+    uint32_t nElement;
+    std::string arguments;
+    int nArgs;
+    int nOverload;
+    int32_t nAnswer;
+  } const cases[] = {
+      {"a pack of three for the one-value syntax", nOneOrThree, three + "OP_MAKE_LIST_139 3", 1, 0, 31},
+      {"a value and a pack of two", nOneOrThree, three + "OP_MAKE_LIST_139 2", 2, 0, 31},
+      {"a value and an empty pack, the three-value syntax named", nOneOrThree,
+       "OP_PUSH_INT32 4\nOP_MAKE_LIST_139 0", 2, 1, 10},
+      {"a list of values stays one argument", nSlot, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_SERVICE b:4 d:2", 1, 0,
+       11},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    gRaised = SRaised{};
+    h.Load(CallCode(c.arguments, c.nArgs, c.nElement, c.nOverload), 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nAnswer);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
 TEST_F(ElementCallsTest, ManyParametersDoNotOverflowTheArgumentBlock) {
   constexpr int kCount = 25;
   const uint32_t nSum = e.component.Add({Syntax(std::vector<uint32_t>(kCount, kInt))},

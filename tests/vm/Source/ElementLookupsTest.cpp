@@ -216,6 +216,39 @@ TEST_F(ElementLookupsTest, TheNearestObjectAndItsHost) {
   windows.pSelf = nullptr;
 }
 
+// Kinds 9 and 10 are the elements the object hosting the context gives by
+// its first and second element query; every element asked for is given
+// back.
+TEST_F(ElementLookupsTest, TheElementsOfTheHostObjectsTwoQueries) {
+  const struct {
+    const char* pszWhat;
+    uint8_t nKind;
+    bool bFirst;
+    bool bSecond;
+    IVariable* pExpected;
+  } cases[] = {
+      {"the first query", 9, true, true, pWindowObject},
+      {"the second query", 10, true, true, pButtonObject},
+      {"no first element", 9, false, true, nullptr},
+      {"no second element", 10, true, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    h.context.m_clError.Reset();
+    windows.apHostQueries[0] = c.bFirst ? &window : nullptr;
+    windows.apHostQueries[1] = c.bSecond ? &button : nullptr;
+    windows.nElementsGiven = windows.nElementReleases = 0;
+    CStackEntry slot{};
+    slot.SetEmpty();
+    EXPECT_EQ(h.context.pGetDesignatedInstance(c.nKind, &slot), c.pExpected ? &slot : nullptr);
+    EXPECT_EQ(uint32_t(h.context.m_clError.nCode), c.pExpected ? 0u : kErrNoHostElement);
+    EXPECT_EQ(windows.nElementReleases, windows.nElementsGiven);
+    EXPECT_EQ(slot.pPointer(), c.pExpected ? static_cast<void*>(c.pExpected) : nullptr);
+    if (c.pExpected) slot.Clear(&h.context);
+  }
+  windows.apHostQueries[0] = windows.apHostQueries[1] = nullptr;
+}
+
 TEST_F(ElementLookupsTest, TheParentFieldOfTheElementBeingRun) {
   const struct {
     const char* pszWhat;

@@ -14,6 +14,7 @@
 #include "vm/Source/OverloadResolution.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 
@@ -253,6 +254,30 @@ TEST(OverloadResolutionTest, AnUnreadableCandidateIsReportedAndSkipped) {
   h.context.PopN(1);
 }
 
+// A value object holding a class instance or a dynamic array, as a
+// variable of those types does.
+class CHoldingObject final : public CVariableObject {
+ public:
+  int32_t nGetKind() noexcept override { return 99; }
+  uint16_t nGetTypeCode(CExecContext*) noexcept override { return nCode; }
+  int32_t nGetObjectState(void** ppObject, CExecContext*) noexcept override {
+    *ppObject = pInstance;
+    return nCase;
+  }
+  void* pGetArrayObject() noexcept override { return pArray; }
+  void DeleteThis(bool) noexcept override {}
+  uint16_t nCode = 37;
+  int32_t nCase = 0;
+  CInstance* pInstance = nullptr;
+  void* pArray = nullptr;
+};
+
+CStackEntry ValueObjectSlot(IVariable* pValue) {
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pValue, sizeof pValue, 0);
+  return slot;
+}
+
 // A class parameter takes an instance of its class exactly, one of a
 // derived class with the number of derivations between them, and refuses
 // an instance of another class; a procedure given overloads for a base and
@@ -318,6 +343,38 @@ TEST_F(ClassParameterTest, AnInstanceFitsItsClassAndItsBasesByTheirDistance) {
   parameter.type.Release();
 }
 
+TEST_F(ClassParameterTest, AValueObjectStandsForTheInstanceItHolds) {
+  struct SCase {
+    const char* pszWhy;
+    int32_t nCase;  // what the object answers for its instance
+    int nInstance;  // -1: none
+    int nResult;
+    uint32_t nDistance;
+  } const cases[] = {
+      {"its own class", 3, 0, 2, 0},
+      {"a derived class", 3, 2, 9, 2},
+      {"another class", 3, 3, 0, 0},
+      {"a live instance it does not give", 3, -1, 0, 0},
+      {"no instance", 2, -1, 2, 0},
+      {"a destroyed instance", 5, 3, 2, 0},
+      {"a placeholder", 4, 0, 0, 0},
+      {"it holds no class instance", 0, -1, 0, 0},
+      {"it fits any class", 1, -1, 2, 0},
+  };
+  CInterpreterHarness h;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    CHoldingObject value;
+    value.nCase = c.nCase;
+    value.pInstance = c.nInstance < 0 ? nullptr : instances[size_t(c.nInstance)];
+    SProcedureParameter parameter = ClassParameter(base);
+    uint32_t nDistance = 7;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, ValueObjectSlot(&value), &nDistance), c.nResult);
+    EXPECT_EQ(nDistance, c.nResult == 9 ? c.nDistance : 0u);
+    parameter.type.Release();
+  }
+}
+
 TEST_F(ClassParameterTest, TheOverloadOfTheNearerBaseIsChosen) {
   std::vector<std::vector<SProcedureParameter>> list = {{ClassParameter(base)}, {ClassParameter(derived)},
                                                         {ClassParameter(other)}};
@@ -362,6 +419,35 @@ TEST(OverloadResolutionTest, AnArrayParameterComparesTheDimensionsAndWhenAskedTh
     argument.SetRaw(4130, &pArray, sizeof pArray, 0);
     uint32_t nDistance = 0;
     EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, argument, &nDistance), c.nResult);
+    parameter.type.Release();
+  }
+}
+
+TEST(OverloadResolutionTest, AValueObjectOfADynamicArrayIsComparedByItsArray) {
+  struct SCase {
+    const char* pszWhy;
+    uint16_t nCode;              // the value object's type
+    std::vector<int32_t> given;  // empty: it holds no array
+    int nResult;
+  } const cases[] = {
+      {"the declared dimensions", 4130, {3}, 2},
+      {"other dimensions", 4130, {2, 2}, 0},
+      {"an array not dimensioned yet", 4130, {}, 2},
+      {"a value of another type", 8, {3}, 0},
+  };
+  CInterpreterHarness h;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    SProcedureParameter parameter{composite::ArrayType(4130, std::initializer_list<int32_t>{}), 4130,
+                                  kParameterMatchesElementType};
+    const int32_t nAny = -1;
+    static_cast<CArrayDescription*>(parameter.type.pDescription())->bSetDimensions(1, &nAny, nullptr);
+    arraytest::CHeldArray array(8, c.given.empty() ? std::vector<int32_t>{1} : c.given);
+    CHoldingObject value;
+    value.nCode = c.nCode;
+    value.pArray = c.given.empty() ? nullptr : array.get();
+    uint32_t nDistance = 0;
+    EXPECT_EQ(h.context.nMatchProcedureParameter(parameter, ValueObjectSlot(&value), &nDistance), c.nResult);
     parameter.type.Release();
   }
 }

@@ -324,14 +324,18 @@ TEST_F(StackAccessors, AValueObjectOrAMissingArrayAnswersForItsIndexes) {
   index.SetInt32(1);
   IVariable* pObject = array;
   CStackEntry slot{};
-  slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
-  IVariable* pAccessor = slot.pGetIndexedAccessor(index, &context, &error);
-  ASSERT_NE(pAccessor, nullptr);
-  CStackEntry value{};
-  ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
-  EXPECT_EQ(value.Get<int32_t>(), 7);
-  pAccessor->Release();
-  for (uint16_t nCode : {uint16_t(kSlotValueObject), uint16_t(kVtDynamicArray)}) {
+  // A value object and a copy-on-write sequence answer as their object.
+  for (uint16_t nCode : {uint16_t(kSlotValueObject), uint16_t(kVtMemberObject)}) {
+    SCOPED_TRACE(nCode);
+    slot.SetRaw(nCode, &pObject, sizeof pObject, 0);
+    IVariable* pAccessor = slot.pGetIndexedAccessor(index, &context, &error);
+    ASSERT_NE(pAccessor, nullptr);
+    CStackEntry value{};
+    ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
+    EXPECT_EQ(value.Get<int32_t>(), 7);
+    pAccessor->Release();
+  }
+  for (uint16_t nCode : {uint16_t(kSlotValueObject), uint16_t(kVtDynamicArray), uint16_t(kVtMemberObject)}) {
     void* pNone = nullptr;
     slot.SetRaw(nCode, &pNone, sizeof pNone, 0);
     CXError none;

@@ -98,6 +98,11 @@ class CWindowsDouble final : public CNameServicesDefaults {
   void ReleaseInstance(void*) noexcept override { --nInstancesHeld; }
   void* pInstanceElement(void* pInstance) noexcept override { return pGiven(static_cast<SElement*>(pInstance)); }
   void* pHostElement(void* pElement) noexcept override { return pGiven(static_cast<SElement*>(pElement)->pHost); }
+  // The elements the host object gives by its first and second query.
+  SElement* apHostQueries[2] = {nullptr, nullptr};
+  void* pHostObjectElement(CExecContext*, int32_t nQuery) noexcept override {
+    return nQuery == 1 || nQuery == 2 ? pGiven(apHostQueries[nQuery - 1]) : nullptr;
+  }
 
   // Run-time name services: the elements.
   IVariable* pElementObject(CExecContext*, void* pElement, CXError*) noexcept override {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CExecContext;
+class CSlotAccessor;
 class CTypedValue;
 class CXError;
 class IElement;
@@ -86,6 +87,10 @@ class ILanguageTarget {
   virtual IElement* pGetDescription() noexcept { return nullptr; }
   // Hands each child to the visitor; none by default.
   virtual void EnumerateChildren(IChildVisitor&) noexcept {}
+  // Calls the object's own method of that number on the arguments the
+  // accessor reaches; false when it has no such method (none by default)
+  // or the call failed (the error in pError).
+  virtual bool bCallOwnMethod(int32_t, CSlotAccessor*, CXError*) noexcept { return false; }
 
  protected:
   ~ILanguageTarget() = default;

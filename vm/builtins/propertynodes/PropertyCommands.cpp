@@ -2,6 +2,7 @@
 
 #include "common/component/ObjGate.h"
 #include "vm/Source/ActionHandlers.h"
+#include "vm/Source/ElementMethodCalls.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProjectLink.h"
@@ -31,8 +32,14 @@ uint32_t nOwnProperty(bool bWrite, SNodeCommand& command) noexcept {
   return nAnswer(command.target->bWriteOwnProperty(command.property, *command.value, command.error));
 }
 
+// An element method call goes to the element's own methods.
+bool bCallElementMethod(SElementMethodRequest& request) noexcept {
+  return request.pElement->bCallOwnMethod(request.nMethod, request.pArguments, request.pError);
+}
+
 __attribute__((constructor)) void InstallPropertyCommands() {
   InterpreterHooks().nCarryOutPropertyCommand = nCarryOutPropertyCommand;
+  SetElementMethodCarrier(bCallElementMethod);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(CheckCallsTest, AnArrayIsCheckedAgainstAListOfValues) {
   arraytest::CHeldArray list(8, {3});
   list.SetInts({5, 6, 7});
   h.AddObjectLocal(4130, list.get());
-  const std::string three = "OP_PUSH_INT32 5\nOP_PUSH_INT32 6\nOP_PUSH_INT32 7\nOP_MAKE_LIST_139 3";
+  const std::string three = "OP_PUSH_INT32 5\nOP_PUSH_INT32 6\nOP_PUSH_INT32 7\nOP_SERVICE b:4 d:3";
   const struct {
     const char* what;
     std::string arguments;
@@ -118,9 +118,9 @@ TEST_F(CheckCallsTest, AnArrayIsCheckedAgainstAListOfValues) {
     int32_t nError;
   } cases[] = {
       {"the same values", "OP_REF_LOCAL 0\n" + three, true, nullptr, 0},
-      {"one element differs", "OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_INT32 9\nOP_PUSH_INT32 7\nOP_MAKE_LIST_139 3",
+      {"one element differs", "OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_INT32 9\nOP_PUSH_INT32 7\nOP_SERVICE b:4 d:3",
        true, u"élément 2", 0},
-      {"one value short", "OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_INT32 6\nOP_MAKE_LIST_139 2", true,
+      {"one value short", "OP_REF_LOCAL 0\nOP_PUSH_INT32 5\nOP_PUSH_INT32 6\nOP_SERVICE b:4 d:2", true,
        u"dimension 1 : 2 et 3", 0},
       {"no array", "OP_PUSH_INT32 5\n" + three, false, nullptr, 1163},
   };

@@ -209,7 +209,7 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
 // Element 210 fills the array from a list as assigning the list does (it
 // grows to the list's length); what is no list leaves it as it was.
 TEST_F(CollectionFamilyTest, FillingFromAListReplacesTheElements) {
-  const std::string four = "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_PUSH_INT32 4\nOP_MAKE_LIST_139 4";
+  const std::string four = "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_PUSH_INT32 4\nOP_SERVICE b:4 d:4";
   struct Case {
     const char* what;
     std::string further;
@@ -219,7 +219,7 @@ TEST_F(CollectionFamilyTest, FillingFromAListReplacesTheElements) {
     std::vector<int32_t> after;
   } cases[] = {
       {"a longer list", four, 1, true, 0, {1, 2, 3, 4}},
-      {"a shorter list", "OP_PUSH_INT32 9\nOP_PUSH_INT32 8\nOP_MAKE_LIST_139 2", 1, true, 0, {9, 8, 0, 0}},
+      {"a shorter list", "OP_PUSH_INT32 9\nOP_PUSH_INT32 8\nOP_SERVICE b:4 d:2", 1, true, 0, {9, 8, 0, 0}},
       {"no list", "OP_PUSH_INT32 7", 1, false, 2332, {9, 8, 0, 0}},
       {"no argument", "", 0, false, 2332, {9, 8, 0, 0}},
   };

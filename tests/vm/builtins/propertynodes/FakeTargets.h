@@ -88,6 +88,15 @@ class FakeTarget final : public ILanguageTarget {
   }
   IElement* pGetDescription() noexcept override { return description; }
   void EnumerateChildren(IChildVisitor& visitor) noexcept override { Enumerate(enumerated, visitor); }
+  // Records the call; a method that does not answer fails with an error.
+  bool bCallOwnMethod(int32_t nMethod, CSlotAccessor* pArguments, CXError* pError) noexcept override {
+    ++methodCalls;
+    calledMethod = nMethod;
+    calledArguments = pArguments;
+    calledError = pError;
+    if (!methodAnswers) SetVmError(pError, kErrFakeRefused, nMethod);
+    return methodAnswers;
+  }
 
   // A child an enumeration hands out, through its second entry when asked.
   struct SListed {
@@ -130,6 +139,11 @@ class FakeTarget final : public ILanguageTarget {
   std::vector<SListed> enumerated;
   std::vector<uint32_t> namedFlags;
   std::vector<uint8_t> writtenTypes;
+  bool methodAnswers = true;
+  int32_t methodCalls = 0;
+  int32_t calledMethod = -1;
+  CSlotAccessor* calledArguments = nullptr;
+  CXError* calledError = nullptr;
 
  private:
   ILanguageTarget* Give(FakeTarget* pChild) {
