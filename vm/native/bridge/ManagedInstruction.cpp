@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/AutomationVariables.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
@@ -150,37 +151,13 @@ void CreateObject(CExecContext* p) noexcept {
   RaiseIfFailed(p, pBridge, h != 0);
 }
 
-// Preparation mode 2: what the variable holds is given back and its storage
-// set up anew.
-constexpr uint32_t kPrepareAgain = 2;
-
-// Whether the variable keeps managed objects: storage of any other type
-// would take the handle for a value of its own (a text's handle, an
-// instance pointer).
-bool bHoldsManagedObjects(const CVariable& variable) noexcept {
-  const uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
-  return nCode == kVtAutomation || nCode == kVtAutomationVariant;
-}
-
 // Local or global variable i when it keeps managed objects; null with the
 // error set.
 CVariable* pManagedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
   CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i) : p->m_pCodeInstance->pLocalOrNull(i);
-  if (pVariable && bHoldsManagedObjects(*pVariable)) return pVariable;
+  if (pVariable && bKeepsObjectHandles(*pVariable)) return pVariable;
   if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
   return nullptr;
-}
-
-// The variable prepared anew (what it held given back) takes the handle;
-// false with the error set.
-bool bStoreInto(CExecContext* p, CVariable& variable, ManagedHandle h) noexcept {
-  void* pStorage = variable.bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? variable.pGetData() : nullptr;
-  if (!pStorage) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
-    return false;
-  }
-  std::memcpy(pStorage, &h, sizeof h);
-  return true;
 }
 
 // 35, 36: a new object of the class, its handle stored into the local or
@@ -194,7 +171,7 @@ void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
   if (!pBridge) return;
   CVariable* pVariable = pManagedVariable(p, bGlobal, i);
   const ManagedHandle h = pVariable ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
-  if (h != 0 && bStoreInto(p, *pVariable, h)) return;
+  if (h != 0 && bStoreObjectHandle(p, *pVariable, reinterpret_cast<void*>(uintptr_t(h)))) return;
   if (h != 0) pBridge->Release(h);
   p->RaiseFatal();
 }

@@ -308,6 +308,39 @@ TEST_F(ManagedInstructionTest, CreationIntoAVariableStoresTheHandle) {
   pReplaceManagedBridge(pOwn);
 }
 
+// Every handle a creation makes goes back to the bridge: the pushed one
+// when its slot is popped, a stored one when the variable takes the next
+// object or goes.
+TEST_F(ManagedInstructionTest, EveryCreatedHandleIsGivenBack) {
+  const std::string creation = kClass + "d:0 w:0 t:\"\" d:0 d:0";
+  struct SCase {
+    const char* what;
+    std::string text;
+    int nRuns;
+    bool bGlobal;
+  } const cases[] = {
+      {"pushed", "OP_MANAGED b:37 " + creation, 1, false},
+      {"into a local twice", "OP_MANAGED b:35 " + creation + " w:0", 2, false},
+      {"into a global twice", "OP_MANAGED b:36 " + creation + " w:0", 2, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    CVariable* pVariable = c.bGlobal ? pAddGlobal(CValueType(kVtAutomation, 0)) : pHarness->AddLocal(kVtAutomation);
+    ASSERT_NE(pVariable, nullptr);
+    for (int nRun = 1; nRun <= c.nRuns; ++nRun) {
+      gRaised = SRaised{};
+      ASSERT_TRUE(bRunOne(c.text));
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(bridge.Held().size(), 1u) << "the object held before is given back";
+    }
+    while (context().nStackDepth()) context().Pop();
+    if (c.bGlobal) pVariable->FreeVariableStorage();
+    Fresh();
+    EXPECT_TRUE(bridge.Held().empty());
+  }
+}
+
 TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
   CXError newer;
   ReportNewFeature(&newer, kVersion, kPlaceManagedSubOperation);
