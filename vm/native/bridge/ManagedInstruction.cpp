@@ -176,14 +176,49 @@ void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
   p->RaiseFatal();
 }
 
-// 5 (the creation into a holder) and 57 (the call by name): their operands
-// are read and the code is taken as newer than this machine.
-void NotRunHere(CExecContext* p, uint8_t nSub) noexcept {
-  if (nSub == 57) {
-    SkipOperand(p, 8);
-  } else {
-    (void)ReadCreation(p);
+// The variable the holder slot refers to (a variable reference or a
+// value-object slot), taken off the top without clearing; null for a slot
+// of another kind, which is cleared, or on an empty stack.
+IVariable* pTakeHolder(CExecContext* p, bool* pbOwned) noexcept {
+  *pbOwned = false;
+  if (p->nStackDepth() == 0) return nullptr;
+  CStackEntry& slot = *--p->m_pStackTop;
+  const uint16_t nKind = slot.nKind();
+  *pbOwned = slot.m_nOwns != 0;
+  if (nKind != kSlotVariableRef && nKind != kSlotValueObject) {
+    if (*pbOwned) slot.Clear(p);
+    slot.SetEmpty();
+    *pbOwned = false;
+    return nullptr;
   }
+  auto* pHeld = static_cast<IVariable*>(slot.pPointer());
+  slot.SetEmpty();
+  return pHeld;
+}
+
+// 5: a new object of the class, its handle stored into the variable that
+// the holder on top refers to, when that variable keeps object handles. The
+// holder is given back in every case.
+void CreateObjectIntoHolder(CExecContext* p) noexcept {
+  SCreation creation = ReadCreation(p);
+  bool bOwned = false;
+  IVariable* pHeld = pTakeHolder(p, &bOwned);
+  auto* pVariable = dynamic_cast<CVariable*>(pHeld);
+  if (IManagedBridge* pBridge = pStartedBridge(p)) {
+    const bool bHolds = pVariable && bKeepsObjectHandles(*pVariable);
+    if (!bHolds) SetVmError(&p->m_clError, kErrInvalidInstruction);
+    const ManagedHandle h = bHolds ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
+    const bool bDone = h != 0 && bStoreObjectHandle(p, *pVariable, reinterpret_cast<void*>(uintptr_t(h)));
+    if (h != 0 && !bDone) pBridge->Release(h);
+    if (!bDone) p->RaiseFatal();
+  }
+  if (pHeld && bOwned) pHeld->Release();
+}
+
+// 57 (the call by name): its operand is read and the code is taken as
+// newer than this machine.
+void NotRunHere(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
   RaiseNewFeature(p, kPlaceManagedSubOperation);
 }
 
@@ -218,7 +253,8 @@ KP_OPCODE_CALL void OpManaged(CExecContext* p) noexcept {
     case 35: return CreateObjectInto(p, false);
     case 36: return CreateObjectInto(p, true);
     case 37: return CreateObject(p);
-    case 5: case 57: return NotRunHere(p, nSub);
+    case 5: return CreateObjectIntoHolder(p);
+    case 57: return NotRunHere(p);
     default: break;
   }
   if (nSub >= 38 && nSub <= 54) return RaiseVmError(p, kErrManagedSubOperationRetired);

@@ -254,7 +254,10 @@ bool bAssignReferencedVariable(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   if (a.nOptions & kAssignTakeOver) {
     if (a.source.nKind() != kSlotVariableRef && !bIsNullSource(a.source)) return bRefuseType(a);
-    return bCopyStorage(v.m_pStorage, a.source.pValue(), v.m_type, 0, v.m_name.pszGet(), a.pContext, a.pError);
+    if (!bCopyStorage(v.m_pStorage, a.source.pValue(), v.m_type, 0, v.m_name.pszGet(), a.pContext, a.pError))
+      return false;
+    LoosenSelfReference(v, pHeldAt<IVariable>(v));
+    return true;
   }
   IVariable* pTarget = pHeldAt<IVariable>(v);
   if (!pTarget) return bRefuse(a.pError, kErrNoDescription, v.m_name.pszGet());

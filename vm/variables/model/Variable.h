@@ -467,6 +467,11 @@ CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, 
 // with the variable's bound object); other references hold nothing to keep.
 // False without memory.
 bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept;
+// A reference member (the holder, bound to a member of an instance) takes a
+// variable bound to a member of that same instance: the taken variable keeps
+// only the instance's storage from then on, so that the instance's own
+// member does not keep it alive. Nothing for any other pair.
+void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexcept;
 
 // Bare storage of a value type, through a full variable built in place when
 // the code needs one.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "common/text/NameKey.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/ClassReaderContext.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/Variable.h"
 
 using namespace testclasses;
@@ -230,6 +233,51 @@ TEST_F(MemberLookupTest, ScopeLookupsBindRawData) {
   EXPECT_EQ(variable->m_pStorage, data + kLoadedByNameDisplacement + 4);
   variable->Release();
   EXPECT_EQ(pGetScopeStaticVariable(car, doors.key), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A reference member that takes a member of its own instance does not keep
+// that instance alive: it goes with its last outside holder, giving back the
+// reference and the member's variable. A member of another instance keeps
+// that instance as long as the reference lives.
+TEST(MemberSelfReference, AnInstanceReferringToItsOwnMemberGoesWithItsHolders) {
+  CClassDescription* node = NewClass(u"Node");
+  AddVariable(node, u"x", 0);
+  AddVariable(node, u"r", 4)->type.SetCode(138);
+  Finish(node);
+  for (const bool bSelf : {true, false}) {
+    SCOPED_TRACE(bSelf ? "its own member" : "another instance's member");
+    CInstance* holder = CInstance::pNew(node);
+    CInstance* owner = bSelf ? holder : CInstance::pNew(node);
+    CObjectRef holderRef, ownerRef;
+    holderRef.SetInstance(holder, nullptr, kRefModeStrong);
+    ownerRef.SetInstance(owner, nullptr, kRefModeStrong);
+    Key x(u"x"), r(u"r");
+    CVariable* member = pGetMemberVariable(ownerRef, x.key, nullptr, false);
+    CVariable* reference = pGetMemberVariable(holderRef, r.key, nullptr, false);
+    ASSERT_NE(member, nullptr);
+    ASSERT_NE(reference, nullptr);
+    CStackEntry slot{};
+    slot.SetRaw(kSlotVariableRef, &member, sizeof member, 0);
+    ASSERT_TRUE(reference->bSetPropriete(slot, nullptr, nullptr, kAssignTakeOver));
+    CVariable* held = nullptr;
+    std::memcpy(&held, holder->pDataBase() + node->nDataDisplacement() + 4, sizeof held);
+    EXPECT_EQ(held, member);
+    member->Release();
+    reference->Release();
+    ownerRef.Release(nullptr);
+    holderRef.Release(nullptr);
+    if (!bSelf) {
+      CInstance::Release(owner, 0, nullptr, nullptr);
+      EXPECT_EQ(owner->nObjectCount(), 1) << "kept by the other instance's reference";
+    }
+    CInstance::Release(holder, 0, nullptr, nullptr);
+    EXPECT_EQ(node->m_nLiveInstances.load(), 0);
+  }
+  Free({node});
 }
 
 }  // namespace
