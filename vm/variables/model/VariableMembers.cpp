@@ -182,6 +182,19 @@ void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexc
     pTakenKeeper->KeepStorageOnly();
 }
 
+void SetOwnerInstance(CVariable& variable, CInstance* pInstance) noexcept {
+  variable.m_pOwner = pInstance ? static_cast<CInstanceSelf*>(pInstance) : nullptr;
+  if (pInstance)
+    variable.m_nFlags |= kVarOwnerInstance;
+  else
+    variable.m_nFlags &= ~kVarOwnerInstance;
+}
+
+CInstance* pOwnerInstance(const CVariable& variable) noexcept {
+  if (!(variable.m_nFlags & kVarOwnerInstance)) return nullptr;
+  return static_cast<CInstance*>(static_cast<CInstanceSelf*>(variable.m_pOwner));
+}
+
 CVariable* CVariable::pDuplicate() noexcept { return pElementView(*this, pClone()); }
 
 IVariable* CVariable::pGetProperty(int32_t nProperty, CXError* pError) noexcept {
