@@ -14,6 +14,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageOperations.h"
 
 namespace {
 
@@ -78,6 +79,17 @@ bool bStoreObjectHandle(CExecContext* p, CVariable& variable, void* pHandle) noe
     if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
     return false;
   }
+  std::memcpy(pStorage, &pHandle, sizeof pHandle);
+  return true;
+}
+
+bool bReplaceObjectHandle(CExecContext* p, CVariable& variable, void* pHandle) noexcept {
+  void* pStorage = variable.pGetData();
+  if (!pStorage) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return false;
+  }
+  FreeStorageRun(pStorage, variable.m_type, 1, p);
   std::memcpy(pStorage, &pHandle, sizeof pHandle);
   return true;
 }

@@ -29,3 +29,8 @@ bool bKeepsObjectHandles(const CVariable& variable) noexcept;
 // which it owns from then on; false with the context's error set, the
 // handle left to the caller.
 bool bStoreObjectHandle(CExecContext* pContext, CVariable& variable, void* pHandle) noexcept;
+// The handle written in place into the variable's storage, which may be
+// owned by another variable (a view, an instance's member): what it held is
+// given back, nothing is set up anew. False with 1001 when there is no
+// storage, the handle left to the caller.
+bool bReplaceObjectHandle(CExecContext* pContext, CVariable& variable, void* pHandle) noexcept;

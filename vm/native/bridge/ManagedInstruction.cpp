@@ -196,9 +196,10 @@ IVariable* pTakeHolder(CExecContext* p, bool* pbOwned) noexcept {
   return pHeld;
 }
 
-// 5: a new object of the class, its handle stored into the variable that
-// the holder on top refers to, when that variable keeps object handles. The
-// holder is given back in every case.
+// 5: a new object of the class, its handle written in place into the
+// storage of the variable that the holder on top refers to, when that
+// variable keeps object handles (what it held is given back). The holder is
+// given back in every case.
 void CreateObjectIntoHolder(CExecContext* p) noexcept {
   SCreation creation = ReadCreation(p);
   bool bOwned = false;
@@ -208,7 +209,7 @@ void CreateObjectIntoHolder(CExecContext* p) noexcept {
     const bool bHolds = pVariable && bKeepsObjectHandles(*pVariable);
     if (!bHolds) SetVmError(&p->m_clError, kErrInvalidInstruction);
     const ManagedHandle h = bHolds ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
-    const bool bDone = h != 0 && bStoreObjectHandle(p, *pVariable, reinterpret_cast<void*>(uintptr_t(h)));
+    const bool bDone = h != 0 && bReplaceObjectHandle(p, *pVariable, reinterpret_cast<void*>(uintptr_t(h)));
     if (h != 0 && !bDone) pBridge->Release(h);
     if (!bDone) p->RaiseFatal();
   }

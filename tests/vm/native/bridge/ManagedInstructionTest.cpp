@@ -355,6 +355,36 @@ TEST_F(ManagedInstructionTest, CreationIntoAHolderStoresThroughIt) {
   }
 }
 
+// 5 writes through the holder into storage another variable owns (a view
+// of a local, a member's variable over its instance's bytes): the handle
+// that storage held is given back, not written over.
+TEST_F(ManagedInstructionTest, CreationIntoAHolderGivesBackWhatTheStorageHeld) {
+  const std::string text = "OP_MANAGED b:5 " + kClass + "d:0 w:0 t:\"\" d:0 d:0";
+  for (const bool bView : {true, false}) {
+    SCOPED_TRACE(bView ? "a view of a local" : "a variable over a member's bytes");
+    Fresh();
+    CVariable* pLocal = pHarness->AddLocal(kVtAutomation);
+    ASSERT_NE(pLocal, nullptr);
+    CVariable* pHolder = bView ? pLocal->pDuplicate()
+                               : pAllocVariable(CValueType(kVtAutomation, 0), pLocal->pGetData(), nullptr, 0);
+    ASSERT_NE(pHolder, nullptr);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+      pHolder->AddRef();
+      context().m_pStackTop++->SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 1);
+      gRaised = SRaised{};
+      ASSERT_TRUE(bRunOne(text));
+      EXPECT_EQ(gRaised.nCount, 0);
+      ASSERT_EQ(bridge.Held().size(), 1u) << "the handle held before is given back";
+      ManagedHandle h = 0;
+      std::memcpy(&h, pLocal->pGetData(), sizeof h);
+      EXPECT_EQ(h, bridge.Held().back());
+    }
+    pHolder->Release();
+    Fresh();
+    EXPECT_TRUE(bridge.Held().empty());
+  }
+}
+
 // Every handle a creation makes goes back to the bridge: the pushed one
 // when its slot is popped, a stored one when the variable takes the next
 // object or goes.
