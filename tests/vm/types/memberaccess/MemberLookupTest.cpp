@@ -281,3 +281,41 @@ TEST(MemberSelfReference, AnInstanceReferringToItsOwnMemberGoesWithItsHolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The member's variable kept elsewhere after its instance went (as a global
+// copy of the reference would keep it) still reads the instance's bytes:
+// they stay until that last holder goes.
+TEST(MemberSelfReference, AMemberKeptElsewhereOutlivesItsInstanceSafely) {
+  CClassDescription* node = NewClass(u"Node");
+  AddVariable(node, u"x", 0);
+  AddVariable(node, u"r", 4)->type.SetCode(138);
+  Finish(node);
+  CInstance* instance = CInstance::pNew(node);
+  CObjectRef ref;
+  ref.SetInstance(instance, nullptr, kRefModeStrong);
+  Key x(u"x"), r(u"r");
+  CVariable* member = pGetMemberVariable(ref, x.key, nullptr, false);
+  CVariable* reference = pGetMemberVariable(ref, r.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  ASSERT_NE(reference, nullptr);
+  CStackEntry value{};
+  value.SetInt32(7);
+  ASSERT_TRUE(member->bSetPropriete(value, nullptr, nullptr, 0));
+  CStackEntry slot{};
+  slot.SetRaw(kSlotVariableRef, &member, sizeof member, 0);
+  ASSERT_TRUE(reference->bSetPropriete(slot, nullptr, nullptr, kAssignTakeOver));
+  reference->Release();
+  ref.Release(nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(node->m_nLiveInstances.load(), 1) << "the bytes stay for the member kept elsewhere";
+  CStackEntry read{};
+  ASSERT_TRUE(member->bGetPropriete(&read, nullptr, nullptr, 0));
+  EXPECT_EQ(read.Get<int32_t>(), 7);
+  member->Release();
+  EXPECT_EQ(node->m_nLiveInstances.load(), 0);
+  Free({node});
+}
+
+}  // namespace
