@@ -68,8 +68,13 @@ class CObjectHandles final : public IAutomationHandles {
   std::unordered_map<void*, uint32_t> m_handles;
 };
 
-CObjectHandles gHandles;
+// Never destroyed: the machine torn down while the library unloads (after
+// static objects are gone) still gives its variables' handles back.
+IAutomationHandles* pObjectHandles() noexcept {
+  static auto* const pHandles = new CObjectHandles;
+  return pHandles;
+}
 
-__attribute__((constructor)) void InstallObjectHandles() { SetAutomationHandles(&gHandles); }
+__attribute__((constructor)) void InstallObjectHandles() { SetAutomationHandles(pObjectHandles()); }
 
 }  // namespace
