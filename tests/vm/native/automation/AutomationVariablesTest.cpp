@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -127,6 +128,31 @@ TEST_F(AutomationVariablesTest, ARefusedCreationLeavesTheVariableAsItWas) {
       EXPECT_EQ(gate.made[0].nRefs, 0);
     }
   }
+  EXPECT_TRUE(bridge.Held().empty());
+}
+
+// The record of an automation object goes with its last handle: the same
+// address handed over later is another owner's handle (the managed
+// bridge's), never the object that went.
+TEST_F(AutomationVariablesTest, AnObjectIsForgottenWithItsLastHandle) {
+  gate.made.clear();
+  void* pHandle = nullptr;
+  {
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kVtAutomation);
+    ASSERT_TRUE(bCreate(h, "OP_PUSH_TEXT_ADDR t:\"Sheet\""));
+    pHandle = HandleIn(pLocal);
+  }
+  ASSERT_EQ(gate.made.size(), 1u);
+  ASSERT_EQ(gate.made[0].nRefs, 0);
+  IAutomationHandles* pHandles = pAutomationHandles();
+  ASSERT_NE(pHandles, nullptr);
+  const auto h = ManagedHandle(reinterpret_cast<uintptr_t>(pHandle));
+  EXPECT_EQ(pHandles->pDuplicate(pHandle), pHandle);
+  EXPECT_EQ(gate.made[0].nRefs, 0);
+  EXPECT_EQ(bridge.Held(), std::vector<ManagedHandle>{h});
+  pHandles->ReleaseHandle(pHandle);
+  EXPECT_EQ(gate.made[0].nRefs, 0);
   EXPECT_TRUE(bridge.Held().empty());
 }
 
