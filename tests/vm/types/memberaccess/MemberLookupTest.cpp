@@ -12,6 +12,9 @@
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceExtensions.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/Variable.h"
 
@@ -316,6 +319,44 @@ TEST(MemberSelfReference, AMemberKeptElsewhereOutlivesItsInstanceSafely) {
   member->Release();
   EXPECT_EQ(node->m_nLiveInstances.load(), 0);
   Free({node});
+}
+
+}  // namespace
+
+namespace {
+
+// A member found by name belongs to its instance: an instance stored into a
+// composition member through it is owned by that instance, as the write by
+// offset gives.
+TEST(MemberOwnerLink, AComposedMemberFoundByNameTakesAnInstance) {
+  CClassDescription* holder = NewClass(u"Holder");
+  AddVariable(holder, u"part", 0)->type.SetCode(kVtClassReference);
+  AddVariable(holder, u"pad", 8);
+  Finish(holder);
+  CInstance* whole = CInstance::pNew(holder);
+  CInstance* part = CInstance::pNew(holder);
+  uint8_t* slotBytes = whole->pDataBase() + holder->nDataDisplacement();
+  CObjectSlot(slotBytes).SetFlags(kSlotComposition);
+  CObjectRef ref;
+  ref.SetInstance(whole, nullptr, kRefModeStrong);
+  Key name(u"part");
+  CVariable* member = pGetMemberVariable(ref, name.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  CStackEntry value{};
+  const void* words[2] = {part, nullptr};
+  value.SetRaw(kVtClassInstance, words, sizeof words, 0);
+  CXError error;
+  EXPECT_TRUE(member->bSetPropriete(value, nullptr, &error, 0)) << error.nCode;
+  EXPECT_EQ(CObjectSlot(slotBytes).pInstance(), part);
+  ASSERT_NE(part->pExtensions(), nullptr);
+  EXPECT_EQ(part->pExtensions()->Owners(), std::vector<CInstance*>{whole});
+  member->Release();
+  ref.Release(nullptr);
+  CInstance::Release(whole, 0, nullptr, nullptr);
+  EXPECT_TRUE(part->pExtensions()->Owners().empty());
+  CInstance::Release(part, 0, nullptr, nullptr);
+  EXPECT_EQ(holder->m_nLiveInstances.load(), 0);
+  Free({holder});
 }
 
 }  // namespace
