@@ -4,22 +4,29 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/AutomationVariant.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageOperations.h"
 
 namespace {
 
 constexpr const char16_t* kNameLine = u"Instruction AutomCreate";
 constexpr const char16_t* kCreateLine = u"__AlloueAutomation";
 
-// The top slot as text; false with 2201 when it is none.
+// The top slot's text (a wide or 8-bit text; a value of another type is not
+// converted); false with 2201 when it holds none.
 bool bClassName(CExecContext* p, std::u16string* pOut) noexcept {
   CRefString text;
-  if (p->nStackDepth() == 0 || p->m_pStackTop[-1].nToRefString(&text, 0) != 0) {
+  const uint16_t nKind = p->nStackDepth() ? p->m_pStackTop[-1].nKind() : 0;
+  if ((nKind != kTypeString && nKind != kTypeAnsiString) || p->m_pStackTop[-1].nToRefString(&text, 0) != 0) {
     SetVmError(&p->m_clError, kErrAutomationClassNotText);
     p->m_clError.AddText(kNameLine);
     return false;
@@ -45,19 +52,62 @@ IAutomationObject* pCreate(CExecContext* p, const std::u16string& name) noexcept
   return pObject;
 }
 
+// The handle the automation objects' service gives the new object (the
+// object itself without a service); null with 1063 when none is made.
+void* pHandleOf(CExecContext* p, IAutomationObject* pObject) noexcept {
+  void* pInterface = static_cast<IValueInterface*>(pObject);
+  IAutomationHandles* pHandles = pAutomationHandles();
+  void* pHandle = pHandles ? pHandles->pHandleOfObject(pInterface) : pInterface;
+  if (!pHandle) SetVmError(&p->m_clError, kErrNoMemory);
+  return pHandle;
+}
+
+// Preparation mode 2: what the variable holds is given back and its storage
+// set up anew.
+constexpr uint32_t kPrepareAgain = 2;
+
 }  // namespace
 
+bool bKeepsObjectHandles(const CVariable& variable) noexcept {
+  const uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
+  return nCode == kVtAutomation || nCode == kVtAutomationVariant;
+}
+
+bool bStoreObjectHandle(CExecContext* p, CVariable& variable, void* pHandle) noexcept {
+  void* pStorage = variable.bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? variable.pGetData() : nullptr;
+  if (!pStorage) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return false;
+  }
+  std::memcpy(pStorage, &pHandle, sizeof pHandle);
+  return true;
+}
+
+bool bReplaceObjectHandle(CExecContext* p, CVariable& variable, void* pHandle) noexcept {
+  void* pStorage = variable.pGetData();
+  if (!pStorage) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return false;
+  }
+  FreeStorageRun(pStorage, variable.m_type, 1, p);
+  std::memcpy(pStorage, &pHandle, sizeof pHandle);
+  return true;
+}
+
 int CreateAutomationInto(CExecContext* p, CVariable* pVariable) noexcept {
-  void* pStorage = pVariable ? pVariable->pGetData() : nullptr;
   std::u16string name;
   IAutomationObject* pObject = nullptr;
-  if (!pStorage)
+  if (!pVariable || !bKeepsObjectHandles(*pVariable))
     SetVmError(&p->m_clError, kErrInvalidInstruction);
   else if (bClassName(p, &name))
     pObject = pCreate(p, name);
   if (p->nStackDepth()) p->Pop();
-  if (!pObject) return p->RaiseError(&p->m_clError);
-  void* pInterface = pObject;
-  std::memcpy(pStorage, &pInterface, sizeof pInterface);
-  return 1;
+  void* pHandle = pObject ? pHandleOf(p, pObject) : nullptr;
+  if (!pHandle) return p->RaiseError(&p->m_clError);
+  if (bStoreObjectHandle(p, *pVariable, pHandle)) return 1;
+  if (IAutomationHandles* pHandles = pAutomationHandles())
+    pHandles->ReleaseHandle(pHandle);
+  else
+    pObject->Release();
+  return p->RaiseError(&p->m_clError);
 }

@@ -97,6 +97,7 @@ struct SMemberForm {
   uint32_t nAfterType;
   bool bFirst;
   bool bAlways;
+  bool bOwnerLink = false;  // a write gives the member the instance's owner link
 };
 
 void SkipMemberType(CExecContext* p, const SMemberForm& form) noexcept {
@@ -123,7 +124,8 @@ void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
 // Stores the value into the member's storage: a plain number of the
 // member's own code is copied, as the variable's assignment would do; any
 // other value goes through a variable over the storage.
-bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, const CValueType& type) noexcept {
+bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, const CValueType& type,
+                  CInstance* pOwner) noexcept {
   if (const uint32_t nBytes = nPlainMemberBytes(type); nBytes && value.nCode() == type.nCode()) {
     hot::CopyPlain(pStorage, value.m_abValue, nBytes);
     return true;
@@ -133,6 +135,7 @@ bool bStoreMember(CExecContext* p, const CStackEntry& value, uint8_t* pStorage, 
     SetVmError(&p->m_clError, kErrNoMemory);
     return false;
   }
+  SetOwnerInstance(*pMember, pOwner);
   const bool bDone = pMember->bSetPropriete(value, p, &p->m_clError, 0);
   pMember->Release();
   return bDone;
@@ -145,7 +148,8 @@ void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
   const CValueType type = PeekMemberType(p);
   if (form.bFirst) SkipMemberType(p, form);
   uint8_t* pBase = pMemberBase(p, object, form.part);
-  const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, type);
+  CInstance* pOwner = form.bOwnerLink ? pHeldInstance(object) : nullptr;
+  const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, type, pOwner);
   if (pBase || form.bFirst || form.bAlways) {
     if (!form.bFirst) SkipMemberType(p, form);
     p->Pop();
@@ -227,7 +231,11 @@ void OpSetMember2(CExecContext* p) noexcept { WriteMember(p, SecondForm(p, true)
 void OpGetMemberV7(CExecContext* p) noexcept { ReadMember(p, V7Form(p, false)); }
 void OpSetMemberV7(CExecContext* p) noexcept { WriteMember(p, V7Form(p, true)); }
 void OpGetMemberAlt(CExecContext* p) noexcept { ReadMember(p, AlternativeForm(p)); }
-void OpSetMemberAlt(CExecContext* p) noexcept { WriteMember(p, AlternativeForm(p)); }
+void OpSetMemberAlt(CExecContext* p) noexcept {
+  SMemberForm form = AlternativeForm(p);
+  form.bOwnerLink = true;
+  WriteMember(p, form);
+}
 
 bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
   struct SForm {

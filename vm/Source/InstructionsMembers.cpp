@@ -54,16 +54,20 @@ const char16_t* ReadShortTextOperand(CExecContext* p) noexcept {
   return reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(p)));
 }
 
+// The member on the stack as a value object, which takes its count.
+bool bPushValueObject(CExecContext* p, IVariable* pMember) noexcept {
+  (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pMember, sizeof pMember, 1);
+  return p->bCheckStackEnd(&p->m_clError);
+}
+
 // A reference to the member on the stack, which takes the member's count:
 // a variable as a variable reference, another member object as a value
 // object.
 bool bPushMemberReference(CExecContext* p, IVariable* pMember) noexcept {
-  if (auto* pVariable = dynamic_cast<CVariable*>(pMember)) {
-    SetVariableSlot(p->m_pStackTop++, pVariable, kSlotVariableRef);
-    pMember->Release();
-  } else {
-    (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pMember, sizeof pMember, 1);
-  }
+  auto* pVariable = dynamic_cast<CVariable*>(pMember);
+  if (!pVariable) return bPushValueObject(p, pMember);
+  SetVariableSlot(p->m_pStackTop++, pVariable, kSlotVariableRef);
+  pMember->Release();
   return p->bCheckStackEnd(&p->m_clError);
 }
 
@@ -421,7 +425,8 @@ void OpPushStaticMember64(CExecContext* p) noexcept {
 }
 
 // The static member of the evaluated procedure's class (the class its code
-// is the element of), pushed as a reference: no access-mode byte follows.
+// is the element of), pushed as a value-object reference: no access-mode
+// byte follows.
 void OpEvalPushStaticMember(CExecContext* p) noexcept {
   const CRunningCode* pCode = pEvaluatedCode(p);
   if (!pCode) return;
@@ -429,7 +434,7 @@ void OpEvalPushStaticMember(CExecContext* p) noexcept {
   const char16_t* pszClass = pCode->m_pBlock->elementName.c_str();
   CClassDescription* pClass = pClassByQualifiedName(p, nullptr, pszClass, &p->m_clError);
   CVariable* pVariable = pClass ? pNewStaticMemberRef(p, pClass, nullptr, pszMember, &p->m_clError) : nullptr;
-  if (!pVariable || !bPushMemberReference(p, pVariable)) p->RaiseError(&p->m_clError);
+  if (!pVariable || !bPushValueObject(p, pVariable)) p->RaiseError(&p->m_clError);
 }
 
 void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperand(p)); }

@@ -36,7 +36,12 @@ T* pStorageOf(CVariable* pVariable) noexcept {
 
 // The variable a reference slot designates (the slot keeps its reference):
 // any variable object, such as a member a path found on another object.
-IVariable* pReferenced(const CStackEntry& slot) noexcept { return static_cast<IVariable*>(slot.pPointer()); }
+// The variable a reference holds: a reference slot, or a value-object slot
+// (as the member services hand out); null for a slot of another kind.
+IVariable* pReferenced(const CStackEntry& slot) noexcept {
+  const uint16_t nKind = slot.nKind();
+  return nKind == kReferenceSlot || nKind == kSlotValueObject ? static_cast<IVariable*>(slot.pPointer()) : nullptr;
+}
 
 bool bRead(CExecContext* p, IVariable* pVariable, CStackEntry* pOut) noexcept {
   return pVariable->bGetPropriete(pOut, p, &p->m_clError, 0);
@@ -84,7 +89,7 @@ void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
 // error handling let pass) is popped and cleared, with error 1017 set.
 IVariable* pPopReference(CExecContext* p) noexcept {
   CStackEntry& slot = *--p->m_pStackTop;
-  IVariable* pVariable = slot.nKind() == kReferenceSlot ? pReferenced(slot) : nullptr;
+  IVariable* pVariable = pReferenced(slot);
   if (pVariable) return pVariable;
   ClearIfOwned(p, slot);
   SetVmError(&p->m_clError, kErrNoVariableOfName, u"");
@@ -294,7 +299,7 @@ void OpPushScopeVariable(CExecContext* p) noexcept {
 
 void OpDeref(CExecContext* p) noexcept {
   CStackEntry& top = Top(p);
-  IVariable* pVariable = top.nKind() == kReferenceSlot ? pReferenced(top) : nullptr;
+  IVariable* pVariable = pReferenced(top);
   if (!pVariable) return;
   const bool bDone = bRead(p, pVariable, &top);
   pVariable->Release();
@@ -329,8 +334,8 @@ void OpLocalToCurrentObject(CExecContext* p) noexcept {
 void OpSwapRefs(CExecContext* p) noexcept {
   CStackEntry& slotA = Top(p, 1);
   CStackEntry& slotB = Top(p);
-  IVariable* pA = slotA.nKind() == kReferenceSlot ? pReferenced(slotA) : nullptr;
-  IVariable* pB = slotB.nKind() == kReferenceSlot ? pReferenced(slotB) : nullptr;
+  IVariable* pA = pReferenced(slotA);
+  IVariable* pB = pReferenced(slotB);
   if (!pA || !pB) {
     p->PopN(2);
     SetVmError(&p->m_clError, kErrNoVariableOfName, u"");

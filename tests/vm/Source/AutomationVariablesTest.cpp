@@ -1,6 +1,7 @@
-// Automation objects created into a local variable by the automation
-// instruction's sub-operation 0: the class name on top is popped, the
-// variable holds the made object, and failures raise their error.
+// Automation objects created into a local variable (one that keeps object
+// handles) by the automation instruction's sub-operation 0: the class name
+// on top is popped, the variable holds the made object until it goes, and
+// failures raise their error.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/AutomationObjects.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 
@@ -77,18 +79,16 @@ class AutomationVariables : public CRaisedErrorsTest {
 };
 
 TEST_F(AutomationVariables, TheObjectGoesIntoTheLocal) {
-  CInterpreterHarness h;
-  CVariable* pLocal = h.AddLocal(32);
-  h.Load("OP_PUSH_INT32 7\nOP_PUSH_TEXT t:\"Known.Class\" d:0\nOP_AUTOMATION b:0 w:0\nOP_RETURN_VALUE", 600);
-  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(pStored(h), &m_routines.object);
-  EXPECT_EQ(m_routines.object.nRefs, 1) << "the variable holds the creation's reference";
-  EXPECT_EQ(h.result.Get<int32_t>(), 7) << "the name slot is popped";
-  // The variable layer frees code-32 storage as its own kind of held
-  // object: the test takes its object back first.
-  void* pNone = nullptr;
-  std::memcpy(pLocal->pGetData(), &pNone, sizeof pNone);
-  m_routines.object.Release();
+  {
+    CInterpreterHarness h;
+    h.AddLocal(kVtAutomation);
+    h.Load("OP_PUSH_INT32 7\nOP_PUSH_TEXT t:\"Known.Class\" d:0\nOP_AUTOMATION b:0 w:0\nOP_RETURN_VALUE", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(pStored(h), static_cast<IValueInterface*>(&m_routines.object));
+    EXPECT_EQ(m_routines.object.nRefs, 1) << "the variable holds the creation's reference";
+    EXPECT_EQ(h.result.Get<int32_t>(), 7) << "the name slot is popped";
+  }
+  EXPECT_EQ(m_routines.object.nRefs, 0) << "the variable gives the object back when it goes";
 }
 
 TEST_F(AutomationVariables, FailuresPopTheNameAndAreRaised) {
@@ -106,7 +106,7 @@ TEST_F(AutomationVariables, FailuresPopTheNameAndAreRaised) {
     SCOPED_TRACE(c.pszName);
     gRaised = SRaised{};
     CInterpreterHarness h;
-    h.AddLocal(32);
+    h.AddLocal(kVtAutomation);
     h.Load("OP_PUSH_INT32 7\n" + c.name + "\nOP_AUTOMATION b:0 w:" + std::to_string(c.nLocal) +
                "\nOP_RETURN_VALUE",
            600);

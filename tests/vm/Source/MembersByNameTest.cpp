@@ -411,6 +411,35 @@ TEST_F(MembersByNameTest, AMemberReferenceKeepsItsInstance) {
   }
 }
 
+// The reference the member services hand out (a value-object slot) is read,
+// assigned and stepped by the instructions that consume references.
+TEST_F(MembersByNameTest, TheServicesReferenceIsConsumedAsAReference) {
+  struct SCase {
+    const char* pszUse;
+    int32_t nResult;
+    int32_t nX;
+  } const cases[] = {
+      {"OP_SERVICE b:56 t:\"x\" d:0\nOP_DEREF\nOP_RETURN_VALUE\n", 7, 7},
+      {"OP_PUSH_INT32 5\nOP_SERVICE b:56 t:\"x\" d:0\nOP_ASSIGN_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1, 5},
+      {"OP_SERVICE b:56 t:\"x\" d:0\nOP_INC_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1, 8},
+      {"OP_SERVICE b:56 t:\"x\" d:0\nOP_DEC_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 1, 6},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszUse);
+    SetX(7);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n") + c.pszUse, 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.nCode(), kTypeInt32);
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(nX(), c.nX);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
 // Names on both sides of the longest kept folded name, sharing their start:
 // each reaches its own member, whichever name was looked up before it.
 TEST_F(MembersByNameTest, NamesAroundTheKeptLengthReachTheirOwnMembers) {

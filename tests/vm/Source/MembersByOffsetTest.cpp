@@ -16,6 +16,9 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/types/instances/InstanceExtensions.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "common/strings/CRefString.h"
 
 namespace {
@@ -391,6 +394,37 @@ TEST_F(MemberStorageTest, AFixedTextMemberTakesItsLengthFromTheCode) {
   EXPECT_EQ(pFixed->nObjectCount(), 1);
   CInstance::Release(pFixed, 0, nullptr, nullptr);
   testclasses::Free({fixed});
+}
+
+// Opcode 94 gives the member it writes the current instance's owner link:
+// an instance stored into a composition member is owned by that instance,
+// and leaves its owners when the member goes.
+TEST_F(MemberStorageTest, TheAlternativeWriteGivesTheMemberItsOwner) {
+  CClassDescription* holder = testclasses::NewClass(u"Holder");
+  testclasses::AddVariable(holder, u"part", 0)->type.SetCode(kVtClassReference);
+  testclasses::AddVariable(holder, u"pad", 8);
+  testclasses::Finish(holder);
+  CInstance* pHolder = CInstance::pNew(holder);
+  CInstance* pPart = CInstance::pNew(holder);
+  uint8_t* pSlot = pHolder->pDataBase() + holder->nDataDisplacement();
+  CObjectSlot(pSlot).SetFlags(kSlotComposition);
+  {
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kVtClassInstance, pHolder);
+    h.AddObjectLocal(kVtClassReference, pPart);
+    h.Load("OP_PUSH_LOCAL 1\nOP_LOCAL_TO_CURRENT_OBJECT 0\n94 b:1 d:0 w:4133 d:0 d:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode << " " << std::string(gRaised.details.begin(), gRaised.details.end());
+    EXPECT_EQ(CObjectSlot(pSlot).pInstance(), pPart);
+    ASSERT_NE(pPart->pExtensions(), nullptr);
+    EXPECT_EQ(pPart->pExtensions()->Owners(), std::vector<CInstance*>{pHolder});
+  }
+  CInstance::Release(pHolder, 0, nullptr, nullptr);
+  EXPECT_TRUE(pPart->pExtensions()->Owners().empty()) << "the member's instance left its owner";
+  EXPECT_EQ(pPart->nObjectCount(), 1);
+  CInstance::Release(pPart, 0, nullptr, nullptr);
+  testclasses::Free({holder});
 }
 
 // The data of a structure start at the object itself (no class part is

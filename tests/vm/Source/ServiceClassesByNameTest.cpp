@@ -273,6 +273,9 @@ TEST_F(ServiceClassesByNameTest, TheEvaluationSubOperationsReachTheEvaluatedProc
     EXPECT_EQ(h.result.Get<int32_t>(), 6);
     EXPECT_EQ(nTotal(), 6);
     h.result.Clear(&h.context);
+    ASSERT_TRUE(run(total + "\nOP_RETURN_VALUE\n", nVersion, true, false)) << gRaised.nCode;
+    EXPECT_EQ(h.result.nCode(), kSlotValueObject) << "the reference is a value object";
+    h.result.Clear(&h.context);
     ASSERT_TRUE(run("OP_SUBTABLE b:1\nOP_RETURN_VALUE\n", nVersion, true, true)) << gRaised.nCode;
     EXPECT_EQ(h.result.nCode(), kClassInstanceSlot);
     EXPECT_EQ(pEntryInstance(h.result), pOwn);

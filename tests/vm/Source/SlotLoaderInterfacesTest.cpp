@@ -105,6 +105,7 @@ TEST(SlotLoaderInterfaces, AutomationObjectsBecomeHandlesOfTheBridge) {
   slot.Clear(nullptr);
 
   CBridge bridge;
+  IAutomationHandles* pSaved = pAutomationHandles();
   SetAutomationHandles(&bridge);
   ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 72));
   EXPECT_EQ(slot.pPointer(), abObject + 1);
@@ -114,7 +115,7 @@ TEST(SlotLoaderInterfaces, AutomationObjectsBecomeHandlesOfTheBridge) {
   copy.Clear(nullptr);
   slot.Clear(nullptr);
   EXPECT_EQ(bridge.nReleases, 2);
-  SetAutomationHandles(nullptr);
+  SetAutomationHandles(pSaved);
 }
 
 class CText final : public CDeferredText {

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/AutomationVariables.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
@@ -150,37 +151,13 @@ void CreateObject(CExecContext* p) noexcept {
   RaiseIfFailed(p, pBridge, h != 0);
 }
 
-// Preparation mode 2: what the variable holds is given back and its storage
-// set up anew.
-constexpr uint32_t kPrepareAgain = 2;
-
-// Whether the variable keeps managed objects: storage of any other type
-// would take the handle for a value of its own (a text's handle, an
-// instance pointer).
-bool bHoldsManagedObjects(const CVariable& variable) noexcept {
-  const uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
-  return nCode == kVtAutomation || nCode == kVtAutomationVariant;
-}
-
 // Local or global variable i when it keeps managed objects; null with the
 // error set.
 CVariable* pManagedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
   CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i) : p->m_pCodeInstance->pLocalOrNull(i);
-  if (pVariable && bHoldsManagedObjects(*pVariable)) return pVariable;
+  if (pVariable && bKeepsObjectHandles(*pVariable)) return pVariable;
   if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
   return nullptr;
-}
-
-// The variable prepared anew (what it held given back) takes the handle;
-// false with the error set.
-bool bStoreInto(CExecContext* p, CVariable& variable, ManagedHandle h) noexcept {
-  void* pStorage = variable.bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? variable.pGetData() : nullptr;
-  if (!pStorage) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
-    return false;
-  }
-  std::memcpy(pStorage, &h, sizeof h);
-  return true;
 }
 
 // 35, 36: a new object of the class, its handle stored into the local or
@@ -194,19 +171,55 @@ void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
   if (!pBridge) return;
   CVariable* pVariable = pManagedVariable(p, bGlobal, i);
   const ManagedHandle h = pVariable ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
-  if (h != 0 && bStoreInto(p, *pVariable, h)) return;
+  if (h != 0 && bStoreObjectHandle(p, *pVariable, reinterpret_cast<void*>(uintptr_t(h)))) return;
   if (h != 0) pBridge->Release(h);
   p->RaiseFatal();
 }
 
-// 5 (the creation into a holder) and 57 (the call by name): their operands
-// are read and the code is taken as newer than this machine.
-void NotRunHere(CExecContext* p, uint8_t nSub) noexcept {
-  if (nSub == 57) {
-    SkipOperand(p, 8);
-  } else {
-    (void)ReadCreation(p);
+// The variable the holder slot refers to (a variable reference or a
+// value-object slot), taken off the top without clearing; null for a slot
+// of another kind, which is cleared, or on an empty stack.
+IVariable* pTakeHolder(CExecContext* p, bool* pbOwned) noexcept {
+  *pbOwned = false;
+  if (p->nStackDepth() == 0) return nullptr;
+  CStackEntry& slot = *--p->m_pStackTop;
+  const uint16_t nKind = slot.nKind();
+  *pbOwned = slot.m_nOwns != 0;
+  if (nKind != kSlotVariableRef && nKind != kSlotValueObject) {
+    if (*pbOwned) slot.Clear(p);
+    slot.SetEmpty();
+    *pbOwned = false;
+    return nullptr;
   }
+  auto* pHeld = static_cast<IVariable*>(slot.pPointer());
+  slot.SetEmpty();
+  return pHeld;
+}
+
+// 5: a new object of the class, its handle written in place into the
+// storage of the variable that the holder on top refers to, when that
+// variable keeps object handles (what it held is given back). The holder is
+// given back in every case.
+void CreateObjectIntoHolder(CExecContext* p) noexcept {
+  SCreation creation = ReadCreation(p);
+  bool bOwned = false;
+  IVariable* pHeld = pTakeHolder(p, &bOwned);
+  auto* pVariable = dynamic_cast<CVariable*>(pHeld);
+  if (IManagedBridge* pBridge = pStartedBridge(p)) {
+    const bool bHolds = pVariable && bKeepsObjectHandles(*pVariable);
+    if (!bHolds) SetVmError(&p->m_clError, kErrInvalidInstruction);
+    const ManagedHandle h = bHolds ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
+    const bool bDone = h != 0 && bReplaceObjectHandle(p, *pVariable, reinterpret_cast<void*>(uintptr_t(h)));
+    if (h != 0 && !bDone) pBridge->Release(h);
+    if (!bDone) p->RaiseFatal();
+  }
+  if (pHeld && bOwned) pHeld->Release();
+}
+
+// 57 (the call by name): its operand is read and the code is taken as
+// newer than this machine.
+void NotRunHere(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
   RaiseNewFeature(p, kPlaceManagedSubOperation);
 }
 
@@ -241,7 +254,8 @@ KP_OPCODE_CALL void OpManaged(CExecContext* p) noexcept {
     case 35: return CreateObjectInto(p, false);
     case 36: return CreateObjectInto(p, true);
     case 37: return CreateObject(p);
-    case 5: case 57: return NotRunHere(p, nSub);
+    case 5: return CreateObjectIntoHolder(p);
+    case 57: return NotRunHere(p);
     default: break;
   }
   if (nSub >= 38 && nSub <= 54) return RaiseVmError(p, kErrManagedSubOperationRetired);

@@ -1,7 +1,7 @@
 #pragma once
-// The automation bridge's handle operations that object references use.
-// The bridge installs itself when it is loaded; without it handles are
-// neither duplicated nor released.
+// The handle operations of values of codes 72 and 4168, which object
+// references, slots and storage use. The native layer installs the service
+// at library start; without one handles are neither duplicated nor released.
 #include <cstdint>
 
 struct CStackEntry;
@@ -10,6 +10,10 @@ class IAutomationHandles {
  public:
   virtual void* pDuplicate(void* pHandle) noexcept = 0;
   virtual void ReleaseHandle(void* pHandle) noexcept = 0;
+  // The handle of an automation object the automation creation made (its
+  // interface, whose one reference the handle takes over); null, with the
+  // reference given back, when no handle can be made.
+  virtual void* pHandleOfObject(void* pInterface) noexcept { return pInterface; }
   // A value made an automation object (its new handle in *ppHandle): 1
   // done, 2 refused without an error, anything else not convertible.
   virtual int32_t nHandleFromValue(const CStackEntry&, void**) noexcept { return 0; }

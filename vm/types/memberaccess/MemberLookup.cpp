@@ -160,6 +160,10 @@ CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXErro
     SetVmError(error, kErrNoMemory);
     return nullptr;
   }
+  // An instance's member belongs to it: instances stored into the member
+  // are owned by that instance (its composition and association).
+  if (variable && binding.object.nKind == kRefInstance)
+    SetOwnerInstance(*variable, static_cast<CInstance*>(binding.object.pObject));
   return variable;
 }
 

@@ -11,6 +11,7 @@
 #include "common/text/TextCompare.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
+#include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
@@ -115,6 +116,10 @@ bool bAssignClassInstance(const SAssignment& a) noexcept {
 bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
   CVariable& v = a.variable;
   CObjectSlot slot(v.m_pStorage);
+  // The owner link names the instance that keeps the slot: the slot's
+  // composition or association records it, and the old instance leaves it.
+  COwnerHolder owner(pOwnerInstance(v));
+  IInstanceHolder* pHolder = owner.pOwnerInstance() ? &owner : nullptr;
   CMemberTable* pNode = nullptr;
   CInstance* pSource = nullptr;
   if (!bIsNullSource(a.source)) {
@@ -122,8 +127,8 @@ bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
       return bRefuse(a.pError, kErrInstanceNotAssignable, pszDescriptionName(v.m_type));
     pSource = pEntryInstance(a.source, &pNode);
   }
-  const bool bDone = bChecked ? slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError)
-                              : slot.bAssignUnchecked(pSource, pNode, a.pContext);
+  const bool bDone = bChecked ? slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError, pHolder)
+                              : slot.bAssignUnchecked(pSource, pNode, a.pContext, pHolder);
   // A class variable held by value that shares another's instance lets it
   // go with its destructor.
   if (bDone && pSource) MarkConstructed(v);
@@ -254,7 +259,10 @@ bool bAssignReferencedVariable(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   if (a.nOptions & kAssignTakeOver) {
     if (a.source.nKind() != kSlotVariableRef && !bIsNullSource(a.source)) return bRefuseType(a);
-    return bCopyStorage(v.m_pStorage, a.source.pValue(), v.m_type, 0, v.m_name.pszGet(), a.pContext, a.pError);
+    if (!bCopyStorage(v.m_pStorage, a.source.pValue(), v.m_type, 0, v.m_name.pszGet(), a.pContext, a.pError))
+      return false;
+    LoosenSelfReference(v, pHeldAt<IVariable>(v));
+    return true;
   }
   IVariable* pTarget = pHeldAt<IVariable>(v);
   if (!pTarget) return bRefuse(a.pError, kErrNoDescription, v.m_name.pszGet());

@@ -308,6 +308,9 @@ bool bInitValueSetValue(void* p, const CValueType& type, const char16_t* pszName
   SetVmError(pError, kErrNoDescription, pszName ? pszName : u"");
   return false;
 }
+// The set keeps its values for its whole life: freeing only empties the
+// storage.
+void FreeValueSetValue(void* p, const CValueType&, CExecContext*) noexcept { StoreStorage<void*>(p, nullptr); }
 bool bCopyValueSetValue(void* pDest, const void* pSource, const CValueType&, const char16_t*, CExecContext*,
                         CXError*) noexcept {
   StoreStorage(pDest, pHeld<void>(pSource));
@@ -369,9 +372,9 @@ constexpr SStorageKind kDataSourceKind = [] {
 }();
 constexpr SStorageKind kReferencedVariableKind = HeldKind<IVariable>(true);
 constexpr SStorageKind kSharedDataKind = HeldKind<ICountedObject>(false);
-constexpr SStorageKind kValueSetKind{bInitValueSetValue, nullptr, bCopyValueSetValue, nullptr,
-                                     nullptr,            nullptr, nValueSetProperty,  nullptr,
-                                     nullptr,            nullptr, nullptr};
+constexpr SStorageKind kValueSetKind{bInitValueSetValue, FreeValueSetValue, bCopyValueSetValue, nullptr,
+                                     nullptr,            nullptr,           nValueSetProperty,  nullptr,
+                                     nullptr,            nullptr,           nullptr};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 
 class CBinaryStream;
 class CExecContext;
+class CInstance;
 class IStorageBinding;
 class ITypeCompanion;
 class CTypedValue;
@@ -35,6 +36,7 @@ enum : uint32_t {
   kVarStorageFreed = 0x100,
   kVarConstructed = 0x200,  // the class instance held by value has been constructed
   kVarOwnsBlock = 0x400,    // the storage is a heap block the variable frees when it goes
+  kVarOwnerInstance = 0x800,  // m_pOwner is the instance whose data holds the storage
 };
 
 // Variant numbers of the variable classes (slot 98).
@@ -467,6 +469,16 @@ CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, 
 // with the variable's bound object); other references hold nothing to keep.
 // False without memory.
 bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept;
+// A reference member (the holder, bound to a member of an instance) takes a
+// variable bound to a member of that same instance: the taken variable keeps
+// only the instance's storage from then on, so that the instance's own
+// member does not keep it alive. Nothing for any other pair.
+void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexcept;
+// The instance whose data holds the variable's storage, as its owner link:
+// instances stored into the variable are recorded as owned by it (the
+// composition and association of their slot). Null: no such owner.
+void SetOwnerInstance(CVariable& variable, CInstance* pInstance) noexcept;
+CInstance* pOwnerInstance(const CVariable& variable) noexcept;
 
 // Bare storage of a value type, through a full variable built in place when
 // the code needs one.

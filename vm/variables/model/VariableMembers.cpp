@@ -63,20 +63,41 @@ class CViewedVariable final : public IStorageBinding {
 };
 
 // Bound to a member variable's storage: keeps the object whose data holds
-// it until the variable goes.
+// it until the variable goes. A reference kept in that same instance's
+// data keeps only the instance's storage (see LoosenSelfReference), so that
+// the instance does not keep itself alive through its own member.
 class CKeptOwner final : public IStorageBinding {
  public:
   explicit CKeptOwner(const CObjectRef& owner) noexcept { CObjectRef::Copy(m_owner, owner); }
   bool bActive() noexcept override { return false; }
   void Stop() noexcept override {}
   void Release() noexcept override {
-    m_owner.Release(nullptr);
+    if (m_bStorageOnly)
+      static_cast<CInstance*>(m_owner.pObject)->ReleaseStorage();
+    else
+      m_owner.Release(nullptr);
     delete this;
+  }
+  const void* pKept() const noexcept { return m_owner.pObject; }
+  // From a count of the instance to a count of its storage: the bytes stay,
+  // the instance goes with its other holders.
+  void KeepStorageOnly() noexcept {
+    if (m_bStorageOnly || m_owner.nKind != kRefInstance) return;
+    auto* pInstance = static_cast<CInstance*>(m_owner.pObject);
+    pInstance->AddStorageRef();
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    m_bStorageOnly = true;
   }
 
  private:
   CObjectRef m_owner;
+  bool m_bStorageOnly = false;
 };
+
+CKeptOwner* pKeeperOf(const IVariable* pVariable) noexcept {
+  const auto* pBound = dynamic_cast<const CVariable*>(pVariable);
+  return pBound ? dynamic_cast<CKeptOwner*>(pBound->pBoundObject()) : nullptr;
+}
 
 // The new variable (null: none) as a view of the source's storage (an
 // element, a property, a copy); null, the view given back, without memory.
@@ -151,6 +172,27 @@ bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept {
   if (!pKeeper) return false;
   variable.SetBoundObject(pKeeper);
   return true;
+}
+
+void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexcept {
+  CKeptOwner* pHolderKeeper = pKeeperOf(&holder);
+  CKeptOwner* pTakenKeeper = pKeeperOf(pTaken);
+  if (pHolderKeeper && pTakenKeeper && pTakenKeeper != pHolderKeeper &&
+      pHolderKeeper->pKept() == pTakenKeeper->pKept())
+    pTakenKeeper->KeepStorageOnly();
+}
+
+void SetOwnerInstance(CVariable& variable, CInstance* pInstance) noexcept {
+  variable.m_pOwner = pInstance ? static_cast<CInstanceSelf*>(pInstance) : nullptr;
+  if (pInstance)
+    variable.m_nFlags |= kVarOwnerInstance;
+  else
+    variable.m_nFlags &= ~kVarOwnerInstance;
+}
+
+CInstance* pOwnerInstance(const CVariable& variable) noexcept {
+  if (!(variable.m_nFlags & kVarOwnerInstance)) return nullptr;
+  return static_cast<CInstance*>(static_cast<CInstanceSelf*>(variable.m_pOwner));
 }
 
 CVariable* CVariable::pDuplicate() noexcept { return pElementView(*this, pClone()); }

@@ -1,7 +1,7 @@
-// Automation objects as stored values (codes 72 and 4168): a 32-bit handle of
-// the automation bridge, or 0. The storage owns its handle: a copy takes a
-// duplicate of the source's, freeing gives it back. Without a bridge the
-// handle is the object pointer itself and is neither duplicated nor released.
+// Automation and managed objects as stored values (codes 72 and 4168): a
+// 32-bit handle of the handle service, or 0. The storage owns its handle: a
+// copy takes a duplicate of the source's, freeing gives it back. Without a
+// service the handle is neither duplicated nor released.
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageValues.h"

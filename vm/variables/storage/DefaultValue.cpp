@@ -1,6 +1,7 @@
 // The default value of a value type, as a procedure's parameters and locals
 // take it: dates and times start at the current date and time, the
-// database description codes with a new description object.
+// database description codes with a new description object, enumerations
+// with their set's default value.
 #include <atomic>
 
 #include "common/errors/CXError.h"
@@ -9,6 +10,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/DescriptionObjects.h"
 #include "vm/variables/storage/StorageValues.h"
 
@@ -27,6 +29,19 @@ bool bInitDescriptionObject(uint16_t nCode, void* pStorage, CXError* pError) noe
     return false;
   }
   StoreStorage(pStorage, pObject);
+  return true;
+}
+
+// 135 starts with the default value of the type's set when the set names
+// one, else null. Without a set nothing is asked; the storage is still made
+// null, since frame storage is reused and an unwritten word would be read as
+// a value.
+bool bInitEnumerationDefault(const CValueType& type, void* pStorage) noexcept {
+  StoreStorage<void*>(pStorage, nullptr);
+  const SValueSetServices* pServices = pValueSetServices();
+  if (type.pObject() && pServices && pServices->bAssignDefault &&
+      !pServices->bAssignDefault(static_cast<uint8_t*>(pStorage), type))
+    StoreStorage<void*>(pStorage, nullptr);
   return true;
 }
 
@@ -54,8 +69,9 @@ void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept {
 }
 
 bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
-  if (const uint16_t nCode = type.nCode() & kTypeCompareMask; bTakesDescriptionObject(nCode))
-    return bInitDescriptionObject(nCode, pStorage, pError);
+  const uint16_t nCode = type.nCode() & kTypeCompareMask;
+  if (bTakesDescriptionObject(nCode)) return bInitDescriptionObject(nCode, pStorage, pError);
+  if (nCode == kTypeEnumeration) return bInitEnumerationDefault(type, pStorage);
   if (!InitStorageForType(pStorage, type, nullptr, pContext, pError)) return false;
   const PFN_DefaultValueClock pfnClock = gpfnClock.load(std::memory_order_acquire);
   if (!pfnClock || !bTakesClockDefault(type)) return true;

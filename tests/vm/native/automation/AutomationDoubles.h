@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ class CFakeObject final : public IAutomationObject {
   }
 };
 
-// The gate: the class "Missing" cannot be made by name; by identifier only
+// The gate: the class "Missing" cannot be made by name (with bFreshObjects
+// each other name gives a new object of made); by identifier only
 // kKnownClass is registered, any other class answers nRefusal (handing out
 // the object it made for the creation when bObjectWithRefusal is set).
 class CFakeGate final : public IAutomationGate {
@@ -87,6 +89,7 @@ class CFakeGate final : public IAutomationGate {
       pRecord->pError->nCode = 130001;
       return nullptr;
     }
+    if (bFreshObjects) return &made.emplace_back();
     object.nRefs = 1;
     return &object;
   }
@@ -100,6 +103,8 @@ class CFakeGate final : public IAutomationGate {
     return bKnown ? 0 : nRefusal;
   }
   CFakeObject object;
+  bool bFreshObjects = false;
+  std::deque<CFakeObject> made;
   std::vector<std::u16string> created;
   int nClassCreations = 0;
   bool bObjectWithRefusal = false;

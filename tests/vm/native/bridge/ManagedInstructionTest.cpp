@@ -308,6 +308,116 @@ TEST_F(ManagedInstructionTest, CreationIntoAVariableStoresTheHandle) {
   pReplaceManagedBridge(pOwn);
 }
 
+// 5 stores the new object's handle into the variable its holder on top
+// refers to, when that variable keeps object handles; the holder is given
+// back in every case, and any other holder is refused before anything is
+// made.
+TEST_F(ManagedInstructionTest, CreationIntoAHolderStoresThroughIt) {
+  const std::string text = "OP_MANAGED b:5 " + kClass + "d:0 w:0 t:\"\" d:0 d:0";
+  struct SCase {
+    const char* what;
+    uint16_t nSlot;     // 0: no holder at all
+    uint16_t nVariable;  // the code of the variable referred to; 0: a number
+    bool bCreated;
+    int32_t nError;
+  } const cases[] = {
+      {"a variable reference", kSlotVariableRef, kVtAutomation, true, 0},
+      {"a value object", kSlotValueObject, kVtAutomationVariant, true, 0},
+      {"a reference to a text", kSlotVariableRef, 16, false, int32_t(kErrInvalidInstruction)},
+      {"a number", kTypeInt32, 0, false, int32_t(kErrInvalidInstruction)},
+      {"an empty stack", 0, 0, false, int32_t(kErrInvalidInstruction)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    CVariable* pVariable = c.nVariable ? pHarness->AddLocal(c.nVariable) : nullptr;
+    // Twice when the object is made (a raised error ends the context's run).
+    for (int nRun = 1; nRun <= (c.bCreated ? 2 : 1); ++nRun) {
+      if (pVariable) {
+        pVariable->AddRef();
+        context().m_pStackTop++->SetRaw(c.nSlot, &pVariable, sizeof pVariable, 1);
+      } else if (c.nSlot) {
+        context().m_pStackTop++->SetInt32(4);
+      }
+      gRaised = SRaised{};
+      ASSERT_TRUE(bRunOne(text));
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      EXPECT_EQ(context().nStackDepth(), 0u);
+      EXPECT_EQ(bridge.Held().size(), c.bCreated ? 1u : 0u) << "the object held before is given back";
+      if (pVariable) {
+        ManagedHandle h = 0;
+        std::memcpy(&h, pVariable->pGetData(), sizeof h);
+        EXPECT_EQ(h, c.bCreated ? bridge.Held().back() : 0u);
+      }
+    }
+    Fresh();
+    EXPECT_TRUE(bridge.Held().empty());
+  }
+}
+
+// 5 writes through the holder into storage another variable owns (a view
+// of a local, a member's variable over its instance's bytes): the handle
+// that storage held is given back, not written over.
+TEST_F(ManagedInstructionTest, CreationIntoAHolderGivesBackWhatTheStorageHeld) {
+  const std::string text = "OP_MANAGED b:5 " + kClass + "d:0 w:0 t:\"\" d:0 d:0";
+  for (const bool bView : {true, false}) {
+    SCOPED_TRACE(bView ? "a view of a local" : "a variable over a member's bytes");
+    Fresh();
+    CVariable* pLocal = pHarness->AddLocal(kVtAutomation);
+    ASSERT_NE(pLocal, nullptr);
+    CVariable* pHolder = bView ? pLocal->pDuplicate()
+                               : pAllocVariable(CValueType(kVtAutomation, 0), pLocal->pGetData(), nullptr, 0);
+    ASSERT_NE(pHolder, nullptr);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+      pHolder->AddRef();
+      context().m_pStackTop++->SetRaw(kSlotValueObject, &pHolder, sizeof pHolder, 1);
+      gRaised = SRaised{};
+      ASSERT_TRUE(bRunOne(text));
+      EXPECT_EQ(gRaised.nCount, 0);
+      ASSERT_EQ(bridge.Held().size(), 1u) << "the handle held before is given back";
+      ManagedHandle h = 0;
+      std::memcpy(&h, pLocal->pGetData(), sizeof h);
+      EXPECT_EQ(h, bridge.Held().back());
+    }
+    pHolder->Release();
+    Fresh();
+    EXPECT_TRUE(bridge.Held().empty());
+  }
+}
+
+// Every handle a creation makes goes back to the bridge: the pushed one
+// when its slot is popped, a stored one when the variable takes the next
+// object or goes.
+TEST_F(ManagedInstructionTest, EveryCreatedHandleIsGivenBack) {
+  const std::string creation = kClass + "d:0 w:0 t:\"\" d:0 d:0";
+  struct SCase {
+    const char* what;
+    std::string text;
+    int nRuns;
+    bool bGlobal;
+  } const cases[] = {
+      {"pushed", "OP_MANAGED b:37 " + creation, 1, false},
+      {"into a local twice", "OP_MANAGED b:35 " + creation + " w:0", 2, false},
+      {"into a global twice", "OP_MANAGED b:36 " + creation + " w:0", 2, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    CVariable* pVariable = c.bGlobal ? pAddGlobal(CValueType(kVtAutomation, 0)) : pHarness->AddLocal(kVtAutomation);
+    ASSERT_NE(pVariable, nullptr);
+    for (int nRun = 1; nRun <= c.nRuns; ++nRun) {
+      gRaised = SRaised{};
+      ASSERT_TRUE(bRunOne(c.text));
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(bridge.Held().size(), 1u) << "the object held before is given back";
+    }
+    while (context().nStackDepth()) context().Pop();
+    if (c.bGlobal) pVariable->FreeVariableStorage();
+    Fresh();
+    EXPECT_TRUE(bridge.Held().empty());
+  }
+}
+
 TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
   CXError newer;
   ReportNewFeature(&newer, kVersion, kPlaceManagedSubOperation);
@@ -324,7 +434,7 @@ TEST_F(ManagedInstructionTest, SubOperationsNotRunAreRaised) {
       {38, "", int32_t(kErrManagedSubOperationRetired)},  {54, "", int32_t(kErrManagedSubOperationRetired)},
       {55, "", newer.nCode},                              {56, "", newer.nCode},
       {58, "", newer.nCode},                              {255, "", newer.nCode},
-      {5, creation, newer.nCode},                         {57, "t:\"Run\" d:0", newer.nCode},
+      {57, "t:\"Run\" d:0", newer.nCode},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nSub);

@@ -136,6 +136,7 @@ class CFakeBridge : public IAutomationHandles {
 
 TEST_F(ObjectRefTest, AutomationHandlesAreDuplicatedAndReleased) {
   CFakeBridge bridge;
+  IAutomationHandles* pSaved = pAutomationHandles();
   SetAutomationHandles(&bridge);
   char handles[2] = {};
   CObjectRef held{kRefAutomation, &handles[0]};
@@ -145,7 +146,7 @@ TEST_F(ObjectRefTest, AutomationHandlesAreDuplicatedAndReleased) {
   EXPECT_EQ(copy.Release(nullptr), 1);
   EXPECT_EQ(held.Release(nullptr), 1);
   EXPECT_EQ(bridge.released, (std::vector<void*>{&handles[1], &handles[0]}));
-  SetAutomationHandles(nullptr);
+  SetAutomationHandles(pSaved);
 }
 
 TEST_F(ObjectRefTest, ReleaseEmptiesAndValidityByKind) {

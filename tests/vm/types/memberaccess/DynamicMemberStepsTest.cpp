@@ -56,6 +56,7 @@ class DynamicMemberSteps : public ::testing::Test {
   void SetUp() override {
     InstallMemberStepNodes();
     SetAutomationMembers(&bridge);
+    pSavedHandles = pAutomationHandles();
     SetAutomationHandles(&bridge);
     void* pHandle = reinterpret_cast<void*>(uintptr_t(1));
     object.SetRaw(kVtAutomation, &pHandle, sizeof pHandle, 0);
@@ -63,13 +64,14 @@ class DynamicMemberSteps : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(bridge.live, 0) << "every duplicated handle given back";
     SetAutomationMembers(nullptr);
-    SetAutomationHandles(nullptr);
+    SetAutomationHandles(pSavedHandles);
     SetStepNodeFactory(EStepNode::kClassMember, nullptr);
     SetStepNodeFactory(EStepNode::kInstanceMember, nullptr);
     SetStepNodeFactory(EStepNode::kDynamicMember, nullptr);
   }
 
   CFakeBridge bridge;
+  IAutomationHandles* pSavedHandles = nullptr;
   CStackEntry object;
 };
 

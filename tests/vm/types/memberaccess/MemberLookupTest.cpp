@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -9,7 +10,12 @@
 #include "common/text/NameKey.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/ClassReaderContext.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceExtensions.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/Variable.h"
 
 using namespace testclasses;
@@ -230,6 +236,127 @@ TEST_F(MemberLookupTest, ScopeLookupsBindRawData) {
   EXPECT_EQ(variable->m_pStorage, data + kLoadedByNameDisplacement + 4);
   variable->Release();
   EXPECT_EQ(pGetScopeStaticVariable(car, doors.key), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A reference member that takes a member of its own instance does not keep
+// that instance alive: it goes with its last outside holder, giving back the
+// reference and the member's variable. A member of another instance keeps
+// that instance as long as the reference lives.
+TEST(MemberSelfReference, AnInstanceReferringToItsOwnMemberGoesWithItsHolders) {
+  CClassDescription* node = NewClass(u"Node");
+  AddVariable(node, u"x", 0);
+  AddVariable(node, u"r", 4)->type.SetCode(138);
+  Finish(node);
+  for (const bool bSelf : {true, false}) {
+    SCOPED_TRACE(bSelf ? "its own member" : "another instance's member");
+    CInstance* holder = CInstance::pNew(node);
+    CInstance* owner = bSelf ? holder : CInstance::pNew(node);
+    CObjectRef holderRef, ownerRef;
+    holderRef.SetInstance(holder, nullptr, kRefModeStrong);
+    ownerRef.SetInstance(owner, nullptr, kRefModeStrong);
+    Key x(u"x"), r(u"r");
+    CVariable* member = pGetMemberVariable(ownerRef, x.key, nullptr, false);
+    CVariable* reference = pGetMemberVariable(holderRef, r.key, nullptr, false);
+    ASSERT_NE(member, nullptr);
+    ASSERT_NE(reference, nullptr);
+    CStackEntry slot{};
+    slot.SetRaw(kSlotVariableRef, &member, sizeof member, 0);
+    ASSERT_TRUE(reference->bSetPropriete(slot, nullptr, nullptr, kAssignTakeOver));
+    CVariable* held = nullptr;
+    std::memcpy(&held, holder->pDataBase() + node->nDataDisplacement() + 4, sizeof held);
+    EXPECT_EQ(held, member);
+    member->Release();
+    reference->Release();
+    ownerRef.Release(nullptr);
+    holderRef.Release(nullptr);
+    if (!bSelf) {
+      CInstance::Release(owner, 0, nullptr, nullptr);
+      EXPECT_EQ(owner->nObjectCount(), 1) << "kept by the other instance's reference";
+    }
+    CInstance::Release(holder, 0, nullptr, nullptr);
+    EXPECT_EQ(node->m_nLiveInstances.load(), 0);
+  }
+  Free({node});
+}
+
+}  // namespace
+
+namespace {
+
+// The member's variable kept elsewhere after its instance went (as a global
+// copy of the reference would keep it) still reads the instance's bytes:
+// they stay until that last holder goes.
+TEST(MemberSelfReference, AMemberKeptElsewhereOutlivesItsInstanceSafely) {
+  CClassDescription* node = NewClass(u"Node");
+  AddVariable(node, u"x", 0);
+  AddVariable(node, u"r", 4)->type.SetCode(138);
+  Finish(node);
+  CInstance* instance = CInstance::pNew(node);
+  CObjectRef ref;
+  ref.SetInstance(instance, nullptr, kRefModeStrong);
+  Key x(u"x"), r(u"r");
+  CVariable* member = pGetMemberVariable(ref, x.key, nullptr, false);
+  CVariable* reference = pGetMemberVariable(ref, r.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  ASSERT_NE(reference, nullptr);
+  CStackEntry value{};
+  value.SetInt32(7);
+  ASSERT_TRUE(member->bSetPropriete(value, nullptr, nullptr, 0));
+  CStackEntry slot{};
+  slot.SetRaw(kSlotVariableRef, &member, sizeof member, 0);
+  ASSERT_TRUE(reference->bSetPropriete(slot, nullptr, nullptr, kAssignTakeOver));
+  reference->Release();
+  ref.Release(nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(node->m_nLiveInstances.load(), 1) << "the bytes stay for the member kept elsewhere";
+  CStackEntry read{};
+  ASSERT_TRUE(member->bGetPropriete(&read, nullptr, nullptr, 0));
+  EXPECT_EQ(read.Get<int32_t>(), 7);
+  member->Release();
+  EXPECT_EQ(node->m_nLiveInstances.load(), 0);
+  Free({node});
+}
+
+}  // namespace
+
+namespace {
+
+// A member found by name belongs to its instance: an instance stored into a
+// composition member through it is owned by that instance, as the write by
+// offset gives.
+TEST(MemberOwnerLink, AComposedMemberFoundByNameTakesAnInstance) {
+  CClassDescription* holder = NewClass(u"Holder");
+  AddVariable(holder, u"part", 0)->type.SetCode(kVtClassReference);
+  AddVariable(holder, u"pad", 8);
+  Finish(holder);
+  CInstance* whole = CInstance::pNew(holder);
+  CInstance* part = CInstance::pNew(holder);
+  uint8_t* slotBytes = whole->pDataBase() + holder->nDataDisplacement();
+  CObjectSlot(slotBytes).SetFlags(kSlotComposition);
+  CObjectRef ref;
+  ref.SetInstance(whole, nullptr, kRefModeStrong);
+  Key name(u"part");
+  CVariable* member = pGetMemberVariable(ref, name.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  CStackEntry value{};
+  const void* words[2] = {part, nullptr};
+  value.SetRaw(kVtClassInstance, words, sizeof words, 0);
+  CXError error;
+  EXPECT_TRUE(member->bSetPropriete(value, nullptr, &error, 0)) << error.nCode;
+  EXPECT_EQ(CObjectSlot(slotBytes).pInstance(), part);
+  ASSERT_NE(part->pExtensions(), nullptr);
+  EXPECT_EQ(part->pExtensions()->Owners(), std::vector<CInstance*>{whole});
+  member->Release();
+  ref.Release(nullptr);
+  CInstance::Release(whole, 0, nullptr, nullptr);
+  EXPECT_TRUE(part->pExtensions()->Owners().empty());
+  CInstance::Release(part, 0, nullptr, nullptr);
+  EXPECT_EQ(holder->m_nLiveInstances.load(), 0);
+  Free({holder});
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ namespace {
 // the handle plus one.
 class CCountingBridge final : public IAutomationHandles {
  public:
-  CCountingBridge() { SetAutomationHandles(this); }
-  ~CCountingBridge() { SetAutomationHandles(nullptr); }
+  CCountingBridge() : pSaved(pAutomationHandles()) { SetAutomationHandles(this); }
+  ~CCountingBridge() { SetAutomationHandles(pSaved); }
   void* pDuplicate(void* pHandle) noexcept override {
     ++nDuplicated;
     return static_cast<char*>(pHandle) + 1;
@@ -43,6 +43,7 @@ class CCountingBridge final : public IAutomationHandles {
   void ReleaseHandle(void* pHandle) noexcept override { released.push_back(pHandle); }
   int nDuplicated = 0;
   std::vector<void*> released;
+  IAutomationHandles* pSaved;
 };
 
 CValueType TypeOf(uint16_t nCode, CKVUnknown* pDescription) {

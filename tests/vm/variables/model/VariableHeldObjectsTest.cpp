@@ -73,6 +73,7 @@ class CHandleTable final : public IAutomationHandles {
 
 TEST(VariableHeldObjects, AutomationObjectsLeaveTheBridgesTable) {
   CHandleTable table;
+  IAutomationHandles* pSaved = pAutomationHandles();
   SetAutomationHandles(&table);
   for (uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
     SVariable v(CValueType(nCode, 0));
@@ -83,7 +84,7 @@ TEST(VariableHeldObjects, AutomationObjectsLeaveTheBridgesTable) {
     EXPECT_EQ(LoadStorage<void*>(v.storage), nullptr);
   }
   EXPECT_EQ(table.released, (std::vector<void*>{&table, &table}));
-  SetAutomationHandles(nullptr);
+  SetAutomationHandles(pSaved);
 }
 
 TEST(VariableHeldObjects, ElementReferenceAnswersThroughItsUsableObject) {

@@ -14,6 +14,7 @@
 #include "vm/builtins/enumerations/EnumerationTypes.h"
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/ValueSetServices.h"
+#include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/ValueDescription.h"
 
 using namespace sertest;
@@ -139,6 +140,26 @@ TEST_F(ValueSetNames, CombinationsAreTheirOptionsJoinedWithPlus) {
   stranger.Reset();
   others->ClearCachedSets();
   others->Release();
+}
+
+// Freeing a value of either kind empties its storage and leaves the set's
+// value, which the set keeps, as it was.
+TEST_F(ValueSetNames, FreeingEmptiesTheStorage) {
+  struct SCase {
+    uint16_t nCode;
+    CValueSet* set;
+    const char16_t* pszValue;
+  } const cases[] = {{kVtEnumeration, colours, u"Green"}, {kVtCombination, options, u"A+B"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode);
+    const CValueType type = TypeOf(c.nCode, c.set);
+    uint8_t storage[4] = {};
+    ASSERT_TRUE(services->bAssignFromText(storage, type, c.pszValue));
+    FreeStorageForType(type, storage);
+    EXPECT_EQ(Held(storage), nullptr);
+    ASSERT_TRUE(services->bAssignFromText(storage, type, c.pszValue));
+    EXPECT_EQ(Names(storage, type).size(), c.nCode == kVtEnumeration ? 1u : 2u) << "the set's value is kept";
+  }
 }
 
 TEST_F(ValueSetNames, DebuggerDescriptionShowsTheNames) {

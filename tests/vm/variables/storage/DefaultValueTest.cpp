@@ -11,6 +11,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/DescriptionObjects.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -197,6 +198,50 @@ TEST_F(InitStorage, FailedSetUpKeepsItsErrorOrGives1081) {
   EXPECT_FALSE(InitStorageForType(storage, CValueType(kProbeCode, 0), u"total", nullptr, &own));
   EXPECT_EQ(own.nCode, 1063) << "the set-up's own error stays";
   EXPECT_FALSE(InitDefault(nullptr, CValueType(kProbeCode, 0), storage, nullptr)) << "no error object: silent";
+}
+
+}  // namespace
+
+namespace {
+
+// An enumeration whose set names a default value, or refuses to.
+int gnFirstValue = 0;
+bool gbSetHasDefault = true;
+bool bSetDefault(uint8_t* pStorage, const CValueType&) noexcept {
+  if (!gbSetHasDefault) return false;
+  StoreStorage<void*>(pStorage, &gnFirstValue);
+  return true;
+}
+const SValueSetServices kSetServices{nullptr, nullptr, bSetDefault, nullptr};
+
+// 135 starts with its set's default value, or null when the set names none
+// or the type has no set; the answer is true in each case.
+TEST_F(DefaultValue, AnEnumerationStartsWithItsSetsDefault) {
+  int set = 0;
+  CValueType withSet(kTypeEnumeration, 0);
+  withSet.SetParameters(uint32_t(reinterpret_cast<uintptr_t>(&set)));
+  struct SCase {
+    const char* what;
+    const CValueType& type;
+    bool bSetHasDefault;
+    const void* pExpected;
+  } const cases[] = {
+      {"the set's default", withSet, true, &gnFirstValue},
+      {"a set without a default", withSet, false, nullptr},
+      {"no set", CValueType(kTypeEnumeration, 0), true, nullptr},
+  };
+  const SValueSetServices* pSaved = pValueSetServices();
+  SetValueSetServices(&kSetServices);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gbSetHasDefault = c.bSetHasDefault;
+    std::memset(storage, 0xAB, sizeof storage);
+    CXError error;
+    EXPECT_TRUE(InitDefault(nullptr, c.type, storage, &error));
+    EXPECT_FALSE(error.bIsError());
+    EXPECT_EQ(LoadStorage<void*>(storage), c.pExpected);
+  }
+  SetValueSetServices(pSaved);
 }
 
 }  // namespace

@@ -99,12 +99,13 @@ class CCountingBridge final : public IAutomationHandles {
 
 TEST(ObjectStorageKinds, AutomationHandleElements) {
   CCountingBridge bridge;
+  IAutomationHandles* pSaved = pAutomationHandles();
   SetAutomationHandles(&bridge);
   int object = 0;
   bridge.counts[&object] = 1;
   for (uint16_t nCode : {kVtAutomation, kVtAutomationVariant})
     ExerciseArray(nCode, &object, [&] { return bridge.counts[&object]; });
-  SetAutomationHandles(nullptr);
+  SetAutomationHandles(pSaved);
 
   // Without the bridge the handle is kept as it is.
   CHeldArray array(kVtAutomation, {2});
