@@ -250,8 +250,10 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   CClassDescription* m_pDescription = nullptr;
   std::atomic<int32_t> m_nStorageCount{1};
   std::atomic<CInstanceExtensions*> m_pExtensions{nullptr};
+  // The links of the live-instance list, kept by its owner.
   CInstance* m_pNext = nullptr;
   CInstance* m_pPrevious = nullptr;
+  friend struct SLiveInstanceLinks;
 };
 static_assert(sizeof(void*) != 4 || sizeof(CInstance) == CInstance::kDataBaseOffset);
 
