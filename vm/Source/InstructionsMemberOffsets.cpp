@@ -217,6 +217,17 @@ bool bPushPlainMember(CExecContext* p, const uint8_t* pMember, uint16_t nCode, u
   return p->bCheckStackEnd(&p->m_clError) && bLoaded;
 }
 
+// Writes the top slot into the plain member and pops it, or pushes the
+// member's value.
+void AccessPlainMember(CExecContext* p, uint8_t* pMember, uint16_t nCode, uint32_t nBytes, bool bWrite) noexcept {
+  if (bWrite) {
+    hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
+    p->Pop();
+  } else if (!bPushPlainMember(p, pMember, nCode, nBytes)) {
+    p->RaiseFatal();
+  }
+}
+
 // Reads or writes a plain member of the usable instance by the form at the
 // instruction pointer, as the form would on the instance made current;
 // false, with the pointer back on the form, for any other form, member
@@ -234,12 +245,26 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
   }
   uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, form.part) + form.nOffset;
   SkipMemberType(p, form);
-  if (bWrite) {
-    hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
-    p->Pop();
-  } else if (!bPushPlainMember(p, pMember, nCode, nBytes)) {
-    p->RaiseFatal();
-  }
+  AccessPlainMember(p, pMember, nCode, nBytes, bWrite);
+  return true;
+}
+
+// The alternative forms, which the compiler writes in the later tables, as
+// bPlainMemberInPlace with AlternativeForm reads them, over a pointer of
+// its own: u8 n, n offsets, the member type, 4 unread bytes.
+bool bAlternativeInPlace(CExecContext* p, CInstance* pInstance, bool bWrite) noexcept {
+  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
+  const uint8_t n = pForm[1];
+  const uint8_t* pOffsets = pForm + 2;
+  const uint8_t* pType = pOffsets + 4 * size_t(n);
+  uint16_t nCode = 0;
+  const uint32_t nBytes = nPlainMemberAt(pType, &nCode);
+  if (!nBytes || (bWrite && Top(p).nCode() != nCode)) return false;
+  uint32_t nOffset = 0;
+  if (n > 0) std::memcpy(&nOffset, pOffsets + (n > 1 && nRunningCharacterMode(p) == 1 ? 4 : 0), sizeof nOffset);
+  uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, EPartOffset::kSecond) + nOffset;
+  p->m_pCodeInstance->m_pIp = pType + kMemberTypeBytes + kAfterType;
+  AccessPlainMember(p, pMember, nCode, nBytes, bWrite);
   return true;
 }
 
@@ -261,8 +286,6 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
     bool bWrite;
   };
   static const SForm kForms[] = {
-      {OpGetMemberAlt, AlternativeForm, false},
-      {OpSetMemberAlt, AlternativeForm, true},
       {OpGetMember, BaseForm, false},
       {OpSetMember, BaseForm, true},
       {OpGetMember2, [](CExecContext* p) noexcept { return SecondForm(p, false); }, false},
@@ -271,6 +294,8 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
       {OpSetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, true); }, true},
   };
   const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
+  if (pfnNext == OpGetMemberAlt || pfnNext == OpSetMemberAlt)
+    return bAlternativeInPlace(p, pInstance, pfnNext == OpSetMemberAlt);
   for (const SForm& form : kForms)
     if (form.pfnHandler == pfnNext) return bPlainMemberInPlace(p, pInstance, form.pfnForm, form.bWrite);
   return false;
