@@ -1,5 +1,6 @@
 #include "vm/Source/InstancesByName.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 #include "vm/Source/ExecContext.h"
@@ -20,12 +21,13 @@ namespace {
 constexpr uint32_t kErrClassUnknown = 2411;
 
 // The object as a T: the exact type is told by its type identity, which
-// costs less than the cast that any other type takes (CProjectTypeContext
-// is final; CClassDescription has a derived class).
+// costs less than a cast; a final T can be nothing else, any other T is
+// cast (CClassDescription has a derived class).
 template <class T, class U>
 T* pExactlyOr(U* pObject) noexcept {
   if (!pObject) return nullptr;
   if (typeid(*pObject) == typeid(T)) return static_cast<T*>(pObject);
+  if constexpr (std::is_final_v<T>) return nullptr;
   return dynamic_cast<T*>(pObject);
 }
 

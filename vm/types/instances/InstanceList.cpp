@@ -1,10 +1,10 @@
 #include "vm/types/instances/InstanceList.h"
 
 #include <charconv>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/CriticalSection.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 
@@ -17,8 +17,9 @@ struct SLiveInstanceLinks {
 
 namespace {
 
+// Nothing done under the lock takes it again: a plain mutex serves.
 struct SLiveInstances {
-  platform::CriticalSection lock;
+  std::mutex lock;
   CInstance* first = nullptr;
 };
 
@@ -29,8 +30,8 @@ SLiveInstances& Live() noexcept {
 
 class CListLock {
  public:
-  CListLock() noexcept { Live().lock.Enter(); }
-  ~CListLock() { Live().lock.Leave(); }
+  CListLock() noexcept { Live().lock.lock(); }
+  ~CListLock() { Live().lock.unlock(); }
   CListLock(const CListLock&) = delete;
   CListLock& operator=(const CListLock&) = delete;
 };
