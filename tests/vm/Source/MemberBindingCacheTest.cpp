@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/MemberBindingCache.h"
@@ -50,6 +51,28 @@ TEST(MemberBindingCache, AKeptBindingIsFoundOnlyForItsSiteClassViewAndName) {
   EXPECT_NE(point->nLayoutSerial(), nSerial);
   EXPECT_EQ(pKeptBinding(site, *point, nullptr), nullptr) << "a cleared class";
   testclasses::Free({point, other});
+}
+
+// Threads running the same code keep their own entries for a site.
+TEST(MemberBindingCache, EachThreadKeepsItsOwnEntries) {
+  CClassDescription* classes[] = {testclasses::NewClass(u"A"), testclasses::NewClass(u"B")};
+  static const char16_t kSite[] = u"x";
+  bool abSeen[2] = {};
+  std::thread threads[2];
+  for (uint32_t i = 0; i < 2; ++i)
+    threads[i] = std::thread([&, i] {
+      EXPECT_EQ(pKeptBinding(kSite, *classes[i], nullptr), nullptr) << "a new thread keeps nothing";
+      for (int n = 0; n < 1000; ++n) {
+        KeepBinding(kSite, *classes[i], nullptr, {4 * i, 8, 4});
+        const SKeptBinding* pKept = pKeptBinding(kSite, *classes[i], nullptr);
+        abSeen[i] = pKept && pKept->nOffset == 4 * i && !pKeptBinding(kSite, *classes[1 - i], nullptr);
+        if (!abSeen[i]) break;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(abSeen[0]);
+  EXPECT_TRUE(abSeen[1]);
+  testclasses::Free({classes[0], classes[1]});
 }
 
 TEST(MemberBindingCache, NamesPastTheKeptLengthAreNotKept) {
