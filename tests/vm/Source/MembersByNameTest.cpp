@@ -440,3 +440,86 @@ TEST_F(MembersByNameTest, NamesAroundTheKeptLengthReachTheirOwnMembers) {
   CInstance::Release(pNamed, 0, nullptr, nullptr);
   testclasses::Free({named});
 }
+
+// The same instruction reached on instances of other classes, and of a
+// class emptied and built again in place, finds each instance's own member:
+// read, and assigned without touching the member beside it.
+TEST_F(MembersByNameTest, OneSiteReachesTheMemberOfEachInstancesClass) {
+  CClassDescription* shifted = testclasses::NewClass(u"Shifted");
+  testclasses::AddVariable(shifted, u"y", 0);
+  testclasses::AddVariable(shifted, u"x", 4);
+  testclasses::Finish(shifted);
+  CClassDescription* rebuilt = testclasses::NewClass(u"Rebuilt");
+  testclasses::AddVariable(rebuilt, u"x", 0);
+  testclasses::Finish(rebuilt);
+  struct SRoad {
+    CInterpreterHarness read;
+    CInterpreterHarness write;
+    CVariable* pReadLocal;
+    CVariable* pWriteLocal;
+  };
+  SRoad roads[2];
+  const char* const apszToCurrent[] = {"OP_LOCAL_TO_CURRENT_OBJECT 0\n", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n"};
+  for (int i = 0; i < 2; ++i) {
+    roads[i].pReadLocal = roads[i].read.AddObjectLocal(kObjectReference, nullptr);
+    roads[i].read.Load(std::string(apszToCurrent[i]) + "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 600);
+    roads[i].pWriteLocal = roads[i].write.AddObjectLocal(kObjectReference, nullptr);
+    roads[i].write.Load("OP_PUSH_INT32 40\n" + std::string(apszToCurrent[i]) +
+                            "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                        600);
+  }
+  // Each instance: its class, where its x lies, and its own x.
+  auto check = [&](CInstance* pObject, CClassDescription* pClass, uint32_t nOffset, int32_t nOwn) {
+    uint8_t* pData = pObject->pDataBase() + pClass->nDataDisplacement();
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(apszToCurrent[i]);
+      const int32_t anBefore[] = {nOwn, 5, 5};  // x, then the two words around it
+      std::memcpy(pData + nOffset, &anBefore[0], 4);
+      for (uint32_t nOther = 0; nOther < 12; nOther += 4)
+        if (nOther != nOffset && nOther + 4 <= pClass->m_nInstanceSize) std::memcpy(pData + nOther, &anBefore[1], 4);
+      std::memcpy(roads[i].pReadLocal->m_pStorage, &pObject, sizeof pObject);
+      EXPECT_TRUE(roads[i].read.bRun());
+      EXPECT_EQ(roads[i].read.result.Get<int32_t>(), nOwn);
+      std::memcpy(roads[i].pWriteLocal->m_pStorage, &pObject, sizeof pObject);
+      EXPECT_TRUE(roads[i].write.bRun());
+      int32_t nX = 0;
+      std::memcpy(&nX, pData + nOffset, 4);
+      EXPECT_EQ(nX, 40);
+      for (uint32_t nOther = 0; nOther < 12; nOther += 4) {
+        if (nOther == nOffset || nOther + 4 > pClass->m_nInstanceSize) continue;
+        int32_t nBeside = 0;
+        std::memcpy(&nBeside, pData + nOther, 4);
+        EXPECT_EQ(nBeside, 5) << "the word at " << nOther;
+      }
+    }
+  };
+  {
+    SCOPED_TRACE("Point");
+    check(pInstance, point, 0, 7);
+  }
+  CInstance* pShifted = CInstance::pNew(shifted);
+  {
+    SCOPED_TRACE("another class");
+    check(pShifted, shifted, 4, 11);
+  }
+  CInstance* pRebuilt = CInstance::pNew(rebuilt);
+  {
+    SCOPED_TRACE("the class before it is emptied");
+    check(pRebuilt, rebuilt, 0, 13);
+  }
+  CInstance::Release(pRebuilt, 0, nullptr, nullptr);
+  rebuilt->Clear();
+  testclasses::AddVariable(rebuilt, u"w", 0);
+  testclasses::AddVariable(rebuilt, u"x", 8);
+  testclasses::Finish(rebuilt);
+  pRebuilt = CInstance::pNew(rebuilt);
+  {
+    SCOPED_TRACE("the class built again in place");
+    check(pRebuilt, rebuilt, 8, 17);
+  }
+  for (CInstance* pObject : {pShifted, pRebuilt}) {
+    EXPECT_EQ(pObject->nObjectCount(), 1);
+    CInstance::Release(pObject, 0, nullptr, nullptr);
+  }
+  testclasses::Free({shifted, rebuilt});
+}
