@@ -147,10 +147,19 @@ struct SPlainMember {
   uint16_t nCode;
   uint32_t nBytes;
 };
-// Where the bound member lies from the instance's data base, when it lies
-// in the instance's own data (no static, no member of another object).
-bool bOffsetInInstance(CInstance* pInstance, const SMemberBinding& binding, uint32_t nBytes, uint32_t* pOffset) noexcept {
-  if (binding.object.nKind != kRefInstance || binding.object.pObject != pInstance) return false;
+// Where the bound member lies from the instance's data base, when every
+// instance of the class holds it there: in the instance's own data and
+// found without passing a composed member (no static, no member of another
+// object, none reached through composed members that lead back to the
+// instance). A lookup that passed composed members and came back to the
+// reference's own object and node would have gone round again, so ending
+// there means none was passed.
+bool bOffsetInInstance(const CObjectRef& ref, const SMemberBinding& binding, uint32_t nBytes,
+                       uint32_t* pOffset) noexcept {
+  auto* pInstance = static_cast<CInstance*>(ref.pObject);
+  if (binding.object.nKind != kRefInstance || binding.object.pObject != pInstance ||
+      binding.object.pMemberTable != ref.pMemberTable)
+    return false;
   const auto* pStorage = static_cast<const uint8_t*>(binding.pStorage);
   const uint8_t* pData = pInstance->pDataBase();
   const size_t nData = CInstance::kReservedSize + pInstance->pDescription()->m_nInstanceSize;
@@ -176,7 +185,7 @@ bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* psz
   *pOut = {binding.pStorage, binding.pEntry->type.nCode(), nPlainMemberBytes(binding.pEntry->type)};
   if (!pOut->nBytes) return false;
   uint32_t nOffset = 0;
-  if (pClass && pszName && bOffsetInInstance(pInstance, binding, pOut->nBytes, &nOffset))
+  if (pClass && pszName && bOffsetInInstance(ref, binding, pOut->nBytes, &nOffset))
     KeepBinding(pszName, *pClass, pView, {nOffset, pOut->nCode, pOut->nBytes});
   return true;
 }

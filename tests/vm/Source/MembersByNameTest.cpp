@@ -11,10 +11,13 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/AttributeFixtures.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CurrentObject.h"
@@ -522,4 +525,65 @@ TEST_F(MembersByNameTest, OneSiteReachesTheMemberOfEachInstancesClass) {
     CInstance::Release(pObject, 0, nullptr, nullptr);
   }
   testclasses::Free({shifted, rebuilt});
+}
+
+// A member reached through composed members that lead back to the same
+// instance lies where those members point, not in the instance's own data:
+// another instance of the class, whose composed members lead elsewhere,
+// finds the member of the instance they lead to.
+TEST_F(MembersByNameTest, AMemberThroughComposedMembersFollowsEachInstancesOwn) {
+  CClassDescription* wheel = testclasses::NewClass(u"Wheel");
+  CClassDescription* part = testclasses::NewClass(u"Part");
+  auto compose = [](CClassDescription* pClass, const char16_t* pszName, CClassDescription* pOf) {
+    CVariableEntry* pEntry = testclasses::AddVariable(pClass, pszName, 0);
+    pEntry->type.SetCode(37);
+    pEntry->type.SetDescription(pOf);
+    pEntry->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
+    pClass->m_nInstanceSize = CObjectSlot::kSize;
+  };
+  compose(part, u"c", wheel);
+  testclasses::Finish(part);
+  CClassDescription* car = testclasses::NewClass(u"Car", {part});
+  testclasses::AddVariable(car, u"m", 0);
+  testclasses::Finish(car);
+  compose(wheel, u"d", car);
+  testclasses::Finish(wheel);
+  auto slot = [](CInstance* pObject, CClassDescription* pClass) {
+    return CObjectSlot(pObject->pDataBase() + pClass->nDataDisplacement());
+  };
+  auto setM = [&](CInstance* pObject, int32_t n) {
+    std::memcpy(pObject->pDataBase() + car->nDataDisplacement() + car->m_nBasePartSize, &n, sizeof n);
+  };
+  // a.c -> b, b.d -> a; c2.c -> b2, b2.d -> e.
+  CInstance* a = CInstance::pNew(car);
+  CInstance* c2 = CInstance::pNew(car);
+  CInstance* e = CInstance::pNew(car);
+  CInstance* b = CInstance::pNew(wheel);
+  CInstance* b2 = CInstance::pNew(wheel);
+  const std::pair<CInstance*, CInstance*> links[] = {{a, b}, {b, a}, {c2, b2}, {b2, e}};
+  for (const auto& [pFrom, pTo] : links) {
+    CClassDescription* pFromClass = pFrom->pDescription() == car ? part : wheel;
+    EXPECT_TRUE(slot(pFrom, pFromClass).bAssignUnchecked(pTo, &pTo->pDescription()->MemberTable(), nullptr));
+  }
+  setM(a, 5);
+  setM(c2, 1);
+  setM(e, 99);
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddObjectLocal(kObjectReference, nullptr);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_SELECT_CLASS_VIEW_64 b:0 t:\"Part\" d:0\n"
+         "OP_PUSH_MEMBER_BY_NAME_64 t:\"m\" d:0\nOP_RETURN_VALUE\n",
+         600);
+  for (const auto& [pObject, nExpected] : {std::pair{a, 5}, std::pair{c2, 99}}) {
+    SCOPED_TRACE(nExpected);
+    std::memcpy(pLocal->m_pStorage, &pObject, sizeof pObject);
+    EXPECT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), nExpected);
+  }
+  for (const auto& [pFrom, pTo] : links)
+    slot(pFrom, pFrom->pDescription() == car ? part : wheel).bAssignUnchecked(nullptr, nullptr, nullptr);
+  for (CInstance* pObject : {a, c2, e, b, b2}) {
+    EXPECT_EQ(pObject->nObjectCount(), 1);
+    CInstance::Release(pObject, 0, nullptr, nullptr);
+  }
+  testclasses::Free({car, wheel, part});
 }
