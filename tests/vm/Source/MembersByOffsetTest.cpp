@@ -104,12 +104,22 @@ TEST_F(MembersByOffsetTest, TheTopSlotIsStoredThroughTheMembersType) {
 TEST_F(MembersByOffsetTest, APlainMemberReadRightAfterTheLocalIsTheLoadedSlot) {
   const struct {
     uint16_t nCode;
-    uint8_t abStored[8];
-  } members[] = {{1, {5}}, {4, {1, 2, 3, 4}}, {8, {0xff, 0xff, 0xff, 0xff}}, {9, {1, 2, 3, 4, 5, 6, 7, 8}},
-                 {12, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}}, {27, {9, 8, 7, 6, 5, 4, 3, 2}}};
+    uint8_t abStored[10];
+  } members[] = {{1, {5}},
+                 {4, {1, 2, 3, 4}},
+                 {5, {1, 0, 0, 0, 0, 0, 0, 0x80}},
+                 {8, {0xff, 0xff, 0xff, 0xff}},
+                 {9, {1, 2, 3, 4, 5, 6, 7, 8}},
+                 {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                 {11, {0xfe, 0xff, 0xff, 0xff}},
+                 {12, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+                 {14, {0, 0, 0, 0x80}},
+                 {26, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+                 {27, {9, 8, 7, 6, 5, 4, 3, 2}}};
   CClassDescription* wide = testclasses::NewClass(u"Wide");
   testclasses::AddVariable(wide, u"a", 0);
   testclasses::AddVariable(wide, u"b", 4);
+  testclasses::AddVariable(wide, u"c", 8);
   testclasses::Finish(wide);
   CInstance* pWide = CInstance::pNew(wide);
   for (const auto& member : members) {
