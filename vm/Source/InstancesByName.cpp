@@ -1,5 +1,8 @@
 #include "vm/Source/InstancesByName.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -16,6 +19,17 @@
 namespace {
 
 constexpr uint32_t kErrClassUnknown = 2411;
+
+// The object as a T: the exact type is told by its type identity, which
+// costs less than a cast; a final T can be nothing else, any other T is
+// cast (CClassDescription has a derived class).
+template <class T, class U>
+T* pExactlyOr(U* pObject) noexcept {
+  if (!pObject) return nullptr;
+  if (typeid(*pObject) == typeid(T)) return static_cast<T*>(pObject);
+  if constexpr (std::is_final_v<T>) return nullptr;
+  return dynamic_cast<T*>(pObject);
+}
 
 // The instance made by the selector's constructor with no arguments; the
 // stack is left as it was.
@@ -39,10 +53,10 @@ CClassDescription* pProjectClassByName(CExecContext* p, const char16_t* pszName,
   IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
   // A project's types leave the reason of a failed lookup (an unknown class,
   // or one whose element cannot be read) in their pending error.
-  auto* pProjectTypes = dynamic_cast<CProjectTypeContext*>(pTypes);
+  auto* pProjectTypes = pExactlyOr<CProjectTypeContext>(pTypes);
   if (pProjectTypes) pProjectTypes->PendingError().Reset();
   IValueTypeDescription* pFound = pTypes && pszName && *pszName ? pTypes->pFindClass(pszName) : nullptr;
-  auto* pClass = dynamic_cast<CClassDescription*>(pFound);
+  auto* pClass = pExactlyOr<CClassDescription>(pFound);
   if (pClass) return pClass;
   if (pProjectTypes && pProjectTypes->PendingError().bIsError()) {
     if (pError) pError->CopyFrom(pProjectTypes->PendingError());

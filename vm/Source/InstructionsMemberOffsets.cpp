@@ -169,7 +169,7 @@ uint32_t ReadAlternativeOffset(CExecContext* p) noexcept {
     if (i == 0) nFirst = nOffset;
     if (i == 1) nSecond = nOffset;
   }
-  return nRunningCharacterMode(p) == 1 && n > 1 ? nSecond : nFirst;
+  return n > 1 && nRunningCharacterMode(p) == 1 ? nSecond : nFirst;
 }
 
 // The unread bytes of the version-7 forms: before the offset, then between
@@ -194,6 +194,44 @@ SMemberForm AlternativeForm(CExecContext* p) noexcept {
   return {ReadAlternativeOffset(p), EPartOffset::kSecond, kAfterType, true, true};
 }
 
+// The bytes of a plain member type at the instruction pointer (which stays
+// there), as nPlainMemberBytes(PeekMemberType(p)) gives them, without the
+// character mode: no plain code is remapped, and none is remapped into one.
+uint32_t nPlainMemberAt(const uint8_t* pType, uint16_t* pCode) noexcept {
+  uint32_t nParameters = 0;
+  std::memcpy(pCode, pType, sizeof *pCode);
+  std::memcpy(&nParameters, pType + sizeof *pCode, sizeof nParameters);
+  return nParameters == 0 ? hot::nPlainBytes(*pCode) : 0;
+}
+
+// Pushes a plain number of 4 or 8 bytes as bLoadRaw does (the rest of the
+// value area zeroed); the truth value and the other plain codes go through
+// the load, which normalises or sizes them.
+bool bPushPlainMember(CExecContext* p, const uint8_t* pMember, uint16_t nCode, uint32_t nBytes) noexcept {
+  CStackEntry* pSlot = p->m_pStackTop++;
+  bool bLoaded = true;
+  if (nCode != 1 && (nBytes == 4 || nBytes == 8)) {
+    std::memset(pSlot->m_abValue, 0, sizeof pSlot->m_abValue);
+    std::memcpy(pSlot->m_abValue, pMember, nBytes);
+    hot::SetPlain(*pSlot, nCode);
+  } else {
+    const CValueType type(nCode, 0);
+    bLoaded = bLoadRaw(pSlot, pMember, nCode, &type, &p->m_clError);
+  }
+  return p->bCheckStackEnd(&p->m_clError) && bLoaded;
+}
+
+// Writes the top slot into the plain member and pops it, or pushes the
+// member's value.
+void AccessPlainMember(CExecContext* p, uint8_t* pMember, uint16_t nCode, uint32_t nBytes, bool bWrite) noexcept {
+  if (bWrite) {
+    hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
+    p->Pop();
+  } else if (!bPushPlainMember(p, pMember, nCode, nBytes)) {
+    p->RaiseFatal();
+  }
+}
+
 // Reads or writes a plain member of the usable instance by the form at the
 // instruction pointer, as the form would on the instance made current;
 // false, with the pointer back on the form, for any other form, member
@@ -203,22 +241,34 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
   const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
   ++p->m_pCodeInstance->m_pIp;
   const SMemberForm form = pfnForm(p);
-  const CValueType type = PeekMemberType(p);
-  const uint16_t nCode = type.nCode();
-  const uint32_t nBytes = nPlainMemberBytes(type);
+  uint16_t nCode = 0;
+  const uint32_t nBytes = nPlainMemberAt(p->m_pCodeInstance->m_pIp, &nCode);
   if (!nBytes || (bWrite && Top(p).nCode() != nCode)) {
     p->m_pCodeInstance->m_pIp = pForm;
     return false;
   }
   uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, form.part) + form.nOffset;
   SkipMemberType(p, form);
-  if (bWrite) {
-    hot::CopyPlain(pMember, Top(p).m_abValue, nBytes);
-    p->Pop();
-  } else {
-    const bool bLoaded = bLoadRaw(p->m_pStackTop++, pMember, nCode, &type, &p->m_clError);
-    if (!p->bCheckStackEnd(&p->m_clError) || !bLoaded) p->RaiseFatal();
-  }
+  AccessPlainMember(p, pMember, nCode, nBytes, bWrite);
+  return true;
+}
+
+// The alternative forms, which the compiler writes in the later tables, as
+// bPlainMemberInPlace with AlternativeForm reads them, over a pointer of
+// its own: u8 n, n offsets, the member type, 4 unread bytes.
+bool bAlternativeInPlace(CExecContext* p, CInstance* pInstance, bool bWrite) noexcept {
+  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
+  const uint8_t n = pForm[1];
+  const uint8_t* pOffsets = pForm + 2;
+  const uint8_t* pType = pOffsets + 4 * size_t(n);
+  uint16_t nCode = 0;
+  const uint32_t nBytes = nPlainMemberAt(pType, &nCode);
+  if (!nBytes || (bWrite && Top(p).nCode() != nCode)) return false;
+  uint32_t nOffset = 0;
+  if (n > 0) std::memcpy(&nOffset, pOffsets + (n > 1 && nRunningCharacterMode(p) == 1 ? 4 : 0), sizeof nOffset);
+  uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, EPartOffset::kSecond) + nOffset;
+  p->m_pCodeInstance->m_pIp = pType + kMemberTypeBytes + kAfterType;
+  AccessPlainMember(p, pMember, nCode, nBytes, bWrite);
   return true;
 }
 
@@ -250,10 +300,10 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance) noexcept {
       {OpSetMember2, [](CExecContext* p) noexcept { return SecondForm(p, true); }, true},
       {OpGetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, false); }, false},
       {OpSetMemberV7, [](CExecContext* p) noexcept { return V7Form(p, true); }, true},
-      {OpGetMemberAlt, AlternativeForm, false},
-      {OpSetMemberAlt, AlternativeForm, true},
   };
   const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
+  if (pfnNext == OpGetMemberAlt || pfnNext == OpSetMemberAlt)
+    return bAlternativeInPlace(p, pInstance, pfnNext == OpSetMemberAlt);
   for (const SForm& form : kForms)
     if (form.pfnHandler == pfnNext) return bPlainMemberInPlace(p, pInstance, form.pfnForm, form.bWrite);
   return false;

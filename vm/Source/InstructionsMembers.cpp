@@ -12,6 +12,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/LateBoundCalls.h"
 #include "vm/Source/ManagedMembers.h"
+#include "vm/Source/MemberBindingCache.h"
 #include "vm/Source/MembersInPlace.h"
 #include "vm/Source/NameKeyCache.h"
 #include "vm/Source/NativeInterfaces.h"
@@ -150,8 +151,35 @@ struct SPlainMember {
   uint16_t nCode;
   uint32_t nBytes;
 };
+// Where the bound member lies from the instance's data base, when every
+// instance of the class holds it there: in the instance's own data and
+// found without passing a composed member (no static, no member of another
+// object, none reached through composed members that lead back to the
+// instance). A lookup that passed composed members and came back to the
+// reference's own object and node would have gone round again, so ending
+// there means none was passed.
+bool bOffsetInInstance(const CObjectRef& ref, const SMemberBinding& binding, uint32_t nBytes,
+                       uint32_t* pOffset) noexcept {
+  auto* pInstance = static_cast<CInstance*>(ref.pObject);
+  if (binding.object.nKind != kRefInstance || binding.object.pObject != pInstance ||
+      binding.object.pMemberTable != ref.pMemberTable)
+    return false;
+  const auto* pStorage = static_cast<const uint8_t*>(binding.pStorage);
+  const uint8_t* pData = pInstance->pDataBase();
+  const size_t nData = CInstance::kReservedSize + pInstance->pDescription()->m_nInstanceSize;
+  if (pStorage < pData || size_t(pStorage - pData) + nBytes > nData) return false;
+  *pOffset = uint32_t(pStorage - pData);
+  return true;
+}
+
 bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* pszName, SPlainMember* pOut) noexcept {
   if (!pInstance || pValueClassOf(pInstance)) return false;
+  CClassDescription* pClass = pInstance->pDescription();
+  if (pClass && pszName)
+    if (const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, pView)) {
+      *pOut = {pInstance->pDataBase() + pKept->nOffset, pKept->nCode, pKept->nBytes};
+      return true;
+    }
   const CNameKey* pKey = pCachedNameKey(pszName);
   if (!pKey) return false;
   CObjectRef ref;
@@ -159,7 +187,11 @@ bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* psz
   SMemberBinding binding;
   if (!bBindMemberVariable(ref, *pKey, &binding, nullptr, true)) return false;
   *pOut = {binding.pStorage, binding.pEntry->type.nCode(), nPlainMemberBytes(binding.pEntry->type)};
-  return pOut->nBytes != 0;
+  if (!pOut->nBytes) return false;
+  uint32_t nOffset = 0;
+  if (pClass && pszName && bOffsetInInstance(ref, binding, pOut->nBytes, &nOffset))
+    KeepBinding(pszName, *pClass, pView, {nOffset, pOut->nCode, pOut->nBytes});
+  return true;
 }
 
 bool bPlainHeldMember(const SObjectHolder& object, const char16_t* pszName, SPlainMember* pOut) noexcept {

@@ -320,9 +320,14 @@ void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 // accessed at once, the local keeping the instance alive meanwhile.
 void OpLocalToCurrentObject(CExecContext* p) noexcept {
   CVariable* pLocal = pLocalAt(p);
-  ReleaseObjectHolder(p->m_CurrentObject, p);
+  // A holder without an object has nothing to release.
+  if (p->m_CurrentObject.pObject)
+    ReleaseObjectHolder(p->m_CurrentObject, p);
+  else
+    p->m_CurrentObject = SObjectHolder{};
   CInstance* pInstance = pPlainNamedInstance(*pLocal);
-  if (pInstance && CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable &&
+  if (pInstance &&
+      (pInstance->bPlainlyUsable() || CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable) &&
       (bMemberByOffsetInPlace(p, pInstance) || bMemberByNameInPlace(p, pInstance)))
     return;
   if (!pLocal->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError)) p->RaiseError(&p->m_clError);

@@ -11,10 +11,13 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/AttributeFixtures.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CurrentObject.h"
@@ -468,4 +471,148 @@ TEST_F(MembersByNameTest, NamesAroundTheKeptLengthReachTheirOwnMembers) {
   EXPECT_EQ(pNamed->nObjectCount(), 1);
   CInstance::Release(pNamed, 0, nullptr, nullptr);
   testclasses::Free({named});
+}
+
+// The same instruction reached on instances of other classes, and of a
+// class emptied and built again in place, finds each instance's own member:
+// read, and assigned without touching the member beside it.
+TEST_F(MembersByNameTest, OneSiteReachesTheMemberOfEachInstancesClass) {
+  CClassDescription* shifted = testclasses::NewClass(u"Shifted");
+  testclasses::AddVariable(shifted, u"y", 0);
+  testclasses::AddVariable(shifted, u"x", 4);
+  testclasses::Finish(shifted);
+  CClassDescription* rebuilt = testclasses::NewClass(u"Rebuilt");
+  testclasses::AddVariable(rebuilt, u"x", 0);
+  testclasses::Finish(rebuilt);
+  struct SRoad {
+    CInterpreterHarness read;
+    CInterpreterHarness write;
+    CVariable* pReadLocal;
+    CVariable* pWriteLocal;
+  };
+  SRoad roads[2];
+  const char* const apszToCurrent[] = {"OP_LOCAL_TO_CURRENT_OBJECT 0\n", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n"};
+  for (int i = 0; i < 2; ++i) {
+    roads[i].pReadLocal = roads[i].read.AddObjectLocal(kObjectReference, nullptr);
+    roads[i].read.Load(std::string(apszToCurrent[i]) + "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 600);
+    roads[i].pWriteLocal = roads[i].write.AddObjectLocal(kObjectReference, nullptr);
+    roads[i].write.Load("OP_PUSH_INT32 40\n" + std::string(apszToCurrent[i]) +
+                            "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+                        600);
+  }
+  // Each instance: its class, where its x lies, and its own x.
+  auto check = [&](CInstance* pObject, CClassDescription* pClass, uint32_t nOffset, int32_t nOwn) {
+    uint8_t* pData = pObject->pDataBase() + pClass->nDataDisplacement();
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(apszToCurrent[i]);
+      const int32_t anBefore[] = {nOwn, 5, 5};  // x, then the two words around it
+      std::memcpy(pData + nOffset, &anBefore[0], 4);
+      for (uint32_t nOther = 0; nOther < 12; nOther += 4)
+        if (nOther != nOffset && nOther + 4 <= pClass->m_nInstanceSize) std::memcpy(pData + nOther, &anBefore[1], 4);
+      std::memcpy(roads[i].pReadLocal->m_pStorage, &pObject, sizeof pObject);
+      EXPECT_TRUE(roads[i].read.bRun());
+      EXPECT_EQ(roads[i].read.result.Get<int32_t>(), nOwn);
+      std::memcpy(roads[i].pWriteLocal->m_pStorage, &pObject, sizeof pObject);
+      EXPECT_TRUE(roads[i].write.bRun());
+      int32_t nX = 0;
+      std::memcpy(&nX, pData + nOffset, 4);
+      EXPECT_EQ(nX, 40);
+      for (uint32_t nOther = 0; nOther < 12; nOther += 4) {
+        if (nOther == nOffset || nOther + 4 > pClass->m_nInstanceSize) continue;
+        int32_t nBeside = 0;
+        std::memcpy(&nBeside, pData + nOther, 4);
+        EXPECT_EQ(nBeside, 5) << "the word at " << nOther;
+      }
+    }
+  };
+  {
+    SCOPED_TRACE("Point");
+    check(pInstance, point, 0, 7);
+  }
+  CInstance* pShifted = CInstance::pNew(shifted);
+  {
+    SCOPED_TRACE("another class");
+    check(pShifted, shifted, 4, 11);
+  }
+  CInstance* pRebuilt = CInstance::pNew(rebuilt);
+  {
+    SCOPED_TRACE("the class before it is emptied");
+    check(pRebuilt, rebuilt, 0, 13);
+  }
+  CInstance::Release(pRebuilt, 0, nullptr, nullptr);
+  rebuilt->Clear();
+  testclasses::AddVariable(rebuilt, u"w", 0);
+  testclasses::AddVariable(rebuilt, u"x", 8);
+  testclasses::Finish(rebuilt);
+  pRebuilt = CInstance::pNew(rebuilt);
+  {
+    SCOPED_TRACE("the class built again in place");
+    check(pRebuilt, rebuilt, 8, 17);
+  }
+  for (CInstance* pObject : {pShifted, pRebuilt}) {
+    EXPECT_EQ(pObject->nObjectCount(), 1);
+    CInstance::Release(pObject, 0, nullptr, nullptr);
+  }
+  testclasses::Free({shifted, rebuilt});
+}
+
+// A member reached through composed members that lead back to the same
+// instance lies where those members point, not in the instance's own data:
+// another instance of the class, whose composed members lead elsewhere,
+// finds the member of the instance they lead to.
+TEST_F(MembersByNameTest, AMemberThroughComposedMembersFollowsEachInstancesOwn) {
+  CClassDescription* wheel = testclasses::NewClass(u"Wheel");
+  CClassDescription* part = testclasses::NewClass(u"Part");
+  auto compose = [](CClassDescription* pClass, const char16_t* pszName, CClassDescription* pOf) {
+    CVariableEntry* pEntry = testclasses::AddVariable(pClass, pszName, 0);
+    pEntry->type.SetCode(37);
+    pEntry->type.SetDescription(pOf);
+    pEntry->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
+    pClass->m_nInstanceSize = CObjectSlot::kSize;
+  };
+  compose(part, u"c", wheel);
+  testclasses::Finish(part);
+  CClassDescription* car = testclasses::NewClass(u"Car", {part});
+  testclasses::AddVariable(car, u"m", 0);
+  testclasses::Finish(car);
+  compose(wheel, u"d", car);
+  testclasses::Finish(wheel);
+  auto slot = [](CInstance* pObject, CClassDescription* pClass) {
+    return CObjectSlot(pObject->pDataBase() + pClass->nDataDisplacement());
+  };
+  auto setM = [&](CInstance* pObject, int32_t n) {
+    std::memcpy(pObject->pDataBase() + car->nDataDisplacement() + car->m_nBasePartSize, &n, sizeof n);
+  };
+  // a.c -> b, b.d -> a; c2.c -> b2, b2.d -> e.
+  CInstance* a = CInstance::pNew(car);
+  CInstance* c2 = CInstance::pNew(car);
+  CInstance* e = CInstance::pNew(car);
+  CInstance* b = CInstance::pNew(wheel);
+  CInstance* b2 = CInstance::pNew(wheel);
+  const std::pair<CInstance*, CInstance*> links[] = {{a, b}, {b, a}, {c2, b2}, {b2, e}};
+  for (const auto& [pFrom, pTo] : links) {
+    CClassDescription* pFromClass = pFrom->pDescription() == car ? part : wheel;
+    EXPECT_TRUE(slot(pFrom, pFromClass).bAssignUnchecked(pTo, &pTo->pDescription()->MemberTable(), nullptr));
+  }
+  setM(a, 5);
+  setM(c2, 1);
+  setM(e, 99);
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddObjectLocal(kObjectReference, nullptr);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_SELECT_CLASS_VIEW_64 b:0 t:\"Part\" d:0\n"
+         "OP_PUSH_MEMBER_BY_NAME_64 t:\"m\" d:0\nOP_RETURN_VALUE\n",
+         600);
+  for (const auto& [pObject, nExpected] : {std::pair{a, 5}, std::pair{c2, 99}}) {
+    SCOPED_TRACE(nExpected);
+    std::memcpy(pLocal->m_pStorage, &pObject, sizeof pObject);
+    EXPECT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), nExpected);
+  }
+  for (const auto& [pFrom, pTo] : links)
+    slot(pFrom, pFrom->pDescription() == car ? part : wheel).bAssignUnchecked(nullptr, nullptr, nullptr);
+  for (CInstance* pObject : {a, c2, e, b, b2}) {
+    EXPECT_EQ(pObject->nObjectCount(), 1);
+    CInstance::Release(pObject, 0, nullptr, nullptr);
+  }
+  testclasses::Free({car, wheel, part});
 }

@@ -101,6 +101,53 @@ TEST_F(MembersByOffsetTest, TheTopSlotIsStoredThroughTheMembersType) {
 // the same form after an instruction between them: the same value, member,
 // count and error, also for a destroyed instance, and the object current
 // before is given back.
+// Members of every plain code read right after the local give the slot
+// that the read after another instruction gives, byte for byte: the truth
+// value normalised, the value area past the number zeroed.
+TEST_F(MembersByOffsetTest, APlainMemberReadRightAfterTheLocalIsTheLoadedSlot) {
+  const struct {
+    uint16_t nCode;
+    uint8_t abStored[10];
+  } members[] = {{1, {5}},
+                 {4, {1, 2, 3, 4}},
+                 {5, {1, 0, 0, 0, 0, 0, 0, 0x80}},
+                 {8, {0xff, 0xff, 0xff, 0xff}},
+                 {9, {1, 2, 3, 4, 5, 6, 7, 8}},
+                 {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                 {11, {0xfe, 0xff, 0xff, 0xff}},
+                 {12, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+                 {14, {0, 0, 0, 0x80}},
+                 {26, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+                 {27, {9, 8, 7, 6, 5, 4, 3, 2}}};
+  CClassDescription* wide = testclasses::NewClass(u"Wide");
+  testclasses::AddVariable(wide, u"a", 0);
+  testclasses::AddVariable(wide, u"b", 4);
+  testclasses::AddVariable(wide, u"c", 8);
+  testclasses::Finish(wide);
+  CInstance* pWide = CInstance::pNew(wide);
+  for (const auto& member : members) {
+    std::memcpy(pWide->pDataBase() + wide->nDataDisplacement(), member.abStored, sizeof member.abStored);
+    CStackEntry slots[2];
+    for (int nBetween = 0; nBetween < 2; ++nBetween) {
+      SCOPED_TRACE(std::to_string(member.nCode) + (nBetween ? " after another instruction" : " right after"));
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pWide);
+      h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + (nBetween ? "OP_NOP\n" : "") + "93 b:1 d:0 w:" +
+                 std::to_string(member.nCode) + " d:0 d:0\nOP_RETURN_VALUE\n",
+             600);
+      EXPECT_TRUE(h.bRun());
+      slots[nBetween] = h.result;
+    }
+    EXPECT_EQ(slots[0].nCode(), member.nCode);
+    EXPECT_EQ(slots[0].nCode(), slots[1].nCode());
+    EXPECT_EQ(slots[0].m_nOwns, slots[1].m_nOwns);
+    EXPECT_EQ(std::memcmp(slots[0].m_abValue, slots[1].m_abValue, sizeof slots[0].m_abValue), 0) << member.nCode;
+  }
+  EXPECT_EQ(pWide->nObjectCount(), 1);
+  CInstance::Release(pWide, 0, nullptr, nullptr);
+  testclasses::Free({wide});
+}
+
 TEST_F(MembersByOffsetTest, AFormRightAfterTheLocalActsAsAfterAnotherInstruction) {
   struct SForm {
     uint32_t nVersion;

@@ -1,5 +1,6 @@
 #include "vm/types/classes/ClassDescription.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -8,9 +9,23 @@
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/instances/ComponentClass.h"
 
+namespace {
+
+// Serials start at 1: 0 is never a description's.
+uint32_t nNewLayoutSerial() noexcept {
+  static std::atomic<uint32_t> nLast{0};
+  return nLast.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
 CClassDescription::CClassDescription(CClassCatalog* catalog, IClassReaderContext* context, uint32_t identity,
                                      uint32_t displacement) noexcept
-    : m_pCatalog(catalog), m_pReaderContext(context), m_nIdentity(identity), m_nDataDisplacement(displacement) {}
+    : m_pCatalog(catalog),
+      m_pReaderContext(context),
+      m_nIdentity(identity),
+      m_nDataDisplacement(displacement),
+      m_nLayoutSerial(nNewLayoutSerial()) {}
 
 CClassDescription::~CClassDescription() {
   ReleaseCaches();
@@ -25,8 +40,10 @@ void CClassDescription::Clear() noexcept {
   CMemberScope::Clear();
 }
 
-// Each cached accessor loses the count its cache held.
+// Each cached accessor loses the count its cache held; bindings kept
+// elsewhere under the old serial no longer match.
 void CClassDescription::ReleaseCaches() noexcept {
+  m_nLayoutSerial.store(nNewLayoutSerial(), std::memory_order_release);
   for (CAccessorCache* cache : {&m_variableCache, &m_propertyCache, &m_methodCache}) {
     for (auto& [name, accessor] : *cache) accessor->Release();
     cache->clear();

@@ -71,6 +71,10 @@ class CClassDescription : public CMemberScope {
   CClassCatalog* pCatalog() const noexcept { return m_pCatalog; }
   uint32_t nIdentity() const noexcept { return m_nIdentity; }
   uint32_t nDataDisplacement() const noexcept { return m_nDataDisplacement; }
+  // A number no other description and no earlier layout of this one has
+  // had: it changes whenever the resolution caches are emptied, so a
+  // binding kept under it holds while it is unchanged.
+  uint32_t nLayoutSerial() const noexcept { return m_nLayoutSerial.load(std::memory_order_acquire); }
 
   // The static members: set up once, the bases' first (when the library
   // asks for it), then the class's own in its static block, and its static
@@ -125,6 +129,7 @@ class CClassDescription : public CMemberScope {
   CMemberTable m_memberTable;
   uint32_t m_nIdentity;
   uint32_t m_nDataDisplacement;
+  std::atomic<uint32_t> m_nLayoutSerial;
 };
 
 // A description kept unread until first use, with its class block.

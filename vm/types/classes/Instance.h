@@ -166,6 +166,12 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   CInstanceExtensions* pExtensions() const noexcept { return m_pExtensions.load(std::memory_order_acquire); }
   CInstanceExtensions* Extensions() noexcept;
 
+  // Usable without a look at a failure record: neither destroyed nor a
+  // placeholder, and no extensions (where a failure is recorded). False
+  // says nothing: nCheckObjectValid decides.
+  bool bPlainlyUsable() const noexcept {
+    return !(m_nFlags & (kInstanceDestroyed | kInstancePlaceholder)) && !pExtensions();
+  }
   CClassDescription* pDescription() const noexcept { return m_pDescription; }
   uint8_t* pDataBase() noexcept { return reinterpret_cast<uint8_t*>(this) + kDataBaseOffset; }
   uint32_t nFlags() const noexcept { return m_nFlags; }
@@ -244,8 +250,10 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   CClassDescription* m_pDescription = nullptr;
   std::atomic<int32_t> m_nStorageCount{1};
   std::atomic<CInstanceExtensions*> m_pExtensions{nullptr};
+  // The links of the live-instance list, kept by its owner.
   CInstance* m_pNext = nullptr;
   CInstance* m_pPrevious = nullptr;
+  friend struct SLiveInstanceLinks;
 };
 static_assert(sizeof(void*) != 4 || sizeof(CInstance) == CInstance::kDataBaseOffset);
 

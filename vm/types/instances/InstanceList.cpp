@@ -1,19 +1,26 @@
 #include "vm/types/instances/InstanceList.h"
 
 #include <charconv>
+#include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "platform/CriticalSection.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 
+// The list runs through the instances' own links: linking and unlinking
+// take no memory.
+struct SLiveInstanceLinks {
+  static CInstance*& Next(CInstance* instance) noexcept { return instance->m_pNext; }
+  static CInstance*& Previous(CInstance* instance) noexcept { return instance->m_pPrevious; }
+};
+
 namespace {
 
+// Nothing done under the lock takes it again: a plain mutex serves.
 struct SLiveInstances {
-  platform::CriticalSection lock;
-  std::unordered_set<CInstance*> instances;
+  std::mutex lock;
+  CInstance* first = nullptr;
 };
 
 SLiveInstances& Live() noexcept {
@@ -23,8 +30,8 @@ SLiveInstances& Live() noexcept {
 
 class CListLock {
  public:
-  CListLock() noexcept { Live().lock.Enter(); }
-  ~CListLock() { Live().lock.Leave(); }
+  CListLock() noexcept { Live().lock.lock(); }
+  ~CListLock() { Live().lock.unlock(); }
   CListLock(const CListLock&) = delete;
   CListLock& operator=(const CListLock&) = delete;
 };
@@ -37,7 +44,7 @@ struct SCensus {
 // Counts the live instances per description, under the list's lock.
 void CountLiveInstances(SCensus& census) {
   CListLock hold;
-  for (CInstance* instance : Live().instances) {
+  for (CInstance* instance = Live().first; instance; instance = SLiveInstanceLinks::Next(instance)) {
     const CClassDescription* description = instance->pDescription();
     auto [it, inserted] = census.index.try_emplace(description, census.counts.size());
     if (inserted)
@@ -51,16 +58,27 @@ void CountLiveInstances(SCensus& census) {
 
 void LinkLiveInstance(CInstance* instance) noexcept {
   CListLock hold;
-  try {
-    Live().instances.insert(instance);
-  } catch (...) {
-    // An instance left out of the list only misses from the census.
-  }
+  CInstance*& first = Live().first;
+  SLiveInstanceLinks::Next(instance) = first;
+  SLiveInstanceLinks::Previous(instance) = nullptr;
+  if (first) SLiveInstanceLinks::Previous(first) = instance;
+  first = instance;
 }
 
 void UnlinkLiveInstance(CInstance* instance) noexcept {
   CListLock hold;
-  Live().instances.erase(instance);
+  CInstance*& first = Live().first;
+  CInstance*& next = SLiveInstanceLinks::Next(instance);
+  CInstance*& previous = SLiveInstanceLinks::Previous(instance);
+  if (previous)
+    SLiveInstanceLinks::Next(previous) = next;
+  else if (first == instance)
+    first = next;
+  else
+    return;  // not in the list
+  if (next) SLiveInstanceLinks::Previous(next) = previous;
+  next = nullptr;
+  previous = nullptr;
 }
 
 void InstanceCensus(std::u16string* out) noexcept {

@@ -1,7 +1,7 @@
 #pragma once
 // The global list of live class instances, and the census of them by class
 // that the trace texts include. Every change and every walk holds the
-// list's critical section, so a census never races an instance being
+// list's lock, so a census never races an instance being
 // created or freed on another thread.
 #include <cstdint>
 #include <string>

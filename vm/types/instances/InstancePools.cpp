@@ -19,9 +19,10 @@ int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexce
   return int32_t(item ? kPooledRecordItemInstance : kPooledInstance);
 }
 
+// A block outside the pools is allocated and then zeroed: the allocator's
+// per-thread cache serves malloc, not calloc.
 void* pTakeInstanceBlock(int32_t pool, size_t bytes) noexcept {
-  if (pool < 0) return std::calloc(1, bytes);
-  void* block = pPoolTake(uint32_t(pool), bytes);
+  void* block = pool < 0 ? std::malloc(bytes) : pPoolTake(uint32_t(pool), bytes);
   if (block) std::memset(block, 0, bytes);
   return block;
 }

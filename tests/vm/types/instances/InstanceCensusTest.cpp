@@ -33,6 +33,25 @@ TEST(InstanceCensus, CountsLiveInstancesPerClass) {
   Free({car, truck});
 }
 
+// Instances leave the list from its front, its middle or its end; the
+// others stay counted, and the list ends empty.
+TEST(InstanceCensus, AnInstanceLeavesFromAnyPlaceInTheList) {
+  CClassDescription* car = NewClass(u"Car");
+  Finish(car);
+  const int kOrders[][3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+  for (const auto& order : kOrders) {
+    CInstance* instances[] = {CInstance::pNew(car), CInstance::pNew(car), CInstance::pNew(car)};
+    for (int released = 0; released < 3; ++released) {
+      CInstance::Release(instances[order[released]], 0, nullptr, nullptr);
+      std::u16string census;
+      InstanceCensus(&census);
+      const std::u16string expected = released == 2 ? u"" : released == 1 ? u"Car : 1" : u"Car : 2";
+      EXPECT_EQ(census, expected) << order[0] << order[1] << order[2] << " after " << released + 1;
+    }
+  }
+  Free({car});
+}
+
 // The census holds the list's lock, so instances linked and unlinked by
 // another thread meanwhile never tear the walk (run under a sanitizer).
 TEST(InstanceCensus, RunsBesideThreadsThatChangeTheList) {
