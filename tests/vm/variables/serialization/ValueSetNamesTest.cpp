@@ -147,17 +147,17 @@ TEST_F(ValueSetNames, CombinationsAreTheirOptionsJoinedWithPlus) {
 TEST_F(ValueSetNames, FreeingEmptiesTheStorage) {
   struct SCase {
     uint16_t nCode;
-    CValueSet* set;
+    const void* set;
     const char16_t* pszValue;
   } const cases[] = {{kVtEnumeration, colours, u"Green"}, {kVtCombination, options, u"A+B"}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nCode);
     const CValueType type = TypeOf(c.nCode, c.set);
     uint8_t storage[4] = {};
-    ASSERT_TRUE(services->bAssignFromText(storage, type, c.pszValue));
+    ASSERT_TRUE(services->bAssignFromText(storage, type, c.pszValue, 0));
     FreeStorageForType(type, storage);
     EXPECT_EQ(Held(storage), nullptr);
-    ASSERT_TRUE(services->bAssignFromText(storage, type, c.pszValue));
+    ASSERT_TRUE(services->bAssignFromText(storage, type, c.pszValue, 0));
     EXPECT_EQ(Names(storage, type).size(), c.nCode == kVtEnumeration ? 1u : 2u) << "the set's value is kept";
   }
 }
