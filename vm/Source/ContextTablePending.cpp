@@ -80,12 +80,6 @@ uintptr_t CExecContext::nMachineOperation23() noexcept { return 0; }
 uintptr_t CExecContext::nMachineOperation83() noexcept { return 0; }
 
 // Native calls, automation bridges and the debugger link.
-uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
-// No object of this machine answers interface queries yet: the query of an
-// object's interface answers "no object or no interface" (0x80000003), not
-// 0, which would tell the caller that its output was written.
-uintptr_t CExecContext::nNativeOperation229() noexcept { return 0x80000003u; }
-uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation301() noexcept { return 0; }
 
 // Compiled-code modules.

@@ -13,7 +13,6 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -123,22 +122,6 @@ bool CExecContext::bPushTypedValue(const CTypedValue& value, CXError* pError) no
   if (!m_pStackTop->bFromTypedValue(value)) m_pStackTop->SetEmpty();
   ++m_pStackTop;
   return bCheckStackEnd(pError);
-}
-
-namespace {
-// The place a refused by-reference push names in its new-feature error.
-constexpr uint32_t kPlaceReferencePush = 182;
-}  // namespace
-
-int32_t CExecContext::bPushTypedValueOrReference(const CTypedValue& value, int32_t bByReference,
-                                                 uint32_t*) noexcept {
-  if (bByReference) {
-    ReportNewFeature(&m_clError, nRunningCodeVersion(this), kPlaceReferencePush);
-    return 0;
-  }
-  if (!m_pStackTop->bFromTypedValue(value, &m_clError)) return 0;
-  ++m_pStackTop;
-  return bCheckStackEnd(&m_clError) ? 1 : 0;
 }
 
 bool CExecContext::bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept {

@@ -1243,7 +1243,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CXError* pErrorObject() noexcept override;
   void Reserved186() noexcept override;
   bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept override;
-  uintptr_t nNativeOperation188() noexcept override;
+  int32_t bPushVariableObject(IVariable* pVariable, const CTypedValue* pSource) noexcept override;
   bool bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept override;
   void* pDatabaseService(CXError* pError) noexcept override;
   uintptr_t nContextServiceOperation192() noexcept override;
@@ -1280,7 +1280,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept override;
   IVariable* pWindowOfObjectInterface(IVariable* pObject, CXError* pError) noexcept override;
   void Reserved228() noexcept override;
-  uintptr_t nNativeOperation229() noexcept override;
+  uint32_t nQueryObjectInterface(uintptr_t nFirst, const CTypedValue* pReference, CTypedValue* pOut,
+                                 uintptr_t nLast) noexcept override;
   uint32_t Reserved230() noexcept override;
   IVariable* pWindowOfObjectByName(const char16_t* pszName, CXError* pError) noexcept override;
   uint32_t nStringOrderMode() noexcept override;
@@ -1308,7 +1309,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* SetIndexError(CXError* pError, int32_t nIndex, int32_t nMaximum) noexcept override;
   void* SetError1059(CXError* pError, const char16_t* pszValue) noexcept override;
   void* SetError1151(CXError* pError) noexcept override;
-  uintptr_t nNativeOperation268() noexcept override;
+  IValueInterface* pNewObjectHolder(uintptr_t nValue, void* pBlock) noexcept override;
   bool bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers, CXError* pError,
                          uint32_t nCount, bool* pbHandled) noexcept override;
   uint32_t Reserved270() noexcept override;

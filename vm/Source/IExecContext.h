@@ -103,6 +103,12 @@ class IContextLibraryAccess {
   ~IContextLibraryAccess() = default;
 };
 
+// Answers of nQueryObjectInterface other than 0.
+enum : uint32_t {
+  kObjectRefused = 0x80000001u,
+  kNoObjectInterface = 0x80000003u,
+};
+
 class IExecContext {
  public:
   // 0
@@ -328,9 +334,9 @@ class IExecContext {
   virtual bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
   virtual bool PushEmpty() noexcept = 0;  // bPushEmpty with the context's error
   // Pushes a copy of the value and answers 1 (0 on failure, error in the
-  // context's error). The by-reference form, a reference object on the
-  // value, is refused with the new-feature error (1050): this machine has
-  // no such object; the output word is then left as it was.
+  // context's error). By reference the copy is pushed as a language object
+  // (a value object the slot owns) and *pnOut is set to 0; writes through
+  // the object stay in it (see ContextVariableObjects.cpp).
   virtual int32_t bPushTypedValueOrReference(const CTypedValue& value, int32_t bByReference,
                                              uint32_t* pnOut) noexcept = 0;
   virtual uint32_t ClearPendingRunState() noexcept = 0;  // answers 0
@@ -338,7 +344,11 @@ class IExecContext {
   virtual CXError* pErrorObject() noexcept = 0;
   virtual void Reserved186() noexcept = 0;
   virtual bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept = 0;
-  virtual uintptr_t nNativeOperation188() noexcept = 0;
+  // Pushes a language object standing for the variable: a value object of
+  // the variable's type that the variable's conversion fills from the
+  // source (see ContextVariableObjects.cpp). 0 with nothing pushed when the
+  // variable refuses the source; the variable itself is not written.
+  virtual int32_t bPushVariableObject(IVariable* pVariable, const CTypedValue* pSource) noexcept = 0;
   virtual bool bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept = 0;
   // 190
   virtual int SuppressActionFlags(int32_t nFlag) noexcept = 0;
@@ -353,9 +363,9 @@ class IExecContext {
   virtual void* pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept = 0;
   // 200
   virtual bool SetSlotValue(CStackEntry* pSlot, const void* pValue, uint32_t nTypeCode) noexcept = 0;
-  // Runs the element a dotted path names (see PathCalls.h); answers the
-  // run's result, 0 when the path names no element or nothing resolves
-  // paths.
+  // Calls the element a dotted path names (see PathCalls.h; an element
+  // reached is refused with 1162 and never reset); 0 when the path names
+  // no element or nothing resolves paths.
   virtual int32_t CallByPath(const char16_t* pszPath) noexcept = 0;
   // Runs the destructors of the frame's class instances, then releases all
   // its locals (see FrameVariables.cpp); answers 1, 0 for a frame that
@@ -402,7 +412,13 @@ class IExecContext {
   // The window of the object's value, of an element named (see WindowsOfValues.h).
   virtual IVariable* pWindowOfObjectInterface(IVariable* pObject, CXError* pError) noexcept = 0;
   virtual void Reserved228() noexcept = 0;
-  virtual uintptr_t nNativeOperation229() noexcept = 0;
+  // The object an object reference (type 108) holds, asked for its
+  // variable interface and through it for its value into *pOut: 0 done,
+  // kObjectRefused when it refuses (its error in the context's error
+  // object), kNoObjectInterface without an object or an interface. The two
+  // words are not read.
+  virtual uint32_t nQueryObjectInterface(uintptr_t nFirst, const CTypedValue* pReference, CTypedValue* pOut,
+                                         uintptr_t nLast) noexcept = 0;
   // 230
   virtual uint32_t Reserved230() noexcept = 0;  // answers 0
   virtual bool bGetArgValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
@@ -452,7 +468,10 @@ class IExecContext {
   virtual void* SetIndexError(CXError* pError, int32_t nIndex, int32_t nMaximum) noexcept = 0;
   virtual void* SetError1059(CXError* pError, const char16_t* pszValue) noexcept = 0;
   virtual void* SetError1151(CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation268() noexcept = 0;
+  // A holder of the value attached to a data block the machine knows (see
+  // BlockHolders.h): its second interface, which the block keeps alive
+  // until it is forgotten; null when the block is none the machine knows.
+  virtual IValueInterface* pNewObjectHolder(uintptr_t nValue, void* pBlock) noexcept = 0;
   virtual bool bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers, CXError* pError,
                                  uint32_t nCount, bool* pbHandled) noexcept = 0;
   // 270

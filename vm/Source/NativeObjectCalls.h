@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "vm/Source/FactoryObjects.h"
+#include "vm/variables/arrays/CollectionInterfaces.h"
 
 class CClassDescription;
 class CExecContext;
@@ -62,6 +63,14 @@ class INativeClassCalls {
   // The interface-returning method (member accessor) that gives the
   // dispatch interface of late-bound calls, -1 when the class has none.
   virtual int32_t nDispatchMember() noexcept { return -1; }
+  // A collection function's request for one of the instance's collection
+  // interfaces (the queue's is an IQueueEdit), stored in *ppInterface with
+  // one reference: kRequestServed, kRequestRefused with the error set, or
+  // kRequestNotServed when the instance is no collection of that kind.
+  // nValueCode: the type code of the function's value argument.
+  virtual int32_t nCollectionRequest(CInstance*, ECollectionInterface, uint16_t, void**, CXError*) noexcept {
+    return kRequestNotServed;
+  }
 
  protected:
   ~INativeClassCalls() = default;

@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/DefaultMembers.h"
+#include "vm/Source/OwnedSlotCopies.h"
 #include "vm/Source/SlotList.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/SlotObjects.h"
@@ -83,14 +84,21 @@ void ClearSlotList(CStackEntry& entry, CExecContext* pContext) {
   entry.Put<CStackEntry*>(nullptr);
 }
 
-// A new block of duplicates of the source list's slots; an empty list when
-// memory runs out.
-void CopySlotList(CStackEntry& entry, const CStackEntry& source) {
+template <bool bOwning>
+bool bCopySlot(CStackEntry& entry, const CStackEntry& source);
+
+// A new block of copies of the source list's slots (made as bCopySlot
+// makes them); an empty list when memory runs out. False when a slot could
+// not be copied whole.
+template <bool bOwning>
+bool bCopySlotList(CStackEntry& entry, const CStackEntry& source) {
   const uint32_t n = nListCount(source);
   auto* pCopy = n ? static_cast<CStackEntry*>(std::calloc(n, sizeof(CStackEntry))) : nullptr;
-  for (uint32_t i = 0; pCopy && i < n; ++i) pCopy[i].Duplicate(pListSlots(source)[i]);
+  bool bWhole = pCopy || !n;
+  for (uint32_t i = 0; pCopy && i < n; ++i) bWhole = bCopySlot<bOwning>(pCopy[i], pListSlots(source)[i]) && bWhole;
   entry.Put(pCopy);
   if (!pCopy) entry.Put<uint32_t>(0, 4);
+  return bWhole;
 }
 
 void ClearValueArray(CStackEntry& entry) {
@@ -147,15 +155,19 @@ bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext)
   return true;
 }
 
-// Takes the duplicate's own hold on what a slot of a code the stack knows
-// holds (the slot already copied); false for other codes.
-bool bShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind) {
-  if (bIsOwnedObjectCode(nKind) && !source.m_nOwns) return true;
+// Takes the copy's own hold on what a slot of a code the stack knows holds
+// (the slot already copied); bSourceOwns tells whether the source's object
+// is held (a borrowed one is only referred to). 1 held, 0 the code is none
+// of these, -1 the copy could not hold it (a block of one slot, no memory).
+template <bool bOwning>
+int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind, bool bSourceOwns) {
+  if (bIsOwnedObjectCode(nKind) && !bSourceOwns) return 1;
   if (bIsOwnTextCode(nKind)) {
-    if (!source.m_nOwns) return true;
+    if (!bSourceOwns) return 1;
     void* pCopy = pCopyOwnText(source.pPointer(), nKind);
     entry.Put(pCopy);
     if (!pCopy) entry.m_nOwns = 0;
+    return pCopy || !source.pPointer() ? 1 : -1;
   } else if (bIsStringCode(nKind)) {
     ::new (static_cast<void*>(entry.m_abValue)) CRefString(StringAt(source.m_abValue));
   } else if (nKind == kCodeNumeric) {
@@ -169,14 +181,47 @@ bool bShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind
   } else if (nKind == kCodeValueArray) {
     CopyValueArray(entry, source.Get<CValueArray>());
   } else if (bIsCopiedList(nKind)) {
-    CopySlotList(entry, source);
+    return bCopySlotList<bOwning>(entry, source) ? 1 : -1;
   } else if (nKind == kCodeNamedArgumentBlock) {
-    // A block belongs to one slot: the duplicate does not hold it.
+    // A block belongs to one slot: the copy does not hold it.
     entry.SetEmpty();
+    return -1;
   } else {
-    return false;
+    return 0;
   }
-  return true;
+  return 1;
+}
+
+// Copies the source into the entry with a new reference on its value (a
+// multiple value gives its first value, or nothing when it has none). With bOwning, a borrowed text or
+// object (ownership word 0) becomes the copy's own. False when the copy
+// does not hold the whole value: an object that its kind cannot share (the
+// copy left empty), or no memory. bOwning is fixed at compile time so that
+// the plain duplicate, on the instructions' hot path, never tests it.
+template <bool bOwning>
+bool bCopySlot(CStackEntry& entry, const CStackEntry& source) {
+  const uint16_t nKind = source.nKind();
+  if (nKind == kSlotMultipleValues) {
+    if (pListSlots(source) && nListCount(source) > 0)
+      return bCopySlot<bOwning>(entry, pListSlots(source)[0]);
+    // No values: the copy is empty (the block stays the source's).
+    entry.SetEmpty();
+    return true;
+  }
+  entry.Assign(source);
+  const bool bTakes = bOwning && !source.m_nOwns && (bIsOwnTextCode(nKind) || bIsOwnedObjectCode(nKind));
+  if (bTakes) entry.m_nOwns = 1;
+  const int nShared = nShareOwnKind<bOwning>(entry, source, nKind, source.m_nOwns || bTakes);
+  if (nShared) return nShared > 0;
+  const SStackObjectKind* pKind = pStackObjectKind(nKind);
+  if (!pKind) return true;
+  // An object that its kind cannot share stays with the source alone.
+  if (pKind->AddRef) {
+    pKind->AddRef(&entry);
+    return true;
+  }
+  entry.SetEmpty();
+  return false;
 }
 
 }  // namespace
@@ -271,21 +316,11 @@ void CStackEntry::Assign(const CStackEntry& source) noexcept {
 }
 
 void CStackEntry::Duplicate(const CStackEntry& source) noexcept {
-  if (this == &source) return;
-  const uint16_t nKind = source.nKind();
-  if (nKind == kSlotMultipleValues && pListSlots(source) && nListCount(source) > 0) {
-    Duplicate(pListSlots(source)[0]);
-    return;
-  }
-  Assign(source);
-  if (bShareOwnKind(*this, source, nKind)) return;
-  const SStackObjectKind* pKind = pStackObjectKind(nKind);
-  if (!pKind) return;
-  // An object that its kind cannot share stays with the source alone.
-  if (pKind->AddRef)
-    pKind->AddRef(this);
-  else
-    SetEmpty();
+  if (this != &source) bCopySlot<false>(*this, source);
+}
+
+bool bDuplicateOwned(CStackEntry& copy, const CStackEntry& source) noexcept {
+  return &copy == &source || bCopySlot<true>(copy, source);
 }
 
 void CStackEntry::Move(CStackEntry& source) noexcept {

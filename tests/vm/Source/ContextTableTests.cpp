@@ -97,6 +97,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {182, nPlaceOf(&IExecContext::bPushTypedValueOrReference)},
       {183, nPlaceOf(&IExecContext::ClearPendingRunState)},
       {185, nPlaceOf(&IExecContext::pErrorObject)},
+      {188, nPlaceOf(&IExecContext::bPushVariableObject)},
       {189, nPlaceOf(&IExecContext::bCallElementVariadic)},
       {190, nPlaceOf(&IExecContext::SuppressActionFlags)},
       {200, nPlaceOf(&IExecContext::SetSlotValue)},
@@ -111,6 +112,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {225, nPlaceOf(&IExecContext::bAssignComposite)},
       {226, nPlaceOf(&IExecContext::bCreateVariableOfNamedType)},
       {227, nPlaceOf(&IExecContext::pWindowOfObjectInterface)},
+      {229, nPlaceOf(&IExecContext::nQueryObjectInterface)},
       {230, nPlaceOf(&IExecContext::Reserved230)},
       {232, nPlaceOf(&IExecContext::pWindowOfObjectByName)},
       {233, nPlaceOf(&IExecContext::ResetState)},
@@ -124,6 +126,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {265, nPlaceOf(&IExecContext::SetIndexError)},
       {266, nPlaceOf(&IExecContext::SetError1059)},
       {267, nPlaceOf(&IExecContext::SetError1151)},
+      {268, nPlaceOf(&IExecContext::pNewObjectHolder)},
       {270, nPlaceOf(&IExecContext::Reserved270)},
       {275, nPlaceOf(&IExecContext::nSelfInstanceOperation)},
       {280, nPlaceOf(&IExecContext::pOpenLibraryRequest280)},
@@ -262,10 +265,12 @@ TEST_F(ContextTable, ReservedPlacesAnswerTheirFixedValues) {
   EXPECT_EQ(p->nForward272(1, 2), 0u);
 }
 
-// The query of an object's interface has nothing to ask yet: it answers
-// "no interface", not 0, which would tell the caller its output was written.
+// The query of an object's interface without an object answers "no
+// interface", not 0, which would tell the caller its output was written.
 TEST_F(ContextTable, TheObjectInterfaceQueryIsNeverAnsweredAsDone) {
-  EXPECT_EQ(Table()->nNativeOperation229(), 0x80000003u);
+  CTypedValue out;
+  EXPECT_EQ(Table()->nQueryObjectInterface(0, nullptr, &out, 0), 0x80000003u);
+  EXPECT_TRUE(out.bIsEmpty());
 }
 
 TEST_F(ContextTable, ThePlacesThatDoNothingLeaveTheContextAsItIs) {

@@ -1,5 +1,5 @@
 // The table's push of a typed value with its form word: a copy of the value
-// comes on top; the by-reference form is refused, nothing pushed.
+// comes on top, by reference as a language object over the copy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 
@@ -41,20 +42,36 @@ TEST(ContextTypedValuePush, ByValuePushesACopy) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
-TEST(ContextTypedValuePush, ByReferenceIsRefusedAndPushesNothing) {
+// By reference the copy comes as a language object that the slot owns and
+// the output word is set to 0; the object reads the value as it was given
+// and a write through it leaves the caller's value as it is.
+TEST(ContextTypedValuePush, ByReferencePushesALanguageObjectOverACopy) {
   CInterpreterHarness h;
   IExecContext& table = h.context;
   CTypedValue text;
   text.SetString(u"abc");
   for (int32_t bByReference : {1, -1, 0x100}) {
     SCOPED_TRACE(bByReference);
-    h.context.m_clError.Reset();
     uint32_t nOut = 7;
-    EXPECT_EQ(table.bPushTypedValueOrReference(text, bByReference, &nOut), 0);
-    EXPECT_EQ(h.context.m_clError.nCode, kErrCodeNewer);
-    EXPECT_EQ(h.context.nStackDepth(), 0u);
-    EXPECT_EQ(nOut, 7u);
+    ASSERT_EQ(table.bPushTypedValueOrReference(text, bByReference, &nOut), 1);
+    EXPECT_EQ(nOut, 0u);
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    IVariable* pObject = h.context.m_pStackTop[-1].pValueObjectOrNull();
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(static_cast<CVariableObject*>(pObject)->nRefCount(), 1);
+    CStackEntry read{};
+    ASSERT_TRUE(pObject->bGetPropriete(&read, &h.context, nullptr, 0));
+    EXPECT_EQ(SlotText(read), u"abc");
+    read.Clear(&h.context);
+    CStackEntry written{};
+    written.SetInt32(5);
+    EXPECT_TRUE(pObject->bSetPropriete(written, &h.context, nullptr, 0));
+    CRefString given;
+    ASSERT_EQ(text.nGetRefString(&given), 0);
+    EXPECT_EQ(std::u16string(given.pszGet()), u"abc");
+    h.context.PopN(1);
   }
+  EXPECT_FALSE(h.context.m_clError.bIsError());
 }
 
 }  // namespace

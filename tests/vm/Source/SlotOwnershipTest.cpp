@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/OwnedSlotCopies.h"
 #include "vm/Source/SlotObjects.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/conversions/ParameterConversions.h"
@@ -170,6 +173,69 @@ TEST(SlotOwnershipTest, KindsRegisteredByManyThreadsAreAllFound) {
     EXPECT_EQ(pStackObjectKind(nCode), &kKind) << nCode;
     RegisterStackObjectKind(nCode, nullptr);
     EXPECT_EQ(pStackObjectKind(nCode), nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy kept past its source's frame owns what the source only borrows,
+// in lists of slots and multiple values too; a plain duplicate still
+// borrows it.
+TEST(SlotOwnershipTest, AnOwnedCopyHoldsBorrowedTextsOfItsOwn) {
+  auto* pText = static_cast<char16_t*>(std::malloc(4 * sizeof(char16_t)));
+  std::memcpy(pText, u"abc", 4 * sizeof(char16_t));
+  for (uint16_t nListCode : {uint16_t(kSlotList), uint16_t(kSlotMultipleValues)}) {
+    auto* pSlots = static_cast<CStackEntry*>(std::calloc(2, sizeof(CStackEntry)));
+    pSlots[0].SetRaw(kTypeOwnWideText, &pText, sizeof pText, 0);
+    pSlots[1].SetInt32(6);
+    const struct {
+      CStackEntry* p;
+      uint32_t n;
+    } list = {pSlots, 2};
+    CStackEntry source{};
+    source.SetRaw(nListCode, &list, sizeof list, 1);
+    CStackEntry plain{}, owned{};
+    plain.Duplicate(source);
+    ASSERT_TRUE(bDuplicateOwned(owned, source)) << nListCode;
+    const CStackEntry& first = nListCode == kSlotList ? owned.Get<CStackEntry*>()[0] : owned;
+    const CStackEntry& borrowed = nListCode == kSlotList ? plain.Get<CStackEntry*>()[0] : plain;
+    EXPECT_EQ(borrowed.pPointer(), pText) << "a plain duplicate borrows";
+    EXPECT_NE(first.pPointer(), pText) << nListCode;
+    EXPECT_NE(first.m_nOwns, 0) << nListCode;
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(first.pPointer())), u"abc") << nListCode;
+    plain.Clear(nullptr);
+    owned.Clear(nullptr);
+    source.Clear(nullptr);
+  }
+  std::free(pText);
+}
+
+}  // namespace
+
+namespace {
+
+// A multiple value of no values (the context makes one with a block of
+// its own for a count of 0) copies as an empty slot, by either copy: the
+// source alone frees its block.
+TEST(SlotOwnershipTest, AnEmptyMultipleValueCopiesAsNothing) {
+  for (bool bOwned : {false, true}) {
+    const struct {
+      CStackEntry* p;
+      uint32_t n;
+    } values = {static_cast<CStackEntry*>(std::calloc(1, sizeof(CStackEntry))), 0};
+    CStackEntry source{};
+    source.SetRaw(kSlotMultipleValues, &values, sizeof values, 1);
+    CStackEntry copy{};
+    if (bOwned)
+      EXPECT_TRUE(bDuplicateOwned(copy, source));
+    else
+      copy.Duplicate(source);
+    EXPECT_EQ(copy.nKind(), 0) << bOwned;
+    EXPECT_EQ(copy.pPointer(), nullptr) << bOwned;
+    copy.Clear(nullptr);
+    source.Clear(nullptr);
   }
 }
 

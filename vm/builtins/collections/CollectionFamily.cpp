@@ -11,12 +11,14 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/Source/ArrayServices.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/builtins/text/WordProcedureCaller.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -29,11 +31,15 @@
 
 namespace {
 
+const CValueType* pTypeOf(IVariable* pVariable) noexcept {
+  return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+}
+
 // The object a variable of the type code (its reference bit aside) holds
 // by address (no reference taken: the variable holds it), or null.
 template <class Object>
 Object* pHeldObject(IVariable* pVariable, uint16_t nCode) noexcept {
-  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  const CValueType* pType = pTypeOf(pVariable);
   void* pData = pVariable ? pVariable->pGetData() : nullptr;
   if (!pType || (pType->nCode() & 0xfeff) != nCode || !pData)
     return nullptr;
@@ -48,9 +54,34 @@ CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
   return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
+// The usable object of another component the variable holds, with its
+// class's native side; null for any other value.
+CInstance* pComponentObject(IVariable* pVariable, INativeClassCalls** ppCalls) noexcept {
+  CInstance* pInstance = pVariable ? pVariable->pGetObject() : nullptr;
+  *ppCalls = pNativeCallsOf(pInstance);
+  if (!*ppCalls || CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) != kInstanceUsable)
+    return nullptr;
+  return pInstance;
+}
+
+// Runs a function on an object of another component as the collection its
+// class makes of it; false when the variable holds none.
+template <class Function>
+bool bOnComponentObject(IVariable* pVariable, CExecContext* pContext, CXError* pError, Function&& function) {
+  INativeClassCalls* pCalls = nullptr;
+  CInstance* pInstance = pComponentObject(pVariable, &pCalls);
+  if (!pInstance)
+    return false;
+  const CInstanceGuard guard(pInstance);
+  CComponentObjectCollection collection(*pCalls, pInstance, ArrayValueDescription(pTypeOf(pVariable)));
+  function(SCollectionCall{collection, pContext, pError});
+  return true;
+}
+
 // Runs a collection function on the array argument: an associative array
-// answers through its own interfaces (the function gets no array), any
-// other variable as the array it holds, if any.
+// and an object of another component answer through their own interfaces
+// (the function gets no array), any other variable as the array it holds,
+// if any.
 template <class Function>
 void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Function&& function,
              uint32_t nPosition = 0) {
@@ -61,8 +92,11 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
     function(SCollectionCall{collection, call->pContext, pError}, nullptr);
     return;
   }
+  if (bOnComponentObject(pVariable, call->pContext, pError,
+                         [&](const SCollectionCall& c) { function(c, static_cast<CArray*>(nullptr)); }))
+    return;
   CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
-  CArrayCollection collection(pArray);
+  CArrayCollection collection(pArray, ArrayValueDescription(pTypeOf(pVariable)));
   function(SCollectionCall{collection, call->pContext, pError}, pArray);
 }
 
@@ -72,13 +106,15 @@ template <class Function>
 void OnQueue(CComponentBase* library, void** arguments, Function&& function, CExecContext* pContext) {
   CXError* pError = pCallError(library);
   IVariable* pVariable = pVariableArgument(arguments, 0);
-  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  const CValueType* pType = pTypeOf(pVariable);
   if (pType && (pType->nCode() & 0xff) == kSequenceValueCode) {
     CSequenceCollection collection(pHeldObject<CSequenceContainer>(pVariable, kSequenceValueCode));
     function(SCollectionCall{collection, pContext, pError});
     return;
   }
-  CArrayCollection collection(pArrayArgument(arguments, 0));
+  if (bOnComponentObject(pVariable, pContext, pError, function))
+    return;
+  CArrayCollection collection(pArrayArgument(arguments, 0), ArrayValueDescription(pType));
   function(SCollectionCall{collection, pContext, pError});
 }
 
@@ -164,7 +200,7 @@ void ReverseFixedArray(IVariable& variable, CXError* pError) noexcept {
 // alone.
 void ReverseElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   IVariable* pVariable = pVariableArgument(arguments, 0);
-  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  const CValueType* pType = pTypeOf(pVariable);
   if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray) return ReverseFixedArray(*pVariable, pCallError(library));
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     int32_t count = 0;

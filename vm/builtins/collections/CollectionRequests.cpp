@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/sequences/SequenceContainer.h"
+#include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 
@@ -81,6 +83,17 @@ std::u16string CSequenceCollection::Description() noexcept {
   return m_pContainer->nKind() == kSequenceStack ? u"Pile" : m_pContainer->nKind() == kSequenceList ? u"Liste" : u"File";
 }
 
+std::u16string ArrayValueDescription(const CValueType* pType) noexcept {
+  const uint16_t nKind = pType ? uint16_t(pType->nCode() & 0xfeff) : uint16_t(kVtDynamicArray);
+  if (nKind == kVtDynamicArray || nKind == kVtFixedArray)
+    return u"Tableau";
+  try {
+    return TypeDisplayText(*pType);
+  } catch (...) {
+    return std::u16string();
+  }
+}
+
 int32_t CArrayCollection::nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                                    CXError* pError) noexcept {
   *ppInterface = nullptr;
@@ -120,8 +133,6 @@ int32_t CArrayCollection::nRequest(ECollectionInterface which, uint16_t nValueCo
   }
 }
 
-std::u16string CArrayCollection::Description() noexcept { return u"Tableau"; }
-
 int32_t CAssociativeCollection::nRequest(ECollectionInterface which, uint16_t, void** ppInterface,
                                          CXError*) noexcept {
   *ppInterface = nullptr;
@@ -139,3 +150,11 @@ int32_t CAssociativeCollection::nRequest(ECollectionInterface which, uint16_t, v
 }
 
 std::u16string CAssociativeCollection::Description() noexcept { return u"Tableau associatif"; }
+
+int32_t CComponentObjectCollection::nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                                             CXError* pError) noexcept {
+  *ppInterface = nullptr;
+  const int32_t answer = m_calls.nCollectionRequest(m_pInstance, which, nValueCode, ppInterface, pError);
+  // A class that serves without an interface serves nothing.
+  return answer == kRequestServed && !*ppInterface ? kRequestNotServed : answer;
+}

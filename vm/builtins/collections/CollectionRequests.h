@@ -6,12 +6,16 @@
 // functions make of them.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "vm/variables/arrays/CollectionInterfaces.h"
 
 class CArray;
 class CAssociativeArray;
+class CInstance;
+class INativeClassCalls;
 class CSequenceContainer;
+class CValueType;
 class CVariable;
 
 using ICollectionRead = ICollectionInfo;
@@ -36,23 +40,6 @@ class IQueueEdit {
   ~IQueueEdit() = default;
 };
 
-enum class ECollectionInterface {
-  kReadAny,  // the read interface also of an array whose storage is not built
-  kRead,
-  kEdit,
-  kMerge,
-  kList,
-  kTable,
-  kQueue,
-};
-
-// Answers of a request.
-enum : int32_t {
-  kRequestRefused = 0,    // the error object says why
-  kRequestServed = 1,
-  kRequestNotServed = 2,  // this kind does not serve the request
-};
-
 // A collection value as the functions see it.
 class ICollectionValue {
  public:
@@ -67,17 +54,24 @@ class ICollectionValue {
   ~ICollectionValue() = default;
 };
 
+// The description of a value seen as an array (error 1162): "Tableau"
+// for an array (or no value), else the text of the value's own type.
+std::u16string ArrayValueDescription(const CValueType* pType) noexcept;
+
 // An array seen as a collection value: it serves every request but the
-// queue's through the array's own interfaces.
+// queue's through the array's own interfaces. A value that holds no array
+// is described by its own type's text.
 class CArrayCollection final : public ICollectionValue {
  public:
-  explicit CArrayCollection(CArray* pArray) noexcept : m_pArray(pArray) {}
+  explicit CArrayCollection(CArray* pArray, std::u16string description = u"Tableau") noexcept
+      : m_pArray(pArray), m_description(std::move(description)) {}
   int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                    CXError* pError) noexcept override;
-  std::u16string Description() noexcept override;
+  std::u16string Description() noexcept override { return m_description; }
 
  private:
   CArray* m_pArray;
+  std::u16string m_description;
 };
 
 // An associative array seen as a collection value: it serves the read and
@@ -105,4 +99,21 @@ class CSequenceCollection final : public ICollectionValue {
 
  private:
   CSequenceContainer* m_pContainer;
+};
+
+// An object of another component seen as a collection value: its class
+// answers the requests (a class whose objects are no collections serves
+// none). It is described by its type's text.
+class CComponentObjectCollection final : public ICollectionValue {
+ public:
+  CComponentObjectCollection(INativeClassCalls& calls, CInstance* pInstance, std::u16string description) noexcept
+      : m_calls(calls), m_pInstance(pInstance), m_description(std::move(description)) {}
+  int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                   CXError* pError) noexcept override;
+  std::u16string Description() noexcept override { return m_description; }
+
+ private:
+  INativeClassCalls& m_calls;
+  CInstance* m_pInstance;
+  std::u16string m_description;
 };

@@ -13,6 +13,10 @@ std::unique_ptr<CDeclarationRecord> CTypeLoadContext::pNewDeclarationRecord() co
   return std::make_unique<CDeclarationRecord>();
 }
 
+const CValueType* CTypeLoadContext::pFindType(const char16_t* pszName) noexcept {
+  return pszName ? m_module.pFindType(pszName) : nullptr;
+}
+
 const CValueType* CTypeLoadContext::pFindRegisteredType(const std::u16string& name) noexcept {
   IDictionaryTypes* pTypes = pMachineTypes();
   return pTypes ? pTypes->pFindTypeByName(name.c_str(), nullptr) : nullptr;

@@ -5,9 +5,11 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/OwnedSlotCopies.h"
 #include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -27,6 +29,10 @@ CProcedureCall::~CProcedureCall() {
   std::lock_guard<std::mutex> lock(m_pOwner->m_lock);
   auto& calls = m_pOwner->m_calls;
   calls.erase(std::remove(calls.begin(), calls.end(), this), calls.end());
+}
+
+uint32_t CProcedureCall::nProcedureFlag() const noexcept {
+  return m_callback.pProcedure ? m_callback.pProcedure->nFlags & 1u : 0u;
 }
 
 void CProcedureCall::SetInstance(const SObjectHolder& instance) noexcept {
@@ -77,8 +83,13 @@ bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nV
   } catch (...) {
     return false;
   }
-  for (uint32_t i = 0; i < nCount; ++i)
-    copies[i].Duplicate(pArguments[i]);
+  for (uint32_t i = 0; i < nCount; ++i) {
+    if (!bDuplicateOwned(copies[i], pArguments[i])) {
+      for (uint32_t j = 0; j <= i; ++j)
+        copies[j].Clear(pContext);
+      return false;
+    }
+  }
   for (CStackEntry& entry : call.m_arguments)
     entry.Clear(call.m_pContext);
   call.m_arguments = std::move(copies);

@@ -28,6 +28,26 @@ constexpr uint32_t kCallOptionMarkCopy = 0x1;
 
 class CProcedureCall;
 
+// The callable face of a procedure call object, as a holder of the call as
+// a callable value sees it; its operations in their table's order. The
+// references are the call object's own.
+class IProcedureCallable {
+ public:
+  virtual void AddRef() noexcept = 0;
+  virtual void Release() noexcept = 0;
+  // One more reference, and this interface.
+  virtual IProcedureCallable* pAddRefCallable() noexcept = 0;
+  virtual int32_t nCallableAnswer() const noexcept { return 1; }
+  virtual IProcedureCallable* pSelf() noexcept { return this; }
+  virtual IProcedureCallable* pSelfSecond() noexcept { return this; }
+  virtual int32_t nCallableCode() const noexcept { return 19; }
+  // Every further operation of the table answers 0.
+  virtual int32_t nOtherOperation(uint32_t) noexcept { return 0; }
+
+ protected:
+  ~IProcedureCallable() = default;
+};
+
 // The list an owner keeps of its procedure call objects; told when one of
 // them goes when it asked to be. Objects released on other threads unlink
 // themselves under the list's lock.
@@ -46,15 +66,29 @@ class CProcedureCallList {
   std::vector<CProcedureCall*> m_calls;
 };
 
-class CProcedureCall {
+// The primary operations, in their table's order: pContext, Release,
+// nKindAnswer, nMarkAnswer, AddRef, pAddRefCallable, nProcedureFlag,
+// nCodeAnswer, nLastAnswer.
+class CProcedureCall final : public IProcedureCallable {
  public:
   CProcedureCall() noexcept = default;
   CProcedureCall(const CProcedureCall&) = delete;
   CProcedureCall& operator=(const CProcedureCall&) = delete;
 
-  void AddRef() noexcept { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
   // At the last reference: unlinked from its list and destroyed.
-  void Release() noexcept;
+  void Release() noexcept override;
+  IProcedureCallable* pAddRefCallable() noexcept override {
+    AddRef();
+    return this;
+  }
+  int32_t nKindAnswer() const noexcept { return 3; }
+  // -1 while flag bit 0 is set, else 0.
+  int32_t nMarkAnswer() const noexcept { return (m_nFlags & kCallAlwaysSet) ? -1 : 0; }
+  // Bit 0 of the procedure's flag word (0 without a procedure).
+  uint32_t nProcedureFlag() const noexcept;
+  int32_t nCodeAnswer() const noexcept { return 50; }
+  int32_t nLastAnswer() const noexcept { return 1; }
 
   uint32_t nFlags() const noexcept { return m_nFlags; }
   void SetFlags(uint32_t nFlags) noexcept { m_nFlags = nFlags; }
@@ -95,8 +129,10 @@ CProcedureCall* InitProcedureCall(CProcedureCallList* pOwner, uint32_t nOption) 
 // A new object with the source's words, procedure and instance; no
 // arguments; flags: bit 0 and bit 3 of the source, and bit 2.
 CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCall& source) noexcept;
-// Copies the arguments (each holding its own references) and binds the
-// procedure, value, context and the context's stack position.
+// Copies the arguments (each holding its own references, a borrowed text
+// or object made the copy's own) and binds the procedure, value, context
+// and the context's stack position. False, the call unchanged, when an
+// argument cannot be copied whole (a kind that cannot be shared, no memory).
 bool bBindProcedureCall(CProcedureCall& call, CCodeEntry* pProcedure, int32_t nValue, uint32_t nCount,
                         const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept;
 // The procedure value a built-in function makes of a procedure's name in

@@ -1,7 +1,10 @@
 // The special events of a component project, passed to the handlers its
-// component record gives.
+// component record gives and to those of its libraries' components.
 #include <algorithm>
 #include <iterator>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/project/Project.h"
@@ -27,4 +30,26 @@ void CProject::OnComponentEvent(uint32_t event) noexcept {
   const int32_t place = nEventPlace(event);
   if (place < 0) return;
   if (IComponentEventHandler* handler = m_componentEventHandlers[place]) handler->OnEvent(*this, event);
+  BroadcastToLibraries(event);
+}
+
+void CProject::BroadcastToLibraries(uint32_t event) noexcept {
+  const int32_t place = nEventPlace(event);
+  if (place < 0) return;
+  // The handlers are gathered under the list's lock and called after it,
+  // as a library's own code never runs under it.
+  std::vector<std::pair<IComponentEventHandler*, CProject*>> handlers;
+  try {
+    CLibraryListLock lock(*this);
+    for (const auto& library : m_libraries) {
+      CProject* component = library->link ? library->link->project : nullptr;
+      if (!component || component == this) continue;
+      if (IComponentEventHandler* handler = component->m_componentEventHandlers[place]) {
+        handlers.emplace_back(handler, component);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  for (const auto& [handler, component] : handlers) handler->OnEvent(*component, event);
 }

@@ -615,9 +615,15 @@ class CProject {
   // one of the special events (null removes it); false for another event.
   bool bSetComponentEventHandler(uint32_t event, IComponentEventHandler* handler) noexcept;
   // One of the special events: the component's handler of it, when it has
-  // one (the project itself does nothing more on them); any other event
+  // one, then the default handling, BroadcastToLibraries; any other event
   // does nothing.
   void OnComponentEvent(uint32_t event) noexcept;
+  // Hands a special event to every library's handler of it: the handler
+  // that the component project of the library's link set for the event
+  // (the libraries of the project itself and links without a project have
+  // none). Only that handler runs, not the component project's own
+  // broadcast, so a loop of components cannot make it recur.
+  void BroadcastToLibraries(uint32_t event) noexcept;
   uint32_t EnvironmentFlags() const noexcept { return m_environment.runFlags; }
   const std::vector<std::u16string>& ApplicationLibraries() const noexcept { return m_applicationLibraries; }
 

@@ -5,15 +5,25 @@
 #include <map>
 #include <mutex>
 
+#include "common/values/CTypedValue.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
+struct SKnownBlock {
+  size_t nBytes;
+  IValueInterface* pAttached;  // one reference, or null
+};
+
 struct SKnownBlocks {
   std::mutex lock;
-  std::map<uintptr_t, size_t> blocks;  // start, size
+  std::map<uintptr_t, SKnownBlock> blocks;  // by start
 };
+
+void ReleaseAttached(IValueInterface* pAttached) noexcept {
+  if (pAttached) pAttached->Release();
+}
 
 SKnownBlocks& KnownBlocks() {
   static SKnownBlocks* pBlocks = new SKnownBlocks();  // used until the process ends
@@ -24,19 +34,41 @@ SKnownBlocks& KnownBlocks() {
 
 bool bRegisterKnownBlock(const void* pBlock, size_t nBytes) noexcept {
   SKnownBlocks& known = KnownBlocks();
-  std::lock_guard<std::mutex> guard(known.lock);
-  try {
-    known.blocks[reinterpret_cast<uintptr_t>(pBlock)] = nBytes;
-  } catch (...) {
-    return false;
+  IValueInterface* pReplaced = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(known.lock);
+    try {
+      SKnownBlock& block = known.blocks[reinterpret_cast<uintptr_t>(pBlock)];
+      pReplaced = block.pAttached;
+      block = {nBytes, nullptr};
+    } catch (...) {
+      return false;
+    }
   }
+  ReleaseAttached(pReplaced);
   return true;
 }
 
 void UnregisterKnownBlock(const void* pBlock) noexcept {
   SKnownBlocks& known = KnownBlocks();
+  IValueInterface* pAttached = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(known.lock);
+    const auto it = known.blocks.find(reinterpret_cast<uintptr_t>(pBlock));
+    if (it == known.blocks.end()) return;
+    pAttached = it->second.pAttached;
+    known.blocks.erase(it);
+  }
+  ReleaseAttached(pAttached);  // outside the lock: its end may forget blocks
+}
+
+bool bAttachToKnownBlock(const void* pBlock, IValueInterface* pAttached) noexcept {
+  SKnownBlocks& known = KnownBlocks();
   std::lock_guard<std::mutex> guard(known.lock);
-  known.blocks.erase(reinterpret_cast<uintptr_t>(pBlock));
+  const auto it = known.blocks.find(reinterpret_cast<uintptr_t>(pBlock));
+  if (it == known.blocks.end() || it->second.pAttached) return false;
+  it->second.pAttached = pAttached;
+  return true;
 }
 
 bool bInKnownBlock(uintptr_t nAddress, size_t nBytes) noexcept {
@@ -46,7 +78,7 @@ bool bInKnownBlock(uintptr_t nAddress, size_t nBytes) noexcept {
   if (it == known.blocks.begin()) return false;
   --it;
   const uintptr_t nOffset = nAddress - it->first;
-  return nOffset <= it->second && nBytes <= it->second - nOffset;
+  return nOffset <= it->second.nBytes && nBytes <= it->second.nBytes - nOffset;
 }
 
 void CopyMemoryChecked(uintptr_t nDestination, uintptr_t nSource, uint32_t nBytes, CXError* pError) noexcept {

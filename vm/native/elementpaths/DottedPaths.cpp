@@ -6,12 +6,12 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/PathCalls.h"
 #include "vm/native/elementpaths/IndexList.h"
 #include "vm/native/members/ObjectSlots.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ int32_t CallByPath(CExecContext* pContext, const char16_t* pszPath) noexcept {
   IVariable* pElement = nullptr;
   ResolveDottedPath(pContext, pszPath, &pElement, kCallByPathLookup);
   if (!pElement) return 0;
+  ReportResetRefused(*pElement, pContext, &pContext->m_clError);
   pElement->Release();
-  ReportNewFeature(&pContext->m_clError, nRunningCodeVersion(pContext), kPlaceCallByPath);
   return 0;
 }
 

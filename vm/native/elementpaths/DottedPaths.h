@@ -25,12 +25,12 @@ int32_t ResolveDottedPath(CExecContext* pContext, const char16_t* pszText, IVari
 
 // Lookup flags of CallByPath.
 inline constexpr uint32_t kCallByPathLookup = 0x1;
-// Where a path call's refused run is reported.
-inline constexpr uint32_t kPlaceCallByPath = 201;
 
 // Resolves the path (lookup flags 1) and runs the element it reaches; 0
-// when it reaches none. The elements a path reaches here are variable
-// objects, which have no run operation: their run is refused with the
-// new-feature error (1050, place 201) and answers 0. Installed at library
-// start as the context's path call.
+// when it reaches none. An element's call is its slot 77, which every
+// element class that overrides it gives as a reset of the value (a variable
+// re-initialised from its type, an instance reset): a path call never
+// resets what it reaches, so the element is refused as the slot's default
+// refuses it (1162 with the element's text) and the call answers 0.
+// Installed at library start as the context's path call.
 int32_t CallByPath(CExecContext* pContext, const char16_t* pszPath) noexcept;

@@ -26,6 +26,24 @@ enum : uint32_t {
   kCollectionColumnOutOfRange = 0x80000007,
 };
 
+// The interface a collection function asks a collection value for.
+enum class ECollectionInterface {
+  kReadAny,  // the read interface also of an array whose storage is not built
+  kRead,
+  kEdit,
+  kMerge,
+  kList,
+  kTable,
+  kQueue,
+};
+
+// Answers of such a request.
+enum : int32_t {
+  kRequestRefused = 0,    // the error object says why
+  kRequestServed = 1,
+  kRequestNotServed = 2,  // this kind does not serve the request
+};
+
 // Mode argument of the exchange-or-move slots: exchange; any other value moves.
 constexpr uint32_t kCollectionSwap = 0x80000000;
 

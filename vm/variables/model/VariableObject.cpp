@@ -283,10 +283,14 @@ int32_t CVariableObject::nGetObjectState(void** ppObject, CExecContext*) noexcep
   return 0;
 }
 
-bool CVariableObject::bReset(uint32_t, CExecContext* pContext, CXError* pError) noexcept {
+void ReportResetRefused(IVariable& value, CExecContext* pContext, CXError* pError) noexcept {
   CRefString text;
-  GetText(&text, pContext, nullptr);
+  value.GetText(&text, pContext, nullptr);
   SetVmError(pError, kErrResetRefused, text.pszGet());
+}
+
+bool CVariableObject::bReset(uint32_t, CExecContext* pContext, CXError* pError) noexcept {
+  ReportResetRefused(*this, pContext, pError);
   return false;
 }
 

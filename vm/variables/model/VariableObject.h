@@ -136,6 +136,10 @@ class CVariableObject : public IVariable {
   std::atomic<int32_t> m_nRefs{1};
 };
 
+// The default refusal of slot 77 (which resets the value where a class
+// offers it): error 1162 with the value's text.
+void ReportResetRefused(IVariable& value, CExecContext* pContext, CXError* pError) noexcept;
+
 // Default bodies of IElement for classes that offer it; the class gives the
 // whole object's AddRef, Release, value element and element kind.
 class CElementDefaults : public IElement {

@@ -182,3 +182,26 @@ TEST_F(CollectionFunctionsTest, OrderSumsAndAverages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value a function was given names itself in the refusal (1162): an
+// array as such, any other value by its own type's text.
+TEST(ArrayValueDescriptionTest, AValueThatIsNoArrayIsNamedByItsType) {
+  struct Case {
+    const CValueType* pType;
+    const char16_t* pszExpected;
+  };
+  const CValueType dynamic(4130, 0), nullDynamic(4130 | 0x0100, 0), fixed(34, 0), integer(8, 0), text(16, 0),
+      nullInteger(8 | 0x0100, 0), instance(37, 0);
+  const Case cases[] = {
+      {nullptr, u"Tableau"}, {&dynamic, u"Tableau"}, {&nullDynamic, u"Tableau"}, {&fixed, u"Tableau"},
+      {&integer, u"8"},      {&text, u"16"},         {&nullInteger, u"8"},       {&instance, u"37"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ArrayValueDescription(c.pType), c.pszExpected) << (c.pType ? c.pType->nCode() : 0);
+  EXPECT_EQ(CArrayCollection(nullptr, ArrayValueDescription(&integer)).Description(), u"8");
+  EXPECT_EQ(CArrayCollection(nullptr).Description(), u"Tableau");
+}
+
+}  // namespace

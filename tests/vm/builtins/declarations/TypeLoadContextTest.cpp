@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "vm/builtins/declarations/TypeLoadContext.h"
+#include "vm/types/classes/StructureDescription.h"
 #include "vm/types/dictionary/DictionaryInterfaces.h"
 #include "vm/types/dictionary/MachineTypes.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -59,6 +62,62 @@ TEST(TypeLoadContextTest, EntriesOfTheTypeReferenceTable) {
   EXPECT_EQ(out.nSize(), 4 + (5 + 13) + (3 + 13));
   CTypeLoadContext withoutTable(module, nullptr);
   EXPECT_EQ(withoutTable.EntryName(0), u"");
+}
+
+// A module that keeps descriptions and a service, and counts what it is
+// asked.
+struct CKeepingModule : COneTypeModule {
+  IValueTypeDescription* pNewClassDescription(uint32_t nMode) noexcept override {
+    modes.push_back(nMode);
+    return new CStructureDescription();
+  }
+  IValueTypeDescription* pNewStructureDescription() noexcept override {
+    ++nStructures;
+    return new CStructureDescription();
+  }
+  CKVUnknown* pElementRegistryService() noexcept override { return &service; }
+  int32_t nPassOn(int32_t nValue) noexcept override {
+    passed.push_back(nValue);
+    return 41;
+  }
+  std::vector<uint32_t> modes;
+  std::vector<int32_t> passed;
+  int nStructures = 0;
+  CKVUnknown service;
+};
+
+// The context asks its module for what it makes and keeps; a module that
+// keeps none answers absent.
+TEST(TypeLoadContextTest, DescriptionsAndServicesComeFromTheModule) {
+  CKeepingModule module;
+  CTypeLoadContext context(module, nullptr);
+  for (bool bAsked : {true, false}) {
+    IValueTypeDescription* pClass = context.pNewClassDescription(bAsked);
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass->nRefCount(), 1) << "the caller's reference";
+    pClass->Release();
+  }
+  EXPECT_EQ(module.modes, (std::vector<uint32_t>{2, 0}));
+  IValueTypeDescription* pStructure = context.pNewStructureDescription();
+  ASSERT_NE(pStructure, nullptr);
+  pStructure->Release();
+  EXPECT_EQ(module.nStructures, 1);
+  EXPECT_EQ(context.pElementRegistryService(), &module.service);
+  EXPECT_EQ(context.nPassOnOperation(), 41);
+  EXPECT_EQ(module.passed, std::vector<int32_t>{0});
+  struct Case {
+    const char16_t* pszName;
+    bool bFound;
+  } cases[] = {{u"Fenêtre", true}, {u"Fenêtr", false}, {u"", false}, {nullptr, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(context.pFindType(c.pszName) == &module.type, c.bFound) << (c.pszName ? "named" : "null");
+
+  COneTypeModule plain;
+  CTypeLoadContext withoutAny(plain, nullptr);
+  EXPECT_EQ(withoutAny.pNewClassDescription(true), nullptr);
+  EXPECT_EQ(withoutAny.pNewStructureDescription(), nullptr);
+  EXPECT_EQ(withoutAny.pElementRegistryService(), nullptr);
+  EXPECT_EQ(withoutAny.nPassOnOperation(), 0);
 }
 
 // The running machine's types: one registered name.

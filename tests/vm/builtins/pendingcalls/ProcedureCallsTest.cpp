@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/SlotObjects.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/classes/Instance.h"
 
 namespace {
@@ -128,6 +133,158 @@ TEST(ProcedureCallsTest, AMethodNamedOnTheCurrentObjectKeepsTheObject) {
   h.context.m_SelfValue = SObjectHolder{};
   CInstance::Release(pObject, 0, nullptr, nullptr);
   testclasses::Free({pShape});
+}
+
+// A bound call outlives the frame its arguments came from: a borrowed text
+// (a slot that does not own it) is copied and a borrowed counted object
+// referenced, so that the call holds its own.
+TEST(ProcedureCallsTest, BorrowedArgumentsBecomeTheCallsOwn) {
+  struct CCounted final : IValueInterface {
+    int32_t AddRef() noexcept override { return ++nRefs; }
+    int32_t Release() noexcept override { return --nRefs; }
+    int32_t nRefs = 1;
+  } counted;
+  auto* pWide = new char16_t[5]{u'a', u'b', u'c', u'd', 0};
+  auto* pAnsi = new char[4]{'x', 'y', 'z', 0};
+  IValueInterface* pCounted = &counted;
+  CStackEntry arguments[3] = {};
+  arguments[0].SetRaw(kTypeOwnWideText, &pWide, sizeof pWide, 0);
+  arguments[1].SetRaw(kTypeOwnAnsiText, &pAnsi, sizeof pAnsi, 0);
+  arguments[2].SetRaw(62, &pCounted, sizeof pCounted, 0);
+  CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+  ASSERT_TRUE(bBindProcedureCall(*pCall, nullptr, 0, 3, arguments, 0, nullptr));
+  EXPECT_EQ(counted.nRefs, 2) << "the call holds the object";
+  // The caller's frame ends: its texts go, its slots own nothing.
+  delete[] pWide;
+  delete[] pAnsi;
+  const std::vector<CStackEntry>& bound = pCall->Arguments();
+  ASSERT_EQ(bound.size(), 3u);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(bound[0].pPointer())), u"abcd");
+  EXPECT_STREQ(static_cast<const char*>(bound[1].pPointer()), "xyz");
+  EXPECT_EQ(bound[2].pPointer(), pCounted);
+  pCall->Release();
+  EXPECT_EQ(counted.nRefs, 1) << "the call gave its reference back";
+}
+
+// An object that belongs to its one slot cannot be shared with the call:
+// the bind fails and the call keeps what it had.
+TEST(ProcedureCallsTest, AKindThatCannotBeSharedFailsTheBind) {
+  struct CBlock final : INamedArgumentBlock {
+    void Release(int32_t) noexcept override { ++nReleases; }
+    int nReleases = 0;
+  } block;
+  INamedArgumentBlock* pBlock = &block;
+  CStackEntry arguments[2] = {};
+  arguments[0].SetInt32(7);
+  CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+  ASSERT_TRUE(bBindProcedureCall(*pCall, nullptr, 5, 1, arguments, 3, nullptr));
+  arguments[1].SetRaw(144, &pBlock, sizeof pBlock, 1);
+  EXPECT_FALSE(bBindProcedureCall(*pCall, nullptr, 6, 2, arguments, 4, nullptr));
+  ASSERT_EQ(pCall->Arguments().size(), 1u);
+  EXPECT_EQ(pCall->Arguments()[0].Get<int32_t>(), 7);
+  EXPECT_EQ(pCall->nValue(), 5);
+  EXPECT_EQ(pCall->nStackPosition(), 3u);
+  arguments[1].Clear(nullptr);
+  pCall->Release();
+  EXPECT_EQ(block.nReleases, 1) << "released by its own slot alone";
+}
+
+// A bind that fails gives back every copy it made: those of the arguments
+// before the one it cannot share, and those beside it in a list of slots.
+TEST(ProcedureCallsTest, AFailedBindGivesBackTheCopiesItMade) {
+  struct CCounted final : IValueInterface {
+    int32_t AddRef() noexcept override { return ++nRefs; }
+    int32_t Release() noexcept override { return --nRefs; }
+    int32_t nRefs = 1;
+  } counted;
+  struct CBlock final : INamedArgumentBlock {
+    void Release(int32_t) noexcept override {}
+  } block;
+  IValueInterface* pCounted = &counted;
+  INamedArgumentBlock* pBlock = &block;
+  auto* pWide = new char16_t[3]{u'o', u'k', 0};
+  CStackEntry object{}, text{}, unshareable{};
+  object.SetRaw(62, &pCounted, sizeof pCounted, 1);
+  text.SetRaw(kTypeOwnWideText, &pWide, sizeof pWide, 0);
+  unshareable.SetRaw(144, &pBlock, sizeof pBlock, 1);
+  // A list of slots holding the object (its own reference) and the block.
+  auto* pSlots = static_cast<CStackEntry*>(std::calloc(2, sizeof(CStackEntry)));
+  pSlots[0].Duplicate(object);
+  pSlots[1].Assign(unshareable);
+  const struct {
+    CStackEntry* p;
+    uint32_t n;
+  } slots = {pSlots, 2};
+  CStackEntry list{};
+  list.SetRaw(kSlotList, &slots, sizeof slots, 1);
+  const struct {
+    const char* what;
+    std::vector<const CStackEntry*> arguments;
+  } cases[] = {
+      {"the block after an object and a borrowed text", {&object, &text, &unshareable}},
+      {"the block in a list beside an object", {&text, &list}},
+  };
+  for (const auto& c : cases) {
+    std::vector<CStackEntry> arguments(c.arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+      arguments[i].Assign(*c.arguments[i]);
+    CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+    EXPECT_FALSE(bBindProcedureCall(*pCall, nullptr, 0, uint32_t(arguments.size()), arguments.data(), 0, nullptr))
+        << c.what;
+    EXPECT_EQ(counted.nRefs, 2) << c.what << ": the copies' references were given back";
+    EXPECT_TRUE(pCall->Arguments().empty()) << c.what;
+    pCall->Release();
+  }
+  list.Clear(nullptr);
+  object.Clear(nullptr);
+  delete[] pWide;
+}
+
+// What the two operation tables answer: the primary one of the object and
+// the callable face, whose references are the object's.
+TEST(ProcedureCallsTest, TheOperationTablesAnswerAsTheObjectStands) {
+  CInterpreterHarness h;
+  CCodeEntry procedure(nullptr);
+  CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
+  EXPECT_EQ(pCall->nKindAnswer(), 3);
+  EXPECT_EQ(pCall->nMarkAnswer(), -1) << "flag bit 0 is always set at creation";
+  EXPECT_EQ(pCall->nProcedureFlag(), 0u) << "no procedure";
+  EXPECT_EQ(pCall->nCodeAnswer(), 50);
+  EXPECT_EQ(pCall->nLastAnswer(), 1);
+  struct Case {
+    uint32_t nProcedureFlags;
+    uint32_t nExpected;
+  } cases[] = {{0, 0}, {1, 1}, {0xFFFFFFFE, 0}, {0x80000001, 1}};
+  for (const Case& c : cases) {
+    procedure.nFlags = c.nProcedureFlags;
+    ASSERT_TRUE(bBindProcedureCall(*pCall, &procedure, 0, 0, nullptr, 0, &h.context));
+    EXPECT_EQ(pCall->nProcedureFlag(), c.nExpected) << c.nProcedureFlags;
+  }
+  EXPECT_EQ(pCall->pContext(), &h.context);
+  pCall->SetFlags(kCallCopy);
+  EXPECT_EQ(pCall->nMarkAnswer(), 0);
+
+  IProcedureCallable* pCallable = pCall->pAddRefCallable();
+  ASSERT_NE(pCallable, nullptr);
+  EXPECT_EQ(pCallable->pAddRefCallable(), pCallable);
+  EXPECT_EQ(pCallable->nCallableAnswer(), 1);
+  EXPECT_EQ(pCallable->pSelf(), pCallable);
+  EXPECT_EQ(pCallable->pSelfSecond(), pCallable);
+  EXPECT_EQ(pCallable->nCallableCode(), 19);
+  EXPECT_EQ(pCallable->nOtherOperation(7), 0);
+  pCallable->AddRef();
+  CProcedureCallList owner;
+  CProcedureCall* pLinked = InitProcedureCall(&owner, 0);
+  IProcedureCallable* pLinkedCallable = pLinked->pAddRefCallable();
+  pLinkedCallable->Release();
+  EXPECT_EQ(owner.nCount(), 1u) << "one reference left";
+  pLinkedCallable->Release();
+  EXPECT_EQ(owner.nCount(), 0u) << "the callable face's release is the object's";
+  // The first object holds four references: its own, two given with the
+  // callable face, one added through it.
+  for (int i = 0; i < 3; ++i)
+    pCallable->Release();
+  pCall->Release();
 }
 
 TEST(ProcedureCallsTest, ObjectsReleasedOnOtherThreadsUnlinkThemselves) {

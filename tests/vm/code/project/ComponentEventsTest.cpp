@@ -2,6 +2,7 @@
 // gives for them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,41 @@ TEST_F(ComponentEventsTest, OtherEventsAndRemovedHandlersCallNothing) {
   project.OnComponentEvent(10);
   ASSERT_EQ(handler.calls.size(), 1u);
   EXPECT_EQ(handler.calls[0].second, 10u);
+}
+
+// The default handling: after its own handler, the project hands the event
+// to the handler of each library's component project; libraries without a
+// component, the project's own library and components without a handler
+// of the event are passed over, and other events reach nobody.
+TEST_F(ComponentEventsTest, TheDefaultHandlingReachesEveryLibrarysComponent) {
+  CProject project(environment_, nullptr);
+  CProject first(environment_, nullptr);
+  CProject second(environment_, nullptr);
+  CProject withoutHandler(environment_, nullptr);
+  CRecordingHandler own, firstHandler, secondHandler, otherEvent;
+  ASSERT_TRUE(project.bSetComponentEventHandler(0xD0003, &own));
+  ASSERT_TRUE(first.bSetComponentEventHandler(0xD0003, &firstHandler));
+  ASSERT_TRUE(second.bSetComponentEventHandler(0xD0003, &secondHandler));
+  ASSERT_TRUE(withoutHandler.bSetComponentEventHandler(9, &otherEvent));
+  CProjectComponentLink links[4];
+  links[0].project = &first;
+  links[1].project = &project;  // its own library
+  links[2].project = &withoutHandler;
+  links[3].project = &second;
+  CProjectComponentLink* const used[] = {&links[0], &links[1], nullptr, &links[2], &links[3]};
+  for (CProjectComponentLink* link : used) {
+    project.Libraries().push_back(std::make_unique<CProjectLibrary>());
+    project.Libraries().back()->link = link;
+  }
+  project.OnComponentEvent(0xD0003);
+  project.OnComponentEvent(0xD0002);
+  ASSERT_EQ(own.calls.size(), 1u) << "the project's own handler, once";
+  ASSERT_EQ(firstHandler.calls.size(), 1u);
+  EXPECT_EQ(firstHandler.calls[0], std::make_pair(&first, 0xD0003u));
+  ASSERT_EQ(secondHandler.calls.size(), 1u);
+  EXPECT_EQ(secondHandler.calls[0], std::make_pair(&second, 0xD0003u));
+  EXPECT_TRUE(otherEvent.calls.empty());
+  project.Libraries().clear();
 }
 
 }  // namespace

@@ -36,7 +36,12 @@ class CNode final : public CVariableObject {
     items[n - 1]->AddRef();
     return items[n - 1];
   }
+  bool bReset(uint32_t, CExecContext*, CXError*) noexcept override {
+    ++nResets;
+    return true;
+  }
 
+  int32_t nResets = 0;
   std::map<std::u16string, CNode*> members;
   std::vector<CNode*> items;
 };
@@ -128,6 +133,7 @@ TEST_F(DottedPathsTest, FailuresLeaveNoObject) {
     EXPECT_EQ(pOut, nullptr);
     EXPECT_EQ(context.m_clError.bIsError() ? context.m_clError.nCode : 0, c.nError);
   }
+  for (CNode* node : {form, this->table, grid, row1, row2, cell, menuItem}) EXPECT_EQ(node->nResets, 0);
 }
 
 TEST_F(DottedPathsTest, APartWithIndexesEndsTheElementName) {
@@ -170,16 +176,17 @@ TEST_F(DottedPathsTest, AnotherLookupFailureStopsTheSearch) {
 }
 
 // Components call a path through the context's table: a path that reaches
-// no element answers 0 and leaves no error; an element reached has no run
-// operation here, so its run is refused with the new-feature error. Every
-// reference taken on the way is given back (TearDown).
+// no element answers 0 and leaves no error; an element reached is refused
+// as its call slot's default refuses (1162) and never reset, even when it
+// offers a reset. Every reference taken on the way is given back
+// (TearDown).
 TEST_F(DottedPathsTest, APathCallRunsOnlyWhatThePathReaches) {
   struct SCase {
     const char16_t* pszPath;
     int32_t nError;  // 0: none left behind
   } const cases[] = {
-      {u"Form.Table[2].Cell", int32_t(kErrCodeNewer)},
-      {u"Menu.Item", int32_t(kErrCodeNewer)},
+      {u"Form.Table[2].Cell", int32_t(kErrResetRefused)},
+      {u"Menu.Item", int32_t(kErrResetRefused)},
       {u"Nothing.At.All", 0},
       {u"Form.Missing", int32_t(kErrReadRefused)},
       {u"Form..Table", 0},
@@ -192,6 +199,7 @@ TEST_F(DottedPathsTest, APathCallRunsOnlyWhatThePathReaches) {
     EXPECT_EQ(table.CallByPath(c.pszPath), 0);
     EXPECT_EQ(context.m_clError.bIsError() ? context.m_clError.nCode : 0, c.nError);
   }
+  for (CNode* node : {form, this->table, grid, row1, row2, cell, menuItem}) EXPECT_EQ(node->nResets, 0);
 }
 
 }  // namespace
