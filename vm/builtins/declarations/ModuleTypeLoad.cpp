@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <new>
 
+#include "common/errors/CXError.h"
 #include "vm/builtins/declarations/DeclaredTypes.h"
+#include "vm/code/codestore/CodeSource.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ void* CModuleTypeLoad::pObjectFromId(uint32_t nId) noexcept {
 
 const CValueType* CModuleTypeLoad::pFindValueType(const char16_t* pszName) noexcept {
   return m_context.pFindType(pszName);
+}
+
+bool CModuleTypeLoad::bAcceptUnknownCode(uint16_t nCode, const char16_t* pszName) noexcept {
+  if (m_base.bAcceptUnknownCode(nCode, pszName)) return true;
+  // A named object that is not found is no unknown code; an error the
+  // context below left stands.
+  CXError* pError = m_source.pTypeError;
+  if (!pszName && pError && !pError->bIsError()) m_context.nReportUnknownTypeCode(nCode, pError);
+  return false;
 }
 
 bool CModuleTypeLoad::bKindMatches(const CValueType& type) const noexcept {

@@ -45,9 +45,9 @@ class CModuleTypeLoad final : public IModuleTypeLoad, public ITypeLoadModule, pu
     return m_base.pCreateObjectDescription(stream, nOptions);
   }
   CKVUnknown* pFindNamedObject(const char16_t* pszName) noexcept override { return m_base.pFindNamedObject(pszName); }
-  bool bAcceptUnknownCode(uint16_t nCode, const char16_t* pszName) noexcept override {
-    return m_base.bAcceptUnknownCode(nCode, pszName);
-  }
+  // A code that neither value types nor the context below know is reported
+  // as a type of a newer engine (error 1050) and refused.
+  bool bAcceptUnknownCode(uint16_t nCode, const char16_t* pszName) noexcept override;
   IValueTypeDescription* pReadSizedObjectDescription(uint16_t nCode, CBinaryStream& stream, uint32_t nOptions,
                                                      uint32_t nLength) noexcept override {
     return m_base.pReadSizedObjectDescription(nCode, stream, nOptions, nLength);

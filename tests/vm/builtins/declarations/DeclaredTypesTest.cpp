@@ -369,7 +369,8 @@ TEST_F(DeclaredTypesTest, ALocalWhoseTypeIsNotDeclaredIsRefused) {
                {"a number of the other kind", {135, 0, 1, 0, 0, 0}, 1004},
                {"a combination named as an enumeration", {136, 0, 0, 0, 0, 0}, 1004},
                {"one byte short", {135, 0, 0, 0, 0}, 1004},
-               {"a type name that names nothing", {111, 0, 'N', 'o', 'n', 'e', 0}, 2411}};
+               {"a type name that names nothing", {111, 0, 'N', 'o', 'n', 'e', 0}, 2411},
+               {"a type code this engine does not know", {0x99, 0}, 1050}};
   for (const Case& c : cases) {
     CXError error;
     CCodeModule* module = nullptr;
