@@ -1,5 +1,7 @@
 #include "vm/builtins/combinations/CombinationTypes.h"
 
+#include <mutex>
+
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/text/TextCompare.h"
@@ -10,6 +12,9 @@ namespace {
 
 constexpr uint32_t kNameComparison = 3;  // case and accents ignored
 const std::u16string kNoName;
+// Member lists and members' sets are made on first use, by whichever
+// thread comes first; making one may make those of linked types.
+std::recursive_mutex gFirstUseLock;
 
 bool bRuleMatches(const SIncompatibility& rule, const CCombinationItemDesc& a, const CCombinationItemDesc& b) {
   return rule.nOwner1 == a.nOwnerId && rule.nMember1 == a.nMemberId && rule.nOwner2 == b.nOwnerId &&
@@ -46,11 +51,14 @@ void CCombinationType::Release() noexcept {
 CCombinationType::~CCombinationType() = default;
 
 void CCombinationType::ClearCachedSets() noexcept {
-  for (const auto& pMember : m_members) {
-    CCombinationSet* pSet = pMember->m_pCachedSet;
-    pMember->m_pCachedSet = nullptr;
-    if (pSet)
-      pSet->Release();
+  {
+    const std::lock_guard<std::recursive_mutex> lock(gFirstUseLock);
+    for (const auto& pMember : m_members) {
+      CCombinationSet* pSet = pMember->m_pCachedSet;
+      pMember->m_pCachedSet = nullptr;
+      if (pSet)
+        pSet->Release();
+    }
   }
   std::vector<CCombinationSet*> kept;
   {
@@ -84,7 +92,10 @@ CCombinationSet* CCombinationType::pKeptSet(CCombinationSet& set) noexcept {
 bool bBuildMembers(CCombinationType& type) noexcept;
 
 bool bResolveMembers(CCombinationType& type) noexcept {
-  if (type.m_bResolved)
+  if (type.m_bResolved.load(std::memory_order_acquire))
+    return true;
+  const std::lock_guard<std::recursive_mutex> lock(gFirstUseLock);
+  if (type.m_bResolved.load(std::memory_order_relaxed))
     return true;
   if (type.m_bResolving)
     return false;
@@ -117,7 +128,7 @@ bool bBuildMembers(CCombinationType& type) noexcept {
   type.m_members = std::move(simple);
   for (auto& pMember : composite)
     type.m_members.push_back(std::move(pMember));
-  type.m_bResolved = true;
+  type.m_bResolved.store(true, std::memory_order_release);
   return true;
 }
 
@@ -149,30 +160,49 @@ bool bCompatible(const CCombinationType& type, const CCombinationMember& a, cons
   return true;
 }
 
+namespace {
+
+// The set a member stands for, made anew.
+CCombinationSet* pBuildMemberSet(const CCombinationMember& member, ICombinationLibrary* pOwnerTable,
+                                 CXError* pError) noexcept {
+  CCombinationValue built(new (std::nothrow) CCombinationSet());
+  if (!built.pSet())
+    return nullptr;
+  const CCombinationItemDesc* pItem = member.pDescription();
+  if (!pItem || pItem->composition.empty())
+    return built.pSet()->bInsert(&member) ? built.pDetach() : nullptr;
+  for (const SCombinationPart& part : pItem->composition) {
+    CCombinationTypeRef* pRef = pOwnerTable ? pOwnerTable->pTypeRefByNumber(part.nTypeNumber) : nullptr;
+    CCombinationSet* pPart = pRef ? pMemberByIndex(*pRef, part.nMemberIndex, pError) : nullptr;
+    if (!pPart)
+      return nullptr;
+    const bool added = bAddAll(*built.pSet(), *pPart, nullptr, pError);
+    pPart->Release();
+    if (!added)
+      return nullptr;
+  }
+  return built.pDetach();
+}
+
+}  // namespace
+
 CCombinationSet* pMemberSet(const CCombinationMember& member, ICombinationLibrary* pOwnerTable,
                             CXError* pError) noexcept {
-  if (!member.m_pCachedSet) {
-    CCombinationValue built(new (std::nothrow) CCombinationSet());
-    if (!built.pSet())
-      return nullptr;
-    const CCombinationItemDesc* pItem = member.pDescription();
-    if (!pItem || pItem->composition.empty()) {
-      if (!built.pSet()->bInsert(&member))
-        return nullptr;
-    } else {
-      for (const SCombinationPart& part : pItem->composition) {
-        CCombinationTypeRef* pRef = pOwnerTable ? pOwnerTable->pTypeRefByNumber(part.nTypeNumber) : nullptr;
-        CCombinationSet* pPart = pRef ? pMemberByIndex(*pRef, part.nMemberIndex, pError) : nullptr;
-        if (!pPart)
-          return nullptr;
-        const bool added = bAddAll(*built.pSet(), *pPart, nullptr, pError);
-        pPart->Release();
-        if (!added)
-          return nullptr;
-      }
+  {
+    const std::lock_guard<std::recursive_mutex> lock(gFirstUseLock);
+    if (member.m_pCachedSet) {
+      member.m_pCachedSet->AddRef();
+      return member.m_pCachedSet;
     }
-    member.m_pCachedSet = built.pDetach();
   }
+  // Made without the lock, as the parts may be found through other
+  // libraries; the first thread to finish gives the member its set.
+  CCombinationValue built(pBuildMemberSet(member, pOwnerTable, pError));
+  if (!built.pSet())
+    return nullptr;
+  const std::lock_guard<std::recursive_mutex> lock(gFirstUseLock);
+  if (!member.m_pCachedSet)
+    member.m_pCachedSet = built.pDetach();
   member.m_pCachedSet->AddRef();
   return member.m_pCachedSet;
 }

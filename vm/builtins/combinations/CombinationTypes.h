@@ -158,7 +158,7 @@ class CCombinationType {
   std::mutex m_keptLock;                     // guards m_keptSets
   std::vector<CCombinationSet*> m_keptSets;  // one reference each
   int32_t m_nSimpleCount = 0;
-  bool m_bResolved = false;
+  std::atomic<bool> m_bResolved{false};
   bool m_bResolving = false;  // guards against types that link in a cycle
 };
 

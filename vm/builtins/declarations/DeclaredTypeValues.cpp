@@ -73,8 +73,10 @@ bool bValueNames(const uint8_t* pStorage, const CValueType& type, std::vector<st
 }
 
 // A combination is stored as the set its type keeps for it (the storage of
-// 136 holds no reference); a name the type does not have is refused.
-bool bAssignFromText(uint8_t* pStorage, const CValueType& type, std::u16string_view text) noexcept {
+// 136 holds no reference); a name the type does not have is refused unless
+// the options pass it over.
+bool bAssignFromText(uint8_t* pStorage, const CValueType& type, std::u16string_view text,
+                     uint32_t nOptions) noexcept {
   if (!type.pObject()) return false;
   if (bIsEnumerationType(type)) {
     const CEnumMember* pMember = pFindMember(*static_cast<const CEnumeration*>(type.pObject()), text, false);
@@ -89,9 +91,9 @@ bool bAssignFromText(uint8_t* pStorage, const CValueType& type, std::u16string_v
   } catch (...) {
     return false;
   }
-  // A name the type does not have is refused, as in an assignment.
   if (!bResolveMembers(combination)) return false;
-  CCombinationValue made(pCombinationFromText(combination, pieces.c_str(), u"+", 0, nullptr));
+  const uint32_t nFromText = nOptions & kValueTextSkipUnknown ? kFromTextSkipUnknown : 0;
+  CCombinationValue made(pCombinationFromText(combination, pieces.c_str(), u"+", nFromText, nullptr));
   if (!made.pSet()) return false;
   if (made.bEmpty()) return Hold(pStorage, nullptr), true;
   CCombinationSet* pKept = combination.pKeptSet(*made.pSet());

@@ -284,7 +284,7 @@ bool bAssignValueSetValue(const SAssignment& a) noexcept {
     if (a.source.nToRefString(&converted, 0) != 0) return bRefuseType(a);
     text = pszOrEmpty(converted.pszGet());
   }
-  if (pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, v.m_type, text)) return true;
+  if (pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, v.m_type, text, 0)) return true;
   return bRefuseType(a);
 }
 

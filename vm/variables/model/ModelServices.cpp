@@ -62,7 +62,7 @@ bool bTextToValueSetValue(const CValueType& type, CStackEntry* pArgument) noexce
   CRefString text;
   if (!pServices || !pServices->bAssignFromText || pArgument->nToRefString(&text, 0) != 0) return false;
   uint8_t value[sizeof(void*)] = {};
-  if (!pServices->bAssignFromText(value, type, pszOrEmpty(text.pszGet()))) return false;
+  if (!pServices->bAssignFromText(value, type, pszOrEmpty(text.pszGet()), 0)) return false;
   pArgument->Clear(nullptr);
   pArgument->SetRaw(uint16_t(type.nCode() & kTypeCompareMask), value, sizeof value, 0);
   pArgument->m_type.Assign(type);

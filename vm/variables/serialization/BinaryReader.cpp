@@ -605,7 +605,7 @@ bool CBinarySerializer::bReadValueSet(uint16_t nStored, uint8_t* pStorage, const
   if (content.bFailed() || nCount > content.nRemaining() / 2) return false;
   std::u16string text(nCount, u'\0');
   if (nCount) std::memcpy(text.data(), content.pTake(2 * nCount), 2 * nCount);
-  return pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, type, text);
+  return pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, type, text, kValueTextSkipUnknown);
 }
 
 bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {

@@ -12,14 +12,20 @@
 class CValueType;
 class IValueDescription;
 
+// The names of a combination that its type does not have are passed over
+// (the serializers read so) instead of refusing the text.
+constexpr uint32_t kValueTextSkipUnknown = 0x1;
+
 struct SValueSetServices {
   // The names of the value at pStorage: one for an enumeration, one per
   // option for a combination (an option without a name gives an empty
   // text); false when the value cannot be named.
   bool (*bValueNames)(const uint8_t* pStorage, const CValueType& type, std::vector<std::u16string>* pNames) noexcept;
   // Stores the value of the type's set named by the text (a combination:
-  // names joined with "+"); false when the text names no value.
-  bool (*bAssignFromText)(uint8_t* pStorage, const CValueType& type, std::u16string_view text) noexcept;
+  // names joined with "+"); false when the text names no value. Options:
+  // kValueTextSkipUnknown.
+  bool (*bAssignFromText)(uint8_t* pStorage, const CValueType& type, std::u16string_view text,
+                          uint32_t nOptions) noexcept;
   // Stores the set's first value (enumeration) or no option (combination).
   bool (*bAssignDefault)(uint8_t* pStorage, const CValueType& type) noexcept;
   // The set named by the type formats the value into the description.

@@ -259,7 +259,7 @@ bool CXmlSerializer::bReadValueSet(IXmlNode* pElement, uint8_t* pStorage, const 
   const SValueSetServices* pServices = pValueSetServices();
   const char* pszText = pElement->pszFirstText();
   if (pServices && pServices->bAssignFromText &&
-      pServices->bAssignFromText(pStorage, type, Utf8ToUtf16(pszText ? pszText : "")))
+      pServices->bAssignFromText(pStorage, type, Utf8ToUtf16(pszText ? pszText : ""), kValueTextSkipUnknown))
     return true;
   SetBadInput(pError(), u"Valeur");
   return false;

@@ -204,6 +204,40 @@ TEST_F(CCombinationTest, TypeReferencesBindNamesAndFailOnlyWhenAMissingOneIsUsed
   EXPECT_EQ(error.nCode, int32_t(kErrCombinationTypeNotFound));
 }
 
+// Threads that use a type first at once all find its members, and each
+// member's set is made once.
+TEST(CombinationTypeTest, ThreadsResolveOneTypeAtOnce) {
+  for (int nRound = 0; nRound < 20; ++nRound) {
+    auto* type = new CCombinationType(u"Flags", nullptr);
+    for (const char16_t* name : {u"A", u"B", u"C", u"D"}) {
+      SCombinationComponent component;
+      component.pItem = std::make_unique<CCombinationItemDesc>();
+      component.pItem->name = name;
+      type->Components().push_back(std::move(component));
+    }
+    constexpr size_t kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<int> resolved(kThreads, 0);
+    std::vector<CCombinationSet*> sets(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        resolved[t] = bResolveMembers(*type) && type->Members().size() == 4;
+        if (resolved[t]) sets[t] = pMemberSet(*type->Members()[2], nullptr, nullptr);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < kThreads; ++t) {
+      EXPECT_TRUE(resolved[t]) << "thread " << t << " round " << nRound;
+      EXPECT_EQ(sets[t], sets[0]);
+      if (sets[t]) sets[t]->Release();
+    }
+    type->ClearCachedSets();
+    type->Release();
+  }
+}
+
 // Threads storing equal values at once get one kept set per value, held
 // once by the type.
 TEST_F(CCombinationTest, KeptSetsAreSharedAcrossThreads) {

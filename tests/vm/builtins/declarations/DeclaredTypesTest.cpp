@@ -159,7 +159,7 @@ class DeclaredTypesTest : public ProjectTest {
   // The combination stored from a text (null: refused).
   const void* Stored(const char16_t* text, bool* pbTaken) const {
     uint8_t storage[sizeof(void*)] = {};
-    *pbTaken = pValueSetServices()->bAssignFromText(storage, TypeOf(136, style), text);
+    *pbTaken = pValueSetServices()->bAssignFromText(storage, TypeOf(136, style), text, 0);
     const void* p = nullptr;
     std::memcpy(&p, storage, sizeof p);
     return p;
@@ -255,12 +255,12 @@ TEST_F(DeclaredTypesTest, EnumerationValuesCompareAndAreNamed) {
   // The serializers' names: a member, rebuilt from its name (case ignored).
   const CValueType type = TypeOf(135, season);
   uint8_t storage[sizeof(void*)] = {};
-  ASSERT_TRUE(pValueSetServices()->bAssignFromText(storage, type, u"summer"));
+  ASSERT_TRUE(pValueSetServices()->bAssignFromText(storage, type, u"summer", 0));
   std::u16string text;
   ASSERT_TRUE(bValueSetText(storage, type, u"+", u"", &text));
   EXPECT_EQ(text, u"Summer");
-  EXPECT_FALSE(pValueSetServices()->bAssignFromText(storage, type, u"Winter"));
-  EXPECT_FALSE(pValueSetServices()->bAssignFromText(storage, type, u""));
+  EXPECT_FALSE(pValueSetServices()->bAssignFromText(storage, type, u"Winter", 0));
+  EXPECT_FALSE(pValueSetServices()->bAssignFromText(storage, type, u"", 0));
   ASSERT_TRUE(pValueSetServices()->bAssignDefault(storage, type));
   ASSERT_TRUE(bValueSetText(storage, type, u"+", u"", &text));
   EXPECT_EQ(text, u"Spring");

@@ -44,7 +44,7 @@ inline bool bNames(const uint8_t* p, const CValueType& type, std::vector<std::u1
   return true;
 }
 
-inline bool bFromText(uint8_t* p, const CValueType& type, std::u16string_view text) noexcept {
+inline bool bFromText(uint8_t* p, const CValueType& type, std::u16string_view text, uint32_t) noexcept {
   if ((type.nCode() & 0xfeff) == kVtEnumeration) {
     for (SColour& c : kColours)
       if (text == c.name) return Hold(p, &c), true;

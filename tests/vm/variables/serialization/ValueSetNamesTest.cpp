@@ -80,14 +80,14 @@ TEST_F(ValueSetNames, EnumerationValuesAreNamedAndRebuiltFromTheirNames) {
   uint8_t storage[4] = {};
   ASSERT_TRUE(services->bAssignDefault(storage, type));
   EXPECT_EQ(Held(storage), Colour(0));
-  ASSERT_TRUE(services->bAssignFromText(storage, type, u"Blue"));
+  ASSERT_TRUE(services->bAssignFromText(storage, type, u"Blue", 0));
   EXPECT_EQ(Held(storage), Colour(2));
   EXPECT_EQ(Names(storage, type), std::vector<std::u16string>{u"Blue"});
   // The null-marked form of the code is the same set.
   EXPECT_EQ(Names(storage, TypeOf(kVtEnumeration | 0x100, colours)), std::vector<std::u16string>{u"Blue"});
 
   for (std::u16string_view bad : {u"Purple", u"", u"Red+Blue"}) {
-    EXPECT_FALSE(services->bAssignFromText(storage, type, bad));
+    EXPECT_FALSE(services->bAssignFromText(storage, type, bad, 0));
     EXPECT_EQ(Held(storage), Colour(2)) << "a refused name leaves the value";
   }
   // A member of another enumeration is never read as one of these.
@@ -105,18 +105,18 @@ TEST_F(ValueSetNames, EnumerationValuesAreNamedAndRebuiltFromTheirNames) {
 TEST_F(ValueSetNames, CombinationsAreTheirOptionsJoinedWithPlus) {
   const CValueType type = TypeOf(kVtCombination, options);
   uint8_t storage[4] = {};
-  ASSERT_TRUE(services->bAssignFromText(storage, type, u"C+A"));
+  ASSERT_TRUE(services->bAssignFromText(storage, type, u"C+A", 0));
   const void* chosen = Held(storage);
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(Names(storage, type), (std::vector<std::u16string>{u"A", u"C"}));
-  ASSERT_TRUE(services->bAssignFromText(storage, type, u"A+C"));
+  ASSERT_TRUE(services->bAssignFromText(storage, type, u"A+C", 0));
   EXPECT_EQ(Held(storage), chosen) << "one object per choice";
 
   for (std::u16string_view bad : {u"A+", u"+A", u"A+D", u"A++C"}) {
-    EXPECT_FALSE(services->bAssignFromText(storage, type, bad));
+    EXPECT_FALSE(services->bAssignFromText(storage, type, bad, 0));
     EXPECT_EQ(Held(storage), chosen);
   }
-  ASSERT_TRUE(services->bAssignFromText(storage, type, u""));
+  ASSERT_TRUE(services->bAssignFromText(storage, type, u"", 0));
   EXPECT_EQ(Held(storage), nullptr);
   EXPECT_TRUE(Names(storage, type).empty());
   Hold(storage, chosen);
@@ -155,7 +155,7 @@ TEST_F(ValueSetNames, DebuggerDescriptionShowsTheNames) {
   for (const auto& c : cases) {
     const CValueType type = TypeOf(c.code, c.set);
     uint8_t storage[4] = {};
-    ASSERT_TRUE(services->bAssignFromText(storage, type, c.text));
+    ASSERT_TRUE(services->bAssignFromText(storage, type, c.text, 0));
     Description description;
     description.displayText = u"stale";
     EXPECT_TRUE(bDescribeStoredValue(description, storage, type, nullptr, nullptr));
@@ -172,9 +172,9 @@ TEST_F(ValueSetNames, BinaryFormCarriesBothKindsThroughTheirNames) {
   type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
   ASSERT_TRUE(services->bAssignFromText(MemberAt(shape, from.data(), u"Colour"), MemberType(shape, u"Colour"),
-                                        u"Green"));
+                                        u"Green", 0));
   ASSERT_TRUE(services->bAssignFromText(MemberAt(shape, from.data(), u"Options"), MemberType(shape, u"Options"),
-                                        u"A+B"));
+                                        u"A+B", 0));
 
   CXError error;
   CBytesVariable buffer;
@@ -188,6 +188,46 @@ TEST_F(ValueSetNames, BinaryFormCarriesBothKindsThroughTheirNames) {
   EXPECT_EQ(Held(MemberAt(shape, to.data(), u"Options")), Held(MemberAt(shape, from.data(), u"Options")));
   type.Release();
   Free({shape});
+}
+
+// A combination read back into a type that no longer has one of its names
+// keeps the names the type has.
+TEST_F(ValueSetNames, BinaryFormPassesOverNamesTheTypeNoLongerHas) {
+  auto* fewer = new CCombinationType(u"Set", nullptr);
+  for (const char16_t* name : {u"A", u"C"}) {
+    SCombinationComponent component;
+    component.pItem = std::make_unique<CCombinationItemDesc>();
+    component.pItem->name = name;
+    fewer->Components().push_back(std::move(component));
+  }
+  CClassDescription* saved = NewClass(u"Paint");
+  AddMember(saved, u"Options", TypeOf(kVtCombination, options));
+  Finish(saved);
+  CClassDescription* current = NewClass(u"Paint");
+  AddMember(current, u"Options", TypeOf(kVtCombination, fewer));
+  Finish(current);
+  CValueType savedType(kVtStructure, 0), currentType(kVtStructure, 0);
+  savedType.SetDescription(saved);
+  currentType.SetDescription(current);
+  std::vector<uint8_t> from(saved->m_nInstanceSize), to(current->m_nInstanceSize);
+  ASSERT_TRUE(services->bAssignFromText(MemberAt(saved, from.data(), u"Options"), MemberType(saved, u"Options"),
+                                        u"A+B+C", 0));
+
+  CXError error;
+  CBytesVariable buffer;
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(from.data(), savedType, &buffer)) << error.nCode;
+  CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(reader.bDeserialize(&buffer, to.data(), currentType)) << error.nCode;
+  const uint8_t* read = MemberAt(current, to.data(), u"Options");
+  EXPECT_EQ(Names(read, MemberType(current, u"Options")), (std::vector<std::u16string>{u"A", u"C"}));
+  EXPECT_FALSE(services->bAssignFromText(MemberAt(current, to.data(), u"Options"), MemberType(current, u"Options"), u"A+B", 0))
+      << "an assignment still refuses the name";
+  savedType.Release();
+  currentType.Release();
+  Free({saved, current});
+  fewer->ClearCachedSets();
+  fewer->Release();
 }
 
 }  // namespace
