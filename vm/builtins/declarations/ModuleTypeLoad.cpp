@@ -10,7 +10,7 @@
 namespace {
 
 // The declared type itself: what a value type of the declaration's code holds.
-const void* pDeclaredObject(ITypeDeclaration* pDeclaration) noexcept {
+void* pDeclaredObject(ITypeDeclaration* pDeclaration) noexcept {
   if (CEnumeration* pEnumeration = pDeclaredEnumeration(pDeclaration)) return pEnumeration;
   return pDeclaredCombination(pDeclaration);
 }
@@ -36,14 +36,14 @@ const CValueType* CModuleTypeLoad::pFindType(const std::u16string& name) noexcep
 void* CModuleTypeLoad::pObjectFromId(uint32_t nId) noexcept {
   if (nId > uint32_t(INT32_MAX)) return nullptr;
   ITypeDeclaration* pDeclaration = m_list.pDeclarationAt(m_source, int32_t(nId));
-  const void* pObject = pDeclaredObject(pDeclaration);
+  void* pObject = pDeclaredObject(pDeclaration);
   if (!pObject) return nullptr;
   try {
     m_numbered.emplace_back(pObject, pDeclaration->nTag());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return const_cast<void*>(pObject);
+  return pObject;
 }
 
 const CValueType* CModuleTypeLoad::pFindValueType(const char16_t* pszName) noexcept {

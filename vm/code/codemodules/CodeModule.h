@@ -18,9 +18,9 @@ class CAttributeList;
 class CBlockCursor;
 class CCodeEntry;
 class CCodeInstance;
-class IModuleTypeLoad;
 class CNameCache;
 class CXError;
+class IModuleTypeLoad;
 class IValueTypeContext;
 
 // Character mode (1 and 2: 8-bit texts, 3: UTF-16) and attribute word.
