@@ -20,6 +20,7 @@ class CCodeEntry;
 class CCodeInstance;
 class CNameCache;
 class CXError;
+class IModuleTypeLoad;
 class IValueTypeContext;
 
 // Character mode (1 and 2: 8-bit texts, 3: UTF-16) and attribute word.
@@ -236,6 +237,8 @@ class CCodeModule {
   // 0 read, 1 format error, 2 a declaration failed (error filled).
   int nReadBody(CXError* pError) noexcept;
   bool bCheckBody() noexcept;
+  // The body, tables and header words of a block whose header is read.
+  bool bReadLoadedBlock(uint32_t nKind, CXError* pError) noexcept;
   // The same answers as nReadBody; the cursor ends behind the table.
   int nReadTable(bool bGlobals, CBlockCursor& cursor, uint32_t nCount, CXError* pError) noexcept;
   bool bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t nSize, CXError* pError) noexcept;
@@ -244,6 +247,12 @@ class CCodeModule {
   // an entry), and its pending error, emptied for the next read (null when
   // the default context is used).
   IValueTypeContext* pReadContext() const noexcept;
+  // The load the owning project's declared types give this read, over the
+  // context above; null when the source keeps no declared types.
+  std::unique_ptr<IModuleTypeLoad> pNewTypeLoad() const noexcept;
+  // Whether a type read names declared types of its own kind (see
+  // IModuleTypeLoad::bKindMatches); true without a load.
+  bool bDeclaredKindMatches(const CValueType& type) const noexcept;
   CXError* pReadError() const noexcept;
   // A failed type read keeps its own error: the pending one is copied.
   static void TakeReadError(const CXError* pPending, CXError* pError) noexcept;
@@ -265,6 +274,8 @@ class CCodeModule {
   std::atomic<int32_t> m_nRefCount{0};
   std::atomic<int32_t> m_nParkedRefs{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
+  // The load under way (see pNewTypeLoad); null between loads.
+  IModuleTypeLoad* m_pTypeLoad = nullptr;
   std::atomic<CCodeInstance*> m_pRunningInstance{nullptr};
   std::atomic<CNameCache*> m_pResolvedNames{nullptr};
   uint16_t m_nVersion = 0;

@@ -12,6 +12,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/project/TypeDeclarations.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -207,6 +208,15 @@ bool CCodeModule::bLoadBlock(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SS
   const char16_t* pszHeaderName = pszSlotText(kAtHeaderName);
   m_headerName = pszHeaderName ? pszHeaderName : u"";
   m_headerStem = m_headerName.substr(0, m_headerName.rfind(u'.'));
+  // One load for the whole read: the variable tables and the return type.
+  const std::unique_ptr<IModuleTypeLoad> pTypeLoad = pNewTypeLoad();
+  m_pTypeLoad = pTypeLoad.get();
+  const bool bRead = bReadLoadedBlock(nKind, pError);
+  m_pTypeLoad = nullptr;
+  return bRead;
+}
+
+bool CCodeModule::bReadLoadedBlock(uint32_t nKind, CXError* pError) noexcept {
   const int nBody = nKind == kLoadSameProcedure ? (bCheckBody() ? 0 : 1) : nReadBody(pError);
   if (nBody == 2) {
     NameDeclarationError(pError);

@@ -11,6 +11,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/project/TypeDeclarations.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 
@@ -67,8 +68,21 @@ uint32_t nValueTypeReadFlags(SStringMode defaultMode, const CCodeModule* pModule
 uint32_t CCodeModule::nReadFlags() const noexcept { return nValueTypeReadFlags(m_mode, this) | kVtCodeModule; }
 
 IValueTypeContext* CCodeModule::pReadContext() const noexcept {
+  if (m_pTypeLoad) return &m_pTypeLoad->ReadContext();
   const CCodeSource* pSource = m_pOwnerEntry ? m_pOwnerEntry->source.get() : nullptr;
   return pSource && pSource->pTypeContext ? pSource->pTypeContext : pDefaultTypeContext();
+}
+
+std::unique_ptr<IModuleTypeLoad> CCodeModule::pNewTypeLoad() const noexcept {
+  const CCodeSource* pSource = m_pOwnerEntry ? m_pOwnerEntry->source.get() : nullptr;
+  const PFN_NewModuleTypeLoad pfnMake = pModuleTypeLoadMaker();
+  IValueTypeContext* pBase = pReadContext();
+  if (!pSource || !pSource->pTypeDeclarations || !pfnMake || !pBase) return nullptr;
+  return pfnMake(*pBase, *pSource, *pSource->pTypeDeclarations);
+}
+
+bool CCodeModule::bDeclaredKindMatches(const CValueType& type) const noexcept {
+  return !m_pTypeLoad || m_pTypeLoad->bKindMatches(type);
 }
 
 CXError* CCodeModule::pReadError() const noexcept {
@@ -178,6 +192,7 @@ bool CCodeModule::bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t 
     TakeReadError(pPending, pError);
     return false;
   }
+  if (!bDeclaredKindMatches(entry.type)) return false;
   if (m_nVersion >= 402 && !CAttributeList::bRead(&entry.pAttributes, stream)) return false;
   entry.nTypeCode = entry.type.nCode() & 0xFEFF;
   const uint64_t nSizeRounded = (uint64_t(entry.type.nStorageSize()) + 3) & ~uint64_t(3);
@@ -205,7 +220,9 @@ bool CCodeModule::bReadReturnType() noexcept {
   IValueTypeContext* pContext = pReadContext();
   const bool bRead = nFormat < 2 ? m_pReturnType->Type().bRead(stream, nReadFlags(), pContext, nullptr)
                                  : m_pReturnType->bReadWithList(stream, nReadFlags(), pContext);
-  if (!bRead || !stream.bSetPosition(nTypeEnd)) return false;
+  if (!bRead || !bDeclaredKindMatches(m_pReturnType->Type()) || !stream.bSetPosition(nTypeEnd)) return false;
+  for (uint32_t i = 0; i < m_pReturnType->nListCount(); ++i)
+    if (!bDeclaredKindMatches(*m_pReturnType->pListEntry(i))) return false;
   return CAttributeList::bRead(&m_pReturnAttributes, stream);
 }
 

@@ -12,6 +12,7 @@ class CCollectionInstances;
 class CRecordTable;
 class CXError;
 class IClassDeclarations;
+class ITypeDeclarationList;
 class IValueTypeContext;
 
 struct CCodeSource {
@@ -29,6 +30,9 @@ struct CCodeSource {
   // The class table of the owning component project; null when the
   // directory belongs to none (its declarations block is then passed over).
   IClassDeclarations* pComponentProject = nullptr;
+  // The type declarations of that project, which its code's value types
+  // name; null: the code is read without them.
+  ITypeDeclarationList* pTypeDeclarations = nullptr;
   uint32_t nLibraryWord = 0;
   // The text that names the source's owner in images of running code.
   std::u16string ownerText;

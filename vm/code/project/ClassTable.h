@@ -51,7 +51,7 @@ class CClassTable final : public IClassDeclarations, public ITypeDeclarationList
   ITypeDeclaration* pDeclarationAt(const CCodeSource& source, int32_t nNumber) noexcept override;
   int32_t nDeclarationCount(const CCodeSource& source) const noexcept override;
   // The first type declaration of that name (case and accents ignored), or null.
-  ITypeDeclaration* pFindTypeDeclaration(const std::u16string& name) const noexcept;
+  ITypeDeclaration* pFindTypeDeclaration(const std::u16string& name) const noexcept override;
 
  private:
   // The place of the name, or the count when it is not registered.

@@ -75,6 +75,7 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, co
   source->pRecords = library ? &library->records : &m_recordTable;
   source->pCollections = &m_collectionInstances;
   source->pComponentProject = &m_classTable;
+  source->pTypeDeclarations = &m_classTable;
   if (library) source->stringMode = SStringMode{library->container->Info().characterMode,
                                                 library->container->Info().attributeWord};
   if (!m_codeStore.bReadDirectory(stream, source, merge, &error)) {

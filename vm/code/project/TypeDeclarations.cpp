@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<PFN_ReadTypeDeclaration> gpfnRead{nullptr};
+std::atomic<PFN_NewModuleTypeLoad> gpfnMakeLoad{nullptr};
 }  // namespace
 
 void SetTypeDeclarationReader(PFN_ReadTypeDeclaration pfnRead) noexcept {
@@ -11,3 +12,9 @@ void SetTypeDeclarationReader(PFN_ReadTypeDeclaration pfnRead) noexcept {
 }
 
 PFN_ReadTypeDeclaration pTypeDeclarationReader() noexcept { return gpfnRead.load(std::memory_order_acquire); }
+
+void SetModuleTypeLoadMaker(PFN_NewModuleTypeLoad pfnMake) noexcept {
+  gpfnMakeLoad.store(pfnMake, std::memory_order_release);
+}
+
+PFN_NewModuleTypeLoad pModuleTypeLoadMaker() noexcept { return gpfnMakeLoad.load(std::memory_order_acquire); }

@@ -9,6 +9,8 @@
 
 class CBinaryStream;
 struct CCodeSource;
+class CValueType;
+class IValueTypeContext;
 
 enum : uint16_t {
   kDeclaredEnumeration = 135,
@@ -28,6 +30,8 @@ class ITypeDeclarationList {
  public:
   virtual ITypeDeclaration* pDeclarationAt(const CCodeSource& source, int32_t nNumber) noexcept = 0;
   virtual int32_t nDeclarationCount(const CCodeSource& source) const noexcept = 0;
+  // The first declaration of that name (case and accents ignored), or null.
+  virtual ITypeDeclaration* pFindTypeDeclaration(const std::u16string& name) const noexcept = 0;
 
  protected:
   ~ITypeDeclarationList() = default;
@@ -40,3 +44,24 @@ using PFN_ReadTypeDeclaration = std::unique_ptr<ITypeDeclaration> (*)(uint16_t n
                                                                        ITypeDeclarationList& list) noexcept;
 void SetTypeDeclarationReader(PFN_ReadTypeDeclaration pfnRead) noexcept;
 PFN_ReadTypeDeclaration pTypeDeclarationReader() noexcept;
+
+// What a code module's typed declarations are read with: made once for each
+// module read by the layer that owns the declared types, over the context
+// the module would read with otherwise, so that its value types find the
+// declared types by number and by name.
+class IModuleTypeLoad {
+ public:
+  virtual ~IModuleTypeLoad() = default;
+  virtual IValueTypeContext& ReadContext() noexcept = 0;
+  // False when a value type read with the context names a declared type of
+  // the other kind than its code.
+  virtual bool bKindMatches(const CValueType& type) const noexcept = 0;
+};
+
+// Makes the load of a module of the source, whose declared types the list
+// keeps; null when none can be made (the module then reads with base).
+using PFN_NewModuleTypeLoad = std::unique_ptr<IModuleTypeLoad> (*)(IValueTypeContext& base,
+                                                                    const CCodeSource& source,
+                                                                    ITypeDeclarationList& list) noexcept;
+void SetModuleTypeLoadMaker(PFN_NewModuleTypeLoad pfnMake) noexcept;
+PFN_NewModuleTypeLoad pModuleTypeLoadMaker() noexcept;

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "tests/common/errors/TestMessages.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/combinations/CombinationDescriptions.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/builtins/declarations/DeclaredTypes.h"
+#include "vm/builtins/declarations/ModuleTypeLoad.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/types/values/Conversion.h"
@@ -76,8 +80,10 @@ Bytes Cut(Bytes bytes, size_t n) {
 }
 
 // The code of a collection whose directory makes the declarations.
+// Its module's locals are declared with the value types given (and then
+// it has a global of the first declared type).
 Bytes DeclaringCollection(const char16_t* name, uint32_t nObjectId,
-                          std::vector<fixture::Declaration> declared) {
+                          std::vector<fixture::Declaration> declared, const std::vector<Bytes>& localTypes = {}) {
   fixture::CodeDirectorySpec directory;
   fixture::DirectoryEntry entry;
   entry.objectId = nObjectId;
@@ -87,6 +93,19 @@ Bytes DeclaringCollection(const char16_t* name, uint32_t nObjectId,
   fixture::CodeModuleSpec module;
   module.objectId = entry.objectId;
   module.codeId = entry.codeId;
+  for (const Bytes& type : localTypes) {
+    fixture::CodeVariable local;
+    local.name = u"v" + std::u16string(1, char16_t(u'0' + module.locals.size()));
+    local.valueType = type;
+    module.locals.push_back(local);
+  }
+  // A global of the collection declared with the first declared type.
+  if (!localTypes.empty()) {
+    fixture::CodeVariable global;
+    global.name = u"gSeason";
+    global.valueType = {135, 0, 0, 0, 0, 0};
+    module.globals.push_back(global);
+  }
   directory.codeData = fixture::WriteCodeModule(module);
   entry.codeSize = static_cast<uint32_t>(directory.codeData.size());
   directory.entries.push_back(entry);
@@ -100,14 +119,14 @@ Bytes DeclaringCollection(const char16_t* name, uint32_t nObjectId,
 class DeclaredTypesTest : public ProjectTest {
  protected:
   bool bLoad(const Bytes& season, const Bytes& style, CXError& error,
-             std::vector<fixture::Declaration> more = {}) {
+             std::vector<fixture::Declaration> more = {}, const std::vector<Bytes>& localTypes = {}) {
     fixture::ProjectDescriptionSpec description;
     description.name = u"Demo";
     description.folder = u"\\App";
     fixture::KvlContainer app;
     app.elements.push_back(Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
     app.elements.push_back(Element(
-        u"COL_Types", 7, {}, DeclaringCollection(u"COL_Types", 0x400, {{u"Season", 135, season}, {u"Style", 136, style}})));
+        u"COL_Types", 7, {}, DeclaringCollection(u"COL_Types", 0x400, {{u"Season", 135, season}, {u"Style", 136, style}}, localTypes)));
     if (!more.empty())
       app.elements.push_back(Element(u"COL_More", 7, {}, DeclaringCollection(u"COL_More", 0x401, std::move(more))));
     WriteHost("App/App.kvl", fixture::WriteContainer(app));
@@ -122,6 +141,12 @@ class DeclaredTypesTest : public ProjectTest {
     ASSERT_NE(season, nullptr);
     ASSERT_NE(style, nullptr);
     ASSERT_TRUE(bResolveMembers(*style));
+  }
+  // Reads the module of COL_Types, whose locals have the value types.
+  int nReadModule(const std::vector<Bytes>& localTypes, CXError& error, CCodeModule** ppModule) {
+    if (!bLoad(SeasonBody(), StyleBody(), error, {}, localTypes)) return -1;
+    CCodeStore& store = project->CodeStore();
+    return store.nGetModule(store.pFindEntry(0x400, 0, 0xB0400), ppModule, false, &error);
   }
   static CStackEntry Entry(uint16_t nCode, const void* p) {
     CStackEntry e{};
@@ -296,6 +321,102 @@ TEST_F(DeclaredTypesTest, CombinationValuesAreNamedComparedAndUnited) {
   variable->Release();
   CStackEntry c = Entry(136, bold), d = Entry(136, under), refused{};
   EXPECT_EQ(bStackEntriesAdd(&context, c, d, &refused, &error), 0) << "incompatible members";
+}
+
+// A local declared with a declared type holds that type's values: the
+// module's value types name the types by their number in the directory.
+TEST_F(DeclaredTypesTest, ALocalOfADeclaredTypeHoldsItsValues) {
+  CXError error;
+  CCodeModule* module = nullptr;
+  ASSERT_EQ(nReadModule({{135, 0, 0, 0, 0, 0}, {136, 0, 1, 0, 0, 0}}, error, &module), kModuleReady) << error.nCode;
+  season = pDeclaredEnumeration(project->ClassTable().pFindTypeDeclaration(u"Season"));
+  style = pDeclaredCombination(project->ClassTable().pFindTypeDeclaration(u"Style"));
+  ASSERT_EQ(module->Locals().size(), 2u);
+  const CValueType& type = module->Locals()[0].type;
+  EXPECT_EQ(type.pObject(), season);
+  EXPECT_EQ(module->Locals()[1].type.pObject(), style);
+  EXPECT_EQ(module->Locals()[0].nStorageSize, 4u);
+  ASSERT_EQ(module->Globals().size(), 1u);
+  EXPECT_EQ(module->Globals()[0].type.pObject(), season);
+
+  // Assigned, read back and compared through a variable of the local's type.
+  const CEnumMember* held = nullptr;
+  CVariable* variable = pAllocVariable(type, &held, nullptr, 0);
+  ASSERT_NE(variable, nullptr);
+  CStackEntry summer = Entry(135, season->pMemberAt(1));
+  summer.m_type = type;
+  ASSERT_TRUE(variable->bSetPropriete(summer, &context, &error, 0)) << error.nCode;
+  EXPECT_EQ(held, season->pMemberAt(1));
+  EXPECT_EQ(Text(held, 135), u"Summer");
+  bool bNull = false;
+  for (const auto& [member, nEqual] : {std::pair{1, 1}, std::pair{2, 0}}) {
+    CStackEntry stored = Entry(135, held), other = Entry(135, season->pMemberAt(member));
+    int32_t n = -1;
+    ASSERT_EQ(bStackEntriesEqual(&context, stored, other, &n, u"=", &bNull, &error), 1);
+    EXPECT_EQ(n, nEqual) << member;
+  }
+  variable->Release();
+}
+
+TEST_F(DeclaredTypesTest, ALocalWhoseTypeIsNotDeclaredIsRefused) {
+  testmessages::ScopedVmModule vm;
+  testmessages::Set(7041, "Variable %1!s!");
+  struct Case {
+    const char* what;
+    Bytes type;
+    uint32_t nError;
+  } cases[] = {{"a number of no declaration", {135, 0, 7, 0, 0, 0}, 1004},
+               {"a number of the other kind", {135, 0, 1, 0, 0, 0}, 1004},
+               {"a combination named as an enumeration", {136, 0, 0, 0, 0, 0}, 1004},
+               {"one byte short", {135, 0, 0, 0, 0}, 1004},
+               {"a type name that names nothing", {111, 0, 'N', 'o', 'n', 'e', 0}, 2411},
+               {"a type code this engine does not know", {0x99, 0}, 1050}};
+  for (const Case& c : cases) {
+    CXError error;
+    CCodeModule* module = nullptr;
+    ASSERT_EQ(nReadModule({{8, 0}, c.type}, error, &module), kModuleLoadFailed) << c.what;
+    EXPECT_EQ(error.nCode, c.nError) << c.what;
+    ASSERT_GE(error.nMessageIdCount(), 1u) << c.what;
+    EXPECT_EQ(error.nMessageId(0), 7041u) << c.what;
+    const std::u16string message = error.pszMessage ? error.pszMessage : u"";
+    EXPECT_EQ(message.find(u"Variable v1"), 0u) << c.what;
+  }
+}
+
+// The type loading context of a module read finds the project's declared
+// types by name, as value types of their own code, before the machine's.
+TEST_F(DeclaredTypesTest, TheModuleFindsDeclaredTypesByName) {
+  LoadIntact();
+  CCodeStore& store = project->CodeStore();
+  CCodeEntry* entry = store.pFindEntry(0x400, 0, 0xB0400);
+  ASSERT_NE(entry, nullptr);
+  CModuleTypeLoad load(project->TypeContext(), *entry->source, project->ClassTable());
+  struct Row {
+    const char16_t* name;
+    uint16_t nCode;
+    const void* object;
+  } rows[] = {{u"season", 135, season}, {u"STYLE", 136, style}, {u"Nowhere", 0, nullptr}};
+  for (const Row& r : rows) {
+    project->TypeContext().PendingError().Reset();
+    const CValueType* found = load.Context().pFindType(r.name);
+    ASSERT_EQ(found != nullptr, r.object != nullptr);
+    if (!found) {
+      EXPECT_EQ(project->TypeContext().PendingError().nCode, 2411) << "the name is not known";
+      continue;
+    }
+    EXPECT_EQ(found->nCode(), r.nCode);
+    EXPECT_EQ(found->pObject(), r.object);
+  }
+  // A name read from a stream, in code page 1252.
+  CBinaryStream stream;
+  stream.WriteInt32(6);
+  stream.WriteBytes("Season", 6);
+  stream.bSetPosition(0);
+  std::u16string name;
+  const CValueType* read = load.Context().pReadTypeName(stream, &name);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(name, u"Season");
+  EXPECT_EQ(read->pObject(), season);
 }
 
 }  // namespace
