@@ -247,14 +247,15 @@ bool CRunProject::bOpenAnalysis(CXError& error) noexcept {
   }
 }
 
-bool CRunProject::bStart(CXError& error) noexcept {
-  if (!m || !m->project) return false;
+int32_t CRunProject::nStart(CXError& error) noexcept {
+  if (!m || !m->project) return kFirstStartStepFailed;
   try {
     SRunProjectIndex& index = Index();
     index.module.RefreshSubEntries();
-    return index.entry.bFirstStartStep(&error) && index.entry.bInitialiseOnce(kProjectInitCode, &error);
+    if (!index.entry.bFirstStartStep(&error)) return kFirstStartStepFailed;
+    return index.entry.bInitialiseOnce(kProjectInitCode, &error) ? kStartDone : kSecondStartStepFailed;
   } catch (...) {
-    return false;
+    return kFirstStartStepFailed;
   }
 }
 

@@ -37,6 +37,9 @@ struct SRecordedProject {
   std::u16string name;
 };
 
+// Answers of the project's start.
+enum : int32_t { kStartDone = 0, kFirstStartStepFailed = 1, kSecondStartStepFailed = 2 };
+
 class CRunProject {
  public:
   CRunProject() noexcept;
@@ -68,8 +71,10 @@ class CRunProject {
   // code of the project runs before the analysis is open.
   bool bOpenAnalysis(CXError& error) noexcept;
   // Through the project's index entry: the project's first start step,
-  // then its initialisation code in the main context, once.
-  bool bStart(CXError& error) noexcept;
+  // then its initialisation code in the main context, once; the answer
+  // tells which step failed.
+  int32_t nStart(CXError& error) noexcept;
+  bool bStart(CXError& error) noexcept { return nStart(error) == kStartDone; }
   // The value the initialisation code returned, when an integer.
   std::optional<int32_t> InitResult() const noexcept;
   // The first window the project description names (empty: none): that of
