@@ -161,6 +161,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->environment->runMode = runMode;
     m->environment->applicationFolder = programFolder;
     m->environment->codeStoreWatcher = &gDebuggerCodeStores;
+    m->index.reset();  // it names the project made here
     m->project = std::make_unique<CProject>(*m->environment, nullptr);
     m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
   } catch (...) {

@@ -104,6 +104,29 @@ TEST_F(RunProjectIndex, TheStartMakesTheEntriesAndInitialisesTheProjectOnce) {
   EXPECT_TRUE(index.entry.bInitialised());
 }
 
+// An observer that refuses the project's start, with an error of its own.
+struct CRefusingObserver final : IProjectObserver {
+  bool bProjectStarted(CProject&, CXError& error) noexcept override {
+    ++starts;
+    error.nCode = 4321;
+    return false;
+  }
+  void ProjectReleased(CProject&) noexcept override {}
+  void VisitStaticData(CProject&, IStaticDataVisitor&) noexcept override {}
+  int starts = 0;
+};
+
+TEST_F(RunProjectIndex, AFailingFirstStartStepIsToldOnceAndTheProjectIsNotInitialised) {
+  CRefusingObserver observer;
+  run_.pProject()->SetObserver(&observer);
+  CXError error;
+  EXPECT_EQ(run_.nStart(error), kFirstStartStepFailed);
+  EXPECT_EQ(error.nCode, 4321);
+  EXPECT_EQ(observer.starts, 1);
+  EXPECT_FALSE(run_.Index().entry.bInitialised()) << "the initialisation code does not run";
+  run_.pProject()->SetObserver(nullptr);
+}
+
 TEST_F(RunProjectIndex, TheEndClosesTheProjectBeforeItsComponentOnce) {
   std::vector<std::string> log;
   CLoggedObject demo(log, "Demo"), shop(log, "Shop");
