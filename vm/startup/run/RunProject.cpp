@@ -324,12 +324,18 @@ const SThreadRecord* CRunProject::pMainThread() const noexcept { return m ? m->m
 CExecContext* CRunProject::pMainContext() const noexcept { return m ? m->mainContext.get() : nullptr; }
 
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
-void CRunProject::WriteDumpState(uint64_t record, CBinaryStream& stream) {
-  if (!m || !m->project) return;
-  m->dumpRecord = record;
-  SRunProjectIndex& index = Index();
-  index.module.RefreshSubEntries();
-  index.entry.WriteDumpRecord(stream);
+bool CRunProject::bWriteDumpState(uint64_t record, CBinaryStream& stream) noexcept {
+  if (!m || !m->project) return true;
+  try {
+    // No component is loaded or unloaded while its record is written.
+    CLibraryListLock lock(*m->project);
+    m->dumpRecord = record;
+    SRunProjectIndex& index = Index();
+    index.module.RefreshSubEntries();
+    return index.entry.WriteDumpRecord(stream);
+  } catch (...) {
+    return false;
+  }
 }
 
 void CRunProject::WriteProjectContents(CBinaryStream& stream) const {

@@ -109,8 +109,8 @@ class CRunProject {
   // execution state under the record (its context the main context, its
   // element table the one the context calls components through) and the
   // states of the components with a project of their own. Nothing before
-  // the project objects exist.
-  void WriteDumpState(uint64_t record, CBinaryStream& stream);
+  // the project objects exist; false when it could not be written.
+  bool bWriteDumpState(uint64_t record, CBinaryStream& stream) noexcept;
   // The project's index (made on first use; the project objects exist).
   SRunProjectIndex& Index();
 

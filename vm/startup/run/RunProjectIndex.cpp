@@ -31,6 +31,8 @@ CProjectModule::CProjectModule(CProject& project, OwnContents ownContents)
 CProjectModule::~CProjectModule() = default;
 
 void CProjectModule::RefreshSubEntries() {
+  // Components load on any language thread.
+  CLibraryListLock lock(m_project);
   m_subEntries.clear();
   for (const auto& link : m_project.LoadedLinks()) {
     if (!link || link->kind == kLinkOwnProject) continue;

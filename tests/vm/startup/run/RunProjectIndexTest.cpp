@@ -3,9 +3,13 @@
 // end it in order and write their records into the dump's project part.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -142,7 +146,7 @@ TEST_F(RunProjectIndex, TheEndClosesTheProjectBeforeItsComponentOnce) {
 
 TEST_F(RunProjectIndex, TheDumpsProjectPartIsTheProjectEntrysRecordWithItsComponentsRecord) {
   CBinaryStream dump;
-  run_.WriteDumpState(0x1234, dump);
+  ASSERT_TRUE(run_.bWriteDumpState(0x1234, dump));
   SRunProjectIndex& index = run_.Index();
   CProjectIndexEntry* shop = index.module.pSubEntry(0);
   ASSERT_NE(shop, nullptr);
@@ -174,6 +178,44 @@ TEST_F(RunProjectIndex, TheDumpsProjectPartIsTheProjectEntrysRecordWithItsCompon
   EXPECT_EQ(U32At(dump, own), 0u);
   // Then the project's outer block under the dump's record.
   EXPECT_EQ(U64At(dump, own + 8), 0x1234u);
+}
+
+// A component loads on any language thread and changes the project's loaded
+// links under its library list lock: the dump and the end read them under
+// it too, so while another thread holds it they wait.
+TEST_F(RunProjectIndex, TheSubEntriesAndTheEndWaitForAComponentLoadOnAnotherThread) {
+  const struct {
+    const char* step;
+    std::function<bool(CRunProject&)> run;
+  } steps[] = {
+      {"sub-entries made again (start, end and dump)", [](CRunProject& run) {
+         run.Index().module.RefreshSubEntries();
+         return run.Index().module.nSubEntryCount() == 1;
+       }},
+      {"end", [](CRunProject& run) {
+         CXError error;
+         return run.bEndProject(error);
+       }},
+  };
+  run_.Index();  // made beforehand: only the reading of the links is left to wait
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    std::atomic<bool> done{false};
+    bool answer = false;
+    std::thread other;
+    {
+      CLibraryListLock loading(*run_.pProject());
+      other = std::thread([&] {
+        answer = step.run(run_);
+        done = true;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_FALSE(done) << "it read the links while a load held them";
+    }
+    other.join();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(answer);
+  }
 }
 
 }  // namespace
