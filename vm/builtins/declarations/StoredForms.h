@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/binarystream/SizedBlock.h"
 
 // The code page of texts when the stream gives none.
 constexpr uint32_t kDefaultStoredCodePage = 1252;
@@ -35,12 +36,3 @@ class CSizedBlockReader {
 // Reads a 32-bit value only when four bytes remain.
 bool bReadStoredInt32(CBinaryStream& stream, int32_t* pValue);
 
-// Writes a sized block whose content the callable writes; answers whether
-// the content was written.
-template <class Content>
-bool bWriteSizedBlock(CBinaryStream& stream, Content&& content) {
-  const uint32_t block = stream.nBeginSizedBlock();
-  const bool written = content();
-  stream.nEndSizedBlock(block);
-  return written;
-}

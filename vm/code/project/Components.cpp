@@ -201,7 +201,11 @@ CProjectComponentLink* CProject::pAttachComponentLibrary(LibraryRecord& declarat
   CProjectComponentLink* raw = link.get();
   const int32_t index = nAddLibrary(container, raw, kLibraryComponent);
   raw->library = pLibraryAt(uint32_t(index));
-  m_loadedLinks.push_back(std::move(link));
+  {
+    // The dump and the end read the loaded links from other threads.
+    CLibraryListLock lock(*this);
+    m_loadedLinks.push_back(std::move(link));
+  }
   m_knownLinks.push_back(raw);
   if (bAttachLibrary(*raw->library, error)) return raw;
   CXError ignored;
@@ -243,10 +247,12 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
       !component.bOpenComponentProject(*component.pLibraryAt(uint32_t(index)), error))
     return nullptr;  // the component project releases the container
   CProjectComponentLink* raw = link.get();
-  if (registered)
+  if (registered) {
     m_environment.componentRegistry.push_back(std::move(link));
-  else
+  } else {
+    CLibraryListLock lock(*this);
     m_loadedLinks.push_back(std::move(link));
+  }
   m_knownLinks.push_back(raw);
   return raw;
 }
@@ -349,11 +355,18 @@ void CProject::UnloadComponent(const LibraryRecord& declaration) {
     m_knownLinks.erase(m_knownLinks.begin() + static_cast<std::ptrdiff_t>(i));
     break;
   }
-  for (size_t i = m_loadedLinks.size(); i-- > 0;) {
-    if (!bSameText(m_loadedLinks[i]->name.c_str(), declaration.name.c_str())) continue;
-    m_loadedLinks.erase(m_loadedLinks.begin() + static_cast<std::ptrdiff_t>(i));
-    return;
+  std::unique_ptr<CProjectComponentLink> unloaded;
+  {
+    CLibraryListLock lock(*this);
+    for (size_t i = m_loadedLinks.size(); i-- > 0;) {
+      if (!bSameText(m_loadedLinks[i]->name.c_str(), declaration.name.c_str())) continue;
+      unloaded = std::move(m_loadedLinks[i]);
+      m_loadedLinks.erase(m_loadedLinks.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
   }
+  // The link and its project go without the lock held.
+  if (unloaded) return;
   auto& registry = m_environment.componentRegistry;
   for (size_t i = 0; i < registry.size(); ++i) {
     if (!registry[i]->declaration || !bSameLibrary(*registry[i]->declaration, declaration)) continue;

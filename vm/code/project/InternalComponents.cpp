@@ -44,6 +44,7 @@ bool CProject::bMakeInternalComponents(CProjectDescription& description, CProjec
     link->library = library;
     made.push_back(link.get());
     m_knownLinks.push_back(link.get());
+    CLibraryListLock lock(*this);  // the dump and the end read them from other threads
     m_loadedLinks.push_back(std::move(link));
   }
   // Every link known before and every new link learn each other.

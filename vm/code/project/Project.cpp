@@ -448,16 +448,24 @@ void CProject::SetCachedObject(uint32_t place, ICachedObject* object) noexcept {
 void CProject::EndProject() {
   if (m_ending) return;
   m_ending = true;
+  ClosingPass();
+  CloseCodeModules();
+  for (size_t i = m_loadedLinks.size(); i-- > 0;)
+    if (CProject* component = m_loadedLinks[i]->ownedProject.get()) component->EndProject();
+  m_ending = false;
+}
+
+void CProject::ClosingPass() {
   for (ICachedObject*& object : m_cachedObjects)
     if (ICachedObject* old = std::exchange(object, nullptr)) old->Release();
   CXError ignored;
   bEndCollections(nullptr, ignored);
+}
+
+void CProject::CloseCodeModules() {
   if (IProjectRuntime* runtime = m_environment.runtime)
     for (const std::u16string& name : m_classTable.Names()) runtime->EndStatic(*this, name);
   m_classTable.Clear();
-  for (size_t i = m_loadedLinks.size(); i-- > 0;)
-    if (CProject* component = m_loadedLinks[i]->ownedProject.get()) component->EndProject();
-  m_ending = false;
 }
 
 void CProject::ReleaseProject() {

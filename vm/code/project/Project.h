@@ -384,6 +384,11 @@ class CProject {
   // class's static data ended, the class list emptied, then the loaded
   // component projects ended (the last first).
   void EndProject();
+  // The first two parts of that end: the cached objects released and the
+  // collection instances ended; then every class's static data ended (its
+  // closing code run once) and the class list emptied.
+  void ClosingPass();
+  void CloseCodeModules();
   // The observer told and dropped, every loaded link given its end notice
   // and destroyed, the declarations, collections, language parts and the
   // class table freed.

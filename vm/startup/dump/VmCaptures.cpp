@@ -187,7 +187,7 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   for (int i = 1; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
   written = written && data.WriteInt64(nObjectIdentity(pMainContext()));
   const uint32_t project = data.nBeginSizedBlock();
-  if (Run().project) Run().project->WriteDumpState(nObjectIdentity(this), data);
+  written = written && (!Run().project || Run().project->bWriteDumpState(nObjectIdentity(this), data));
   data.nEndSizedBlock(project);
   data.nEndSizedBlock(threads);
   CContextDumpItems contexts;

@@ -37,7 +37,11 @@ uint32_t nInitProject(CVM* vm, SChannel* channel) noexcept {
   const CListeningPause quiet;
   if (!bHandContainers(vm, *channel) || !vm->bLoadProject()) return kApiNoDescription;
   if (!vm->Run().project->bOpenAnalysis(vm->Error())) return kApiNoAnalysis;
-  if (!vm->Run().project->bStart(vm->Error())) return kApiProjectStartFailed;
+  switch (vm->Run().project->nStart(vm->Error())) {
+    case kStartDone: break;
+    case kFirstStartStepFailed: return kApiProjectStartFailed;
+    default: return kApiFailed;
+  }
   vm->bProjectOpen = true;
   state.projectInitialised = true;
   return kApiOk;
@@ -83,8 +87,9 @@ KP_EXPORT uint32_t nKSETermProjet(void* handle) noexcept {
   uint32_t exitValue = 0;
   SRunRoad& run = vm->Run();
   run.exitValue = &exitValue;
-  const bool closed = vm->bCloseProject(true);
-  vm->ReleaseGlobalObjects();
+  bool closed = vm->bCloseProject(true);
+  // The end step runs even after a failed close; the first failure is told.
+  closed = vm->ReleaseGlobalObjects(closed ? &vm->Error() : nullptr) && closed;
   run.exitValue = nullptr;
   if (!closed) {
     SetErrorBlock(handle, vm->Error());

@@ -226,7 +226,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   void ShowEndMessage(const std::u16string& text) noexcept;
   // End-of-run teardown; a second call does nothing.
   void Terminate() noexcept;
-  void ReleaseGlobalObjects() noexcept;
+  // The program's objects go through the end step of the project index;
+  // false with the failing step's error (when one is given) when it fails.
+  bool ReleaseGlobalObjects(CXError* error = nullptr) noexcept;
   // Starts the program again after a restart request; true when started.
   bool bRestartProgram() noexcept;
   // Opens the library container at that position of the file and adds it

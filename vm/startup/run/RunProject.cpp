@@ -20,6 +20,7 @@
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/run/ProjectRunner.h"
+#include "vm/startup/run/RunProjectIndex.h"
 #include "vm/startup/run/RunningProjectObject.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -89,6 +90,9 @@ struct SReleaseContext {
 // code store) first, the project object the links name, then the main
 // context and its thread.
 struct CRunProject::SParts {
+  std::unique_ptr<SRunProjectIndex> index;  // goes before the project it names
+  bool ending = false;
+  uint64_t dumpRecord = 0;  // the record the dump being written runs under
   std::unique_ptr<CRunningProjectObject> projectObject;
   std::unique_ptr<SThreadRecord> mainThread;
   std::unique_ptr<CExecContext, SReleaseContext> mainContext;
@@ -110,6 +114,7 @@ CRunProject::~CRunProject() {
     m->mainContext->m_pElementTable = nullptr;
   }
   if (m->project && pDefaultTypeContext() == &m->project->TypeContext()) SetDefaultTypeContext(nullptr);
+  m->index.reset();
   m->project.reset();
   m->environment.reset();
   m->runner.reset();
@@ -156,6 +161,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->environment->runMode = runMode;
     m->environment->applicationFolder = programFolder;
     m->environment->codeStoreWatcher = &gDebuggerCodeStores;
+    m->index.reset();  // it names the project made here
     m->project = std::make_unique<CProject>(*m->environment, nullptr);
     m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
   } catch (...) {
@@ -242,13 +248,25 @@ bool CRunProject::bOpenAnalysis(CXError& error) noexcept {
   }
 }
 
-bool CRunProject::bStart(CXError& error) noexcept {
-  if (!m || !m->project) return false;
+int32_t CRunProject::nStart(CXError& error) noexcept {
+  if (!m || !m->project) return kFirstStartStepFailed;
   try {
-    return m->project->bStartProject(error) && m->project->bStartExecutionContext(error);
+    SRunProjectIndex& index = Index();
+    index.module.RefreshSubEntries();
+    if (!index.entry.bFirstStartStep(&error)) return kFirstStartStepFailed;
+    return index.entry.bInitialiseOnce(kProjectInitCode, &error) ? kStartDone : kSecondStartStepFailed;
   } catch (...) {
-    return false;
+    return kFirstStartStepFailed;
   }
+}
+
+SRunProjectIndex& CRunProject::Index() {
+  if (!m->index)
+    m->index = std::make_unique<SRunProjectIndex>(*m->project, [this](CBinaryStream& stream) {
+      WriteProjectContents(stream);
+      return true;
+    });
+  return *m->index;
 }
 
 std::optional<int32_t> CRunProject::InitResult() const noexcept {
@@ -279,14 +297,26 @@ bool CRunProject::bResumeMainContext() noexcept {
   return main->bIsUsable();
 }
 
-void CRunProject::EndProject() noexcept {
+bool CRunProject::bEndProject(CXError& error) noexcept {
   // Calls posted to the main thread from now on are refused.
   CloseMainThreadRequests();
-  if (!m || !m->project) return;
+  // Code run by the end that ends the project again finds it ending.
+  if (!m || !m->project || m->ending) return true;
+  m->ending = true;
+  bool ended = false;
   try {
-    m->project->EndProject();
+    SRunProjectIndex& index = Index();
+    index.module.RefreshSubEntries();
+    ended = index.entry.bEndStep(&error);
   } catch (...) {
   }
+  m->ending = false;
+  return ended;
+}
+
+void CRunProject::EndProject() noexcept {
+  CXError ignored;
+  bEndProject(ignored);
 }
 
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
@@ -294,10 +324,23 @@ const SThreadRecord* CRunProject::pMainThread() const noexcept { return m ? m->m
 CExecContext* CRunProject::pMainContext() const noexcept { return m ? m->mainContext.get() : nullptr; }
 
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
-void CRunProject::WriteDumpState(uint64_t record, CBinaryStream& stream) const {
-  if (!m || !m->project) return;
-  const SExecutionState state{record, nObjectIdentity(m->project.get()), nObjectIdentity(m->elementTable.get()),
-                              nObjectIdentity(m->mainContext.get())};
+bool CRunProject::bWriteDumpState(uint64_t record, CBinaryStream& stream) noexcept {
+  if (!m || !m->project) return true;
+  try {
+    // No component is loaded or unloaded while its record is written.
+    CLibraryListLock lock(*m->project);
+    m->dumpRecord = record;
+    SRunProjectIndex& index = Index();
+    index.module.RefreshSubEntries();
+    return index.entry.WriteDumpRecord(stream);
+  } catch (...) {
+    return false;
+  }
+}
+
+void CRunProject::WriteProjectContents(CBinaryStream& stream) const {
+  const SExecutionState state{m->dumpRecord, nObjectIdentity(m->project.get()),
+                              nObjectIdentity(m->elementTable.get()), nObjectIdentity(m->mainContext.get())};
   m->project->WriteExecutionStateOuter(state, stream);
   m->project->WriteComponentStates(state, stream);
 }

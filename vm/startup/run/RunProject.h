@@ -18,6 +18,7 @@ class CProjectDescription;
 class CSharedLibraryContainer;
 class CXError;
 class IComponentElementSource;
+struct SRunProjectIndex;
 struct SThreadRecord;
 
 // A library container handed over by the launcher, with one use held.
@@ -35,6 +36,9 @@ struct SRecordedProject {
   uint32_t code = 0;
   std::u16string name;
 };
+
+// Answers of the project's start.
+enum : int32_t { kStartDone = 0, kFirstStartStepFailed = 1, kSecondStartStepFailed = 2 };
 
 class CRunProject {
  public:
@@ -66,9 +70,11 @@ class CRunProject {
   // the main context (true when it names none). Comes before bStart: no
   // code of the project runs before the analysis is open.
   bool bOpenAnalysis(CXError& error) noexcept;
-  // The project's start steps, then its initialisation code in the main
-  // context.
-  bool bStart(CXError& error) noexcept;
+  // Through the project's index entry: the project's first start step,
+  // then its initialisation code in the main context, once; the answer
+  // tells which step failed.
+  int32_t nStart(CXError& error) noexcept;
+  bool bStart(CXError& error) noexcept { return nStart(error) == kStartDone; }
   // The value the initialisation code returned, when an integer.
   std::optional<int32_t> InitResult() const noexcept;
   // The first window the project description names (empty: none): that of
@@ -81,7 +87,11 @@ class CRunProject {
   // The main context runs code again, for the project's close after an
   // end stopped it; false when there is no usable main context.
   bool bResumeMainContext() noexcept;
-  // The program's objects go: the project ends its code instances.
+  // The program's objects go: the project's index entry ends it (its
+  // closing pass, its code modules closed, then its library projects
+  // ended, the last first); false with the error of the first step that
+  // fails.
+  bool bEndProject(CXError& error) noexcept;
   void EndProject() noexcept;
   bool bHasMainThread() const noexcept;
   // The main thread record and the main context (null before they exist).
@@ -94,11 +104,15 @@ class CRunProject {
   // Whether a project is loaded, and what its records name.
   bool bProjectLoaded() const noexcept;
   SRecordedProject RecordedProject() const;
-  // The dump's project part: the project's outer execution state under the
-  // record (its context the main context, its element table the one the
-  // context calls components through), then the states of the components
-  // with a project of their own. Nothing before the project objects exist.
-  void WriteDumpState(uint64_t record, CBinaryStream& stream) const;
+  // The dump's project part: the record of the project's index entry,
+  // which holds the records of its sub-entries, then the project's outer
+  // execution state under the record (its context the main context, its
+  // element table the one the context calls components through) and the
+  // states of the components with a project of their own. Nothing before
+  // the project objects exist; false when it could not be written.
+  bool bWriteDumpState(uint64_t record, CBinaryStream& stream) noexcept;
+  // The project's index (made on first use; the project objects exist).
+  SRunProjectIndex& Index();
 
  private:
   struct SParts;
@@ -112,5 +126,7 @@ class CRunProject {
   // the prepared context, which it is linked to and runs the project's
   // code with; it becomes the machine's main and current context.
   bool bPrepareRecords() noexcept;
+  // The project's own contents in its entry's dump record.
+  void WriteProjectContents(CBinaryStream& stream) const;
   std::unique_ptr<SParts> m;
 };

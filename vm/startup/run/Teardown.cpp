@@ -27,11 +27,12 @@ std::vector<std::string> RestartArguments(const std::string& program, const ICom
 
 }  // namespace
 
-void CVM::ReleaseGlobalObjects() noexcept {
+bool CVM::ReleaseGlobalObjects(CXError* error) noexcept {
   SRunRoad& run = Run();
   // The closing code waits, takes sections and the program lock as any code.
   BeginMainThreadClosing();
-  if (run.project) run.project->EndProject();
+  CXError ignored;
+  return !run.project || run.project->bEndProject(error ? *error : ignored);
 }
 
 void CVM::Terminate() noexcept {

@@ -250,16 +250,32 @@ TEST_F(VmCaptureTest, TheProjectBlockHoldsTheRunningProjectsExecutionState) {
   CDumpStream dump(nullptr, 0);
   ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
   CBinaryStream& data = dump.Data();
-  const uint32_t at = kProjectBlockAt + nMainThreadStateSize(vm_);
-  const uint32_t block = U32At(data, at);
-  const uint32_t outer = U32At(data, at + 4);
-  ASSERT_EQ(block, 4 + outer + 4) << "the project's outer block, then the count of component projects";
-  EXPECT_EQ(U64At(data, at + 8), uint64_t(reinterpret_cast<uintptr_t>(&vm_)));
-  EXPECT_EQ(U32At(data, at + 20), 28u);
-  EXPECT_EQ(U64At(data, at + 24), uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pProject())));
-  EXPECT_NE(U64At(data, at + 32), 0u) << "the element table";
-  EXPECT_NE(U64At(data, at + 40), 0u) << "the main context";
-  EXPECT_EQ(U32At(data, at + 4 + outer), 0u);
+  const uint32_t block = kProjectBlockAt + nMainThreadStateSize(vm_);
+  // The project's index entry: its record is the block's content.
+  const uint32_t record = U32At(data, block + 4);
+  ASSERT_EQ(U32At(data, block), 4 + record);
+  const uint32_t at = block + 4;
+  EXPECT_EQ(U32At(data, at + 4), 4u) << "an empty block before the identity block";
+  const uint32_t identity = U32At(data, at + 8);
+  EXPECT_EQ(U32At(data, at + 8 + identity), 4u) << "and one after it";
+  const uint32_t module = at + 8 + identity + 4;
+  const uint64_t project = uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pProject()));
+  EXPECT_EQ(U64At(data, module), project) << "the module's identity";
+  // The module's own record: its sub-entries (none), then the project's
+  // outer block and the count of component projects.
+  const uint32_t subEntries = module + 8;
+  EXPECT_EQ(U32At(data, subEntries), 12u);
+  EXPECT_EQ(U32At(data, subEntries + 4), 4u);
+  EXPECT_EQ(U32At(data, subEntries + 8), 0u) << "no sub-entry: the closing zero alone";
+  const uint32_t outerAt = subEntries + 12;
+  const uint32_t outer = U32At(data, outerAt);
+  ASSERT_EQ(outerAt + outer + 4, at + record) << "the project's outer block, then the count of component projects";
+  EXPECT_EQ(U64At(data, outerAt + 4), uint64_t(reinterpret_cast<uintptr_t>(&vm_)));
+  EXPECT_EQ(U32At(data, outerAt + 16), 28u);
+  EXPECT_EQ(U64At(data, outerAt + 20), project);
+  EXPECT_NE(U64At(data, outerAt + 28), 0u) << "the element table";
+  EXPECT_NE(U64At(data, outerAt + 36), 0u) << "the main context";
+  EXPECT_EQ(U32At(data, outerAt + outer), 0u);
 }
 
 TEST_F(VmCaptureTest, TheMainThreadsBlockHoldsItsRecordAndItsState) {

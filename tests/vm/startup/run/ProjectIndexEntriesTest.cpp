@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/builtins/projectindex/ProjectIndexEntries.h"
+#include "common/errors/CXError.h"
+#include "vm/startup/run/ProjectIndexEntries.h"
 
 namespace {
 
@@ -25,6 +27,26 @@ struct CFakeModule : IIndexModule {
   }
   uint64_t nIdentity() noexcept override { return 0x1122334455667788ull; }
   bool WriteOwnRecord(CBinaryStream& stream) noexcept override { return stream.WriteInt32(0xABCD); }
+  bool bFirstStartStep(CXError* pError) noexcept override { return bStep("first start", pError); }
+  bool bClosingPass(CXError* pError) noexcept override { return bStep("closing pass", pError); }
+  bool bCloseCodeModules(CXError* pError) noexcept override { return bStep("code modules", pError); }
+  bool bEndStep(CXError* pError) noexcept override { return bStep(tag + " end", pError); }
+  size_t nSubEntryCount() noexcept override { return subEntries.size(); }
+  CProjectIndexEntry* pSubEntry(size_t nIndex) noexcept override { return subEntries[nIndex]; }
+
+  // Each step is logged; the one named in failing fails and reports itself.
+  bool bStep(const std::string& name, CXError* pError) {
+    log->push_back(name);
+    if (name != failing) return true;
+    if (pError) pError->nCode = kFailedStep;
+    return false;
+  }
+  static constexpr int32_t kFailedStep = 77;
+  std::string tag;
+  std::string failing;
+  std::vector<std::string> ownLog;
+  std::vector<std::string>* log = &ownLog;
+  std::vector<CProjectIndexEntry*> subEntries;
 
   bool bMarked = false;
   bool bStarting = true;
@@ -55,6 +77,56 @@ TEST(ProjectIndexEntriesTest, AProjectEntryIsInitialisedOnceAndSkipsItsStepsWhen
   for (const Case& c : cases) {
     module.bMarked = c.bMarked;
     EXPECT_EQ(entry.bHasCodeFor(c.nEvent), c.bHasCode) << c.nEvent;
+  }
+}
+
+// A project with two library projects (301) and a container (203) below.
+struct SProjectWithSubEntries {
+  SProjectWithSubEntries() {
+    for (CFakeModule* module : {&project, &first, &second, &container}) module->log = &log;
+    first.tag = "first";
+    second.tag = "second";
+    container.tag = "container";
+    project.subEntries = {&firstEntry, &containerEntry, &secondEntry};
+  }
+  std::vector<std::string> log;
+  CFakeModule project, first, second, container;
+  CProjectIndexEntry projectEntry{kEntryProject, u"Projet", u"", &project};
+  CProjectIndexEntry firstEntry{kEntryComponentProject, u"Un", u"", &first};
+  CProjectIndexEntry secondEntry{kEntryComponentProject, u"Deux", u"", &second};
+  CProjectIndexEntry containerEntry{kEntryContainer, u"Conteneur", u"", &container};
+};
+
+TEST(ProjectIndexEntriesTest, TheProjectEndsItselfThenItsSubEntriesLastFirstAndStopsAtTheFirstFailure) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* failing;
+    bool ended;
+    Log steps;
+  } cases[] = {
+      {"", true, {"closing pass", "code modules", "second end", "first end"}},
+      {"closing pass", false, {"closing pass"}},
+      {"code modules", false, {"closing pass", "code modules"}},
+      {"second end", false, {"closing pass", "code modules", "second end"}},
+      {"first end", false, {"closing pass", "code modules", "second end", "first end"}},
+  };
+  for (const Case& c : cases) {
+    SProjectWithSubEntries run;
+    for (CFakeModule* module : {&run.project, &run.first, &run.second}) module->failing = c.failing;
+    CXError error;
+    EXPECT_EQ(run.projectEntry.bEndStep(&error), c.ended) << c.failing;
+    EXPECT_EQ(run.log, c.steps) << c.failing << ": a container has no end step of its own";
+    EXPECT_EQ(error.nCode, c.ended ? 0 : CFakeModule::kFailedStep) << c.failing;
+  }
+}
+
+TEST(ProjectIndexEntriesTest, OnlyTheProjectEntryRunsTheFirstStartStep) {
+  for (int32_t kind : {kEntryProject, kEntryLibraryProject, kEntryContainer, kEntryComponentProject, kEntryCodeHolder}) {
+    CFakeModule module;
+    module.failing = "first start";
+    CProjectIndexEntry entry(kind, u"Nom", u"", &module);
+    EXPECT_EQ(entry.bFirstStartStep(nullptr), kind != kEntryProject) << kind;
+    EXPECT_EQ(module.ownLog.size(), kind == kEntryProject ? 1u : 0u) << kind;
   }
 }
 

@@ -2,10 +2,12 @@
 // The entries of the project index: one per project, library project or
 // container the machine opened. Start, end and dump of the application
 // call their operations in turn; most pass a step on to the entry's module.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class CBinaryStream;
+class CProjectIndexEntry;
 class CXError;
 
 enum : int32_t {
@@ -36,6 +38,17 @@ class IIndexModule {
   virtual bool bRunRequest(SEntryRequest& request, CXError* pError) noexcept = 0;
   virtual uint64_t nIdentity() noexcept = 0;
   virtual bool WriteOwnRecord(CBinaryStream& stream) noexcept = 0;
+  // The start and end steps of the module: its first start step, its
+  // closing pass, the closing of its code modules in order (the first
+  // failure sets the error and fails) and, for a library project, its end
+  // step.
+  virtual bool bFirstStartStep(CXError* pError) noexcept = 0;
+  virtual bool bClosingPass(CXError* pError) noexcept = 0;
+  virtual bool bCloseCodeModules(CXError* pError) noexcept = 0;
+  virtual bool bEndStep(CXError* pError) noexcept = 0;
+  // The entries of what the module opened, in the order they were opened.
+  virtual size_t nSubEntryCount() noexcept = 0;
+  virtual CProjectIndexEntry* pSubEntry(size_t nIndex) noexcept = 0;
 
  protected:
   ~IIndexModule() = default;
@@ -59,6 +72,12 @@ class CProjectIndexEntry {
   // Kind 201: runs the start of the event's code once.
   bool bInitialiseOnce(uint32_t nEvent, CXError* pError) noexcept;
   void MarkDone() noexcept { m_bDone = true; }
+  // Kind 201: the module's first start step.
+  bool bFirstStartStep(CXError* pError) noexcept;
+  // Kind 201: the module's closing pass, the closing of its code modules,
+  // then its sub-entries asked to end, the last first (the first refusal
+  // refuses). Kind 301: the module's end step. Other kinds: nothing.
+  bool bEndStep(CXError* pError) noexcept;
   // Kinds 201 and 202: an entry step of the module; nothing once done.
   bool bEntryStep(int32_t nStep, CXError* pError) noexcept;
   // Kinds 201 and 301: whether there is code for the event.

@@ -1,9 +1,9 @@
-#include "vm/builtins/projectindex/ProjectIndexEntries.h"
+#include "vm/startup/run/ProjectIndexEntries.h"
 
 #include <cstdio>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/builtins/declarations/StoredForms.h"
+#include "common/binarystream/SizedBlock.h"
 
 namespace {
 
@@ -33,6 +33,25 @@ bool CProjectIndexEntry::bInitialiseOnce(uint32_t nEvent, CXError* pError) noexc
   if (!m_pModule->bStartCode(hasCode, nEvent, kEventStartMode, pError))
     return false;
   m_bInitialised = true;
+  return true;
+}
+
+bool CProjectIndexEntry::bFirstStartStep(CXError* pError) noexcept {
+  return m_nKind != kEntryProject || m_pModule->bFirstStartStep(pError);
+}
+
+bool CProjectIndexEntry::bEndStep(CXError* pError) noexcept {
+  if (m_nKind == kEntryComponentProject)
+    return m_pModule->bEndStep(pError);
+  if (m_nKind != kEntryProject)
+    return true;
+  if (!m_pModule->bClosingPass(pError) || !m_pModule->bCloseCodeModules(pError))
+    return false;
+  for (size_t i = m_pModule->nSubEntryCount(); i-- > 0;) {
+    CProjectIndexEntry* sub = m_pModule->pSubEntry(i);
+    if (sub && !sub->bEndStep(pError))
+      return false;
+  }
   return true;
 }
 
