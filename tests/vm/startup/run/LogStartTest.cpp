@@ -193,7 +193,8 @@ TEST_F(LogStartTest, ALogStartedDuringAThreadStartLetsItTakeTheProjectObjects) {
 // here), described once before the first of them; without such an element
 // the position names none and nothing is described.
 TEST_F(LogStartTest, TheAuditsTracesNameTheElementOfTheRunningCode) {
-  const std::string trace = "OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"here\" d:0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 228 0 0 0\n";
+  const std::string trace =
+      "OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"here\" d:0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 228 0 0 0\n";
   struct SCase {
     const char* why;
     uint64_t described;  // the identifier of the description's element
