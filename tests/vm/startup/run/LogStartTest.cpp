@@ -212,7 +212,7 @@ TEST_F(LogStartTest, TheAuditsTracesNameTheElementOfTheRunningCode) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.why);
-    WriteText("App/Demo.kx", "[AUDIT]\r\nACTIF=1\r\nFICHIER=[%RepExe%]run\r\nOPTION=+CA\r\n");
+    WriteText("App/Demo.kx", "[AUDIT]\r\nACTIF=1\r\nFICHIER=[%RepExe%]run\r\n");
     fixture::ApplicationSpec spec = Demo(trace + trace);
     fixture::DescriptionElementSpec element;
     element.name = u"Demo";
