@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/errors/CXError.h"
+#include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -12,23 +14,28 @@
 namespace {
 
 constexpr uint64_t kKnownObject = 0x0000000900007001ull;
+constexpr uint64_t kComponentObject = 0x0000000900007002ull;
 
-SDescriptionElement Element(const std::u16string& name, uint64_t identifier) {
-  SDescriptionElement element;
+fixture::DescriptionElementSpec Element(const std::u16string& name, uint64_t identifier) {
+  fixture::DescriptionElementSpec element;
   element.name = name;
   element.path = u"C:\\Src\\" + name + u".kwp";
   element.kind = 4097;
   element.wordA = 12;
   element.identifier = identifier;
-  element.noFile = false;
   return element;
 }
 
 TEST(CodePositionOf, NamesTheElementOfTheRunningCodesIdentifierOrNone) {
+  fixture::ProjectDescriptionSpec layout;
+  layout.name = u"Demo";
+  layout.elements = {Element(u"Other", 0x55), Element(u"Demo", kKnownObject),
+                     Element(u"Unnamed", 0)};  // an element without identifier
+  layout.components = {{u"Comp", 0, {Element(u"Part", kComponentObject)}, u"Comp", u""}};
+  const fixture::Bytes stored = fixture::WriteProjectDescription(layout);
   CProjectDescription description;
-  description.AddElement(Element(u"Other", 0x55));
-  description.AddElement(Element(u"Demo", kKnownObject));
-  description.AddElement(Element(u"Unnamed", 0));  // an element without identifier
+  CXError error;
+  ASSERT_TRUE(description.bReadFromPart(stored.data(), uint32_t(stored.size()), error));
   struct SCase {
     const char* why;
     uint64_t object;  // the running module's identifier
@@ -37,6 +44,7 @@ TEST(CodePositionOf, NamesTheElementOfTheRunningCodesIdentifierOrNone) {
     const char16_t* named;  // null: none
   } const cases[] = {
       {"found", kKnownObject, true, true, u"Demo"},
+      {"found in a component", kComponentObject, true, true, u"Part"},
       {"unknown identifier", 0x0000000A00007001ull, true, true, nullptr},
       {"code made at run time (identifier 0)", 0, true, true, nullptr},
       {"no description", kKnownObject, true, false, nullptr},
@@ -74,17 +82,17 @@ TEST(CodePositionOf, NamesTheElementOfTheRunningCodesIdentifierOrNone) {
     }
     const STraceElement* element = position.pElement();
     ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->identifier[0], 0x7001u);
+    EXPECT_EQ(element->identifier[0], uint32_t(c.object));
     EXPECT_EQ(element->identifier[1], 9u);
     EXPECT_EQ(element->kind, 4097u);
     EXPECT_EQ(element->name, c.named);
-    EXPECT_EQ(element->path, u"C:\\Src\\Demo.kwp");
+    EXPECT_EQ(element->path, u"C:\\Src\\" + std::u16string(c.named) + u".kwp");
     EXPECT_EQ(element->word, 12u) << "word A";
     EXPECT_EQ(element->libraryWords[0], 0u);
     EXPECT_EQ(element->libraryWords[1], 0u);
     EXPECT_EQ(position.nLibrary(), 7);
     EXPECT_EQ(std::vector<uint8_t>(written.begin() + 12, written.begin() + 24),
-              (std::vector<uint8_t>{0x01, 0x70, 0, 0, 9, 0, 0, 0, 0x01, 0x10, 0, 0}))
+              (std::vector<uint8_t>{uint8_t(c.object), 0x70, 0, 0, 9, 0, 0, 0, 0x01, 0x10, 0, 0}))
         << "the identifier pair and the kind";
   }
 }
