@@ -14,7 +14,6 @@ constexpr uint32_t kProjectElementKind = 4097;
 constexpr uint32_t kClassElementKind = 4;
 constexpr uint32_t kWindowElementKind = 2;
 constexpr uint32_t kCodeVersion = 600;
-constexpr uint64_t kProjectObject = 0x7001;
 
 // Assembles one code and adds its module to the directory, owned by the
 // object and named as given; false when the text does not assemble.
@@ -80,7 +79,7 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   CodeDirectorySpec directory;
   for (const ProjectCodeSpec& code : spec.code) {
     const bool procedure = !code.procedure.empty();
-    if (!bAddCode(code, procedure ? code.objectId : kProjectObject, procedure ? code.procedure : spec.name,
+    if (!bAddCode(code, procedure ? code.objectId : kProjectCodeObject, procedure ? code.procedure : spec.name,
                   procedure ? u"" : spec.name, directory, error))
       return {};
   }
@@ -92,6 +91,7 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   description.components = spec.components;
   if (!spec.firstWindow.empty() && spec.firstWindowComponent.empty() && spec.firstWindowRecorded)
     description.elements.push_back({spec.firstWindow, u"C:\\Src\\" + spec.firstWindow + u".kwf", kWindowElementKind});
+  description.elements.insert(description.elements.end(), spec.elements.begin(), spec.elements.end());
   description.analysisPath = spec.analysisPath;
   description.analysisPassword = spec.analysisPassword;
   description.byteBuffers = spec.descriptionBuffers;

@@ -17,6 +17,9 @@
 
 namespace fixture {
 
+// The object identifier the project's own code modules are owned by.
+inline constexpr uint64_t kProjectCodeObject = 0x7001;
+
 // A code module of the project element: its code identifier (0x30000 the
 // project's initialisation code) and its assembly of version 600.
 struct ProjectCodeSpec {
@@ -65,6 +68,7 @@ struct ApplicationSpec {
   std::u16string firstWindowComponent = {};
   bool firstWindowRecorded = true;
   std::vector<DescriptionComponentSpec> components = {};  // the description's component descriptions
+  std::vector<DescriptionElementSpec> elements = {};  // more element records of the description
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

@@ -78,6 +78,17 @@ SDescriptionElement* CProjectDescription::pFindElement(bool byName, const std::u
   return nullptr;
 }
 
+std::optional<CElementInfo> CProjectDescription::ElementCopyById(uint64_t identifier, uint32_t flags) {
+  {
+    std::lock_guard lock(m_index.Lock());
+    if (const SDescriptionElement* own = pElementById(identifier, 0)) return CElementInfo(*own);
+  }
+  if (flags & kDescriptionSearchComponents)
+    for (const auto& component : m_components)
+      if (std::optional<CElementInfo> found = component->ElementCopyById(identifier, flags)) return found;
+  return std::nullopt;
+}
+
 void CProjectDescription::ListElementsOfKind(
     bool presentOnly, uint32_t kind, uint32_t value,
     const std::function<void(const std::u16string&, uint32_t)>& visit) const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -106,6 +107,10 @@ class CProjectDescription : public CModuleDescription {
   SDescriptionElement* pElementByName(const std::u16string& name, uint32_t flags,
                                       CProjectDescription** owner = nullptr);
   SDescriptionElement* pElementById(uint64_t identifier, uint32_t flags, CProjectDescription** owner = nullptr);
+  // A copy of the element of that identifier, taken under the index's lock
+  // (a folder change may move its path meanwhile); with
+  // kDescriptionSearchComponents also in the component descriptions.
+  std::optional<CElementInfo> ElementCopyById(uint64_t identifier, uint32_t flags);
   // The record of that name (by name) or path through the index, with the
   // record filters of the flags; with kSearchComponents also in the
   // components, in list order, skipping with kSearchOwnDatabase those with

@@ -36,7 +36,7 @@ uint16_t nThreadNumber(const CExecContext* context) noexcept {
 
 // The head and the block {1, time, code position} of a capture record.
 std::vector<uint8_t> CaptureRecord(const CRecorder& recorder, uint16_t projectCode, const CExecContext* context,
-                                   uint8_t subKind) {
+                                   CCodePosition& position, uint8_t subKind) {
   std::vector<uint8_t> record{kCaptureRecordKind, kCaptureRecordMark};
   AppendRecordU16(record, projectCode);
   AppendRecordU16(record, nThreadNumber(context));
@@ -44,7 +44,7 @@ std::vector<uint8_t> CaptureRecord(const CRecorder& recorder, uint16_t projectCo
   const size_t block = nBeginLength(record);
   AppendRecordU32(record, kCaptureBlockVersion);
   recorder.AppendClock(record);
-  CodePositionOf(context).Write(record);
+  position.Write(record);
   EndLength(record, block);
   return record;
 }
@@ -58,6 +58,12 @@ uint16_t nProjectCode(SRunRoad& run) {
   return run.project && run.project->bProjectLoaded() ? uint16_t(run.project->RecordedProject().code) : 0;
 }
 
+// The position of the context's code, naming the element of the run's
+// project description that it runs.
+CCodePosition RunningCodePosition(SRunRoad& run, const CExecContext* context) {
+  return CodePositionOf(context, run.project ? run.project->pDescription() : nullptr, nProjectCode(run));
+}
+
 }  // namespace
 
 bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
@@ -67,10 +73,11 @@ bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CReco
   uint64_t total = 0;
   if (!bCollectFramedMemoryState(visited, mode, context, framed, total, error)) return false;
   try {
-    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, subKind);
+    CCodePosition position = RunningCodePosition(Run(), context);
+    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, position, subKind);
     AppendRecordU32(record, uint32_t(framed.nByteLength() - kStreamFrameSize));
     AppendRecordU64(record, total);
-    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, CodePositionOf(context), Bytes(framed));
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, position, Bytes(framed));
   } catch (...) {
     return false;  // no memory for the record
   }
@@ -91,9 +98,10 @@ void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept 
     if (!held.bHeld(dump.Error()) || nBuildDump(dump, nullptr) != 0 || !dump.bGetBytes(framed)) return;
   }
   try {
-    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kDumpSubKind);
+    CCodePosition position = RunningCodePosition(Run(), context);
+    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, position, kDumpSubKind);
     AppendRecordU32(record, uint32_t(framed.nByteLength()));
-    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, CodePositionOf(context), Bytes(framed));
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, position, Bytes(framed));
   } catch (...) {
     // No memory for the record: the dump is dropped.
   }
@@ -102,9 +110,10 @@ void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept 
 void CVM::WriteTraceToAudit(CRecorder& recorder, const std::u16string& text, CExecContext* context) noexcept {
   if (!recorder.bAuditChannelOpen(kFilterProgramTrace)) return;
   try {
-    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kTraceSubKind);
+    CCodePosition position = RunningCodePosition(Run(), context);
+    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, position, kTraceSubKind);
     AppendRecordText(record, text);
-    recorder.WriteRecord(std::move(record), kCaptureClearBytes, kFilterProgramTrace, CodePositionOf(context));
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, kFilterProgramTrace, position);
   } catch (...) {
     // No memory for the record: the trace is dropped.
   }

@@ -11,6 +11,7 @@
 #include "vm/startup/trace/TraceSink.h"
 
 class CExecContext;
+class CProjectDescription;
 
 class CCodePosition final : public IAuditPosition {
  public:
@@ -32,6 +33,11 @@ class CCodePosition final : public IAuditPosition {
   uint32_t m_position;
 };
 
-// The position of the code the context runs: its offset. The element
-// objects of the running code give no identifier here, so it names none.
-CCodePosition CodePositionOf(const CExecContext* context) noexcept;
+// The position of the code the context runs: its offset, and the element
+// of the description (or of its components) whose identifier pair is the
+// running code's object identifier, in the library of that number. It
+// names none without running code, description or such an element, for
+// code of identifier 0 (made at run time), and when no memory is left for
+// the element's texts.
+CCodePosition CodePositionOf(const CExecContext* context, CProjectDescription* description,
+                             uint16_t library) noexcept;

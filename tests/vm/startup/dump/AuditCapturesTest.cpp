@@ -14,7 +14,10 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "platform/DevicePaths.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -176,6 +179,91 @@ TEST_F(AuditCapturesTest, AnAskedMemoryStateGoesIntoARunningAuditAndMakesNoFile)
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(root_)) files += entry.path().extension() == ".kmem";
   EXPECT_EQ(files, 0u);
+}
+
+// The captures taken while the project's own code runs: the position of
+// each names the element the project's description has for that code, and
+// the audit describes the element before the first record about it.
+TEST_F(AuditCapturesTest, ACapturesPositionNamesTheElementOfTheRunningCode) {
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}};
+  fixture::DescriptionElementSpec element;
+  element.name = u"Demo";
+  element.kind = 4097;
+  element.identifier = fixture::kProjectCodeObject;
+  spec.elements = {element};
+  std::string failure;
+  std::filesystem::create_directories(root_ / "App");
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(),
+                                      fixture::WriteApplicationContainer(spec, &failure)))
+      << failure;
+  vm_.nRunModes[0] = kRunNoUserInterface;
+  vm_.Run().programPath = u"\\App\\Demo.exe";
+  ASSERT_TRUE(vm_.bSetPaths(u"\\App\\Demo", nullptr));
+  ASSERT_TRUE(vm_.bAddContainer(u"\\App\\App.kvl", 0));
+  ASSERT_TRUE(vm_.bCreateMainThread());
+  ASSERT_TRUE(vm_.bCreateProjectObjects());
+  ASSERT_TRUE(vm_.bLoadProject()) << vm_.Error().nCode;
+  // The context runs code of the project's own object.
+  CCodeModule* module = new CCodeModule(uint32_t(fixture::kProjectCodeObject), 0, 0x30000);
+  const uint8_t bytes[4] = {};
+  SCodeBlock block;
+  block.pCode = bytes;
+  block.nSize = sizeof bytes;
+  block.pModule = module;
+  CRunningCode code(&block);
+  code.SetPosition(2);
+  CExecContext context;
+  context.m_pCodeInstance = &code;
+  struct SCase {
+    const char* why;
+    uint8_t subKind;
+    void (*capture)(CVM& vm, CExecContext& context);
+  } const cases[] = {
+      {"memory state", 11,
+       [](CVM& vm, CExecContext& context) {
+         CXError error;
+         EXPECT_TRUE(vm.bWriteMemoryStateToAudit(kReportWriteOnce, vm.Run().recorder, &context, &error));
+       }},
+      {"dump", 10, [](CVM& vm, CExecContext& context) { vm.WriteDumpToAudit(vm.Run().recorder, &context); }},
+      {"trace", 1, [](CVM& vm, CExecContext& context) { vm.WriteTraceToAudit(vm.Run().recorder, u"t", &context); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    StartAudit();
+    c.capture(vm_, context);
+    c.capture(vm_, context);
+    recorder().Close();
+    std::ifstream in(root_ / "run.kaudit", std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(root_ / "run.kaudit");
+    // The description, then the first capture (its extra follows it).
+    ASSERT_GE(file.size(), 4u);
+    const size_t described = file[0] | file[1] << 8;
+    ASSERT_GE(file.size(), 2 + described + 2);
+    const std::vector<uint8_t> description(file.begin() + 2, file.begin() + 2 + long(described));
+    std::vector<uint8_t> expected{15,   2,    0, 0, 0x01, 0x70, 0, 0, 0,   0,   0,   0,
+                                  0x01, 0x10, 0, 0, 4,    0,    'D', 'e', 'm', 'o'};
+    expected.resize(expected.size() + 2 + 12);  // an empty path, word A and the library words 0
+    EXPECT_EQ(description, expected) << "the element, with its kind and name, no path, words 0";
+    const size_t at = 2 + described;
+    const size_t size = file[at] | file[at + 1] << 8;
+    ASSERT_GE(file.size(), at + 2 + size);
+    const std::vector<uint8_t> r(file.begin() + long(at + 2), file.begin() + long(at + 2 + size));
+    ASSERT_GE(r.size(), 23u + 28u);
+    EXPECT_EQ(r[6], c.subKind);
+    std::vector<uint32_t> position;
+    for (size_t word = 23; word < 23 + 28; word += 4) position.push_back(U32(r, word));
+    EXPECT_EQ(position, (std::vector<uint32_t>{28, 1, 1, 0x7001, 0, 4097, 2}));
+    // The first capture's extra: the framed report (its size is counted
+    // without the frame), the framed dump, or none.
+    const uint32_t counted = c.subKind == 1 ? 0 : U32(r, 7 + U32(r, 7));
+    const size_t next = at + 2 + size + (c.subKind == 11 ? counted + kStreamFrameSize : counted);
+    ASSERT_GE(file.size(), next + 3);
+    EXPECT_EQ(file[next + 2], 13) << "the second capture describes the element no more";
+  }
+  context.m_pCodeInstance = nullptr;
+  module->Release();
+  vm_.Terminate();
 }
 
 }  // namespace

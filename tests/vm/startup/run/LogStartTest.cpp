@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "common/errors/CXError.h"
+#include "common/security/StreamCipher.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "tests/vm/startup/log/RecordFiles.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/RecordPassPhrase.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/options/CommandLine.h"
@@ -62,23 +64,29 @@ class LogStartTest : public ::testing::Test {
   void WriteText(const std::string& relative, const std::string& text) {
     std::ofstream((root_ / relative).string(), std::ios::binary) << text;
   }
-  // Writes the application that returns 30, \App\App.kvl.
-  void WriteDemo() {
+  // The application that returns 30 once its code ran.
+  static fixture::ApplicationSpec Demo(const std::string& code = "") {
+    return {u"Demo", u"", {{0x30000, code + "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}};
+  }
+  // Writes the application, \App\App.kvl.
+  void WriteDemo(const fixture::ApplicationSpec& spec = Demo()) {
     std::string error;
-    const fixture::Bytes bytes =
-        fixture::WriteApplicationContainer({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}}, &error);
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
     ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
   }
-  // Runs the application that returns 30, named \App\Demo.
-  void RunDemo() {
-    WriteDemo();
+  // Runs the application, named \App\Demo, on the machine the library
+  // publishes (the built-in functions find it there).
+  void RunDemo(const fixture::ApplicationSpec& spec = Demo()) {
+    WriteDemo(spec);
     CVM vm(nullptr);
     vm.nRunModes[0] = kRunNoUserInterface;
     vm.Run().programPath = u"\\App\\Demo.exe";
     ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
     ICommandLine* line = new CCommandLineText(u"");
     uint32_t result = 0;
+    CVM::Publish(&vm);
     EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+    CVM::Publish(nullptr);
     line->Release();
     EXPECT_EQ(result, 30u);
   }
@@ -178,6 +186,66 @@ TEST_F(LogStartTest, ALogStartedDuringAThreadStartLetsItTakeTheProjectObjects) {
   ASSERT_EQ(records.size(), 3u) << "start, main thread, end";
   EXPECT_EQ(records[1][0], 4) << "the main thread's record";
   vm.Terminate();
+}
+
+// The program's traces in the audit of a run: their position names the
+// element the description has for the running code (the project's own code
+// here), described once before the first of them; without such an element
+// the position names none and nothing is described.
+TEST_F(LogStartTest, TheAuditsTracesNameTheElementOfTheRunningCode) {
+  const std::string trace =
+      "OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"here\" d:0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 228 0 0 0\n";
+  struct SCase {
+    const char* why;
+    uint64_t described;  // the identifier of the description's element
+    bool named;
+  } const cases[] = {
+      {"the running code's element", fixture::kProjectCodeObject, true},
+      {"no element of the running code", fixture::kProjectCodeObject + 1, false},
+  };
+  // The records' rest is enciphered with the project's pass phrase: the
+  // fixture's container identity is all zeros and the project code is 0.
+  CStreamCipher cipher;
+  cipher.DeriveOwnKey(RecordPassPhrase(u"00000000000000000000000000000000", 0, u"Demo").c_str());
+  const auto U32 = [](const Bytes& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteText("App/Demo.kx", "[AUDIT]\r\nACTIF=1\r\nFICHIER=[%RepExe%]run\r\n");
+    fixture::ApplicationSpec spec = Demo(trace + trace);
+    fixture::DescriptionElementSpec element;
+    element.name = u"Demo";
+    element.path = u"C:\\Src\\Demo.kwp";
+    element.kind = 4097;
+    element.wordA = 6;
+    element.identifier = c.described;
+    spec.elements = {element};
+    RunDemo(spec);
+    std::vector<Bytes> found;  // the descriptions and the traces, deciphered
+    for (Bytes record : Records(root_ / "App" / "run.kaudit")) {
+      const size_t clear = record[0] == 15 ? 4 : record[0] == 13 ? 6 : 0;
+      if (clear == 0) continue;
+      cipher.Decipher(record.data() + clear, uint32_t(record.size() - clear), nullptr);
+      found.push_back(record);
+    }
+    std::filesystem::remove(root_ / "App" / "run.kaudit");
+    ASSERT_EQ(found.size(), c.named ? 3u : 2u) << "the element described once, then the two traces";
+    if (c.named) {
+      Bytes description{15, 2, 0, 0, 0x01, 0x70, 0, 0, 0, 0, 0, 0, 0x01, 0x10, 0, 0, 4, 0, 'D', 'e', 'm', 'o', 15, 0};
+      for (char ch : std::string("C:\\Src\\Demo.kwp")) description.push_back(uint8_t(ch));
+      description.insert(description.end(), {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+      EXPECT_EQ(found[0], description) << "identifier pair, kind, name, path, word A, no library words";
+    }
+    for (size_t i = c.named ? 1 : 0; i < found.size(); ++i) {
+      const Bytes& r = found[i];
+      ASSERT_GE(r.size(), 23u + 28u);
+      EXPECT_EQ(Bytes(r.begin(), r.begin() + 7), (Bytes{13, 4, 0, 0, 1, 0, 1})) << "a trace of the main thread";
+      EXPECT_EQ(U32(r, 23), 28u) << "the position block";
+      const std::vector<uint32_t> element{U32(r, 35), U32(r, 39), U32(r, 43)};
+      EXPECT_EQ(element, c.named ? (std::vector<uint32_t>{0x7001, 0, 4097}) : std::vector<uint32_t>(3, 0xFFFFFFFFu));
+    }
+  }
 }
 
 // The audit template "?" asks whether to audit, then for the file: the
