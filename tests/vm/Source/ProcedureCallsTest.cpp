@@ -133,6 +133,37 @@ TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
   }
 }
 
+// Arguments given as values, as a list among values or as a list alone reach
+// the parameters alike, in calls one after the other at the same depth.
+TEST_F(ProcedureCallsTest, ArgumentsAsValuesOrAsListsReachTheParametersAlike) {
+  // Weigh(a, b, c) = 100a + 10b + c.
+  project.Add(sourcetest::Procedure(u"Weigh", u"", 15,
+                                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 100\nOP_MUL\nOP_PUSH_LOCAL_INT32 1\n"
+                                    "OP_PUSH_INT32 10\nOP_MUL\nOP_ADD\nOP_PUSH_LOCAL_INT32 2\nOP_ADD\n"
+                                    "OP_RETURN_VALUE\n",
+                                    3));
+  ASSERT_TRUE(project.bBuild());
+  const struct {
+    const char* pszCase;
+    std::string arguments;
+    uint32_t n;
+  } cases[] = {
+      {"values", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\n", 3},
+      {"a list among values", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_MAKE_LIST_139 2\nOP_PUSH_INT32 3\n", 2},
+      {"a list alone", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_MAKE_LIST_139 3\n", 1},
+  };
+  std::string text = "OP_PUSH_INT32 0\n";
+  for (const auto& c : cases) text += CallText(c.arguments, c.n, 15) + "OP_ADD\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    ASSERT_TRUE(bRunMain(CallText(c.arguments, c.n, 15) + "OP_RETURN_VALUE\n"));
+    EXPECT_EQ(h.result.Get<int32_t>(), 123);
+  }
+  ASSERT_TRUE(bRunMain(text + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(h.result.Get<int32_t>(), 369);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 // Procedures taking turns at one depth each start with their own locals,
 // after a recursion that failed deep down too: Keep(n) answers n through a
 // local of its own, Fresh() the sum of its two locals, which no call sets.
