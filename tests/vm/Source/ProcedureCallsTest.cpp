@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,6 +163,39 @@ TEST_F(ProcedureCallsTest, ArgumentsAsValuesOrAsListsReachTheParametersAlike) {
   ASSERT_TRUE(bRunMain(text + "OP_RETURN_VALUE\n"));
   EXPECT_EQ(h.result.Get<int32_t>(), 369);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+// A stop asked from another thread while a recursion runs ends every level:
+// the run does not answer, and the records, instances, stack and depth are
+// all given back. The stop is asked again until the run ends, as the
+// threads' stop does: a call's entry sets the state back to running.
+TEST_F(ProcedureCallsTest, AStopEndsARecursionAtEveryLevel) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  // Fib(32) runs millions of calls: far longer than the stop takes to come.
+  h.Load(CallText("OP_PUSH_INT32 32\n", 1, kFib) + "OP_RETURN_VALUE\n", 600);
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  const int32_t nDepthBefore = h.context.m_nCallDepth;
+  bool bAnswered = true;
+  std::atomic<bool> bEnded{false};
+  std::thread runner([&] {
+    bAnswered = h.bRun();
+    bEnded = true;
+  });
+  const std::atomic_ref<int32_t> depth(h.context.m_nCallDepth);
+  while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
+  while (!bEnded) {
+    h.context.RaiseState(kStateStopped);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  runner.join();
+  EXPECT_FALSE(bAnswered);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(h.context.m_pCallSave, nullptr);
+  EXPECT_EQ(h.context.m_nCallDepth, nDepthBefore);
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
 }
 
 // Procedures taking turns at one depth each start with their own locals,
