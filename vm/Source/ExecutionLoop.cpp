@@ -280,6 +280,8 @@ bool CExecContext::bCallElementWithArgs(uint32_t nComponent, uint32_t nElement, 
 }
 
 int CExecContext::ReleaseLocalObjects(CRunningCode* pCode) noexcept {
+  // Only the locals the code created are freed here.
+  if (pCode->bOwnsNoLocal()) return 1;
   for (uint32_t i = 0; i < pCode->nLocalCount(); ++i) {
     CVariable* pLocal = pCode->pLocal(i);
     if (pCode->bOwnsLocal(i) && (pLocal->m_type.nCode() & 0xfeff) == kVtClassInstance)
