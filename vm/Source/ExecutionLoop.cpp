@@ -160,7 +160,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
 
   // Exit steps.
   if (bRan) --pCode->m_pIp;
-  if (m_nState == kStateReturn) ResetState();
+  EndReturn();
   ClearHandledThreadError(pCode);
   m_nRunFlags = (m_nRunFlags & ~2u) | nKeptRunFlag;
   CRunningCode* pSaved = m_pCodeInstance;

@@ -302,11 +302,9 @@ inline void ForStepInt(CExecContext* pContext, const uint8_t*& pIp) noexcept {
   pContext->RestoreLoopState();
 }
 
-// The end of the code's run: the state says so and the run flag is down.
-inline void Return(CExecContext* pContext) noexcept {
-  pContext->m_nState = kStateReturn;
-  pContext->m_bRun = false;
-}
+// The end of the code's run: the state says so and the run flag is down
+// (a stop or an end raised meanwhile stays).
+inline void Return(CExecContext* pContext) noexcept { pContext->RaiseState(kStateReturn); }
 
 // OP_RETURN_VALUE of a plain number into the call's result slot, as the
 // context's return-value store does it for such a value: no conversion

@@ -165,37 +165,50 @@ TEST_F(ProcedureCallsTest, ArgumentsAsValuesOrAsListsReachTheParametersAlike) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
-// A stop asked from another thread while a recursion runs ends every level:
-// the run does not answer, and the records, instances, stack and depth are
-// all given back. The stop is asked again until the run ends, as the
-// threads' stop does: a call's entry sets the state back to running.
-TEST_F(ProcedureCallsTest, AStopEndsARecursionAtEveryLevel) {
+// A stop asked once from another thread ends a run of recursive calls,
+// wherever in a call it lands (entering, running or leaving it): the run
+// does not answer, and the records, instances, stack and depth are all
+// given back. The run calls Fib(15) again and again, so that only the stop
+// ends it; each round asks once and waits a bounded time.
+TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
   project.Add(Fibonacci());
   ASSERT_TRUE(project.bBuild());
   project.Attach(h.context);
-  // Fib(32) runs millions of calls: far longer than the stop takes to come.
-  h.Load(CallText("OP_PUSH_INT32 32\n", 1, kFib) + "OP_RETURN_VALUE\n", 600);
+  const std::string endless = "again:\n" + CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_POP\nOP_JUMP @again\n";
   const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
   const int32_t nDepthBefore = h.context.m_nCallDepth;
-  bool bAnswered = true;
-  std::atomic<bool> bEnded{false};
-  std::thread runner([&] {
-    bAnswered = h.bRun();
-    bEnded = true;
-  });
-  const std::atomic_ref<int32_t> depth(h.context.m_nCallDepth);
-  while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
-  while (!bEnded) {
+  constexpr int kRounds = 30;
+  constexpr auto kBound = std::chrono::seconds(10);
+  for (int nRound = 0; nRound < kRounds; ++nRound) {
+    SCOPED_TRACE("round " + std::to_string(nRound));
+    h.Load(endless, 600);
+    bool bAnswered = true;
+    std::atomic<bool> bEnded{false};
+    std::thread runner([&] {
+      bAnswered = h.bRun();
+      bEnded = true;
+    });
+    const std::atomic_ref<int32_t> depth(h.context.m_nCallDepth);
+    while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
     h.context.RaiseState(kStateStopped);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!bEnded && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(bEnded) << "the stop was lost";
+    // Ends a run that lost its stop, so that the test itself ends.
+    while (!bEnded) {
+      h.context.RaiseState(kStateStopped);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    runner.join();
+    EXPECT_FALSE(bAnswered);
+    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_pCallSave, nullptr);
+    EXPECT_EQ(h.context.m_nCallDepth, nDepthBefore);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    if (HasFailure()) break;
   }
-  runner.join();
-  EXPECT_FALSE(bAnswered);
-  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
-  EXPECT_EQ(h.context.nStackDepth(), 0u);
-  EXPECT_EQ(h.context.m_pCallSave, nullptr);
-  EXPECT_EQ(h.context.m_nCallDepth, nDepthBefore);
-  EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
 }
 
 // Procedures taking turns at one depth each start with their own locals,
