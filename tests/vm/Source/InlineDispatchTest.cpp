@@ -213,6 +213,10 @@ TEST(InlineDispatchTest, ReturnedValuesAgreeWithTheTableHandler) {
       {"OP_PUSH_INT32 7\nOP_RETURN_VALUE", kTypeReal64, 7, kTypeReal64},
       // Not a plain number: the handler's store.
       {"OP_PUSH_INT32 3\nOP_PUSH_EMPTY\nOP_RETURN_VALUE", 0, -999, 0},
+      // A result slot that owns a text already: the handler frees it first.
+      {"OP_PUSH_TEXT t:\"held\" d:0\nOP_PUSH_TEXT t:\" text\" d:0\nOP_ADD\nOP_SET_RESULT\n"
+       "OP_PUSH_INT32 7\nOP_RETURN_VALUE",
+       0, 7, kTypeInt32},
   };
   for (const SReturn& r : returns) {
     SCOPED_TRACE(r.pszText + std::string(" declared ") + std::to_string(r.nDeclaredCode));

@@ -194,7 +194,8 @@ TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
     const auto deadline = std::chrono::steady_clock::now() + kBound;
     while (!bEnded && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(bEnded) << "the stop was lost";
+    EXPECT_TRUE(bEnded) << "the stop was lost: state " << h.context.m_nState.load() << ", run flag "
+                        << h.context.m_bRun.load();
     // Ends a run that lost its stop, so that the test itself ends.
     while (!bEnded) {
       h.context.RaiseState(kStateStopped);
