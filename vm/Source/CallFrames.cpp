@@ -111,6 +111,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   // A parked record resumed for the call (pResumeParked) keeps its frame;
   // one parked for another call gives its own back.
   const bool bResumed = run.bParked && run.pInstance == pInstance;
+  const bool bInRun = m_pCodeInstance != nullptr;
   if (run.bParked && !bResumed) DropParked(run);
   run.bParked = false;
   SaveCallState(run.save);
@@ -157,7 +158,12 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   code.Prepare(m_pProjectLink);
   m_pCodeInstance = &code;
   m_pSelfCode = &code;
-  ResetState();
+  // Within a run a stop or an end asked meanwhile (by another thread too)
+  // stays; a call from outside any run starts afresh.
+  if (bInRun)
+    EnterRunning();
+  else
+    ResetState();
   m_pArgBase = nullptr;
   return true;
 }
@@ -174,7 +180,7 @@ void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
     run.pInstance = nullptr;
   }
   m_pCodeInstance = nullptr;
-  if (m_nState == kStateReturn) ResetState();
+  EndReturn();
   m_SelfValue = run.callerSelf;
   m_pSelfCode = run.pCallerSelfCode;
   RestoreCallState();

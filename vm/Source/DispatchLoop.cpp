@@ -19,6 +19,7 @@ inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
 
 // Opcodes of the inline forms; they mean the same in all three tables.
 enum : uint8_t {
+  kReturnValue = 5,
   kPushEmpty = 11,
   kJump = 20,
   kAdd = 45,
@@ -112,6 +113,7 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
 // table call. The label table maps each opcode byte to its form's label.
 #define KP_TARGET(n)                                                                                      \
   ((n) == kJump             ? &&lJump                                                                     \
+   : (n) == kReturnValue    ? &&lReturnValue                                                              \
    : (n) == kPushEmpty      ? &&lPushEmpty                                                                \
    : (n) == kAdd            ? &&lAdd                                                                      \
    : (n) == kSub            ? &&lSub                                                                      \
@@ -262,6 +264,12 @@ lPushLocalInt32:
 lPushLocalReal8:
   hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12);
   KP_NEXT_PUSHED;
+
+lReturnValue:
+  if (!hot::bReturnPlain(p, pTop)) goto lTable;
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  goto lReload;
 
 lTable:
   // Through the context's table, with the stack's end checked after it.

@@ -96,12 +96,6 @@ void CExecContext::SetCallSetupElement(void* pElement) noexcept {
   if (InterpreterHooks().nRunMode == kRunModeNoUserInterface) m_pOwnerElement = pElement;
 }
 
-void CExecContext::RaiseState(int32_t nState) noexcept {
-  if (nState <= m_nState) return;
-  m_nState = nState;
-  m_bRun = nState <= kStateRunning;
-}
-
 std::atomic<const SProgramLockHook*> gpProgramLockHook{nullptr};
 
 bool bLockComponentVariables(CExecContext* pContext) noexcept {

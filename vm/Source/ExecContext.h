@@ -558,11 +558,37 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // null), or when no code runs (CollectionCalls.cpp).
   bool bFindInCallChain(ICollectionCallback& request, uint32_t nKind, CXError* pError) noexcept;
 
-  // State operations.
-  void RaiseState(int32_t nState) noexcept;
+  // State operations. Another thread may raise the state at any time (a
+  // stop, an end): the changes below that a run makes on its own are each
+  // one compare-exchange, so that a higher state raised meanwhile stays.
+  void RaiseState(int32_t nState) noexcept {
+    int32_t nNow = m_nState.load();
+    while (nState > nNow)
+      if (m_nState.compare_exchange_weak(nNow, nState)) return SetRunFlagFor(nState);
+  }
   void ResetState() noexcept {
     m_nState = kStateRunning;
     m_bRun = true;
+  }
+  // A call's entry: running, unless a stop or an end is asked, which stays
+  // (the call's code then does not run).
+  void EnterRunning() noexcept {
+    int32_t nNow = m_nState.load();
+    do {
+      if (nNow >= kStateIsolatedStop && nNow <= kStateAncestorHandles) return SetRunFlagFor(nNow);
+    } while (!m_nState.compare_exchange_weak(nNow, kStateRunning));
+    SetRunFlagFor(kStateRunning);
+  }
+  // The end of a return: running again, unless the state was raised meanwhile.
+  void EndReturn() noexcept {
+    int32_t nReturn = kStateReturn;
+    if (m_nState.compare_exchange_strong(nReturn, kStateRunning)) SetRunFlagFor(kStateRunning);
+  }
+  // The run flag for a state just set: up for running states, else down.
+  // Raised, it is lowered again when a stop came in before it was written.
+  void SetRunFlagFor(int32_t nState) noexcept {
+    m_bRun = nState <= kStateRunning;
+    if (nState <= kStateRunning && m_nState.load() > kStateRunning) m_bRun = false;
   }
 
   // The execution loop (ExecutionLoop.cpp).

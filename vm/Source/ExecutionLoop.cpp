@@ -160,7 +160,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
 
   // Exit steps.
   if (bRan) --pCode->m_pIp;
-  if (m_nState == kStateReturn) ResetState();
+  EndReturn();
   ClearHandledThreadError(pCode);
   m_nRunFlags = (m_nRunFlags & ~2u) | nKeptRunFlag;
   CRunningCode* pSaved = m_pCodeInstance;
@@ -280,6 +280,8 @@ bool CExecContext::bCallElementWithArgs(uint32_t nComponent, uint32_t nElement, 
 }
 
 int CExecContext::ReleaseLocalObjects(CRunningCode* pCode) noexcept {
+  // Only the locals the code created are freed here.
+  if (pCode->bOwnsNoLocal()) return 1;
   for (uint32_t i = 0; i < pCode->nLocalCount(); ++i) {
     CVariable* pLocal = pCode->pLocal(i);
     if (pCode->bOwnsLocal(i) && (pLocal->m_type.nCode() & 0xfeff) == kVtClassInstance)

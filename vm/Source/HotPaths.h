@@ -302,4 +302,26 @@ inline void ForStepInt(CExecContext* pContext, const uint8_t*& pIp) noexcept {
   pContext->RestoreLoopState();
 }
 
+// The end of the code's run: the state says so and the run flag is down
+// (a stop or an end raised meanwhile stays).
+inline void Return(CExecContext* pContext) noexcept { pContext->RaiseState(kStateReturn); }
+
+// OP_RETURN_VALUE of a plain number into the call's result slot, as the
+// context's return-value store does it for such a value: no conversion
+// when the code declares no return type or one the value has. Any other
+// value or slot goes through the store.
+inline bool bReturnPlain(CExecContext* pContext, CStackEntry*& pTop) noexcept {
+  const CStackEntry& value = pTop[-1];
+  CStackEntry* pResult = pContext->m_pArgBase;
+  CRunningCode* pCode = pContext->m_pCodeInstance;
+  if (!pResult || !pCode || pResult->m_nOwns || value.m_nOwns || nPlainBytes(value.nCode()) == 0) return false;
+  const CValueType& declared = pCode->m_pBlock->returnType;
+  if (declared.nCode() != 0 && !declared.bCompatible(value.m_type)) return false;
+  pCode->m_bResultStored = true;
+  if (pResult != &value) std::memcpy(static_cast<void*>(pResult), &value, sizeof value);
+  --pTop;
+  Return(pContext);
+  return true;
+}
+
 }  // namespace hot

@@ -14,11 +14,6 @@ void EnterOrExit(CExecContext* p, int nEnter) noexcept {
     ReadAndJump(p);
 }
 
-void Return(CExecContext* p) noexcept {
-  p->m_nState = kStateReturn;
-  p->m_bRun = false;
-}
-
 // Ends the innermost loop when it goes on past its last pass.
 void StepOrLeave(CExecContext* p, bool bGoOn) noexcept {
   if (bGoOn) {
@@ -118,12 +113,13 @@ void OpForStepReal(CExecContext* p) noexcept {
   StepOrLeave(p, dStep > 0.0 ? dCounter <= *s.pRealLimit : dCounter >= *s.pRealLimit);
 }
 
-void OpReturn(CExecContext* p) noexcept { Return(p); }
+void OpReturn(CExecContext* p) noexcept { hot::Return(p); }
 
 void OpReturnValue(CExecContext* p) noexcept {
+  if (hot::bReturnPlain(p, p->m_pStackTop)) return;
   if (!p->bStoreReturnValue(Top(p)) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
-  Return(p);
+  hot::Return(p);
 }
 
 void OpSetResult(CExecContext* p) noexcept {

@@ -37,7 +37,21 @@ int nTakeInstance(CExecContext* p, CCodeStore& store, CCodeEntry* pProcedure, CC
 
 }  // namespace
 
+namespace {
+
+// Whether the n arguments below the count slot are laid out as they stand:
+// none is a list or an argument record.
+bool bArgumentsAsTheyStand(const CExecContext* p, uint32_t n) noexcept {
+  if (n >= p->nStackDepth()) return false;
+  for (const CStackEntry* pArgument = p->m_pStackTop - 1 - n; pArgument < p->m_pStackTop - 1; ++pArgument)
+    if (pArgument->nKind() == kSlotList || pArgument->nKind() == kCodeArgumentRecord) return false;
+  return true;
+}
+
+}  // namespace
+
 CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept {
+  if (!bPrepare && bArgumentsAsTheyStand(p, *pn)) return pProcedure;
   // Lists among the arguments give their values as arguments (an argument
   // record alone is laid out by name instead); the count slot follows.
   const bool bByName = *pn == 1 && pArgumentRecordOf(p->m_pStackTop[-2]);

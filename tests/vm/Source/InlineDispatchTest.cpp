@@ -28,12 +28,20 @@ struct SOutcome {
   int32_t nState = 0;
   std::vector<SSlot> stack;
   std::vector<uint8_t> locals;
+  bool bResultStored = false;
   bool operator==(const SOutcome&) const = default;
+};
+
+// The run's result slot: none, or an empty one below the code's stack with
+// the code's declared return type.
+struct SResultSlot {
+  bool bPresent = false;
+  uint16_t nDeclaredCode = 0;  // 0: no declared type
 };
 
 // Runs the program with locals int32, int64 and real: through the loop's
 // inline forms, or instruction by instruction through the table.
-SOutcome RunProgram(const std::string& text, bool bInline) {
+SOutcome RunProgram(const std::string& text, bool bInline, SResultSlot resultSlot = {}) {
   CInterpreterHarness h;
   h.AddLocal(kTypeInt32);
   h.AddLocal(kTypeInt64);
@@ -47,12 +55,18 @@ SOutcome RunProgram(const std::string& text, bool bInline) {
   code.m_pContext = &c;
   c.m_pOpcodeTable = pOpcodeTableForVersion(600);
   CStackEntry* pBase = c.m_pStackTop;
+  if (resultSlot.bPresent) {
+    h.block.returnType = CValueType(resultSlot.nDeclaredCode, 0);
+    c.m_pArgBase = c.m_pStackTop;
+    c.m_pStackTop++->SetEmpty();
+  }
   if (bInline)
     RunDispatchLoop(&c, &code, ELoopEnd::kStateReturn);
   else
     while (c.m_nState < kStateReturn) DispatchOne(&c, &code);
   outcome.nPosition = code.nPosition();
   outcome.nState = c.m_nState;
+  outcome.bResultStored = code.m_bResultStored;
   for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) {
     const auto* pValue = static_cast<const uint8_t*>(pSlot->pValue());
     outcome.stack.push_back({pSlot->nCode(), {pValue, pValue + hot::nPlainBytes(pSlot->nKind())}, pSlot->m_nOwns});
@@ -61,6 +75,7 @@ SOutcome RunProgram(const std::string& text, bool bInline) {
     outcome.locals.insert(outcome.locals.end(), h.pLocalStorage(i), h.pLocalStorage(i) + 8);
   while (c.m_pStackTop > pBase) c.Pop();
   c.m_pCodeInstance = nullptr;
+  c.m_pArgBase = nullptr;
   return outcome;
 }
 
@@ -175,6 +190,47 @@ TEST(InlineDispatchTest, InlineFormsAgreeWithTheTableHandlers) {
     ASSERT_FALSE(inlined.stack.empty());
     if (c.nExpectedCode) {
       EXPECT_EQ(inlined.stack.back().nCode, c.nExpectedCode);
+    }
+  }
+}
+
+// A returned value goes into the call's result slot as the table's handler
+// stores it: plain numbers of the declared type or of none inline, the
+// others converted or refused by the handler.
+TEST(InlineDispatchTest, ReturnedValuesAgreeWithTheTableHandler) {
+  struct SReturn {
+    const char* pszText;
+    uint16_t nDeclaredCode;
+    double dExpected;
+    uint16_t nExpectedCode;
+  };
+  const SReturn returns[] = {
+      {"OP_PUSH_INT32 7\nOP_RETURN_VALUE", 0, 7, kTypeInt32},
+      {"OP_PUSH_INT32 7\nOP_RETURN_VALUE", kTypeInt32, 7, kTypeInt32},
+      {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_ADD_INT\nOP_RETURN_VALUE", kTypeInt64, 12, kTypeInt64},
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:2.5\nOP_RETURN_VALUE", 0, 2.5, kTypeReal64},
+      // Converted to the declared type by the handler.
+      {"OP_PUSH_INT32 7\nOP_RETURN_VALUE", kTypeReal64, 7, kTypeReal64},
+      // Not a plain number: the handler's store.
+      {"OP_PUSH_INT32 3\nOP_PUSH_EMPTY\nOP_RETURN_VALUE", 0, -999, 0},
+      // A result slot that owns a text already: the handler frees it first.
+      {"OP_PUSH_TEXT t:\"held\" d:0\nOP_PUSH_TEXT t:\" text\" d:0\nOP_ADD\nOP_SET_RESULT\n"
+       "OP_PUSH_INT32 7\nOP_RETURN_VALUE",
+       0, 7, kTypeInt32},
+  };
+  for (const SReturn& r : returns) {
+    SCOPED_TRACE(r.pszText + std::string(" declared ") + std::to_string(r.nDeclaredCode));
+    const SResultSlot slot{true, r.nDeclaredCode};
+    const SOutcome inlined = RunProgram(r.pszText, true, slot);
+    const SOutcome table = RunProgram(r.pszText, false, slot);
+    EXPECT_TRUE(inlined == table);
+    EXPECT_EQ(inlined.nState, kStateReturn);
+    EXPECT_TRUE(inlined.bResultStored);
+    ASSERT_FALSE(inlined.stack.empty());
+    // The value is popped: the result slot is the top, over the code's other values.
+    EXPECT_EQ(inlined.stack.front().nCode, r.nExpectedCode);
+    if (r.nExpectedCode) {
+      EXPECT_DOUBLE_EQ(dTop(SOutcome{0, 0, {inlined.stack.front()}, {}, false}), r.dExpected);
     }
   }
 }

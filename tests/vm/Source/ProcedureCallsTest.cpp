@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +131,84 @@ TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
     ASSERT_TRUE(run.bRun());
     EXPECT_EQ(run.result.Get<int32_t>(), 144);
     EXPECT_EQ(records.nKept(), nKept);
+  }
+}
+
+// Arguments given as values, as a list among values or as a list alone reach
+// the parameters alike, in calls one after the other at the same depth.
+TEST_F(ProcedureCallsTest, ArgumentsAsValuesOrAsListsReachTheParametersAlike) {
+  // Weigh(a, b, c) = 100a + 10b + c.
+  project.Add(sourcetest::Procedure(u"Weigh", u"", 15,
+                                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 100\nOP_MUL\nOP_PUSH_LOCAL_INT32 1\n"
+                                    "OP_PUSH_INT32 10\nOP_MUL\nOP_ADD\nOP_PUSH_LOCAL_INT32 2\nOP_ADD\n"
+                                    "OP_RETURN_VALUE\n",
+                                    3));
+  ASSERT_TRUE(project.bBuild());
+  const struct {
+    const char* pszCase;
+    std::string arguments;
+    uint32_t n;
+  } cases[] = {
+      {"values", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\n", 3},
+      {"a list among values", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_MAKE_LIST_139 2\nOP_PUSH_INT32 3\n", 2},
+      {"a list alone", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_MAKE_LIST_139 3\n", 1},
+  };
+  std::string text = "OP_PUSH_INT32 0\n";
+  for (const auto& c : cases) text += CallText(c.arguments, c.n, 15) + "OP_ADD\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    ASSERT_TRUE(bRunMain(CallText(c.arguments, c.n, 15) + "OP_RETURN_VALUE\n"));
+    EXPECT_EQ(h.result.Get<int32_t>(), 123);
+  }
+  ASSERT_TRUE(bRunMain(text + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(h.result.Get<int32_t>(), 369);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+// A stop asked once from another thread ends a run of recursive calls,
+// wherever in a call it lands (entering, running or leaving it): the run
+// does not answer, and the records, instances, stack and depth are all
+// given back. The run calls Fib(15) again and again, so that only the stop
+// ends it; each round asks once and waits a bounded time.
+TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  const std::string endless = "again:\n" + CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_POP\nOP_JUMP @again\n";
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  const int32_t nDepthBefore = h.context.m_nCallDepth;
+  constexpr int kRounds = 30;
+  constexpr auto kBound = std::chrono::seconds(10);
+  for (int nRound = 0; nRound < kRounds; ++nRound) {
+    SCOPED_TRACE("round " + std::to_string(nRound));
+    h.Load(endless, 600);
+    bool bAnswered = true;
+    std::atomic<bool> bEnded{false};
+    std::thread runner([&] {
+      bAnswered = h.bRun();
+      bEnded = true;
+    });
+    const std::atomic_ref<int32_t> depth(h.context.m_nCallDepth);
+    while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
+    h.context.RaiseState(kStateStopped);
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!bEnded && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(bEnded) << "the stop was lost: state " << h.context.m_nState.load() << ", run flag "
+                        << h.context.m_bRun.load();
+    // Ends a run that lost its stop, so that the test itself ends.
+    while (!bEnded) {
+      h.context.RaiseState(kStateStopped);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    runner.join();
+    EXPECT_FALSE(bAnswered);
+    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_pCallSave, nullptr);
+    EXPECT_EQ(h.context.m_nCallDepth, nDepthBefore);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    if (HasFailure()) break;
   }
 }
 
