@@ -1,5 +1,5 @@
 // Procedure calls of assembled code beside Lua 5.4 running the same
-// programs in the same run: recursive Fibonacci of 27, and a million calls
+// programs in the same run: recursive Fibonacci of 27, and ten million calls
 // of a procedure with two arguments and a result.
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@ using sourcetest::CallText;
 constexpr uint32_t kFib = 1;
 constexpr uint32_t kStep = 2;
 constexpr int kFibArgument = 27;
-constexpr int kCalls = 1000000;
+constexpr int kCalls = 10000000;
 const fixture::CodeBytes kInt = {8, 0};
 
 std::string FibonacciText() {
