@@ -107,12 +107,12 @@ void BM_VmFibonacci27(benchmark::State& state) {
 }
 BENCHMARK(BM_VmFibonacci27)->Unit(benchmark::kMillisecond);
 
-void BM_VmMillionCalls(benchmark::State& state) {
+void BM_VmTenMillionCalls(benchmark::State& state) {
   SMachine machine;
   const std::string text = LoopText();
   for (auto _ : state) benchmark::DoNotOptimize(machine.nRun(text));
 }
-BENCHMARK(BM_VmMillionCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VmTenMillionCalls)->Unit(benchmark::kMillisecond);
 
 // The same programs in Lua.
 constexpr const char* kLuaPrograms =
@@ -144,10 +144,10 @@ void BM_LuaFibonacci27(benchmark::State& state) {
 }
 BENCHMARK(BM_LuaFibonacci27)->Unit(benchmark::kMillisecond);
 
-void BM_LuaMillionCalls(benchmark::State& state) {
+void BM_LuaTenMillionCalls(benchmark::State& state) {
   SLua lua;
   for (auto _ : state) benchmark::DoNotOptimize(lua.nCall("runCalls", kCalls));
 }
-BENCHMARK(BM_LuaMillionCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaTenMillionCalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
