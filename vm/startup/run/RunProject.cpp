@@ -353,6 +353,7 @@ bool CRunProject::bProjectLoaded() const noexcept { return m && m->project && m-
 SRecordedProject CRunProject::RecordedProject() const {
   SRecordedProject recorded;
   if (!m || !m->project) return recorded;
+  recorded.code = m->project->nSerial() & 0xFFFF;  // the project code: its 16-bit serial number
   CLibraryListLock lock(*m->project);
   for (const auto& library : m->project->Libraries()) {
     if (!library || !library->container) continue;

@@ -18,6 +18,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/project/Project.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -214,6 +215,9 @@ TEST_F(AuditCapturesTest, ACapturesPositionNamesTheElementOfTheRunningCode) {
   code.SetPosition(2);
   CExecContext context;
   context.m_pCodeInstance = &code;
+  // The records name the project by its code, its serial number.
+  const uint32_t serial = vm_.Run().project->pProject()->nSerial();
+  const uint8_t projectCode[2] = {uint8_t(serial), uint8_t(serial >> 8)};
   struct SCase {
     const char* why;
     uint8_t subKind;
@@ -241,15 +245,16 @@ TEST_F(AuditCapturesTest, ACapturesPositionNamesTheElementOfTheRunningCode) {
     const size_t described = file[0] | file[1] << 8;
     ASSERT_GE(file.size(), 2 + described + 2);
     const std::vector<uint8_t> description(file.begin() + 2, file.begin() + 2 + long(described));
-    std::vector<uint8_t> expected{15,   2,    0, 0, 0x01, 0x70, 0, 0, 0,   0,   0,   0,
-                                  0x01, 0x10, 0, 0, 4,    0,    'D', 'e', 'm', 'o'};
+    std::vector<uint8_t> expected{15,   2,    projectCode[0], projectCode[1], 0x01, 0x70, 0, 0, 0, 0, 0, 0,
+                                  0x01, 0x10, 0,              0,              4,    0,    'D', 'e', 'm', 'o'};
     expected.resize(expected.size() + 2 + 12);  // an empty path, word A and the library words 0
-    EXPECT_EQ(description, expected) << "the element, with its kind and name, no path, words 0";
+    EXPECT_EQ(description, expected) << "the project's code, the element with its kind and name, no path, words 0";
     const size_t at = 2 + described;
     const size_t size = file[at] | file[at + 1] << 8;
     ASSERT_GE(file.size(), at + 2 + size);
     const std::vector<uint8_t> r(file.begin() + long(at + 2), file.begin() + long(at + 2 + size));
     ASSERT_GE(r.size(), 23u + 28u);
+    EXPECT_EQ(std::vector<uint8_t>(r.begin() + 2, r.begin() + 4), std::vector<uint8_t>(projectCode, projectCode + 2));
     EXPECT_EQ(r[6], c.subKind);
     std::vector<uint32_t> position;
     for (size_t word = 23; word < 23 + 28; word += 4) position.push_back(U32(r, word));

@@ -11,6 +11,7 @@
 #include "platform/DevicePaths.h"
 #include "tests/vm/startup/log/RecordFiles.h"
 #include "vm/startup/log/CodePosition.h"
+#include "vm/startup/log/RecordPassPhrase.h"
 
 namespace {
 
@@ -63,6 +64,19 @@ TEST(RecorderFilters, KeyTextIsAnUpperCaseDigest) {
   for (char16_t c : key) EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
   EXPECT_EQ(key, RecordKeyText(u"Project", 7, u"Second"));
   EXPECT_NE(key, RecordKeyText(u"Project", 8, u"Second"));
+}
+
+// The project code stands in the pass phrase as two upper-case hexadecimal
+// digits between the identifier text and the project name: its low byte
+// when the serial number is wider.
+TEST(RecorderFilters, PassPhraseCarriesTheProjectCodeAsTwoDigits) {
+  struct Case {
+    uint32_t code;
+    const char16_t* digits;
+  } const cases[] = {{0, u"00"}, {0x0A, u"0A"}, {0xFF, u"FF"}, {0x100, u"00"}, {0x1234, u"34"}, {0xFFFF, u"FF"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(RecordPassPhrase(u"ID", c.code, u"Demo"), RecordPassPhraseBase() + u"ID" + c.digits + u"Demo")
+        << std::hex << c.code;
 }
 
 TEST_F(RecorderTest, ClosingWithoutOutputsDoesNothing) {

@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "tests/vm/startup/log/RecordFiles.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/code/project/Project.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/RecordPassPhrase.h"
 #include "vm/startup/log/Recorder.h"
@@ -84,12 +85,30 @@ class LogStartTest : public ::testing::Test {
     ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
     ICommandLine* line = new CCommandLineText(u"");
     uint32_t result = 0;
+    const uint32_t before = nNextProjectSerial();
     CVM::Publish(&vm);
     EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
     CVM::Publish(nullptr);
     line->Release();
     EXPECT_EQ(result, 30u);
+    // The run's project is gone with its run: it was the one project made
+    // between the two probes.
+    serial_ = before;
+    EXPECT_EQ(nNextProjectSerial(), before + 2) << "the run made one project";
   }
+  // The serial number the next project of the process gets: that of a
+  // probe project made for it, plus one.
+  static uint32_t nNextProjectSerial() {
+    SProjectEnvironment environment;
+    return CProject(environment, nullptr).nSerial() + 1;
+  }
+  // The records' rest is enciphered with the pass phrase of the project:
+  // the fixture's container identity is all zeros, the project code is the
+  // project's serial number.
+  static void DeriveRecordKey(CStreamCipher& cipher, uint32_t code) {
+    cipher.DeriveOwnKey(RecordPassPhrase(kZeroIdentity, code, u"Demo").c_str());
+  }
+  static constexpr const char16_t* kZeroIdentity = u"00000000000000000000000000000000";
   std::vector<std::filesystem::path> FilesWithExtension(const std::string& extension) const {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
@@ -99,6 +118,7 @@ class LogStartTest : public ::testing::Test {
   static std::vector<Bytes> Records(const std::filesystem::path& file) { return RecordsOfFile(file); }
 
   std::filesystem::path root_;
+  uint32_t serial_ = 0;  // the serial number of the last run's project
   SBoxes boxes_;
   platform::MessageBoxHook previous_;
 };
@@ -121,6 +141,41 @@ TEST_F(LogStartTest, ARunWithTheLogOnWritesTheStartAndThreadRecordsEnciphered) {
   EXPECT_EQ(records[1].size(), kThreadRecordClearBytes + 2 + 3 * 2 + 8);
   EXPECT_EQ(records[2][0], kRecordEnd);
   EXPECT_TRUE(FilesWithExtension(".kaudit").empty());
+}
+
+// The start record names the running project by its serial number: as its
+// code, in its key text and, as two hexadecimal digits, in the pass phrase
+// that enciphers it; each project of the process has its own.
+TEST_F(LogStartTest, TheStartRecordCarriesTheCodeOfTheRunningProject) {
+  WriteText("App/Demo.kx", "[LOG]\r\nACTIF=1\r\nFICHIER=[%RepExe%]run\r\n");
+  std::vector<uint32_t> serials;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RunDemo();
+    serials.push_back(serial_);
+    std::vector<Bytes> records = Records(root_ / "App" / "run.klog");
+    std::filesystem::remove(root_ / "App" / "run.klog");
+    ASSERT_EQ(records.size(), 3u);
+    Bytes start = records[0];
+    const size_t code = kStartRecordClearBytes + (2 + 13) + 2 + (2 + 4);
+    ASSERT_EQ(start.size(), code + 2 + 32 + 24);
+    // A pass phrase with other code digits does not give the record back.
+    for (uint32_t other : {serial_ + 1, serial_ + 0x10}) {
+      Bytes wrong = start;
+      CStreamCipher cipher;
+      DeriveRecordKey(cipher, other);
+      cipher.Decipher(wrong.data() + kStartRecordClearBytes, uint32_t(wrong.size() - kStartRecordClearBytes), nullptr);
+      EXPECT_EQ(std::string(wrong.begin(), wrong.end()).find("Demo.exe"), std::string::npos) << other;
+    }
+    CStreamCipher cipher;
+    DeriveRecordKey(cipher, serial_);
+    cipher.Decipher(start.data() + kStartRecordClearBytes, uint32_t(start.size() - kStartRecordClearBytes), nullptr);
+    EXPECT_NE(std::string(start.begin(), start.end()).find("Demo.exe"), std::string::npos);
+    EXPECT_EQ(start[code] | start[code + 1] << 8, int(serial_ & 0xFFFF));
+    const std::u16string key = RecordKeyText(kZeroIdentity, serial_, u"Demo");
+    EXPECT_EQ(std::u16string(start.begin() + code + 2, start.begin() + code + 2 + 32), key);
+  }
+  EXPECT_NE(serials[0], serials[1]) << "the second run's project has its own serial";
 }
 
 TEST_F(LogStartTest, ARunWithoutTheLogWritesNoFile) {
@@ -203,10 +258,6 @@ TEST_F(LogStartTest, TheAuditsTracesNameTheElementOfTheRunningCode) {
       {"the running code's element", fixture::kProjectCodeObject, true},
       {"no element of the running code", fixture::kProjectCodeObject + 1, false},
   };
-  // The records' rest is enciphered with the project's pass phrase: the
-  // fixture's container identity is all zeros and the project code is 0.
-  CStreamCipher cipher;
-  cipher.DeriveOwnKey(RecordPassPhrase(u"00000000000000000000000000000000", 0, u"Demo").c_str());
   const auto U32 = [](const Bytes& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
   };
@@ -222,6 +273,8 @@ TEST_F(LogStartTest, TheAuditsTracesNameTheElementOfTheRunningCode) {
     element.identifier = c.described;
     spec.elements = {element};
     RunDemo(spec);
+    CStreamCipher cipher;
+    DeriveRecordKey(cipher, serial_);
     std::vector<Bytes> found;  // the descriptions and the traces, deciphered
     for (Bytes record : Records(root_ / "App" / "run.kaudit")) {
       const size_t clear = record[0] == 15 ? 4 : record[0] == 13 ? 6 : 0;
@@ -232,15 +285,17 @@ TEST_F(LogStartTest, TheAuditsTracesNameTheElementOfTheRunningCode) {
     std::filesystem::remove(root_ / "App" / "run.kaudit");
     ASSERT_EQ(found.size(), c.named ? 3u : 2u) << "the element described once, then the two traces";
     if (c.named) {
-      Bytes description{15, 2, 0, 0, 0x01, 0x70, 0, 0, 0, 0, 0, 0, 0x01, 0x10, 0, 0, 4, 0, 'D', 'e', 'm', 'o', 15, 0};
+      Bytes description{15, 2, uint8_t(serial_), uint8_t(serial_ >> 8), 0x01, 0x70, 0, 0, 0, 0, 0, 0, 0x01, 0x10, 0, 0, 4, 0, 'D', 'e', 'm', 'o', 15, 0};
       for (char ch : std::string("C:\\Src\\Demo.kwp")) description.push_back(uint8_t(ch));
       description.insert(description.end(), {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-      EXPECT_EQ(found[0], description) << "identifier pair, kind, name, path, word A, no library words";
+      EXPECT_EQ(found[0], description)
+          << "the project's code as library number, identifier pair, kind, name, path, word A, no library words";
     }
     for (size_t i = c.named ? 1 : 0; i < found.size(); ++i) {
       const Bytes& r = found[i];
       ASSERT_GE(r.size(), 23u + 28u);
-      EXPECT_EQ(Bytes(r.begin(), r.begin() + 7), (Bytes{13, 4, 0, 0, 1, 0, 1})) << "a trace of the main thread";
+      const Bytes head{13, 4, uint8_t(serial_), uint8_t(serial_ >> 8), 1, 0, 1};
+      EXPECT_EQ(Bytes(r.begin(), r.begin() + 7), head) << "a trace of the main thread by the project's code";
       EXPECT_EQ(U32(r, 23), 28u) << "the position block";
       const std::vector<uint32_t> element{U32(r, 35), U32(r, 39), U32(r, 43)};
       EXPECT_EQ(element, c.named ? (std::vector<uint32_t>{0x7001, 0, 4097}) : std::vector<uint32_t>(3, 0xFFFFFFFFu));
