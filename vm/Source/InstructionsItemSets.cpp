@@ -8,7 +8,6 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ItemSetReference.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -81,8 +80,8 @@ void ApplyItemSet(CExecContext* p) noexcept {
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
-// Sub-operation 4: the value object below is replaced by a reference that
-// binds the set to the variable it stands for.
+// Sub-operation 4: the value object below is replaced by the combination
+// layer's node that binds the set to the variable it stands for.
 void BindItemSet(CExecContext* p) noexcept {
   CStackEntry set{};
   if (!bTakeItemSet(p, kUelNotItemSetToApply, &set)) {
@@ -97,12 +96,17 @@ void BindItemSet(CExecContext* p) noexcept {
     p->RaiseError(&p->m_clError);
     return;
   }
-  // The reference takes the set slot's reference over.
+  // The binding takes the set slot's reference over.
   auto* pSet = static_cast<IValueInterface*>(set.pPointer());
   if (pSet && !set.m_nOwns) pSet->AddRef();
-  IVariable* pReference = pNewItemSetReference(pSet, pVariable);
+  const SItemSetOperations* pOperations = pItemSetOperations();
+  IVariable* pReference = pOperations && pOperations->pBind ? pOperations->pBind(pSet, pVariable, &p->m_clError)
+                                                            : nullptr;
   if (!pReference) {
-    SetVmError(&p->m_clError, kErrNoMemory);
+    if (!pOperations || !pOperations->pBind) {
+      if (pSet) pSet->Release();
+      ReportConversionFailure(&p->m_clError, kTypeCombination, kTypeCombination, kUelNotItemSetToApply);
+    }
     p->RaiseError(&p->m_clError);
     return;
   }
