@@ -1,5 +1,6 @@
 // Opcode 71 of the version-8 table: item sets. A sub-operation byte
-// follows the opcode. Sub-operation 2 tests whether the value below is
+// follows the opcode. Sub-operations 0 and 1 push an item value or the item
+// set of one item of a catalogue entry of the project; 2 tests whether the value below is
 // contained in the item set on top; 3 adds the items of the set on top to
 // the slot below it, or removes them, as the slot third from the top says;
 // 4 binds the set on top to the variable the value object below stands
@@ -8,6 +9,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ItemCatalogues.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -15,7 +17,10 @@
 
 namespace {
 
-enum : uint8_t { kSubContains = 2, kSubApply = 3, kSubBind = 4 };
+enum : uint8_t { kSubItem = 0, kSubItemSet = 1, kSubContains = 2, kSubApply = 3, kSubBind = 4 };
+
+// The error of an item index outside the entry's table.
+constexpr uint32_t kErrItemIndex = 1004;
 
 // Conversion-failure contexts of the operands.
 constexpr int32_t kUelNotBoolean = 112;
@@ -36,6 +41,23 @@ bool bTakeItemSet(CExecContext* p, int32_t nUel, CStackEntry* pOut) noexcept {
   pOut->Move(top);
   --p->m_pStackTop;
   return true;
+}
+
+// Sub-operations 0 and 1: the entry number and the item index follow.
+void PushCatalogueItem(CExecContext* p, bool bSet) noexcept {
+  const uint32_t nEntry = ReadU32(p);
+  const uint32_t nIndex = ReadU32(p);
+  const SItemCatalogue* pCatalogue = pItemCatalogue();
+  CStackEntry item{};
+  if (!pCatalogue || !pCatalogue->bLoadItem) {
+    SetVmError(&p->m_clError, kErrItemIndex);
+  } else if (pCatalogue->bLoadItem(nEntry, nIndex, bSet, &item, &p->m_clError)) {
+    CStackEntry& top = *p->m_pStackTop++;
+    top.SetEmpty();
+    top.Move(item);
+    if (p->bCheckStackEnd(&p->m_clError)) return;
+  }
+  p->RaiseError(&p->m_clError);
 }
 
 // Sub-operation 2: the slot below the set becomes the boolean answer.
@@ -118,6 +140,8 @@ void BindItemSet(CExecContext* p) noexcept {
 
 void OpItemSet(CExecContext* p) noexcept {
   switch (ReadU8(p)) {
+    case kSubItem: PushCatalogueItem(p, false); break;
+    case kSubItemSet: PushCatalogueItem(p, true); break;
     case kSubContains: TestMembership(p); break;
     case kSubApply: ApplyItemSet(p); break;
     case kSubBind: BindItemSet(p); break;

@@ -220,7 +220,7 @@ class CItemSetRun {
   CInterpreterHarness h;
 
  private:
-  uint8_t m_operand[1] = {0};
+  uint8_t m_operand[9] = {0};  // the sub-operation; entry and item index 0
 };
 
 // The value below is read through the variable a value object stands for.
@@ -371,7 +371,8 @@ TEST_F(ItemSetRequests, TheInstructionIsOpcode71OfTheVersion8Table) {
 TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
   const CCombinationValue items = Of(u"Italique");
   // Operand errors are conversion failures (1021) naming the operand's
-  // place; unknown sub-operations ask for a newer engine (1050).
+  // place; unknown sub-operations ask for a newer engine (1050); an item
+  // outside the catalogues is error 1004.
   struct SCase {
     uint8_t nSubOperation;
     bool bSetOnTop;
@@ -386,8 +387,8 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
       {3, true, true, 0, 1021, u"UEL = 112"},          // a choice that is no boolean (an item set)
       {4, false, false, 3, 1021, u"UEL = 115"},        // no item set to bind
       {4, true, false, 2, 1021, u"UEL = 114", false},  // no variable reference to bind it to
-      {0, true, false, 3, 1050, u"UEL = 111"},         // sub-operations of the item catalogues are refused
-      {1, true, false, 3, 1050, u"UEL = 111"},
+      {0, true, false, 3, 1004, nullptr},              // no catalogue entry: no running project
+      {1, true, false, 3, 1004, nullptr},
       {9, true, false, 3, 1050, u"UEL = 111"},
   };
   for (const SCase& c : cases) {
@@ -412,7 +413,9 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
     r.Run(c.nSubOperation);
     EXPECT_EQ(gRaised.nCount, 1);
     EXPECT_EQ(gRaised.nCode, c.nError);
-    EXPECT_NE(gRaised.details.find(c.pszPlace), std::u16string::npos);
+    if (c.pszPlace) {
+      EXPECT_NE(gRaised.details.find(c.pszPlace), std::u16string::npos);
+    }
     EXPECT_EQ(r.h.context.nStackDepth(), c.nDepthAfter);
     EXPECT_EQ(Text(holder.value), u"Gras");
     r.h.context.PopN(r.h.context.nStackDepth());
