@@ -1,10 +1,10 @@
 // Opcode 71 of the version-8 table: item sets. A sub-operation byte
-// follows the opcode. Sub-operations 0 and 1 push an item value or the item
-// set of one item of a catalogue entry of the project; 2 tests whether the value below is
-// contained in the item set on top; 3 adds the items of the set on top to
-// the slot below it, or removes them, as the slot third from the top says;
-// 4 binds the set on top to the variable the value object below stands
-// for. Errors are raised without promotion.
+// follows the opcode. Sub-operations 0 and 1 push an item value or the
+// item set of one item of a catalogue entry of the project; 2 tests
+// whether the value below is contained in the item set on top; 3 adds the
+// items of the set on top to the slot below it, or removes them, as the
+// slot third from the top says; 4 binds the set on top to the variable the
+// value object below stands for. Errors are raised without promotion.
 #include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"

@@ -8,9 +8,9 @@
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/builtins/combinations/CombinationAccessNode.h"
 #include "vm/builtins/combinations/CombinationValues.h"
-#include "vm/variables/model/VariableErrors.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
