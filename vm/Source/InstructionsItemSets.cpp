@@ -1,14 +1,15 @@
 // Opcode 71 of the version-8 table: item sets. A sub-operation byte
-// follows the opcode. Sub-operation 2 tests whether the value below is
-// contained in the item set on top; 3 adds the items of the set on top to
-// the slot below it, or removes them, as the slot third from the top says;
-// 4 binds the set on top to the variable the value object below stands
-// for. Errors are raised without promotion.
+// follows the opcode. Sub-operations 0 and 1 push an item value or the
+// item set of one item of a catalogue entry of the project; 2 tests
+// whether the value below is contained in the item set on top; 3 adds the
+// items of the set on top to the slot below it, or removes them, as the
+// slot third from the top says; 4 binds the set on top to the variable the
+// value object below stands for. Errors are raised without promotion.
 #include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ItemSetReference.h"
+#include "vm/Source/ItemCatalogues.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -16,7 +17,10 @@
 
 namespace {
 
-enum : uint8_t { kSubContains = 2, kSubApply = 3, kSubBind = 4 };
+enum : uint8_t { kSubItem = 0, kSubItemSet = 1, kSubContains = 2, kSubApply = 3, kSubBind = 4 };
+
+// The error of an item index outside the entry's table.
+constexpr uint32_t kErrItemIndex = 1004;
 
 // Conversion-failure contexts of the operands.
 constexpr int32_t kUelNotBoolean = 112;
@@ -37,6 +41,23 @@ bool bTakeItemSet(CExecContext* p, int32_t nUel, CStackEntry* pOut) noexcept {
   pOut->Move(top);
   --p->m_pStackTop;
   return true;
+}
+
+// Sub-operations 0 and 1: the entry number and the item index follow.
+void PushCatalogueItem(CExecContext* p, bool bSet) noexcept {
+  const uint32_t nEntry = ReadU32(p);
+  const uint32_t nIndex = ReadU32(p);
+  const SItemCatalogue* pCatalogue = pItemCatalogue();
+  CStackEntry item{};
+  if (!pCatalogue || !pCatalogue->bLoadItem) {
+    SetVmError(&p->m_clError, kErrItemIndex);
+  } else if (pCatalogue->bLoadItem(nEntry, nIndex, bSet, &item, &p->m_clError)) {
+    CStackEntry& top = *p->m_pStackTop++;
+    top.SetEmpty();
+    top.Move(item);
+    if (p->bCheckStackEnd(&p->m_clError)) return;
+  }
+  p->RaiseError(&p->m_clError);
 }
 
 // Sub-operation 2: the slot below the set becomes the boolean answer.
@@ -81,8 +102,8 @@ void ApplyItemSet(CExecContext* p) noexcept {
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
-// Sub-operation 4: the value object below is replaced by a reference that
-// binds the set to the variable it stands for.
+// Sub-operation 4: the value object below is replaced by the combination
+// layer's node that binds the set to the variable it stands for.
 void BindItemSet(CExecContext* p) noexcept {
   CStackEntry set{};
   if (!bTakeItemSet(p, kUelNotItemSetToApply, &set)) {
@@ -97,12 +118,17 @@ void BindItemSet(CExecContext* p) noexcept {
     p->RaiseError(&p->m_clError);
     return;
   }
-  // The reference takes the set slot's reference over.
+  // The binding takes the set slot's reference over.
   auto* pSet = static_cast<IValueInterface*>(set.pPointer());
   if (pSet && !set.m_nOwns) pSet->AddRef();
-  IVariable* pReference = pNewItemSetReference(pSet, pVariable);
+  const SItemSetOperations* pOperations = pItemSetOperations();
+  IVariable* pReference = pOperations && pOperations->pBind ? pOperations->pBind(pSet, pVariable, &p->m_clError)
+                                                            : nullptr;
   if (!pReference) {
-    SetVmError(&p->m_clError, kErrNoMemory);
+    if (!pOperations || !pOperations->pBind) {
+      if (pSet) pSet->Release();
+      ReportConversionFailure(&p->m_clError, kTypeCombination, kTypeCombination, kUelNotItemSetToApply);
+    }
     p->RaiseError(&p->m_clError);
     return;
   }
@@ -114,6 +140,8 @@ void BindItemSet(CExecContext* p) noexcept {
 
 void OpItemSet(CExecContext* p) noexcept {
   switch (ReadU8(p)) {
+    case kSubItem: PushCatalogueItem(p, false); break;
+    case kSubItemSet: PushCatalogueItem(p, true); break;
     case kSubContains: TestMembership(p); break;
     case kSubApply: ApplyItemSet(p); break;
     case kSubBind: BindItemSet(p); break;

@@ -1,6 +1,7 @@
 // Requests on item sets: the operations the combination layer installs,
 // the slot's road to them and the value object's.
 #include "vm/Source/ItemSetRequests.h"
+#include "vm/Source/ItemCatalogues.h"
 
 #include <atomic>
 
@@ -13,6 +14,7 @@
 namespace {
 
 std::atomic<const SItemSetOperations*> gpOperations{nullptr};
+std::atomic<const SItemCatalogue*> gpCatalogue{nullptr};
 
 bool bIsKnownRequest(const SItemSetRequest& request) {
   return request.nKind == kItemSetAddItems || request.nKind == kItemSetRemoveItems;
@@ -25,6 +27,12 @@ void SetItemSetOperations(const SItemSetOperations* pOperations) noexcept {
 }
 
 const SItemSetOperations* pItemSetOperations() noexcept { return gpOperations.load(std::memory_order_acquire); }
+
+void SetItemCatalogue(const SItemCatalogue* pCatalogue) noexcept {
+  gpCatalogue.store(pCatalogue, std::memory_order_release);
+}
+
+const SItemCatalogue* pItemCatalogue() noexcept { return gpCatalogue.load(std::memory_order_acquire); }
 
 int CStackEntry::nApplyToCounted(const SItemSetRequest& request, CExecContext* pContext,
                                  CXError* pError) noexcept {

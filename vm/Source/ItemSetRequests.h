@@ -26,9 +26,15 @@ struct SItemSetOperations {
   // reference. 1 done; 0 failed, the error filled (also when *ppSet or
   // the request's items are not item sets).
   int (*nApply)(IValueInterface** ppSet, const SItemSetRequest& request, CXError* pError) noexcept;
-  // Whether every item of pItems is in pSet (false when either is empty or
-  // no item set).
+  // Whether every item of pItems is in pSet: true when pItems is empty,
+  // false when either is no item set.
   bool (*bContains)(IValueInterface* pSet, IValueInterface* pItems) noexcept;
+  // A new variable (count 1) binding the set to pVariable: read, whether
+  // the variable's value holds every item of the set; written with a truth
+  // value, the set's items added to the value or removed. Takes over one
+  // reference on the set (null: the empty set) in every case; null with the
+  // error filled when the set is no item set or no memory is left.
+  IVariable* (*pBind)(IValueInterface* pSet, IVariable* pVariable, CXError* pError) noexcept;
 };
 // Installs the operations (null: none; requests are then refused).
 void SetItemSetOperations(const SItemSetOperations* pOperations) noexcept;

@@ -6,6 +6,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/CountedSlot.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/ElementValues.h"
 
@@ -81,6 +82,10 @@ bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CX
       HoldCounted(pSlot, kVtDynamicArray, static_cast<CArray*>(pElement));
       return true;
     }
+    case kSequenceElementKind:
+      // A copy-on-write sequence handed over as a value is the container.
+      static_cast<CSequenceContainer*>(pElement)->GetValue(pSlot);
+      return true;
     default: return bLoadElementValue(pSlot, pElement, pError);
   }
 }

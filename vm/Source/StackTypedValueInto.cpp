@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
@@ -51,6 +52,11 @@ bool CStackEntry::bGetValueInto(CTypedValue* pOut, uint32_t nFlags, CExecContext
     }
     case kVtDynamicArray: return CArray::bStoreInTypedValue(Get<CArray*>(), pOut, pContext, pError);
     case kVtDynamicStructure: return CStructRef::bStoreInTypedValue(Get<CStructRef*>(), pOut, pContext, pError);
+    case kSequenceValueCode:
+      // A copy-on-write sequence: shared while it has one reference.
+      if (auto* pSequence = dynamic_cast<CSequenceContainer*>(static_cast<IVariable*>(pGetCopyOnWriteObject())))
+        return pSequence->bStoreInValue(pOut, pContext, pError);
+      break;
     default: break;
   }
   if (nCode() == kSlotValueObject) {

@@ -739,6 +739,41 @@ TEST_F(StackAccessors, EachKindOfSlotGivesItsValueAsATypedValue) {
   }
 }
 
+// A copy-on-write sequence as a typed value: the container itself while
+// the slot holds its only reference, else a copy of its elements; the value
+// reads back into a slot as the container it holds. Every count comes back.
+TEST_F(StackAccessors, ACopyOnWriteSequenceIsSharedWhileAloneAndCopiedOtherwise) {
+  for (const bool bHeldElsewhere : {false, true}) {
+    SCOPED_TRACE(bHeldElsewhere ? "held elsewhere too" : "held by the slot alone");
+    CSequenceContainer* pSequence = CSequenceContainer::pCreate(kSequenceQueue, CValueType(kTypeInt32, 0));
+    ASSERT_NE(pSequence, nullptr);
+    ASSERT_EQ(pSequence->nPush(Slot(ESlot::kInteger), &context, &error), kSequenceOk);
+    if (bHeldElsewhere) pSequence->AddRef();
+    IVariable* pHeld = pSequence;
+    CStackEntry slot{};
+    slot.SetRaw(kSequenceValueCode, &pHeld, sizeof pHeld, 1);
+    CTypedValue value;
+    ASSERT_TRUE(slot.bGetValueInto(&value, 0, &context, &error)) << error.nCode;
+    auto* pInValue = static_cast<CSequenceContainer*>(pElementInTypedValue(value));
+    ASSERT_NE(pInValue, nullptr);
+    EXPECT_EQ(pInValue == pSequence, !bHeldElsewhere);
+    EXPECT_EQ(pInValue->nCount(), 1u);
+    EXPECT_EQ(pSequence->nRefCount(), 2) << "the slot's, and the value's or the fixture's";
+
+    CStackEntry back{};
+    ASSERT_TRUE(back.bFromTypedValue(value, &error)) << error.nCode;
+    EXPECT_EQ(back.nKind(), kSequenceValueCode);
+    EXPECT_EQ(back.pGetCopyOnWriteObject(), static_cast<IVariable*>(pInValue));
+    back.Clear(&context);
+    value.Destroy();
+    slot.Clear(&context);
+    if (bHeldElsewhere) {
+      EXPECT_EQ(pSequence->nRefCount(), 1);
+      static_cast<IVariable*>(pSequence)->Release();
+    }
+  }
+}
+
 // Objects that live with their slot's owner: an inline structure gives a
 // copy of its own (a later change of the storage does not reach it), a
 // dynamic array held by the slot alone is shared, a value object's value

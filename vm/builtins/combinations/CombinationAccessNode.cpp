@@ -32,11 +32,11 @@ bool bReadCombination(IVariable* pVariable, CCombinationValue* pValue, CExecCont
 CCombinationAccessNode::CCombinationAccessNode(IVariable* pVariable, CCombinationSet* pMemberSet) noexcept
     : CVariable(0, CValueType(1, 0), nullptr, nullptr), m_pVariable(pVariable), m_pMemberSet(pMemberSet) {
   m_pVariable->AddRef();
-  m_pMemberSet->AddRef();
+  if (m_pMemberSet) m_pMemberSet->AddRef();
 }
 
 CCombinationAccessNode::~CCombinationAccessNode() {
-  m_pMemberSet->Release();
+  if (m_pMemberSet) m_pMemberSet->Release();
   m_pVariable->Release();
 }
 
@@ -70,19 +70,22 @@ bool CCombinationAccessNode::bSetPropriete(const CStackEntry& source, CExecConte
     return false;
   CCombinationValue member;
   member.Share(m_pMemberSet);
-  CCombinationType* pType = m_pMemberSet->Members().empty() ? nullptr : m_pMemberSet->Members().front()->pOwner();
   if (bSet) {
-    if (!bCombinationUnion(value, member, pType, pError)) return false;
+    if (!bCombinationUnion(value, member, pCombinationTypeOf(member), pError)) return false;
   } else {
     CombinationRemove(value, member);
   }
-  // The variable's storage holds no reference: the type keeps the set.
+  // The variable's storage holds no reference: the type keeps the set. The
+  // value goes with its type, so that a variable of that type takes it as
+  // it stands.
+  CCombinationType* pType = pCombinationTypeOf(value);
   CCombinationSet* pStored = nullptr;
-  if (!value.bEmpty()) {
-    pStored = value.pSet()->Members().front()->pOwner()->pKeptSet(*value.pSet());
+  if (pType) {
+    pStored = pType->pKeptSet(*value.pSet());
     if (!pStored) return false;
   }
   CStackEntry entry;
   entry.SetRaw(kTypeCombination, &pStored, sizeof pStored, 0);
+  entry.m_type.SetParameters(uint32_t(reinterpret_cast<uintptr_t>(pType)));
   return m_pVariable->bSetPropriete(entry, pContext, pError, 0);
 }

@@ -13,8 +13,8 @@ constexpr int32_t kNodeKindCombinationMember = 33;
 
 class CCombinationAccessNode final : public CVariable {
  public:
-  // A new node (count 1) holding one reference on the member's set and one
-  // on the variable; null when no block can be had.
+  // A new node (count 1) holding one reference on the member's set (null:
+  // the empty set) and one on the variable; null when no block can be had.
   static CCombinationAccessNode* pCreate(IVariable* pVariable, CCombinationSet* pMemberSet) noexcept;
 
   uint16_t nGetTypeCode(CExecContext*) noexcept override { return 1; }

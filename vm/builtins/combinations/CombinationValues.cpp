@@ -160,6 +160,10 @@ CCombinationSet* CCombinationValue::pWritable() noexcept {
   return m_pSet;
 }
 
+CCombinationType* pCombinationTypeOf(const CCombinationValue& value) noexcept {
+  return value.bEmpty() ? nullptr : value.pSet()->Members().front()->pOwner();
+}
+
 bool bCombinationUnion(CCombinationValue& value, CCombinationValue& other, const CCombinationType* pType,
                        CXError* pError) noexcept {
   if (other.bEmpty())

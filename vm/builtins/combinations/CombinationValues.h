@@ -73,6 +73,9 @@ class CCombinationValue {
   CCombinationSet* m_pSet = nullptr;
 };
 
+// The type whose rules a union into the value checks: its first member's
+// owner; null for the empty value.
+CCombinationType* pCombinationTypeOf(const CCombinationValue& value) noexcept;
 bool bCombinationUnion(CCombinationValue& value, CCombinationValue& other, const CCombinationType* pType,
                        CXError* pError) noexcept;
 void CombinationRemove(CCombinationValue& value, const CCombinationValue& other) noexcept;

@@ -1,12 +1,16 @@
 // The requests of the interpreter's item sets (code 136) over combination
 // sets: kind 1 unites the request's set into the value, kind 2 removes its
-// members; and the membership test. Installed at library start.
+// members; the membership test; and the binding of a set to a variable
+// (the combination access node). Installed at library start.
 #include <new>
 
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ItemSetRequests.h"
+#include "vm/builtins/combinations/CombinationAccessNode.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/types/values/ConversionFailure.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ int nApply(IValueInterface** ppSet, const SItemSetRequest& request, CXError* pEr
   items.Share(pItems);
   bool bDone = true;
   if (request.nKind == kItemSetAddItems)
-    bDone = bCombinationUnion(value, items, nullptr, pError);
+    bDone = bCombinationUnion(value, items, pCombinationTypeOf(value), pError);
   else
     CombinationRemove(value, items);
   *ppSet = value.pDetach();
@@ -40,10 +44,24 @@ bool bContains(IValueInterface* pSet, IValueInterface* pItems) noexcept {
   set.Share(pSetOf(pSet));
   CCombinationValue items;
   items.Share(pSetOf(pItems));
-  return bCombinationContains(set, items);
+  if ((pSet && set.pSet() == nullptr) || (pItems && items.pSet() == nullptr)) return false;
+  return items.bEmpty() || bCombinationContains(set, items);
 }
 
-constexpr SItemSetOperations kOperations{nApply, bContains};
+IVariable* pBind(IValueInterface* pSet, IVariable* pVariable, CXError* pError) noexcept {
+  CCombinationSet* pMemberSet = pSetOf(pSet);
+  if (pSet && !pMemberSet) {
+    pSet->Release();
+    ReportConversionFailure(pError, kTypeCombination, kTypeCombination, kUelItemSetRequest);
+    return nullptr;
+  }
+  const CCombinationValue taken(pMemberSet);  // the slot's reference, given back on leaving
+  CCombinationAccessNode* pNode = CCombinationAccessNode::pCreate(pVariable, pMemberSet);
+  if (!pNode) SetVmError(pError, kErrNoMemory);
+  return pNode;
+}
+
+constexpr SItemSetOperations kOperations{nApply, bContains, pBind};
 [[maybe_unused]] const bool gbInstalled = (SetItemSetOperations(&kOperations), true);
 
 }  // namespace

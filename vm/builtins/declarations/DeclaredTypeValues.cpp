@@ -25,11 +25,6 @@ CCombinationValue Shared(const void* pSet) noexcept {
   return value;
 }
 
-// The type whose rules a union checks: the first member's.
-const CCombinationType* pTypeOf(const CCombinationValue& value) noexcept {
-  return value.bEmpty() ? nullptr : value.pSet()->Members().front()->pOwner();
-}
-
 bool bIsEnumerationType(const CValueType& type) noexcept { return (type.nCode() & 0xfeff) == kVtEnumeration; }
 
 const void* pHeld(const uint8_t* pStorage) noexcept {
@@ -149,7 +144,7 @@ const SOperandServices kOperandServices{
     [](const void* pSet) noexcept { return Shared(pSet).bEmpty(); },
     [](const void* pFirst, const void* pSecond, void** ppUnion) noexcept {
       CCombinationValue value = Shared(pFirst), other = Shared(pSecond);
-      if (!bCombinationUnion(value, other, pTypeOf(value), nullptr)) return false;
+      if (!bCombinationUnion(value, other, pCombinationTypeOf(value), nullptr)) return false;
       *ppUnion = value.pDetach();
       return true;
     },

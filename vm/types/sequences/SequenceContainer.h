@@ -11,6 +11,7 @@
 
 #include "vm/Source/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/VariableObject.h"
 
 class CExecContext;
@@ -171,6 +172,10 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   void* pDebugDump(IDebugDumper& dumper, const char16_t* pszName) noexcept;
   // A value of code 113 referring to this container, with one more reference.
   void GetValue(CStackEntry* pOut) noexcept;
+  // As a typed value (type 108 holding the container's element): the
+  // container itself while it has one reference, else a copy. False with
+  // the error set when the copy cannot be made.
+  bool bStoreInValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept;
   // The value type of this container's values (code 113, with the
   // description when it was made from one).
   const CValueType& ValueType() const noexcept { return m_valueType; }
@@ -227,6 +232,7 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   uint32_t m_nElementSize;
   uint32_t m_nCount = 0;
   std::mutex m_lock;
+  CElementValueRef m_valueRef{this};  // what values of type 108 hold
 
  private:
   SChainNode* pNewChainNode(const CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept;

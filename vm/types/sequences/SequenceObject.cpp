@@ -3,6 +3,7 @@
 // properties of the value, and the variable and element interfaces.
 #include <new>
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/sequences/ListContainer.h"
@@ -93,6 +94,19 @@ bool CSequenceContainer::bReadProperty(int32_t nProperty, CStackEntry* pOut, CEx
   }
   ReportPropertyNotAvailable(pError, nProperty, m_valueType);
   return false;
+}
+
+bool CSequenceContainer::bStoreInValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  CSequenceContainer* pStored = this;
+  if (nRefCount() == 1) {
+    AddRef();
+  } else if (!(pStored = pClone(pContext, pError))) {
+    if (pError && !pError->bIsError()) SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  StoreElementInTypedValue(pOut, &pStored->m_valueRef);
+  pStored->Release(pContext, pError);
+  return true;
 }
 
 void CSequenceContainer::GetValue(CStackEntry* pOut) noexcept {

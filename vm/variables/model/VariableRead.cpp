@@ -22,9 +22,14 @@
 namespace {
 
 // The entry read from storage. An object the storage holds without giving a
-// count (an object slot) gets one for the entry, whose release drops it.
-void SetReadEntry(CStackEntry* pOut, uint16_t nCode, const SValueData& data, bool bOwned) noexcept {
+// count (an object slot) gets one for the entry, whose release drops it. An
+// enumeration or combination keeps its declared type (held uncounted), by
+// which a variable of the same type takes the value as it stands.
+void SetReadEntry(CStackEntry* pOut, const CValueType& type, uint16_t nCode, const SValueData& data,
+                  bool bOwned) noexcept {
   pOut->SetRaw(nCode, data.bytes, sizeof data.bytes, bOwned ? 1 : 0);
+  const uint16_t nBase = nCode & 0xfeff;
+  if (nBase == kTypeEnumeration || nBase == kTypeCombination) pOut->m_type.SetParameters(type.nParameters());
   const SStackObjectKind* pKind = bOwned ? nullptr : pStackObjectKind(nCode);
   if (pKind && pKind->AddRef) {
     pKind->AddRef(pOut);
@@ -171,7 +176,7 @@ bool CVariable::bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* p
     ReportConversionFailure(pError, m_type.nCode(), m_type.nCode());
     return false;
   }
-  SetReadEntry(pOut, nCode, data, bOwned);
+  SetReadEntry(pOut, m_type, nCode, data, bOwned);
   return true;
 }
 
@@ -197,7 +202,7 @@ bool CSimpleVariable::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, C
     ReportConversionFailure(pError, m_type.nCode(), m_type.nCode());
     return false;
   }
-  SetReadEntry(pOut, nCode, data, bOwned);
+  SetReadEntry(pOut, m_type, nCode, data, bOwned);
   return true;
 }
 

@@ -54,6 +54,19 @@ class CombinationAccessNodeTest : public CCombinationTest {
   CVariable* variable = nullptr;
 };
 
+// A slot read from the variable carries the variable's type, so that a
+// variable of the same type takes it as a set, not by its names.
+TEST_F(CombinationAccessNodeTest, ASlotReadFromTheVariableKeepsItsType) {
+  Store(u"Gras+Italique");
+  CStackEntry entry;
+  entry.SetEmpty();
+  ASSERT_TRUE(variable->bGetPropriete(&entry, nullptr, nullptr, 0));
+  EXPECT_EQ(entry.nKind(), kTypeCombination);
+  EXPECT_EQ(entry.m_type.pObject(), style);
+  EXPECT_EQ(entry.pPointer(), storage);
+  entry.Clear(nullptr);
+}
+
 TEST_F(CombinationAccessNodeTest, ReadsWhetherTheVariableHoldsTheMember) {
   Store(u"Gras+Italique");
   struct Row {

@@ -49,6 +49,7 @@ class CItemSetHolder final : public CVariableObject {
   bool bSetPropriete(const CStackEntry& source, CExecContext*, CXError*, uint32_t) noexcept override {
     if (source.nKind() != kItemSet) return false;
     value.Share(dynamic_cast<CCombinationSet*>(static_cast<IValueInterface*>(source.pPointer())));
+    pWrittenType = source.m_type.pObject();
     ++nWrites;
     return true;
   }
@@ -56,6 +57,7 @@ class CItemSetHolder final : public CVariableObject {
   CCombinationValue value;
   bool bReadable = true;
   int nWrites = 0;
+  void* pWrittenType = nullptr;  // the type object the last value came with
 };
 
 class ItemSetRequests : public CCombinationTest {
@@ -70,8 +72,8 @@ class ItemSetRequests : public CCombinationTest {
     InterpreterHooks() = m_saved;
     CCombinationTest::TearDown();
   }
-  // A value read from a text; null for no text.
-  CCombinationValue Of(const char16_t* text) { return text ? Value(*style, text) : CCombinationValue(); }
+  // A value read from a text; null and "" for the empty set.
+  CCombinationValue Of(const char16_t* text) { return text && *text ? Value(*style, text) : CCombinationValue(); }
 
  private:
   SInterpreterHooks m_saved{};
@@ -113,6 +115,36 @@ TEST_F(ItemSetRequests, ASlotsSetGainsOrLosesTheItemsOfTheRequest) {
     if (target.pSet()) {
       EXPECT_EQ(target.pSet()->nRefs(), 1);
     }
+    EXPECT_EQ(items.pSet()->nRefs(), 1);
+  }
+}
+
+// Items added to a slot's set obey the incompatibility rules of the set's
+// type: a refused union leaves the slot as it was.
+TEST_F(ItemSetRequests, AddedItemsObeyTheRulesOfTheTargetsType) {
+  struct SCase {
+    const char16_t* target;
+    const char16_t* items;
+    const char16_t* expected;  // null: refused
+  } const cases[] = {
+      {u"Gras", u"Souligné", nullptr},
+      {u"Souligné", u"Gras+Italique", nullptr},
+      {u"Italique", u"Souligné", u"Italique+Souligné"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "expected " << (c.expected != nullptr));
+    const CCombinationValue target = Of(c.target);
+    const CCombinationValue items = Of(c.items);
+    CStackEntry slot = SetSlot(target);
+    CXError error;
+    EXPECT_EQ(slot.nApplyToCounted({kItemSetAddItems, items.pSet()}, nullptr, &error), c.expected ? 1 : 0);
+    EXPECT_EQ(error.nCode, c.expected ? 0u : 1191u);
+    CCombinationValue after;
+    after.Share(static_cast<CCombinationSet*>(static_cast<IValueInterface*>(slot.pPointer())));
+    EXPECT_EQ(Text(after), c.expected ? c.expected : c.target);
+    after.Reset();
+    slot.Clear(nullptr);
+    EXPECT_EQ(target.pSet()->nRefs(), 1);
     EXPECT_EQ(items.pSet()->nRefs(), 1);
   }
 }
@@ -188,7 +220,7 @@ class CItemSetRun {
   CInterpreterHarness h;
 
  private:
-  uint8_t m_operand[1] = {0};
+  uint8_t m_operand[9] = {0};  // the sub-operation; entry and item index 0
 };
 
 // The value below is read through the variable a value object stands for.
@@ -204,6 +236,7 @@ TEST_F(ItemSetRequests, TheInstructionTestsWhetherTheValueBelowIsInTheSet) {
       {u"Italique+Souligné", u"Gras+Italique", false},
       {u"Souligné", u"Gras", false},
       {nullptr, u"Gras", false},
+      {u"", u"Gras", true},  // the empty set: every one of its items is in the set
       {u"Gras", u"Gras+Italique", true, true},
       {u"Souligné", u"Gras", false, true},
   };
@@ -311,6 +344,7 @@ TEST_F(ItemSetRequests, TheInstructionBindsTheSetToTheVariableBelow) {
     choice.SetBoolean(1);
     ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
     EXPECT_EQ(Text(holder.value), u"Gras+Italique");
+    EXPECT_EQ(holder.pWrittenType, style) << "the value written back goes with its type";
     EXPECT_TRUE(held());
     choice.SetInt32(0);
     ASSERT_TRUE(pReference->bSetPropriete(choice, &r.h.context, &r.h.context.m_clError, 0));
@@ -321,7 +355,7 @@ TEST_F(ItemSetRequests, TheInstructionBindsTheSetToTheVariableBelow) {
     EXPECT_EQ(Text(holder.value), u"Gras");
     r.h.context.PopN(1);
     EXPECT_EQ(items.pSet()->nRefs(), 1);
-    EXPECT_EQ(holder.value.pSet()->nRefs(), 1);
+    EXPECT_EQ(holder.value.pSet()->nRefs(), 2) << "the holder's and the one its type keeps";
     EXPECT_EQ(nRefsOf(holder), 1);
   }
 }
@@ -337,7 +371,8 @@ TEST_F(ItemSetRequests, TheInstructionIsOpcode71OfTheVersion8Table) {
 TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
   const CCombinationValue items = Of(u"Italique");
   // Operand errors are conversion failures (1021) naming the operand's
-  // place; unknown sub-operations ask for a newer engine (1050).
+  // place; unknown sub-operations ask for a newer engine (1050); an item
+  // outside the catalogues is error 1004.
   struct SCase {
     uint8_t nSubOperation;
     bool bSetOnTop;
@@ -352,8 +387,8 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
       {3, true, true, 0, 1021, u"UEL = 112"},          // a choice that is no boolean (an item set)
       {4, false, false, 3, 1021, u"UEL = 115"},        // no item set to bind
       {4, true, false, 2, 1021, u"UEL = 114", false},  // no variable reference to bind it to
-      {0, true, false, 3, 1050, u"UEL = 111"},         // sub-operations of the item catalogues are refused
-      {1, true, false, 3, 1050, u"UEL = 111"},
+      {0, true, false, 3, 1004, nullptr},              // no catalogue entry: no running project
+      {1, true, false, 3, 1004, nullptr},
       {9, true, false, 3, 1050, u"UEL = 111"},
   };
   for (const SCase& c : cases) {
@@ -378,7 +413,9 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
     r.Run(c.nSubOperation);
     EXPECT_EQ(gRaised.nCount, 1);
     EXPECT_EQ(gRaised.nCode, c.nError);
-    EXPECT_NE(gRaised.details.find(c.pszPlace), std::u16string::npos);
+    if (c.pszPlace) {
+      EXPECT_NE(gRaised.details.find(c.pszPlace), std::u16string::npos);
+    }
     EXPECT_EQ(r.h.context.nStackDepth(), c.nDepthAfter);
     EXPECT_EQ(Text(holder.value), u"Gras");
     r.h.context.PopN(r.h.context.nStackDepth());

@@ -17,6 +17,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/combinations/CombinationDescriptions.h"
 #include "vm/builtins/combinations/CombinationValues.h"
+#include "vm/builtins/declarations/CatalogueItems.h"
 #include "vm/builtins/declarations/DeclaredTypes.h"
 #include "vm/builtins/declarations/ModuleTypeLoad.h"
 #include "vm/code/codestore/CodeEntry.h"
@@ -417,6 +418,62 @@ TEST_F(DeclaredTypesTest, TheModuleFindsDeclaredTypesByName) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(name, u"Season");
   EXPECT_EQ(read->pObject(), season);
+}
+
+// Catalogue entry 0 is Season (items: its members), entry 1 Style (sets:
+// its members' sets, kept by the members).
+TEST_F(DeclaredTypesTest, CatalogueEntriesGiveTheirItemsAndItemSets) {
+  LoadIntact();
+  CClassTable* pTable = &project->ClassTable();
+  struct Row {
+    uint32_t nEntry;
+    uint32_t nIndex;
+    bool bSet;
+    const char16_t* name;  // null: error 1004
+  } const rows[] = {
+      {0, 0, false, u"Spring"},
+      {0, 2, false, u"Autumn"},
+      {0, 3, false, nullptr},  // the count itself
+      {0, 0x80000000u, false, nullptr},
+      {1, 0, false, nullptr},  // a combination type has no item table
+      {1, 0, true, u"Bold"},
+      {1, 2, true, u"Under"},
+      {1, 3, true, nullptr},
+      {0, 0, true, nullptr},  // an enumeration has no set table
+      {2, 0, false, nullptr},  // no such entry
+      {0x80000000u, 0, true, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "entry " << r.nEntry << " index " << r.nIndex << " set " << r.bSet);
+    CStackEntry slot{};
+    slot.SetEmpty();
+    CXError error;
+    ASSERT_EQ(bLoadCatalogueItem(pTable, r.nEntry, r.nIndex, r.bSet, &slot, &error), r.name != nullptr);
+    if (!r.name) {
+      EXPECT_EQ(error.nCode, 1004u);
+      continue;
+    }
+    EXPECT_FALSE(error.bIsError());
+    if (!r.bSet) {
+      EXPECT_EQ(slot.nCode(), 135);
+      EXPECT_EQ(slot.m_type.pObject(), season);
+      EXPECT_EQ(slot.pPointer(), season->pMemberAt(int32_t(r.nIndex)));
+      EXPECT_EQ(Text(slot.pPointer(), 135), r.name);
+      continue;
+    }
+    EXPECT_EQ(slot.nCode(), 136);
+    EXPECT_EQ(slot.m_nOwns, 1);
+    EXPECT_EQ(slot.m_type.pObject(), style);
+    auto* pSet = static_cast<CCombinationSet*>(static_cast<IValueInterface*>(slot.pPointer()));
+    EXPECT_EQ(Text(pSet, 136), r.name);
+    CStackEntry again{};
+    ASSERT_TRUE(bLoadCatalogueItem(pTable, r.nEntry, r.nIndex, true, &again, &error));
+    EXPECT_EQ(again.pPointer(), slot.pPointer()) << "the set is built once and kept";
+    EXPECT_EQ(pSet->nRefs(), 3) << "the member's and the two slots'";
+    again.Clear(nullptr);
+    slot.Clear(nullptr);
+    EXPECT_EQ(pSet->nRefs(), 1);
+  }
 }
 
 }  // namespace
