@@ -309,7 +309,7 @@ bool CProject::bRunEndingCode(CProjectLibrary& library, CXError& error) {
     classes = m_classTable.ClassesOf(&library);
   }
   if (IProjectRuntime* runtime = m_environment.runtime)
-    for (const std::u16string& name : classes) runtime->EndStatic(*this, name);
+    for (const std::u16string& name : classes) runtime->bEndStatic(*this, name, nullptr);
   return true;
 }
 
@@ -449,7 +449,7 @@ void CProject::EndProject() {
   if (m_ending) return;
   m_ending = true;
   ClosingPass();
-  CloseCodeModules();
+  bCloseCodeModules(nullptr);
   for (size_t i = m_loadedLinks.size(); i-- > 0;)
     if (CProject* component = m_loadedLinks[i]->ownedProject.get()) component->EndProject();
   m_ending = false;
@@ -462,10 +462,14 @@ void CProject::ClosingPass() {
   bEndCollections(nullptr, ignored);
 }
 
-void CProject::CloseCodeModules() {
+bool CProject::bCloseCodeModules(CXError* error) {
+  bool closed = true;
+  // Every class ends, so that nothing stays held; the first failure is told.
   if (IProjectRuntime* runtime = m_environment.runtime)
-    for (const std::u16string& name : m_classTable.Names()) runtime->EndStatic(*this, name);
+    for (const std::u16string& name : m_classTable.Names())
+      closed = runtime->bEndStatic(*this, name, closed ? error : nullptr) && closed;
   m_classTable.Clear();
+  return closed;
 }
 
 void CProject::ReleaseProject() {

@@ -386,9 +386,11 @@ class CProject {
   void EndProject();
   // The first two parts of that end: the cached objects released and the
   // collection instances ended; then every class's static data ended (its
-  // closing code run once) and the class list emptied.
+  // closing code run once) and the class list emptied; false when a
+  // closing code fails, with its error in error when one is given (the
+  // others are reported outside execution).
   void ClosingPass();
-  void CloseCodeModules();
+  bool bCloseCodeModules(CXError* error);
   // The observer told and dropped, every loaded link given its end notice
   // and destroyed, the declarations, collections, language parts and the
   // class table freed.
@@ -399,6 +401,10 @@ class CProject {
   // An auxiliary object kept until the project ends (place 0 to 7; one
   // held there before is released).
   void SetCachedObject(uint32_t place, ICachedObject* object) noexcept;
+  // The object at that place (null: none, or no such place).
+  ICachedObject* pCachedObject(uint32_t place) const noexcept {
+    return place < m_cachedObjects.size() ? m_cachedObjects[place] : nullptr;
+  }
 
   // Checkers asked before an external component project attaches its
   // library; bCheckAll asks each in order.

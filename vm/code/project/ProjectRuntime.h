@@ -50,8 +50,9 @@ class IProjectRuntime {
   // with mode 1 and does not use the answer.
   virtual int32_t nResetContext(CProject& project, uint32_t mode) noexcept = 0;
   // Frees a class's pending static block and ends its static data
-  // (CClass::EndStatic).
-  virtual void EndStatic(CProject& project, const std::u16string& className) noexcept = 0;
+  // (CClass::EndStatic). A failing closing code fails: its error is copied
+  // into error when one is given, else reported outside execution.
+  virtual bool bEndStatic(CProject& project, const std::u16string& className, CXError* error) noexcept = 0;
   // The images of the project's code instances and of its class table in
   // the project's state image: 0, or the error number (error filled).
   virtual int32_t nWriteCodeInstancesImage(CProject& project, CBinaryStream& stream, CXError& error) noexcept = 0;

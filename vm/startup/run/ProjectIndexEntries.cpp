@@ -4,6 +4,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/binarystream/SizedBlock.h"
+#include "vm/code/project/ElementRequest.h"
 
 namespace {
 
@@ -71,6 +72,29 @@ bool CProjectIndexEntry::bRunQualifiedRequest(SEntryRequest& request, CXError* p
   const bool run = m_pModule->bRunRequest(request, pError);
   request.elementName = std::move(given);
   return run;
+}
+
+bool CProjectIndexEntry::bPassToListeners(EntryCallback callback, void* pFirst, void* pSecond) noexcept {
+  if ((m_nKind != kEntryProject && m_nKind != kEntryLibraryProject) || !m_pListeners)
+    return false;
+  m_pListeners->Pass(callback, pFirst, pSecond);
+  return true;
+}
+
+ICachedObject* CProjectIndexEntry::pObjectOne() noexcept {
+  return m_nKind == kEntryProject || m_nKind == kEntryComponentProject ? m_pModule->pObject(1) : nullptr;
+}
+
+bool CProjectIndexEntry::bBelongsToRunningProject(IIndexModule* pContextModule) noexcept {
+  return (m_nKind == kEntryComponentProject || m_nKind == kEntryCodeHolder) && pContextModule &&
+         m_pModule->nIdentity() == pContextModule->nIdentity();
+}
+
+int32_t CProjectIndexEntry::nElementRequest(ElementRequestKind kind, CElementRequest& request, CXError* pError) noexcept {
+  if (m_nKind != kEntryComponentProject && m_nKind != kEntryCodeHolder)
+    return kLookupNotHere;
+  return kind == ElementRequestKind::Load ? m_pModule->nLoadElement(request, pError)
+                                          : m_pModule->nSearchElement(request, pError);
 }
 
 bool CProjectIndexEntry::WriteNameBlock(CBinaryStream& stream) const noexcept {

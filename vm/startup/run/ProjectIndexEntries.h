@@ -9,6 +9,8 @@
 class CBinaryStream;
 class CProjectIndexEntry;
 class CXError;
+class ICachedObject;
+struct CElementRequest;
 
 enum : int32_t {
   kEntryProject = 201,
@@ -24,6 +26,16 @@ constexpr uint32_t kRequestQualifiedName = 0x10000000;
 struct SEntryRequest {
   uint32_t nFlags = 0;
   std::u16string elementName;
+};
+
+// A listener list an entry hands callbacks to, with their two arguments.
+using EntryCallback = void (*)(void* pFirst, void* pSecond);
+class IEntryListeners {
+ public:
+  virtual void Pass(EntryCallback callback, void* pFirst, void* pSecond) noexcept = 0;
+
+ protected:
+  ~IEntryListeners() = default;
 };
 
 // The owning module's side: the record of one project or library.
@@ -49,6 +61,13 @@ class IIndexModule {
   // The entries of what the module opened, in the order they were opened.
   virtual size_t nSubEntryCount() noexcept = 0;
   virtual CProjectIndexEntry* pSubEntry(size_t nIndex) noexcept = 0;
+  // The module's numbered objects (null: none at that number).
+  virtual ICachedObject* pObject(uint32_t nNumber) noexcept = 0;
+  // The module's element requests, answering as its element lookup does
+  // (kLookupFound, kLookupNotHere, kLookupFailed): the element loaded by
+  // its name, or searched by its qualified name.
+  virtual int32_t nLoadElement(CElementRequest& request, CXError* pError) noexcept = 0;
+  virtual int32_t nSearchElement(CElementRequest& request, CXError* pError) noexcept = 0;
 
  protected:
   ~IIndexModule() = default;
@@ -85,6 +104,20 @@ class CProjectIndexEntry {
   // Kinds 301 and 302: runs the request, its element name qualified by the
   // entry's name for the call when the request asks for it.
   bool bRunQualifiedRequest(SEntryRequest& request, CXError* pError) noexcept;
+  // Kinds 201 and 202: the callback and its arguments handed to the
+  // entry's listener list; false when it has none.
+  void SetListeners(IEntryListeners* pListeners) noexcept { m_pListeners = pListeners; }
+  bool bPassToListeners(EntryCallback callback, void* pFirst, void* pSecond) noexcept;
+  // Kinds 201 and 301: the module's object number 1 (null for the others).
+  ICachedObject* pObjectOne() noexcept;
+  // Kinds 301 and 302: whether the module is the running project's one
+  // (the module of the context's project: the same identity).
+  bool bBelongsToRunningProject(IIndexModule* pContextModule) noexcept;
+  // Kinds 301 and 302: an element request through the module, loaded by
+  // its name or searched by its qualified name; the other kinds do not
+  // hold the element (kLookupNotHere).
+  enum class ElementRequestKind { Load, Search };
+  int32_t nElementRequest(ElementRequestKind kind, CElementRequest& request, CXError* pError) noexcept;
   bool WriteDumpRecord(CBinaryStream& stream) const noexcept;
 
  private:
@@ -95,6 +128,7 @@ class CProjectIndexEntry {
   std::u16string m_name;
   std::u16string m_secondText;
   IIndexModule* m_pModule;
+  IEntryListeners* m_pListeners = nullptr;
   bool m_bDone = false;
   bool m_bInitialised = false;
   std::u16string m_secondName;

@@ -108,26 +108,31 @@ bool CProjectRunner::bStartExecutionContext(CProject& project, uint32_t startVal
   return bRunMainCode(project, startValue, &m_initResult, error);
 }
 
-void CProjectRunner::EndStatics(CClassDescription& description) noexcept {
-  if (!description.bStaticsSetUp()) return;
+bool CProjectRunner::bEndStatics(CClassDescription& description, CXError* error) noexcept {
+  if (!description.bStaticsSetUp()) return true;
   if (!description.bStaticsReady()) {
     description.FreeStatics(&m_context);
-    return;
+    return true;
   }
   m_context.m_clError.Reset();
-  if (description.bTermStatics(&m_context)) return;
-  if (m_context.m_clError.bIsError()) m_context.ReportErrorOutsideExecution(&m_context.m_clError);
+  if (description.bTermStatics(&m_context)) return true;
+  if (error)
+    error->CopyFrom(m_context.m_clError);
+  else if (m_context.m_clError.bIsError())
+    m_context.ReportErrorOutsideExecution(&m_context.m_clError);
   description.FreeStatics(&m_context);
+  return false;
 }
 
-void CProjectRunner::EndStatic(CProject& project, const std::u16string& className) noexcept {
-  if (CClassDescription* description = pLoadedClass(project, className)) EndStatics(*description);
+bool CProjectRunner::bEndStatic(CProject& project, const std::u16string& className, CXError* error) noexcept {
+  CClassDescription* description = pLoadedClass(project, className);
+  return !description || bEndStatics(*description, error);
 }
 
 void CProjectRunner::ResetStaticPart(CProject& project, const std::u16string& name) noexcept {
   CClassDescription* description = pLoadedClass(project, name);
   if (!description) return;
-  EndStatics(*description);
+  bEndStatics(*description, nullptr);
   description->ForgetStatics(&m_context);
 }
 

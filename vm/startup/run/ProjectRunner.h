@@ -37,7 +37,7 @@ class CProjectRunner final : public IProjectRuntime {
   // termination code runs in the context, then what they hold goes (their
   // destructors run). A failure is reported and the statics go all the same;
   // statics whose set-up failed go without the termination code.
-  void EndStatic(CProject& project, const std::u16string& className) noexcept override;
+  bool bEndStatic(CProject& project, const std::u16string& className, CXError* error) noexcept override;
   int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   int32_t nWriteClassTableImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   void VisitStaticMembers(CProject&, const std::u16string&, IStaticDataVisitor&) noexcept override {}
@@ -63,7 +63,7 @@ class CProjectRunner final : public IProjectRuntime {
   // the result, when wanted, is read as a 32-bit integer.
   bool bRunMainCode(CProject& project, uint32_t code, std::optional<int32_t>* result, CXError& error) noexcept;
   bool bCall(CCodeEntry& entry, std::optional<int32_t>* result, CXError& error) noexcept;
-  void EndStatics(CClassDescription& description) noexcept;
+  bool bEndStatics(CClassDescription& description, CXError* error) noexcept;
 
   CExecContext& m_context;
   std::optional<int32_t> m_initResult;

@@ -297,7 +297,7 @@ bool CRunProject::bResumeMainContext() noexcept {
   return main->bIsUsable();
 }
 
-bool CRunProject::bEndProject(CXError& error) noexcept {
+bool CRunProject::bEndProject(CXError* error) noexcept {
   // Calls posted to the main thread from now on are refused.
   CloseMainThreadRequests();
   // Code run by the end that ends the project again finds it ending.
@@ -307,7 +307,7 @@ bool CRunProject::bEndProject(CXError& error) noexcept {
   try {
     SRunProjectIndex& index = Index();
     index.module.RefreshSubEntries();
-    ended = index.entry.bEndStep(&error);
+    ended = index.entry.bEndStep(error);
   } catch (...) {
   }
   m->ending = false;
@@ -315,8 +315,7 @@ bool CRunProject::bEndProject(CXError& error) noexcept {
 }
 
 void CRunProject::EndProject() noexcept {
-  CXError ignored;
-  bEndProject(ignored);
+  bEndProject(nullptr);
 }
 
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }

@@ -90,8 +90,9 @@ class CRunProject {
   // The program's objects go: the project's index entry ends it (its
   // closing pass, its code modules closed, then its library projects
   // ended, the last first); false with the error of the first step that
-  // fails.
-  bool bEndProject(CXError& error) noexcept;
+  // fails (given in error, when there is one; else reported outside
+  // execution).
+  bool bEndProject(CXError* error) noexcept;
   void EndProject() noexcept;
   bool bHasMainThread() const noexcept;
   // The main thread record and the main context (null before they exist).

@@ -3,7 +3,9 @@
 #include "common/binarystream/SizedBlock.h"
 #include "common/errors/CXError.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/project/ElementRequest.h"
 #include "vm/code/project/Project.h"
+#include "vm/startup/requests/QualifiedElementSearch.h"
 #include "vm/variables/serialization/ObjectIdentity.h"
 
 namespace {
@@ -114,10 +116,9 @@ bool CProjectModule::bClosingPass(CXError*) noexcept {
   }
 }
 
-bool CProjectModule::bCloseCodeModules(CXError*) noexcept {
+bool CProjectModule::bCloseCodeModules(CXError* pError) noexcept {
   try {
-    m_project.CloseCodeModules();
-    return true;
+    return m_project.bCloseCodeModules(pError);
   } catch (...) {
     return false;
   }
@@ -134,6 +135,26 @@ bool CProjectModule::bEndStep(CXError*) noexcept {
 
 CProjectIndexEntry* CProjectModule::pSubEntry(size_t nIndex) noexcept {
   return nIndex < m_subEntries.size() ? m_subEntries[nIndex].entry.get() : nullptr;
+}
+
+ICachedObject* CProjectModule::pObject(uint32_t nNumber) noexcept { return m_project.pCachedObject(nNumber); }
+
+int32_t CProjectModule::nLoadElement(CElementRequest& request, CXError* pError) noexcept {
+  CXError own;
+  try {
+    return m_project.nLoadProjectElement(request, nullptr, ErrorOf(pError, own));
+  } catch (...) {
+    return kLookupFailed;
+  }
+}
+
+int32_t CProjectModule::nSearchElement(CElementRequest& request, CXError* pError) noexcept {
+  CXError own;
+  try {
+    return nSearchQualifiedElement(m_project, request, ErrorOf(pError, own));
+  } catch (...) {
+    return kLookupFailed;
+  }
 }
 
 SRunProjectIndex::SRunProjectIndex(CProject& project, CProjectModule::OwnContents ownContents)

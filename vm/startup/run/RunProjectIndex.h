@@ -37,6 +37,11 @@ class CProjectModule final : public IIndexModule {
   bool bEndStep(CXError* pError) noexcept override;
   size_t nSubEntryCount() noexcept override { return m_subEntries.size(); }
   CProjectIndexEntry* pSubEntry(size_t nIndex) noexcept override;
+  // The project's cached object at that place.
+  ICachedObject* pObject(uint32_t nNumber) noexcept override;
+  // The project's element lookup, and its search by qualified name.
+  int32_t nLoadElement(CElementRequest& request, CXError* pError) noexcept override;
+  int32_t nSearchElement(CElementRequest& request, CXError* pError) noexcept override;
 
  private:
   struct SSubEntry {

@@ -31,8 +31,7 @@ bool CVM::ReleaseGlobalObjects(CXError* error) noexcept {
   SRunRoad& run = Run();
   // The closing code waits, takes sections and the program lock as any code.
   BeginMainThreadClosing();
-  CXError ignored;
-  return !run.project || run.project->bEndProject(error ? *error : ignored);
+  return !run.project || run.project->bEndProject(error);
 }
 
 void CVM::Terminate() noexcept {

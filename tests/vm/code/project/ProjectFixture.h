@@ -98,8 +98,9 @@ class RecordingRuntime : public IProjectRuntime {
     runs.push_back("reset-context/" + std::to_string(mode));
     return 0;
   }
-  void EndStatic(CProject&, const std::u16string& name) noexcept override {
+  bool bEndStatic(CProject&, const std::u16string& name, CXError*) noexcept override {
     runs.push_back("end-static/" + std::string(name.begin(), name.end()));
+    return true;
   }
   int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream& stream, CXError& error) noexcept override {
     stream.WriteInt32(0xC0DE);

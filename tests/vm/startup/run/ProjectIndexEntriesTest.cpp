@@ -5,6 +5,8 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
+#include "vm/code/project/ElementRequest.h"
+#include "vm/code/project/Project.h"
 #include "vm/startup/run/ProjectIndexEntries.h"
 
 namespace {
@@ -25,7 +27,7 @@ struct CFakeModule : IIndexModule {
     names.push_back(request.elementName);
     return true;
   }
-  uint64_t nIdentity() noexcept override { return 0x1122334455667788ull; }
+  uint64_t nIdentity() noexcept override { return identity; }
   bool WriteOwnRecord(CBinaryStream& stream) noexcept override { return stream.WriteInt32(0xABCD); }
   bool bFirstStartStep(CXError* pError) noexcept override { return bStep("first start", pError); }
   bool bClosingPass(CXError* pError) noexcept override { return bStep("closing pass", pError); }
@@ -33,6 +35,19 @@ struct CFakeModule : IIndexModule {
   bool bEndStep(CXError* pError) noexcept override { return bStep(tag + " end", pError); }
   size_t nSubEntryCount() noexcept override { return subEntries.size(); }
   CProjectIndexEntry* pSubEntry(size_t nIndex) noexcept override { return subEntries[nIndex]; }
+  ICachedObject* pObject(uint32_t nNumber) noexcept override {
+    objectsAsked.push_back(nNumber);
+    return object;
+  }
+  int32_t nLoadElement(CElementRequest& request, CXError*) noexcept override {
+    requests.push_back(u"load " + request.logicalName);
+    return kLookupFound;
+  }
+  int32_t nSearchElement(CElementRequest& request, CXError* pError) noexcept override {
+    requests.push_back(u"search " + request.logicalName);
+    if (pError) pError->nCode = kFailedStep;
+    return kLookupFailed;
+  }
 
   // Each step is logged; the one named in failing fails and reports itself.
   bool bStep(const std::string& name, CXError* pError) {
@@ -53,7 +68,65 @@ struct CFakeModule : IIndexModule {
   std::vector<bool> starts;
   std::vector<int32_t> steps;
   std::vector<std::u16string> names;
+  uint64_t identity = 0x1122334455667788ull;
+  ICachedObject* object = nullptr;
+  std::vector<uint32_t> objectsAsked;
+  std::vector<std::u16string> requests;
 };
+
+struct CFakeListeners : IEntryListeners {
+  void Pass(EntryCallback callback, void* pFirst, void* pSecond) noexcept override { callback(pFirst, pSecond); }
+};
+struct CFakeObject : ICachedObject {
+  void Release() noexcept override {}
+};
+
+// What each kind answers to the operations of some kinds only: the
+// listener list (201, 202), object number 1 (201, 301), belonging to the
+// running project and the element requests (301, 302).
+TEST(ProjectIndexEntriesTest, KindOnlyOperationsReachTheModuleForTheirKinds) {
+  struct Case {
+    int32_t nKind;
+    bool bListens, bHasObject, bOfProject;
+  } cases[] = {{kEntryProject, true, true, false},         {kEntryLibraryProject, true, false, false},
+               {kEntryContainer, false, false, false},     {kEntryComponentProject, false, true, true},
+               {kEntryCodeHolder, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nKind);
+    CFakeModule module, other, same;
+    other.identity = 1;
+    CFakeObject object;
+    module.object = &object;
+    CProjectIndexEntry entry(c.nKind, u"Shop", u"", &module);
+    CFakeListeners listeners;
+    int calls = 0;
+    const EntryCallback count = [](void* pFirst, void* pSecond) { *static_cast<int*>(pFirst) += *static_cast<int*>(pSecond); };
+    int two = 2;
+    EXPECT_FALSE(entry.bPassToListeners(count, &calls, &two)) << "no listener list yet";
+    entry.SetListeners(&listeners);
+    EXPECT_EQ(entry.bPassToListeners(count, &calls, &two), c.bListens);
+    EXPECT_EQ(calls, c.bListens ? 2 : 0) << "the callback got its two arguments";
+
+    EXPECT_EQ(entry.pObjectOne(), c.bHasObject ? &object : nullptr);
+    EXPECT_EQ(module.objectsAsked.size(), c.bHasObject ? 1u : 0u);
+    if (c.bHasObject) EXPECT_EQ(module.objectsAsked[0], 1u);
+
+    EXPECT_EQ(entry.bBelongsToRunningProject(&module), c.bOfProject);
+    EXPECT_EQ(entry.bBelongsToRunningProject(&same), c.bOfProject) << "another module of the same project";
+    EXPECT_FALSE(entry.bBelongsToRunningProject(&other));
+    EXPECT_FALSE(entry.bBelongsToRunningProject(nullptr));
+
+    CElementRequest request;
+    request.logicalName = u"Customer";
+    CXError error;
+    using Kind = CProjectIndexEntry::ElementRequestKind;
+    EXPECT_EQ(entry.nElementRequest(Kind::Load, request, &error), c.bOfProject ? kLookupFound : kLookupNotHere);
+    EXPECT_EQ(entry.nElementRequest(Kind::Search, request, &error), c.bOfProject ? kLookupFailed : kLookupNotHere);
+    EXPECT_EQ(error.nCode, c.bOfProject ? CFakeModule::kFailedStep : 0) << "the search's error is given back";
+    const std::vector<std::u16string> asked = {u"load Customer", u"search Customer"};
+    EXPECT_EQ(module.requests, c.bOfProject ? asked : std::vector<std::u16string>());
+  }
+}
 
 TEST(ProjectIndexEntriesTest, AProjectEntryIsInitialisedOnceAndSkipsItsStepsWhenDone) {
   CFakeModule module;

@@ -18,6 +18,7 @@
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/ContainerWriter.h"
+#include "vm/code/project/ElementRequest.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunProjectIndex.h"
@@ -108,6 +109,30 @@ TEST_F(RunProjectIndex, TheStartMakesTheEntriesAndInitialisesTheProjectOnce) {
   EXPECT_TRUE(index.entry.bInitialised());
 }
 
+// The project's own operations behind its entries: the object at place 1,
+// the element requests of its lookup, and which entries are of the
+// running project.
+TEST_F(RunProjectIndex, TheModuleGivesItsObjectOneAndAnswersElementRequests) {
+  std::vector<std::string> log;
+  CLoggedObject object(log, "one");
+  run_.pProject()->SetCachedObject(1, &object);
+  SRunProjectIndex& index = run_.Index();
+  index.module.RefreshSubEntries();
+  EXPECT_EQ(index.entry.pObjectOne(), &object);
+  EXPECT_EQ(index.module.pObject(kCachedObjectCount), nullptr) << "no such place";
+  CElementRequest request;
+  request.logicalName = u"Missing";
+  CXError error;
+  EXPECT_EQ(index.module.nLoadElement(request, &error), kLookupNotHere);
+  EXPECT_EQ(index.module.nSearchElement(request, &error), kLookupNotHere);
+  ASSERT_EQ(index.module.nSubEntryCount(), 1u);
+  // The component has a project of its own: its entry is not the running
+  // project's.
+  EXPECT_FALSE(index.module.pSubEntry(0)->bBelongsToRunningProject(&index.module));
+  run_.pProject()->SetCachedObject(1, nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"one"});
+}
+
 // An observer that refuses the project's start, with an error of its own.
 struct CRefusingObserver final : IProjectObserver {
   bool bProjectStarted(CProject&, CXError& error) noexcept override {
@@ -137,10 +162,10 @@ TEST_F(RunProjectIndex, TheEndClosesTheProjectBeforeItsComponentOnce) {
   run_.pProject()->SetCachedObject(0, &demo);
   shop_->ownedProject->SetCachedObject(0, &shop);
   CXError error;
-  EXPECT_TRUE(run_.bEndProject(error));
+  EXPECT_TRUE(run_.bEndProject(&error));
   EXPECT_FALSE(error.bIsError());
   EXPECT_EQ(log, (std::vector<std::string>{"Demo", "Shop"}));
-  EXPECT_TRUE(run_.bEndProject(error));
+  EXPECT_TRUE(run_.bEndProject(&error));
   EXPECT_EQ(log.size(), 2u) << "what the end released is released once";
 }
 
@@ -194,7 +219,7 @@ TEST_F(RunProjectIndex, TheSubEntriesAndTheEndWaitForAComponentLoadOnAnotherThre
        }},
       {"end", [](CRunProject& run) {
          CXError error;
-         return run.bEndProject(error);
+         return run.bEndProject(&error);
        }},
   };
   run_.Index();  // made beforehand: only the reading of the links is left to wait

@@ -141,7 +141,6 @@ fixture::ApplicationSpec Broken() { return Spec(u"Broken", {BrokenClass()}); }
 fixture::ApplicationSpec HalfBroken() {
   return Spec(u"HalfBroken", {Holder(u"CGood", 0x7400, Hold(u"CGood")), BrokenClass()});
 }
-
 // The project's runner, as it is, except that the end of a class's statics
 // can take up a module of a library (as end code that calls into the
 // library and keeps what it called would) and hold it.
@@ -171,8 +170,8 @@ class CTakingUpRunner final : public IProjectRuntime {
     return m_runner.bRunPending(p, phase, error);
   }
   int32_t nResetContext(CProject& p, uint32_t mode) noexcept override { return m_runner.nResetContext(p, mode); }
-  void EndStatic(CProject& p, const std::u16string& name) noexcept override {
-    m_runner.EndStatic(p, name);
+  bool bEndStatic(CProject& p, const std::u16string& name, CXError* error) noexcept override {
+    const bool ended = m_runner.bEndStatic(p, name, error);
     CCodeStore& store = p.CodeStore();
     for (size_t i = 0; takeUpOf && !held && i < store.nEntryCount(); ++i) {
       CCodeEntry* entry = store.pEntryAt(i);
@@ -180,6 +179,7 @@ class CTakingUpRunner final : public IProjectRuntime {
     }
     if (held && takeUpOf) held->AddRef();
     takeUpOf = nullptr;
+    return ended;
   }
   int32_t nWriteCodeInstancesImage(CProject& p, CBinaryStream& stream, CXError& error) noexcept override {
     return m_runner.nWriteCodeInstancesImage(p, stream, error);
@@ -423,6 +423,25 @@ TEST_F(StaticPartsTest, AClassThatCannotBeSetUpStopsTheAttachWithItsErrorAndLeav
   }
   CXError error;
   EXPECT_TRUE(project_->bStartProject(error)) << "the library's classes went with it: " << error.nCode;
+}
+
+// The closing of the code modules ends every class's statics; an end code
+// that cannot be called (the context has no code host) fails it, the first
+// failure's error given back. Every held item goes all the same, and a
+// second close (as the teardown's end) finds nothing left to end.
+TEST_F(StaticPartsTest, AnEndCodeThatFailsFailsTheClosingOfTheCodeModules) {
+  CXError error;
+  for (const char16_t* library : {u"\\App\\Ledger.kvl", u"\\App\\Journal.kvl"})
+    ASSERT_NE(project_->pOpenAndAttachLibrary(library, error), nullptr) << error.nCode;
+  EXPECT_EQ(Items(), 3) << "CBoot, CLedger and CJournal each hold one";
+  context_.m_pCodeHost = nullptr;
+  EXPECT_FALSE(project_->bCloseCodeModules(&error));
+  context_.m_pCodeHost = &host_;
+  EXPECT_EQ(error.nCode, kErrProcedureNotFound);
+  EXPECT_EQ(Items(), 0) << "every class's statics ended, the failing ones' too";
+  CXError again;
+  EXPECT_TRUE(project_->bCloseCodeModules(&again)) << "nothing is left to end";
+  EXPECT_EQ(again.nCode, 0);
 }
 
 }  // namespace
