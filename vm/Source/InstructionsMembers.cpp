@@ -410,9 +410,8 @@ void OpEvalSelfToCurrent(CExecContext* p) noexcept {
 void OpSlotToCurrent(CExecContext* p) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
   CStackEntry& top = Top(p);
-  const bool bDone = bEntryToObjectHolder(top, &p->m_CurrentObject, p, &p->m_clError);
-  // The slot's reference went to the holder, or was dropped on failure.
-  top.SetEmpty();
+  const bool bDone = bSlotToObjectHolder(top, &p->m_CurrentObject, p, &p->m_clError);
+  top.Clear(p);
   --p->m_pStackTop;
   if (!bDone) p->RaiseFatal();
 }

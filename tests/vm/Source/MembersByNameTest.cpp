@@ -8,13 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/AttributeFixtures.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -303,12 +306,95 @@ TEST_F(MembersByNameTest, AMissingMemberOrObjectIsRaised) {
       {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"y\" d:0\nOP_DEREF\n", 2405},
       {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\n", 2403},  // no current object
       {"OP_PUSH_INT32 3\nOP_SLOT_TO_CURRENT\n", 2403},
+      {"OP_PUSH_CURRENT\nOP_SLOT_TO_CURRENT\n", 2401},  // an empty class instance
       {"OP_PUSH_INT32 3\n0x6F w:37 t:\"Point\" d:0\nOP_POP\n", 2411},  // no project class of that name
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszCode);
     EXPECT_FALSE(bRun(std::string(c.pszCode) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600));
     EXPECT_EQ(gRaised.nCode, c.nError);
+  }
+}
+
+// A handle service whose copy of a handle is the next byte; the handles
+// given back are recorded.
+class CRecordedHandles final : public IAutomationHandles {
+ public:
+  void* pDuplicate(void* pHandle) noexcept override { return static_cast<char*>(pHandle) + 1; }
+  void ReleaseHandle(void* pHandle) noexcept override { released.push_back(pHandle); }
+  std::vector<void*> released;
+};
+
+TEST_F(MembersByNameTest, ASlotMadeCurrentIsHeldByItsCode) {
+  CRecordedHandles handles;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  SetAutomationHandles(&handles);
+  char abHandle[2] = {};
+  uint8_t abStructure[8] = {};
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddObjectLocal(kObjectReference, pInstance);
+  struct SCase {
+    const char* pszName;
+    uint16_t nCode;
+    const void* pWord;
+    uint32_t nKind;
+    const void* pHeld;
+  } const cases[] = {
+      {"object reference", kObjectReference, pInstance, kHolderInstanceReference, pInstance},
+      {"class instance", kVtClassInstance, pInstance, kHolderInstanceReference, pInstance},
+      {"inline structure", kVtStructure, abStructure, kHolderStructure, abStructure},
+      {"managed object", kVtAutomation, &abHandle[0], kHolderManagedObject, &abHandle[1]},
+      {"variable", kSlotValueObject, pLocal, kHolderInstanceReference, pInstance},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CStackEntry slot{};
+    slot.SetRaw(c.nCode, &c.pWord, sizeof c.pWord, 0);
+    SObjectHolder holder{};
+    CXError error;
+    ASSERT_TRUE(bSlotToObjectHolder(slot, &holder, &h.context, &error)) << error.nCode;
+    EXPECT_EQ(holder.nKind, c.nKind);
+    EXPECT_EQ(holder.pObject, c.pHeld);
+    EXPECT_EQ(pInstance->nObjectCount(), c.pHeld == pInstance ? 2 : 1) << "an instance is held with a count";
+    ReleaseObjectHolder(holder, &h.context);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+  }
+  EXPECT_EQ(handles.released, std::vector<void*>{&abHandle[1]}) << "the handle's copy is given back";
+  SetAutomationHandles(pSavedHandles);
+}
+
+// Slots without an object, or of a code that has none.
+TEST(SlotToObjectHolderTest, AnEmptyOrOtherSlotIsRefusedByItsCode) {
+  struct SRow {
+    const char* pszName;
+    uint16_t nCode;
+    uint32_t nSecondWord;  // a class link (37)
+    uint32_t nError;
+    const char16_t* pszPlace;
+  } const rows[] = {
+      {"structure", kVtStructure, 0, 2401, u"Structure:CreeInstance"},
+      {"class instance without link", kVtClassInstance, 0, 2401, u"Classe:CreeInstance"},
+      {"class instance with link", kVtClassInstance, 1, 2402, u"Classe:CreeInstance"},
+      {"instance reference", kObjectReference, 0, 2401, u""},
+      {"managed object", kVtAutomation, 0, 2451, u""},
+      {"structure by reference", kVtDynamicStructure, 0, 2403, u""},
+      {"value object", kSlotValueObject, 0, 2403, u""},
+      {"integer", kTypeInt32, 0, 2403, u""},
+  };
+  CInterpreterHarness h;
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    const uint32_t awWords[2] = {0, row.nSecondWord};
+    CStackEntry slot{};
+    slot.SetRaw(row.nCode, awWords, sizeof awWords, 0);
+    SObjectHolder holder{};
+    CXError error;
+    EXPECT_FALSE(bSlotToObjectHolder(slot, &holder, &h.context, &error));
+    EXPECT_EQ(error.nCode, row.nError);
+    const std::u16string lines = error.pszDebug ? error.pszDebug : u"";
+    EXPECT_EQ(lines.find(u"CreeInstance") != std::u16string::npos, *row.pszPlace != u'\0');
+    EXPECT_NE(lines.find(row.pszPlace), std::u16string::npos);
+    EXPECT_EQ(holder.pObject, nullptr);
   }
 }
 

@@ -1,9 +1,15 @@
 #include "vm/variables/model/CurrentObject.h"
 
+#include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -12,6 +18,7 @@ namespace {
 constexpr uint32_t kErrNoInstanceOfKind = 2403;
 constexpr uint16_t kClassInstanceCode = 37;
 constexpr uint16_t kObjectReferenceCode = 111;
+constexpr uint32_t kErrNoStructure = 2401;
 
 int ReleaseInstanceHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
   return CInstance::Release(static_cast<CInstance*>(holder.pObject), 0, nullptr, pContext);
@@ -24,13 +31,27 @@ int ReleaseStructureHolder(SObjectHolder& holder, CExecContext* pContext) noexce
   return target.Release(pContext);
 }
 
+int ReleaseManagedHolder(SObjectHolder& holder, CExecContext*) noexcept {
+  if (IAutomationHandles* pHandles = pAutomationHandles()) pHandles->ReleaseHandle(holder.pObject);
+  return 1;
+}
+
 // A holder of kind 31 gives its reference back through the instance, one of
-// kind 12 through the structure; the releases are installed once, before
-// the first such holder exists.
+// kind 12 through the structure, one of kind 41 its handle through the
+// handle service; the releases are installed once, before the first such
+// holder exists.
 void InstallInstanceHolderRelease() noexcept {
   static const bool bInstalled = (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder),
-                                  RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder), true);
+                                  RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder),
+                                  RegisterObjectHolderRelease(kHolderManagedObject, ReleaseManagedHolder), true);
   (void)bInstalled;
+}
+
+// An inline structure slot without its data.
+bool bRefuseEmptyStructure(const CStackEntry& slot, CXError* pError) noexcept {
+  SetVmError(pError, kErrNoStructure, pszDescriptionName(slot.m_type));
+  if (pError) pError->AddText(u"Structure:CreeInstance");
+  return false;
 }
 
 }  // namespace
@@ -64,6 +85,27 @@ void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept 
   *pOut = {nKind, target.pObject, nKind == kHolderInstanceReference ? nullptr : target.pDescription,
            target.pMemberTable};
   target = CObjectRef();
+}
+
+bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecContext* pContext,
+                         CXError* pError) noexcept {
+  if (IVariable* pVariable = slot.pValueObjectOrNull()) return pVariable->bToCurrentObject(pOut, pContext, pError);
+  switch (slot.nKind()) {
+    case kVtStructure:
+      if (!slot.pPointer()) return bRefuseEmptyStructure(slot, pError);
+      [[fallthrough]];
+    case kClassInstanceCode:
+    case kObjectReferenceCode:
+    case kVtAutomation: {
+      CObjectRef record;
+      if (!slot.bGetInstanceRecord(&record, pError)) return false;
+      CallTargetToObjectHolder(record, pOut);
+      return true;
+    }
+    default:
+      SetVmError(pError, kErrNoInstanceOfKind);
+      return false;
+  }
 }
 
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {

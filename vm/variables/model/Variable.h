@@ -474,6 +474,11 @@ bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept;
 // only the instance's storage from then on, so that the instance's own
 // member does not keep it alive. Nothing for any other pair.
 void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexcept;
+// A variable bound to a member of a class instance that has been destroyed
+// (a copy kept elsewhere after its instance went): writing through it is
+// refused, since the member is not freed again with the bytes. True with
+// the error of the destroyed instance set; false for any other variable.
+bool bRefuseDestroyedOwner(const CVariable& variable, CXError* pError) noexcept;
 // The instance whose data holds the variable's storage, as its owner link:
 // instances stored into the variable are recorded as owned by it (the
 // composition and association of their slot). Null: no such owner.

@@ -105,12 +105,14 @@ bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, 
 
 bool CVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                               uint32_t nOptions) noexcept {
+  if (bRefuseDestroyedOwner(*this, pError)) return false;
   if (m_nProperty != -1) return bSetProperty(source, pContext, pError);
   return bAssignValue(source, pContext, pError, nOptions);
 }
 
 bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                                     uint32_t) noexcept {
+  if (bRefuseDestroyedOwner(*this, pError)) return false;
   if (m_nProperty != -1) return bSetProperty(source, pContext, pError);
   return bConvertSource(source, pContext, pError);
 }
@@ -118,6 +120,7 @@ bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pCo
 // Copy assignment: the value is copied where the plain assignment would
 // share it; the codes without a copy rule are refused with 1149.
 bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+  if (bRefuseDestroyedOwner(*this, pError)) return false;
   if (m_nProperty != -1) return bRefuseForm(pError);
   const SAssignment a{*this, source, pContext, pError, kAssignByCopy};
   switch (nBaseCode()) {
@@ -145,6 +148,7 @@ bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContex
 // Reference assignment: the variable shares the source's object where the
 // code allows it (the reference check of the interpreter has passed).
 bool CVariable::bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+  if (bRefuseDestroyedOwner(*this, pError)) return false;
   if (m_nProperty != -1) return bRefuseForm(pError);
   const SAssignment a{*this, source, pContext, pError, kAssignTakeOver};
   switch (nBaseCode()) {

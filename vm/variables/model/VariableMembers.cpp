@@ -79,6 +79,12 @@ class CKeptOwner final : public IStorageBinding {
     delete this;
   }
   const void* pKept() const noexcept { return m_owner.pObject; }
+  // The kept class instance once it has been destroyed (its members freed,
+  // its bytes kept for this keeper); null otherwise.
+  CInstance* pDestroyedInstance() const noexcept {
+    auto* pInstance = m_owner.nKind == kRefInstance ? static_cast<CInstance*>(m_owner.pObject) : nullptr;
+    return pInstance && (pInstance->nFlags() & kInstanceDestroyed) ? pInstance : nullptr;
+  }
   // From a count of the instance to a count of its storage: the bytes stay,
   // the instance goes with its other holders.
   void KeepStorageOnly() noexcept {
@@ -180,6 +186,14 @@ void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexc
   if (pHolderKeeper && pTakenKeeper && pTakenKeeper != pHolderKeeper &&
       pHolderKeeper->pKept() == pTakenKeeper->pKept())
     pTakenKeeper->KeepStorageOnly();
+}
+
+bool bRefuseDestroyedOwner(const CVariable& variable, CXError* pError) noexcept {
+  const CKeptOwner* pKeeper = pKeeperOf(&variable);
+  CInstance* pInstance = pKeeper ? pKeeper->pDestroyedInstance() : nullptr;
+  if (!pInstance) return false;
+  CInstance::nCheckObjectValid(pInstance, 0, nullptr, pError);
+  return true;
 }
 
 void SetOwnerInstance(CVariable& variable, CInstance* pInstance) noexcept {

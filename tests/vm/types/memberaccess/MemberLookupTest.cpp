@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/text/NameKey.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/ClassReaderContext.h"
@@ -316,6 +317,53 @@ TEST(MemberSelfReference, AMemberKeptElsewhereOutlivesItsInstanceSafely) {
   CStackEntry read{};
   ASSERT_TRUE(member->bGetPropriete(&read, nullptr, nullptr, 0));
   EXPECT_EQ(read.Get<int32_t>(), 7);
+  member->Release();
+  EXPECT_EQ(node->m_nLiveInstances.load(), 0);
+  Free({node});
+}
+
+}  // namespace
+
+namespace {
+
+// A text member kept elsewhere after its instance was destroyed is not
+// written: the member was freed with the instance and is not freed again
+// with its bytes, so the text would be lost. Its read still answers.
+TEST(MemberSelfReference, AMemberOfADestroyedInstanceIsNotWritten) {
+  CClassDescription* node = NewClass(u"Node");
+  AddVariable(node, u"t", 0)->type.SetCode(16);
+  AddVariable(node, u"r", 4)->type.SetCode(138);
+  Finish(node);
+  CInstance* instance = CInstance::pNew(node);
+  CObjectRef ref;
+  ref.SetInstance(instance, nullptr, kRefModeStrong);
+  Key t(u"t"), r(u"r");
+  CVariable* member = pGetMemberVariable(ref, t.key, nullptr, false);
+  CVariable* reference = pGetMemberVariable(ref, r.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  ASSERT_NE(reference, nullptr);
+  CStackEntry slot{};
+  slot.SetRaw(kSlotVariableRef, &member, sizeof member, 0);
+  ASSERT_TRUE(reference->bSetPropriete(slot, nullptr, nullptr, kAssignTakeOver));
+  reference->Release();
+  CRefString text;
+  ASSERT_EQ(text.nAssignWideZ(u"kept text"), 0);
+  CStackEntry value{};
+  value.SetString(text);
+  ASSERT_TRUE(member->bSetPropriete(value, nullptr, nullptr, 0)) << "written while the instance lives";
+  ref.Release(nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  ASSERT_EQ(node->m_nLiveInstances.load(), 1) << "the bytes stay for the member kept elsewhere";
+  CXError error;
+  EXPECT_FALSE(member->bSetPropriete(value, nullptr, &error, 0));
+  EXPECT_EQ(error.nCode, 3302u);
+  CXError copyError;
+  EXPECT_FALSE(member->bSetFromVariant(value, nullptr, &copyError));
+  EXPECT_EQ(copyError.nCode, 3302u);
+  CStackEntry read{};
+  EXPECT_TRUE(member->bGetPropriete(&read, nullptr, nullptr, 0));
+  read.Clear(nullptr);
+  value.Clear(nullptr);
   member->Release();
   EXPECT_EQ(node->m_nLiveInstances.load(), 0);
   Free({node});
