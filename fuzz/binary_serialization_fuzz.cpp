@@ -120,7 +120,7 @@ CAssociativeArray* NewPrices() {
 char g_red;
 const SValueSetServices kColours{
     nullptr,
-    [](uint8_t* p, const CValueType&, std::u16string_view text) noexcept {
+    [](uint8_t* p, const CValueType&, std::u16string_view text, uint32_t) noexcept {
       return text == u"Red" && (StoreStorage<void*>(p, &g_red), true);
     },
     [](uint8_t* p, const CValueType&) noexcept { return StoreStorage<void*>(p, &g_red), true; },
