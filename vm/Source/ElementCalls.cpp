@@ -181,7 +181,7 @@ int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32
   // Argument packs give their slots as arguments; the syntax is then chosen
   // for the new count, which the caller pops.
   uint32_t nCount = uint32_t(*pnArgCount);
-  const int nLists = nCount ? nExpandListArguments(this, m_pStackTop - 1, &nCount) : kListsNone;
+  const int nLists = nCount ? bExpandListArguments(this, m_pStackTop - 1, &nCount) : kListsNone;
   if (nLists == kListsFailed) return 0;
   if (nLists == kListsExpanded) {
     *pnArgCount = int32_t(nCount);

@@ -7,7 +7,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
-int nExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept {
+int bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept {
   CStackEntry* pFirst = pLast + 1 - *pnCount;
   uint32_t nLists = 0, nItems = 0;
   for (CStackEntry* p = pFirst; p <= pLast; ++p) {

@@ -6,7 +6,7 @@
 class CExecContext;
 struct CStackEntry;
 
-// Answers of nExpandListArguments.
+// Answers of bExpandListArguments.
 enum : int {
   kListsNone = 0,      // no argument is a list: nothing changed
   kListsExpanded = 1,  // the lists were laid out
@@ -16,4 +16,4 @@ enum : int {
 // Replaces each argument of type 139 among the count arguments that end at
 // the last slot by the slots of its list, moving the slots after it up; the
 // stack top and the count grow by what was added.
-int nExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept;
+int bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept;

@@ -56,7 +56,7 @@ CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPre
   // record alone is laid out by name instead); the count slot follows.
   const bool bByName = *pn == 1 && pArgumentRecordOf(p->m_pStackTop[-2]);
   if (*pn && !bByName) {
-    const int nLists = nExpandListArguments(p, p->m_pStackTop - 2, pn);
+    const int nLists = bExpandListArguments(p, p->m_pStackTop - 2, pn);
     if (nLists == kListsFailed) return nullptr;
     if (nLists == kListsExpanded) {
       p->m_pStackTop[-1].SetInt32(int32_t(*pn));

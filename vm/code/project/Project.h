@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -401,6 +402,13 @@ class CProject {
   // An auxiliary object kept until the project ends (place 0 to 7; one
   // held there before is released).
   void SetCachedObject(uint32_t place, ICachedObject* object) noexcept;
+  // Replaces a counted member: a reference is taken on the new object
+  // (null: none), then the old one is released.
+  template <class T>
+  static void SetCountedMember(T*& member, T* object) noexcept {
+    if (object) object->AddRef();
+    if (T* old = std::exchange(member, object)) old->Release();
+  }
   // The object at that place (null: none, or no such place).
   ICachedObject* pCachedObject(uint32_t place) const noexcept {
     return place < m_cachedObjects.size() ? m_cachedObjects[place] : nullptr;

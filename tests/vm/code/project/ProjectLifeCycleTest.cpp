@@ -127,6 +127,28 @@ TEST_F(ProjectLifeCycleTest, CachedObjectsAreReleasedWhenTheProjectEnds) {
   EXPECT_EQ(first.releases, 1);
 }
 
+// A counted member takes a reference on its new object and gives back the
+// one it held; setting the same object again keeps one reference.
+TEST(CountedMember, TakesTheNewObjectAndReleasesTheOld) {
+  struct SCounted {
+    int refs = 1;
+    void AddRef() noexcept { ++refs; }
+    void Release() noexcept { --refs; }
+  } first, second;
+  SCounted* member = nullptr;
+  CProject::SetCountedMember(member, &first);
+  EXPECT_EQ(member, &first);
+  EXPECT_EQ(first.refs, 2);
+  CProject::SetCountedMember(member, &first);
+  EXPECT_EQ(first.refs, 2);
+  CProject::SetCountedMember(member, &second);
+  EXPECT_EQ(first.refs, 1);
+  EXPECT_EQ(second.refs, 2);
+  CProject::SetCountedMember<SCounted>(member, nullptr);
+  EXPECT_EQ(member, nullptr);
+  EXPECT_EQ(second.refs, 1);
+}
+
 TEST_F(ProjectLifeCycleTest, ErrorCodesComeFromTheOwnTableThenTheComponents) {
   CXError error;
   ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));

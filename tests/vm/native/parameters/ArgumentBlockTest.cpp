@@ -139,7 +139,7 @@ TEST_F(ExpandListTest, AListOfThreeAndTwoArgumentsMakeFive) {
     SCOPED_TRACE(c.listAt);
     CStackEntry* pLast = Push({8, 9}, c.listAt, c.listed);
     uint32_t n = 3;
-    ASSERT_EQ(nExpandListArguments(&context, pLast, &n), kListsExpanded);
+    ASSERT_EQ(bExpandListArguments(&context, pLast, &n), kListsExpanded);
     EXPECT_EQ(n, uint32_t(c.stack.size() - 1));
     EXPECT_EQ(Stack(), c.stack);
     context.PopN(context.nStackDepth());
@@ -149,7 +149,7 @@ TEST_F(ExpandListTest, AListOfThreeAndTwoArgumentsMakeFive) {
 TEST_F(ExpandListTest, WithoutAListNothingChanges) {
   CStackEntry* pLast = Push({8, 9}, -1, {});
   uint32_t n = 2;
-  EXPECT_EQ(nExpandListArguments(&context, pLast, &n), kListsNone);
+  EXPECT_EQ(bExpandListArguments(&context, pLast, &n), kListsNone);
   EXPECT_EQ(n, 2u);
   EXPECT_EQ(Stack(), (std::vector<int32_t>{8, 9, -1}));
 }
