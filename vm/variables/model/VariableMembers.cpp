@@ -189,7 +189,10 @@ void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexc
 }
 
 bool bRefuseDestroyedOwner(const CVariable& variable, CXError* pError) noexcept {
-  const CKeptOwner* pKeeper = pKeeperOf(&variable);
+  // Every assignment asks: a variable bound to nothing is answered at once.
+  IStorageBinding* pBound = variable.pBoundObject();
+  if (!pBound) return false;
+  const auto* pKeeper = dynamic_cast<const CKeptOwner*>(pBound);
   CInstance* pInstance = pKeeper ? pKeeper->pDestroyedInstance() : nullptr;
   if (!pInstance) return false;
   CInstance::nCheckObjectValid(pInstance, 0, nullptr, pError);
