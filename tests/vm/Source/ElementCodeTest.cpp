@@ -349,6 +349,38 @@ TEST_F(PendingHandlerTest, APendingHandlerRunsFromItsLabelOnce) {
   }
 }
 
+// A stop or an end asked before a waiting handler runs stays: the
+// handler is taken, its code does not run.
+TEST_F(PendingHandlerTest, AHandlerWaitingWhileAStopIsAskedDoesNotRun) {
+  const struct SCase {
+    const char* pszWhy;
+    bool bException;
+    int32_t nState;
+  } cases[] = {
+      {"an exception handler, a stop", true, kStateStopped},
+      {"an exception handler, a restart", true, kStateRestart},
+      {"an error handler, a stop", false, kStateStopped},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    CExecContext& context = h.context;
+    context.ResetState();
+    context.RaiseState(c.nState);
+    CRunningCode* pCode = pHandler(c.bException, kActionGotoLabel);
+    (c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler) = pCode;
+    CTypedValue value;
+    context.m_pResultValue = &value;
+    EXPECT_TRUE(c.bException ? context.bRunPendingException() : context.bRunPendingErrorHandler());
+    EXPECT_EQ(value.nType(), 0) << "the handler's code did not run";
+    EXPECT_EQ(context.m_nState.load(), c.nState);
+    EXPECT_FALSE(context.m_bRun.load());
+    EXPECT_EQ(c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler, nullptr);
+    EXPECT_EQ(context.m_nMessageDepth, 0);
+    context.m_pResultValue = nullptr;
+  }
+  h.context.ResetState();
+}
+
 }  // namespace
 
 namespace {
