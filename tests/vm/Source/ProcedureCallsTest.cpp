@@ -106,6 +106,34 @@ TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
   }
 }
 
+// The same refusal on the road that is given its count (calls on an
+// object, through the call table, by name): three slots here, the result
+// slot, one argument and the count.
+TEST_F(ProcedureCallsTest, ACountGivenToTheCallIsCheckedAgainstTheStack) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  CExecContext& c = h.context;
+  const struct SCase {
+    uint32_t n;
+    bool bCalled;
+  } cases[] = {{1, true}, {2, false}, {~0u, false}};
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.n);
+    c.m_clError.Reset();
+    ASSERT_TRUE(c.bPushEmpty(nullptr) && c.bPushInt32(20, nullptr) && c.bPushInt32(1, nullptr));
+    EXPECT_EQ(c.CallProcedure(nullptr, project.pEntry(kFib), row.n, true, 0) < kCallFailed, row.bCalled);
+    if (row.bCalled) {
+      EXPECT_EQ(c.nStackDepth(), 1u) << "the result slot is left";
+    } else {
+      EXPECT_EQ(c.m_clError.nCode, int32_t(kErrInvalidInstruction));
+      EXPECT_EQ(c.nStackDepth(), 3u) << "no slot is taken";
+    }
+    c.PopN(c.nStackDepth());
+    EXPECT_EQ(c.m_pCallSave, nullptr);
+  }
+}
+
 // Down(n): calls Down(n - 1) until n is 0, which calls a procedure that
 // does not exist.
 constexpr uint32_t kDown = 3;
