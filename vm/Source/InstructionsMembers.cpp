@@ -112,9 +112,10 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   return bDone;
 }
 
-// The member of that name of the held object; null with the error set. An
-// instance that holds a value (a "MembreVariant") finds its members as the
-// instance's own name lookup does.
+// The member of that name of the held object (a class instance or a
+// structure reference); null with the error set. An instance that holds a
+// value (a "MembreVariant") finds its members as the instance's own name
+// lookup does.
 IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
   IVariable* pMember = nullptr;
   CInstance* pInstance = pHeldInstance(object);
@@ -125,6 +126,8 @@ IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const
     key.source = pszName ? pszName : u"";
     UpdateNameKey(key);
     pMember = pNewMemberReference(object, key, &p->m_clError);
+  } else if (object.nKind == kHolderStructureReference) {
+    pMember = pStructureReferenceMember(object, pszName, p, &p->m_clError);
   } else {
     SetVmError(&p->m_clError, kErrNotAnObject, u"");
   }
