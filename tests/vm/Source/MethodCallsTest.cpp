@@ -16,6 +16,7 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -409,13 +410,15 @@ TEST_F(MethodCallsTest, TheLateBoundCallInstructionsCallAMethodOfTheCurrentObjec
 }
 
 // A structure (kind 11: its data, no reference), a structure instance
-// (kind 12: counted) and a class instance (kind 21) made current each have
-// the method of their class view called; the object's count is as before.
-// The structures are made current as a call target is.
+// (kind 12: counted), a structure reference (kind 13: counted) and a class
+// instance (kind 21) made current each have the method of their class view
+// called; the object's count is as before. The structures are made current
+// as a call target is, the reference as its slot is.
 TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
   CInstance* pInstance = CInstance::pNew(circle);
   CStructInstance* pStructure = CStructInstance::pNew(circle);
-  ASSERT_TRUE(pInstance && pStructure);
+  CStructRef* pReference = CStructRef::pNewOwned(circle, nullptr, nullptr);
+  ASSERT_TRUE(pInstance && pStructure && pReference);
   struct SCase {
     const char* pszWhat;
     uint32_t nKind;
@@ -423,6 +426,7 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
   } const cases[] = {
       {"structure", kHolderStructure, pStructure->pData()},
       {"structure instance", kHolderStructureInstance, pStructure},
+      {"structure reference", kHolderStructureReference, pReference},
       {"class instance", kHolderClassInstance, pInstance},
   };
   for (const SCase& c : cases)
@@ -442,6 +446,11 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
       h.code->SetPosition(1);
       if (c.nKind == kHolderClassInstance) {
         h.context.m_CurrentObject = {c.nKind, c.pObject, nullptr, &circle->MemberTable()};
+      } else if (c.nKind == kHolderStructureReference) {
+        CStackEntry slot{};
+        slot.SetRaw(kVtDynamicStructure, &pReference, sizeof pReference, 0);
+        ASSERT_TRUE(bSlotToObjectHolder(slot, &h.context.m_CurrentObject, &h.context, &error));
+        EXPECT_EQ(h.context.m_CurrentObject.pClassView, &circle->MemberTable());
       } else {
         CObjectRef target;
         if (c.nKind == kHolderStructureInstance) target.SetStructure(pStructure);
@@ -460,7 +469,9 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
       h.context.PopN(h.context.nStackDepth());
       EXPECT_EQ(pInstance->nObjectCount(), 1);
       EXPECT_EQ(pStructure->nRefCount(), 1) << "the holder's count was given back";
+      EXPECT_EQ(pReference->nRefCount(), 1);
     }
+  pReference->Release(nullptr);
   ReleaseStructureInstance(pStructure, nullptr);
   CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
