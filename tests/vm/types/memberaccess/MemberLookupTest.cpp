@@ -16,6 +16,7 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -456,39 +457,56 @@ TEST(MemberSelfReference, AStructureReferringToItsOwnMemberGoesWithItsHolders) {
   Free({link});
 }
 
+// The text member's value read through the variable.
+std::u16string TextOf(IVariable* pVariable) {
+  CStackEntry read{};
+  EXPECT_TRUE(pVariable->bGetPropriete(&read, nullptr, nullptr, 0));
+  CRefString text;
+  read.nToRefString(&text, 0);
+  read.Clear(nullptr);
+  return std::u16string(text.pszGet() ? text.pszGet() : u"", text.nWideLength());
+}
+
 // A member kept elsewhere after its structure went keeps the structure's
 // block: the members went with the structure (a text written there is
-// given back), the block reads as empty, a write is refused, and the last
-// holder frees the block.
+// given back, or taken over by a structure reference on the block), the
+// block reads as empty, a write is refused, and the last holder frees the
+// block.
 TEST(MemberSelfReference, AStructureMemberKeptElsewhereOutlivesItsStructureSafely) {
   CClassDescription* link = NewSelfReferringStructure(16);
   const int32_t nBefore = nCountOf(link);
-  CHeldStructure held(link);
-  IVariable* pMember = held.pMember(u"x");
-  IVariable* pReference = held.pMember(u"r");
-  ASSERT_NE(pMember, nullptr);
-  ASSERT_NE(pReference, nullptr);
-  ReferTo(pReference, pMember);
-  pReference->Release();
-  CRefString text;
-  ASSERT_EQ(text.nAssignWideZ(u"kept text"), 0);
-  CStackEntry value{};
-  value.SetString(text);
-  ASSERT_TRUE(pMember->bSetPropriete(value, nullptr, nullptr, 0)) << "written while the structure lives";
-  held.Drop();
-  EXPECT_EQ(nCountOf(link), nBefore + 1) << "the block stays for the member kept elsewhere";
-  CStackEntry read{};
-  ASSERT_TRUE(pMember->bGetPropriete(&read, nullptr, nullptr, 0));
-  CRefString readText;
-  read.nToRefString(&readText, 0);
-  EXPECT_EQ(readText.nWideLength(), 0);
-  read.Clear(nullptr);
-  CXError error;
-  EXPECT_FALSE(pMember->bSetPropriete(value, nullptr, &error, 0));
-  EXPECT_EQ(error.nCode, 2402u);
-  value.Clear(nullptr);
-  pMember->Release();
-  EXPECT_EQ(nCountOf(link), nBefore);
+  for (const bool bReferenced : {false, true}) {
+    SCOPED_TRACE(bReferenced ? "a structure reference on the block" : "no reference on the block");
+    CHeldStructure held(link);
+    IVariable* pMember = held.pMember(u"x");
+    IVariable* pReference = held.pMember(u"r");
+    ASSERT_NE(pMember, nullptr);
+    ASSERT_NE(pReference, nullptr);
+    ReferTo(pReference, pMember);
+    pReference->Release();
+    CRefString text;
+    ASSERT_EQ(text.nAssignWideZ(u"kept text"), 0);
+    CStackEntry value{};
+    value.SetString(text);
+    ASSERT_TRUE(pMember->bSetPropriete(value, nullptr, nullptr, 0)) << "written while the structure lives";
+    CStructRef* pOnBlock = bReferenced ? CStructRef::pFind(held.pStructure()->pData(), link) : nullptr;
+    held.Drop();
+    EXPECT_EQ(nCountOf(link), nBefore + (bReferenced ? 2 : 1)) << "the block stays for the member kept elsewhere";
+    EXPECT_EQ(TextOf(pMember), u"");
+    if (pOnBlock) {
+      IVariable* pTaken = CStructRef::pGetMember(pOnBlock, u"x", nullptr, nullptr);
+      ASSERT_NE(pTaken, nullptr);
+      EXPECT_EQ(TextOf(pTaken), u"kept text") << "the reference took the members over";
+      pTaken->Release();
+    }
+    CXError error;
+    EXPECT_FALSE(pMember->bSetPropriete(value, nullptr, &error, 0));
+    EXPECT_EQ(error.nCode, 2402u);
+    value.Clear(nullptr);
+    pMember->Release();
+    if (pOnBlock) pOnBlock->Release(nullptr);
+    EXPECT_EQ(nCountOf(link), nBefore);
+  }
   Free({link});
 }
 
