@@ -437,6 +437,55 @@ TEST_F(MembersByNameTest, AStructureReferenceMadeCurrentReachesItsMembers) {
   testclasses::Free({pPair});
 }
 
+// A structure made current from a variable, as its data (an inline local,
+// kind 11) or counted (a structure local, kind 12), has its members read and
+// written by name; the counted one's count is given back.
+TEST_F(MembersByNameTest, AStructureMadeCurrentFromAVariableReachesItsMembersByName) {
+  struct SCase {
+    const char* pszName;
+    const char* pszCode;  // run with the structure current
+    int32_t nResult;
+    int32_t nB;  // member b after the run
+  } const cases[] = {
+      {"read", "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE", 6, 6},
+      {"write", "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"write through the member's reference",
+       "OP_MEMBER_BY_NAME_64 t:\"B\" d:0\nOP_ASSIGN_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"a member it lacks", "OP_PUSH_MEMBER_BY_NAME_64 t:\"c\" d:0\nOP_RETURN_VALUE", 0, 6},
+  };
+  CClassDescription* pPair = NewPairStructure();
+  CStructInstance* pStructure = CStructInstance::pNew(pPair);
+  ASSERT_NE(pStructure, nullptr);
+  for (const bool bCounted : {false, true})
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(bCounted ? "counted structure: " : "inline structure: ") + c.pszName);
+      gRaised = SRaised{};
+      CInterpreterHarness h;
+      uint8_t* pData = pStructure->pData();
+      if (bCounted) {
+        h.AddObjectLocal(kVtDynamicStructure, pStructure);
+      } else {
+        CValueType type(kVtStructure, 0);
+        type.SetDescription(pPair);
+        h.AddTypedLocal(type);
+        type.Release();
+        pData = const_cast<uint8_t*>(h.pLocalStorage(0));
+      }
+      StoreStorage<int32_t>(pData + 4, 6);
+      const bool bWrite = c.nB == 40;
+      h.Load(std::string(bWrite ? "OP_PUSH_INT32 40\n" : "") + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.pszCode + "\n", 600);
+      const bool bDone = h.bRun();
+      EXPECT_EQ(bDone, c.nResult != 0) << gRaised.nCode;
+      if (bDone) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      if (!bDone) EXPECT_EQ(gRaised.nCode, 2405);
+      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), c.nB);
+      h.result.Clear(&h.context);
+      EXPECT_EQ(pStructure->nRefCount(), 1);
+    }
+  ReleaseStructureInstance(pStructure, nullptr);
+  testclasses::Free({pPair});
+}
+
 // Slots without an object, or of a code that has none.
 TEST(SlotToObjectHolderTest, AnEmptyOrOtherSlotIsRefusedByItsCode) {
   struct SRow {
