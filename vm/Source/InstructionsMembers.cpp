@@ -257,6 +257,7 @@ const SObjectHolder* pOwnObjectOf(const CExecContext* p, const CRunningCode* pCo
 // reference.
 void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (pSelf && bCopyStructureHolder(*pSelf, &p->m_CurrentObject)) return;
   CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
   if (!pInstance) return;
   CStackEntry value{};

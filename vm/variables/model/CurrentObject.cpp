@@ -13,6 +13,7 @@
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -125,6 +126,19 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
       SetVmError(pError, kErrNoInstanceOfKind);
       return false;
   }
+}
+
+bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noexcept {
+  if (!holder.pObject) return false;
+  switch (holder.nKind) {
+    case kRefStructData:
+    case kHolderStructure: break;
+    case kHolderStructureInstance: static_cast<CStructInstance*>(holder.pObject)->AddRef(); break;
+    case kHolderStructureReference: static_cast<CStructRef*>(holder.pObject)->AddRef(); break;
+    default: return false;
+  }
+  *pOut = holder;
+  return true;
 }
 
 IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,

@@ -36,6 +36,11 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
 IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
                                      CXError* pError) noexcept;
 
+// Copies a structure holder (its data, kinds 1 and 11; counted, kinds 12
+// and 13, the copy with a count of its own); false, *pOut unchanged, for
+// any other holder.
+bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noexcept;
+
 // Fills the holder with a class instance seen through the view, held by
 // reference (kind 31): the caller's count on the instance passes to it.
 void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SObjectHolder* pOut) noexcept;

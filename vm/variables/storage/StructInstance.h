@@ -1,6 +1,6 @@
 #pragma once
 // CStructInstance: the counted structure object behind structure values: its
-// count in the second word, its storage count (ours) in the third, its data
+// count in the second word, its storage count in the third, its data
 // block in the fifth and its description (one reference held) in the
 // seventh.
 #include <atomic>
