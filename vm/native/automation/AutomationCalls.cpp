@@ -20,8 +20,6 @@ namespace {
 constexpr uint32_t kErrNoAutomationById = 2206;
 // The parameter of 1166 when the automation support is missing.
 constexpr int32_t kNoAutomationSupport = 1024;
-// The member that gives an object's own value.
-constexpr int32_t kValueMember = 0;
 
 std::atomic<IAutomationGate*> gpGate{nullptr};
 
@@ -187,7 +185,7 @@ bool bAutomationObjectValue(CExecContext* p, IAutomationObject* pObject, CStackE
                             CXError* pError) noexcept {
   if (!bEnsureAutomationGate(p, pError)) return false;
   SAutomationCallError record = CallRecord(p, pError);
-  return bCalled(pError, pObject->nPropertyByNumber(kValueMember, pResult + 1, 0, 1, &record));
+  return bCalled(pError, pObject->nPropertyByNumber(kAutomationValueMember, pResult + 1, 0, 1, &record));
 }
 
 void MapAutomationError(CXError* pError) noexcept {

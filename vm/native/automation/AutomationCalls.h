@@ -17,6 +17,8 @@ class IAutomationObject;
 inline constexpr uint32_t kAutomationComponent = 13;
 inline constexpr uint32_t kAutomationGateClass = 111;
 inline constexpr const char16_t* kAutomationGateName = u"Autom";
+// The member that gives an automation object's own value.
+inline constexpr int32_t kAutomationValueMember = 0;
 
 // The object of a slot of code 32 (or 288) as it is (the slot keeps
 // owning it). A language object (0xfe00) that gives an automation
