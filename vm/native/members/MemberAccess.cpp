@@ -9,6 +9,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ObjectSlots.h"
+#include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -78,25 +79,30 @@ bool bIsVariableKind(uint32_t nKind) noexcept {
   return (nKind >= kCodeObjectFirstElement && nKind <= kCodeObjectLastElement) || nKind == kCodeObjectClassObject;
 }
 
-// A managed member read into a new top slot or assigned from the top slot
-// (then popped), by the byte after the access.
-bool bUseManagedMember(CExecContext* p, ManagedHandle hObject, const char16_t* pszMember, uint8_t nUse,
-                       bool bAdvance) noexcept {
+// A member of an object held by handle (kind 41: managed, or automation)
+// read into a new top slot or assigned from the top slot (then popped), by
+// the byte after the access, through the member access of such objects,
+// which tells their owners apart.
+bool bUseHandleMember(CExecContext* p, void* pHandle, const char16_t* pszMember, uint8_t nUse,
+                      bool bAdvance) noexcept {
   if (nUse != kMemberRead && nUse != kMemberAssign) {
     SetVmError(&p->m_clError, kErrManagedMemberUse, kManagedMemberUseParameter);
     return false;
   }
-  if (!bEnsureManagedBridge(&p->m_clError)) return false;
-  IManagedBridge* pBridge = pManagedBridge();
+  IAutomationMembers* pMembers = pAutomationMembers();
+  if (!pMembers) {
+    SetVmError(&p->m_clError, kErrNoManagedBridge, kNoManagedBridgeParameter);
+    return false;
+  }
   bool bDone = false;
   if (nUse == kMemberRead) {
     if (p->nEnsureStackRoom(1) != 0) return false;
     CStackEntry* pSlot = p->m_pStackTop++;
     pSlot->SetEmpty();
-    bDone = pBridge->bGetMember(hObject, pszMember, pSlot, p, &p->m_clError);
+    bDone = pMembers->bGetMember(pHandle, pszMember, pSlot, p, &p->m_clError);
     if (!bDone) p->Pop();
   } else if (p->nStackDepth() > 0) {
-    bDone = pBridge->bSetMember(hObject, pszMember, &Top(p), p, &p->m_clError);
+    bDone = pMembers->bSetMember(pHandle, pszMember, Top(p), p, &p->m_clError);
     p->Pop();
   } else {
     return bInternalError(p);
@@ -152,7 +158,7 @@ bool UseFoundMember(CExecContext* pContext, IVariable* pMember, bool bKeepPositi
 
 bool AccessMember(CExecContext* pContext, const SCodeObjectRef& object, const char16_t* pszMember) noexcept {
   if (object.nKind == kCodeObjectManaged)
-    return bUseManagedMember(pContext, nHandleOf(object), pszMember, nNextByte(pContext), true);
+    return bUseHandleMember(pContext, object.pObject, pszMember, nNextByte(pContext), true);
   if (!bIsVariableKind(object.nKind)) {
     SetVmError(&pContext->m_clError, kErrNoCallTarget);
     return false;
@@ -166,7 +172,7 @@ bool AccessMember(CExecContext* pContext, const SCodeObjectRef& object, const ch
 
 bool ReadMember(CExecContext* pContext, const SCodeObjectRef& object, const char16_t* pszMember) noexcept {
   if (object.nKind == kCodeObjectManaged)
-    return bUseManagedMember(pContext, nHandleOf(object), pszMember, kMemberRead, false);
+    return bUseHandleMember(pContext, object.pObject, pszMember, kMemberRead, false);
   if (!bIsVariableKind(object.nKind)) {
     SetVmError(&pContext->m_clError, kErrNoCallTarget);
     return false;

@@ -199,6 +199,38 @@ TEST_F(AutomationMembersTest, AFailedAccessIsRaisedInTheMachinesNumbers) {
   EXPECT_TRUE(bridge.calls.empty());
 }
 
+// The member instructions on the current object, which a handle on top
+// becomes, reach the same members.
+TEST_F(AutomationMembersTest, AnObjectMadeTheCurrentObjectHasItsMembersReadAndWritten) {
+  const std::string current = "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n";
+  const struct SCase {
+    const char* what;
+    std::string text;
+    int32_t nResult;
+    int32_t nName;  // the member's value afterwards
+  } cases[] = {
+      {"read", current + "OP_PUSH_MEMBER_BY_NAME_64 t:\"Name\" d:0\n", 12, 12},
+      {"written", "OP_PUSH_INT32 5\n" + current + "OP_MEMBER_BY_NAME_64 t:\"Name\" d:0\n37\nOP_PUSH_INT32 1\n", 1, 5},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.made.clear();
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kVtAutomation);
+      h.Load("OP_PUSH_TEXT t:\"Sheet\" d:0\nOP_AUTOMATION b:0 w:0\n" + c.text + "OP_RETURN_VALUE", 600);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      ASSERT_EQ(gate.made.size(), 1u);
+      EXPECT_EQ(gate.made[0].properties[u"Name"], c.nName);
+      EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+    }
+    EXPECT_EQ(gate.made[0].nRefs, 0);
+  }
+  EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
+}
+
 // The member access answers in the caller's error object when it is not
 // the context's, and without a context gives the object's reference back.
 TEST_F(AutomationMembersTest, TheCallersErrorObjectTakesTheFailure) {
