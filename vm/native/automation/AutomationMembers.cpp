@@ -77,6 +77,8 @@ bool bReadAutomationMember(CExecContext* p, IAutomationObject* pObject, const ch
     return bDone;
   }
   if (!bPropertyByName(p, pObject, pszName, nullptr)) return false;
+  // The slot to fill may be the one past the top, which the object's slot
+  // took: the move leaves it as it is then.
   pOut->Move(*--p->m_pStackTop);
   return true;
 }

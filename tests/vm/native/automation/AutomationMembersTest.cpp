@@ -231,9 +231,11 @@ TEST_F(AutomationMembersTest, AnObjectMadeTheCurrentObjectHasItsMembersReadAndWr
   EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
 }
 
-// The member access answers in the caller's error object when it is not
-// the context's, and without a context gives the object's reference back.
-TEST_F(AutomationMembersTest, TheCallersErrorObjectTakesTheFailure) {
+// The member access called directly: a value read into the slot past the
+// top is kept; a failure is answered in the caller's error object when it
+// is not the context's, and without a context the object's reference is
+// given back.
+TEST_F(AutomationMembersTest, TheAccessFillsTheSlotItIsGivenAndTheCallersErrorObject) {
   IAutomationMembers* pMembers = pAutomationMembers();
   ASSERT_NE(pMembers, nullptr);
   CInterpreterHarness h;
@@ -254,6 +256,13 @@ TEST_F(AutomationMembersTest, TheCallersErrorObjectTakesTheFailure) {
       {"read-only member written", &h.context, u"Count", true, 2204},
       {"no context", nullptr, u"Name", false, int32_t(kErrInvalidInstruction)},
   };
+  // Readers often fill the slot just past the top, where the member access
+  // lays out its call.
+  CStackEntry* pPastTop = h.context.m_pStackTop;
+  ASSERT_TRUE(pMembers->bGetMember(pHandle, u"Name", pPastTop, &h.context, &h.context.m_clError));
+  EXPECT_EQ(pPastTop->Get<int32_t>(), 12);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(gate.made[0].nRefs, 1);
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     CXError error;
