@@ -313,4 +313,30 @@ TEST_F(AutomationMembersTest, AManagedObjectsMembersGoToTheManagedBridge) {
   EXPECT_TRUE(bridge.Held().empty());
 }
 
+// Without a managed bridge a managed object's member is not reached, on
+// either road of the member instructions.
+TEST_F(AutomationMembersTest, WithoutAManagedBridgeAManagedMemberIsRefused) {
+  const struct SCase {
+    const char* what;
+    std::string text;
+    uint32_t nVersion;
+  } cases[] = {
+      {"member of the top slot", Read("Name"), 100},
+      {"member of the current object", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\nOP_PUSH_MEMBER_BY_NAME_64 t:\"Name\" d:0\n",
+       600},
+  };
+  IManagedBridge* pKept = pReplaceManagedBridge(nullptr);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kVtAutomation, reinterpret_cast<void*>(uintptr_t(0x51)));
+    h.Load(c.text + "OP_RETURN_VALUE", c.nVersion);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedBridge));
+  }
+  pReplaceManagedBridge(pKept);
+  EXPECT_TRUE(gate.made.empty());
+}
+
 }  // namespace
