@@ -586,13 +586,16 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // A call's entry: running, unless a stop or an end is asked, which stays
   // (the call's code then does not run).
   void EnterRunning() noexcept { bChangeUnlessStopped(kStateRunning); }
-  // Running again from the state the run left (a return, a handled or
-  // isolated stop), unless the state changed meanwhile: false then.
-  bool bResetFrom(int32_t nState) noexcept {
-    if (!m_nState.compare_exchange_strong(nState, kStateRunning)) return false;
-    SetRunFlagFor(kStateRunning);
+  // The state changed from nFrom to nTo, unless it changed meanwhile:
+  // false then.
+  bool bChangeFrom(int32_t nFrom, int32_t nTo) noexcept {
+    if (!m_nState.compare_exchange_strong(nFrom, nTo)) return false;
+    SetRunFlagFor(nTo);
     return true;
   }
+  // Running again from the state the run left (a return, a handled or
+  // isolated stop), unless the state changed meanwhile: false then.
+  bool bResetFrom(int32_t nState) noexcept { return bChangeFrom(nState, kStateRunning); }
   // The end of a return: running again, unless the state was raised meanwhile.
   void EndReturn() noexcept { bResetFrom(kStateReturn); }
   // The run flag for a state just set: up for running states, else down.

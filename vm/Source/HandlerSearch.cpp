@@ -179,11 +179,15 @@ void CExecContext::FindOwnerExceptionHandler(CHandlerSearch& search) noexcept {
 }
 
 void CExecContext::FindExceptionHandler(CHandlerSearch& search) noexcept {
+  const int32_t nBefore = m_nState;
   FindExceptionHandlerInChain(search);
   if (nActionCode(search.nAction) == kActionNone && m_pThread) FindContextWideExceptionHandler(search);
   if (nActionCode(search.nAction) == kActionNone) FindOwnerExceptionHandler(search);
   if (nActionCode(search.nAction) != kActionNone && search.pFound && search.pFound != this) {
-    bChangeUnlessStopped(kStatePendingException);
+    // The stop this search set for an ancestor's handler (16) gives way to
+    // the wait for that handler; a stop asked from outside stays.
+    if (nBefore == kStateAncestorHandles || !bChangeFrom(kStateAncestorHandles, kStatePendingException))
+      bChangeUnlessStopped(kStatePendingException);
     m_pChild = search.pFound;
   }
 }

@@ -412,4 +412,32 @@ TEST_F(PendingHandlerTest, AnExceptionTakenByTheContextWideHandlerRunsItOnceTheE
   c.m_pThread = nullptr;
 }
 
+// The parent's context-wide handler takes the exception: this context
+// stops for it (16) on the way, then waits for it to run there (21).
+TEST_F(PendingHandlerTest, AnExceptionTakenByTheParentWaitsHereForItsHandler) {
+  CExecContext parent;
+  ASSERT_TRUE(parent.bReserveStack());
+  CRunningCode* pHeld = pHandler(true, kActionGotoLabel);
+  parent.SetHeldCodeInstance(pHeld);
+  pHeld->Release();
+  SThreadRecord thread;
+  CExecContext& c = h.context;
+  c.m_pThread = &thread;
+  c.m_pParent = &parent;
+  CXError error;
+  CExecContext* pFound = nullptr;
+  EXPECT_TRUE(c.bHandleException(&error, false, &pFound));
+  EXPECT_EQ(pFound, &parent);
+  EXPECT_EQ(c.m_nState.load(), kStatePendingException);
+  EXPECT_FALSE(c.m_bRun.load());
+  EXPECT_EQ(c.m_pChild, &parent);
+  EXPECT_EQ(parent.m_nState.load(), kStatePendingException);
+  EXPECT_EQ(parent.m_pPendingException, pHeld);
+  parent.m_pPendingException->Release();
+  parent.m_pPendingException = nullptr;
+  c.m_pParent = c.m_pChild = nullptr;
+  c.m_pThread = nullptr;
+  c.ResetState();
+}
+
 }  // namespace
