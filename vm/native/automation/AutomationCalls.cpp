@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -62,8 +64,7 @@ IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSl
     auto* pLanguageObject = static_cast<IVariable*>(pSlot->pPointer());
     pInterface = pLanguageObject ? pLanguageObject->pGetAutomationProxy() : nullptr;
   } else if (nCode == kVtAutomation || nCode == kVtAutomationVariant) {
-    IAutomationHandles* pHandles = pAutomationHandles();
-    pInterface = pHandles ? pHandles->pObjectOfHandle(pSlot->pPointer()) : nullptr;
+    pInterface = pAutomationObjectOfHandle(pSlot->pPointer());
   }
   if (!pInterface) return nullptr;
   // What the slot held (a language object, a handle) is given back and the
@@ -72,6 +73,12 @@ IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSl
   auto* pObject = static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
   PutAutomationObject(pContext, *pSlot, pObject);
   return pObject;
+}
+
+IAutomationObject* pAutomationObjectOfHandle(void* pHandle) noexcept {
+  IAutomationHandles* pHandles = pAutomationHandles();
+  void* pInterface = pHandles ? pHandles->pObjectOfHandle(pHandle) : nullptr;
+  return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
 }
 
 IAutomationGate* pMachineAutomationGate() noexcept { return gpGate.load(); }
@@ -160,6 +167,35 @@ bool bAutomationAssignByName(CExecContext* p, IAutomationObject* pObject, const 
   if (!bDone) Lower(p, 1);
   ReleaseAutomationObject(pObject);
   return bDone;
+}
+
+bool bAutomationMethodOnArguments(CExecContext* p, IAutomationObject* pObject, const char16_t* pszName,
+                                  uint32_t nArgs) noexcept {
+  const bool bFits = nArgs <= p->nStackDepth();
+  if (!bFits) SetVmError(&p->m_clError, kErrInvalidInstruction);
+  if (!bFits || !bEnsureAutomationGate(p, &p->m_clError) || p->nEnsureStackRoom(2) != 0 ||
+      !p->InsertSlots(nArgs, 1)) {
+    ReleaseAutomationObject(pObject);
+    PopCleared(p, int32_t(std::min(nArgs, p->nStackDepth())));
+    return false;
+  }
+  PutAutomationObject(p, p->m_pStackTop[-int32_t(nArgs) - 1], pObject);
+  std::vector<int32_t> words(nArgs);
+  for (uint32_t i = 0; i < nArgs; ++i) words[i] = nAutomationArgumentWord(p, i);
+  if (!p->bPushString(pszName, &p->m_clError)) {
+    PopCleared(p, int32_t(nArgs) + 1);
+    return false;
+  }
+  return bAutomationAccessByName(p, pObject, pszName, int32_t(nArgs), words.data());
+}
+
+int32_t nAutomationArgumentWord(CExecContext* p, uint32_t nDepth) noexcept {
+  int32_t nWord = 0;
+  if (!p->bGetInt32At(nDepth, &nWord)) {
+    p->m_clError.Reset();
+    nWord = 0;
+  }
+  return nWord;
 }
 
 IAutomationObject* pCreateAutomationObjectOfClass(CExecContext* p, const char16_t* pszClassId,

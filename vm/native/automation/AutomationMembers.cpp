@@ -13,21 +13,12 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
-#include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 bool bIsDefaultMember(const char16_t* pszName) noexcept { return !pszName || !*pszName; }
-
-// The automation object a handle stands for (a reference of its own), or
-// null for a handle of the managed bridge.
-IAutomationObject* pAutomationObjectOf(void* pHandle) noexcept {
-  IAutomationHandles* pHandles = pAutomationHandles();
-  void* pInterface = pHandles ? pHandles->pObjectOfHandle(pHandle) : nullptr;
-  return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
-}
 
 // The automation calls leave their error in the context's; a caller's own
 // error object takes it over.
@@ -58,9 +49,7 @@ bool bPropertyByName(CExecContext* p, IAutomationObject* pObject, const char16_t
   int32_t nArgument = 0;
   if (pArgument) {
     (p->m_pStackTop++)->Duplicate(*pArgument);
-    // The argument words are the arguments read as integers; a value that
-    // has no integer reading gives 0.
-    if (!p->bGetInt32At(0, &nArgument)) p->m_clError.Reset();
+    nArgument = nAutomationArgumentWord(p, 0);
   }
   if (!p->bPushString(pszName, &p->m_clError)) {
     p->PopN(1 + uint32_t(nArgs));
@@ -110,7 +99,7 @@ class CHandleMembers final : public IAutomationMembers {
  public:
   bool bGetMember(void* pHandle, const char16_t* pszName, CStackEntry* pOut, CExecContext* p,
                   CXError* pError) noexcept override {
-    if (IAutomationObject* pObject = pAutomationObjectOf(pHandle))
+    if (IAutomationObject* pObject = pAutomationObjectOfHandle(pHandle))
       return bReady(p, pObject, pError) && bAnswer(p, pError, bReadAutomationMember(p, pObject, pszName, pOut));
     if (!bEnsureManagedBridge(pError)) return false;
     return pManagedBridge()->bGetMember(ManagedOf(pHandle), ManagedName(pszName), pOut, p, pError);
@@ -118,7 +107,7 @@ class CHandleMembers final : public IAutomationMembers {
 
   bool bSetMember(void* pHandle, const char16_t* pszName, const CStackEntry& value, CExecContext* p,
                   CXError* pError) noexcept override {
-    if (IAutomationObject* pObject = pAutomationObjectOf(pHandle))
+    if (IAutomationObject* pObject = pAutomationObjectOfHandle(pHandle))
       return bReady(p, pObject, pError) && bAnswer(p, pError, bWriteAutomationMember(p, pObject, pszName, value));
     if (!bEnsureManagedBridge(pError)) return false;
     CStackEntry copy;

@@ -7,6 +7,7 @@
 #include "vm/Source/ManagedMembers.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ObjectSlots.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
@@ -122,13 +123,18 @@ bool bManagedMemberOfInstruction(CExecContext* p, void* pObject, const char16_t*
   return bApplyAccessMode ? AccessMember(p, object, pszMember) : ReadMember(p, object, pszMember);
 }
 
-// The late-bound method call on a managed current object: the argument
-// count is taken off the top, the method runs on the arguments under it
-// (its result slot below them when one is wanted), then they are popped.
-bool bCallManagedMethodOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMethod,
-                                     bool bWithResult) noexcept {
+// The late-bound method call on a current object held by handle: the
+// argument count is taken off the top, the method runs on the arguments
+// under it, then they are popped. An automation object's method is called
+// by name, which gives no result (a result slot wanted is left as it is);
+// a managed object's through the bridge, which fills the result
+// slot below the arguments when one is wanted.
+bool bCallHandleMethodOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMethod,
+                                    bool bWithResult) noexcept {
   const uint32_t nArguments = nCountOnTop(p);
   if (p->nStackDepth() > 0) p->Pop();
+  if (IAutomationObject* pAutomation = pAutomationObjectOfHandle(pObject))
+    return bAutomationMethodOnArguments(p, pAutomation, pszMethod, nArguments);
   SManagedMethod method{pszMethod, int32_t(nArguments), nullptr, 0};
   IManagedBridge* pBridge = bEnsureManagedBridge(&p->m_clError) ? pManagedBridge() : nullptr;
   const bool bDone = pBridge && pBridge->bCall(nHandleOf({kCodeObjectManaged, pObject}), method, bWithResult, p);
@@ -138,7 +144,7 @@ bool bCallManagedMethodOfInstruction(CExecContext* p, void* pObject, const char1
 
 __attribute__((constructor)) void InstallManagedMembers() {
   InstallManagedMemberAccess(bManagedMemberOfInstruction);
-  InstallManagedMethodCall(bCallManagedMethodOfInstruction);
+  InstallManagedMethodCall(bCallHandleMethodOfInstruction);
 }
 
 }  // namespace

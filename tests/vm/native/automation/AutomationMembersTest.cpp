@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -32,7 +33,9 @@ constexpr int32_t kBadArgument = 130003;
 // An automation object with integer properties by name; "" is its default
 // member (member 0). A property by name without arguments reads into the
 // object's slot, with one argument (the slot above it) writes and empties
-// the object's slot.
+// the object's slot. Its one method, "Add", adds its one argument to
+// "Name", once it finds the call laid out as the call by name lays it out:
+// the object's slot, the argument, the name.
 class CPropertyObject final : public IAutomationObject {
  public:
   int32_t AddRef() noexcept override { return ++nRefs; }
@@ -45,9 +48,15 @@ class CPropertyObject final : public IAutomationObject {
     if (nMember != 0 || nArgs != 0) return nFail(pRecord, kUnknownName);
     return nResultFlag ? nRead(u"", pTop - 1, pRecord) : nWrite(u"", pTop[-1], pRecord);
   }
-  int32_t nCallByName(const char16_t*, CStackEntry*, int32_t, const int32_t*,
+  int32_t nCallByName(const char16_t* pszName, CStackEntry* pTop, int32_t nArgs, const int32_t* pnArguments,
                       SAutomationCallError* pRecord) noexcept override {
-    return nFail(pRecord, kUnknownName);
+    if (std::u16string_view(pszName) != u"Add") return nFail(pRecord, kUnknownName);
+    const bool bLaidOut = nArgs == 1 && pTop[-1].nKind() == 16 && pTop[-2].nKind() == 8 &&
+                          pTop[-2].Get<int32_t>() == pnArguments[0] && pTop[-3].nKind() == kAutomationObjectSlot &&
+                          pTop[-3].pPointer() == static_cast<IValueInterface*>(this);
+    if (!bLaidOut) return nFail(pRecord, kBadArgument);
+    properties[u"Name"] += pnArguments[0];
+    return 1;
   }
   int32_t nPropertyByName(const char16_t* pszName, CStackEntry* pObjectSlot, int32_t nArgs, const int32_t*,
                           SAutomationCallError* pRecord) noexcept override {
@@ -229,6 +238,70 @@ TEST_F(AutomationMembersTest, AnObjectMadeTheCurrentObjectHasItsMembersReadAndWr
     EXPECT_EQ(gate.made[0].nRefs, 0);
   }
   EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
+}
+
+// A method called on the current object, which a handle on top becomes:
+// an automation object's by name, with the count on top checked against
+// the stack; a managed object's still through the bridge.
+TEST_F(AutomationMembersTest, AMethodOfAnObjectMadeTheCurrentObjectIsCalledByName) {
+  const std::string current = "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n";
+  const auto call = [](const char* pszName) {
+    return std::string("OP_CALL_METHOD_BY_NAME_64 t:\"") + pszName + "\" d:0 d:0 d:0\n";
+  };
+  const struct SCase {
+    const char* what;
+    std::string text;
+    int32_t nError;  // 0: the call is made
+    int32_t nName;   // the member's value afterwards
+  } cases[] = {
+      {"called", "OP_PUSH_INT32 7\nOP_PUSH_INT32 1\n" + current + call("Add"), 0, 19},
+      {"unknown method", "OP_PUSH_INT32 7\nOP_PUSH_INT32 1\n" + current + call("Missing"), 2205, 12},
+      // The run keeps one slot under the code's: a count of 2 reaches the
+      // stack's base, and the component sees two arguments.
+      {"a count reaching the stack's base", "OP_PUSH_INT32 7\nOP_PUSH_INT32 2\n" + current + call("Add"), 2209, 12},
+      {"a count one beyond the stack", "OP_PUSH_INT32 7\nOP_PUSH_INT32 3\n" + current + call("Add"),
+       int32_t(kErrInvalidInstruction), 12},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.made.clear();
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kVtAutomation);
+      h.Load("OP_PUSH_TEXT t:\"Sheet\" d:0\nOP_AUTOMATION b:0 w:0\n" + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE",
+             600);
+      EXPECT_EQ(h.bRun(), c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+      ASSERT_EQ(gate.made.size(), 1u);
+      EXPECT_EQ(gate.made[0].properties[u"Name"], c.nName);
+      EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+    }
+    EXPECT_EQ(gate.made[0].nRefs, 0);
+  }
+  EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
+
+  gate.made.clear();
+  bridge.answers[u"Add"] = [](ManagedHandle, SManagedMethod& method, CStackEntry*, CStackEntry*) {
+    return method.nArguments == 1;
+  };
+  const ManagedHandle hObject = bridge.hNew();
+  {
+    CInterpreterHarness h;
+    h.AddObjectLocal(kVtAutomation, reinterpret_cast<void*>(uintptr_t(hObject)));
+    h.Load("OP_PUSH_INT32 7\nOP_PUSH_INT32 1\n" + current + call("Add") + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  ASSERT_EQ(bridge.calls.size(), 1u);
+  EXPECT_EQ(bridge.calls[0].operation, "call");
+  EXPECT_EQ(bridge.calls[0].h, hObject);
+  EXPECT_EQ(bridge.calls[0].name, u"Add");
+  EXPECT_EQ(bridge.refs[hObject], 1) << "only the variable's own reference is left";
+  bridge.Release(hObject);
+  EXPECT_TRUE(bridge.Held().empty());
+  EXPECT_TRUE(gate.made.empty());
 }
 
 // The member access called directly: a value read into the slot past the
