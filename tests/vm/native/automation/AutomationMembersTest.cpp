@@ -304,6 +304,39 @@ TEST_F(AutomationMembersTest, AMethodOfAnObjectMadeTheCurrentObjectIsCalledByNam
   EXPECT_TRUE(gate.made.empty());
 }
 
+// The managed-bridge instruction works on managed objects only: an
+// automation object made the current object is refused, not handed to the
+// bridge as one of its handles.
+TEST_F(AutomationMembersTest, TheManagedInstructionRefusesAnAutomationObject) {
+  const std::string current = "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n";
+  const struct SCase {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"member read", current + "OP_MANAGED b:28 t:\"Name\" d:0 d:0\n"},
+      {"member written", "OP_PUSH_INT32 5\n" + current + "OP_MANAGED b:27 t:\"Name\" d:0 d:0\n"},
+      {"property read", current + "OP_MANAGED b:32 t:\"Name\" d:0 d:0\n"},
+      {"method called", "OP_PUSH_INT32 7\n" + current + "OP_MANAGED b:21 b:1 t:\"Add\" d:0 w:1 t:\"\" d:0\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.made.clear();
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kVtAutomation);
+      h.Load("OP_PUSH_TEXT t:\"Sheet\" d:0\nOP_AUTOMATION b:0 w:0\n" + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 600);
+      EXPECT_FALSE(h.bRun());
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrNoCallTarget));
+      ASSERT_EQ(gate.made.size(), 1u);
+      EXPECT_EQ(gate.made[0].properties[u"Name"], 12);
+      EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+    }
+    EXPECT_EQ(gate.made[0].nRefs, 0);
+  }
+  EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
+}
+
 // The member access called directly: a value read into the slot past the
 // top is kept; a failure is answered in the caller's error object when it
 // is not the context's, and without a context the object's reference is
