@@ -381,6 +381,23 @@ TEST_F(AutomationMembersTest, TheAccessFillsTheSlotItIsGivenAndTheCallersErrorOb
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
   }
+  // Without the automation gate nothing is called: the failure is the
+  // caller's, on both roads, and the reference is given back.
+  SetMachineAutomationGate(nullptr);
+  h.context.m_pAutomationGate = nullptr;
+  for (const bool bWrite : {false, true}) {
+    SCOPED_TRACE(bWrite ? "no gate, written" : "no gate, read");
+    CXError error;
+    CStackEntry value;
+    value.SetInt32(5);
+    EXPECT_FALSE(bWrite ? pMembers->bSetMember(pHandle, u"Name", value, &h.context, &error)
+                        : pMembers->bGetMember(pHandle, u"Name", &value, &h.context, &error));
+    EXPECT_TRUE(error.bIsError());
+    EXPECT_FALSE(h.context.m_clError.bIsError()) << "the context's error is left clean";
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+    EXPECT_EQ(gate.made[0].properties[u"Name"], 12);
+  }
 }
 
 // A handle of the managed bridge in the same code is the bridge's: its
