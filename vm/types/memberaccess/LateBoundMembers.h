@@ -1,8 +1,8 @@
 #pragma once
-// The automation bridge's member access by name, as late-bound member-path
-// nodes use it on automation objects (object references of kind 41). The
-// bridge installs itself when it is loaded; until then late-bound members
-// cannot be read or written.
+// The member access by name of objects held by handle (codes 72 and 4168,
+// object references of kind 41), as late-bound member-path nodes and
+// member accessors use it. The native layer installs it at library start;
+// without one late-bound members cannot be read or written.
 #include <cstdint>
 
 class CExecContext;

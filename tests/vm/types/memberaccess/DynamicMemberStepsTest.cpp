@@ -55,6 +55,7 @@ class DynamicMemberSteps : public ::testing::Test {
  public:
   void SetUp() override {
     InstallMemberStepNodes();
+    pSavedMembers = pAutomationMembers();
     SetAutomationMembers(&bridge);
     pSavedHandles = pAutomationHandles();
     SetAutomationHandles(&bridge);
@@ -63,7 +64,7 @@ class DynamicMemberSteps : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_EQ(bridge.live, 0) << "every duplicated handle given back";
-    SetAutomationMembers(nullptr);
+    SetAutomationMembers(pSavedMembers);
     SetAutomationHandles(pSavedHandles);
     SetStepNodeFactory(EStepNode::kClassMember, nullptr);
     SetStepNodeFactory(EStepNode::kInstanceMember, nullptr);
@@ -71,6 +72,7 @@ class DynamicMemberSteps : public ::testing::Test {
   }
 
   CFakeBridge bridge;
+  IAutomationMembers* pSavedMembers = nullptr;
   IAutomationHandles* pSavedHandles = nullptr;
   CStackEntry object;
 };

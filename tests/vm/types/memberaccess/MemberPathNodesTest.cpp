@@ -295,6 +295,7 @@ struct FakeAutomation final : IAutomationMembers {
 
 TEST(LateBoundNodes, ReadAndWriteThroughTheAutomationBridge) {
   FakeAutomation bridge;
+  IAutomationMembers* pSaved = pAutomationMembers();
   SetAutomationMembers(&bridge);
   CObjectRef automation{kRefAutomation, &bridge, nullptr, nullptr};
   CAutomationValue* holder = new CAutomationValue(automation);
@@ -321,6 +322,7 @@ TEST(LateBoundNodes, ReadAndWriteThroughTheAutomationBridge) {
   notAutomation->Release();
   SetAutomationMembers(nullptr);
   EXPECT_FALSE(named->bRead(holder, &out, nullptr, nullptr));
+  SetAutomationMembers(pSaved);
   named->Release();
   unnamed->Release();
   holder->Release();
