@@ -104,7 +104,7 @@ template <bool bAssign>
 // 64-bit by-name form, on a plain usable class instance of the local, with
 // nothing held current before (a held object's release is the handler's).
 // Under the debugger every instruction runs on its own.
-inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   if (p->m_CurrentObject.pObject || code.m_bDebugging) return false;
   const uint16_t i = Peek<uint16_t>(pIp);
   CInstance* pInstance = code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*code.pLocal(i)) : nullptr;
