@@ -139,10 +139,12 @@ TEST_F(InstancesByNameTest, EveryFormOfEveryTableBuildsTheNamedClassWithItsConst
     ASSERT_NE(pInstance, nullptr);
     EXPECT_EQ(pInstance->pDescription(), shape);
     EXPECT_EQ(pInstance->nObjectCount(), 1) << "the slot holds the only reference";
+    EXPECT_EQ(pInstance->nStorageCount(), 1);
     EXPECT_TRUE(bConstructorRan());
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     EXPECT_EQ(gRaised.nCount, 0);
     h.result.Clear(&h.context);
+    EXPECT_EQ(shape->m_nLiveInstances.load(), 0) << "clearing the slot frees the instance";
   }
 }
 
