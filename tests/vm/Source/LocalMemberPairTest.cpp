@@ -16,6 +16,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/MemberBindingCache.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
@@ -55,11 +56,18 @@ TEST_F(LocalMemberPairTest, ThePairGivesWhatTheTwoInstructionsGive) {
       {"text written by offset", "OP_PUSH_TEXT t:\"40\" d:0", "94 b:1 d:0 w:8 d:0 d:0", "94 b:1 d:% w:8 d:0 d:0"},
       {"64-bit value written by offset", "OP_PUSH_TYPED_CONST w:9 w:2 i64:40", "94 b:1 d:0 w:8 d:0 d:0",
        "94 b:1 d:% w:8 d:0 d:0"},
+      {"real written by offset", "OP_PUSH_TYPED_CONST w:12 w:2 f64:40.75", "94 b:1 d:0 w:8 d:0 d:0",
+       "94 b:1 d:% w:8 d:0 d:0"},
       {"read by name", "", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"},
       {"written by name", "OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF",
        "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
       {"text written by name", "OP_PUSH_TEXT t:\"40\" d:0", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF",
        "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"real written by name", "OP_PUSH_TYPED_CONST w:12 w:2 f64:40.75",
+       "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      // The access-mode byte 38 increments the member; the value pushed stays.
+      {"incremented by name", "OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n38",
+       "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n38"},
       {"missing member by name", "", "OP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0",
        "OP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0"},
   };
@@ -185,6 +193,35 @@ TEST_F(LocalMemberPairTest, UnderTheDebuggerThePairRunsAsTwoSteps) {
     EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 7);
     h.context.PopN(1);
     h.context.m_pCodeInstance = nullptr;
+  }
+}
+
+// A member reached by name through the held object, seen through its whole
+// class, keeps the binding the pair looks up for that site: a pair after
+// an access the general road made finds it.
+TEST_F(LocalMemberPairTest, TheGeneralRoadKeepsTheBindingThePairFinds) {
+  SetX(7);
+  struct SAccess {
+    const char* pszCode;
+    uint32_t nNameAt;  // where the name's address lies in the code
+  } const accesses[] = {
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_NOP\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 5},
+      {"OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_NOP\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF\n"
+       "OP_RETURN\n",
+       10},
+  };
+  for (const SAccess& access : accesses) {
+    SCOPED_TRACE(access.pszCode);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(access.pszCode, 600);
+    ASSERT_TRUE(h.bRun());
+    h.result.Clear(&h.context);
+    uint32_t nName = 0;
+    std::memcpy(&nName, h.block.pCode + access.nNameAt, sizeof nName);
+    const auto* pszSite = reinterpret_cast<const char16_t*>(uintptr_t(nName));
+    ASSERT_EQ(std::u16string(pszSite), u"x");
+    EXPECT_NE(pKeptBinding(pszSite, *point, nullptr), nullptr);
   }
 }
 
