@@ -59,18 +59,6 @@ bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument
                             &bByValue, pError);
 }
 
-// The size of a value of a plain number type, which a stack slot and a
-// variable's storage hold alike; 0 for every other type.
-uint32_t nPlainNumberSize(uint16_t nCode) noexcept {
-  switch (nCode) {
-    case kTypeUInt8: case kTypeInt8: return 1;
-    case kTypeUInt16: case kTypeInt16: return 2;
-    case kTypeUInt32: case kTypeInt32: case kTypeReal32: return 4;
-    case kTypeUInt64: case kTypeInt64: case kTypeReal64: return 8;
-    default: return 0;
-  }
-}
-
 // Whether the argument is a value of the declared plain number type: it
 // needs neither a check nor a conversion.
 bool bOfOwnNumberType(const CValueType& type, const CStackEntry* pArgument) noexcept {
@@ -106,6 +94,22 @@ bool bStoredAsInteger(CVariable& variable, const CStackEntry& argument) noexcept
   const int32_t n32 = int32_t(nValue);
   std::memcpy(variable.m_pStorage, &n32, sizeof n32);
   return true;
+}
+// Copies a plain number's bytes (fixed sizes keep the copy inline).
+void CopyNumber(void* pTo, const void* pFrom, uint32_t nSize) noexcept {
+  switch (nSize) {
+    case 1: std::memcpy(pTo, pFrom, 1); break;
+    case 2: std::memcpy(pTo, pFrom, 2); break;
+    case 4: std::memcpy(pTo, pFrom, 4); break;
+    default: std::memcpy(pTo, pFrom, 8); break;
+  }
+}
+// Whether bStoredAsInteger stores the argument into a variable of the type.
+bool bFitsAsInteger(uint16_t nTarget, const CStackEntry& argument) noexcept {
+  if (argument.nCode() == kTypeInt32) return nTarget == kTypeInt64;
+  if (argument.nCode() != kTypeInt64) return false;
+  const int64_t nValue = argument.Get<int64_t>();
+  return nTarget == kTypeInt64 || (nTarget == kTypeInt32 && nValue >= INT32_MIN && nValue <= INT32_MAX);
 }
 // A caller's variable given to a number parameter by value: the parameter
 // takes the variable's value.
@@ -316,6 +320,28 @@ bool CVariableFrame::bRebindNumbers(const std::vector<SCodeVariable>& declaratio
       std::memcpy(pVariable->m_pStorage, pFirst[p].pValue(), nSize);
     else if (!bStoredAsInteger(*pVariable, pFirst[p]))
       return false;
+  }
+  return true;
+}
+
+bool CVariableFrame::bStoreOwnNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
+                                      uint32_t n) noexcept {
+  if (declarations.size() != m_nBound) return false;
+  for (uint32_t i = 0; i < m_nBound; ++i) {
+    const uint32_t p = declarations[i].nParameter;
+    const uint16_t nCode = m_slots[i].pVariable->m_type.nCode();
+    if (p < n && pFirst[p].nCode() != nCode && !bFitsAsInteger(nCode, pFirst[p])) return false;
+  }
+  for (uint32_t i = 0; i < m_nBound; ++i) {
+    CVariable* pVariable = m_slots[i].pVariable;
+    const uint32_t nSize = nPlainNumberSize(pVariable->m_type.nCode());
+    const uint32_t p = declarations[i].nParameter;
+    if (p >= n)
+      std::memset(pVariable->m_pStorage, 0, nSize);
+    else if (pFirst[p].nCode() == pVariable->m_type.nCode())
+      CopyNumber(pVariable->m_pStorage, pFirst[p].pValue(), nSize);
+    else
+      (void)bStoredAsInteger(*pVariable, pFirst[p]);
   }
   return true;
 }
