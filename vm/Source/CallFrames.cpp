@@ -8,7 +8,6 @@
 
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProcedureCalls.h"
-#include "vm/Source/ProjectLink.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/DeclaredInstance.h"
@@ -184,10 +183,8 @@ void CExecContext::LeaveCall(SProcedureRun& run, bool bPlainFrame) noexcept {
   run.code.ClearRun();
   if (run.pInstance) TakeDeferredCalls(*run.pInstance);
   // A call that ended as it should may leave its frame for the next one.
-  // A debugger may hold a light call's variables.
   const bool bEnded = m_nState == kStateRunning || m_nState == kStateReturn;
-  const bool bPlain = bPlainFrame && !pActiveDebuggerLink(m_pProjectLink);
-  if (!bEnded || !(bPlain ? bParkPlainCall(run) : bParkCall(run))) {
+  if (!bEnded || !(bPlainFrame ? bParkPlainCall(run) : bParkCall(run))) {
     run.code.ReleaseLocals();
     if (run.pInstance) run.pInstance->Delete();
     run.pInstance = nullptr;

@@ -720,8 +720,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // after every entry, also a failed one.
   bool bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                   SProcedureRun& run) noexcept;
-  // With bPlainFrame (a light call), a call that ended as it should parks
-  // its record without the keep checks, unless a debugger came meanwhile.
+  // With bPlainFrame (a light call with no debugger come meanwhile), a
+  // call that ended as it should parks its record without the keep checks.
   void LeaveCall(SProcedureRun& run, bool bPlainFrame = false) noexcept;
   // After the callee's run, or a failed entry (nStatus kCallFailed): the
   // debugger told of the return, the arguments popped, the result checked

@@ -181,9 +181,8 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
 int32_t CExecContext::nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry* pResultSlot,
                                CCodeEntry* pProcedure, uint32_t n, bool bWithResult, uint32_t nCallFlags,
                                bool bPlainFrame) noexcept {
-  if (nStatus < kCallFailed)
-    if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink))
-      pDebugger->ProcedureReturned(run.code, bWithResult ? pResultSlot : nullptr);
+  CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink);
+  if (pDebugger && nStatus < kCallFailed) pDebugger->ProcedureReturned(run.code, bWithResult ? pResultSlot : nullptr);
   PopN(n + 1);
   if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning) {
     if (!bCheckProcedureResult(run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
@@ -191,7 +190,8 @@ int32_t CExecContext::nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry*
     if ((nCallFlags & kCallStoreInResultValue) && pResultSlot->nKind() != 0) ApplyResultTarget(*pResultSlot);
     Pop();
   }
-  LeaveCall(run, bPlainFrame);
+  // A debugger may hold a light call's variables.
+  LeaveCall(run, bPlainFrame && !pDebugger);
   return nStatus;
 }
 

@@ -226,6 +226,9 @@ TEST_F(LightCallsTest, ProceduresAnswerAlikeOnBothRoads) {
       {"a 64-bit value beyond a 32-bit parameter",
        CallText(push(1), 1, kTally) + "OP_POP\n" +
            CallText("OP_PUSH_TYPED_CONST w:9 w:2 i64:8589934592\n", 1, kTally) + "OP_RETURN_VALUE\n", 0, -1},
+      {"a second argument beyond its parameter",
+       CallText(push(1) + push(2), 2, kStep) + "OP_POP\n" +
+           CallText(push(5) + "OP_PUSH_TYPED_CONST w:9 w:2 i64:-8589934592\n", 2, kStep) + "OP_RETURN_VALUE\n", 0, -1},
       {"too few arguments", CallText(push(1), 1, kTally) + "OP_POP\n" + CallText("", 0, kTally) + "OP_RETURN_VALUE\n",
        0, -1},
       {"a real and a 32-bit integer for a 64-bit one",

@@ -104,13 +104,6 @@ void CopyNumber(void* pTo, const void* pFrom, uint32_t nSize) noexcept {
     default: std::memcpy(pTo, pFrom, 8); break;
   }
 }
-// Whether bStoredAsInteger stores the argument into a variable of the type.
-bool bFitsAsInteger(uint16_t nTarget, const CStackEntry& argument) noexcept {
-  if (argument.nCode() == kTypeInt32) return nTarget == kTypeInt64;
-  if (argument.nCode() != kTypeInt64) return false;
-  const int64_t nValue = argument.Get<int64_t>();
-  return nTarget == kTypeInt64 || (nTarget == kTypeInt32 && nValue >= INT32_MIN && nValue <= INT32_MAX);
-}
 // A caller's variable given to a number parameter by value: the parameter
 // takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
@@ -328,20 +321,15 @@ bool CVariableFrame::bStoreOwnNumbers(const std::vector<SCodeVariable>& declarat
                                       uint32_t n) noexcept {
   if (declarations.size() != m_nBound) return false;
   for (uint32_t i = 0; i < m_nBound; ++i) {
-    const uint32_t p = declarations[i].nParameter;
-    const uint16_t nCode = m_slots[i].pVariable->m_type.nCode();
-    if (p < n && pFirst[p].nCode() != nCode && !bFitsAsInteger(nCode, pFirst[p])) return false;
-  }
-  for (uint32_t i = 0; i < m_nBound; ++i) {
     CVariable* pVariable = m_slots[i].pVariable;
-    const uint32_t nSize = nPlainNumberSize(pVariable->m_type.nCode());
+    const uint16_t nCode = pVariable->m_type.nCode();
     const uint32_t p = declarations[i].nParameter;
     if (p >= n)
-      std::memset(pVariable->m_pStorage, 0, nSize);
-    else if (pFirst[p].nCode() == pVariable->m_type.nCode())
-      CopyNumber(pVariable->m_pStorage, pFirst[p].pValue(), nSize);
-    else
-      (void)bStoredAsInteger(*pVariable, pFirst[p]);
+      std::memset(pVariable->m_pStorage, 0, nPlainNumberSize(nCode));
+    else if (pFirst[p].nCode() == nCode)
+      CopyNumber(pVariable->m_pStorage, pFirst[p].pValue(), nPlainNumberSize(nCode));
+    else if (!bStoredAsInteger(*pVariable, pFirst[p]))
+      return false;
   }
   return true;
 }

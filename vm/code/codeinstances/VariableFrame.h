@@ -69,8 +69,8 @@ class CVariableFrame {
                       uint32_t n) noexcept;
   // The same for a frame whose declarations are known to stand (a light
   // call's): each argument must be of its variable's own type, which takes
-  // its bytes, or an integer it holds exactly; false, nothing stored,
-  // otherwise.
+  // its bytes, or an integer it holds exactly; false otherwise, the values
+  // then left for the next binding to set.
   bool bStoreOwnNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
                         uint32_t n) noexcept;
 
