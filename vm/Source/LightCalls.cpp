@@ -112,8 +112,9 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
   m_bErrorReported = false;
   CStackEntry* pResultSlot = m_pStackTop - (n + 2);
   m_pResolveScope = nullptr;
-  const CTakenRun taken(m_runRecords);
-  SProcedureRun& run = *taken;
+  // The parked record is the one the take gives: it is kept, so the take
+  // allocates nothing and cannot fail.
+  SProcedureRun& run = *m_runRecords.pTake();
   run.bParked = false;
   SaveCaller(*this, run, nullptr, pInstance);
   run.code.ReuseWithLocals(&run.block);
@@ -123,6 +124,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
   RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement);
   m_nCallDepth = nEntryDepth;
   const int32_t nStatus = nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
+  m_runRecords.GiveBack();
   m_bErrorReported = bSavedReported;
   if (nStatus < kCallFailed && !m_aDeferredCalls[0].empty() && !bRunDeferredCalls(0)) RaiseError(&m_clError);
   if (nStatus >= kCallFailed) RaiseFatal();
