@@ -74,6 +74,9 @@ bool bKeepsObjectHandles(const CVariable& variable) noexcept {
 }
 
 bool bStoreObjectHandle(CExecContext* p, CVariable& variable, void* pHandle) noexcept {
+  // A view prepares no storage of its own: the handle replaces what the
+  // storage it shares holds.
+  if (variable.m_nFlags & kVarNotOwned) return bReplaceObjectHandle(p, variable, pHandle);
   void* pStorage = variable.bInitVariable(kPrepareAgain, nullptr, &p->m_clError) ? variable.pGetData() : nullptr;
   if (!pStorage) {
     if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);

@@ -26,8 +26,9 @@ int CreateAutomationInto(CExecContext* pContext, CVariable* pVariable) noexcept;
 // any other type would take a handle for a value of its own.
 bool bKeepsObjectHandles(const CVariable& variable) noexcept;
 // The variable prepared anew (what it held given back) takes the handle,
-// which it owns from then on; false with the context's error set, the
-// handle left to the caller.
+// which it owns from then on; a view takes it in place, into the storage
+// it shares. False with the context's error set, the handle left to the
+// caller.
 bool bStoreObjectHandle(CExecContext* pContext, CVariable& variable, void* pHandle) noexcept;
 // The handle written in place into the variable's storage, which may be
 // owned by another variable (a view, an instance's member): what it held is

@@ -45,22 +45,20 @@ bool bIsolatedFamily(uint32_t nEvent) noexcept {
 }
 
 // Runs the handler that a search left pending (states 20 and 21) and
-// consumes the state.
+// consumes the state (20-22); a stop asked meanwhile stays, and no handler
+// runs then.
 int32_t nConsumePendingState(CExecContext* p, int32_t nOutcome) noexcept {
-  switch (p->m_nState) {
-    case kStatePendingError: {
-      CExecContext* pTarget = p->m_pErrorContext ? p->m_pErrorContext : p;
-      p->ResetState();
-      return pTarget->bRunPendingErrorHandler() ? kElementCodeRun : kElementCodeFailed;
-    }
-    case kStatePendingException: {
-      CExecContext* pTarget = p->m_pChild ? p->m_pChild : p;
-      p->ResetState();
-      return pTarget->bRunPendingException() ? kElementCodeRun : kElementCodeFailed;
-    }
-    case kStateOutsideHandled: p->ResetState(); return nOutcome;
-    default: return nOutcome;
+  const int32_t nState = p->m_nState;
+  if (nState < kStatePendingError || nState > kStateOutsideHandled || !p->bResetFrom(nState)) return nOutcome;
+  if (nState == kStatePendingError) {
+    CExecContext* pTarget = p->m_pErrorContext ? p->m_pErrorContext : p;
+    return pTarget->bRunPendingErrorHandler() ? kElementCodeRun : kElementCodeFailed;
   }
+  if (nState == kStatePendingException) {
+    CExecContext* pTarget = p->m_pChild ? p->m_pChild : p;
+    return pTarget->bRunPendingException() ? kElementCodeRun : kElementCodeFailed;
+  }
+  return nOutcome;
 }
 
 // An outcome as the entry points answer it: a failure is reported when the

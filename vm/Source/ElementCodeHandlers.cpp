@@ -13,7 +13,8 @@ namespace {
 void RunHandlerCode(CExecContext* p, CRunningCode* pCode, const CHandlingRecord* pHead, uint32_t nLabel,
                     bool CExecContext::*pRunning) noexcept {
   p->*pRunning = true;
-  p->ResetState();
+  // A stop asked meanwhile stays: the handler's code then does not run.
+  p->EnterRunning();
   SCallSave save{nullptr, nullptr, nullptr};
   p->SaveCallState(save);
   p->m_pArgBase = nullptr;
@@ -22,7 +23,7 @@ void RunHandlerCode(CExecContext* p, CRunningCode* pCode, const CHandlingRecord*
   if (pHead && nActionCode(pHead->m_nAction) == kActionGotoLabel && nLabel) pCode->SetPosition(nLabel);
   p->Execute(p->m_pWindowElement, p->m_pWindowElement, nullptr);
   p->*pRunning = false;
-  if (p->m_nState == kStateReturn) p->ResetState();
+  p->EndReturn();
   p->RestoreCallState();
 }
 
@@ -43,11 +44,9 @@ bool CExecContext::bRunPendingException() noexcept {
   }
   // A handler found in another context while this one ran goes on there,
   // unless an event runs in it.
-  if (bRan && m_nState == kStatePendingException && m_pChild && m_pChild != this &&
-      !(m_pChild->m_nOptions & kOptionEventRunning)) {
-    ResetState();
+  if (bRan && m_pChild && m_pChild != this && !(m_pChild->m_nOptions & kOptionEventRunning) &&
+      bResetFrom(kStatePendingException))
     m_pChild->bRunPendingException();
-  }
   Release();
   return bRan;
 }

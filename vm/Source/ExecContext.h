@@ -570,20 +570,34 @@ class CExecContext final : public IExecContext, public IContextServices, public 
     m_nState = kStateRunning;
     m_bRun = true;
   }
-  // A call's entry: running, unless a stop or an end is asked, which stays
-  // (the call's code then does not run).
-  void EnterRunning() noexcept {
+  // The state set, unless a stop or an end is asked (12-16), which stays:
+  // false then.
+  bool bChangeUnlessStopped(int32_t nState) noexcept {
     int32_t nNow = m_nState.load();
     do {
-      if (nNow >= kStateIsolatedStop && nNow <= kStateAncestorHandles) return SetRunFlagFor(nNow);
-    } while (!m_nState.compare_exchange_weak(nNow, kStateRunning));
-    SetRunFlagFor(kStateRunning);
+      if (nNow >= kStateIsolatedStop && nNow <= kStateAncestorHandles) {
+        SetRunFlagFor(nNow);
+        return false;
+      }
+    } while (!m_nState.compare_exchange_weak(nNow, nState));
+    SetRunFlagFor(nState);
+    return true;
   }
+  // A call's entry: running, unless a stop or an end is asked, which stays
+  // (the call's code then does not run).
+  void EnterRunning() noexcept { bChangeUnlessStopped(kStateRunning); }
+  // The state changed from nFrom to nTo, unless it changed meanwhile:
+  // false then.
+  bool bChangeFrom(int32_t nFrom, int32_t nTo) noexcept {
+    if (!m_nState.compare_exchange_strong(nFrom, nTo)) return false;
+    SetRunFlagFor(nTo);
+    return true;
+  }
+  // Running again from the state the run left (a return, a handled or
+  // isolated stop), unless the state changed meanwhile: false then.
+  bool bResetFrom(int32_t nState) noexcept { return bChangeFrom(nState, kStateRunning); }
   // The end of a return: running again, unless the state was raised meanwhile.
-  void EndReturn() noexcept {
-    int32_t nReturn = kStateReturn;
-    if (m_nState.compare_exchange_strong(nReturn, kStateRunning)) SetRunFlagFor(kStateRunning);
-  }
+  void EndReturn() noexcept { bResetFrom(kStateReturn); }
   // The run flag for a state just set: up for running states, else down.
   // Raised, it is lowered again when a stop came in before it was written.
   void SetRunFlagFor(int32_t nState) noexcept {

@@ -279,7 +279,7 @@ bool CExecContext::bCallElementWithArgs(uint32_t nComponent, uint32_t nElement, 
     }
   }
   m_nRunFlags = nSavedRunFlags;
-  if (m_nState == kStateIsolatedStop) ResetState();
+  bResetFrom(kStateIsolatedStop);
   return bDone;
 }
 

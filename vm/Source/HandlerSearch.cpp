@@ -111,8 +111,7 @@ void CExecContext::FindErrorHandler(CHandlerSearch& search) noexcept {
     }
   }
   if (nActionCode(search.nAction) != kActionCaller && search.pFound && search.pFound != this) {
-    m_nState = kStatePendingError;
-    m_bRun = false;
+    bChangeUnlessStopped(kStatePendingError);
     m_pErrorContext = search.pFound;
   }
 }
@@ -154,8 +153,7 @@ void CExecContext::FindContextWideExceptionHandler(CHandlerSearch& search) noexc
     search.nAction = nAction;
     search.pRecord = pRecord;
     if (nActionCode(nAction) >= kActionGotoLabel) {
-      m_nState = kStatePendingException;
-      m_bRun = false;
+      bChangeUnlessStopped(kStatePendingException);
       search.pFound = this;
       if (m_pPendingException) m_pPendingException->Release();
       m_pPendingException = pHeld;
@@ -166,8 +164,7 @@ void CExecContext::FindContextWideExceptionHandler(CHandlerSearch& search) noexc
   if (m_pParent && m_pParent != this) {
     m_pParent->FindContextWideExceptionHandler(search);
     if (bIsActiveAction(search.nAction)) {
-      m_nState = kStateAncestorHandles;
-      m_bRun = false;
+      bChangeUnlessStopped(kStateAncestorHandles);
     }
   }
 }
@@ -182,12 +179,15 @@ void CExecContext::FindOwnerExceptionHandler(CHandlerSearch& search) noexcept {
 }
 
 void CExecContext::FindExceptionHandler(CHandlerSearch& search) noexcept {
+  const int32_t nBefore = m_nState;
   FindExceptionHandlerInChain(search);
   if (nActionCode(search.nAction) == kActionNone && m_pThread) FindContextWideExceptionHandler(search);
   if (nActionCode(search.nAction) == kActionNone) FindOwnerExceptionHandler(search);
   if (nActionCode(search.nAction) != kActionNone && search.pFound && search.pFound != this) {
-    m_nState = kStatePendingException;
-    m_bRun = false;
+    // The stop this search set for an ancestor's handler (16) gives way to
+    // the wait for that handler; a stop asked from outside stays.
+    if (nBefore == kStateAncestorHandles || !bChangeFrom(kStateAncestorHandles, kStatePendingException))
+      bChangeUnlessStopped(kStatePendingException);
     m_pChild = search.pFound;
   }
 }

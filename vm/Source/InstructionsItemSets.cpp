@@ -4,7 +4,8 @@
 // whether the value below is contained in the item set on top; 3 adds the
 // items of the set on top to the slot below it, or removes them, as the
 // slot third from the top says; 4 binds the set on top to the variable the
-// value object below stands for. Errors are raised without promotion.
+// value object below stands for. Errors are raised without promotion, but
+// for a stack holding fewer operands than the sub-operation reads.
 #include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -136,15 +137,30 @@ void BindItemSet(CExecContext* p) noexcept {
   target.SetRaw(kSlotValueObject, &pReference, sizeof pReference, 1);
 }
 
+// Whether the stack holds the n operands of a sub-operation; fewer (damaged
+// code) are refused with 1001 before any is read.
+bool bHasOperands(CExecContext* p, uint32_t n) noexcept {
+  if (p->nStackDepth() >= n) return true;
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  p->RaiseFatal();
+  return false;
+}
+
 }  // namespace
 
 void OpItemSet(CExecContext* p) noexcept {
   switch (ReadU8(p)) {
     case kSubItem: PushCatalogueItem(p, false); break;
     case kSubItemSet: PushCatalogueItem(p, true); break;
-    case kSubContains: TestMembership(p); break;
-    case kSubApply: ApplyItemSet(p); break;
-    case kSubBind: BindItemSet(p); break;
+    case kSubContains:
+      if (bHasOperands(p, 2)) TestMembership(p);
+      break;
+    case kSubApply:
+      if (bHasOperands(p, 3)) ApplyItemSet(p);
+      break;
+    case kSubBind:
+      if (bHasOperands(p, 2)) BindItemSet(p);
+      break;
     default:
       ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), kReasonUnknownSubOperation);
       p->RaiseError(&p->m_clError);

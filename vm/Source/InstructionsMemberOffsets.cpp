@@ -20,6 +20,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/NarrowTypeCodes.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -59,6 +60,8 @@ uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset p
     pData = static_cast<uint8_t*>(object.pObject);
   } else if (object.nKind == kHolderStructureInstance) {
     pData = object.pObject ? static_cast<CStructInstance*>(object.pObject)->pData() : nullptr;
+  } else if (object.nKind == kHolderStructureReference) {
+    pData = object.pObject ? static_cast<CStructRef*>(object.pObject)->pData() : nullptr;
   } else if (CInstance* pInstance = pHeldInstance(object)) {
     if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)
       pData = pInstanceMemberBase(pInstance, static_cast<CMemberTable*>(object.pClassView), part);

@@ -28,6 +28,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
+#include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
@@ -112,23 +113,28 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   return bDone;
 }
 
-// The member of that name of the held object; null with the error set. An
-// instance that holds a value (a "MembreVariant") finds its members as the
-// instance's own name lookup does.
+// Whether the holder holds a structure's data (kinds 1 and 11) or a counted
+// structure (kind 12): a structure's holder has the kind of its reference.
+bool bHoldsStructure(const SObjectHolder& object) noexcept {
+  const uint32_t nKind = object.nKind;
+  return object.pObject && (nKind == kRefStructData || nKind == kRefRecordData || nKind == kRefStructure);
+}
+
+// The member of that name of the held object (a class instance, a structure
+// or a structure reference); null with the error set. An instance that
+// holds a value (a "MembreVariant") finds its members as the instance's own
+// name lookup does.
 IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
-  IVariable* pMember = nullptr;
   CInstance* pInstance = pHeldInstance(object);
-  if (pInstance && pValueClassOf(pInstance)) {
-    pMember = pInstance->pFindMember(pszName, p, &p->m_clError);
-  } else if (pInstance) {
-    CNameKey key;
-    key.source = pszName ? pszName : u"";
-    UpdateNameKey(key);
-    pMember = pNewMemberReference(object, key, &p->m_clError);
-  } else {
-    SetVmError(&p->m_clError, kErrNotAnObject, u"");
-  }
-  return pMember;
+  if (pInstance && pValueClassOf(pInstance)) return pInstance->pFindMember(pszName, p, &p->m_clError);
+  if (object.nKind == kHolderStructureReference) return pStructureReferenceMember(object, pszName, p, &p->m_clError);
+  CNameKey key;
+  key.source = pszName ? pszName : u"";
+  UpdateNameKey(key);
+  if (pInstance) return pNewMemberReference(object, key, &p->m_clError);
+  if (bHoldsStructure(object)) return pNewStructureMemberReference(object, key, &p->m_clError);
+  SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  return nullptr;
 }
 
 // Bytes of a member of a plain number type read and written as they stand
@@ -251,6 +257,7 @@ const SObjectHolder* pOwnObjectOf(const CExecContext* p, const CRunningCode* pCo
 // reference.
 void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (pSelf && bCopyStructureHolder(*pSelf, &p->m_CurrentObject)) return;
   CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
   if (!pInstance) return;
   CStackEntry value{};

@@ -258,8 +258,7 @@ void AttachEventHandler(CExecContext* p) noexcept {
 }
 
 void Stop(CExecContext* p) noexcept {
-  p->m_nState = kStateStopped;
-  p->m_bRun = false;
+  p->RaiseState(kStateStopped);
 }
 
 }  // namespace

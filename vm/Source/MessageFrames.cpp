@@ -85,7 +85,7 @@ bool CExecContext::bPushMessageFrame(int32_t nKind, const void* pObject) noexcep
 void CExecContext::PopMessageFrame() noexcept {
   SMessageFrame* pFrame = m_pMessageFrames;
   if (!pFrame) return;
-  if (m_nState == kStateIsolatedStop) ResetState();
+  bResetFrom(kStateIsolatedStop);
   m_pCodeInstance = pFrame->pCodeInstance;
   m_pForeignInstance = pFrame->pForeignInstance;
   m_CallCompare[0] = pFrame->anCallCompare[0];

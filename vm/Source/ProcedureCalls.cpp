@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ListArguments.h"
 #include "vm/Source/NamedValues.h"
 #include "vm/Source/ProjectLink.h"
@@ -42,7 +43,6 @@ namespace {
 // Whether the n arguments below the count slot are laid out as they stand:
 // none is a list or an argument record.
 bool bArgumentsAsTheyStand(const CExecContext* p, uint32_t n) noexcept {
-  if (n >= p->nStackDepth()) return false;
   for (const CStackEntry* pArgument = p->m_pStackTop - 1 - n; pArgument < p->m_pStackTop - 1; ++pArgument)
     if (pArgument->nKind() == kSlotList || pArgument->nKind() == kCodeArgumentRecord) return false;
   return true;
@@ -51,6 +51,7 @@ bool bArgumentsAsTheyStand(const CExecContext* p, uint32_t n) noexcept {
 }  // namespace
 
 CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept {
+  if (!bCallFitsStack(p, *pn)) return nullptr;
   if (!bPrepare && bArgumentsAsTheyStand(p, *pn)) return pProcedure;
   // Lists among the arguments give their values as arguments (an argument
   // record alone is laid out by name instead); the count slot follows.
@@ -96,6 +97,7 @@ int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
 
 int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                                     uint32_t nCallFlags) noexcept {
+  if (!bCallFitsStack(this, n)) return kCallFailed;
   if (pProcedure && (nProcedureKind(*pProcedure) & kProcedureSpecialKinds)) {
     const int32_t nSpecial = nCallSpecial(pPending, pProcedure, n, bWithResult, this);
     if (nSpecial != kSpecialCallNormally) return nSpecial == kSpecialDone ? kCallDone : kCallFailed;
@@ -217,6 +219,13 @@ int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n
   CCodeEntry* pProcedure = nullptr;
   if (!bFindProcedure(name, u"", &pProcedure)) return 0;
   return CallProcedure(nullptr, pProcedure, n, bWithResult, 0) < kCallFailed ? 1 : 0;
+}
+
+bool bCallFitsStack(CExecContext* p, uint32_t n) noexcept {
+  const uint32_t nDepth = p->nStackDepth();
+  if (nDepth >= 2 && n <= nDepth - 2) return true;
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  return false;
 }
 
 uint32_t nCountOnTop(const CExecContext* p) noexcept {

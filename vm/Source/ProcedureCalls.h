@@ -148,3 +148,7 @@ inline void RewriteAsCall(const uint8_t* pInstruction, uint8_t nOpcode, CCodeEnt
 // The argument count a call's frame ends with (a 32-bit integer on top of
 // the stack); 0 when the top holds none.
 uint32_t nCountOnTop(const CExecContext* p) noexcept;
+// Whether the stack holds a call's frame of n arguments: the result slot,
+// the arguments and the count slot. A damaged count, which would reach
+// below the stack's base, is refused before any slot is read: error 1001.
+bool bCallFitsStack(CExecContext* p, uint32_t n) noexcept;

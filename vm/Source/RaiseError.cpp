@@ -136,9 +136,11 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     InterpreterHooks().EndProgram(nLevel == kLevelEndAndRestart ? 1 : 0);
     return 1;
   }
-  if (m_nState == kStateEvaluating) {
-    m_bRun = true;
-    m_nState = kStateEvaluationFailed;
+  // The states set below are each one change that keeps a stop or an end
+  // another thread asked meanwhile.
+  int32_t nEvaluating = kStateEvaluating;
+  if (m_nState.compare_exchange_strong(nEvaluating, kStateEvaluationFailed)) {
+    SetRunFlagFor(kStateEvaluationFailed);
     return 0;
   }
   if (m_pThread) {
@@ -147,8 +149,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
         nException == kExceptionShown) {
       if ((nException == kExceptionTaken || nException == kExceptionShown) && m_nState == kStateRunning &&
           m_pThread->m_pExceptionContext && m_pThread->m_pExceptionContext != this) {
-        m_bRun = false;
-        m_nState = kStateThreadEnding;
+        RaiseState(kStateThreadEnding);
       }
       return 0;
     }
@@ -178,14 +179,12 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     nShown = ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated);
   if (nShown == kFatalShownDebugger) StopInDebugger(this);
   if (bIsolated) {
-    m_nState = kStateIsolatedStop;
-    m_bRun = false;
+    RaiseState(kStateIsolatedStop);
     pError->Reset();
   } else if (m_nRunFlags & 1) {
     if (InterpreterHooks().PassErrorToEmbedder) InterpreterHooks().PassErrorToEmbedder(pError);
     pError->Reset();
-    m_nState = kStateStopped;
-    m_bRun = false;
+    RaiseState(kStateStopped);
   } else {
     if (m_pThread) {
       if (pError != &m_pThread->m_clException) m_pThread->m_clException.CopyFrom(*pError);
@@ -193,8 +192,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
       m_pThread->m_pExceptionContext = nullptr;
     }
     pError->Reset();
-    m_nState = kStateStopped;
-    m_bRun = false;
+    RaiseState(kStateStopped);
     InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
   }
   return 0;
@@ -218,8 +216,7 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
   if (m_nRunFlags & 1) {
     if (InterpreterHooks().PassErrorToEmbedder) InterpreterHooks().PassErrorToEmbedder(pError);
     pError->Reset();
-    m_nState = kStateStopped;
-    m_bRun = false;
+    RaiseState(kStateStopped);
     return;
   }
   if (m_pThread) {

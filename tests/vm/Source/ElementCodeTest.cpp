@@ -349,6 +349,38 @@ TEST_F(PendingHandlerTest, APendingHandlerRunsFromItsLabelOnce) {
   }
 }
 
+// A stop or an end asked before a waiting handler runs stays: the
+// handler is taken, its code does not run.
+TEST_F(PendingHandlerTest, AHandlerWaitingWhileAStopIsAskedDoesNotRun) {
+  const struct SCase {
+    const char* pszWhy;
+    bool bException;
+    int32_t nState;
+  } cases[] = {
+      {"an exception handler, a stop", true, kStateStopped},
+      {"an exception handler, a restart", true, kStateRestart},
+      {"an error handler, a stop", false, kStateStopped},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    CExecContext& context = h.context;
+    context.ResetState();
+    context.RaiseState(c.nState);
+    CRunningCode* pCode = pHandler(c.bException, kActionGotoLabel);
+    (c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler) = pCode;
+    CTypedValue value;
+    context.m_pResultValue = &value;
+    EXPECT_TRUE(c.bException ? context.bRunPendingException() : context.bRunPendingErrorHandler());
+    EXPECT_EQ(value.nType(), 0) << "the handler's code did not run";
+    EXPECT_EQ(context.m_nState.load(), c.nState);
+    EXPECT_FALSE(context.m_bRun.load());
+    EXPECT_EQ(c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler, nullptr);
+    EXPECT_EQ(context.m_nMessageDepth, 0);
+    context.m_pResultValue = nullptr;
+  }
+  h.context.ResetState();
+}
+
 }  // namespace
 
 namespace {
@@ -378,6 +410,34 @@ TEST_F(PendingHandlerTest, AnExceptionTakenByTheContextWideHandlerRunsItOnceTheE
   EXPECT_EQ(c.m_nMessageDepth, 0);
   c.m_pResultValue = nullptr;
   c.m_pThread = nullptr;
+}
+
+// The parent's context-wide handler takes the exception: this context
+// stops for it (16) on the way, then waits for it to run there (21).
+TEST_F(PendingHandlerTest, AnExceptionTakenByTheParentWaitsHereForItsHandler) {
+  CExecContext parent;
+  ASSERT_TRUE(parent.bReserveStack());
+  CRunningCode* pHeld = pHandler(true, kActionGotoLabel);
+  parent.SetHeldCodeInstance(pHeld);
+  pHeld->Release();
+  SThreadRecord thread;
+  CExecContext& c = h.context;
+  c.m_pThread = &thread;
+  c.m_pParent = &parent;
+  CXError error;
+  CExecContext* pFound = nullptr;
+  EXPECT_TRUE(c.bHandleException(&error, false, &pFound));
+  EXPECT_EQ(pFound, &parent);
+  EXPECT_EQ(c.m_nState.load(), kStatePendingException);
+  EXPECT_FALSE(c.m_bRun.load());
+  EXPECT_EQ(c.m_pChild, &parent);
+  EXPECT_EQ(parent.m_nState.load(), kStatePendingException);
+  EXPECT_EQ(parent.m_pPendingException, pHeld);
+  parent.m_pPendingException->Release();
+  parent.m_pPendingException = nullptr;
+  c.m_pParent = c.m_pChild = nullptr;
+  c.m_pThread = nullptr;
+  c.ResetState();
 }
 
 }  // namespace

@@ -155,6 +155,54 @@ TEST_F(ErrorRaisingTest, FatalErrorInIsolatedCodeStopsOnlyTheContext) {
   context.m_pCodeInstance = nullptr;
 }
 
+// The error's box asks a restart of the context, as another thread may
+// while the box is on display.
+int nShowWhileARestartIsAsked(CExecContext* p, CXError*, bool, bool) noexcept {
+  ++gReceived.nShown;
+  p->RaiseState(kStateRestart);
+  return 1;
+}
+
+// The stop a fatal error sets once its box is closed never lowers a state
+// raised meanwhile.
+TEST_F(ErrorRaisingTest, ARestartAskedWhileTheErrorIsShownStays) {
+  SCodeBlock block;
+  const uint8_t kReturn = 0;
+  block.pCode = &kReturn;
+  block.nSize = 1;
+  block.nKind = 23;
+  CRunningCode isolated(&block);
+  const struct SCase {
+    const char* why;
+    uint32_t nRunFlags;
+    bool bIsolated;
+    bool bOutsideExecution;
+  } cases[] = {
+      {"the program's error", 0, false, false},
+      {"an embedded run's error", 5, false, false},
+      {"isolated code's error", 0, true, false},
+      {"an embedded error outside execution", 5, false, true},
+  };
+  InterpreterHooks().nShowFatalError = nShowWhileARestartIsAsked;
+  for (const SCase& c : cases) {
+    ResetProgramEnd();
+    gReceived = SReceived{};
+    thread.m_nExceptionState = kExceptionNone;
+    context.ResetState();
+    context.m_nRunFlags = c.nRunFlags;
+    context.m_pCodeInstance = c.bIsolated ? &isolated : nullptr;
+    SetError(kLevelFatal);
+    if (c.bOutsideExecution)
+      context.ReportErrorOutsideExecution(&context.m_clError);
+    else
+      context.RaiseError(&context.m_clError);
+    EXPECT_EQ(gReceived.nShown, 1) << c.why;
+    EXPECT_EQ(context.m_nState, kStateRestart) << c.why;
+    EXPECT_FALSE(context.m_bRun) << c.why;
+  }
+  context.m_pCodeInstance = nullptr;
+}
+
 TEST_F(ErrorRaisingTest, HandledExceptionIsNotShown) {
   context.m_pfnHandleException = [](CExecContext*, CXError*) noexcept { return true; };
   SetError(kLevelFatal);

@@ -80,6 +80,68 @@ TEST_F(ProcedureCallsTest, RecursiveFibonacciRuns) {
   EXPECT_EQ(h.context.m_pCallSave, nullptr);
 }
 
+// A count that does not fit the slots below it (three here: the run's
+// result slot, the call's result slot and one argument) is refused with
+// 1001 before any slot is read. A count that fits reaches the call, which
+// takes the slots as its result and arguments (an empty argument there).
+TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  const struct SCase {
+    const char* why;
+    int32_t nCount;
+    int32_t nError;  // 0: the call returns Fib(20)
+  } cases[] = {
+      {"the frame as pushed", 1, 0},
+      {"the depth less one, the last that fits", 2, int32_t(kErrMissingArgument)},
+      {"the depth", 3, int32_t(kErrInvalidInstruction)},
+      {"the depth plus one", 4, int32_t(kErrInvalidInstruction)},
+      {"negative", -1, int32_t(kErrInvalidInstruction)},
+      {"huge", 0x7fffffff, int32_t(kErrInvalidInstruction)},
+  };
+  for (const SCase& c : cases) {
+    gRaised = SRaised{};
+    const std::string text = "OP_PUSH_EMPTY\nOP_PUSH_INT32 20\nOP_PUSH_INT32 " + std::to_string(c.nCount) +
+                             "\nOP_CALL_PROC_UNRESOLVED d:" + std::to_string(kFib) +
+                             " d:0 d:65537 d:2\nOP_RETURN_VALUE\n";
+    EXPECT_EQ(bRunMain(text), c.nError == 0) << c.why;
+    if (c.nError == 0) {
+      EXPECT_EQ(h.result.Get<int32_t>(), 6765) << c.why;
+    } else {
+      EXPECT_EQ(gRaised.nCode, c.nError) << c.why;
+    }
+    EXPECT_EQ(h.context.m_pCallSave, nullptr) << c.why;
+  }
+}
+
+// The same refusal on the road that is given its count (calls on an
+// object, through the call table, by name): three slots here, the result
+// slot, one argument and the count.
+TEST_F(ProcedureCallsTest, ACountGivenToTheCallIsCheckedAgainstTheStack) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  CExecContext& c = h.context;
+  const struct SCase {
+    uint32_t n;
+    bool bCalled;
+  } cases[] = {{1, true}, {2, false}, {~0u, false}};
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.n);
+    c.m_clError.Reset();
+    ASSERT_TRUE(c.bPushEmpty(nullptr) && c.bPushInt32(20, nullptr) && c.bPushInt32(1, nullptr));
+    EXPECT_EQ(c.CallProcedure(nullptr, project.pEntry(kFib), row.n, true, 0) < kCallFailed, row.bCalled);
+    if (row.bCalled) {
+      EXPECT_EQ(c.nStackDepth(), 1u) << "the result slot is left";
+    } else {
+      EXPECT_EQ(c.m_clError.nCode, int32_t(kErrInvalidInstruction));
+      EXPECT_EQ(c.nStackDepth(), 3u) << "no slot is taken";
+    }
+    c.PopN(c.nStackDepth());
+    EXPECT_EQ(c.m_pCallSave, nullptr);
+  }
+}
+
 // Down(n): calls Down(n - 1) until n is 0, which calls a procedure that
 // does not exist.
 constexpr uint32_t kDown = 3;

@@ -10,6 +10,8 @@
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -54,14 +56,21 @@ bool bCalled(CExecContext* p, int32_t nAnswer) noexcept { return bCalled(&p->m_c
 
 IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSlot) noexcept {
   if (!pSlot) return nullptr;
-  if (pSlot->nKind() == kAutomationObjectSlot)
+  const uint16_t nCode = pSlot->nKind();
+  if (nCode == kAutomationObjectSlot)
     return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pSlot->pPointer()));
-  if (pSlot->nKind() != kSlotValueObject) return nullptr;
-  auto* pLanguageObject = static_cast<IVariable*>(pSlot->pPointer());
-  void* pInterface = pLanguageObject ? pLanguageObject->pGetAutomationProxy() : nullptr;
+  void* pInterface = nullptr;
+  if (nCode == kSlotValueObject) {
+    auto* pLanguageObject = static_cast<IVariable*>(pSlot->pPointer());
+    pInterface = pLanguageObject ? pLanguageObject->pGetAutomationProxy() : nullptr;
+  } else if (nCode == kVtAutomation || nCode == kVtAutomationVariant) {
+    IAutomationHandles* pHandles = pAutomationHandles();
+    pInterface = pHandles ? pHandles->pObjectOfHandle(pSlot->pPointer()) : nullptr;
+  }
   if (!pInterface) return nullptr;
-  // The language object is released and the slot holds the interface it
-  // gave (with that reference) instead, as any automation value.
+  // What the slot held (a language object, a handle) is given back and the
+  // slot holds the interface it gave (with that reference) instead, as any
+  // automation value.
   auto* pObject = static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
   PutAutomationObject(pContext, *pSlot, pObject);
   return pObject;

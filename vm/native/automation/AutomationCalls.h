@@ -20,8 +20,9 @@ inline constexpr const char16_t* kAutomationGateName = u"Autom";
 
 // The object of a slot of code 32 (or 288) as it is (the slot keeps
 // owning it). A language object (0xfe00) that gives an automation
-// interface is released and its slot holds that interface from then on;
-// null for any other slot, a language object without one included.
+// interface, or a handle (72, 4168) of an automation object, is given back
+// and its slot holds that interface from then on; null for any other slot,
+// a language object without one or another owner's handle included.
 IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSlot) noexcept;
 // True when the context holds the gate, taking the machine's (or, the
 // first time, the component's) when it has none; false with the error.

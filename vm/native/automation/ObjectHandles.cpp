@@ -39,6 +39,12 @@ class CObjectHandles final : public IAutomationHandles {
     if (IManagedBridge* pBridge = pManagedBridge()) pBridge->Release(ManagedOf(pHandle));
   }
 
+  void* pObjectOfHandle(void* pHandle) noexcept override {
+    IValueInterface* pObject = pRecorded(pHandle, 0);
+    if (pObject) pObject->AddRef();
+    return pObject;
+  }
+
   void* pHandleOfObject(void* pInterface) noexcept override {
     if (!pInterface) return nullptr;
     try {

@@ -49,11 +49,12 @@ uintptr_t nStackPosition() noexcept {
 }
 
 // The interpreter's safe point: a language thread carries out what other
-// threads asked of it.
+// threads asked of it. The run flag goes up again only while the state is
+// running, so a stop of the context asked meanwhile keeps it down.
 bool bThreadSafePoint(CExecContext* context) noexcept {
   CLanguageThread* self = pCurrentLanguageThreadRecord();
   if (!self || !context) return false;
-  context->m_bRun.store(true, std::memory_order_release);
+  context->SetRunFlagFor(kStateRunning);
   if (self->bPassSafePoint()) return true;
   context->RaiseState(kStateStopped);
   return false;

@@ -14,6 +14,9 @@ class IAutomationHandles {
   // interface, whose one reference the handle takes over); null, with the
   // reference given back, when no handle can be made.
   virtual void* pHandleOfObject(void* pInterface) noexcept { return pInterface; }
+  // The automation object a handle stands for (its interface, with a
+  // reference of its own); null for a handle of another owner.
+  virtual void* pObjectOfHandle(void*) noexcept { return nullptr; }
   // A value made an automation object (its new handle in *ppHandle): 1
   // done, 2 refused without an error, anything else not convertible.
   virtual int32_t nHandleFromValue(const CStackEntry&, void**) noexcept { return 0; }

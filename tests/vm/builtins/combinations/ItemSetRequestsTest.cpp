@@ -8,6 +8,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/builtins/combinations/CombinationFixture.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ItemSetRequests.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/variables/model/VariableObject.h"
@@ -418,6 +419,29 @@ TEST_F(ItemSetRequests, TheInstructionRaisesItsOperandErrors) {
     }
     EXPECT_EQ(r.h.context.nStackDepth(), c.nDepthAfter);
     EXPECT_EQ(Text(holder.value), u"Gras");
+    r.h.context.PopN(r.h.context.nStackDepth());
+    EXPECT_EQ(items.pSet()->nRefs(), 1);
+  }
+}
+
+// A stack holding fewer operands than a sub-operation reads (damaged code)
+// is refused with 1001, the slots left as they are.
+TEST_F(ItemSetRequests, TheInstructionRefusesAStackShortOfItsOperands) {
+  const CCombinationValue items = Of(u"Italique");
+  const struct SCase {
+    uint8_t nSubOperation;
+    uint32_t nSlots;  // the item set on top when there is one
+  } cases[] = {{2, 0}, {2, 1}, {3, 0}, {3, 2}, {4, 0}, {4, 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sub-operation " << int(c.nSubOperation) << ", slots " << c.nSlots);
+    gRaised = SRaised{};
+    CItemSetRun r;
+    for (uint32_t i = 1; i < c.nSlots; ++i) r.Push().SetInt32(1);
+    if (c.nSlots) r.Push() = SetSlot(items);
+    r.Run(c.nSubOperation);
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    EXPECT_EQ(r.h.context.nStackDepth(), c.nSlots);
     r.h.context.PopN(r.h.context.nStackDepth());
     EXPECT_EQ(items.pSet()->nRefs(), 1);
   }

@@ -131,6 +131,100 @@ TEST_F(AutomationVariablesTest, ARefusedCreationLeavesTheVariableAsItWas) {
   EXPECT_TRUE(bridge.Held().empty());
 }
 
+// A local that is a view of another variable (a parameter passed by
+// reference) takes the new object into the storage it shares; the object
+// held there before is given back.
+TEST_F(AutomationVariablesTest, AViewGivesBackTheObjectItsStorageHeld) {
+  gate.made.clear();
+  {
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kVtAutomation);
+    CVariable* pView = pLocal->pDuplicate();
+    ASSERT_NE(pView, nullptr);
+    for (size_t nRun = 1; nRun <= 2; ++nRun) {
+      h.Load("OP_PUSH_TEXT_ADDR t:\"Sheet\"\nOP_AUTOMATION_CREATE_LOCAL w:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+      h.code->SetLocal(0, pView);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      ASSERT_EQ(gate.made.size(), nRun);
+      EXPECT_EQ(HandleIn(pLocal), InterfaceOf(gate.made.back()));
+      EXPECT_EQ(gate.made.back().nRefs, 1);
+    }
+    EXPECT_EQ(gate.made[0].nRefs, 0) << "the object held before is given back";
+    pView->Release();
+  }
+  EXPECT_EQ(gate.made[1].nRefs, 0);
+  EXPECT_TRUE(bridge.Held().empty());
+}
+
+// An object held in a variable of either code is reached by the calls by
+// identifier and by name through the variable's pushed value; the
+// variable keeps its own reference.
+TEST_F(AutomationVariablesTest, TheCallsReachTheObjectOfAVariable) {
+  const struct SCall {
+    const char* what;
+    std::string text;
+    char form;
+  } calls[] = {
+      {"by identifier", "OP_PUSH_INT32 0\nOP_PUSH_LOCAL 0\nOP_AUTOMATION_CALL_ID d:5", 'A'},
+      {"by name", "OP_PUSH_LOCAL 0\nOP_PUSH_TEXT_ADDR t:\"Cells\"\nOP_AUTOMATION_CALL_NAME b:0", 'C'},
+  };
+  for (const SCall& call : calls) {
+    for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
+      SCOPED_TRACE(std::string(call.what) + " " + std::to_string(nCode));
+      gate.made.clear();
+      gRaised = SRaised{};
+      {
+        CInterpreterHarness h;
+        h.AddLocal(nCode);
+        h.Load("OP_PUSH_INT32 7\nOP_PUSH_TEXT_ADDR t:\"Sheet\"\nOP_AUTOMATION_CREATE_LOCAL w:0\n" + call.text +
+                   "\nOP_RETURN_VALUE",
+               100);
+        ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+        EXPECT_EQ(h.result.Get<int32_t>(), 7) << "the call's slots are taken off";
+        ASSERT_EQ(gate.made.size(), 1u);
+        ASSERT_EQ(gate.made[0].calls.size(), 1u);
+        EXPECT_EQ(gate.made[0].calls[0].form, call.form);
+        EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+      }
+      EXPECT_EQ(gate.made[0].nRefs, 0);
+      EXPECT_TRUE(bridge.Held().empty());
+    }
+  }
+}
+
+// A variable of either code that holds the managed bridge's handle holds
+// no automation object: the calls are refused and the handle stays with
+// the variable, given back once when it goes.
+TEST_F(AutomationVariablesTest, TheCallsRefuseAManagedHandleAndLeaveItHeld) {
+  const struct SCall {
+    const char* what;
+    std::string text;
+    int32_t nError;
+  } calls[] = {
+      {"by identifier", "OP_PUSH_INT32 0\nOP_PUSH_LOCAL 0\nOP_AUTOMATION_CALL_ID d:5", 2206},
+      {"by name", "OP_PUSH_LOCAL 0\nOP_PUSH_TEXT_ADDR t:\"Cells\"\nOP_AUTOMATION_CALL_NAME b:0", 2207},
+  };
+  for (const SCall& call : calls) {
+    for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
+      SCOPED_TRACE(std::string(call.what) + " " + std::to_string(nCode));
+      gRaised = SRaised{};
+      const ManagedHandle hManaged = bridge.hNew();
+      {
+        CInterpreterHarness h;
+        CVariable* pLocal = h.AddLocal(nCode);
+        void* pHandle = reinterpret_cast<void*>(uintptr_t(hManaged));
+        std::memcpy(pLocal->pGetData(), &pHandle, sizeof pHandle);
+        h.Load(call.text + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+        EXPECT_FALSE(h.bRun());
+        EXPECT_EQ(gRaised.nCode, call.nError);
+        EXPECT_EQ(HandleIn(pLocal), pHandle);
+        EXPECT_EQ(bridge.Held(), std::vector<ManagedHandle>{hManaged}) << "the variable's reference only";
+      }
+      EXPECT_TRUE(bridge.Held().empty());
+    }
+  }
+}
+
 // The record of an automation object goes with its last handle: the same
 // address handed over later is another owner's handle (the managed
 // bridge's), never the object that went.

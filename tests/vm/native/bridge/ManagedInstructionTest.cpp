@@ -33,8 +33,10 @@ class ManagedInstructionTest : public CRaisedErrorsTest {
  protected:
   // Runs the one instruction of the text; true when it read exactly its
   // operands (the pointer then stands on the return that follows).
-  bool bRunOne(const std::string& text) {
+  // A first local given replaces the harness's local 0.
+  bool bRunOne(const std::string& text, CVariable* pFirstLocal = nullptr) {
     pHarness->Load(text + "\nOP_RETURN", kVersion);
+    if (pFirstLocal) pHarness->code->SetLocal(0, pFirstLocal);
     pHarness->code->m_pContext = &pHarness->context;
     pHarness->context.m_pCodeInstance = pHarness->code.get();
     pHarness->context.m_pOpcodeTable = pOpcodeTableForVersion(kVersion);
@@ -383,6 +385,28 @@ TEST_F(ManagedInstructionTest, CreationIntoAHolderGivesBackWhatTheStorageHeld) {
     Fresh();
     EXPECT_TRUE(bridge.Held().empty());
   }
+}
+
+// 35 into a local that is a view of another variable (a parameter passed
+// by reference): the handle the shared storage held is given back.
+TEST_F(ManagedInstructionTest, CreationIntoAViewGivesBackWhatItsStorageHeld) {
+  const std::string text = "OP_MANAGED b:35 " + kClass + "d:0 w:0 t:\"\" d:0 d:0 w:0";
+  Fresh();
+  CVariable* pLocal = pHarness->AddLocal(kVtAutomation);
+  CVariable* pView = pLocal->pDuplicate();
+  ASSERT_NE(pView, nullptr);
+  for (int nRun = 1; nRun <= 2; ++nRun) {
+    gRaised = SRaised{};
+    ASSERT_TRUE(bRunOne(text, pView));
+    EXPECT_EQ(gRaised.nCount, 0);
+    ASSERT_EQ(bridge.Held().size(), 1u) << "the handle held before is given back";
+    ManagedHandle h = 0;
+    std::memcpy(&h, pLocal->pGetData(), sizeof h);
+    EXPECT_EQ(h, bridge.Held().back());
+  }
+  pView->Release();
+  Fresh();
+  EXPECT_TRUE(bridge.Held().empty());
 }
 
 // Every handle a creation makes goes back to the bridge: the pushed one

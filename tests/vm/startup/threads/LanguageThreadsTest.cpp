@@ -45,6 +45,7 @@
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
@@ -612,6 +613,37 @@ TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
   bool ended = false;
   ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
   EXPECT_TRUE(ended);
+}
+
+// The safe point raises the run flag again only while the context runs: a
+// stop or an end of the context asked just before it keeps the flag down,
+// and the thread's own stop stops the context.
+TEST_F(LanguageThreadsTest, TheSafePointKeepsAStopAskedOfTheContext) {
+  const struct SCase {
+    const char* why;
+    int32_t nState;
+    bool bThreadStop;
+    bool bGoesOn;
+    int32_t nStateAfter;
+  } cases[] = {
+      {"running", kStateRunning, false, true, kStateRunning},
+      {"a stop of the context", kStateStopped, false, true, kStateStopped},
+      {"a restart of the context", kStateRestart, false, true, kStateRestart},
+      {"a stop of the thread", kStateRunning, true, false, kStateStopped},
+  };
+  ASSERT_NE(InterpreterHooks().bThreadSafePoint, nullptr);
+  for (const SCase& row : cases) {
+    CLanguageThread record(u"Point", u"point", nullptr);
+    record.bStopRequested = row.bThreadStop;
+    h.context.ResetState();
+    h.context.RaiseState(row.nState);
+    SetCurrentLanguageThreadRecord(&record);
+    EXPECT_EQ(InterpreterHooks().bThreadSafePoint(&h.context), row.bGoesOn) << row.why;
+    SetCurrentLanguageThreadRecord(nullptr);
+    EXPECT_EQ(h.context.m_nState.load(), row.nStateAfter) << row.why;
+    EXPECT_EQ(h.context.m_bRun.load(), row.nStateAfter == kStateRunning) << row.why;
+  }
+  h.context.ResetState();
 }
 
 // A thread that waits for a call it posted to the main thread reaches no
