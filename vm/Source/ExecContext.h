@@ -745,7 +745,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The light call of a resolved call instruction (LightCalls.cpp): the
   // procedure's parked record is taken up again and the arguments stored
   // straight into its variables when its call plan, the call and the
-  // context allow it. False, nothing done, when the general road must run.
+  // context allow it. False when the general road must run: nothing it
+  // reads was changed (stored arguments it sets again).
   bool bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept;
   // Opens k empty slots below the top count slots.
   bool InsertSlots(uint32_t nCount, uint32_t k) noexcept;

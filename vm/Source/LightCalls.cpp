@@ -62,9 +62,9 @@ bool bPlainLocals(const CCodeModule& module) noexcept {
   return true;
 }
 
-bool bPlainCode(const CCodeModule& module) noexcept {
-  const uint8_t* pIp = module.pByteCode();
-  const uint8_t* pEnd = pIp + module.nCodeLength();
+bool bPlainCode(const uint8_t* pCode, uint32_t nLength) noexcept {
+  const uint8_t* pIp = pCode;
+  const uint8_t* pEnd = pIp + nLength;
   while (pIp < pEnd) {
     const uint32_t nLength = nPlainInstructionLength(pIp, pEnd);
     if (!nLength) return false;
@@ -78,8 +78,9 @@ bool bPlainCode(const CCodeModule& module) noexcept {
 bool bPlainProcedure(CCodeModule& module) noexcept {
   const int nPlan = module.nCallPlan();
   if (nPlan >= 0) return nPlan == 1;
-  const bool bPlain = bPlainLocals(module) && bPlainCode(module);
-  module.SetCallPlan(bPlain);
+  const uint8_t* pCode = module.pByteCode();
+  const bool bPlain = bPlainLocals(module) && bPlainCode(pCode, module.nCodeLength());
+  module.SetCallPlan(pCode, bPlain);
   return bPlain;
 }
 

@@ -116,7 +116,7 @@ class LightCallsTest : public CRaisedErrorsTest {
         CCodeModule* pModule = nullptr;
         CXError error;
         EXPECT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
-        pModule->SetCallPlan(false);
+        pModule->SetCallPlan(pModule->pByteCode(), false);
       }
     CInterpreterHarness h;
     project.Attach(h.context);
@@ -180,8 +180,73 @@ TEST_F(LightCallsTest, ThePlanAdmitsOnlyPlainNumbersAndTheListedInstructions) {
   }
 }
 
+// Each listed instruction ends exactly where its operands do: alone in the
+// code with operand bytes of no listed opcode, it is plain; one byte short,
+// it runs past the code's end and is not.
+TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
+  struct SForm {
+    std::vector<int> opcodes;
+    std::string operands;  // before the free bytes
+    uint32_t nOperandBytes;
+    int nFreeBytes;
+  };
+  const std::vector<SForm> forms = {
+      {{5, 6, 8, 11, 70, 134, 140, 153}, "", 0, 0},
+      {{20, 190, 195, 196, 201}, "", 0, 4},
+      {{157, 158, 162, 213, 216, 219}, "", 0, 2},
+      {{163}, "", 0, 4},
+      {{230, 231}, "", 0, 16},
+      {{75}, " w:12 w:2", 4, 8},
+      {{75}, " w:10 w:1", 4, 10},
+  };
+  const auto code = [](int nOpcode, const std::string& operands, int nFree) {
+    std::string text = std::to_string(nOpcode) + operands;
+    for (int i = 0; i < nFree; ++i) text += " b:255";
+    return text + "\n";
+  };
+  uint32_t nLow = 40;
+  const auto bPlain = [&](const std::string& text, uint32_t nLength) {
+    CProcedureProject project;
+    project.Add(Spec(u"Form", ++nLow, {}, 0, text));
+    EXPECT_TRUE(project.bBuild());
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    EXPECT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
+    if (pModule) EXPECT_EQ(pModule->nCodeLength(), nLength) << "the code is the instruction alone";
+    return pModule && bPlainProcedure(*pModule);
+  };
+  for (const SForm& form : forms)
+    for (int nOpcode : form.opcodes) {
+      SCOPED_TRACE(std::to_string(nOpcode) + form.operands);
+      const uint32_t nLength = 1 + form.nOperandBytes + uint32_t(form.nFreeBytes);
+      EXPECT_TRUE(bPlain(code(nOpcode, form.operands, form.nFreeBytes), nLength));
+      if (form.nFreeBytes) {
+        EXPECT_FALSE(bPlain(code(nOpcode, form.operands, form.nFreeBytes - 1), nLength - 1)) << "one byte short";
+      }
+    }
+  // Code that starts with a return has none to run: the return follows a no-op.
+  EXPECT_TRUE(bPlain("8\n0\n", 2));
+  // A typed constant whose form word is cut short, or of a form with no
+  // fixed length.
+  EXPECT_FALSE(bPlain("75 w:12 b:2\n", 4));
+  EXPECT_FALSE(bPlain("75 w:13 w:0 b:255 b:255 b:255 b:255 b:255 b:255 b:255 b:255\n", 13));
+}
+
 // The plan goes with the code it was made for: code given to the module
 // since is planned again.
+// Gives the module the code of the spec's text, its variables kept (as a
+// reload by the debugger does).
+void ReplaceCode(CCodeModule& module, SProcedureSpec spec, const std::string& text) {
+  spec.text = text;
+  fixture::CodeBytes bytes;
+  ASSERT_TRUE(sourcetest::bModuleBytes(spec, &bytes));
+  auto* pCopy = static_cast<uint8_t*>(std::malloc(bytes.size()));
+  ASSERT_NE(pCopy, nullptr);
+  std::memcpy(pCopy, bytes.data(), bytes.size());
+  CXError error;
+  ASSERT_TRUE(module.bLoad(pCopy, uint32_t(bytes.size()), kLoadSameProcedure, module.StringMode(), &error));
+}
+
 TEST_F(LightCallsTest, CodeReplacedSinceIsPlannedAgain) {
   SProcedureSpec spec = Spec(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
   CProcedureProject project;
@@ -191,15 +256,47 @@ TEST_F(LightCallsTest, CodeReplacedSinceIsPlannedAgain) {
   CXError error;
   ASSERT_EQ(project.store.nGetModule(project.pEntry(30), &pModule, false, &error), kModuleReady);
   ASSERT_TRUE(bPlainProcedure(*pModule));
-  spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n";
-  fixture::CodeBytes bytes;
-  ASSERT_TRUE(sourcetest::bModuleBytes(spec, &bytes));
-  auto* pCopy = static_cast<uint8_t*>(std::malloc(bytes.size()));
-  ASSERT_NE(pCopy, nullptr);
-  std::memcpy(pCopy, bytes.data(), bytes.size());
-  ASSERT_TRUE(pModule->bLoad(pCopy, uint32_t(bytes.size()), kLoadSameProcedure, pModule->StringMode(), &error));
+  ReplaceCode(*pModule, spec, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n");
   EXPECT_EQ(pModule->nCallPlan(), -1);
   EXPECT_FALSE(bPlainProcedure(*pModule));
+}
+
+// A call's entry into its run, counted; at the second (Scale's first call,
+// from Twice's first) Scale's code is replaced.
+int g_nEntries = 0;
+CCodeModule* g_pReplaced = nullptr;
+SProcedureSpec g_replacedSpec;
+
+bool bReplaceAtSecondEntry(CExecContext*) noexcept {
+  if (++g_nEntries == 2)
+    ReplaceCode(*g_pReplaced, g_replacedSpec, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 100\nOP_ADD_INT\nOP_RETURN_VALUE\n");
+  return false;
+}
+
+// A record parked before the procedure's code was replaced (a reload while
+// the first call ran) runs the new code at the next call from the same
+// instruction, plain as the new code is: Twice(5) answers Scale(5), 5 from
+// the first call and 105 from the second.
+TEST_F(LightCallsTest, ARecordParkedBeforeItsCodeWasReplacedRunsTheNewCode) {
+  g_replacedSpec = Spec(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
+  CProcedureProject project;
+  project.Add(g_replacedSpec);
+  project.Add(Spec(u"Twice", 31, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, 30) + "OP_RETURN_VALUE\n"));
+  ASSERT_TRUE(project.bBuild());
+  CXError error;
+  ASSERT_EQ(project.store.nGetModule(project.pEntry(30), &g_pReplaced, false, &error), kModuleReady);
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  const std::string call = CallText("OP_PUSH_INT32 5\n", 1, 31);
+  h.Load(call + call + "OP_ADD_INT\nOP_RETURN_VALUE\n", 600);
+  g_nEntries = 0;
+  InterpreterHooks().bThreadSafePoint = bReplaceAtSecondEntry;
+  ASSERT_TRUE(h.bRun());
+  InterpreterHooks().bThreadSafePoint = nullptr;
+  EXPECT_EQ(g_nEntries, 4);
+  EXPECT_TRUE(bPlainProcedure(*g_pReplaced));
+  EXPECT_EQ(h.result.nCode() == 9 ? h.result.Get<int64_t>() : h.result.Get<int32_t>(), 110);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
 }
 
 // Main code run on the light road and on the general road alone gives the

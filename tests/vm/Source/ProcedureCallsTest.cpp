@@ -248,7 +248,10 @@ TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
     CProcedureProject calls;
     calls.Add(Fibonacci());
     ASSERT_TRUE(calls.bBuild());
-    if (bGeneral) CModuleOf(calls, kFib)->SetCallPlan(false);
+    if (bGeneral) {
+      CCodeModule* pModule = CModuleOf(calls, kFib);
+      pModule->SetCallPlan(pModule->pByteCode(), false);
+    }
     CInterpreterHarness run;
     calls.Attach(run.context);
     const std::string endless = "again:\n" + CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_POP\nOP_JUMP @again\n";

@@ -104,6 +104,19 @@ void CopyNumber(void* pTo, const void* pFrom, uint32_t nSize) noexcept {
     default: std::memcpy(pTo, pFrom, 8); break;
   }
 }
+// Gives a kept variable of a plain number type the argument p of the n
+// below pFirst, or zero when the call gives none; false when the argument
+// is neither of the variable's type nor an integer it holds exactly.
+bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pFirst, uint32_t n) noexcept {
+  const uint16_t nCode = variable.m_type.nCode();
+  if (p >= n)
+    std::memset(variable.m_pStorage, 0, nPlainNumberSize(nCode));
+  else if (pFirst[p].nCode() == nCode)
+    CopyNumber(variable.m_pStorage, pFirst[p].pValue(), nPlainNumberSize(nCode));
+  else
+    return bStoredAsInteger(variable, pFirst[p]);
+  return true;
+}
 // A caller's variable given to a number parameter by value: the parameter
 // takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
@@ -301,17 +314,8 @@ bool CVariableFrame::bRebindNumbers(const std::vector<SCodeVariable>& declaratio
     // A plain number holds no object: its type is the declaration's when
     // their bytes are equal; its name is the declaration's shared text.
     if (std::memcmp(&pVariable->m_type, &declaration.type, sizeof(CValueType)) != 0 ||
-        pVariable->m_name.pText() != declaration.name.pText())
-      return false;
-    const uint32_t nSize = nPlainNumberSize(pVariable->m_type.nCode());
-    const uint32_t p = declaration.nParameter;
-    if (p >= n) {
-      std::memset(pVariable->m_pStorage, 0, nSize);
-      continue;
-    }
-    if (pFirst[p].nCode() == pVariable->m_type.nCode())
-      std::memcpy(pVariable->m_pStorage, pFirst[p].pValue(), nSize);
-    else if (!bStoredAsInteger(*pVariable, pFirst[p]))
+        pVariable->m_name.pText() != declaration.name.pText() ||
+        !bStoreNumberArgument(*pVariable, declaration.nParameter, pFirst, n))
       return false;
   }
   return true;
@@ -320,17 +324,8 @@ bool CVariableFrame::bRebindNumbers(const std::vector<SCodeVariable>& declaratio
 bool CVariableFrame::bStoreOwnNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
                                       uint32_t n) noexcept {
   if (declarations.size() != m_nBound) return false;
-  for (uint32_t i = 0; i < m_nBound; ++i) {
-    CVariable* pVariable = m_slots[i].pVariable;
-    const uint16_t nCode = pVariable->m_type.nCode();
-    const uint32_t p = declarations[i].nParameter;
-    if (p >= n)
-      std::memset(pVariable->m_pStorage, 0, nPlainNumberSize(nCode));
-    else if (pFirst[p].nCode() == nCode)
-      CopyNumber(pVariable->m_pStorage, pFirst[p].pValue(), nPlainNumberSize(nCode));
-    else if (!bStoredAsInteger(*pVariable, pFirst[p]))
-      return false;
-  }
+  for (uint32_t i = 0; i < m_nBound; ++i)
+    if (!bStoreNumberArgument(*m_slots[i].pVariable, declarations[i].nParameter, pFirst, n)) return false;
   return true;
 }
 

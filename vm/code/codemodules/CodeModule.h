@@ -104,7 +104,11 @@ class CCodeModule {
     if (m_apPlannedCode[1].load(std::memory_order_acquire) == pCode) return 1;
     return m_apPlannedCode[0].load(std::memory_order_acquire) == pCode ? 0 : -1;
   }
-  void SetCallPlan(bool bPlain) noexcept { m_apPlannedCode[bPlain].store(m_pByteCode, std::memory_order_release); }
+  // pCode: the byte code the answer was found for, which a reload may have
+  // replaced since.
+  void SetCallPlan(const uint8_t* pCode, bool bPlain) noexcept {
+    m_apPlannedCode[bPlain].store(pCode, std::memory_order_release);
+  }
   // The code store's entry the module was made for; null for code made at
   // run time.
   CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
