@@ -113,7 +113,7 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
 }
 
 // The member of that name of the held object (a class instance or a
-// structure reference); null with the error set. An instance that holds a
+// structure); null with the error set. An instance that holds a
 // value (a "MembreVariant") finds its members as the instance's own name
 // lookup does.
 IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
@@ -126,8 +126,8 @@ IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const
     key.source = pszName ? pszName : u"";
     UpdateNameKey(key);
     pMember = pNewMemberReference(object, key, &p->m_clError);
-  } else if (object.nKind == kHolderStructureReference) {
-    pMember = pStructureReferenceMember(object, pszName, p, &p->m_clError);
+  } else if (bHoldsStructure(object)) {
+    pMember = pStructureMember(object, pszName, p, &p->m_clError);
   } else {
     SetVmError(&p->m_clError, kErrNotAnObject, u"");
   }
