@@ -139,8 +139,7 @@ IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName
                             CXError* pError) noexcept {
   if (!pszName) pszName = u"";
   if (holder.nKind == kHolderStructureReference) {
-    // Through the reference's slot, whose accessor keeps the reference: the
-    // block is read at each access, as it may move.
+    // Through the reference's slot, whose accessor keeps the reference.
     CStackEntry slot{};
     static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
     IVariable* pMember = nullptr;
