@@ -1,6 +1,7 @@
 #include "vm/variables/model/CurrentObject.h"
 
 #include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
@@ -8,10 +9,12 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -141,14 +144,33 @@ bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noex
   return true;
 }
 
-IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
-                                     CXError* pError) noexcept {
-  CStackEntry slot{};
-  static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
-  IVariable* pMember = nullptr;
-  slot.nGetMemberAccessor(pszName, 1, &pMember, pContext, pError);
-  slot.Clear(pContext);
-  return pMember;
+bool bHoldsStructure(const SObjectHolder& holder) noexcept {
+  const uint32_t nKind = holder.nKind;
+  return holder.pObject && (nKind == kRefStructData || nKind == kHolderStructure ||
+                            nKind == kHolderStructureInstance || nKind == kHolderStructureReference);
+}
+
+IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                            CXError* pError) noexcept {
+  if (!pszName) pszName = u"";
+  if (holder.nKind == kHolderStructureReference) {
+    // Through the reference's slot, whose accessor keeps the reference.
+    CStackEntry slot{};
+    static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
+    IVariable* pMember = nullptr;
+    slot.nGetMemberAccessor(pszName, 1, &pMember, pContext, pError);
+    slot.Clear(pContext);
+    return pMember;
+  }
+  // Kinds 1, 11 and 12 are the record kinds of the data and of the counted
+  // structure; the member's keeper takes its own count of a structure.
+  static_assert(uint32_t(kHolderStructure) == kRefRecordData && uint32_t(kHolderStructureInstance) == kRefStructure);
+  const CObjectRef record{holder.nKind, holder.pObject, static_cast<CClassDescription*>(holder.pInterface),
+                          static_cast<CMemberTable*>(holder.pClassView)};
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  return pGetMemberVariable(record, key, pError, true);
 }
 
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {

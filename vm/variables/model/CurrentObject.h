@@ -30,11 +30,17 @@ bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext*
 bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecContext* pContext,
                          CXError* pError) noexcept;
 
-// The member of that name of a structure reference holder's block (kind
-// 13): an accessor that keeps the reference as long as it lives; null with
-// the error set.
-IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
-                                     CXError* pError) noexcept;
+// Whether the holder holds a structure: its data (kinds 1 and 11), a counted
+// structure (kind 12) or a structure reference (kind 13).
+bool bHoldsStructure(const SObjectHolder& holder) noexcept;
+
+// The member of that name of a structure holder's structure (one reference;
+// null with the error set: 2405 for a member it lacks). A member of a
+// counted structure keeps the structure, one of a structure reference's
+// block keeps the reference, as long as it lives; a member of kinds 1 and
+// 11's data keeps nothing, as the data's own holder keeps nothing.
+IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                            CXError* pError) noexcept;
 
 // Copies a structure holder (its data, kinds 1 and 11; counted, kinds 12
 // and 13, the copy with a count of its own); false, *pOut unchanged, for
