@@ -477,6 +477,57 @@ TEST_F(MembersByNameTest, AStructureMadeCurrentReachesItsMembersInEachForm) {
   testclasses::Free({pPair});
 }
 
+// A member found by name through a structure reference (the current object
+// it is made from, and the reference's own slot) follows the reference when
+// its structure goes and the reference takes the members over into a block
+// of its own: it reads the taken-over value and writes where the reference
+// reads, never in the freed block (the address sanitizer sees that).
+TEST_F(MembersByNameTest, AStructureReferenceMemberFollowsTheBlockItsStructureLeaves) {
+  CClassDescription* pPair = NewPairStructure();
+  const size_t nReferences = CStructRef::nLiveReferences();
+  for (const bool bHeld : {true, false}) {
+    SCOPED_TRACE(bHeld ? "current object" : "slot");
+    CInterpreterHarness h;
+    CStructInstance* pStructure = CStructInstance::pNew(pPair);
+    ASSERT_NE(pStructure, nullptr);
+    StoreStorage<int32_t>(pStructure->pData() + 4, 6);
+    CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pPair);
+    ASSERT_NE(pReference, nullptr);
+    CStackEntry slot{};
+    pReference->StoreInStackEntry(&slot);
+    pReference->Release(nullptr);
+    CXError error;
+    IVariable* pMember = nullptr;
+    if (bHeld) {
+      SObjectHolder holder{};
+      ASSERT_TRUE(bSlotToObjectHolder(slot, &holder, &h.context, &error)) << error.nCode;
+      ASSERT_EQ(holder.nKind, kHolderStructureReference);
+      pMember = pStructureMember(holder, u"B", &h.context, &error);
+      ReleaseObjectHolder(holder, &h.context);
+    } else {
+      slot.nGetMemberAccessor(u"B", 1, &pMember, &h.context, &error);
+    }
+    slot.Clear(&h.context);
+    ASSERT_NE(pMember, nullptr) << error.nCode;
+    ReleaseStructureInstance(pStructure, nullptr);
+    EXPECT_NE(pReference->pData(), nullptr) << "the reference took the members over";
+    CStackEntry read{};
+    EXPECT_TRUE(pMember->bGetPropriete(&read, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(read.Get<int32_t>(), 6);
+    read.Clear(&h.context);
+    CStackEntry value{};
+    value.SetRaw(kTypeInt32, &kForty, sizeof kForty, 0);
+    EXPECT_TRUE(pMember->bSetPropriete(value, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(LoadStorage<int32_t>(pReference->pData() + 4), kForty);
+    EXPECT_TRUE(pMember->bGetPropriete(&read, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(read.Get<int32_t>(), kForty);
+    read.Clear(&h.context);
+    pMember->Release();
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the reference goes with the member";
+  }
+  testclasses::Free({pPair});
+}
+
 // A member of a counted structure, found by name on the current object,
 // keeps the structure once the current object and every other holder are
 // gone: it is written and read, and the structure goes with it (the leak
