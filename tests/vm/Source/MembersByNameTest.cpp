@@ -528,6 +528,40 @@ TEST_F(MembersByNameTest, AStructureReferenceMemberFollowsTheBlockItsStructureLe
   testclasses::Free({pPair});
 }
 
+// A structure member of a class instance made current by name (the ':'
+// access) stays readable when the object it was found on held the
+// instance's last count: the instance goes, and the current object's
+// reference on the member's block takes the bytes over (the address
+// sanitizer sees a read of the freed instance; the leak check sees a kept
+// one).
+TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pPair);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+  testclasses::Finish(pOwner);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  // The local takes the instance's only count over, and gives it up once
+  // the instance is current.
+  CVariable* pLocal = h.AddLocal(kObjectReference);
+  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+         "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE\n",
+         600);
+  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  h.result.Clear(&h.context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
+  testclasses::Free({pOwner, pPair});
+}
+
 // A member of a counted structure, found by name on the current object,
 // keeps the structure once the current object and every other holder are
 // gone: it is written and read, and the structure goes with it (the leak

@@ -10,6 +10,7 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
@@ -64,6 +65,30 @@ bool bRefuseEmptyStructure(const CStackEntry& slot, CXError* pError) noexcept {
   SetVmError(pError, kErrNoStructure, pszDescriptionName(slot.m_type));
   if (pError) pError->AddText(u"Structure:CreeInstance");
   return false;
+}
+
+// Whether the structure data a variable makes current lives in an object
+// the variable keeps (a member of an instance or of a counted structure, or
+// a member reached through an accessor) rather than in a frame's variable:
+// that object may go while the data is current.
+bool bDataInKeptObject(IVariable* pVariable) noexcept {
+  if (pVariable->nGetKind() != kVariableKindPlain) return true;
+  return static_cast<CVariable*>(pVariable)->pBoundObject() != nullptr;
+}
+
+// Holds the current structure data (kind 11) through a counted reference on
+// its block instead, which takes the bytes over if the block goes first.
+bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
+  auto* pReference =
+      CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), static_cast<CClassDescription*>(pHolder->pInterface));
+  if (!pReference) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  InstallInstanceHolderRelease();
+  pHolder->nKind = kHolderStructureReference;
+  pHolder->pObject = pReference;
+  return true;
 }
 
 }  // namespace
@@ -175,5 +200,10 @@ IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName
 
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
-  return pVariable->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError);
+  SObjectHolder& current = p->m_CurrentObject;
+  if (!pVariable->bToCurrentObject(&current, p, &p->m_clError)) return false;
+  if (current.nKind != kHolderStructure || !bDataInKeptObject(pVariable)) return true;
+  if (bHoldDataByReference(&current, &p->m_clError)) return true;
+  current = SObjectHolder{};
+  return false;
 }

@@ -62,6 +62,8 @@ void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
 CInstance* pPlainNamedInstance(CVariable& variable) noexcept;
 
 // Replaces the context's current object by the object of the variable's
-// value (what was held before is released first). False with the error in
-// the context.
+// value (what was held before is released first). Structure data that lives
+// in an object the variable keeps is held through a counted structure
+// reference on it (kind 13), so it stays readable once that object goes.
+// False with the error in the context.
 bool bVariableToCurrentObject(CExecContext* pContext, IVariable* pVariable) noexcept;
