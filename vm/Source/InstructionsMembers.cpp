@@ -259,9 +259,19 @@ void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
   if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
 }
 
-// Pushes the held object as a class-instance value.
+// Pushes the held object as the slot it is made current from: a structure
+// as its structure slot, anything else as a class-instance value (empty
+// when it holds no instance).
 void PushHeldObject(CExecContext* p, const SObjectHolder& object) noexcept {
-  SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  if (bHoldsStructure(object)) {
+    if (!bStructureHolderToSlot(object, p->m_pStackTop, &p->m_clError)) {
+      p->RaiseFatal();
+      return;
+    }
+  } else {
+    SetClassInstance(p->m_pStackTop, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  }
+  ++p->m_pStackTop;
   if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 

@@ -477,6 +477,61 @@ TEST_F(MembersByNameTest, AStructureMadeCurrentReachesItsMembersInEachForm) {
   testclasses::Free({pPair});
 }
 
+// A structure current object is pushed as the slot it is made current
+// from (its data as an inline structure, a counted structure or a structure
+// reference as a structure reference on its block): made current again, it
+// holds the same data, whose members are read and written in place, and
+// every count is given back.
+TEST_F(MembersByNameTest, AStructureCurrentObjectIsPushedAsItsStructureSlot) {
+  struct SForm {
+    const char* pszName;
+    const char* pszToCurrent;
+    bool bInline;  // the data is local 0's, else the counted structure's
+  } const forms[] = {
+      {"structure data", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n", true},
+      {"counted structure", "OP_LOCAL_TO_CURRENT_OBJECT 1\n", false},
+      {"structure reference", "OP_PUSH_LOCAL 1\nOP_SLOT_TO_CURRENT\n", false},
+  };
+  struct SCase {
+    const char* pszName;
+    bool bWrite;
+    const char* pszCode;  // run once the pushed slot is current again
+    int32_t nB;           // member b after the run
+  } const cases[] = {
+      {"read by offset", false, "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE", 6},
+      {"written by name", true, "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 6\nOP_RETURN_VALUE", 40},
+  };
+  CClassDescription* pPair = NewPairStructure();
+  CStructInstance* pStructure = CStructInstance::pNew(pPair);
+  ASSERT_NE(pStructure, nullptr);
+  CValueType inlineType(kVtStructure, 0);
+  inlineType.SetDescription(pPair);
+  const size_t nReferences = CStructRef::nLiveReferences();
+  for (const SForm& form : forms)
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(form.pszName) + " / " + c.pszName);
+      gRaised = SRaised{};
+      CInterpreterHarness h;
+      CVariable* pInline = h.AddTypedLocal(inlineType);
+      h.AddObjectLocal(kVtDynamicStructure, pStructure);
+      auto* pData = form.bInline ? static_cast<uint8_t*>(pInline->pGetData()) : pStructure->pData();
+      StoreStorage<int32_t>(pData + 4, 6);
+      // Pushed, made current again and used.
+      h.Load(std::string(c.bWrite ? "OP_PUSH_INT32 40\n" : "") + form.pszToCurrent +
+                 "OP_PUSH_CURRENT\nOP_SLOT_TO_CURRENT\n" + c.pszCode + "\n",
+             600);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      EXPECT_EQ(h.result.Get<int32_t>(), 6);
+      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), c.nB);
+      h.result.Clear(&h.context);
+      EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the pushed reference was given back";
+      EXPECT_EQ(pStructure->nRefCount(), 1) << "the structure's count was given back";
+    }
+  inlineType.Release();
+  ReleaseStructureInstance(pStructure, nullptr);
+  testclasses::Free({pPair});
+}
+
 // A member found by name through a structure reference (the current object
 // it is made from, and the reference's own slot) follows the reference when
 // its structure goes and the reference takes the members over into a block

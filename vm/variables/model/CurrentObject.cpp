@@ -198,6 +198,33 @@ IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName
   return pGetMemberVariable(record, key, pError, true);
 }
 
+bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXError* pError) noexcept {
+  switch (holder.nKind) {
+    case kRefStructData:
+    case kHolderStructure:
+      // In place, as an inline structure's variable pushes it.
+      pOut->SetEmpty();
+      pOut->m_type.SetCode(kVtStructure);
+      pOut->m_type.SetDescription(static_cast<CClassDescription*>(holder.pInterface));
+      pOut->Put(holder.pObject);
+      pOut->m_nOwns = 1;
+      return true;
+    case kHolderStructureInstance: {
+      auto* pStructure = static_cast<CStructInstance*>(holder.pObject);
+      CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pStructure->pDescription());
+      if (!pReference) {
+        SetVmError(pError, kErrNoMemory);
+        return false;
+      }
+      pReference->StoreInStackEntry(pOut);
+      pReference->Release(nullptr);
+      return true;
+    }
+    case kHolderStructureReference: static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(pOut); return true;
+    default: return false;
+  }
+}
+
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
   SObjectHolder& current = p->m_CurrentObject;

@@ -42,6 +42,13 @@ bool bHoldsStructure(const SObjectHolder& holder) noexcept;
 IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
                             CXError* pError) noexcept;
 
+// The slot a structure holder is made current from: an inline structure
+// (36) over its data for kinds 1 and 11, and a structure reference (4132)
+// with a new reference on the block for a counted structure (12) or a
+// structure reference (13). False for any other holder, or with the error
+// set (no memory).
+bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXError* pError) noexcept;
+
 // Copies a structure holder (its data, kinds 1 and 11; counted, kinds 12
 // and 13, the copy with a count of its own); false, *pOut unchanged, for
 // any other holder.
