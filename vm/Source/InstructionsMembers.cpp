@@ -175,8 +175,11 @@ bool bOffsetInInstance(const CObjectRef& ref, const SMemberBinding& binding, uin
 bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* pszName, SPlainMember* pOut) noexcept {
   if (!pInstance || pValueClassOf(pInstance)) return false;
   CClassDescription* pClass = pInstance->pDescription();
+  // The whole class's table is the view null stands for: both roads keep
+  // and find one entry for the site.
+  const CMemberTable* pKeptView = pClass && pView == &pClass->MemberTable() ? nullptr : pView;
   if (pClass && pszName)
-    if (const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, pView)) {
+    if (const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, pKeptView)) {
       *pOut = {pInstance->pDataBase() + pKept->nOffset, pKept->nCode, pKept->nBytes};
       return true;
     }
@@ -190,7 +193,7 @@ bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* psz
   if (!pOut->nBytes) return false;
   uint32_t nOffset = 0;
   if (pClass && pszName && bOffsetInInstance(ref, binding, pOut->nBytes, &nOffset))
-    KeepBinding(pszName, *pClass, pView, {nOffset, pOut->nCode, pOut->nBytes});
+    KeepBinding(pszName, *pClass, pKeptView, {nOffset, pOut->nCode, pOut->nBytes});
   return true;
 }
 
