@@ -51,7 +51,11 @@ class CSlotMemberAccessor final : public CVariableObject {
   // What the member's own storage and objects are.
   const CValueType* pGetValueTypeRecord() noexcept override { return m_pMember->pGetValueTypeRecord(); }
   uint32_t nGetFlags() noexcept override { return m_pMember->nGetFlags(); }
-  int32_t nGetSize(CExecContext* pContext) noexcept override { return m_pMember->nGetSize(pContext); }
+  // A size may be read from the storage (a dynamic array's count).
+  int32_t nGetSize(CExecContext* pContext) noexcept override {
+    IVariable* pMember = pLive(nullptr);
+    return pMember ? pMember->nGetSize(pContext) : 0;
+  }
   void* pGetData() noexcept override {
     IVariable* pMember = pLive(nullptr);
     return pMember ? pMember->pGetData() : nullptr;

@@ -583,6 +583,35 @@ TEST_F(MembersByNameTest, AStructureReferenceMemberFollowsTheBlockItsStructureLe
   testclasses::Free({pPair});
 }
 
+// A member whose size is read from its storage (a dynamic array's count)
+// answers from the reference's new block, not the freed one, even when
+// nothing else was asked of it since the block moved.
+TEST_F(MembersByNameTest, AStructureReferenceMemberSizeFollowsTheBlock) {
+  CClassDescription* pHolder = new CClassDescription(nullptr, nullptr, 0, 0);
+  pHolder->SetName(u"Holder");
+  testclasses::AddVariable(pHolder, u"list", 0)->type = CValueType(kVtDynamicArray, 0);
+  pHolder->m_nInstanceSize = 8;
+  testclasses::Finish(pHolder);
+  CInterpreterHarness h;
+  CStructInstance* pStructure = CStructInstance::pNew(pHolder);
+  ASSERT_NE(pStructure, nullptr);
+  CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pHolder);
+  ASSERT_NE(pReference, nullptr);
+  CStackEntry slot{};
+  pReference->StoreInStackEntry(&slot);
+  pReference->Release(nullptr);
+  CXError error;
+  IVariable* pMember = nullptr;
+  slot.nGetMemberAccessor(u"list", 1, &pMember, &h.context, &error);
+  slot.Clear(&h.context);
+  ASSERT_NE(pMember, nullptr) << error.nCode;
+  ReleaseStructureInstance(pStructure, nullptr);
+  EXPECT_EQ(pMember->nGetSize(&h.context), 0);
+  EXPECT_EQ(pMember->nGetTypeCode(&h.context), kVtDynamicArray);
+  pMember->Release();
+  testclasses::Free({pHolder});
+}
+
 // A structure member of a class instance made current by name (the ':'
 // access) stays readable when the object it was found on held the
 // instance's last count: the instance goes, and the current object's
