@@ -646,6 +646,43 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   testclasses::Free({pOwner, pPair});
 }
 
+// A structure nested first in an instance's structure member shares that
+// member's address: made current by name through it, it is still reached
+// with its own members.
+TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(u"Outer");
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddLocal(kObjectReference);
+  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+         "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE\n",
+         600);
+  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(gRaised.nCode, 0u);
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  h.result.Clear(&h.context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  testclasses::Free({pOwner, pOuter, pPair});
+}
+
 // A member of a counted structure, found by name on the current object,
 // keeps the structure once the current object and every other holder are
 // gone: it is written and read, and the structure goes with it (the leak
