@@ -134,6 +134,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     const auto pfnEntrySafePoint = InterpreterHooks().bThreadSafePoint;
     if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire))
       pfnEntrySafePoint(this);
+    const uint32_t nRequestMark = nStateRequestMark();
     for (;;) {
       if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink)) {
         RunWithDebugger(this, pCode, pDebugger);
@@ -150,7 +151,9 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
         const auto pfnSafePoint = InterpreterHooks().bThreadSafePoint;
         if (pfnSafePoint && pfnSafePoint(this)) continue;
       }
-      if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors) {
+      // Code that absorbs errors drops its own, never a stop asked from outside.
+      if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors &&
+          !bStopAskedSince(nRequestMark)) {
         ResetState();
         continue;
       }
@@ -207,6 +210,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
     return false;
   }
   const int32_t nSavedState = m_nState;
+  const uint32_t nRequestMark = nStateRequestMark();
   ResetState();
   m_pCurrentElement = pElement;
   if (!m_pOwnerElement) m_pOwnerElement = pElement;
@@ -244,7 +248,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   m_pCodeInstance = nullptr;
   // The calls' frames are kept while a run lasts.
   DropParkedCalls(m_runRecords);
-  m_nState = nSavedState;
+  RestoreState(nSavedState, nRequestMark);
   m_nRunFlags = nSavedRunFlags;
   PopMessageFrame();
   Release();

@@ -617,7 +617,7 @@ TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
 
 // The safe point raises the run flag again only while the context runs: a
 // stop or an end of the context asked just before it keeps the flag down,
-// and the thread's own stop stops the context.
+// and the thread's own stop stops the context as a request.
 TEST_F(LanguageThreadsTest, TheSafePointKeepsAStopAskedOfTheContext) {
   const struct SCase {
     const char* why;
@@ -637,9 +637,13 @@ TEST_F(LanguageThreadsTest, TheSafePointKeepsAStopAskedOfTheContext) {
     record.bStopRequested = row.bThreadStop;
     h.context.ResetState();
     h.context.RaiseState(row.nState);
+    const uint32_t nMark = h.context.nStateRequestMark();
     SetCurrentLanguageThreadRecord(&record);
     EXPECT_EQ(InterpreterHooks().bThreadSafePoint(&h.context), row.bGoesOn) << row.why;
     SetCurrentLanguageThreadRecord(nullptr);
+    // The thread's stop is a request from outside the run: a nested run
+    // or code that absorbs errors does not drop it.
+    EXPECT_EQ(h.context.bStopAskedSince(nMark), row.bThreadStop) << row.why;
     EXPECT_EQ(h.context.m_nState.load(), row.nStateAfter) << row.why;
     EXPECT_EQ(h.context.m_bRun.load(), row.nStateAfter == kStateRunning) << row.why;
   }
