@@ -131,10 +131,11 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     UseOpcodesOf(*pCode);
     // Entering a run is a safe point: the start of a call sets the run
     // flag again, which would hide a stop asked of the thread just before.
+    // A stop of the thread found there is asked from outside the code.
+    const uint32_t nRequestMark = nStateRequestMark();
     const auto pfnEntrySafePoint = InterpreterHooks().bThreadSafePoint;
     if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire))
       pfnEntrySafePoint(this);
-    const uint32_t nRequestMark = nStateRequestMark();
     for (;;) {
       if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink)) {
         RunWithDebugger(this, pCode, pDebugger);
