@@ -1,7 +1,7 @@
 #pragma once
-// How the late-bound member and method instructions reach a managed
-// current object (holder kind 41): through the layer of the managed bridge,
-// which installs its access at library start.
+// How the late-bound member and method instructions reach a current object
+// held by handle (holder kind 41: managed, or automation): through the
+// native layer, which installs its access at library start.
 class CExecContext;
 
 // pObject: the object the holder names. With bApplyAccessMode the byte

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,11 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -325,26 +329,46 @@ class CRecordedHandles final : public IAutomationHandles {
   std::vector<void*> released;
 };
 
+// A structure of two 32-bit integers, a at 0 and b at 4, laid out without
+// a displacement as structures are.
+CClassDescription* NewPairStructure() {
+  auto* pPair = new CClassDescription(nullptr, nullptr, 0, 0);
+  pPair->SetName(u"Pair");
+  testclasses::AddVariable(pPair, u"a", 0);
+  testclasses::AddVariable(pPair, u"b", 4);
+  testclasses::Finish(pPair);
+  return pPair;
+}
+
 TEST_F(MembersByNameTest, ASlotMadeCurrentIsHeldByItsCode) {
   CRecordedHandles handles;
   IAutomationHandles* pSavedHandles = pAutomationHandles();
   SetAutomationHandles(&handles);
   char abHandle[2] = {};
   uint8_t abStructure[8] = {};
+  CClassDescription* pPair = NewPairStructure();
+  CStructRef* pReference = CStructRef::pNewOwned(pPair, nullptr, nullptr);
+  ASSERT_NE(pReference, nullptr);
   CInterpreterHarness h;
   CVariable* pLocal = h.AddObjectLocal(kObjectReference, pInstance);
+  const auto instanceCount = [&] { return pInstance->nObjectCount(); };
+  const auto referenceCount = [&] { return pReference->nRefCount(); };
   struct SCase {
     const char* pszName;
     uint16_t nCode;
     const void* pWord;
     uint32_t nKind;
     const void* pHeld;
+    std::function<int32_t()> count;  // of the object held with a count, else of the instance
+    int32_t nHeldCount;
   } const cases[] = {
-      {"object reference", kObjectReference, pInstance, kHolderInstanceReference, pInstance},
-      {"class instance", kVtClassInstance, pInstance, kHolderInstanceReference, pInstance},
-      {"inline structure", kVtStructure, abStructure, kHolderStructure, abStructure},
-      {"managed object", kVtAutomation, &abHandle[0], kHolderManagedObject, &abHandle[1]},
-      {"variable", kSlotValueObject, pLocal, kHolderInstanceReference, pInstance},
+      {"object reference", kObjectReference, pInstance, kHolderInstanceReference, pInstance, instanceCount, 2},
+      {"class instance", kVtClassInstance, pInstance, kHolderInstanceReference, pInstance, instanceCount, 2},
+      {"inline structure", kVtStructure, abStructure, kHolderStructure, abStructure, instanceCount, 1},
+      {"structure reference", kVtDynamicStructure, pReference, kHolderStructureReference, pReference,
+       referenceCount, 2},
+      {"managed object", kVtAutomation, &abHandle[0], kHolderManagedObject, &abHandle[1], instanceCount, 1},
+      {"variable", kSlotValueObject, pLocal, kHolderInstanceReference, pInstance, instanceCount, 2},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -355,12 +379,111 @@ TEST_F(MembersByNameTest, ASlotMadeCurrentIsHeldByItsCode) {
     ASSERT_TRUE(bSlotToObjectHolder(slot, &holder, &h.context, &error)) << error.nCode;
     EXPECT_EQ(holder.nKind, c.nKind);
     EXPECT_EQ(holder.pObject, c.pHeld);
-    EXPECT_EQ(pInstance->nObjectCount(), c.pHeld == pInstance ? 2 : 1) << "an instance is held with a count";
+    EXPECT_EQ(c.count(), c.nHeldCount) << "a counted object is held with a count";
+    if (c.nCode == kVtDynamicStructure) EXPECT_EQ(holder.pClassView, &pPair->MemberTable());
     ReleaseObjectHolder(holder, &h.context);
+    EXPECT_EQ(c.count(), 1);
     EXPECT_EQ(pInstance->nObjectCount(), 1);
   }
   EXPECT_EQ(handles.released, std::vector<void*>{&abHandle[1]}) << "the handle's copy is given back";
   SetAutomationHandles(pSavedHandles);
+  pReference->Release(nullptr);
+  testclasses::Free({pPair});
+}
+
+// A structure reference made current (a structure local pushed, which
+// gives the reference on its block) has its members read and written by
+// offset and by name; the slot is popped at once, so the reference lives on
+// through the current object alone, and every count is given back.
+TEST_F(MembersByNameTest, AStructureReferenceMadeCurrentReachesItsMembers) {
+  struct SCase {
+    const char* pszName;
+    const char* pszCode;  // run with the structure reference current
+    int32_t nResult;
+    int32_t nB;  // member b after the run
+  } const cases[] = {
+      {"read by offset", "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE", 6, 6},
+      {"read by name", "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE", 6, 6},
+      {"write by offset", "94 b:1 d:4 w:8 d:0 d:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"write by name", "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"write through the member's reference",
+       "OP_MEMBER_BY_NAME_64 t:\"B\" d:0\nOP_ASSIGN_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"a member it lacks", "OP_PUSH_MEMBER_BY_NAME_64 t:\"c\" d:0\nOP_RETURN_VALUE", 0, 6},
+  };
+  CClassDescription* pPair = NewPairStructure();
+  CStructInstance* pStructure = CStructInstance::pNew(pPair);
+  ASSERT_NE(pStructure, nullptr);
+  const size_t nReferences = CStructRef::nLiveReferences();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    StoreStorage<int32_t>(pStructure->pData() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kVtDynamicStructure, pStructure);
+    const bool bWrite = c.nB == 40;
+    h.Load(std::string(bWrite ? "OP_PUSH_INT32 40\n" : "") + "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + c.pszCode + "\n",
+           600);
+    const bool bDone = h.bRun();
+    EXPECT_EQ(bDone, c.nResult != 0) << gRaised.nCode;
+    if (bDone) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    if (!bDone) EXPECT_EQ(gRaised.nCode, 2405);
+    EXPECT_EQ(LoadStorage<int32_t>(pStructure->pData() + 4), c.nB);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the reference on the block was given back";
+    EXPECT_EQ(pStructure->nRefCount(), 1);
+  }
+  ReleaseStructureInstance(pStructure, nullptr);
+  testclasses::Free({pPair});
+}
+
+// A structure made current from a variable, as its data (an inline local,
+// kind 11) or counted (a structure local, kind 12), has its members read and
+// written by name; the counted one's count is given back.
+TEST_F(MembersByNameTest, AStructureMadeCurrentFromAVariableReachesItsMembersByName) {
+  struct SCase {
+    const char* pszName;
+    const char* pszCode;  // run with the structure current
+    int32_t nResult;
+    int32_t nB;  // member b after the run
+  } const cases[] = {
+      {"read", "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE", 6, 6},
+      {"write", "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"write through the member's reference",
+       "OP_MEMBER_BY_NAME_64 t:\"B\" d:0\nOP_ASSIGN_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"a member it lacks", "OP_PUSH_MEMBER_BY_NAME_64 t:\"c\" d:0\nOP_RETURN_VALUE", 0, 6},
+  };
+  CClassDescription* pPair = NewPairStructure();
+  CStructInstance* pStructure = CStructInstance::pNew(pPair);
+  ASSERT_NE(pStructure, nullptr);
+  for (const bool bCounted : {false, true})
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(bCounted ? "counted structure: " : "inline structure: ") + c.pszName);
+      gRaised = SRaised{};
+      CInterpreterHarness h;
+      uint8_t* pData = pStructure->pData();
+      if (bCounted) {
+        h.AddObjectLocal(kVtDynamicStructure, pStructure);
+      } else {
+        CValueType type(kVtStructure, 0);
+        type.SetDescription(pPair);
+        h.AddTypedLocal(type);
+        type.Release();
+        pData = const_cast<uint8_t*>(h.pLocalStorage(0));
+      }
+      StoreStorage<int32_t>(pData + 4, 6);
+      const bool bWrite = c.nB == 40;
+      h.Load(std::string(bWrite ? "OP_PUSH_INT32 40\n" : "") + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.pszCode + "\n", 600);
+      const bool bDone = h.bRun();
+      EXPECT_EQ(bDone, c.nResult != 0) << gRaised.nCode;
+      if (bDone) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      if (!bDone) EXPECT_EQ(gRaised.nCode, 2405);
+      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), c.nB);
+      h.result.Clear(&h.context);
+      EXPECT_EQ(pStructure->nRefCount(), 1);
+    }
+  ReleaseStructureInstance(pStructure, nullptr);
+  testclasses::Free({pPair});
 }
 
 // Slots without an object, or of a code that has none.
@@ -368,7 +491,7 @@ TEST(SlotToObjectHolderTest, AnEmptyOrOtherSlotIsRefusedByItsCode) {
   struct SRow {
     const char* pszName;
     uint16_t nCode;
-    uint32_t nSecondWord;  // a class link (37)
+    uint32_t nSecondWord;  // a class link (37), a reference that had a block (4132)
     uint32_t nError;
     const char16_t* pszPlace;
   } const rows[] = {
@@ -377,7 +500,8 @@ TEST(SlotToObjectHolderTest, AnEmptyOrOtherSlotIsRefusedByItsCode) {
       {"class instance with link", kVtClassInstance, 1, 2402, u"Classe:CreeInstance"},
       {"instance reference", kObjectReference, 0, 2401, u""},
       {"managed object", kVtAutomation, 0, 2451, u""},
-      {"structure by reference", kVtDynamicStructure, 0, 2403, u""},
+      {"structure reference", kVtDynamicStructure, 0, 2401, u"Structure:CreeInstance"},
+      {"structure reference without its block", kVtDynamicStructure, 1, 2402, u"Structure:CreeInstance"},
       {"value object", kSlotValueObject, 0, 2403, u""},
       {"integer", kTypeInt32, 0, 2403, u""},
   };

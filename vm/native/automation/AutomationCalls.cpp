@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -17,11 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kErrNoAutomationById = 2206;
 // The parameter of 1166 when the automation support is missing.
 constexpr int32_t kNoAutomationSupport = 1024;
-// The member that gives an object's own value.
-constexpr int32_t kValueMember = 0;
 
 std::atomic<IAutomationGate*> gpGate{nullptr};
 
@@ -64,8 +63,7 @@ IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSl
     auto* pLanguageObject = static_cast<IVariable*>(pSlot->pPointer());
     pInterface = pLanguageObject ? pLanguageObject->pGetAutomationProxy() : nullptr;
   } else if (nCode == kVtAutomation || nCode == kVtAutomationVariant) {
-    IAutomationHandles* pHandles = pAutomationHandles();
-    pInterface = pHandles ? pHandles->pObjectOfHandle(pSlot->pPointer()) : nullptr;
+    pInterface = pAutomationObjectOfHandle(pSlot->pPointer());
   }
   if (!pInterface) return nullptr;
   // What the slot held (a language object, a handle) is given back and the
@@ -74,6 +72,12 @@ IAutomationObject* pGetAutomationObject(CExecContext* pContext, CStackEntry* pSl
   auto* pObject = static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
   PutAutomationObject(pContext, *pSlot, pObject);
   return pObject;
+}
+
+IAutomationObject* pAutomationObjectOfHandle(void* pHandle) noexcept {
+  IAutomationHandles* pHandles = pAutomationHandles();
+  void* pInterface = pHandles ? pHandles->pObjectOfHandle(pHandle) : nullptr;
+  return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pInterface));
 }
 
 IAutomationGate* pMachineAutomationGate() noexcept { return gpGate.load(); }
@@ -164,6 +168,35 @@ bool bAutomationAssignByName(CExecContext* p, IAutomationObject* pObject, const 
   return bDone;
 }
 
+bool bAutomationMethodOnArguments(CExecContext* p, IAutomationObject* pObject, const char16_t* pszName,
+                                  uint32_t nArgs) noexcept {
+  const bool bFits = nArgs <= p->nStackDepth();
+  if (!bFits) SetVmError(&p->m_clError, kErrInvalidInstruction);
+  if (!bFits || !bEnsureAutomationGate(p, &p->m_clError) || p->nEnsureStackRoom(2) != 0 ||
+      !p->InsertSlots(nArgs, 1)) {
+    ReleaseAutomationObject(pObject);
+    PopCleared(p, int32_t(std::min(nArgs, p->nStackDepth())));
+    return false;
+  }
+  PutAutomationObject(p, p->m_pStackTop[-int32_t(nArgs) - 1], pObject);
+  std::vector<int32_t> words(nArgs);
+  for (uint32_t i = 0; i < nArgs; ++i) words[i] = nAutomationArgumentWord(p, i);
+  if (!p->bPushString(pszName, &p->m_clError)) {
+    PopCleared(p, int32_t(nArgs) + 1);
+    return false;
+  }
+  return bAutomationAccessByName(p, pObject, pszName, int32_t(nArgs), words.data());
+}
+
+int32_t nAutomationArgumentWord(CExecContext* p, uint32_t nDepth) noexcept {
+  int32_t nWord = 0;
+  if (!p->bGetInt32At(nDepth, &nWord)) {
+    p->m_clError.Reset();
+    nWord = 0;
+  }
+  return nWord;
+}
+
 IAutomationObject* pCreateAutomationObjectOfClass(CExecContext* p, const char16_t* pszClassId,
                                                   CXError* pError) noexcept {
   if (!bEnsureAutomationGate(p, pError)) {
@@ -187,7 +220,7 @@ bool bAutomationObjectValue(CExecContext* p, IAutomationObject* pObject, CStackE
                             CXError* pError) noexcept {
   if (!bEnsureAutomationGate(p, pError)) return false;
   SAutomationCallError record = CallRecord(p, pError);
-  return bCalled(pError, pObject->nPropertyByNumber(kValueMember, pResult + 1, 0, 1, &record));
+  return bCalled(pError, pObject->nPropertyByNumber(kAutomationValueMember, pResult + 1, 0, 1, &record));
 }
 
 void MapAutomationError(CXError* pError) noexcept {

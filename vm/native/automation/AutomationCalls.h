@@ -17,6 +17,11 @@ class IAutomationObject;
 inline constexpr uint32_t kAutomationComponent = 13;
 inline constexpr uint32_t kAutomationGateClass = 111;
 inline constexpr const char16_t* kAutomationGateName = u"Autom";
+// The member that gives an automation object's own value.
+inline constexpr int32_t kAutomationValueMember = 0;
+// A value that is no automation object, reached by member number (with the
+// number as parameter).
+inline constexpr uint32_t kErrNoAutomationById = 2206;
 
 // The object of a slot of code 32 (or 288) as it is (the slot keeps
 // owning it). A language object (0xfe00) that gives an automation
@@ -55,6 +60,18 @@ bool bAutomationAccessByName(CExecContext* pContext, IAutomationObject* pObject,
 // too when the access failed; the object is released.
 bool bAutomationAssignByName(CExecContext* pContext, IAutomationObject* pObject, const char16_t* pszName,
                              int32_t nArgs, const int32_t* pnArguments) noexcept;
+// A method by name with the n arguments on top, laid out as the call by
+// name wants them (the object's slot under them, the name above); the
+// object's reference is taken over and the n slots are popped in every
+// case. 1001 when fewer than n slots are there.
+bool bAutomationMethodOnArguments(CExecContext* pContext, IAutomationObject* pObject, const char16_t* pszName,
+                                  uint32_t nArgs) noexcept;
+// The argument word of the slot nDepth places below the top: its integer
+// reading, 0 when it has none (the context's error left clean).
+int32_t nAutomationArgumentWord(CExecContext* pContext, uint32_t nDepth) noexcept;
+// The automation object a handle (72, 4168) stands for, with a reference
+// of its own; null for a handle of another owner.
+IAutomationObject* pAutomationObjectOfHandle(void* pHandle) noexcept;
 // A new object of the class whose identifier text is given (one
 // reference), or null with the error set: 1166 (1024) without the
 // automation support, 1167 with the text when it is no identifier, 1168

@@ -70,7 +70,7 @@ void ObjectMember(CExecContext* p, ObjectMemberFn pfnMember, bool bRead) noexcep
   CStackEntry* pSlot = pMemberSlot(p, bRead);
   bool bDone = false;
   if (!pBridge) {
-  } else if (object.nKind != kHolderManagedObject) {
+  } else if (!bHoldsManagedObject(object)) {
     SetVmError(&p->m_clError, kErrNoManagedObject);
   } else {
     const ManagedHandle h = ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));

@@ -5,6 +5,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -40,10 +41,18 @@ bool bCallThroughSite(CExecContext* p, SManagedMethod* pMethod, int32_t nFirstAr
 
 }  // namespace
 
+bool bHoldsManagedObject(const SObjectHolder& object) noexcept {
+  if (object.nKind != kHolderManagedObject) return false;
+  IAutomationObject* pAutomation = pAutomationObjectOfHandle(object.pObject);
+  const bool bAutomation = pAutomation != nullptr;
+  ReleaseAutomationObject(pAutomation);
+  return !bAutomation;
+}
+
 bool CallManagedMethodCached(CExecContext* pContext, SManagedMethod* pMethod, int32_t nFirstArgument) noexcept {
   SObjectHolder object = TakeObjectHolder(pContext->m_CurrentObject);
   bool bDone = false;
-  if (object.nKind != kHolderManagedObject) {
+  if (!bHoldsManagedObject(object)) {
     SetVmError(&pContext->m_clError, kErrNoManagedObject);
     PopCallSlots(pContext, *pMethod, nFirstArgument);
   } else {

@@ -12,6 +12,11 @@
 class CExecContext;
 struct SManagedClass;
 struct SManagedMethod;
+struct SObjectHolder;
+
+// Whether a current object is a managed object: kind 41 with a handle of
+// the managed bridge, not of an automation object.
+bool bHoldsManagedObject(const SObjectHolder& object) noexcept;
 
 // Calls the method on the context's current object (a managed object,
 // taken over from the current-object state, which is left empty) or, for

@@ -7,8 +7,10 @@
 #include "vm/Source/ManagedMembers.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ObjectSlots.h"
+#include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -78,25 +80,30 @@ bool bIsVariableKind(uint32_t nKind) noexcept {
   return (nKind >= kCodeObjectFirstElement && nKind <= kCodeObjectLastElement) || nKind == kCodeObjectClassObject;
 }
 
-// A managed member read into a new top slot or assigned from the top slot
-// (then popped), by the byte after the access.
-bool bUseManagedMember(CExecContext* p, ManagedHandle hObject, const char16_t* pszMember, uint8_t nUse,
-                       bool bAdvance) noexcept {
+// A member of an object held by handle (kind 41: managed, or automation)
+// read into a new top slot or assigned from the top slot (then popped), by
+// the byte after the access, through the member access of such objects,
+// which tells their owners apart.
+bool bUseHandleMember(CExecContext* p, void* pHandle, const char16_t* pszMember, uint8_t nUse,
+                      bool bAdvance) noexcept {
   if (nUse != kMemberRead && nUse != kMemberAssign) {
     SetVmError(&p->m_clError, kErrManagedMemberUse, kManagedMemberUseParameter);
     return false;
   }
-  if (!bEnsureManagedBridge(&p->m_clError)) return false;
-  IManagedBridge* pBridge = pManagedBridge();
+  IAutomationMembers* pMembers = pAutomationMembers();
+  if (!pMembers) {
+    SetVmError(&p->m_clError, kErrNoManagedBridge, kNoManagedBridgeParameter);
+    return false;
+  }
   bool bDone = false;
   if (nUse == kMemberRead) {
     if (p->nEnsureStackRoom(1) != 0) return false;
     CStackEntry* pSlot = p->m_pStackTop++;
     pSlot->SetEmpty();
-    bDone = pBridge->bGetMember(hObject, pszMember, pSlot, p, &p->m_clError);
+    bDone = pMembers->bGetMember(pHandle, pszMember, pSlot, p, &p->m_clError);
     if (!bDone) p->Pop();
   } else if (p->nStackDepth() > 0) {
-    bDone = pBridge->bSetMember(hObject, pszMember, &Top(p), p, &p->m_clError);
+    bDone = pMembers->bSetMember(pHandle, pszMember, Top(p), p, &p->m_clError);
     p->Pop();
   } else {
     return bInternalError(p);
@@ -116,13 +123,18 @@ bool bManagedMemberOfInstruction(CExecContext* p, void* pObject, const char16_t*
   return bApplyAccessMode ? AccessMember(p, object, pszMember) : ReadMember(p, object, pszMember);
 }
 
-// The late-bound method call on a managed current object: the argument
-// count is taken off the top, the method runs on the arguments under it
-// (its result slot below them when one is wanted), then they are popped.
-bool bCallManagedMethodOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMethod,
-                                     bool bWithResult) noexcept {
+// The late-bound method call on a current object held by handle: the
+// argument count is taken off the top, the method runs on the arguments
+// under it, then they are popped. An automation object's method is called
+// by name, which gives no result (a result slot wanted is left as it is);
+// a managed object's through the bridge, which fills the result
+// slot below the arguments when one is wanted.
+bool bCallHandleMethodOfInstruction(CExecContext* p, void* pObject, const char16_t* pszMethod,
+                                    bool bWithResult) noexcept {
   const uint32_t nArguments = nCountOnTop(p);
   if (p->nStackDepth() > 0) p->Pop();
+  if (IAutomationObject* pAutomation = pAutomationObjectOfHandle(pObject))
+    return bAutomationMethodOnArguments(p, pAutomation, pszMethod, nArguments);
   SManagedMethod method{pszMethod, int32_t(nArguments), nullptr, 0};
   IManagedBridge* pBridge = bEnsureManagedBridge(&p->m_clError) ? pManagedBridge() : nullptr;
   const bool bDone = pBridge && pBridge->bCall(nHandleOf({kCodeObjectManaged, pObject}), method, bWithResult, p);
@@ -132,7 +144,7 @@ bool bCallManagedMethodOfInstruction(CExecContext* p, void* pObject, const char1
 
 __attribute__((constructor)) void InstallManagedMembers() {
   InstallManagedMemberAccess(bManagedMemberOfInstruction);
-  InstallManagedMethodCall(bCallManagedMethodOfInstruction);
+  InstallManagedMethodCall(bCallHandleMethodOfInstruction);
 }
 
 }  // namespace
@@ -152,7 +164,7 @@ bool UseFoundMember(CExecContext* pContext, IVariable* pMember, bool bKeepPositi
 
 bool AccessMember(CExecContext* pContext, const SCodeObjectRef& object, const char16_t* pszMember) noexcept {
   if (object.nKind == kCodeObjectManaged)
-    return bUseManagedMember(pContext, nHandleOf(object), pszMember, nNextByte(pContext), true);
+    return bUseHandleMember(pContext, object.pObject, pszMember, nNextByte(pContext), true);
   if (!bIsVariableKind(object.nKind)) {
     SetVmError(&pContext->m_clError, kErrNoCallTarget);
     return false;
@@ -166,7 +178,7 @@ bool AccessMember(CExecContext* pContext, const SCodeObjectRef& object, const ch
 
 bool ReadMember(CExecContext* pContext, const SCodeObjectRef& object, const char16_t* pszMember) noexcept {
   if (object.nKind == kCodeObjectManaged)
-    return bUseManagedMember(pContext, nHandleOf(object), pszMember, kMemberRead, false);
+    return bUseHandleMember(pContext, object.pObject, pszMember, kMemberRead, false);
   if (!bIsVariableKind(object.nKind)) {
     SetVmError(&pContext->m_clError, kErrNoCallTarget);
     return false;

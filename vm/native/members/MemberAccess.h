@@ -11,7 +11,8 @@ class IVariable;
 
 // An object as the code names it: its kind word and the object (kinds 1 to
 // 30 an element of the project, 31 the object of a class, both variable
-// objects; 41 a managed object, whose handle the pointer holds).
+// objects; 41 an object held by handle, managed or automation, whose handle
+// the pointer holds).
 struct SCodeObjectRef {
   uint32_t nKind;
   void* pObject;

@@ -9,9 +9,11 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -31,19 +33,26 @@ int ReleaseStructureHolder(SObjectHolder& holder, CExecContext* pContext) noexce
   return target.Release(pContext);
 }
 
+int ReleaseStructureReferenceHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
+  static_cast<CStructRef*>(holder.pObject)->Release(pContext);
+  return 1;
+}
+
 int ReleaseManagedHolder(SObjectHolder& holder, CExecContext*) noexcept {
   if (IAutomationHandles* pHandles = pAutomationHandles()) pHandles->ReleaseHandle(holder.pObject);
   return 1;
 }
 
 // A holder of kind 31 gives its reference back through the instance, one of
-// kind 12 through the structure, one of kind 41 its handle through the
-// handle service; the releases are installed once, before the first such
-// holder exists.
+// kind 12 through the structure, one of kind 13 through the structure
+// reference, one of kind 41 its handle through the handle service; the
+// releases are installed once, before the first such holder exists.
 void InstallInstanceHolderRelease() noexcept {
-  static const bool bInstalled = (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder),
-                                  RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder),
-                                  RegisterObjectHolderRelease(kHolderManagedObject, ReleaseManagedHolder), true);
+  static const bool bInstalled =
+      (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder),
+       RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder),
+       RegisterObjectHolderRelease(kHolderStructureReference, ReleaseStructureReferenceHolder),
+       RegisterObjectHolderRelease(kHolderManagedObject, ReleaseManagedHolder), true);
   (void)bInstalled;
 }
 
@@ -102,10 +111,44 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
       CallTargetToObjectHolder(record, pOut);
       return true;
     }
+    case kVtDynamicStructure: {
+      // The record is the reference's block, uncounted: the holder counts
+      // the reference, whose block may move (it takes over a block that goes).
+      CObjectRef record;
+      if (!slot.bGetInstanceRecord(&record, pError)) return false;
+      auto* pReference = slot.Get<CStructRef*>();
+      pReference->AddRef();
+      InstallInstanceHolderRelease();
+      *pOut = {kHolderStructureReference, pReference, record.pDescription, record.pMemberTable};
+      return true;
+    }
     default:
       SetVmError(pError, kErrNoInstanceOfKind);
       return false;
   }
+}
+
+bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noexcept {
+  if (!holder.pObject) return false;
+  switch (holder.nKind) {
+    case kRefStructData:
+    case kHolderStructure: break;
+    case kHolderStructureInstance: static_cast<CStructInstance*>(holder.pObject)->AddRef(); break;
+    case kHolderStructureReference: static_cast<CStructRef*>(holder.pObject)->AddRef(); break;
+    default: return false;
+  }
+  *pOut = holder;
+  return true;
+}
+
+IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                                     CXError* pError) noexcept {
+  CStackEntry slot{};
+  static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
+  IVariable* pMember = nullptr;
+  slot.nGetMemberAccessor(pszName, 1, &pMember, pContext, pError);
+  slot.Clear(pContext);
+  return pMember;
 }
 
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {

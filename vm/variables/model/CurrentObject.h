@@ -20,15 +20,26 @@ bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext*
 // Fills the holder from a slot made the current object, by the slot's code
 // (the slot keeps its value): 36 an inline structure (kind 11, no count),
 // 37 and 111 a class instance (kind 31, one count, with its class view), 72
-// a managed object (kind 41, a copy of its handle), 0xFE00 what the
-// variable builds. A structure by reference (4132) is refused as any other
-// code: kind 12 holds a counted structure instance, not the reference
-// object such a slot holds. False with the error set: 2401 for an empty
-// structure and 2401 or 2402 for an empty class instance (with the place
-// the instance was wanted for), 2401 for an empty reference, 2451 for an
-// empty managed slot, 2403 for any other code.
+// a managed object (kind 41, a copy of its handle), 4132 a structure
+// reference (kind 13, one count, with its structure's view), 0xFE00 what
+// the variable builds. False with the error set: 2401 for an empty
+// structure, 2401 or 2402 for an empty class instance or structure
+// reference (with the place the object was wanted for), 2401 for an empty
+// instance reference, 2451 for an empty managed slot, 2403 for any other
+// code.
 bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecContext* pContext,
                          CXError* pError) noexcept;
+
+// The member of that name of a structure reference holder's block (kind
+// 13): an accessor that keeps the reference as long as it lives; null with
+// the error set.
+IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                                     CXError* pError) noexcept;
+
+// Copies a structure holder (its data, kinds 1 and 11; counted, kinds 12
+// and 13, the copy with a count of its own); false, *pOut unchanged, for
+// any other holder.
+bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noexcept;
 
 // Fills the holder with a class instance seen through the view, held by
 // reference (kind 31): the caller's count on the instance passes to it.

@@ -40,6 +40,13 @@ class CFakeBridge final : public IAutomationMembers, public IAutomationHandles {
     members[{Id(pHandle), pszName ? pszName : u""}] = value.Get<int32_t>();
     return true;
   }
+  // No indexed members.
+  bool bGetIndexed(void*, const CStackEntry*, uint32_t, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bSetIndexed(void*, const CStackEntry*, uint32_t, const CStackEntry&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
   void* pDuplicate(void* pHandle) noexcept override {
     ++live;
     return pHandle;
@@ -55,6 +62,7 @@ class DynamicMemberSteps : public ::testing::Test {
  public:
   void SetUp() override {
     InstallMemberStepNodes();
+    pSavedMembers = pAutomationMembers();
     SetAutomationMembers(&bridge);
     pSavedHandles = pAutomationHandles();
     SetAutomationHandles(&bridge);
@@ -63,7 +71,7 @@ class DynamicMemberSteps : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_EQ(bridge.live, 0) << "every duplicated handle given back";
-    SetAutomationMembers(nullptr);
+    SetAutomationMembers(pSavedMembers);
     SetAutomationHandles(pSavedHandles);
     SetStepNodeFactory(EStepNode::kClassMember, nullptr);
     SetStepNodeFactory(EStepNode::kInstanceMember, nullptr);
@@ -71,6 +79,7 @@ class DynamicMemberSteps : public ::testing::Test {
   }
 
   CFakeBridge bridge;
+  IAutomationMembers* pSavedMembers = nullptr;
   IAutomationHandles* pSavedHandles = nullptr;
   CStackEntry object;
 };

@@ -290,11 +290,19 @@ struct FakeAutomation final : IAutomationMembers {
     values[name ? name : u""] = value.Get<int32_t>();
     return true;
   }
+  // No indexed members.
+  bool bGetIndexed(void*, const CStackEntry*, uint32_t, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bSetIndexed(void*, const CStackEntry*, uint32_t, const CStackEntry&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
   std::map<std::u16string, int32_t> values;
 };
 
 TEST(LateBoundNodes, ReadAndWriteThroughTheAutomationBridge) {
   FakeAutomation bridge;
+  IAutomationMembers* pSaved = pAutomationMembers();
   SetAutomationMembers(&bridge);
   CObjectRef automation{kRefAutomation, &bridge, nullptr, nullptr};
   CAutomationValue* holder = new CAutomationValue(automation);
@@ -321,6 +329,7 @@ TEST(LateBoundNodes, ReadAndWriteThroughTheAutomationBridge) {
   notAutomation->Release();
   SetAutomationMembers(nullptr);
   EXPECT_FALSE(named->bRead(holder, &out, nullptr, nullptr));
+  SetAutomationMembers(pSaved);
   named->Release();
   unnamed->Release();
   holder->Release();
