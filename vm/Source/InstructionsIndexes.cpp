@@ -7,6 +7,7 @@
 
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/IVariable.h"
@@ -82,4 +83,25 @@ void OpIndexRef(CExecContext* p) noexcept {
   CStackEntry& slot = Top(p);
   slot.Clear(p);
   slot.SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
+}
+
+// The element becomes the current object; the indexes and the array go.
+// Every kind, dynamic arrays and value objects too, reaches its element
+// through the slot's element access, whose element designates the array's
+// own storage.
+void OpIndexToCurrentObject(CExecContext* p) noexcept {
+  uint8_t n = 0;
+  Indexes indexes{};
+  if (!bReadIndexes(p, 1, &n, &indexes)) return;
+  IVariable* pElement = Top(p, n).pGetArrayElement(n, indexes.data(), p, &p->m_clError);
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  p->PopN(uint32_t(n) + 1);
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  const bool bDone = pElement->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError);
+  pElement->Release();
+  if (!bDone) p->RaiseError(&p->m_clError);
 }

@@ -51,6 +51,8 @@ constexpr SEntry kCommon[] = {
     {1, OpRefSpecial}, {24, OpRefIndirect}, {26, OpRefDefaultVar}, {28, OpRefByName}, {29, OpRefOwnerVar},
     {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
     {34, OpIndexRef}, {234, OpIndexRead}, {235, OpIndexAssign},
+    {236, OpIndexToCurrentObject},
+    {33, OpMemberByNumber},
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable}, {76, OpBreakpoint},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
@@ -61,6 +63,7 @@ constexpr SEntry kCommon[] = {
 
 // The base and version-7 tables.
 constexpr SEntry kBaseAnd7[] = {
+    {74, OpMemberByKind},
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
