@@ -22,6 +22,7 @@
   X(OpIndexRead) X(OpIndexAssign) X(OpIndexRef)                                                       \
   X(OpIndexToCurrentObject)                                                                           \
   X(OpMemberByNumber) X(OpMemberByKind)                                                               \
+  X(OpMemberPath)                                                                                     \
   X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
   X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
   /* the current object and members by name */                                                        \

@@ -87,6 +87,7 @@ constexpr SEntry kBaseOnly[] = {
     {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
+    {107, OpMemberPath},
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
     {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},

@@ -13,6 +13,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
 
@@ -55,12 +56,26 @@ class CObject final : public CVariableObject {
     member.AddRef();
     return &member;
   }
+  // The compiled member path: its name is kept, its numbers become asked.
+  IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext*, CXError* pError) noexcept override {
+    const auto* pMember = static_cast<const SMemberDescriptor*>(pDescriptor);
+    name = pMember->pszName;
+    for (uint32_t i = 0; i < pMember->nKindCount; ++i)
+      asked.push_back(pMember->pKindTable[2 * i] | pMember->pKindTable[2 * i + 1] << 8);
+    if (name == u"none") {
+      SetVmError(pError, kErrOwnLookup, pMember->pszName);
+      return nullptr;
+    }
+    member.AddRef();
+    return &member;
+  }
   IVariable* pGetSubElement(const CStackEntry& index, CExecContext*, CXError*) noexcept override {
     asked.push_back(index.Get<int32_t>());
     member.AddRef();
     return &member;
   }
   std::vector<int32_t> asked;
+  std::u16string name;
   CMember& member = *new CMember;
 
  private:
@@ -108,7 +123,8 @@ TEST(MemberNumberTablesTest, EachTableBindsTheInstructionsItHas) {
       {600, 33, OpMemberByNumber, true},        {102, 74, OpMemberByKind, true},
       {509, 74, OpMemberByKind, true},          {600, 74, OpMemberByKind, false},
       {102, 236, OpIndexToCurrentObject, true}, {509, 236, OpIndexToCurrentObject, true},
-      {600, 236, OpIndexToCurrentObject, true},
+      {600, 236, OpIndexToCurrentObject, true}, {102, 107, OpMemberPath, false},
+      {509, 107, OpMemberPath, true},           {600, 107, OpMemberPath, true},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(pOpcodeTableForVersion(c.nVersion)[c.nOpcode].pfnHandler == c.pfnHandler, c.bBound)
@@ -256,6 +272,54 @@ TEST_F(MemberNumberInstructionsTest, AnElementThatCannotBeTheCurrentObjectIsRais
     EXPECT_EQ(pObject->nRefCount(), 1);
     EXPECT_EQ(pObject->member.nRefCount(), 1);
     pObject->Release();
+  }
+}
+
+TEST_F(MemberNumberInstructionsTest, AMemberPathGivesTheObjectsMember) {
+  const struct SCase {
+    const char* what;
+    uint16_t nSlot;  // the slot the object is pushed in; 0: an integer
+    const char16_t* pszName;
+    uint32_t nError;  // 0: the member replaces the top
+  } cases[] = {
+      {"a value object", kSlotValueObject, u"Size", 0},
+      {"a variable", kSlotVariable, u"Size", 0},
+      {"the object's own error", kSlotValueObject, u"none", kErrOwnLookup},
+      {"a variable slot without its variable", kSlotVariable, nullptr, 3301},
+      {"a plain value has no member paths", 0, u"Size", kErrReadRefused},
+  };
+  for (const uint32_t nVersion : {509u, 600u}) {
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " in version " + std::to_string(nVersion));
+      gRaised = SRaised{};
+      CObject* pObject = new CObject(7);
+      CSoloRun r;
+      IVariable* pHeld = c.pszName ? pObject : nullptr;
+      if (c.nSlot == kSlotValueObject)
+        r.PushObject(pObject);
+      else if (c.nSlot == kSlotVariable) {
+        if (pHeld) pHeld->AddRef();  // the variable slot's own reference
+        r.h.context.m_pStackTop++->SetRaw(kSlotVariable, &pHeld, sizeof pHeld, pHeld ? 1 : 0);
+      }
+      else
+        r.PushInt(3);
+      const std::u16string name = c.pszName ? c.pszName : u"Size";
+      const std::string line = "OP_MEMBER_PATH t:\"" + std::string(name.begin(), name.end()) + "\" d:0 b:2 w:4 w:9";
+      EXPECT_EQ(r.nRun(line, OpMemberPath, nVersion), 14) << "the code goes on after the numbers";
+      EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
+      if (c.nSlot && c.pszName) {
+        EXPECT_EQ(pObject->name, name);
+        EXPECT_EQ(pObject->asked, (std::vector<int32_t>{4, 9}));
+      }
+      ASSERT_EQ(r.nDepth(), 1u);
+      if (!c.nError) {
+        EXPECT_EQ(r.pTop(), &pObject->member);
+      }
+      r.PopAll();
+      EXPECT_EQ(pObject->nRefCount(), 1);
+      EXPECT_EQ(pObject->member.nRefCount(), 1);
+      pObject->Release();
+    }
   }
 }
 
