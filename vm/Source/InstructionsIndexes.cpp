@@ -7,9 +7,9 @@
 
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
-#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -100,8 +100,7 @@ void OpIndexToCurrentObject(CExecContext* p) noexcept {
     return;
   }
   p->PopN(uint32_t(n) + 1);
-  ReleaseObjectHolder(p->m_CurrentObject, p);
-  const bool bDone = pElement->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError);
+  const bool bDone = bVariableToCurrentObject(p, pElement);
   pElement->Release();
   if (!bDone) p->RaiseError(&p->m_clError);
 }
