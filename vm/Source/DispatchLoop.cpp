@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "vm/Source/HotMembers.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -50,6 +51,7 @@ enum : uint8_t {
   kPushLocalReal8 = 213,
   kIncLocalInt32 = 216,
   kDecLocalInt32 = 219,
+  kLocalToCurrentObject = 223,
 };
 
 // The top reached the stack's end: commit another page, or raise error 1058
@@ -143,6 +145,7 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
    : (n) == kPushLocalReal8 ? &&lPushLocalReal8                                                           \
    : (n) == kIncLocalInt32  ? &&lIncLocalInt32                                                            \
    : (n) == kDecLocalInt32  ? &&lDecLocalInt32                                                            \
+   : (n) == kLocalToCurrentObject ? &&lLocalToCurrentObject                                               \
                             : &&lTable)
 #define KP_TARGETS4(n) KP_TARGET(n), KP_TARGET(n + 1), KP_TARGET(n + 2), KP_TARGET(n + 3)
 #define KP_TARGETS16(n) KP_TARGETS4(n), KP_TARGETS4(n + 4), KP_TARGETS4(n + 8), KP_TARGETS4(n + 12)
@@ -161,7 +164,8 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
   } while (false)
 #define KP_NEXT_PUSHED                \
   do {                                \
-    if (pTop >= pEnd) goto lStackEnd; \
+    if (pTop >= pEnd) [[unlikely]]    \
+      goto lStackEnd;                 \
     KP_NEXT;                          \
   } while (false)
 // An inline form that may decline: the handler's general path runs instead.
@@ -264,6 +268,9 @@ lPushLocalInt32:
 lPushLocalReal8:
   hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12);
   KP_NEXT_PUSHED;
+lLocalToCurrentObject:
+  // With the member instruction that follows: a read pushes, a write pops.
+  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop));
 
 lReturnValue:
   if (!hot::bReturnPlain(p, pTop)) goto lTable;

@@ -88,8 +88,7 @@ int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
     if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
     return p->RaiseFatal();
   }
-  SetClassInstance(&p->m_pStackTop[-1], pInstance, nullptr);
-  CInstance::Release(pInstance, 0, nullptr, p);
+  TakeClassInstance(&p->m_pStackTop[-1], pInstance, p);
   return 1;
 }
 

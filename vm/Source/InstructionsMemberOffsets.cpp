@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/HotMembers.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InlineValueTypes.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/MembersInPlace.h"
 #include "vm/Source/ObjectHolder.h"
@@ -20,6 +22,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/NarrowTypeCodes.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -59,6 +62,8 @@ uint8_t* pMemberBase(CExecContext* p, const SObjectHolder& object, EPartOffset p
     pData = static_cast<uint8_t*>(object.pObject);
   } else if (object.nKind == kHolderStructureInstance) {
     pData = object.pObject ? static_cast<CStructInstance*>(object.pObject)->pData() : nullptr;
+  } else if (object.nKind == kHolderStructureReference) {
+    pData = object.pObject ? static_cast<CStructRef*>(object.pObject)->pData() : nullptr;
   } else if (CInstance* pInstance = pHeldInstance(object)) {
     if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)
       pData = pInstanceMemberBase(pInstance, static_cast<CMemberTable*>(object.pClassView), part);
@@ -147,6 +152,13 @@ void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   const CValueType type = PeekMemberType(p);
   if (form.bFirst) SkipMemberType(p, form);
+  if (p->nStackDepth() == 0) {
+    // No value to store: refused as an instruction the stack cannot serve.
+    ReleaseObjectHolder(object, p);
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
   uint8_t* pBase = pMemberBase(p, object, form.part);
   CInstance* pOwner = form.bOwnerLink ? pHeldInstance(object) : nullptr;
   const bool bDone = pBase && bStoreMember(p, Top(p), pBase + form.nOffset, type, pOwner);
@@ -243,7 +255,7 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
   const SMemberForm form = pfnForm(p);
   uint16_t nCode = 0;
   const uint32_t nBytes = nPlainMemberAt(p->m_pCodeInstance->m_pIp, &nCode);
-  if (!nBytes || (bWrite && Top(p).nCode() != nCode)) {
+  if (!nBytes || (bWrite && (p->nStackDepth() == 0 || Top(p).nCode() != nCode))) {
     p->m_pCodeInstance->m_pIp = pForm;
     return false;
   }
@@ -253,22 +265,16 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
   return true;
 }
 
-// The alternative forms, which the compiler writes in the later tables, as
-// bPlainMemberInPlace with AlternativeForm reads them, over a pointer of
-// its own: u8 n, n offsets, the member type, 4 unread bytes.
+// The alternative forms, which the compiler writes in the later tables,
+// as bPlainMemberInPlace with AlternativeForm reads them.
 bool bAlternativeInPlace(CExecContext* p, CInstance* pInstance, bool bWrite) noexcept {
-  const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
-  const uint8_t n = pForm[1];
-  const uint8_t* pOffsets = pForm + 2;
-  const uint8_t* pType = pOffsets + 4 * size_t(n);
-  uint16_t nCode = 0;
-  const uint32_t nBytes = nPlainMemberAt(pType, &nCode);
-  if (!nBytes || (bWrite && Top(p).nCode() != nCode)) return false;
-  uint32_t nOffset = 0;
-  if (n > 0) std::memcpy(&nOffset, pOffsets + (n > 1 && nRunningCharacterMode(p) == 1 ? 4 : 0), sizeof nOffset);
-  uint8_t* pMember = pInstanceMemberBase(pInstance, nullptr, EPartOffset::kSecond) + nOffset;
-  p->m_pCodeInstance->m_pIp = pType + kMemberTypeBytes + kAfterType;
-  AccessPlainMember(p, pMember, nCode, nBytes, bWrite);
+  CRunningCode& code = *p->m_pCodeInstance;
+  const auto nMode = [p] { return nRunningCharacterMode(p); };
+  const uint8_t* pForm = code.m_pIp;
+  if (!(bWrite ? hot::bAlternativeMember<true>(pInstance, pForm, p->m_pStackBase, code.m_pIp, p->m_pStackTop, nMode)
+               : hot::bAlternativeMember<false>(pInstance, pForm, p->m_pStackBase, code.m_pIp, p->m_pStackTop, nMode)))
+    return false;
+  if (!bWrite && !p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
   return true;
 }
 

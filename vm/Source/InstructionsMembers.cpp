@@ -28,6 +28,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
+#include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
@@ -112,23 +113,22 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   return bDone;
 }
 
-// The member of that name of the held object; null with the error set. An
-// instance that holds a value (a "MembreVariant") finds its members as the
-// instance's own name lookup does.
+// The member of that name of the held object (a class instance or a
+// structure); null with the error set. An instance that holds a
+// value (a "MembreVariant") finds its members as the instance's own name
+// lookup does.
 IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
-  IVariable* pMember = nullptr;
   CInstance* pInstance = pHeldInstance(object);
-  if (pInstance && pValueClassOf(pInstance)) {
-    pMember = pInstance->pFindMember(pszName, p, &p->m_clError);
-  } else if (pInstance) {
-    CNameKey key;
-    key.source = pszName ? pszName : u"";
-    UpdateNameKey(key);
-    pMember = pNewMemberReference(object, key, &p->m_clError);
-  } else {
+  if (pInstance && pValueClassOf(pInstance)) return pInstance->pFindMember(pszName, p, &p->m_clError);
+  if (bHoldsStructure(object)) return pStructureMember(object, pszName, p, &p->m_clError);
+  if (!pInstance) {
     SetVmError(&p->m_clError, kErrNotAnObject, u"");
+    return nullptr;
   }
-  return pMember;
+  CNameKey key;
+  key.source = pszName ? pszName : u"";
+  UpdateNameKey(key);
+  return pNewMemberReference(object, key, &p->m_clError);
 }
 
 // Bytes of a member of a plain number type read and written as they stand
@@ -175,8 +175,11 @@ bool bOffsetInInstance(const CObjectRef& ref, const SMemberBinding& binding, uin
 bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* pszName, SPlainMember* pOut) noexcept {
   if (!pInstance || pValueClassOf(pInstance)) return false;
   CClassDescription* pClass = pInstance->pDescription();
+  // The whole class's table is the view null stands for: both roads keep
+  // and find one entry for the site.
+  const CMemberTable* pKeptView = pClass && pView == &pClass->MemberTable() ? nullptr : pView;
   if (pClass && pszName)
-    if (const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, pView)) {
+    if (const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, pKeptView)) {
       *pOut = {pInstance->pDataBase() + pKept->nOffset, pKept->nCode, pKept->nBytes};
       return true;
     }
@@ -190,7 +193,7 @@ bool bPlainMember(CInstance* pInstance, CMemberTable* pView, const char16_t* psz
   if (!pOut->nBytes) return false;
   uint32_t nOffset = 0;
   if (pClass && pszName && bOffsetInInstance(ref, binding, pOut->nBytes, &nOffset))
-    KeepBinding(pszName, *pClass, pView, {nOffset, pOut->nCode, pOut->nBytes});
+    KeepBinding(pszName, *pClass, pKeptView, {nOffset, pOut->nCode, pOut->nBytes});
   return true;
 }
 
@@ -251,6 +254,7 @@ const SObjectHolder* pOwnObjectOf(const CExecContext* p, const CRunningCode* pCo
 // reference.
 void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (pSelf && bCopyStructureHolder(*pSelf, &p->m_CurrentObject)) return;
   CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
   if (!pInstance) return;
   CStackEntry value{};
@@ -258,9 +262,19 @@ void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
   if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
 }
 
-// Pushes the held object as a class-instance value.
+// Pushes the held object as the slot it is made current from: a structure
+// as its structure slot, anything else as a class-instance value (empty
+// when it holds no instance).
 void PushHeldObject(CExecContext* p, const SObjectHolder& object) noexcept {
-  SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  if (bHoldsStructure(object)) {
+    if (!bStructureHolderToSlot(object, p->m_pStackTop, &p->m_clError)) {
+      p->RaiseFatal();
+      return;
+    }
+  } else {
+    SetClassInstance(p->m_pStackTop, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  }
+  ++p->m_pStackTop;
   if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 

@@ -317,7 +317,8 @@ void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 
 // The local's instance is made current for the next instruction, which
 // consumes it; a plain member reached by offset or by name on it is
-// accessed at once, the local keeping the instance alive meanwhile.
+// accessed at once, the local keeping the instance alive meanwhile (not
+// under the debugger, where every instruction runs on its own).
 void OpLocalToCurrentObject(CExecContext* p) noexcept {
   CVariable* pLocal = pLocalAt(p);
   // A holder without an object has nothing to release.
@@ -326,7 +327,7 @@ void OpLocalToCurrentObject(CExecContext* p) noexcept {
   else
     p->m_CurrentObject = SObjectHolder{};
   CInstance* pInstance = pPlainNamedInstance(*pLocal);
-  if (pInstance &&
+  if (pInstance && !p->m_pCodeInstance->m_bDebugging &&
       (pInstance->bPlainlyUsable() || CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable) &&
       (bMemberByOffsetInPlace(p, pInstance) || bMemberByNameInPlace(p, pInstance)))
     return;

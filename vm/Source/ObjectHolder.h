@@ -10,6 +10,9 @@ class CExecContext;
 enum : uint32_t {
   kHolderStructure = 11,
   kHolderStructureInstance = 12,
+  // A counted structure reference (CStructRef), one count held; kind 12
+  // holds a counted structure instance, which is another object.
+  kHolderStructureReference = 13,
   kHolderClassInstance = 21,
   kHolderInstanceReference = 31,
   kHolderManagedObject = 41,

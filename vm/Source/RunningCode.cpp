@@ -8,6 +8,7 @@
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/PlainNamedInstance.h"
 #include "vm/variables/model/Variable.h"
 
 void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
@@ -88,7 +89,7 @@ void CRunningCode::EmptyLocals(uint32_t nLocals) noexcept {
   // The locals' places: the vectors keep their room once grown, so a
   // reused record allocates nothing here.
   m_locals.assign(nLocals, nullptr);
-  m_writable.assign(nLocals, 0);
+  m_localClasses.assign(nLocals, 0);
   m_ownedStorage.clear();
 }
 
@@ -98,7 +99,7 @@ void CRunningCode::ReleaseLocals() noexcept {
     if (!pLocal) continue;
     void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
     m_locals[i] = nullptr;
-    m_writable[i] = 0;
+    m_localClasses[i] = 0;
     if (!pStorage) {
       pLocal->Release();
       continue;
@@ -128,7 +129,7 @@ bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage)
   try {
     if (i >= m_locals.size()) {
       m_locals.resize(i + 1, nullptr);
-      m_writable.resize(i + 1, 0);
+      m_localClasses.resize(i + 1, 0);
     }
     if (i >= m_ownedStorage.size()) m_ownedStorage.resize(i + 1, nullptr);
   } catch (...) {
@@ -145,7 +146,9 @@ void CRunningCode::SetLocal(uint32_t i, CVariable* pVariable) noexcept {
   if (pVariable) pVariable->AddRef();
   if (m_locals[i]) m_locals[i]->Release();
   m_locals[i] = pVariable;
-  m_writable[i] = pVariable && pVariable->nKind() != kVarKindReadOnly;
+  const int32_t nKind = pVariable ? pVariable->nKind() : 0;
+  m_localClasses[i] = uint8_t((pVariable && nKind != kVarKindReadOnly ? kLocalWritable : 0) |
+                              (pVariable && ::bReadsThroughValue(nKind) ? kLocalReadsValue : 0));
 }
 
 uint16_t CRunningCode::nCurrentLine() const noexcept {

@@ -137,7 +137,9 @@ class CRunningCode {
   bool bOwnsNoLocal() const noexcept { return m_ownedStorage.empty(); }
   // Whether the local's class lets its storage be read and written
   // directly (any class but the read-only one).
-  bool bWritableClass(uint32_t i) const noexcept { return m_writable[i] != 0; }
+  bool bWritableClass(uint32_t i) const noexcept { return (m_localClasses[i] & kLocalWritable) != 0; }
+  // Whether the local's class reads its value through CVariable::bReadValue.
+  bool bReadsThroughValue(uint32_t i) const noexcept { return (m_localClasses[i] & kLocalReadsValue) != 0; }
   uint32_t nLocalCount() const noexcept { return uint32_t(m_locals.size()); }
   // Releases every local and frees the storage the code made for it; the
   // places stay, empty (FrameVariables.cpp).
@@ -206,6 +208,8 @@ class CRunningCode {
 
   std::atomic<int32_t> m_nRefs;
   std::vector<CVariable*> m_locals;
-  std::vector<uint8_t> m_writable;
+  // What each local's variable class allows, kept when the local is set.
+  enum : uint8_t { kLocalWritable = 1, kLocalReadsValue = 2 };
+  std::vector<uint8_t> m_localClasses;
   std::vector<void*> m_ownedStorage;  // by local, for the variables the code created
 };

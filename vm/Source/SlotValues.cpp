@@ -150,6 +150,15 @@ void SetClassInstance(CStackEntry* pSlot, CInstance* pInstance, CMemberTable* pL
   pSlot->SetRaw(kCodeClassInstance, apWords, sizeof apWords, 0);
 }
 
+void TakeClassInstance(CStackEntry* pSlot, CInstance* pInstance, CExecContext* pContext) noexcept {
+  if (pInstance->pDescription()) {
+    TakeInstanceEntry(pSlot, pInstance, nullptr, kCodeClassInstance);
+    return;
+  }
+  SetClassInstance(pSlot, pInstance, nullptr);
+  CInstance::Release(pInstance, 0, nullptr, pContext);
+}
+
 void SetAutomationHandle(CStackEntry* pSlot, void* pObject, uint32_t nKind) noexcept {
   IAutomationHandles* pBridge = pAutomationHandles();
   void* pHandle = pObject && nKind && pBridge ? pBridge->pDuplicate(pObject) : pObject;

@@ -54,6 +54,10 @@ bool bFromTypedValueAs(CStackEntry* pSlot, const CTypedValue& value, uint16_t nK
 // null): code 37 with one more reference; an instance without a class, or
 // none, gives an empty code-37 slot that owns nothing.
 void SetClassInstance(CStackEntry* pSlot, CInstance* pInstance, CMemberTable* pLink) noexcept;
+// The same seen through its own root, with the caller's reference of a
+// non-null instance: the slot takes it over, or it is released in the
+// context when the instance has no class.
+void TakeClassInstance(CStackEntry* pSlot, CInstance* pInstance, CExecContext* pContext) noexcept;
 // An automation object (code 72): the automation bridge's handle for it
 // when a kind is given and the bridge is there, else the pointer itself.
 void SetAutomationHandle(CStackEntry* pSlot, void* pObject, uint32_t nKind) noexcept;

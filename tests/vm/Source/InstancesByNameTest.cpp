@@ -34,13 +34,14 @@ constexpr uint32_t kConstructorCode = 5;
 constexpr uint16_t kClassInstanceSlot = 37;
 constexpr uint16_t kDynamicArraySlot = 4130;
 
-// The project's types: they know the classes "Shape" and "Broken".
+// The project's types: they know the classes "Shape", "Broken" and "Bare".
 class CShapeTypes final : public testtypes::CEmptyTypeContext {
  public:
-  CShapeTypes(CClassDescription* pShape, CClassDescription* pBroken) : m_pShape(pShape), m_pBroken(pBroken) {}
+  CShapeTypes(CClassDescription* pShape, CClassDescription* pBroken, CClassDescription* pBare)
+      : m_pShape(pShape), m_pBroken(pBroken), m_pBare(pBare) {}
   IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
     const std::u16string name(n);
-    return name == u"Shape" ? m_pShape : name == u"Broken" ? m_pBroken : nullptr;
+    return name == u"Shape" ? m_pShape : name == u"Broken" ? m_pBroken : name == u"Bare" ? m_pBare : nullptr;
   }
   int32_t nStringMode() noexcept override { return 3; }
 
@@ -48,6 +49,7 @@ class CShapeTypes final : public testtypes::CEmptyTypeContext {
  private:
   CClassDescription* m_pShape;
   CClassDescription* m_pBroken;
+  CClassDescription* m_pBare;
 };
 
 // The stream form of a value type, as raw operand bytes.
@@ -74,7 +76,9 @@ class InstancesByNameTest : public CRaisedErrorsTest {
     ASSERT_TRUE(project.bBuild());
     shape = NewClass(u"Shape", kShapeElement);
     broken = NewClass(u"Broken", kBrokenElement);
-    types = std::make_unique<CShapeTypes>(shape, broken);
+    bare = testclasses::NewClass(u"Bare");  // no constructor
+    testclasses::Finish(bare);
+    types = std::make_unique<CShapeTypes>(shape, broken, bare);
     m_pSavedTypes = pDefaultTypeContext();
     SetDefaultTypeContext(types.get());
     project.Attach(h.context);
@@ -82,7 +86,7 @@ class InstancesByNameTest : public CRaisedErrorsTest {
   void TearDown() override {
     SetDefaultTypeContext(m_pSavedTypes);
     h.result.Clear(&h.context);
-    testclasses::Free({shape, broken});
+    testclasses::Free({shape, broken, bare});
     CRaisedErrorsTest::TearDown();
   }
   static SProcedureSpec Constructor(const std::u16string& owner, uint32_t nElement, const std::string& text) {
@@ -106,6 +110,7 @@ class InstancesByNameTest : public CRaisedErrorsTest {
   CProcedureProject project;
   CClassDescription* shape = nullptr;
   CClassDescription* broken = nullptr;
+  CClassDescription* bare = nullptr;
   std::unique_ptr<CShapeTypes> types;
   CInterpreterHarness h;
 
@@ -139,10 +144,12 @@ TEST_F(InstancesByNameTest, EveryFormOfEveryTableBuildsTheNamedClassWithItsConst
     ASSERT_NE(pInstance, nullptr);
     EXPECT_EQ(pInstance->pDescription(), shape);
     EXPECT_EQ(pInstance->nObjectCount(), 1) << "the slot holds the only reference";
+    EXPECT_EQ(pInstance->nStorageCount(), 1);
     EXPECT_TRUE(bConstructorRan());
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     EXPECT_EQ(gRaised.nCount, 0);
     h.result.Clear(&h.context);
+    EXPECT_EQ(shape->m_nLiveInstances.load(), 0) << "clearing the slot frees the instance";
   }
 }
 
@@ -182,7 +189,26 @@ TEST_F(InstancesByNameTest, AFailedConstructorGivesTheInstanceBackAndIsRaised) {
     EXPECT_GE(gRaised.nCount, 1);
     EXPECT_EQ(h.result.nKind(), 0) << "the code stopped";
     EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(broken->m_nLiveInstances.load(), 0) << "the instance was freed";
     h.result.Clear(&h.context);
+  }
+}
+
+// Without a constructor the pushed slot holds the creation's one count.
+TEST_F(InstancesByNameTest, AClassWithoutConstructorIsPushedWithOneCount) {
+  for (const char* pszCode : {"225 w:0x25 t:\"Bare\" d:0\n", "222 w:0x25 t:\"\" d:0 t:\"Bare\" d:0\n"}) {
+    SCOPED_TRACE(pszCode);
+    h.Load(std::string(pszCode) + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), kClassInstanceSlot);
+    auto* pInstance = h.result.Get<CInstance*>();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_EQ(pInstance->pDescription(), bare);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+    EXPECT_EQ(pInstance->nStorageCount(), 1);
+    EXPECT_EQ(bare->m_nLiveInstances.load(), 1);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(bare->m_nLiveInstances.load(), 0);
   }
 }
 

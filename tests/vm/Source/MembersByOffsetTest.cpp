@@ -19,6 +19,8 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
 #include "common/strings/CRefString.h"
 
 namespace {
@@ -472,6 +474,60 @@ TEST_F(MemberStorageTest, TheAlternativeWriteGivesTheMemberItsOwner) {
   EXPECT_EQ(pPart->nObjectCount(), 1);
   CInstance::Release(pPart, 0, nullptr, nullptr);
   testclasses::Free({holder});
+}
+
+// A reference member written by offset passes the value on to the variable
+// it refers to, which converts it (a variable reference converts to no
+// number): the offset forms never make the member take a reference (the
+// reference assignment by name does), so they make no member refer into its
+// own instance, and every count taken is given back.
+TEST_F(MemberStorageTest, AReferenceMemberWrittenByOffsetPassesTheValueOn) {
+  CClassDescription* node = testclasses::NewClass(u"Node");
+  testclasses::AddVariable(node, u"x", 0);
+  testclasses::AddVariable(node, u"r", 4)->type.SetCode(kSlotVariableRef);
+  testclasses::Finish(node);
+  CInstance* pNode = CInstance::pNew(node);
+  int32_t nTarget = 0;
+  CVariable* pTarget = pAllocVariable(CValueType(8, 0), &nTarget, nullptr, 0);
+  uint8_t* pReference = pNode->pDataBase() + node->nDataDisplacement() + 4;
+  StoreStorage<IVariable*>(pReference, pTarget);  // the member's count
+  pTarget->AddRef();
+  const std::string offset = std::to_string(node->nDataDisplacement() + 4);
+  const struct {
+    const char* pszValue;
+    std::string write;
+    uint32_t nVersion;
+    int32_t nError;
+  } cases[] = {
+      {"OP_PUSH_INT32 40", "238 d:" + offset + " w:138 d:0", 300, 0},
+      {"OP_REF_LOCAL 1", "238 d:" + offset + " w:138 d:0", 300, 1021},
+      {"OP_PUSH_INT32 40", "94 b:1 d:4 w:138 d:0 d:0", 600, 0},
+      {"OP_REF_LOCAL 1", "94 b:1 d:4 w:138 d:0 d:0", 600, 1021},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pszValue) + " / " + c.write);
+    nTarget = 0;
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pNode);
+    CVariable* pLocal = h.AddLocal(8);
+    StoreStorage<int32_t>(const_cast<uint8_t*>(h.pLocalStorage(1)), 40);
+    h.Load(std::string(c.pszValue) + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.write + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+           c.nVersion);
+    const int32_t nLocalCount = pLocal->nRefCount();
+    EXPECT_EQ(h.bRun(), c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(nTarget, c.nError ? 0 : 40) << "the value reached the variable referred to";
+    EXPECT_EQ(LoadStorage<IVariable*>(pReference), pTarget) << "the member still refers to it";
+    EXPECT_EQ(pTarget->nRefCount(), 2);
+    EXPECT_EQ(pLocal->nRefCount(), nLocalCount) << "the pushed reference was given back";
+    h.result.Clear(&h.context);
+  }
+  EXPECT_EQ(pNode->nObjectCount(), 1);
+  CInstance::Release(pNode, 0, nullptr, nullptr);
+  EXPECT_EQ(pTarget->nRefCount(), 1) << "the member gave its count back with the instance";
+  pTarget->Release();
+  testclasses::Free({node});
 }
 
 // The data of a structure start at the object itself (no class part is

@@ -16,7 +16,9 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {
@@ -31,6 +33,8 @@ constexpr uint32_t kBareElement = 44;  // a class with a destructor and no const
 constexpr uint32_t kConstructorCode = 5;
 constexpr uint32_t kDestructorCode = 6;
 constexpr uint32_t kTripleCode = 7;  // Shape.Triple(x): x * 3
+constexpr uint32_t kSpotElement = 46;
+constexpr uint32_t kOwnCode = 8;  // Spot.Own(): its own member at 0, read by offset
 constexpr uint16_t kObjectReference = 111;
 
 // A method of the class element: its code adds nStep to the by-reference
@@ -74,6 +78,12 @@ class MethodCallsTest : public CRaisedErrorsTest {
     triple.locals = {kInt};
     triple.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n";
     project.Add(triple);
+    SProcedureSpec own;
+    own.name = u"Own";
+    own.nObjectLow = kSpotElement;
+    own.nCodeId = kOwnCode;
+    own.text = "OP_SELF_TO_CURRENT\n93 b:1 d:0 w:8 d:0 d:0\nOP_RETURN_VALUE\n";
+    project.Add(own);
     ASSERT_TRUE(project.bBuild());
     shape = NewClass(u"Shape", kShapeElement, true, {}, true);
     circle = NewClass(u"Circle", kCircleElement, true, {shape});
@@ -409,13 +419,15 @@ TEST_F(MethodCallsTest, TheLateBoundCallInstructionsCallAMethodOfTheCurrentObjec
 }
 
 // A structure (kind 11: its data, no reference), a structure instance
-// (kind 12: counted) and a class instance (kind 21) made current each have
-// the method of their class view called; the object's count is as before.
-// The structures are made current as a call target is.
+// (kind 12: counted), a structure reference (kind 13: counted) and a class
+// instance (kind 21) made current each have the method of their class view
+// called; the object's count is as before. The structures are made current
+// as a call target is, the reference as its slot is.
 TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
   CInstance* pInstance = CInstance::pNew(circle);
   CStructInstance* pStructure = CStructInstance::pNew(circle);
-  ASSERT_TRUE(pInstance && pStructure);
+  CStructRef* pReference = CStructRef::pNewOwned(circle, nullptr, nullptr);
+  ASSERT_TRUE(pInstance && pStructure && pReference);
   struct SCase {
     const char* pszWhat;
     uint32_t nKind;
@@ -423,6 +435,7 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
   } const cases[] = {
       {"structure", kHolderStructure, pStructure->pData()},
       {"structure instance", kHolderStructureInstance, pStructure},
+      {"structure reference", kHolderStructureReference, pReference},
       {"class instance", kHolderClassInstance, pInstance},
   };
   for (const SCase& c : cases)
@@ -442,6 +455,11 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
       h.code->SetPosition(1);
       if (c.nKind == kHolderClassInstance) {
         h.context.m_CurrentObject = {c.nKind, c.pObject, nullptr, &circle->MemberTable()};
+      } else if (c.nKind == kHolderStructureReference) {
+        CStackEntry slot{};
+        slot.SetRaw(kVtDynamicStructure, &pReference, sizeof pReference, 0);
+        ASSERT_TRUE(bSlotToObjectHolder(slot, &h.context.m_CurrentObject, &h.context, &error));
+        EXPECT_EQ(h.context.m_CurrentObject.pClassView, &circle->MemberTable());
       } else {
         CObjectRef target;
         if (c.nKind == kHolderStructureInstance) target.SetStructure(pStructure);
@@ -460,9 +478,74 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
       h.context.PopN(h.context.nStackDepth());
       EXPECT_EQ(pInstance->nObjectCount(), 1);
       EXPECT_EQ(pStructure->nRefCount(), 1) << "the holder's count was given back";
+      EXPECT_EQ(pReference->nRefCount(), 1);
     }
+  pReference->Release(nullptr);
   ReleaseStructureInstance(pStructure, nullptr);
   CInstance::Release(pInstance, 0, nullptr, nullptr);
+}
+
+// A method of a structure made current as its data (kind 11), counted
+// (kind 12) or as a structure reference (kind 13) makes its own structure
+// current and reads its member by offset; every count is given back.
+TEST_F(MethodCallsTest, AStructureMethodMakesItsOwnStructureCurrent) {
+  auto* spot = new CClassDescription(nullptr, nullptr, 0, 0);
+  spot->SetName(u"Spot");
+  spot->m_nCodeId = kSpotElement;
+  testclasses::AddVariable(spot, u"a", 0);
+  testclasses::AddMethod(spot, u"Own", kOwnCode);
+  testclasses::Finish(spot);
+  CStructInstance* pStructure = CStructInstance::pNew(spot);
+  CStructRef* pReference = CStructRef::pNewOwned(spot, nullptr, nullptr);
+  ASSERT_TRUE(pStructure && pReference);
+  StoreStorage<int32_t>(pStructure->pData(), 15);
+  StoreStorage<int32_t>(pReference->pData(), 25);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    void* pObject;
+    int32_t nMember;
+  } const cases[] = {
+      {"structure", kHolderStructure, pStructure->pData(), 15},
+      {"structure instance", kHolderStructureInstance, pStructure, 15},
+      {"structure reference", kHolderStructureReference, pReference, 25},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CXError& error = h.context.m_clError;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(0, &error));
+    h.Load("OP_CALL_METHOD_BY_NAME_41 t:\"Own\" d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:2\nOP_RETURN", 600);
+    h.code->m_pContext = &h.context;
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->SetPosition(1);
+    if (c.nKind == kHolderStructureReference) {
+      CStackEntry slot{};
+      slot.SetRaw(kVtDynamicStructure, &pReference, sizeof pReference, 0);
+      ASSERT_TRUE(bSlotToObjectHolder(slot, &h.context.m_CurrentObject, &h.context, &error));
+    } else {
+      CObjectRef target;
+      if (c.nKind == kHolderStructureInstance) target.SetStructure(pStructure);
+      target.nKind = c.nKind;
+      target.pObject = c.pObject;
+      target.pMemberTable = &spot->MemberTable();
+      CallTargetToObjectHolder(target, &h.context.m_CurrentObject);
+    }
+    pOpcodeTableForVersion(600)[h.block.pCode[0]].pfnHandler(&h.context);
+    h.context.m_pCodeInstance = nullptr;
+    EXPECT_EQ(gRaised.nCode, 0);
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), c.nMember);
+    h.context.PopN(h.context.nStackDepth());
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    EXPECT_EQ(pStructure->nRefCount(), 1) << "every count on the structure was given back";
+    EXPECT_EQ(pReference->nRefCount(), 1);
+  }
+  pReference->Release(nullptr);
+  ReleaseStructureInstance(pStructure, nullptr);
+  testclasses::Free({spot});
 }
 
 TEST_F(MethodCallsTest, AMethodCalledOnAValueRunsOnTheInstanceTheValueHolds) {

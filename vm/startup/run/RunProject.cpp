@@ -287,7 +287,11 @@ std::u16string CRunProject::FirstWindow() const {
 }
 
 void CRunProject::StopMainContext() noexcept {
-  if (m && m->mainContext) m->mainContext->m_nState = kStateStopped;
+  if (!m || !m->mainContext) return;
+  // The end wins over any state, a waiting handler's included; the code
+  // that runs stops at its next instruction.
+  m->mainContext->m_nState = kStateStopped;
+  m->mainContext->SetRunFlagFor(kStateStopped);
 }
 
 bool CRunProject::bResumeMainContext() noexcept {

@@ -253,6 +253,7 @@ bool CClassBlockReader::bVariable() noexcept {
     entry->nOffset = offsets[m_variant];
     try {
       m_d.m_variables.push_back(entry);
+      CMemberScope::NoteMembersChanged();
     } catch (...) {
       ok = false;
     }

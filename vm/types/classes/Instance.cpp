@@ -82,8 +82,10 @@ CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* cont
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
     return nullptr;
   }
-  if (description && !description->bInitMembers(instance->pDataBase() + description->nDataDisplacement(), context, 0,
-                                                 name, error)) {
+  // The block comes zeroed, which is all that plain members need.
+  if (description && !description->bAllMembersPlain() &&
+      !description->bInitMembers(instance->pDataBase() + description->nDataDisplacement(), context, 0, name,
+                                 error)) {
     instance->ReleaseStorage();
     return nullptr;
   }

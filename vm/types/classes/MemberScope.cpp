@@ -41,6 +41,7 @@ bool CMemberScope::AddBase(CMemberScope* base, uint8_t access, uint32_t offset) 
     return false;
   }
   base->AddRef();
+  NoteMembersChanged();
   m_nInstanceSize += base->m_nInstanceSize;
   m_nBasePartSize += base->m_nInstanceSize;
   return true;
@@ -57,6 +58,7 @@ void CMemberScope::Clear() noexcept {
   DeleteAll(m_namedItems);
   m_pConstructor = nullptr;
   m_pDestructor = nullptr;
+  NoteMembersChanged();
 }
 
 CVariableEntry* CMemberScope::pFindVariable(const CNameKey& key, uint8_t* access, bool byWrittenName) noexcept {

@@ -2,6 +2,7 @@
 // CMemberScope: the members and bases of a class or structure, with the
 // lookups by name that honour access levels and walk the bases in order.
 // The creator holds the first reference; each base link holds one on its base.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -111,6 +112,16 @@ class CMemberScope : public IValueTypeDescription {
   bool bInitMembers(uint8_t* pData, CExecContext* pContext, uint32_t nConstruction, const char16_t* pszName,
                     CXError* pError) noexcept;
   void FreeMembers(uint8_t* pData, CExecContext* pContext, IInstanceHolder* pHolder = nullptr) noexcept;
+  // Whether every instance member, bases' included, is plain: it starts as
+  // zero bytes and holds nothing to release (numbers, booleans,
+  // characters), so its set-up is zeroing and its release nothing. The
+  // answer is kept until members or bases change in any scope
+  // (NoteMembersChanged) or a storage kind is registered.
+  bool bAllMembersPlain() noexcept;
+  // Called wherever members or bases are added or removed (the class
+  // reader, AddBase, Clear, bAddMember of structures): every kept
+  // plainness answer is worked out again.
+  static void NoteMembersChanged() noexcept;
 
   // Own entries by exact lookup name, null when absent.
   CMethodEntry* pOwnMethod(std::u16string_view lookupName) const noexcept;
@@ -125,4 +136,7 @@ class CMemberScope : public IValueTypeDescription {
 
   std::u16string m_name;
   std::u16string m_secondName;
+  // bAllMembersPlain's answer (low bit) under the stamp it was worked out
+  // for (the bits above); 0 answers "not plain", which is always safe.
+  std::atomic<uint32_t> m_nPlainAnswer{0};
 };

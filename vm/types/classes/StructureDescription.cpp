@@ -20,6 +20,7 @@ bool CStructureDescription::bAddMember(std::u16string name, const CValueType& ty
     pEntry->nOffset = m_nInstanceSize;
     m_variables.push_back(pEntry.get());
     pEntry->type.Assign(type);
+    NoteMembersChanged();
     m_nInstanceSize += nAligned(type.nStorageSize());
     pEntry.release();
     return true;

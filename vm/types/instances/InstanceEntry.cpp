@@ -27,10 +27,18 @@ constexpr SStackObjectKind kInstanceKind{ReleaseEntry, AddRefEntry, nullptr};
 void SetInstanceEntry(CStackEntry* entry, CInstance* instance, CMemberTable* node, uint16_t code) noexcept {
   if (instance) {
     instance->AddRef();
-    if (!node && instance->pDescription()) node = &instance->pDescription()->MemberTable();
+    TakeInstanceEntry(entry, instance, node, code);
+    return;
   }
+  CInstance* words[2] = {nullptr, nullptr};
+  entry->SetRaw(code, words, sizeof words, 0);
+  entry->Put(node, sizeof(CInstance*));
+}
+
+void TakeInstanceEntry(CStackEntry* entry, CInstance* instance, CMemberTable* node, uint16_t code) noexcept {
+  if (!node && instance->pDescription()) node = &instance->pDescription()->MemberTable();
   CInstance* words[2] = {instance, nullptr};
-  entry->SetRaw(code, words, sizeof words, instance ? 1 : 0);
+  entry->SetRaw(code, words, sizeof words, 1);
   entry->Put(node, sizeof(CInstance*));
 }
 

@@ -1,12 +1,12 @@
 #include "vm/types/instances/InstanceList.h"
 
 #include <charconv>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/pools/SpinLock.h"
 
 // The list runs through the instances' own links: linking and unlinking
 // take no memory.
@@ -17,9 +17,11 @@ struct SLiveInstanceLinks {
 
 namespace {
 
-// Nothing done under the lock takes it again: a plain mutex serves.
+// A link or an unlink is a few stores, so a spin lock serves: taking it
+// costs one exchange where a mutex costs two calls. Nothing done under it
+// takes it again.
 struct SLiveInstances {
-  std::mutex lock;
+  CSpinLock lock;
   CInstance* first = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "vm/types/instances/InstanceMembers.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,25 @@ namespace {
 bool bPlainValue(const CValueType& type) {
   const uint16_t code = type.nCode() & kTypeCompareMask;
   return code < 256 && nStorageFlags(type) == 0 && !pStorageKind(code);
+}
+
+// Counts the changes of members and bases in every scope; starts at 1, so
+// a stamp is never 0 before the counts wrap.
+std::atomic<uint32_t> gnMemberChanges{1};
+
+// Changes whenever any kept plainness answer may have: the sum of two
+// counts that only grow. 31 bits, the low bit of a kept answer being the
+// answer itself.
+uint32_t nPlainStamp() noexcept {
+  return (gnMemberChanges.load(std::memory_order_acquire) + nStorageKindsGeneration()) & 0x7fffffffu;
+}
+
+bool bPlainMembers(const CMemberScope& scope) noexcept {
+  for (const SBaseLink& link : scope.m_bases)
+    if (!bPlainMembers(*link.pBase)) return false;
+  for (const CVariableEntry* entry : scope.m_variables)
+    if (!entry->bStatic() && (bIsObjectSlotType(entry->type) || !bPlainValue(entry->type))) return false;
+  return true;
 }
 
 void FreeMember(CVariableEntry& entry, uint8_t* address, CExecContext* context, IInstanceHolder* holder) {
@@ -81,7 +101,21 @@ bool CMemberScope::bInitMembers(uint8_t* data, CExecContext* context, uint32_t c
   return false;
 }
 
+void CMemberScope::NoteMembersChanged() noexcept { gnMemberChanges.fetch_add(1, std::memory_order_acq_rel); }
+
+// The stamp is read before the walk: a change made during it leaves the
+// answer kept under an older stamp, which no later call matches.
+bool CMemberScope::bAllMembersPlain() noexcept {
+  const uint32_t stamp = nPlainStamp();
+  const uint32_t kept = m_nPlainAnswer.load(std::memory_order_acquire);
+  if ((kept >> 1) == stamp) return (kept & 1) != 0;
+  const bool plain = bPlainMembers(*this);
+  m_nPlainAnswer.store(stamp << 1 | uint32_t(plain), std::memory_order_release);
+  return plain;
+}
+
 void CMemberScope::FreeMembers(uint8_t* data, CExecContext* context, IInstanceHolder* holder) noexcept {
+  if (bAllMembersPlain()) return;
   auto free = [&](CVariableEntry& entry, uint8_t* address) {
     FreeMember(entry, address, context, holder);
     return true;

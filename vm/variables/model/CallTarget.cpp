@@ -12,6 +12,7 @@
 #include "vm/variables/instancevalues/InstanceAssign.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
+#include "vm/variables/model/PlainNamedInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -70,13 +71,7 @@ bool bNamedInstanceToHolder(CVariable& variable, CInstance* pInstance, SObjectHo
 }  // namespace
 
 CInstance* pPlainNamedInstance(CVariable& variable) noexcept {
-  if (variable.m_nProperty != -1 || (variable.m_type.nCode() & kTypeCompareMask) != kVtNamedType ||
-      !variable.m_pStorage)
-    return nullptr;
-  const int32_t nKind = variable.nKind();
-  if (nKind != kVarKindFull && nKind != kVarKindEmbeddedFull && nKind != kVarKindReadOnly) return nullptr;
-  CInstance* pInstance = LoadStorage<CInstance*>(variable.m_pStorage);
-  return pInstance && !pValueClassOf(pInstance) ? pInstance : nullptr;
+  return bReadsThroughValue(variable.nKind()) ? pPlainNamedInstanceOf(variable) : nullptr;
 }
 
 bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTypeDescription* pDescription) noexcept {

@@ -1,6 +1,7 @@
 #include "vm/variables/model/CurrentObject.h"
 
 #include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
@@ -8,10 +9,15 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -31,19 +37,26 @@ int ReleaseStructureHolder(SObjectHolder& holder, CExecContext* pContext) noexce
   return target.Release(pContext);
 }
 
+int ReleaseStructureReferenceHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
+  static_cast<CStructRef*>(holder.pObject)->Release(pContext);
+  return 1;
+}
+
 int ReleaseManagedHolder(SObjectHolder& holder, CExecContext*) noexcept {
   if (IAutomationHandles* pHandles = pAutomationHandles()) pHandles->ReleaseHandle(holder.pObject);
   return 1;
 }
 
 // A holder of kind 31 gives its reference back through the instance, one of
-// kind 12 through the structure, one of kind 41 its handle through the
-// handle service; the releases are installed once, before the first such
-// holder exists.
+// kind 12 through the structure, one of kind 13 through the structure
+// reference, one of kind 41 its handle through the handle service; the
+// releases are installed once, before the first such holder exists.
 void InstallInstanceHolderRelease() noexcept {
-  static const bool bInstalled = (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder),
-                                  RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder),
-                                  RegisterObjectHolderRelease(kHolderManagedObject, ReleaseManagedHolder), true);
+  static const bool bInstalled =
+      (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder),
+       RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder),
+       RegisterObjectHolderRelease(kHolderStructureReference, ReleaseStructureReferenceHolder),
+       RegisterObjectHolderRelease(kHolderManagedObject, ReleaseManagedHolder), true);
   (void)bInstalled;
 }
 
@@ -52,6 +65,36 @@ bool bRefuseEmptyStructure(const CStackEntry& slot, CXError* pError) noexcept {
   SetVmError(pError, kErrNoStructure, pszDescriptionName(slot.m_type));
   if (pError) pError->AddText(u"Structure:CreeInstance");
   return false;
+}
+
+// Whether the structure data a variable makes current lives in an object
+// the variable keeps (a member of an instance or of a counted structure, or
+// a member reached through an accessor) rather than in a frame's variable:
+// that object may go while the data is current.
+bool bDataInKeptObject(IVariable* pVariable) noexcept {
+  if (pVariable->nGetKind() != kVariableKindPlain) return true;
+  return static_cast<CVariable*>(pVariable)->pBoundObject() != nullptr;
+}
+
+// Holds the current structure data (kind 11) through a counted reference on
+// its block instead, which takes the bytes over if the block goes first.
+// Data that begins an enclosing structure held by reference shares that
+// reference's address but not its members: it stays held in place.
+bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
+  auto* pDescription = static_cast<CClassDescription*>(pHolder->pInterface);
+  auto* pReference = CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), pDescription);
+  if (!pReference) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  if (pReference->pDescription() != pDescription) {
+    pReference->Release(nullptr);
+    return true;
+  }
+  InstallInstanceHolderRelease();
+  pHolder->nKind = kHolderStructureReference;
+  pHolder->pObject = pReference;
+  return true;
 }
 
 }  // namespace
@@ -102,13 +145,98 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
       CallTargetToObjectHolder(record, pOut);
       return true;
     }
+    case kVtDynamicStructure: {
+      // The record is the reference's block, uncounted: the holder counts
+      // the reference, whose block may move (it takes over a block that goes).
+      CObjectRef record;
+      if (!slot.bGetInstanceRecord(&record, pError)) return false;
+      auto* pReference = slot.Get<CStructRef*>();
+      pReference->AddRef();
+      InstallInstanceHolderRelease();
+      *pOut = {kHolderStructureReference, pReference, record.pDescription, record.pMemberTable};
+      return true;
+    }
     default:
       SetVmError(pError, kErrNoInstanceOfKind);
       return false;
   }
 }
 
+bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noexcept {
+  if (!holder.pObject) return false;
+  switch (holder.nKind) {
+    case kRefStructData:
+    case kHolderStructure: break;
+    case kHolderStructureInstance: static_cast<CStructInstance*>(holder.pObject)->AddRef(); break;
+    case kHolderStructureReference: static_cast<CStructRef*>(holder.pObject)->AddRef(); break;
+    default: return false;
+  }
+  *pOut = holder;
+  return true;
+}
+
+bool bHoldsStructure(const SObjectHolder& holder) noexcept {
+  const uint32_t nKind = holder.nKind;
+  return holder.pObject && (nKind == kRefStructData || nKind == kHolderStructure ||
+                            nKind == kHolderStructureInstance || nKind == kHolderStructureReference);
+}
+
+IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                            CXError* pError) noexcept {
+  if (!pszName) pszName = u"";
+  if (holder.nKind == kHolderStructureReference) {
+    // Through the reference's slot, whose accessor keeps the reference.
+    CStackEntry slot{};
+    static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
+    IVariable* pMember = nullptr;
+    slot.nGetMemberAccessor(pszName, 1, &pMember, pContext, pError);
+    slot.Clear(pContext);
+    return pMember;
+  }
+  // Kinds 1, 11 and 12 are the record kinds of the data and of the counted
+  // structure; the member's keeper takes its own count of a structure.
+  static_assert(uint32_t(kHolderStructure) == kRefRecordData && uint32_t(kHolderStructureInstance) == kRefStructure);
+  const CObjectRef record{holder.nKind, holder.pObject, static_cast<CClassDescription*>(holder.pInterface),
+                          static_cast<CMemberTable*>(holder.pClassView)};
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  return pGetMemberVariable(record, key, pError, true);
+}
+
+bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXError* pError) noexcept {
+  switch (holder.nKind) {
+    case kRefStructData:
+    case kHolderStructure:
+      // In place, as an inline structure's variable pushes it.
+      pOut->SetEmpty();
+      pOut->m_type.SetCode(kVtStructure);
+      pOut->m_type.SetDescription(static_cast<CClassDescription*>(holder.pInterface));
+      pOut->Put(holder.pObject);
+      pOut->m_nOwns = 1;
+      return true;
+    case kHolderStructureInstance: {
+      auto* pStructure = static_cast<CStructInstance*>(holder.pObject);
+      CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pStructure->pDescription());
+      if (!pReference) {
+        SetVmError(pError, kErrNoMemory);
+        return false;
+      }
+      pReference->StoreInStackEntry(pOut);
+      pReference->Release(nullptr);
+      return true;
+    }
+    case kHolderStructureReference: static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(pOut); return true;
+    default: return false;
+  }
+}
+
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
-  return pVariable->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError);
+  SObjectHolder& current = p->m_CurrentObject;
+  if (!pVariable->bToCurrentObject(&current, p, &p->m_clError)) return false;
+  if (current.nKind != kHolderStructure || !bDataInKeptObject(pVariable)) return true;
+  if (bHoldDataByReference(&current, &p->m_clError)) return true;
+  current = SObjectHolder{};
+  return false;
 }

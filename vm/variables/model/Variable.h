@@ -469,15 +469,15 @@ CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, 
 // with the variable's bound object); other references hold nothing to keep.
 // False without memory.
 bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept;
-// A reference member (the holder, bound to a member of an instance) takes a
-// variable bound to a member of that same instance: the taken variable keeps
-// only the instance's storage from then on, so that the instance's own
-// member does not keep it alive. Nothing for any other pair.
+// A reference member (the holder, bound to a member of an instance or counted
+// structure) takes a variable bound to a member of that same object: the
+// taken one keeps only the object's storage from then on, so that the
+// object's own member does not keep it alive. Nothing for any other pair.
 void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexcept;
-// A variable bound to a member of a class instance that has been destroyed
-// (a copy kept elsewhere after its instance went): writing through it is
-// refused, since the member is not freed again with the bytes. True with
-// the error of the destroyed instance set; false for any other variable.
+// A variable bound to a member of an instance or counted structure that has
+// been destroyed (a copy kept elsewhere after its object went): writing is
+// refused, the member not being freed again with the bytes. True with the
+// object's error set (3302, 2402 for a structure); false for any other.
 bool bRefuseDestroyedOwner(const CVariable& variable, CXError* pError) noexcept;
 // The instance whose data holds the variable's storage, as its owner link:
 // instances stored into the variable are recorded as owned by it (the

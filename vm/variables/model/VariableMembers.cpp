@@ -26,6 +26,7 @@
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -63,35 +64,55 @@ class CViewedVariable final : public IStorageBinding {
 };
 
 // Bound to a member variable's storage: keeps the object whose data holds
-// it until the variable goes. A reference kept in that same instance's
-// data keeps only the instance's storage (see LoosenSelfReference), so that
-// the instance does not keep itself alive through its own member.
+// it until the variable goes. A reference kept in that same object's data
+// keeps only the object's storage (see LoosenSelfReference), so that the
+// object does not keep itself alive through its own member.
 class CKeptOwner final : public IStorageBinding {
  public:
   explicit CKeptOwner(const CObjectRef& owner) noexcept { CObjectRef::Copy(m_owner, owner); }
   bool bActive() noexcept override { return false; }
   void Stop() noexcept override {}
   void Release() noexcept override {
-    if (m_bStorageOnly)
+    if (!m_bStorageOnly)
+      m_owner.Release(nullptr);
+    else if (m_owner.nKind == kRefInstance)
       static_cast<CInstance*>(m_owner.pObject)->ReleaseStorage();
     else
-      m_owner.Release(nullptr);
+      ReleaseStructureStorage(static_cast<CStructInstance*>(m_owner.pObject), nullptr);
     delete this;
   }
   const void* pKept() const noexcept { return m_owner.pObject; }
-  // The kept class instance once it has been destroyed (its members freed,
-  // its bytes kept for this keeper); null otherwise.
-  CInstance* pDestroyedInstance() const noexcept {
-    auto* pInstance = m_owner.nKind == kRefInstance ? static_cast<CInstance*>(m_owner.pObject) : nullptr;
-    return pInstance && (pInstance->nFlags() & kInstanceDestroyed) ? pInstance : nullptr;
+  // True, with the kept object's error set, once that class instance or
+  // counted structure has been destroyed (its members freed, its bytes kept
+  // for this keeper).
+  bool bRefuseDestroyed(CXError* pError) const noexcept {
+    if (m_owner.nKind == kRefInstance) {
+      auto* pInstance = static_cast<CInstance*>(m_owner.pObject);
+      if (!(pInstance->nFlags() & kInstanceDestroyed)) return false;
+      CInstance::nCheckObjectValid(pInstance, 0, nullptr, pError);
+      return true;
+    }
+    auto* pStructure = m_owner.nKind == kRefStructure ? static_cast<CStructInstance*>(m_owner.pObject) : nullptr;
+    if (!pStructure || !pStructure->bDestroyed()) return false;
+    nCheckStructureValid(pStructure, 0, nullptr, pError);
+    return true;
   }
-  // From a count of the instance to a count of its storage: the bytes stay,
-  // the instance goes with its other holders.
+  // From a count of the object to a count of its storage: the bytes stay,
+  // the object goes with its other holders. Element objects hold no data,
+  // so no member is ever bound into one.
   void KeepStorageOnly() noexcept {
-    if (m_bStorageOnly || m_owner.nKind != kRefInstance) return;
-    auto* pInstance = static_cast<CInstance*>(m_owner.pObject);
-    pInstance->AddStorageRef();
-    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    if (m_bStorageOnly) return;
+    if (m_owner.nKind == kRefInstance) {
+      auto* pInstance = static_cast<CInstance*>(m_owner.pObject);
+      pInstance->AddStorageRef();
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+    } else if (m_owner.nKind == kRefStructure) {
+      auto* pStructure = static_cast<CStructInstance*>(m_owner.pObject);
+      pStructure->AddStorageRef();
+      ReleaseStructureInstance(pStructure, nullptr);
+    } else {
+      return;
+    }
     m_bStorageOnly = true;
   }
 
@@ -193,10 +214,7 @@ bool bRefuseDestroyedOwner(const CVariable& variable, CXError* pError) noexcept 
   IStorageBinding* pBound = variable.pBoundObject();
   if (!pBound) return false;
   const auto* pKeeper = dynamic_cast<const CKeptOwner*>(pBound);
-  CInstance* pInstance = pKeeper ? pKeeper->pDestroyedInstance() : nullptr;
-  if (!pInstance) return false;
-  CInstance::nCheckObjectValid(pInstance, 0, nullptr, pError);
-  return true;
+  return pKeeper && pKeeper->bRefuseDestroyed(pError);
 }
 
 void SetOwnerInstance(CVariable& variable, CInstance* pInstance) noexcept {

@@ -61,3 +61,6 @@ struct SStorageKind {
 // without the null mark: 34 and 4130 are registered apart).
 void RegisterStorageKind(uint16_t nCode, const SStorageKind* pKind) noexcept;
 const SStorageKind* pStorageKind(uint16_t nCode) noexcept;
+// Changes with every registration: an answer derived from the registered
+// kinds holds while it is unchanged.
+uint32_t nStorageKindsGeneration() noexcept;

@@ -1,6 +1,7 @@
 #include "vm/variables/storage/StructInstance.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "common/errors/CXError.h"
@@ -38,27 +39,37 @@ CStructInstance* CStructInstance::pNew(CClassDescription* description) noexcept 
 
 void CStructInstance::AddRef() noexcept { nChangeCount(m_nRefCount, 1); }
 
-void CStructInstance::FreeData(CExecContext* context) noexcept {
-  if (!m_pData) return;
-  // A structure reference on the block takes its members over into a
-  // private copy; otherwise the members are destroyed here.
-  FreeStructure(m_pDescription, m_pData, pGetCurrentExecContext(context));
-  std::free(m_pData);
-  m_pData = nullptr;
+void CStructInstance::AddStorageRef() noexcept { nChangeCount(m_nStorageRefs, 1); }
+
+void CStructInstance::FreeMembers(CExecContext* context) noexcept {
+  if (m_pData) FreeStructure(m_pDescription, m_pData, pGetCurrentExecContext(context));
 }
 
 int32_t ReleaseStructureInstance(CStructInstance* structure, CExecContext* context) noexcept {
   if (!structure) return 0;
   const int32_t left = nChangeCount(structure->m_nRefCount, -1);
   if (left == 0) {
-    structure->FreeData(context);
-    delete structure;
+    structure->FreeMembers(context);
+    // Variables bound into the block keep reading it: it holds nothing now.
+    if (structure->m_nStorageRefs.load(std::memory_order_acquire) > 1 && structure->m_pData) {
+      const uint32_t size = structure->m_pDescription ? structure->m_pDescription->m_nInstanceSize : 0;
+      std::memset(structure->m_pData, 0, size ? size : 1);
+      structure->m_bDestroyed.store(true, std::memory_order_release);
+    }
+    ReleaseStructureStorage(structure, context);
   }
   return left;
 }
 
+void ReleaseStructureStorage(CStructInstance* structure, CExecContext* context) noexcept {
+  if (!structure || nChangeCount(structure->m_nStorageRefs, -1) != 0) return;
+  // A structure reference made on the kept block since takes it over.
+  if (structure->bDestroyed()) structure->FreeMembers(context);
+  delete structure;
+}
+
 int32_t nCheckStructureValid(CStructInstance* structure, int32_t mode, const char16_t* name, CXError* error) noexcept {
-  if (structure && structure->pData()) return 3;
+  if (structure && structure->pData() && !structure->bDestroyed()) return 3;
   if (mode != 0) return 5;
   if (error) {
     error->SetError(VmModuleInfo(), kErrStructureNotUsable, name ? name : u"");

@@ -4,7 +4,7 @@
 
 #include "common/strings/RefStringBlock.h"
 #include "common/strings/StringAllocator.h"
-#include "vm/variables/strings/SpinLock.h"
+#include "vm/types/pools/SpinLock.h"
 
 // The one allocator of CRefString blocks of the process, handed to every
 // library as the virtual machine's service 13. Blocks of the two pooled

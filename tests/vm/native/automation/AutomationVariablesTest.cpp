@@ -192,6 +192,39 @@ TEST_F(AutomationVariablesTest, TheCallsReachTheObjectOfAVariable) {
   }
 }
 
+// A variable of either code that holds the managed bridge's handle holds
+// no automation object: the calls are refused and the handle stays with
+// the variable, given back once when it goes.
+TEST_F(AutomationVariablesTest, TheCallsRefuseAManagedHandleAndLeaveItHeld) {
+  const struct SCall {
+    const char* what;
+    std::string text;
+    int32_t nError;
+  } calls[] = {
+      {"by identifier", "OP_PUSH_INT32 0\nOP_PUSH_LOCAL 0\nOP_AUTOMATION_CALL_ID d:5", 2206},
+      {"by name", "OP_PUSH_LOCAL 0\nOP_PUSH_TEXT_ADDR t:\"Cells\"\nOP_AUTOMATION_CALL_NAME b:0", 2207},
+  };
+  for (const SCall& call : calls) {
+    for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
+      SCOPED_TRACE(std::string(call.what) + " " + std::to_string(nCode));
+      gRaised = SRaised{};
+      const ManagedHandle hManaged = bridge.hNew();
+      {
+        CInterpreterHarness h;
+        CVariable* pLocal = h.AddLocal(nCode);
+        void* pHandle = reinterpret_cast<void*>(uintptr_t(hManaged));
+        std::memcpy(pLocal->pGetData(), &pHandle, sizeof pHandle);
+        h.Load(call.text + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+        EXPECT_FALSE(h.bRun());
+        EXPECT_EQ(gRaised.nCode, call.nError);
+        EXPECT_EQ(HandleIn(pLocal), pHandle);
+        EXPECT_EQ(bridge.Held(), std::vector<ManagedHandle>{hManaged}) << "the variable's reference only";
+      }
+      EXPECT_TRUE(bridge.Held().empty());
+    }
+  }
+}
+
 // The record of an automation object goes with its last handle: the same
 // address handed over later is another owner's handle (the managed
 // bridge's), never the object that went.

@@ -517,7 +517,10 @@ TEST_F(RunRoadTest, TheCloseAfterAnEndRunsTheMainContextAgainOrIsRefused) {
       ASSERT_NE(main, nullptr);
     }
     if (c.endRequest) vm.EndProgram(nullptr, 0xFFFFFFFBu, false);
-    if (main && c.endRequest) ASSERT_EQ(main->m_nState, kStateStopped);
+    if (main && c.endRequest) {
+      ASSERT_EQ(main->m_nState, kStateStopped);
+      EXPECT_FALSE(main->m_bRun.load()) << "the code that runs stops";
+    }
     EXPECT_EQ(vm.bProjectClose(), c.closed);
     EXPECT_EQ(exitValue, c.exitValue);
     if (main) {

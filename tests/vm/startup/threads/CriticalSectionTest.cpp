@@ -66,16 +66,17 @@ TEST(CriticalSectionTest, ASecondThreadWaitsUntilTheHolderLeaves) {
   CXError error(VmModuleInfo());
   ASSERT_TRUE(vm.bEnterCriticalSection(u"Shared", &error));
   std::atomic<bool> entered{false};
-  std::atomic<bool> strangerLeft{true};
+  std::atomic<int> strangerLeft{-1};  // -1 until the other thread has tried
   std::thread other([&] {
     CXError own(VmModuleInfo());
-    strangerLeft = vm.bLeaveCriticalSection(u"Shared", &own);  // not the holder
+    strangerLeft = vm.bLeaveCriticalSection(u"Shared", &own) ? 1 : 0;  // not the holder
     vm.bEnterCriticalSection(u"Shared", &own);
     entered = true;
     vm.bLeaveCriticalSection(u"Shared", &own);
   });
+  while (strangerLeft == -1) std::this_thread::sleep_for(1ms);
   std::this_thread::sleep_for(50ms);
-  EXPECT_FALSE(strangerLeft) << "only a holder leaves";
+  EXPECT_EQ(strangerLeft, 0) << "only a holder leaves";
   EXPECT_FALSE(entered) << "held by this thread";
   EXPECT_TRUE(vm.bLeaveCriticalSection(u"Shared", &error));
   other.join();

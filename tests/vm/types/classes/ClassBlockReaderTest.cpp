@@ -223,6 +223,47 @@ TEST(ClassBlockReader, RefusesBrokenTagsAndEveryTruncation) {
   }
 }
 
+// A description whose plainness was asked while it was still empty is asked
+// again once read: a text member read, or a base with one, makes it not plain.
+TEST(ClassBlockReader, ReadingMembersOrBasesRenewsThePlainAnswer) {
+  const Bytes kInt = {8, 0};
+  const Bytes kText = {16, 0};
+  struct Case {
+    const char* what;
+    Bytes ownType;  // empty: no own member
+    bool textBase;
+    bool plain;
+  } const cases[] = {
+      {"an integer member", kInt, false, true},
+      {"a text member", kText, false, false},
+      {"a base with a text member, no own member", {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTestReaderContext context;
+    DescriptionHolder base(&context);
+    fixture::ClassBlock baseBlock;
+    baseBlock.name = u"Base";
+    baseBlock.instanceSizes = fixture::SameLayout(4);
+    baseBlock.variables = {{u"t", 2, kText, fixture::SameLayout(0), {}}};
+    ASSERT_TRUE(bReadBlock(*base.p, fixture::ClassBlockBytes(baseBlock)));
+    context.classes[u"Base"] = base.p;
+
+    DescriptionHolder d(&context);
+    ASSERT_TRUE(d->bAllMembersPlain()) << "nothing read yet";
+    fixture::ClassBlock b;
+    b.name = u"C";
+    b.instanceSizes = fixture::SameLayout(4);
+    if (c.textBase) {
+      b.bases = {{u"Base", 4}};
+      b.baseSizes = fixture::SameLayout(4);
+    }
+    if (!c.ownType.empty()) b.variables = {{u"m", 2, c.ownType, fixture::SameLayout(0), {}}};
+    ASSERT_TRUE(bReadBlock(*d.p, fixture::ClassBlockBytes(b)));
+    EXPECT_EQ(d->bAllMembersPlain(), c.plain);
+  }
+}
+
 TEST(ClassBlockReader, DeferredDescriptionLoadsItsBlockOnce) {
   CTestReaderContext context;
   auto* d = new CDeferredClassDescription(nullptr, &context, u"Later", 0, kLoadedByNameDisplacement);

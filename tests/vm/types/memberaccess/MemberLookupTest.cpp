@@ -16,8 +16,11 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
 
 using namespace testclasses;
 
@@ -367,6 +370,144 @@ TEST(MemberSelfReference, AMemberOfADestroyedInstanceIsNotWritten) {
   member->Release();
   EXPECT_EQ(node->m_nLiveInstances.load(), 0);
   Free({node});
+}
+
+}  // namespace
+
+namespace {
+
+// A counted structure of the description, held by a variable of code 4132
+// whose members are found by name as the code finds them: each member's
+// variable keeps the structure.
+class CHeldStructure {
+ public:
+  explicit CHeldStructure(CClassDescription* pDescription)
+      : m_pStructure(CStructInstance::pNew(pDescription)),
+        m_pVariable(pAllocVariable(CValueType(kVtDynamicStructure, 0), &m_pStructure, nullptr, 0)) {}
+  ~CHeldStructure() { Drop(); }
+  IVariable* pMember(const char16_t* pszName) { return m_pVariable->pFindMember(pszName, nullptr, nullptr); }
+  // The variable and its count go, as a local that goes out of scope.
+  void Drop() {
+    if (!m_pVariable) return;
+    m_pVariable->Release();
+    m_pVariable = nullptr;
+    ReleaseStructureInstance(m_pStructure, nullptr);
+  }
+  CStructInstance* pStructure() const { return m_pStructure; }
+
+ private:
+  CStructInstance* m_pStructure;
+  CVariable* m_pVariable;
+};
+
+// A structure description (laid out without a displacement): a member of
+// the code at 0 and a variable reference r at 4.
+CClassDescription* NewSelfReferringStructure(uint16_t nFirstCode) {
+  auto* pDescription = new CClassDescription(nullptr, nullptr, 0, 0);
+  pDescription->SetName(u"Link");
+  AddVariable(pDescription, u"x", 0)->type.SetCode(nFirstCode);
+  AddVariable(pDescription, u"r", 4)->type.SetCode(138);
+  Finish(pDescription);
+  return pDescription;
+}
+
+int32_t nCountOf(CKVUnknown* pObject) {
+  pObject->AddRef();
+  return pObject->Release();
+}
+
+// The reference member r takes the variable of member x by the reference
+// assignment.
+void ReferTo(IVariable* pReference, IVariable* pMember) {
+  auto* pVariable = dynamic_cast<CVariable*>(pMember);
+  ASSERT_NE(pVariable, nullptr);
+  CStackEntry slot{};
+  slot.SetRaw(kSlotVariableRef, &pVariable, sizeof pVariable, 0);
+  ASSERT_TRUE(pReference->bSetByReference(slot, nullptr, nullptr));
+}
+
+// A counted structure whose reference member takes a member of its own goes
+// with its last outside holder (its description's count shows it); a
+// member of another structure keeps that one until the reference goes.
+TEST(MemberSelfReference, AStructureReferringToItsOwnMemberGoesWithItsHolders) {
+  CClassDescription* link = NewSelfReferringStructure(8);
+  const int32_t nBefore = nCountOf(link);
+  for (const bool bSelf : {true, false}) {
+    SCOPED_TRACE(bSelf ? "its own member" : "another structure's member");
+    {
+      CHeldStructure holder(link);
+      CHeldStructure other(link);
+      CHeldStructure& owner = bSelf ? holder : other;
+      IVariable* pMember = owner.pMember(u"x");
+      IVariable* pReference = holder.pMember(u"r");
+      ASSERT_NE(pMember, nullptr);
+      ASSERT_NE(pReference, nullptr);
+      ReferTo(pReference, pMember);
+      EXPECT_EQ(LoadStorage<IVariable*>(holder.pStructure()->pData() + 4), pMember);
+      pMember->Release();
+      pReference->Release();
+      if (!bSelf) {
+        other.Drop();
+        EXPECT_EQ(nCountOf(link), nBefore + 2) << "the other structure is kept by the reference";
+      }
+      holder.Drop();
+    }
+    EXPECT_EQ(nCountOf(link), nBefore) << "every structure went";
+  }
+  Free({link});
+}
+
+// The text member's value read through the variable.
+std::u16string TextOf(IVariable* pVariable) {
+  CStackEntry read{};
+  EXPECT_TRUE(pVariable->bGetPropriete(&read, nullptr, nullptr, 0));
+  CRefString text;
+  read.nToRefString(&text, 0);
+  read.Clear(nullptr);
+  return std::u16string(text.pszGet() ? text.pszGet() : u"", text.nWideLength());
+}
+
+// A member kept elsewhere after its structure went keeps the structure's
+// block: the members went with the structure (a text written there is
+// given back, or taken over by a structure reference on the block), the
+// block reads as empty, a write is refused, and the last holder frees the
+// block.
+TEST(MemberSelfReference, AStructureMemberKeptElsewhereOutlivesItsStructureSafely) {
+  CClassDescription* link = NewSelfReferringStructure(16);
+  const int32_t nBefore = nCountOf(link);
+  for (const bool bReferenced : {false, true}) {
+    SCOPED_TRACE(bReferenced ? "a structure reference on the block" : "no reference on the block");
+    CHeldStructure held(link);
+    IVariable* pMember = held.pMember(u"x");
+    IVariable* pReference = held.pMember(u"r");
+    ASSERT_NE(pMember, nullptr);
+    ASSERT_NE(pReference, nullptr);
+    ReferTo(pReference, pMember);
+    pReference->Release();
+    CRefString text;
+    ASSERT_EQ(text.nAssignWideZ(u"kept text"), 0);
+    CStackEntry value{};
+    value.SetString(text);
+    ASSERT_TRUE(pMember->bSetPropriete(value, nullptr, nullptr, 0)) << "written while the structure lives";
+    CStructRef* pOnBlock = bReferenced ? CStructRef::pFind(held.pStructure()->pData(), link) : nullptr;
+    held.Drop();
+    EXPECT_EQ(nCountOf(link), nBefore + (bReferenced ? 2 : 1)) << "the block stays for the member kept elsewhere";
+    EXPECT_EQ(TextOf(pMember), u"");
+    if (pOnBlock) {
+      IVariable* pTaken = CStructRef::pGetMember(pOnBlock, u"x", nullptr, nullptr);
+      ASSERT_NE(pTaken, nullptr);
+      EXPECT_EQ(TextOf(pTaken), u"kept text") << "the reference took the members over";
+      pTaken->Release();
+    }
+    CXError error;
+    EXPECT_FALSE(pMember->bSetPropriete(value, nullptr, &error, 0));
+    EXPECT_EQ(error.nCode, 2402u);
+    value.Clear(nullptr);
+    pMember->Release();
+    if (pOnBlock) pOnBlock->Release(nullptr);
+    EXPECT_EQ(nCountOf(link), nBefore);
+  }
+  Free({link});
 }
 
 }  // namespace

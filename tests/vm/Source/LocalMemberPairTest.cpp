@@ -1,0 +1,259 @@
+// A local's instance made current with the member instruction right after
+// it: the pair the dispatch loop does at once gives what the two
+// instructions give one by one (an instruction between them parts them),
+// a read over a wider value left in the slot included,
+// steps as two instructions under the debugger, and a write form with no
+// value on the stack is refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/PointInstanceTest.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/AttributeFixtures.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/DispatchLoop.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/MemberBindingCache.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/types/classes/AttributeList.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
+
+namespace {
+
+constexpr uint16_t kObjectReference = 111;
+
+class LocalMemberPairTest : public CPointInstanceTest {};
+
+// Each access on a live and a destroyed instance of Point and of a class
+// with a composed member before x; each program runs twice in its
+// harness, so that by name the second run finds the binding kept by the
+// first. A write stores 40 from above a marker slot of 5, which the
+// program returns.
+TEST_F(LocalMemberPairTest, ThePairGivesWhatTheTwoInstructionsGive) {
+  CClassDescription* holder = testclasses::NewClass(u"Holder");
+  CVariableEntry* pComposed = testclasses::AddVariable(holder, u"c", 0);
+  pComposed->type.SetCode(37);
+  pComposed->type.SetDescription(point);
+  pComposed->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
+  testclasses::AddVariable(holder, u"x", CObjectSlot::kSize);
+  testclasses::Finish(holder);
+  CInstance* pHolder = CInstance::pNew(holder);
+  CInstance* pDestroyed = CInstance::pNew(point);
+  CInstance::Destroy(pDestroyed, nullptr);
+  struct SAccess {
+    const char* pszName;
+    const char* pszValue;  // pushed before the pair; empty for a read
+    const char* pszPoint;  // the access on Point; % stands for x's offset in Holder
+    const char* pszHolder;
+  } const accesses[] = {
+      {"read by offset", "", "93 b:1 d:0 w:8 d:0 d:0", "93 b:1 d:% w:8 d:0 d:0"},
+      {"write by offset", "OP_PUSH_INT32 40", "94 b:1 d:0 w:8 d:0 d:0", "94 b:1 d:% w:8 d:0 d:0"},
+      {"truth value read by offset", "", "93 b:1 d:0 w:1 d:0 d:0", "93 b:1 d:% w:1 d:0 d:0"},
+      {"text written by offset", "OP_PUSH_TEXT t:\"40\" d:0", "94 b:1 d:0 w:8 d:0 d:0", "94 b:1 d:% w:8 d:0 d:0"},
+      {"64-bit value written by offset", "OP_PUSH_TYPED_CONST w:9 w:2 i64:40", "94 b:1 d:0 w:8 d:0 d:0",
+       "94 b:1 d:% w:8 d:0 d:0"},
+      {"real written by offset", "OP_PUSH_TYPED_CONST w:12 w:2 f64:40.75", "94 b:1 d:0 w:8 d:0 d:0",
+       "94 b:1 d:% w:8 d:0 d:0"},
+      {"read by name", "", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"},
+      {"written by name", "OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF",
+       "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"text written by name", "OP_PUSH_TEXT t:\"40\" d:0", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF",
+       "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      {"real written by name", "OP_PUSH_TYPED_CONST w:12 w:2 f64:40.75",
+       "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+      // The access-mode byte 38 increments the member; the value pushed stays.
+      {"incremented by name", "OP_PUSH_INT32 40", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n38",
+       "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\n38"},
+      {"missing member by name", "", "OP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0",
+       "OP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0"},
+  };
+  const std::string holderOffset = std::to_string(CObjectSlot::kSize);
+  auto x = [](CInstance* pObject) -> uint8_t* {
+    CClassDescription* pClass = pObject->pDescription();
+    return pObject->pDataBase() + pClass->nDataDisplacement() + (pClass->Name() == u"Holder" ? CObjectSlot::kSize : 0);
+  };
+  for (CInstance* pTarget : {pInstance, pHolder, pDestroyed})
+    for (const SAccess& access : accesses) {
+      std::string form = pTarget == pHolder ? access.pszHolder : access.pszPoint;
+      if (const size_t nAt = form.find('%'); nAt != std::string::npos) form.replace(nAt, 1, holderOffset);
+      const bool bWrite = *access.pszValue != 0;
+      struct SOutcome {
+        bool bDone;
+        int32_t nResult, nError, nX;
+        uint32_t nDepth;
+        int32_t nCount;
+      } outcomes[2][2];
+      for (int nBetween = 0; nBetween < 2; ++nBetween) {
+        CInterpreterHarness h;
+        h.AddObjectLocal(kObjectReference, pTarget);
+        h.Load(std::string(bWrite ? "OP_PUSH_INT32 5\n" : "") + access.pszValue + "\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" +
+                   (nBetween ? "OP_NOP\n" : "") + form + "\nOP_RETURN_VALUE\n",
+               600);
+        for (int nRun = 0; nRun < 2; ++nRun) {
+          SCOPED_TRACE(std::string(access.pszName) + (nBetween ? ", parted" : ", paired") + ", run " +
+                       std::to_string(nRun) + ", " + std::string(pTarget == pHolder ? "Holder" : "Point") +
+                       (pTarget == pDestroyed ? " (destroyed)" : ""));
+          const int32_t nSeven = 7;
+          std::memcpy(x(pTarget), &nSeven, sizeof nSeven);
+          gRaised = SRaised{};
+          const bool bDone = h.bRun();
+          int32_t nX = 0;
+          std::memcpy(&nX, x(pTarget), sizeof nX);
+          outcomes[nBetween][nRun] = {bDone,          h.result.Get<int32_t>(),   gRaised.nCode, nX,
+                                      h.context.nStackDepth(), pTarget->nObjectCount()};
+          EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the access takes the current object";
+          h.result.Clear(&h.context);
+        }
+      }
+      SCOPED_TRACE(std::string(access.pszName) + " on " + (pTarget == pHolder ? "Holder" : "Point") +
+                   (pTarget == pDestroyed ? " (destroyed)" : ""));
+      for (int nRun = 0; nRun < 2; ++nRun) {
+        const SOutcome& paired = outcomes[0][nRun];
+        const SOutcome& parted = outcomes[1][nRun];
+        EXPECT_EQ(paired.bDone, parted.bDone);
+        EXPECT_EQ(paired.nError, parted.nError);
+        EXPECT_EQ(paired.nX, parted.nX);
+        EXPECT_EQ(paired.nDepth, parted.nDepth);
+        EXPECT_EQ(paired.nCount, 1) << "the instance's count is given back";
+        EXPECT_EQ(parted.nCount, 1);
+        if (paired.bDone) {
+          EXPECT_EQ(paired.nResult, parted.nResult);
+        }
+      }
+      EXPECT_EQ(outcomes[0][0].bDone, outcomes[0][1].bDone) << "the second run goes as the first";
+      EXPECT_EQ(outcomes[0][0].nX, outcomes[0][1].nX);
+      EXPECT_EQ(outcomes[0][1].nResult, outcomes[0][0].nResult);
+    }
+  // The plain cases read 7 and write 40 through either road.
+  CInterpreterHarness h;
+  h.AddObjectLocal(kObjectReference, pHolder);
+  h.Load("OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\n94 b:1 d:" + holderOffset +
+             " w:8 d:0 d:0\nOP_LOCAL_TO_CURRENT_OBJECT 0\n93 b:1 d:" + holderOffset + " w:8 d:0 d:0\nOP_RETURN_VALUE\n",
+         600);
+  EXPECT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 40);
+  for (CInstance* pObject : {pHolder, pDestroyed}) {
+    EXPECT_EQ(pObject->nObjectCount(), 1);
+    CInstance::Release(pObject, 0, nullptr, nullptr);
+  }
+  testclasses::Free({holder});
+}
+
+// A member read into a slot that last held a 64-bit value, then widened
+// by an addition to a 64-bit value: the paired read gives the member alone,
+// as the parted one does, on each run.
+TEST_F(LocalMemberPairTest, AReadOverAWiderValueGivesTheMemberAlone) {
+  SetX(7);
+  for (const char* pszAccess : {"93 b:1 d:0 w:8 d:0 d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"})
+    for (const char* pszBetween : {"", "OP_NOP\n"}) {
+      SCOPED_TRACE(std::string(pszAccess) + (*pszBetween ? " parted" : " paired"));
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pInstance);
+      h.Load(std::string("OP_PUSH_TYPED_CONST w:9 w:2 i64:-1\nOP_POP\nOP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszBetween +
+                 pszAccess + "\nOP_PUSH_TYPED_CONST w:9 w:2 i64:0\nOP_ADD\nOP_RETURN_VALUE\n",
+             600);
+      for (int nRun = 0; nRun < 2; ++nRun) {
+        ASSERT_TRUE(h.bRun());
+        EXPECT_EQ(h.result.Get<int64_t>(), 7) << "run " << nRun;
+        h.result.Clear(&h.context);
+      }
+      EXPECT_EQ(pInstance->nObjectCount(), 1);
+    }
+}
+
+// Under the debugger one step runs one instruction: after the first the
+// local's instance is current (with a count of its own), after the second
+// the member is on the stack and the count given back.
+TEST_F(LocalMemberPairTest, UnderTheDebuggerThePairRunsAsTwoSteps) {
+  SetX(7);
+  for (const char* pszAccess : {"93 b:1 d:0 w:8 d:0 d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"}) {
+    SCOPED_TRACE(pszAccess);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszAccess + "\nOP_RETURN_VALUE\n", 600);
+    // A run without the debugger keeps the binding by name.
+    EXPECT_TRUE(h.bRun());
+    h.result.Clear(&h.context);
+    h.code->SetPosition(0);
+    h.code->m_bDebugging = true;
+    h.context.m_pCodeInstance = h.code.get();
+    h.context.UseOpcodesOf(*h.code);
+    DispatchOne(&h.context, h.code.get());
+    EXPECT_EQ(h.code->nPosition(), 3u) << "the step stops on the member instruction";
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, pInstance);
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    DispatchOne(&h.context, h.code.get());
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 7);
+    h.context.PopN(1);
+    h.context.m_pCodeInstance = nullptr;
+  }
+}
+
+// A member reached by name through the held object, seen through its whole
+// class, keeps the binding the pair looks up for that site: a pair after
+// an access the general road made finds it.
+TEST_F(LocalMemberPairTest, TheGeneralRoadKeepsTheBindingThePairFinds) {
+  SetX(7);
+  struct SAccess {
+    const char* pszCode;
+    uint32_t nNameAt;  // where the name's address lies in the code
+  } const accesses[] = {
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_NOP\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 5},
+      {"OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_NOP\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF\n"
+       "OP_RETURN\n",
+       10},
+  };
+  for (const SAccess& access : accesses) {
+    SCOPED_TRACE(access.pszCode);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(access.pszCode, 600);
+    ASSERT_TRUE(h.bRun());
+    h.result.Clear(&h.context);
+    uint32_t nName = 0;
+    std::memcpy(&nName, h.block.pCode + access.nNameAt, sizeof nName);
+    const auto* pszSite = reinterpret_cast<const char16_t*>(uintptr_t(nName));
+    ASSERT_EQ(std::u16string(pszSite), u"x");
+    EXPECT_NE(pKeptBinding(pszSite, *point, nullptr), nullptr);
+  }
+}
+
+// Every write form by offset on an empty stack: error 1001 is raised,
+// nothing is popped or stored and the current object's count is given back.
+TEST_F(LocalMemberPairTest, AWriteWithoutAValueIsRefused) {
+  SetX(7);
+  const std::string base = std::to_string(point->nDataDisplacement());
+  struct SWrite {
+    uint32_t nVersion;
+    std::string form;
+  } const writes[] = {{100, "238 d:" + base + " w:8 d:0"},
+                      {100, "253 d:0 d:" + base + " w:8 d:0"},
+                      {300, "87 d:0 d:0 d:0 d:0 w:8 d:0 d:0"},
+                      {600, "94 b:1 d:0 w:8 d:0 d:0"}};
+  for (const auto& [nVersion, form] : writes)
+    for (const char* pszBetween : {"", "OP_NOP\n"}) {
+      SCOPED_TRACE(form + (*pszBetween ? " parted" : " paired"));
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pInstance);
+      h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszBetween + form + "\nOP_RETURN\n", nVersion);
+      h.context.m_pCodeInstance = h.code.get();
+      h.context.UseOpcodesOf(*h.code);
+      gRaised = SRaised{};
+      for (int nStep = 0; nStep < (*pszBetween ? 3 : 2); ++nStep) DispatchOne(&h.context, h.code.get());
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+      EXPECT_EQ(nX(), 7);
+      EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+      EXPECT_EQ(pInstance->nObjectCount(), 1);
+      h.context.m_pCodeInstance = nullptr;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#pragma once
+// A local's instance made current and, at once, a plain number member of
+// it read or written: the pair the dispatch loop runs inline, written as
+// the hot paths are (over an instruction pointer past the opcode and a
+// stack top held by the caller). The local keeps the instance alive for
+// the pair: nothing runs between the two instructions. Each answers true
+// when it did both instructions, leaving the current object empty as the
+// member instruction would, and false, having changed nothing, when the
+// handlers must run.
+#include <cstdint>
+#include <cstring>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/HotPaths.h"
+#include "vm/Source/InlineValueTypes.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/MemberBindingCache.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/variables/model/PlainNamedInstance.h"
+
+namespace hot {
+
+// The access-mode byte that assigns the member from the top slot.
+constexpr uint8_t kAssignByte = '%';
+// Bytes of the alternative forms after the offsets: the member type and 4
+// unread bytes; of the 64-bit by-name forms after the opcode: the name's
+// address and 4 unread bytes.
+constexpr uint32_t kAlternativeTail = 6 + 4;
+constexpr uint32_t kNameOperandBytes = 8;
+
+// Bytes of a member of a plain number type of 4 or 8 bytes, copied as
+// they stand both ways (not the truth value, whose reading normalises it);
+// 0 for any other member type.
+inline uint32_t nCopiedMemberBytes(uint16_t nCode, uint32_t nParameters) noexcept {
+  const uint32_t nBytes = nParameters == 0 && nCode != 1 ? nPlainBytes(nCode) : 0;
+  return nBytes == 4 || nBytes == 8 ? nBytes : 0;
+}
+
+// Pushes the member's value as a local's plain value is pushed, or assigns it from a
+// value of its own code on top, which is popped; false when the top is no
+// such value.
+template <bool bWrite>
+[[gnu::always_inline]] inline bool bAccessMember(uint8_t* pMember, uint16_t nCode, uint32_t nBytes,
+                                                 const CStackEntry* pBase, CStackEntry*& pTop) noexcept {
+  if constexpr (bWrite) {
+    if (pTop == pBase || pTop[-1].nCode() != nCode || pTop[-1].m_nOwns) return false;
+    CopyPlain(pMember, pTop[-1].m_abValue, nBytes);
+    --pTop;
+  } else {
+    CStackEntry& slot = *pTop++;
+    CopyPlain(slot.m_abValue, pMember, nBytes);
+    SetPlain(slot, nCode);
+  }
+  return true;
+}
+
+// The alternative member form at pForm (its opcode byte: u8 n, n offsets,
+// the member type, 4 unread bytes) on the usable instance; nMode() gives
+// the running code's character mode, asked only when two offsets are
+// given (the second is taken in mode 1). pIp moves past the form.
+template <bool bWrite, class ModeFn>
+[[gnu::always_inline]] inline bool bAlternativeMember(CInstance* pInstance, const uint8_t* pForm,
+                                                      const CStackEntry* pBase, const uint8_t*& pIp,
+                                                      CStackEntry*& pTop, ModeFn nMode) noexcept {
+  const uint8_t n = pForm[1];
+  const uint8_t* pOffsets = pForm + 2;
+  const uint8_t* pType = pOffsets + 4 * size_t(n);
+  const uint16_t nCode = Peek<uint16_t>(pType);
+  const uint32_t nBytes = nCopiedMemberBytes(nCode, Peek<uint32_t>(pType + 2));
+  if (!nBytes) return false;
+  const uint32_t nOffset = n == 0 ? 0 : Peek<uint32_t>(pOffsets + (n > 1 && nMode() == 1 ? 4 : 0));
+  CClassDescription* pClass = pInstance->pDescription();
+  const uint32_t nPart = pClass ? pClass->MemberTable().nDataOffsetWithDisplacement() : 0;
+  if (!bAccessMember<bWrite>(pInstance->pDataBase() + nPart + nOffset, nCode, nBytes, pBase, pTop)) return false;
+  pIp = pType + kAlternativeTail;
+  return true;
+}
+
+// The 64-bit by-name form at pForm (its opcode byte) on the usable
+// instance, whose binding for that name is kept; an assigning form only
+// with its access-mode byte '%', which is passed too.
+template <bool bAssign>
+[[gnu::always_inline]] inline bool bKeptNamedMember(CInstance* pInstance, const uint8_t* pForm,
+                                                    const CStackEntry* pBase, const uint8_t*& pIp,
+                                                    CStackEntry*& pTop) noexcept {
+  const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(Peek<uint32_t>(pForm + 1)));
+  CClassDescription* pClass = pInstance->pDescription();
+  const uint8_t* pAfter = pForm + 1 + kNameOperandBytes;
+  if (!pszName || !pClass || (bAssign && nOpcodeOf(pAfter) != kAssignByte)) return false;
+  const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, nullptr);
+  if (!pKept ||
+      !bAccessMember<bAssign>(pInstance->pDataBase() + pKept->nOffset, pKept->nCode, pKept->nBytes, pBase, pTop))
+    return false;
+  pIp = pAfter + (bAssign ? 1 : 0);
+  return true;
+}
+
+// OP_LOCAL_TO_CURRENT_OBJECT followed by an alternative member form or a
+// 64-bit by-name form, on a plain usable class instance of the local, with
+// nothing held current before (a held object's release is the handler's).
+// Under the debugger every instruction runs on its own.
+[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  if (p->m_CurrentObject.pObject || code.m_bDebugging) return false;
+  const uint16_t i = Peek<uint16_t>(pIp);
+  CInstance* pInstance = code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*code.pLocal(i)) : nullptr;
+  if (!pInstance || !pInstance->bPlainlyUsable()) return false;
+  const uint8_t* pForm = pIp + 2;
+  const CStackEntry* pBase = p->m_pStackBase;
+  const auto nMode = [p] { return nRunningCharacterMode(p); };
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
+  bool bDone = false;
+  if (pfnNext == OpGetMemberAlt)
+    bDone = bAlternativeMember<false>(pInstance, pForm, pBase, pIp, pTop, nMode);
+  else if (pfnNext == OpSetMemberAlt)
+    bDone = bAlternativeMember<true>(pInstance, pForm, pBase, pIp, pTop, nMode);
+  else if (pfnNext == OpPushMemberByName64)
+    bDone = bKeptNamedMember<false>(pInstance, pForm, pBase, pIp, pTop);
+  else if (pfnNext == OpMemberByName64)
+    bDone = bKeptNamedMember<true>(pInstance, pForm, pBase, pIp, pTop);
+  if (bDone) p->m_CurrentObject = SObjectHolder{};
+  return bDone;
+}
+
+}  // namespace hot
