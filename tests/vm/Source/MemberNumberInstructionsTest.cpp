@@ -13,6 +13,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
@@ -229,8 +230,10 @@ TEST_F(MemberNumberInstructionsTest, AnElementBecomesTheCurrentObject) {
   EXPECT_EQ(r.nDepth(), 0u);
   EXPECT_EQ(pObject->asked, std::vector<int32_t>{4});
   SObjectHolder& current = r.h.context.m_CurrentObject;
-  EXPECT_EQ(current.nKind, uint32_t(kHolderStructure));
-  EXPECT_EQ(current.pObject, &pObject->member);
+  // The element is released at once: its structure data is held through a
+  // counted reference on it, not by its bare address.
+  ASSERT_EQ(current.nKind, uint32_t(kHolderStructureReference));
+  EXPECT_EQ(static_cast<CStructRef*>(current.pObject)->pData(), reinterpret_cast<uint8_t*>(&pObject->member));
   EXPECT_EQ(pObject->nRefCount(), 1);
   EXPECT_EQ(pObject->member.nRefCount(), 1) << "the element's reference is given back";
   EXPECT_EQ(gRaised.nCount, 0);
