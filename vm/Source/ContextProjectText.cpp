@@ -1,14 +1,17 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectTextLookup.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 // Operation 174 of the context's table: a text of the running project, kept
 // in the context's text buffer so that the caller may read it until the
-// context's next text.
+// context's next text; and the texts of elements the text instructions push.
 
 namespace {
 
 ProjectTextLookup gpfnProjectText = nullptr;
+ElementTextLookup gpfnElementText = nullptr;
 
 }  // namespace
 
@@ -16,6 +19,23 @@ ProjectTextLookup SetProjectTextLookup(ProjectTextLookup pfnLookup) noexcept {
   const ProjectTextLookup pfnPrevious = gpfnProjectText;
   gpfnProjectText = pfnLookup;
   return pfnPrevious;
+}
+
+ElementTextLookup SetElementTextLookup(ElementTextLookup pfnLookup) noexcept {
+  const ElementTextLookup pfnPrevious = gpfnElementText;
+  gpfnElementText = pfnLookup;
+  return pfnPrevious;
+}
+
+bool bElementText(const std::u16string& element, uint32_t nNumber, std::u16string& text, CXError* pError) noexcept {
+  text.clear();
+  if (!gpfnElementText) return true;
+  try {
+    return gpfnElementText(element, nNumber, text, pError);
+  } catch (...) {
+    if (pError) SetVmError(pError, kErrNoMemory);
+    return false;
+  }
 }
 
 const char16_t* CExecContext::pszProjectText(uint32_t nNumber) noexcept {

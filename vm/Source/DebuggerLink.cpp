@@ -1,5 +1,7 @@
 #include "vm/Source/DebuggerLink.h"
 
+#include <algorithm>
+
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/startup/components/VmServices.h"
@@ -24,4 +26,24 @@ bool bTakeDebugObjects(CExecContext* pContext, uint32_t nFirst, uint32_t nSecond
   if (!pDebugger) return true;
   return TakePendingDebugObjects(pContext, nFirst, nSecond, uint32_t(nGetVmService(kVmServiceFlags)), pDebugger,
                                  &pDebugger->m_PendingObjects, &pContext->m_DebugObjects);
+}
+
+void CDebuggerLink::WatchProject(const IProjectObject* pProject, bool bWatch) noexcept {
+  std::lock_guard<std::mutex> lock(m_watchedLock);
+  const auto found = std::find(m_watched.begin(), m_watched.end(), pProject);
+  if (!bWatch) {
+    if (found != m_watched.end()) m_watched.erase(found);
+    return;
+  }
+  if (found != m_watched.end()) return;
+  try {
+    m_watched.push_back(pProject);
+  } catch (...) {
+    // Out of memory: the project stays unwatched, as if never named.
+  }
+}
+
+bool CDebuggerLink::bWatchesProject(const IProjectObject* pProject) const noexcept {
+  std::lock_guard<std::mutex> lock(m_watchedLock);
+  return pProject && std::find(m_watched.begin(), m_watched.end(), pProject) != m_watched.end();
 }

@@ -6,13 +6,16 @@
 // project object.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/types/frames/CallSupport.h"
 
 class CCodeStore;
 class CExecContext;
+class IProjectObject;
 class CRunningCode;
 class CStackEntry;
 struct SThreadRecord;
@@ -98,8 +101,18 @@ class CDebuggerLink : public IDebugObjectLink {
   // The pair fetched from the debugger and not taken by a context yet.
   SDebugObjectPair m_PendingObjects;
 
+  // The projects the debugger watches: their debug instructions stop and
+  // their debug-only code runs. Any thread may ask while the link's
+  // listening thread changes the list.
+  void WatchProject(const IProjectObject* pProject, bool bWatch) noexcept;
+  bool bWatchesProject(const IProjectObject* pProject) const noexcept;
+
  protected:
   ~CDebuggerLink() { m_PendingObjects.Release(); }
+
+ private:
+  mutable std::mutex m_watchedLock;
+  std::vector<const IProjectObject*> m_watched;
 };
 
 // The link of a run started for debugging: contexts whose project has no

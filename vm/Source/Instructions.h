@@ -94,6 +94,12 @@
   /* exception handling */                                                                            \
   X(OpHandling) X(OpSetLocalLabel) X(OpSetWideLabel) X(OpPropagateException) X(OpEnterBlock)          \
   X(OpLeaveBlock) X(OpHandlerBegin) X(OpHandlerEnd)                                                   \
+  /* translated texts of the code's element or of another one */                                    \
+  X(OpPushTranslatedText) X(OpPushCodeText) X(OpPushElementText)                                      \
+  /* a handler attached to an event of a sub-element */                                               \
+  X(OpAddElementHandler)                                                                              \
+  /* debug-only code and conditional stops */                                                         \
+  X(OpDebug)                                                                                          \
   /* opcodes a table does not know */                                                                 \
   X(OpUnknown)
 

@@ -248,13 +248,11 @@ void PushProcedureCallback(CExecContext* p, bool bWide) noexcept {
   if (!p->bPushInt32(int32_t(nAddress), &p->m_clError)) p->RaiseFatal();
 }
 
-// 3: a handler procedure attached to an event of a sub-element.
+// 3: a handler procedure attached to an event of a sub-element, as opcode
+// 155 of the base table does.
 void AttachEventHandler(CExecContext* p) noexcept {
-  const uint32_t nElement = ReadU32(p);
-  const uint32_t nHandler = ReadU32(p);
-  const uint32_t nEvent = ReadU32(p);
   p->m_bLineCheck = false;
-  bAttachEventHandler(p, nElement, nHandler, nEvent);
+  OpAddElementHandler(p);
 }
 
 void Stop(CExecContext* p) noexcept {
@@ -357,4 +355,14 @@ void OpService(CExecContext* p) noexcept {
     case 77: case 78: case 79: case 80: case 81: return ThreadRecordSlot(p, nOperation);
     default: RaiseNewFeature(p, kPlaceUnknownService);
   }
+}
+
+// Operands: the sub-element's number, the address of the handler
+// procedure's name, the event number. Nothing is pushed; an element without
+// that sub-element or event source is not an error.
+void OpAddElementHandler(CExecContext* p) noexcept {
+  const uint32_t nElement = ReadU32(p);
+  const uint32_t nHandler = ReadU32(p);
+  const uint32_t nEvent = ReadU32(p);
+  bAttachEventHandler(p, nElement, nHandler, nEvent);
 }

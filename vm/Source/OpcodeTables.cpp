@@ -59,6 +59,8 @@ constexpr SEntry kCommon[] = {
     {30, OpHandling}, {225, OpNewEx}, {59, OpSelfToCurrent}, {58, OpSlotToCurrent},
     {117, OpPushCurrent}, {40, OpAddIntToVariable}, {41, OpAddRealToVariable},
     {63, OpDeleteObject}, {72, OpAddressOfVariable},
+    {60, OpPushTranslatedText},
+    {240, OpDebug},
 };
 
 // The base and version-7 tables.
@@ -84,7 +86,10 @@ constexpr SEntry kBaseOnly[] = {
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
     {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
     {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}, {19, OpNewStructure},
-    {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal}};
+    {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal},
+    {122, OpPushCodeText}, {123, OpPushElementText},
+    {155, OpAddElementHandler},
+};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {107, OpMemberPath},

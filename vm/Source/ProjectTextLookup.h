@@ -15,3 +15,15 @@ using ProjectTextLookup = bool (*)(CExecContext* pContext, std::u16string& text,
 
 // Installs the lookup (null: none); answers the one it replaces.
 ProjectTextLookup SetProjectTextLookup(ProjectTextLookup pfnLookup) noexcept;
+
+// Fills text with the text of that number of an element's text table in the
+// project's current language (an element without a table gives an empty
+// text); false when refused (the reason in pError).
+using ElementTextLookup = bool (*)(const std::u16string& element, uint32_t nNumber, std::u16string& text,
+                                   CXError* pError);
+
+// Installs the element lookup (null: none); answers the one it replaces.
+ElementTextLookup SetElementTextLookup(ElementTextLookup pfnLookup) noexcept;
+// The text through the installed lookup; without one no project runs and
+// no element has a table, so the text is empty.
+bool bElementText(const std::u16string& element, uint32_t nNumber, std::u16string& text, CXError* pError) noexcept;

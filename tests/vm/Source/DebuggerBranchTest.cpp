@@ -484,3 +484,120 @@ TEST_F(DebuggerBranchTest, ABreakpointGoneBeforeTheCodeLockRunsTheInstructionsOw
   EXPECT_TRUE(project.debugger.stops.empty());
   EXPECT_FALSE(run.context.m_clError.bIsError());
 }
+
+namespace {
+
+// Kind 0 stops and kind 2 stops on a true condition, when the debugger
+// watches the running project (kind 2: whatever it watches); kind 1 skips
+// debug-only code unless it does; other kinds do nothing. The instruction
+// means the same in every table.
+TEST_F(DebuggerBranchTest, TheDebugInstructionStopsOrSkipsDebugOnlyCode) {
+  constexpr const char* kDebugOnly = "OP_DEBUG b:1 j:@skip\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\nskip:\n";
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nVersion;
+    bool bActive, bWatched;
+    std::string code;
+    size_t nStops;
+    int32_t nResult;
+  } const cases[] = {
+      {"stop, watched", 600, true, true, "OP_DEBUG b:0\n", 1, 7},
+      {"stop, not watched", 600, true, false, "OP_DEBUG b:0\n", 0, 7},
+      {"stop, inactive", 600, false, true, "OP_DEBUG b:0\n", 0, 7},
+      {"debug-only code, watched, base", 100, true, true, kDebugOnly, 0, 1},
+      {"debug-only code, watched, version 7", 300, true, true, kDebugOnly, 0, 1},
+      {"debug-only code, watched, version 8", 600, true, true, kDebugOnly, 0, 1},
+      {"debug-only code, not watched", 600, true, false, kDebugOnly, 0, 7},
+      {"debug-only code, inactive", 100, false, true, kDebugOnly, 0, 7},
+      {"true condition", 600, true, false, "OP_PUSH_INT32 3\nOP_DEBUG b:2\n", 1, 7},
+      {"false condition", 600, true, true, "OP_PUSH_INT32 0\nOP_DEBUG b:2\n", 0, 7},
+      {"true text condition", 100, true, true, "OP_PUSH_TEXT_ADDR t:\"1\"\nOP_DEBUG b:2\n", 1, 7},
+      {"another kind", 600, true, true, "OP_DEBUG b:3\n", 0, 7},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    project.debugger.stops.clear();
+    project.debugger.m_bActive = c.bActive;
+    project.debugger.WatchProject(&project, c.bWatched);
+    gObserved.clear();
+    CInterpreterHarness run;
+    run.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(run.context.m_pProjectLink);
+    run.context.m_pThread = &thread;
+    run.Load(c.code + "OP_PUSH_INT32 7\nOP_RETURN_VALUE", c.nVersion);
+    ASSERT_TRUE(run.bRun());
+    EXPECT_EQ(project.debugger.stops, std::vector<SStop>(c.nStops, SStop{1, -1, 1}));
+    EXPECT_EQ(run.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    EXPECT_TRUE(gObserved.empty());
+  }
+  project.debugger.m_bActive = true;
+}
+
+TEST_F(DebuggerBranchTest, TheWatchedProjectsAreNamedOnceAndForgotten) {
+  CProject other;
+  CDebugger& debugger = project.debugger;
+  EXPECT_FALSE(debugger.bWatchesProject(&project));
+  debugger.WatchProject(&project, true);
+  debugger.WatchProject(&project, true);
+  debugger.WatchProject(&other, true);
+  EXPECT_TRUE(debugger.bWatchesProject(&project));
+  debugger.WatchProject(&project, false);
+  EXPECT_FALSE(debugger.bWatchesProject(&project)) << "named twice, forgotten at once";
+  EXPECT_TRUE(debugger.bWatchesProject(&other));
+  EXPECT_FALSE(debugger.bWatchesProject(nullptr));
+}
+
+// A condition that is no boolean raises and stops the run; the debugger is
+// not asked.
+TEST_F(DebuggerBranchTest, ADebugConditionThatIsNoBooleanRaises) {
+  project.debugger.WatchProject(&project, true);
+  CInterpreterHarness run;
+  run.context.m_pProjectLink = pNewProjectLink(&project);
+  TakeProjectLink(run.context.m_pProjectLink);
+  run.context.m_pThread = &thread;
+  run.Load("OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_MAKE_LIST_139 2\nOP_DEBUG b:2\nOP_PUSH_INT32 7\nOP_RETURN_VALUE", 600);
+  EXPECT_FALSE(run.bRun());
+  EXPECT_EQ(gObserved.size(), 1u);
+  EXPECT_TRUE(project.debugger.stops.empty());
+}
+
+// A breakpoint over a debug instruction runs the debug instruction at
+// once: it stops only as that instruction does, without the breakpoint's
+// own stop.
+TEST_F(DebuggerBranchTest, ABreakpointOverADebugInstructionRunsItAtOnce) {
+  constexpr const char* kDebugLine = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    OP_DEBUG b:0
+  .line 3
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+  for (const bool bWatched : {true, false}) {
+    SCOPED_TRACE(bWatched ? "watched" : "not watched");
+    project.debugger.WatchProject(&project, bWatched);
+    CInterpreterHarness run;
+    sourcetest::CProcedureProject code;
+    run.AddLocal(8);
+    run.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(run.context.m_pProjectLink);
+    run.context.m_pThread = &thread;
+    CCodeModule* pModule = sourcetest::pRunFromStore(run, code, kDebugLine, 5);
+    ASSERT_NE(pModule, nullptr);
+    const SCodeLocation where{5, 0, 0x00010001, 2};
+    EXPECT_EQ(code.store.nSetBreakpoint(1, where, 0), 2);
+    project.debugger.m_nBreakMask = 1;
+    project.debugger.stops.clear();
+    run.Execute();
+    std::vector<SStop> asked;
+    for (const SStop& stop : project.debugger.stops)
+      if (stop.nReason != 0) asked.push_back(stop);
+    EXPECT_EQ(asked, std::vector<SStop>(bWatched ? 1 : 0, SStop{1, -1, 1}));
+    EXPECT_EQ(run.nLocalInt32(0), 1);
+    code.store.pClearBreakpoint(1, where);
+  }
+}
+
+}  // namespace

@@ -306,6 +306,32 @@ TEST_F(EventHandlerTest, NothingIsAttachedWhenAStepFails) {
   EXPECT_EQ(bAttachEventHandler(&h.context, 1, 0, 7), 0u);  // no current element
 }
 
+// Opcode 155 of the base table attaches the same record as the service
+// sub-operation; in the other tables the opcode is the power operator.
+TEST_F(EventHandlerTest, TheBaseTablesInstructionAttachesTheHandler) {
+  struct SCase {
+    uint32_t nSubElement;
+    bool bRefuse;
+    size_t nRecords;
+  } const cases[] = {{1, false, 1}, {3, false, 0}, {2, false, 0}, {1, true, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nSubElement);
+    events.bRefuse = c.bRefuse;
+    h.Load("OP_ADD_ELEMENT_HANDLER d:" + std::to_string(c.nSubElement) + " t:\"Sum\" d:7\nOP_RETURN\n", 100);
+    int element = 0;
+    const size_t nBefore = events.records.size();
+    EXPECT_TRUE(h.context.bRunInstance(h.code.get(), &element, &h.result, false));
+    ASSERT_EQ(events.records.size() - nBefore, c.nRecords);
+    EXPECT_EQ(events.nHeld, 0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  const CEventHandlerRecord& record = *events.records[0];
+  EXPECT_EQ(events.events[0], 7u);
+  EXPECT_EQ(record.nElement(), 1u);
+  EXPECT_EQ(record.nEvent(), 7u);
+  EXPECT_EQ(record.pContext(), &h.context);
+}
+
 TEST_F(EventHandlerTest, AHandlerWhoseProcedureIsGoneRaises) {
   CEventHandlerRecord* pRecord = CEventHandlerRecord::pNew(&h.context, 1, 0, 7);
   ASSERT_NE(pRecord, nullptr);

@@ -30,10 +30,19 @@ bool bRunningCodeText(CProjectTexts& texts, CExecContext* context, uint32_t numb
   return texts.bElementOrParentText(code->m_pBlock->elementName, number, text, error);
 }
 
+// An element's own table only; no running project: no table.
+bool bGetElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error) {
+  CProjectTexts* texts = pRunningProjectTexts();
+  return !texts || texts->bElementText(element, number, text, error);
+}
+
 }  // namespace
 
-// Contexts ask the running project for its texts through the same lookup.
-__attribute__((constructor)) void InstallProjectTextLookup() { SetProjectTextLookup(bGetProjectText); }
+// Contexts ask the running project for its texts through the same lookups.
+__attribute__((constructor)) void InstallProjectTextLookup() {
+  SetProjectTextLookup(bGetProjectText);
+  SetElementTextLookup(bGetElementText);
+}
 
 bool bGetProjectText(CExecContext* context, std::u16string& text, uint32_t number, CXError* error) {
   CProjectTexts* found = pRunningProjectTexts();

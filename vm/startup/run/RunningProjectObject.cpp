@@ -26,11 +26,16 @@ uint32_t CRunningProjectObject::nLanguageNumber() noexcept {
   return m_project ? uint32_t(m_project->Texts().nLanguage()) : 0;
 }
 
-void CRunningProjectObject::MakeCurrent() noexcept { g_pCurrent.store(this, std::memory_order_release); }
+// The run started for debugging debugs its project: the link watches it.
+void CRunningProjectObject::MakeCurrent() noexcept {
+  g_pCurrent.store(this, std::memory_order_release);
+  if (CDebuggerLink* link = pRunDebuggerLink()) link->WatchProject(this, true);
+}
 
 CRunningProjectObject::~CRunningProjectObject() {
   CRunningProjectObject* self = this;
   g_pCurrent.compare_exchange_strong(self, nullptr);
+  if (CDebuggerLink* link = pRunDebuggerLink()) link->WatchProject(this, false);
   ForgetUnownedLinksTo(this);
   CExecContext::ForEachLiveContext(ForgetLinksOfContext, static_cast<IProjectObject*>(this));
 }

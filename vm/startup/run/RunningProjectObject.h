@@ -32,7 +32,7 @@ class CRunningProjectObject final : public IProjectObject {
   uint32_t nListenerBits() noexcept override { return 0; }
   void ReportToListener(const SCodePosition&, const CXError&) noexcept override {}
 
-  // Makes this project the one in force.
+  // Makes this project the one in force, watched by the run's debugger link.
   void MakeCurrent() noexcept;
 
  private:

@@ -165,3 +165,33 @@ TEST(RunningProjectEnd, AContextKeptBeyondTheRunOutlivesItSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+class CRunLink final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override { return false; }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+};
+
+// The link of a run started for debugging watches the project in force
+// until the project goes.
+TEST(RunningProjectWatchTest, TheRunsDebuggerLinkWatchesTheProjectInForce) {
+  CRunLink link;
+  SetRunDebuggerLink(&link);
+  const std::unique_ptr<CProject> none;
+  CExecContext context;
+  const IProjectObject* pGone = nullptr;
+  {
+    CRunningProjectObject project(none, context);
+    pGone = &project;
+    EXPECT_FALSE(link.bWatchesProject(&project));
+    project.MakeCurrent();
+    EXPECT_TRUE(link.bWatchesProject(&project));
+  }
+  EXPECT_FALSE(link.bWatchesProject(pGone));
+  SetRunDebuggerLink(nullptr);
+}
+
+}  // namespace
