@@ -355,6 +355,7 @@ void OpService(CExecContext* p) noexcept {
     case 63: return CallThroughEntryOperation(p, false, true);
     case 8: return ThreadRecordValue(p);
     case 77: case 78: case 79: case 80: case 81: return ThreadRecordSlot(p, nOperation);
+    case 93: return PushNewDynamicObject(p);
     default: RaiseNewFeature(p, kPlaceUnknownService);
   }
 }
