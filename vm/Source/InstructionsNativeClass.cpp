@@ -20,6 +20,8 @@ namespace {
 
 // Sub-operations of the native-class instruction.
 enum : uint8_t {
+  kSubNewInstanceIntoGlobal = 0,
+  kSubNewInstanceIntoGlobalWith = 18,
   kSubNewInstanceIntoLocal = 1,
   kSubNewInstanceIntoLocalWith = 19,
   kSubNewInstanceIntoReference = 10,
@@ -94,6 +96,21 @@ void NewInstanceIntoLocal(CExecContext* p, bool bWithSelector) noexcept {
   CVariable* pVariable = pCode->pLocalOrNull(nLocal);
   const int32_t n = nPopArgumentCount(p);
   if (n < 0) {
+    p->RaiseFatal();
+    return;
+  }
+  nNewInstanceInto(p, pVariable, nSelector, uint32_t(n));
+}
+
+// Sub-operations 0 and 18: a new instance into a global variable, whose
+// storage is first built anew (preparation mode 2).
+void NewInstanceIntoGlobal(CExecContext* p, bool bWithSelector) noexcept {
+  constexpr uint32_t kRebuildStorage = 2;
+  const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
+  const uint16_t nGlobal = ReadU16(p);
+  const int32_t n = nPopArgumentCount(p);
+  CVariable* pVariable = n >= 0 ? p->pGetGlobalVariable(nGlobal, kRebuildStorage) : nullptr;
+  if (!pVariable) {
     p->RaiseFatal();
     return;
   }
@@ -190,6 +207,8 @@ void OpNativeClass(CExecContext* p) noexcept {
     case kSubCallStaticMethod: CallStaticMethod(p); return;
     case kSubElementMethodOfCurrent: CallElementMethod(p, true); return;
     case kSubElementMethodOfSlot: CallElementMethod(p, false); return;
+    case kSubNewInstanceIntoGlobal: NewInstanceIntoGlobal(p, false); return;
+    case kSubNewInstanceIntoGlobalWith: NewInstanceIntoGlobal(p, true); return;
     case kSubNewInstanceIntoLocal: NewInstanceIntoLocal(p, false); return;
     case kSubNewInstanceIntoLocalWith: NewInstanceIntoLocal(p, true); return;
     case kSubNewInstanceIntoReference: NewInstanceIntoReference(p, false); return;
