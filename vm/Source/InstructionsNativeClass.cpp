@@ -6,6 +6,9 @@
 // call operator) are raised here with promotion. Before any sub-operation
 // the timing filter is put in front of the context's chain when the
 // project asks for it.
+#include <new>
+
+#include "vm/Source/ClassIdentities.h"
 #include "vm/Source/CurrentObjectMembers.h"
 #include "vm/Source/FactoryObjects.h"
 #include "vm/Source/InstructionSupport.h"
@@ -14,6 +17,9 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/TypeObjects.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -29,6 +35,7 @@ enum : uint8_t {
   kSubPushNewInstance = 2,
   kSubPushNewInstanceWith = 20,
   kSubPushFromFactory = 12,
+  kSubPushClassType = 11,
   kSubCallStaticMethod = 6,
   kSubElementMethodOfCurrent = 5,
   kSubElementMethodOfSlot = 7,
@@ -100,6 +107,25 @@ void NewInstanceIntoLocal(CExecContext* p, bool bWithSelector) noexcept {
     return;
   }
   nNewInstanceInto(p, pVariable, nSelector, uint32_t(n));
+}
+
+// Sub-operation 11: the type of instances of the class the identity names,
+// pushed as a type object; an identity no class is registered under is
+// raised (3309).
+void PushClassType(CExecContext* p) noexcept {
+  const uint32_t nClassId = ReadU32(p);
+  SkipOperand(p, 4);
+  CClassDescription* pClass = pClassByIdentity(nClassId, &p->m_clError);
+  auto* pObject = pClass ? new (std::nothrow) CTypeObject : nullptr;
+  if (pClass && !pObject) SetVmError(&p->m_clError, kErrNoMemory);
+  if (!pObject) {
+    p->RaiseFatal();
+    return;
+  }
+  pObject->Type() = CValueType(kVtClassInstance, 0);
+  pObject->Type().SetDescription(pClass);
+  SetTypeObject(p->m_pStackTop++, pObject);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 
 // Sub-operations 0 and 18: a new instance into a global variable, whose
@@ -215,6 +241,7 @@ void OpNativeClass(CExecContext* p) noexcept {
     case kSubNewInstanceIntoReferenceWith: NewInstanceIntoReference(p, true); return;
     case kSubPushNewInstanceWith: PushNewInstance(p, true); return;
     case kSubPushFromFactory: PushFromFactoryOperands(p); return;
+    case kSubPushClassType: PushClassType(p); return;
     default:
       RaiseNewFeature(p, kReasonUnknownSubOperation);
       return;

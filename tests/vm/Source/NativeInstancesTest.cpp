@@ -15,6 +15,7 @@
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/TypeObjects.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -179,6 +180,30 @@ TEST_F(NativeInstances, ANewInstanceGoesIntoAGlobalVariable) {
       }
     }
     EXPECT_EQ(m_class.nLiveObjects(), 0) << "the global gives its instance back when the context goes";
+  }
+}
+
+// Sub-operation 11: the type of the class's instances as a type object,
+// which the slot gives back; an unknown identity is 3309 and pushes nothing.
+TEST_F(NativeInstances, TheClassOfAnIdentityIsPushedAsAType) {
+  struct Case {
+    uint32_t nClassId;
+    int32_t nError;
+  } const cases[] = {{kIdentity, 0}, {kIdentity + 1, 3309}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nClassId);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_NATIVE_CLASS b:11 d:" + std::to_string(c.nClassId) + " d:0\nOP_RETURN_VALUE", 600);
+    EXPECT_EQ(h.bRun(), c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    if (c.nError) continue;
+    CTypeObject* pType = pTypeObjectOf(h.result);
+    ASSERT_NE(pType, nullptr);
+    EXPECT_EQ(pType->Type().nCode(), 37);
+    EXPECT_EQ(pType->Type().pDescription(), static_cast<CKVUnknown*>(m_class.pDescription));
+    h.result.Clear(&h.context);
   }
 }
 
