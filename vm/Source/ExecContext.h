@@ -607,6 +607,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
 
   // The execution loop (ExecutionLoop.cpp).
   void Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept;
+  // Execute's run of the current code without the block lock and the
+  // project's analysis: the call depth is left raised, for the caller to
+  // put back.
+  void RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement) noexcept;
   // Takes the code version of the code and the opcode table for it.
   void UseOpcodesOf(const CRunningCode& code) noexcept;
   // Runs code as a call of its own: a nested loop whose result slot is
@@ -730,7 +734,20 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // after every entry, also a failed one.
   bool bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                   SProcedureRun& run) noexcept;
-  void LeaveCall(SProcedureRun& run) noexcept;
+  // With bPlainFrame (a light call with no debugger come meanwhile), a
+  // call that ended as it should parks its record without the keep checks.
+  void LeaveCall(SProcedureRun& run, bool bPlainFrame = false) noexcept;
+  // After the callee's run, or a failed entry (nStatus kCallFailed): the
+  // debugger told of the return, the arguments popped, the result checked
+  // or popped, and the call left. The call's status.
+  int32_t nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry* pResultSlot, CCodeEntry* pProcedure,
+                   uint32_t n, bool bWithResult, uint32_t nCallFlags, bool bPlainFrame) noexcept;
+  // The light call of a resolved call instruction (LightCalls.cpp): the
+  // procedure's parked record is taken up again and the arguments stored
+  // straight into its variables when its call plan, the call and the
+  // context allow it. False when the general road must run: nothing it
+  // reads was changed (stored arguments it sets again).
+  bool bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept;
   // Opens k empty slots below the top count slots.
   bool InsertSlots(uint32_t nCount, uint32_t k) noexcept;
 

@@ -100,13 +100,20 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     InitActionRequest(&request, pProject, true);
     pProject->AnalysisStartRun(this, &request, pAnalysis);
   }
+  const int32_t nEntryDepth = m_nCallDepth;
+  RunCurrentCode(pCode, pElement, pOwnerElement);
+  if (bAnalysed) pProject->AnalysisEndRun(this, &request);
+  m_nCallDepth = nEntryDepth;
+  if (bAnalysed) UnlinkActionRequest(request);
+}
+
+void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement) noexcept {
   m_pCurrentElement = pElement;
   m_pOwnerElement = pOwnerElement;
   pCode->m_pElement = pElement;
   const uint32_t nKeptRunFlag = m_nRunFlags & 2;
   m_nRunFlags &= ~2u;
   CStackEntry* pEntryTop = m_pStackTop;
-  const int32_t nEntryDepth = m_nCallDepth;
 
   const bool bStackFull = m_pStackTop >= m_pStackEnd && (m_nStackPagesLeft == 0 || nGrowStack(1) != 0);
   const bool bTooDeep = !bStackFull && m_nCallDepth++ > kMaxCallDepth;
@@ -169,9 +176,6 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   m_pCodeInstance = pSaved;
   ReleaseLocalObjects(pCode);
   while (m_pStackTop > pEntryTop) Pop();
-  if (bAnalysed) pProject->AnalysisEndRun(this, &request);
-  m_nCallDepth = nEntryDepth;
-  if (bAnalysed) UnlinkActionRequest(request);
 }
 
 // An exception that a handler of this code took with both marks of its
