@@ -314,6 +314,12 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // application may stop a run by writing them.
   std::atomic<bool> m_bRun{true};
   std::atomic<int32_t> m_nState{kStateRunning};
+  // The states asked from outside the run (a stop, an end, a restart, a
+  // resume; maybe by another thread): the count of the requests and the
+  // state last asked, written before the state. Code that saves the state
+  // around a nested run, or absorbs its own errors, tells a stop asked
+  // meanwhile from the run's own states by it.
+  std::atomic<uint32_t> m_nStateRequests{0};
   bool m_bResume = false;
   bool m_bLineCheck = true;
   void* m_pCurrentElement = nullptr;
@@ -598,6 +604,46 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bResetFrom(int32_t nState) noexcept { return bChangeFrom(nState, kStateRunning); }
   // The end of a return: running again, unless the state was raised meanwhile.
   void EndReturn() noexcept { bResetFrom(kStateReturn); }
+  // The request word: the count of requests in the bits above the low
+  // byte, the state last asked in it.
+  static constexpr uint32_t kAskedStateMask = 0xff;
+  static constexpr uint32_t nNextRequestWord(uint32_t nWord, int32_t nState) noexcept {
+    return ((nWord | kAskedStateMask) + 1) | (uint32_t(nState) & kAskedStateMask);
+  }
+  // A state asked from outside the run: counted, then set, the run flag
+  // with it.
+  void AskState(int32_t nState) noexcept {
+    NoteStateRequest(nState);
+    m_nState = nState;
+    SetRunFlagFor(nState);
+  }
+  // Counts a state asked from outside the run; its asker sets it next.
+  void NoteStateRequest(int32_t nState) noexcept {
+    uint32_t nNow = m_nStateRequests.load();
+    while (!m_nStateRequests.compare_exchange_weak(nNow, nNextRequestWord(nNow, nState))) {
+    }
+  }
+  // The mark a save of the state takes with it.
+  uint32_t nStateRequestMark() const noexcept { return m_nStateRequests.load(); }
+  // Whether the last request since the mark asked a stop, an end or a
+  // restart.
+  bool bStopAskedSince(uint32_t nMark) const noexcept {
+    const uint32_t nNow = m_nStateRequests.load();
+    return nNow != nMark && int32_t(nNow & kAskedStateMask) > kStateRunning;
+  }
+  // The state saved with the mark written back, unless a stop was asked
+  // since: the state asked then stays, and the code that runs stops.
+  void RestoreState(int32_t nSaved, uint32_t nMark) noexcept {
+    if (!bStopAskedSince(nMark)) {
+      m_nState = nSaved;
+      SetRunFlagFor(nSaved);
+      // A request that came while the saved state was written wins.
+      if (!bStopAskedSince(nMark)) return;
+    }
+    const int32_t nAsked = int32_t(m_nStateRequests.load() & kAskedStateMask);
+    m_nState = nAsked;
+    SetRunFlagFor(nAsked);
+  }
   // The run flag for a state just set: up for running states, else down.
   // Raised, it is lowered again when a stop came in before it was written.
   void SetRunFlagFor(int32_t nState) noexcept {

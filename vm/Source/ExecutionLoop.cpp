@@ -138,6 +138,8 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
     UseOpcodesOf(*pCode);
     // Entering a run is a safe point: the start of a call sets the run
     // flag again, which would hide a stop asked of the thread just before.
+    // A stop of the thread found there is asked from outside the code.
+    const uint32_t nRequestMark = nStateRequestMark();
     const auto pfnEntrySafePoint = InterpreterHooks().bThreadSafePoint;
     if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire))
       pfnEntrySafePoint(this);
@@ -157,7 +159,9 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
         const auto pfnSafePoint = InterpreterHooks().bThreadSafePoint;
         if (pfnSafePoint && pfnSafePoint(this)) continue;
       }
-      if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors) {
+      // Code that absorbs errors drops its own, never a stop asked from outside.
+      if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors &&
+          !bStopAskedSince(nRequestMark)) {
         ResetState();
         continue;
       }
@@ -211,6 +215,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
     return false;
   }
   const int32_t nSavedState = m_nState;
+  const uint32_t nRequestMark = nStateRequestMark();
   ResetState();
   m_pCurrentElement = pElement;
   if (!m_pOwnerElement) m_pOwnerElement = pElement;
@@ -248,7 +253,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   m_pCodeInstance = nullptr;
   // The calls' frames are kept while a run lasts.
   DropParkedCalls(m_runRecords);
-  m_nState = nSavedState;
+  RestoreState(nSavedState, nRequestMark);
   m_nRunFlags = nSavedRunFlags;
   PopMessageFrame();
   Release();

@@ -9,6 +9,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -82,4 +83,24 @@ void OpIndexRef(CExecContext* p) noexcept {
   CStackEntry& slot = Top(p);
   slot.Clear(p);
   slot.SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
+}
+
+// The element becomes the current object; the indexes and the array go.
+// Every kind, dynamic arrays and value objects too, reaches its element
+// through the slot's element access, whose element designates the array's
+// own storage.
+void OpIndexToCurrentObject(CExecContext* p) noexcept {
+  uint8_t n = 0;
+  Indexes indexes{};
+  if (!bReadIndexes(p, 1, &n, &indexes)) return;
+  IVariable* pElement = Top(p, n).pGetArrayElement(n, indexes.data(), p, &p->m_clError);
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  p->PopN(uint32_t(n) + 1);
+  const bool bDone = bVariableToCurrentObject(p, pElement);
+  pElement->Release();
+  if (!bDone) p->RaiseError(&p->m_clError);
 }

@@ -51,6 +51,8 @@ constexpr SEntry kCommon[] = {
     {1, OpRefSpecial}, {24, OpRefIndirect}, {26, OpRefDefaultVar}, {28, OpRefByName}, {29, OpRefOwnerVar},
     {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
     {34, OpIndexRef}, {234, OpIndexRead}, {235, OpIndexAssign},
+    {236, OpIndexToCurrentObject},
+    {33, OpMemberByNumber},
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable}, {76, OpBreakpoint},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
@@ -61,6 +63,7 @@ constexpr SEntry kCommon[] = {
 
 // The base and version-7 tables.
 constexpr SEntry kBaseAnd7[] = {
+    {74, OpMemberByKind},
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
@@ -84,6 +87,7 @@ constexpr SEntry kBaseOnly[] = {
     {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
+    {107, OpMemberPath},
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
     {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},

@@ -292,4 +292,33 @@ TEST_F(CurrentObjectMembers, AnUnknownSubOperationIsCodeTooRecent) {
   }
 }
 
+// A member by number of the instance pushed from the current object: a
+// member reference holding the instance and the member's object.
+TEST_F(CurrentObjectMembers, AnInstancesMemberByNumberIsAReferenceToIt) {
+  const struct SCase {
+    const char* what;
+    const char* number;
+    uint32_t nError;  // 0: the reference replaces the instance
+  } cases[] = {
+      {"a member with an object", "1", 0},
+      {"a member without an object", "0", 1096},
+      {"a member beyond the class", "5", 1050},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    const bool bDone = bRunOnInstance(h, std::string("OP_PUSH_CURRENT\nOP_MEMBER_BY_NUMBER w:") + c.number);
+    EXPECT_EQ(bDone, c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
+    if (c.nError) continue;
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pNode = static_cast<CInstanceMemberRef*>(static_cast<IVariable*>(h.result.pPointer()));
+    EXPECT_EQ(pNode->pInstance(), m_pInstance);
+    EXPECT_NE(dynamic_cast<CGrid*>(pNode->pCollection()), nullptr);
+    EXPECT_EQ(m_pInstance->nObjectCount(), 2) << "the reference's count only";
+    h.result.Clear(&h.context);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 
 namespace {
 
@@ -76,6 +77,36 @@ TEST_F(IndexInstructionsTest, AFailedIndexingIsRaised) {
       h.Load(c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 600);
       EXPECT_FALSE(h.bRun());
       EXPECT_EQ(gRaised.nCode, c.nError);
+    }
+    type.Release();
+  }
+}
+
+// An integer element has no object to become the current object (2403):
+// the element is reached and its refusal raised; an index past the bounds
+// is refused by the array.
+TEST_F(IndexInstructionsTest, AnArraysIntegerElementCannotBeTheCurrentObject) {
+  const struct SCase {
+    const char* what;
+    const char* pszIndexes;
+    int32_t nError;
+  } cases[] = {
+      {"an element inside the bounds", "OP_PUSH_INT32 2\nOP_PUSH_INT32 3\n", 2403},
+      {"an element past the last row", "OP_PUSH_INT32 3\nOP_PUSH_INT32 1\n", int32_t(kErrArrayIndexRange)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    CValueType type = ArrayType(kVtDynamicArray, {2, 3});
+    {
+      CInterpreterHarness h;
+      h.AddTypedLocal(type);
+      h.Load(std::string("OP_PUSH_LOCAL 0\n") + c.pszIndexes +
+                 "OP_INDEX_TO_CURRENT_OBJECT b:2\nOP_PUSH_INT32 1\nOP_RETURN_VALUE",
+             600);
+      EXPECT_FALSE(h.bRun());
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
     }
     type.Release();
   }

@@ -1,0 +1,55 @@
+// A member of the object on top through a compiled member path: the
+// member's name and, in the code, a table of n 16-bit property numbers by
+// storage kind. The top is replaced by a value object holding the member.
+#include "common/errors/CXError.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/ServiceOperations.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/MemberDescriptor.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrNoObject = 3301;
+
+// The member of the slot's object (one reference), null with the error
+// set: a variable or an instance slot asks its object, a value object
+// itself; any other value is asked as a value object holding a copy.
+IVariable* pSlotMember(const CStackEntry& slot, const SMemberDescriptor& member, CExecContext* p) noexcept {
+  const uint16_t nKind = slot.nKind();
+  IVariable* pObject = nullptr;
+  if (nKind == kSlotVariable || nKind == kSlotValueObject)
+    pObject = static_cast<IVariable*>(slot.pPointer());
+  else if (nKind == kSlotInstanceReference)
+    pObject = pEntryInstance(slot);
+  else if (IVariable* pHeld = slot.pGetValueObject()) {
+    IVariable* pMember = pHeld->pGetMemberByDescriptor(&member, p, &p->m_clError);
+    pHeld->Release();
+    return pMember;
+  }
+  if (!pObject) {
+    SetVmError(&p->m_clError, kErrNoObject);
+    return nullptr;
+  }
+  return pObject->pGetMemberByDescriptor(&member, p, &p->m_clError);
+}
+
+}  // namespace
+
+void OpMemberPath(CExecContext* p) noexcept {
+  const char16_t* pszName = ReadTextOperand(p);
+  const uint8_t nCount = ReadU8(p);
+  const SMemberDescriptor member{pszName, p->m_pCodeInstance->m_pIp, nCount};
+  SkipOperand(p, uint32_t(nCount) * 2);
+  IVariable* pMember = pSlotMember(Top(p), member, p);
+  if (!pMember) {
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry& top = Top(p);
+  top.Clear(p);
+  top.SetRaw(kSlotValueObject, &pMember, sizeof pMember, 1);
+}
