@@ -48,7 +48,7 @@ bool CBitRange::bExtract(CStackEntry* pSlot, CExecContext* pContext, CXError* pE
   return true;
 }
 
-CBitRange* pNewBitRange(CExecContext* p, uint8_t nKind, CBitRange* pOut) noexcept {
+CBitRange* BuildBitRange(CExecContext* p, uint8_t nKind, CBitRange* pOut) noexcept {
   const uint32_t nCount = nNumbersOf(nKind);
   if (nCount == 0) {
     ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), kPlaceBitRangeKind);

@@ -54,4 +54,4 @@ class CBitRange {
 // object: a number that does not read as a 32-bit integer, or a kind or
 // unit this engine does not know (code newer than the engine, places 46
 // and 47). Every number of a known kind is popped in every case.
-CBitRange* pNewBitRange(CExecContext* pContext, uint8_t nKind, CBitRange* pOut) noexcept;
+CBitRange* BuildBitRange(CExecContext* pContext, uint8_t nKind, CBitRange* pOut) noexcept;

@@ -167,6 +167,8 @@ void OpAutomation(CExecContext* p) noexcept {
       CreateAutomationInto(p, pCode->pLocalOrNull(nLocal));
       return;
     }
+    case 1:
+      return OpAutomationCreateGlobal(p);
     case 2:
       return CreateObject(p);
     case 3:

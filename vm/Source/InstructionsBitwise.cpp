@@ -139,7 +139,7 @@ void Shift(CExecContext* p, bool bLeft) noexcept {
 
 void ReadRange(CExecContext* p) noexcept {
   CBitRange range;
-  bool bOk = pNewBitRange(p, ReadU8(p), &range) != nullptr;
+  bool bOk = BuildBitRange(p, ReadU8(p), &range) != nullptr;
   bOk = bOk && Top(p).nResolveValue(0, p, &p->m_clError) != 0;
   bOk = bOk && range.bExtract(&Top(p), p, &p->m_clError);
   if (!bOk) p->RaiseFatal();
@@ -152,7 +152,7 @@ IVariable* pValueObjectOf(const CStackEntry& slot) noexcept { return static_cast
 // variable the object stands for.
 void WriteRange(CExecContext* p) noexcept {
   CBitRange range;
-  if (!pNewBitRange(p, ReadU8(p), &range)) {
+  if (!BuildBitRange(p, ReadU8(p), &range)) {
     p->RaiseFatal();
     return;
   }
@@ -176,7 +176,7 @@ void WriteRange(CExecContext* p) noexcept {
 // its variable; any other value is replaced by the range's bits.
 void ReferToRange(CExecContext* p) noexcept {
   CBitRange range;
-  if (!pNewBitRange(p, ReadU8(p), &range)) {
+  if (!BuildBitRange(p, ReadU8(p), &range)) {
     p->RaiseFatal();
     return;
   }

@@ -6,6 +6,9 @@
 // call operator) are raised here with promotion. Before any sub-operation
 // the timing filter is put in front of the context's chain when the
 // project asks for it.
+#include <new>
+
+#include "vm/Source/ClassIdentities.h"
 #include "vm/Source/CurrentObjectMembers.h"
 #include "vm/Source/FactoryObjects.h"
 #include "vm/Source/InstructionSupport.h"
@@ -14,12 +17,17 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/TypeObjects.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 // Sub-operations of the native-class instruction.
 enum : uint8_t {
+  kSubNewInstanceIntoGlobal = 0,
+  kSubNewInstanceIntoGlobalWith = 18,
   kSubNewInstanceIntoLocal = 1,
   kSubNewInstanceIntoLocalWith = 19,
   kSubNewInstanceIntoReference = 10,
@@ -27,6 +35,7 @@ enum : uint8_t {
   kSubPushNewInstance = 2,
   kSubPushNewInstanceWith = 20,
   kSubPushFromFactory = 12,
+  kSubPushClassType = 11,
   kSubCallStaticMethod = 6,
   kSubElementMethodOfCurrent = 5,
   kSubElementMethodOfSlot = 7,
@@ -94,6 +103,40 @@ void NewInstanceIntoLocal(CExecContext* p, bool bWithSelector) noexcept {
   CVariable* pVariable = pCode->pLocalOrNull(nLocal);
   const int32_t n = nPopArgumentCount(p);
   if (n < 0) {
+    p->RaiseFatal();
+    return;
+  }
+  nNewInstanceInto(p, pVariable, nSelector, uint32_t(n));
+}
+
+// Sub-operation 11: the type of instances of the class the identity names,
+// pushed as a type object; an identity no class is registered under is
+// raised (3309).
+void PushClassType(CExecContext* p) noexcept {
+  const uint32_t nClassId = ReadU32(p);
+  SkipOperand(p, 4);
+  CClassDescription* pClass = pClassByIdentity(nClassId, &p->m_clError);
+  auto* pObject = pClass ? new (std::nothrow) CTypeObject : nullptr;
+  if (pClass && !pObject) SetVmError(&p->m_clError, kErrNoMemory);
+  if (!pObject) {
+    p->RaiseFatal();
+    return;
+  }
+  pObject->Type() = CValueType(kVtClassInstance, 0);
+  pObject->Type().SetDescription(pClass);
+  SetTypeObject(p->m_pStackTop++, pObject);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
+// Sub-operations 0 and 18: a new instance into a global variable, whose
+// storage is first built anew (preparation mode 2).
+void NewInstanceIntoGlobal(CExecContext* p, bool bWithSelector) noexcept {
+  constexpr uint32_t kRebuildStorage = 2;
+  const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
+  const uint16_t nGlobal = ReadU16(p);
+  const int32_t n = nPopArgumentCount(p);
+  CVariable* pVariable = n >= 0 ? p->pGetGlobalVariable(nGlobal, kRebuildStorage) : nullptr;
+  if (!pVariable) {
     p->RaiseFatal();
     return;
   }
@@ -190,12 +233,15 @@ void OpNativeClass(CExecContext* p) noexcept {
     case kSubCallStaticMethod: CallStaticMethod(p); return;
     case kSubElementMethodOfCurrent: CallElementMethod(p, true); return;
     case kSubElementMethodOfSlot: CallElementMethod(p, false); return;
+    case kSubNewInstanceIntoGlobal: NewInstanceIntoGlobal(p, false); return;
+    case kSubNewInstanceIntoGlobalWith: NewInstanceIntoGlobal(p, true); return;
     case kSubNewInstanceIntoLocal: NewInstanceIntoLocal(p, false); return;
     case kSubNewInstanceIntoLocalWith: NewInstanceIntoLocal(p, true); return;
     case kSubNewInstanceIntoReference: NewInstanceIntoReference(p, false); return;
     case kSubNewInstanceIntoReferenceWith: NewInstanceIntoReference(p, true); return;
     case kSubPushNewInstanceWith: PushNewInstance(p, true); return;
     case kSubPushFromFactory: PushFromFactoryOperands(p); return;
+    case kSubPushClassType: PushClassType(p); return;
     default:
       RaiseNewFeature(p, kReasonUnknownSubOperation);
       return;

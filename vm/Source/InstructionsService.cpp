@@ -259,6 +259,16 @@ void Stop(CExecContext* p) noexcept {
   p->RaiseState(kStateStopped);
 }
 
+// 60: a reference on top is read first, then the member path is taken on
+// its value; a failed read skips the path's operands and is raised.
+void MemberPathOfReadValue(CExecContext* p) noexcept {
+  CStackEntry& top = Top(p);
+  if (top.nCode() != kSlotValueObject || bReadValueObject(&top, 0, p, &p->m_clError)) return OpMemberPath(p);
+  ReadTextOperand(p);
+  SkipOperand(p, uint32_t(ReadU8(p)) * 2);
+  p->RaiseFatal();
+}
+
 }  // namespace
 
 void OpService(CExecContext* p) noexcept {
@@ -353,6 +363,8 @@ void OpService(CExecContext* p) noexcept {
     case 63: return CallThroughEntryOperation(p, false, true);
     case 8: return ThreadRecordValue(p);
     case 77: case 78: case 79: case 80: case 81: return ThreadRecordSlot(p, nOperation);
+    case 60: return MemberPathOfReadValue(p);
+    case 93: return PushNewDynamicObject(p);
     default: RaiseNewFeature(p, kPlaceUnknownService);
   }
 }

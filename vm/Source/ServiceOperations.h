@@ -76,3 +76,6 @@ void PushInlineTypeObject(CExecContext* p) noexcept;
 // then hold a result: 1005). False with the error in m_clError.
 bool bCallProcedureValue(CExecContext* p, uint8_t nFlags) noexcept;
 void CallProcedureValue(CExecContext* p) noexcept;
+
+// 93: a new empty dynamic object, pushed as an object reference.
+void PushNewDynamicObject(CExecContext* p) noexcept;

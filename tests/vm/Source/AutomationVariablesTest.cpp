@@ -1,7 +1,7 @@
 // Automation objects created into a local variable (one that keeps object
-// handles) by the automation instruction's sub-operation 0: the class name
-// on top is popped, the variable holds the made object until it goes, and
-// failures raise their error.
+// handles) by the automation instruction's sub-operation 0, and into a
+// global by sub-operation 1: the class name on top is popped, the variable
+// holds the made object until it goes, and failures raise their error.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/AutomationObjects.h"
+#include "vm/Source/GlobalStore.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {
@@ -114,6 +116,37 @@ TEST_F(AutomationVariables, FailuresPopTheNameAndAreRaised) {
     EXPECT_EQ(gRaised.nCode, c.nError);
     EXPECT_EQ(pStored(h), nullptr);
     EXPECT_EQ(m_routines.object.nRefs, 0);
+  }
+}
+
+// Sub-operation 1 names a global of the running code: the global holds
+// the object while the context lives; an index past the globals is 1001.
+TEST_F(AutomationVariables, TheObjectGoesIntoTheGlobal) {
+  struct Case {
+    int nGlobal;
+    int32_t nError;
+    int32_t nRefsWhileRunning;
+  } const cases[] = {{0, 0, 1}, {1, 1001, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nGlobal);
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      SCodeVariable declaration;
+      declaration.pszName = u"gObject";
+      declaration.type = CValueType(kVtAutomation, 0);
+      declaration.nStorageSize = sizeof(void*);
+      CXError error;
+      ASSERT_TRUE(h.context.m_clDefaultInstance.frame.bBind(declaration, nullptr, &h.context, &error));
+      h.Load("OP_PUSH_INT32 7\nOP_PUSH_TEXT t:\"Known.Class\" d:0\nOP_AUTOMATION b:1 w:" +
+                 std::to_string(c.nGlobal) + "\nOP_RETURN_VALUE",
+             600);
+      EXPECT_EQ(h.bRun(), c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (c.nError == 0) EXPECT_EQ(h.result.Get<int32_t>(), 7) << "the name slot is popped";
+      EXPECT_EQ(m_routines.object.nRefs, c.nRefsWhileRunning);
+    }
+    EXPECT_EQ(m_routines.object.nRefs, 0) << "the global gives the object back when the context goes";
   }
 }
 

@@ -84,6 +84,28 @@ class CObject final : public CVariableObject {
   int32_t m_nKind;
 };
 
+// A reference whose value is the object (as a value object); a reference
+// without an object refuses the read with its own error.
+class CReference final : public CVariableObject {
+ public:
+  explicit CReference(IVariable* pObject) : m_pObject(pObject) {}
+  int32_t nGetKind() noexcept override { return 98; }
+  int32_t nGetAccessKind() noexcept override { return 7; }
+  void DeleteThis(bool) noexcept override { delete this; }
+  bool bGetPropriete(CStackEntry* pOut, CExecContext*, CXError* pError, uint32_t) noexcept override {
+    if (!m_pObject) {
+      SetVmError(pError, kErrOwnLookup, u"read");
+      return false;
+    }
+    m_pObject->AddRef();
+    pOut->SetRaw(kSlotValueObject, &m_pObject, sizeof m_pObject, 1);
+    return true;
+  }
+
+ private:
+  IVariable* m_pObject;
+};
+
 using MemberNumberInstructionsTest = CRaisedErrorsTest;
 
 // One instruction assembled for a code version and run alone on the stack
@@ -323,6 +345,49 @@ TEST_F(MemberNumberInstructionsTest, AMemberPathGivesTheObjectsMember) {
       EXPECT_EQ(pObject->member.nRefCount(), 1);
       pObject->Release();
     }
+  }
+}
+
+// The service instruction's sub-operation 60 reads the reference on top
+// first and takes the path on the object it gives; a failed read is raised
+// and the code goes on after the path's numbers.
+TEST_F(MemberNumberInstructionsTest, AMemberPathAfterReadingTheReference) {
+  const struct SCase {
+    const char* what;
+    bool bReference;  // the top is a reference to the object, else a variable slot of the object
+    bool bReadable;
+    uint32_t nError;
+  } cases[] = {
+      {"a reference to the object", true, true, 0},
+      {"a variable slot, not read", false, true, 0},
+      {"a reference that cannot be read", true, false, kErrOwnLookup},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    CObject* pObject = new CObject(7);
+    CSoloRun r;
+    if (c.bReference) {
+      IVariable* pReference = new CReference(c.bReadable ? pObject : nullptr);
+      r.PushObject(pReference);
+      pReference->Release();
+    } else {
+      pObject->AddRef();  // the variable slot's own reference
+      r.h.context.m_pStackTop++->SetRaw(kSlotVariable, &pObject, sizeof pObject, 1);
+    }
+    EXPECT_EQ(r.nRun("OP_SERVICE b:60 t:\"Size\" d:0 b:2 w:4 w:9", OpService), 15)
+        << "the code goes on after the numbers";
+    EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
+    ASSERT_EQ(r.nDepth(), 1u);
+    if (!c.nError) {
+      EXPECT_EQ(r.pTop(), &pObject->member);
+      EXPECT_EQ(pObject->name, u"Size");
+      EXPECT_EQ(pObject->asked, (std::vector<int32_t>{4, 9}));
+    }
+    r.PopAll();
+    EXPECT_EQ(pObject->nRefCount(), 1);
+    EXPECT_EQ(pObject->member.nRefCount(), 1);
+    pObject->Release();
   }
 }
 

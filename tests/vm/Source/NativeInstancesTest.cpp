@@ -13,7 +13,10 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ClassIdentities.h"
 #include "vm/Source/InstanceCreation.h"
+#include "vm/Source/GlobalStore.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/TypeObjects.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/Variable.h"
@@ -134,6 +137,74 @@ TEST_F(NativeInstances, ANewInstanceGoesIntoALocalVariable) {
   pVariable->Release();
   type.Release();
   EXPECT_EQ(m_class.nLiveObjects(), 0);
+}
+
+// Sub-operations 0 and 18 (a global by number): the instance goes into the
+// global, which holds its only count until the context goes; a number past
+// the globals is 1001 and makes nothing.
+TEST_F(NativeInstances, ANewInstanceGoesIntoAGlobalVariable) {
+  struct Case {
+    const char* pszCreate;
+    int32_t nError;
+  } const cases[] = {
+      {"OP_NATIVE_CLASS b:0 w:0", 0},
+      {"OP_NATIVE_CLASS b:18 b:1 w:0", 0},
+      {"OP_NATIVE_CLASS b:0 w:1", 1001},
+      {"OP_NATIVE_CLASS b:18 b:1 w:1", 1001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszCreate);
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      SCodeVariable declaration;
+      declaration.pszName = u"gCounter";
+      declaration.type = CValueType(37, 0);
+      declaration.type.SetDescription(m_class.pDescription);
+      declaration.nStorageSize = CObjectSlot::kSize;
+      CXError error;
+      ASSERT_TRUE(h.context.m_clDefaultInstance.frame.bBind(declaration, nullptr, &h.context, &error));
+      declaration.type.Release();  // the global keeps its own
+      CVariable* pGlobal = h.context.m_clDefaultInstance.frame.pAt(0);
+      h.Load(std::string("OP_PUSH_EMPTY\nOP_PUSH_INT32 6\nOP_PUSH_INT32 1\n") + c.pszCreate + "\nOP_RETURN", 600);
+      EXPECT_EQ(h.bRun(), c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      CInstance* pInstance = CObjectSlot(pGlobal->pGetData()).pInstance();
+      if (c.nError == 0) {
+        ASSERT_NE(pInstance, nullptr);
+        EXPECT_EQ(*m_class.pObjectOf(pInstance), 6);
+        EXPECT_EQ(pInstance->nObjectCount(), 1);
+        EXPECT_EQ(m_class.nLiveObjects(), 1);
+      } else {
+        EXPECT_EQ(m_class.nLiveObjects(), 0);
+      }
+    }
+    EXPECT_EQ(m_class.nLiveObjects(), 0) << "the global gives its instance back when the context goes";
+  }
+}
+
+// Sub-operation 11: the type of the class's instances as a type object,
+// which the slot gives back; an unknown identity is 3309 and pushes nothing.
+TEST_F(NativeInstances, TheClassOfAnIdentityIsPushedAsAType) {
+  struct Case {
+    uint32_t nClassId;
+    int32_t nError;
+  } const cases[] = {{kIdentity, 0}, {kIdentity + 1, 3309}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nClassId);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_NATIVE_CLASS b:11 d:" + std::to_string(c.nClassId) + " d:0\nOP_RETURN_VALUE", 600);
+    EXPECT_EQ(h.bRun(), c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    if (c.nError) continue;
+    CTypeObject* pType = pTypeObjectOf(h.result);
+    ASSERT_NE(pType, nullptr);
+    EXPECT_EQ(pType->Type().nCode(), 37);
+    EXPECT_EQ(pType->Type().pDescription(), static_cast<CKVUnknown*>(m_class.pDescription));
+    h.result.Clear(&h.context);
+  }
 }
 
 TEST_F(NativeInstances, ResetReinitialisesTheNativeObject) {
