@@ -321,4 +321,21 @@ TEST_F(CurrentObjectMembers, AnInstancesMemberByNumberIsAReferenceToIt) {
   }
 }
 
+// A member path on the instance pushed from the current object (a class
+// instance by value) is read from a temporary variable over a copy: a
+// member its class lacks is refused, and the copy's count is given back.
+TEST_F(CurrentObjectMembers, AnInstanceByValueLacksAnUnknownMemberPath) {
+  const struct SCase {
+    const char* name;
+    int32_t nError;
+  } cases[] = {{"Lost", 1180}, {"", 1056}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    EXPECT_FALSE(bRunOnInstance(h, std::string("OP_PUSH_CURRENT\nOP_MEMBER_PATH t:\"") + c.name + "\" d:0 b:0"));
+    EXPECT_EQ(gRaised.nCode, c.nError);
+  }
+}
+
 }  // namespace

@@ -311,7 +311,6 @@ TEST_F(MemberNumberInstructionsTest, AMemberPathGivesTheObjectsMember) {
       {"a variable", kSlotVariable, u"Size", 0},
       {"the object's own error", kSlotValueObject, u"none", kErrOwnLookup},
       {"a variable slot without its variable", kSlotVariable, nullptr, 3301},
-      {"a plain value has no member paths", 0, u"Size", kErrReadRefused},
   };
   for (const uint32_t nVersion : {509u, 600u}) {
     for (const SCase& c : cases) {
@@ -326,8 +325,6 @@ TEST_F(MemberNumberInstructionsTest, AMemberPathGivesTheObjectsMember) {
         if (pHeld) pHeld->AddRef();  // the variable slot's own reference
         r.h.context.m_pStackTop++->SetRaw(kSlotVariable, &pHeld, sizeof pHeld, pHeld ? 1 : 0);
       }
-      else
-        r.PushInt(3);
       const std::u16string name = c.pszName ? c.pszName : u"Size";
       const std::string line = "OP_MEMBER_PATH t:\"" + std::string(name.begin(), name.end()) + "\" d:0 b:2 w:4 w:9";
       EXPECT_EQ(r.nRun(line, OpMemberPath, nVersion), 14) << "the code goes on after the numbers";
@@ -389,6 +386,53 @@ TEST_F(MemberNumberInstructionsTest, AMemberPathAfterReadingTheReference) {
     EXPECT_EQ(pObject->member.nRefCount(), 1);
     pObject->Release();
   }
+}
+
+// A plain value's member is read from a temporary variable over a copy of
+// it and comes back held by a new value object; the value on top is given
+// back whole.
+TEST_F(MemberNumberInstructionsTest, APlainValuesMemberPathReadsItsProperty) {
+  constexpr int64_t kDuration = 93780000;  // 1 day, 2 hours and 3 minutes
+  const struct SCase {
+    const char* what;
+    std::string name;
+    std::string numbers;  // the count and the property number for each storage kind
+    uint32_t nError;       // 0: the member's value is on top
+    int32_t nValue;
+  } cases[] = {
+      {"the hours of a duration", "Hour", "b:8 w:3 w:3 w:3 w:3 w:3 w:3 w:3 w:3", 0, 2},
+      {"the minutes, found by name", "Minute", "b:0", 0, 3},
+      {"an unknown member", "Lost", "b:8 w:65535 w:65535 w:65535 w:65535 w:65535 w:65535 w:65535 w:65535",
+       kErrMemberNotFound, 0},
+      {"an unnamed member", "", "b:8 w:65535 w:65535 w:65535 w:65535 w:65535 w:65535 w:65535 w:65535",
+       kErrNoMember, 0},
+      {"a table for fewer kinds than the runtime knows", "Hour", "b:1 w:3", 1050, 0},
+  };
+  SetPropertyNameIndex([](int32_t, const char16_t* pszName) noexcept {
+    return std::u16string(pszName) == u"Minute" ? 4 : -1;
+  });
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    CSoloRun r;
+    r.h.context.m_pStackTop++->SetRaw(27, &kDuration, sizeof kDuration, 0);
+    r.nRun("OP_MEMBER_PATH t:\"" + c.name + "\" d:0 " + c.numbers, OpMemberPath);
+    EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
+    ASSERT_EQ(r.nDepth(), 1u);
+    if (!c.nError) {
+      IVariable* pMember = r.pTop();
+      ASSERT_NE(pMember, nullptr);
+      EXPECT_EQ(static_cast<CVariableObject*>(pMember)->nRefCount(), 1);
+      CStackEntry read{};
+      ASSERT_TRUE(pMember->bGetPropriete(&read, &r.h.context, &r.h.context.m_clError, 0));
+      EXPECT_EQ(read.Get<int32_t>(), c.nValue);
+      read.Clear(&r.h.context);
+    } else {
+      EXPECT_EQ(r.h.context.m_pStackTop[-1].Get<int64_t>(), kDuration) << "the value stays on top";
+    }
+    r.PopAll();
+  }
+  SetPropertyNameIndex(nullptr);
 }
 
 }  // namespace

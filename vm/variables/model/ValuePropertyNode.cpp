@@ -5,6 +5,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/MemberDescriptor.h"
+#include "vm/variables/model/TemporaryVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -49,21 +50,18 @@ bool CValuePropertyNode::bOnProperty(bool bWrite, CExecContext* pContext, CXErro
     value.Clear(pContext);
     return false;
   }
-  // The temporary works on the entry's bytes and never frees them: the
-  // entry is cleared afterwards and releases whatever it then holds.
-  alignas(CEmbeddedFullVariable) uint8_t block[sizeof(CEmbeddedFullVariable)];
-  auto* pTemporary = new (block)
-      CEmbeddedFullVariable(kVarDefined | kVarStorageReady | kVarNotOwned, value.m_type, value.pValue(), nullptr);
-  bool bDone = pTemporary->bBindProperty(m_nProperty, pError) && operation(pTemporary);
-  if (bDone && bWrite) {
-    pTemporary->UnbindProperty();
-    CStackEntry whole;
-    whole.SetEmpty();
-    bDone = pTemporary->bGetPropriete(&whole, pContext, pError, 0) &&
+  const bool bDone = bOnTemporaryVariable(value, [&](CVariable* pTemporary) {
+    bool bOk = pTemporary->bBindProperty(m_nProperty, pError) && operation(pTemporary);
+    if (bOk && bWrite) {
+      pTemporary->UnbindProperty();
+      CStackEntry whole;
+      whole.SetEmpty();
+      bOk = pTemporary->bGetPropriete(&whole, pContext, pError, 0) &&
             m_pParent->bSetPropriete(whole, pContext, pError, nFlags);
-    whole.Clear(pContext);
-  }
-  pTemporary->DeleteThis(false);
+      whole.Clear(pContext);
+    }
+    return bOk;
+  });
   value.Clear(pContext);
   return bDone;
 }
