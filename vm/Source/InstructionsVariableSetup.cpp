@@ -7,7 +7,6 @@
 #include "vm/Source/CodeVariables.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
-#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/VariableSetup.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
