@@ -107,9 +107,8 @@ inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
 }
 
 // The fast local forms decline a local the code does not have (damaged
-// code): the handler raises the error.
-
-// The fast local pushes read the storage of a local of the named type.
+// code): the handler raises the error. The fast local pushes read the
+// storage of a local of the named type.
 inline bool bPushLocalFixed(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, uint32_t nBytes,
                             uint16_t nCode) noexcept {
   const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pIp));
