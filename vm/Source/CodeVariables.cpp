@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -100,4 +101,10 @@ bool bInitCodeVariable(CRunningCode& code, uint32_t i, const CStackEntry& value,
   CVariable* pVariable = pHolder->frame.pAt(i);
   if (!pVariable && !(pVariable = pCreateInHolder(*pHolder, i, value, p))) return false;
   return bAssignInitial(pVariable, value, p) && bShowHolderVariable(code, i, pVariable, p);
+}
+
+CVariable* pLocalOrError(CExecContext* p, uint32_t i) noexcept {
+  if (CVariable* pLocal = p->m_pCodeInstance->pLocalOrNull(i)) return pLocal;
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  return nullptr;
 }

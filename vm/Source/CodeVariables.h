@@ -5,6 +5,7 @@
 
 class CExecContext;
 class CRunningCode;
+class CVariable;
 struct CGlobalsOwner;
 struct CStackEntry;
 
@@ -21,3 +22,8 @@ CGlobalsOwner* pVariableHolder(const CRunningCode& code, CExecContext* pContext)
 // context's error set.
 bool bInitCodeVariable(CRunningCode& code, uint32_t i, const CStackEntry& value, CExecContext* pContext,
                        CGlobalsOwner* pHolder) noexcept;
+
+// Local i of the running code; null with error 1001 set in the context when
+// the code has no such local (an index past the table or a place never
+// filled: damaged code).
+CVariable* pLocalOrError(CExecContext* pContext, uint32_t i) noexcept;

@@ -76,8 +76,8 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   const double d = fn(left.Get<double>(), right.Get<double>());
   if (nOpcodeAt(pIp) == kStoreLocal) {
     const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
-    CVariable* pVariable = code.pLocal(i);
-    if (left.nCode() == 12 && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
+    CVariable* pVariable = code.pLocalOrNull(i);
+    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
       std::memcpy(pVariable->m_pStorage, &d, 8);
       pTop -= 2;
       pIp += 3;
@@ -219,11 +219,9 @@ lMulReal:
 lStoreLocal:
   KP_OR_TABLE(hot::bStoreLocal(*pCode, pIp, pTop));
 lIncLocalInt32:
-  hot::bStepLocalInt32(*pCode, pIp, 1);
-  KP_NEXT;
+  KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, 1));
 lDecLocalInt32:
-  hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1));
-  KP_NEXT;
+  KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
 lNeIntJump:
   KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(pIp, pTop));
 lLtIntJump:
@@ -263,11 +261,9 @@ lPushTypedConst:
 lPushLocal:
   KP_PUSH_OR_TABLE(hot::bPushLocal(*pCode, pIp, pTop));
 lPushLocalInt32:
-  hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8);
-  KP_NEXT_PUSHED;
+  KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
 lPushLocalReal8:
-  hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12);
-  KP_NEXT_PUSHED;
+  KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
   // With the member instruction that follows: a read pushes, a write pops.
   KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop));

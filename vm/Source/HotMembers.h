@@ -106,7 +106,8 @@ template <bool bAssign>
 [[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   if (p->m_CurrentObject.pObject || code.m_bDebugging) return false;
   const uint16_t i = Peek<uint16_t>(pIp);
-  CInstance* pInstance = code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*code.pLocal(i)) : nullptr;
+  const CVariable* pLocal = code.pLocalOrNull(i);
+  CInstance* pInstance = pLocal && code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*pLocal) : nullptr;
   if (!pInstance || !pInstance->bPlainlyUsable()) return false;
   const uint8_t* pForm = pIp + 2;
   const CStackEntry* pBase = p->m_pStackBase;

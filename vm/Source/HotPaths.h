@@ -111,10 +111,14 @@ inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   return true;
 }
 
-// The fast local pushes read the storage of a local of the named type.
+// The fast local forms decline a local the code does not have (damaged
+// code): the handler raises the error. The fast local pushes read the
+// storage of a local of the named type.
 inline bool bPushLocalFixed(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, uint32_t nBytes,
                             uint16_t nCode) noexcept {
-  PushPlain(pTop, code.pLocal(Peek<uint16_t>(pIp))->m_pStorage, nBytes, nCode);
+  const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pIp));
+  if (!pVariable) [[unlikely]] return false;
+  PushPlain(pTop, pVariable->m_pStorage, nBytes, nCode);
   pIp += 2;
   return true;
 }
@@ -150,7 +154,8 @@ inline void CopyPlain(void* pTo, const void* pFrom, uint32_t nBytes) noexcept {
 
 inline bool bPushLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
-  const CVariable* pVariable = code.pLocal(i);
+  const CVariable* pVariable = code.pLocalOrNull(i);
+  if (!pVariable) [[unlikely]] return false;
   const uint32_t nBytes = nDirectBytes(code, i, pVariable);
   if (!nBytes) return false;
   CStackEntry& slot = *pTop++;
@@ -164,10 +169,10 @@ inline bool bPushLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntr
 // first.
 inline bool bStoreLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
-  CVariable* pVariable = code.pLocal(i);
+  CVariable* pVariable = code.pLocalOrNull(i);
   const CStackEntry& top = pTop[-1];
   const uint16_t nCode = top.nCode();
-  if (nCode != pVariable->m_type.nCode() || pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return false;
+  if (!pVariable || nCode != pVariable->m_type.nCode() || pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return false;
   if (__builtin_expect(nCode == 8, 1)) {
     std::memcpy(pVariable->m_pStorage, top.m_abValue, 4);
   } else {
@@ -182,7 +187,9 @@ inline bool bStoreLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEnt
 
 // The fast steps wrap without an overflow check.
 inline bool bStepLocalInt32(const CRunningCode& code, const uint8_t*& pIp, uint32_t nDelta) noexcept {
-  void* pStorage = code.pLocal(Peek<uint16_t>(pIp))->m_pStorage;
+  const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pIp));
+  if (!pVariable) [[unlikely]] return false;
+  void* pStorage = pVariable->m_pStorage;
   uint32_t n;
   std::memcpy(&n, pStorage, 4);
   n += nDelta;

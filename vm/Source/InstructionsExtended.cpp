@@ -59,7 +59,7 @@ class CLocalString {
 // The local variable the operand names, when its storage holds a string
 // handle of the kind; null with error 1053 otherwise.
 CVariable* pStringLocal(CExecContext* p, uint16_t nCode) noexcept {
-  CVariable* pVariable = p->m_pCodeInstance->pLocal(ReadU16(p));
+  CVariable* pVariable = p->m_pCodeInstance->pLocalOrNull(ReadU16(p));
   const uint16_t nKind = pVariable ? pVariable->m_type.nCode() & 0xfeff : 0;
   if (pVariable && pVariable->m_pStorage && nKind == nCode && pVariable->m_type.nParameters() == 0) return pVariable;
   SetVmError(&p->m_clError, kErrNotAssignableType);

@@ -4,9 +4,9 @@
 // create an automation object in a local or global variable, and the
 // release of a local at the end of its scope.
 #include "vm/Source/AutomationVariables.h"
+#include "vm/Source/CodeVariables.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
-#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/VariableSetup.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
@@ -26,19 +26,11 @@ constexpr int32_t kConstructorByArguments = -1;
 constexpr uint32_t kPlaceVariableSubOperation = 44;
 constexpr uint8_t kGlobalBit = 0x80;
 
-// Local variable i (null with the error set when there is none).
-CVariable* pLocalAt(CExecContext* p, uint16_t i) noexcept {
-  CRunningCode& code = *p->m_pCodeInstance;
-  if (CVariable* pLocal = code.pLocalOrNull(i)) return pLocal;
-  SetVmError(&p->m_clError, kErrInvalidInstruction);
-  return nullptr;
-}
-
 // Variable i made ready for the access (the value given for an assignment);
 // the global lookup prepares a global itself. Null with the error set.
 CVariable* pPrepared(CExecContext* p, bool bGlobal, uint32_t nOptions, const CStackEntry* pValue = nullptr) noexcept {
   const uint16_t i = ReadU16(p);
-  CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i, nOptions, pValue) : pLocalAt(p, i);
+  CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i, nOptions, pValue) : pLocalOrError(p, i);
   if (!pVariable || (!bGlobal && pVariable->bInitVariable(nOptions, pValue, &p->m_clError) == 0)) return nullptr;
   if (!(nOptions & kPrepareWithoutStorage) && !bGiveDeclaredInstance(*pVariable, p, &p->m_clError)) return nullptr;
   return pVariable;
@@ -88,7 +80,7 @@ void PrepareQuietly(CExecContext* p, bool bGlobal) noexcept {
 
 void AutomationInto(CExecContext* p, bool bGlobal) noexcept {
   const uint16_t i = ReadU16(p);
-  CreateAutomationInto(p, bGlobal ? p->pGetGlobalVariable(i) : pLocalAt(p, i));
+  CreateAutomationInto(p, bGlobal ? p->pGetGlobalVariable(i) : pLocalOrError(p, i));
 }
 
 }  // namespace

@@ -27,7 +27,19 @@ namespace {
 constexpr uint16_t kReferenceSlot = kSlotVariableRef;
 constexpr uint32_t kPlaceScopeSubOperation = 19;
 
-CVariable* pLocalAt(CExecContext* p) noexcept { return p->m_pCodeInstance->pLocal(ReadU16(p)); }
+// The local of the operand; null with the error set when the code has none.
+CVariable* pLocalAt(CExecContext* p) noexcept { return pLocalOrError(p, ReadU16(p)); }
+
+// Raises the error of a missing local; a push form pushes an empty slot in
+// place of the value when the code goes on.
+void RaiseMissingLocal(CExecContext* p, bool bPush) noexcept {
+  if (p->RaiseError(&p->m_clError) && bPush) (p->m_pStackTop++)->SetEmpty();
+}
+// The same after a fast form declined the operand (only a missing local).
+void RaiseDeclinedLocal(CExecContext* p, bool bPush) noexcept {
+  pLocalAt(p);
+  RaiseMissingLocal(p, bPush);
+}
 
 template <class T>
 T* pStorageOf(CVariable* pVariable) noexcept {
@@ -68,6 +80,7 @@ constexpr uint8_t kCurrencyMinusOne[10] = {0xC0, 0xBD, 0xF0, 0xFF, 0xFF, 0xFF, 0
 
 void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
   CVariable* pVariable = pLocalAt(p);
+  if (!pVariable) return RaiseMissingLocal(p, true);
   CStackEntry& slot = *p->m_pStackTop++;
   if (pVariable->m_type.nParameters() != 0) {
     CRefString text;
@@ -178,6 +191,33 @@ void LeaveStackAsAccessed(CExecContext* p, uint8_t nNext) noexcept {
   if (nNext == kFusedAssign) p->Pop();
 }
 
+void StepLocalInt32(CExecContext* p, uint32_t nDelta) noexcept {
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (hot::bStepLocalInt32(code, code.m_pIp, nDelta)) return;
+  RaiseDeclinedLocal(p, false);
+}
+
+void StepLocalReal8(CExecContext* p, double dDelta) noexcept {
+  const CVariable* pVariable = pLocalAt(p);
+  if (!pVariable) return RaiseMissingLocal(p, false);
+  double d;
+  std::memcpy(&d, pVariable->m_pStorage, 8);
+  d += dDelta;
+  std::memcpy(pVariable->m_pStorage, &d, 8);
+}
+
+void StepLocalCurrency(CExecContext* p, const uint8_t (&delta)[10]) noexcept {
+  const CVariable* pVariable = pLocalAt(p);
+  if (!pVariable) return RaiseMissingLocal(p, false);
+  AddCurrency(static_cast<uint8_t*>(pVariable->m_pStorage), delta);
+}
+
+void PushLocalReference(CExecContext* p) noexcept {
+  CVariable* pVariable = pLocalAt(p);
+  if (!pVariable) return RaiseMissingLocal(p, true);
+  PushReference(p, pVariable);
+}
+
 }  // namespace
 
 void OpInitVar(CExecContext* p) noexcept {
@@ -192,23 +232,28 @@ void OpInitVar(CExecContext* p) noexcept {
 void OpPushLocal(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
   if (hot::bPushLocal(code, code.m_pIp, p->m_pStackTop)) return;
-  CVariable* pVariable = code.pLocal(ReadU16(p));
+  CVariable* pVariable = pLocalAt(p);
+  if (!pVariable) return RaiseMissingLocal(p, true);
   if (bRead(p, pVariable, p->m_pStackTop) || p->RaiseError(&p->m_clError)) ++p->m_pStackTop;
 }
 
 void OpPushLocalInt32(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 4, 8);
+  if (hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 4, 8)) return;
+  RaiseDeclinedLocal(p, true);
 }
 
 void OpPushLocalReal8(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 8, 12);
+  if (hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 8, 12)) return;
+  RaiseDeclinedLocal(p, true);
 }
 
 void OpPushLocalCurrency(CExecContext* p) noexcept {
+  const CVariable* pVariable = pLocalAt(p);
+  if (!pVariable) return RaiseMissingLocal(p, true);
   CStackEntry& slot = *p->m_pStackTop++;
-  std::memcpy(slot.m_abValue, pLocalAt(p)->m_pStorage, 10);
+  std::memcpy(slot.m_abValue, pVariable->m_pStorage, 10);
   SetPlainType(slot, 10);
 }
 
@@ -219,13 +264,16 @@ void OpStoreLocal(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
   if (hot::bStoreLocal(code, code.m_pIp, p->m_pStackTop)) return;
   CVariable* pVariable = pLocalAt(p);
-  if (!bAssign(p, pVariable, Top(p)) && !p->RaiseError(&p->m_clError)) return;
+  if (!(pVariable && bAssign(p, pVariable, Top(p))) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
 }
 
 void OpCopyLocal(CExecContext* p) noexcept {
-  CVariable* pSource = pLocalAt(p);
-  CVariable* pTarget = pLocalAt(p);
+  const uint16_t nSource = ReadU16(p);
+  const uint16_t nTarget = ReadU16(p);
+  CVariable* pSource = pLocalOrError(p, nSource);
+  CVariable* pTarget = pSource ? pLocalOrError(p, nTarget) : nullptr;
+  if (!pTarget) return RaiseMissingLocal(p, false);
   if (!bRead(p, pSource, p->m_pStackTop) && !p->RaiseError(&p->m_clError)) return;
   ++p->m_pStackTop;
   if (!bAssign(p, pTarget, Top(p)) && !p->RaiseError(&p->m_clError)) return;
@@ -233,46 +281,28 @@ void OpCopyLocal(CExecContext* p) noexcept {
 }
 
 void OpIncLocal(CExecContext* p) noexcept {
-  if (!pLocalAt(p)->bIncrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
+  CVariable* pVariable = pLocalAt(p);
+  if (!pVariable || !pVariable->bIncrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
 }
 void OpDecLocal(CExecContext* p) noexcept {
-  if (!pLocalAt(p)->bDecrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
+  CVariable* pVariable = pLocalAt(p);
+  if (!pVariable || !pVariable->bDecrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
 }
 
-void OpIncLocalInt32(CExecContext* p) noexcept {
-  CRunningCode& code = *p->m_pCodeInstance;
-  hot::bStepLocalInt32(code, code.m_pIp, 1);
-}
-void OpDecLocalInt32(CExecContext* p) noexcept {
-  CRunningCode& code = *p->m_pCodeInstance;
-  hot::bStepLocalInt32(code, code.m_pIp, uint32_t(-1));
-}
-void OpIncLocalReal8(CExecContext* p) noexcept {
-  void* pStorage = pLocalAt(p)->m_pStorage;
-  double d;
-  std::memcpy(&d, pStorage, 8);
-  d += 1.0;
-  std::memcpy(pStorage, &d, 8);
-}
-void OpDecLocalReal8(CExecContext* p) noexcept {
-  void* pStorage = pLocalAt(p)->m_pStorage;
-  double d;
-  std::memcpy(&d, pStorage, 8);
-  d -= 1.0;
-  std::memcpy(pStorage, &d, 8);
-}
-void OpIncLocalCurrency(CExecContext* p) noexcept {
-  AddCurrency(static_cast<uint8_t*>(pLocalAt(p)->m_pStorage), kCurrencyOne);
-}
-void OpDecLocalCurrency(CExecContext* p) noexcept {
-  AddCurrency(static_cast<uint8_t*>(pLocalAt(p)->m_pStorage), kCurrencyMinusOne);
-}
+void OpIncLocalInt32(CExecContext* p) noexcept { StepLocalInt32(p, 1); }
+void OpDecLocalInt32(CExecContext* p) noexcept { StepLocalInt32(p, uint32_t(-1)); }
 
-void OpRefLocal(CExecContext* p) noexcept { PushReference(p, pLocalAt(p)); }
+void OpIncLocalReal8(CExecContext* p) noexcept { StepLocalReal8(p, 1.0); }
+void OpDecLocalReal8(CExecContext* p) noexcept { StepLocalReal8(p, -1.0); }
+
+void OpIncLocalCurrency(CExecContext* p) noexcept { StepLocalCurrency(p, kCurrencyOne); }
+void OpDecLocalCurrency(CExecContext* p) noexcept { StepLocalCurrency(p, kCurrencyMinusOne); }
+
+void OpRefLocal(CExecContext* p) noexcept { PushLocalReference(p); }
 
 void OpRefLocalWide(CExecContext* p) noexcept {
   SkipOperand(p, 4);
-  PushReference(p, pLocalAt(p));
+  PushLocalReference(p);
 }
 
 // A variable of the code that an object record (installed by a component
@@ -321,6 +351,7 @@ void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 // under the debugger, where every instruction runs on its own).
 void OpLocalToCurrentObject(CExecContext* p) noexcept {
   CVariable* pLocal = pLocalAt(p);
+  if (!pLocal) return RaiseMissingLocal(p, false);
   // A holder without an object has nothing to release.
   if (p->m_CurrentObject.pObject)
     ReleaseObjectHolder(p->m_CurrentObject, p);

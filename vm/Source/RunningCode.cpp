@@ -90,6 +90,7 @@ void CRunningCode::EmptyLocals(uint32_t nLocals) noexcept {
   // reused record allocates nothing here.
   m_locals.assign(nLocals, nullptr);
   m_localClasses.assign(nLocals, 0);
+  m_nLocalCount = nLocals;
   m_ownedStorage.clear();
 }
 
@@ -130,6 +131,7 @@ bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage)
     if (i >= m_locals.size()) {
       m_locals.resize(i + 1, nullptr);
       m_localClasses.resize(i + 1, 0);
+      m_nLocalCount = i + 1;
     }
     if (i >= m_ownedStorage.size()) m_ownedStorage.resize(i + 1, nullptr);
   } catch (...) {

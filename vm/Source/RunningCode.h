@@ -130,7 +130,7 @@ class CRunningCode {
   bool bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept;
   CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i]; }
   // Local i, null when the code has no such local.
-  CVariable* pLocalOrNull(uint32_t i) const noexcept { return i < m_locals.size() ? m_locals[i] : nullptr; }
+  CVariable* pLocalOrNull(uint32_t i) const noexcept { return i < m_nLocalCount ? m_locals[i] : nullptr; }
   // Whether local i is one the code created (its storage is the code's).
   bool bOwnsLocal(uint32_t i) const noexcept { return i < m_ownedStorage.size() && m_ownedStorage[i]; }
   // Whether the code created no local since the run started.
@@ -140,7 +140,7 @@ class CRunningCode {
   bool bWritableClass(uint32_t i) const noexcept { return (m_localClasses[i] & kLocalWritable) != 0; }
   // Whether the local's class reads its value through CVariable::bReadValue.
   bool bReadsThroughValue(uint32_t i) const noexcept { return (m_localClasses[i] & kLocalReadsValue) != 0; }
-  uint32_t nLocalCount() const noexcept { return uint32_t(m_locals.size()); }
+  uint32_t nLocalCount() const noexcept { return m_nLocalCount; }
   // Releases every local and frees the storage the code made for it; the
   // places stay, empty (FrameVariables.cpp).
   void ReleaseLocals() noexcept;
@@ -208,6 +208,9 @@ class CRunningCode {
 
   std::atomic<int32_t> m_nRefs;
   std::vector<CVariable*> m_locals;
+  // The table's size, kept beside it: the bound that every local access
+  // tests costs one compare.
+  uint32_t m_nLocalCount = 0;
   // What each local's variable class allows, kept when the local is set.
   enum : uint8_t { kLocalWritable = 1, kLocalReadsValue = 2 };
   std::vector<uint8_t> m_localClasses;
