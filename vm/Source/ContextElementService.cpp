@@ -4,5 +4,5 @@
 // or two texts to the database engine's element, with the context's error.
 
 bool CExecContext::pCallElementService(const char16_t* pszText, const char16_t* pszSecond) noexcept {
-  return RunElementInContext(pszText ? pszText : u"", pszSecond);
+  return bAskDatabase(pszText ? pszText : u"", pszSecond);
 }

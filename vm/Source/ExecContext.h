@@ -891,7 +891,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // Runs the database engine's analysis opening with the text (and the
   // second one, when given); true when it answers a non-zero value, else
   // the error stays in the context. The stack is as before.
-  bool RunElementInContext(const char16_t* pszText, const char16_t* pszSecond) noexcept;
+  bool bAskDatabase(const char16_t* pszText, const char16_t* pszSecond) noexcept;
 
   // Procedure lookup (ProcedureLookup.cpp), in m_pResolveScope or the
   // context's code store: by the three numbers of the call instructions

@@ -21,7 +21,7 @@ int CExecContext::nCallElement(uint32_t nComponent, uint32_t nElement, uint32_t 
   return nDone;
 }
 
-bool CExecContext::RunElementInContext(const char16_t* pszText, const char16_t* pszSecond) noexcept {
+bool CExecContext::bAskDatabase(const char16_t* pszText, const char16_t* pszSecond) noexcept {
   const uint32_t nDepth = nStackDepth();
   const uint32_t nArgs = pszSecond ? 2 : 1;
   bool bYes = false;

@@ -506,7 +506,7 @@ TEST_F(StackElementCallsTest, AnAnalysisOpeningWithoutTheDatabaseEngineFails) {
   CExecContext& context = e.h.context;
   for (const char16_t* pszSecond : {static_cast<const char16_t*>(nullptr), u"second"}) {
     context.m_clError.Reset();
-    EXPECT_FALSE(context.RunElementInContext(u"question", pszSecond));
+    EXPECT_FALSE(context.bAskDatabase(u"question", pszSecond));
     EXPECT_NE(context.m_clError.nCode, 0) << "the failed call's error stays";
     EXPECT_EQ(context.nStackDepth(), 0u);
   }

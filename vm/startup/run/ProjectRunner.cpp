@@ -99,7 +99,7 @@ bool CProjectRunner::bRunProjectEvent(CProject& project, uint32_t event, CXError
 bool CProjectRunner::bOpenAnalysisInContext(CProject&, const std::u16string& path, const std::u16string* second,
                                             CXError& error) noexcept {
   m_context.m_clError.Reset();
-  if (m_context.RunElementInContext(path.c_str(), second ? second->c_str() : nullptr)) return true;
+  if (m_context.bAskDatabase(path.c_str(), second ? second->c_str() : nullptr)) return true;
   if (m_context.m_clError.bIsError()) error.CopyFrom(m_context.m_clError);
   return false;
 }
