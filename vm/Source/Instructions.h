@@ -90,6 +90,9 @@
   /* exception handling */                                                                            \
   X(OpHandling) X(OpSetLocalLabel) X(OpSetWideLabel) X(OpPropagateException) X(OpEnterBlock)          \
   X(OpLeaveBlock) X(OpHandlerBegin) X(OpHandlerEnd)                                                   \
+  /* procedures by numbers on an object's element; a window's globals by name */                    \
+  X(OpCallOnObject) X(OpCallOnObjectNoResult)                                                         \
+  X(OpWindowVarByName) X(OpWindowVarByName64) X(OpWindowVarByName2)                                   \
   /* opcodes a table does not know */                                                                 \
   X(OpUnknown)
 

@@ -69,6 +69,7 @@ constexpr SEntry kBaseAnd7[] = {
     {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
     {103, OpInitGlobal}, {104, OpInitLocal},
     {226, OpCallClassProcUnresolved}, {251, OpCallClassProcUnresolved29}, {227, OpCallClassProc},
+    {222, OpWindowVarByName},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -80,7 +81,9 @@ constexpr SEntry kBaseOnly[] = {
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
     {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
     {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}, {19, OpNewStructure},
-    {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal}};
+    {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal},
+    {93, OpCallOnObject}, {94, OpCallOnObjectNoResult},
+};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
@@ -92,6 +95,7 @@ constexpr SEntry k7And8[] = {
     {15, OpTopMemberByName64}, {61, OpPushScopeVariable}, {18, OpCallMethodByName64}, {105, OpCallMethodByName41},
     {93, OpGetMemberAlt}, {94, OpSetMemberAlt},
     {79, OpCallClassProc64}, {91, OpCallClassProcUnresolvedAlt},
+    {16, OpWindowVarByName64},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7},
                              {78, OpCallClassProcUnresolved41}};
@@ -103,6 +107,7 @@ constexpr SEntry k8Only[] = {
     {74, OpTopMemberByName2},
     {103, OpSwitchBegin}, {104, OpPushSwitchValue}, {110, OpSwitchEnd},
     {102, OpCallClassProcUnresolvedAlt2}, {71, OpItemSet},
+    {100, OpWindowVarByName2},
 };
 
 template <size_t N>

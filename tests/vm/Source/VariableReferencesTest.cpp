@@ -223,6 +223,65 @@ TEST(VariableReferencesTest, WindowGlobalsByName) {
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrWindowVariableNotFound));
 }
 
+// The three forms of the lookup by name in the three tables: the window
+// object on top gives way to a value object holding its global; a name
+// the window's globals do not have, or a window without context, stops
+// the code. The global and the window's context are given back.
+TEST(VariableReferencesTest, WindowGlobalsByNameThroughTheInstructions) {
+  const CKeptErrors kept;
+  const struct {
+    uint32_t nVersion;
+    const char* pszForm;  // the lookup by opcode, its name operand at %s or last
+  } forms[] = {
+      {100, "222 t:"},
+      {400, "222 t:"},
+      {400, "16 t:%s d:0"},
+      {600, "16 t:%s d:0"},
+      {600, "100 t:\"Other\" d:0 t:%s d:0"},
+  };
+  const struct {
+    const char* pszCase;
+    const char* pszWindow;
+    const char* pszName;
+    int32_t nError;  // 0: the window's global is written and read
+  } cases[] = {
+      {"known global", "FEN_Main", "\"GCOUNT\"", 0},
+      {"no such global", "FEN_Main", "\"gOther\"", int32_t(kErrWindowVariableNotFound)},
+      {"window without context", "FEN_Other", "\"gCount\"", int32_t(kErrNoWindowContext)},
+  };
+  for (const auto& form : forms) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(form.pszForm) + " " + std::to_string(form.nVersion) + " " + c.pszCase);
+      CExecContext window;
+      CVariable* pGlobal = AddGlobal(window.m_clDefaultInstance, window, 0);
+      window.m_clDefaultInstance.nState = 2;
+      const int32_t nReferences = pGlobal->nRefCount();
+      CWindowsDouble windows;
+      windows[u"FEN_Main"].pContext = &window;
+      std::string lookup = form.pszForm;
+      const size_t nAt = lookup.find("%s");
+      if (nAt == std::string::npos)
+        lookup += c.pszName;
+      else
+        lookup.replace(nAt, 2, c.pszName);
+      const std::u16string windowName(c.pszWindow, c.pszWindow + std::strlen(c.pszWindow));
+      const std::string reference = "OP_PUSH_INT32 " + WindowOperand(&windows[windowName]) + "\n" + lookup;
+      CInterpreterHarness h;
+      Prepare(h, AssignAndReadBack(reference), form.nVersion);
+      const bool bRan = h.bRun();
+      EXPECT_EQ(bRan, c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (c.nError == 0) {
+        EXPECT_EQ(h.result.Get<int32_t>(), 7);
+        EXPECT_EQ(nValueOf(pGlobal), 7);
+      }
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      EXPECT_EQ(window.m_nRefCount.load(), 1);
+    }
+  }
+}
+
 // The global gCount of the context is also the object of the window
 // FEN_Main, the parent field of the element being run and the window that
 // holds the context's window element: variables come as references,
