@@ -70,6 +70,7 @@ constexpr SEntry kBaseAnd7[] = {
     {103, OpInitGlobal}, {104, OpInitLocal},
     {226, OpCallClassProcUnresolved}, {251, OpCallClassProcUnresolved29}, {227, OpCallClassProc},
     {222, OpWindowVarByName},
+    {242, OpSetResolveScope}, {255, OpRefScopedElement},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -96,6 +97,7 @@ constexpr SEntry k7And8[] = {
     {93, OpGetMemberAlt}, {94, OpSetMemberAlt},
     {79, OpCallClassProc64}, {91, OpCallClassProcUnresolvedAlt},
     {16, OpWindowVarByName64},
+    {62, OpSetResolveScope64}, {68, OpRefScopedElement64},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7},
                              {78, OpCallClassProcUnresolved41}};

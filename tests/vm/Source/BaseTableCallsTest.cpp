@@ -141,7 +141,8 @@ TEST_F(BaseTableCallsTest, ACallOnAnObjectRunsInItsElementsContext) {
     int32_t nResult;
   } cases[] = {
       {"OP_CALL_ON_OBJECT d:3 d:0 d:65537", "Window", 0, 42},
-      {"OP_CALL_ON_OBJECT_NF d:3 d:0 d:65537\nOP_PUSH_INT32 7", "Window", 0, 7},
+      // Below the call lies 100: without a result slot left, 100 + 7.
+      {"OP_CALL_ON_OBJECT_NF d:3 d:0 d:65537\nOP_PUSH_INT32 7\nOP_ADD_INT", "Window", 0, 107},
       {"OP_CALL_ON_OBJECT d:77 d:0 d:65537", "Window", 1052, 0},
       {"OP_CALL_ON_OBJECT d:3 d:0 d:65537", "Other", 1060, 0},
       {"OP_CALL_ON_OBJECT_NF d:3 d:0 d:65537", "Nothing", 1060, 0},
@@ -150,11 +151,12 @@ TEST_F(BaseTableCallsTest, ACallOnAnObjectRunsInItsElementsContext) {
     SCOPED_TRACE(c.pszCall);
     gRaised = SRaised{};
     const std::string object = std::string("OP_REF_BY_TEXT t:\"") + c.pszObject + "\"";
-    const bool bRan = bRunBase(Call(object + "\n" + c.pszCall) + "OP_RETURN_VALUE");
+    const bool bRan = bRunBase("OP_PUSH_INT32 100\n" + Call(object + "\n" + c.pszCall) + "OP_RETURN_VALUE");
     EXPECT_EQ(bRan, c.nError == 0);
     EXPECT_EQ(gRaised.nCode, c.nError);
     if (bRan) {
       EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
     h.context.PopN(h.context.nStackDepth());
     for (const CElementObject* pObject : {&window, &other, &nothing}) EXPECT_EQ(pObject->nRefCount(), 1);

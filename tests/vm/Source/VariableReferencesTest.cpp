@@ -12,13 +12,17 @@
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ContextTableHost.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/ResolveScopes.h"
 #include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/RunTimeNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -280,6 +284,109 @@ TEST(VariableReferencesTest, WindowGlobalsByNameThroughTheInstructions) {
       EXPECT_EQ(window.m_nRefCount.load(), 1);
     }
   }
+}
+
+// A project that uses the component "Lib", with a code index of its own.
+class CLibraryHost final : public IContextTableHost {
+ public:
+  CLibraryHost() { InstallContextTableHost(this); }
+  ~CLibraryHost() { InstallContextTableHost(nullptr); }
+  CLibraryHost(const CLibraryHost&) = delete;
+  CLibraryHost& operator=(const CLibraryHost&) = delete;
+  CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept override {
+    if (std::u16string(pszName) == u"Lib") return &library;
+    return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
+  }
+  CCodeStore library;
+};
+
+// Setting the resolve scope and finding an element in a library, in each
+// form of the three tables: the project's own name leaves the scope at 0
+// unless an element is asked; a component's index becomes the scope; an
+// unknown library (3103) and an unknown element (1017) stop the code. The
+// element comes as a value object with one reference that the slot gives
+// back.
+TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
+  const CKeptErrors kept;
+  const struct {
+    uint32_t nVersion;
+    const char* pszScope;    // the scope alone, the library name at %s
+    const char* pszElement;  // with an element: library at %s, element FEN_Main
+  } forms[] = {
+      {100, "242 t:%s", "255 t:%s t:\"FEN_Main\""},
+      {400, "242 t:%s", "255 t:%s t:\"FEN_Main\""},
+      {400, "62 t:%s d:0", "68 t:%s d:0 t:\"FEN_Main\" d:0"},
+      {600, "62 t:%s d:0", "68 t:%s d:0 t:\"FEN_Main\" d:0"},
+  };
+  const struct {
+    const char* pszCase;
+    const char* pszLibrary;
+    bool bElement;
+    int32_t nError;
+    int nScope;  // 0: none, 1: the project's own index, 2: the component's
+  } cases[] = {
+      {"the project itself", "\"MYPROJ\"", false, 0, 0},
+      {"the project, with an element", "\"MyProj\"", true, 0, 1},
+      {"a component", "\"Lib\"", false, 0, 2},
+      {"a component, with an element", "\"Lib\"", true, 0, 2},
+      {"no such library", "\"Nowhere\"", false, int32_t(kErrNoLibraryOfName), 0},
+      {"no such library, with an element", "\"Nowhere\"", true, int32_t(kErrNoLibraryOfName), 0},
+  };
+  CLibraryHost host;
+  char16_t szProject[] = u"MyProj";
+  for (const auto& form : forms) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(form.nVersion) + " " + form.pszScope + " " + c.pszCase);
+      CInterpreterHarness h;
+      CCodeStore own;
+      h.context.m_pCodeStore = &own;
+      SProjectLink link;
+      link.pszName = szProject;
+      h.context.m_pProjectLink = &link;
+      CVariable* pGlobal = AddGlobal(h.context.m_clDefaultInstance, h.context, 0);
+      h.context.m_clDefaultInstance.nState = 2;
+      CWindowsDouble windows;
+      windows[u"FEN_Main"].pObject = pGlobal;
+      const int32_t nReferences = pGlobal->nRefCount();
+      std::string instruction = c.bElement ? form.pszElement : form.pszScope;
+      instruction.replace(instruction.find("%s"), 2, c.pszLibrary);
+      Prepare(h, instruction + (c.bElement ? "" : "\nOP_PUSH_INT32 1") + "\nOP_RETURN_VALUE", form.nVersion);
+      const bool bRan = h.bRun();
+      EXPECT_EQ(bRan, c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (bRan) {
+        EXPECT_EQ(h.result.nCode(), c.bElement ? kSlotValueObject : 8);
+        if (c.bElement) {
+          EXPECT_EQ(h.result.pPointer(), static_cast<void*>(pGlobal));
+        }
+      }
+      h.result.Clear(&h.context);
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      // The scope the run leaves behind is reset at its end: asked directly.
+      std::string library = c.pszLibrary;
+      library = library.substr(1, library.size() - 2);
+      const std::u16string libraryName(library.begin(), library.end());
+      h.context.m_pResolveScope = &own;
+      EXPECT_EQ(nSetResolveScope(&h.context, libraryName.c_str(), c.bElement ? u"FEN_Main" : nullptr),
+                c.nError == 0 ? 1 : 0);
+      CCodeStore* const scopes[] = {nullptr, &own, &host.library};
+      if (c.nError == 0) {
+        EXPECT_EQ(h.context.m_pResolveScope, scopes[c.nScope]);
+      }
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      h.context.m_pProjectLink = nullptr;
+      h.context.m_pCodeStore = nullptr;
+    }
+  }
+  // A library that has no element of the name.
+  CInterpreterHarness h;
+  CWindowsDouble windows;
+  Prepare(h, "255 t:\"Lib\" t:\"FEN_None\"\nOP_RETURN_VALUE", 100);
+  EXPECT_FALSE(h.bRun());
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoVariableOfName));
+  h.context.PopN(h.context.nStackDepth());
 }
 
 // The global gCount of the context is also the object of the window
