@@ -1,10 +1,14 @@
 #pragma once
-// The accessor of a member of an automation object reached by name from a
-// slot: it keeps the member's name and a handle of its own on the object,
-// and reads and writes the member through the automation bridge.
+// The accessor of a member of an automation object reached from a slot, by
+// name or by indexes: it keeps the member's name (or copies of the index
+// values, for the object's default member at those indexes) and a handle of
+// its own on the object, and reads and writes the member through the
+// automation bridge.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "vm/Source/StackEntry.h"
 #include "vm/variables/model/VariableObject.h"
 
 // The kind late-bound members report.
@@ -15,6 +19,9 @@ class CAutomationMemberAccessor final : public CVariableObject {
   // A new accessor (count 1) on a new handle of the object; null when the
   // bridge gives no handle or no memory is left.
   static CAutomationMemberAccessor* pNew(void* pHandle, const char16_t* pszName) noexcept;
+  // The same for the default member at the indexes (one index, or a list
+  // of them).
+  static CAutomationMemberAccessor* pNewIndexed(void* pHandle, const CStackEntry& index) noexcept;
 
   int32_t nGetKind() noexcept override { return kAutomationMemberKind; }
   // Any value: the member's type is the object's to tell.
@@ -27,9 +34,13 @@ class CAutomationMemberAccessor final : public CVariableObject {
 
  private:
   static constexpr uint16_t kAnyValue = 31;
+  static CAutomationMemberAccessor* pMake(void* pHandle, std::u16string name, const CStackEntry* pIndexes,
+                                          uint32_t nIndexes) noexcept;
   CAutomationMemberAccessor(void* pHandle, std::u16string name) noexcept;
   ~CAutomationMemberAccessor();
 
   void* m_pHandle;
   std::u16string m_name;
+  bool m_bIndexed = false;
+  std::vector<CStackEntry> m_indexes;
 };

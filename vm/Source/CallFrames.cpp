@@ -114,12 +114,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   const bool bInRun = m_pCodeInstance != nullptr;
   if (run.bParked && !bResumed) DropParked(run);
   run.bParked = false;
-  SaveCallState(run.save);
-  run.callerSelf = m_SelfValue;
-  run.pCallerSelfCode = m_pSelfCode;
-  m_SelfValue = pSelf ? *pSelf : SObjectHolder{};
-  m_pSelfCode = nullptr;
-  run.pInstance = pInstance;
+  SaveCaller(*this, run, pSelf, pInstance);
   CCodeModule* pModule = pInstance->pModule();
   // A resumed record's block was filled from the same module: it stands
   // unless the module's code was replaced since (a reload by the debugger
@@ -153,28 +148,43 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
     if (pModule->bHasByReference()) BindReferenceParameters(code, *pModule, n, pCountSlot);
   }
-  code.m_pInstance = pInstance;
-  code.m_pContext = this;
-  code.Prepare(m_pProjectLink);
-  m_pCodeInstance = &code;
-  m_pSelfCode = &code;
-  // Within a run a stop or an end asked meanwhile (by another thread too)
-  // stays; a call from outside any run starts afresh.
-  if (bInRun)
-    EnterRunning();
-  else
-    ResetState();
-  m_pArgBase = nullptr;
+  StartCallee(*this, run, bInRun);
   return true;
 }
 
-void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
+void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectHolder* pSelf,
+                CCodeInstance* pInstance) noexcept {
+  context.SaveCallState(run.save);
+  run.callerSelf = context.m_SelfValue;
+  run.pCallerSelfCode = context.m_pSelfCode;
+  context.m_SelfValue = pSelf ? *pSelf : SObjectHolder{};
+  context.m_pSelfCode = nullptr;
+  run.pInstance = pInstance;
+}
+
+void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept {
+  CRunningCode& code = run.code;
+  code.m_pInstance = run.pInstance;
+  code.m_pContext = &context;
+  code.Prepare(context.m_pProjectLink);
+  context.m_pCodeInstance = &code;
+  context.m_pSelfCode = &code;
+  // Within a run a stop or an end asked meanwhile (by another thread too)
+  // stays; a call from outside any run starts afresh.
+  if (bInRun)
+    context.EnterRunning();
+  else
+    context.ResetState();
+  context.m_pArgBase = nullptr;
+}
+
+void CExecContext::LeaveCall(SProcedureRun& run, bool bPlainFrame) noexcept {
   ForgetHeldCode(&run.code);
   run.code.ClearRun();
   if (run.pInstance) TakeDeferredCalls(*run.pInstance);
   // A call that ended as it should may leave its frame for the next one.
   const bool bEnded = m_nState == kStateRunning || m_nState == kStateReturn;
-  if (!bEnded || !bParkCall(run)) {
+  if (!bEnded || !(bPlainFrame ? bParkPlainCall(run) : bParkCall(run))) {
     run.code.ReleaseLocals();
     if (run.pInstance) run.pInstance->Delete();
     run.pInstance = nullptr;

@@ -212,8 +212,7 @@ void CExecContext::SetTreeState(int32_t nState, SThreadRecord* pThread) noexcept
   for (CExecContext* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling) {
     pChild->SetTreeState(nState, pThread);
     if (pThread && pChild->m_pThread != pThread) continue;
-    pChild->m_bRun = nState <= kStateRunning;
-    pChild->m_nState = nState;
+    pChild->AskState(nState);
   }
 }
 
@@ -227,8 +226,7 @@ void SetMainContextState(const CExecContext& context, int32_t nState, bool bMain
   CExecContext* pMain = pProject ? pProject->pMainContext() : nullptr;
   if (!pMain) return;
   pMain->SetTreeState(nState, bMainThreadOnly ? pMain->m_pThread : nullptr);
-  pMain->m_nState = nState;
-  pMain->m_bRun = nState <= kStateRunning;
+  pMain->AskState(nState);
 }
 
 }  // namespace
@@ -256,8 +254,7 @@ void CExecContext::ResetAfterRun() noexcept {
     if (!pSub) continue;
     CExecContext* pStopped = pSub;
     pSub = nullptr;
-    pStopped->m_nState = kStateStopped;
-    pStopped->m_bRun = false;
+    pStopped->AskState(kStateStopped);
     pStopped->SetTreeState(kStateStopped, nullptr);
     pStopped->Release();
   }

@@ -164,7 +164,8 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
   } while (false)
 #define KP_NEXT_PUSHED                \
   do {                                \
-    if (pTop >= pEnd) goto lStackEnd; \
+    if (pTop >= pEnd) [[unlikely]]    \
+      goto lStackEnd;                 \
     KP_NEXT;                          \
   } while (false)
 // An inline form that may decline: the handler's general path runs instead.

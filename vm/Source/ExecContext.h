@@ -314,6 +314,12 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // application may stop a run by writing them.
   std::atomic<bool> m_bRun{true};
   std::atomic<int32_t> m_nState{kStateRunning};
+  // The states asked from outside the run (a stop, an end, a restart, a
+  // resume; maybe by another thread): the count of the requests and the
+  // state last asked, written before the state. Code that saves the state
+  // around a nested run, or absorbs its own errors, tells a stop asked
+  // meanwhile from the run's own states by it.
+  std::atomic<uint32_t> m_nStateRequests{0};
   bool m_bResume = false;
   bool m_bLineCheck = true;
   void* m_pCurrentElement = nullptr;
@@ -598,6 +604,46 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bResetFrom(int32_t nState) noexcept { return bChangeFrom(nState, kStateRunning); }
   // The end of a return: running again, unless the state was raised meanwhile.
   void EndReturn() noexcept { bResetFrom(kStateReturn); }
+  // The request word: the count of requests in the bits above the low
+  // byte, the state last asked in it.
+  static constexpr uint32_t kAskedStateMask = 0xff;
+  static constexpr uint32_t nNextRequestWord(uint32_t nWord, int32_t nState) noexcept {
+    return ((nWord | kAskedStateMask) + 1) | (uint32_t(nState) & kAskedStateMask);
+  }
+  // A state asked from outside the run: counted, then set, the run flag
+  // with it.
+  void AskState(int32_t nState) noexcept {
+    NoteStateRequest(nState);
+    m_nState = nState;
+    SetRunFlagFor(nState);
+  }
+  // Counts a state asked from outside the run; its asker sets it next.
+  void NoteStateRequest(int32_t nState) noexcept {
+    uint32_t nNow = m_nStateRequests.load();
+    while (!m_nStateRequests.compare_exchange_weak(nNow, nNextRequestWord(nNow, nState))) {
+    }
+  }
+  // The mark a save of the state takes with it.
+  uint32_t nStateRequestMark() const noexcept { return m_nStateRequests.load(); }
+  // Whether the last request since the mark asked a stop, an end or a
+  // restart.
+  bool bStopAskedSince(uint32_t nMark) const noexcept {
+    const uint32_t nNow = m_nStateRequests.load();
+    return nNow != nMark && int32_t(nNow & kAskedStateMask) > kStateRunning;
+  }
+  // The state saved with the mark written back, unless a stop was asked
+  // since: the state asked then stays, and the code that runs stops.
+  void RestoreState(int32_t nSaved, uint32_t nMark) noexcept {
+    if (!bStopAskedSince(nMark)) {
+      m_nState = nSaved;
+      SetRunFlagFor(nSaved);
+      // A request that came while the saved state was written wins.
+      if (!bStopAskedSince(nMark)) return;
+    }
+    const int32_t nAsked = int32_t(m_nStateRequests.load() & kAskedStateMask);
+    m_nState = nAsked;
+    SetRunFlagFor(nAsked);
+  }
   // The run flag for a state just set: up for running states, else down.
   // Raised, it is lowered again when a stop came in before it was written.
   void SetRunFlagFor(int32_t nState) noexcept {
@@ -607,6 +653,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
 
   // The execution loop (ExecutionLoop.cpp).
   void Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept;
+  // Execute's run of the current code without the block lock and the
+  // project's analysis: the call depth is left raised, for the caller to
+  // put back.
+  void RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement) noexcept;
   // Takes the code version of the code and the opcode table for it.
   void UseOpcodesOf(const CRunningCode& code) noexcept;
   // Runs code as a call of its own: a nested loop whose result slot is
@@ -730,7 +780,20 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // after every entry, also a failed one.
   bool bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                   SProcedureRun& run) noexcept;
-  void LeaveCall(SProcedureRun& run) noexcept;
+  // With bPlainFrame (a light call with no debugger come meanwhile), a
+  // call that ended as it should parks its record without the keep checks.
+  void LeaveCall(SProcedureRun& run, bool bPlainFrame = false) noexcept;
+  // After the callee's run, or a failed entry (nStatus kCallFailed): the
+  // debugger told of the return, the arguments popped, the result checked
+  // or popped, and the call left. The call's status.
+  int32_t nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry* pResultSlot, CCodeEntry* pProcedure,
+                   uint32_t n, bool bWithResult, uint32_t nCallFlags, bool bPlainFrame) noexcept;
+  // The light call of a resolved call instruction (LightCalls.cpp): the
+  // procedure's parked record is taken up again and the arguments stored
+  // straight into its variables when its call plan, the call and the
+  // context allow it. False when the general road must run: nothing it
+  // reads was changed (stored arguments it sets again).
+  bool bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept;
   // Opens k empty slots below the top count slots.
   bool InsertSlots(uint32_t nCount, uint32_t k) noexcept;
 

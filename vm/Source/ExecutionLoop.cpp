@@ -100,13 +100,20 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     InitActionRequest(&request, pProject, true);
     pProject->AnalysisStartRun(this, &request, pAnalysis);
   }
+  const int32_t nEntryDepth = m_nCallDepth;
+  RunCurrentCode(pCode, pElement, pOwnerElement);
+  if (bAnalysed) pProject->AnalysisEndRun(this, &request);
+  m_nCallDepth = nEntryDepth;
+  if (bAnalysed) UnlinkActionRequest(request);
+}
+
+void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement) noexcept {
   m_pCurrentElement = pElement;
   m_pOwnerElement = pOwnerElement;
   pCode->m_pElement = pElement;
   const uint32_t nKeptRunFlag = m_nRunFlags & 2;
   m_nRunFlags &= ~2u;
   CStackEntry* pEntryTop = m_pStackTop;
-  const int32_t nEntryDepth = m_nCallDepth;
 
   const bool bStackFull = m_pStackTop >= m_pStackEnd && (m_nStackPagesLeft == 0 || nGrowStack(1) != 0);
   const bool bTooDeep = !bStackFull && m_nCallDepth++ > kMaxCallDepth;
@@ -131,6 +138,8 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     UseOpcodesOf(*pCode);
     // Entering a run is a safe point: the start of a call sets the run
     // flag again, which would hide a stop asked of the thread just before.
+    // A stop of the thread found there is asked from outside the code.
+    const uint32_t nRequestMark = nStateRequestMark();
     const auto pfnEntrySafePoint = InterpreterHooks().bThreadSafePoint;
     if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire))
       pfnEntrySafePoint(this);
@@ -150,7 +159,9 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
         const auto pfnSafePoint = InterpreterHooks().bThreadSafePoint;
         if (pfnSafePoint && pfnSafePoint(this)) continue;
       }
-      if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors) {
+      // Code that absorbs errors drops its own, never a stop asked from outside.
+      if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors &&
+          !bStopAskedSince(nRequestMark)) {
         ResetState();
         continue;
       }
@@ -169,9 +180,6 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   m_pCodeInstance = pSaved;
   ReleaseLocalObjects(pCode);
   while (m_pStackTop > pEntryTop) Pop();
-  if (bAnalysed) pProject->AnalysisEndRun(this, &request);
-  m_nCallDepth = nEntryDepth;
-  if (bAnalysed) UnlinkActionRequest(request);
 }
 
 // An exception that a handler of this code took with both marks of its
@@ -207,6 +215,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
     return false;
   }
   const int32_t nSavedState = m_nState;
+  const uint32_t nRequestMark = nStateRequestMark();
   ResetState();
   m_pCurrentElement = pElement;
   if (!m_pOwnerElement) m_pOwnerElement = pElement;
@@ -244,7 +253,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   m_pCodeInstance = nullptr;
   // The calls' frames are kept while a run lasts.
   DropParkedCalls(m_runRecords);
-  m_nState = nSavedState;
+  RestoreState(nSavedState, nRequestMark);
   m_nRunFlags = nSavedRunFlags;
   PopMessageFrame();
   Release();

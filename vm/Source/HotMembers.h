@@ -40,9 +40,9 @@ inline uint32_t nCopiedMemberBytes(uint16_t nCode, uint32_t nParameters) noexcep
   return nBytes == 4 || nBytes == 8 ? nBytes : 0;
 }
 
-// Pushes the member's value (the rest of the value area zeroed, as the
-// slot loader leaves it), or assigns it from a value of its own code on
-// top, which is popped; false when the top is no such value.
+// Pushes the member's value as a local's plain value is pushed, or assigns it from a
+// value of its own code on top, which is popped; false when the top is no
+// such value.
 template <bool bWrite>
 [[gnu::always_inline]] inline bool bAccessMember(uint8_t* pMember, uint16_t nCode, uint32_t nBytes,
                                                  const CStackEntry* pBase, CStackEntry*& pTop) noexcept {
@@ -52,7 +52,6 @@ template <bool bWrite>
     --pTop;
   } else {
     CStackEntry& slot = *pTop++;
-    std::memset(slot.m_abValue, 0, sizeof slot.m_abValue);
     CopyPlain(slot.m_abValue, pMember, nBytes);
     SetPlain(slot, nCode);
   }

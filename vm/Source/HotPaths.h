@@ -25,13 +25,22 @@ inline T Peek(const uint8_t* pIp) noexcept {
 
 inline bool bInt32Kind(uint16_t nKind) noexcept { return nKind == 8 || nKind == 14; }
 
+// Both slots hold 32-bit integers, null or not; two plain ones are tested
+// first as the common case.
+inline bool bInt32Pair(const CStackEntry& left, const CStackEntry& right) noexcept {
+  if (__builtin_expect(left.nCode() == 8 && right.nCode() == 8, 1)) return true;
+  return bInt32Kind(left.nKind()) && bInt32Kind(right.nKind());
+}
+
 // A real, null or not; the plain code is tested first as the common case.
 inline bool bRealKind(const CStackEntry& slot) noexcept {
   const uint16_t nCode = slot.nCode();
   return __builtin_expect(nCode == 12, 1) || (nCode & 0xfeff) == 12;
 }
 
-// A type code with a zero parameter and no ownership.
+// A type code with a zero parameter and no ownership. The code and the
+// parameters are written as the fields they are: a handler reading the
+// parameters as one word then takes them straight from the store.
 inline void SetPlain(CStackEntry& slot, uint16_t nCode) noexcept {
   slot.m_type = CValueType();
   slot.m_type.SetCode(nCode);
@@ -94,11 +103,7 @@ inline void PushPlain(CStackEntry*& pTop, const void* pValue, uint32_t nBytes, u
 }
 
 // An empty slot (type 0), as a call's result slot starts.
-inline void PushEmpty(CStackEntry*& pTop) noexcept {
-  CStackEntry& slot = *pTop++;
-  slot.m_type = CValueType();
-  slot.m_nOwns = 0;
-}
+inline void PushEmpty(CStackEntry*& pTop) noexcept { SetPlain(*pTop++, 0); }
 
 inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   PushPlain(pTop, pIp, 4, 8);
@@ -155,14 +160,21 @@ inline bool bPushLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntr
   return true;
 }
 
+// A 32-bit integer into a local of that code, the common case, is tested
+// first.
 inline bool bStoreLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
   CVariable* pVariable = code.pLocal(i);
   const CStackEntry& top = pTop[-1];
-  if (top.nCode() != pVariable->m_type.nCode()) return false;
-  const uint32_t nBytes = nDirectBytes(code, i, pVariable);
-  if (!nBytes) return false;
-  CopyPlain(pVariable->m_pStorage, top.m_abValue, nBytes);
+  const uint16_t nCode = top.nCode();
+  if (nCode != pVariable->m_type.nCode() || pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return false;
+  if (__builtin_expect(nCode == 8, 1)) {
+    std::memcpy(pVariable->m_pStorage, top.m_abValue, 4);
+  } else {
+    const uint32_t nBytes = nPlainBytes(nCode);
+    if (!nBytes) return false;
+    CopyPlain(pVariable->m_pStorage, top.m_abValue, nBytes);
+  }
   --pTop;
   pIp += 2;
   return true;
@@ -190,7 +202,7 @@ template <Op k>
 inline EJump nIntJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
-  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return kDeclined;
+  if (!bInt32Pair(left, right)) return kDeclined;
   const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
   pTop -= 2;
   if (bHolds(k, a < b ? -1 : (a > b ? 1 : 0))) {
@@ -227,22 +239,37 @@ inline bool bRealArithmetic(CStackEntry*& pTop, Fn fn) noexcept {
   return true;
 }
 
+// A 32-bit integer result: its four value bytes and four zero bytes.
+inline void PutInt32(CStackEntry& slot, int32_t n) noexcept {
+  slot.Put(n);
+  slot.Put<int32_t>(0, 4);
+  SetPlain(slot, 8);
+}
+
 // Two integers of 32 or 64 bits (neither null): the sum or difference as
 // the value system gives it (64-bit, narrowed to 32 bits when it fits);
-// false for other operands or on a 64-bit overflow.
+// false for other operands or on a 64-bit overflow. Two plain 32-bit
+// integers whose result fits 32 bits are the common case, taken first.
 inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   const uint16_t nLeft = left.nCode(), nRight = right.nCode();
+  if (__builtin_expect(nLeft == 8, 1) && __builtin_expect(nRight == 8, 1)) {
+    const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
+    int32_t n;
+    if (!(bSubtract ? __builtin_sub_overflow(a, b, &n) : __builtin_add_overflow(a, b, &n))) {
+      PutInt32(left, n);
+      --pTop;
+      return true;
+    }
+  }
   if ((nLeft != 9 && !bInt32Kind(nLeft)) || (nRight != 9 && !bInt32Kind(nRight))) return false;
   const int64_t a = nLeft == 9 ? left.Get<int64_t>() : left.Get<int32_t>();
   const int64_t b = nRight == 9 ? right.Get<int64_t>() : right.Get<int32_t>();
   int64_t nResult;
   if (bSubtract ? __builtin_sub_overflow(a, b, &nResult) : __builtin_add_overflow(a, b, &nResult)) return false;
   if (nResult >= INT32_MIN && nResult <= INT32_MAX) {
-    left.Put<int64_t>(0);
-    left.Put<int32_t>(int32_t(nResult));
-    SetPlain(left, 8);
+    PutInt32(left, int32_t(nResult));
   } else {
     left.Put(nResult);
     SetPlain(left, 9);
@@ -257,7 +284,7 @@ inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
 inline bool bAddInt32s(CStackEntry*& pTop, bool bSubtract) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
-  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return false;
+  if (!bInt32Pair(left, right)) return false;
   const int64_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
   left.Put<int64_t>(bSubtract ? a - b : a + b);
   SetPlain(left, 9);

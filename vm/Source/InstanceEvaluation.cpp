@@ -27,6 +27,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   if (ppValueObject) *ppValueObject = nullptr;
   if (!bPushMessageFrame(kFrameEvaluation, pCode)) return false;
   const int32_t nSavedState = m_nState;
+  const uint32_t nRequestMark = nStateRequestMark();
   // Code that runs while the text is evaluated gets its own back afterwards.
   CRunningCode* const pSavedCode = m_pCodeInstance;
   CRunningCode* const pSavedEval = m_pEvalInstance;
@@ -72,8 +73,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   if (pSavedCode) {
     UseOpcodesOf(*pSavedCode);
   }
-  m_nState = nSavedState;
-  m_bRun = nSavedState < kStateReturn;
+  RestoreState(nSavedState, nRequestMark);
   PopMessageFrame();
   return bDone;
 }

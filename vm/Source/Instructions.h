@@ -19,6 +19,7 @@
   X(OpConstructGlobal) X(OpConstructLocal) X(OpInitGlobal) X(OpInitLocal) X(OpReleaseLocal) \
   X(OpSwitchBegin) X(OpPushSwitchValue) X(OpSwitchEnd) X(OpAddIntToVariable) X(OpAddRealToVariable) \
   X(OpDeleteObject) X(OpAddressOfVariable) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
+  X(OpIndexRead) X(OpIndexAssign) X(OpIndexRef)                                                       \
   X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
   X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
   /* the current object and members by name */                                                        \

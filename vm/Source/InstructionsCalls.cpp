@@ -74,6 +74,7 @@ void OpCallProc(CExecContext* p) noexcept {
   CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);
+  if (p->bCallLight(pProcedure, nCallFlags)) return;
   CallResolved(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);
 }
 

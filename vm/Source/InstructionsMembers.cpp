@@ -113,28 +113,22 @@ bool bPushValue(CExecContext* p, IVariable* pMember) noexcept {
   return bDone;
 }
 
-// Whether the holder holds a structure's data (kinds 1 and 11) or a counted
-// structure (kind 12): a structure's holder has the kind of its reference.
-bool bHoldsStructure(const SObjectHolder& object) noexcept {
-  const uint32_t nKind = object.nKind;
-  return object.pObject && (nKind == kRefStructData || nKind == kRefRecordData || nKind == kRefStructure);
-}
-
-// The member of that name of the held object (a class instance, a structure
-// or a structure reference); null with the error set. An instance that
-// holds a value (a "MembreVariant") finds its members as the instance's own
-// name lookup does.
+// The member of that name of the held object (a class instance or a
+// structure); null with the error set. An instance that holds a
+// value (a "MembreVariant") finds its members as the instance's own name
+// lookup does.
 IVariable* pHeldObjectMember(CExecContext* p, const SObjectHolder& object, const char16_t* pszName) noexcept {
   CInstance* pInstance = pHeldInstance(object);
   if (pInstance && pValueClassOf(pInstance)) return pInstance->pFindMember(pszName, p, &p->m_clError);
-  if (object.nKind == kHolderStructureReference) return pStructureReferenceMember(object, pszName, p, &p->m_clError);
+  if (bHoldsStructure(object)) return pStructureMember(object, pszName, p, &p->m_clError);
+  if (!pInstance) {
+    SetVmError(&p->m_clError, kErrNotAnObject, u"");
+    return nullptr;
+  }
   CNameKey key;
   key.source = pszName ? pszName : u"";
   UpdateNameKey(key);
-  if (pInstance) return pNewMemberReference(object, key, &p->m_clError);
-  if (bHoldsStructure(object)) return pNewStructureMemberReference(object, key, &p->m_clError);
-  SetVmError(&p->m_clError, kErrNotAnObject, u"");
-  return nullptr;
+  return pNewMemberReference(object, key, &p->m_clError);
 }
 
 // Bytes of a member of a plain number type read and written as they stand
@@ -268,9 +262,19 @@ void SelfToCurrent(CExecContext* p, const SObjectHolder* pSelf) noexcept {
   if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
 }
 
-// Pushes the held object as a class-instance value.
+// Pushes the held object as the slot it is made current from: a structure
+// as its structure slot, anything else as a class-instance value (empty
+// when it holds no instance).
 void PushHeldObject(CExecContext* p, const SObjectHolder& object) noexcept {
-  SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  if (bHoldsStructure(object)) {
+    if (!bStructureHolderToSlot(object, p->m_pStackTop, &p->m_clError)) {
+      p->RaiseFatal();
+      return;
+    }
+  } else {
+    SetClassInstance(p->m_pStackTop, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  }
+  ++p->m_pStackTop;
   if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 

@@ -41,7 +41,8 @@ inline SKeptSite& KeptSiteOf(const char16_t* pszName) noexcept {
 
 // The binding kept for the name at this site on instances of the class
 // seen through the view (null: the whole class); null when none is kept.
-inline const SKeptBinding* pKeptBinding(const char16_t* pszName, const CClassDescription& cls,
+// Always inline: a call costs as much as the look-up.
+[[gnu::always_inline]] inline const SKeptBinding* pKeptBinding(const char16_t* pszName, const CClassDescription& cls,
                                         const CMemberTable* pView) noexcept {
   const SKeptSite& entry = KeptSiteOf(pszName);
   if (entry.pszSite != pszName || entry.nSerial != cls.nLayoutSerial() || entry.pView != pView ||

@@ -50,6 +50,7 @@ constexpr SEntry kCommon[] = {
     {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask}, {244, OpLoopNext},
     {1, OpRefSpecial}, {24, OpRefIndirect}, {26, OpRefDefaultVar}, {28, OpRefByName}, {29, OpRefOwnerVar},
     {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
+    {34, OpIndexRef}, {234, OpIndexRead}, {235, OpIndexAssign},
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable}, {76, OpBreakpoint},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},

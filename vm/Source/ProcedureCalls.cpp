@@ -173,12 +173,18 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
   if (bEnterCall(pPending, pInstance, n, nCallFlags, run)) {
     m_pArgBase = pResultSlot;
     Execute(m_pCurrentElement, m_pOwnerElement, nullptr);
-    if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink))
-      pDebugger->ProcedureReturned(run.code, bWithResult ? pResultSlot : nullptr);
   } else {
     if (!run.pInstance) pInstance->Delete();
     nStatus = kCallFailed;
   }
+  return nEndCall(nStatus, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, false);
+}
+
+int32_t CExecContext::nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry* pResultSlot,
+                               CCodeEntry* pProcedure, uint32_t n, bool bWithResult, uint32_t nCallFlags,
+                               bool bPlainFrame) noexcept {
+  CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink);
+  if (pDebugger && nStatus < kCallFailed) pDebugger->ProcedureReturned(run.code, bWithResult ? pResultSlot : nullptr);
   PopN(n + 1);
   if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning) {
     if (!bCheckProcedureResult(run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
@@ -186,7 +192,8 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
     if ((nCallFlags & kCallStoreInResultValue) && pResultSlot->nKind() != 0) ApplyResultTarget(*pResultSlot);
     Pop();
   }
-  LeaveCall(run);
+  // A debugger may hold a light call's variables.
+  LeaveCall(run, bPlainFrame && !pDebugger);
   return nStatus;
 }
 

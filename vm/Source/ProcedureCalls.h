@@ -70,10 +70,19 @@ CCodeInstance* pResumeParked(CRunRecords& records, CCodeModule* pModule, ICodeIn
 // At a call's end: whether the record keeps its instance open (the code's
 // locals still the frame's variables, and the frame only plain numbers).
 bool bParkCall(SProcedureRun& run) noexcept;
+// The same for a light call, whose call plan makes the keep checks needless.
+bool bParkPlainCall(SProcedureRun& run) noexcept;
 // Gives back what a parked record holds.
 void DropParked(SProcedureRun& run) noexcept;
 // The same for every parked record of the context.
 void DropParkedCalls(CRunRecords& records) noexcept;
+
+// A call's entry (CallFrames.cpp): the caller's state and own object saved
+// in the record, which takes the callee's instance; then the callee's code
+// made current and running (bInRun: a stop asked meanwhile stays).
+void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectHolder* pSelf,
+                CCodeInstance* pInstance) noexcept;
+void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept;
 
 // Answers of the code store's instance request as call statuses.
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;

@@ -63,14 +63,6 @@ CVariable* pNewMemberReference(const SObjectHolder& holder, const CNameKey& key,
   return pMember;
 }
 
-CVariable* pNewStructureMemberReference(const SObjectHolder& holder, const CNameKey& key, CXError* pError) noexcept {
-  // The holder's kinds are those of the reference on such a structure; the
-  // holder's count keeps a counted one while the member takes its own.
-  const CObjectRef structure{holder.nKind, holder.pObject, static_cast<CClassDescription*>(holder.pInterface),
-                             static_cast<CMemberTable*>(holder.pClassView)};
-  return pGetMemberVariable(structure, key, pError, true);
-}
-
 void PushCurrentMemberReference(CExecContext* p, bool bQualified) noexcept {
   const char16_t* pszQualifier = bQualified ? ReadTextOperand(p) : nullptr;
   CNameKey key;

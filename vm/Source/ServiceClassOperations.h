@@ -45,10 +45,6 @@ int32_t nAssignClassInstance(CInstance* pTarget, CMemberTable* pTargetLink, uint
 // included), one reference for the caller; null with the error set (2405
 // when there is no such member).
 CVariable* pNewMemberReference(const SObjectHolder& holder, const CNameKey& key, CXError* pError) noexcept;
-// The same for a structure held as its data (kinds 1 and 11) or counted
-// (kind 12, whose member keeps it); null with the error set (2405 when there
-// is no such member). The holder holds a structure of one of those kinds.
-CVariable* pNewStructureMemberReference(const SObjectHolder& holder, const CNameKey& key, CXError* pError) noexcept;
 
 // 56 and 73 (with a qualifier naming the class part first): a reference to
 // a member of the current object, which is taken out of the context and

@@ -2,10 +2,52 @@
 
 #include <new>
 
+#include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
+#include "vm/types/classes/ObjectRef.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+
+// The block a structure reference's slot views now (null when it has none).
+const uint8_t* pReferenceBlock(const CStackEntry& slot) noexcept {
+  const auto* pReference = slot.Get<CStructRef*>();
+  return pReference ? pReference->pData() : nullptr;
+}
+
+}  // namespace
+
 CSlotMemberAccessor* CSlotMemberAccessor::pNew(const CStackEntry& owner, IVariable* pMember) noexcept {
   auto* pAccessor = new (std::nothrow) CSlotMemberAccessor(owner, pMember);
   if (!pAccessor) pMember->Release();
   return pAccessor;
+}
+
+CSlotMemberAccessor* CSlotMemberAccessor::pNewFollowing(const CStackEntry& owner, IVariable* pMember,
+                                                        const char16_t* pszName) noexcept {
+  CSlotMemberAccessor* pAccessor = pNew(owner, pMember);
+  if (!pAccessor) return nullptr;
+  try {
+    pAccessor->m_name = pszName;
+  } catch (...) {
+    pAccessor->Release();
+    return nullptr;
+  }
+  pAccessor->m_pBlock = pReferenceBlock(owner);
+  return pAccessor;
+}
+
+IVariable* CSlotMemberAccessor::pLookUp(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {
+  CObjectRef record;
+  if (!slot.bGetInstanceRecord(&record, pError)) return nullptr;
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  CVariable* pMember = pGetMemberVariable(record, key, pError, true);
+  record.Release(nullptr);
+  return pMember;
 }
 
 CSlotMemberAccessor::CSlotMemberAccessor(const CStackEntry& owner, IVariable* pMember) noexcept
@@ -17,4 +59,17 @@ CSlotMemberAccessor::~CSlotMemberAccessor() {
   // The member points into the object: it goes first.
   m_pMember->Release();
   m_owner.Clear(nullptr);
+}
+
+IVariable* CSlotMemberAccessor::pLive(CXError* pError) noexcept {
+  if (!m_pBlock || pReferenceBlock(m_owner) == m_pBlock) return m_pMember;
+  // The old block is gone: the member is bound again in the block the
+  // reference views now.
+  CXError lost;
+  IVariable* pMember = pLookUp(m_owner, m_name.c_str(), pError ? pError : &lost);
+  if (!pMember) return nullptr;
+  m_pMember->Release();
+  m_pMember = pMember;
+  m_pBlock = pReferenceBlock(m_owner);
+  return m_pMember;
 }

@@ -28,7 +28,8 @@ IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const int
 }
 
 // The element of a kind whose indexed access gives it (a fixed array, an
-// associative array, a class instance, a value object): the indexes go as
+// associative array, a class instance, a value object, an object held by
+// handle): the indexes go as
 // one integer, or as a list of them.
 IVariable* pIndexedElement(const CStackEntry& slot, uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                            CXError* pError) noexcept {
@@ -57,6 +58,8 @@ IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pInde
     case kVtFixedArray:
     case kVtArray:
     case kSlotInstanceReference:
+    case kVtAutomation:
+    case kVtAutomationVariant:
     case kSlotValueObject: return pIndexedElement(*this, nIndexes, pIndexes, pContext, pError);
     default:
       SetVmError(pError, kErrNoElements);

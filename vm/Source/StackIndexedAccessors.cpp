@@ -1,14 +1,18 @@
 // The accessor of the element a slot's object gives for an index: a
 // variable on an element of a fixed array, of a dynamic array or of a class
 // instance's indexed member, the element reference of an associative array,
-// or what a value object or a copy-on-write sequence answers. Kinds without indexes are refused.
+// a new accessor of an automation object's default member at the indexes,
+// or what a value object or a copy-on-write sequence answers. Kinds without
+// indexes are refused.
 #include "vm/Source/StackEntry.h"
 
 #include "common/errors/CXError.h"
+#include "vm/Source/AutomationMemberAccessor.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
+#include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -43,6 +47,14 @@ IVariable* pAssociativeAccessor(const CStackEntry& slot, const CStackEntry& inde
   return CAssociativeElementRef::pGetElementRef(pArray, list, pContext, pError);
 }
 
+// The object's default member at the indexes, read and written when the
+// accessor is used; an empty slot holds no object.
+IVariable* pAutomationIndexed(const CStackEntry& slot, const CStackEntry& index, CXError* pError) noexcept {
+  IVariable* pAccessor = CAutomationMemberAccessor::pNewIndexed(slot.pPointer(), index);
+  if (!pAccessor) SetVmError(pError, kErrNoAutomationObject, u"");
+  return pAccessor;
+}
+
 }  // namespace
 
 IVariable* CStackEntry::pGetIndexedAccessor(const CStackEntry& index, CExecContext* pContext,
@@ -54,6 +66,8 @@ IVariable* CStackEntry::pGetIndexedAccessor(const CStackEntry& index, CExecConte
       return pArray ? pArray->pGetSubElement(index, pContext, pError) : nullptr;
     }
     case kVtArray: return pAssociativeAccessor(*this, index, pContext, pError);
+    case kVtAutomation:
+    case kVtAutomationVariant: return pAutomationIndexed(*this, index, pError);
     case kSlotInstanceReference: {
       CInstance* pInstance = pGetInstance();
       if (CInstance::nCheckValid(pInstance, 0, u"", pError) != kInstanceUsable) return nullptr;

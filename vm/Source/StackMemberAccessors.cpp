@@ -5,11 +5,8 @@
 #include "vm/Source/StackEntry.h"
 
 #include "common/errors/CXError.h"
-#include "common/text/NameKey.h"
 #include "vm/Source/AutomationMemberAccessor.h"
 #include "vm/Source/SlotMemberAccessor.h"
-#include "vm/types/classes/ObjectRef.h"
-#include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
@@ -25,16 +22,12 @@ constexpr uint32_t kErrNoMembers = 1068;
 
 // The member variable of the object the slot's method-call record names.
 IVariable* pRecordMember(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {
-  CObjectRef record;
-  if (!slot.bGetInstanceRecord(&record, pError)) return nullptr;
-  CNameKey key;
-  key.source = pszName;
-  UpdateNameKey(key);
-  CVariable* pMember = pGetMemberVariable(record, key, pError, true);
-  record.Release(nullptr);
+  IVariable* pMember = CSlotMemberAccessor::pLookUp(slot, pszName, pError);
   // Inline structures hold their data elsewhere; every other object stays
-  // alive through the accessor's copy of the slot.
+  // alive through the accessor's copy of the slot, and a structure
+  // reference's member follows the reference's block.
   if (!pMember || slot.nKind() == kVtStructure) return pMember;
+  if (slot.nKind() == kVtDynamicStructure) return CSlotMemberAccessor::pNewFollowing(slot, pMember, pszName);
   return CSlotMemberAccessor::pNew(slot, pMember);
 }
 

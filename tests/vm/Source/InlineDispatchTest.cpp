@@ -9,8 +9,10 @@
 
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/HotPaths.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/StackOperations.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 struct SSlot {
   uint16_t nCode;
+  uint32_t nParameters;
   std::vector<uint8_t> value;  // the bytes the code's value occupies
   int32_t nOwns;
   bool operator==(const SSlot&) const = default;
@@ -40,8 +43,11 @@ struct SResultSlot {
 };
 
 // Runs the program with locals int32, int64 and real: through the loop's
-// inline forms, or instruction by instruction through the table.
-SOutcome RunProgram(const std::string& text, bool bInline, SResultSlot resultSlot = {}) {
+// inline forms, or instruction by instruction through the table. The slots
+// the program may push start filled with a pattern, so that a push leaving
+// a byte of its slot unwritten shows. With a room, the stack ends that many
+// slots above the program's first slot and has no page left to grow by.
+SOutcome RunProgram(const std::string& text, bool bInline, SResultSlot resultSlot = {}, uint32_t nStackRoom = 0) {
   CInterpreterHarness h;
   h.AddLocal(kTypeInt32);
   h.AddLocal(kTypeInt64);
@@ -55,6 +61,14 @@ SOutcome RunProgram(const std::string& text, bool bInline, SResultSlot resultSlo
   code.m_pContext = &c;
   c.m_pOpcodeTable = pOpcodeTableForVersion(600);
   CStackEntry* pBase = c.m_pStackTop;
+  CStackEntry* const pEnd = c.m_pStackEnd;
+  EXPECT_GE(pEnd - pBase, 16);
+  std::memset(static_cast<void*>(pBase), 0xa5, 16 * sizeof(CStackEntry));
+  const uint32_t nPagesLeft = c.m_nStackPagesLeft;
+  if (nStackRoom) {
+    c.m_pStackEnd = pBase + nStackRoom;
+    c.m_nStackPagesLeft = 0;
+  }
   if (resultSlot.bPresent) {
     h.block.returnType = CValueType(resultSlot.nDeclaredCode, 0);
     c.m_pArgBase = c.m_pStackTop;
@@ -69,11 +83,14 @@ SOutcome RunProgram(const std::string& text, bool bInline, SResultSlot resultSlo
   outcome.bResultStored = code.m_bResultStored;
   for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) {
     const auto* pValue = static_cast<const uint8_t*>(pSlot->pValue());
-    outcome.stack.push_back({pSlot->nCode(), {pValue, pValue + hot::nPlainBytes(pSlot->nKind())}, pSlot->m_nOwns});
+    outcome.stack.push_back({pSlot->nCode(), pSlot->m_type.nParameters(),
+                             {pValue, pValue + hot::nPlainBytes(pSlot->nKind())}, pSlot->m_nOwns});
   }
   for (uint32_t i = 0; i < 3; ++i)
     outcome.locals.insert(outcome.locals.end(), h.pLocalStorage(i), h.pLocalStorage(i) + 8);
   while (c.m_pStackTop > pBase) c.Pop();
+  c.m_pStackEnd = pEnd;
+  c.m_nStackPagesLeft = nPagesLeft;
   c.m_pCodeInstance = nullptr;
   c.m_pArgBase = nullptr;
   return outcome;
@@ -111,6 +128,12 @@ std::string Ints(int a, int b) {
 std::string Reals(const char* a, const char* b) {
   return std::string("OP_PUSH_TYPED_CONST w:12 w:2 f64:") + a + "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:" + b + "\n";
 }
+// An integer of the given code (a 32-bit one: wide, null; or 64-bit) as a
+// typed constant of eight value bytes.
+std::string Typed(uint16_t nCode, int64_t n) {
+  return "OP_PUSH_TYPED_CONST w:" + std::to_string(nCode) + " w:2 d:" + std::to_string(int32_t(n)) +
+         " d:" + std::to_string(int32_t(n >> 32)) + "\n";
+}
 
 struct SCase {
   std::string text;
@@ -121,6 +144,9 @@ struct SCase {
 std::vector<SCase> Cases() {
   std::vector<SCase> cases = {
       {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_SUB\nOP_PUSH_INT32 3\nOP_ADD\nOP_RETURN", 5},
+      // Two 32-bit integers whose sum or difference leaves the 32-bit range.
+      {"OP_PUSH_INT32 2147483647\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN", 2147483648.0, kTypeInt64},
+      {"OP_PUSH_INT32 -2147483648\nOP_PUSH_INT32 1\nOP_SUB\nOP_RETURN", -2147483649.0, kTypeInt64},
       // The typed integer forms give 64-bit results, past the 32-bit range too.
       {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_ADD_INT\nOP_RETURN", 12, kTypeInt64},
       {"OP_PUSH_INT32 -2147483648\nOP_PUSH_INT32 1\nOP_SUB_INT\nOP_RETURN", -2147483649.0, kTypeInt64},
@@ -130,6 +156,11 @@ std::vector<SCase> Cases() {
        -2147483645.0, kTypeInt32},
       // Operands neither integer form takes.
       {"OP_PUSH_INT32 6\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_ADD_INT\nOP_RETURN", 6.5},
+      // The other 32-bit codes, wide and null, on either side: 64-bit results.
+      {Typed(kTypeInt32Wide, 7) + "OP_PUSH_INT32 5\nOP_ADD_INT\nOP_RETURN", 12, kTypeInt64},
+      {"OP_PUSH_INT32 7\n" + Typed(kTypeInt32Wide, -5) + "OP_SUB_INT\nOP_RETURN", 12, kTypeInt64},
+      {"OP_PUSH_INT32 7\n" + Typed(kSlotNullInt32, 5) + "OP_ADD_INT\nOP_RETURN", 12, kTypeInt64},
+      {Typed(kSlotNullInt32, 7) + "OP_PUSH_INT32 5\nOP_SUB_INT\nOP_RETURN", 2, kTypeInt64},
       // A call's empty result slot below a value.
       {"OP_PUSH_EMPTY\nOP_PUSH_INT32 4\nOP_RETURN", 4},
       // A 64-bit local leaving the 32-bit range.
@@ -148,6 +179,12 @@ std::vector<SCase> Cases() {
       {"OP_PUSH_TYPED_CONST w:268 w:2 f64:1\nOP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_ADD_REAL\nOP_RETURN", 3, 268},
       // Operands the inline real form declines.
       {"OP_PUSH_INT32 6\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_ADD_REAL\nOP_RETURN", 6.5},
+      // Stores: a 64-bit integer into the 64-bit local as it is; a 32-bit
+      // one of another code than the local's converted by the handler.
+      {Typed(kTypeInt64, -5000000000LL) + "OP_STORE_LOCAL 1\nOP_PUSH_LOCAL 1\nOP_RETURN", -5000000000.0, kTypeInt64},
+      {"OP_PUSH_INT32 -9\nOP_STORE_LOCAL 1\nOP_PUSH_LOCAL 1\nOP_RETURN", -9, kTypeInt64},
+      {Typed(kTypeInt32Wide, 6) + "OP_STORE_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_RETURN", 6, kTypeInt32},
+      {"OP_PUSH_INT32 -4\nOP_STORE_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_RETURN", -4, kTypeInt32},
       {"OP_PUSH_INT32 5\nOP_STORE_LOCAL 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_DEC_LOCAL_INT32 0\n"
        "OP_PUSH_LOCAL_INT32 0\nOP_RETURN",
        6},
@@ -173,6 +210,22 @@ std::vector<SCase> Cases() {
           {Compare(Reals("3", apszRight[i]), "OP_" + name + "_REAL_JUMP_IF_FALSE"), k.abHolds[i] ? 1.0 : 0.0});
     }
   }
+  // The integer forms over the other integer codes: wide and null 32-bit
+  // ones compared as they are, a 64-bit one and a real by the handler.
+  const struct {
+    std::string push;
+    bool bLess;
+  } others[] = {{Typed(kTypeInt32Wide, 3) + "OP_PUSH_INT32 5\n", true},
+                {"OP_PUSH_INT32 3\n" + Typed(kTypeInt32Wide, -5), false},
+                {Typed(kSlotNullInt32, 3) + Typed(kTypeInt32Wide, 5), true},
+                {"OP_PUSH_INT32 3\n" + Typed(kSlotNullInt32, 1), false},
+                {Typed(kTypeInt64, 3) + "OP_PUSH_INT32 5\n", true},
+                {"OP_PUSH_INT32 3\n" + Typed(kTypeInt64, 5000000000LL), true},
+                {"OP_PUSH_TYPED_CONST w:12 w:2 f64:2.5\nOP_PUSH_INT32 2\n", false}};
+  for (const auto& other : others) {
+    cases.push_back({Compare(other.push, "OP_LT_INT_JUMP_IF_FALSE"), other.bLess ? 1.0 : 0.0});
+    cases.push_back({Compare(other.push, "OP_GE_INT_JUMP_IF_FALSE"), other.bLess ? 0.0 : 1.0});
+  }
   // Reals equal within the tolerance.
   cases.push_back({Compare(Reals("3", "3.0000001"), "OP_EQ_REAL_JUMP_IF_FALSE"), 1});
   cases.push_back({Compare(Reals("3", "3.0000001"), "OP_NE_REAL_JUMP_IF_FALSE"), 0});
@@ -187,6 +240,12 @@ TEST(InlineDispatchTest, InlineFormsAgreeWithTheTableHandlers) {
     EXPECT_EQ(inlined.nState, kStateReturn);
     EXPECT_DOUBLE_EQ(dTop(inlined), c.dExpectedTop);
     EXPECT_TRUE(inlined == table);
+    // Every plain number left has no parameter and owns nothing.
+    for (const SSlot& slot : inlined.stack)
+      if (hot::nPlainBytes(slot.nCode & 0xfeff)) {
+        EXPECT_EQ(slot.nParameters, 0u);
+        EXPECT_EQ(slot.nOwns, 0);
+      }
     ASSERT_FALSE(inlined.stack.empty());
     if (c.nExpectedCode) {
       EXPECT_EQ(inlined.stack.back().nCode, c.nExpectedCode);
@@ -279,6 +338,30 @@ TEST(InlineDispatchTest, IntegerSumsAgreeWithTheValueSystem) {
         EXPECT_EQ(inlined[0].m_nOwns, general.m_nOwns);
         EXPECT_EQ(std::memcmp(inlined[0].pValue(), general.pValue(), hot::nPlainBytes(general.nCode())), 0);
       }
+}
+
+using InlineStackEndTest = CRaisedErrorsTest;
+
+// With room for two slots and no page left, the second of three pushes
+// refuses as its handler does: error 1058, the slot at the end dropped,
+// the run stopped at the same place.
+TEST_F(InlineStackEndTest, PushesAtTheStacksEndAgreeWithTheTableHandlers) {
+  for (const char* pszPush : {"OP_PUSH_INT32 5", "OP_PUSH_EMPTY", "OP_PUSH_LOCAL_INT32 0", "OP_PUSH_LOCAL 1",
+                              "OP_PUSH_LOCAL_REAL8 2", "OP_PUSH_TYPED_CONST w:12 w:2 f64:0.5"}) {
+    SCOPED_TRACE(pszPush);
+    const std::string text = std::string(pszPush) + "\n" + pszPush + "\n" + pszPush + "\nOP_RETURN";
+    gRaised = SRaised{};
+    const SOutcome inlined = RunProgram(text, true, {}, 2);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrStackExhausted));
+    EXPECT_EQ(gRaised.nCount, 1);
+    gRaised = SRaised{};
+    const SOutcome table = RunProgram(text, false, {}, 2);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrStackExhausted));
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_TRUE(inlined == table);
+    EXPECT_EQ(inlined.stack.size(), 1u);
+    EXPECT_NE(inlined.nState, kStateReturn);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A local's instance made current with the member instruction right after
 // it: the pair the dispatch loop does at once gives what the two
 // instructions give one by one (an instruction between them parts them),
+// a read over a wider value left in the slot included,
 // steps as two instructions under the debugger, and a write form with no
 // value on the stack is refused.
 #include <gtest/gtest.h>
@@ -140,6 +141,28 @@ TEST_F(LocalMemberPairTest, ThePairGivesWhatTheTwoInstructionsGive) {
     CInstance::Release(pObject, 0, nullptr, nullptr);
   }
   testclasses::Free({holder});
+}
+
+// A member read into a slot that last held a 64-bit value, then widened
+// by an addition to a 64-bit value: the paired read gives the member alone,
+// as the parted one does, on each run.
+TEST_F(LocalMemberPairTest, AReadOverAWiderValueGivesTheMemberAlone) {
+  SetX(7);
+  for (const char* pszAccess : {"93 b:1 d:0 w:8 d:0 d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"})
+    for (const char* pszBetween : {"", "OP_NOP\n"}) {
+      SCOPED_TRACE(std::string(pszAccess) + (*pszBetween ? " parted" : " paired"));
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pInstance);
+      h.Load(std::string("OP_PUSH_TYPED_CONST w:9 w:2 i64:-1\nOP_POP\nOP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszBetween +
+                 pszAccess + "\nOP_PUSH_TYPED_CONST w:9 w:2 i64:0\nOP_ADD\nOP_RETURN_VALUE\n",
+             600);
+      for (int nRun = 0; nRun < 2; ++nRun) {
+        ASSERT_TRUE(h.bRun());
+        EXPECT_EQ(h.result.Get<int64_t>(), 7) << "run " << nRun;
+        h.result.Clear(&h.context);
+      }
+      EXPECT_EQ(pInstance->nObjectCount(), 1);
+    }
 }
 
 // Under the debugger one step runs one instruction: after the first the

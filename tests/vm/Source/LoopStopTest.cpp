@@ -127,9 +127,9 @@ Clock::duration StopTime(const SLoop& loop, EEntry entry, EStop stop) {
   else
     h.context.SetTreeState(kStateStopped, nullptr);
   runner.join();
-  // A run from outside gives the context its state back; the execution
-  // loop leaves the stop in place.
-  if (entry == EEntry::kExecute) {
+  // A run from outside gives the context its state back, unless the stop
+  // was asked as a request; the execution loop leaves the stop in place.
+  if (entry == EEntry::kExecute || stop == EStop::kTreeState) {
     EXPECT_EQ(pRunner->m_nState, kStateStopped);
     EXPECT_FALSE(pRunner->m_bRun);
   }

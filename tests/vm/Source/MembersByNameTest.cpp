@@ -33,6 +33,7 @@
 namespace {
 
 constexpr uint16_t kObjectReference = 111;
+constexpr int32_t kForty = 40;
 
 // The project's types: classes known by their names as given.
 class CKnownClasses final : public testtypes::CEmptyTypeContext {
@@ -391,98 +392,323 @@ TEST_F(MembersByNameTest, ASlotMadeCurrentIsHeldByItsCode) {
   testclasses::Free({pPair});
 }
 
-// A structure reference made current (a structure local pushed, which
-// gives the reference on its block) has its members read and written by
-// offset and by name; the slot is popped at once, so the reference lives on
-// through the current object alone, and every count is given back.
-TEST_F(MembersByNameTest, AStructureReferenceMadeCurrentReachesItsMembers) {
+// A structure made current in each of its forms has its members read and
+// written by offset and by name, and a member it lacks is raised: its data
+// (an inline structure local pushed in place, or made current itself), a
+// counted structure (a structure local made current) and a structure
+// reference (a structure local pushed, which gives the reference on its
+// block). The slot is popped at once, so a counted form lives on through the
+// current object alone; every count is given back.
+TEST_F(MembersByNameTest, AStructureMadeCurrentReachesItsMembersInEachForm) {
+  struct SForm {
+    const char* pszName;
+    uint32_t nKind;  // of the current object
+    uint32_t nLocal;
+    bool bPushed;  // the local is pushed and the slot made current, else the local itself
+  } const forms[] = {
+      {"structure data", kHolderStructure, 0, true},
+      {"structure data from its variable", kHolderStructure, 0, false},
+      {"counted structure", kHolderStructureInstance, 1, false},
+      {"structure reference", kHolderStructureReference, 1, true},
+  };
   struct SCase {
     const char* pszName;
-    const char* pszCode;  // run with the structure reference current
-    int32_t nResult;
-    int32_t nB;  // member b after the run
+    bool bWrite;          // 40 is pushed first, for the write
+    const char* pszCode;  // run with the structure current
+    int32_t nResult;      // 0: raised with 2405
+    int32_t nB;           // member b after the run
   } const cases[] = {
-      {"read by offset", "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE", 6, 6},
-      {"read by name", "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE", 6, 6},
-      {"write by offset", "94 b:1 d:4 w:8 d:0 d:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
-      {"write by name", "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
-      {"write through the member's reference",
+      {"read by offset", false, "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE", 6, 6},
+      {"read by name", false, "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE", 6, 6},
+      {"read through the access byte", false, "OP_MEMBER_BY_NAME_64 t:\"B\" d:0\n36\nOP_RETURN_VALUE", 6, 6},
+      {"write by offset", true, "94 b:1 d:4 w:8 d:0 d:0\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"write by name", true, "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
+      {"write through the member's reference", true,
        "OP_MEMBER_BY_NAME_64 t:\"B\" d:0\nOP_ASSIGN_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
-      {"a member it lacks", "OP_PUSH_MEMBER_BY_NAME_64 t:\"c\" d:0\nOP_RETURN_VALUE", 0, 6},
+      {"a member it lacks", false, "OP_PUSH_MEMBER_BY_NAME_64 t:\"c\" d:0\nOP_RETURN_VALUE", 0, 6},
+      {"a member it lacks, written", true,
+       "OP_MEMBER_BY_NAME_64 t:\"c\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 0, 6},
   };
   CClassDescription* pPair = NewPairStructure();
   CStructInstance* pStructure = CStructInstance::pNew(pPair);
   ASSERT_NE(pStructure, nullptr);
+  CValueType inlineType(kVtStructure, 0);
+  inlineType.SetDescription(pPair);
   const size_t nReferences = CStructRef::nLiveReferences();
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.pszName);
-    StoreStorage<int32_t>(pStructure->pData() + 4, 6);
-    gRaised = SRaised{};
-    CInterpreterHarness h;
-    h.AddObjectLocal(kVtDynamicStructure, pStructure);
-    const bool bWrite = c.nB == 40;
-    h.Load(std::string(bWrite ? "OP_PUSH_INT32 40\n" : "") + "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + c.pszCode + "\n",
-           600);
-    const bool bDone = h.bRun();
-    EXPECT_EQ(bDone, c.nResult != 0) << gRaised.nCode;
-    if (bDone) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
-    if (!bDone) EXPECT_EQ(gRaised.nCode, 2405);
-    EXPECT_EQ(LoadStorage<int32_t>(pStructure->pData() + 4), c.nB);
-    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
-    h.result.Clear(&h.context);
-    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the reference on the block was given back";
-    EXPECT_EQ(pStructure->nRefCount(), 1);
-  }
+  for (const SForm& form : forms)
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(form.pszName) + " / " + c.pszName);
+      gRaised = SRaised{};
+      CInterpreterHarness h;
+      CVariable* pInline = h.AddTypedLocal(inlineType);
+      CVariable* pCounted = h.AddObjectLocal(kVtDynamicStructure, pStructure);
+      auto* pData = form.nKind == kHolderStructure ? static_cast<uint8_t*>(pInline->pGetData()) : pStructure->pData();
+      StoreStorage<int32_t>(pData + 4, 6);
+      // The form is held as the instructions below hold it.
+      CVariable* pLocal = form.nLocal == 0 ? pInline : pCounted;
+      SObjectHolder held{};
+      CXError error;
+      CStackEntry slot{};
+      if (form.bPushed) {
+        ASSERT_TRUE(pLocal->bGetPropriete(&slot, &h.context, &error, 0));
+        ASSERT_TRUE(bSlotToObjectHolder(slot, &held, &h.context, &error));
+        slot.Clear(&h.context);
+      } else {
+        ASSERT_TRUE(pLocal->bToCurrentObject(&held, &h.context, &error));
+      }
+      EXPECT_EQ(held.nKind, form.nKind);
+      ReleaseObjectHolder(held, &h.context);
+      const std::string local = std::to_string(form.nLocal) + "\n";
+      const std::string toCurrent =
+          form.bPushed ? "OP_PUSH_LOCAL " + local + "OP_SLOT_TO_CURRENT\n" : "OP_LOCAL_TO_CURRENT_OBJECT " + local;
+      h.Load(std::string(c.bWrite ? "OP_PUSH_INT32 40\n" : "") + toCurrent + c.pszCode + "\n", 600);
+      const bool bDone = h.bRun();
+      EXPECT_EQ(bDone, c.nResult != 0) << gRaised.nCode;
+      if (bDone) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      EXPECT_EQ(gRaised.nCode, bDone ? 0 : 2405);
+      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), c.nB);
+      EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+      h.result.Clear(&h.context);
+      EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the reference on the block was given back";
+      EXPECT_EQ(pStructure->nRefCount(), 1) << "the structure's count was given back";
+    }
+  inlineType.Release();
   ReleaseStructureInstance(pStructure, nullptr);
   testclasses::Free({pPair});
 }
 
-// A structure made current from a variable, as its data (an inline local,
-// kind 11) or counted (a structure local, kind 12), has its members read and
-// written by name; the counted one's count is given back.
-TEST_F(MembersByNameTest, AStructureMadeCurrentFromAVariableReachesItsMembersByName) {
+// A structure current object is pushed as the slot it is made current
+// from (its data as an inline structure, a counted structure or a structure
+// reference as a structure reference on its block): made current again, it
+// holds the same data, whose members are read and written in place, and
+// every count is given back.
+TEST_F(MembersByNameTest, AStructureCurrentObjectIsPushedAsItsStructureSlot) {
+  struct SForm {
+    const char* pszName;
+    const char* pszToCurrent;
+    bool bInline;  // the data is local 0's, else the counted structure's
+  } const forms[] = {
+      {"structure data", "OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\n", true},
+      {"counted structure", "OP_LOCAL_TO_CURRENT_OBJECT 1\n", false},
+      {"structure reference", "OP_PUSH_LOCAL 1\nOP_SLOT_TO_CURRENT\n", false},
+  };
   struct SCase {
     const char* pszName;
-    const char* pszCode;  // run with the structure current
-    int32_t nResult;
-    int32_t nB;  // member b after the run
+    bool bWrite;
+    const char* pszCode;  // run once the pushed slot is current again
+    int32_t nB;           // member b after the run
   } const cases[] = {
-      {"read", "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE", 6, 6},
-      {"write", "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
-      {"write through the member's reference",
-       "OP_MEMBER_BY_NAME_64 t:\"B\" d:0\nOP_ASSIGN_REF\nOP_PUSH_INT32 1\nOP_RETURN_VALUE", 1, 40},
-      {"a member it lacks", "OP_PUSH_MEMBER_BY_NAME_64 t:\"c\" d:0\nOP_RETURN_VALUE", 0, 6},
+      {"read by offset", false, "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE", 6},
+      {"written by name", true, "OP_MEMBER_BY_NAME_64 t:\"b\" d:0\n37\nOP_PUSH_INT32 6\nOP_RETURN_VALUE", 40},
   };
   CClassDescription* pPair = NewPairStructure();
   CStructInstance* pStructure = CStructInstance::pNew(pPair);
   ASSERT_NE(pStructure, nullptr);
-  for (const bool bCounted : {false, true})
+  CValueType inlineType(kVtStructure, 0);
+  inlineType.SetDescription(pPair);
+  const size_t nReferences = CStructRef::nLiveReferences();
+  for (const SForm& form : forms)
     for (const SCase& c : cases) {
-      SCOPED_TRACE(std::string(bCounted ? "counted structure: " : "inline structure: ") + c.pszName);
+      SCOPED_TRACE(std::string(form.pszName) + " / " + c.pszName);
       gRaised = SRaised{};
       CInterpreterHarness h;
-      uint8_t* pData = pStructure->pData();
-      if (bCounted) {
-        h.AddObjectLocal(kVtDynamicStructure, pStructure);
-      } else {
-        CValueType type(kVtStructure, 0);
-        type.SetDescription(pPair);
-        h.AddTypedLocal(type);
-        type.Release();
-        pData = const_cast<uint8_t*>(h.pLocalStorage(0));
-      }
+      CVariable* pInline = h.AddTypedLocal(inlineType);
+      h.AddObjectLocal(kVtDynamicStructure, pStructure);
+      auto* pData = form.bInline ? static_cast<uint8_t*>(pInline->pGetData()) : pStructure->pData();
       StoreStorage<int32_t>(pData + 4, 6);
-      const bool bWrite = c.nB == 40;
-      h.Load(std::string(bWrite ? "OP_PUSH_INT32 40\n" : "") + "OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.pszCode + "\n", 600);
-      const bool bDone = h.bRun();
-      EXPECT_EQ(bDone, c.nResult != 0) << gRaised.nCode;
-      if (bDone) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
-      if (!bDone) EXPECT_EQ(gRaised.nCode, 2405);
+      // Pushed, made current again and used.
+      h.Load(std::string(c.bWrite ? "OP_PUSH_INT32 40\n" : "") + form.pszToCurrent +
+                 "OP_PUSH_CURRENT\nOP_SLOT_TO_CURRENT\n" + c.pszCode + "\n",
+             600);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      EXPECT_EQ(h.result.Get<int32_t>(), 6);
       EXPECT_EQ(LoadStorage<int32_t>(pData + 4), c.nB);
       h.result.Clear(&h.context);
-      EXPECT_EQ(pStructure->nRefCount(), 1);
+      EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the pushed reference was given back";
+      EXPECT_EQ(pStructure->nRefCount(), 1) << "the structure's count was given back";
     }
+  inlineType.Release();
   ReleaseStructureInstance(pStructure, nullptr);
+  testclasses::Free({pPair});
+}
+
+// A member found by name through a structure reference (the current object
+// it is made from, and the reference's own slot) follows the reference when
+// its structure goes and the reference takes the members over into a block
+// of its own: it reads the taken-over value and writes where the reference
+// reads, never in the freed block (the address sanitizer sees that).
+TEST_F(MembersByNameTest, AStructureReferenceMemberFollowsTheBlockItsStructureLeaves) {
+  CClassDescription* pPair = NewPairStructure();
+  const size_t nReferences = CStructRef::nLiveReferences();
+  for (const bool bHeld : {true, false}) {
+    SCOPED_TRACE(bHeld ? "current object" : "slot");
+    CInterpreterHarness h;
+    CStructInstance* pStructure = CStructInstance::pNew(pPair);
+    ASSERT_NE(pStructure, nullptr);
+    StoreStorage<int32_t>(pStructure->pData() + 4, 6);
+    CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pPair);
+    ASSERT_NE(pReference, nullptr);
+    CStackEntry slot{};
+    pReference->StoreInStackEntry(&slot);
+    pReference->Release(nullptr);
+    CXError error;
+    IVariable* pMember = nullptr;
+    if (bHeld) {
+      SObjectHolder holder{};
+      ASSERT_TRUE(bSlotToObjectHolder(slot, &holder, &h.context, &error)) << error.nCode;
+      ASSERT_EQ(holder.nKind, kHolderStructureReference);
+      pMember = pStructureMember(holder, u"B", &h.context, &error);
+      ReleaseObjectHolder(holder, &h.context);
+    } else {
+      slot.nGetMemberAccessor(u"B", 1, &pMember, &h.context, &error);
+    }
+    slot.Clear(&h.context);
+    ASSERT_NE(pMember, nullptr) << error.nCode;
+    ReleaseStructureInstance(pStructure, nullptr);
+    EXPECT_NE(pReference->pData(), nullptr) << "the reference took the members over";
+    CStackEntry read{};
+    EXPECT_TRUE(pMember->bGetPropriete(&read, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(read.Get<int32_t>(), 6);
+    read.Clear(&h.context);
+    CStackEntry value{};
+    value.SetRaw(kTypeInt32, &kForty, sizeof kForty, 0);
+    EXPECT_TRUE(pMember->bSetPropriete(value, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(LoadStorage<int32_t>(pReference->pData() + 4), kForty);
+    EXPECT_TRUE(pMember->bGetPropriete(&read, &h.context, &error, 0)) << error.nCode;
+    EXPECT_EQ(read.Get<int32_t>(), kForty);
+    read.Clear(&h.context);
+    pMember->Release();
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the reference goes with the member";
+  }
+  testclasses::Free({pPair});
+}
+
+// A member whose size is read from its storage (a dynamic array's count)
+// answers from the reference's new block, not the freed one, even when
+// nothing else was asked of it since the block moved.
+TEST_F(MembersByNameTest, AStructureReferenceMemberSizeFollowsTheBlock) {
+  CClassDescription* pHolder = new CClassDescription(nullptr, nullptr, 0, 0);
+  pHolder->SetName(u"Holder");
+  testclasses::AddVariable(pHolder, u"list", 0)->type = CValueType(kVtDynamicArray, 0);
+  pHolder->m_nInstanceSize = 8;
+  testclasses::Finish(pHolder);
+  CInterpreterHarness h;
+  CStructInstance* pStructure = CStructInstance::pNew(pHolder);
+  ASSERT_NE(pStructure, nullptr);
+  CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pHolder);
+  ASSERT_NE(pReference, nullptr);
+  CStackEntry slot{};
+  pReference->StoreInStackEntry(&slot);
+  pReference->Release(nullptr);
+  CXError error;
+  IVariable* pMember = nullptr;
+  slot.nGetMemberAccessor(u"list", 1, &pMember, &h.context, &error);
+  slot.Clear(&h.context);
+  ASSERT_NE(pMember, nullptr) << error.nCode;
+  ReleaseStructureInstance(pStructure, nullptr);
+  EXPECT_EQ(pMember->nGetSize(&h.context), 0);
+  EXPECT_EQ(pMember->nGetTypeCode(&h.context), kVtDynamicArray);
+  pMember->Release();
+  testclasses::Free({pHolder});
+}
+
+// A structure member of a class instance made current by name (the ':'
+// access) stays readable when the object it was found on held the
+// instance's last count: the instance goes, and the current object's
+// reference on the member's block takes the bytes over (the address
+// sanitizer sees a read of the freed instance; the leak check sees a kept
+// one).
+TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pPair);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+  testclasses::Finish(pOwner);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  // The local takes the instance's only count over, and gives it up once
+  // the instance is current.
+  CVariable* pLocal = h.AddLocal(kObjectReference);
+  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+         "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE\n",
+         600);
+  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  h.result.Clear(&h.context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
+  testclasses::Free({pOwner, pPair});
+}
+
+// A structure nested first in an instance's structure member shares that
+// member's address: made current by name through it, it is still reached
+// with its own members.
+TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(u"Outer");
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddLocal(kObjectReference);
+  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+         "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE\n",
+         600);
+  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(gRaised.nCode, 0u);
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  h.result.Clear(&h.context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  testclasses::Free({pOwner, pOuter, pPair});
+}
+
+// A member of a counted structure, found by name on the current object,
+// keeps the structure once the current object and every other holder are
+// gone: it is written and read, and the structure goes with it (the leak
+// check sees one kept too long).
+TEST_F(MembersByNameTest, ACountedStructureMemberOutlivesItsCurrentObject) {
+  CClassDescription* pPair = NewPairStructure();
+  CStructInstance* pStructure = CStructInstance::pNew(pPair);
+  ASSERT_NE(pStructure, nullptr);
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddObjectLocal(kVtDynamicStructure, pStructure);
+  CXError error;
+  ASSERT_TRUE(bVariableToCurrentObject(&h.context, pLocal)) << h.context.m_clError.nCode;
+  ASSERT_EQ(h.context.m_CurrentObject.nKind, kHolderStructureInstance);
+  IVariable* pMember = pStructureMember(h.context.m_CurrentObject, u"B", &h.context, &error);
+  ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+  ASSERT_NE(pMember, nullptr) << error.nCode;
+  EXPECT_EQ(pStructure->nRefCount(), 2) << "the member keeps the structure";
+  ReleaseStructureInstance(pStructure, nullptr);
+  CStackEntry value{};
+  value.SetRaw(kTypeInt32, &kForty, sizeof kForty, 0);
+  EXPECT_TRUE(pMember->bSetPropriete(value, &h.context, &error, 0)) << error.nCode;
+  CStackEntry read{};
+  EXPECT_TRUE(pMember->bGetPropriete(&read, &h.context, &error, 0)) << error.nCode;
+  EXPECT_EQ(read.Get<int32_t>(), kForty);
+  read.Clear(&h.context);
+  pMember->Release();
   testclasses::Free({pPair});
 }
 

@@ -50,6 +50,14 @@ SProcedureSpec Fibonacci() {
   return spec;
 }
 
+// The procedure's module, loaded.
+CCodeModule* CModuleOf(CProcedureProject& project, uint32_t nLow) {
+  CCodeModule* pModule = nullptr;
+  CXError error;
+  EXPECT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
+  return pModule;
+}
+
 // Runs main code of version 600 against the project; the result of the run
 // is in h.result.
 class ProcedureCallsTest : public CRaisedErrorsTest {
@@ -233,44 +241,56 @@ TEST_F(ProcedureCallsTest, ArgumentsAsValuesOrAsListsReachTheParametersAlike) {
 // given back. The run calls Fib(15) again and again, so that only the stop
 // ends it; each round asks once and waits a bounded time.
 TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
-  project.Add(Fibonacci());
-  ASSERT_TRUE(project.bBuild());
-  project.Attach(h.context);
-  const std::string endless = "again:\n" + CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_POP\nOP_JUMP @again\n";
-  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
-  const int32_t nDepthBefore = h.context.m_nCallDepth;
-  constexpr int kRounds = 30;
-  constexpr auto kBound = std::chrono::seconds(10);
-  for (int nRound = 0; nRound < kRounds; ++nRound) {
-    SCOPED_TRACE("round " + std::to_string(nRound));
-    h.Load(endless, 600);
-    bool bAnswered = true;
-    std::atomic<bool> bEnded{false};
-    std::thread runner([&] {
-      bAnswered = h.bRun();
-      bEnded = true;
-    });
-    const std::atomic_ref<int32_t> depth(h.context.m_nCallDepth);
-    while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
-    h.context.RaiseState(kStateStopped);
-    const auto deadline = std::chrono::steady_clock::now() + kBound;
-    while (!bEnded && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(bEnded) << "the stop was lost: state " << h.context.m_nState.load() << ", run flag "
-                        << h.context.m_bRun.load();
-    // Ends a run that lost its stop, so that the test itself ends.
-    while (!bEnded) {
-      h.context.RaiseState(kStateStopped);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The calls take the light road, or (their module's plan set to "not
+  // plain") the general one.
+  for (const bool bGeneral : {false, true}) {
+    SCOPED_TRACE(bGeneral ? "general road" : "light road");
+    CProcedureProject calls;
+    calls.Add(Fibonacci());
+    ASSERT_TRUE(calls.bBuild());
+    if (bGeneral) {
+      CCodeModule* pModule = CModuleOf(calls, kFib);
+      pModule->SetCallPlan(pModule->pByteCode(), false);
     }
-    runner.join();
-    EXPECT_FALSE(bAnswered);
-    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
-    EXPECT_EQ(h.context.nStackDepth(), 0u);
-    EXPECT_EQ(h.context.m_pCallSave, nullptr);
-    EXPECT_EQ(h.context.m_nCallDepth, nDepthBefore);
-    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
-    if (HasFailure()) break;
+    CInterpreterHarness run;
+    calls.Attach(run.context);
+    const std::string endless = "again:\n" + CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_POP\nOP_JUMP @again\n";
+    const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+    const int32_t nDepthBefore = run.context.m_nCallDepth;
+    constexpr int kRounds = 30;
+    constexpr auto kBound = std::chrono::seconds(10);
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+      SCOPED_TRACE("round " + std::to_string(nRound));
+      run.Load(endless, 600);
+      bool bAnswered = true;
+      std::atomic<bool> bEnded{false};
+      std::thread runner([&] {
+        bAnswered = run.bRun();
+        bEnded = true;
+      });
+      const std::atomic_ref<int32_t> depth(run.context.m_nCallDepth);
+      while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
+      run.context.RaiseState(kStateStopped);
+      const auto deadline = std::chrono::steady_clock::now() + kBound;
+      while (!bEnded && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(bEnded) << "the stop was lost: state " << run.context.m_nState.load() << ", run flag "
+                          << run.context.m_bRun.load();
+      // Ends a run that lost its stop, so that the test itself ends.
+      while (!bEnded) {
+        run.context.RaiseState(kStateStopped);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      runner.join();
+      EXPECT_FALSE(bAnswered);
+      EXPECT_EQ(run.context.m_runRecords.nInUse(), 0u);
+      EXPECT_EQ(run.context.nStackDepth(), 0u);
+      EXPECT_EQ(run.context.m_pCallSave, nullptr);
+      EXPECT_EQ(run.context.m_nCallDepth, nDepthBefore);
+      EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+      if (HasFailure()) break;
+    }
+    EXPECT_EQ(CModuleOf(calls, kFib)->nCallPlan(), bGeneral ? 0 : 1) << "the light road was asked";
   }
 }
 

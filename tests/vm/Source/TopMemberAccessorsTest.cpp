@@ -296,6 +296,13 @@ class CFakeAutomation final : public IAutomationHandles, public IAutomationMembe
     nValue = value.Get<int32_t>();
     return true;
   }
+  // No indexed members.
+  bool bGetIndexed(void*, const CStackEntry*, uint32_t, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bSetIndexed(void*, const CStackEntry*, uint32_t, const CStackEntry&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
   int32_t nValue = 12;
   int nLive = 0;
 };

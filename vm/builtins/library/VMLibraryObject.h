@@ -70,6 +70,7 @@ class CVMLibraryObject final : public CComponentBase {
   uint32_t m_listingKinds = 0;
   int32_t m_readIndex = -1;
   int32_t m_savedState = 0;
+  uint32_t m_savedRequestMark = 0;  // the context's request mark with it
 };
 
 // The entry of a key in the library object's iteration table (inline entries

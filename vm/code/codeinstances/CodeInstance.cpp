@@ -163,6 +163,22 @@ bool CCodeInstance::bRebindNumbers(uint32_t n, CStackEntry* pCallEntry) noexcept
   return true;
 }
 
+bool CCodeInstance::bResumeWithNumbers(ICodeInstanceHost* pHost, uint32_t n, CStackEntry* pCallEntry) noexcept {
+  if (n != m_pModule->nDeclared() || !m_frame.bStoreOwnNumbers(m_pModule->Locals(), pCallEntry - n, n)) return false;
+  ResumeParked(pHost);
+  m_nArgCount = n;
+  m_pCallEntry = pCallEntry;
+  m_nState = 2;
+  return true;
+}
+
+bool CCodeInstance::bParkPlain() noexcept {
+  if (m_nState != 2) return false;
+  EndUse();
+  m_pModule->AddParkedRef();
+  return true;
+}
+
 void CCodeInstance::ReleaseFrame() noexcept { m_frame.Release(m_pHost->pContext(), true); }
 
 CCodeInstance::~CCodeInstance() {

@@ -74,6 +74,15 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // when they are not what the kept frame holds (ReleaseFrame, then
   // bBindArguments, binds them then).
   bool bRebindNumbers(uint32_t n, CStackEntry* pCallEntry) noexcept;
+  // A light call's resume of a parked instance whose module's call plan
+  // holds: the n arguments below pCallEntry, each of its parameter's own
+  // type, are stored into the kept frame. False, the instance still parked,
+  // when they are not (the frame's values are then for bRebindNumbers or a
+  // new binding to set).
+  bool bResumeWithNumbers(ICodeInstanceHost* pHost, uint32_t n, CStackEntry* pCallEntry) noexcept;
+  // A light call's park: bPark without the keep checks, which the call
+  // plan makes needless.
+  bool bParkPlain() noexcept;
   // Releases the frame of a resumed instance, to be bound anew.
   void ReleaseFrame() noexcept;
 

@@ -59,18 +59,6 @@ bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument
                             &bByValue, pError);
 }
 
-// The size of a value of a plain number type, which a stack slot and a
-// variable's storage hold alike; 0 for every other type.
-uint32_t nPlainNumberSize(uint16_t nCode) noexcept {
-  switch (nCode) {
-    case kTypeUInt8: case kTypeInt8: return 1;
-    case kTypeUInt16: case kTypeInt16: return 2;
-    case kTypeUInt32: case kTypeInt32: case kTypeReal32: return 4;
-    case kTypeUInt64: case kTypeInt64: case kTypeReal64: return 8;
-    default: return 0;
-  }
-}
-
 // Whether the argument is a value of the declared plain number type: it
 // needs neither a check nor a conversion.
 bool bOfOwnNumberType(const CValueType& type, const CStackEntry* pArgument) noexcept {
@@ -105,6 +93,28 @@ bool bStoredAsInteger(CVariable& variable, const CStackEntry& argument) noexcept
   if (target != kTypeInt32 || nValue < INT32_MIN || nValue > INT32_MAX) return false;
   const int32_t n32 = int32_t(nValue);
   std::memcpy(variable.m_pStorage, &n32, sizeof n32);
+  return true;
+}
+// Copies a plain number's bytes (fixed sizes keep the copy inline).
+void CopyNumber(void* pTo, const void* pFrom, uint32_t nSize) noexcept {
+  switch (nSize) {
+    case 1: std::memcpy(pTo, pFrom, 1); break;
+    case 2: std::memcpy(pTo, pFrom, 2); break;
+    case 4: std::memcpy(pTo, pFrom, 4); break;
+    default: std::memcpy(pTo, pFrom, 8); break;
+  }
+}
+// Gives a kept variable of a plain number type the argument p of the n
+// below pFirst, or zero when the call gives none; false when the argument
+// is neither of the variable's type nor an integer it holds exactly.
+bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pFirst, uint32_t n) noexcept {
+  const uint16_t nCode = variable.m_type.nCode();
+  if (p >= n)
+    std::memset(variable.m_pStorage, 0, nPlainNumberSize(nCode));
+  else if (pFirst[p].nCode() == nCode)
+    CopyNumber(variable.m_pStorage, pFirst[p].pValue(), nPlainNumberSize(nCode));
+  else
+    return bStoredAsInteger(variable, pFirst[p]);
   return true;
 }
 // A caller's variable given to a number parameter by value: the parameter
@@ -304,19 +314,18 @@ bool CVariableFrame::bRebindNumbers(const std::vector<SCodeVariable>& declaratio
     // A plain number holds no object: its type is the declaration's when
     // their bytes are equal; its name is the declaration's shared text.
     if (std::memcmp(&pVariable->m_type, &declaration.type, sizeof(CValueType)) != 0 ||
-        pVariable->m_name.pText() != declaration.name.pText())
-      return false;
-    const uint32_t nSize = nPlainNumberSize(pVariable->m_type.nCode());
-    const uint32_t p = declaration.nParameter;
-    if (p >= n) {
-      std::memset(pVariable->m_pStorage, 0, nSize);
-      continue;
-    }
-    if (pFirst[p].nCode() == pVariable->m_type.nCode())
-      std::memcpy(pVariable->m_pStorage, pFirst[p].pValue(), nSize);
-    else if (!bStoredAsInteger(*pVariable, pFirst[p]))
+        pVariable->m_name.pText() != declaration.name.pText() ||
+        !bStoreNumberArgument(*pVariable, declaration.nParameter, pFirst, n))
       return false;
   }
+  return true;
+}
+
+bool CVariableFrame::bStoreOwnNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
+                                      uint32_t n) noexcept {
+  if (declarations.size() != m_nBound) return false;
+  for (uint32_t i = 0; i < m_nBound; ++i)
+    if (!bStoreNumberArgument(*m_slots[i].pVariable, declarations[i].nParameter, pFirst, n)) return false;
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
+
 class CBinaryStream;
 class CRefString;
 class CExecContext;
@@ -19,6 +21,18 @@ class IValueTypeContext;
 class CXError;
 struct CStackEntry;
 struct SCodeVariable;
+
+// The size of a value of a plain number type, which a stack slot and a
+// variable's storage hold alike; 0 for every other type.
+inline uint32_t nPlainNumberSize(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case kTypeUInt8: case kTypeInt8: return 1;
+    case kTypeUInt16: case kTypeInt16: return 2;
+    case kTypeUInt32: case kTypeInt32: case kTypeReal32: return 4;
+    case kTypeUInt64: case kTypeInt64: case kTypeReal64: return 8;
+    default: return 0;
+  }
+}
 
 class CVariableFrame {
  public:
@@ -53,6 +67,12 @@ class CVariableFrame {
   // bound anew).
   bool bRebindNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
                       uint32_t n) noexcept;
+  // The same for a frame whose declarations are known to stand (a light
+  // call's): each argument must be of its variable's own type, which takes
+  // its bytes, or an integer it holds exactly; false otherwise, the values
+  // then left for the next binding to set.
+  bool bStoreOwnNumbers(const std::vector<SCodeVariable>& declarations, const CStackEntry* pFirst,
+                        uint32_t n) noexcept;
 
   // The count, then per variable a sized block with its name and value.
   // 0, or the error number of the first variable that could not be

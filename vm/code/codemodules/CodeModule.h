@@ -93,6 +93,22 @@ class CCodeModule {
   bool bHeldBeyondOwner() const noexcept {
     return nRefCount() - m_nParkedRefs.load(std::memory_order_acquire) != 1;
   }
+  // The answer of the interpreter's call plan (whether the code may run as
+  // a light call), kept with the byte code it was found for: 1 plain, 0
+  // not, -1 not asked for the module's present code (a module's replaced
+  // bytes stay retired while it lives, so an address is never reused).
+  // Threads that ask at once find the same answer.
+  int nCallPlan() const noexcept {
+    const uint8_t* pCode = m_pByteCode;
+    if (!pCode) return 0;
+    if (m_apPlannedCode[1].load(std::memory_order_acquire) == pCode) return 1;
+    return m_apPlannedCode[0].load(std::memory_order_acquire) == pCode ? 0 : -1;
+  }
+  // pCode: the byte code the answer was found for, which a reload may have
+  // replaced since.
+  void SetCallPlan(const uint8_t* pCode, bool bPlain) noexcept {
+    m_apPlannedCode[bPlain].store(pCode, std::memory_order_release);
+  }
   // The code store's entry the module was made for; null for code made at
   // run time.
   CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
@@ -326,6 +342,7 @@ class CCodeModule {
   uint8_t m_nDeclared = 0;
   uint8_t m_nProcedureFlags = 0;
   bool m_bHasOptional = false;
+  std::atomic<const uint8_t*> m_apPlannedCode[2] = {nullptr, nullptr};  // not plain, plain
   bool m_bNeedsFrame = false;
   bool m_bHasByReference = false;
   uint32_t m_nCodeLength = 0;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kErrNoAutomationById = 2206;
 // The parameter of 1166 when the automation support is missing.
 constexpr int32_t kNoAutomationSupport = 1024;
 

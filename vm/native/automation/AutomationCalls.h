@@ -19,6 +19,9 @@ inline constexpr uint32_t kAutomationGateClass = 111;
 inline constexpr const char16_t* kAutomationGateName = u"Autom";
 // The member that gives an automation object's own value.
 inline constexpr int32_t kAutomationValueMember = 0;
+// A value that is no automation object, reached by member number (with the
+// number as parameter).
+inline constexpr uint32_t kErrNoAutomationById = 2206;
 
 // The object of a slot of code 32 (or 288) as it is (the slot keeps
 // owning it). A language object (0xfe00) that gives an automation

@@ -2,9 +2,9 @@
 // member instructions and member paths use, installed when the library
 // loads. The handle service tells the owners apart: an automation object's
 // member is read and written by name through the automation calls by name,
-// its default member (no name) through its member 0; a managed object's
-// member goes to the managed bridge's member of any kind (the empty name
-// for its default member).
+// its default member (no name, or indexes given as its arguments) through
+// its member 0; a managed object's member goes to the managed bridge's
+// member of any kind (the empty name for its default member).
 #include <cstdint>
 
 #include "common/errors/CXError.h"
@@ -58,13 +58,44 @@ bool bPropertyByName(CExecContext* p, IAutomationObject* pObject, const char16_t
   return bAutomationAssignByName(p, pObject, pszName, nArgs, &nArgument);
 }
 
+// The default member (member 0) at the n indexes, laid out as the
+// property instruction by number lays it out: the value slot (the result's
+// when read), then the indexes as the member's arguments. The value slot is
+// left on top; false with everything taken off.
+bool bPushDefaultMemberCall(CExecContext* p, IAutomationObject* pObject, const CStackEntry* pIndexes,
+                            uint32_t nIndexes, const CStackEntry* pValue, int32_t nResultFlag) noexcept {
+  if (p->nEnsureStackRoom(nIndexes + 1) != 0) {
+    ReleaseAutomationObject(pObject);
+    return false;
+  }
+  CStackEntry* pSlot = p->m_pStackTop++;
+  if (pValue) pSlot->Duplicate(*pValue);
+  else pSlot->SetEmpty();
+  for (uint32_t i = 0; i < nIndexes; ++i) (p->m_pStackTop++)->Duplicate(pIndexes[i]);
+  if (bAutomationAccessByNumber(p, pObject, kAutomationValueMember, int32_t(nIndexes), nResultFlag)) return true;
+  p->Pop();
+  return false;
+}
+
+bool bReadDefaultMemberAt(CExecContext* p, IAutomationObject* pObject, const CStackEntry* pIndexes, uint32_t nIndexes,
+                          CStackEntry* pOut) noexcept {
+  if (!bPushDefaultMemberCall(p, pObject, pIndexes, nIndexes, nullptr, 1)) return false;
+  // The slot to fill may be the one past the top, which the result's slot
+  // took: the move leaves it as it is then.
+  pOut->Move(*--p->m_pStackTop);
+  return true;
+}
+
+bool bWriteDefaultMemberAt(CExecContext* p, IAutomationObject* pObject, const CStackEntry* pIndexes,
+                           uint32_t nIndexes, const CStackEntry& value) noexcept {
+  if (!bPushDefaultMemberCall(p, pObject, pIndexes, nIndexes, &value, 0)) return false;
+  p->Pop();
+  return true;
+}
+
 bool bReadAutomationMember(CExecContext* p, IAutomationObject* pObject, const char16_t* pszName,
                            CStackEntry* pOut) noexcept {
-  if (bIsDefaultMember(pszName)) {
-    const bool bDone = bAutomationObjectValue(p, pObject, pOut, &p->m_clError);
-    ReleaseAutomationObject(pObject);
-    return bDone;
-  }
+  if (bIsDefaultMember(pszName)) return bReadDefaultMemberAt(p, pObject, nullptr, 0, pOut);
   if (!bPropertyByName(p, pObject, pszName, nullptr)) return false;
   // The slot to fill may be the one past the top, which the object's slot
   // took: the move leaves it as it is then.
@@ -73,22 +104,13 @@ bool bReadAutomationMember(CExecContext* p, IAutomationObject* pObject, const ch
 }
 
 // A write by name hands the value as the one argument of the property by
-// name; the default member is written as member 0 with the value on top.
+// name; the default member is written as member 0 without indexes.
 bool bWriteAutomationMember(CExecContext* p, IAutomationObject* pObject, const char16_t* pszName,
                             const CStackEntry& value) noexcept {
-  if (!bIsDefaultMember(pszName)) {
-    if (!bPropertyByName(p, pObject, pszName, &value)) return false;
-    p->Pop();
-    return true;
-  }
-  if (p->nEnsureStackRoom(1) != 0) {
-    ReleaseAutomationObject(pObject);
-    return false;
-  }
-  (p->m_pStackTop++)->Duplicate(value);
-  const bool bDone = bAutomationAccessByNumber(p, pObject, kAutomationValueMember, 0, 0);
+  if (bIsDefaultMember(pszName)) return bWriteDefaultMemberAt(p, pObject, nullptr, 0, value);
+  if (!bPropertyByName(p, pObject, pszName, &value)) return false;
   p->Pop();
-  return bDone;
+  return true;
 }
 
 ManagedHandle ManagedOf(void* pHandle) noexcept { return ManagedHandle(reinterpret_cast<uintptr_t>(pHandle)); }
@@ -117,7 +139,28 @@ class CHandleMembers final : public IAutomationMembers {
     return bDone;
   }
 
+  // The managed bridge has no indexed access: a managed object's default
+  // member at indexes is refused as a value that is no automation object.
+  bool bGetIndexed(void* pHandle, const CStackEntry* pIndexes, uint32_t nIndexes, CStackEntry* pOut, CExecContext* p,
+                   CXError* pError) noexcept override {
+    IAutomationObject* pObject = pObjectOrRefused(pHandle, pError);
+    return pObject && bReady(p, pObject, pError) &&
+           bAnswer(p, pError, bReadDefaultMemberAt(p, pObject, pIndexes, nIndexes, pOut));
+  }
+
+  bool bSetIndexed(void* pHandle, const CStackEntry* pIndexes, uint32_t nIndexes, const CStackEntry& value,
+                   CExecContext* p, CXError* pError) noexcept override {
+    IAutomationObject* pObject = pObjectOrRefused(pHandle, pError);
+    return pObject && bReady(p, pObject, pError) &&
+           bAnswer(p, pError, bWriteDefaultMemberAt(p, pObject, pIndexes, nIndexes, value));
+  }
+
  private:
+  static IAutomationObject* pObjectOrRefused(void* pHandle, CXError* pError) noexcept {
+    IAutomationObject* pObject = pAutomationObjectOfHandle(pHandle);
+    if (!pObject) SetVmError(pError, kErrNoAutomationById, kAutomationValueMember);
+    return pObject;
+  }
   // An automation object's members are reached on the context's stack
   // with the context's gate; without them the object's reference is given
   // back.

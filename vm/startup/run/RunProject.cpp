@@ -290,14 +290,13 @@ void CRunProject::StopMainContext() noexcept {
   if (!m || !m->mainContext) return;
   // The end wins over any state, a waiting handler's included; the code
   // that runs stops at its next instruction.
-  m->mainContext->m_nState = kStateStopped;
-  m->mainContext->SetRunFlagFor(kStateStopped);
+  m->mainContext->AskState(kStateStopped);
 }
 
 bool CRunProject::bResumeMainContext() noexcept {
   CExecContext* main = pMainContext();
   if (!main) return false;
-  main->ResetState();
+  main->AskState(kStateRunning);
   return main->bIsUsable();
 }
 

@@ -56,6 +56,7 @@ bool bThreadSafePoint(CExecContext* context) noexcept {
   if (!self || !context) return false;
   context->SetRunFlagFor(kStateRunning);
   if (self->bPassSafePoint()) return true;
+  context->NoteStateRequest(kStateStopped);
   context->RaiseState(kStateStopped);
   return false;
 }
@@ -592,6 +593,7 @@ void CLanguageThreads::StopSelf() noexcept {
     return;
   }
   self->bStopRequested.store(true);
+  self->pContext->NoteStateRequest(kStateStopped);
   self->pContext->RaiseState(kStateStopped);
 }
 

@@ -1,6 +1,7 @@
 #include "vm/variables/model/CurrentObject.h"
 
 #include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
@@ -8,10 +9,13 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -61,6 +65,36 @@ bool bRefuseEmptyStructure(const CStackEntry& slot, CXError* pError) noexcept {
   SetVmError(pError, kErrNoStructure, pszDescriptionName(slot.m_type));
   if (pError) pError->AddText(u"Structure:CreeInstance");
   return false;
+}
+
+// Whether the structure data a variable makes current lives in an object
+// the variable keeps (a member of an instance or of a counted structure, or
+// a member reached through an accessor) rather than in a frame's variable:
+// that object may go while the data is current.
+bool bDataInKeptObject(IVariable* pVariable) noexcept {
+  if (pVariable->nGetKind() != kVariableKindPlain) return true;
+  return static_cast<CVariable*>(pVariable)->pBoundObject() != nullptr;
+}
+
+// Holds the current structure data (kind 11) through a counted reference on
+// its block instead, which takes the bytes over if the block goes first.
+// Data that begins an enclosing structure held by reference shares that
+// reference's address but not its members: it stays held in place.
+bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
+  auto* pDescription = static_cast<CClassDescription*>(pHolder->pInterface);
+  auto* pReference = CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), pDescription);
+  if (!pReference) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  if (pReference->pDescription() != pDescription) {
+    pReference->Release(nullptr);
+    return true;
+  }
+  InstallInstanceHolderRelease();
+  pHolder->nKind = kHolderStructureReference;
+  pHolder->pObject = pReference;
+  return true;
 }
 
 }  // namespace
@@ -141,17 +175,68 @@ bool bCopyStructureHolder(const SObjectHolder& holder, SObjectHolder* pOut) noex
   return true;
 }
 
-IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
-                                     CXError* pError) noexcept {
-  CStackEntry slot{};
-  static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
-  IVariable* pMember = nullptr;
-  slot.nGetMemberAccessor(pszName, 1, &pMember, pContext, pError);
-  slot.Clear(pContext);
-  return pMember;
+bool bHoldsStructure(const SObjectHolder& holder) noexcept {
+  const uint32_t nKind = holder.nKind;
+  return holder.pObject && (nKind == kRefStructData || nKind == kHolderStructure ||
+                            nKind == kHolderStructureInstance || nKind == kHolderStructureReference);
+}
+
+IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                            CXError* pError) noexcept {
+  if (!pszName) pszName = u"";
+  if (holder.nKind == kHolderStructureReference) {
+    // Through the reference's slot, whose accessor keeps the reference.
+    CStackEntry slot{};
+    static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(&slot);
+    IVariable* pMember = nullptr;
+    slot.nGetMemberAccessor(pszName, 1, &pMember, pContext, pError);
+    slot.Clear(pContext);
+    return pMember;
+  }
+  // Kinds 1, 11 and 12 are the record kinds of the data and of the counted
+  // structure; the member's keeper takes its own count of a structure.
+  static_assert(uint32_t(kHolderStructure) == kRefRecordData && uint32_t(kHolderStructureInstance) == kRefStructure);
+  const CObjectRef record{holder.nKind, holder.pObject, static_cast<CClassDescription*>(holder.pInterface),
+                          static_cast<CMemberTable*>(holder.pClassView)};
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  return pGetMemberVariable(record, key, pError, true);
+}
+
+bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXError* pError) noexcept {
+  switch (holder.nKind) {
+    case kRefStructData:
+    case kHolderStructure:
+      // In place, as an inline structure's variable pushes it.
+      pOut->SetEmpty();
+      pOut->m_type.SetCode(kVtStructure);
+      pOut->m_type.SetDescription(static_cast<CClassDescription*>(holder.pInterface));
+      pOut->Put(holder.pObject);
+      pOut->m_nOwns = 1;
+      return true;
+    case kHolderStructureInstance: {
+      auto* pStructure = static_cast<CStructInstance*>(holder.pObject);
+      CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pStructure->pDescription());
+      if (!pReference) {
+        SetVmError(pError, kErrNoMemory);
+        return false;
+      }
+      pReference->StoreInStackEntry(pOut);
+      pReference->Release(nullptr);
+      return true;
+    }
+    case kHolderStructureReference: static_cast<CStructRef*>(holder.pObject)->StoreInStackEntry(pOut); return true;
+    default: return false;
+  }
 }
 
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
-  return pVariable->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError);
+  SObjectHolder& current = p->m_CurrentObject;
+  if (!pVariable->bToCurrentObject(&current, p, &p->m_clError)) return false;
+  if (current.nKind != kHolderStructure || !bDataInKeptObject(pVariable)) return true;
+  if (bHoldDataByReference(&current, &p->m_clError)) return true;
+  current = SObjectHolder{};
+  return false;
 }

@@ -30,11 +30,24 @@ bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext*
 bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecContext* pContext,
                          CXError* pError) noexcept;
 
-// The member of that name of a structure reference holder's block (kind
-// 13): an accessor that keeps the reference as long as it lives; null with
-// the error set.
-IVariable* pStructureReferenceMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
-                                     CXError* pError) noexcept;
+// Whether the holder holds a structure: its data (kinds 1 and 11), a counted
+// structure (kind 12) or a structure reference (kind 13).
+bool bHoldsStructure(const SObjectHolder& holder) noexcept;
+
+// The member of that name of a structure holder's structure (one reference;
+// null with the error set: 2405 for a member it lacks). A member of a
+// counted structure keeps the structure, one of a structure reference's
+// block keeps the reference, as long as it lives; a member of kinds 1 and
+// 11's data keeps nothing, as the data's own holder keeps nothing.
+IVariable* pStructureMember(const SObjectHolder& holder, const char16_t* pszName, CExecContext* pContext,
+                            CXError* pError) noexcept;
+
+// The slot a structure holder is made current from: an inline structure
+// (36) over its data for kinds 1 and 11, and a structure reference (4132)
+// with a new reference on the block for a counted structure (12) or a
+// structure reference (13). False for any other holder, or with the error
+// set (no memory).
+bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXError* pError) noexcept;
 
 // Copies a structure holder (its data, kinds 1 and 11; counted, kinds 12
 // and 13, the copy with a count of its own); false, *pOut unchanged, for
@@ -56,6 +69,8 @@ void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
 CInstance* pPlainNamedInstance(CVariable& variable) noexcept;
 
 // Replaces the context's current object by the object of the variable's
-// value (what was held before is released first). False with the error in
-// the context.
+// value (what was held before is released first). Structure data that lives
+// in an object the variable keeps is held through a counted structure
+// reference on it (kind 13), so it stays readable once that object goes.
+// False with the error in the context.
 bool bVariableToCurrentObject(CExecContext* pContext, IVariable* pVariable) noexcept;

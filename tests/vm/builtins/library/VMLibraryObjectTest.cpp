@@ -59,6 +59,36 @@ TEST(VMLibraryObject, SavesAndRestoresTheStateOfTheCurrentCall) {
   EXPECT_EQ(object->pSetContext(nullptr), &call) << "answers the previous record";
 }
 
+// The call's own stop goes with the saved state; one asked from outside
+// meanwhile stays, the run flag down.
+TEST(VMLibraryObject, KeepsAStopAskedWhileTheStateWasSaved) {
+  struct SCase {
+    const char* pszName;
+    int32_t nAsked;  // asked from outside after the call's own error; 0 none
+    int32_t nState;  // after the restore
+  } const cases[] = {
+      {"nothing asked", 0, kStateRunning},
+      {"a stop", kStateStopped, kStateStopped},
+      {"a restart", kStateRestart, kStateRestart},
+      {"a resume", kStateRunning, kStateRunning},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    Object object(pNewVMLibraryObject());
+    CExecContext context;
+    ComponentCall call{reinterpret_cast<uintptr_t>(&context), 2, 0, 0};
+    object->pSetContext(&call);
+    ASSERT_NE(object->Query(0), 0u);
+    context.RaiseState(kStateStopped);
+    if (c.nAsked) context.AskState(c.nAsked);
+    if (c.nAsked == kStateRunning) context.RaiseState(kStateStopped);
+    object->Action(0, 0);
+    EXPECT_EQ(context.m_nState, c.nState);
+    EXPECT_EQ(context.m_bRun, c.nState == kStateRunning);
+    object->pSetContext(nullptr);
+  }
+}
+
 TEST(VMLibraryObject, ListsElementNamesOnceIgnoringCase) {
   Object object(pNewVMLibraryObject());
   EXPECT_EQ(std::u16string(object->pszNextName()), u"") << "nothing before a listing";

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -29,9 +30,10 @@ namespace {
 constexpr int32_t kUnknownName = 130001;
 constexpr int32_t kReadOnly = 130002;
 constexpr int32_t kBadArgument = 130003;
+constexpr int32_t kBadCount = 130004;
 
 // An automation object with integer properties by name; "" is its default
-// member (member 0). A property by name without arguments reads into the
+// member (member 0), which also holds cells at one or two indexes. A property by name without arguments reads into the
 // object's slot, with one argument (the slot above it) writes and empties
 // the object's slot. Its one method, "Add", adds its one argument to
 // "Name", once it finds the call laid out as the call by name lays it out:
@@ -43,10 +45,28 @@ class CPropertyObject final : public IAutomationObject {
   int32_t nCallByNumber(int32_t, CStackEntry*, int32_t, SAutomationCallError* pRecord) noexcept override {
     return nFail(pRecord, kUnknownName);
   }
+  // Member 0 with arguments is a cell at one or two indexes; the value (or
+  // result) slot lies under the arguments.
   int32_t nPropertyByNumber(int32_t nMember, CStackEntry* pTop, int32_t nArgs, int32_t nResultFlag,
                             SAutomationCallError* pRecord) noexcept override {
-    if (nMember != 0 || nArgs != 0) return nFail(pRecord, kUnknownName);
-    return nResultFlag ? nRead(u"", pTop - 1, pRecord) : nWrite(u"", pTop[-1], pRecord);
+    if (nMember != 0) return nFail(pRecord, kUnknownName);
+    CStackEntry* pValue = pTop - nArgs - 1;
+    if (nArgs == 0) return nResultFlag ? nRead(u"", pValue, pRecord) : nWrite(u"", *pValue, pRecord);
+    if (nArgs > 2) return nFail(pRecord, kBadCount);
+    std::vector<int32_t> key;
+    for (int32_t i = nArgs; i > 0; --i) {
+      if (pTop[-i].nKind() != 8) return nFail(pRecord, kBadArgument);
+      key.push_back(pTop[-i].Get<int32_t>());
+    }
+    auto it = cells.find(key);
+    if (it == cells.end()) return nFail(pRecord, kUnknownName);
+    if (nResultFlag) {
+      pValue->SetInt32(it->second);
+      return 1;
+    }
+    if (pValue->nKind() != 8) return nFail(pRecord, kBadArgument);
+    it->second = pValue->Get<int32_t>();
+    return 1;
   }
   int32_t nCallByName(const char16_t* pszName, CStackEntry* pTop, int32_t nArgs, const int32_t* pnArguments,
                       SAutomationCallError* pRecord) noexcept override {
@@ -71,6 +91,7 @@ class CPropertyObject final : public IAutomationObject {
   int32_t nRefs = 1;
   std::map<std::u16string, int32_t> properties{{u"", 40}, {u"Name", 12}, {u"Count", 3}};
   std::set<std::u16string> readOnly{u"Count"};
+  std::map<std::vector<int32_t>, int32_t> cells{{{2}, 20}, {{1, 3}, 13}};
 
  private:
   int32_t nRead(const char16_t* pszName, CStackEntry* pOut, SAutomationCallError* pRecord) noexcept {
@@ -459,6 +480,117 @@ TEST_F(AutomationMembersTest, WithoutAManagedBridgeAManagedMemberIsRefused) {
     EXPECT_EQ(gRaised.nCode, int32_t(kErrNoManagedBridge));
   }
   pReplaceManagedBridge(pKept);
+  EXPECT_TRUE(gate.made.empty());
+}
+
+// The index instructions on an object in a variable reach its default
+// member with the indexes as the member's arguments.
+TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWritten) {
+  const std::string object = "OP_PUSH_LOCAL 0\n";
+  const struct SCase {
+    const char* what;
+    std::string text;
+    int32_t nResult;
+    std::vector<int32_t> cell;
+    int32_t nCell;  // the cell's value afterwards
+  } cases[] = {
+      {"read", object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n", 20, {2}, 20},
+      {"written", "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n" + object +
+                      "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n",
+       5, {2}, 5},
+      {"two indexes read", object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_READ b:2\n", 13, {1, 3}, 13},
+      {"two indexes written", "OP_PUSH_INT32 8\n" + object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_ASSIGN b:2\n" +
+                                  "OP_PUSH_INT32 1\n",
+       1, {1, 3}, 8},
+      {"referred to and read", object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_DEREF\n", 20, {2}, 20},
+      {"referred to and written", "OP_PUSH_INT32 6\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_ASSIGN_REF\n" +
+                                      "OP_PUSH_INT32 1\n",
+       1, {2}, 6},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.made.clear();
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kVtAutomation);
+      h.Load(kCreate + c.text + "OP_RETURN_VALUE", 100);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+      ASSERT_EQ(gate.made.size(), 1u);
+      EXPECT_EQ(gate.made[0].cells[c.cell], c.nCell);
+      EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+    }
+    EXPECT_EQ(gate.made[0].nRefs, 0) << "the object goes with its last handle";
+  }
+  EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
+}
+
+TEST_F(AutomationMembersTest, AFailedIndexedAccessIsRaisedInTheMachinesNumbers) {
+  const std::string object = "OP_PUSH_LOCAL 0\n";
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += "OP_PUSH_INT32 1\n";
+  const struct SCase {
+    const char* what;
+    bool bCreated;
+    std::string text;
+    int32_t nError;
+  } cases[] = {
+      {"no such cell read", true, object + "OP_PUSH_INT32 9\nOP_INDEX_READ b:1\n", 2205},
+      {"no such cell written", true, "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 9\nOP_INDEX_ASSIGN b:1\n", 2205},
+      {"three indexes", true, object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_INDEX_READ b:3\n", 2208},
+      {"a value of a wrong type", true,
+       "OP_PUSH_TEXT_ADDR t:\"five\"\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n", 2209},
+      {"eleven indexes", true, object + eleven + "OP_INDEX_READ b:11\n", 1151},
+      {"no object in the variable", false, object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n",
+       int32_t(kErrNoAutomationObject)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.made.clear();
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kVtAutomation);
+      h.Load((c.bCreated ? kCreate : "") + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+      EXPECT_FALSE(h.bRun());
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      ASSERT_EQ(gate.made.size(), c.bCreated ? 1u : 0u);
+      if (c.bCreated) {
+        EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+        EXPECT_EQ(gate.made[0].cells[{2}], 20);
+        EXPECT_EQ((gate.made[0].cells[{1, 3}]), 13);
+      }
+    }
+    if (c.bCreated) {
+      EXPECT_EQ(gate.made[0].nRefs, 0);
+    }
+  }
+  EXPECT_TRUE(bridge.calls.empty());
+}
+
+// The managed bridge has no indexed access: a managed object's indexes are
+// refused as those of a value that is no automation object, and the bridge
+// is not called.
+TEST_F(AutomationMembersTest, AManagedObjectsIndexesAreRefused) {
+  for (const std::string& text : {std::string("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 2\nOP_INDEX_READ b:1\n"),
+                                 std::string("OP_PUSH_INT32 5\nOP_PUSH_LOCAL 0\nOP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n")}) {
+    SCOPED_TRACE(text);
+    gRaised = SRaised{};
+    const ManagedHandle hObject = bridge.hNew();
+    {
+      CInterpreterHarness h;
+      h.AddObjectLocal(kVtAutomation, reinterpret_cast<void*>(uintptr_t(hObject)));
+      h.Load(text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+      EXPECT_FALSE(h.bRun());
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrNoAutomationById));
+    }
+    EXPECT_EQ(bridge.refs[hObject], 1) << "only the variable's own reference is left";
+    bridge.Release(hObject);
+  }
+  EXPECT_TRUE(bridge.calls.empty());
+  EXPECT_TRUE(bridge.Held().empty());
   EXPECT_TRUE(gate.made.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/support/DeadlockWatch.h"
@@ -617,7 +618,7 @@ TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
 
 // The safe point raises the run flag again only while the context runs: a
 // stop or an end of the context asked just before it keeps the flag down,
-// and the thread's own stop stops the context.
+// and the thread's own stop stops the context as a request.
 TEST_F(LanguageThreadsTest, TheSafePointKeepsAStopAskedOfTheContext) {
   const struct SCase {
     const char* why;
@@ -637,13 +638,41 @@ TEST_F(LanguageThreadsTest, TheSafePointKeepsAStopAskedOfTheContext) {
     record.bStopRequested = row.bThreadStop;
     h.context.ResetState();
     h.context.RaiseState(row.nState);
+    const uint32_t nMark = h.context.nStateRequestMark();
     SetCurrentLanguageThreadRecord(&record);
     EXPECT_EQ(InterpreterHooks().bThreadSafePoint(&h.context), row.bGoesOn) << row.why;
     SetCurrentLanguageThreadRecord(nullptr);
+    // The thread's stop is a request from outside the run: a nested run
+    // or code that absorbs errors does not drop it.
+    EXPECT_EQ(h.context.bStopAskedSince(nMark), row.bThreadStop) << row.why;
     EXPECT_EQ(h.context.m_nState.load(), row.nStateAfter) << row.why;
     EXPECT_EQ(h.context.m_bRun.load(), row.nStateAfter == kStateRunning) << row.why;
   }
   h.context.ResetState();
+}
+
+// A stop of the thread found at the entry of code that absorbs its errors
+// is no error of that code: the code ends there without running.
+TEST_F(LanguageThreadsTest, CodeThatAbsorbsErrorsKeepsAThreadStopFoundAtItsEntry) {
+  CInterpreterHarness run;
+  run.AddLocal(kTypeInt32);
+  run.Load(R"(
+        OP_PUSH_INT32 7
+        OP_STORE_LOCAL 0
+        OP_RETURN)",
+           600);
+  run.code->m_bAbsorbErrors = true;
+  run.code->m_pContext = &run.context;
+  run.context.m_pCodeInstance = run.code.get();
+  CLanguageThread record(u"Point", u"point", nullptr);
+  record.bStopRequested = true;
+  SetCurrentLanguageThreadRecord(&record);
+  run.context.Execute(nullptr, nullptr, nullptr);
+  SetCurrentLanguageThreadRecord(nullptr);
+  EXPECT_EQ(run.nLocalInt32(0), 0) << "the code did not run";
+  EXPECT_EQ(run.context.m_nState.load(), kStateStopped);
+  EXPECT_FALSE(run.context.m_bRun.load());
+  run.context.m_pCodeInstance = nullptr;
 }
 
 // A thread that waits for a call it posted to the main thread reaches no

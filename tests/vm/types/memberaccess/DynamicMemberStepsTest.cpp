@@ -40,6 +40,13 @@ class CFakeBridge final : public IAutomationMembers, public IAutomationHandles {
     members[{Id(pHandle), pszName ? pszName : u""}] = value.Get<int32_t>();
     return true;
   }
+  // No indexed members.
+  bool bGetIndexed(void*, const CStackEntry*, uint32_t, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bSetIndexed(void*, const CStackEntry*, uint32_t, const CStackEntry&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
   void* pDuplicate(void* pHandle) noexcept override {
     ++live;
     return pHandle;

@@ -290,6 +290,13 @@ struct FakeAutomation final : IAutomationMembers {
     values[name ? name : u""] = value.Get<int32_t>();
     return true;
   }
+  // No indexed members.
+  bool bGetIndexed(void*, const CStackEntry*, uint32_t, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  bool bSetIndexed(void*, const CStackEntry*, uint32_t, const CStackEntry&, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
   std::map<std::u16string, int32_t> values;
 };
 

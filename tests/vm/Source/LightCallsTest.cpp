@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/CallStackText.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/LightCalls.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+
+namespace {
+
+using sourcetest::CallText;
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+const fixture::CodeBytes kInt = {8, 0};
+const fixture::CodeBytes kInt64 = {9, 0};
+const fixture::CodeBytes kReal = {12, 0};
+const fixture::CodeBytes kText = {16, 0};
+
+constexpr uint32_t kFib = 1, kStep = 2, kTally = 3, kHalf = 4, kDown = 5, kEndless = 6, kWide = 7;
+
+SProcedureSpec Spec(const char16_t* name, uint32_t nLow, std::vector<fixture::CodeBytes> locals, uint8_t nParameters,
+                    std::string text) {
+  SProcedureSpec spec;
+  spec.name = name;
+  spec.nObjectLow = nLow;
+  spec.nMandatory = spec.nDeclared = nParameters;
+  spec.locals = std::move(locals);
+  spec.text = std::move(text);
+  return spec;
+}
+
+// The procedures of the tables, all plain but for the rows that say not.
+std::vector<SProcedureSpec> Procedures() {
+  return {
+      // Fib(n): n below 2 answers n, else Fib(n - 1) + Fib(n - 2); the
+      // arguments are the 64-bit results of the typed subtraction.
+      Spec(u"Fib", kFib, {kInt}, 1,
+           "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
+           "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
+               CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
+               CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
+               "OP_ADD_INT\nOP_RETURN_VALUE\n"),
+      // Step(i, s) = i - s + 1.
+      Spec(u"Step", kStep, {kInt, kInt}, 2,
+           "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
+           "OP_RETURN_VALUE\n"),
+      // Tally(a) adds a to a local of its own, which every call starts at 0.
+      Spec(u"Tally", kTally, {kInt, kInt}, 1,
+           "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_STORE_LOCAL 1\n"
+           "OP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE\n"),
+      // Half(x, n) = x * 0.5 for a real x and a 64-bit n that it ignores.
+      Spec(u"Half", kHalf, {kReal, kInt64}, 2,
+           "OP_PUSH_LOCAL_REAL8 0\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_MUL_REAL\nOP_RETURN_VALUE\n"),
+      // Down(n) calls Down(n - 1) until n is 0, which calls a procedure
+      // that does not exist.
+      Spec(u"Down", kDown, {kInt}, 1,
+           "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" + CallText("", 0, 77) +
+               "OP_RETURN_VALUE\ndeeper:\n" +
+               CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kDown) + "OP_RETURN_VALUE\n"),
+      // Endless(n) calls itself until the depth limit stops it.
+      Spec(u"Endless", kEndless, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n"),
+      // Wide(n) = n, through a text local (not plain).
+      Spec(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
+  };
+}
+
+CExecContext* g_pRaising = nullptr;
+std::u16string g_stackAtRaise;
+
+void RecordWithStack(CXError* pError, bool bFatal) noexcept {
+  RecordRaised(pError, bFatal);
+  char16_t* pszText = nullptr;
+  BuildCallStackText(g_pRaising, &pszText);
+  g_stackAtRaise = pszText ? pszText : u"";
+  HStrFree(&pszText);
+}
+
+// What a run of main code leaves: its answer, the error raised and the
+// call stack then, and what the context kept.
+struct SOutcome {
+  bool bAnswered = false;
+  int64_t nResult = 0;
+  double dResult = 0;
+  int32_t nError = 0;
+  std::u16string stack;
+  uint32_t nRecordsInUse = 0;
+  uint32_t nStackDepth = 0;
+  bool bCallSaveLeft = false;
+  int32_t nCallDepth = 0;
+  uint32_t nLiveAdded = 0;
+  bool operator==(const SOutcome&) const = default;
+};
+
+class LightCallsTest : public CRaisedErrorsTest {
+ protected:
+  // Runs the text twice against a fresh project; with bGeneral every
+  // module's plan is set to "not plain" first, which sends every call the
+  // general road.
+  SOutcome Run(const std::string& text, bool bGeneral) {
+    CProcedureProject project;
+    for (const SProcedureSpec& spec : Procedures()) project.Add(spec);
+    EXPECT_TRUE(project.bBuild());
+    if (bGeneral)
+      for (uint32_t nLow = kFib; nLow <= kWide; ++nLow) {
+        CCodeModule* pModule = nullptr;
+        CXError error;
+        EXPECT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
+        pModule->SetCallPlan(pModule->pByteCode(), false);
+      }
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    g_pRaising = &h.context;
+    h.Load(text, 600);
+    const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+    SOutcome outcome;
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      gRaised = SRaised{};
+      g_stackAtRaise.clear();
+      outcome.bAnswered = h.bRun();
+      outcome.nResult = h.result.nCode() == 9 ? h.result.Get<int64_t>() : h.result.Get<int32_t>();
+      if (h.result.nCode() == 12) outcome.dResult = h.result.Get<double>();
+      outcome.nError = gRaised.nCode;
+      outcome.stack = g_stackAtRaise;
+    }
+    outcome.nRecordsInUse = h.context.m_runRecords.nInUse();
+    outcome.nStackDepth = h.context.nStackDepth();
+    outcome.bCallSaveLeft = h.context.m_pCallSave != nullptr;
+    outcome.nCallDepth = h.context.m_nCallDepth;
+    outcome.nLiveAdded = CCodeInstance::nLiveInstances() - nLiveBefore;
+    return outcome;
+  }
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    InterpreterHooks().NotifyFatalError = RecordWithStack;
+  }
+};
+
+// The plan of each procedure: plain numbers and the listed instructions
+// only.
+TEST_F(LightCallsTest, ThePlanAdmitsOnlyPlainNumbersAndTheListedInstructions) {
+  struct SCase {
+    const char* pszName;
+    SProcedureSpec spec;
+    bool bPlain;
+  };
+  std::vector<SCase> cases;
+  for (const SProcedureSpec& spec : Procedures())
+    cases.push_back({"procedure of the tables", spec, spec.nObjectLow != kWide});
+  cases.push_back({"a by-reference parameter", Spec(u"Ref", 20, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
+                   false});
+  cases.back().spec.byReference = {0};
+  cases.push_back({"an untyped addition", Spec(u"Add", 21, {kInt}, 1,
+                                               "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n"),
+                   false});
+  cases.push_back({"a text constant", Spec(u"Txt", 22, {}, 0, "OP_PUSH_TEXT t:\"a\" d:0\nOP_RETURN_VALUE\n"), false});
+  cases.push_back({"a 10-byte constant", Spec(u"Ten", 23, {}, 0, "OP_PUSH_TYPED_CONST w:10 w:1 i64:0 w:0\nOP_RETURN\n"),
+                   true});
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName + std::string(" ") + std::to_string(c.spec.nObjectLow));
+    CProcedureProject project;
+    project.Add(c.spec);
+    ASSERT_TRUE(project.bBuild());
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    ASSERT_EQ(project.store.nGetModule(project.pEntry(c.spec.nObjectLow), &pModule, false, &error), kModuleReady);
+    EXPECT_EQ(pModule->nCallPlan(), -1);
+    EXPECT_EQ(bPlainProcedure(*pModule), c.bPlain);
+    EXPECT_EQ(pModule->nCallPlan(), c.bPlain ? 1 : 0) << "kept";
+  }
+}
+
+// Each listed instruction ends exactly where its operands do: alone in the
+// code with operand bytes of no listed opcode, it is plain; one byte short,
+// it runs past the code's end and is not.
+TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
+  struct SForm {
+    std::vector<int> opcodes;
+    std::string operands;  // before the free bytes
+    uint32_t nOperandBytes;
+    int nFreeBytes;
+  };
+  const std::vector<SForm> forms = {
+      {{5, 6, 8, 11, 70, 134, 140, 153}, "", 0, 0},
+      {{20, 190, 195, 196, 201}, "", 0, 4},
+      {{157, 158, 162, 213, 216, 219}, "", 0, 2},
+      {{163}, "", 0, 4},
+      {{230, 231}, "", 0, 16},
+      {{75}, " w:12 w:2", 4, 8},
+      {{75}, " w:10 w:1", 4, 10},
+  };
+  const auto code = [](int nOpcode, const std::string& operands, int nFree) {
+    std::string text = std::to_string(nOpcode) + operands;
+    for (int i = 0; i < nFree; ++i) text += " b:255";
+    return text + "\n";
+  };
+  uint32_t nLow = 40;
+  const auto bPlain = [&](const std::string& text, uint32_t nLength) {
+    CProcedureProject project;
+    project.Add(Spec(u"Form", ++nLow, {}, 0, text));
+    EXPECT_TRUE(project.bBuild());
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    EXPECT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
+    if (pModule) EXPECT_EQ(pModule->nCodeLength(), nLength) << "the code is the instruction alone";
+    return pModule && bPlainProcedure(*pModule);
+  };
+  for (const SForm& form : forms)
+    for (int nOpcode : form.opcodes) {
+      SCOPED_TRACE(std::to_string(nOpcode) + form.operands);
+      const uint32_t nLength = 1 + form.nOperandBytes + uint32_t(form.nFreeBytes);
+      EXPECT_TRUE(bPlain(code(nOpcode, form.operands, form.nFreeBytes), nLength));
+      if (form.nFreeBytes) {
+        EXPECT_FALSE(bPlain(code(nOpcode, form.operands, form.nFreeBytes - 1), nLength - 1)) << "one byte short";
+      }
+    }
+  // Code that starts with a return has none to run: the return follows a no-op.
+  EXPECT_TRUE(bPlain("8\n0\n", 2));
+  // A typed constant whose form word is cut short, or of a form with no
+  // fixed length.
+  EXPECT_FALSE(bPlain("75 w:12 b:2\n", 4));
+  EXPECT_FALSE(bPlain("75 w:13 w:0 b:255 b:255 b:255 b:255 b:255 b:255 b:255 b:255\n", 13));
+}
+
+// The plan goes with the code it was made for: code given to the module
+// since is planned again.
+// Gives the module the code of the spec's text, its variables kept (as a
+// reload by the debugger does).
+void ReplaceCode(CCodeModule& module, SProcedureSpec spec, const std::string& text) {
+  spec.text = text;
+  fixture::CodeBytes bytes;
+  ASSERT_TRUE(sourcetest::bModuleBytes(spec, &bytes));
+  auto* pCopy = static_cast<uint8_t*>(std::malloc(bytes.size()));
+  ASSERT_NE(pCopy, nullptr);
+  std::memcpy(pCopy, bytes.data(), bytes.size());
+  CXError error;
+  ASSERT_TRUE(module.bLoad(pCopy, uint32_t(bytes.size()), kLoadSameProcedure, module.StringMode(), &error));
+}
+
+TEST_F(LightCallsTest, CodeReplacedSinceIsPlannedAgain) {
+  SProcedureSpec spec = Spec(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
+  CProcedureProject project;
+  project.Add(spec);
+  ASSERT_TRUE(project.bBuild());
+  CCodeModule* pModule = nullptr;
+  CXError error;
+  ASSERT_EQ(project.store.nGetModule(project.pEntry(30), &pModule, false, &error), kModuleReady);
+  ASSERT_TRUE(bPlainProcedure(*pModule));
+  ReplaceCode(*pModule, spec, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n");
+  EXPECT_EQ(pModule->nCallPlan(), -1);
+  EXPECT_FALSE(bPlainProcedure(*pModule));
+}
+
+// A call's entry into its run, counted; at the second (Scale's first call,
+// from Twice's first) Scale's code is replaced.
+int g_nEntries = 0;
+CCodeModule* g_pReplaced = nullptr;
+SProcedureSpec g_replacedSpec;
+
+bool bReplaceAtSecondEntry(CExecContext*) noexcept {
+  if (++g_nEntries == 2)
+    ReplaceCode(*g_pReplaced, g_replacedSpec, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 100\nOP_ADD_INT\nOP_RETURN_VALUE\n");
+  return false;
+}
+
+// A record parked before the procedure's code was replaced (a reload while
+// the first call ran) runs the new code at the next call from the same
+// instruction, plain as the new code is: Twice(5) answers Scale(5), 5 from
+// the first call and 105 from the second.
+TEST_F(LightCallsTest, ARecordParkedBeforeItsCodeWasReplacedRunsTheNewCode) {
+  g_replacedSpec = Spec(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
+  CProcedureProject project;
+  project.Add(g_replacedSpec);
+  project.Add(Spec(u"Twice", 31, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, 30) + "OP_RETURN_VALUE\n"));
+  ASSERT_TRUE(project.bBuild());
+  CXError error;
+  ASSERT_EQ(project.store.nGetModule(project.pEntry(30), &g_pReplaced, false, &error), kModuleReady);
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  const std::string call = CallText("OP_PUSH_INT32 5\n", 1, 31);
+  h.Load(call + call + "OP_ADD_INT\nOP_RETURN_VALUE\n", 600);
+  g_nEntries = 0;
+  InterpreterHooks().bThreadSafePoint = bReplaceAtSecondEntry;
+  ASSERT_TRUE(h.bRun());
+  InterpreterHooks().bThreadSafePoint = nullptr;
+  EXPECT_EQ(g_nEntries, 4);
+  EXPECT_TRUE(bPlainProcedure(*g_pReplaced));
+  EXPECT_EQ(h.result.nCode() == 9 ? h.result.Get<int64_t>() : h.result.Get<int32_t>(), 110);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+}
+
+// Main code run on the light road and on the general road alone gives the
+// same answers, errors and call-stack texts, and leaves the context alike.
+TEST_F(LightCallsTest, ProceduresAnswerAlikeOnBothRoads) {
+  struct SCase {
+    const char* pszName;
+    std::string text;
+    int64_t nResult;  // with no error
+    int32_t nError;  // -1: an error, which the table does not name
+    double dResult = 0;
+  };
+  const auto push = [](int n) { return "OP_PUSH_INT32 " + std::to_string(n) + "\n"; };
+  const std::vector<SCase> cases = {
+      {"a recursion", CallText(push(15), 1, kFib) + "OP_RETURN_VALUE\n", 610, 0},
+      {"calls in a row", CallText(push(10) + push(3), 2, kStep) + CallText(push(7) + push(2), 2, kStep) +
+                             "OP_ADD_INT\n" + CallText(push(1) + push(5), 2, kStep) + "OP_ADD_INT\nOP_RETURN_VALUE\n",
+       8 + 6 - 3, 0},
+      {"a local starts at zero", CallText(push(4), 1, kTally) + CallText(push(5), 1, kTally) +
+                                     "OP_ADD_INT\nOP_RETURN_VALUE\n", 9, 0},
+      {"an argument of another integer size",
+       CallText(push(6) + push(7) + "OP_ADD_INT\n", 1, kTally) + CallText(push(6) + push(1) + "OP_ADD_INT\n", 1, kTally) +
+           "OP_ADD_INT\nOP_RETURN_VALUE\n", 20, 0},
+      {"a 64-bit value beyond a 32-bit parameter",
+       CallText(push(1), 1, kTally) + "OP_POP\n" +
+           CallText("OP_PUSH_TYPED_CONST w:9 w:2 i64:8589934592\n", 1, kTally) + "OP_RETURN_VALUE\n", 0, -1},
+      {"a second argument beyond its parameter",
+       CallText(push(1) + push(2), 2, kStep) + "OP_POP\n" +
+           CallText(push(5) + "OP_PUSH_TYPED_CONST w:9 w:2 i64:-8589934592\n", 2, kStep) + "OP_RETURN_VALUE\n", 0, -1},
+      {"too few arguments", CallText(push(1), 1, kTally) + "OP_POP\n" + CallText("", 0, kTally) + "OP_RETURN_VALUE\n",
+       0, -1},
+      {"a real and a 32-bit integer for a 64-bit one",
+       CallText("OP_PUSH_TYPED_CONST w:12 w:2 f64:3.0\n" + push(1), 2, kHalf) + "OP_POP\n" +
+           CallText("OP_PUSH_TYPED_CONST w:12 w:2 f64:5.0\n" + push(2), 2, kHalf) + "OP_RETURN_VALUE\n", 0, 0, 2.5},
+      {"an error deep down", CallText(push(6), 1, kDown) + "OP_RETURN_VALUE\n", 0, 1134},
+      {"the depth limit", CallText(push(0), 1, kEndless) + "OP_RETURN_VALUE\n", 0, int32_t(kErrStackExhausted)},
+      {"a procedure that is not plain", CallText(push(3), 1, kWide) + CallText(push(4), 1, kWide) +
+                                            "OP_ADD_INT\nOP_RETURN_VALUE\n", 7, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const SOutcome light = Run(c.text, false);
+    const SOutcome general = Run(c.text, true);
+    EXPECT_TRUE(light == general);
+    EXPECT_EQ(light.nResult, general.nResult);
+    EXPECT_EQ(light.dResult, general.dResult);
+    EXPECT_EQ(light.nError, general.nError);
+    EXPECT_TRUE(light.stack == general.stack);
+    EXPECT_EQ(light.nCallDepth, general.nCallDepth);
+    EXPECT_EQ(light.nLiveAdded, 0u);
+    EXPECT_EQ(light.nRecordsInUse, 0u);
+    EXPECT_EQ(light.nStackDepth, 0u);
+    EXPECT_FALSE(light.bCallSaveLeft);
+    if (c.nError > 0) {
+      EXPECT_EQ(light.nError, c.nError);
+      EXPECT_FALSE(light.stack.empty());
+    } else if (c.nError == 0) {
+      EXPECT_TRUE(light.bAnswered);
+      EXPECT_EQ(light.nError, 0);
+      if (c.nResult) EXPECT_EQ(light.nResult, c.nResult);
+      EXPECT_EQ(light.dResult, c.dResult);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Elements of arrays and array-like objects at up to ten indexes: read into
+// the array's slot, assigned from the value below the array, or referred to
+// by a value object in the array's slot. The n indexes lie on top, the
+// first the deepest, the array or object below them; each is read as a
+// 32-bit integer. A failure raises and pops nothing.
+#include <array>
+
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint8_t kMaxIndexes = 10;
+constexpr uint32_t kErrTooManyIndexes = 1151;
+
+using Indexes = std::array<int32_t, 256>;
+
+// The count operand and the n indexes; false when the code must stop (the
+// error raised). nBelow slots must lie under the indexes.
+bool bReadIndexes(CExecContext* p, uint32_t nBelow, uint8_t* pnCount, Indexes* pIndexes) noexcept {
+  const uint8_t n = ReadU8(p);
+  *pnCount = n;
+  if (n > kMaxIndexes) {
+    SetVmError(&p->m_clError, kErrTooManyIndexes);
+    if (!p->RaiseError(&p->m_clError)) return false;
+  }
+  if (p->nStackDepth() < uint32_t(n) + nBelow) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return false;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!p->bGetInt32At(n - 1 - i, &(*pIndexes)[i])) {
+      p->RaiseFatal();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void OpIndexRead(CExecContext* p) noexcept {
+  uint8_t n = 0;
+  Indexes indexes{};
+  if (!bReadIndexes(p, 1, &n, &indexes)) return;
+  if (!Top(p, n).bReadArrayElement(n, indexes.data(), p, &p->m_clError)) {
+    p->RaiseFatal();
+    return;
+  }
+  p->PopN(n);
+}
+
+// The value lies below the array; both go with the indexes.
+void OpIndexAssign(CExecContext* p) noexcept {
+  uint8_t n = 0;
+  Indexes indexes{};
+  if (!bReadIndexes(p, 2, &n, &indexes)) return;
+  if (!Top(p, n).bSetArrayElement(Top(p, n + 1u), n, indexes.data(), p, &p->m_clError)) {
+    p->RaiseFatal();
+    return;
+  }
+  p->PopN(uint32_t(n) + 2);
+}
+
+void OpIndexRef(CExecContext* p) noexcept {
+  uint8_t n = 0;
+  Indexes indexes{};
+  if (!bReadIndexes(p, 1, &n, &indexes)) return;
+  IVariable* pElement = Top(p, n).pGetArrayElement(n, indexes.data(), p, &p->m_clError);
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    p->RaiseFatal();
+    return;
+  }
+  p->PopN(n);
+  // The array's slot holds the element's one reference from now on.
+  CStackEntry& slot = Top(p);
+  slot.Clear(p);
+  slot.SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
+}

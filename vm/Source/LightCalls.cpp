@@ -1,0 +1,133 @@
+// The light call: a resolved call of a procedure whose code can only
+// compute on plain numbers and call other procedures. Such a call takes up
+// the run record its depth parked for the procedure, stores the arguments
+// straight into the kept variables and runs the callee in the same loop as
+// any call, with the same call save, running code and code instance, so
+// that errors, stops and the call-stack text read as on the general road.
+// Its saving is the checks that the general road makes because a frame's
+// variables could be held by someone else: the call plan proves they cannot.
+#include "vm/Source/LightCalls.h"
+
+#include <array>
+#include <cstdint>
+
+#include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/SpecialCalls.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codeinstances/VariableFrame.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeEntry.h"
+
+namespace {
+
+constexpr uint8_t kTypedConst = 75;
+
+// The length of each opcode, its operands included, that a plain
+// procedure's code may hold: returns, constants, locals of plain numbers
+// read, written and stepped, integer and real arithmetic and comparisons,
+// jumps, the fused compare-jumps and the procedure calls. None can take a
+// reference to a local, make an object into one or leave the code but by
+// its end. 0: any other opcode (the same in the three tables).
+constexpr std::array<uint8_t, 256> kPlainLengths = [] {
+  std::array<uint8_t, 256> lengths{};
+  for (int op : {0, 5, 6, 8, 11, 70}) lengths[op] = 1;  // returns, no-op, empty, pop
+  for (int op = 134; op <= 153; ++op) lengths[op] = 1;  // typed arithmetic and comparisons
+  lengths[20] = 5;                                      // jump
+  for (int op = 190; op <= 201; ++op) lengths[op] = 5;  // integer and real compare-jumps
+  for (int op : {157, 158, 162, 213, 216, 219}) lengths[op] = 3;  // locals
+  lengths[163] = 5;                  // 32-bit constant
+  lengths[230] = lengths[231] = 17;  // procedure calls
+  return lengths;
+}();
+
+// The length of the instruction at pIp (pEnd: the code's end); 0 when it is
+// not one a plain procedure may hold or runs past the end.
+uint32_t nPlainInstructionLength(const uint8_t* pIp, const uint8_t* pEnd) noexcept {
+  const uint8_t nOpcode = nOpcodeOf(pIp);
+  uint32_t nLength = kPlainLengths[nOpcode];
+  // Typed constants of 8 and 10 bytes, told by the form word after the code.
+  if (nOpcode == kTypedConst && pEnd - pIp >= 5) {
+    const uint16_t nForm = uint16_t(pIp[3] | (pIp[4] << 8));
+    nLength = nForm == 2 ? 13 : (nForm == 1 ? 15 : 0);
+  }
+  return nLength && nLength <= uint32_t(pEnd - pIp) ? nLength : 0;
+}
+
+bool bPlainLocals(const CCodeModule& module) noexcept {
+  if (module.bHasOptional() || module.bHasByReference() || module.bHasGlobals()) return false;
+  for (const SCodeVariable& local : module.Locals())
+    if ((local.nDeclarationFlags & 3) || !nPlainNumberSize(local.type.nCode())) return false;
+  return true;
+}
+
+bool bPlainCode(const uint8_t* pCode, uint32_t nLength) noexcept {
+  const uint8_t* pIp = pCode;
+  const uint8_t* pEnd = pIp + nLength;
+  while (pIp < pEnd) {
+    const uint32_t nLength = nPlainInstructionLength(pIp, pEnd);
+    if (!nLength) return false;
+    pIp += nLength;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool bPlainProcedure(CCodeModule& module) noexcept {
+  const int nPlan = module.nCallPlan();
+  if (nPlan >= 0) return nPlan == 1;
+  const uint8_t* pCode = module.pByteCode();
+  const bool bPlain = bPlainLocals(module) && bPlainCode(pCode, module.nCodeLength());
+  module.SetCallPlan(pCode, bPlain);
+  return bPlain;
+}
+
+bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+  // The call: only the result bit among its flags, an ordinary procedure
+  // whose module is the one the next depth's record parked, with the same
+  // code.
+  if ((nCallFlags & ~kCallWithResultBit) || !pProcedure) return false;
+  SProcedureRun* pRun = m_runRecords.pNextKept();
+  if (!pRun || !pRun->bParked) return false;
+  CCodeModule* pModule = pProcedure->pLoadedModule();
+  if (!pModule || pRun->pInstance->pModule() != pModule || pRun->block.pCode != pModule->pByteCode() ||
+      pRun->block.pCriticalSection || (pProcedure->nFlags & kEntrySwitchedOff) ||
+      (nProcedureKind(*pProcedure) & kProcedureSpecialKinds))
+    return false;
+  // The context: no debugger, no analysis of the run, a code host.
+  if (!m_pCodeHost || !pStoreOf(this) || pActiveDebuggerLink(m_pProjectLink)) return false;
+  if (IProjectObject* pProject = pProjectOf(this); pProject && (m_nOptions & 1) && (pProject->nAnalysisFlags() & 1))
+    return false;
+  if (!bPlainProcedure(*pModule)) return false;
+  // The arguments: as many as declared, each of its parameter's type.
+  const uint32_t n = nCountOnTop(this);
+  if (n + 2 > nStackDepth()) return false;
+  CStackEntry* pCountSlot = m_pStackTop - 1;
+  CCodeInstance* pInstance = pRun->pInstance;
+  if (!pInstance->bResumeWithNumbers(m_pCodeHost, n, pCountSlot)) return false;
+
+  const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
+  const bool bSavedReported = m_bErrorReported;
+  m_bErrorReported = false;
+  CStackEntry* pResultSlot = m_pStackTop - (n + 2);
+  m_pResolveScope = nullptr;
+  // The parked record is the one the take gives: it is kept, so the take
+  // allocates nothing and cannot fail.
+  SProcedureRun& run = *m_runRecords.pTake();
+  run.bParked = false;
+  SaveCaller(*this, run, nullptr, pInstance);
+  run.code.ReuseWithLocals(&run.block);
+  StartCallee(*this, run, true);
+  m_pArgBase = pResultSlot;
+  const int32_t nEntryDepth = m_nCallDepth;
+  RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement);
+  m_nCallDepth = nEntryDepth;
+  const int32_t nStatus = nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
+  m_runRecords.GiveBack();
+  m_bErrorReported = bSavedReported;
+  if (nStatus < kCallFailed && !m_aDeferredCalls[0].empty() && !bRunDeferredCalls(0)) RaiseError(&m_clError);
+  if (nStatus >= kCallFailed) RaiseFatal();
+  return true;
+}
