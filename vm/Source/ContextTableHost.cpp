@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "vm/Source/ResolveScopes.h"
+#include "vm/variables/model/VariableErrors.h"
+
 namespace {
 
 class CAbsentHost final : public IContextTableHost {};
@@ -38,6 +41,10 @@ void* IContextTableHost::pProjectItem(const SProjectLink*, uintptr_t) noexcept {
 uint32_t IContextTableHost::nLibraryCount(const SProjectLink*) noexcept { return 0; }
 const char16_t* IContextTableHost::pszLibraryName(const SProjectLink*, uint32_t) noexcept { return nullptr; }
 uintptr_t IContextTableHost::nLibraryOperation16(const SProjectLink*, uint32_t) noexcept { return 0; }
+CCodeStore* IContextTableHost::pFindLibraryByName(const SProjectLink*, const char16_t* pszName, CXError* pError) noexcept {
+  SetVmError(pError, kErrNoLibraryOfName, pszName ? pszName : u"");
+  return nullptr;
+}
 
 void InstallContextTableHost(IContextTableHost* pHost) noexcept { g_pHost = pHost ? pHost : &g_absentHost; }
 

@@ -7,6 +7,7 @@
 // operation answers as for an absent one (0, null or an empty text).
 #include <cstdint>
 
+class CCodeStore;
 class CRunningCode;
 struct CStackEntry;
 class CXError;
@@ -75,6 +76,9 @@ class IContextTableHost {
   virtual uint32_t nLibraryCount(const SProjectLink* pLink) noexcept;
   virtual const char16_t* pszLibraryName(const SProjectLink* pLink, uint32_t i) noexcept;
   virtual uintptr_t nLibraryOperation16(const SProjectLink* pLink, uint32_t i) noexcept;
+  // The code index of the component of a name (case ignored) that the
+  // project uses; null with error 3103 (the name) when it has none.
+  virtual CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept;
 
  protected:
   ~IContextTableHost() = default;

@@ -100,6 +100,11 @@
   X(OpAddElementHandler)                                                                              \
   /* debug-only code and conditional stops */                                                         \
   X(OpDebug)                                                                                          \
+  /* procedures by numbers on an object's element; a window's globals by name */                    \
+  X(OpCallOnObject) X(OpCallOnObjectNoResult)                                                         \
+  X(OpWindowVarByName) X(OpWindowVarByName64) X(OpWindowVarByName2)                                   \
+  /* the library names resolve in, and its elements by name */                                         \
+  X(OpSetResolveScope) X(OpSetResolveScope64) X(OpRefScopedElement) X(OpRefScopedElement64)            \
   /* opcodes a table does not know */                                                                 \
   X(OpUnknown)
 

@@ -1,6 +1,7 @@
 // Calls of the oldest code (the base opcode table): procedures found by
 // three numbers, which rewrite themselves into a call of the found code
 // the first time they run (put back once a code entry is destroyed),
+// procedures found by numbers and run on an object's element,
 // procedures called by name, and the copy of
 // the top slot. The caller pushes the result slot, the arguments and
 // their count as a 32-bit integer; the calls read the count from the top.
@@ -15,6 +16,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -87,7 +89,27 @@ void CallByName(CExecContext* p, bool bWithResult) noexcept {
   if (!p->CallProcedureByName(pszName, n, bWithResult)) p->RaiseError(&p->m_clError);
 }
 
+// The procedure of the numbers runs in the context of the element the
+// object on top designates; the object is given back at the end.
+void CallOnObject(CExecContext* p, bool bWithResult) noexcept {
+  CStackEntry object;
+  object.Move(*--p->m_pStackTop);
+  const uint32_t n1 = ReadU32(p);
+  const uint32_t n2 = ReadU32(p);
+  const uint32_t n3 = ReadU32(p);
+  CCodeEntry* pProcedure = p->pCodeInfoByNumber(n1, n2, n3, nullptr, &p->m_clError);
+  IVariable* pObject = object.pValueObjectOrNull();
+  void* pElement = pObject ? reinterpret_cast<void*>(uintptr_t(pObject->nReferencedWord())) : nullptr;
+  if (!pProcedure) SetVmError(&p->m_clError, kErrNoCodeForNumbers);
+  const bool bDone = pProcedure && p->CallInWindowContext(pElement, pProcedure, false, bWithResult, 0) != 0;
+  object.Clear(p);
+  if (!bDone) p->RaiseError(&p->m_clError);
+}
+
 }  // namespace
+
+void OpCallOnObject(CExecContext* p) noexcept { CallOnObject(p, true); }
+void OpCallOnObjectNoResult(CExecContext* p) noexcept { CallOnObject(p, false); }
 
 void OpCallByNumbers(CExecContext* p) noexcept { CallByNumbers(p); }
 void OpCallByNumbersNoResult(CExecContext* p) noexcept { CallByNumbers(p); }

@@ -1,7 +1,8 @@
 // References to variables found outside the running code's own table: the
 // globals of the context's default instance, of the code's owner and of a
 // window, the objects named by keyword, indirections, and variables and
-// elements found by name. Every failure here is promoted and raised.
+// elements found by name (a window's globals among them), and the library
+// later names resolve in. Every failure here is promoted and raised.
 #include <cstdlib>
 
 #include "common/strings/CRefString.h"
@@ -10,6 +11,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ResolveScopes.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -67,6 +69,20 @@ class CNameOperand {
 
 void PushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept {
   if (!p->bPushElementRef(pszName, nMode)) p->RaiseFatal();
+}
+
+void ApplyResolveScope(CExecContext* p, const char16_t* pszLibrary, const char16_t* pszElement) noexcept {
+  if (!nSetResolveScope(p, pszLibrary, pszElement)) p->RaiseFatal();
+}
+
+// The window object on top gives way to its global of the name, held by a
+// value object.
+void PushWindowVariableByName(CExecContext* p, const char16_t* pszName) noexcept {
+  CStackEntry& top = Top(p);
+  CVariable* pVariable = p->pWindowGlobalOf(top.pPointer(), 0, pszName);
+  ClearIfOwned(p, top);
+  top.SetRaw(kSlotValueObject, &pVariable, sizeof pVariable, pVariable ? 1 : 0);
+  if (!pVariable) p->RaiseFatal();
 }
 
 }  // namespace
@@ -157,4 +173,49 @@ void OpRefByTextWide(CExecContext* p) noexcept {
   const CNameOperand name(p);
   SkipOperand(p, 4);
   PushElementRef(p, name.pszGet(), nMode);
+}
+
+void OpWindowVarByName(CExecContext* p) noexcept {
+  const CNameOperand name(p);
+  PushWindowVariableByName(p, name.pszGet());
+}
+
+void OpWindowVarByName64(CExecContext* p) noexcept {
+  const CNameOperand name(p);
+  SkipOperand(p, 4);
+  PushWindowVariableByName(p, name.pszGet());
+}
+
+// A window's globals have plain names: the qualifier that comes first
+// takes no part in the lookup.
+void OpWindowVarByName2(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
+  const CNameOperand name(p);
+  SkipOperand(p, 4);
+  PushWindowVariableByName(p, name.pszGet());
+}
+
+void OpSetResolveScope(CExecContext* p) noexcept {
+  const CNameOperand library(p);
+  ApplyResolveScope(p, library.pszGet(), nullptr);
+}
+
+void OpSetResolveScope64(CExecContext* p) noexcept {
+  const CNameOperand library(p);
+  SkipOperand(p, 4);
+  ApplyResolveScope(p, library.pszGet(), nullptr);
+}
+
+void OpRefScopedElement(CExecContext* p) noexcept {
+  const CNameOperand library(p);
+  const CNameOperand element(p);
+  ApplyResolveScope(p, library.pszGet(), element.pszGet());
+}
+
+void OpRefScopedElement64(CExecContext* p) noexcept {
+  const CNameOperand library(p);
+  SkipOperand(p, 4);
+  const CNameOperand element(p);
+  SkipOperand(p, 4);
+  ApplyResolveScope(p, library.pszGet(), element.pszGet());
 }

@@ -75,6 +75,8 @@ constexpr SEntry kBaseAnd7[] = {
     {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
     {103, OpInitGlobal}, {104, OpInitLocal},
     {226, OpCallClassProcUnresolved}, {251, OpCallClassProcUnresolved29}, {227, OpCallClassProc},
+    {222, OpWindowVarByName},
+    {242, OpSetResolveScope}, {255, OpRefScopedElement},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -89,6 +91,7 @@ constexpr SEntry kBaseOnly[] = {
     {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal},
     {122, OpPushCodeText}, {123, OpPushElementText},
     {155, OpAddElementHandler},
+    {93, OpCallOnObject}, {94, OpCallOnObjectNoResult},
 };
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
@@ -102,6 +105,8 @@ constexpr SEntry k7And8[] = {
     {15, OpTopMemberByName64}, {61, OpPushScopeVariable}, {18, OpCallMethodByName64}, {105, OpCallMethodByName41},
     {93, OpGetMemberAlt}, {94, OpSetMemberAlt},
     {79, OpCallClassProc64}, {91, OpCallClassProcUnresolvedAlt},
+    {16, OpWindowVarByName64},
+    {62, OpSetResolveScope64}, {68, OpRefScopedElement64},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}, {86, OpGetMemberV7}, {87, OpSetMemberV7},
                              {78, OpCallClassProcUnresolved41}};
@@ -113,6 +118,7 @@ constexpr SEntry k8Only[] = {
     {74, OpTopMemberByName2},
     {103, OpSwitchBegin}, {104, OpPushSwitchValue}, {110, OpSwitchEnd},
     {102, OpCallClassProcUnresolvedAlt2}, {71, OpItemSet},
+    {100, OpWindowVarByName2},
 };
 
 template <size_t N>

@@ -1,6 +1,6 @@
 // Calls of the oldest code (the base opcode table): by three numbers, with
-// the rewrite into a call of the found code, by name, of language
-// functions, and the copy of the top slot.
+// the rewrite into a call of the found code, on an object's element, by
+// name, of language functions, and the copy of the top slot.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,11 +13,14 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/WindowsDouble.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 
 using sourcetest::CProcedureProject;
 using sourcetest::SProcedureSpec;
+using sourcetest::CWindowsDouble;
 
 constexpr uint32_t kBaseVersion = 100;
 constexpr uint32_t kTwice = 3;
@@ -104,6 +107,61 @@ TEST_F(BaseTableCallsTest, ProceduresThatAreNotFoundAreRaised) {
   EXPECT_FALSE(bRunBase(Call("OP_CALL_BY_NAME t:\"Nowhere\"") + "OP_RETURN_VALUE"));
   EXPECT_NE(gRaised.nCode, 0);
   h.context.PopN(h.context.nStackDepth());
+}
+
+// The object of an element: it designates the element of its word.
+class CElementObject final : public CVariableObject {
+ public:
+  explicit CElementObject(void* pElement) : m_nWord(uint32_t(reinterpret_cast<uintptr_t>(pElement))) {}
+  int32_t nGetKind() noexcept override { return 99; }
+  uint32_t nReferencedWord() noexcept override { return m_nWord; }
+  void DeleteThis(bool) noexcept override {}
+
+ private:
+  uint32_t m_nWord;
+};
+
+// The object on top designates a window whose context runs the procedure;
+// the object and the window's context are given back whatever the answer.
+TEST_F(BaseTableCallsTest, ACallOnAnObjectRunsInItsElementsContext) {
+  CInterpreterHarness target;
+  project.Attach(target.context);
+  CWindowsDouble windows;
+  windows[u"Window"].pContext = &target.context;
+  CElementObject window(&windows[u"Window"]);
+  CElementObject other(&windows[u"Other"]);  // a window without context
+  CElementObject nothing(nullptr);
+  windows[u"Window"].pObject = &window;
+  windows[u"Other"].pObject = &other;
+  windows[u"Nothing"].pObject = &nothing;
+  const struct {
+    const char* pszCall;
+    const char* pszObject;
+    int32_t nError;  // 0: the call is made
+    int32_t nResult;
+  } cases[] = {
+      {"OP_CALL_ON_OBJECT d:3 d:0 d:65537", "Window", 0, 42},
+      // Below the call lies 100: without a result slot left, 100 + 7.
+      {"OP_CALL_ON_OBJECT_NF d:3 d:0 d:65537\nOP_PUSH_INT32 7\nOP_ADD_INT", "Window", 0, 107},
+      {"OP_CALL_ON_OBJECT d:77 d:0 d:65537", "Window", 1052, 0},
+      {"OP_CALL_ON_OBJECT d:3 d:0 d:65537", "Other", 1060, 0},
+      {"OP_CALL_ON_OBJECT_NF d:3 d:0 d:65537", "Nothing", 1060, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCall);
+    gRaised = SRaised{};
+    const std::string object = std::string("OP_REF_BY_TEXT t:\"") + c.pszObject + "\"";
+    const bool bRan = bRunBase("OP_PUSH_INT32 100\n" + Call(object + "\n" + c.pszCall) + "OP_RETURN_VALUE");
+    EXPECT_EQ(bRan, c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    if (bRan) {
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+    }
+    h.context.PopN(h.context.nStackDepth());
+    for (const CElementObject* pObject : {&window, &other, &nothing}) EXPECT_EQ(pObject->nRefCount(), 1);
+    EXPECT_EQ(target.context.m_nRefCount.load(), 1);
+  }
 }
 
 TEST_F(BaseTableCallsTest, ACountThatReachesBelowTheStackStopsTheCode) {

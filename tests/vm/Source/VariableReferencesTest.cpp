@@ -12,13 +12,17 @@
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ContextTableHost.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/ResolveScopes.h"
 #include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/RunTimeNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -221,6 +225,168 @@ TEST(VariableReferencesTest, WindowGlobalsByName) {
   if (pFound) pFound->Release();
   EXPECT_EQ(context.pWindowGlobalOf(pWindow, 0, u"gOther"), nullptr);
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrWindowVariableNotFound));
+}
+
+// The three forms of the lookup by name in the three tables: the window
+// object on top gives way to a value object holding its global; a name
+// the window's globals do not have, or a window without context, stops
+// the code. The global and the window's context are given back.
+TEST(VariableReferencesTest, WindowGlobalsByNameThroughTheInstructions) {
+  const CKeptErrors kept;
+  const struct {
+    uint32_t nVersion;
+    const char* pszForm;  // the lookup by opcode, its name operand at %s or last
+  } forms[] = {
+      {100, "222 t:"},
+      {400, "222 t:"},
+      {400, "16 t:%s d:0"},
+      {600, "16 t:%s d:0"},
+      {600, "100 t:\"Other\" d:0 t:%s d:0"},
+  };
+  const struct {
+    const char* pszCase;
+    const char* pszWindow;
+    const char* pszName;
+    int32_t nError;  // 0: the window's global is written and read
+  } cases[] = {
+      {"known global", "FEN_Main", "\"GCOUNT\"", 0},
+      {"no such global", "FEN_Main", "\"gOther\"", int32_t(kErrWindowVariableNotFound)},
+      {"window without context", "FEN_Other", "\"gCount\"", int32_t(kErrNoWindowContext)},
+  };
+  for (const auto& form : forms) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(form.pszForm) + " " + std::to_string(form.nVersion) + " " + c.pszCase);
+      CExecContext window;
+      CVariable* pGlobal = AddGlobal(window.m_clDefaultInstance, window, 0);
+      window.m_clDefaultInstance.nState = 2;
+      const int32_t nReferences = pGlobal->nRefCount();
+      CWindowsDouble windows;
+      windows[u"FEN_Main"].pContext = &window;
+      std::string lookup = form.pszForm;
+      const size_t nAt = lookup.find("%s");
+      if (nAt == std::string::npos)
+        lookup += c.pszName;
+      else
+        lookup.replace(nAt, 2, c.pszName);
+      const std::u16string windowName(c.pszWindow, c.pszWindow + std::strlen(c.pszWindow));
+      const std::string reference = "OP_PUSH_INT32 " + WindowOperand(&windows[windowName]) + "\n" + lookup;
+      CInterpreterHarness h;
+      Prepare(h, AssignAndReadBack(reference), form.nVersion);
+      const bool bRan = h.bRun();
+      EXPECT_EQ(bRan, c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (c.nError == 0) {
+        EXPECT_EQ(h.result.Get<int32_t>(), 7);
+        EXPECT_EQ(nValueOf(pGlobal), 7);
+      }
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      EXPECT_EQ(window.m_nRefCount.load(), 1);
+    }
+  }
+}
+
+// A project that uses the component "Lib", with a code index of its own.
+class CLibraryHost final : public IContextTableHost {
+ public:
+  CLibraryHost() { InstallContextTableHost(this); }
+  ~CLibraryHost() { InstallContextTableHost(nullptr); }
+  CLibraryHost(const CLibraryHost&) = delete;
+  CLibraryHost& operator=(const CLibraryHost&) = delete;
+  CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept override {
+    if (std::u16string(pszName) == u"Lib") return &library;
+    return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
+  }
+  CCodeStore library;
+};
+
+// Setting the resolve scope and finding an element in a library, in each
+// form of the three tables: the project's own name leaves the scope at 0
+// unless an element is asked; a component's index becomes the scope; an
+// unknown library (3103) and an unknown element (1017) stop the code. The
+// element comes as a value object with one reference that the slot gives
+// back.
+TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
+  const CKeptErrors kept;
+  const struct {
+    uint32_t nVersion;
+    const char* pszScope;    // the scope alone, the library name at %s
+    const char* pszElement;  // with an element: library at %s, element FEN_Main
+  } forms[] = {
+      {100, "242 t:%s", "255 t:%s t:\"FEN_Main\""},
+      {400, "242 t:%s", "255 t:%s t:\"FEN_Main\""},
+      {400, "62 t:%s d:0", "68 t:%s d:0 t:\"FEN_Main\" d:0"},
+      {600, "62 t:%s d:0", "68 t:%s d:0 t:\"FEN_Main\" d:0"},
+  };
+  const struct {
+    const char* pszCase;
+    const char* pszLibrary;
+    bool bElement;
+    int32_t nError;
+    int nScope;  // 0: none, 1: the project's own index, 2: the component's
+  } cases[] = {
+      {"the project itself", "\"MYPROJ\"", false, 0, 0},
+      {"the project, with an element", "\"MyProj\"", true, 0, 1},
+      {"a component", "\"Lib\"", false, 0, 2},
+      {"a component, with an element", "\"Lib\"", true, 0, 2},
+      {"no such library", "\"Nowhere\"", false, int32_t(kErrNoLibraryOfName), 0},
+      {"no such library, with an element", "\"Nowhere\"", true, int32_t(kErrNoLibraryOfName), 0},
+  };
+  CLibraryHost host;
+  char16_t szProject[] = u"MyProj";
+  for (const auto& form : forms) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(form.nVersion) + " " + form.pszScope + " " + c.pszCase);
+      CInterpreterHarness h;
+      CCodeStore own;
+      h.context.m_pCodeStore = &own;
+      SProjectLink link;
+      link.pszName = szProject;
+      h.context.m_pProjectLink = &link;
+      CVariable* pGlobal = AddGlobal(h.context.m_clDefaultInstance, h.context, 0);
+      h.context.m_clDefaultInstance.nState = 2;
+      CWindowsDouble windows;
+      windows[u"FEN_Main"].pObject = pGlobal;
+      const int32_t nReferences = pGlobal->nRefCount();
+      std::string instruction = c.bElement ? form.pszElement : form.pszScope;
+      instruction.replace(instruction.find("%s"), 2, c.pszLibrary);
+      Prepare(h, instruction + (c.bElement ? "" : "\nOP_PUSH_INT32 1") + "\nOP_RETURN_VALUE", form.nVersion);
+      const bool bRan = h.bRun();
+      EXPECT_EQ(bRan, c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (bRan) {
+        EXPECT_EQ(h.result.nCode(), c.bElement ? kSlotValueObject : 8);
+        if (c.bElement) {
+          EXPECT_EQ(h.result.pPointer(), static_cast<void*>(pGlobal));
+        }
+      }
+      h.result.Clear(&h.context);
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      // The scope the run leaves behind is reset at its end: asked directly.
+      std::string library = c.pszLibrary;
+      library = library.substr(1, library.size() - 2);
+      const std::u16string libraryName(library.begin(), library.end());
+      h.context.m_pResolveScope = &own;
+      EXPECT_EQ(nSetResolveScope(&h.context, libraryName.c_str(), c.bElement ? u"FEN_Main" : nullptr),
+                c.nError == 0 ? 1 : 0);
+      CCodeStore* const scopes[] = {nullptr, &own, &host.library};
+      if (c.nError == 0) {
+        EXPECT_EQ(h.context.m_pResolveScope, scopes[c.nScope]);
+      }
+      h.context.PopN(h.context.nStackDepth());
+      EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      h.context.m_pProjectLink = nullptr;
+      h.context.m_pCodeStore = nullptr;
+    }
+  }
+  // A library that has no element of the name.
+  CInterpreterHarness h;
+  CWindowsDouble windows;
+  Prepare(h, "255 t:\"Lib\" t:\"FEN_None\"\nOP_RETURN_VALUE", 100);
+  EXPECT_FALSE(h.bRun());
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoVariableOfName));
+  h.context.PopN(h.context.nStackDepth());
 }
 
 // The global gCount of the context is also the object of the window

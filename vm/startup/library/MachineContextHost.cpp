@@ -1,6 +1,7 @@
 #include "vm/startup/library/MachineContextHost.h"
 
 #include "vm/Source/ContextTableHost.h"
+#include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/run/RunProject.h"
@@ -60,6 +61,23 @@ class CMachineContextHost final : public IContextTableHost {
   void* pProjectItem(const SProjectLink*, uintptr_t) noexcept override {
     CProjectDescription* description = pRunningDescription();
     return description ? description->pDescriptionBlocks() : nullptr;
+  }
+
+  // The code index of a component of the running project, loaded when
+  // needed (whatever the link: the contexts run for the running project).
+  CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept override {
+    CProject* project = pRunningProject();
+    CProject* component = nullptr;
+    if (project && pszName && pError) {
+      try {
+        component = project->pComponentProject(pszName, *pError);
+      } catch (...) {
+        // No memory for the name: no library is found.
+      }
+    }
+    if (component) return &component->CodeStore();
+    if (pError && pError->bIsError()) return nullptr;
+    return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ResolveScopes.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
@@ -72,6 +73,17 @@ TEST_F(MachineContextHost, NoProjectDescriptionObjectBeforeTheProjectIsRead) {
   EXPECT_EQ(context.pFindProjectItem(0, 0), nullptr) << "no project";
   vm.Run().project = std::make_unique<CRunProject>();
   EXPECT_EQ(context.pFindProjectItem(0, 0), nullptr) << "a project whose description is not read";
+}
+
+// A library other than the project itself is a component of the running
+// project: without one, no library has the name.
+TEST_F(MachineContextHost, LibrariesAreComponentsOfTheRunningProject) {
+  EXPECT_EQ(pFindLibraryByName(&context, u"Lib"), nullptr) << "no project";
+  EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoLibraryOfName));
+  context.m_clError.Reset();
+  vm.Run().project = std::make_unique<CRunProject>();
+  EXPECT_EQ(pFindLibraryByName(&context, u"Lib"), nullptr) << "a project that uses no component";
+  EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoLibraryOfName));
 }
 
 TEST_F(MachineContextHost, WithoutTheMachineOrTheHostNothingIsAnswered) {
