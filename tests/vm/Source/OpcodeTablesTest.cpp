@@ -1,8 +1,9 @@
-// The opcode tables beyond the single instructions: what a chained
-// comparison may call, the sub-operation table of opcode 239, and the
+// The opcode tables beyond the single instructions: which bytes each table
+// leaves to the unknown instruction, what a chained comparison may call, the sub-operation table of opcode 239, and the
 // traced call forms that replace their two entries for good.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -14,6 +15,25 @@
 namespace {
 
 using OpcodeTablesTest = CRaisedErrorsTest;
+
+// Every byte of the base and version-7 tables has an instruction; the
+// version-8 table leaves these seventeen to the unknown instruction. The
+// entries filled at library start (the class views, the managed objects)
+// count as bound: their installers run when the machine's objects load.
+TEST_F(OpcodeTablesTest, OnlyTheVersion8TablesFreeBytesAreUnknown) {
+  const std::set<int> kUnknownIn8 = {115, 116, 226, 227, 228, 229, 232, 237, 238,
+                                     242, 243, 245, 248, 251, 252, 253, 255};
+  const struct {
+    const OpcodeHandler* pTable;
+    int nTable;
+  } tables[] = {{pBaseOpcodeTable(), 0}, {pVersion7OpcodeTable(), 7}, {pVersion8OpcodeTable(), 8}};
+  for (const auto& t : tables) {
+    for (int i = 0; i < 256; ++i) {
+      const bool bUnknown = t.pTable[i].pfnHandler == OpUnknown;
+      EXPECT_EQ(bUnknown, t.nTable == 8 && kUnknownIn8.count(i) == 1) << "table " << t.nTable << ", opcode " << i;
+    }
+  }
+}
 
 TEST_F(OpcodeTablesTest, AChainedComparisonCallsOnlyPushingComparisons) {
   struct SCase {
