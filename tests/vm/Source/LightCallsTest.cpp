@@ -234,12 +234,12 @@ TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
 
 // The plan goes with the code it was made for: code given to the module
 // since is planned again.
-// Gives the module the code of the spec's text, its variables kept (as a
-// reload by the debugger does).
-void ReplaceCode(CCodeModule& module, SProcedureSpec spec, const std::string& text) {
-  spec.text = text;
+// Gives the module the procedure's code assembled from the text, its
+// variables kept (as a reload by the debugger does).
+void ReplaceCode(CCodeModule& module, SProcedureSpec procedure, const std::string& text) {
+  procedure.text = text;
   fixture::CodeBytes bytes;
-  ASSERT_TRUE(sourcetest::bModuleBytes(spec, &bytes));
+  ASSERT_TRUE(sourcetest::bModuleBytes(procedure, &bytes));
   auto* pCopy = static_cast<uint8_t*>(std::malloc(bytes.size()));
   ASSERT_NE(pCopy, nullptr);
   std::memcpy(pCopy, bytes.data(), bytes.size());
