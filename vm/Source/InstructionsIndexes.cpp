@@ -43,6 +43,18 @@ bool bReadIndexes(CExecContext* p, uint32_t nBelow, uint8_t* pnCount, Indexes* p
   return true;
 }
 
+// The element at the indexes on top, with one reference; null when the
+// indexes could not be read (the error raised, *pbRead false) or the slot
+// gives no element (the error set, *pbRead true).
+IVariable* pIndexedElement(CExecContext* p, uint8_t* pnCount, bool* pbRead) noexcept {
+  Indexes indexes{};
+  *pbRead = bReadIndexes(p, 1, pnCount, &indexes);
+  if (!*pbRead) return nullptr;
+  IVariable* pElement = Top(p, *pnCount).pGetArrayElement(*pnCount, indexes.data(), p, &p->m_clError);
+  if (!pElement && !p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+  return pElement;
+}
+
 }  // namespace
 
 void OpIndexRead(CExecContext* p) noexcept {
@@ -70,12 +82,10 @@ void OpIndexAssign(CExecContext* p) noexcept {
 
 void OpIndexRef(CExecContext* p) noexcept {
   uint8_t n = 0;
-  Indexes indexes{};
-  if (!bReadIndexes(p, 1, &n, &indexes)) return;
-  IVariable* pElement = Top(p, n).pGetArrayElement(n, indexes.data(), p, &p->m_clError);
+  bool bRead = false;
+  IVariable* pElement = pIndexedElement(p, &n, &bRead);
   if (!pElement) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
-    p->RaiseFatal();
+    if (bRead) p->RaiseFatal();
     return;
   }
   p->PopN(n);
@@ -91,12 +101,10 @@ void OpIndexRef(CExecContext* p) noexcept {
 // own storage.
 void OpIndexToCurrentObject(CExecContext* p) noexcept {
   uint8_t n = 0;
-  Indexes indexes{};
-  if (!bReadIndexes(p, 1, &n, &indexes)) return;
-  IVariable* pElement = Top(p, n).pGetArrayElement(n, indexes.data(), p, &p->m_clError);
+  bool bRead = false;
+  IVariable* pElement = pIndexedElement(p, &n, &bRead);
   if (!pElement) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
-    p->RaiseError(&p->m_clError);
+    if (bRead) p->RaiseError(&p->m_clError);
     return;
   }
   p->PopN(uint32_t(n) + 1);
