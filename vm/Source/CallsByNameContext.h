@@ -89,6 +89,10 @@ class IEventElementServices {
   // 0 found (*ppElement holds one reference), 1 none, 2 failed with the
   // error set in the context.
   virtual int nFindElement(CExecContext* pContext, const char16_t* pszName, void** ppElement) noexcept = 0;
+  // The same among the elements of the library whose code index is given
+  // (another than the context's own); a window library that keeps no
+  // elements per library has none there.
+  virtual int nFindLibraryElement(CExecContext*, const CCodeStore*, const char16_t*, void**) noexcept { return 1; }
   virtual void ReleaseElement(void* pElement) noexcept = 0;
   // The execution context of the element for an event kind, with one
   // reference; null when it has none.

@@ -57,6 +57,30 @@ int32_t nFindObjectByName(CExecContext* p, IVariable** ppObject, const char16_t*
   }
 }
 
+int32_t nFindLibraryElement(CExecContext* p, const CCodeStore* pLibrary, IVariable** ppObject,
+                            const char16_t* pszName) noexcept {
+  *ppObject = nullptr;
+  if (pLibrary == p->m_pCodeStore) {
+    *ppObject = static_cast<IVariable*>(p->pElementByName(pszName));
+    return *ppObject ? kNameLookupFound : kNameLookupAbsent;
+  }
+  IEventElementServices* pElements = pElementServices();
+  IRunTimeNameServices* pNames = pRunTimeNameServices();
+  if (!pElements || !pNames) return kNameLookupAbsent;
+  void* pElement = nullptr;
+  int nAnswer = 2;
+  try {
+    nAnswer = pElements->nFindLibraryElement(p, pLibrary, WithoutTrailingBlanks(pszName).c_str(), &pElement);
+  } catch (...) {
+    // No memory for the name.
+    SetVmError(&p->m_clError, kErrNameNotResolved, pszName ? pszName : u"");
+  }
+  if (nAnswer != 0 || !pElement) return nAnswer == 2 ? kNameLookupFailed : kNameLookupAbsent;
+  *ppObject = pNames->pElementObject(p, pElement, &p->m_clError);
+  pElements->ReleaseElement(pElement);
+  return *ppObject ? kNameLookupFound : kNameLookupFailed;
+}
+
 void* CExecContext::pElementByName(const char16_t* pszName) noexcept {
   IVariable* pObject = nullptr;
   if (nFindObjectByName(this, &pObject, pszName, false) == kNameLookupAbsent && pszName)

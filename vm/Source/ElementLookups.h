@@ -3,6 +3,7 @@
 // element instructions and of the components' element queries.
 #include <cstdint>
 
+class CCodeStore;
 class CExecContext;
 class IVariable;
 
@@ -12,3 +13,11 @@ class IVariable;
 // kNameLookupFound, kNameLookupAbsent, kNameLookupFailed (error set).
 int32_t nFindObjectByName(CExecContext* pContext, IVariable** ppObject, const char16_t* pszName,
                           bool bUseWindow) noexcept;
+
+// The object of the element of a name in a library (its code index), with
+// one reference in *ppObject: in the context's own index, the element
+// lookup by name of the project; in another, that library's own element,
+// never the project's. Blanks at the end of the name are ignored. Answers
+// as nFindObjectByName.
+int32_t nFindLibraryElement(CExecContext* pContext, const CCodeStore* pLibrary, IVariable** ppObject,
+                            const char16_t* pszName) noexcept;

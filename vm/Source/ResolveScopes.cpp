@@ -2,9 +2,11 @@
 
 #include "common/text/WideText.h"
 #include "vm/Source/ContextTableHost.h"
+#include "vm/Source/ElementLookups.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/Source/RunTimeNames.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -19,7 +21,9 @@ int32_t nSetResolveScope(CExecContext* p, const char16_t* pszLibrary, const char
   if (!pLibrary) return 0;
   p->m_pResolveScope = pszElement || pLibrary != p->m_pCodeStore ? pLibrary : nullptr;
   if (!pszElement) return 1;
-  auto* pElement = static_cast<IVariable*>(p->pElementByName(pszElement));
+  IVariable* pElement = nullptr;
+  const int32_t nFound = nFindLibraryElement(p, pLibrary, &pElement, pszElement);
+  if (nFound == kNameLookupFailed) return 0;
   if (!pElement) {
     SetVmError(&p->m_clError, kErrNoVariableOfName, pszElement);
     return 0;

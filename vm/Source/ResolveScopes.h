@@ -18,6 +18,6 @@ CCodeStore* pFindLibraryByName(CExecContext* p, const char16_t* pszName) noexcep
 
 // Names resolve in the library of the name from now on (0 for the
 // project's own index, unless an element is asked); with an element name,
-// a value object holding the element of that name is pushed (none: error
-// 1017). 1 done, 0 failed with the error in the context's error.
+// a value object holding that library's element of that name is pushed
+// (none: error 1017). 1 done, 0 failed with the error in the context's error.
 int32_t nSetResolveScope(CExecContext* p, const char16_t* pszLibrary, const char16_t* pszElement) noexcept;

@@ -61,9 +61,10 @@ void Prepare(CInterpreterHarness& h, const std::string& text, uint32_t nVersion 
 }
 
 // A 32-bit integer global bound into a holder; the holder keeps it.
-CVariable* AddGlobal(CGlobalsOwner& holder, CExecContext& context, int32_t nValue) {
+CVariable* AddGlobal(CGlobalsOwner& holder, CExecContext& context, int32_t nValue,
+                     const char16_t* pszName = u"gCount") {
   SCodeVariable declaration;
-  declaration.pszName = u"gCount";
+  declaration.pszName = pszName;
   declaration.type = CValueType(kTypeInt32, 0);
   declaration.nStorageSize = 4;
   CXError error;
@@ -303,34 +304,44 @@ class CLibraryHost final : public IContextTableHost {
 // Setting the resolve scope and finding an element in a library, in each
 // form of the three tables: the project's own name leaves the scope at 0
 // unless an element is asked; a component's index becomes the scope; an
-// unknown library (3103) and an unknown element (1017) stop the code. The
-// element comes as a value object with one reference that the slot gives
-// back.
+// unknown library (3103) and an element the library lacks (1017) stop the
+// code. The element is the library's own, never the project's; it comes as
+// a value object with one reference that the slot gives back.
 TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
   const CKeptErrors kept;
   const struct {
     uint32_t nVersion;
     const char* pszScope;    // the scope alone, the library name at %s
-    const char* pszElement;  // with an element: library at %s, element FEN_Main
+    const char* pszElement;  // with an element: library at %s, element at %e
   } forms[] = {
-      {100, "242 t:%s", "255 t:%s t:\"FEN_Main\""},
-      {400, "242 t:%s", "255 t:%s t:\"FEN_Main\""},
-      {400, "62 t:%s d:0", "68 t:%s d:0 t:\"FEN_Main\" d:0"},
-      {600, "62 t:%s d:0", "68 t:%s d:0 t:\"FEN_Main\" d:0"},
+      {100, "242 t:%s", "255 t:%s t:%e"},
+      {400, "242 t:%s", "255 t:%s t:%e"},
+      {400, "62 t:%s d:0", "68 t:%s d:0 t:%e d:0"},
+      {600, "62 t:%s d:0", "68 t:%s d:0 t:%e d:0"},
   };
+  // The project has FEN_Main and FEN_Own, the component "Lib" FEN_Main and
+  // FEN_Lib, each of its own object.
+  enum { kNone, kProjects, kComponents };
   const struct {
     const char* pszCase;
     const char* pszLibrary;
-    bool bElement;
+    const char* pszElement;  // null: the scope alone
     int32_t nError;
-    int nScope;  // 0: none, 1: the project's own index, 2: the component's
+    int nScope;   // 0: none, 1: the project's own index, 2: the component's
+    int nObject;  // whose element is pushed
   } cases[] = {
-      {"the project itself", "\"MYPROJ\"", false, 0, 0},
-      {"the project, with an element", "\"MyProj\"", true, 0, 1},
-      {"a component", "\"Lib\"", false, 0, 2},
-      {"a component, with an element", "\"Lib\"", true, 0, 2},
-      {"no such library", "\"Nowhere\"", false, int32_t(kErrNoLibraryOfName), 0},
-      {"no such library, with an element", "\"Nowhere\"", true, int32_t(kErrNoLibraryOfName), 0},
+      {"the project itself", "MYPROJ", nullptr, 0, 0, kNone},
+      {"the project, with an element", "MyProj", "FEN_Main", 0, 1, kProjects},
+      {"the project, with an element of the component only", "MyProj", "FEN_Lib",
+       int32_t(kErrNoVariableOfName), 1, kNone},
+      {"a component", "Lib", nullptr, 0, 2, kNone},
+      {"a component, with an element only it has", "Lib", "FEN_Lib", 0, 2, kComponents},
+      {"a component, with an element the project has too", "Lib", "FEN_Main", 0, 2, kComponents},
+      {"a component, with an element only the project has", "Lib", "FEN_Own", int32_t(kErrNoVariableOfName), 2,
+       kNone},
+      {"a component, with an element neither has", "Lib", "FEN_None", int32_t(kErrNoVariableOfName), 2, kNone},
+      {"no such library", "Nowhere", nullptr, int32_t(kErrNoLibraryOfName), 0, kNone},
+      {"no such library, with an element", "Nowhere", "FEN_Main", int32_t(kErrNoLibraryOfName), 0, kNone},
   };
   CLibraryHost host;
   char16_t szProject[] = u"MyProj";
@@ -344,49 +355,51 @@ TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
       link.pszName = szProject;
       h.context.m_pProjectLink = &link;
       CVariable* pGlobal = AddGlobal(h.context.m_clDefaultInstance, h.context, 0);
+      CVariable* pOther = AddGlobal(h.context.m_clDefaultInstance, h.context, 0, u"gOther");
       h.context.m_clDefaultInstance.nState = 2;
       CWindowsDouble windows;
       windows[u"FEN_Main"].pObject = pGlobal;
+      windows[u"FEN_Own"].pObject = pGlobal;
+      windows.InLibrary(&host.library, u"FEN_Main").pObject = pOther;
+      windows.InLibrary(&host.library, u"FEN_Lib").pObject = pOther;
       const int32_t nReferences = pGlobal->nRefCount();
-      std::string instruction = c.bElement ? form.pszElement : form.pszScope;
-      instruction.replace(instruction.find("%s"), 2, c.pszLibrary);
-      Prepare(h, instruction + (c.bElement ? "" : "\nOP_PUSH_INT32 1") + "\nOP_RETURN_VALUE", form.nVersion);
+      const int32_t nOtherReferences = pOther->nRefCount();
+      std::string instruction = c.pszElement ? form.pszElement : form.pszScope;
+      instruction.replace(instruction.find("%s"), 2, "\"" + std::string(c.pszLibrary) + "\"");
+      if (c.pszElement) instruction.replace(instruction.find("%e"), 2, "\"" + std::string(c.pszElement) + "\"");
+      Prepare(h, instruction + (c.pszElement ? "" : "\nOP_PUSH_INT32 1") + "\nOP_RETURN_VALUE", form.nVersion);
       const bool bRan = h.bRun();
       EXPECT_EQ(bRan, c.nError == 0);
       EXPECT_EQ(gRaised.nCode, c.nError);
       if (bRan) {
-        EXPECT_EQ(h.result.nCode(), c.bElement ? kSlotValueObject : 8);
-        if (c.bElement) {
-          EXPECT_EQ(h.result.pPointer(), static_cast<void*>(pGlobal));
+        EXPECT_EQ(h.result.nCode(), c.pszElement ? kSlotValueObject : 8);
+        if (c.pszElement) {
+          EXPECT_EQ(h.result.pPointer(), static_cast<void*>(c.nObject == kProjects ? pGlobal : pOther));
         }
       }
       h.result.Clear(&h.context);
       h.context.PopN(h.context.nStackDepth());
       EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      EXPECT_EQ(pOther->nRefCount(), nOtherReferences);
       // The scope the run leaves behind is reset at its end: asked directly.
-      std::string library = c.pszLibrary;
-      library = library.substr(1, library.size() - 2);
+      const std::string library = c.pszLibrary;
       const std::u16string libraryName(library.begin(), library.end());
+      const std::string elementName = c.pszElement ? c.pszElement : "";
+      const std::u16string element(elementName.begin(), elementName.end());
       h.context.m_pResolveScope = &own;
-      EXPECT_EQ(nSetResolveScope(&h.context, libraryName.c_str(), c.bElement ? u"FEN_Main" : nullptr),
+      EXPECT_EQ(nSetResolveScope(&h.context, libraryName.c_str(), c.pszElement ? element.c_str() : nullptr),
                 c.nError == 0 ? 1 : 0);
       CCodeStore* const scopes[] = {nullptr, &own, &host.library};
-      if (c.nError == 0) {
+      if (c.nError != int32_t(kErrNoLibraryOfName)) {
         EXPECT_EQ(h.context.m_pResolveScope, scopes[c.nScope]);
       }
       h.context.PopN(h.context.nStackDepth());
       EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+      EXPECT_EQ(pOther->nRefCount(), nOtherReferences);
       h.context.m_pProjectLink = nullptr;
       h.context.m_pCodeStore = nullptr;
     }
   }
-  // A library that has no element of the name.
-  CInterpreterHarness h;
-  CWindowsDouble windows;
-  Prepare(h, "255 t:\"Lib\" t:\"FEN_None\"\nOP_RETURN_VALUE", 100);
-  EXPECT_FALSE(h.bRun());
-  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoVariableOfName));
-  h.context.PopN(h.context.nStackDepth());
 }
 
 // The global gCount of the context is also the object of the window

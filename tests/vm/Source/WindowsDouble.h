@@ -1,10 +1,12 @@
 #pragma once
 // The windows and controls of a test, standing in for the window library:
-// elements found by name, with the object that stands for each, its
-// execution context, kind and parent. Installed for its lifetime; the
+// elements found by name (the project's, or a library's by its code index),
+// with the object that stands for each, its execution context, kind and
+// parent. Installed for its lifetime; the
 // objects and contexts stay the test's (each answer takes one reference).
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/NameServicesDefaults.h"
@@ -66,6 +68,21 @@ class CWindowsDouble final : public CNameServicesDefaults {
     *ppElement = &it->second;
     return 0;
   }
+  // The element of the name in the library of a code index other than the
+  // context's own (made on first use).
+  SElement& InLibrary(const CCodeStore* pLibrary, const std::u16string& name) {
+    SElement& element = m_libraryElements[{pLibrary, name}];
+    element.name = name;
+    return element;
+  }
+  int nFindLibraryElement(CExecContext*, const CCodeStore* pLibrary, const char16_t* pszName,
+                          void** ppElement) noexcept override {
+    lookups.emplace_back(pszName);
+    const auto it = m_libraryElements.find({pLibrary, pszName});
+    if (it == m_libraryElements.end() || !it->second.pObject) return 1;
+    *ppElement = &it->second;
+    return 0;
+  }
   // The element references given back.
   int nElementReleases = 0;
   void ReleaseElement(void*) noexcept override { ++nElementReleases; }
@@ -119,6 +136,7 @@ class CWindowsDouble final : public CNameServicesDefaults {
     return pElement;
   }
   std::map<std::u16string, SElement> m_elements;
+  std::map<std::pair<const CCodeStore*, std::u16string>, SElement> m_libraryElements;
 };
 
 }  // namespace sourcetest
