@@ -76,8 +76,9 @@ class IContextTableHost {
   virtual uint32_t nLibraryCount(const SProjectLink* pLink) noexcept;
   virtual const char16_t* pszLibraryName(const SProjectLink* pLink, uint32_t i) noexcept;
   virtual uintptr_t nLibraryOperation16(const SProjectLink* pLink, uint32_t i) noexcept;
-  // The code index of the component of a name (case ignored) that the
-  // project uses; null with error 3103 (the name) when it has none.
+  // The code index of the library of a name (case ignored) as the project
+  // behind the link finds it: itself or one of its libraries, else one of
+  // its components; null with error 3103 (the name) when there is none.
   virtual CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept;
 
  protected:

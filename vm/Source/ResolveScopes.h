@@ -12,8 +12,9 @@ enum : uint32_t {
 };
 
 // The code index of the library of a name: the project's own for the
-// project's name (case ignored), else a component's; null with error 3103
-// in the context's error when there is none.
+// name of the context's link (case ignored), else the one the project
+// behind the link finds; null with error 3103 in the context's error when
+// there is none.
 CCodeStore* pFindLibraryByName(CExecContext* p, const char16_t* pszName) noexcept;
 
 // Names resolve in the library of the name from now on (0 for the

@@ -1,11 +1,15 @@
 #include "vm/startup/library/MachineContextHost.h"
 
 #include "vm/Source/ContextTableHost.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/ProjectTexts.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/run/RunningProjectObject.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
 
@@ -15,6 +19,19 @@ uintptr_t nRequestElement(IVirtualMachine& machine, const uintptr_t* pWords) noe
   return reinterpret_cast<uintptr_t>(machine.pRequestElementEx(
       reinterpret_cast<const char16_t*>(pWords[0]), reinterpret_cast<const char16_t*>(pWords[1]),
       reinterpret_cast<CBinaryStream*>(pWords[2]), uint32_t(pWords[3]), uint32_t(pWords[4]), uint32_t(pWords[5])));
+}
+
+// The project a link runs for: that of its project object (the running
+// project's is the only kind); null for a link without one.
+CProject* pProjectOfLink(const SProjectLink* pLink) noexcept {
+  const auto* object = pLink ? dynamic_cast<const CRunningProjectObject*>(pLink->pProject) : nullptr;
+  return object ? object->pProject() : nullptr;
+}
+
+// Whether the name is the project's own or one of its libraries' (the
+// library files by name, with or without folder and extension).
+bool bIsOwnLibrary(CProject& project, const std::u16string& name) {
+  return bSameText(project.DescribedName().c_str(), name.c_str()) || project.Texts().pLibraryNamed(name);
 }
 
 class CMachineContextHost final : public IContextTableHost {
@@ -63,20 +80,20 @@ class CMachineContextHost final : public IContextTableHost {
     return description ? description->pDescriptionBlocks() : nullptr;
   }
 
-  // The code index of a component of the running project, loaded when
-  // needed (whatever the link: the contexts run for the running project).
+  // The code index of the library of a name, searched from the project the
+  // link runs for (case ignored): its own libraries and itself, then its
+  // components (loaded when needed); null with error 3103 when none has it.
   CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept override {
-    CProject* project = pRunningProject();
-    CProject* component = nullptr;
-    if (project && pszName && pError) {
-      try {
-        component = project->pComponentProject(pszName, *pError);
-      } catch (...) {
-        // No memory for the name: no library is found.
-      }
+    CProject* project = pProjectOfLink(pLink);
+    if (!project || !pszName || !*pszName || !pError) return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
+    CProject* library = nullptr;
+    try {
+      library = bIsOwnLibrary(*project, pszName) ? project : project->pComponentProject(pszName, *pError);
+    } catch (...) {
+      // No memory for the name: no library is found.
     }
-    if (component) return &component->CodeStore();
-    if (pError && pError->bIsError()) return nullptr;
+    if (library) return &library->CodeStore();
+    if (pError->bIsError()) return nullptr;
     return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
   }
 };

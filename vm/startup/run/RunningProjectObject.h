@@ -34,6 +34,8 @@ class CRunningProjectObject final : public IProjectObject {
 
   // Makes this project the one in force, watched by the run's debugger link.
   void MakeCurrent() noexcept;
+  // The project (null before it is made and after it went).
+  CProject* pProject() const noexcept { return m_project.get(); }
 
  private:
   const std::unique_ptr<CProject>& m_project;

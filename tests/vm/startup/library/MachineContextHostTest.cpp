@@ -1,16 +1,24 @@
 // What an execution context hands on to the machine once the library start
-// installed the machine's host: the option bits of the machine's interface
-// and the components' library objects.
+// installed the machine's host: the option bits of the machine's interface,
+// the components' library objects and the libraries found by name.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/vm/code/project/ProjectFixture.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/ResolveScopes.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/requests/ElementRequests.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/run/RunningProjectObject.h"
 
 namespace {
 
@@ -75,14 +83,14 @@ TEST_F(MachineContextHost, NoProjectDescriptionObjectBeforeTheProjectIsRead) {
   EXPECT_EQ(context.pFindProjectItem(0, 0), nullptr) << "a project whose description is not read";
 }
 
-// A library other than the project itself is a component of the running
-// project: without one, no library has the name.
-TEST_F(MachineContextHost, LibrariesAreComponentsOfTheRunningProject) {
+// A context that runs for no project finds no library, whether a project
+// runs or not.
+TEST_F(MachineContextHost, AContextWithoutAProjectFindsNoLibrary) {
   EXPECT_EQ(pFindLibraryByName(&context, u"Lib"), nullptr) << "no project";
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoLibraryOfName));
   context.m_clError.Reset();
   vm.Run().project = std::make_unique<CRunProject>();
-  EXPECT_EQ(pFindLibraryByName(&context, u"Lib"), nullptr) << "a project that uses no component";
+  EXPECT_EQ(pFindLibraryByName(&context, u"Lib"), nullptr) << "a running project";
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoLibraryOfName));
 }
 
@@ -94,6 +102,103 @@ TEST_F(MachineContextHost, WithoutTheMachineOrTheHostNothingIsAnswered) {
   CVM::Publish(&vm);
   RemoveMachineContextHost();
   EXPECT_EQ(context.nVMOperation12(), 0u) << "the host was taken back";
+}
+
+}  // namespace
+
+namespace {
+
+// The application's project "Demo" uses the component "Comp", a project of
+// its own ("CompProj") which uses "Sub", a library of its own; a context
+// runs for either project through its link to that project's object.
+class MachineLibraries : public projecttest::ProjectTest {
+ protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    InstallVmMessages();
+    InstallMachineContextHost();
+    WriteApplication(u"\\App\\CompP.kvl");
+    fixture::ProjectDescriptionSpec description;
+    description.name = u"CompProj";
+    fixture::KvlContainer component;
+    component.texts[4] = u"10.0";
+    component.texts[6] = u"9.0";
+    component.elements.push_back(projecttest::Element(u"CompProj", 4097, fixture::WriteProjectDescription(description)));
+    fixture::LibraryListRecord sub;
+    sub.name = u"Sub";
+    sub.path = u"\\App\\Sub.kvl";
+    sub.third = u"9.5";
+    component.libraryList = fixture::WriteLibraryList(3, {sub});
+    WriteHost("App/CompP.kvl", fixture::WriteContainer(component));
+    WriteComponent("App/Sub.kvl");
+    CXError error;
+    ASSERT_TRUE(project_->bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    ASSERT_NE(project_->pComponentProject(u"Comp", error), nullptr) << error.nCode;
+  }
+  void TearDown() override {
+    RemoveMachineContextHost();
+    ReleaseVmMessages();
+    SetVmModuleInfo(nullptr);
+    ProjectTest::TearDown();
+  }
+  // A context that runs for the project held there.
+  std::unique_ptr<CExecContext> pContextOf(const std::unique_ptr<CProject>& project) {
+    objects_.push_back(std::make_unique<CRunningProjectObject>(project, main_));
+    auto context = std::make_unique<CExecContext>();
+    SProjectLink* link = pNewProjectLink(objects_.back().get());
+    TakeProjectLink(link);
+    context->m_pProjectLink = link;
+    return context;
+  }
+  CExecContext main_;
+  std::unique_ptr<CProject> project_ = std::make_unique<CProject>(environment_, nullptr);
+  std::vector<std::unique_ptr<CRunningProjectObject>> objects_;
+};
+
+// A library is searched from the project the context runs for, its name's
+// case ignored: the project's own name and library files, then its
+// components; any other name is error 3103 with the name.
+TEST_F(MachineLibraries, LibrariesAreSearchedFromTheProjectOfTheLink) {
+  const std::unique_ptr<CProject>& component = project_->pFindComponentLink(u"Comp")->ownedProject;
+  ASSERT_NE(component, nullptr);
+  enum { kNone, kApplication, kComponent };
+  const struct {
+    const char* pszCase;
+    bool bFromComponent;  // the context runs for the component's project
+    const char16_t* pszName;
+    int nAnswer;
+  } cases[] = {
+      {"the project's name", false, u"DEMO", kApplication},
+      {"the project's library file", false, u"app", kApplication},
+      {"a component", false, u"Comp", kComponent},
+      {"a component, its case changed", false, u"cOMP", kComponent},
+      {"a component of the component", false, u"Sub", kNone},
+      {"a name nobody has", false, u"Nowhere", kNone},
+      {"the component's own name", true, u"CompProj", kComponent},
+      {"the component's own component", true, u"sub", kComponent},
+      {"the application from the component", true, u"Demo", kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    std::unique_ptr<CExecContext> context = pContextOf(c.bFromComponent ? component : project_);
+    CCodeStore* const answers[] = {nullptr, &project_->CodeStore(), &component->CodeStore()};
+    EXPECT_EQ(pFindLibraryByName(context.get(), c.pszName), answers[c.nAnswer]);
+    if (c.nAnswer == kNone) {
+      EXPECT_EQ(context->m_clError.nCode, int32_t(kErrNoLibraryOfName));
+      EXPECT_EQ(std::u16string(context->m_clError.pszMessage ? context->m_clError.pszMessage : u""),
+                u"Le composant <" + std::u16string(c.pszName) + u"> est introuvable.");
+    } else {
+      EXPECT_FALSE(context->m_clError.bIsError());
+    }
+  }
+}
+
+// A link whose project went (or a context without one) finds no library.
+TEST_F(MachineLibraries, ALinkWithoutItsProjectFindsNoLibrary) {
+  std::unique_ptr<CExecContext> context = pContextOf(project_);
+  context->m_pProjectLink->pProject = nullptr;
+  EXPECT_EQ(pFindLibraryByName(context.get(), u"Comp"), nullptr);
+  EXPECT_EQ(context->m_clError.nCode, int32_t(kErrNoLibraryOfName));
 }
 
 }  // namespace
