@@ -85,7 +85,8 @@ class CMachineContextHost final : public IContextTableHost {
   // components (loaded when needed); null with error 3103 when none has it.
   CCodeStore* pFindLibraryByName(const SProjectLink* pLink, const char16_t* pszName, CXError* pError) noexcept override {
     CProject* project = pProjectOfLink(pLink);
-    if (!project || !pszName || !*pszName || !pError) return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
+    if (!project || !pszName || !*pszName || !pError)
+      return IContextTableHost::pFindLibraryByName(pLink, pszName, pError);
     CProject* library = nullptr;
     try {
       library = bIsOwnLibrary(*project, pszName) ? project : project->pComponentProject(pszName, *pError);

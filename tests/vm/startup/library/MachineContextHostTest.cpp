@@ -104,10 +104,6 @@ TEST_F(MachineContextHost, WithoutTheMachineOrTheHostNothingIsAnswered) {
   EXPECT_EQ(context.nVMOperation12(), 0u) << "the host was taken back";
 }
 
-}  // namespace
-
-namespace {
-
 // The application's project "Demo" uses the component "Comp", a project of
 // its own ("CompProj") which uses "Sub", a library of its own; a context
 // runs for either project through its link to that project's object.
@@ -123,7 +119,8 @@ class MachineLibraries : public projecttest::ProjectTest {
     fixture::KvlContainer component;
     component.texts[4] = u"10.0";
     component.texts[6] = u"9.0";
-    component.elements.push_back(projecttest::Element(u"CompProj", 4097, fixture::WriteProjectDescription(description)));
+    component.elements.push_back(
+        projecttest::Element(u"CompProj", 4097, fixture::WriteProjectDescription(description)));
     fixture::LibraryListRecord sub;
     sub.name = u"Sub";
     sub.path = u"\\App\\Sub.kvl";
