@@ -1,6 +1,7 @@
 #include "vm/startup/library/MachineContextHost.h"
 
 #include "vm/Source/ContextTableHost.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/Project.h"
@@ -22,9 +23,13 @@ uintptr_t nRequestElement(IVirtualMachine& machine, const uintptr_t* pWords) noe
 }
 
 // The project a link runs for: that of its project object (the running
-// project's is the only kind); null for a link without one.
+// project's is the only kind). A context made without a link, as for a
+// call from a foreign thread, runs for the project in force. Null for a
+// link whose project went.
 CProject* pProjectOfLink(const SProjectLink* pLink) noexcept {
-  const auto* object = pLink ? dynamic_cast<const CRunningProjectObject*>(pLink->pProject) : nullptr;
+  const auto pfnInForce = InterpreterHooks().pCurrentProject;
+  const IProjectObject* linked = pLink ? pLink->pProject : (pfnInForce ? pfnInForce() : nullptr);
+  const auto* object = dynamic_cast<const CRunningProjectObject*>(linked);
   return object ? object->pProject() : nullptr;
 }
 

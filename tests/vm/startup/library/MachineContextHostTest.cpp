@@ -83,8 +83,8 @@ TEST_F(MachineContextHost, NoProjectDescriptionObjectBeforeTheProjectIsRead) {
   EXPECT_EQ(context.pFindProjectItem(0, 0), nullptr) << "a project whose description is not read";
 }
 
-// A context that runs for no project finds no library, whether a project
-// runs or not.
+// A context that runs for no project, with none in force, finds no
+// library, whether the run has its objects or not.
 TEST_F(MachineContextHost, AContextWithoutAProjectFindsNoLibrary) {
   EXPECT_EQ(pFindLibraryByName(&context, u"Lib"), nullptr) << "no project";
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoLibraryOfName));
@@ -190,12 +190,29 @@ TEST_F(MachineLibraries, LibrariesAreSearchedFromTheProjectOfTheLink) {
   }
 }
 
-// A link whose project went (or a context without one) finds no library.
+// A link whose project went finds no library.
 TEST_F(MachineLibraries, ALinkWithoutItsProjectFindsNoLibrary) {
   std::unique_ptr<CExecContext> context = pContextOf(project_);
   context->m_pProjectLink->pProject = nullptr;
   EXPECT_EQ(pFindLibraryByName(context.get(), u"Comp"), nullptr);
   EXPECT_EQ(context->m_clError.nCode, int32_t(kErrNoLibraryOfName));
+}
+
+// A context made without a link, as for a call from a foreign thread, runs
+// for the project in force and finds that project's libraries.
+TEST_F(MachineLibraries, AContextWithoutALinkSearchesTheProjectInForce) {
+  CExecContext context;
+  EXPECT_EQ(pFindLibraryByName(&context, u"Comp"), nullptr) << "no project in force";
+  EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoLibraryOfName));
+  context.m_clError.Reset();
+  InstallCurrentProject();
+  CRunningProjectObject inForce(project_, main_);
+  inForce.MakeCurrent();
+  const std::unique_ptr<CProject>& component = project_->pFindComponentLink(u"Comp")->ownedProject;
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(pFindLibraryByName(&context, u"comp"), &component->CodeStore());
+  EXPECT_EQ(pFindLibraryByName(&context, u"Demo"), &project_->CodeStore());
+  EXPECT_FALSE(context.m_clError.bIsError());
 }
 
 }  // namespace
