@@ -35,6 +35,16 @@ std::u16string WithoutTrailingBlanks(const char16_t* pszName) {
   return name;
 }
 
+// The project's element of a name, else its outside library's object of
+// that name, with one reference; kNameLookup*.
+int32_t nFindProjectElement(CExecContext* p, IVariable** ppObject, const char16_t* pszName) noexcept {
+  const int32_t nFound = nFindObjectByName(p, ppObject, pszName, false);
+  if (nFound != kNameLookupAbsent || !pszName) return nFound;
+  IRunTimeNameServices* pNames = pRunTimeNameServices();
+  *ppObject = pNames ? pNames->pExternalObject(p, pszName, kExternalForElement) : nullptr;
+  return *ppObject ? kNameLookupFound : kNameLookupAbsent;
+}
+
 }  // namespace
 
 int32_t nFindObjectByName(CExecContext* p, IVariable** ppObject, const char16_t* pszName, bool bUseWindow) noexcept {
@@ -60,10 +70,7 @@ int32_t nFindObjectByName(CExecContext* p, IVariable** ppObject, const char16_t*
 int32_t nFindLibraryElement(CExecContext* p, const CCodeStore* pLibrary, IVariable** ppObject,
                             const char16_t* pszName) noexcept {
   *ppObject = nullptr;
-  if (pLibrary == p->m_pCodeStore) {
-    *ppObject = static_cast<IVariable*>(p->pElementByName(pszName));
-    return *ppObject ? kNameLookupFound : kNameLookupAbsent;
-  }
+  if (pLibrary == p->m_pCodeStore) return nFindProjectElement(p, ppObject, pszName);
   IEventElementServices* pElements = pElementServices();
   IRunTimeNameServices* pNames = pRunTimeNameServices();
   if (!pElements || !pNames) return kNameLookupAbsent;
@@ -83,9 +90,7 @@ int32_t nFindLibraryElement(CExecContext* p, const CCodeStore* pLibrary, IVariab
 
 void* CExecContext::pElementByName(const char16_t* pszName) noexcept {
   IVariable* pObject = nullptr;
-  if (nFindObjectByName(this, &pObject, pszName, false) == kNameLookupAbsent && pszName)
-    if (IRunTimeNameServices* pNames = pRunTimeNameServices())
-      pObject = pNames->pExternalObject(this, pszName, kExternalForElement);
+  nFindProjectElement(this, &pObject, pszName);
   return pObject;
 }
 

@@ -320,8 +320,10 @@ TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
       {600, "62 t:%s d:0", "68 t:%s d:0 t:%e d:0"},
   };
   // The project has FEN_Main and FEN_Own, the component "Lib" FEN_Main and
-  // FEN_Lib, each of its own object.
+  // FEN_Lib, each of its own object; the lookup of FEN_Broken fails with an
+  // error of its own, wherever it is asked.
   enum { kNone, kProjects, kComponents };
+  constexpr int32_t kBrokenError = int32_t(kErrNoWindowContext);
   const struct {
     const char* pszCase;
     const char* pszLibrary;
@@ -340,6 +342,9 @@ TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
       {"a component, with an element only the project has", "Lib", "FEN_Own", int32_t(kErrNoVariableOfName), 2,
        kNone},
       {"a component, with an element neither has", "Lib", "FEN_None", int32_t(kErrNoVariableOfName), 2, kNone},
+      {"a component, with blanks after the element's name", "Lib", "FEN_Lib  ", 0, 2, kComponents},
+      {"the project, its lookup failing", "MyProj", "FEN_Broken", kBrokenError, 1, kNone},
+      {"a component, its lookup failing", "Lib", "FEN_Broken", kBrokenError, 2, kNone},
       {"no such library", "Nowhere", nullptr, int32_t(kErrNoLibraryOfName), 0, kNone},
       {"no such library, with an element", "Nowhere", "FEN_Main", int32_t(kErrNoLibraryOfName), 0, kNone},
   };
@@ -358,6 +363,8 @@ TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
       CVariable* pOther = AddGlobal(h.context.m_clDefaultInstance, h.context, 0, u"gOther");
       h.context.m_clDefaultInstance.nState = 2;
       CWindowsDouble windows;
+      windows.failingName = u"FEN_Broken";
+      windows.nFailingError = kBrokenError;
       windows[u"FEN_Main"].pObject = pGlobal;
       windows[u"FEN_Own"].pObject = pGlobal;
       windows.InLibrary(&host.library, u"FEN_Main").pObject = pOther;
@@ -387,8 +394,10 @@ TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
       const std::string elementName = c.pszElement ? c.pszElement : "";
       const std::u16string element(elementName.begin(), elementName.end());
       h.context.m_pResolveScope = &own;
+      h.context.m_clError.Reset();
       EXPECT_EQ(nSetResolveScope(&h.context, libraryName.c_str(), c.pszElement ? element.c_str() : nullptr),
                 c.nError == 0 ? 1 : 0);
+      EXPECT_EQ(h.context.m_clError.nCode, c.nError);
       CCodeStore* const scopes[] = {nullptr, &own, &host.library};
       if (c.nError != int32_t(kErrNoLibraryOfName)) {
         EXPECT_EQ(h.context.m_pResolveScope, scopes[c.nScope]);
@@ -396,6 +405,8 @@ TEST(VariableReferencesTest, TheResolveScopeAndElementsOfALibrary) {
       h.context.PopN(h.context.nStackDepth());
       EXPECT_EQ(pGlobal->nRefCount(), nReferences);
       EXPECT_EQ(pOther->nRefCount(), nOtherReferences);
+      // Each element found, by the run and by the direct call, is given back.
+      EXPECT_EQ(windows.nElementReleases, c.nObject == kNone ? 0 : 2);
       h.context.m_pProjectLink = nullptr;
       h.context.m_pCodeStore = nullptr;
     }

@@ -75,9 +75,13 @@ class CWindowsDouble final : public CNameServicesDefaults {
     element.name = name;
     return element;
   }
-  int nFindLibraryElement(CExecContext*, const CCodeStore* pLibrary, const char16_t* pszName,
+  int nFindLibraryElement(CExecContext* p, const CCodeStore* pLibrary, const char16_t* pszName,
                           void** ppElement) noexcept override {
     lookups.emplace_back(pszName);
+    if (!failingName.empty() && failingName == pszName) {
+      SetVmError(&p->m_clError, nFailingError, pszName);
+      return 2;
+    }
     const auto it = m_libraryElements.find({pLibrary, pszName});
     if (it == m_libraryElements.end() || !it->second.pObject) return 1;
     *ppElement = &it->second;
