@@ -84,21 +84,6 @@ SClassCall ReadUnresolved(CExecContext* p, const SUnresolvedLayout& layout) noex
   return call;
 }
 
-// The class element of the name: "Library.Class" names a class of that
-// library, other names a class of the project. Null with 2411.
-CClassDescription* pClassElement(CExecContext* p, const char16_t* pszName) noexcept {
-  const std::u16string_view name = pszName ? pszName : u"";
-  const size_t nPoint = name.find(u'.');
-  if (nPoint == name.npos) return pProjectClassByName(p, pszName, &p->m_clError);
-  try {
-    const std::u16string library(name.substr(0, nPoint));
-    return pClassByQualifiedName(p, library.c_str(), pszName + nPoint + 1, &p->m_clError);
-  } catch (...) {
-    SetVmError(&p->m_clError, kErrNoMemory);
-    return nullptr;
-  }
-}
-
 // The object's view narrowed to the part of its class tree that is the
 // class (or a class of the same identity); kept when the tree has none.
 void NarrowView(SObjectHolder& object, const CClassDescription* pClass) noexcept {
@@ -169,7 +154,7 @@ void CallUnresolved(CExecContext* p, const SUnresolvedLayout& layout) noexcept {
   }
   const uint32_t nLength = uint32_t(p->m_pCodeInstance->m_pIp - pInstruction);
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
-  CClassDescription* pClass = pClassElement(p, call.pszClass);
+  CClassDescription* pClass = pClassByName(p, call.pszClass, &p->m_clError);
   if (!pClass) {
     ReleaseObjectHolder(object, p);
     p->RaiseError(&p->m_clError);

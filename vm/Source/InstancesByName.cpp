@@ -7,6 +7,7 @@
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/ServiceClassesByName.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/project/ProjectTypeContext.h"
@@ -93,5 +94,6 @@ int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
 }
 
 int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
-  return nPushInstanceOrRaise(p, pNewObjectOfClass(p, pszName, nSelector, &p->m_clError));
+  CClassDescription* pClass = pClassByName(p, pszName, &p->m_clError);
+  return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
 }

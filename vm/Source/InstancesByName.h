@@ -26,9 +26,9 @@ CInstance* pNewObjectOfClass(CExecContext* pContext, const char16_t* pszName, in
 // reference; a null instance (the error in m_clError) or a full stack is
 // promoted and raised. Answers 1 when pushed, else the raise's answer.
 int nPushInstanceOrRaise(CExecContext* pContext, CInstance* pInstance) noexcept;
-// Finds the project class of that name, builds an instance with the
-// constructor of the selector (-1: the one the arguments choose; none are
-// given) and pushes it as a class-instance slot (code 37) that holds the
-// only reference. A failure is promoted and raised; answers 1 when done,
+// Finds the class of that name ("library.class" as pClassByName, a
+// project class otherwise), builds an instance with the constructor of the
+// selector (-1: the one the arguments choose; none are given) and pushes
+// it as a class-instance slot (code 37) that holds the only reference. A failure is promoted and raised; answers 1 when done,
 // else the raise's answer.
 int CreateInstanceByName(CExecContext* pContext, const char16_t* pszName, int32_t nSelector) noexcept;

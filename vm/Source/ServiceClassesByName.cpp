@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "common/text/NameKey.h"
 #include "common/text/WideText.h"
@@ -78,6 +79,19 @@ CClassDescription* pClassByQualifiedName(CExecContext* p, const char16_t* pszQua
     SetVmError(pError, kErrClassUnknown, pszName);
   }
   return nullptr;
+}
+
+CClassDescription* pClassByName(CExecContext* p, const char16_t* pszName, CXError* pError) noexcept {
+  const std::u16string_view name = pszName ? pszName : u"";
+  const size_t nPoint = name.find(u'.');
+  if (nPoint == name.npos) return pProjectClassByName(p, pszName, pError);
+  try {
+    const std::u16string library(name.substr(0, nPoint));
+    return pClassByQualifiedName(p, library.c_str(), pszName + nPoint + 1, pError);
+  } catch (...) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
 }
 
 CVariable* pNewStaticMemberRef(CExecContext* p, CClassDescription* pClass, const char16_t* pszMemberQualifier,

@@ -14,6 +14,11 @@ class CXError;
 CClassDescription* pClassByQualifiedName(CExecContext* pContext, const char16_t* pszQualifier,
                                          const char16_t* pszName, CXError* pError) noexcept;
 
+// The class of a name: "library.class" names the class of that library
+// (as pClassByQualifiedName), other names a class of the project. Null
+// with 2411 and the name in pError.
+CClassDescription* pClassByName(CExecContext* pContext, const char16_t* pszName, CXError* pError) noexcept;
+
 // A variable bound to the static member of that name of the class (its
 // statics set up first), one reference for the caller; a non-empty member
 // qualifier names the class part (a base) searched. Null with the error set

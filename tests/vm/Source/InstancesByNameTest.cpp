@@ -17,6 +17,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -210,6 +211,51 @@ TEST_F(InstancesByNameTest, AClassWithoutConstructorIsPushedWithOneCount) {
     h.result.Clear(&h.context);
     EXPECT_EQ(bare->m_nLiveInstances.load(), 0);
   }
+}
+
+// A name made of a library's name, a point and a class name is the class
+// of that library: in the code and on the stack; a class of another
+// library, or none, is 2411.
+TEST_F(InstancesByNameTest, ALibraryAndClassNameBuildsThatLibrarysClass) {
+  // The class element's code element text gives Bare its library, "Lib".
+  struct SLibraryReader final : IClassReaderContext {
+    CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+    uint32_t nLayoutVariant() noexcept override { return 0; }
+    uint32_t nFormatNumber() noexcept override { return 3; }
+    uint32_t nComponentNumber() noexcept override { return 0; }
+    IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+    bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
+      text = u"Lib";
+      return true;
+    }
+    CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+  } reader;
+  CClassDescription* libraryBare = testclasses::NewClass(u"Bare", {}, nullptr, &reader);
+  testclasses::Finish(libraryBare);
+  CShapeTypes libraryTypes(shape, broken, libraryBare);
+  SetDefaultTypeContext(&libraryTypes);
+  const struct {
+    const char* pszName;
+    int32_t nError;
+  } cases[] = {{"Lib.Bare", 0}, {"Other.Bare", 2411}, {"Lib.Circle", 2411}, {"Lib.", 2411}};
+  for (const auto& c : cases) {
+    const std::string name = std::string("t:\"") + c.pszName + "\" d:0\n";
+    for (const std::string& code : {"225 w:0x25 " + name, "OP_PUSH_TEXT " + name + "225 w:0x4A\n"}) {
+      SCOPED_TRACE(code);
+      gRaised = SRaised{};
+      h.Load(code + "OP_RETURN_VALUE\n", 600);
+      EXPECT_EQ(h.bRun(), c.nError == 0);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      if (c.nError == 0) {
+        ASSERT_EQ(h.result.nKind(), kClassInstanceSlot);
+        EXPECT_EQ(h.result.Get<CInstance*>()->pDescription(), libraryBare);
+      }
+      h.result.Clear(&h.context);
+      EXPECT_EQ(libraryBare->m_nLiveInstances.load(), 0);
+    }
+  }
+  SetDefaultTypeContext(types.get());
+  testclasses::Free({libraryBare});
 }
 
 TEST_F(InstancesByNameTest, ANewClassInstanceIsBuiltWithoutTouchingTheStack) {
