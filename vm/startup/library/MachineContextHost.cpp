@@ -34,9 +34,11 @@ CProject* pProjectOfLink(const SProjectLink* pLink) noexcept {
 }
 
 // Whether the name is the project's own or one of its libraries' (the
-// library files by name, with or without folder and extension).
+// library files by name, with or without folder and extension; the point
+// that names the first of them to the texts is no library's name).
 bool bIsOwnLibrary(CProject& project, const std::u16string& name) {
-  return bSameText(project.DescribedName().c_str(), name.c_str()) || project.Texts().pLibraryNamed(name);
+  return bSameText(project.DescribedName().c_str(), name.c_str()) ||
+         (name != u"." && project.Texts().pLibraryNamed(name));
 }
 
 class CMachineContextHost final : public IContextTableHost {

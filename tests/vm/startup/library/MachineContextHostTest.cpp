@@ -171,6 +171,7 @@ TEST_F(MachineLibraries, LibrariesAreSearchedFromTheProjectOfTheLink) {
       {"a component, its case changed", false, u"cOMP", kComponent},
       {"a component of the component", false, u"Sub", kNone},
       {"a name nobody has", false, u"Nowhere", kNone},
+      {"a point alone", false, u".", kNone},
       {"the component's own name", true, u"CompProj", kComponent},
       {"the component's own component", true, u"sub", kComponent},
       {"the application from the component", true, u"Demo", kNone},
