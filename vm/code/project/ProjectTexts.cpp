@@ -93,8 +93,14 @@ void CProjectTexts::ForgetLibrary(const CLibraryContainer* library) {
   std::erase_if(m_holders, [library](const auto& each) { return each.first.first == library; });
 }
 
+void CProjectTexts::LibraryAdded() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  for (const auto& each : m_holders)
+    if (each.second) each.second->texts.ForgetMissingTables();
+}
+
 bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& element, uint32_t number,
-                          std::u16string& text, CXError* error) {
+                          std::u16string& text, CXError* error, bool missingIsEmpty) {
   // The holder reads from the libraries: none of them may close meanwhile.
   CLibraryListLock lock(m_project);
   const std::shared_ptr<SHolder> holder = pHolder(library, element);
@@ -102,7 +108,16 @@ bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& elem
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
     return false;
   }
-  return holder->texts.bGetText(text, nullptr, number, false, m_language, error);
+  const int32_t language = m_language;
+  if (!missingIsEmpty) return holder->texts.bGetText(text, nullptr, number, false, language, error);
+  CXError failure;
+  if (holder->texts.bGetText(text, nullptr, number, false, language, &failure)) return true;
+  if (holder->texts.bTableMissing(language)) {
+    text.clear();
+    return true;
+  }
+  if (error) error->MoveFrom(failure);
+  return false;
 }
 
 CLibraryContainer* CProjectTexts::pLibraryNamed(const std::u16string& name) const {
@@ -137,6 +152,11 @@ bool CProjectTexts::bNamedLibraryText(const std::u16string& name, uint32_t numbe
 bool CProjectTexts::bElementText(const std::u16string& element, uint32_t number, std::u16string& text,
                                  CXError* error) {
   return bText(nullptr, element, number, text, error);
+}
+
+bool CProjectTexts::bElementTextOrNone(const std::u16string& element, uint32_t number, std::u16string& text,
+                                       CXError* error) {
+  return bText(nullptr, element, number, text, error, true);
 }
 
 bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text,

@@ -8,14 +8,19 @@ namespace projecttest {
 namespace {
 
 // The project's texts in French (1) and English (2); a window with texts of
-// its own; a control of the window has none.
+// its own; a control of the window has none; a window stored without any
+// text part, which its library reports it cannot read; a report whose
+// French table is damaged (a sub-version the reader refuses).
 class ProjectTextsTest : public ProjectTest {
  protected:
   void SetUp() override {
     ProjectTest::SetUp();
     fixture::ApplicationSpec spec;
     spec.texts = {{1, Table({{1, u"Bonjour"}, {2, u"Fin"}})}, {2, Table({{1, u"Hello"}})}};
-    spec.textElements = {{u"FEN_Main", 2, {{1, Table({{600, u"Fenêtre"}})}}}};
+    fixture::TextTableSpec damaged = Table({{600, u"Etat"}});
+    damaged.subVersion = 8;
+    spec.textElements = {{u"FEN_Main", 2, {{1, Table({{600, u"Fenêtre"}})}}}, {u"FEN_Plain", 2, {}},
+                        {u"ETAT_Bad", 3, {{1, damaged}}}};
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
     ASSERT_FALSE(bytes.empty()) << written;
@@ -59,6 +64,75 @@ TEST_F(ProjectTextsTest, AnElementWithoutTextsAsksItsParents) {
   CXError missing;
   EXPECT_FALSE(Texts().bElementOrParentText(u"FEN_Other", 600, text, &missing));
   EXPECT_EQ(missing.nCode, 2501);
+}
+
+bool HasDetail(const CXError& error, const char16_t* line) {
+  return error.pszDebug && std::u16string(error.pszDebug).find(line) != std::u16string::npos;
+}
+
+// A table the libraries do not hold (the element is in none of them) is
+// "not loaded" for the element's text, and the empty text for the
+// text-or-none form; a table that cannot be read and a missing text fail
+// both.
+TEST_F(ProjectTextsTest, AMissingTableIsToldApartFromOneThatCannotBeRead) {
+  enum { kText, kTextOrNone };
+  const struct {
+    const char* what;
+    const char16_t* element;
+    int32_t language;
+    uint32_t number;
+    int form;
+    bool found;
+    const char16_t* text;
+    int32_t error;
+    const char16_t* reason;  // the detail line of a failed load
+  } cases[] = {
+      {"present", u"FEN_Main", 1, 600, kText, true, u"Fenêtre", 0, nullptr},
+      {"present", u"FEN_Main", 1, 600, kTextOrNone, true, u"Fenêtre", 0, nullptr},
+      {"missing", u"FEN_Other", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 514"},
+      {"missing", u"FEN_Other", 1, 600, kTextOrNone, true, u"", 0, nullptr},
+      {"missing in English", u"FEN_Other", 2, 600, kTextOrNone, true, u"", 0, nullptr},
+      {"unreadable", u"FEN_Plain", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 520"},
+      {"unreadable", u"FEN_Plain", 1, 600, kTextOrNone, false, u"", 2501, u"Echec du chargement : 520"},
+      {"damaged", u"ETAT_Bad", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 506"},
+      {"damaged", u"ETAT_Bad", 1, 600, kTextOrNone, false, u"", 2501, u"Echec du chargement : 506"},
+      {"a missing text", u"FEN_Main", 1, 601, kTextOrNone, false, u"", 2504, nullptr},
+  };
+  for (int round = 0; round < 2; ++round) {  // the second time from what was remembered
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " " << c.form << " round " << round);
+      Texts().SetLanguage(c.language);
+      std::u16string text = u"before";
+      CXError error;
+      const bool found = c.form == kText ? Texts().bElementText(c.element, c.number, text, &error)
+                                         : Texts().bElementTextOrNone(c.element, c.number, text, &error);
+      EXPECT_EQ(found, c.found);
+      if (found) {
+        EXPECT_EQ(text, c.text);
+      }
+      EXPECT_EQ(error.nCode, c.error);
+      if (c.reason) {
+        EXPECT_TRUE(HasDetail(error, c.reason));
+      }
+    }
+  }
+}
+
+// A table missing so far is asked for again once a library joins.
+TEST_F(ProjectTextsTest, ALibraryThatJoinsMayHoldATableThatWasMissing) {
+  Texts().SetLanguage(1);
+  std::u16string text;
+  CXError error;
+  ASSERT_TRUE(Texts().bElementTextOrNone(u"FEN_Late", 600, text, &error));
+  EXPECT_EQ(text, u"");
+  fixture::KvlContainer second;
+  fixture::KvlElement window = Element(u"FEN_Late", 2);
+  window.secondParts.push_back({1, fixture::WriteTextTable(Table({{600, u"Tardive"}}))});
+  second.elements.push_back(window);
+  WriteHost("App/Second.kvl", fixture::WriteContainer(second));
+  ASSERT_NE(project_.pOpenAndAttachLibrary(u"\\App\\Second.kvl", error), nullptr) << error.nCode;
+  ASSERT_TRUE(Texts().bElementTextOrNone(u"FEN_Late", 600, text, &error)) << error.nCode;
+  EXPECT_EQ(text, u"Tardive");
 }
 
 TEST_F(ProjectTextsTest, LibrariesAreNamedByPathFileNameOrStem) {
