@@ -40,8 +40,8 @@ class CProjectTexts {
   bool bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
   // Text number of the element of that name, searched in every library.
   bool bElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
-  // The same, but an element the libraries hold no table of in the current
-  // language gives the empty text; a table that cannot be read still fails.
+  // The same, but a table of the current language that no library holds
+  // gives the empty text; a table that cannot be read still fails.
   bool bElementTextOrNone(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
   // The library whose file is named so (with or without its folder and
   // extension; "." names the main library); null when none.

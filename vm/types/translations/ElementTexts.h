@@ -2,7 +2,8 @@
 // Translated texts of a project element: one text table per language, read
 // from the element's stored tables on the first request in that language
 // and kept. A language whose table the libraries do not hold is remembered,
-// so they are not asked again until told their list changed. Stored table (numbers little-endian):
+// so they are not asked again until told their list changed.
+// Stored table (numbers little-endian):
 //   u32 version (1-7); from 4 on the rest is packed (mode 1) and enciphered
 //   with the text-table password; from 5 on u32 sub-version (at most 7);
 //   header (from 5 on a sized block): u64 resource identifier, from 3 on a
