@@ -8,6 +8,7 @@
 #include "common/files/PathHelpers.h"
 #include "platform/DevicePaths.h"
 #include "tests/vm/builtins/codecalls/RunningMachine.h"
+#include "tests/vm/builtins/codecalls/TextTables.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
@@ -25,13 +26,6 @@ constexpr int32_t kFrench = 1;
 
 std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
-
-fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
-  fixture::TextTableSpec table;
-  for (const auto& text : texts) table.highest = std::max(table.highest, text.first);
-  table.texts = std::move(texts);
-  return table;
-}
 
 // A running project read from "\App\App.kvl", with "\App\Extra.kvl" beside
 // it to load; each library has texts of its own.

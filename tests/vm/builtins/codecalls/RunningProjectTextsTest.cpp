@@ -11,6 +11,7 @@
 
 #include "platform/DevicePaths.h"
 #include "tests/vm/builtins/codecalls/RunningMachine.h"
+#include "tests/vm/builtins/codecalls/TextTables.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
@@ -48,13 +49,6 @@ class CScopeHost final : public IContextTableHost {
     return false;
   }
 };
-
-fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
-  fixture::TextTableSpec table;
-  for (const auto& text : texts) table.highest = std::max(table.highest, text.first);
-  table.texts = std::move(texts);
-  return table;
-}
 
 class RunningProjectTextsTest : public CBuiltinCallTest {
  protected:
