@@ -8,7 +8,6 @@
 #include "common/files/PathHelpers.h"
 #include "platform/DevicePaths.h"
 #include "tests/vm/builtins/codecalls/RunningMachine.h"
-#include "tests/vm/builtins/codecalls/TextTables.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
@@ -58,7 +57,7 @@ class CodeLibrariesTest : public CBuiltinCallTest {
                     std::vector<std::pair<uint32_t, std::u16string>> texts) {
     fixture::ApplicationSpec spec;
     spec.name = name;
-    spec.texts = {{kFrench, Table(std::move(texts))}};
+    spec.texts = {{kFrench, fixture::TextTableOf(std::move(texts))}};
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
     ASSERT_FALSE(bytes.empty()) << written;

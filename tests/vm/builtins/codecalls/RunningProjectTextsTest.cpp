@@ -11,7 +11,6 @@
 
 #include "platform/DevicePaths.h"
 #include "tests/vm/builtins/codecalls/RunningMachine.h"
-#include "tests/vm/builtins/codecalls/TextTables.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
@@ -58,10 +57,10 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "App");
     platform::SetDeviceRoot(root.string());
-    fixture::TextTableSpec damaged = Table({{5, u"Etat"}});
+    fixture::TextTableSpec damaged = fixture::TextTableOf({{5, u"Etat"}});
     damaged.subVersion = 8;  // one the reader refuses
     fixture::ApplicationSpec spec;
-    spec.textElements = {{kPresent.name, 2, {{kFrench, Table({{5, u"Fenêtre"}})}}},
+    spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
                          {kDamaged.name, 3, {{kFrench, damaged}}},
                          {kUnreadable.name, 2, {}}};
     std::string written;
@@ -106,7 +105,8 @@ TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesD
       {kUnreadable, false, u"", kErrTextsNotLoaded},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::u16string_view(c.element.name).size());
+    const std::u16string name = c.element.name;
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
     std::u16string text;
     CXError error;
     EXPECT_EQ(bElementText(c.element.name, 5, text, &error), c.found);

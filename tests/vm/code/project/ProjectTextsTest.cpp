@@ -16,10 +16,10 @@ class ProjectTextsTest : public ProjectTest {
   void SetUp() override {
     ProjectTest::SetUp();
     fixture::ApplicationSpec spec;
-    spec.texts = {{1, Table({{1, u"Bonjour"}, {2, u"Fin"}})}, {2, Table({{1, u"Hello"}})}};
-    fixture::TextTableSpec damaged = Table({{600, u"Etat"}});
+    spec.texts = {{1, fixture::TextTableOf({{1, u"Bonjour"}, {2, u"Fin"}})}, {2, fixture::TextTableOf({{1, u"Hello"}})}};
+    fixture::TextTableSpec damaged = fixture::TextTableOf({{600, u"Etat"}});
     damaged.subVersion = 8;
-    spec.textElements = {{u"FEN_Main", 2, {{1, Table({{600, u"Fenêtre"}})}}}, {u"FEN_Plain", 2, {}},
+    spec.textElements = {{u"FEN_Main", 2, {{1, fixture::TextTableOf({{600, u"Fenêtre"}})}}}, {u"FEN_Plain", 2, {}},
                         {u"ETAT_Bad", 3, {{1, damaged}}}};
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
@@ -49,7 +49,9 @@ TEST_F(ProjectTextsTest, TheProjectsTextsComeInItsCurrentLanguage) {
     std::u16string text = u"before";
     CXError error;
     EXPECT_EQ(Texts().bLibraryText(nullptr, c.number, text, &error), c.found);
-    if (c.found) EXPECT_EQ(text, c.text);
+    if (c.found) {
+      EXPECT_EQ(text, c.text);
+    }
     EXPECT_EQ(error.nCode, c.error);
   }
 }
@@ -127,7 +129,7 @@ TEST_F(ProjectTextsTest, ALibraryThatJoinsMayHoldATableThatWasMissing) {
   EXPECT_EQ(text, u"");
   fixture::KvlContainer second;
   fixture::KvlElement window = Element(u"FEN_Late", 2);
-  window.secondParts.push_back({1, fixture::WriteTextTable(Table({{600, u"Tardive"}}))});
+  window.secondParts.push_back({1, fixture::WriteTextTable(fixture::TextTableOf({{600, u"Tardive"}}))});
   second.elements.push_back(window);
   WriteHost("App/Second.kvl", fixture::WriteContainer(second));
   ASSERT_NE(project_.pOpenAndAttachLibrary(u"\\App\\Second.kvl", error), nullptr) << error.nCode;
