@@ -7,6 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
 #include "common/text/WideText.h"
+#include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/Project.h"
@@ -25,10 +26,18 @@ std::u16string Stem(const std::u16string& path) {
   return dot == std::u16string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// An element its library holds without any text part has no table to read.
+bool bWithoutTexts(const CLibraryElement* element) noexcept {
+  return element && element->secondCount == 0 && element->nStorageKind() != kvl::kStorageProjectFile &&
+         !(element->flags & kvl::kElementExternal);
+}
+
 // Reads the element's table of the language from one container.
 int32_t nLoadFrom(CLibraryContainer& container, SElementLoadRequest& request, CXError* error) {
   CBinaryStream buffer;
+  CLibraryElement* element = nullptr;
   SElementRequest read;
+  read.foundElement = &element;
   if (request.byName) read.name = request.name.c_str();
   else read.identifier = request.resourceId;
   read.buffer = &buffer;
@@ -42,6 +51,7 @@ int32_t nLoadFrom(CLibraryContainer& container, SElementLoadRequest& request, CX
     case kElementNotHere:
       return IElementLoader::kNotThere;
     default:
+      if (bWithoutTexts(element)) return IElementLoader::kNotThere;
       if (error) error->CopyFrom(failure);
       return IElementLoader::kReported;
   }

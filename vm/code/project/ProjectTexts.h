@@ -41,7 +41,8 @@ class CProjectTexts {
   // Text number of the element of that name, searched in every library.
   bool bElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
   // The same, but a table of the current language that no library holds
-  // gives the empty text; a table that cannot be read still fails.
+  // (the element is in none of them, or held without any text part) gives
+  // the empty text; a table that cannot be read still fails.
   bool bElementTextOrNone(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
   // The library whose file is named so (with or without its folder and
   // extension; "." names the main library); null when none.

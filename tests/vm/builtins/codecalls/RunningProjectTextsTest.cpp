@@ -1,7 +1,8 @@
 // Translated texts of elements read from the running project's libraries:
 // the element-text lookup the machine installs, and the instructions that
-// push such a text, for a table the libraries hold, one they do not hold,
-// and one they cannot give.
+// push such a text, for a table the libraries hold, one they do not hold
+// (of an element in none of them, or held without any text part), and
+// one they cannot give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,12 +36,12 @@ struct SElement {
   uint32_t b;
 };
 constexpr SElement kPresent{u"FEN_Main", 4}, kMissing{u"FEN_Other", 5}, kDamaged{u"ETAT_Bad", 6},
-    kUnreadable{u"FEN_Plain", 7};
+    kWithoutTexts{u"FEN_Plain", 7};
 
 class CScopeHost final : public IContextTableHost {
  public:
   bool bElementRecord(const SProjectLink*, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept override {
-    for (const SElement& e : {kPresent, kMissing, kDamaged, kUnreadable}) {
+    for (const SElement& e : {kPresent, kMissing, kDamaged, kWithoutTexts}) {
       if (a != 3 || b != e.b) continue;
       *pOut = {e.name, 0, 0};
       return true;
@@ -62,7 +63,7 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     fixture::ApplicationSpec spec;
     spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
                          {kDamaged.name, 3, {{kFrench, damaged}}},
-                         {kUnreadable.name, 2, {}}};
+                         {kWithoutTexts.name, 2, {}}};
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
     ASSERT_FALSE(bytes.empty()) << written;
@@ -102,7 +103,7 @@ TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesD
       {kPresent, true, u"Fenêtre", 0},
       {kMissing, true, u"", 0},
       {kDamaged, false, u"", kErrTextsNotLoaded},
-      {kUnreadable, false, u"", kErrTextsNotLoaded},
+      {kWithoutTexts, true, u"", 0},
   };
   for (const auto& c : cases) {
     const std::u16string name = c.element.name;
@@ -128,7 +129,7 @@ TEST_F(RunningProjectTextsTest, EachInstructionPushesTheTextOrTheEmptyTextOfAMis
   const struct {
     SElement element;
     const char16_t* text;  // null: raised
-  } elements[] = {{kPresent, u"Fenêtre"}, {kMissing, u""}, {kDamaged, nullptr}, {kUnreadable, nullptr}};
+  } elements[] = {{kPresent, u"Fenêtre"}, {kMissing, u""}, {kDamaged, nullptr}, {kWithoutTexts, u""}};
   const struct {
     const char* what;
     bool ofCode;  // the running code's element, else element (3, b)

@@ -2,6 +2,7 @@
 
 #include "tests/vm/code/project/ProjectFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 
 namespace projecttest {
@@ -9,14 +10,15 @@ namespace {
 
 // The project's texts in French (1) and English (2); a window with texts of
 // its own; a control of the window has none; a window stored without any
-// text part, which its library reports it cannot read; a report whose
-// French table is damaged (a sub-version the reader refuses).
+// text part; a report whose French table is damaged (a sub-version the
+// reader refuses).
 class ProjectTextsTest : public ProjectTest {
  protected:
   void SetUp() override {
     ProjectTest::SetUp();
     fixture::ApplicationSpec spec;
-    spec.texts = {{1, fixture::TextTableOf({{1, u"Bonjour"}, {2, u"Fin"}})}, {2, fixture::TextTableOf({{1, u"Hello"}})}};
+    spec.texts = {{1, fixture::TextTableOf({{1, u"Bonjour"}, {2, u"Fin"}})},
+                  {2, fixture::TextTableOf({{1, u"Hello"}})}};
     fixture::TextTableSpec damaged = fixture::TextTableOf({{600, u"Etat"}});
     damaged.subVersion = 8;
     spec.textElements = {{u"FEN_Main", 2, {{1, fixture::TextTableOf({{600, u"Fenêtre"}})}}}, {u"FEN_Plain", 2, {}},
@@ -72,11 +74,19 @@ bool HasDetail(const CXError& error, const char16_t* line) {
   return error.pszDebug && std::u16string(error.pszDebug).find(line) != std::u16string::npos;
 }
 
-// A table the libraries do not hold (the element is in none of them) is
-// "not loaded" for the element's text, and the empty text for the
-// text-or-none form; a table that cannot be read and a missing text fail
-// both.
+// A table the libraries do not hold (the element is in none of them, or
+// is held without any text part) is "not loaded" for the element's text,
+// and the empty text for the text-or-none form; a table that cannot be
+// read and a missing text fail both. The element file that does not open
+// is in a second library.
 TEST_F(ProjectTextsTest, AMissingTableIsToldApartFromOneThatCannotBeRead) {
+  fixture::KvlContainer second;
+  fixture::KvlElement broken = Element(u"FEN_Broken", 2, {9, 9, 9, 9});
+  broken.flags = kvl::kStorageProjectFile;
+  second.elements.push_back(broken);
+  WriteHost("App/Second.kvl", fixture::WriteContainer(second));
+  CXError opened;
+  ASSERT_NE(project_.pOpenAndAttachLibrary(u"\\App\\Second.kvl", opened), nullptr) << opened.nCode;
   enum { kText, kTextOrNone };
   const struct {
     const char* what;
@@ -94,8 +104,10 @@ TEST_F(ProjectTextsTest, AMissingTableIsToldApartFromOneThatCannotBeRead) {
       {"missing", u"FEN_Other", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 514"},
       {"missing", u"FEN_Other", 1, 600, kTextOrNone, true, u"", 0, nullptr},
       {"missing in English", u"FEN_Other", 2, 600, kTextOrNone, true, u"", 0, nullptr},
-      {"unreadable", u"FEN_Plain", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 520"},
-      {"unreadable", u"FEN_Plain", 1, 600, kTextOrNone, false, u"", 2501, u"Echec du chargement : 520"},
+      {"without texts", u"FEN_Plain", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 514"},
+      {"without texts", u"FEN_Plain", 1, 600, kTextOrNone, true, u"", 0, nullptr},
+      {"unreadable", u"FEN_Broken", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 520"},
+      {"unreadable", u"FEN_Broken", 1, 600, kTextOrNone, false, u"", 2501, u"Echec du chargement : 520"},
       {"damaged", u"ETAT_Bad", 1, 600, kText, false, u"", 2501, u"Echec du chargement : 506"},
       {"damaged", u"ETAT_Bad", 1, 600, kTextOrNone, false, u"", 2501, u"Echec du chargement : 506"},
       {"a missing text", u"FEN_Main", 1, 601, kTextOrNone, false, u"", 2504, nullptr},
