@@ -1,5 +1,7 @@
 #include "tools/fixturekit/TextTableWriter.h"
 
+#include <algorithm>
+
 #include "common/binarystream/BinaryStream.h"
 #include "common/security/Secrets.h"
 
@@ -41,6 +43,14 @@ Bytes WriteTextTable(const TextTableSpec& spec) {
   }
   if (enciphered) stream.Encode();
   return Bytes(stream.pData(), stream.pData() + stream.nSize());
+}
+
+TextTableSpec TextTableOf(std::vector<std::pair<uint32_t, std::u16string>> texts) {
+  TextTableSpec table;
+  table.highest = 0;
+  for (const auto& text : texts) table.highest = std::max(table.highest, text.first);
+  table.texts = std::move(texts);
+  return table;
 }
 
 }  // namespace fixture

@@ -26,4 +26,7 @@ struct TextTableSpec {
 
 Bytes WriteTextTable(const TextTableSpec& spec);
 
+// A table of the numbered texts, its highest number their highest.
+TextTableSpec TextTableOf(std::vector<std::pair<uint32_t, std::u16string>> texts);
+
 }  // namespace fixture

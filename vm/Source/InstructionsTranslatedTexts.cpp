@@ -1,8 +1,9 @@
 // The instructions that push a translated text: a text of the running code's
 // element, or of an element named by its two numbers in the project scope,
 // in the project's current language. An element without a text table gives
-// an empty text; an unknown element or a missing text is raised, and when
-// the run goes on the instruction pushes what the lookup left (empty).
+// an empty text; an unknown element, a missing text or a table that cannot
+// be read is raised, and when the run goes on the instruction pushes an
+// empty text.
 #include <string>
 
 #include "vm/Source/ActionHandlers.h"
@@ -26,7 +27,10 @@ void PushElementText(CExecContext* p, const char16_t* pszElement, uint32_t nNumb
   } catch (...) {
     SetVmError(&p->m_clError, kErrNoMemory);
   }
-  if (!bFound && !p->RaiseError(&p->m_clError)) return;
+  if (!bFound) {
+    if (!p->RaiseError(&p->m_clError)) return;
+    text.clear();
+  }
   CStackTextSink(p).PushText(text.c_str());
 }
 

@@ -16,6 +16,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceMemberIndex.h"
+#include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -336,6 +337,28 @@ TEST_F(CurrentObjectMembers, AnInstanceByValueLacksAnUnknownMemberPath) {
     EXPECT_FALSE(bRunOnInstance(h, std::string("OP_PUSH_CURRENT\nOP_MEMBER_PATH t:\"") + c.name + "\" d:0 b:0"));
     EXPECT_EQ(gRaised.nCode, c.nError);
   }
+}
+
+// A member path on the instance held by value reads a property of the
+// copy the storage kind's entry names: 21 is the name of the instance's
+// class, by name or by the table.
+TEST_F(CurrentObjectMembers, AnInstanceByValueGivesThePropertyItsMemberPathNames) {
+  const std::string table = "b:8 w:21 w:21 w:21 w:21 w:21 w:21 w:21 w:21";
+  SetPropertyNameIndex([](int32_t, const char16_t* pszName) noexcept {
+    return std::u16string(pszName) == u"ClassName" ? 21 : -1;
+  });
+  for (const std::string& path : {"t:\"Class\" d:0 " + table, std::string("t:\"ClassName\" d:0 b:0")}) {
+    SCOPED_TRACE(path);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    ASSERT_TRUE(bRunOnInstance(h, "OP_PUSH_CURRENT\nOP_MEMBER_PATH " + path + "\nOP_DEREF")) << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), 16);
+    EXPECT_EQ(std::u16string(static_cast<const CRefString*>(h.result.pValue())->pszGet()), u"Native");
+    EXPECT_EQ(gRaised.nCount, 0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+  SetPropertyNameIndex(nullptr);
 }
 
 }  // namespace

@@ -29,12 +29,19 @@ class CScopeHost final : public IContextTableHost {
   }
 };
 
-// Text 5 of "Order" and "Form1"; "Bare" has no table; other texts are
-// missing.
+// Text 5 of "Order" and "Form1"; "Bare" has no table; "Partial" fails with
+// an error the run goes on after, a part of a text left behind; other
+// texts are missing.
 std::vector<std::pair<std::u16string, uint32_t>> gAsked;
 bool bLookUp(const std::u16string& element, uint32_t nNumber, std::u16string& text, CXError* pError) {
   gAsked.emplace_back(element, nNumber);
   if (element == u"Bare") return true;
+  if (element == u"Partial") {
+    text = u"Comm";
+    SetVmError(pError, kNoSuchText, nNumber, element.c_str());
+    pError->nLevel = kLevelNonFatal;
+    return false;
+  }
   if (nNumber == 5) {
     text = element == u"Order" ? u"Commande" : u"Fenêtre";
     return true;
@@ -104,6 +111,25 @@ TEST_F(TranslatedTextInstructionsTest, PushesTheTextOrRaises) {
     } else {
       EXPECT_NE(h.result.nKind(), 16);
     }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
+// A failure the run goes on after is kept, and each form pushes the empty
+// text in place of what the lookup left.
+TEST_F(TranslatedTextInstructionsTest, ARunThatGoesOnAfterAFailurePushesTheEmptyText) {
+  for (const char* pszCode : {"OP_PUSH_CODE_TEXT d:5", "60 b:0 d:5"}) {
+    SCOPED_TRACE(pszCode);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load(std::string(pszCode) + "\nOP_RETURN_VALUE", 100);
+    h.block.elementName = u"Partial";
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(gRaised.nCount, 0) << "not fatal";
+    EXPECT_EQ(h.context.m_clError2.nCode, kNoSuchText) << "kept for the program";
+    ASSERT_EQ(h.result.nKind(), 16);
+    EXPECT_EQ(std::u16string(static_cast<const CRefString*>(h.result.pValue())->pszGet()), u"");
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     h.result.Clear(&h.context);
   }

@@ -164,6 +164,7 @@ int32_t CLibraryContainer::nReadElement(SElementRequest& request, CXError& error
     element = pFindElementById(request.identifier);
     if (element && request.foundName) *request.foundName = element->name;
   }
+  if (request.foundElement) *request.foundElement = element;
   int32_t result = element ? nReadFound(element, request, error) : kElementNotHere;
   if (reopened) Release(kReleaseCloseIfAsked);
   return result;

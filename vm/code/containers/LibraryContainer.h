@@ -40,6 +40,7 @@ struct SElementRequest {
   uint64_t* foundIdentifier = nullptr;
   std::u16string* foundName = nullptr;
   CLibraryContainer** foundContainer = nullptr;
+  CLibraryElement** foundElement = nullptr;
 };
 
 // nCompanionStatus answers.

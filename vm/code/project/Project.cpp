@@ -105,6 +105,7 @@ int32_t CProject::nIndexOfLibrary(const CProjectLibrary* library) const noexcept
 int32_t CProject::nRegisterLibrary(std::unique_ptr<CProjectLibrary> library) {
   CLibraryListLock lock(*this);
   library->records.Bind(&m_classTable);
+  m_texts.LibraryAdded();
   for (size_t i = 1; i < m_libraries.size(); ++i) {
     if (m_libraries[i]) continue;
     m_libraries[i] = std::move(library);

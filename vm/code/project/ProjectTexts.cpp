@@ -7,6 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
 #include "common/text/WideText.h"
+#include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/Project.h"
@@ -25,10 +26,18 @@ std::u16string Stem(const std::u16string& path) {
   return dot == std::u16string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// An element its library holds without any text part has no table to read.
+bool bWithoutTexts(const CLibraryElement* element) noexcept {
+  return element && element->secondCount == 0 && element->nStorageKind() != kvl::kStorageProjectFile &&
+         !(element->flags & kvl::kElementExternal);
+}
+
 // Reads the element's table of the language from one container.
 int32_t nLoadFrom(CLibraryContainer& container, SElementLoadRequest& request, CXError* error) {
   CBinaryStream buffer;
+  CLibraryElement* element = nullptr;
   SElementRequest read;
+  read.foundElement = &element;
   if (request.byName) read.name = request.name.c_str();
   else read.identifier = request.resourceId;
   read.buffer = &buffer;
@@ -42,6 +51,7 @@ int32_t nLoadFrom(CLibraryContainer& container, SElementLoadRequest& request, CX
     case kElementNotHere:
       return IElementLoader::kNotThere;
     default:
+      if (bWithoutTexts(element)) return IElementLoader::kNotThere;
       if (error) error->CopyFrom(failure);
       return IElementLoader::kReported;
   }
@@ -93,8 +103,14 @@ void CProjectTexts::ForgetLibrary(const CLibraryContainer* library) {
   std::erase_if(m_holders, [library](const auto& each) { return each.first.first == library; });
 }
 
+void CProjectTexts::LibraryAdded() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  for (const auto& each : m_holders)
+    if (each.second) each.second->texts.ForgetMissingTables();
+}
+
 bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& element, uint32_t number,
-                          std::u16string& text, CXError* error) {
+                          std::u16string& text, CXError* error, bool missingIsEmpty) {
   // The holder reads from the libraries: none of them may close meanwhile.
   CLibraryListLock lock(m_project);
   const std::shared_ptr<SHolder> holder = pHolder(library, element);
@@ -102,7 +118,16 @@ bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& elem
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
     return false;
   }
-  return holder->texts.bGetText(text, nullptr, number, false, m_language, error);
+  const int32_t language = m_language;
+  if (!missingIsEmpty) return holder->texts.bGetText(text, nullptr, number, false, language, error);
+  CXError failure;
+  if (holder->texts.bGetText(text, nullptr, number, false, language, &failure)) return true;
+  if (holder->texts.bTableMissing(language)) {
+    text.clear();
+    return true;
+  }
+  if (error) error->MoveFrom(failure);
+  return false;
 }
 
 CLibraryContainer* CProjectTexts::pLibraryNamed(const std::u16string& name) const {
@@ -137,6 +162,11 @@ bool CProjectTexts::bNamedLibraryText(const std::u16string& name, uint32_t numbe
 bool CProjectTexts::bElementText(const std::u16string& element, uint32_t number, std::u16string& text,
                                  CXError* error) {
   return bText(nullptr, element, number, text, error);
+}
+
+bool CProjectTexts::bElementTextOrNone(const std::u16string& element, uint32_t number, std::u16string& text,
+                                       CXError* error) {
+  return bText(nullptr, element, number, text, error, true);
 }
 
 bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text,

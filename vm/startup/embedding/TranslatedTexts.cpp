@@ -30,10 +30,11 @@ bool bRunningCodeText(CProjectTexts& texts, CExecContext* context, uint32_t numb
   return texts.bElementOrParentText(code->m_pBlock->elementName, number, text, error);
 }
 
-// An element's own table only; no running project: no table.
+// An element's own table only; no running project, or no table of the
+// project's language in its libraries: the empty text.
 bool bGetElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error) {
   CProjectTexts* texts = pRunningProjectTexts();
-  return !texts || texts->bElementText(element, number, text, error);
+  return !texts || texts->bElementTextOrNone(element, number, text, error);
 }
 
 }  // namespace

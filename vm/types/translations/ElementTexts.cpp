@@ -1,5 +1,7 @@
 #include "vm/types/translations/ElementTexts.h"
 
+#include <algorithm>
+
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
@@ -50,6 +52,7 @@ bool CElementTexts::bGetText(std::u16string& text, uint32_t* codePage, uint32_t 
 
 bool CElementTexts::bLoadLanguage(int32_t language, CXError* error) {
   Lock lock(m_lock);
+  if (bTableMissing(language)) return bFail(error, language, kReasonNotThere);
   SElementLoadRequest request;
   request.language = language;
   if (m_resourceId == kNoResource || m_loadByName) {
@@ -75,10 +78,22 @@ bool CElementTexts::bLoadLanguage(int32_t language, CXError* error) {
       if (request.byName) m_resourceId = request.resourceId;
       if (bReadTextTable(request.bytes.data(), uint32_t(request.bytes.size()), language)) return true;
       return bFail(error, language, kReasonUnreadable);
-    case IElementLoader::kNotThere: return bFail(error, language, kReasonNotThere);
+    case IElementLoader::kNotThere:
+      m_missing.push_back(language);
+      return bFail(error, language, kReasonNotThere);
     case IElementLoader::kReported: return bFail(error, language, kReasonReported);
     default: return bFail(error, language, kReasonOther);
   }
+}
+
+bool CElementTexts::bTableMissing(int32_t language) {
+  Lock lock(m_lock);
+  return std::ranges::find(m_missing, language) != m_missing.end();
+}
+
+void CElementTexts::ForgetMissingTables() {
+  Lock lock(m_lock);
+  m_missing.clear();
 }
 
 bool CElementTexts::bFail(CXError* error, int32_t language, uint32_t reason) const {

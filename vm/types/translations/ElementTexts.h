@@ -1,7 +1,9 @@
 #pragma once
 // Translated texts of a project element: one text table per language, read
 // from the element's stored tables on the first request in that language
-// and kept. Stored table (numbers little-endian):
+// and kept. A language whose table the libraries do not hold is remembered,
+// so they are not asked again until told their list changed.
+// Stored table (numbers little-endian):
 //   u32 version (1-7); from 4 on the rest is packed (mode 1) and enciphered
 //   with the text-table password; from 5 on u32 sub-version (at most 7);
 //   header (from 5 on a sized block): u64 resource identifier, from 3 on a
@@ -63,6 +65,11 @@ public:
   bool bGetText(std::u16string& text, uint32_t* codePage, uint32_t number, bool relative, int32_t language,
                 CXError* error);
   bool bLoadLanguage(int32_t language, CXError* error);
+  // Whether the libraries were found to hold no table of the language
+  // (a table that could not be read is not missing).
+  bool bTableMissing(int32_t language);
+  // The libraries changed: a table missing so far is asked for again.
+  void ForgetMissingTables();
   // Parses a loaded table of a language and keeps it.
   bool bReadTextTable(const uint8_t* bytes, uint32_t size, int32_t language);
 
@@ -82,6 +89,7 @@ private:
   int32_t m_current = 0;
   int32_t m_currentIndex = -1;  // in m_tables
   std::vector<CTextTable> m_tables;
+  std::vector<int32_t> m_missing;  // languages the libraries hold no table of
   uint32_t m_base = 0;
 };
 

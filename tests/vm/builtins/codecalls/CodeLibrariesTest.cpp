@@ -26,13 +26,6 @@ constexpr int32_t kFrench = 1;
 std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
 std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
 
-fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
-  fixture::TextTableSpec table;
-  for (const auto& text : texts) table.highest = std::max(table.highest, text.first);
-  table.texts = std::move(texts);
-  return table;
-}
-
 // A running project read from "\App\App.kvl", with "\App\Extra.kvl" beside
 // it to load; each library has texts of its own.
 class CodeLibrariesTest : public CBuiltinCallTest {
@@ -64,7 +57,7 @@ class CodeLibrariesTest : public CBuiltinCallTest {
                     std::vector<std::pair<uint32_t, std::u16string>> texts) {
     fixture::ApplicationSpec spec;
     spec.name = name;
-    spec.texts = {{kFrench, Table(std::move(texts))}};
+    spec.texts = {{kFrench, fixture::TextTableOf(std::move(texts))}};
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
     ASSERT_FALSE(bytes.empty()) << written;

@@ -13,7 +13,7 @@ class ProjectAnalysisTest : public ProjectTest {
   // The application "Demo" with its texts in language 1 (number 5: "Titre").
   void Load(CProject& project, const std::u16string& analysisPath, const std::u16string& password = u"") {
     fixture::ApplicationSpec spec;
-    spec.texts = {{1, Table({{5, u"Titre"}})}};
+    spec.texts = {{1, fixture::TextTableOf({{5, u"Titre"}})}};
     spec.analysisPath = analysisPath;
     spec.analysisPassword = password;
     std::string written;

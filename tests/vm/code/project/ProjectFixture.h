@@ -171,15 +171,6 @@ inline Bytes CollectionCode(const std::u16string& name, uint64_t objectId) {
   return fixture::EncodeElementCode(CollectionDirectory(name, objectId));
 }
 
-// A text table of the numbered texts, its highest number their highest.
-inline fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
-  fixture::TextTableSpec table;
-  table.texts = std::move(texts);
-  table.highest = 0;
-  for (const auto& text : table.texts) table.highest = std::max(table.highest, text.first);
-  return table;
-}
-
 inline fixture::KvlElement Element(const std::u16string& name, uint32_t kind, const Bytes& main = {},
                                    const Bytes& code = {}) {
   fixture::KvlElement element;

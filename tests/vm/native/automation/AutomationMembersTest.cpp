@@ -483,8 +483,9 @@ TEST_F(AutomationMembersTest, WithoutAManagedBridgeAManagedMemberIsRefused) {
   EXPECT_TRUE(gate.made.empty());
 }
 
-// The index instructions on an object in a variable reach its default
-// member with the indexes as the member's arguments.
+// The index instructions on an object in a variable (of either handle
+// code) reach its default member with the indexes as the member's
+// arguments.
 TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWritten) {
   const std::string object = "OP_PUSH_LOCAL 0\n";
   const struct SCase {
@@ -507,22 +508,24 @@ TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWr
                                       "OP_PUSH_INT32 1\n",
        1, {2}, 6},
   };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    gate.made.clear();
-    gRaised = SRaised{};
-    {
-      CInterpreterHarness h;
-      h.AddLocal(kVtAutomation);
-      h.Load(kCreate + c.text + "OP_RETURN_VALUE", 100);
-      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
-      EXPECT_EQ(h.context.nStackDepth(), 0u);
-      ASSERT_EQ(gate.made.size(), 1u);
-      EXPECT_EQ(gate.made[0].cells[c.cell], c.nCell);
-      EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+  for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " in a variable of code " << nCode);
+      gate.made.clear();
+      gRaised = SRaised{};
+      {
+        CInterpreterHarness h;
+        h.AddLocal(nCode);
+        h.Load(kCreate + c.text + "OP_RETURN_VALUE", 100);
+        ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+        EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+        EXPECT_EQ(h.context.nStackDepth(), 0u);
+        ASSERT_EQ(gate.made.size(), 1u);
+        EXPECT_EQ(gate.made[0].cells[c.cell], c.nCell);
+        EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
+      }
+      EXPECT_EQ(gate.made[0].nRefs, 0) << "the object goes with its last handle";
     }
-    EXPECT_EQ(gate.made[0].nRefs, 0) << "the object goes with its last handle";
   }
   EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
 }

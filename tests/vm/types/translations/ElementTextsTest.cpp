@@ -120,27 +120,57 @@ TEST(ElementTextsTest, LanguageIsReadOnceAndTextsComeByNumber) {
   EXPECT_EQ(error.nCode, 2504);
 }
 
+// Each failure is reported the same way when the language is asked again;
+// only a table the libraries do not hold is remembered as missing, so they
+// are not asked again until told their list changed.
 TEST(ElementTextsTest, LoadFailuresReportTheReason) {
-  struct Case { int32_t answer; bool garbage; const char16_t* reason; } cases[] = {
-      {IElementLoader::kNotThere, false, u"Echec du chargement : 514"},
-      {IElementLoader::kReported, false, u"Echec du chargement : 520"},
-      {7, false, u"Echec du chargement : 530"},
-      {IElementLoader::kLoaded, true, u"Echec du chargement : 506"},
+  struct Case { int32_t answer; bool garbage; const char16_t* reason; bool missing; } cases[] = {
+      {IElementLoader::kNotThere, false, u"Echec du chargement : 514", true},
+      {IElementLoader::kReported, false, u"Echec du chargement : 520", false},
+      {7, false, u"Echec du chargement : 530", false},
+      {IElementLoader::kLoaded, true, u"Echec du chargement : 506", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer * 10 + c.garbage);
     Provider provider;
     provider.answer = c.garbage ? IElementLoader::kLoaded : c.answer;
     provider.tables[3] = {9, 9, 9};
     CElementTexts texts(&provider, u"Etat", 0x0000000100000002ull);
-    std::u16string text;
+    for (int ask = 1; ask <= 2; ++ask) {
+      std::u16string text;
+      CXError error;
+      EXPECT_FALSE(texts.bGetText(text, nullptr, 1, false, 3, &error));
+      EXPECT_EQ(error.nCode, 2501);
+      EXPECT_TRUE(HasDetail(error, c.reason));
+      EXPECT_TRUE(HasDetail(error, u"Langue demandee : 3"));
+      EXPECT_TRUE(HasDetail(error, u"Element manipule : Etat"));
+      EXPECT_TRUE(HasDetail(error, u"0x0000000100000002"));
+    }
+    EXPECT_EQ(provider.loads, c.missing ? 1 : 2);
+    EXPECT_EQ(texts.bTableMissing(3), c.missing);
+    EXPECT_FALSE(texts.bTableMissing(4)) << "a language never asked for";
+    texts.ForgetMissingTables();
+    EXPECT_FALSE(texts.bTableMissing(3));
     CXError error;
-    EXPECT_FALSE(texts.bGetText(text, nullptr, 1, false, 3, &error));
-    EXPECT_EQ(error.nCode, 2501);
-    EXPECT_TRUE(HasDetail(error, c.reason));
-    EXPECT_TRUE(HasDetail(error, u"Langue demandee : 3"));
-    EXPECT_TRUE(HasDetail(error, u"Element manipule : Etat"));
-    EXPECT_TRUE(HasDetail(error, u"0x0000000100000002"));
+    EXPECT_FALSE(texts.bLoadLanguage(3, &error));
+    EXPECT_EQ(provider.loads, c.missing ? 2 : 3) << "asked again once the libraries changed";
   }
+}
+
+// A language missing at first reads its table once the libraries hold it.
+TEST(ElementTextsTest, AMissingTableIsReadOnceTheLibrariesHoldIt) {
+  Provider provider;
+  CElementTexts texts(&provider, u"Etat", 42);
+  std::u16string text;
+  CXError error;
+  EXPECT_FALSE(texts.bGetText(text, nullptr, 1, false, 1, &error));
+  provider.tables[1] = WriteTable(Spec(7));
+  EXPECT_FALSE(texts.bGetText(text, nullptr, 1, false, 1, &error)) << "still remembered as missing";
+  texts.ForgetMissingTables();
+  ASSERT_TRUE(texts.bGetText(text, nullptr, 1, false, 1, &error));
+  EXPECT_EQ(text, u"Bonjour");
+  EXPECT_FALSE(texts.bTableMissing(1));
+  EXPECT_EQ(provider.loads, 2);
 }
 
 TEST(ElementTextsTest, ByNameAndWithoutAnyIdentity) {

@@ -1,0 +1,163 @@
+// Translated texts of elements read from the running project's libraries:
+// the element-text lookup the machine installs, and the instructions that
+// push such a text, for a table the libraries hold, one they do not hold
+// (of an element in none of them, or held without any text part), and
+// one they cannot give.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/DevicePaths.h"
+#include "tests/vm/builtins/codecalls/RunningMachine.h"
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "tools/fixturekit/StoredFormats.h"
+#include "vm/Source/ContextTableHost.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/ProjectTextLookup.h"
+#include "vm/code/project/Project.h"
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr int32_t kFrench = 1;
+constexpr int32_t kErrTextsNotLoaded = 2501;
+
+// The elements of the project, each with the number (3, b) the project
+// scope knows it by: a window with its French texts, one in no library,
+// a report whose table is damaged, a window its library holds without
+// any text part.
+struct SElement {
+  const char16_t* name;
+  uint32_t b;
+};
+constexpr SElement kPresent{u"FEN_Main", 4}, kMissing{u"FEN_Other", 5}, kDamaged{u"ETAT_Bad", 6},
+    kWithoutTexts{u"FEN_Plain", 7};
+
+class CScopeHost final : public IContextTableHost {
+ public:
+  bool bElementRecord(const SProjectLink*, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept override {
+    for (const SElement& e : {kPresent, kMissing, kDamaged, kWithoutTexts}) {
+      if (a != 3 || b != e.b) continue;
+      *pOut = {e.name, 0, 0};
+      return true;
+    }
+    return false;
+  }
+};
+
+class RunningProjectTextsTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    root = std::filesystem::temp_directory_path() / ("kp-runningtexts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "App");
+    platform::SetDeviceRoot(root.string());
+    fixture::TextTableSpec damaged = fixture::TextTableOf({{5, u"Etat"}});
+    damaged.subVersion = 8;  // one the reader refuses
+    fixture::ApplicationSpec spec;
+    spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
+                         {kDamaged.name, 3, {{kFrench, damaged}}},
+                         {kWithoutTexts.name, 2, {}}};
+    std::string written;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
+    ASSERT_FALSE(bytes.empty()) << written;
+    ASSERT_TRUE(fixture::WriteFileBytes((root / "App" / "App.kvl").string(), bytes));
+    machine = std::make_unique<CRunningMachine>();
+    ASSERT_TRUE(machine->bStart(elements));
+    InterpreterHooks().NotifyFatalError = RecordRaised;  // the machine installed its own display
+    CXError error;
+    ASSERT_TRUE(machine->pProject()->bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    machine->pProject()->Texts().SetLanguage(kFrench);
+    InstallContextTableHost(&host);
+    ASSERT_EQ(h.context.m_pProjectLink, nullptr);
+    h.context.m_pProjectLink = pNewProjectLink(nullptr);  // the scope of elements (3, b)
+    TakeProjectLink(h.context.m_pProjectLink);
+  }
+  void TearDown() override {
+    InstallContextTableHost(nullptr);
+    ReleaseResult();
+    machine.reset();
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root);
+    CBuiltinCallTest::TearDown();
+  }
+
+  std::filesystem::path root;
+  std::unique_ptr<CRunningMachine> machine;
+  CScopeHost host;
+};
+
+TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesDoNotHold) {
+  const struct {
+    SElement element;
+    bool found;
+    const char16_t* text;
+    int32_t error;
+  } cases[] = {
+      {kPresent, true, u"Fenêtre", 0},
+      {kMissing, true, u"", 0},
+      {kDamaged, false, u"", kErrTextsNotLoaded},
+      {kWithoutTexts, true, u"", 0},
+  };
+  for (const auto& c : cases) {
+    const std::u16string name = c.element.name;
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    std::u16string text;
+    CXError error;
+    EXPECT_EQ(bElementText(c.element.name, 5, text, &error), c.found);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(error.nCode, c.error);
+  }
+  std::u16string text;
+  CXError error;
+  EXPECT_FALSE(bElementText(kPresent.name, 6, text, &error)) << "a text the table lacks";
+  EXPECT_EQ(error.nCode, 2504);
+  machine.reset();
+  EXPECT_TRUE(bElementText(kPresent.name, 5, text, &error)) << "no running project: no table";
+  EXPECT_EQ(text, u"");
+}
+
+// Each instruction form on each element: the text, the empty text, or the
+// load failure raised (the run then stops).
+TEST_F(RunningProjectTextsTest, EachInstructionPushesTheTextOrTheEmptyTextOfAMissingTable) {
+  const struct {
+    SElement element;
+    const char16_t* text;  // null: raised
+  } elements[] = {{kPresent, u"Fenêtre"}, {kMissing, u""}, {kDamaged, nullptr}, {kWithoutTexts, u""}};
+  const struct {
+    const char* what;
+    bool ofCode;  // the running code's element, else element (3, b)
+    std::string prefix;
+  } forms[] = {
+      {"code text", true, "OP_PUSH_CODE_TEXT"},
+      {"60/0", true, "60 b:0"},
+      {"element text", false, "OP_PUSH_ELEMENT_TEXT"},
+      {"60/1", false, "60 b:1"},
+  };
+  for (const auto& e : elements) {
+    for (const auto& f : forms) {
+      const std::u16string name = e.element.name;
+      SCOPED_TRACE(f.what + std::string(" on ") + std::string(name.begin(), name.end()));
+      gRaised = SRaised{};
+      ReleaseResult();
+      const std::string operands = f.ofCode ? " d:5" : " d:3 d:" + std::to_string(e.element.b) + " d:5";
+      h.Load(f.prefix + operands + "\nOP_RETURN_VALUE", 100);
+      h.block.elementName = f.ofCode ? name : u"Other";
+      h.bRun();
+      EXPECT_EQ(gRaised.nCode, e.text ? 0 : kErrTextsNotLoaded);
+      if (e.text) {
+        ASSERT_EQ(h.result.nKind(), 16);
+        EXPECT_EQ(ResultText(), e.text);
+      }
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+    }
+  }
+}
+
+}  // namespace
