@@ -243,22 +243,28 @@ TEST_F(LightCallsTest, ThePlanAdmitsOnlyJumpsToAnInstructionStart) {
     std::string text;  // 163 (5 bytes), then the jump at 5 (its offset counts from 10), then a return at 10
     bool bPlain;
   };
-  const std::vector<SCase> cases = {
+  std::vector<SCase> cases = {
       {"backward, to the first instruction", "163 d:0\n20 d:-10\n0\n", true},
       {"backward, to itself", "163 d:0\n20 d:-5\n0\n", true},
       {"forward, to the return", "163 d:0\n20 d:0\n0\n", true},
       {"a compare-jump to the first instruction", "163 d:0\n190 d:-10\n0\n", true},
       {"into the constant's operand", "163 d:0\n20 d:-8\n0\n", false},
-      {"into its own operand", "163 d:0\n20 d:-4\n0\n", false},
       {"a compare-jump into an operand", "163 d:0\n201 d:-9\n0\n", false},
       {"to the code's end", "163 d:0\n20 d:1\n0\n", false},
       {"past the code's end", "163 d:0\n20 d:2\n0\n", false},
       {"one byte before the code", "163 d:0\n20 d:-11\n0\n", false},
       {"far before the code", "163 d:0\n20 d:-2147483648\n0\n", false},
+      {"far past the code, its low half onto the return", "163 d:0\n20 d:65536\n0\n", false},
   };
+  // Every jump form: onto itself, and into its own operand.
+  for (const int nOpcode : {20, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201}) {
+    const std::string jump = "163 d:0\n" + std::to_string(nOpcode);
+    cases.push_back({"onto itself", jump + " d:-5\n0\n", true});
+    cases.push_back({"into its own operand", jump + " d:-4\n0\n", false});
+  }
   uint32_t nLow = 60;
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.pszName);
+    SCOPED_TRACE(c.pszName + (" " + c.text));
     CProcedureProject project;
     project.Add(Spec(u"Jumps", ++nLow, {}, 0, c.text));
     ASSERT_TRUE(project.bBuild());
