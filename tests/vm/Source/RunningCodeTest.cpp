@@ -6,19 +6,25 @@
 namespace {
 
 // A record given back after a run starts the next one with the handling of
-// a new record, whether the run left record lists and saved blocks (given
-// back) or only labels, flags and an open block (set back in place).
+// a new record, whether the run left record lists or saved blocks (given
+// back) or only labels and an open block (set back in place).
 TEST(RunningCodeTest, AClearedRunStartsWithTheHandlingOfANewRecord) {
-  for (const bool bWithRecords : {true, false}) {
-    SCOPED_TRACE(bWithRecords ? "with records and saved blocks" : "labels, flags and a block only");
+  struct SCase {
+    const char* pszName;
+    bool bRecords;
+    bool bSavedBlocks;
+  };
+  for (const SCase& c : {SCase{"records and saved blocks", true, true}, SCase{"saved blocks only", false, true},
+                         SCase{"labels and a block only", false, false}}) {
+    SCOPED_TRACE(c.pszName);
     SCodeBlock block;
     CRunningCode code(&block);
     SCodeHandling& handling = code.m_handling;
-    if (bWithRecords) {
+    if (c.bRecords) {
       SCodeHandling::Push(&handling.pErrorRecords, new CHandlingRecord);
       SCodeHandling::Push(&handling.pExceptionRecords, new CHandlingRecord);
-      handling.savedBlocks.push_back(SExceptionBlock{9, 1, 2, nullptr});
     }
+    if (c.bSavedBlocks) handling.savedBlocks.push_back(SExceptionBlock{9, 1, 2, nullptr});
     handling.nResumeKind = kResumeErrorValue;
     handling.block = SExceptionBlock{7, 1, 3, &handling};
     handling.nLocalLabel = 11;
