@@ -220,7 +220,6 @@ int32_t CExecContext::bCheckProcedureResult(const CRunningCode& code, const CCod
   return 0;
 }
 
-
 int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {
   CCodeEntry* pProcedure = nullptr;
   if (!bFindProcedure(name, u"", &pProcedure)) return 0;
@@ -233,4 +232,3 @@ bool bCallFitsStack(CExecContext* p, uint32_t n) noexcept {
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   return false;
 }
-
