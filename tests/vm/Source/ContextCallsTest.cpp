@@ -164,7 +164,7 @@ TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
 TEST_F(ContextCallsTest, ACountBeyondTheStackOfAWindowsProcedureIsRefused) {
   CWindowsDouble windows;
   windows[u"Window"].pContext = &target.context;
-  for (const int32_t nCount : {3, 0x7fffffff}) {
+  for (const int32_t nCount : {2, 3, 0x7fffffff}) {
     SCOPED_TRACE(nCount);
     caller.context.m_clError.Reset();
     CXError& error = caller.context.m_clError;
