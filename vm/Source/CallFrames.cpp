@@ -152,36 +152,10 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   return true;
 }
 
-void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectHolder* pSelf,
-                CCodeInstance* pInstance) noexcept {
-  context.SaveCallState(run.save);
-  run.callerSelf = context.m_SelfValue;
-  run.pCallerSelfCode = context.m_pSelfCode;
-  context.m_SelfValue = pSelf ? *pSelf : SObjectHolder{};
-  context.m_pSelfCode = nullptr;
-  run.pInstance = pInstance;
-}
-
-void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept {
-  CRunningCode& code = run.code;
-  code.m_pInstance = run.pInstance;
-  code.m_pContext = &context;
-  code.Prepare(context.m_pProjectLink);
-  context.m_pCodeInstance = &code;
-  context.m_pSelfCode = &code;
-  // Within a run a stop or an end asked meanwhile (by another thread too)
-  // stays; a call from outside any run starts afresh.
-  if (bInRun)
-    context.EnterRunning();
-  else
-    context.ResetState();
-  context.m_pArgBase = nullptr;
-}
-
 void CExecContext::LeaveCall(SProcedureRun& run, bool bPlainFrame) noexcept {
   ForgetHeldCode(&run.code);
   run.code.ClearRun();
-  if (run.pInstance) TakeDeferredCalls(*run.pInstance);
+  if (run.pInstance && !run.pInstance->deferredCalls.empty()) TakeDeferredCalls(*run.pInstance);
   // A call that ended as it should may leave its frame for the next one.
   const bool bEnded = m_nState == kStateRunning || m_nState == kStateReturn;
   if (!bEnded || !(bPlainFrame ? bParkPlainCall(run) : bParkCall(run))) {
@@ -200,17 +174,15 @@ CRunRecords::~CRunRecords() {
   for (SProcedureRun* pRun : m_records) delete pRun;
 }
 
-SProcedureRun* CRunRecords::pTake() noexcept {
-  if (m_nInUse == m_records.size()) {
-    try {
-      m_records.reserve(m_records.size() + 1);
-    } catch (...) {
-      return nullptr;
-    }
-    SProcedureRun* pRun = new (std::nothrow) SProcedureRun;
-    if (!pRun) return nullptr;
-    m_records.push_back(pRun);
+SProcedureRun* CRunRecords::pTakeNew() noexcept {
+  try {
+    m_records.reserve(m_records.size() + 1);
+  } catch (...) {
+    return nullptr;
   }
+  SProcedureRun* pRun = new (std::nothrow) SProcedureRun;
+  if (!pRun) return nullptr;
+  m_records.push_back(pRun);
   return m_records[m_nInUse++];
 }
 

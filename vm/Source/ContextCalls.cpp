@@ -125,7 +125,7 @@ int32_t CExecContext::CallInWindowContext(void* pWindow, CCodeEntry* pProcedure,
   CExecContext* pWindowContext = pContextOfWindow(pWindow);
   if (!pWindowContext) return 0;
   uint32_t n = nCountOnTop(this);
-  if (pProcedure && !(pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n))) {
+  if (pProcedure && (!bCallFitsStack(this, n) || !(pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n)))) {
     pWindowContext->Release();
     return 0;
   }

@@ -181,10 +181,6 @@ bool CExecContext::bPopToTypedValue(CTypedValue* pOut, const CValueType* pExpect
   return bDone;
 }
 
-void CExecContext::PopN(uint32_t n) noexcept {
-  while (n-- && m_pStackTop > m_pStackBase) Pop();
-}
-
 int CExecContext::nPopCondition() noexcept {
   CStackEntry& top = *--m_pStackTop;
   if (top.bIsNull()) return 2;

@@ -519,7 +519,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // conversion fails (the top is popped in every other case).
   bool bPopToTypedValue(CTypedValue* pOut, const CValueType* pExpected) noexcept;
   // Pops n slots, clearing the owning ones.
-  void PopN(uint32_t n) noexcept;
+  void PopN(uint32_t n) noexcept {
+    while (n-- && m_pStackTop > m_pStackBase) Pop();
+  }
   void Pop() noexcept {
     --m_pStackTop;
     if (m_pStackTop->m_nOwns) m_pStackTop->Clear(this);
@@ -653,6 +655,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
 
   // The execution loop (ExecutionLoop.cpp).
   void Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept;
+  // Whether the project analyses this context's runs: its analysis is told
+  // of each run's start and end.
+  bool bRunAnalysed() const noexcept;
   // Execute's run of the current code without the block lock and the
   // project's analysis: the call depth is left raised, for the caller to
   // put back.
@@ -802,6 +807,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // the error pending in m_clError.
   int32_t CallProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                         uint32_t nCallFlags) noexcept;
+  // CallProcedure once the caller checked that the frame fits the stack
+  // (bCallFitsStack).
+  int32_t CallProcedureOfFrame(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                               uint32_t nCallFlags) noexcept;
   // The count is the top slot's value; bPrepare expands a list argument.
   // 1 success, 0 failure.
   int32_t CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare, bool bWithResult,

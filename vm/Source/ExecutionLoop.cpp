@@ -88,14 +88,19 @@ void CExecContext::UseOpcodesOf(const CRunningCode& code) noexcept {
   m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
 }
 
+bool CExecContext::bRunAnalysed() const noexcept {
+  IProjectObject* pProject = m_pProjectLink ? m_pProjectLink->pProject : nullptr;
+  return pProject && (m_nOptions & 1) && (pProject->nAnalysisFlags() & 1);
+}
+
 void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept {
   CRunningCode* pCode = m_pCodeInstance;
   if (!pCode) return;
   const CBlockLock blockLock(*pCode->m_pBlock);
-  IProjectObject* pProject = pProjectOf(this);
+  const bool bAnalysed = bRunAnalysed();
+  IProjectObject* pProject = bAnalysed ? pProjectOf(this) : nullptr;
   // The request exists for the project's analysis of the run alone.
   SActionRequest request;
-  const bool bAnalysed = pProject && (m_nOptions & 1) && (pProject->nAnalysisFlags() & 1);
   if (bAnalysed) {
     InitActionRequest(&request, pProject, true);
     pProject->AnalysisStartRun(this, &request, pAnalysis);

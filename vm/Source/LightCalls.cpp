@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr uint8_t kTypedConst = 75;
+constexpr uint8_t kJump = 20;
+constexpr uint8_t kFirstCompareJump = 190, kLastCompareJump = 201;
 
 // The length of each opcode, its operands included, that a plain
 // procedure's code may hold: returns, constants, locals of plain numbers
@@ -34,8 +38,8 @@ constexpr std::array<uint8_t, 256> kPlainLengths = [] {
   std::array<uint8_t, 256> lengths{};
   for (int op : {0, 5, 6, 8, 11, 70}) lengths[op] = 1;  // returns, no-op, empty, pop
   for (int op = 134; op <= 153; ++op) lengths[op] = 1;  // typed arithmetic and comparisons
-  lengths[20] = 5;                                      // jump
-  for (int op = 190; op <= 201; ++op) lengths[op] = 5;  // integer and real compare-jumps
+  lengths[kJump] = 5;
+  for (int op = kFirstCompareJump; op <= kLastCompareJump; ++op) lengths[op] = 5;  // integer and real compare-jumps
   for (int op : {157, 158, 162, 213, 216, 219}) lengths[op] = 3;  // locals
   lengths[163] = 5;                  // 32-bit constant
   lengths[230] = lengths[231] = 17;  // procedure calls
@@ -62,13 +66,33 @@ bool bPlainLocals(const CCodeModule& module) noexcept {
   return true;
 }
 
+bool bJumps(uint8_t nOpcode) noexcept {
+  return nOpcode == kJump || (nOpcode >= kFirstCompareJump && nOpcode <= kLastCompareJump);
+}
+
+// Every instruction is a listed one and ends inside the code, and every
+// jump lands on the start of one of them: damaged code could otherwise
+// jump into an operand and run an opcode the walk never saw.
 bool bPlainCode(const uint8_t* pCode, uint32_t nLength) noexcept {
-  const uint8_t* pIp = pCode;
-  const uint8_t* pEnd = pIp + nLength;
-  while (pIp < pEnd) {
-    const uint32_t nLength = nPlainInstructionLength(pIp, pEnd);
-    if (!nLength) return false;
-    pIp += nLength;
+  std::vector<bool> starts;
+  try {
+    starts.assign(nLength, false);
+  } catch (...) {
+    return false;
+  }
+  for (uint32_t nAt = 0; nAt < nLength;) {
+    const uint32_t nInstruction = nPlainInstructionLength(pCode + nAt, pCode + nLength);
+    if (!nInstruction) return false;
+    starts[nAt] = true;
+    nAt += nInstruction;
+  }
+  for (uint32_t nAt = 0; nAt < nLength; ++nAt) {
+    if (!starts[nAt] || !bJumps(nOpcodeOf(pCode + nAt))) continue;
+    // The jump forms count from the end of their 4-byte operand.
+    int32_t nOffset;
+    std::memcpy(&nOffset, pCode + nAt + 1, 4);
+    const int64_t nTarget = int64_t(nAt) + 5 + nOffset;
+    if (nTarget < 0 || nTarget >= int64_t(nLength) || !starts[size_t(nTarget)]) return false;
   }
   return true;
 }
@@ -97,9 +121,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
       (nProcedureKind(*pProcedure) & kProcedureSpecialKinds))
     return false;
   // The context: no debugger, no analysis of the run, a code host.
-  if (!m_pCodeHost || !pStoreOf(this) || pActiveDebuggerLink(m_pProjectLink)) return false;
-  if (IProjectObject* pProject = pProjectOf(this); pProject && (m_nOptions & 1) && (pProject->nAnalysisFlags() & 1))
-    return false;
+  if (!m_pCodeHost || !pStoreOf(this) || pActiveDebuggerLink(m_pProjectLink) || bRunAnalysed()) return false;
   if (!bPlainProcedure(*pModule)) return false;
   // The arguments: as many as declared, each of its parameter's type.
   const uint32_t n = nCountOnTop(this);

@@ -31,12 +31,6 @@ int ReleaseObjectHolder(SObjectHolder& holder, CExecContext* pContext) noexcept 
   return nAnswer;
 }
 
-SObjectHolder TakeObjectHolder(SObjectHolder& holder) noexcept {
-  const SObjectHolder taken = holder;
-  holder = SObjectHolder{};
-  return taken;
-}
-
 void TakeObjectReference(SObjectHolder& object) noexcept {
   if (object.nKind == kHolderClassInstance && object.pObject) static_cast<CInstance*>(object.pObject)->AddRef();
 }

@@ -40,7 +40,11 @@ ObjectHolderRelease pfnObjectHolderRelease(uint32_t nKind) noexcept;
 // kinds nobody registered release nothing.
 int ReleaseObjectHolder(SObjectHolder& holder, CExecContext* pContext) noexcept;
 // Moves the holder's contents out, leaving it zeroed.
-SObjectHolder TakeObjectHolder(SObjectHolder& holder) noexcept;
+inline SObjectHolder TakeObjectHolder(SObjectHolder& holder) noexcept {
+  const SObjectHolder taken = holder;
+  holder = SObjectHolder{};
+  return taken;
+}
 
 // A count of its own on a holder's class instance (other kinds: nothing),
 // taken and given back by whoever keeps the holder beyond the call.

@@ -51,7 +51,6 @@ bool bArgumentsAsTheyStand(const CExecContext* p, uint32_t n) noexcept {
 }  // namespace
 
 CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept {
-  if (!bCallFitsStack(p, *pn)) return nullptr;
   if (!bPrepare && bArgumentsAsTheyStand(p, *pn)) return pProcedure;
   // Lists among the arguments give their values as arguments (an argument
   // record alone is laid out by name instead); the count slot follows.
@@ -97,7 +96,12 @@ int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
 
 int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                                     uint32_t nCallFlags) noexcept {
-  if (!bCallFitsStack(this, n)) return kCallFailed;
+  return bCallFitsStack(this, n) ? CallProcedureOfFrame(pPending, pProcedure, n, bWithResult, nCallFlags)
+                                 : kCallFailed;
+}
+
+int32_t CExecContext::CallProcedureOfFrame(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n,
+                                           bool bWithResult, uint32_t nCallFlags) noexcept {
   if (pProcedure && (nProcedureKind(*pProcedure) & kProcedureSpecialKinds)) {
     const int32_t nSpecial = nCallSpecial(pPending, pProcedure, n, bWithResult, this);
     if (nSpecial != kSpecialCallNormally) return nSpecial == kSpecialDone ? kCallDone : kCallFailed;
@@ -121,13 +125,15 @@ int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry
                                              bool bWithResult, uint32_t nCallFlags) noexcept {
   if (!pProcedure) return 0;
   uint32_t n = nCountOnTop(this);
+  if (!bCallFitsStack(this, n)) return 0;
+  // Laid out anew, the frame still fits: its slots were made on the stack.
   pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n);
   if (!pProcedure) return 0;
   if (n == 1 && pArgumentRecordOf(m_pStackTop[-2])) {
     CCodeStore* pStore = pStoreOf(this);
     if (!pStore || !bLayOutArgumentRecord(this, *pStore, *pProcedure, &n)) return 0;
   }
-  return CallProcedure(pPending, pProcedure, n, bWithResult, nCallFlags) < kCallFailed ? 1 : 0;
+  return CallProcedureOfFrame(pPending, pProcedure, n, bWithResult, nCallFlags) < kCallFailed ? 1 : 0;
 }
 
 int32_t CExecContext::StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
@@ -214,7 +220,6 @@ int32_t CExecContext::bCheckProcedureResult(const CRunningCode& code, const CCod
   return 0;
 }
 
-
 int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {
   CCodeEntry* pProcedure = nullptr;
   if (!bFindProcedure(name, u"", &pProcedure)) return 0;
@@ -226,10 +231,4 @@ bool bCallFitsStack(CExecContext* p, uint32_t n) noexcept {
   if (nDepth >= 2 && n <= nDepth - 2) return true;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   return false;
-}
-
-uint32_t nCountOnTop(const CExecContext* p) noexcept {
-  if (p->nStackDepth() == 0) return 0;
-  const CStackEntry& top = p->m_pStackTop[-1];
-  return top.nKind() == kTypeInt32 ? uint32_t(top.Get<int32_t>()) : 0;
 }

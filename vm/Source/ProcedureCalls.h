@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunRecords.h"
 #include "vm/Source/RunningCode.h"
@@ -77,20 +78,43 @@ void DropParked(SProcedureRun& run) noexcept;
 // The same for every parked record of the context.
 void DropParkedCalls(CRunRecords& records) noexcept;
 
-// A call's entry (CallFrames.cpp): the caller's state and own object saved
-// in the record, which takes the callee's instance; then the callee's code
-// made current and running (bInRun: a stop asked meanwhile stays).
-void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectHolder* pSelf,
-                CCodeInstance* pInstance) noexcept;
-void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept;
+// A call's entry: the caller's state and own object saved in the record,
+// which takes the callee's instance; then the callee's code made current
+// and running (bInRun: a stop asked meanwhile stays). Inline: every call
+// runs them.
+inline void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectHolder* pSelf,
+                       CCodeInstance* pInstance) noexcept {
+  context.SaveCallState(run.save);
+  run.callerSelf = context.m_SelfValue;
+  run.pCallerSelfCode = context.m_pSelfCode;
+  context.m_SelfValue = pSelf ? *pSelf : SObjectHolder{};
+  context.m_pSelfCode = nullptr;
+  run.pInstance = pInstance;
+}
+inline void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept {
+  CRunningCode& code = run.code;
+  code.m_pInstance = run.pInstance;
+  code.m_pContext = &context;
+  code.Prepare(context.m_pProjectLink);
+  context.m_pCodeInstance = &code;
+  context.m_pSelfCode = &code;
+  // Within a run a stop or an end asked meanwhile (by another thread too)
+  // stays; a call from outside any run starts afresh.
+  if (bInRun)
+    context.EnterRunning();
+  else
+    context.ResetState();
+  context.m_pArgBase = nullptr;
+}
 
 // Answers of the code store's instance request as call statuses.
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;
 
 // The arguments of a call made ready: lists among the n arguments below
-// the count slot on top are laid out (n and the count slot follow), and
-// with bPrepare, or when a list was laid out, the procedure's overload that
-// fits them is chosen. The procedure to call; null with the error set.
+// the count slot on top (a frame the caller checked to fit the stack) are
+// laid out (n and the count slot follow), and with bPrepare, or when a list
+// was laid out, the procedure's overload that fits them is chosen. The
+// procedure to call; null with the error set.
 CCodeEntry* pArrangeArguments(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t* pn) noexcept;
 // The code of the procedure's element and name that fits best the n
 // arguments below the count slot on top; null with the error set when none fits.
@@ -147,7 +171,11 @@ inline void RewriteAsCall(const uint8_t* pInstruction, uint8_t nOpcode, CCodeEnt
 
 // The argument count a call's frame ends with (a 32-bit integer on top of
 // the stack); 0 when the top holds none.
-uint32_t nCountOnTop(const CExecContext* p) noexcept;
+inline uint32_t nCountOnTop(const CExecContext* p) noexcept {
+  if (p->nStackDepth() == 0) return 0;
+  const CStackEntry& top = p->m_pStackTop[-1];
+  return top.nKind() == kTypeInt32 ? uint32_t(top.Get<int32_t>()) : 0;
+}
 // Whether the stack holds a call's frame of n arguments: the result slot,
 // the arguments and the count slot. A damaged count, which would reach
 // below the stack's base, is refused before any slot is read: error 1001.

@@ -17,7 +17,7 @@ class CRunRecords {
   CRunRecords& operator=(const CRunRecords&) = delete;
 
   // The record of the next depth; null when out of memory.
-  SProcedureRun* pTake() noexcept;
+  SProcedureRun* pTake() noexcept { return m_nInUse < m_records.size() ? m_records[m_nInUse++] : pTakeNew(); }
   // The record the next take gives, when the context has it already.
   SProcedureRun* pNextKept() const noexcept { return m_nInUse < m_records.size() ? m_records[m_nInUse] : nullptr; }
   // The record at depth i of those kept.
@@ -29,6 +29,9 @@ class CRunRecords {
   uint32_t nKept() const noexcept { return uint32_t(m_records.size()); }
 
  private:
+  // pTake when every record kept is in use: one more is made.
+  SProcedureRun* pTakeNew() noexcept;
+
   std::vector<SProcedureRun*> m_records;
   uint32_t m_nInUse = 0;
 };

@@ -59,10 +59,18 @@ void CRunningCode::ClearRun() noexcept {
   for (IVariable* pObject : m_objectRefs)
     if (pObject) pObject->Release();
   m_objectRefs.clear();
-  std::destroy_at(&m_handling);
-  std::construct_at(&m_handling);
+  // Without records or saved blocks (most runs) the fields are set back in
+  // place.
+  if (m_handling.pErrorRecords || m_handling.pExceptionRecords || !m_handling.savedBlocks.empty()) {
+    std::destroy_at(&m_handling);
+    std::construct_at(&m_handling);
+  } else {
+    m_handling.nResumeKind = kResumeNormal;
+    m_handling.block = SExceptionBlock{};
+    m_handling.nLocalLabel = m_handling.nLocalLabelFlag = m_handling.nWideLabel = m_handling.nWideLabelFlag = 0;
+  }
   m_pNamedValues.reset();
-  m_savedLoops.clear();
+  if (!m_savedLoops.empty()) m_savedLoops.clear();
   m_flags.clear();
 }
 

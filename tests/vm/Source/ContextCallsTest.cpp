@@ -159,6 +159,25 @@ TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
   EXPECT_EQ(target.context.m_nRefCount.load(), 1) << "the window's context is given back";
 }
 
+// A count that does not fit the slots below it is refused with 1001 before
+// any slot is read, and the window's context is given back.
+TEST_F(ContextCallsTest, ACountBeyondTheStackOfAWindowsProcedureIsRefused) {
+  CWindowsDouble windows;
+  windows[u"Window"].pContext = &target.context;
+  for (const int32_t nCount : {2, 3, 0x7fffffff}) {
+    SCOPED_TRACE(nCount);
+    caller.context.m_clError.Reset();
+    CXError& error = caller.context.m_clError;
+    ASSERT_TRUE(caller.context.bPushEmpty(&error) && caller.context.bPushInt32(4, &error) &&
+                caller.context.bPushInt32(nCount, &error));
+    EXPECT_EQ(caller.context.CallInWindowContext(&windows[u"Window"], project.pEntry(kTwice), false, true, 0), 0);
+    EXPECT_EQ(error.nCode, int32_t(kErrInvalidInstruction));
+    EXPECT_EQ(caller.context.nStackDepth(), 3u) << "nothing read or popped";
+    caller.context.PopN(caller.context.nStackDepth());
+  }
+  EXPECT_EQ(target.context.m_nRefCount.load(), 1) << "the window's context is given back";
+}
+
 // A list argument of a call in a window's context gives its values as
 // arguments, and the procedure is then chosen for their number.
 TEST_F(ContextCallsTest, AListArgumentOfAWindowsProcedureGivesItsValues) {

@@ -189,19 +189,20 @@ TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
     std::string operands;  // before the free bytes
     uint32_t nOperandBytes;
     int nFreeBytes;
+    int nFirstFree = 255;  // the jumps': offset -5 lands on the jump itself
   };
   const std::vector<SForm> forms = {
       {{5, 6, 8, 11, 70, 134, 140, 153}, "", 0, 0},
-      {{20, 190, 195, 196, 201}, "", 0, 4},
+      {{20, 190, 195, 196, 201}, "", 0, 4, 251},
       {{157, 158, 162, 213, 216, 219}, "", 0, 2},
       {{163}, "", 0, 4},
       {{230, 231}, "", 0, 16},
       {{75}, " w:12 w:2", 4, 8},
       {{75}, " w:10 w:1", 4, 10},
   };
-  const auto code = [](int nOpcode, const std::string& operands, int nFree) {
+  const auto code = [](int nOpcode, const std::string& operands, int nFree, int nFirstFree) {
     std::string text = std::to_string(nOpcode) + operands;
-    for (int i = 0; i < nFree; ++i) text += " b:255";
+    for (int i = 0; i < nFree; ++i) text += " b:" + std::to_string(i ? 255 : nFirstFree);
     return text + "\n";
   };
   uint32_t nLow = 40;
@@ -219,9 +220,10 @@ TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
     for (int nOpcode : form.opcodes) {
       SCOPED_TRACE(std::to_string(nOpcode) + form.operands);
       const uint32_t nLength = 1 + form.nOperandBytes + uint32_t(form.nFreeBytes);
-      EXPECT_TRUE(bPlain(code(nOpcode, form.operands, form.nFreeBytes), nLength));
+      EXPECT_TRUE(bPlain(code(nOpcode, form.operands, form.nFreeBytes, form.nFirstFree), nLength));
       if (form.nFreeBytes) {
-        EXPECT_FALSE(bPlain(code(nOpcode, form.operands, form.nFreeBytes - 1), nLength - 1)) << "one byte short";
+        EXPECT_FALSE(bPlain(code(nOpcode, form.operands, form.nFreeBytes - 1, form.nFirstFree), nLength - 1))
+            << "one byte short";
       }
     }
   // Code that starts with a return has none to run: the return follows a no-op.
@@ -230,6 +232,48 @@ TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
   // fixed length.
   EXPECT_FALSE(bPlain("75 w:12 b:2\n", 4));
   EXPECT_FALSE(bPlain("75 w:13 w:0 b:255 b:255 b:255 b:255 b:255 b:255 b:255 b:255\n", 13));
+}
+
+// A jump is plain only when it lands on the start of an instruction inside
+// the code: into an operand (whose bytes could be any opcode), at the code's
+// end or past it, or before its start, the code is not plain.
+TEST_F(LightCallsTest, ThePlanAdmitsOnlyJumpsToAnInstructionStart) {
+  struct SCase {
+    const char* pszName;
+    std::string text;  // 163 (5 bytes), then the jump at 5 (its offset counts from 10), then a return at 10
+    bool bPlain;
+  };
+  std::vector<SCase> cases = {
+      {"backward, to the first instruction", "163 d:0\n20 d:-10\n0\n", true},
+      {"backward, to itself", "163 d:0\n20 d:-5\n0\n", true},
+      {"forward, to the return", "163 d:0\n20 d:0\n0\n", true},
+      {"a compare-jump to the first instruction", "163 d:0\n190 d:-10\n0\n", true},
+      {"into the constant's operand", "163 d:0\n20 d:-8\n0\n", false},
+      {"a compare-jump into an operand", "163 d:0\n201 d:-9\n0\n", false},
+      {"to the code's end", "163 d:0\n20 d:1\n0\n", false},
+      {"past the code's end", "163 d:0\n20 d:2\n0\n", false},
+      {"one byte before the code", "163 d:0\n20 d:-11\n0\n", false},
+      {"far before the code", "163 d:0\n20 d:-2147483648\n0\n", false},
+      {"far past the code, its low half onto the return", "163 d:0\n20 d:65536\n0\n", false},
+  };
+  // Every jump form: onto itself, and into its own operand.
+  for (const int nOpcode : {20, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201}) {
+    const std::string jump = "163 d:0\n" + std::to_string(nOpcode);
+    cases.push_back({"onto itself", jump + " d:-5\n0\n", true});
+    cases.push_back({"into its own operand", jump + " d:-4\n0\n", false});
+  }
+  uint32_t nLow = 60;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName + (" " + c.text));
+    CProcedureProject project;
+    project.Add(Spec(u"Jumps", ++nLow, {}, 0, c.text));
+    ASSERT_TRUE(project.bBuild());
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    ASSERT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
+    ASSERT_EQ(pModule->nCodeLength(), 11u);
+    EXPECT_EQ(bPlainProcedure(*pModule), c.bPlain);
+  }
 }
 
 // The plan goes with the code it was made for: code given to the module
