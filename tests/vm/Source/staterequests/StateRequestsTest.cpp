@@ -4,8 +4,9 @@
 // hook, then left to two threads for a fixed count of rounds.
 #include <gtest/gtest.h>
 
-#include <barrier>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "tests/vm/Source/TestProject.h"
@@ -217,23 +218,45 @@ TEST(StateRequestsTest, TheEndOfAContextsUseKeepsAStopAskedDuringItsReleases) {
   }
 }
 
+// Where two threads meet: the last to come runs the action first, then
+// both go on. A mutex and a condition, which the thread checker follows.
+class CMeeting {
+ public:
+  explicit CMeeting(std::function<void()> onMeet = [] {}) : m_onMeet(std::move(onMeet)) {}
+  void Meet() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const uint32_t nRound = m_nRound;
+    if (++m_nCome < 2) return m_met.wait(lock, [&] { return m_nRound != nRound; });
+    m_nCome = 0;
+    ++m_nRound;
+    m_onMeet();
+    m_met.notify_all();
+  }
+
+ private:
+  const std::function<void()> m_onMeet;
+  std::mutex m_mutex;
+  std::condition_variable m_met;
+  uint32_t m_nCome = 0;
+  uint32_t m_nRound = 0;
+};
+
 // Two threads for a fixed count of rounds, each round started together
 // and checked when both are done: the rounds whose check failed.
 int nFailedRounds(CExecContext& context, const std::function<void()>& first, const std::function<void()>& second,
                   const std::function<bool()>& check) {
   constexpr int kRounds = 2000;
   int nFailed = 0;
-  auto end = [&]() noexcept {
+  CMeeting start;
+  CMeeting done([&] {
     if (!check()) ++nFailed;
     context.ResetState();
-  };
-  std::barrier<> start(2);
-  std::barrier<decltype(end)> done(2, end);
+  });
   auto run = [&](const std::function<void()>& side) {
     for (int i = 0; i < kRounds; ++i) {
-      start.arrive_and_wait();
+      start.Meet();
       side();
-      done.arrive_and_wait();
+      done.Meet();
     }
   };
   std::thread other(run, std::cref(second));
