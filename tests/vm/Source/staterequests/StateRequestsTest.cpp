@@ -17,15 +17,20 @@
 namespace {
 
 // Runs the action once, at the first pass of the step after it is set.
+// Release builds pass no step: the tests that force an order skip there.
 class CStepAction {
  public:
   CStepAction(EStateStep nStep, std::function<void(CExecContext&)> action)
       : m_nStep(nStep), m_action(std::move(action)) {
     gpAction = this;
+#ifndef NDEBUG
     gpfnStateStepHook = Pass;
+#endif
   }
   ~CStepAction() {
+#ifndef NDEBUG
     gpfnStateStepHook = nullptr;
+#endif
     gpAction = nullptr;
   }
   CStepAction(const CStepAction&) = delete;
@@ -48,10 +53,19 @@ void ExpectState(const CExecContext& context, int32_t nState) {
   EXPECT_EQ(context.m_bRun, nState == kStateRunning);
 }
 
+class ForcedStateOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds have no state step hook";
+#endif
+  }
+};
+
 // A request that lands between the save's mark and its read of the state
 // is either read with the state or counted after the mark: it stays over
 // the nested run's own state.
-TEST(StateRequestsTest, ARequestBetweenTheStepsOfASaveStays) {
+TEST_F(ForcedStateOrderTest, ARequestBetweenTheStepsOfASaveStays) {
   for (const int32_t nAsked : {kStateStopped, kStateRestart, kStateRunning}) {
     SCOPED_TRACE(nAsked);
     CExecContext context;
@@ -68,7 +82,7 @@ TEST(StateRequestsTest, ARequestBetweenTheStepsOfASaveStays) {
 
 // The run's thread coming between a request's first write of its state
 // and its count: the request's state stays after the run's restore.
-TEST(StateRequestsTest, ARunThatComesWithinARequestKeepsIt) {
+TEST_F(ForcedStateOrderTest, ARunThatComesWithinARequestKeepsIt) {
   struct SCase {
     const char* pszName;
     EStateStep nStep;
@@ -100,7 +114,7 @@ TEST(StateRequestsTest, ARunThatComesWithinARequestKeepsIt) {
 
 // Two requests that overlap end in the state asked last (counted last),
 // which a later restore keeps when it is a stop.
-TEST(StateRequestsTest, OverlappingRequestsEndInTheStateAskedLast) {
+TEST_F(ForcedStateOrderTest, OverlappingRequestsEndInTheStateAskedLast) {
   struct SCase {
     const char* pszName;
     bool bThreadStopFirst;  // the first is the thread's own stop (else AskState)
@@ -140,7 +154,7 @@ TEST(StateRequestsTest, OverlappingRequestsEndInTheStateAskedLast) {
 }
 
 // A request that lands while a restore writes the state it chose wins.
-TEST(StateRequestsTest, ARequestWhileARestoreWritesWins) {
+TEST_F(ForcedStateOrderTest, ARequestWhileARestoreWritesWins) {
   struct SCase {
     int32_t nBefore;  // asked since the save, before the restore (0 none)
     int32_t nAsked;   // asked while the restore writes
