@@ -177,6 +177,19 @@ TEST_F(ForcedStateOrderTest, ARequestWhileARestoreWritesWins) {
   }
 }
 
+// The count of requests wraps at the top of the word: a stop asked across
+// the wrap is still told from the save's mark.
+TEST(StateRequestsTest, AStopAskedAcrossTheCountsWrapStays) {
+  CExecContext context;
+  context.m_nStateRequests = 0xffffff00u | kStateRunning;  // the highest count
+  const CExecContext::SSavedState saved = context.SaveState();
+  context.AskState(kStateStopped);
+  EXPECT_TRUE(context.bStopAskedSince(saved.nMark));
+  context.ResetState();
+  context.RestoreState(saved);
+  ExpectState(context, kStateStopped);
+}
+
 // An object whose last release runs the given action.
 class CReleaseAction final : public CVariableObject {
  public:
