@@ -261,9 +261,10 @@ void CExecContext::ResetAfterRun() noexcept {
   WaitForChildThreads();
   FreeHandles();
   // The releases below may run code: a context stopped because its thread
-  // ends runs them as a running one, and gets its state back afterwards.
-  const int32_t nState = m_nState;
-  if (nState == kStateThreadEnding) ResetState();
+  // ends runs them as a running one, and gets its state back afterwards,
+  // unless a stop, an end or a restart was asked meanwhile.
+  const SSavedState saved = SaveState();
+  if (saved.nState == kStateThreadEnding) ResetState();
   m_pCurrentElement = m_pOwnerElement = m_pWindowElement;
   ReleaseHeldCode();
   // The last user of the context's own globals frees them.
@@ -271,8 +272,7 @@ void CExecContext::ResetAfterRun() noexcept {
     m_clDefaultInstance.frame.Release(this);
     m_clDefaultInstance.nState = 0;
   }
-  m_nState = nState;
-  m_bRun = nState < kStateReturn;
+  RestoreState(saved);
 }
 
 void CExecContext::WaitForChildThreads() noexcept {

@@ -111,6 +111,14 @@ enum : int32_t {
   kStateOutsideHandled = 22,
 };
 
+// The steps of a state request, of a save of the state and of its restore
+// between which another thread may come. Test builds let a test run code
+// at each (gpfnStateStepHook) to force the orders two threads may take.
+enum class EStateStep : uint8_t { kRequestSet, kRequestCounted, kSaveMarked, kRestoreChosen };
+#ifndef NDEBUG
+inline void (*gpfnStateStepHook)(CExecContext& context, EStateStep nStep) noexcept = nullptr;
+#endif
+
 // Error levels acted on by raising.
 enum : int32_t {
   kLevelNone = 1,
@@ -316,9 +324,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   std::atomic<int32_t> m_nState{kStateRunning};
   // The states asked from outside the run (a stop, an end, a restart, a
   // resume; maybe by another thread): the count of the requests and the
-  // state last asked, written before the state. Code that saves the state
-  // around a nested run, or absorbs its own errors, tells a stop asked
-  // meanwhile from the run's own states by it.
+  // state last asked, written between two writes of the state. Code that
+  // saves the state around a nested run, or absorbs its own errors, tells
+  // a stop asked meanwhile from the run's own states by it.
   std::atomic<uint32_t> m_nStateRequests{0};
   bool m_bResume = false;
   bool m_bLineCheck = true;
@@ -606,51 +614,56 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bResetFrom(int32_t nState) noexcept { return bChangeFrom(nState, kStateRunning); }
   // The end of a return: running again, unless the state was raised meanwhile.
   void EndReturn() noexcept { bResetFrom(kStateReturn); }
-  // The request word: the count of requests in the bits above the low
-  // byte, the state last asked in it.
-  static constexpr uint32_t kAskedStateMask = 0xff;
-  static constexpr uint32_t nNextRequestWord(uint32_t nWord, int32_t nState) noexcept {
-    return ((nWord | kAskedStateMask) + 1) | (uint32_t(nState) & kAskedStateMask);
-  }
-  // A state asked from outside the run: counted, then set, the run flag
-  // with it.
-  void AskState(int32_t nState) noexcept {
-    NoteStateRequest(nState);
-    m_nState = nState;
-    SetRunFlagFor(nState);
-  }
-  // Counts a state asked from outside the run; its asker sets it next.
-  void NoteStateRequest(int32_t nState) noexcept {
-    uint32_t nNow = m_nStateRequests.load();
-    while (!m_nStateRequests.compare_exchange_weak(nNow, nNextRequestWord(nNow, nState))) {
-    }
-  }
+  // A state asked from outside the run, with the run flag: set, counted,
+  // then set again, so that a save or a restore that came between the
+  // state and its count keeps it; the state of a request counted after it
+  // in turn, when one came meanwhile.
+  void AskState(int32_t nState) noexcept { AskStateBy(nState, &CExecContext::SetStateAndFlag); }
+  // The same for a stop of the thread the run is on: raised, so that a
+  // higher state stays.
+  void AskThreadStop() noexcept { AskStateBy(kStateStopped, &CExecContext::RaiseState); }
   // The mark a save of the state takes with it.
   uint32_t nStateRequestMark() const noexcept { return m_nStateRequests.load(); }
   // Whether the last request since the mark asked a stop, an end or a
   // restart.
-  bool bStopAskedSince(uint32_t nMark) const noexcept {
-    const uint32_t nNow = m_nStateRequests.load();
-    return nNow != nMark && int32_t(nNow & kAskedStateMask) > kStateRunning;
+  bool bStopAskedSince(uint32_t nMark) const noexcept { return bStopAskedIn(m_nStateRequests.load(), nMark); }
+  // The state with the mark of the requests. The mark comes first: a
+  // request whose state lands after the state is read is then counted
+  // after the mark.
+  struct SSavedState {
+    int32_t nState;
+    uint32_t nMark;
+  };
+  SSavedState SaveState() noexcept {
+    const uint32_t nMark = nStateRequestMark();
+    PassStateStep(EStateStep::kSaveMarked);
+    return {m_nState.load(), nMark};
   }
-  // The state saved with the mark written back, unless a stop was asked
-  // since: the state asked then stays, and the code that runs stops.
-  void RestoreState(int32_t nSaved, uint32_t nMark) noexcept {
-    if (!bStopAskedSince(nMark)) {
-      m_nState = nSaved;
-      SetRunFlagFor(nSaved);
-      // A request that came while the saved state was written wins.
-      if (!bStopAskedSince(nMark)) return;
+  // The saved state written back, unless a stop was asked since its mark:
+  // the state asked then stays, and the code that runs stops. Written
+  // again when a request came meanwhile.
+  void RestoreState(const SSavedState& saved) noexcept {
+    uint32_t nWord = m_nStateRequests.load();
+    for (;;) {
+      const int32_t nState = bStopAskedIn(nWord, saved.nMark) ? nAskedState(nWord) : saved.nState;
+      PassStateStep(EStateStep::kRestoreChosen);
+      SetStateAndFlag(nState);
+      const uint32_t nNow = m_nStateRequests.load();
+      if (nNow == nWord) return;
+      nWord = nNow;
     }
-    const int32_t nAsked = int32_t(m_nStateRequests.load() & kAskedStateMask);
-    m_nState = nAsked;
-    SetRunFlagFor(nAsked);
   }
   // The run flag for a state just set: up for running states, else down.
-  // Raised, it is lowered again when a stop came in before it was written.
+  // Raised, it is lowered again when a stop came in before it was written,
+  // and raised back when a running state replaced that stop meanwhile.
   void SetRunFlagFor(int32_t nState) noexcept {
     m_bRun = nState <= kStateRunning;
-    if (nState <= kStateRunning && m_nState.load() > kStateRunning) m_bRun = false;
+    if (nState > kStateRunning) return;
+    while (m_nState.load() > kStateRunning) {
+      m_bRun = false;
+      if (m_nState.load() > kStateRunning) return;
+      m_bRun = true;
+    }
   }
 
   // The execution loop (ExecutionLoop.cpp).
@@ -1034,6 +1047,49 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int nResolveSlot(CStackEntry* pSlot) noexcept override;
 
  private:
+  // The request word: the count of requests in the bits above the low
+  // byte, the state last asked in it.
+  static constexpr uint32_t kAskedStateMask = 0xff;
+  static constexpr uint32_t nNextRequestWord(uint32_t nWord, int32_t nState) noexcept {
+    return ((nWord | kAskedStateMask) + 1) | (uint32_t(nState) & kAskedStateMask);
+  }
+  static constexpr int32_t nAskedState(uint32_t nWord) noexcept { return int32_t(nWord & kAskedStateMask); }
+  static constexpr bool bStopAskedIn(uint32_t nWord, uint32_t nMark) noexcept {
+    return nWord != nMark && nAskedState(nWord) > kStateRunning;
+  }
+  // Counts a request for the state; the word with it.
+  uint32_t nNoteStateRequest(int32_t nState) noexcept {
+    uint32_t nNow = m_nStateRequests.load();
+    while (!m_nStateRequests.compare_exchange_weak(nNow, nNextRequestWord(nNow, nState))) {
+    }
+    return nNextRequestWord(nNow, nState);
+  }
+  void AskStateBy(int32_t nState, void (CExecContext::*pfnSet)(int32_t) noexcept) noexcept {
+    (this->*pfnSet)(nState);
+    PassStateStep(EStateStep::kRequestSet);
+    const uint32_t nWord = nNoteStateRequest(nState);
+    PassStateStep(EStateStep::kRequestCounted);
+    (this->*pfnSet)(nState);
+    SettleAskedState(nWord);
+  }
+  void SetStateAndFlag(int32_t nState) noexcept {
+    m_nState = nState;
+    SetRunFlagFor(nState);
+  }
+  // After a request set its state: while other requests were counted
+  // since its word, the state the last one asked is set, so that the state
+  // and the word's last asked state agree.
+  void SettleAskedState(uint32_t nWord) noexcept {
+    for (uint32_t nNow = m_nStateRequests.load(); nNow != nWord; nNow = m_nStateRequests.load()) {
+      nWord = nNow;
+      SetStateAndFlag(nAskedState(nWord));
+    }
+  }
+  void PassStateStep([[maybe_unused]] EStateStep nStep) noexcept {
+#ifndef NDEBUG
+    if (gpfnStateStepHook) gpfnStateStepHook(*this, nStep);
+#endif
+  }
   void TakeHostServices(CExecContext* pParent) noexcept;
   void WaitForChildThreads() noexcept;
   void ReleaseHeldCode() noexcept;

@@ -219,8 +219,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
     Release();
     return false;
   }
-  const int32_t nSavedState = m_nState;
-  const uint32_t nRequestMark = nStateRequestMark();
+  const SSavedState saved = SaveState();
   ResetState();
   m_pCurrentElement = pElement;
   if (!m_pOwnerElement) m_pOwnerElement = pElement;
@@ -254,11 +253,11 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   }
   while (m_pStackTop > pResultSlot) Pop();
   pCode->Release();
-  m_bRun = nSavedState < kStateReturn;
+  m_bRun = saved.nState < kStateReturn;
   m_pCodeInstance = nullptr;
   // The calls' frames are kept while a run lasts.
   DropParkedCalls(m_runRecords);
-  RestoreState(nSavedState, nRequestMark);
+  RestoreState(saved);
   m_nRunFlags = nSavedRunFlags;
   PopMessageFrame();
   Release();

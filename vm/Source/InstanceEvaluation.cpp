@@ -26,8 +26,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
                                     bool bResultTarget, IVariable** ppValueObject) noexcept {
   if (ppValueObject) *ppValueObject = nullptr;
   if (!bPushMessageFrame(kFrameEvaluation, pCode)) return false;
-  const int32_t nSavedState = m_nState;
-  const uint32_t nRequestMark = nStateRequestMark();
+  const SSavedState saved = SaveState();
   // Code that runs while the text is evaluated gets its own back afterwards.
   CRunningCode* const pSavedCode = m_pCodeInstance;
   CRunningCode* const pSavedEval = m_pEvalInstance;
@@ -73,7 +72,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   if (pSavedCode) {
     UseOpcodesOf(*pSavedCode);
   }
-  RestoreState(nSavedState, nRequestMark);
+  RestoreState(saved);
   PopMessageFrame();
   return bDone;
 }

@@ -93,14 +93,15 @@ void CVMLibraryObject::OnTerm(uintptr_t, uintptr_t) noexcept {
 uintptr_t CVMLibraryObject::Query(uintptr_t flag) noexcept {
   CExecContext* context = pContextOf(pCurrentCall());
   if (flag != kSaveStateFlag || !context) return 0;
-  m_savedState = context->m_nState;
-  m_savedRequestMark = context->nStateRequestMark();
+  const CExecContext::SSavedState saved = context->SaveState();
+  m_savedState = saved.nState;
+  m_savedRequestMark = saved.nMark;
   return reinterpret_cast<uintptr_t>(&m_savedState);
 }
 
 void CVMLibraryObject::Action(uintptr_t flag, uintptr_t) noexcept {
   CExecContext* context = pContextOf(pCurrentCall());
-  if (flag == kSaveStateFlag && context) context->RestoreState(m_savedState, m_savedRequestMark);
+  if (flag == kSaveStateFlag && context) context->RestoreState({m_savedState, m_savedRequestMark});
 }
 
 bool CVMLibraryObject::bCollectName(const char16_t* prefix, const char16_t* name, bool bUnique) noexcept {

@@ -56,8 +56,7 @@ bool bThreadSafePoint(CExecContext* context) noexcept {
   if (!self || !context) return false;
   context->SetRunFlagFor(kStateRunning);
   if (self->bPassSafePoint()) return true;
-  context->NoteStateRequest(kStateStopped);
-  context->RaiseState(kStateStopped);
+  context->AskThreadStop();
   return false;
 }
 
@@ -593,8 +592,7 @@ void CLanguageThreads::StopSelf() noexcept {
     return;
   }
   self->bStopRequested.store(true);
-  self->pContext->NoteStateRequest(kStateStopped);
-  self->pContext->RaiseState(kStateStopped);
+  self->pContext->AskThreadStop();
 }
 
 bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended, CXError* error) noexcept {
