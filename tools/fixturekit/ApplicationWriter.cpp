@@ -80,7 +80,7 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   for (const ProjectCodeSpec& code : spec.code) {
     const bool procedure = !code.procedure.empty();
     if (!bAddCode(code, procedure ? code.objectId : kProjectCodeObject, procedure ? code.procedure : spec.name,
-                  procedure ? u"" : spec.name, directory, error))
+                  procedure ? code.owner : spec.name, directory, error))
       return {};
   }
   ProjectDescriptionSpec description;

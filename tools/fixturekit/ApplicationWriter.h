@@ -32,6 +32,7 @@ struct ProjectCodeSpec {
   std::u16string procedure = {};
   uint64_t objectId = 0;
   uint8_t parameters = 0;
+  std::u16string owner = {};  // the element the procedure's code belongs to (empty: its own)
   bool withLines = false;  // the module's line table from the text's .line marks
 };
 

@@ -42,6 +42,9 @@ class CCodeEntry {
   uint64_t nObjectId() const noexcept { return (uint64_t(nObjectHigh) << 32) | nObjectLow; }
   // The second name as owner text: empty when matching by owner is off.
   const std::u16string& OwnerText() const noexcept;
+  // The name of the element the code belongs to: its owner's, else the
+  // code's own (a procedure that is an element of its own).
+  const std::u16string& ElementName() const noexcept { return secondName.empty() ? name : secondName; }
   // Whether the entry is the project's own, found under any owner: owner
   // matching off, a procedure of a collection, or one of a plain source
   // without an owner name.

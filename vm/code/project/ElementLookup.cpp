@@ -1,11 +1,13 @@
 // The lookup of project elements in the project's libraries and the loading
-// of the code block of the element found.
+// of the code block of the element found; the lookup of an element by its
+// numbers in the project's code.
 #include <algorithm>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/elementfile/ElementFile.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
+#include "vm/code/codestore/CodeLocks.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/Project.h"
@@ -51,6 +53,11 @@ bool bReadElementFilePart(CLibraryContainer& container, CLibraryElement& element
 }
 
 }  // namespace
+
+CCodeEntry* CProject::pFindElementByNumbers(uint32_t nNumber1, uint32_t nNumber2) noexcept {
+  const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+  return m_codeStore.pFindElementCode(nNumber1, nNumber2, ~0u);
+}
 
 std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
                                                          const std::u16string& path, bool enciphered,

@@ -702,6 +702,10 @@ class CProject {
   // Accessors.
   SProjectEnvironment& Environment() noexcept { return m_environment; }
   CCodeStore& CodeStore() noexcept { return m_codeStore; }
+  // The element of two numbers, numbered as calls by number name code (the
+  // low and high words of its object identifier): its first code entry,
+  // with its element chain built; null when the project holds no code of it.
+  CCodeEntry* pFindElementByNumbers(uint32_t nNumber1, uint32_t nNumber2) noexcept;
   // The execution context and global instance of each class.
   CClassContexts& ClassContexts() noexcept { return m_classContexts; }
   CProjectComponentLink& OwnLink() noexcept { return m_ownLink; }

@@ -79,6 +79,17 @@ class CMachineContextHost final : public IContextTableHost {
     return vm ? vm->pLoadComponent(nComponent, 0, nullptr) : nullptr;
   }
 
+  // The element of the numbers in the project the link runs for, as calls
+  // by number find its code: its name, with both information words 0 (the
+  // record carries nothing more).
+  bool bElementRecord(const SProjectLink* pLink, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept override {
+    CProject* project = pProjectOfLink(pLink);
+    const CCodeEntry* element = project ? project->pFindElementByNumbers(a, b) : nullptr;
+    if (!element || !pOut) return false;
+    *pOut = {element->ElementName().c_str(), 0, 0};
+    return true;
+  }
+
   // The running project's description blocks, whatever the link and the
   // flag (only the running project has a description object); null before
   // the project's description is read or when it cannot be made.

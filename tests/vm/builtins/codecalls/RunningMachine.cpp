@@ -29,3 +29,7 @@ bool CRunningMachine::bStart(IComponentElementSource& elements) {
 CProject* CRunningMachine::pProject() const noexcept {
   return m->vm.Run().project ? m->vm.Run().project->pProject() : nullptr;
 }
+
+CExecContext* CRunningMachine::pMainContext() const noexcept {
+  return m->vm.Run().project ? m->vm.Run().project->pMainContext() : nullptr;
+}

@@ -4,6 +4,7 @@
 // the project's cannot be included together).
 #include <memory>
 
+class CExecContext;
 class CProject;
 class IComponentElementSource;
 
@@ -16,6 +17,8 @@ class CRunningMachine {
   bool bStart(IComponentElementSource& elements);
   // The run's project (null before the start).
   CProject* pProject() const noexcept;
+  // The run's main context (null before the start).
+  CExecContext* pMainContext() const noexcept;
 
  private:
   struct SParts;

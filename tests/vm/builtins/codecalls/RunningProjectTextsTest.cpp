@@ -1,8 +1,9 @@
 // Translated texts of elements read from the running project's libraries:
-// the element-text lookup the machine installs, and the instructions that
-// push such a text, for a table the libraries hold, one they do not hold
-// (of an element in none of them, or held without any text part), and
-// one they cannot give.
+// the element-text lookup the machine installs, the machine's records of
+// the elements the code names by numbers, and the instructions that push
+// such a text, for a table the libraries hold, one they do not hold (of an
+// element in none of them, or held without any text part), and one they
+// cannot give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +17,12 @@
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "vm/Source/ContextTableHost.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ProjectTextLookup.h"
+#include "vm/code/codestore/CodeLocks.h"
 #include "vm/code/project/Project.h"
+#include "vm/startup/library/MachineContextHost.h"
 
 namespace {
 
@@ -26,29 +30,31 @@ using namespace builtincalls;
 
 constexpr int32_t kFrench = 1;
 constexpr int32_t kErrTextsNotLoaded = 2501;
+constexpr int32_t kErrUnknownElement = 1017;
+constexpr uint32_t kEventCode = 0x00010001;
 
-// The elements of the project, each with the number (3, b) the project
-// scope knows it by: a window with its French texts, one in no library,
-// a report whose table is damaged, a window its library holds without
-// any text part.
+// The elements of the project, each with the numbers (3, b) of the code
+// it owns: a window with its French texts, one in no library, a report
+// whose table is damaged, a window its library holds without any text
+// part (the last numbers the project's code has).
 struct SElement {
   const char16_t* name;
   uint32_t b;
 };
 constexpr SElement kPresent{u"FEN_Main", 4}, kMissing{u"FEN_Other", 5}, kDamaged{u"ETAT_Bad", 6},
     kWithoutTexts{u"FEN_Plain", 7};
+constexpr SElement kElements[] = {kPresent, kMissing, kDamaged, kWithoutTexts};
 
-class CScopeHost final : public IContextTableHost {
- public:
-  bool bElementRecord(const SProjectLink*, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept override {
-    for (const SElement& e : {kPresent, kMissing, kDamaged, kWithoutTexts}) {
-      if (a != 3 || b != e.b) continue;
-      *pOut = {e.name, 0, 0};
-      return true;
-    }
-    return false;
-  }
-};
+// An event of the element, in the project's code under the element's numbers.
+fixture::ProjectCodeSpec EventOf(const SElement& element) {
+  fixture::ProjectCodeSpec code;
+  code.codeId = kEventCode;
+  code.text = "OP_PUSH_TEXT t:\"x\" d:0\nOP_RETURN_VALUE\n";
+  code.procedure = u"Open";
+  code.objectId = (uint64_t(element.b) << 32) | 3;
+  code.owner = element.name;
+  return code;
+}
 
 class RunningProjectTextsTest : public CBuiltinCallTest {
  protected:
@@ -61,6 +67,7 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     fixture::TextTableSpec damaged = fixture::TextTableOf({{5, u"Etat"}});
     damaged.subVersion = 8;  // one the reader refuses
     fixture::ApplicationSpec spec;
+    for (const SElement& e : kElements) spec.code.push_back(EventOf(e));
     spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
                          {kDamaged.name, 3, {{kFrench, damaged}}},
                          {kWithoutTexts.name, 2, {}}};
@@ -74,13 +81,13 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     CXError error;
     ASSERT_TRUE(machine->pProject()->bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
     machine->pProject()->Texts().SetLanguage(kFrench);
-    InstallContextTableHost(&host);
+    InstallMachineContextHost();
     ASSERT_EQ(h.context.m_pProjectLink, nullptr);
-    h.context.m_pProjectLink = pNewProjectLink(nullptr);  // the scope of elements (3, b)
+    h.context.m_pProjectLink = pNewProjectLink(machine->pMainContext()->m_pProjectLink->pProject);
     TakeProjectLink(h.context.m_pProjectLink);
   }
   void TearDown() override {
-    InstallContextTableHost(nullptr);
+    RemoveMachineContextHost();
     ReleaseResult();
     machine.reset();
     platform::SetDeviceRoot("");
@@ -90,8 +97,36 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
 
   std::filesystem::path root;
   std::unique_ptr<CRunningMachine> machine;
-  CScopeHost host;
 };
+
+// The machine answers the element of the numbers a call by number finds
+// the code of: its name, information words 0; nothing past the last
+// element, for another first number or for the numbers swapped.
+TEST_F(RunningProjectTextsTest, TheMachineAnswersTheElementOfTheNumbersItsCodeHas) {
+  const struct {
+    uint32_t a, b;
+    const char16_t* name;  // empty: no element
+  } cases[] = {
+      {3, kPresent.b, kPresent.name}, {3, kWithoutTexts.b, kWithoutTexts.name}, {3, kWithoutTexts.b + 1, u""},
+      {2, kPresent.b, u""},           {kPresent.b, 3, u""},                     {3, 0, u""},
+  };
+  h.context.m_pCodeStore = &machine->pProject()->CodeStore();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+    EXPECT_EQ(std::u16string(h.context.pszElementName(c.a, c.b)), c.name);
+    EXPECT_EQ(h.context.nElementInfoA(c.a, c.b), 0u);
+    EXPECT_EQ(h.context.nElementInfoB(c.a, c.b), 0u);
+    CCodeEntry* pCode = nullptr;
+    {
+      const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+      h.context.nCodeByNumber(c.a, c.b, kEventCode, &pCode);
+    }
+    EXPECT_EQ(pCode != nullptr, *c.name != 0) << "the call by number finds the same element's code";
+  }
+  h.context.m_pCodeStore = nullptr;
+  machine.reset();
+  EXPECT_EQ(std::u16string(h.context.pszElementName(3, kPresent.b)), u"") << "no running project";
+}
 
 TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesDoNotHold) {
   const struct {
@@ -155,6 +190,19 @@ TEST_F(RunningProjectTextsTest, EachInstructionPushesTheTextOrTheEmptyTextOfAMis
         ASSERT_EQ(h.result.nKind(), 16);
         EXPECT_EQ(ResultText(), e.text);
       }
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+    }
+  }
+  // Numbers that name no element of the project.
+  for (const auto& f : forms) {
+    if (f.ofCode) continue;
+    for (const char* numbers : {" d:3 d:8", " d:2 d:4"}) {
+      SCOPED_TRACE(f.what + std::string(numbers));
+      gRaised = SRaised{};
+      ReleaseResult();
+      h.Load(f.prefix + numbers + " d:5\nOP_RETURN_VALUE", 100);
+      h.bRun();
+      EXPECT_EQ(gRaised.nCode, kErrUnknownElement);
       EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
   }
