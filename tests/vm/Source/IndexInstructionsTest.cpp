@@ -4,11 +4,13 @@
 // dynamic array and to associative arrays as they lie on the stack.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
+#include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -113,11 +115,11 @@ class CIndexRun {
 // written to it directly or through a reference. *pnValue is what was read,
 // else the element read back after the write.
 enum EAccess { kRead, kWrite, kRefRead, kRefWrite };
-bool bAccess(EAccess eAccess, const CStackEntry& array, const CStackEntry& index, int32_t* pnValue,
-             uint32_t* pnDepthOnError) {
+bool bAccess(EAccess eAccess, const CStackEntry& holder, const CStackEntry& index, int32_t* pnValue,
+             uint32_t* pnPoppedOnError) {
   CIndexRun run;
   if (eAccess == kWrite) run.PushInt(7);
-  run.Push(array);
+  run.Push(holder);
   run.Push(index);
   const uint32_t nPushed = run.nDepth();
   const bool bRef = eAccess == kRefRead || eAccess == kRefWrite;
@@ -125,7 +127,7 @@ bool bAccess(EAccess eAccess, const CStackEntry& array, const CStackEntry& index
                      : eAccess == kWrite ? run.bRun("OP_INDEX_ASSIGN", OpIndexAssign)
                                          : run.bRun("OP_INDEX_REF", OpIndexRef);
   if (!bDone) {
-    *pnDepthOnError = run.nDepth() == nPushed ? 0 : run.nDepth();  // 0: nothing popped
+    *pnPoppedOnError = nPushed - run.nDepth();
     return false;
   }
   EXPECT_EQ(run.nDepth(), eAccess == kWrite ? 0u : 1u);
@@ -150,7 +152,7 @@ bool bAccess(EAccess eAccess, const CStackEntry& array, const CStackEntry& index
     }
   }
   uint32_t nUnused = 0;
-  return bAccess(kRead, array, index, pnValue, &nUnused);
+  return bAccess(kRead, holder, index, pnValue, &nUnused);
 }
 
 // The array of each row is a dynamic array of three integers, an array of
@@ -163,10 +165,10 @@ bool bAccess(EAccess eAccess, const CStackEntry& array, const CStackEntry& index
 // holds no more references than before.
 TEST_F(IndexInstructionsTest, IndexesOfEveryKindReachTheArrayAsTheyLie) {
   enum EArray { kDynamic, kByText, kByInteger };
-  CStackEntry two = IntEntry(2), text2 = TextEntry(u"2"), four = IntEntry(4), x = TextEntry(u"x"),
-                    b = TextEntry(u"b"), z = TextEntry(u"z"), five = IntEntry(5), hundred = IntEntry(100);
+  CStackEntry two = IntEntry(2), text2 = TextEntry(u"2"), four = IntEntry(4), x = TextEntry(u"x"), b = TextEntry(u"b"),
+              z = TextEntry(u"z"), five = IntEntry(5), hundred = IntEntry(100);
   const int32_t kRange = int32_t(kErrArrayIndexRange), kBelow = int32_t(kErrArrayNegative);
-  const int32_t kNoNumber = 1021, kNoKey = 1021;
+  const int32_t kNotConvertible = 1021;
   // An index of a kind no array takes: an array.
   CExecContext context;
   const int32_t nOne = 1;
@@ -174,7 +176,6 @@ TEST_F(IndexInstructionsTest, IndexesOfEveryKindReachTheArrayAsTheyLie) {
   ASSERT_TRUE(pIndexArray->bInitDimensions(1, &nOne, kArrayWorkingCopy, nullptr, &context, nullptr));
   CStackEntry wrong{};
   wrong.SetRaw(kVtDynamicArray, &pIndexArray, sizeof pIndexArray, 1);
-  const CStackEntry* pWrong = &wrong;
   const struct SCase {
     const char* what;
     EArray eArray;
@@ -207,12 +208,12 @@ TEST_F(IndexInstructionsTest, IndexesOfEveryKindReachTheArrayAsTheyLie) {
       {"text keys, integer, written", kByText, kWrite, five, 7, false, 3},
       {"integer keys, integer, read", kByInteger, kRead, hundred, 30, false, 1},
       {"integer keys, integer, referred to and assigned", kByInteger, kRefWrite, hundred, 7, false, 1},
-      {"integer keys, an array as the index, read", kByInteger, kRead, *pWrong, kNoKey, true, 1},
-      {"integer keys, an array as the index, written", kByInteger, kWrite, *pWrong, kNoKey, true, 1},
-      {"integer keys, an array as the index, referred to", kByInteger, kRefRead, *pWrong, kNoKey, true, 1},
-      {"text keys, an array as the index, written", kByText, kWrite, *pWrong, kNoKey, true, 2},
-      {"dynamic, an array as the index, read", kDynamic, kRead, *pWrong, kNoNumber, true, 0},
-      {"dynamic, an array as the index, written", kDynamic, kWrite, *pWrong, kNoNumber, true, 0},
+      {"integer keys, an array as the index, read", kByInteger, kRead, wrong, kNotConvertible, true, 1},
+      {"integer keys, an array as the index, written", kByInteger, kWrite, wrong, kNotConvertible, true, 1},
+      {"integer keys, an array as the index, referred to", kByInteger, kRefRead, wrong, kNotConvertible, true, 1},
+      {"text keys, an array as the index, written", kByText, kWrite, wrong, kNotConvertible, true, 2},
+      {"dynamic, an array as the index, read", kDynamic, kRead, wrong, kNotConvertible, true, 0},
+      {"dynamic, an array as the index, written", kDynamic, kWrite, wrong, kNotConvertible, true, 0},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,11 +239,11 @@ TEST_F(IndexInstructionsTest, IndexesOfEveryKindReachTheArrayAsTheyLie) {
       array.SetRaw(kVtArray, &pAssociative, sizeof pAssociative, 0);
     }
     int32_t nValue = -1;
-    uint32_t nDepthOnError = 0;
-    EXPECT_EQ(bAccess(c.eAccess, array, c.index, &nValue, &nDepthOnError), !c.bRaised) << gRaised.nCode;
+    uint32_t nPopped = 0;
+    EXPECT_EQ(bAccess(c.eAccess, array, c.index, &nValue, &nPopped), !c.bRaised) << gRaised.nCode;
     if (c.bRaised) {
       EXPECT_EQ(gRaised.nCode, c.nResult);
-      EXPECT_EQ(nDepthOnError, 0u) << "a failure pops nothing";
+      EXPECT_EQ(nPopped, 0u) << "a failure pops nothing";
     } else {
       EXPECT_EQ(nValue, c.nResult);
     }
@@ -258,6 +259,106 @@ TEST_F(IndexInstructionsTest, IndexesOfEveryKindReachTheArrayAsTheyLie) {
   }
   EXPECT_EQ(pIndexArray->nRefCount(), 1);
   for (CStackEntry* p : {&text2, &x, &b, &z, &wrong}) p->Clear(&context);
+}
+
+// The values of a class's map member by text keys, {"a": 10} to begin
+// with. A key that is no text, and a missing key read, are refused in the
+// source's own errors.
+constexpr uint32_t kErrNotAText = 7001, kErrNoSuchKey = 7002;
+class CTextMap final : public IAccessorSource {
+ public:
+  void AddRef() noexcept override { ++nRefs; }
+  void Release() noexcept override { --nRefs; }
+  uint32_t nReadKey(const CTypedValue& key, CStackEntry* pOut, CCallBlock*, CXError* pError) noexcept override {
+    std::u16string text;
+    if (!bText(key, &text, pError)) return kCollectionFailed;
+    auto it = values.find(text);
+    if (it == values.end()) return nFail(pError, kErrNoSuchKey);
+    pOut->SetInt32(it->second);
+    return kCollectionDone;
+  }
+  uint32_t nWriteKey(const CTypedValue& key, const CTypedValue& value, CCallBlock*, CXError* pError) noexcept override {
+    std::u16string text;
+    int32_t n = 0;
+    if (!bText(key, &text, pError) || value.nGetInt32(&n) != 0) return kCollectionFailed;
+    values[text] = n;
+    return kCollectionDone;
+  }
+  std::map<std::u16string, int32_t> values{{u"a", 10}};
+  int32_t nRefs = 1;
+
+ private:
+  static uint32_t nFail(CXError* pError, uint32_t nCode) noexcept {
+    pError->nLevel = kErrorLevelError;
+    pError->nCode = int32_t(nCode);
+    return kCollectionFailed;
+  }
+  static bool bText(const CTypedValue& key, std::u16string* pText, CXError* pError) noexcept {
+    CRefString text;
+    if (key.nLowType() != kTypeString || key.nGetRefString(&text) != 0) return nFail(pError, kErrNotAText) == 0;
+    *pText = text.pszGet() ? text.pszGet() : u"";
+    return true;
+  }
+};
+
+// A class instance indexed through its map member, the class's default for
+// one index: the index slot reaches the member's source as it lies.
+TEST_F(IndexInstructionsTest, AClassInstanceIsIndexedThroughItsMapMember) {
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  testclasses::Finish(pOwner);
+  CTextMap map;
+  CCollectionMember member;
+  member.m_pOwner = pOwner;
+  member.m_name = u"Values";
+  member.m_nKind = kCollectionMap;
+  member.m_elementType = CValueType(8, 0);
+  member.m_pfnAccessor = collectiontest::Give<CTextMap>;
+  member.m_pAccessorData = &map;
+  CCollectionMemberTable table;
+  table.m_members.push_back(&member);
+  RegisterCollectionMembers(pOwner, &table);
+  CInstance* pInstance = CInstance::pNew(pOwner);
+  CStackEntry instance{};
+  SetInstanceEntry(&instance, pInstance, nullptr, kSlotInstanceReference);
+  CStackEntry a = TextEntry(u"a"), z = TextEntry(u"z"), seven = IntEntry(7);
+  const struct SCase {
+    const char* what;
+    EAccess eAccess;
+    const CStackEntry& index;
+    int32_t nResult;  // or the error raised
+    bool bRaised;
+    size_t nValues;  // in the map afterwards
+  } cases[] = {
+      {"a text key, read", kRead, a, 10, false, 1},
+      {"a text key, written", kWrite, a, 7, false, 1},
+      {"a text key, referred to and read", kRefRead, a, 10, false, 1},
+      {"a text key, referred to and assigned", kRefWrite, a, 7, false, 1},
+      {"a missing key, read", kRead, z, int32_t(kErrNoSuchKey), true, 1},
+      {"a missing key, written", kWrite, z, 7, false, 2},
+      {"an integer, read", kRead, seven, int32_t(kErrNotAText), true, 1},
+      {"an integer, written", kWrite, seven, int32_t(kErrNotAText), true, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    map.values = {{u"a", 10}};
+    int32_t nValue = -1;
+    uint32_t nPopped = 0;
+    EXPECT_EQ(bAccess(c.eAccess, instance, c.index, &nValue, &nPopped), !c.bRaised) << gRaised.nCode;
+    if (c.bRaised) {
+      EXPECT_EQ(gRaised.nCode, c.nResult);
+      EXPECT_EQ(nPopped, 0u) << "a failure pops nothing";
+    } else {
+      EXPECT_EQ(nValue, c.nResult);
+    }
+    EXPECT_EQ(map.values.size(), c.nValues);
+    EXPECT_EQ(map.nRefs, 1) << "no element kept the source";
+    EXPECT_EQ(pInstance->nRefCount(), 2) << "the test's and its slot's references only";
+  }
+  for (CStackEntry* p : {&a, &z, &instance}) p->Clear(nullptr);
+  UnregisterCollectionMembers(pOwner);
+  pInstance->Release();
+  testclasses::Free({pOwner});
 }
 
 // An integer element has no object to become the current object (2403):
