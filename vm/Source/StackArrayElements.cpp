@@ -21,7 +21,7 @@ constexpr uint32_t kErrNoElements = 1151;
 
 // The kinds whose elements their indexed access gives (a fixed array, an
 // associative array, a class instance, an object held by handle, a value
-// object); a dynamic array's integer indexes take the road of its own.
+// object); a dynamic array takes its indexes itself.
 bool bElementsByAccessor(uint16_t nKind) noexcept {
   switch (nKind) {
     case kVtFixedArray:
@@ -107,7 +107,11 @@ IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pInde
 // A dynamic array converts the slots to integers itself.
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
                                          CXError* pError) const noexcept {
-  if (nKind() != kVtDynamicArray && !bElementsByAccessor(nKind())) {
+  if (nKind() == kVtDynamicArray) {
+    auto* pArray = Get<CArray*>();
+    return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
+  }
+  if (!bElementsByAccessor(nKind())) {
     SetVmError(pError, kErrNoElements);
     return nullptr;
   }
