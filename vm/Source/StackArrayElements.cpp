@@ -34,6 +34,23 @@ bool bElementsByAccessor(uint16_t nKind) noexcept {
   }
 }
 
+// True with *ppElement answered when the slot's kind takes no indexed
+// access: a dynamic array's element (it takes the indexes itself; null for
+// no array), or null with error 1151 for a kind without elements.
+template <class Index>
+bool bElementWithoutAccessor(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes,
+                             CExecContext* pContext, CXError* pError, IVariable** ppElement) noexcept {
+  if (slot.nKind() == kVtDynamicArray) {
+    auto* pArray = slot.Get<CArray*>();
+    *ppElement = pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
+    return true;
+  }
+  if (bElementsByAccessor(slot.nKind())) return false;
+  SetVmError(pError, kErrNoElements);
+  *ppElement = nullptr;
+  return true;
+}
+
 // The element through the slot's indexed access: one index goes as itself,
 // several as a list over the index slots, which stay the caller's.
 IVariable* pAccessorElement(const CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes,
@@ -87,14 +104,8 @@ bool bReadElementInto(CStackEntry& slot, IVariable* pElement, CExecContext* pCon
 
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                                          CXError* pError) const noexcept {
-  if (nKind() == kVtDynamicArray) {
-    auto* pArray = Get<CArray*>();
-    return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
-  }
-  if (!bElementsByAccessor(nKind())) {
-    SetVmError(pError, kErrNoElements);
-    return nullptr;
-  }
+  IVariable* pElement = nullptr;
+  if (bElementWithoutAccessor(*this, nIndexes, pIndexes, pContext, pError, &pElement)) return pElement;
   std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
   if (!items) {
     SetVmError(pError, kErrNoMemory);
@@ -104,17 +115,10 @@ IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pInde
   return pAccessorElement(*this, nIndexes, items.get(), pContext, pError);
 }
 
-// A dynamic array converts the slots to integers itself.
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
                                          CXError* pError) const noexcept {
-  if (nKind() == kVtDynamicArray) {
-    auto* pArray = Get<CArray*>();
-    return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
-  }
-  if (!bElementsByAccessor(nKind())) {
-    SetVmError(pError, kErrNoElements);
-    return nullptr;
-  }
+  IVariable* pElement = nullptr;
+  if (bElementWithoutAccessor(*this, nIndexes, pIndexes, pContext, pError, &pElement)) return pElement;
   return pAccessorElement(*this, nIndexes, pIndexes, pContext, pError);
 }
 
