@@ -16,6 +16,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/Source/Instructions.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/assocarrays/AssociativeStorage.h"
 
 namespace {
 
@@ -387,6 +388,55 @@ TEST_F(IndexInstructionsTest, AnArraysIntegerElementCannotBeTheCurrentObject) {
       EXPECT_EQ(gRaised.nCode, c.nError);
       EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
     }
+    type.Release();
+  }
+}
+
+// An associative array local pushed on the stack: the slot holds its own
+// reference, which it gives back when the element read replaces it, and
+// which keeps the array alive once the local has let it go.
+TEST_F(IndexInstructionsTest, AnAssociativeArrayLocalIsHeldByItsSlot) {
+  const struct SCase {
+    const char* what;
+    std::string text;
+    bool bArrayReturned;
+  } cases[] = {
+      {"an element read at a text key", "OP_PUSH_LOCAL 0\nOP_PUSH_TEXT t:\"b\" d:0\nOP_INDEX_READ b:1\n", false},
+      {"the array returned", "OP_PUSH_LOCAL 0\n", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    CAssociativeArray* pDeclared = pMakeArray(8, kTypeString);
+    ASSERT_NE(pDeclared, nullptr);
+    CValueType type;
+    ASSERT_TRUE(bMakeAssociativeType(pDeclared, &type));
+    pDeclared->Release();
+    CStackEntry kept{};
+    CAssociativeArray* pArray = nullptr;
+    {
+      CInterpreterHarness h;
+      h.AddTypedLocal(type);
+      pArray = pStoredAssociativeArray(h.pLocalStorage(0));
+      ASSERT_NE(pArray, nullptr);
+      ASSERT_TRUE(bPut(*pArray, TextKey(u"a"), IntEntry(10), &h.context));
+      ASSERT_TRUE(bPut(*pArray, TextKey(u"b"), IntEntry(20), &h.context));
+      h.Load(c.text + "OP_RETURN_VALUE", 600);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+      EXPECT_EQ(pArray->nRefCount(), c.bArrayReturned ? 2 : 1);
+      kept.Move(h.result);
+    }
+    // The local has given its reference back.
+    if (c.bArrayReturned) {
+      ASSERT_EQ(kept.nKind(), kVtArray);
+      ASSERT_EQ(kept.pPointer(), pArray);
+      EXPECT_EQ(pArray->nRefCount(), 1);
+      EXPECT_EQ(pArray->nCount(), 2u);
+    } else {
+      EXPECT_EQ(kept.Get<int32_t>(), 20);
+    }
+    kept.Clear(nullptr);
     type.Release();
   }
 }
