@@ -253,7 +253,9 @@ TEST_F(IndexInstructionsTest, IndexesOfEveryKindReachTheArrayAsTheyLie) {
       array.Clear(&context);
     } else {
       EXPECT_EQ(pAssociative->nCount(), c.nEntries);
-      if (c.eArray == kByText) EXPECT_EQ(nGetInt(*pAssociative, TextKey(u"a"), &context), 10);
+      if (c.eArray == kByText) {
+        EXPECT_EQ(nGetInt(*pAssociative, TextKey(u"a"), &context), 10);
+      }
       EXPECT_EQ(pAssociative->nRefCount(), 1);
       pAssociative->Release();
     }
