@@ -405,6 +405,8 @@ TEST_F(IndexInstructionsTest, AnAssociativeArrayLocalIsHeldByItsSlot) {
   } cases[] = {
       {"an element read at a text key", "OP_PUSH_LOCAL 0\nOP_PUSH_TEXT t:\"b\" d:0\nOP_INDEX_READ b:1\n", false},
       {"the array returned", "OP_PUSH_LOCAL 0\n", true},
+      {"the slot copied, the copy indexed, the first returned",
+       "OP_PUSH_LOCAL 0\nOP_DUP_AT b:0\nOP_PUSH_TEXT t:\"a\" d:0\nOP_INDEX_READ b:1\nOP_POP\n", true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
