@@ -1,10 +1,10 @@
 // Elements of arrays and array-like objects at up to ten indexes: read into
 // the array's slot, assigned from the value below the array, or referred to
 // by a value object in the array's slot. The n indexes lie on top, the
-// first the deepest, the array or object below them; each is read as a
-// 32-bit integer. A failure raises and pops nothing.
-#include <array>
-
+// first the deepest, the array or object below them; the index slots go to
+// the array or object as they are (a dynamic array reads each as an
+// integer, an associative array takes its key, an automation object any
+// value). A failure raises and pops nothing.
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -18,11 +18,10 @@ namespace {
 constexpr uint8_t kMaxIndexes = 10;
 constexpr uint32_t kErrTooManyIndexes = 1151;
 
-using Indexes = std::array<int32_t, 256>;
-
-// The count operand and the n indexes; false when the code must stop (the
-// error raised). nBelow slots must lie under the indexes.
-bool bReadIndexes(CExecContext* p, uint32_t nBelow, uint8_t* pnCount, Indexes* pIndexes) noexcept {
+// The count operand; the first of the n index slots in *ppIndexes. False
+// when the code must stop (the error raised). nBelow slots must lie under
+// the indexes.
+bool bReadIndexes(CExecContext* p, uint32_t nBelow, uint8_t* pnCount, const CStackEntry** ppIndexes) noexcept {
   const uint8_t n = ReadU8(p);
   *pnCount = n;
   if (n > kMaxIndexes) {
@@ -34,23 +33,18 @@ bool bReadIndexes(CExecContext* p, uint32_t nBelow, uint8_t* pnCount, Indexes* p
     p->RaiseFatal();
     return false;
   }
-  for (uint32_t i = 0; i < n; ++i) {
-    if (!p->bGetInt32At(n - 1 - i, &(*pIndexes)[i])) {
-      p->RaiseFatal();
-      return false;
-    }
-  }
+  *ppIndexes = p->m_pStackTop - n;
   return true;
 }
 
 // The element at the indexes on top, with one reference; null when the
-// indexes could not be read (the error raised, *pbRead false) or the slot
-// gives no element (the error set, *pbRead true).
+// count is refused (the error raised, *pbRead false) or the slot gives no
+// element (the error set, *pbRead true).
 IVariable* pIndexedElement(CExecContext* p, uint8_t* pnCount, bool* pbRead) noexcept {
-  Indexes indexes{};
-  *pbRead = bReadIndexes(p, 1, pnCount, &indexes);
+  const CStackEntry* pIndexes = nullptr;
+  *pbRead = bReadIndexes(p, 1, pnCount, &pIndexes);
   if (!*pbRead) return nullptr;
-  IVariable* pElement = Top(p, *pnCount).pGetArrayElement(*pnCount, indexes.data(), p, &p->m_clError);
+  IVariable* pElement = Top(p, *pnCount).pGetArrayElement(*pnCount, pIndexes, p, &p->m_clError);
   if (!pElement && !p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
   return pElement;
 }
@@ -59,9 +53,9 @@ IVariable* pIndexedElement(CExecContext* p, uint8_t* pnCount, bool* pbRead) noex
 
 void OpIndexRead(CExecContext* p) noexcept {
   uint8_t n = 0;
-  Indexes indexes{};
-  if (!bReadIndexes(p, 1, &n, &indexes)) return;
-  if (!Top(p, n).bReadArrayElement(n, indexes.data(), p, &p->m_clError)) {
+  const CStackEntry* pIndexes = nullptr;
+  if (!bReadIndexes(p, 1, &n, &pIndexes)) return;
+  if (!Top(p, n).bReadArrayElement(n, pIndexes, p, &p->m_clError)) {
     p->RaiseFatal();
     return;
   }
@@ -71,9 +65,9 @@ void OpIndexRead(CExecContext* p) noexcept {
 // The value lies below the array; both go with the indexes.
 void OpIndexAssign(CExecContext* p) noexcept {
   uint8_t n = 0;
-  Indexes indexes{};
-  if (!bReadIndexes(p, 2, &n, &indexes)) return;
-  if (!Top(p, n).bSetArrayElement(Top(p, n + 1u), n, indexes.data(), p, &p->m_clError)) {
+  const CStackEntry* pIndexes = nullptr;
+  if (!bReadIndexes(p, 2, &n, &pIndexes)) return;
+  if (!Top(p, n).bSetArrayElement(Top(p, n + 1u), n, pIndexes, p, &p->m_clError)) {
     p->RaiseFatal();
     return;
   }

@@ -1,6 +1,7 @@
 // Elements of what a slot holds at indexes (an array, or an object with
-// indexed access): taken as a variable on the element, assigned through
-// it, or read back into the slot.
+// indexed access), the indexes given as integers or as the index slots
+// themselves: taken as a variable on the element, assigned through it, or
+// read back into the slot.
 #include "vm/Source/StackEntry.h"
 
 #include <memory>
@@ -18,67 +19,72 @@ namespace {
 // Element access on a slot whose kind has no elements.
 constexpr uint32_t kErrNoElements = 1151;
 
+// The kinds whose elements their indexed access gives (a fixed array, an
+// associative array, a class instance, an object held by handle, a value
+// object); a dynamic array takes its indexes itself.
+bool bElementsByAccessor(uint16_t nKind) noexcept {
+  switch (nKind) {
+    case kVtFixedArray:
+    case kVtArray:
+    case kSlotInstanceReference:
+    case kVtAutomation:
+    case kVtAutomationVariant:
+    case kSlotValueObject: return true;
+    default: return false;
+  }
+}
+
+// True with *ppElement answered when the slot's kind takes no indexed
+// access: a dynamic array's element (it takes the indexes itself; null for
+// no array), or null with error 1151 for a kind without elements.
+template <class Index>
+bool bElementWithoutAccessor(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes,
+                             CExecContext* pContext, CXError* pError, IVariable** ppElement) noexcept {
+  if (slot.nKind() == kVtDynamicArray) {
+    auto* pArray = slot.Get<CArray*>();
+    *ppElement = pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
+    return true;
+  }
+  if (bElementsByAccessor(slot.nKind())) return false;
+  SetVmError(pError, kErrNoElements);
+  *ppElement = nullptr;
+  return true;
+}
+
+// The element through the slot's indexed access: one index goes as itself,
+// several as a list over the index slots, which stay the caller's.
+IVariable* pAccessorElement(const CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes,
+                            CExecContext* pContext, CXError* pError) noexcept {
+  if (nIndexes == 1) return slot.pGetIndexedAccessor(pIndexes[0], pContext, pError);
+  CStackEntry list{};
+  SetList(list, kSlotList, const_cast<CStackEntry*>(pIndexes), nIndexes);
+  list.m_nOwns = 0;
+  return slot.pGetIndexedAccessor(list, pContext, pError);
+}
+
 // The element, or null with the error set (a slot without an array is
 // reported as an array that was never dimensioned).
-IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
+template <class Index>
+IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes, CExecContext* pContext,
                            CXError* pError) noexcept {
   IVariable* pElement = slot.pGetArrayElement(nIndexes, pIndexes, pContext, pError);
   if (!pElement && pError && !pError->bIsError()) SetVmError(pError, kErrArrayNotDimensioned);
   return pElement;
 }
 
-// The element of a kind whose indexed access gives it (a fixed array, an
-// associative array, a class instance, a value object, an object held by
-// handle): the indexes go as
-// one integer, or as a list of them.
-IVariable* pIndexedElement(const CStackEntry& slot, uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
-                           CXError* pError) noexcept {
-  std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
-  if (!items) {
-    SetVmError(pError, kErrNoMemory);
-    return nullptr;
-  }
-  for (uint32_t i = 0; i < nIndexes; ++i) items[i].SetInt32(pIndexes[i]);
-  if (nIndexes == 1) return slot.pGetIndexedAccessor(items[0], pContext, pError);
-  CStackEntry list{};
-  SetList(list, kSlotList, items.get(), nIndexes);
-  list.m_nOwns = 0;  // the block is freed here
-  return slot.pGetIndexedAccessor(list, pContext, pError);
-}
-
-}  // namespace
-
-IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
-                                         CXError* pError) const noexcept {
-  switch (nKind()) {
-    case kVtDynamicArray: {
-      auto* pArray = Get<CArray*>();
-      return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
-    }
-    case kVtFixedArray:
-    case kVtArray:
-    case kSlotInstanceReference:
-    case kVtAutomation:
-    case kVtAutomationVariant:
-    case kSlotValueObject: return pIndexedElement(*this, nIndexes, pIndexes, pContext, pError);
-    default:
-      SetVmError(pError, kErrNoElements);
-      return nullptr;
-  }
-}
-
-bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const int32_t* pIndexes,
-                                   CExecContext* pContext, CXError* pError) noexcept {
-  IVariable* pElement = pElementOrError(*this, nIndexes, pIndexes, pContext, pError);
+// The value assigned to the element, which is released; false for no
+// element.
+bool bAssignToElement(IVariable* pElement, const CStackEntry& value, CExecContext* pContext,
+                      CXError* pError) noexcept {
   if (!pElement) return false;
   const bool bDone = pElement->bSetPropriete(value, pContext, pError, 0);
   pElement->Release();
   return bDone;
 }
 
-bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
-                                    CXError* pError) noexcept {
-  IVariable* pElement = pElementOrError(*this, nIndexes, pIndexes, pContext, pError);
+// The slot replaced by the element's value; the element is released. The
+// slot is unchanged when there is no element or it cannot be read.
+bool bReadElementInto(CStackEntry& slot, IVariable* pElement, CExecContext* pContext, CXError* pError) noexcept {
   if (!pElement) return false;
   CStackEntry value;
   value.SetEmpty();
@@ -89,7 +95,49 @@ bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, 
     return false;
   }
   // The array goes with the slot's old value only once the element is read.
-  Clear(pContext);
-  Move(value);
+  slot.Clear(pContext);
+  slot.Move(value);
   return true;
+}
+
+}  // namespace
+
+IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
+                                         CXError* pError) const noexcept {
+  IVariable* pElement = nullptr;
+  if (bElementWithoutAccessor(*this, nIndexes, pIndexes, pContext, pError, &pElement)) return pElement;
+  std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
+  if (!items) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  for (uint32_t i = 0; i < nIndexes; ++i) items[i].SetInt32(pIndexes[i]);
+  return pAccessorElement(*this, nIndexes, items.get(), pContext, pError);
+}
+
+IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                                         CXError* pError) const noexcept {
+  IVariable* pElement = nullptr;
+  if (bElementWithoutAccessor(*this, nIndexes, pIndexes, pContext, pError, &pElement)) return pElement;
+  return pAccessorElement(*this, nIndexes, pIndexes, pContext, pError);
+}
+
+bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const int32_t* pIndexes,
+                                   CExecContext* pContext, CXError* pError) noexcept {
+  return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
+}
+
+bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const CStackEntry* pIndexes,
+                                   CExecContext* pContext, CXError* pError) noexcept {
+  return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
+}
+
+bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
+}
+
+bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
 }

@@ -21,12 +21,13 @@ namespace {
 
 // Codes whose objects the stack releases and shares itself. Copy-on-write
 // sequences (113) are released and shared through the kind the value layer
-// registers for them.
+// registers for them, associative arrays (62) through the kind of their
+// module.
 enum : uint16_t {
   kCodeNumeric = 13,
   kCodeSharedData = 30,
   kCodeFont = 65,
-  kCodeCountedArray = 62,
+  kCodeAssociativeArray = 62,
   kCodeItemSet = 136,
   kCodeVariantTree = 143,  // a variant's tree: the value's interface, counted
   kCodeValueArray = 83,
@@ -54,9 +55,7 @@ void* pCopyOwnText(const void* pText, uint16_t nKind) {
   return pCopy;
 }
 
-bool bIsInterfaceCode(uint16_t nKind) {
-  return nKind == kCodeCountedArray || nKind == kCodeItemSet || nKind == kCodeVariantTree;
-}
+bool bIsInterfaceCode(uint16_t nKind) { return nKind == kCodeItemSet || nKind == kCodeVariantTree; }
 // Lists of slots that a duplicate copies element by element (a multiple
 // value duplicates into its first element instead).
 bool bIsCopiedList(uint16_t nKind) { return nKind == kSlotList || nKind == kSlotNamedArguments; }
@@ -120,12 +119,11 @@ void CopyValueArray(CStackEntry& entry, const CValueArray& source) {
   entry.Put(copy);
 }
 
-// Whether a code's object is released and shared by the stack itself, once
-// the slot owns it (a slot that only refers to it, flags 0, leaves it
-// alone).
+// Whether a code's object is released and shared only once the slot owns
+// it (a slot that only refers to it, flags 0, leaves it alone).
 bool bIsOwnedObjectCode(uint16_t nKind) {
   return bIsInterfaceCode(nKind) || nKind == kSlotValueObject || nKind == kCodeValueArray ||
-         nKind == kCodeNamedArgumentBlock;
+         nKind == kCodeNamedArgumentBlock || nKind == kCodeAssociativeArray;
 }
 
 // Releases what a slot of a code the stack knows holds; false for other codes.

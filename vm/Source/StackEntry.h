@@ -186,6 +186,18 @@ struct CStackEntry {
   // with the error set and the slot unchanged.
   bool bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                          CXError* pError) noexcept;
+  // The same three with the index slots themselves (nIndexes slots from
+  // pIndexes, the first index first; the slots are left as they are): a
+  // text key reaches an associative array, any index an object with
+  // indexed access, and a dynamic array converts each to an integer. The
+  // kinds refused are the integer forms' (1151); an index an object does
+  // not take gives that object's error.
+  IVariable* pGetArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                              CXError* pError) const noexcept;
+  bool bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const CStackEntry* pIndexes,
+                        CExecContext* pContext, CXError* pError) noexcept;
+  bool bReadArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                         CXError* pError) noexcept;
   // The accessor (one reference, in *ppAccessor) of the member of that
   // name of the slot's object (StackMemberAccessors.cpp): 1 found; 2 the
   // kind has no members and nOption is 0 (no error); 0 failed (error set:

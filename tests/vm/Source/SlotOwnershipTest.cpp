@@ -81,7 +81,7 @@ TEST(SlotOwnershipTest, ListsOfCode146AreCopiedAndReleasedOnce) {
 }
 
 TEST(SlotOwnershipTest, CountedObjectsTakeAReferencePerSlot) {
-  for (uint16_t nCode : {uint16_t(62), uint16_t(136)}) {
+  for (uint16_t nCode : {uint16_t(136), uint16_t(143)}) {
     SCOPED_TRACE(nCode);
     CCounted object;
     CStackEntry slot = ObjectSlot(nCode, static_cast<IValueInterface*>(&object));

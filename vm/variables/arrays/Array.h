@@ -113,6 +113,10 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // growing the array by its mode; null (error set) on failure.
   IVariable* pElementVariable(uint32_t nIndices, const int32_t* pIndices, CExecContext* pContext,
                               CXError* pError) noexcept;
+  // The same at indices given as slots, each converted to an integer as
+  // any value is; more than the array can have is error 2303.
+  IVariable* pElementVariable(uint32_t nIndices, const CStackEntry* pIndices, CExecContext* pContext,
+                              CXError* pError) noexcept;
   // Puts a reference to the array into a stack entry of type 4130.
   void StoreInStackEntry(CStackEntry* pEntry) noexcept;
 

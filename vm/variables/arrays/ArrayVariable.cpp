@@ -51,14 +51,28 @@ IVariable* CArray::pElementVariable(uint32_t nIndices, const int32_t* pIndices, 
 IVariable* CArray::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
   const CStackEntry* pIndices = nullptr;
   uint32_t nGiven = 0;
-  if (!bIndexEntries(member, &pIndices, &nGiven) || nGiven > kArrayMaxDimensions) {
+  if (!bIndexEntries(member, &pIndices, &nGiven)) {
     SetVmError(pError, kErrArrayIndexCount, m_nDimensions, nGiven);
     return nullptr;
   }
-  int32_t anIndices[kArrayMaxDimensions] = {};
-  for (uint32_t i = 0; i < nGiven; ++i)
-    if (!bEntryToInt32(pIndices[i], &anIndices[i], pContext, pError)) return nullptr;
-  return pElementVariable(nGiven, anIndices, pContext, pError);
+  return pElementVariable(nGiven, pIndices, pContext, pError);
+}
+
+IVariable* CArray::pElementVariable(uint32_t nIndices, const CStackEntry* pIndices, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  if (nIndices > kArrayMaxDimensions) {
+    SetVmError(pError, kErrArrayIndexCount, m_nDimensions, nIndices);
+    return nullptr;
+  }
+  int32_t anIndices[kArrayMaxDimensions];
+  for (uint32_t i = 0; i < nIndices; ++i) {
+    // An integer is read in place: the instructions' indexes mostly are.
+    if (pIndices[i].nCode() == 8)
+      anIndices[i] = pIndices[i].Get<int32_t>();
+    else if (!bEntryToInt32(pIndices[i], &anIndices[i], pContext, pError))
+      return nullptr;
+  }
+  return pElementVariable(nIndices, anIndices, pContext, pError);
 }
 
 IElement* CArray::pGetElement() noexcept {

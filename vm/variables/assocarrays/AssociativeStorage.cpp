@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "vm/Source/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/variables/storage/StorageKinds.h"
@@ -127,6 +128,19 @@ IElement* pAssocElement(const void* pStorage, const CValueType&) noexcept {
 constexpr SStorageKind kAssociativeKind{bInitAssoc, FreeAssoc, bCopyAssoc, nullptr,  bAssocIsNull,
                                         nullptr,    nullptr,   nullptr,    pAssocElement, nullptr, nullptr};
 
-[[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtArray, &kAssociativeKind), true);
+// Stack slots of code 62 hold one reference to their array.
+void ReleaseAssocSlot(CStackEntry* pEntry, CExecContext* pContext) noexcept {
+  if (auto* pArray = static_cast<CAssociativeArray*>(pEntry->pPointer())) pArray->ReleaseWithContext(pContext);
+  pEntry->Put<void*>(nullptr);
+}
+
+void AddRefAssocSlot(CStackEntry* pEntry) noexcept {
+  if (auto* pArray = static_cast<CAssociativeArray*>(pEntry->pPointer())) pArray->AddRef();
+}
+
+const SStackObjectKind kAssociativeSlot = {ReleaseAssocSlot, AddRefAssocSlot, nullptr};
+
+[[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtArray, &kAssociativeKind),
+                                            RegisterStackObjectKind(kVtArray, &kAssociativeSlot), true);
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(ProcedureCallsTest, BorrowedArgumentsBecomeTheCallsOwn) {
   CStackEntry arguments[3] = {};
   arguments[0].SetRaw(kTypeOwnWideText, &pWide, sizeof pWide, 0);
   arguments[1].SetRaw(kTypeOwnAnsiText, &pAnsi, sizeof pAnsi, 0);
-  arguments[2].SetRaw(62, &pCounted, sizeof pCounted, 0);
+  arguments[2].SetRaw(136, &pCounted, sizeof pCounted, 0);
   CProcedureCall* pCall = InitProcedureCall(nullptr, 0);
   ASSERT_TRUE(bBindProcedureCall(*pCall, nullptr, 0, 3, arguments, 0, nullptr));
   EXPECT_EQ(counted.nRefs, 2) << "the call holds the object";
@@ -204,7 +204,7 @@ TEST(ProcedureCallsTest, AFailedBindGivesBackTheCopiesItMade) {
   INamedArgumentBlock* pBlock = &block;
   auto* pWide = new char16_t[3]{u'o', u'k', 0};
   CStackEntry object{}, text{}, unshareable{};
-  object.SetRaw(62, &pCounted, sizeof pCounted, 1);
+  object.SetRaw(136, &pCounted, sizeof pCounted, 1);
   text.SetRaw(kTypeOwnWideText, &pWide, sizeof pWide, 0);
   unshareable.SetRaw(144, &pBlock, sizeof pBlock, 1);
   // A list of slots holding the object (its own reference) and the block.

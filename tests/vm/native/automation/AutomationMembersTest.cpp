@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
@@ -33,7 +35,8 @@ constexpr int32_t kBadArgument = 130003;
 constexpr int32_t kBadCount = 130004;
 
 // An automation object with integer properties by name; "" is its default
-// member (member 0), which also holds cells at one or two indexes. A property by name without arguments reads into the
+// member (member 0), which also holds cells at one or two integer indexes
+// and at one text index. A property by name without arguments reads into the
 // object's slot, with one argument (the slot above it) writes and empties
 // the object's slot. Its one method, "Add", adds its one argument to
 // "Name", once it finds the call laid out as the call by name lays it out:
@@ -53,20 +56,17 @@ class CPropertyObject final : public IAutomationObject {
     CStackEntry* pValue = pTop - nArgs - 1;
     if (nArgs == 0) return nResultFlag ? nRead(u"", pValue, pRecord) : nWrite(u"", *pValue, pRecord);
     if (nArgs > 2) return nFail(pRecord, kBadCount);
+    if (nArgs == 1 && pTop[-1].nKind() == kTypeString) {
+      CRefString key;
+      if (pTop[-1].nToRefString(&key, 0) != 0) return nFail(pRecord, kBadArgument);
+      return nOnCell(namedCells, std::u16string(key.pszGet()), pValue, nResultFlag, pRecord);
+    }
     std::vector<int32_t> key;
     for (int32_t i = nArgs; i > 0; --i) {
       if (pTop[-i].nKind() != 8) return nFail(pRecord, kBadArgument);
       key.push_back(pTop[-i].Get<int32_t>());
     }
-    auto it = cells.find(key);
-    if (it == cells.end()) return nFail(pRecord, kUnknownName);
-    if (nResultFlag) {
-      pValue->SetInt32(it->second);
-      return 1;
-    }
-    if (pValue->nKind() != 8) return nFail(pRecord, kBadArgument);
-    it->second = pValue->Get<int32_t>();
-    return 1;
+    return nOnCell(cells, key, pValue, nResultFlag, pRecord);
   }
   int32_t nCallByName(const char16_t* pszName, CStackEntry* pTop, int32_t nArgs, const int32_t* pnArguments,
                       SAutomationCallError* pRecord) noexcept override {
@@ -92,8 +92,23 @@ class CPropertyObject final : public IAutomationObject {
   std::map<std::u16string, int32_t> properties{{u"", 40}, {u"Name", 12}, {u"Count", 3}};
   std::set<std::u16string> readOnly{u"Count"};
   std::map<std::vector<int32_t>, int32_t> cells{{{2}, 20}, {{1, 3}, 13}};
+  std::map<std::u16string, int32_t> namedCells{{u"k", 50}};
 
  private:
+  // The cell read into the result slot, or written from the value slot.
+  template <class Cells, class Key>
+  static int32_t nOnCell(Cells& cells, const Key& key, CStackEntry* pValue, int32_t nResultFlag,
+                         SAutomationCallError* pRecord) noexcept {
+    auto it = cells.find(key);
+    if (it == cells.end()) return nFail(pRecord, kUnknownName);
+    if (nResultFlag) {
+      pValue->SetInt32(it->second);
+      return 1;
+    }
+    if (pValue->nKind() != 8) return nFail(pRecord, kBadArgument);
+    it->second = pValue->Get<int32_t>();
+    return 1;
+  }
   int32_t nRead(const char16_t* pszName, CStackEntry* pOut, SAutomationCallError* pRecord) noexcept {
     auto it = properties.find(pszName);
     if (it == properties.end()) return nFail(pRecord, kUnknownName);
@@ -569,6 +584,59 @@ TEST_F(AutomationMembersTest, AFailedIndexedAccessIsRaisedInTheMachinesNumbers) 
     if (c.bCreated) {
       EXPECT_EQ(gate.made[0].nRefs, 0);
     }
+  }
+  EXPECT_TRUE(bridge.calls.empty());
+}
+
+// An index goes to the object as it lies on the stack: a text index reaches
+// the default member's cell of that text; the object refuses a text it has
+// no cell for, and an index of a kind it does not take, in its own errors,
+// which the machine renumbers.
+TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItLies) {
+  const std::string object = "OP_PUSH_LOCAL 0\n", k = "OP_PUSH_TEXT_ADDR t:\"k\"\n",
+                    z = "OP_PUSH_TEXT_ADDR t:\"z\"\n", empty = "OP_PUSH_EMPTY\n";
+  const std::string readK = object + k + "OP_INDEX_READ b:1\n";
+  const struct SCase {
+    const char* what;
+    std::string text;
+    int32_t nResult;  // or the error raised
+    bool bRaised;
+    int32_t nCell;  // the cell "k" afterwards
+  } cases[] = {
+      {"a text, read", readK, 50, false, 50},
+      {"a text, written", "OP_PUSH_INT32 5\n" + object + k + "OP_INDEX_ASSIGN b:1\n" + readK, 5, false, 5},
+      {"a text, referred to and read", object + k + "OP_INDEX_REF b:1\nOP_DEREF\n", 50, false, 50},
+      {"a text, referred to and assigned",
+       "OP_PUSH_INT32 6\n" + object + k + "OP_INDEX_REF b:1\nOP_ASSIGN_REF\n" + readK, 6, false, 6},
+      {"a missing text, read", object + z + "OP_INDEX_READ b:1\n", 2205, true, 50},
+      {"a missing text, written", "OP_PUSH_INT32 5\n" + object + z + "OP_INDEX_ASSIGN b:1\n", 2205, true, 50},
+      {"a missing text, referred to and read", object + z + "OP_INDEX_REF b:1\nOP_DEREF\n", 2205, true, 50},
+      {"an empty index, read", object + empty + "OP_INDEX_READ b:1\n", 2209, true, 50},
+      {"an empty index, written", "OP_PUSH_INT32 5\n" + object + empty + "OP_INDEX_ASSIGN b:1\n", 2209, true, 50},
+      {"an empty index, referred to and assigned",
+       "OP_PUSH_INT32 5\n" + object + empty + "OP_INDEX_REF b:1\nOP_ASSIGN_REF\n", 2209, true, 50},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gate.made.clear();
+    gRaised = SRaised{};
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kVtAutomation);
+      h.Load(kCreate + c.text + (c.bRaised ? "OP_PUSH_INT32 1\n" : "") + "OP_RETURN_VALUE", 100);
+      EXPECT_EQ(h.bRun(), !c.bRaised) << gRaised.nCode;
+      if (c.bRaised) {
+        EXPECT_EQ(gRaised.nCode, c.nResult);
+      } else {
+        EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+        EXPECT_EQ(h.context.nStackDepth(), 0u);
+      }
+      ASSERT_EQ(gate.made.size(), 1u);
+      EXPECT_EQ(gate.made[0].namedCells[u"k"], c.nCell);
+      EXPECT_EQ(gate.made[0].namedCells.size(), 1u) << "no cell is added";
+      EXPECT_EQ(gate.made[0].cells[{2}], 20) << "the integer cells are untouched";
+    }
+    EXPECT_EQ(gate.made[0].nRefs, 0) << "the object goes with its last handle";
   }
   EXPECT_TRUE(bridge.calls.empty());
 }
