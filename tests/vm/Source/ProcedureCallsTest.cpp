@@ -268,10 +268,17 @@ TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
         bAnswered = run.bRun();
         bEnded = true;
       });
+      // On the light row the stop waits until a call has asked for the plan
+      // too: a stop landing in the first descent, before any call returned
+      // and left its record, would otherwise end every round on the general
+      // road.
       const std::atomic_ref<int32_t> depth(run.context.m_nCallDepth);
-      while (depth.load(std::memory_order_relaxed) < nDepthBefore + 10) std::this_thread::yield();
-      run.context.RaiseState(kStateStopped);
+      const CCodeModule* pFib = CModuleOf(calls, kFib);
       const auto deadline = std::chrono::steady_clock::now() + kBound;
+      while ((depth.load(std::memory_order_relaxed) < nDepthBefore + 10 || (!bGeneral && pFib->nCallPlan() != 1)) &&
+             std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+      run.context.RaiseState(kStateStopped);
       while (!bEnded && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       EXPECT_TRUE(bEnded) << "the stop was lost: state " << run.context.m_nState.load() << ", run flag "
