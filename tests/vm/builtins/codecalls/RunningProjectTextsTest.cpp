@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -126,6 +127,21 @@ TEST_F(RunningProjectTextsTest, TheMachineAnswersTheElementOfTheNumbersItsCodeHa
   h.context.m_pCodeStore = nullptr;
   machine.reset();
   EXPECT_EQ(std::u16string(h.context.pszElementName(3, kPresent.b)), u"") << "no running project";
+}
+
+// The name answered stays readable after the element's code has gone (as
+// when another thread closes its library), until the next record is asked.
+TEST_F(RunningProjectTextsTest, TheElementNameOutlivesTheCodeOfTheElement) {
+  CProject& project = *machine->pProject();
+  const char16_t* pszName = h.context.pszElementName(3, kWithoutTexts.b);
+  {
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    CCodeEntry* pCode = project.pFindElementByNumbers(3, kWithoutTexts.b);
+    ASSERT_NE(pCode, nullptr);
+    project.CodeStore().RemoveEntry(pCode);
+  }
+  EXPECT_EQ(std::u16string(pszName), kWithoutTexts.name);
+  EXPECT_EQ(std::u16string(h.context.pszElementName(3, kWithoutTexts.b)), u"") << "its code has gone";
 }
 
 TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesDoNotHold) {
