@@ -1,8 +1,12 @@
 #include "vm/startup/library/MachineContextHost.h"
 
+#include <mutex>
+#include <string>
+
 #include "vm/Source/ContextTableHost.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/code/codestore/CodeLocks.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
@@ -81,12 +85,22 @@ class CMachineContextHost final : public IContextTableHost {
 
   // The element of the numbers in the project the link runs for, as calls
   // by number find its code: its name, with both information words 0 (the
-  // record carries nothing more).
+  // record carries nothing more). The name is a copy made under the code
+  // lock, kept for the thread until its next record: the code entry may go
+  // with its library while the caller still reads the name.
   bool bElementRecord(const SProjectLink* pLink, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept override {
     CProject* project = pProjectOfLink(pLink);
-    const CCodeEntry* element = project ? project->pFindElementByNumbers(a, b) : nullptr;
-    if (!element || !pOut) return false;
-    *pOut = {element->ElementName().c_str(), 0, 0};
+    if (!project || !pOut) return false;
+    thread_local std::u16string tName;
+    try {
+      const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+      const CCodeEntry* element = project->pFindElementByNumbers(a, b);
+      if (!element) return false;
+      tName = element->ElementName();
+    } catch (...) {
+      return false;
+    }
+    *pOut = {tName.c_str(), 0, 0};
     return true;
   }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ constexpr uint32_t kEventCode = 0x00010001;
 // The elements of the project, each with the numbers (3, b) of the code
 // it owns: a window with its French texts, one in no library, a report
 // whose table is damaged, a window its library holds without any text
-// part (the last numbers the project's code has).
+// part (the last of the elements (3, b) the project's code has).
 struct SElement {
   const char16_t* name;
   uint32_t b;
@@ -44,6 +45,8 @@ struct SElement {
 constexpr SElement kPresent{u"FEN_Main", 4}, kMissing{u"FEN_Other", 5}, kDamaged{u"ETAT_Bad", 6},
     kWithoutTexts{u"FEN_Plain", 7};
 constexpr SElement kElements[] = {kPresent, kMissing, kDamaged, kWithoutTexts};
+// A procedure that is an element of its own: its code has no owner name.
+constexpr uint32_t kProcedureA = 2, kProcedureB = 9;
 
 // An event of the element, in the project's code under the element's numbers.
 fixture::ProjectCodeSpec EventOf(const SElement& element) {
@@ -68,6 +71,10 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     damaged.subVersion = 8;  // one the reader refuses
     fixture::ApplicationSpec spec;
     for (const SElement& e : kElements) spec.code.push_back(EventOf(e));
+    fixture::ProjectCodeSpec procedure = EventOf({u"", 0});
+    procedure.procedure = u"PROC_Alone";
+    procedure.objectId = (uint64_t(kProcedureB) << 32) | kProcedureA;
+    spec.code.push_back(procedure);
     spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
                          {kDamaged.name, 3, {{kFrench, damaged}}},
                          {kWithoutTexts.name, 2, {}}};
@@ -109,6 +116,7 @@ TEST_F(RunningProjectTextsTest, TheMachineAnswersTheElementOfTheNumbersItsCodeHa
   } cases[] = {
       {3, kPresent.b, kPresent.name}, {3, kWithoutTexts.b, kWithoutTexts.name}, {3, kWithoutTexts.b + 1, u""},
       {2, kPresent.b, u""},           {kPresent.b, 3, u""},                     {3, 0, u""},
+      {kProcedureA, kProcedureB, u"PROC_Alone"},
   };
   h.context.m_pCodeStore = &machine->pProject()->CodeStore();
   for (const auto& c : cases) {
@@ -126,6 +134,21 @@ TEST_F(RunningProjectTextsTest, TheMachineAnswersTheElementOfTheNumbersItsCodeHa
   h.context.m_pCodeStore = nullptr;
   machine.reset();
   EXPECT_EQ(std::u16string(h.context.pszElementName(3, kPresent.b)), u"") << "no running project";
+}
+
+// The name answered stays readable after the element's code has gone (as
+// when another thread closes its library), until the next record is asked.
+TEST_F(RunningProjectTextsTest, TheElementNameOutlivesTheCodeOfTheElement) {
+  CProject& project = *machine->pProject();
+  const char16_t* pszName = h.context.pszElementName(3, kWithoutTexts.b);
+  {
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    CCodeEntry* pCode = project.pFindElementByNumbers(3, kWithoutTexts.b);
+    ASSERT_NE(pCode, nullptr);
+    project.CodeStore().RemoveEntry(pCode);
+  }
+  EXPECT_EQ(std::u16string(pszName), kWithoutTexts.name);
+  EXPECT_EQ(std::u16string(h.context.pszElementName(3, kWithoutTexts.b)), u"") << "its code has gone";
 }
 
 TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesDoNotHold) {
