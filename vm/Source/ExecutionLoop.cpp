@@ -157,7 +157,7 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
       }
       if (m_nState == kStateRunning && m_bResume) {
         m_bResume = false;
-        m_bRun = true;
+        SetRunFlagFor(kStateRunning);
         continue;
       }
       if (m_nState == kStateRunning && !m_bRun.load(std::memory_order_acquire)) {
@@ -167,8 +167,9 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
       // Code that absorbs errors drops its own, never a stop asked from outside.
       if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors &&
           !bStopAskedSince(nRequestMark)) {
-        ResetState();
-        continue;
+        // A stop asked from outside between the test and the reset stays.
+        RestoreState({kStateRunning, nRequestMark});
+        if (m_nState == kStateRunning) continue;
       }
       break;
     }
