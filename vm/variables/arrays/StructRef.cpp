@@ -32,12 +32,16 @@ SReferenceTable& Table() {
   return table;
 }
 
-// Index of the reference on the block, or -1 (table locked by the caller).
-ptrdiff_t nFindIn(const std::vector<CStructRef*>& entries, const uint8_t* pData) {
+// Index of the reference on the block seen through that description, or -1
+// (table locked by the caller). A structure nested first in another shares
+// its address: the description tells the two apart.
+ptrdiff_t nFindIn(const std::vector<CStructRef*>& entries, const uint8_t* pData, const CMemberScope* pDescription) {
   for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i]->pData() == pData) return ptrdiff_t(i);
+    if (entries[i]->pData() == pData && entries[i]->pDescription() == pDescription) return ptrdiff_t(i);
   return -1;
 }
+
+size_t nBlockSize(CMemberScope* pDescription) { return pDescription ? pDescription->nStorageSize() : 0; }
 
 // Stack entries of type 4132 hold one reference to their structure reference.
 void ReleaseStructSlot(CStackEntry* pEntry, CExecContext* pContext) noexcept {
@@ -55,7 +59,7 @@ const SStackObjectKind kStructSlot = {ReleaseStructSlot, AddRefStructSlot, nullp
     (RegisterStackObjectKind(kVtDynamicStructure, &kStructSlot), true);
 
 uint8_t* pNewBlock(CMemberScope* pDescription) {
-  const size_t nSize = pDescription ? pDescription->nStorageSize() : 0;
+  const size_t nSize = nBlockSize(pDescription);
   return static_cast<uint8_t*>(std::calloc(1, nSize ? nSize : 1));
 }
 
@@ -76,7 +80,7 @@ CStructRef* CStructRef::pFind(uint8_t* pData, CMemberScope* pDescription) noexce
   // A reference whose count already reached 0 is being destroyed on another
   // thread (its Destroy waits for the lock to leave the table): it is not
   // handed out again, a new one takes its place.
-  const ptrdiff_t i = nFindIn(table.entries, pData);
+  const ptrdiff_t i = nFindIn(table.entries, pData, pDescription);
   if (i >= 0 && table.entries[size_t(i)]->bAddRefUnlessDying()) return table.entries[size_t(i)];
   auto* pReference = new (std::nothrow) CStructRef(pData, false, pDescription);
   if (!pReference) return nullptr;
@@ -142,35 +146,34 @@ bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, C
 }
 
 bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
-  CStructRef* pReference = nullptr;
-  {
-    SReferenceTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    const ptrdiff_t i = nFindIn(table.entries, pData);
-    if (i >= 0) {
-      pReference = table.entries[size_t(i)];
-      table.entries.erase(table.entries.begin() + i);
-    }
-  }
-  if (!pReference) {
-    DestroyStructureMembers(pDescription, pData, pContext);
-    return true;
-  }
-  // The members move into the private block with their contents.
+  if (bTakeOver(pDescription, pData)) return true;
+  // No reference took the bytes over (or no memory was left for its block):
+  // the members go, and the references into them (nested structures) are
+  // handed theirs the same way.
+  DestroyStructureMembers(pDescription, pData, pContext);
+  return true;
+}
+
+bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  const ptrdiff_t i = nFindIn(table.entries, pData, pDescription);
+  if (i < 0) return false;
+  CStructRef* pReference = table.entries[size_t(i)];
+  table.entries.erase(table.entries.begin() + i);
   uint8_t* pBlock = pNewBlock(pDescription);
-  if (pBlock) {
-    std::memcpy(pBlock, pData, pDescription ? pDescription->nStorageSize() : 0);
-    pReference->m_pData = pBlock;
-    pReference->m_bOwnsData = true;
-  } else {
-    // Without memory the reference loses its data rather than pointing at freed storage.
-    DestroyStructureMembers(pDescription, pData, pContext);
-    pReference->m_pData = nullptr;
-  }
-  if (pDescription != pReference->m_pDescription) {
-    if (pDescription) pDescription->AddRef();
-    if (pReference->m_pDescription) pReference->m_pDescription->Release();
-    pReference->m_pDescription = pDescription;
+  // Without memory the reference loses its data rather than pointing at freed storage.
+  pReference->m_pData = pBlock;
+  if (!pBlock) return false;
+  // The members move into the private block with their contents, and so do
+  // the references into them: the block's members now live in pBlock.
+  const size_t nSize = nBlockSize(pDescription);
+  std::memcpy(pBlock, pData, nSize);
+  pReference->m_bOwnsData = true;
+  const auto nFrom = reinterpret_cast<uintptr_t>(pData);
+  for (CStructRef* pInner : table.entries) {
+    const uintptr_t nAt = reinterpret_cast<uintptr_t>(pInner->m_pData) - nFrom;
+    if (nAt < nSize && nAt + nBlockSize(pInner->m_pDescription) <= nSize) pInner->m_pData = pBlock + nAt;
   }
   return true;
 }

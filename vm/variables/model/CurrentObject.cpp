@@ -78,18 +78,12 @@ bool bDataInKeptObject(IVariable* pVariable) noexcept {
 
 // Holds the current structure data (kind 11) through a counted reference on
 // its block instead, which takes the bytes over if the block goes first.
-// Data that begins an enclosing structure held by reference shares that
-// reference's address but not its members: it stays held in place.
 bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
   auto* pDescription = static_cast<CClassDescription*>(pHolder->pInterface);
   auto* pReference = CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), pDescription);
   if (!pReference) {
     SetVmError(pError, kErrNoMemory);
     return false;
-  }
-  if (pReference->pDescription() != pDescription) {
-    pReference->Release(nullptr);
-    return true;
   }
   InstallInstanceHolderRelease();
   pHolder->nKind = kHolderStructureReference;
