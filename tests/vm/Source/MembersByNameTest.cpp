@@ -646,6 +646,52 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   testclasses::Free({pOwner, pPair});
 }
 
+// A structure member of a class instance pushed by name and made current
+// from its slot stays readable once the instance's last count goes, whether
+// that happens while it is current or while only its slot holds it: the slot
+// keeps the instance, the current object a reference on the member's block
+// that takes the bytes over (the address sanitizer sees a read of the freed
+// instance, the leak check one kept too long).
+TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstance) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pPair);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+  testclasses::Finish(pOwner);
+  const struct {
+    const char* pszName;
+    const char* pszCode;
+  } cases[] = {
+      {"released while current, read by offset",
+       "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"released while current, read by name",
+       "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
+      {"released while pushed", "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    // The local takes the instance's only count over.
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n") + c.pszCode +
+               "OP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
+  }
+  testclasses::Free({pOwner, pPair});
+}
+
 // A structure nested first in an instance's structure member shares that
 // member's address: made current by name through it, it is still reached
 // with its own members.

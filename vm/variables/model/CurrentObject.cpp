@@ -15,6 +15,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -137,7 +138,12 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
       CObjectRef record;
       if (!slot.bGetInstanceRecord(&record, pError)) return false;
       CallTargetToObjectHolder(record, pOut);
-      return true;
+      // An inline structure slot that keeps the counted object its data
+      // lives in lets that object go once popped: the data is held through
+      // a reference on its block instead.
+      if (!bStructureSlotKeepsOwner(slot) || bHoldDataByReference(pOut, pError)) return true;
+      *pOut = SObjectHolder{};
+      return false;
     }
     case kVtDynamicStructure: {
       // The record is the reference's block, uncounted: the holder counts
