@@ -649,9 +649,10 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
 // A structure member of a class instance pushed by name and made current
 // from its slot stays readable once the instance's last count goes, whether
 // that happens while it is current or while only its slot holds it: the slot
-// keeps the instance, the current object a reference on the member's block
-// that takes the bytes over (the address sanitizer sees a read of the freed
-// instance, the leak check one kept too long).
+// keeps the instance, and so does a member the slot gives by name; the
+// current object keeps a reference on the member's block that takes the
+// bytes over (the address sanitizer sees a read of the freed instance, the
+// leak check one kept too long).
 TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstance) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CClassDescription* pPair = NewPairStructure();
@@ -670,6 +671,8 @@ TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstanc
       {"released while current, read by name",
        "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
       {"released while pushed", "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"released while pushed, its member taken from the slot",
+       "OP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
