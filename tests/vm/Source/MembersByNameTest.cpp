@@ -646,8 +646,8 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   testclasses::Free({pOwner, pPair});
 }
 
-// A structure member of a class instance pushed by name and made current
-// from its slot stays readable once the instance's last count goes, whether
+// A structure member of a class instance pushed (by name, or by offset
+// without its description) and made current from its slot stays readable once the instance's last count goes, whether
 // that happens while it is current or while only its slot holds it: the slot
 // keeps the instance, and so does a member the slot gives by name; the
 // current object keeps a reference on the member's block that takes the
@@ -662,17 +662,24 @@ TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstanc
   pMember->type.SetDescription(pPair);
   pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
   testclasses::Finish(pOwner);
+  const char* const pszByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n";
+  const char* const pszByOffset = "93 b:1 d:0 w:36 d:0 d:0\n";
   const struct {
     const char* pszName;
-    const char* pszCode;
+    const char* pszPush;  // of member s
+    const char* pszCode;  // then run, giving s.b
   } cases[] = {
-      {"released while current, read by offset",
+      {"released while current, read by offset", pszByName,
        "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n93 b:1 d:4 w:8 d:0 d:0\n"},
-      {"released while current, read by name",
+      {"released while current, read by name", pszByName,
        "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
-      {"released while pushed", "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
-      {"released while pushed, its member taken from the slot",
+      {"released while pushed", pszByName, "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"released while pushed, its member taken from the slot", pszByName,
        "OP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
+      {"pushed by offset, released while current", pszByOffset,
+       "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"pushed by offset, released while pushed", pszByOffset,
+       "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -684,9 +691,7 @@ TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstanc
     // The local takes the instance's only count over.
     CVariable* pLocal = h.AddLocal(kObjectReference);
     std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
-    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n") + c.pszCode +
-               "OP_RETURN_VALUE\n",
-           600);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + c.pszPush + c.pszCode + "OP_RETURN_VALUE\n", 600);
     EXPECT_TRUE(h.bRun()) << gRaised.nCode;
     EXPECT_EQ(h.result.Get<int32_t>(), 6);
     h.result.Clear(&h.context);

@@ -32,12 +32,22 @@ SReferenceTable& Table() {
   return table;
 }
 
-// Index of the reference on the block seen through that description, or -1
-// (table locked by the caller). A structure nested first in another shares
-// its address: the description tells the two apart.
+// Index of the newest reference on the block seen through that description
+// (any reference on it when none is given), or -1 (table locked by the
+// caller). A structure nested first in another shares its address: the
+// description tells the two apart.
 ptrdiff_t nFindIn(const std::vector<CStructRef*>& entries, const uint8_t* pData, const CMemberScope* pDescription) {
   for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i]->pData() == pData && entries[i]->pDescription() == pDescription) return ptrdiff_t(i);
+    if (entries[i]->pData() == pData && (!pDescription || entries[i]->pDescription() == pDescription))
+      return ptrdiff_t(i);
+  return -1;
+}
+
+// Index of a reference on the block made without a description (data viewed
+// by offset alone), or -1.
+ptrdiff_t nFindUndescribed(const std::vector<CStructRef*>& entries, const uint8_t* pData) {
+  for (size_t i = entries.size(); i-- > 0;)
+    if (entries[i]->pData() == pData && !entries[i]->pDescription()) return ptrdiff_t(i);
   return -1;
 }
 
@@ -157,10 +167,16 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
 bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  const ptrdiff_t i = nFindIn(table.entries, pData, pDescription);
+  ptrdiff_t i = pDescription ? nFindIn(table.entries, pData, pDescription) : -1;
+  if (i < 0) i = nFindUndescribed(table.entries, pData);
   if (i < 0) return false;
   CStructRef* pReference = table.entries[size_t(i)];
   table.entries.erase(table.entries.begin() + i);
+  if (!pReference->m_pDescription && pDescription) {
+    // A reference made without a description takes the block as what it is.
+    pDescription->AddRef();
+    pReference->m_pDescription = pDescription;
+  }
   uint8_t* pBlock = pNewBlock(pDescription);
   // Without memory the reference loses its data rather than pointing at freed storage.
   pReference->m_pData = pBlock;

@@ -63,8 +63,9 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
 
   // The reference of a block seen through that description (a structure
   // nested first in another has a reference of its own at the same
-  // address): the existing one with one more reference, or a new one; null
-  // when no memory is left.
+  // address; without a description, any reference on the block): the
+  // existing one with one more reference, or a new one; null when no memory
+  // is left.
   static CStructRef* pFind(uint8_t* pData, CMemberScope* pDescription) noexcept;
   // A new owning reference on a fresh, initialised block; null on failure.
   static CStructRef* pNewOwned(CMemberScope* pDescription, CExecContext* pContext, CXError* pError) noexcept;
@@ -72,9 +73,10 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   static CStructRef* pNewCopy(const uint8_t* pSource, CMemberScope* pDescription, CExecContext* pContext,
                               CXError* pError) noexcept;
   // Called before an inline block is destroyed: its reference (the one of
-  // that description), if any, takes the bytes over into a private block,
-  // and the references into its members follow them there; else the members
-  // are destroyed.
+  // that description, else one made without a description, which takes
+  // this one), if any, takes the bytes over into a private block, and the
+  // references into its members follow them there; else the members are
+  // destroyed.
   static bool bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept;
   // Re-points the references into [pFrom, pFrom + nBytes) to the same
   // offsets from pTo (raw moves of inline structures).
