@@ -702,7 +702,9 @@ TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstanc
 
 // A structure nested first in an instance's structure member shares that
 // member's address: made current by name through it, it is still reached
-// with its own members.
+// with its own members, and it is held with a count of its own, so it stays
+// readable once the instance goes while it is current (the address
+// sanitizer sees a read of the freed instance).
 TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CClassDescription* pPair = NewPairStructure();
@@ -719,21 +721,25 @@ TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   pMember->type.SetDescription(pOuter);
   pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
   testclasses::Finish(pOwner);
-  CInstance* pOwned = CInstance::pNew(pOwner);
-  ASSERT_NE(pOwned, nullptr);
-  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
-  gRaised = SRaised{};
-  CInterpreterHarness h;
-  CVariable* pLocal = h.AddLocal(kObjectReference);
-  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
-  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
-         "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE\n",
-         600);
-  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(gRaised.nCode, 0u);
-  EXPECT_EQ(h.result.Get<int32_t>(), 6);
-  h.result.Clear(&h.context);
-  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  for (const bool bRelease : {false, true}) {
+    SCOPED_TRACE(bRelease ? "instance released while current" : "instance kept");
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+                       "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\n") +
+               (bRelease ? "OP_RELEASE_LOCAL 0\n" : "") + "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gRaised.nCode, 0u);
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  }
   testclasses::Free({pOwner, pOuter, pPair});
 }
 
