@@ -1,11 +1,11 @@
 #include "vm/variables/arrays/StructRef.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/Source/StackEntry.h"
@@ -20,35 +20,61 @@
 
 namespace {
 
-// The references into other storage, searched from the newest. Language
-// threads each make and drop references on their own blocks, so the list
-// itself is guarded.
+// The references into other storage, ordered by the address of their block
+// (those on one block in the order they were made), so that the reference
+// of a block and the references into a range are found without looking at
+// the others. Language threads each make and drop references on their own
+// blocks, so the table itself is guarded.
+using CReferenceMap = std::multimap<uintptr_t, CStructRef*>;
 struct SReferenceTable {
   std::mutex lock;
-  std::vector<CStructRef*> entries;
+  CReferenceMap entries;
 };
 SReferenceTable& Table() {
   static SReferenceTable table;
   return table;
 }
 
-// Index of the newest reference on the block seen through that description
-// (any reference on it when none is given), or -1 (table locked by the
-// caller). A structure nested first in another shares its address: the
-// description tells the two apart.
-ptrdiff_t nFindIn(const std::vector<CStructRef*>& entries, const uint8_t* pData, const CMemberScope* pDescription) {
-  for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i]->pData() == pData && (!pDescription || entries[i]->pDescription() == pDescription))
-      return ptrdiff_t(i);
-  return -1;
+uintptr_t nAddress(const uint8_t* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// The newest reference on the block that the test accepts, or the end (table
+// locked by the caller).
+template <class Accept>
+CReferenceMap::iterator FindNewest(CReferenceMap& entries, const uint8_t* pData, Accept accept) {
+  auto [first, last] = entries.equal_range(nAddress(pData));
+  while (last != first)
+    if (accept(*(--last)->second)) return last;
+  return entries.end();
 }
 
-// Index of a reference on the block made without a description (data viewed
-// by offset alone), or -1.
-ptrdiff_t nFindUndescribed(const std::vector<CStructRef*>& entries, const uint8_t* pData) {
-  for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i]->pData() == pData && !entries[i]->pDescription()) return ptrdiff_t(i);
-  return -1;
+// The newest reference on the block seen through that description (any
+// reference on it when none is given). A structure nested first in another
+// shares its address: the description tells the two apart.
+CReferenceMap::iterator FindSeenAs(CReferenceMap& entries, const uint8_t* pData, const CMemberScope* pDescription) {
+  return FindNewest(entries, pData, [&](const CStructRef& reference) {
+    return !pDescription || reference.pDescription() == pDescription;
+  });
+}
+
+// Moves the references on blocks that start in [nFrom, nFrom + nBytes) and
+// that the test accepts to the same offsets from pTo; setData gives each its
+// new block. All are taken out before any goes back, so ranges may overlap.
+template <class Accept, class SetData>
+void MoveReferences(CReferenceMap& entries, uintptr_t nFrom, size_t nBytes, uint8_t* pTo, Accept accept,
+                    SetData setData) {
+  CReferenceMap moved;
+  for (auto it = entries.lower_bound(nFrom); it != entries.end() && it->first - nFrom < nBytes;) {
+    auto next = std::next(it);
+    if (accept(*it->second)) moved.insert(entries.extract(it));
+    it = next;
+  }
+  while (!moved.empty()) {
+    auto node = moved.extract(moved.begin());
+    uint8_t* pData = pTo + (node.key() - nFrom);
+    setData(node.mapped(), pData);
+    node.key() = nAddress(pData);
+    entries.insert(std::move(node));
+  }
 }
 
 size_t nBlockSize(CMemberScope* pDescription) { return pDescription ? pDescription->nStorageSize() : 0; }
@@ -90,12 +116,12 @@ CStructRef* CStructRef::pFind(uint8_t* pData, CMemberScope* pDescription) noexce
   // A reference whose count already reached 0 is being destroyed on another
   // thread (its Destroy waits for the lock to leave the table): it is not
   // handed out again, a new one takes its place.
-  const ptrdiff_t i = nFindIn(table.entries, pData, pDescription);
-  if (i >= 0 && table.entries[size_t(i)]->bAddRefUnlessDying()) return table.entries[size_t(i)];
+  const auto found = FindSeenAs(table.entries, pData, pDescription);
+  if (found != table.entries.end() && found->second->bAddRefUnlessDying()) return found->second;
   auto* pReference = new (std::nothrow) CStructRef(pData, false, pDescription);
   if (!pReference) return nullptr;
   try {
-    table.entries.push_back(pReference);
+    table.entries.emplace(nAddress(pData), pReference);
   } catch (...) {
     delete pReference;
     return nullptr;
@@ -167,13 +193,15 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
 bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  ptrdiff_t i = pDescription ? nFindIn(table.entries, pData, pDescription) : -1;
-  if (i < 0) i = nFindUndescribed(table.entries, pData);
-  if (i < 0) return false;
-  CStructRef* pReference = table.entries[size_t(i)];
-  table.entries.erase(table.entries.begin() + i);
+  auto found = pDescription ? FindSeenAs(table.entries, pData, pDescription) : table.entries.end();
+  // A reference made without a description (data viewed by offset alone)
+  // takes the block when none sees it as what it is.
+  if (found == table.entries.end())
+    found = FindNewest(table.entries, pData, [](const CStructRef& reference) { return !reference.pDescription(); });
+  if (found == table.entries.end()) return false;
+  CStructRef* pReference = found->second;
+  table.entries.erase(found);
   if (!pReference->m_pDescription && pDescription) {
-    // A reference made without a description takes the block as what it is.
     pDescription->AddRef();
     pReference->m_pDescription = pDescription;
   }
@@ -186,11 +214,13 @@ bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept 
   const size_t nSize = nBlockSize(pDescription);
   std::memcpy(pBlock, pData, nSize);
   pReference->m_bOwnsData = true;
-  const auto nFrom = reinterpret_cast<uintptr_t>(pData);
-  for (CStructRef* pInner : table.entries) {
-    const uintptr_t nAt = reinterpret_cast<uintptr_t>(pInner->m_pData) - nFrom;
-    if (nAt < nSize && nAt + nBlockSize(pInner->m_pDescription) <= nSize) pInner->m_pData = pBlock + nAt;
-  }
+  const uintptr_t nFrom = nAddress(pData);
+  MoveReferences(
+      table.entries, nFrom, nSize, pBlock,
+      [&](const CStructRef& inner) {
+        return nAddress(inner.m_pData) - nFrom + nBlockSize(inner.m_pDescription) <= nSize;
+      },
+      [](CStructRef* pInner, uint8_t* pMoved) { pInner->m_pData = pMoved; });
   return true;
 }
 
@@ -201,19 +231,17 @@ void CStructRef::Repoint(const uint8_t* pFrom, size_t nBytes, uint8_t* pTo) noex
 void CStructRef::Repoint(uintptr_t nFrom, size_t nBytes, uint8_t* pTo) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  for (CStructRef* pReference : table.entries) {
-    const auto nAt = reinterpret_cast<uintptr_t>(pReference->m_pData);
-    if (nAt >= nFrom && nAt - nFrom < nBytes) pReference->m_pData = pTo + (nAt - nFrom);
-  }
+  MoveReferences(
+      table.entries, nFrom, nBytes, pTo, [](const CStructRef&) { return true; },
+      [](CStructRef* pReference, uint8_t* pMoved) { pReference->m_pData = pMoved; });
 }
 
 bool CStructRef::bAnyReferenceInto(const uint8_t* pFrom, size_t nBytes) noexcept {
-  const auto nFrom = reinterpret_cast<uintptr_t>(pFrom);
+  const uintptr_t nFrom = nAddress(pFrom);
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  return std::any_of(table.entries.begin(), table.entries.end(), [&](const CStructRef* pReference) {
-    return reinterpret_cast<uintptr_t>(pReference->m_pData) - nFrom < nBytes;
-  });
+  const auto it = table.entries.lower_bound(nFrom);
+  return it != table.entries.end() && it->first - nFrom < nBytes;
 }
 
 size_t CStructRef::nLiveReferences() noexcept {
@@ -247,8 +275,9 @@ void CStructRef::Destroy(CExecContext* pContext) noexcept {
   } else {
     SReferenceTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    auto it = std::find(table.entries.rbegin(), table.entries.rend(), this);
-    if (it != table.entries.rend()) table.entries.erase(std::next(it).base());
+    const auto found =
+        FindNewest(table.entries, m_pData, [this](const CStructRef& reference) { return &reference == this; });
+    if (found != table.entries.end()) table.entries.erase(found);
   }
   delete this;
 }
