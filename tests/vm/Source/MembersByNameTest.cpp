@@ -743,6 +743,59 @@ TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   testclasses::Free({pOwner, pOuter, pPair});
 }
 
+// Structure data pushed by offset carries no description: made current, it
+// is held through a reference of its own on the block, never one that sees
+// the block as something else (a structure nested first in it, whose block
+// is smaller), and when the block's owner goes, whichever reference takes the
+// bytes over hands them on to it rather than freeing them under it (the
+// address sanitizer sees a read of freed or too small storage).
+TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstanceGoes) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(u"Outer");
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  // s made current by offset, kept on the stack as the structure reference
+  // it is held by, while s is made current by name: then the instance goes,
+  // the reference by name goes with the current object, and the one by
+  // offset is current again.
+  const char* const pszWhileReferencedByName =
+      "93 b:1 d:0 w:36 d:0 d:0\nOP_SLOT_TO_CURRENT\nOP_PUSH_CURRENT\nOP_LOCAL_TO_CURRENT_OBJECT 0\n"
+      "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\nOP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n";
+  // s.inner made current by name and kept on the stack, then s made current
+  // by offset at the same address, and the instance goes.
+  const char* const pszWhileNestedFirstIsReferenced =
+      "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\nOP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_CURRENT\n"
+      "OP_LOCAL_TO_CURRENT_OBJECT 0\n93 b:1 d:0 w:36 d:0 d:0\nOP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n";
+  for (const char* pszCode : {pszWhileReferencedByName, pszWhileNestedFirstIsReferenced}) {
+    SCOPED_TRACE(pszCode);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 8, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    // s.c read by offset from the current object.
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszCode + "93 b:1 d:8 w:8 d:0 d:0\nOP_RETURN_VALUE\n", 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  }
+  testclasses::Free({pOwner, pOuter, pPair});
+}
+
 // A member of a counted structure, found by name on the current object,
 // keeps the structure once the current object and every other holder are
 // gone: it is written and read, and the structure goes with it (the leak

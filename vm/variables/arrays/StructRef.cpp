@@ -47,13 +47,25 @@ CReferenceMap::iterator FindNewest(CReferenceMap& entries, const uint8_t* pData,
   return entries.end();
 }
 
-// The newest reference on the block seen through that description (any
-// reference on it when none is given). A structure nested first in another
+// The newest reference on the block seen through that description (made
+// without one when none is given). A structure nested first in another
 // shares its address: the description tells the two apart.
 CReferenceMap::iterator FindSeenAs(CReferenceMap& entries, const uint8_t* pData, const CMemberScope* pDescription) {
-  return FindNewest(entries, pData, [&](const CStructRef& reference) {
-    return !pDescription || reference.pDescription() == pDescription;
-  });
+  return FindNewest(entries, pData,
+                    [&](const CStructRef& reference) { return reference.pDescription() == pDescription; });
+}
+
+// The reference that takes over a block seen through that description: the
+// newest one seen as it, else the newest made without a description (data
+// viewed by offset alone). One on its way to Destroy takes nothing.
+CReferenceMap::iterator FindHeir(CReferenceMap& entries, const uint8_t* pData, const CMemberScope* pDescription) {
+  const auto accept = [&](const CStructRef& reference, const CMemberScope* pSeenAs) {
+    return reference.pDescription() == pSeenAs && reference.nRefCount() > 0;
+  };
+  auto found = FindNewest(entries, pData, [&](const CStructRef& r) { return accept(r, pDescription); });
+  if (found == entries.end() && pDescription)
+    found = FindNewest(entries, pData, [&](const CStructRef& r) { return accept(r, nullptr); });
+  return found;
 }
 
 // Moves the references on blocks that start in [nFrom, nFrom + nBytes) and
@@ -193,18 +205,8 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
 bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  auto found = pDescription ? FindSeenAs(table.entries, pData, pDescription) : table.entries.end();
-  // A reference made without a description (data viewed by offset alone)
-  // takes the block when none sees it as what it is.
-  if (found == table.entries.end())
-    found = FindNewest(table.entries, pData, [](const CStructRef& reference) { return !reference.pDescription(); });
-  if (found == table.entries.end()) return false;
-  CStructRef* pReference = found->second;
-  table.entries.erase(found);
-  if (!pReference->m_pDescription && pDescription) {
-    pDescription->AddRef();
-    pReference->m_pDescription = pDescription;
-  }
+  CStructRef* pReference = pTakeHeir(pData, pDescription);
+  if (!pReference) return false;
   uint8_t* pBlock = pNewBlock(pDescription);
   // Without memory the reference loses its data rather than pointing at freed storage.
   pReference->m_pData = pBlock;
@@ -268,10 +270,35 @@ int32_t CStructRef::Release(CExecContext* pContext) noexcept {
 
 void CStructRef::DeleteThis(bool) noexcept { Destroy(nullptr); }
 
+CStructRef* CStructRef::pTakeHeir(const uint8_t* pData, CMemberScope* pDescription) noexcept {
+  CReferenceMap& entries = Table().entries;
+  const auto found = FindHeir(entries, pData, pDescription);
+  if (found == entries.end()) return nullptr;
+  CStructRef* pHeir = found->second;
+  entries.erase(found);
+  if (!pHeir->m_pDescription && pDescription) {
+    pDescription->AddRef();
+    pHeir->m_pDescription = pDescription;
+  }
+  return pHeir;
+}
+
+bool CStructRef::bHandBlockOver() noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  CStructRef* pHeir = pTakeHeir(m_pData, m_pDescription);
+  if (pHeir) pHeir->m_bOwnsData = true;
+  return pHeir != nullptr;
+}
+
 void CStructRef::Destroy(CExecContext* pContext) noexcept {
   if (m_bOwnsData) {
-    if (m_pData) DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
-    std::free(m_pData);
+    // A reference that followed the block here (or one made on it without a
+    // description) still views it: it takes the block, members and all.
+    if (m_pData && !bHandBlockOver()) {
+      DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+      std::free(m_pData);
+    }
   } else {
     SReferenceTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);

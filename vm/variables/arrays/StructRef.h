@@ -63,7 +63,7 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
 
   // The reference of a block seen through that description (a structure
   // nested first in another has a reference of its own at the same
-  // address; without a description, any reference on the block): the
+  // address; without a description, one made without a description): the
   // existing one with one more reference, or a new one; null when no memory
   // is left.
   static CStructRef* pFind(uint8_t* pData, CMemberScope* pDescription) noexcept;
@@ -131,6 +131,13 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // bDetachStorage); false when the block has none, or when no memory was
   // left (the reference then has no data).
   static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept;
+  // Takes out of the table the reference that takes over the block seen
+  // through that description, given that description when it had none;
+  // null when there is none (the table lock is held).
+  static CStructRef* pTakeHeir(const uint8_t* pData, CMemberScope* pDescription) noexcept;
+  // An owning reference going hands its block to the reference that takes
+  // it over (see pTakeHeir); false when there is none.
+  bool bHandBlockOver() noexcept;
   // One more reference unless the count already reached 0 (the object is
   // on its way to Destroy); the table lock is held.
   bool bAddRefUnlessDying() noexcept;
