@@ -112,14 +112,22 @@ void SkipMemberType(CExecContext* p, const SMemberForm& form) noexcept {
 }
 
 // An inline structure member read in place keeps the counted object whose
-// data holds it (a class instance or a counted structure): the holder lets
-// that object go at once.
-void KeepMemberOwner(CStackEntry* pSlot, const SObjectHolder& object) noexcept {
+// data holds it (a class instance or a counted structure), or a reference
+// of its own on the member when the data is seen through a structure
+// reference (whose block may move or go): the holder lets that object go at
+// once. False (error set) when no memory is left.
+bool bKeepMemberOwner(CStackEntry* pSlot, const SObjectHolder& object, CXError* pError) noexcept {
+  if (object.nKind == kHolderStructureReference) {
+    if (bKeepStructureSlotReference(pSlot)) return true;
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
   CObjectRef owner;
   if (object.nKind == kHolderInstanceReference) owner.nKind = kRefInstance;
   if (object.nKind == kHolderStructureInstance) owner.nKind = kRefStructure;
   owner.pObject = object.pObject;
   KeepStructureSlotOwner(pSlot, owner);
+  return true;
 }
 
 // Pushes the member; nothing is pushed when the object has no storage,
@@ -131,7 +139,8 @@ void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
   bool bDone = false;
   if (uint8_t* pBase = pMemberBase(p, object, form.part)) {
     bDone = bLoadRaw(p->m_pStackTop, pBase + form.nOffset, type.nCode(), &type, &p->m_clError);
-    if (bDone && p->m_pStackTop->nKind() == kVtStructure) KeepMemberOwner(p->m_pStackTop, object);
+    if (bDone && p->m_pStackTop->nKind() == kVtStructure)
+      bDone = bKeepMemberOwner(p->m_pStackTop, object, &p->m_clError);
     ++p->m_pStackTop;
     bDone = p->bCheckStackEnd(&p->m_clError) && bDone;
     if (!form.bFirst) SkipMemberType(p, form);

@@ -747,8 +747,11 @@ TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
 // is held through a reference of its own on the block, never one that sees
 // the block as something else (a structure nested first in it, whose block
 // is smaller), and when the block's owner goes, whichever reference takes the
-// bytes over hands them on to it rather than freeing them under it (the
-// address sanitizer sees a read of freed or too small storage).
+// bytes over hands them on to it rather than freeing them under it. Read by
+// offset from a structure current object held by reference, the slot keeps
+// a reference of its own on the data, which follows the data when the
+// instance goes (the address sanitizer sees a read of freed or too small
+// storage).
 TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstanceGoes) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CClassDescription* pPair = NewPairStructure();
@@ -765,29 +768,41 @@ TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstan
   pMember->type.SetDescription(pOuter);
   pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
   testclasses::Finish(pOwner);
-  // s made current by offset, kept on the stack as the structure reference
-  // it is held by, while s is made current by name: then the instance goes,
-  // the reference by name goes with the current object, and the one by
-  // offset is current again.
-  const char* const pszWhileReferencedByName =
-      "93 b:1 d:0 w:36 d:0 d:0\nOP_SLOT_TO_CURRENT\nOP_PUSH_CURRENT\nOP_LOCAL_TO_CURRENT_OBJECT 0\n"
-      "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\nOP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n";
-  // s.inner made current by name and kept on the stack, then s made current
-  // by offset at the same address, and the instance goes.
-  const char* const pszWhileNestedFirstIsReferenced =
-      "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\nOP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_CURRENT\n"
-      "OP_LOCAL_TO_CURRENT_OBJECT 0\n93 b:1 d:0 w:36 d:0 d:0\nOP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n";
-  for (const char* pszCode : {pszWhileReferencedByName, pszWhileNestedFirstIsReferenced}) {
-    SCOPED_TRACE(pszCode);
+  const std::string byOffset = "93 b:1 d:0 w:36 d:0 d:0\n";  // s, or s.inner from s
+  const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
+  const std::string readC = "93 b:1 d:8 w:8 d:0 d:0\n", readB = "93 b:1 d:4 w:8 d:0 d:0\n";
+  const struct {
+    const char* pszName;
+    std::string code;  // after the instance is made current; gives 6
+  } cases[] = {
+      // s made current by offset and kept on the stack as the reference it is
+      // held by while s is made current by name; the instance goes, then the
+      // reference by name with the current object.
+      {"a reference by name takes the bytes over, then goes",
+       byOffset + "OP_SLOT_TO_CURRENT\nOP_PUSH_CURRENT\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n"
+                  "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readC},
+      {"s.inner, nested first, is referenced by name",
+       sByName + "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_CURRENT\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" +
+           byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readC},
+      {"s current by name, the instance gone before s.inner is read",
+       sByName + "OP_RELEASE_LOCAL 0\n" + byOffset + "OP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone while s.inner is pushed",
+       sByName + byOffset + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone while s.inner is current",
+       sByName + byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
     CInstance* pOwned = CInstance::pNew(pOwner);
     ASSERT_NE(pOwned, nullptr);
-    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 8, 6);
+    uint8_t* pData = pOwned->pDataBase() + pOwner->nDataDisplacement();
+    StoreStorage<int32_t>(pData + 4, 6);
+    StoreStorage<int32_t>(pData + 8, 6);
     gRaised = SRaised{};
     CInterpreterHarness h;
     CVariable* pLocal = h.AddLocal(kObjectReference);
     std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
-    // s.c read by offset from the current object.
-    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszCode + "93 b:1 d:8 w:8 d:0 d:0\nOP_RETURN_VALUE\n", 600);
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.code + "OP_RETURN_VALUE\n", 600);
     EXPECT_TRUE(h.bRun()) << gRaised.nCode;
     EXPECT_EQ(h.result.Get<int32_t>(), 6);
     h.result.Clear(&h.context);

@@ -92,6 +92,23 @@ bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
   return true;
 }
 
+// An inline structure slot that keeps the counted object its data lives in
+// lets that object go once popped: the data is held through a reference on
+// its block instead, the one the slot keeps when it keeps one (the data may
+// have moved with it).
+bool bHoldSlotData(const CStackEntry& slot, SObjectHolder* pOut, CXError* pError) noexcept {
+  if (CStructRef* pKept = pStructureSlotReference(slot)) {
+    pKept->AddRef();
+    InstallInstanceHolderRelease();
+    pOut->nKind = kHolderStructureReference;
+    pOut->pObject = pKept;
+    return true;
+  }
+  if (!bStructureSlotKeepsOwner(slot) || bHoldDataByReference(pOut, pError)) return true;
+  *pOut = SObjectHolder{};
+  return false;
+}
+
 }  // namespace
 
 bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
@@ -138,12 +155,7 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
       CObjectRef record;
       if (!slot.bGetInstanceRecord(&record, pError)) return false;
       CallTargetToObjectHolder(record, pOut);
-      // An inline structure slot that keeps the counted object its data
-      // lives in lets that object go once popped: the data is held through
-      // a reference on its block instead.
-      if (!bStructureSlotKeepsOwner(slot) || bHoldDataByReference(pOut, pError)) return true;
-      *pOut = SObjectHolder{};
-      return false;
+      return bHoldSlotData(slot, pOut, pError);
     }
     case kVtDynamicStructure: {
       // The record is the reference's block, uncounted: the holder counts
