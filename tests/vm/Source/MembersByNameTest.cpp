@@ -770,6 +770,7 @@ TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstan
   testclasses::Finish(pOwner);
   const std::string byOffset = "93 b:1 d:0 w:36 d:0 d:0\n";  // s, or s.inner from s
   const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
+  const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
   const std::string readC = "93 b:1 d:8 w:8 d:0 d:0\n", readB = "93 b:1 d:4 w:8 d:0 d:0\n";
   const struct {
     const char* pszName;
@@ -788,6 +789,12 @@ TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstan
        sByName + "OP_RELEASE_LOCAL 0\n" + byOffset + "OP_SLOT_TO_CURRENT\n" + readB},
       {"s current by name, the instance gone while s.inner is pushed",
        sByName + byOffset + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone before s.inner is pushed by name",
+       sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone while s.inner pushed by name is on the stack",
+       sByName + innerByName + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone, then b taken by name from s.inner on the stack",
+       sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
       {"s current by name, the instance gone while s.inner is current",
        sByName + byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readB},
   };

@@ -78,3 +78,8 @@ bool bStructureSlotKeepsOwner(const CStackEntry& slot) noexcept {
 CStructRef* pStructureSlotReference(const CStackEntry& slot) noexcept {
   return slot.nKind() == kVtStructure ? pSlotReference(slot) : nullptr;
 }
+
+void* pStructureSlotData(const CStackEntry& slot) noexcept {
+  const CStructRef* pReference = pStructureSlotReference(slot);
+  return pReference ? pReference->pData() : slot.pPointer();
+}

@@ -22,3 +22,6 @@ bool bStructureSlotKeepsOwner(const CStackEntry& slot) noexcept;
 // The reference the inline structure slot keeps on its data, through which
 // the data is found once it has moved; null when it keeps none.
 CStructRef* pStructureSlotReference(const CStackEntry& slot) noexcept;
+// Where the inline structure slot's data is now: through the reference it
+// keeps, else where the slot points.
+void* pStructureSlotData(const CStackEntry& slot) noexcept;
