@@ -68,11 +68,10 @@ bool CSlotMemberAccessor::bGetPropriete(CStackEntry* pOut, CExecContext* pContex
                                         uint32_t nFlags) noexcept {
   IVariable* pMember = pLive(pError);
   if (!pMember || !pMember->bGetPropriete(pOut, pContext, pError, nFlags)) return false;
-  // An inline structure read in place from a structure reference's block
-  // may move or go with that block: the slot keeps a reference of its own.
-  if (!m_pBlock || pOut->nKind() != kVtStructure || bStructureSlotKeepsOwner(*pOut) ||
-      bKeepStructureSlotReference(pOut))
-    return true;
+  // An inline structure read in place from the slot's data keeps what the
+  // slot keeps: the object it lives in, or a reference on it when it lies in
+  // a structure reference's block, which may move or go.
+  if (bKeepAsOuterSlot(pOut, m_owner)) return true;
   pOut->Clear(pContext);
   pOut->SetEmpty();
   SetVmError(pError, kErrNoMemory);

@@ -743,16 +743,18 @@ TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   testclasses::Free({pOwner, pOuter, pPair});
 }
 
-// Structure data pushed by offset carries no description: made current, it
-// is held through a reference of its own on the block, never one that sees
-// the block as something else (a structure nested first in it, whose block
-// is smaller), and when the block's owner goes, whichever reference takes the
-// bytes over hands them on to it rather than freeing them under it. Read by
-// offset from a structure current object held by reference, the slot keeps
-// a reference of its own on the data, which follows the data when the
-// instance goes (the address sanitizer sees a read of freed or too small
+// Structure data nested in an instance's structure member stays readable
+// once the instance goes, however it reached the stack or the current
+// object. Pushed by offset it carries no description: made current, it is
+// held through a reference of its own on the block, never one that sees the
+// block as something else (a structure nested first in it, whose block is
+// smaller), and whichever reference takes the bytes over hands them on to it
+// rather than freeing them under it. Read (by offset or by name) from a
+// structure current object held by reference, or by name from a slot that
+// keeps the instance, the slot keeps a reference on its data, or the
+// instance (the address sanitizer sees a read of freed or too small
 // storage).
-TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstanceGoes) {
+TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CClassDescription* pPair = NewPairStructure();
   auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
@@ -771,6 +773,8 @@ TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstan
   const std::string byOffset = "93 b:1 d:0 w:36 d:0 d:0\n";  // s, or s.inner from s
   const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
   const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
+  const std::string sPushed = "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n";
+  const std::string innerFromSlot = "OP_MEMBER_BY_NAME t:\"inner\" d:0\n36\n";
   const std::string readC = "93 b:1 d:8 w:8 d:0 d:0\n", readB = "93 b:1 d:4 w:8 d:0 d:0\n";
   const struct {
     const char* pszName;
@@ -793,6 +797,11 @@ TEST_F(MembersByNameTest, StructureDataPushedByOffsetIsHeldAsItsOwnOnceItsInstan
        sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_SLOT_TO_CURRENT\n" + readB},
       {"s current by name, the instance gone while s.inner pushed by name is on the stack",
        sByName + innerByName + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      // '$' (36) pushes the member's value.
+      {"s pushed by name, the instance gone, then s.inner pushed by name from its slot",
+       sPushed + "OP_RELEASE_LOCAL 0\n" + innerFromSlot + "OP_SLOT_TO_CURRENT\n" + readB},
+      {"s pushed by name, s.inner pushed by name from its slot, then the instance gone",
+       sPushed + innerFromSlot + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
       {"s current by name, the instance gone, then b taken by name from s.inner on the stack",
        sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
       {"s current by name, the instance gone while s.inner is current",

@@ -71,6 +71,13 @@ bool bKeepStructureSlotReference(CStackEntry* pSlot) noexcept {
   return true;
 }
 
+bool bKeepAsOuterSlot(CStackEntry* pSlot, const CStackEntry& outer) noexcept {
+  if (pSlot->nKind() != kVtStructure || bStructureSlotKeepsOwner(*pSlot)) return true;
+  if (outer.nKind() == kVtDynamicStructure || pStructureSlotReference(outer)) return bKeepStructureSlotReference(pSlot);
+  if (outer.nKind() == kVtStructure) KeepStructureSlotOwner(pSlot, SlotOwner(outer));
+  return true;
+}
+
 bool bStructureSlotKeepsOwner(const CStackEntry& slot) noexcept {
   return slot.nKind() == kVtStructure && (SlotOwner(slot).pObject || pSlotReference(slot));
 }

@@ -16,6 +16,11 @@ void KeepStructureSlotOwner(CStackEntry* pSlot, const CObjectRef& owner) noexcep
 // Makes the inline structure slot keep a structure reference on its data
 // (seen through the slot's description); false when no memory is left.
 bool bKeepStructureSlotReference(CStackEntry* pSlot) noexcept;
+// Makes an inline structure slot over data inside the outer slot's data
+// keep what the outer one keeps: its owner, or a reference of its own on
+// the data when the outer slot is a structure reference or keeps one. False
+// when no memory is left.
+bool bKeepAsOuterSlot(CStackEntry* pSlot, const CStackEntry& outer) noexcept;
 // Whether the inline structure slot keeps the object its data lives in, or
 // a reference on its data.
 bool bStructureSlotKeepsOwner(const CStackEntry& slot) noexcept;
