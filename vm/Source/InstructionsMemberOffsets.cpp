@@ -19,10 +19,12 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
+#include "vm/types/classes/ObjectRef.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/NarrowTypeCodes.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -109,6 +111,25 @@ void SkipMemberType(CExecContext* p, const SMemberForm& form) noexcept {
   SkipOperand(p, kMemberTypeBytes + form.nAfterType);
 }
 
+// An inline structure member read in place keeps the counted object whose
+// data holds it (a class instance or a counted structure), or a reference
+// of its own on the member when the data is seen through a structure
+// reference (whose block may move or go): the holder lets that object go at
+// once. False (error set) when no memory is left.
+bool bKeepMemberOwner(CStackEntry* pSlot, const SObjectHolder& object, CXError* pError) noexcept {
+  if (object.nKind == kHolderStructureReference) {
+    if (bKeepStructureSlotReference(pSlot)) return true;
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  CObjectRef owner;
+  if (object.nKind == kHolderInstanceReference) owner.nKind = kRefInstance;
+  if (object.nKind == kHolderStructureInstance) owner.nKind = kRefStructure;
+  owner.pObject = object.pObject;
+  KeepStructureSlotOwner(pSlot, owner);
+  return true;
+}
+
 // Pushes the member; nothing is pushed when the object has no storage,
 // the slot is (and the error raised) when the load fails.
 void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
@@ -118,6 +139,8 @@ void ReadMember(CExecContext* p, const SMemberForm& form) noexcept {
   bool bDone = false;
   if (uint8_t* pBase = pMemberBase(p, object, form.part)) {
     bDone = bLoadRaw(p->m_pStackTop, pBase + form.nOffset, type.nCode(), &type, &p->m_clError);
+    if (bDone && p->m_pStackTop->nKind() == kVtStructure)
+      bDone = bKeepMemberOwner(p->m_pStackTop, object, &p->m_clError);
     ++p->m_pStackTop;
     bDone = p->bCheckStackEnd(&p->m_clError) && bDone;
     if (!form.bFirst) SkipMemberType(p, form);

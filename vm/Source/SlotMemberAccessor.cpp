@@ -6,8 +6,11 @@
 #include "common/text/NameKey.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -59,6 +62,20 @@ CSlotMemberAccessor::~CSlotMemberAccessor() {
   // The member points into the object: it goes first.
   m_pMember->Release();
   m_owner.Clear(nullptr);
+}
+
+bool CSlotMemberAccessor::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError,
+                                        uint32_t nFlags) noexcept {
+  IVariable* pMember = pLive(pError);
+  if (!pMember || !pMember->bGetPropriete(pOut, pContext, pError, nFlags)) return false;
+  // An inline structure read in place from the slot's data keeps what the
+  // slot keeps: the object it lives in, or a reference on it when it lies in
+  // a structure reference's block, which may move or go.
+  if (bKeepAsOuterSlot(pOut, m_owner)) return true;
+  pOut->Clear(pContext);
+  pOut->SetEmpty();
+  SetVmError(pError, kErrNoMemory);
+  return false;
 }
 
 IVariable* CSlotMemberAccessor::pLive(CXError* pError) noexcept {

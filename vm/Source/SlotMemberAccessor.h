@@ -34,10 +34,7 @@ class CSlotMemberAccessor final : public CVariableObject {
   void GetValueType(CValueType* pOut, CExecContext* pContext) noexcept override {
     m_pMember->GetValueType(pOut, pContext);
   }
-  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override {
-    IVariable* pMember = pLive(pError);
-    return pMember && pMember->bGetPropriete(pOut, pContext, pError, nFlags);
-  }
+  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override {
     IVariable* pMember = pLive(pError);

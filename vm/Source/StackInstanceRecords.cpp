@@ -12,6 +12,7 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -70,7 +71,7 @@ bool bFillDynamicStructure(CObjectRef* pRecord, const CStackEntry& slot, CXError
 bool CStackEntry::bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept {
   switch (nKind()) {
     case kVtStructure:
-      return bFillStructureData(pRecord, kRefRecordData, pPointer(), m_type.pDescription());
+      return bFillStructureData(pRecord, kRefRecordData, pStructureSlotData(*this), m_type.pDescription());
     case kVtClassInstance:
     case kSlotInstanceReference:
       return bFillInstance(pRecord, *this, pError);

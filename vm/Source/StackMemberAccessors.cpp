@@ -11,6 +11,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -23,10 +24,11 @@ constexpr uint32_t kErrNoMembers = 1068;
 // The member variable of the object the slot's method-call record names.
 IVariable* pRecordMember(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {
   IVariable* pMember = CSlotMemberAccessor::pLookUp(slot, pszName, pError);
-  // Inline structures hold their data elsewhere; every other object stays
-  // alive through the accessor's copy of the slot, and a structure
-  // reference's member follows the reference's block.
-  if (!pMember || slot.nKind() == kVtStructure) return pMember;
+  // Inline structures hold their data elsewhere, unless the slot keeps the
+  // object the data lives in; every other object stays alive through the
+  // accessor's copy of the slot, and a structure reference's member follows
+  // the reference's block.
+  if (!pMember || (slot.nKind() == kVtStructure && !bStructureSlotKeepsOwner(slot))) return pMember;
   if (slot.nKind() == kVtDynamicStructure) return CSlotMemberAccessor::pNewFollowing(slot, pMember, pszName);
   return CSlotMemberAccessor::pNew(slot, pMember);
 }

@@ -646,9 +646,65 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   testclasses::Free({pOwner, pPair});
 }
 
+// A structure member of a class instance pushed (by name, or by offset
+// without its description) and made current from its slot stays readable once the instance's last count goes, whether
+// that happens while it is current or while only its slot holds it: the slot
+// keeps the instance, and so does a member the slot gives by name; the
+// current object keeps a reference on the member's block that takes the
+// bytes over (the address sanitizer sees a read of the freed instance, the
+// leak check one kept too long).
+TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstance) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pPair);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+  testclasses::Finish(pOwner);
+  const char* const pszByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n";
+  const char* const pszByOffset = "93 b:1 d:0 w:36 d:0 d:0\n";
+  const struct {
+    const char* pszName;
+    const char* pszPush;  // of member s
+    const char* pszCode;  // then run, giving s.b
+  } cases[] = {
+      {"released while current, read by offset", pszByName,
+       "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"released while current, read by name", pszByName,
+       "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
+      {"released while pushed", pszByName, "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"released while pushed, its member taken from the slot", pszByName,
+       "OP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
+      {"pushed by offset, released while current", pszByOffset,
+       "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"pushed by offset, released while pushed", pszByOffset,
+       "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    // The local takes the instance's only count over.
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + c.pszPush + c.pszCode + "OP_RETURN_VALUE\n", 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
+  }
+  testclasses::Free({pOwner, pPair});
+}
+
 // A structure nested first in an instance's structure member shares that
 // member's address: made current by name through it, it is still reached
-// with its own members.
+// with its own members, and it is held with a count of its own, so it stays
+// readable once the instance goes while it is current (the address
+// sanitizer sees a read of the freed instance).
 TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CClassDescription* pPair = NewPairStructure();
@@ -665,21 +721,109 @@ TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   pMember->type.SetDescription(pOuter);
   pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
   testclasses::Finish(pOwner);
-  CInstance* pOwned = CInstance::pNew(pOwner);
-  ASSERT_NE(pOwned, nullptr);
-  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
-  gRaised = SRaised{};
-  CInterpreterHarness h;
-  CVariable* pLocal = h.AddLocal(kObjectReference);
-  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
-  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
-         "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE\n",
-         600);
-  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(gRaised.nCode, 0u);
-  EXPECT_EQ(h.result.Get<int32_t>(), 6);
-  h.result.Clear(&h.context);
-  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  for (const bool bRelease : {false, true}) {
+    SCOPED_TRACE(bRelease ? "instance released while current" : "instance kept");
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+                       "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\n") +
+               (bRelease ? "OP_RELEASE_LOCAL 0\n" : "") + "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\nOP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gRaised.nCode, 0u);
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  }
+  testclasses::Free({pOwner, pOuter, pPair});
+}
+
+// Structure data nested in an instance's structure member stays readable
+// once the instance goes, however it reached the stack or the current
+// object. Pushed by offset it carries no description: made current, it is
+// held through a reference of its own on the block, never one that sees the
+// block as something else (a structure nested first in it, whose block is
+// smaller), and whichever reference takes the bytes over hands them on to it
+// rather than freeing them under it. Read (by offset or by name) from a
+// structure current object held by reference, or by name from a slot that
+// keeps the instance, the slot keeps a reference on its data, or the
+// instance (the address sanitizer sees a read of freed or too small
+// storage).
+TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(u"Outer");
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtStructure, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  const std::string byOffset = "93 b:1 d:0 w:36 d:0 d:0\n";  // s, or s.inner from s
+  const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
+  const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
+  const std::string sPushed = "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n";
+  const std::string innerFromSlot = "OP_MEMBER_BY_NAME t:\"inner\" d:0\n36\n";
+  const std::string readC = "93 b:1 d:8 w:8 d:0 d:0\n", readB = "93 b:1 d:4 w:8 d:0 d:0\n";
+  const struct {
+    const char* pszName;
+    std::string code;  // after the instance is made current; gives 6
+  } cases[] = {
+      // s made current by offset and kept on the stack as the reference it is
+      // held by while s is made current by name; the instance goes, then the
+      // reference by name with the current object.
+      {"a reference by name takes the bytes over, then goes",
+       byOffset + "OP_SLOT_TO_CURRENT\nOP_PUSH_CURRENT\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n"
+                  "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readC},
+      {"s.inner, nested first, is referenced by name",
+       sByName + "OP_MEMBER_BY_NAME_64 t:\"inner\" d:0\n58\nOP_PUSH_CURRENT\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" +
+           byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readC},
+      {"s current by name, the instance gone before s.inner is read",
+       sByName + "OP_RELEASE_LOCAL 0\n" + byOffset + "OP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone while s.inner is pushed",
+       sByName + byOffset + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone before s.inner is pushed by name",
+       sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone while s.inner pushed by name is on the stack",
+       sByName + innerByName + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      // '$' (36) pushes the member's value.
+      {"s pushed by name, the instance gone, then s.inner pushed by name from its slot",
+       sPushed + "OP_RELEASE_LOCAL 0\n" + innerFromSlot + "OP_SLOT_TO_CURRENT\n" + readB},
+      {"s pushed by name, s.inner pushed by name from its slot, then the instance gone",
+       sPushed + innerFromSlot + "OP_RELEASE_LOCAL 0\nOP_SLOT_TO_CURRENT\n" + readB},
+      {"s current by name, the instance gone, then b taken by name from s.inner on the stack",
+       sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
+      {"s current by name, the instance gone while s.inner is current",
+       sByName + byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    uint8_t* pData = pOwned->pDataBase() + pOwner->nDataDisplacement();
+    StoreStorage<int32_t>(pData + 4, 6);
+    StoreStorage<int32_t>(pData + 8, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.code + "OP_RETURN_VALUE\n", 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  }
   testclasses::Free({pOwner, pOuter, pPair});
 }
 

@@ -1,11 +1,11 @@
 #include "vm/variables/arrays/StructRef.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/Source/StackEntry.h"
@@ -20,24 +20,76 @@
 
 namespace {
 
-// The references into other storage, searched from the newest. Language
-// threads each make and drop references on their own blocks, so the list
-// itself is guarded.
+// The references into other storage, ordered by the address of their block
+// (those on one block in the order they were made), so that the reference
+// of a block and the references into a range are found without looking at
+// the others. Language threads each make and drop references on their own
+// blocks, so the table itself is guarded.
+using CReferenceMap = std::multimap<uintptr_t, CStructRef*>;
 struct SReferenceTable {
   std::mutex lock;
-  std::vector<CStructRef*> entries;
+  CReferenceMap entries;
 };
 SReferenceTable& Table() {
   static SReferenceTable table;
   return table;
 }
 
-// Index of the reference on the block, or -1 (table locked by the caller).
-ptrdiff_t nFindIn(const std::vector<CStructRef*>& entries, const uint8_t* pData) {
-  for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i]->pData() == pData) return ptrdiff_t(i);
-  return -1;
+uintptr_t nAddress(const uint8_t* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// The newest reference on the block that the test accepts, or the end (table
+// locked by the caller).
+template <class Accept>
+CReferenceMap::iterator FindNewest(CReferenceMap& entries, const uint8_t* pData, Accept accept) {
+  auto [first, last] = entries.equal_range(nAddress(pData));
+  while (last != first)
+    if (accept(*(--last)->second)) return last;
+  return entries.end();
 }
+
+// The newest reference on the block seen through that description (made
+// without one when none is given). A structure nested first in another
+// shares its address: the description tells the two apart.
+CReferenceMap::iterator FindSeenAs(CReferenceMap& entries, const uint8_t* pData, const CMemberScope* pDescription) {
+  return FindNewest(entries, pData,
+                    [&](const CStructRef& reference) { return reference.pDescription() == pDescription; });
+}
+
+// The reference that takes over a block seen through that description: the
+// newest one seen as it, else the newest made without a description (data
+// viewed by offset alone). One on its way to Destroy takes nothing.
+CReferenceMap::iterator FindHeir(CReferenceMap& entries, const uint8_t* pData, const CMemberScope* pDescription) {
+  const auto accept = [&](const CStructRef& reference, const CMemberScope* pSeenAs) {
+    return reference.pDescription() == pSeenAs && reference.nRefCount() > 0;
+  };
+  auto found = FindNewest(entries, pData, [&](const CStructRef& r) { return accept(r, pDescription); });
+  if (found == entries.end() && pDescription)
+    found = FindNewest(entries, pData, [&](const CStructRef& r) { return accept(r, nullptr); });
+  return found;
+}
+
+// Moves the references on blocks that start in [nFrom, nFrom + nBytes) and
+// that the test accepts to the same offsets from pTo; setData gives each its
+// new block. All are taken out before any goes back, so ranges may overlap.
+template <class Accept, class SetData>
+void MoveReferences(CReferenceMap& entries, uintptr_t nFrom, size_t nBytes, uint8_t* pTo, Accept accept,
+                    SetData setData) {
+  CReferenceMap moved;
+  for (auto it = entries.lower_bound(nFrom); it != entries.end() && it->first - nFrom < nBytes;) {
+    auto next = std::next(it);
+    if (accept(*it->second)) moved.insert(entries.extract(it));
+    it = next;
+  }
+  while (!moved.empty()) {
+    auto node = moved.extract(moved.begin());
+    uint8_t* pData = pTo + (node.key() - nFrom);
+    setData(node.mapped(), pData);
+    node.key() = nAddress(pData);
+    entries.insert(std::move(node));
+  }
+}
+
+size_t nBlockSize(CMemberScope* pDescription) { return pDescription ? pDescription->nStorageSize() : 0; }
 
 // Stack entries of type 4132 hold one reference to their structure reference.
 void ReleaseStructSlot(CStackEntry* pEntry, CExecContext* pContext) noexcept {
@@ -55,7 +107,7 @@ const SStackObjectKind kStructSlot = {ReleaseStructSlot, AddRefStructSlot, nullp
     (RegisterStackObjectKind(kVtDynamicStructure, &kStructSlot), true);
 
 uint8_t* pNewBlock(CMemberScope* pDescription) {
-  const size_t nSize = pDescription ? pDescription->nStorageSize() : 0;
+  const size_t nSize = nBlockSize(pDescription);
   return static_cast<uint8_t*>(std::calloc(1, nSize ? nSize : 1));
 }
 
@@ -76,12 +128,12 @@ CStructRef* CStructRef::pFind(uint8_t* pData, CMemberScope* pDescription) noexce
   // A reference whose count already reached 0 is being destroyed on another
   // thread (its Destroy waits for the lock to leave the table): it is not
   // handed out again, a new one takes its place.
-  const ptrdiff_t i = nFindIn(table.entries, pData);
-  if (i >= 0 && table.entries[size_t(i)]->bAddRefUnlessDying()) return table.entries[size_t(i)];
+  const auto found = FindSeenAs(table.entries, pData, pDescription);
+  if (found != table.entries.end() && found->second->bAddRefUnlessDying()) return found->second;
   auto* pReference = new (std::nothrow) CStructRef(pData, false, pDescription);
   if (!pReference) return nullptr;
   try {
-    table.entries.push_back(pReference);
+    table.entries.emplace(nAddress(pData), pReference);
   } catch (...) {
     delete pReference;
     return nullptr;
@@ -142,36 +194,35 @@ bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, C
 }
 
 bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
-  CStructRef* pReference = nullptr;
-  {
-    SReferenceTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    const ptrdiff_t i = nFindIn(table.entries, pData);
-    if (i >= 0) {
-      pReference = table.entries[size_t(i)];
-      table.entries.erase(table.entries.begin() + i);
-    }
-  }
-  if (!pReference) {
-    DestroyStructureMembers(pDescription, pData, pContext);
-    return true;
-  }
-  // The members move into the private block with their contents.
+  if (bTakeOver(pDescription, pData)) return true;
+  // No reference took the bytes over (or no memory was left for its block):
+  // the members go, and the references into them (nested structures) are
+  // handed theirs the same way.
+  DestroyStructureMembers(pDescription, pData, pContext);
+  return true;
+}
+
+bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  CStructRef* pReference = pTakeHeir(pData, pDescription);
+  if (!pReference) return false;
   uint8_t* pBlock = pNewBlock(pDescription);
-  if (pBlock) {
-    std::memcpy(pBlock, pData, pDescription ? pDescription->nStorageSize() : 0);
-    pReference->m_pData = pBlock;
-    pReference->m_bOwnsData = true;
-  } else {
-    // Without memory the reference loses its data rather than pointing at freed storage.
-    DestroyStructureMembers(pDescription, pData, pContext);
-    pReference->m_pData = nullptr;
-  }
-  if (pDescription != pReference->m_pDescription) {
-    if (pDescription) pDescription->AddRef();
-    if (pReference->m_pDescription) pReference->m_pDescription->Release();
-    pReference->m_pDescription = pDescription;
-  }
+  // Without memory the reference loses its data rather than pointing at freed storage.
+  pReference->m_pData = pBlock;
+  if (!pBlock) return false;
+  // The members move into the private block with their contents, and so do
+  // the references into them: the block's members now live in pBlock.
+  const size_t nSize = nBlockSize(pDescription);
+  std::memcpy(pBlock, pData, nSize);
+  pReference->m_bOwnsData = true;
+  const uintptr_t nFrom = nAddress(pData);
+  MoveReferences(
+      table.entries, nFrom, nSize, pBlock,
+      [&](const CStructRef& inner) {
+        return nAddress(inner.m_pData) - nFrom + nBlockSize(inner.m_pDescription) <= nSize;
+      },
+      [](CStructRef* pInner, uint8_t* pMoved) { pInner->m_pData = pMoved; });
   return true;
 }
 
@@ -182,19 +233,17 @@ void CStructRef::Repoint(const uint8_t* pFrom, size_t nBytes, uint8_t* pTo) noex
 void CStructRef::Repoint(uintptr_t nFrom, size_t nBytes, uint8_t* pTo) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  for (CStructRef* pReference : table.entries) {
-    const auto nAt = reinterpret_cast<uintptr_t>(pReference->m_pData);
-    if (nAt >= nFrom && nAt - nFrom < nBytes) pReference->m_pData = pTo + (nAt - nFrom);
-  }
+  MoveReferences(
+      table.entries, nFrom, nBytes, pTo, [](const CStructRef&) { return true; },
+      [](CStructRef* pReference, uint8_t* pMoved) { pReference->m_pData = pMoved; });
 }
 
 bool CStructRef::bAnyReferenceInto(const uint8_t* pFrom, size_t nBytes) noexcept {
-  const auto nFrom = reinterpret_cast<uintptr_t>(pFrom);
+  const uintptr_t nFrom = nAddress(pFrom);
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  return std::any_of(table.entries.begin(), table.entries.end(), [&](const CStructRef* pReference) {
-    return reinterpret_cast<uintptr_t>(pReference->m_pData) - nFrom < nBytes;
-  });
+  const auto it = table.entries.lower_bound(nFrom);
+  return it != table.entries.end() && it->first - nFrom < nBytes;
 }
 
 size_t CStructRef::nLiveReferences() noexcept {
@@ -221,15 +270,41 @@ int32_t CStructRef::Release(CExecContext* pContext) noexcept {
 
 void CStructRef::DeleteThis(bool) noexcept { Destroy(nullptr); }
 
+CStructRef* CStructRef::pTakeHeir(const uint8_t* pData, CMemberScope* pDescription) noexcept {
+  CReferenceMap& entries = Table().entries;
+  const auto found = FindHeir(entries, pData, pDescription);
+  if (found == entries.end()) return nullptr;
+  CStructRef* pHeir = found->second;
+  entries.erase(found);
+  if (!pHeir->m_pDescription && pDescription) {
+    pDescription->AddRef();
+    pHeir->m_pDescription = pDescription;
+  }
+  return pHeir;
+}
+
+bool CStructRef::bHandBlockOver() noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  CStructRef* pHeir = pTakeHeir(m_pData, m_pDescription);
+  if (pHeir) pHeir->m_bOwnsData = true;
+  return pHeir != nullptr;
+}
+
 void CStructRef::Destroy(CExecContext* pContext) noexcept {
   if (m_bOwnsData) {
-    if (m_pData) DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
-    std::free(m_pData);
+    // A reference that followed the block here (or one made on it without a
+    // description) still views it: it takes the block, members and all.
+    if (m_pData && !bHandBlockOver()) {
+      DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+      std::free(m_pData);
+    }
   } else {
     SReferenceTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    auto it = std::find(table.entries.rbegin(), table.entries.rend(), this);
-    if (it != table.entries.rend()) table.entries.erase(std::next(it).base());
+    const auto found =
+        FindNewest(table.entries, m_pData, [this](const CStructRef& reference) { return &reference == this; });
+    if (found != table.entries.end()) table.entries.erase(found);
   }
   delete this;
 }

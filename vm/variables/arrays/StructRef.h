@@ -61,16 +61,22 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
     return this;
   }
 
-  // The reference of a block: the existing one with one more reference, or
-  // a new one; null when no memory is left.
+  // The reference of a block seen through that description (a structure
+  // nested first in another has a reference of its own at the same
+  // address; without a description, one made without a description): the
+  // existing one with one more reference, or a new one; null when no memory
+  // is left.
   static CStructRef* pFind(uint8_t* pData, CMemberScope* pDescription) noexcept;
   // A new owning reference on a fresh, initialised block; null on failure.
   static CStructRef* pNewOwned(CMemberScope* pDescription, CExecContext* pContext, CXError* pError) noexcept;
   // As pNewOwned, with the members copied from the source block.
   static CStructRef* pNewCopy(const uint8_t* pSource, CMemberScope* pDescription, CExecContext* pContext,
                               CXError* pError) noexcept;
-  // Called before an inline block is destroyed: its reference, if any, takes
-  // the bytes over into a private block; else the members are destroyed.
+  // Called before an inline block is destroyed: its reference (the one of
+  // that description, else one made without a description, which takes
+  // this one), if any, takes the bytes over into a private block, and the
+  // references into its members follow them there; else the members are
+  // destroyed.
   static bool bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept;
   // Re-points the references into [pFrom, pFrom + nBytes) to the same
   // offsets from pTo (raw moves of inline structures).
@@ -121,6 +127,17 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   CStructRef(uint8_t* pData, bool bOwns, CMemberScope* pDescription) noexcept;
   ~CStructRef();
   void Destroy(CExecContext* pContext) noexcept;
+  // The reference of the block moves the bytes into a private block (see
+  // bDetachStorage); false when the block has none, or when no memory was
+  // left (the reference then has no data).
+  static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept;
+  // Takes out of the table the reference that takes over the block seen
+  // through that description, given that description when it had none;
+  // null when there is none (the table lock is held).
+  static CStructRef* pTakeHeir(const uint8_t* pData, CMemberScope* pDescription) noexcept;
+  // An owning reference going hands its block to the reference that takes
+  // it over (see pTakeHeir); false when there is none.
+  bool bHandBlockOver() noexcept;
   // One more reference unless the count already reached 0 (the object is
   // on its way to Destroy); the table lock is held.
   bool bAddRefUnlessDying() noexcept;

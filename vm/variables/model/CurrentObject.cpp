@@ -15,6 +15,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -78,8 +79,6 @@ bool bDataInKeptObject(IVariable* pVariable) noexcept {
 
 // Holds the current structure data (kind 11) through a counted reference on
 // its block instead, which takes the bytes over if the block goes first.
-// Data that begins an enclosing structure held by reference shares that
-// reference's address but not its members: it stays held in place.
 bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
   auto* pDescription = static_cast<CClassDescription*>(pHolder->pInterface);
   auto* pReference = CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), pDescription);
@@ -87,14 +86,27 @@ bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
     SetVmError(pError, kErrNoMemory);
     return false;
   }
-  if (pReference->pDescription() != pDescription) {
-    pReference->Release(nullptr);
-    return true;
-  }
   InstallInstanceHolderRelease();
   pHolder->nKind = kHolderStructureReference;
   pHolder->pObject = pReference;
   return true;
+}
+
+// An inline structure slot that keeps the counted object its data lives in
+// lets that object go once popped: the data is held through a reference on
+// its block instead, the one the slot keeps when it keeps one (the data may
+// have moved with it).
+bool bHoldSlotData(const CStackEntry& slot, SObjectHolder* pOut, CXError* pError) noexcept {
+  if (CStructRef* pKept = pStructureSlotReference(slot)) {
+    pKept->AddRef();
+    InstallInstanceHolderRelease();
+    pOut->nKind = kHolderStructureReference;
+    pOut->pObject = pKept;
+    return true;
+  }
+  if (!bStructureSlotKeepsOwner(slot) || bHoldDataByReference(pOut, pError)) return true;
+  *pOut = SObjectHolder{};
+  return false;
 }
 
 }  // namespace
@@ -143,7 +155,7 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
       CObjectRef record;
       if (!slot.bGetInstanceRecord(&record, pError)) return false;
       CallTargetToObjectHolder(record, pOut);
-      return true;
+      return bHoldSlotData(slot, pOut, pError);
     }
     case kVtDynamicStructure: {
       // The record is the reference's block, uncounted: the holder counts

@@ -469,6 +469,9 @@ CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, 
 // with the variable's bound object); other references hold nothing to keep.
 // False without memory.
 bool bKeepStorageOwner(CVariable& variable, const CObjectRef& owner) noexcept;
+// The object the variable keeps by bKeepStorageOwner, while it holds a
+// count of it; null otherwise.
+const CObjectRef* pKeptStorageOwner(const CVariable& variable) noexcept;
 // A reference member (the holder, bound to a member of an instance or counted
 // structure) takes a variable bound to a member of that same object: the
 // taken one keeps only the object's storage from then on, so that the

@@ -82,6 +82,8 @@ class CKeptOwner final : public IStorageBinding {
     delete this;
   }
   const void* pKept() const noexcept { return m_owner.pObject; }
+  // The object kept, while a count of it is held (not its storage only).
+  const CObjectRef* pCountedOwner() const noexcept { return m_bStorageOnly ? nullptr : &m_owner; }
   // True, with the kept object's error set, once that class instance or
   // counted structure has been destroyed (its members freed, its bytes kept
   // for this keeper).
@@ -207,6 +209,11 @@ void LoosenSelfReference(const CVariable& holder, const IVariable* pTaken) noexc
   if (pHolderKeeper && pTakenKeeper && pTakenKeeper != pHolderKeeper &&
       pHolderKeeper->pKept() == pTakenKeeper->pKept())
     pTakenKeeper->KeepStorageOnly();
+}
+
+const CObjectRef* pKeptStorageOwner(const CVariable& variable) noexcept {
+  const CKeptOwner* pKeeper = pKeeperOf(&variable);
+  return pKeeper ? pKeeper->pCountedOwner() : nullptr;
 }
 
 bool bRefuseDestroyedOwner(const CVariable& variable, CXError* pError) noexcept {

@@ -17,6 +17,7 @@
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -50,12 +51,15 @@ constexpr uint32_t kReadAsValue = 0x2, kReadAsReference = 0x10;
 
 // The storage address with the code and a reference on the description
 // (inline arrays and structures are read in place). The entry borrows the
-// storage and owns the reference, so every pop gives it back.
+// storage and owns the reference, so every pop gives it back; a structure
+// member of a counted object keeps that object as long as the entry.
 void SetInPlaceEntry(CStackEntry* pOut, const CVariable& v, uint16_t nCode) noexcept {
   void* pStorage = v.m_pStorage;
   pOut->SetRaw(nCode, &pStorage, sizeof pStorage, 1);
   pOut->m_type.Assign(v.m_type);
   pOut->m_type.SetCode(nCode);
+  if (const CObjectRef* pOwner = nCode == kVtStructure ? pKeptStorageOwner(v) : nullptr)
+    KeepStructureSlotOwner(pOut, *pOwner);
 }
 
 // The collection's element at the variable's element index.

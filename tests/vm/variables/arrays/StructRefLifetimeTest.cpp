@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -113,6 +114,71 @@ TEST_F(StructRefLifetime, ElementObjectOutlivesItsStructure) {
 TEST_F(StructRefLifetime, ReleasedStructureFreesItsMembers) {
   ReleaseStructureInstance(pNewPoint(), &context);
   EXPECT_EQ(text.nRefCount(), 1);
+}
+
+// Points nested in a structure, one first (at the structure's own address)
+// and one after it: each is found as its own reference, not the enclosing
+// one. When the structure goes, its reference (if any) takes the bytes over
+// and the nested references follow their members into its block; when that
+// reference goes too, each nested one takes its own members over (the
+// address sanitizer sees a reference left in a freed block).
+TEST_F(StructRefLifetime, NestedStructuresAreFoundAndKeptAsTheirOwn) {
+  CClassDescription* pOuter = testclasses::NewClass(u"Outer");
+  for (const auto& [pszName, nOffset] : {std::pair{u"first", 0u}, std::pair{u"second", 8u}}) {
+    CVariableEntry* pEntry = testclasses::AddVariable(pOuter, pszName, nOffset);
+    pEntry->type = CValueType(kVtStructure, 0);
+    pEntry->type.SetDescription(pClass);
+  }
+  pOuter->m_nInstanceSize = pOuter->m_nBasePartSize + 16;
+  testclasses::Finish(pOuter);
+  const size_t nBefore = CStructRef::nLiveReferences();
+  for (const bool bEnclosingReference : {true, false}) {
+    SCOPED_TRACE(bEnclosingReference ? "enclosing structure referenced" : "nested ones only");
+    CStructInstance* pStructure = CStructInstance::pNew(pOuter);
+    ASSERT_NE(pStructure, nullptr);
+    uint8_t* pData = pStructure->pData();
+    StoreStorage<int32_t>(pData, 7);
+    char* pHandle = text.pText();
+    ASSERT_TRUE(bCopyStorage(pData + 4, &pHandle, kText, 0, u"", &context, &error));
+    StoreStorage<int32_t>(pData + 8, 9);
+    CStructRef* pEnclosing = bEnclosingReference ? CStructRef::pFind(pData, pOuter) : nullptr;
+    CStructRef* pFirst = CStructRef::pFind(pData, pClass);
+    CStructRef* pSecond = CStructRef::pFind(pData + 8, pClass);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pFirst, pEnclosing);
+    EXPECT_EQ(pFirst->pDescription(), pClass);
+    CStructRef* pAgain = CStructRef::pFind(pData, pClass);
+    EXPECT_EQ(pAgain, pFirst) << "one reference per block and description";
+    pAgain->Release(nullptr);
+    if (pEnclosing) {
+      pAgain = CStructRef::pFind(pData, pOuter);
+      EXPECT_EQ(pAgain, pEnclosing);
+      pAgain->Release(nullptr);
+    }
+    EXPECT_EQ(CStructRef::nLiveReferences(), nBefore + (bEnclosingReference ? 3 : 2));
+
+    ReleaseStructureInstance(pStructure, &context);
+    if (pEnclosing) {
+      ASSERT_TRUE(pEnclosing->bOwnsData());
+      EXPECT_FALSE(pFirst->bOwnsData());
+      EXPECT_EQ(pFirst->pData(), pEnclosing->pData()) << "the nested reference followed its members";
+      EXPECT_EQ(pSecond->pData(), pEnclosing->pData() + 8);
+      EXPECT_EQ(LoadStorage<int32_t>(pSecond->pData()), 9);
+      pEnclosing->Release(nullptr);
+    }
+    ASSERT_TRUE(pFirst->bOwnsData());
+    ASSERT_TRUE(pSecond->bOwnsData());
+    EXPECT_EQ(LoadStorage<int32_t>(pFirst->pData()), 7);
+    EXPECT_EQ(TextAt(pFirst->pData() + 4), u"kept");
+    EXPECT_EQ(LoadStorage<int32_t>(pSecond->pData()), 9);
+    EXPECT_EQ(text.nRefCount(), 2) << "the members moved, they were not copied";
+    pFirst->Release(nullptr);
+    pSecond->Release(nullptr);
+    EXPECT_EQ(text.nRefCount(), 1);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nBefore);
+  }
+  testclasses::Free({pOuter});
 }
 
 // Copy-on-share: a reference held once goes into the value itself, a shared
