@@ -112,4 +112,32 @@ TEST(NestedRunStopTest, TheRunsOwnErrorEndsAsBefore) {
   }
 }
 
+// A stop asked from outside just as code that absorbs its errors drops its
+// own stays: the code after the error does not run. The stop is asked at the
+// step where the absorbed state is chosen (test builds only).
+TEST(NestedRunStopTest, AStopAskedWhileAnErrorIsAbsorbedStays) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds have no state step hook";
+#else
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  h.AddLocal(kTypeInt32);
+  h.Load(kOwnError, 600);
+  static bool bAsked;
+  bAsked = false;
+  gpfnStateStepHook = [](CExecContext& context, EStateStep nStep) noexcept {
+    if (nStep != EStateStep::kRestoreChosen || bAsked) return;
+    bAsked = true;
+    context.AskState(kStateStopped);
+  };
+  kPlaces[2].run(h.context, h);
+  gpfnStateStepHook = nullptr;
+  EXPECT_TRUE(bAsked);
+  EXPECT_EQ(h.nLocalInt32(1), 0);
+  EXPECT_EQ(h.context.m_nState, kStateStopped);
+  EXPECT_FALSE(h.context.m_bRun);
+  h.context.m_pCodeInstance = nullptr;
+#endif
+}
+
 }  // namespace
