@@ -199,8 +199,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
 
 lJump:
   KP_UNLESS_STOPPED;
-  hot::Jump(pIp);
-  KP_NEXT;
+  KP_OR_TABLE(hot::bJump(*pCode->m_pBlock, pIp));
 lAdd:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
@@ -223,33 +222,32 @@ lIncLocalInt32:
 lDecLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
 lNeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(*pCode->m_pBlock, pIp, pTop));
 lLtIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLt>(*pCode->m_pBlock, pIp, pTop));
 lLeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLe>(*pCode->m_pBlock, pIp, pTop));
 lEqIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kEq>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kEq>(*pCode->m_pBlock, pIp, pTop));
 lGeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGe>(*pCode->m_pBlock, pIp, pTop));
 lGtIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGt>(*pCode->m_pBlock, pIp, pTop));
 lNeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kNe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kNe>(*pCode->m_pBlock, pIp, pTop));
 lLtRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLt>(*pCode->m_pBlock, pIp, pTop));
 lLeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLe>(*pCode->m_pBlock, pIp, pTop));
 lEqRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kEq>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kEq>(*pCode->m_pBlock, pIp, pTop));
 lGeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGe>(*pCode->m_pBlock, pIp, pTop));
 lGtRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGt>(*pCode->m_pBlock, pIp, pTop));
 lForStepInt:
   KP_UNLESS_STOPPED;
-  hot::ForStepInt(p, pIp);
-  KP_NEXT;
+  KP_OR_TABLE(hot::bForStepInt(p, *pCode->m_pBlock, pIp));
 lPushEmpty:
   hot::PushEmpty(pTop);
   KP_NEXT_PUSHED;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/Source/CodeBounds.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 
@@ -20,12 +21,29 @@ inline uint8_t ReadU8(CExecContext* p) noexcept { return *p->m_pCodeInstance->m_
 inline uint16_t ReadU16(CExecContext* p) noexcept { return ReadOperand<uint16_t>(p); }
 inline uint32_t ReadU32(CExecContext* p) noexcept { return ReadOperand<uint32_t>(p); }
 inline int32_t ReadS32(CExecContext* p) noexcept { return ReadOperand<int32_t>(p); }
-inline void SkipOperand(CExecContext* p, uint32_t n) noexcept { p->m_pCodeInstance->m_pIp += n; }
-// Jumps by an offset counted from the byte after the offset operand.
-inline void JumpBy(CExecContext* p, int32_t nOffset) noexcept { p->m_pCodeInstance->m_pIp += nOffset; }
+// Skips n operand bytes; a skip past the code's end stops at the end,
+// where the guard's end instruction refuses to run.
+inline void SkipOperand(CExecContext* p, uint32_t n) noexcept {
+  CRunningCode* pCode = p->m_pCodeInstance;
+  const SCodeBlock& block = *pCode->m_pBlock;
+  pCode->m_pIp = bCodeHolds(block, pCode->m_pIp, n) ? pCode->m_pIp + n : block.pCode + block.nSize;
+}
+// Jumps by an offset counted from the byte after the offset operand; a
+// target outside the code is refused (raised).
+inline void JumpBy(CExecContext* p, int32_t nOffset) noexcept { JumpFrom(p, p->m_pCodeInstance->m_pIp, nOffset); }
 inline void ReadAndJump(CExecContext* p) noexcept {
   const int32_t nOffset = ReadS32(p);
   JumpBy(p, nOffset);
+}
+
+// The nBytes of inline data at the instruction pointer (a length the code
+// gives), skipped; null when they reach past the code's end (damaged
+// code), the pointer then at the end.
+inline const uint8_t* pTakeInlineBytes(CExecContext* p, uint32_t nBytes) noexcept {
+  const uint8_t* pBytes = p->m_pCodeInstance->m_pIp;
+  const bool bFits = bCodeHolds(*p->m_pCodeInstance->m_pBlock, pBytes, nBytes);
+  SkipOperand(p, nBytes);
+  return bFits ? pBytes : nullptr;
 }
 
 inline CStackEntry& Top(CExecContext* p, uint32_t nBelow = 0) noexcept { return p->m_pStackTop[-1 - int32_t(nBelow)]; }
