@@ -167,9 +167,9 @@ TEST_F(DamagedCodeTest, ABackwardJumpBeforeTheStartIsRefused) {
 // entry is read.
 TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
   CInterpreterHarness h;
-  // Service 50 (the computed jump): the value 1, a count of 2 entries, and
-  // one entry only before the end.
-  Run(h, "OP_PUSH_INT32 1\n" + Raw("0732" "02000000" "05000000"));
+  // Service 50 (the computed jump) on the value 1: a count of 2^28
+  // entries, and one entry only, to the end instruction that follows it.
+  Run(h, "OP_PUSH_INT32 1\n" + Raw("0732" "00000010" "04000000") + "OP_RETURN\n");
   ExpectRefused();
 }
 
