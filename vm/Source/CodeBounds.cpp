@@ -9,9 +9,15 @@ int RaiseInvalidInstruction(CExecContext* pContext) noexcept {
   return pContext->RaiseError(&pContext->m_clError);
 }
 
+void SkipCheckedOperand(CExecContext* pContext, uint32_t n) noexcept {
+  CRunningCode* pCode = pContext->m_pCodeInstance;
+  const SCodeBlock& block = *pCode->m_pBlock;
+  pCode->m_pIp = bCodeHolds(block, pCode->m_pIp, n) ? pCode->m_pIp + n : block.pCode + block.nSize;
+}
+
 void JumpFrom(CExecContext* pContext, const uint8_t* pFrom, int32_t nOffset) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
-  const uint8_t* pTarget = pCodeTarget(*pCode->m_pBlock, pFrom, nOffset);
+  const uint8_t* pTarget = pCodeTarget(CodeSpan(*pCode->m_pBlock), pFrom, nOffset);
   if (pTarget) [[likely]] {
     pCode->m_pIp = pTarget;
     return;

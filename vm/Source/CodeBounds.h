@@ -10,25 +10,48 @@
 
 class CExecContext;
 
-// The position nOffset bytes from pFrom (a position in the code or just
-// past it) when it lies inside the block's code; null otherwise. Counted in
-// 32 bits, so that no pointer is made outside the code: a target before
-// the start wraps to a count past any code's size.
-inline const uint8_t* pCodeTarget(const SCodeBlock& block, const uint8_t* pFrom, int32_t nOffset) noexcept {
-  const uint32_t nAt = uint32_t(pFrom - block.pCode) + uint32_t(nOffset);
-  return nAt < block.nSize ? block.pCode + nAt : nullptr;
+// The bytes of a block's code: the execution loop takes them once, so
+// that a jump's check loads nothing through the block.
+struct SCodeSpan {
+  const uint8_t* pStart;
+  uint32_t nSize;
+};
+inline SCodeSpan CodeSpan(const SCodeBlock& block) noexcept { return {block.pCode, block.nSize}; }
+
+// The address nOffset bytes from pFrom (a position in the code or just
+// past it), computed as a number so that no pointer is made outside the
+// code; and whether such an address lies inside the code (one before the
+// start wraps to a count past any code's size).
+inline uintptr_t nTargetAddress(const uint8_t* pFrom, int32_t nOffset) noexcept {
+  return uintptr_t(pFrom) + uintptr_t(intptr_t(nOffset));
+}
+inline bool bInCode(SCodeSpan code, uintptr_t nAddress) noexcept {
+  return nAddress - uintptr_t(code.pStart) < code.nSize;
+}
+
+// The position nOffset bytes from pFrom when it lies inside the code;
+// null otherwise.
+inline const uint8_t* pCodeTarget(SCodeSpan code, const uint8_t* pFrom, int32_t nOffset) noexcept {
+  const uintptr_t nAddress = nTargetAddress(pFrom, nOffset);
+  return bInCode(code, nAddress) ? reinterpret_cast<const uint8_t*>(nAddress) : nullptr;
 }
 
 // Whether the nBytes from pAt (a position in the code or just past it)
 // lie inside the block's code: the check of operands whose length the
 // code gives (tables, inline texts).
-inline bool bCodeHolds(const SCodeBlock& block, const uint8_t* pAt, uint64_t nBytes) noexcept {
-  return uint64_t(pAt - block.pCode) + nBytes <= block.nSize;
+inline bool bCodeHolds(const SCodeBlock& block, const uint8_t* pAt, uint32_t nBytes) noexcept {
+  const uint32_t nAt = uint32_t(pAt - block.pCode);
+  return nAt <= block.nSize && nBytes <= block.nSize - nAt;
 }
 
 // Sets error 1001 and raises it without promotion, as the invalid
 // instruction does; answers what the raise answers.
 int RaiseInvalidInstruction(CExecContext* pContext) noexcept;
+
+// Skips n operand bytes whose count the code gives; a skip past the
+// code's end stops at the end, where the guard's end instruction refuses
+// to run.
+void SkipCheckedOperand(CExecContext* pContext, uint32_t n) noexcept;
 
 // Jumps the running code nOffset bytes from pFrom; a target outside the
 // code is refused (raised) and the code stays where it is.

@@ -199,17 +199,13 @@ inline bool bStepLocalInt32(const CRunningCode& code, const uint8_t*& pIp, uint3
   return true;
 }
 
-// The target of the jump whose offset is at pIp, or null when it lies
-// outside the code (damaged code): the jump forms then decline, changing
-// nothing, and their handlers refuse the jump.
-inline const uint8_t* pJumpTarget(const SCodeBlock& block, const uint8_t* pIp) noexcept {
-  return pCodeTarget(block, pIp + 4, Peek<int32_t>(pIp));
-}
-
-inline bool bJump(const SCodeBlock& block, const uint8_t*& pIp) noexcept {
-  const uint8_t* pTarget = pJumpTarget(block, pIp);
-  if (!pTarget) [[unlikely]] return false;
-  pIp = pTarget;
+// Jumps by the offset at pIp; false, changing nothing, when the target
+// lies outside the code (damaged code): the jump forms then decline, and
+// their handlers refuse the jump.
+inline bool bJump(SCodeSpan code, const uint8_t*& pIp) noexcept {
+  const uintptr_t nAddress = nTargetAddress(pIp + 4, Peek<int32_t>(pIp));
+  if (!bInCode(code, nAddress)) [[unlikely]] return false;
+  pIp = reinterpret_cast<const uint8_t*>(nAddress);
   return true;
 }
 
@@ -219,7 +215,7 @@ enum EJump : int { kDeclined = 0, kFellThrough = 1, kJumped = 2 };
 
 // Two 32-bit integers compared, fused with the jump taken when false.
 template <Op k>
-inline EJump nIntJump(const SCodeBlock& block, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+inline EJump nIntJump(SCodeSpan code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!bInt32Pair(left, right)) return kDeclined;
@@ -229,13 +225,13 @@ inline EJump nIntJump(const SCodeBlock& block, const uint8_t*& pIp, CStackEntry*
     pIp += 4;
     return kFellThrough;
   }
-  if (!bJump(block, pIp)) return kDeclined;
+  if (!bJump(code, pIp)) return kDeclined;
   pTop -= 2;
   return kJumped;
 }
 
 template <Op k>
-inline EJump nRealJump(const SCodeBlock& block, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+inline EJump nRealJump(SCodeSpan code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (left.nKind() != 12 || right.nKind() != 12) return kDeclined;
@@ -244,7 +240,7 @@ inline EJump nRealJump(const SCodeBlock& block, const uint8_t*& pIp, CStackEntry
     pIp += 4;
     return kFellThrough;
   }
-  if (!bJump(block, pIp)) return kDeclined;
+  if (!bJump(code, pIp)) return kDeclined;
   pTop -= 2;
   return kJumped;
 }
@@ -342,16 +338,16 @@ inline bool bIntStepGoesOn(const SLoopState& s) noexcept {
 // end with the enclosing loop's state back. No counted loop running (no
 // counter): the step ends at once. A jump target outside the code declines
 // before the step.
-inline bool bForStepInt(CExecContext* pContext, const SCodeBlock& block, const uint8_t*& pIp) noexcept {
+inline bool bForStepInt(CExecContext* pContext, SCodeSpan code, const uint8_t*& pIp) noexcept {
   SLoopState& s = pContext->m_clLoopState;
   if (!s.pCounter) {
     pIp += 4;
     return true;
   }
-  const uint8_t* pTarget = pJumpTarget(block, pIp);
-  if (!pTarget) [[unlikely]] return false;
+  const uintptr_t nAddress = nTargetAddress(pIp + 4, Peek<int32_t>(pIp));
+  if (!bInCode(code, nAddress)) [[unlikely]] return false;
   if (bIntStepGoesOn(s)) {
-    pIp = pTarget;
+    pIp = reinterpret_cast<const uint8_t*>(nAddress);
     return true;
   }
   pIp += 4;

@@ -8,6 +8,7 @@
 #include "vm/Source/CodeBounds.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 
 template <class T>
 inline T ReadOperand(CExecContext* pContext) noexcept {
@@ -21,12 +22,13 @@ inline uint8_t ReadU8(CExecContext* p) noexcept { return *p->m_pCodeInstance->m_
 inline uint16_t ReadU16(CExecContext* p) noexcept { return ReadOperand<uint16_t>(p); }
 inline uint32_t ReadU32(CExecContext* p) noexcept { return ReadOperand<uint32_t>(p); }
 inline int32_t ReadS32(CExecContext* p) noexcept { return ReadOperand<int32_t>(p); }
-// Skips n operand bytes; a skip past the code's end stops at the end,
-// where the guard's end instruction refuses to run.
+// Skips n operand bytes. A short skip (a fixed operand, the common case)
+// stays inside the guard even after an instruction cut short at the end,
+// as its operands are never longer than the guard leaves room for; a
+// longer one is checked against the end.
 inline void SkipOperand(CExecContext* p, uint32_t n) noexcept {
-  CRunningCode* pCode = p->m_pCodeInstance;
-  const SCodeBlock& block = *pCode->m_pBlock;
-  pCode->m_pIp = bCodeHolds(block, pCode->m_pIp, n) ? pCode->m_pIp + n : block.pCode + block.nSize;
+  if (n >= kCodeGuardBytes - kLongestFixedOperands) return SkipCheckedOperand(p, n);
+  p->m_pCodeInstance->m_pIp += n;
 }
 // Jumps by an offset counted from the byte after the offset operand; a
 // target outside the code is refused (raised).

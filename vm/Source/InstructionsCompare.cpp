@@ -82,7 +82,7 @@ void IntPush(CExecContext* p) noexcept {
 template <Op k>
 void IntJump(CExecContext* p) noexcept {
   CRunningCode* pCode = p->m_pCodeInstance;
-  if (hot::nIntJump<k>(*pCode->m_pBlock, pCode->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
+  if (hot::nIntJump<k>(CodeSpan(*pCode->m_pBlock), pCode->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
 }
 
 template <Op k>
@@ -99,7 +99,7 @@ void RealPush(CExecContext* p) noexcept {
 template <Op k>
 void RealJump(CExecContext* p) noexcept {
   CRunningCode* pCode = p->m_pCodeInstance;
-  if (hot::nRealJump<k>(*pCode->m_pBlock, pCode->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
+  if (hot::nRealJump<k>(CodeSpan(*pCode->m_pBlock), pCode->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
 }
 
 CRefString& TextOf(CStackEntry& slot) noexcept { return *static_cast<CRefString*>(slot.pValue()); }

@@ -95,7 +95,8 @@ void ComputedJump(CExecContext* p) noexcept {
   const uint32_t nCount = ReadU32(p);
   const uint8_t* pTable = p->m_pCodeInstance->m_pIp;
   // The table's entries and its default entry, inside the code.
-  if (!bCodeHolds(*p->m_pCodeInstance->m_pBlock, pTable, 4 * (uint64_t(nCount) + 1))) {
+  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
+  if (nCount >= block.nSize / 4 || !bCodeHolds(block, pTable, 4 * (nCount + 1))) {
     RaiseInvalidInstruction(p);
     return;
   }

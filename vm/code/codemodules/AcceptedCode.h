@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-// Bytes of the guard: the longest fixed operands (40 bytes) with room to
-// spare, so that at least one guard byte is left as the next opcode.
+// The longest fixed operands of an instruction, and the guard: longer, so
+// that at least one guard byte is left as the next opcode.
+constexpr uint32_t kLongestFixedOperands = 40;
 constexpr uint32_t kCodeGuardBytes = 64;
 
 // A copy of the nSize bytes at pCode followed by the guard; null when
