@@ -106,7 +106,8 @@ void OpForStartInt(CExecContext* p) noexcept { EnterOrExit(p, nStartForLoopTyped
 // refused when the loop goes on.
 void OpForStepInt(CExecContext* p) noexcept {
   CRunningCode* pCode = p->m_pCodeInstance;
-  if (!hot::bForStepInt(p, CodeSpan(*pCode->m_pBlock), pCode->m_pIp)) StepOrLeave(p, hot::bIntStepGoesOn(p->m_clLoopState));
+  if (!hot::bForStepInt(p, CodeSpan(*pCode->m_pBlock), pCode->m_pIp))
+    StepOrLeave(p, hot::bIntStepGoesOn(p->m_clLoopState));
 }
 
 void OpForStepReal(CExecContext* p) noexcept {
