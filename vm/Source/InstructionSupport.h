@@ -48,6 +48,16 @@ inline const uint8_t* pTakeInlineBytes(CExecContext* p, uint32_t nBytes) noexcep
   return bFits ? pBytes : nullptr;
 }
 
+// Takes a table of nCount 32-bit operands and answers its entry nIndex: 0
+// when the table has none there, or when it reaches past the code's end
+// (the pointer then at the end, where the guard's end instruction refuses).
+inline uint32_t nTakeTableEntry(CExecContext* p, uint32_t nCount, uint32_t nIndex) noexcept {
+  const uint8_t* pTable = pTakeInlineBytes(p, 4 * nCount);
+  uint32_t nValue = 0;
+  if (pTable && nIndex < nCount) std::memcpy(&nValue, pTable + 4 * size_t(nIndex), sizeof nValue);
+  return nValue;
+}
+
 inline CStackEntry& Top(CExecContext* p, uint32_t nBelow = 0) noexcept { return p->m_pStackTop[-1 - int32_t(nBelow)]; }
 
 // Gives a slot a type code with a zero parameter and no ownership.

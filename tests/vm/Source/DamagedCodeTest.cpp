@@ -163,6 +163,33 @@ TEST_F(DamagedCodeTest, ABackwardJumpBeforeTheStartIsRefused) {
   ExpectRefused();
 }
 
+// Instructions whose entry count the code gives, the count far past the
+// code's end and the guard (255 entries, none there): refused without
+// reading a byte past the guard. The member forms stop at once; the forms
+// that pick one entry by character mode go on with none, and fail on what
+// the guard gives them.
+TEST_F(DamagedCodeTest, ATableCountPastTheCodesEndIsRefused) {
+  const struct {
+    const char* pszName;
+    const char* pszBefore;
+    const char* pszHex;
+    int32_t nError;
+  } kTables[] = {
+      {"member numbers by kind", "OP_PUSH_INT32 1\n", "4AFF", int32_t(kErrInvalidInstruction)},
+      {"a member path", "OP_PUSH_INT32 1\n", "6B00000000FF", int32_t(kErrInvalidInstruction)},
+      {"a member's offsets by character mode (no current object)", "", "5DFF", 2418},
+      {"an unresolved class call's values by character mode (no class)", "",
+       "5B" "000000000000000000000000" "00000000" "00000000" "FF", 2411},
+  };
+  for (const auto& table : kTables) {
+    SCOPED_TRACE(table.pszName);
+    CInterpreterHarness h;
+    Run(h, table.pszBefore + Raw(table.pszHex), 300);
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, table.nError);
+  }
+}
+
 // A switch table that reaches past the code's end is refused before any
 // entry is read.
 TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
