@@ -190,6 +190,27 @@ TEST_F(DamagedCodeTest, ATableCountPastTheCodesEndIsRefused) {
   }
 }
 
+// Inline data whose length the code gives, 256 bytes where none follow
+// (past the code's end and the guard): refused before a byte is read.
+TEST_F(DamagedCodeTest, InlineDataPastTheCodesEndIsRefused) {
+  const struct {
+    const char* pszName;
+    const char* pszHex;
+    uint32_t nVersion;
+  } kInline[] = {
+      {"a text constant", "4B1C000000" "00010000", 600},
+      {"an inline type object (service 65)", "0741" "00010000", 600},
+      {"a structure from its description (OP_NEW)", "1F2400" "00010000", 300},
+      {"a structure from its description (OP_NEW_EX2)", "DE2400" "00010000", 600},
+  };
+  for (const auto& data : kInline) {
+    SCOPED_TRACE(data.pszName);
+    CInterpreterHarness h;
+    Run(h, Raw(data.pszHex), data.nVersion);
+    ExpectRefused();
+  }
+}
+
 // A switch table that reaches past the code's end is refused before any
 // entry is read.
 TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
