@@ -211,6 +211,27 @@ TEST_F(DamagedCodeTest, InlineDataPastTheCodesEndIsRefused) {
   }
 }
 
+// Service 26 goes back by a distance from the end of its operand (at 17):
+// to the result at 5; one before the start and any distance past 2 GB are
+// refused.
+TEST_F(DamagedCodeTest, TheBackwardDistanceOfServiceStaysInTheCode) {
+  const struct {
+    const char* pszDistance;
+    bool bRefused;
+  } kDistances[] = {{"0C000000", false}, {"12000000", true}, {"00000080", true}, {"FFFFFFFF", true}};
+  for (const auto& d : kDistances) {
+    SCOPED_TRACE(d.pszDistance);
+    CInterpreterHarness h;
+    Run(h, "OP_JUMP @service\nOP_PUSH_INT32 9\nOP_RETURN_VALUE\nservice:\n" + Raw(std::string("071A") + d.pszDistance));
+    if (d.bRefused) {
+      ExpectRefused();
+    } else {
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(h.result.Get<int32_t>(), 9);
+    }
+  }
+}
+
 // A switch table that reaches past the code's end is refused before any
 // entry is read.
 TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
