@@ -232,6 +232,26 @@ TEST_F(DamagedCodeTest, TheBackwardDistanceOfServiceStaysInTheCode) {
   }
 }
 
+// Service 50 on the value 1 takes the table's first entry, an offset from
+// the table's start (the table is 8 bytes, the end instruction follows it
+// at 8 and the code ends at 9; the table begins 11 bytes into the code).
+TEST_F(DamagedCodeTest, AJumpTableEntryOutsideTheCodeIsRefused) {
+  const struct {
+    const char* pszEntry;
+    bool bRefused;
+  } kEntries[] = {{"08000000", false}, {"09000000", true}, {"F4FFFFFF", true}, {"00100000", true}};
+  for (const auto& e : kEntries) {
+    SCOPED_TRACE(e.pszEntry);
+    CInterpreterHarness h;
+    Run(h, "OP_PUSH_INT32 1\n" + Raw(std::string("0732" "01000000") + e.pszEntry + "08000000") + "OP_RETURN\n");
+    if (e.bRefused) {
+      ExpectRefused();
+    } else {
+      EXPECT_EQ(gRaised.nCount, 0);
+    }
+  }
+}
+
 // A switch table that reaches past the code's end is refused before any
 // entry is read.
 TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
