@@ -25,6 +25,7 @@
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "tools/fixturekit/Assembler.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -61,7 +62,8 @@ class CProgram {
     std::string error;
     if (!bAssemble(pszText, 600, &m_code, &error)) return;
     m_code.Relocate();
-    m_block.pCode = m_code.bytes.data();
+    m_accepted = pAcceptCode(m_code.bytes.data(), m_code.nCodeSize);
+    m_block.pCode = m_accepted.get();
     m_block.nSize = m_code.nCodeSize;
     m_block.nCodeVersion = m_code.nCodeVersion;
     for (uint16_t nCode : locals) {
@@ -100,6 +102,7 @@ class CProgram {
 
  private:
   SAssembledCode m_code;
+  std::unique_ptr<uint8_t[]> m_accepted;  // the code as it runs
   SCodeBlock m_block;
   std::vector<std::unique_ptr<std::array<uint8_t, 32>>> m_storage;
   std::vector<CVariable*> m_variables;

@@ -14,6 +14,7 @@ extern "C" {
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -77,8 +78,9 @@ struct SMachine {
     SAssembledCode assembled;
     std::string error;
     if (!bReady || !bAssemble(text, 600, &assembled, &error)) return -1;
+    const std::unique_ptr<uint8_t[]> pAccepted = pAcceptCode(assembled.bytes.data(), assembled.nCodeSize);
     SCodeBlock block;
-    block.pCode = assembled.bytes.data();
+    block.pCode = pAccepted.get();
     block.nSize = assembled.nCodeSize;
     block.nCodeVersion = 600;
     CRunningCode code(&block, 2);

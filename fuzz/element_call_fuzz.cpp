@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/component/ComponentBase.h"
@@ -15,6 +16,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
@@ -135,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   CExecContext context;
   if (!context.bReserveStack()) return 0;
   context.m_pElementTable = &table;
+  const std::unique_ptr<uint8_t[]> pAccepted = pAcceptCode(code.data(), uint32_t(code.size()));
   SCodeBlock block;
-  block.pCode = code.data();
+  block.pCode = pAccepted.get();
   block.nSize = uint32_t(code.size());
   block.nCodeVersion = 600;
   CRunningCode running(&block, 0);

@@ -71,11 +71,7 @@ SClassCall ReadUnresolved(CExecContext* p, const SUnresolvedLayout& layout) noex
     // The first value serves code of every character mode but 1, which
     // takes the second.
     const uint8_t nValues = ReadU8(p);
-    const uint32_t nChosen = nRunningCharacterMode(p) == 1 ? 1 : 0;
-    for (uint32_t i = 0; i < nValues; ++i) {
-      const uint32_t nValue = ReadU32(p);
-      if (i == nChosen) call.nCopiedValue = nValue;
-    }
+    call.nCopiedValue = nTakeTableEntry(p, nValues, nRunningCharacterMode(p) == 1 ? 1 : 0);
   } else {
     call.nCopiedValue = ReadU32(p);
   }

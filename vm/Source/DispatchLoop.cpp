@@ -192,6 +192,10 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   static const void* const kTargets[256] = {KP_TARGETS64(0), KP_TARGETS64(64), KP_TARGETS64(128),
                                             KP_TARGETS64(192)};
   const uint8_t* pIp = pCode->m_pIp;
+  // The code's bytes, for the jumps' checks: a running code keeps its
+  // block while the loop runs it (its instruction pointer moves only
+  // inside that block).
+  const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
   if (bStopped(p, end)) return;
@@ -199,8 +203,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
 
 lJump:
   KP_UNLESS_STOPPED;
-  hot::Jump(pIp);
-  KP_NEXT;
+  KP_OR_TABLE(hot::bJump(span, pIp));
 lAdd:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
@@ -223,33 +226,32 @@ lIncLocalInt32:
 lDecLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
 lNeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(span, pIp, pTop));
 lLtIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLt>(span, pIp, pTop));
 lLeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLe>(span, pIp, pTop));
 lEqIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kEq>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kEq>(span, pIp, pTop));
 lGeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGe>(span, pIp, pTop));
 lGtIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGt>(span, pIp, pTop));
 lNeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kNe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kNe>(span, pIp, pTop));
 lLtRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLt>(span, pIp, pTop));
 lLeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLe>(span, pIp, pTop));
 lEqRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kEq>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kEq>(span, pIp, pTop));
 lGeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGe>(span, pIp, pTop));
 lGtRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGt>(span, pIp, pTop));
 lForStepInt:
   KP_UNLESS_STOPPED;
-  hot::ForStepInt(p, pIp);
-  KP_NEXT;
+  KP_OR_TABLE(hot::bForStepInt(p, span, pIp));
 lPushEmpty:
   hot::PushEmpty(pTop);
   KP_NEXT_PUSHED;

@@ -20,7 +20,8 @@ void RunHandlerCode(CExecContext* p, CRunningCode* pCode, const CHandlingRecord*
   p->m_pArgBase = nullptr;
   p->m_pCodeInstance = pCode;
   pCode->m_pContext = p;
-  if (pHead && nActionCode(pHead->m_nAction) == kActionGotoLabel && nLabel) pCode->SetPosition(nLabel);
+  if (pHead && nActionCode(pHead->m_nAction) == kActionGotoLabel && nLabel && nLabel < pCode->m_pBlock->nSize)
+    pCode->SetPosition(nLabel);
   p->Execute(p->m_pWindowElement, p->m_pWindowElement, nullptr);
   p->*pRunning = false;
   p->EndReturn();

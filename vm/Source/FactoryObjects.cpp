@@ -51,8 +51,11 @@ void PushFromFactoryOperands(CExecContext* p) noexcept {
   const uint32_t nLength = ReadU32(p);
   SFactoryParameter parameter{nullptr, 0};
   if (nLength != 0 && !(nLength & kNoDescriptionBit)) {
-    parameter = {p->m_pCodeInstance->m_pIp, nLength};
-    SkipOperand(p, nLength);
+    parameter = {pTakeInlineBytes(p, nLength), nLength};
+    if (!parameter.pDescription) {
+      RaiseInvalidInstruction(p);
+      return;
+    }
   }
   if (!bPushNewFromFactory(p, nClassId, parameter)) p->RaiseFatal();
 }

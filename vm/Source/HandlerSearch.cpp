@@ -40,8 +40,10 @@ EStep RecordStep(CRunningCode& code, CHandlerSearch& search, CHandlingRecord* pR
     case kActionCaller:
       return EStep::kNext;
     case kActionGotoLabel: {
+      // A label outside the code (damaged code) is taken as none, as the
+      // local blocks' handlers are.
       const uint32_t nLabel = bException ? nExceptionLabel(code) : nErrorLabel(code);
-      if (!nLabel) {
+      if (!nLabel || nLabel >= code.m_pBlock->nSize) {
         search.nAction = kActionNone;
         return EStep::kNext;
       }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/Source/CodeBounds.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/RunningCode.h"
@@ -198,7 +199,15 @@ inline bool bStepLocalInt32(const CRunningCode& code, const uint8_t*& pIp, uint3
   return true;
 }
 
-inline void Jump(const uint8_t*& pIp) noexcept { pIp += 4 + Peek<int32_t>(pIp); }
+// Jumps by the offset at pIp; false, changing nothing, when the target
+// lies outside the code (damaged code): the jump forms then decline, and
+// their handlers refuse the jump.
+inline bool bJump(SCodeSpan code, const uint8_t*& pIp) noexcept {
+  const uintptr_t nAddress = nTargetAddress(pIp + 4, Peek<int32_t>(pIp));
+  if (!bInCode(code, nAddress)) [[unlikely]] return false;
+  pIp = reinterpret_cast<const uint8_t*>(nAddress);
+  return true;
+}
 
 // Answers of the fused compare-jumps: the general path must run, the
 // comparison held (no jump), or the jump was taken.
@@ -206,32 +215,33 @@ enum EJump : int { kDeclined = 0, kFellThrough = 1, kJumped = 2 };
 
 // Two 32-bit integers compared, fused with the jump taken when false.
 template <Op k>
-inline EJump nIntJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+inline EJump nIntJump(SCodeSpan code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!bInt32Pair(left, right)) return kDeclined;
   const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
-  pTop -= 2;
   if (bHolds(k, a < b ? -1 : (a > b ? 1 : 0))) {
+    pTop -= 2;
     pIp += 4;
     return kFellThrough;
   }
-  Jump(pIp);
+  if (!bJump(code, pIp)) return kDeclined;
+  pTop -= 2;
   return kJumped;
 }
 
 template <Op k>
-inline EJump nRealJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+inline EJump nRealJump(SCodeSpan code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (left.nKind() != 12 || right.nKind() != 12) return kDeclined;
-  const bool bTaken = bRealJumps<k>(left.Get<double>(), right.Get<double>());
-  pTop -= 2;
-  if (!bTaken) {
+  if (!bRealJumps<k>(left.Get<double>(), right.Get<double>())) {
+    pTop -= 2;
     pIp += 4;
     return kFellThrough;
   }
-  Jump(pIp);
+  if (!bJump(code, pIp)) return kDeclined;
+  pTop -= 2;
   return kJumped;
 }
 
@@ -314,26 +324,35 @@ inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   return true;
 }
 
+// Steps the counter of the innermost counted loop (one that has a
+// counter, with its step and limit: the starts set the counter last) and
+// answers whether the loop goes on.
+inline bool bIntStepGoesOn(const SLoopState& s) noexcept {
+  const int32_t nStep = *s.pStep;
+  const int32_t nCounter = int32_t(uint32_t(*s.pCounter) + uint32_t(nStep));
+  *s.pCounter = nCounter;
+  return nStep > 0 ? nCounter <= *s.pLimit : nCounter >= *s.pLimit;
+}
+
 // A step of the innermost counted loop: the next pass, or past the loop's
 // end with the enclosing loop's state back. No counted loop running (no
-// counter): the step ends at once. A loop state with a counter has its step
-// and limit (the starts set the counter last).
-inline void ForStepInt(CExecContext* pContext, const uint8_t*& pIp) noexcept {
+// counter): the step ends at once. A jump target outside the code declines
+// before the step.
+inline bool bForStepInt(CExecContext* pContext, SCodeSpan code, const uint8_t*& pIp) noexcept {
   SLoopState& s = pContext->m_clLoopState;
-  int32_t* pCounter = s.pCounter;
-  if (!pCounter) {
+  if (!s.pCounter) {
     pIp += 4;
-    return;
+    return true;
   }
-  const int32_t nStep = *s.pStep;
-  const int32_t nCounter = int32_t(uint32_t(*pCounter) + uint32_t(nStep));
-  *pCounter = nCounter;
-  if (nStep > 0 ? nCounter <= *s.pLimit : nCounter >= *s.pLimit) {
-    Jump(pIp);
-    return;
+  const uintptr_t nAddress = nTargetAddress(pIp + 4, Peek<int32_t>(pIp));
+  if (!bInCode(code, nAddress)) [[unlikely]] return false;
+  if (bIntStepGoesOn(s)) {
+    pIp = reinterpret_cast<const uint8_t*>(nAddress);
+    return true;
   }
   pIp += 4;
   pContext->RestoreLoopState();
+  return true;
 }
 
 // The end of the code's run: the state says so and the run flag is down

@@ -26,8 +26,11 @@ uint32_t nTypeReadFlags(uint32_t nCharacterMode, uint32_t nCodeVersion) noexcept
 
 bool bReadInlineValueType(CExecContext* p, CValueType* pType) noexcept {
   const uint32_t nLength = ReadU32(p);
-  const uint8_t* pBytes = p->m_pCodeInstance->m_pIp;
-  SkipOperand(p, nLength);
+  const uint8_t* pBytes = pTakeInlineBytes(p, nLength);
+  if (!pBytes) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return false;
+  }
   CBinaryStream stream(kBufferGrowth);
   if ((nLength && !stream.WriteBytes(pBytes, nLength)) || !stream.bSetPosition(0)) {
     SetVmError(&p->m_clError, kErrNoMemory);

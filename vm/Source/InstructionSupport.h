@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/Source/CodeBounds.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 
 template <class T>
 inline T ReadOperand(CExecContext* pContext) noexcept {
@@ -20,12 +22,40 @@ inline uint8_t ReadU8(CExecContext* p) noexcept { return *p->m_pCodeInstance->m_
 inline uint16_t ReadU16(CExecContext* p) noexcept { return ReadOperand<uint16_t>(p); }
 inline uint32_t ReadU32(CExecContext* p) noexcept { return ReadOperand<uint32_t>(p); }
 inline int32_t ReadS32(CExecContext* p) noexcept { return ReadOperand<int32_t>(p); }
-inline void SkipOperand(CExecContext* p, uint32_t n) noexcept { p->m_pCodeInstance->m_pIp += n; }
-// Jumps by an offset counted from the byte after the offset operand.
-inline void JumpBy(CExecContext* p, int32_t nOffset) noexcept { p->m_pCodeInstance->m_pIp += nOffset; }
+// Skips n operand bytes. A short skip (a fixed operand, the common case)
+// stays inside the guard even after an instruction cut short at the end,
+// as its operands are never longer than the guard leaves room for; a
+// longer one is checked against the end.
+inline void SkipOperand(CExecContext* p, uint32_t n) noexcept {
+  if (n >= kCodeGuardBytes - kLongestFixedOperands) return SkipCheckedOperand(p, n);
+  p->m_pCodeInstance->m_pIp += n;
+}
+// Jumps by an offset counted from the byte after the offset operand; a
+// target outside the code is refused (raised).
+inline void JumpBy(CExecContext* p, int32_t nOffset) noexcept { JumpFrom(p, p->m_pCodeInstance->m_pIp, nOffset); }
 inline void ReadAndJump(CExecContext* p) noexcept {
   const int32_t nOffset = ReadS32(p);
   JumpBy(p, nOffset);
+}
+
+// The nBytes of inline data at the instruction pointer (a length the code
+// gives), skipped; null when they reach past the code's end (damaged
+// code), the pointer then at the end.
+inline const uint8_t* pTakeInlineBytes(CExecContext* p, uint32_t nBytes) noexcept {
+  const uint8_t* pBytes = p->m_pCodeInstance->m_pIp;
+  const bool bFits = bCodeHolds(*p->m_pCodeInstance->m_pBlock, pBytes, nBytes);
+  SkipOperand(p, nBytes);
+  return bFits ? pBytes : nullptr;
+}
+
+// Takes a table of nCount 32-bit operands and answers its entry nIndex: 0
+// when the table has none there, or when it reaches past the code's end
+// (the pointer then at the end, where the guard's end instruction refuses).
+inline uint32_t nTakeTableEntry(CExecContext* p, uint32_t nCount, uint32_t nIndex) noexcept {
+  const uint8_t* pTable = pTakeInlineBytes(p, 4 * nCount);
+  uint32_t nValue = 0;
+  if (pTable && nIndex < nCount) std::memcpy(&nValue, pTable + 4 * size_t(nIndex), sizeof nValue);
+  return nValue;
 }
 
 inline CStackEntry& Top(CExecContext* p, uint32_t nBelow = 0) noexcept { return p->m_pStackTop[-1 - int32_t(nBelow)]; }

@@ -81,7 +81,8 @@ void IntPush(CExecContext* p) noexcept {
 
 template <Op k>
 void IntJump(CExecContext* p) noexcept {
-  if (hot::nIntJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
+  CRunningCode* pCode = p->m_pCodeInstance;
+  if (hot::nIntJump<k>(CodeSpan(*pCode->m_pBlock), pCode->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
 }
 
 template <Op k>
@@ -97,7 +98,8 @@ void RealPush(CExecContext* p) noexcept {
 
 template <Op k>
 void RealJump(CExecContext* p) noexcept {
-  if (hot::nRealJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
+  CRunningCode* pCode = p->m_pCodeInstance;
+  if (hot::nRealJump<k>(CodeSpan(*pCode->m_pBlock), pCode->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
 }
 
 CRefString& TextOf(CStackEntry& slot) noexcept { return *static_cast<CRefString*>(slot.pValue()); }

@@ -160,10 +160,7 @@ void OpNop(CExecContext*) noexcept {}
 
 void OpPushEmpty(CExecContext* p) noexcept { hot::PushEmpty(p->m_pStackTop); }
 
-void OpInvalid(CExecContext* p) noexcept {
-  SetVmError(&p->m_clError, kErrInvalidInstruction);
-  p->RaiseError(&p->m_clError);
-}
+void OpInvalid(CExecContext* p) noexcept { RaiseInvalidInstruction(p); }
 
 void OpPushInt32(CExecContext* p) noexcept { hot::bPushInt32(p->m_pCodeInstance->m_pIp, p->m_pStackTop); }
 
@@ -191,9 +188,13 @@ void OpPushTypedConst(CExecContext* p) noexcept {
   }
   if (nForm == 0 && nType == 28) {
     const uint32_t nLength = ReadU32(p);
+    const uint8_t* pBytes = pTakeInlineBytes(p, nLength);
+    if (!pBytes) {
+      RaiseInvalidInstruction(p);
+      return;
+    }
     CRefString buffer;
-    const int nResult = buffer.nAssignBytes(p->m_pCodeInstance->m_pIp, int32_t(nLength));
-    SkipOperand(p, nLength);
+    const int nResult = buffer.nAssignBytes(pBytes, int32_t(nLength));
     if (nResult != 0 && nLength) {
       SetVmError(&p->m_clError, kErrNoMemory);
       p->RaiseFatal();

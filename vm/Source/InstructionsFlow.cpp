@@ -26,7 +26,7 @@ void StepOrLeave(CExecContext* p, bool bGoOn) noexcept {
 
 }  // namespace
 
-void OpJump(CExecContext* p) noexcept { hot::Jump(p->m_pCodeInstance->m_pIp); }
+void OpJump(CExecContext* p) noexcept { ReadAndJump(p); }
 
 void OpJumpLeaveHandler(CExecContext* p) noexcept {
   p->m_pCodeInstance->m_bInHandler = false;
@@ -101,8 +101,14 @@ void OpForStart(CExecContext* p) noexcept {
 void OpForStartReal(CExecContext* p) noexcept { EnterOrExit(p, nStartRealForLoop(p, ReadU16(p))); }
 void OpForStartInt(CExecContext* p) noexcept { EnterOrExit(p, nStartForLoopTyped(p, ReadU16(p))); }
 
-// A step with no counted loop running (no counter) ends at once.
-void OpForStepInt(CExecContext* p) noexcept { hot::ForStepInt(p, p->m_pCodeInstance->m_pIp); }
+// A step with no counted loop running (no counter) ends at once. Declined
+// (a jump target outside the code): the step is done here, and the jump
+// refused when the loop goes on.
+void OpForStepInt(CExecContext* p) noexcept {
+  CRunningCode* pCode = p->m_pCodeInstance;
+  if (!hot::bForStepInt(p, CodeSpan(*pCode->m_pBlock), pCode->m_pIp))
+    StepOrLeave(p, hot::bIntStepGoesOn(p->m_clLoopState));
+}
 
 void OpForStepReal(CExecContext* p) noexcept {
   SLoopState& s = p->m_clLoopState;
@@ -113,7 +119,14 @@ void OpForStepReal(CExecContext* p) noexcept {
   StepOrLeave(p, dStep > 0.0 ? dCounter <= *s.pRealLimit : dCounter >= *s.pRealLimit);
 }
 
-void OpReturn(CExecContext* p) noexcept { hot::Return(p); }
+// The end instruction read in the guard past the code's end is refused.
+void OpReturn(CExecContext* p) noexcept {
+  if (bPastCodeEnd(*p->m_pCodeInstance)) [[unlikely]] {
+    RaiseInvalidInstruction(p);
+    return;
+  }
+  hot::Return(p);
+}
 
 void OpReturnValue(CExecContext* p) noexcept {
   if (hot::bReturnPlain(p, p->m_pStackTop)) return;

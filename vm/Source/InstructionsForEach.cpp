@@ -164,14 +164,14 @@ void OpLoopNext(CExecContext* p) noexcept {
   const int nBrowse = nBrowseKind(p, nKind, &nGoOn);
   if (nBrowse >= 0) {
     if (nBrowse == 0 && !p->RaiseFatal()) return;
-    if (nGoOn == 1) p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset;
+    if (nGoOn == 1) JumpFrom(p, pAfterOffset, nOffset);
     return;
   }
   // A failed iterator start has given the enclosing loop back: no jump.
   const int nStart = nIteratorKind(p, nKind, pAfterOffset, &nGoOn);
   if (nStart == 0) p->RaiseFatal();
   if (nStart >= 0) {
-    if (nStart == 1 && nGoOn == 1) p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset;
+    if (nStart == 1 && nGoOn == 1) JumpFrom(p, pAfterOffset, nOffset);
     return;
   }
   if (!bStepsIterator(nKind)) {
@@ -180,7 +180,7 @@ void OpLoopNext(CExecContext* p) noexcept {
     return;
   }
   switch (nNextPass(p)) {
-    case 2: p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset; break;
+    case 2: JumpFrom(p, pAfterOffset, nOffset); break;
     case 3: break;
     default: p->RaiseFatal(); break;
   }

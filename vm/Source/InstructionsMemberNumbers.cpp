@@ -91,8 +91,11 @@ void OpMemberByNumber(CExecContext* p) noexcept {
 // goes on after the whole table.
 void OpMemberByKind(CExecContext* p) noexcept {
   const uint8_t nEntries = ReadU8(p);
-  const uint8_t* pEntry = p->m_pCodeInstance->m_pIp;
-  SkipOperand(p, uint32_t(nEntries) * kKindEntryBytes);
+  const uint8_t* pEntry = pTakeInlineBytes(p, uint32_t(nEntries) * kKindEntryBytes);
+  if (!pEntry) {
+    RaiseInvalidInstruction(p);
+    return;
+  }
   CStackEntry& top = Top(p);
   IVariable* pObject = top.pValueObjectOrNull();
   const int32_t nKind = pObject ? pObject->nGetAccessKind() : -1;

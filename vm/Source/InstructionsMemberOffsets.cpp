@@ -197,14 +197,7 @@ void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
 // the pointer moves to the member type.
 uint32_t ReadAlternativeOffset(CExecContext* p) noexcept {
   const uint8_t n = ReadU8(p);
-  uint32_t nFirst = 0;
-  uint32_t nSecond = 0;
-  for (uint8_t i = 0; i < n; ++i) {
-    const uint32_t nOffset = ReadU32(p);
-    if (i == 0) nFirst = nOffset;
-    if (i == 1) nSecond = nOffset;
-  }
-  return n > 1 && nRunningCharacterMode(p) == 1 ? nSecond : nFirst;
+  return nTakeTableEntry(p, n, n > 1 && nRunningCharacterMode(p) == 1 ? 1 : 0);
 }
 
 // The unread bytes of the version-7 forms: before the offset, then between

@@ -64,8 +64,11 @@ IVariable* pSlotMember(const CStackEntry& slot, const SMemberDescriptor& member,
 void OpMemberPath(CExecContext* p) noexcept {
   const char16_t* pszName = ReadTextOperand(p);
   const uint8_t nCount = ReadU8(p);
-  const SMemberDescriptor member{pszName, p->m_pCodeInstance->m_pIp, nCount};
-  SkipOperand(p, uint32_t(nCount) * 2);
+  const SMemberDescriptor member{pszName, pTakeInlineBytes(p, uint32_t(nCount) * 2), nCount};
+  if (!member.pKindTable) {
+    RaiseInvalidInstruction(p);
+    return;
+  }
   IVariable* pMember = pSlotMember(Top(p), member, p);
   if (!pMember) {
     p->RaiseFatal();

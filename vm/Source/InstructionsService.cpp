@@ -94,6 +94,12 @@ void ComputedJump(CExecContext* p) noexcept {
   p->Pop();
   const uint32_t nCount = ReadU32(p);
   const uint8_t* pTable = p->m_pCodeInstance->m_pIp;
+  // The table's entries and its default entry, inside the code.
+  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
+  if (nCount >= block.nSize / 4 || !bCodeHolds(block, pTable, 4 * (nCount + 1))) {
+    RaiseInvalidInstruction(p);
+    return;
+  }
   const uint32_t nEntry = nValue >= 1 && uint32_t(nValue) <= nCount ? uint32_t(nValue) - 1 : nCount;
   int32_t nOffset;
   std::memcpy(&nOffset, pTable + 4 * size_t(nEntry), sizeof nOffset);
@@ -103,7 +109,7 @@ void ComputedJump(CExecContext* p) noexcept {
     p->RaiseFatal();
     return;
   }
-  p->m_pCodeInstance->m_pIp = pTable + nOffset;
+  JumpFrom(p, pTable, nOffset);
 }
 
 // 64: the value of the innermost switch block, else the call's result.
@@ -303,9 +309,10 @@ void OpService(CExecContext* p) noexcept {
     case 51: return DebugCodeGuard(p);
     case 25: return Stop(p);
     case 26: {
+      // Back by a distance (a damaged one past 2 GB lies before any code).
       const uint32_t nDistance = ReadU32(p);
-      p->m_pCodeInstance->m_pIp -= nDistance;
-      return;
+      if (nDistance > uint32_t(INT32_MAX)) return (void)RaiseInvalidInstruction(p);
+      return JumpFrom(p, p->m_pCodeInstance->m_pIp, -int32_t(nDistance));
     }
     case 27: return p->m_pStackTop->SetEmpty();
     case 29: return InvalidInstruction(p, false);

@@ -34,8 +34,11 @@ std::unique_ptr<CCompiledDescriptionReader> pReadDescription(CExecContext* p, co
 
 void PushDeserializedObject(CExecContext* p) noexcept {
   const uint32_t nLength = ReadU32(p);
-  const uint8_t* pBytes = p->m_pCodeInstance->m_pIp;
-  SkipOperand(p, nLength);
+  const uint8_t* pBytes = pTakeInlineBytes(p, nLength);
+  if (!pBytes) {
+    RaiseInvalidInstruction(p);
+    return;
+  }
   std::unique_ptr<CCompiledDescriptionReader> pReader = pReadDescription(p, pBytes, nLength);
   if (!pReader) return;
   CStructRef* pStructure = CStructRef::pNewOwned(pReader->pDescription(), p, &p->m_clError);

@@ -64,7 +64,7 @@ constexpr size_t kCallAt = 11;
 
 TEST_F(BaseTableCallsTest, ACallByNumbersRewritesItselfIntoACallOfTheCode) {
   h.Load(Call("OP_CALL_BY_NUMBERS d:3 d:0 d:65537") + "OP_RETURN_VALUE", kBaseVersion);
-  const uint8_t* pCall = h.assembled.bytes.data() + kCallAt;
+  const uint8_t* pCall = h.block.pCode + kCallAt;
   ASSERT_EQ(pCall[0], kOpCallByNumbers);
   ASSERT_TRUE(h.bRun());
   EXPECT_EQ(h.result.Get<int32_t>(), 42);
@@ -101,7 +101,7 @@ TEST_F(BaseTableCallsTest, ACallByNameFindsTheProcedure) {
 TEST_F(BaseTableCallsTest, ProceduresThatAreNotFoundAreRaised) {
   EXPECT_FALSE(bRunBase(Call("OP_CALL_BY_NUMBERS d:77 d:0 d:65537") + "OP_RETURN_VALUE"));
   EXPECT_EQ(gRaised.nCode, 1052);
-  EXPECT_EQ(h.assembled.bytes[kCallAt], kOpCallByNumbers);  // not rewritten
+  EXPECT_EQ(h.block.pCode[kCallAt], kOpCallByNumbers);  // not rewritten
   gRaised = SRaised{};
   h.context.PopN(h.context.nStackDepth());
   EXPECT_FALSE(bRunBase(Call("OP_CALL_BY_NAME t:\"Nowhere\"") + "OP_RETURN_VALUE"));

@@ -147,8 +147,8 @@ TEST_F(ClassMethodCallsTest, TheFirstCallRewritesTheInstructionAndTheSecondTakes
     CInterpreterHarness h;
     project.Attach(h.context);
     h.Load(CallCode(21, form.call), form.nVersion);
-    const uint8_t* pCall = h.assembled.bytes.data() + kCallAt;
-    ASSERT_EQ(h.assembled.bytes[kCallAt + form.nLength], 5) << "OP_RETURN_VALUE follows the call";
+    const uint8_t* pCall = h.block.pCode + kCallAt;
+    ASSERT_EQ(h.block.pCode[kCallAt + form.nLength], 5) << "OP_RETURN_VALUE follows the call";
     EXPECT_EQ(nRun(h), 42);
     EXPECT_EQ(gRaised.nCount, 0);
     CCodeEntry* pTwice = project.pEntry(kTwice);
@@ -181,12 +181,12 @@ TEST_F(ClassMethodCallsTest, AFormShorterThanItsResolvedFormRunsUnresolved) {
   CInterpreterHarness h;
   project.Attach(h.context);
   h.Load(CallCode(21, "91 " + kNumbers + "d:0 b:0 d:2"), 600);
-  const std::vector<uint8_t> before(h.assembled.bytes.begin() + kCallAt, h.assembled.bytes.begin() + kCallAt + 26);
+  const std::vector<uint8_t> before(h.block.pCode + kCallAt, h.block.pCode + kCallAt + 26);
   for (int nRunNumber = 0; nRunNumber < 2; ++nRunNumber) {
     EXPECT_EQ(nRun(h), 42);
     EXPECT_EQ(gRaised.nCount, 0);
   }
-  EXPECT_EQ(std::vector<uint8_t>(h.assembled.bytes.begin() + kCallAt, h.assembled.bytes.begin() + kCallAt + 26), before);
+  EXPECT_EQ(std::vector<uint8_t>(h.block.pCode + kCallAt, h.block.pCode + kCallAt + 26), before);
 }
 
 TEST_F(ClassMethodCallsTest, AClassOrMethodNotFoundIsRaisedAndLeavesTheInstruction) {
@@ -212,11 +212,11 @@ TEST_F(ClassMethodCallsTest, AClassOrMethodNotFoundIsRaisedAndLeavesTheInstructi
     CInterpreterHarness h;
     project.Attach(h.context);
     h.Load(CallCode(21, c.call), c.nVersion);
-    const uint8_t nOpcode = h.assembled.bytes[kCallAt];
+    const uint8_t nOpcode = h.block.pCode[kCallAt];
     EXPECT_EQ(nRun(h), 0);
     EXPECT_GE(gRaised.nCount, 1);
     EXPECT_EQ(gRaised.nCode, c.nError);
-    EXPECT_EQ(h.assembled.bytes[kCallAt], nOpcode) << "the instruction stays unresolved";
+    EXPECT_EQ(h.block.pCode[kCallAt], nOpcode) << "the instruction stays unresolved";
   }
 }
 
@@ -375,7 +375,7 @@ TEST_F(ClassMethodCallsTest, TheMethodSeesTheObjectAsTheNamedClass) {
       EXPECT_EQ(nRun(h), c.nError ? 0 : 1);
       EXPECT_EQ(gRaised.nCode, c.nError);
     }
-    EXPECT_EQ(h.assembled.bytes[kNoArgumentCallAt], 227) << "rewritten, also by the failing first call";
+    EXPECT_EQ(h.block.pCode[kNoArgumentCallAt], 227) << "rewritten, also by the failing first call";
   }
 }
 

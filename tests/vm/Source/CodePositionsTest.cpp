@@ -158,19 +158,25 @@ TEST_F(CodePositionsTest, ADatabaseErrorTakenByTheHandlingIsToldToTheDatabaseCon
     uint32_t nAction;
     int32_t nCode;
     bool bTold;
+    uint32_t nLabel = 0;
   } const cases[] = {
       {kActionLeave, 70000, true},  {kActionLeave, 79999, true},  {kActionLeave, 69999, false},
       {kActionLeave, 80000, false}, {kActionNone, 70001, false}, {kActionLeaveValue, 75000, true},
-      // Without an error label the record counts as not handled.
+      // Without an error label, or with one outside the code (6 bytes), the
+      // record counts as not handled.
       {kActionGotoLabel, 75000, false},
+      {kActionGotoLabel, 75000, true, 5},
+      {kActionGotoLabel, 75000, false, 6},
   };
   CNoticeDatabase database;
   CExecContext& c = h.context;
   c.m_pDatabaseContext = &database;
   Running();
   for (const SCase& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.nAction << " " << k.nCode);
+    SCOPED_TRACE(testing::Message() << k.nAction << " " << k.nCode << " " << k.nLabel);
     database.told.clear();
+    h.block.nErrorLabel = k.nLabel;
+    h.code->SetPosition(1);
     SCodeHandling::FreeList(&h.code->m_handling.pErrorRecords);
     auto* pRecord = new CHandlingRecord;
     pRecord->m_nAction = k.nAction;

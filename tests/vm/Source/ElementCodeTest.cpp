@@ -314,14 +314,21 @@ TEST_F(PendingHandlerTest, APendingHandlerRunsFromItsLabelOnce) {
     uint32_t nAction;
     bool bRan;
     int32_t nResult;
+    bool bLabelAtTheEnd = false;  // a damaged label, at the code's end
   } const cases[] = {
       {"an exception handler going to its label", true, kActionGotoLabel, true, 7},
       {"an exception handler of another action runs from where it stands", true, kActionLeave, true, 1},
       {"an error handler going to its label", false, kActionGotoLabel, true, 7},
       {"an error handler of another action does not run", false, kActionLeave, false, -1},
+      {"an exception handler whose label lies outside the code runs from where it stands", true,
+       kActionGotoLabel, true, 1, true},
+      {"an error handler whose label lies outside the code runs from where it stands", false, kActionGotoLabel,
+       true, 1, true},
   };
+  const uint32_t nLabel = block.nErrorLabel;
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhy);
+    block.nExceptionLabel = block.nErrorLabel = c.bLabelAtTheEnd ? block.nSize : nLabel;
     CExecContext& context = h.context;
     CRunningCode* pCode = pHandler(c.bException, c.nAction);
     (c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler) = pCode;

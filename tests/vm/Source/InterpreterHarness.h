@@ -11,6 +11,7 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/Assembler.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -58,7 +59,8 @@ class CInterpreterHarness {
     std::string error;
     ASSERT_TRUE(bAssemble(text, nVersion, &assembled, &error)) << error;
     assembled.Relocate();
-    block.pCode = assembled.bytes.data();
+    accepted = pAcceptCode(assembled.bytes.data(), assembled.nCodeSize);
+    block.pCode = accepted.get();
     block.nSize = assembled.nCodeSize;
     block.nCodeVersion = assembled.nCodeVersion;
     block.nKind = assembled.nKind;
@@ -67,6 +69,14 @@ class CInterpreterHarness {
     for (const SAssembledLine& line : assembled.lines) block.lines.push_back({line.nOffset, line.nLine});
     code = std::make_unique<CRunningCode>(&block, uint32_t(m_locals.size()));
     for (uint32_t i = 0; i < m_locals.size(); ++i) code->SetLocal(i, m_locals[i]->p);
+  }
+
+  // Points the running code at operand bytes the test holds, which the
+  // block then gives as its code.
+  void RunOperands(const uint8_t* pOperands, uint32_t nSize) {
+    block.pCode = pOperands;
+    block.nSize = nSize;
+    code->m_pIp = pOperands;
   }
 
   // Runs to the end; the result slot is in this->result.
@@ -95,6 +105,7 @@ class CInterpreterHarness {
 
   CExecContext context;
   SAssembledCode assembled;
+  std::unique_ptr<uint8_t[]> accepted;  // the code as it runs
   SCodeBlock block;
   std::unique_ptr<CRunningCode> code;
   CStackEntry result{};

@@ -555,7 +555,7 @@ TEST_F(MemberStorageTest, TheCurrentObjectsKindGivesTheMembersStorage) {
     CInterpreterHarness h;
     h.Load("OP_RETURN", 300);
     h.context.m_pCodeInstance = h.code.get();
-    h.code->m_pIp = operands;
+    h.RunOperands(operands, sizeof operands);
     h.context.m_CurrentObject = {c.nKind, c.pObject, nullptr, nullptr};
     OpGetMember(&h.context);
     EXPECT_EQ(gRaised.nCode, c.nError);
@@ -589,7 +589,7 @@ TEST_F(MemberStorageTest, AFailedStorageCheckMovesOnAndPopsAsEachWriteFormDoes) 
     CInterpreterHarness h;
     h.Load("OP_RETURN", 300);
     h.context.m_pCodeInstance = h.code.get();
-    h.code->m_pIp = c.operands.data();
+    h.RunOperands(c.operands.data(), uint32_t(c.operands.size()));
     (h.context.m_pStackTop++)->SetInt32(5);
     c.pfn(&h.context);
     EXPECT_EQ(gRaised.nCode, 2418);

@@ -586,7 +586,7 @@ TEST_F(ProcedureCallsTest, CallInstructionRewritesItselfAtItsFirstResolution) {
   const std::string text = CallText("OP_PUSH_INT32 10\n", 1, kFib) + "OP_RETURN_VALUE\n";
   project.Attach(h.context);
   h.Load(text, 600);
-  const uint8_t* pCall = h.assembled.bytes.data() + kCallAt;
+  const uint8_t* pCall = h.block.pCode + kCallAt;
   EXPECT_EQ(BytesAt(pCall), UnresolvedBytes(kFib, 0x00010001, 2));
   ASSERT_TRUE(h.bRun());
   EXPECT_EQ(h.result.Get<int32_t>(), 55);
@@ -611,7 +611,7 @@ TEST_F(ProcedureCallsTest, UnknownProcedureIsRaisedAndLeavesTheInstruction) {
   const std::string text = CallText("OP_PUSH_INT32 10\n", 1, 77) + "OP_RETURN_VALUE\n";
   EXPECT_FALSE(bRunMain(text));
   EXPECT_EQ(gRaised.nCode, 1134);
-  EXPECT_EQ(h.assembled.bytes[11], kOpCallProcUnresolved);
+  EXPECT_EQ(h.block.pCode[11], kOpCallProcUnresolved);
 }
 
 // Add(a, b = 5): a + b, with a incremented in place.

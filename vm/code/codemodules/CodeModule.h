@@ -99,7 +99,7 @@ class CCodeModule {
   // bytes stay retired while it lives, so an address is never reused).
   // Threads that ask at once find the same answer.
   int nCallPlan() const noexcept {
-    const uint8_t* pCode = m_pByteCode;
+    const uint8_t* pCode = m_pByteCode.get();
     if (!pCode) return 0;
     if (m_apPlannedCode[1].load(std::memory_order_acquire) == pCode) return 1;
     return m_apPlannedCode[0].load(std::memory_order_acquire) == pCode ? 0 : -1;
@@ -162,7 +162,7 @@ class CCodeModule {
 
   uint16_t nVersion() const noexcept { return m_nVersion; }
   SStringMode StringMode() const noexcept { return m_mode; }
-  const uint8_t* pByteCode() const noexcept { return m_pByteCode; }
+  const uint8_t* pByteCode() const noexcept { return m_pByteCode.get(); }
   uint32_t nCodeLength() const noexcept { return m_nCodeLength; }
   const uint8_t* pOpaqueSection() const noexcept { return m_pOpaque; }
   const uint8_t* pElementRefs() const noexcept { return m_pElementRefs; }
@@ -299,10 +299,12 @@ class CCodeModule {
   uint8_t* m_pBlock = nullptr;
   uint32_t m_nSize = 0;
   bool m_bOwnsBlock = false;
-  // Texts of replaced blocks that the kept variable tables still name.
+  // Texts of replaced blocks that the kept variable tables still name, and
+  // the byte code that an instance may still run.
   struct SRetiredTexts {
     uint8_t* pBlock;  // owned, or null
     std::unique_ptr<char16_t[]> converted;
+    std::unique_ptr<uint8_t[]> code;
   };
   std::vector<SRetiredTexts> m_retired;
   uint32_t m_nSlot = 4;
@@ -311,7 +313,9 @@ class CCodeModule {
   uint32_t m_nStringsEnd = 0;
   uint32_t m_nNamesAt = 0;
   uint32_t m_nCodeAt = 0;
-  uint8_t* m_pByteCode = nullptr;
+  // The accepted copy of the block's byte code (AcceptedCode.h), which the
+  // interpreter runs and the patches change.
+  std::unique_ptr<uint8_t[]> m_pByteCode;
   const uint8_t* m_pOpaque = nullptr;
   const uint8_t* m_pElementRefs = nullptr;
   uint32_t m_nElementRefCount = 0;

@@ -31,6 +31,8 @@ constexpr uint16_t kNewestVersion = 600;
 constexpr uint32_t kStringsEnd512 = 0xFF000000u;
 constexpr uint32_t kLineEnd = 0xFFFFFFFFu;
 constexpr uint8_t kBreakpointOpcode = 0x4C;
+// The code section's marker and length word, before its bytes.
+constexpr uint32_t kCodeHeaderBytes = 6;
 
 // Fixed header positions.
 enum : uint32_t {

@@ -171,7 +171,8 @@ bool CCodeModule::bLoadReplacement(uint8_t* pBlock, uint32_t nSize, uint32_t nKi
   SwapBlockState(staged, nKind == kLoadReplace);
   // The old bytes stay until the module dies: kept variable tables name its
   // texts, and an instance still running the old code reads its bytes.
-  m_retired.push_back(SRetiredTexts{staged.m_bOwnsBlock ? staged.m_pBlock : nullptr, std::move(staged.m_converted)});
+  m_retired.push_back(SRetiredTexts{staged.m_bOwnsBlock ? staged.m_pBlock : nullptr, std::move(staged.m_converted),
+                                    std::move(staged.m_pByteCode)});
   staged.m_bOwnsBlock = false;
   std::atomic_ref<bool>(m_bNamesLoaded).store(false, std::memory_order_release);
   m_lines.clear();

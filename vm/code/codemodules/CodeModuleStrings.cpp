@@ -40,7 +40,7 @@ const char16_t* CCodeModule::pszSlotText(uint32_t nAt) const noexcept {
 
 const char16_t* CCodeModule::pszCodeText(uint32_t nCodeOffset) const noexcept {
   if (!m_pByteCode || nCodeOffset >= m_nCodeLength) return nullptr;
-  return pszSlotText(uint32_t(m_pByteCode - m_pBlock) + nCodeOffset);
+  return pszSlotText(m_nCodeAt + kCodeHeaderBytes + nCodeOffset);
 }
 
 bool CCodeModule::bPatchChain(uint32_t nHead, uintptr_t nAddress, uint8_t nText, std::vector<bool>& used) noexcept {

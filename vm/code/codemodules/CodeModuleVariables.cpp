@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/types/classes/AttributeList.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/code/codemodules/BlockCursor.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
@@ -101,11 +102,12 @@ bool CCodeModule::bCheckBody() noexcept {
   if (!cursor.bMarker(kCodeMarker)) return false;
   const uint32_t nLength = cursor.U32();
   CBlockCursor descriptor(m_pBlock, m_nEndAt, m_nCodeAt);
-  if (!cursor.bOk() || nLength < 6 || !descriptor.bSkip(nLength) || !descriptor.bMarker(kDescriptorMarker))
+  if (!cursor.bOk() || nLength < kCodeHeaderBytes || !descriptor.bSkip(nLength) ||
+      !descriptor.bMarker(kDescriptorMarker))
     return false;
-  m_nCodeLength = nLength - 6;
-  m_pByteCode = m_pBlock + m_nCodeAt + 6;
-  return true;
+  m_nCodeLength = nLength - kCodeHeaderBytes;
+  m_pByteCode = pAcceptCode(m_pBlock + m_nCodeAt + kCodeHeaderBytes, m_nCodeLength);
+  return m_pByteCode != nullptr;
 }
 
 int CCodeModule::nReadBody(CXError* pError) noexcept {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "tests/common/errors/TestMessages.h"
 #include "vm/code/codemodules/DebuggerLinkViews.h"
 #include "tests/vm/code/codemodules/CodeModuleTestSupport.h"
+#include "vm/code/codemodules/AcceptedCode.h"
 
 namespace {
 
@@ -192,6 +194,30 @@ TEST(CodeModuleReload, ReplacementBlocksKeepOrRereadTheVariables) {
     ASSERT_EQ(module->Locals().size(), 2u);
     EXPECT_EQ(std::u16string(module->Locals()[1].pszName), u"extra");
   }
+}
+
+// The code runs from a copy followed by the zero guard, so an instruction
+// cut short at its end never reads the block's next section; the copy a
+// replacement retires stays for an instance still running it.
+TEST(CodeModuleReload, TheByteCodeRunsFromACopyEndedByTheGuard) {
+  fixture::CodeModuleSpec spec = Procedure(1, 1, 0);
+  spec.byteCode = {0xA3, 0x01, 0x02};  // an integer push cut short
+  ModulePtr module = Load(fixture::WriteCodeModule(spec));
+  ASSERT_TRUE(module);
+  const uint8_t* pOld = module->pByteCode();
+  ASSERT_EQ(module->nCodeLength(), 3u);
+  EXPECT_TRUE(std::equal(spec.byteCode.begin(), spec.byteCode.end(), pOld));
+  EXPECT_TRUE(std::all_of(pOld + 3, pOld + 3 + kCodeGuardBytes, [](uint8_t b) { return b == 0; }));
+
+  spec.byteCode = {0x00};
+  const fixture::CodeBytes replacement = fixture::WriteCodeModule(spec);
+  auto* pBlock = static_cast<uint8_t*>(std::malloc(replacement.size()));
+  std::memcpy(pBlock, replacement.data(), replacement.size());
+  CXError error;
+  ASSERT_TRUE(module->bLoad(pBlock, uint32_t(replacement.size()), kLoadReplace, {3, 0}, &error));
+  EXPECT_EQ(module->pByteCode()[0], 0x00);
+  EXPECT_EQ(module->pByteCode()[1], 0x00);
+  EXPECT_EQ(pOld[1], 0x01) << "the retired copy is still there";
 }
 
 }  // namespace
