@@ -151,7 +151,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
   StartCallee(*this, run, true);
   m_pArgBase = pResultSlot;
   const int32_t nEntryDepth = m_nCallDepth;
-  RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement);
+  RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement, true);
   m_nCallDepth = nEntryDepth;
   const int32_t nStatus = nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
   m_runRecords.GiveBack();
