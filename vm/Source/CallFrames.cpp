@@ -152,6 +152,13 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   return true;
 }
 
+// Beside its one caller, which it is inlined into (the other parked-call
+// steps are in ParkedCalls.cpp).
+bool bParkPlainCall(SProcedureRun& run) noexcept {
+  run.bParked = run.pInstance && run.pInstance->bParkPlain();
+  return run.bParked;
+}
+
 void CExecContext::LeaveCall(SProcedureRun& run, bool bPlainFrame) noexcept {
   ForgetHeldCode(&run.code);
   run.code.ClearRun();

@@ -673,8 +673,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bRunAnalysed() const noexcept;
   // Execute's run of the current code without the block lock and the
   // project's analysis: the call depth is left raised, for the caller to
-  // put back.
-  void RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement) noexcept;
+  // put back. bNoDebugger: the caller has just found no debugger attached,
+  // so the loop's first pass looks for none unless the entry's safe point
+  // ran (a thread may wait there).
+  void RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement, bool bNoDebugger) noexcept;
   // Takes the code version of the code and the opcode table for it.
   void UseOpcodesOf(const CRunningCode& code) noexcept;
   // Runs code as a call of its own: a nested loop whose result slot is

@@ -106,13 +106,14 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     pProject->AnalysisStartRun(this, &request, pAnalysis);
   }
   const int32_t nEntryDepth = m_nCallDepth;
-  RunCurrentCode(pCode, pElement, pOwnerElement);
+  RunCurrentCode(pCode, pElement, pOwnerElement, false);
   if (bAnalysed) pProject->AnalysisEndRun(this, &request);
   m_nCallDepth = nEntryDepth;
   if (bAnalysed) UnlinkActionRequest(request);
 }
 
-void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement) noexcept {
+void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOwnerElement,
+                                  bool bNoDebugger) noexcept {
   m_pCurrentElement = pElement;
   m_pOwnerElement = pOwnerElement;
   pCode->m_pElement = pElement;
@@ -146,10 +147,12 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
     // A stop of the thread found there is asked from outside the code.
     const uint32_t nRequestMark = nStateRequestMark();
     const auto pfnEntrySafePoint = InterpreterHooks().bThreadSafePoint;
-    if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire))
+    if (pfnEntrySafePoint && m_nState == kStateRunning && m_bRun.load(std::memory_order_acquire)) {
       pfnEntrySafePoint(this);
-    for (;;) {
-      if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink)) {
+      bNoDebugger = false;
+    }
+    for (;; bNoDebugger = false) {
+      if (CDebuggerLink* pDebugger = bNoDebugger ? nullptr : pActiveDebuggerLink(m_pProjectLink)) {
         RunWithDebugger(this, pCode, pDebugger);
       } else {
         pCode->m_bDebugging = false;

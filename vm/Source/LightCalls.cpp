@@ -97,16 +97,23 @@ bool bPlainCode(const uint8_t* pCode, uint32_t nLength) noexcept {
   return true;
 }
 
-}  // namespace
-
-bool bPlainProcedure(CCodeModule& module) noexcept {
-  const int nPlan = module.nCallPlan();
-  if (nPlan >= 0) return nPlan == 1;
+// Works the plan out for the module's code and keeps it.
+bool bPlanProcedure(CCodeModule& module) noexcept {
   const uint8_t* pCode = module.pByteCode();
   const bool bPlain = bPlainLocals(module) && bPlainCode(pCode, module.nCodeLength());
   module.SetCallPlan(pCode, bPlain);
   return bPlain;
 }
+
+// The kept answer, read inline by the light call.
+[[gnu::always_inline]] inline bool bKeptOrNewPlan(CCodeModule& module) noexcept {
+  const int nPlan = module.nCallPlan();
+  return nPlan >= 0 ? nPlan == 1 : bPlanProcedure(module);
+}
+
+}  // namespace
+
+bool bPlainProcedure(CCodeModule& module) noexcept { return bKeptOrNewPlan(module); }
 
 bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
   // The call: only the result bit among its flags, an ordinary procedure
@@ -122,7 +129,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
     return false;
   // The context: no debugger, no analysis of the run, a code host.
   if (!m_pCodeHost || !pStoreOf(this) || pActiveDebuggerLink(m_pProjectLink) || bRunAnalysed()) return false;
-  if (!bPlainProcedure(*pModule)) return false;
+  if (!bKeptOrNewPlan(*pModule)) return false;
   // The arguments: as many as declared, each of its parameter's type.
   const uint32_t n = nCountOnTop(this);
   if (n + 2 > nStackDepth()) return false;
@@ -144,7 +151,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
   StartCallee(*this, run, true);
   m_pArgBase = pResultSlot;
   const int32_t nEntryDepth = m_nCallDepth;
-  RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement);
+  RunCurrentCode(&run.code, m_pCurrentElement, m_pOwnerElement, true);
   m_nCallDepth = nEntryDepth;
   const int32_t nStatus = nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
   m_runRecords.GiveBack();

@@ -42,11 +42,6 @@ bool bParkCall(SProcedureRun& run) noexcept {
   return run.bParked;
 }
 
-bool bParkPlainCall(SProcedureRun& run) noexcept {
-  run.bParked = run.pInstance && run.pInstance->bParkPlain();
-  return run.bParked;
-}
-
 void DropParked(SProcedureRun& run) noexcept {
   run.bParked = false;
   run.code.ReleaseLocals();

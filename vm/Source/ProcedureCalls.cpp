@@ -83,6 +83,24 @@ int32_t bLoadHandledResult(CExecContext* p, const CHandlingRecord* pRecord, cons
   return 0;
 }
 
+// bCheckProcedureResult's work, inline in the end of every call.
+[[gnu::always_inline]] inline int32_t nCheckedResult(CExecContext* p, const CRunningCode& code,
+                                                     const CCodeEntry* pProcedure, bool bRequired) noexcept {
+  switch (code.m_handling.nResumeKind) {
+    case kResumeErrorValue:
+      return bLoadHandledResult(p, code.m_handling.pErrorRecords, pProcedure);
+    case kResumeExceptionValue:
+      return bLoadHandledResult(p, code.m_handling.pExceptionRecords, pProcedure);
+    case kResumeNormal:
+      break;
+    default:
+      return 1;
+  }
+  if (!bRequired || (p->m_nRunFlags & 2) || !p->m_pArgBase || p->m_pArgBase->nKind() != 0) return 1;
+  SetVmError(&p->m_clError, kErrNoResult, pszNameOf(pProcedure));
+  return 0;
+}
+
 }  // namespace
 
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
@@ -193,7 +211,7 @@ int32_t CExecContext::nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry*
   if (pDebugger && nStatus < kCallFailed) pDebugger->ProcedureReturned(run.code, bWithResult ? pResultSlot : nullptr);
   PopN(n + 1);
   if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning) {
-    if (!bCheckProcedureResult(run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
+    if (!nCheckedResult(this, run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
   } else {
     if ((nCallFlags & kCallStoreInResultValue) && pResultSlot->nKind() != 0) ApplyResultTarget(*pResultSlot);
     Pop();
@@ -205,19 +223,7 @@ int32_t CExecContext::nEndCall(int32_t nStatus, SProcedureRun& run, CStackEntry*
 
 int32_t CExecContext::bCheckProcedureResult(const CRunningCode& code, const CCodeEntry* pProcedure,
                                             bool bRequired) noexcept {
-  switch (code.m_handling.nResumeKind) {
-    case kResumeErrorValue:
-      return bLoadHandledResult(this, code.m_handling.pErrorRecords, pProcedure);
-    case kResumeExceptionValue:
-      return bLoadHandledResult(this, code.m_handling.pExceptionRecords, pProcedure);
-    case kResumeNormal:
-      break;
-    default:
-      return 1;
-  }
-  if (!bRequired || (m_nRunFlags & 2) || !m_pArgBase || m_pArgBase->nKind() != 0) return 1;
-  SetVmError(&m_clError, kErrNoResult, pszNameOf(pProcedure));
-  return 0;
+  return nCheckedResult(this, code, pProcedure, bRequired);
 }
 
 int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {

@@ -10,6 +10,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/CallStackText.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/LightCalls.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -340,6 +341,66 @@ TEST_F(LightCallsTest, ARecordParkedBeforeItsCodeWasReplacedRunsTheNewCode) {
   EXPECT_EQ(g_nEntries, 4);
   EXPECT_TRUE(bPlainProcedure(*g_pReplaced));
   EXPECT_EQ(h.result.nCode() == 9 ? h.result.Get<int64_t>() : h.result.Get<int32_t>(), 110);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+}
+
+// A debugger that counts the instructions it was asked about and the
+// returns it was told of.
+class CCountingLink final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode&, int32_t*) noexcept override {
+    ++nAsked;
+    return false;
+  }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  void ProcedureReturned(const CRunningCode&, const CStackEntry*) noexcept override { ++nReturns; }
+  int nAsked = 0;
+  int nReturns = 0;
+};
+
+CCountingLink* g_pAttached = nullptr;
+
+// At the second call's entry (a light one: its record was parked by the
+// first, and its call form is resolved) the debugger attaches.
+bool bAttachAtSecondEntry(CExecContext*) noexcept {
+  if (++g_nEntries == 2) {
+    g_pAttached->m_bBreakpointsInForce = true;
+    g_pAttached->m_bActive = true;
+  }
+  return false;
+}
+
+// The light call looks for a debugger before its callee runs; one that
+// attaches while the thread is at the entry's safe point is still seen
+// there, as on the general road: each of the callee's two instructions is
+// looked up for a breakpoint, and its return is told.
+TEST_F(LightCallsTest, ADebuggerAttachedAtTheEntrySafePointRunsTheCallee) {
+  CProcedureProject project;
+  project.Add(Spec(u"Same", 32, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
+  ASSERT_TRUE(project.bBuild());
+  CCodeModule* pModule = nullptr;
+  CXError error;
+  ASSERT_EQ(project.store.nGetModule(project.pEntry(32), &pModule, false, &error), kModuleReady);
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  const std::string call = CallText("OP_PUSH_INT32 5\n", 1, 32);
+  h.Load(call + call + "OP_ADD_INT\nOP_RETURN_VALUE\n", 600);
+  ASSERT_TRUE(h.bRun());  // the calls are resolved at their first run
+  CCountingLink link;
+  g_pAttached = &link;
+  SetRunDebuggerLink(&link);
+  g_nEntries = 0;
+  InterpreterHooks().bThreadSafePoint = bAttachAtSecondEntry;
+  const bool bAnswered = h.bRun();
+  InterpreterHooks().bThreadSafePoint = nullptr;
+  SetRunDebuggerLink(nullptr);
+  ASSERT_TRUE(bAnswered);
+  EXPECT_EQ(g_nEntries, 2);
+  EXPECT_EQ(pModule->nCallPlan(), 1);  // asked by the light call
+  EXPECT_EQ(link.nAsked, 2);
+  EXPECT_EQ(link.nReturns, 1);
+  EXPECT_EQ(h.result.nCode() == 9 ? h.result.Get<int64_t>() : h.result.Get<int32_t>(), 10);
   EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
 }
 
