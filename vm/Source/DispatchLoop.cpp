@@ -194,6 +194,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const uint8_t* pIp = pCode->m_pIp;
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
+  hot::SCheckedLocal checked;
   if (bStopped(p, end)) return;
   KP_NEXT;
 
@@ -266,7 +267,7 @@ lPushLocalReal8:
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
   // With the member instruction that follows: a read pushes, a write pops.
-  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop));
+  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop, checked));
 
 lReturnValue:
   if (!hot::bReturnPlain(p, pTop)) goto lTable;
@@ -292,6 +293,8 @@ lStackEnd:
   p->m_pStackTop = pTop;
   GrowOrRefuse(p);
 lReload:
+  // After a handler (every road out of the inline forms comes here).
+  checked = hot::SCheckedLocal{};
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;

@@ -99,16 +99,46 @@ template <bool bAssign>
   return true;
 }
 
+// A local whose instance a pair found plainly usable, kept by the dispatch
+// loop for the next pair on that local. What the test reads (the code's
+// locals and their classes, the variable's property and type, the instance's
+// state and class, what is current, the debugger) is changed only by the
+// handlers, never by the loop's own forms, so the loop forgets it once any
+// handler has run. Its own forms do write into locals' storage (damaged code
+// may step a counter in an object local's): the instance the storage holds
+// is read again at each use.
+struct SCheckedLocal {
+  uint32_t nLocal = 0;  // the local's index + 1; 0: none kept
+  const CVariable* pVariable = nullptr;
+  CInstance* pInstance = nullptr;
+};
+
+// The plain usable class instance of local i with nothing held current,
+// outside the debugger, kept in checked when it is found so; null
+// otherwise.
+[[gnu::always_inline]] inline CInstance* pPairInstance(const CExecContext* p, const CRunningCode& code, uint16_t i,
+                                                       SCheckedLocal& checked) noexcept {
+  if (checked.nLocal == i + 1u && LoadStorage<CInstance*>(checked.pVariable->m_pStorage) == checked.pInstance)
+    return checked.pInstance;
+  if (p->m_CurrentObject.pObject || code.m_bDebugging) return nullptr;
+  const CVariable* pLocal = code.pLocalOrNull(i);
+  CInstance* pInstance = pLocal && code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*pLocal) : nullptr;
+  if (!pInstance || !pInstance->bPlainlyUsable()) return nullptr;
+  checked = SCheckedLocal{i + 1u, pLocal, pInstance};
+  return pInstance;
+}
+
 // OP_LOCAL_TO_CURRENT_OBJECT followed by an alternative member form or a
 // 64-bit by-name form, on a plain usable class instance of the local, with
 // nothing held current before (a held object's release is the handler's).
-// Under the debugger every instruction runs on its own.
-[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
-  if (p->m_CurrentObject.pObject || code.m_bDebugging) return false;
+// Under the debugger every instruction runs on its own. The local found
+// usable is kept in checked (a pair declined goes to the handlers, before
+// which the loop forgets it).
+[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
+                                                CStackEntry*& pTop, SCheckedLocal& checked) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
-  const CVariable* pLocal = code.pLocalOrNull(i);
-  CInstance* pInstance = pLocal && code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*pLocal) : nullptr;
-  if (!pInstance || !pInstance->bPlainlyUsable()) return false;
+  CInstance* pInstance = pPairInstance(p, code, i, checked);
+  if (!pInstance) return false;
   const uint8_t* pForm = pIp + 2;
   const CStackEntry* pBase = p->m_pStackBase;
   const auto nMode = [p] { return nRunningCharacterMode(p); };

@@ -18,6 +18,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MemberBindingCache.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr uint16_t kObjectReference = 111;
+CInstance* gpOther = nullptr;
 
 class LocalMemberPairTest : public CPointInstanceTest {};
 
@@ -223,6 +225,92 @@ TEST_F(LocalMemberPairTest, TheGeneralRoadKeepsTheBindingThePairFinds) {
     ASSERT_EQ(std::u16string(pszSite), u"x");
     EXPECT_NE(pKeptBinding(pszSite, *point, nullptr), nullptr);
   }
+}
+
+// What the handler of OP_NOP does to the local's variable between two
+// pairs on it, in a copy of the version-8 table.
+CVariable* gpLocal = nullptr;
+void (*gpfnChange)(CVariable& local) = nullptr;
+void KP_OPCODE_CALL ChangeTheLocal(CExecContext*) noexcept { gpfnChange(*gpLocal); }
+
+// A handler run between two pairs on one local may change what the first
+// pair found: the second sees the change. The program reads x through the
+// local, runs the changing instruction, reads x again and returns; after a
+// run without the change, the
+// dispatch loop and the instructions one at a time leave the same stack,
+// error, member and counts. The other instance's x is 9.
+TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
+  SetX(7);
+  struct SChange {
+    const char* pszName;
+    void (*pfnChange)(CVariable& local);
+  } const changes[] = {
+      {"nothing changed", [](CVariable&) {}},
+      {"another instance assigned",
+       [](CVariable& local) { std::memcpy(local.m_pStorage, &gpOther, sizeof gpOther); }},
+      {"the instance destroyed",
+       [](CVariable& local) {
+         CInstance* pHeld = nullptr;
+         std::memcpy(&pHeld, local.m_pStorage, sizeof pHeld);
+         CInstance::Destroy(pHeld, nullptr);
+       }},
+      {"the local made an integer", [](CVariable& local) { local.m_type = CValueType(8, 0); }},
+  };
+  std::vector<OpcodeHandler> table(pOpcodeTableForVersion(600), pOpcodeTableForVersion(600) + kOpcodeTableSize);
+  CInterpreterHarness assembler;
+  assembler.Load("OP_NOP\n", 600);
+  table[assembler.block.pCode[0]].pfnHandler = ChangeTheLocal;
+  for (const char* pszRead : {"93 b:1 d:0 w:8 d:0 d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"})
+    for (const SChange& change : changes) {
+      SCOPED_TRACE(std::string(change.pszName) + ", " + pszRead);
+      struct SOutcome {
+        std::vector<int32_t> stack;
+        int32_t nError, nX, nCount;
+      } outcomes[2];
+      for (int nInline = 0; nInline < 2; ++nInline) {
+        CInstance* pTarget = CInstance::pNew(point);
+        gpOther = CInstance::pNew(point);
+        const int32_t nSeven = 7, nNine = 9;
+        std::memcpy(pTarget->pDataBase() + point->nDataDisplacement(), &nSeven, 4);
+        std::memcpy(gpOther->pDataBase() + point->nDataDisplacement(), &nNine, 4);
+        CInterpreterHarness h;
+        gpLocal = h.AddObjectLocal(kObjectReference, pTarget);
+        const std::string pair = std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszRead + "\n";
+        h.Load(pair + "OP_NOP\n" + pair + "OP_RETURN\n", 600);
+        CExecContext& c = h.context;
+        c.m_pCodeInstance = h.code.get();
+        h.code->m_pContext = &c;
+        c.m_pOpcodeTable = table.data();
+        const CStackEntry* pBase = c.m_pStackTop;
+        gRaised = SRaised{};
+        // A run without the change first, so that by name the changing run
+        // finds the binding kept.
+        for (int nRun = 0; nRun < 2 && !gRaised.nCode; ++nRun) {
+          gpfnChange = nRun ? change.pfnChange : changes[0].pfnChange;
+          while (c.m_pStackTop > pBase) c.Pop();
+          h.code->SetPosition(0);
+          c.m_nState = kStateRunning;
+          if (nInline)
+            RunDispatchLoop(&c, h.code.get(), ELoopEnd::kStateReturn);
+          else
+            while (c.m_nState < kStateReturn) DispatchOne(&c, h.code.get());
+        }
+        SOutcome& outcome = outcomes[nInline];
+        for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) outcome.stack.push_back(pSlot->Get<int32_t>());
+        outcome.nError = gRaised.nCode;
+        std::memcpy(&outcome.nX, pTarget->pDataBase() + point->nDataDisplacement(), 4);
+        outcome.nCount = pTarget->nObjectCount() * 10 + gpOther->nObjectCount();
+        while (c.m_pStackTop > pBase) c.Pop();
+        EXPECT_EQ(c.m_CurrentObject.pObject, nullptr);
+        c.m_pCodeInstance = nullptr;
+        CInstance::Release(pTarget, 0, nullptr, nullptr);
+        CInstance::Release(gpOther, 0, nullptr, nullptr);
+      }
+      EXPECT_EQ(outcomes[1].stack, outcomes[0].stack);
+      EXPECT_EQ(outcomes[1].nError, outcomes[0].nError);
+      EXPECT_EQ(outcomes[1].nCount, outcomes[0].nCount);
+      EXPECT_EQ(outcomes[1].nCount, 11) << "every count is given back";
+    }
 }
 
 // Every write form by offset on an empty stack: error 1001 is raised,
