@@ -194,7 +194,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const uint8_t* pIp = pCode->m_pIp;
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
-  hot::SCheckedLocal checked;
+  hot::SPairMemory pairs;
   if (bStopped(p, end)) return;
   KP_NEXT;
 
@@ -267,7 +267,7 @@ lPushLocalReal8:
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
   // With the member instruction that follows: a read pushes, a write pops.
-  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop, checked));
+  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop, pairs));
 
 lReturnValue:
   if (!hot::bReturnPlain(p, pTop)) goto lTable;
@@ -294,7 +294,7 @@ lStackEnd:
   GrowOrRefuse(p);
 lReload:
   // After a handler (every road out of the inline forms comes here).
-  checked = hot::SCheckedLocal{};
+  pairs.Forget();
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;

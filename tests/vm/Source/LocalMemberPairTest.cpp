@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
@@ -233,6 +234,30 @@ CVariable* gpLocal = nullptr;
 void (*gpfnChange)(CVariable& local) = nullptr;
 void KP_OPCODE_CALL ChangeTheLocal(CExecContext*) noexcept { gpfnChange(*gpLocal); }
 
+std::vector<OpcodeHandler> ChangingTable() {
+  std::vector<OpcodeHandler> table(pOpcodeTableForVersion(600), pOpcodeTableForVersion(600) + kOpcodeTableSize);
+  CInterpreterHarness assembler;
+  assembler.Load("OP_NOP\n", 600);
+  table[assembler.block.pCode[0]].pfnHandler = ChangeTheLocal;
+  return table;
+}
+
+// Runs the loaded code from its start to its end over the table: through
+// the dispatch loop, or one instruction at a time.
+void RunOver(CInterpreterHarness& h, const std::vector<OpcodeHandler>& table, bool bInline) {
+  CExecContext& c = h.context;
+  c.m_pCodeInstance = h.code.get();
+  h.code->m_pContext = &c;
+  c.m_pOpcodeTable = table.data();
+  h.code->SetPosition(0);
+  c.m_nState = kStateRunning;
+  if (bInline)
+    RunDispatchLoop(&c, h.code.get(), ELoopEnd::kStateReturn);
+  else
+    while (c.m_nState < kStateReturn) DispatchOne(&c, h.code.get());
+  c.m_pCodeInstance = nullptr;
+}
+
 // A handler run between two pairs on one local may change what the first
 // pair found: the second sees the change. The program reads x through the
 // local, runs the changing instruction, reads x again and returns; after a
@@ -256,10 +281,7 @@ TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
        }},
       {"the local made an integer", [](CVariable& local) { local.m_type = CValueType(8, 0); }},
   };
-  std::vector<OpcodeHandler> table(pOpcodeTableForVersion(600), pOpcodeTableForVersion(600) + kOpcodeTableSize);
-  CInterpreterHarness assembler;
-  assembler.Load("OP_NOP\n", 600);
-  table[assembler.block.pCode[0]].pfnHandler = ChangeTheLocal;
+  const std::vector<OpcodeHandler> table = ChangingTable();
   for (const char* pszRead : {"93 b:1 d:0 w:8 d:0 d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"})
     for (const SChange& change : changes) {
       SCOPED_TRACE(std::string(change.pszName) + ", " + pszRead);
@@ -278,9 +300,6 @@ TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
         const std::string pair = std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszRead + "\n";
         h.Load(pair + "OP_NOP\n" + pair + "OP_RETURN\n", 600);
         CExecContext& c = h.context;
-        c.m_pCodeInstance = h.code.get();
-        h.code->m_pContext = &c;
-        c.m_pOpcodeTable = table.data();
         const CStackEntry* pBase = c.m_pStackTop;
         gRaised = SRaised{};
         // A run without the change first, so that by name the changing run
@@ -288,12 +307,7 @@ TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
         for (int nRun = 0; nRun < 2 && !gRaised.nCode; ++nRun) {
           gpfnChange = nRun ? change.pfnChange : changes[0].pfnChange;
           while (c.m_pStackTop > pBase) c.Pop();
-          h.code->SetPosition(0);
-          c.m_nState = kStateRunning;
-          if (nInline)
-            RunDispatchLoop(&c, h.code.get(), ELoopEnd::kStateReturn);
-          else
-            while (c.m_nState < kStateReturn) DispatchOne(&c, h.code.get());
+          RunOver(h, table, nInline);
         }
         SOutcome& outcome = outcomes[nInline];
         for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) outcome.stack.push_back(pSlot->Get<int32_t>());
@@ -302,7 +316,6 @@ TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
         outcome.nCount = pTarget->nObjectCount() * 10 + gpOther->nObjectCount();
         while (c.m_pStackTop > pBase) c.Pop();
         EXPECT_EQ(c.m_CurrentObject.pObject, nullptr);
-        c.m_pCodeInstance = nullptr;
         CInstance::Release(pTarget, 0, nullptr, nullptr);
         CInstance::Release(gpOther, 0, nullptr, nullptr);
       }
@@ -311,6 +324,66 @@ TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
       EXPECT_EQ(outcomes[1].nCount, outcomes[0].nCount);
       EXPECT_EQ(outcomes[1].nCount, 11) << "every count is given back";
     }
+}
+
+// A site whose text a handler replaces between two passes of a loop (as
+// code freed and made again at the same address with another name would
+// be) reaches the new name's member on the next pass, read or written, once
+// the binding of the old name is kept by a first run.
+TEST_F(LocalMemberPairTest, ANameReplacedAtItsSiteReachesItsOwnMember) {
+  CClassDescription* pair = testclasses::NewClass(u"Pair");
+  testclasses::AddVariable(pair, u"x", 0);
+  testclasses::AddVariable(pair, u"y", 4);
+  testclasses::Finish(pair);
+  const std::vector<OpcodeHandler> table = ChangingTable();
+  struct SAccess {
+    const char* pszAccess;
+    std::vector<int32_t> stack;  // after the renaming run
+    int32_t nX, nY;
+  } const accesses[] = {
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0", {7, 9}, 7, 9},
+      {"OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF", {}, 40, 40},
+  };
+  for (const SAccess& access : accesses) {
+    SCOPED_TRACE(access.pszAccess);
+    CInstance* pTarget = CInstance::pNew(pair);
+    uint8_t* pData = pTarget->pDataBase() + pair->nDataDisplacement();
+    CInterpreterHarness h;
+    gpLocal = h.AddObjectLocal(kObjectReference, pTarget);
+    const bool bWrite = std::string(access.pszAccess).starts_with("OP_PUSH_INT32");
+    h.Load(std::string("OP_PUSH_INT32 2\nOP_FOR_START b:1 b:1 b:1 j:@done\npass:\n") +
+               (bWrite ? "" : "OP_LOCAL_TO_CURRENT_OBJECT 0\n") + access.pszAccess +
+               "\nOP_NOP\nOP_FOR_STEP_INT @pass\ndone:\nOP_RETURN\n",
+           600);
+    static char16_t* pszSite;
+    CExecContext& c = h.context;
+    const CStackEntry* pBase = c.m_pStackTop;
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      const int32_t anStart[2] = {7, 9};
+      std::memcpy(pData, anStart, sizeof anStart);
+      while (c.m_pStackTop > pBase) c.Pop();
+      gRaised = SRaised{};
+      gpfnChange = nRun ? [](CVariable&) { *pszSite = u'y'; } : [](CVariable&) {};
+      if (nRun) {
+        // The only text of the code, in the pool after it.
+        pszSite = reinterpret_cast<char16_t*>(h.assembled.bytes.data() + h.assembled.nCodeSize);
+        ASSERT_EQ(std::u16string(pszSite), u"x");
+      }
+      RunOver(h, table, true);
+      EXPECT_EQ(gRaised.nCode, 0);
+    }
+    std::vector<int32_t> stack;
+    for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) stack.push_back(pSlot->Get<int32_t>());
+    EXPECT_EQ(stack, access.stack);
+    int32_t anNow[2];
+    std::memcpy(anNow, pData, sizeof anNow);
+    EXPECT_EQ(anNow[0], access.nX);
+    EXPECT_EQ(anNow[1], access.nY);
+    while (c.m_pStackTop > pBase) c.Pop();
+    EXPECT_EQ(pTarget->nObjectCount(), 1);
+    CInstance::Release(pTarget, 0, nullptr, nullptr);
+  }
+  testclasses::Free({pair});
 }
 
 // Every write form by offset on an empty stack: error 1001 is raised,
