@@ -3,11 +3,15 @@
 // instructions give one by one (an instruction between them parts them),
 // a read over a wider value left in the slot included,
 // steps as two instructions under the debugger, and a write form with no
-// value on the stack is refused.
+// value on the stack is refused. What the loop keeps from one pair to the
+// next gives way to a handler's change of the local or of a site's name,
+// and to another thread running the same code on another class.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -384,6 +388,49 @@ TEST_F(LocalMemberPairTest, ANameReplacedAtItsSiteReachesItsOwnMember) {
     CInstance::Release(pTarget, 0, nullptr, nullptr);
   }
   testclasses::Free({pair});
+}
+
+// Two threads run one code, x = x + 1 by name in a loop, each on an
+// instance of its own class, whose x lies at another offset: each thread's
+// pairs reach its own instance's x, and nothing else.
+TEST_F(LocalMemberPairTest, TwoThreadsOnOneCodeReachTheirOwnClassesMember) {
+  CClassDescription* shifted = testclasses::NewClass(u"Shifted");
+  testclasses::AddVariable(shifted, u"y", 0);
+  testclasses::AddVariable(shifted, u"x", 4);
+  testclasses::Finish(shifted);
+  constexpr int32_t kPasses = 1000, kRuns = 20;
+  CInterpreterHarness h;
+  h.Load("OP_PUSH_INT32 " + std::to_string(kPasses) +
+             "\nOP_FOR_START b:1 b:1 b:1 j:@done\npass:\nOP_LOCAL_TO_CURRENT_OBJECT 0\n"
+             "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_PUSH_INT32 1\nOP_ADD\nOP_LOCAL_TO_CURRENT_OBJECT 0\n"
+             "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF\nOP_FOR_STEP_INT @pass\ndone:\nOP_RETURN\n",
+         600);
+  CInstance* apTargets[2] = {pInstance, CInstance::pNew(shifted)};
+  SetX(0);
+  const int32_t anShifted[2] = {5, 0};
+  std::memcpy(apTargets[1]->pDataBase() + shifted->nDataDisplacement(), anShifted, sizeof anShifted);
+  bool abDone[2] = {};
+  std::thread threads[2];
+  for (int i = 0; i < 2; ++i)
+    threads[i] = std::thread([&, i] {
+      CInterpreterHarness own;
+      CVariable* pLocal = own.AddObjectLocal(kObjectReference, apTargets[i]);
+      own.code = std::make_unique<CRunningCode>(&h.block, 1);
+      own.code->SetLocal(0, pLocal);
+      abDone[i] = true;
+      for (int nRun = 0; nRun < kRuns; ++nRun) abDone[i] = own.bRun() && abDone[i];
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(abDone[0]);
+  EXPECT_TRUE(abDone[1]);
+  EXPECT_EQ(nX(), kPasses * kRuns);
+  int32_t anNow[2];
+  std::memcpy(anNow, apTargets[1]->pDataBase() + shifted->nDataDisplacement(), sizeof anNow);
+  EXPECT_EQ(anNow[0], 5) << "y is left alone";
+  EXPECT_EQ(anNow[1], kPasses * kRuns);
+  EXPECT_EQ(apTargets[1]->nObjectCount(), 1);
+  CInstance::Release(apTargets[1], 0, nullptr, nullptr);
+  testclasses::Free({shifted});
 }
 
 // Every write form by offset on an empty stack: error 1001 is raised,
