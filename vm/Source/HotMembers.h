@@ -118,13 +118,14 @@ template <bool bAssign>
 }
 
 // A local whose instance a pair found plainly usable, kept by the dispatch
-// loop for the next pair on that local. What the test reads (the code's
-// locals and their classes, the variable's property and type, the instance's
-// state and class, what is current, the debugger) is changed only by the
-// handlers, never by the loop's own forms, so the loop forgets it once any
-// handler has run. Its own forms do write into locals' storage (damaged code
-// may step a counter in an object local's): the instance the storage holds
-// is read again at each use.
+// loop for the next pair on that local. What the test reads of this run (the
+// code's locals and their classes, the variable's property and type, what is
+// current, the debugger) is changed only by the handlers, never by the
+// loop's own forms, so the loop forgets it once any handler has run. Its own
+// forms do write into locals' storage (damaged code may step a counter in an
+// object local's): the instance the storage holds is read again at each use.
+// The instance may be shared: another thread may destroy it meanwhile, so
+// whether it is still plainly usable is asked again too.
 struct SCheckedLocal {
   uint32_t nLocal = 0;  // the local's index + 1; 0: none kept
   const CVariable* pVariable = nullptr;
@@ -147,7 +148,8 @@ struct SPairMemory {
 // otherwise.
 [[gnu::always_inline]] inline CInstance* pPairInstance(const CExecContext* p, const CRunningCode& code, uint16_t i,
                                                        SCheckedLocal& checked) noexcept {
-  if (checked.nLocal == i + 1u && LoadStorage<CInstance*>(checked.pVariable->m_pStorage) == checked.pInstance)
+  if (checked.nLocal == i + 1u && LoadStorage<CInstance*>(checked.pVariable->m_pStorage) == checked.pInstance &&
+      checked.pInstance->bPlainlyUsable())
     return checked.pInstance;
   if (p->m_CurrentObject.pObject || code.m_bDebugging) return nullptr;
   const CVariable* pLocal = code.pLocalOrNull(i);

@@ -8,6 +8,8 @@
 // and to another thread running the same code on another class.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -431,6 +433,47 @@ TEST_F(LocalMemberPairTest, TwoThreadsOnOneCodeReachTheirOwnClassesMember) {
   EXPECT_EQ(apTargets[1]->nObjectCount(), 1);
   CInstance::Release(apTargets[1], 0, nullptr, nullptr);
   testclasses::Free({shifted});
+}
+
+// Another thread destroys the instance that a loop of inline forms reads
+// and writes, by offset and by name: the loop's next pair finds it
+// destroyed and raises the error, instead of going on with it until the
+// loop is stopped from outside.
+TEST_F(LocalMemberPairTest, AnInstanceDestroyedByAnotherThreadStopsTheLoop) {
+  struct SAccess {
+    const char* pszRead;
+    const char* pszWrite;
+  } const accesses[] = {
+      {"93 b:1 d:0 w:8 d:0 d:0", "94 b:1 d:0 w:8 d:0 d:0"},
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+  };
+  for (const SAccess& access : accesses) {
+    SCOPED_TRACE(access.pszRead);
+    CInstance* pTarget = CInstance::pNew(point);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pTarget);
+    h.Load(std::string("top:\nOP_LOCAL_TO_CURRENT_OBJECT 0\n") + access.pszRead +
+               "\nOP_PUSH_INT32 1\nOP_ADD\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + access.pszWrite + "\nOP_JUMP @top",
+           600);
+    gRaised = SRaised{};
+    std::atomic<bool> bDone{false};
+    std::thread runner([&] {
+      h.bRun();
+      bDone = true;
+    });
+    std::atomic_ref<const int32_t> x(*reinterpret_cast<const int32_t*>(pTarget->pDataBase() + point->nDataDisplacement()));
+    while (!bDone && x.load(std::memory_order_relaxed) < 1000) std::this_thread::yield();
+    CInstance::Destroy(pTarget, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!bDone && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const bool bStoppedItself = bDone;
+    h.context.m_bRun.store(false, std::memory_order_release);
+    runner.join();
+    EXPECT_TRUE(bStoppedItself) << "the loop went on with the destroyed instance";
+    EXPECT_EQ(gRaised.nCode, 3302) << "the error of an object no longer allocated";
+    EXPECT_EQ(pTarget->nObjectCount(), 1);
+    CInstance::Release(pTarget, 0, nullptr, nullptr);
+  }
 }
 
 // Every write form by offset on an empty stack: error 1001 is raised,
