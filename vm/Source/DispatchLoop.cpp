@@ -198,6 +198,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
+  hot::SPairMemory pairs;
   if (bStopped(p, end)) return;
   KP_NEXT;
 
@@ -268,7 +269,7 @@ lPushLocalReal8:
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
   // With the member instruction that follows: a read pushes, a write pops.
-  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop));
+  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop, pairs));
 
 lReturnValue:
   if (!hot::bReturnPlain(p, pTop)) goto lTable;
@@ -294,6 +295,8 @@ lStackEnd:
   p->m_pStackTop = pTop;
   GrowOrRefuse(p);
 lReload:
+  // After a handler (every road out of the inline forms comes here).
+  pairs.Forget();
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;

@@ -80,35 +80,96 @@ template <bool bWrite, class ModeFn>
   return true;
 }
 
+// A by-name site's binding on a class, as the per-thread cache gave it,
+// kept by the dispatch loop until a handler runs. Until then the text at the
+// site is the running code's own and unchanged (only a handler frees or
+// replaces code), so the site's address, the class and its layout serial
+// identify the binding without the name's text.
+struct SSiteMemo {
+  const char16_t* pszSite = nullptr;
+  const CClassDescription* pClass = nullptr;
+  uint32_t nSerial = 0;
+  SKeptBinding binding{};
+};
+
 // The 64-bit by-name form at pForm (its opcode byte) on the usable
 // instance, whose binding for that name is kept; an assigning form only
-// with its access-mode byte '%', which is passed too.
+// with its access-mode byte '%', which is passed too. The binding found is
+// kept in memo.
 template <bool bAssign>
 [[gnu::always_inline]] inline bool bKeptNamedMember(CInstance* pInstance, const uint8_t* pForm,
                                                     const CStackEntry* pBase, const uint8_t*& pIp,
-                                                    CStackEntry*& pTop) noexcept {
+                                                    CStackEntry*& pTop, SSiteMemo& memo) noexcept {
   const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(Peek<uint32_t>(pForm + 1)));
   CClassDescription* pClass = pInstance->pDescription();
   const uint8_t* pAfter = pForm + 1 + kNameOperandBytes;
   if (!pszName || !pClass || (bAssign && nOpcodeOf(pAfter) != kAssignByte)) return false;
-  const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, nullptr);
-  if (!pKept ||
-      !bAccessMember<bAssign>(pInstance->pDataBase() + pKept->nOffset, pKept->nCode, pKept->nBytes, pBase, pTop))
+  const uint32_t nSerial = pClass->nLayoutSerial();
+  if (memo.pszSite != pszName || memo.pClass != pClass || memo.nSerial != nSerial) {
+    const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, nullptr);
+    if (!pKept) return false;
+    memo = SSiteMemo{pszName, pClass, nSerial, *pKept};
+  }
+  const SKeptBinding& kept = memo.binding;
+  if (!bAccessMember<bAssign>(pInstance->pDataBase() + kept.nOffset, kept.nCode, kept.nBytes, pBase, pTop))
     return false;
   pIp = pAfter + (bAssign ? 1 : 0);
   return true;
 }
 
+// A local whose instance a pair found plainly usable, kept by the dispatch
+// loop for the next pair on that local. What the test reads of this run (the
+// code's locals and their classes, the variable's property and type, what is
+// current, the debugger) is changed only by the handlers, never by the
+// loop's own forms, so the loop forgets it once any handler has run. Its own
+// forms do write into locals' storage (damaged code may step a counter in an
+// object local's): the instance the storage holds is read again at each use.
+// The instance may be shared: another thread may destroy it meanwhile, so
+// whether it is still plainly usable is asked again too.
+struct SCheckedLocal {
+  uint32_t nLocal = 0;  // the local's index + 1; 0: none kept
+  const CVariable* pVariable = nullptr;
+  CInstance* pInstance = nullptr;
+};
+
+// What the dispatch loop keeps between pairs: all of it is forgotten once
+// any handler has run.
+struct SPairMemory {
+  SCheckedLocal local;
+  SSiteMemo sites[2];  // the last site read by name, the last assigned
+  void Forget() noexcept {
+    local.nLocal = 0;
+    sites[0].pszSite = sites[1].pszSite = nullptr;
+  }
+};
+
+// The plain usable class instance of local i with nothing held current,
+// outside the debugger, kept in checked when it is found so; null
+// otherwise.
+[[gnu::always_inline]] inline CInstance* pPairInstance(const CExecContext* p, const CRunningCode& code, uint16_t i,
+                                                       SCheckedLocal& checked) noexcept {
+  if (checked.nLocal == i + 1u && LoadStorage<CInstance*>(checked.pVariable->m_pStorage) == checked.pInstance &&
+      checked.pInstance->bPlainlyUsable())
+    return checked.pInstance;
+  if (p->m_CurrentObject.pObject || code.m_bDebugging) return nullptr;
+  const CVariable* pLocal = code.pLocalOrNull(i);
+  CInstance* pInstance = pLocal && code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*pLocal) : nullptr;
+  if (!pInstance || !pInstance->bPlainlyUsable()) return nullptr;
+  checked = SCheckedLocal{i + 1u, pLocal, pInstance};
+  return pInstance;
+}
+
 // OP_LOCAL_TO_CURRENT_OBJECT followed by an alternative member form or a
 // 64-bit by-name form, on a plain usable class instance of the local, with
 // nothing held current before (a held object's release is the handler's).
-// Under the debugger every instruction runs on its own.
-[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
-  if (p->m_CurrentObject.pObject || code.m_bDebugging) return false;
+// Under the debugger every instruction runs on its own. What was found is
+// kept in memory (a pair declined goes to the handlers, after which the
+// loop forgets it).
+[[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
+                                                CStackEntry*& pTop, SPairMemory& memory) noexcept {
   const uint16_t i = Peek<uint16_t>(pIp);
-  const CVariable* pLocal = code.pLocalOrNull(i);
-  CInstance* pInstance = pLocal && code.bReadsThroughValue(i) ? pPlainNamedInstanceOf(*pLocal) : nullptr;
-  if (!pInstance || !pInstance->bPlainlyUsable()) return false;
+  CInstance* pInstance = pPairInstance(p, code, i, memory.local);
+  if (!pInstance) return false;
   const uint8_t* pForm = pIp + 2;
   const CStackEntry* pBase = p->m_pStackBase;
   const auto nMode = [p] { return nRunningCharacterMode(p); };
@@ -119,9 +180,9 @@ template <bool bAssign>
   else if (pfnNext == OpSetMemberAlt)
     bDone = bAlternativeMember<true>(pInstance, pForm, pBase, pIp, pTop, nMode);
   else if (pfnNext == OpPushMemberByName64)
-    bDone = bKeptNamedMember<false>(pInstance, pForm, pBase, pIp, pTop);
+    bDone = bKeptNamedMember<false>(pInstance, pForm, pBase, pIp, pTop, memory.sites[0]);
   else if (pfnNext == OpMemberByName64)
-    bDone = bKeptNamedMember<true>(pInstance, pForm, pBase, pIp, pTop);
+    bDone = bKeptNamedMember<true>(pInstance, pForm, pBase, pIp, pTop, memory.sites[1]);
   if (bDone) p->m_CurrentObject = SObjectHolder{};
   return bDone;
 }

@@ -3,11 +3,18 @@
 // instructions give one by one (an instruction between them parts them),
 // a read over a wider value left in the slot included,
 // steps as two instructions under the debugger, and a write form with no
-// value on the stack is refused.
+// value on the stack is refused. What the loop keeps from one pair to the
+// next gives way to a handler's change of the local or of a site's name,
+// and to another thread running the same code on another class.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
@@ -18,6 +25,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MemberBindingCache.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -25,6 +33,7 @@
 namespace {
 
 constexpr uint16_t kObjectReference = 111;
+CInstance* gpOther = nullptr;
 
 class LocalMemberPairTest : public CPointInstanceTest {};
 
@@ -222,6 +231,248 @@ TEST_F(LocalMemberPairTest, TheGeneralRoadKeepsTheBindingThePairFinds) {
     const auto* pszSite = reinterpret_cast<const char16_t*>(uintptr_t(nName));
     ASSERT_EQ(std::u16string(pszSite), u"x");
     EXPECT_NE(pKeptBinding(pszSite, *point, nullptr), nullptr);
+  }
+}
+
+// What the handler of OP_NOP does to the local's variable between two
+// pairs on it, in a copy of the version-8 table.
+CVariable* gpLocal = nullptr;
+void (*gpfnChange)(CVariable& local) = nullptr;
+void KP_OPCODE_CALL ChangeTheLocal(CExecContext*) noexcept { gpfnChange(*gpLocal); }
+
+std::vector<OpcodeHandler> ChangingTable() {
+  std::vector<OpcodeHandler> table(pOpcodeTableForVersion(600), pOpcodeTableForVersion(600) + kOpcodeTableSize);
+  CInterpreterHarness assembler;
+  assembler.Load("OP_NOP\n", 600);
+  table[assembler.block.pCode[0]].pfnHandler = ChangeTheLocal;
+  return table;
+}
+
+// Runs the loaded code from its start to its end over the table: through
+// the dispatch loop, or one instruction at a time.
+void RunOver(CInterpreterHarness& h, const std::vector<OpcodeHandler>& table, bool bInline) {
+  CExecContext& c = h.context;
+  c.m_pCodeInstance = h.code.get();
+  h.code->m_pContext = &c;
+  c.m_pOpcodeTable = table.data();
+  h.code->SetPosition(0);
+  c.m_nState = kStateRunning;
+  if (bInline)
+    RunDispatchLoop(&c, h.code.get(), ELoopEnd::kStateReturn);
+  else
+    while (c.m_nState < kStateReturn) DispatchOne(&c, h.code.get());
+  c.m_pCodeInstance = nullptr;
+}
+
+// A handler run between two pairs on one local may change what the first
+// pair found: the second sees the change. The program reads x through the
+// local, runs the changing instruction, reads x again and returns; after a
+// run without the change, the
+// dispatch loop and the instructions one at a time leave the same stack,
+// error, member and counts. The other instance's x is 9.
+TEST_F(LocalMemberPairTest, AChangeBetweenTwoPairsReachesTheSecond) {
+  SetX(7);
+  struct SChange {
+    const char* pszName;
+    void (*pfnChange)(CVariable& local);
+  } const changes[] = {
+      {"nothing changed", [](CVariable&) {}},
+      {"another instance assigned",
+       [](CVariable& local) { std::memcpy(local.m_pStorage, &gpOther, sizeof gpOther); }},
+      {"the instance destroyed",
+       [](CVariable& local) {
+         CInstance* pHeld = nullptr;
+         std::memcpy(&pHeld, local.m_pStorage, sizeof pHeld);
+         CInstance::Destroy(pHeld, nullptr);
+       }},
+      {"the local made an integer", [](CVariable& local) { local.m_type = CValueType(8, 0); }},
+  };
+  const std::vector<OpcodeHandler> table = ChangingTable();
+  for (const char* pszRead : {"93 b:1 d:0 w:8 d:0 d:0", "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"})
+    for (const SChange& change : changes) {
+      SCOPED_TRACE(std::string(change.pszName) + ", " + pszRead);
+      struct SOutcome {
+        std::vector<int32_t> stack;
+        int32_t nError, nX, nCount;
+      } outcomes[2];
+      for (int nInline = 0; nInline < 2; ++nInline) {
+        CInstance* pTarget = CInstance::pNew(point);
+        gpOther = CInstance::pNew(point);
+        const int32_t nSeven = 7, nNine = 9;
+        std::memcpy(pTarget->pDataBase() + point->nDataDisplacement(), &nSeven, 4);
+        std::memcpy(gpOther->pDataBase() + point->nDataDisplacement(), &nNine, 4);
+        CInterpreterHarness h;
+        gpLocal = h.AddObjectLocal(kObjectReference, pTarget);
+        const std::string pair = std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + pszRead + "\n";
+        h.Load(pair + "OP_NOP\n" + pair + "OP_RETURN\n", 600);
+        CExecContext& c = h.context;
+        const CStackEntry* pBase = c.m_pStackTop;
+        gRaised = SRaised{};
+        // A run without the change first, so that by name the changing run
+        // finds the binding kept.
+        for (int nRun = 0; nRun < 2 && !gRaised.nCode; ++nRun) {
+          gpfnChange = nRun ? change.pfnChange : changes[0].pfnChange;
+          while (c.m_pStackTop > pBase) c.Pop();
+          RunOver(h, table, nInline);
+        }
+        SOutcome& outcome = outcomes[nInline];
+        for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) outcome.stack.push_back(pSlot->Get<int32_t>());
+        outcome.nError = gRaised.nCode;
+        std::memcpy(&outcome.nX, pTarget->pDataBase() + point->nDataDisplacement(), 4);
+        outcome.nCount = pTarget->nObjectCount() * 10 + gpOther->nObjectCount();
+        while (c.m_pStackTop > pBase) c.Pop();
+        EXPECT_EQ(c.m_CurrentObject.pObject, nullptr);
+        CInstance::Release(pTarget, 0, nullptr, nullptr);
+        CInstance::Release(gpOther, 0, nullptr, nullptr);
+      }
+      EXPECT_EQ(outcomes[1].stack, outcomes[0].stack);
+      EXPECT_EQ(outcomes[1].nError, outcomes[0].nError);
+      EXPECT_EQ(outcomes[1].nCount, outcomes[0].nCount);
+      EXPECT_EQ(outcomes[1].nCount, 11) << "every count is given back";
+    }
+}
+
+// A site whose text a handler replaces between two passes of a loop (as
+// code freed and made again at the same address with another name would
+// be) reaches the new name's member on the next pass, read or written, once
+// the binding of the old name is kept by a first run.
+TEST_F(LocalMemberPairTest, ANameReplacedAtItsSiteReachesItsOwnMember) {
+  CClassDescription* pair = testclasses::NewClass(u"Pair");
+  testclasses::AddVariable(pair, u"x", 0);
+  testclasses::AddVariable(pair, u"y", 4);
+  testclasses::Finish(pair);
+  const std::vector<OpcodeHandler> table = ChangingTable();
+  struct SAccess {
+    const char* pszAccess;
+    std::vector<int32_t> stack;  // after the renaming run
+    int32_t nX, nY;
+  } const accesses[] = {
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0", {7, 9}, 7, 9},
+      {"OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF", {}, 40, 40},
+  };
+  for (const SAccess& access : accesses) {
+    SCOPED_TRACE(access.pszAccess);
+    CInstance* pTarget = CInstance::pNew(pair);
+    uint8_t* pData = pTarget->pDataBase() + pair->nDataDisplacement();
+    CInterpreterHarness h;
+    gpLocal = h.AddObjectLocal(kObjectReference, pTarget);
+    const bool bWrite = std::string(access.pszAccess).starts_with("OP_PUSH_INT32");
+    h.Load(std::string("OP_PUSH_INT32 2\nOP_FOR_START b:1 b:1 b:1 j:@done\npass:\n") +
+               (bWrite ? "" : "OP_LOCAL_TO_CURRENT_OBJECT 0\n") + access.pszAccess +
+               "\nOP_NOP\nOP_FOR_STEP_INT @pass\ndone:\nOP_RETURN\n",
+           600);
+    static char16_t* pszSite;
+    CExecContext& c = h.context;
+    const CStackEntry* pBase = c.m_pStackTop;
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      const int32_t anStart[2] = {7, 9};
+      std::memcpy(pData, anStart, sizeof anStart);
+      while (c.m_pStackTop > pBase) c.Pop();
+      gRaised = SRaised{};
+      gpfnChange = nRun ? [](CVariable&) { *pszSite = u'y'; } : [](CVariable&) {};
+      if (nRun) {
+        // The only text of the code, in the pool after it.
+        pszSite = reinterpret_cast<char16_t*>(h.assembled.bytes.data() + h.assembled.nCodeSize);
+        ASSERT_EQ(std::u16string(pszSite), u"x");
+      }
+      RunOver(h, table, true);
+      EXPECT_EQ(gRaised.nCode, 0);
+    }
+    std::vector<int32_t> stack;
+    for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) stack.push_back(pSlot->Get<int32_t>());
+    EXPECT_EQ(stack, access.stack);
+    int32_t anNow[2];
+    std::memcpy(anNow, pData, sizeof anNow);
+    EXPECT_EQ(anNow[0], access.nX);
+    EXPECT_EQ(anNow[1], access.nY);
+    while (c.m_pStackTop > pBase) c.Pop();
+    EXPECT_EQ(pTarget->nObjectCount(), 1);
+    CInstance::Release(pTarget, 0, nullptr, nullptr);
+  }
+  testclasses::Free({pair});
+}
+
+// Two threads run one code, x = x + 1 by name in a loop, each on an
+// instance of its own class, whose x lies at another offset: each thread's
+// pairs reach its own instance's x, and nothing else.
+TEST_F(LocalMemberPairTest, TwoThreadsOnOneCodeReachTheirOwnClassesMember) {
+  CClassDescription* shifted = testclasses::NewClass(u"Shifted");
+  testclasses::AddVariable(shifted, u"y", 0);
+  testclasses::AddVariable(shifted, u"x", 4);
+  testclasses::Finish(shifted);
+  constexpr int32_t kPasses = 1000, kRuns = 20;
+  CInterpreterHarness h;
+  h.Load("OP_PUSH_INT32 " + std::to_string(kPasses) +
+             "\nOP_FOR_START b:1 b:1 b:1 j:@done\npass:\nOP_LOCAL_TO_CURRENT_OBJECT 0\n"
+             "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_PUSH_INT32 1\nOP_ADD\nOP_LOCAL_TO_CURRENT_OBJECT 0\n"
+             "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF\nOP_FOR_STEP_INT @pass\ndone:\nOP_RETURN\n",
+         600);
+  CInstance* apTargets[2] = {pInstance, CInstance::pNew(shifted)};
+  SetX(0);
+  const int32_t anShifted[2] = {5, 0};
+  std::memcpy(apTargets[1]->pDataBase() + shifted->nDataDisplacement(), anShifted, sizeof anShifted);
+  bool abDone[2] = {};
+  std::thread threads[2];
+  for (int i = 0; i < 2; ++i)
+    threads[i] = std::thread([&, i] {
+      CInterpreterHarness own;
+      CVariable* pLocal = own.AddObjectLocal(kObjectReference, apTargets[i]);
+      own.code = std::make_unique<CRunningCode>(&h.block, 1);
+      own.code->SetLocal(0, pLocal);
+      abDone[i] = true;
+      for (int nRun = 0; nRun < kRuns; ++nRun) abDone[i] = own.bRun() && abDone[i];
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(abDone[0]);
+  EXPECT_TRUE(abDone[1]);
+  EXPECT_EQ(nX(), kPasses * kRuns);
+  int32_t anNow[2];
+  std::memcpy(anNow, apTargets[1]->pDataBase() + shifted->nDataDisplacement(), sizeof anNow);
+  EXPECT_EQ(anNow[0], 5) << "y is left alone";
+  EXPECT_EQ(anNow[1], kPasses * kRuns);
+  EXPECT_EQ(apTargets[1]->nObjectCount(), 1);
+  CInstance::Release(apTargets[1], 0, nullptr, nullptr);
+  testclasses::Free({shifted});
+}
+
+// Another thread destroys the instance that a loop of inline forms reads
+// and writes, by offset and by name: the loop's next pair finds it
+// destroyed and raises the error, instead of going on with it until the
+// loop is stopped from outside.
+TEST_F(LocalMemberPairTest, AnInstanceDestroyedByAnotherThreadStopsTheLoop) {
+  struct SAccess {
+    const char* pszRead;
+    const char* pszWrite;
+  } const accesses[] = {
+      {"93 b:1 d:0 w:8 d:0 d:0", "94 b:1 d:0 w:8 d:0 d:0"},
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0", "OP_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_ASSIGN_REF"},
+  };
+  for (const SAccess& access : accesses) {
+    SCOPED_TRACE(access.pszRead);
+    CInstance* pTarget = CInstance::pNew(point);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pTarget);
+    h.Load(std::string("top:\nOP_LOCAL_TO_CURRENT_OBJECT 0\n") + access.pszRead +
+               "\nOP_PUSH_INT32 1\nOP_ADD\nOP_LOCAL_TO_CURRENT_OBJECT 0\n" + access.pszWrite + "\nOP_JUMP @top",
+           600);
+    gRaised = SRaised{};
+    std::atomic<bool> bDone{false};
+    std::thread runner([&] {
+      h.bRun();
+      bDone = true;
+    });
+    std::atomic_ref<const int32_t> x(*reinterpret_cast<const int32_t*>(pTarget->pDataBase() + point->nDataDisplacement()));
+    while (!bDone && x.load(std::memory_order_relaxed) < 1000) std::this_thread::yield();
+    CInstance::Destroy(pTarget, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!bDone && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const bool bStoppedItself = bDone;
+    h.context.m_bRun.store(false, std::memory_order_release);
+    runner.join();
+    EXPECT_TRUE(bStoppedItself) << "the loop went on with the destroyed instance";
+    EXPECT_EQ(gRaised.nCode, 3302) << "the error of an object no longer allocated";
+    EXPECT_EQ(pTarget->nObjectCount(), 1);
+    CInstance::Release(pTarget, 0, nullptr, nullptr);
   }
 }
 
