@@ -329,7 +329,8 @@ TEST_F(ForEachLoopTest, ALoopNextJumpOutsideTheCodeIsRefused) {
       const char* pszName;
       std::string text;
     } cases[] = {
-        {"a start", Loop("OP_LOOP_NEXT b:10 j:" + offset + " w:0\nOP_JUMP @exit", kDigits, "OP_LOOP_NEXT b:13 j:@body")},
+        {"a start",
+         Loop("OP_LOOP_NEXT b:10 j:" + offset + " w:0\nOP_JUMP @exit", kDigits, "OP_LOOP_NEXT b:13 j:@body")},
         {"a next pass", Loop(kForward, kDigits, "OP_LOOP_NEXT b:13 j:" + offset)},
     };
     for (const auto& c : cases) {
