@@ -207,6 +207,7 @@ void OpChainedCompare(CExecContext* p) noexcept {
 
 void OpInList(CExecContext* p) noexcept {
   const uint32_t n = ReadU32(p);
+  if (!bStackHoldsOperands(p, uint64_t(n) + 1)) return;
   CStackEntry* pX = p->m_pStackTop - n - 1;
   bool bFound = false;
   for (uint32_t i = 1; i <= n && !bFound; ++i) {

@@ -104,7 +104,7 @@ void GatherSlots(CExecContext* p, uint16_t nListType) noexcept {
     SetList(*p->m_pStackTop++, nListType, nullptr, 0);
     return;
   }
-  if (n == 1) return;
+  if (!bStackHoldsOperands(p, n) || n == 1) return;
   CStackEntry* pFirst = p->m_pStackTop - n;
   uint32_t nTotal = 0;
   for (uint32_t i = 0; i < n; ++i) nTotal += pFirst[i].nKind() == 139 ? nListCount(pFirst[i]) : 1;
@@ -255,6 +255,7 @@ void OpConvertBelowTop(CExecContext* p) noexcept { ConvertSlot(p, Top(p, 1)); }
 
 void OpDupAt(CExecContext* p) noexcept {
   const uint8_t n = ReadU8(p);
+  if (!bStackHoldsOperands(p, uint32_t(n) + 1)) return;
   CStackEntry& source = Top(p, n);
   (p->m_pStackTop++)->Duplicate(source);
 }

@@ -28,11 +28,7 @@ bool bReadIndexes(CExecContext* p, uint32_t nBelow, uint8_t* pnCount, const CSta
     SetVmError(&p->m_clError, kErrTooManyIndexes);
     if (!p->RaiseError(&p->m_clError)) return false;
   }
-  if (p->nStackDepth() < uint32_t(n) + nBelow) {
-    SetVmError(&p->m_clError, kErrInvalidInstruction);
-    p->RaiseFatal();
-    return false;
-  }
+  if (!bStackHoldsOperands(p, uint64_t(n) + nBelow)) return false;
   *ppIndexes = p->m_pStackTop - n;
   return true;
 }

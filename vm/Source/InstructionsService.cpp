@@ -189,6 +189,7 @@ void NextCountedPass(CExecContext* p, bool bWithStep) noexcept {
 // order.
 void MakeTypedValueList(CExecContext* p) noexcept {
   const uint32_t n = ReadU32(p);
+  if (!bStackHoldsOperands(p, n)) return;
   CValueArray list{n ? static_cast<CTypedValue*>(std::malloc(n * sizeof(CTypedValue))) : nullptr, 0};
   if (n && !list.pElements) {
     SetVmError(&p->m_clError, kErrNoMemory);

@@ -262,4 +262,44 @@ TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
   ExpectRefused();
 }
 
+// The instructions that take a number of stack slots the code gives, run
+// on a stack of three (the run's result slot and two integers): a count
+// that reaches below the stack's base is refused before any slot is read.
+TEST_F(DamagedCodeTest, ACountOfStackSlotsPastTheDepthIsRefused) {
+  const struct {
+    const char* pszName;
+    std::string instruction;
+    bool bRefused;
+  } kCounts[] = {
+      {"in list, the values pushed", "OP_IN_LIST 1\n", false},
+      {"in list, the depth", "OP_IN_LIST 2\n", false},
+      {"in list, the depth + 1", "OP_IN_LIST 3\n", true},
+      {"in list, the largest", "OP_IN_LIST 4294967295\n", true},
+      {"typed value list, the values pushed", Raw("0704" "02000000"), false},
+      {"typed value list, the depth", Raw("0704" "03000000"), false},
+      {"typed value list, the depth + 1", Raw("0704" "04000000"), true},
+      {"typed value list, the largest", Raw("0704" "FFFFFFFF"), true},
+      {"list of slots, the values pushed", "OP_MAKE_LIST_139 2\n", false},
+      {"list of slots, the depth", "OP_MAKE_LIST_146 3\n", false},
+      {"list of slots, the depth + 1", "OP_MAKE_LIST_139 4\n", true},
+      {"list of slots, the largest", "OP_MAKE_LIST_146 255\n", true},
+      {"copy of a slot, the deepest pushed", "OP_DUP_AT 1\n", false},
+      {"copy of a slot, the depth", "OP_DUP_AT 2\n", false},
+      {"copy of a slot, the depth + 1", "OP_DUP_AT 3\n", true},
+      {"copy of a slot, the largest", "OP_DUP_AT 255\n", true},
+  };
+  for (const auto& count : kCounts) {
+    SCOPED_TRACE(count.pszName);
+    CInterpreterHarness h;
+    Run(h, "OP_PUSH_INT32 2\nOP_PUSH_INT32 2\n" + count.instruction + "OP_RETURN\n");
+    if (count.bRefused) {
+      ExpectRefused();
+    } else {
+      EXPECT_EQ(gRaised.nCount, 0);
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
 }  // namespace

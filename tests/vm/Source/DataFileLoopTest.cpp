@@ -11,6 +11,7 @@
 #include "vm/Source/DataFileLoops.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST_F(DataFileLoopTest, BrowseByKeyVisitsEveryRecordAndClosesTheBrowse) {
     EXPECT_EQ(database.browsedKey, u"NAME");
     EXPECT_EQ(database.nEnds, 1);
     EXPECT_EQ(gRaised.nCode, 0);
+  }
+}
+
+// A browse's jump out of the code, at the start over a file without
+// records or at a next pass, is refused with 1001.
+TEST_F(DataFileLoopTest, ABrowseJumpOutsideTheCodeIsRefused) {
+  const struct {
+    const char* pszName;
+    std::string text;
+    int nRecords;
+  } cases[] = {
+      {"a start", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:4096"), 0},
+      {"a start, backward", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:-4096"), 0},
+      {"a next pass", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit", "OP_LOOP_NEXT b:7 j:4096"), 3},
+      {"a next pass, backward", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit", "OP_LOOP_NEXT b:7 j:-4096"), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    database = CDatabaseDouble{};
+    database.nRecords = c.nRecords;
+    gRaised = SRaised{};
+    nRun(c.text);
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
   }
 }
 

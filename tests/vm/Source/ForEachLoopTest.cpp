@@ -320,6 +320,29 @@ TEST_F(ForEachLoopTest, NextWithAnUnknownFormKeepsTheErrorAndAdvances) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
+// A loop start or a next pass whose jump leaves the code is refused with
+// 1001 and the loop is given back.
+TEST_F(ForEachLoopTest, ALoopNextJumpOutsideTheCodeIsRefused) {
+  for (const char* pszOffset : {"-4096", "4096"}) {
+    const std::string offset = pszOffset;
+    const struct {
+      const char* pszName;
+      std::string text;
+    } cases[] = {
+        {"a start",
+         Loop("OP_LOOP_NEXT b:10 j:" + offset + " w:0\nOP_JUMP @exit", kDigits, "OP_LOOP_NEXT b:13 j:@body")},
+        {"a next pass", Loop(kForward, kDigits, "OP_LOOP_NEXT b:13 j:" + offset)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.pszName) + " " + pszOffset);
+      gRaised = SRaised{};
+      nRun(CIntCollection::kArray, {1, 2, 3}, c.text);
+      EXPECT_EQ(gRaised.nCount, 1);
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    }
+  }
+}
+
 TEST_F(ForEachLoopTest, LoopNextKindsStartLoopsOverCollections) {
   // The start kind jumps into the body when a first element is ready and
   // falls through to the jump out otherwise; kind 13 makes the next passes.

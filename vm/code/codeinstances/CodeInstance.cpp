@@ -417,12 +417,15 @@ bool CCodeInstance::bPopSavedState(SNameScope& target) noexcept {
   return !savedScopes.empty();
 }
 
-void CCodeInstance::FollowReplacedCode(uint32_t nLine) noexcept {
-  m_pCodeStart = m_pModule->pByteCode();
+bool CCodeInstance::bFollowReplacedCode(uint32_t nLine) noexcept {
   const int32_t nOffset = m_pModule->nLineToOffset(nLine);
-  SetPosition(nOffset < 0 ? 0 : uint32_t(nOffset));
+  const uint32_t nPosition = nOffset < 0 ? 0 : uint32_t(nOffset);
+  if (nPosition >= m_pModule->nCodeLength()) return false;
+  m_pCodeStart = m_pModule->pByteCode();
+  SetPosition(nPosition);
   m_referenceCache.clear();
   MakeReferenceCache();
+  return true;
 }
 
 bool CCodeInstance::MakeReferenceCache() noexcept {

@@ -180,8 +180,10 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
 
   // After the debugger replaced the module's code: the code start follows
   // the new byte code, the position goes to the line's offset, and the
-  // element reference cache is made again.
-  void FollowReplacedCode(uint32_t nLine) noexcept;
+  // element reference cache is made again. False when the line's offset
+  // lies outside the new code (a damaged line table): the instance is left
+  // on the code it runs.
+  bool bFollowReplacedCode(uint32_t nLine) noexcept;
 
   const uint8_t* pCodeStart() const noexcept { return m_pCodeStart; }
   // The position as an offset from the code start.

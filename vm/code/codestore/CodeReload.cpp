@@ -51,9 +51,8 @@ bool CCodeStore::bReloadCode(const SReloadRequest& request) noexcept {
   CCodeModule& module = *pEntry->pModule;
   const bool bReadTables = request.nKind == kReloadReadTables;
   if (!bReplaceCode(file, module, !bReadTables)) return false;
-  if (!bReadTables)
-    if (CCodeInstance* pRunning = module.pRunningInstance()) pRunning->FollowReplacedCode(where.nLine);
-  return true;
+  CCodeInstance* pRunning = bReadTables ? nullptr : module.pRunningInstance();
+  return !pRunning || pRunning->bFollowReplacedCode(where.nLine);
 }
 
 bool CCodeStore::bReplaceCode(CBinaryStream& stream, CCodeModule& module, bool bKeepVariables) noexcept {

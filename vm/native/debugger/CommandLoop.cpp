@@ -500,6 +500,7 @@ bool CCommandLoop::bMoveToStatement(int64_t statement) noexcept {
   const SCodeBlock& block = *frame->code->m_pBlock;
   for (const SLineEntry& entry : block.lines) {
     if (entry.nLine != statement) continue;
+    if (entry.nOffset >= block.nSize) return false;  // a damaged line table
     frame->code->SetPosition(entry.nOffset);
     m_link.m_here = LocationOf(block, entry.nLine);
     m_link.m_selectedHere = m_link.m_here;

@@ -152,6 +152,34 @@ TEST_F(CodeReload, ReplacesTheBlockAndMovesTheRunningInstance) {
   }
 }
 
+// A new line table whose offset for the line lies outside the new code
+// (8 bytes) leaves the running instance where it was, on the old code.
+TEST_F(CodeReload, ALineOffsetOutsideTheNewCodeLeavesTheInstance) {
+  const struct {
+    uint32_t nOffset;
+    bool bMoves;
+  } cases[] = {{7, true}, {8, false}, {9, false}, {0xFFFF, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nOffset);
+    fixture::CodeModuleSpec newer = Procedure({9, 8, 7, 6, 5, 4, 3, 2});
+    newer.lines = {{10, 0}, {12, c.nOffset}};
+    Load(Directory(newer, true));
+    CCodeStore fresh;
+    ASSERT_TRUE(Read(fresh, Directory(Procedure({1, 2, 3, 4, 5, 6})), source));
+    FakeHost host;
+    CCodeInstance* pInstance = nullptr;
+    ASSERT_EQ(fresh.nGetInstance(fresh.pFindEntry(kLine12.nObjectLow, kLine12.nObjectHigh, kCodeId), &pInstance,
+                                 &host, nullptr),
+              kModuleReady);
+    InstancePtr instance(pInstance);
+    instance->SetPosition(3);
+    const uint8_t* pOldCode = instance->pCodeStart();
+    EXPECT_EQ(fresh.bReloadCode(SReloadRequest{1, kLine12}), c.bMoves);
+    EXPECT_EQ(instance->pCodeStart(), c.bMoves ? instance->pModule()->pByteCode() : pOldCode);
+    EXPECT_EQ(instance->nPosition(), c.bMoves ? c.nOffset : 3u);
+  }
+}
+
 TEST_F(CodeReload, RefusesWhatItCannotReplace) {
   fixture::CodeModuleSpec otherCode = Procedure({1});
   otherCode.codeId = kCodeId + 1;

@@ -660,6 +660,38 @@ TEST(DebugSessionTest, TheStoppedThreadGoesOnFromTheStatementAsked) {
   }
 }
 
+// A line table whose offset for the statement asked lies outside the code
+// (10 bytes) moves nothing: the thread goes on from where it stopped.
+TEST(DebugSessionTest, AStatementOffsetOutsideTheCodeMovesNothing) {
+  struct SCase {
+    uint32_t nOffset;
+    int32_t answered;
+    int32_t total;  // after the run
+  } const cases[] = {{6, 1, 0}, {9, 1, 0}, {10, -1, 2}, {11, -1, 2}, {0xFFFFFFFF, -1, 2}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nOffset);
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    ASSERT_EQ(session.PauseAtStart().location.statement, 1);
+    for (SLineEntry& entry : session.h.block.lines)
+      if (entry.nLine == 2) entry.nOffset = c.nOffset;
+    CBinaryStream jump, answer;
+    jump.WriteInt32(0);
+    jump.WriteInt32(1);
+    WriteText(jump, u"");
+    jump.WriteInt32(1);
+    session.Command(kMsgStatement, jump, answer);
+    answer.ReadInt32();
+    answer.ReadInt32();
+    std::u16string text;
+    ASSERT_TRUE(bReadText(answer, &text));
+    EXPECT_EQ(int32_t(answer.ReadInt32()), c.answered);
+    session.Resume(kRun);
+    ASSERT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), c.total);
+  }
+}
+
 // A thread stopped by an error stays where the error left it.
 TEST(DebugSessionTest, AThreadStoppedByAnErrorDoesNotMove) {
   CSession session(kFailingSecondStatement);
