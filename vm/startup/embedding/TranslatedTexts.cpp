@@ -5,6 +5,8 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectTextLookup.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/project/ProjectTexts.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 
@@ -30,11 +32,26 @@ bool bRunningCodeText(CProjectTexts& texts, CExecContext* context, uint32_t numb
   return texts.bElementOrParentText(code->m_pBlock->elementName, number, text, error);
 }
 
-// An element's own table only; no running project, or no table of the
-// project's language in its libraries: the empty text.
-bool bGetElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error) {
-  CProjectTexts* texts = pRunningProjectTexts();
-  return !texts || texts->bElementTextOrNone(element, number, text, error);
+// The project whose directory holds the block's code; null for code no
+// project's directory holds (made at run time).
+CProject* pProjectOfCode(const SCodeBlock* code) noexcept {
+  const CCodeEntry* entry = code && code->pModule ? code->pModule->pOwnerEntry() : nullptr;
+  return entry && entry->source ? entry->source->pProject : nullptr;
+}
+
+// An element's own table only, in the libraries of the code's project (a
+// component project's code reads its own), else of the running project.
+// The language is the code's project's current one; a component project
+// that has none set follows the running project's. No running project,
+// or no table of the language in those libraries: the empty text.
+bool bGetElementText(const SCodeBlock* code, const std::u16string& element, uint32_t number, std::u16string& text,
+                     CXError* error) {
+  CProjectTexts* running = pRunningProjectTexts();
+  if (!running) return true;
+  CProject* own = pProjectOfCode(code);
+  CProjectTexts& texts = own ? ProjectTextsOf(*own) : *running;
+  const int32_t language = texts.nLanguage() ? texts.nLanguage() : running->nLanguage();
+  return texts.bElementTextOrNone(element, number, language, text, error);
 }
 
 }  // namespace
