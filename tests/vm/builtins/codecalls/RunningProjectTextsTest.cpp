@@ -3,7 +3,8 @@
 // the elements the code names by numbers, and the instructions that push
 // such a text, for a table the libraries hold, one they do not hold (of an
 // element in none of them, or held without any text part), and one they
-// cannot give.
+// cannot give; and the texts the code of a component project reads from
+// its own project.
 #include <gtest/gtest.h>
 
 #include <filesystem>
