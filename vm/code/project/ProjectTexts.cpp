@@ -168,11 +168,11 @@ bool CProjectTexts::bElementTextOrNone(const std::u16string& element, uint32_t n
   return bText(nullptr, element, number, language, text, error, true);
 }
 
-bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text,
-                                         CXError* error) {
+bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, int32_t language,
+                                         std::u16string& text, CXError* error) {
   std::u16string name = element;
   for (;;) {
-    if (bElementText(name, number, text, error)) return true;
+    if (bText(nullptr, name, number, language, text, error)) return true;
     const size_t dot = name.rfind(u'.');
     if (dot == std::u16string::npos || dot == 0) return false;
     name.resize(dot);

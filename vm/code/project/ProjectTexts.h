@@ -36,8 +36,10 @@ class CProjectTexts {
   // the main library, the first that has a project element).
   bool bLibraryText(CLibraryContainer* library, uint32_t number, std::u16string& text, CXError* error);
   // Text number of the element of that name, else of its parents (the
-  // dotted name without its last part), searched in every library.
-  bool bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
+  // dotted name without its last part), in that language, searched in
+  // every library.
+  bool bElementOrParentText(const std::u16string& element, uint32_t number, int32_t language, std::u16string& text,
+                            CXError* error);
   // Text number of the element of that name, searched in every library.
   bool bElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
   // The same in that language, but a table of it that no library holds

@@ -79,7 +79,7 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     procedure.procedure = u"PROC_Alone";
     procedure.objectId = (uint64_t(kProcedureB) << 32) | kProcedureA;
     spec.code.push_back(procedure);
-    spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
+    spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}, {600, u"Titre"}})}}},
                          {kDamaged.name, 3, {{kFrench, damaged}}},
                          {kWithoutTexts.name, 2, {}}};
     std::string written;
@@ -250,8 +250,8 @@ class ComponentProjectTextsTest : public RunningProjectTextsTest {
     spec.name = u"Comp";
     spec.code = {EventOf(kOwn), EventOf(kNamedAsRunning)};
     spec.textElements = {{kOwn.name, 2,
-                          {{kFrench, fixture::TextTableOf({{5, u"Composant"}})},
-                           {kEnglish, fixture::TextTableOf({{5, u"Component"}})}}}};
+                          {{kFrench, fixture::TextTableOf({{5, u"Composant"}, {600, u"Titre du composant"}})},
+                           {kEnglish, fixture::TextTableOf({{5, u"Component"}, {600, u"Component title"}})}}}};
     std::string written;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
     ASSERT_FALSE(bytes.empty()) << written;
@@ -266,19 +266,23 @@ class ComponentProjectTextsTest : public RunningProjectTextsTest {
     component.reset();
     RunningProjectTextsTest::TearDown();
   }
+  // The module of the element's code in the component; null when none.
+  CCodeModule* pComponentModule(const SElement& element) {
+    CCodeModule* module = nullptr;
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    CCodeEntry* entry = component->pFindElementByNumbers(3, element.b);
+    CXError error;
+    if (!entry || component->CodeStore().nGetModule(entry, &module, false, &error) != kModuleReady) {
+      ADD_FAILURE() << "no code of the element in the component";
+      return nullptr;
+    }
+    return module;
+  }
   // Runs an instruction of the element's code in the component; the text
   // pushed (null when raised).
   std::optional<std::u16string> RunInComponent(const SElement& element, const std::string& instruction) {
-    CCodeModule* module = nullptr;
-    {
-      const std::lock_guard<std::recursive_mutex> lock(CodeLock());
-      CCodeEntry* entry = component->pFindElementByNumbers(3, element.b);
-      CXError error;
-      if (!entry || component->CodeStore().nGetModule(entry, &module, false, &error) != kModuleReady) {
-        ADD_FAILURE() << "no code of the element in the component";
-        return std::nullopt;
-      }
-    }
+    CCodeModule* module = pComponentModule(element);
+    if (!module) return std::nullopt;
     gRaised = SRaised{};
     ReleaseResult();
     h.Load(instruction + " d:5\nOP_RETURN_VALUE", 100);
@@ -319,6 +323,46 @@ TEST_F(ComponentProjectTextsTest, ComponentCodeReadsTheTablesOfItsOwnProject) {
   CXError error;
   ASSERT_TRUE(bElementText(nullptr, kOwn.name, 5, text, &error));
   EXPECT_EQ(text, u"") << "the running project's code does not read the component's table";
+}
+
+// A project text past the project's own numbers, asked while the
+// component's code runs, comes from the table of that code's element in
+// the component, in the component's language, else the running project's.
+TEST_F(ComponentProjectTextsTest, ComponentCodeReadsItsElementsProjectTextsInItsOwnProject) {
+  const struct {
+    const char* what;
+    SElement element;
+    int32_t componentLanguage;  // 0: none set
+    const char16_t* text;       // null: refused
+  } cases[] = {
+      {"its own window, the running project's language", kOwn, 0, u"Titre du composant"},
+      {"its own window, its own language", kOwn, kEnglish, u"Component title"},
+      {"a window only the running project holds", kNamedAsRunning, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    component->Texts().SetLanguage(c.componentLanguage);
+    h.Load("OP_RETURN_VALUE", 100);
+    h.block.elementName = c.element.name;
+    h.block.pModule = pComponentModule(c.element);
+    h.context.m_pCodeInstance = h.code.get();
+    const char16_t* text = h.context.pszProjectText(600);
+    h.context.m_pCodeInstance = nullptr;
+    h.block.pModule = nullptr;
+    if (c.text) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(std::u16string(text), c.text);
+    } else {
+      EXPECT_EQ(text, nullptr) << "the running project's table is not answered";
+    }
+  }
+  h.Load("OP_RETURN_VALUE", 100);
+  h.block.elementName = kPresent.name;
+  h.context.m_pCodeInstance = h.code.get();
+  const char16_t* text = h.context.pszProjectText(600);
+  h.context.m_pCodeInstance = nullptr;
+  ASSERT_NE(text, nullptr) << "the running project's code reads its own table";
+  EXPECT_EQ(std::u16string(text), u"Titre");
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ TEST_F(ProjectTextsTest, AnElementWithoutTextsAsksItsParents) {
   Texts().SetLanguage(1);
   std::u16string text;
   CXError error;
-  ASSERT_TRUE(Texts().bElementOrParentText(u"FEN_Main.BTN_OK", 600, text, &error));
+  ASSERT_TRUE(Texts().bElementOrParentText(u"FEN_Main.BTN_OK", 600, Texts().nLanguage(), text, &error));
   EXPECT_EQ(text, u"Fenêtre");
   // An element nowhere in the libraries: its table cannot be loaded.
   CXError missing;
-  EXPECT_FALSE(Texts().bElementOrParentText(u"FEN_Other", 600, text, &missing));
+  EXPECT_FALSE(Texts().bElementOrParentText(u"FEN_Other", 600, Texts().nLanguage(), text, &missing));
   EXPECT_EQ(missing.nCode, 2501);
 }
 
