@@ -27,11 +27,12 @@ ElementTextLookup SetElementTextLookup(ElementTextLookup pfnLookup) noexcept {
   return pfnPrevious;
 }
 
-bool bElementText(const std::u16string& element, uint32_t nNumber, std::u16string& text, CXError* pError) noexcept {
+bool bElementText(const SCodeBlock* pCode, const std::u16string& element, uint32_t nNumber, std::u16string& text,
+                  CXError* pError) noexcept {
   text.clear();
   if (!gpfnElementText) return true;
   try {
-    return gpfnElementText(element, nNumber, text, pError);
+    return gpfnElementText(pCode, element, nNumber, text, pError);
   } catch (...) {
     if (pError) SetVmError(pError, kErrNoMemory);
     return false;

@@ -19,11 +19,13 @@ namespace {
 
 constexpr uint32_t kPlaceTextSubOperation = 13;
 
-void PushElementText(CExecContext* p, const char16_t* pszElement, uint32_t nNumber) noexcept {
+// pCode: the code block whose project holds the element (null: the running
+// project, whose scope names elements by their numbers).
+void PushElementText(CExecContext* p, const SCodeBlock* pCode, const char16_t* pszElement, uint32_t nNumber) noexcept {
   std::u16string text;
   bool bFound = false;
   try {
-    bFound = bElementText(pszElement, nNumber, text, &p->m_clError);
+    bFound = bElementText(pCode, pszElement, nNumber, text, &p->m_clError);
   } catch (...) {
     SetVmError(&p->m_clError, kErrNoMemory);
   }
@@ -37,12 +39,12 @@ void PushElementText(CExecContext* p, const char16_t* pszElement, uint32_t nNumb
 // Code of no element has no table.
 void PushCodeText(CExecContext* p) noexcept {
   const uint32_t nNumber = ReadU32(p);
-  const std::u16string& element = p->m_pCodeInstance->m_pBlock->elementName;
-  if (element.empty()) {
+  const SCodeBlock* pBlock = p->m_pCodeInstance->m_pBlock;
+  if (pBlock->elementName.empty()) {
     CStackTextSink(p).PushText(u"");
     return;
   }
-  PushElementText(p, element.c_str(), nNumber);
+  PushElementText(p, pBlock, pBlock->elementName.c_str(), nNumber);
 }
 
 void PushTextOfElement(CExecContext* p) noexcept {
@@ -56,7 +58,7 @@ void PushTextOfElement(CExecContext* p) noexcept {
     CStackTextSink(p).PushText(u"");
     return;
   }
-  PushElementText(p, pszElement, nNumber);
+  PushElementText(p, nullptr, pszElement, nNumber);
 }
 
 }  // namespace

@@ -31,10 +31,14 @@ class CScopeHost final : public IContextTableHost {
 
 // Text 5 of "Order" and "Form1"; "Bare" has no table; "Partial" fails with
 // an error the run goes on after, a part of a text left behind; other
-// texts are missing.
+// texts are missing. The block asked of is kept: the running code's for
+// its own element, none for one the scope names by numbers.
 std::vector<std::pair<std::u16string, uint32_t>> gAsked;
-bool bLookUp(const std::u16string& element, uint32_t nNumber, std::u16string& text, CXError* pError) {
+const SCodeBlock* gpAskedOf = nullptr;
+bool bLookUp(const SCodeBlock* pCode, const std::u16string& element, uint32_t nNumber, std::u16string& text,
+             CXError* pError) {
   gAsked.emplace_back(element, nNumber);
+  gpAskedOf = pCode;
   if (element == u"Bare") return true;
   if (element == u"Partial") {
     text = u"Comm";
@@ -96,6 +100,7 @@ TEST_F(TranslatedTextInstructionsTest, PushesTheTextOrRaises) {
     SCOPED_TRACE(c.pszWhat);
     gRaised = SRaised{};
     gAsked.clear();
+    gpAskedOf = nullptr;
     CInterpreterHarness h;
     h.context.m_pProjectLink = pNewProjectLink(nullptr);
     TakeProjectLink(h.context.m_pProjectLink);
@@ -105,6 +110,10 @@ TEST_F(TranslatedTextInstructionsTest, PushesTheTextOrRaises) {
     h.bRun();
     EXPECT_EQ(gRaised.nCode, c.nRaised);
     EXPECT_EQ(gAsked, c.asked);
+    if (!c.asked.empty()) {
+      const bool bOwnElement = c.asked[0].first == h.block.elementName;
+      EXPECT_EQ(gpAskedOf, bOwnElement ? &h.block : nullptr) << "the project the element is looked up in";
+    }
     if (c.pszText) {
       ASSERT_EQ(h.result.nKind(), 16);
       EXPECT_EQ(std::u16string(static_cast<const CRefString*>(h.result.pValue())->pszGet()), c.pszText);

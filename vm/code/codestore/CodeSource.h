@@ -11,6 +11,7 @@ class CAttributeList;
 class CCollectionInstances;
 class CRecordTable;
 class CXError;
+class CProject;
 class IClassDeclarations;
 class ITypeDeclarationList;
 class IValueTypeContext;
@@ -27,6 +28,9 @@ struct CCodeSource {
   uint32_t nKind = 0;       // 7: a collection of procedures
   uint32_t nBufferSlot = ~0u;
   void* pOwner = nullptr;   // owner of the code buffer
+  // The project the directory's code belongs to (an application's or a
+  // component's); null for a source no project made.
+  CProject* pProject = nullptr;
   // The class table of the owning component project; null when the
   // directory belongs to none (its declarations block is then passed over).
   IClassDeclarations* pComponentProject = nullptr;

@@ -77,6 +77,7 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, co
   source->foldedName = FoldedName(name.c_str());
   source->filePath = path;
   source->pOwner = library ? static_cast<void*>(library) : static_cast<void*>(this);
+  source->pProject = this;
   source->pTypeContext = &m_typeContext;
   source->pTypeError = &m_typeContext.PendingError();
   source->pRecords = library ? &library->records : &m_recordTable;

@@ -46,6 +46,7 @@ CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexce
       m_classContexts(environment.classContextHost) {
   m_ownLink.project = this;
   m_mainSource = std::make_shared<CCodeSource>();
+  m_mainSource->pProject = this;
   m_mainSource->pTypeContext = &m_typeContext;
   m_mainSource->pTypeError = &m_typeContext.PendingError();
   m_mainSource->pRecords = &m_recordTable;

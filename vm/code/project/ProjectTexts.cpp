@@ -110,7 +110,7 @@ void CProjectTexts::LibraryAdded() {
 }
 
 bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& element, uint32_t number,
-                          std::u16string& text, CXError* error, bool missingIsEmpty) {
+                          int32_t language, std::u16string& text, CXError* error, bool missingIsEmpty) {
   // The holder reads from the libraries: none of them may close meanwhile.
   CLibraryListLock lock(m_project);
   const std::shared_ptr<SHolder> holder = pHolder(library, element);
@@ -118,7 +118,6 @@ bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& elem
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
     return false;
   }
-  const int32_t language = m_language;
   if (!missingIsEmpty) return holder->texts.bGetText(text, nullptr, number, false, language, error);
   CXError failure;
   if (holder->texts.bGetText(text, nullptr, number, false, language, &failure)) return true;
@@ -148,7 +147,7 @@ bool CProjectTexts::bLibraryText(CLibraryContainer* library, uint32_t number, st
   CLibraryListLock lock(m_project);
   if (!library) library = pLibraryNamed(u".");
   CLibraryElement* project = library ? library->pProjectElement() : nullptr;
-  return bText(library, project && project->name ? project->name : u"", number, text, error);
+  return bText(library, project && project->name ? project->name : u"", number, m_language, text, error);
 }
 
 bool CProjectTexts::bNamedLibraryText(const std::u16string& name, uint32_t number, std::u16string& text,
@@ -161,19 +160,19 @@ bool CProjectTexts::bNamedLibraryText(const std::u16string& name, uint32_t numbe
 
 bool CProjectTexts::bElementText(const std::u16string& element, uint32_t number, std::u16string& text,
                                  CXError* error) {
-  return bText(nullptr, element, number, text, error);
+  return bText(nullptr, element, number, m_language, text, error);
 }
 
-bool CProjectTexts::bElementTextOrNone(const std::u16string& element, uint32_t number, std::u16string& text,
-                                       CXError* error) {
-  return bText(nullptr, element, number, text, error, true);
+bool CProjectTexts::bElementTextOrNone(const std::u16string& element, uint32_t number, int32_t language,
+                                       std::u16string& text, CXError* error) {
+  return bText(nullptr, element, number, language, text, error, true);
 }
 
-bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text,
-                                         CXError* error) {
+bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, int32_t language,
+                                         std::u16string& text, CXError* error) {
   std::u16string name = element;
   for (;;) {
-    if (bElementText(name, number, text, error)) return true;
+    if (bText(nullptr, name, number, language, text, error)) return true;
     const size_t dot = name.rfind(u'.');
     if (dot == std::u16string::npos || dot == 0) return false;
     name.resize(dot);

@@ -36,14 +36,17 @@ class CProjectTexts {
   // the main library, the first that has a project element).
   bool bLibraryText(CLibraryContainer* library, uint32_t number, std::u16string& text, CXError* error);
   // Text number of the element of that name, else of its parents (the
-  // dotted name without its last part), searched in every library.
-  bool bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
+  // dotted name without its last part), in that language, searched in
+  // every library.
+  bool bElementOrParentText(const std::u16string& element, uint32_t number, int32_t language, std::u16string& text,
+                            CXError* error);
   // Text number of the element of that name, searched in every library.
   bool bElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
-  // The same, but a table of the current language that no library holds
+  // The same in that language, but a table of it that no library holds
   // (the element is in none of them, or held without any text part) gives
   // the empty text; a table that cannot be read still fails.
-  bool bElementTextOrNone(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error);
+  bool bElementTextOrNone(const std::u16string& element, uint32_t number, int32_t language, std::u16string& text,
+                          CXError* error);
   // The library whose file is named so (with or without its folder and
   // extension; "." names the main library); null when none.
   CLibraryContainer* pLibraryNamed(const std::u16string& name) const;
@@ -60,8 +63,8 @@ class CProjectTexts {
  private:
   struct SHolder;
   std::shared_ptr<SHolder> pHolder(CLibraryContainer* library, const std::u16string& element);
-  bool bText(CLibraryContainer* library, const std::u16string& element, uint32_t number, std::u16string& text,
-             CXError* error, bool missingIsEmpty = false);
+  bool bText(CLibraryContainer* library, const std::u16string& element, uint32_t number, int32_t language,
+             std::u16string& text, CXError* error, bool missingIsEmpty = false);
 
   CProject& m_project;
   std::atomic<int32_t> m_language{0};

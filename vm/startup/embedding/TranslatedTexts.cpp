@@ -5,6 +5,8 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectTextLookup.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/project/ProjectTexts.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 
@@ -22,19 +24,43 @@ bool bNoText(CXError* error, uint32_t number, const char16_t* where) {
   return false;
 }
 
-// The element of the running code, then its parents.
-bool bRunningCodeText(CProjectTexts& texts, CExecContext* context, uint32_t number, std::u16string& text,
+// The project whose directory holds the block's code; null for code no
+// project's directory holds (made at run time).
+CProject* pProjectOfCode(const SCodeBlock* code) noexcept {
+  const CCodeEntry* entry = code && code->pModule ? code->pModule->pOwnerEntry() : nullptr;
+  return entry && entry->source ? entry->source->pProject : nullptr;
+}
+
+// The texts of the code's project (a component project's code reads its
+// own), else of the running project; language: the code's project's
+// current one, or the running project's when that project has none set.
+CProjectTexts& TextsOfCode(CProjectTexts& running, const SCodeBlock* code, int32_t& language) noexcept {
+  CProject* own = pProjectOfCode(code);
+  CProjectTexts& texts = own ? ProjectTextsOf(*own) : running;
+  language = texts.nLanguage() ? texts.nLanguage() : running.nLanguage();
+  return texts;
+}
+
+// The element of the running code, then its parents, in the code's project.
+bool bRunningCodeText(CProjectTexts& running, CExecContext* context, uint32_t number, std::u16string& text,
                       CXError* error) {
   const CRunningCode* code = context ? context->m_pCodeInstance : nullptr;
   if (!code || !code->m_pBlock || code->m_pBlock->elementName.empty()) return bNoText(error, number, u"");
-  return texts.bElementOrParentText(code->m_pBlock->elementName, number, text, error);
+  int32_t language = 0;
+  CProjectTexts& texts = TextsOfCode(running, code->m_pBlock, language);
+  return texts.bElementOrParentText(code->m_pBlock->elementName, number, language, text, error);
 }
 
-// An element's own table only; no running project, or no table of the
-// project's language in its libraries: the empty text.
-bool bGetElementText(const std::u16string& element, uint32_t number, std::u16string& text, CXError* error) {
-  CProjectTexts* texts = pRunningProjectTexts();
-  return !texts || texts->bElementTextOrNone(element, number, text, error);
+// An element's own table only, in the code's project (TextsOfCode). No
+// running project, or no table of the language in that project's
+// libraries: the empty text.
+bool bGetElementText(const SCodeBlock* code, const std::u16string& element, uint32_t number, std::u16string& text,
+                     CXError* error) {
+  CProjectTexts* running = pRunningProjectTexts();
+  if (!running) return true;
+  int32_t language = 0;
+  CProjectTexts& texts = TextsOfCode(*running, code, language);
+  return texts.bElementTextOrNone(element, number, language, text, error);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // the elements the code names by numbers, and the instructions that push
 // such a text, for a table the libraries hold, one they do not hold (of an
 // element in none of them, or held without any text part), and one they
-// cannot give.
+// cannot give; and the texts the code of a component project reads from
+// its own project.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ProjectTextLookup.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/code/project/ProjectTexts.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/library/MachineContextHost.h"
 
@@ -75,7 +79,7 @@ class RunningProjectTextsTest : public CBuiltinCallTest {
     procedure.procedure = u"PROC_Alone";
     procedure.objectId = (uint64_t(kProcedureB) << 32) | kProcedureA;
     spec.code.push_back(procedure);
-    spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}})}}},
+    spec.textElements = {{kPresent.name, 2, {{kFrench, fixture::TextTableOf({{5, u"Fenêtre"}, {600, u"Titre"}})}}},
                          {kDamaged.name, 3, {{kFrench, damaged}}},
                          {kWithoutTexts.name, 2, {}}};
     std::string written;
@@ -168,16 +172,16 @@ TEST_F(RunningProjectTextsTest, TheLookupGivesTheEmptyTextForATableTheLibrariesD
     SCOPED_TRACE(std::string(name.begin(), name.end()));
     std::u16string text;
     CXError error;
-    EXPECT_EQ(bElementText(c.element.name, 5, text, &error), c.found);
+    EXPECT_EQ(bElementText(nullptr, c.element.name, 5, text, &error), c.found);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(error.nCode, c.error);
   }
   std::u16string text;
   CXError error;
-  EXPECT_FALSE(bElementText(kPresent.name, 6, text, &error)) << "a text the table lacks";
+  EXPECT_FALSE(bElementText(nullptr, kPresent.name, 6, text, &error)) << "a text the table lacks";
   EXPECT_EQ(error.nCode, 2504);
   machine.reset();
-  EXPECT_TRUE(bElementText(kPresent.name, 5, text, &error)) << "no running project: no table";
+  EXPECT_TRUE(bElementText(nullptr, kPresent.name, 5, text, &error)) << "no running project: no table";
   EXPECT_EQ(text, u"");
 }
 
@@ -229,6 +233,136 @@ TEST_F(RunningProjectTextsTest, EachInstructionPushesTheTextOrTheEmptyTextOfAMis
       EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
   }
+}
+
+// A component project of the running project, with a window of its own
+// (its texts in French and English) and the code of that window and of a
+// window named as the running project's.
+class ComponentProjectTextsTest : public RunningProjectTextsTest {
+ protected:
+  static constexpr int32_t kEnglish = 2;
+  static constexpr SElement kOwn{u"FEN_Comp", 4}, kNamedAsRunning{kPresent.name, 5};
+
+  void SetUp() override {
+    RunningProjectTextsTest::SetUp();
+    if (HasFatalFailure()) return;
+    fixture::ApplicationSpec spec;
+    spec.name = u"Comp";
+    spec.code = {EventOf(kOwn), EventOf(kNamedAsRunning)};
+    spec.textElements = {{kOwn.name, 2,
+                          {{kFrench, fixture::TextTableOf({{5, u"Composant"}, {600, u"Titre du composant"}})},
+                           {kEnglish, fixture::TextTableOf({{5, u"Component"}, {600, u"Component title"}})}}}};
+    std::string written;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &written);
+    ASSERT_FALSE(bytes.empty()) << written;
+    std::filesystem::create_directories(root / "Comp");
+    ASSERT_TRUE(fixture::WriteFileBytes((root / "Comp" / "Comp.kvl").string(), bytes));
+    component = std::make_unique<CProject>(machine->pProject()->Environment(), machine->pProject());
+    CXError error;
+    ASSERT_TRUE(component->bLoadFromFile(u"\\Comp\\Comp.kvl", 0, error)) << error.nCode;
+  }
+  void TearDown() override {
+    h.block.pModule = nullptr;
+    component.reset();
+    RunningProjectTextsTest::TearDown();
+  }
+  // The module of the element's code in the component; null when none.
+  CCodeModule* pComponentModule(const SElement& element) {
+    CCodeModule* module = nullptr;
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    CCodeEntry* entry = component->pFindElementByNumbers(3, element.b);
+    CXError error;
+    if (!entry || component->CodeStore().nGetModule(entry, &module, false, &error) != kModuleReady) {
+      ADD_FAILURE() << "no code of the element in the component";
+      return nullptr;
+    }
+    return module;
+  }
+  // Runs an instruction of the element's code in the component; the text
+  // pushed (null when raised).
+  std::optional<std::u16string> RunInComponent(const SElement& element, const std::string& instruction) {
+    CCodeModule* module = pComponentModule(element);
+    if (!module) return std::nullopt;
+    gRaised = SRaised{};
+    ReleaseResult();
+    h.Load(instruction + " d:5\nOP_RETURN_VALUE", 100);
+    h.block.elementName = element.name;
+    h.block.pModule = module;
+    h.bRun();
+    h.block.pModule = nullptr;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    if (gRaised.nCode != 0 || h.result.nKind() != 16) return std::nullopt;
+    return ResultText();
+  }
+
+  std::unique_ptr<CProject> component;
+};
+
+// The component's code reads the tables of the component's libraries, not
+// the running project's, in the component's language, else the running
+// project's.
+TEST_F(ComponentProjectTextsTest, ComponentCodeReadsTheTablesOfItsOwnProject) {
+  const struct {
+    const char* what;
+    SElement element;
+    int32_t componentLanguage;  // 0: none set
+    const char16_t* text;
+  } cases[] = {
+      {"its own window, the running project's language", kOwn, 0, u"Composant"},
+      {"its own window, its own language", kOwn, kEnglish, u"Component"},
+      {"a window only the running project holds", kNamedAsRunning, 0, u""},
+  };
+  for (const auto& c : cases) {
+    for (const char* instruction : {"60 b:0", "OP_PUSH_CODE_TEXT"}) {
+      SCOPED_TRACE(c.what + std::string(", ") + instruction);
+      component->Texts().SetLanguage(c.componentLanguage);
+      EXPECT_EQ(RunInComponent(c.element, instruction), std::optional<std::u16string>(c.text));
+    }
+  }
+  std::u16string text;
+  CXError error;
+  ASSERT_TRUE(bElementText(nullptr, kOwn.name, 5, text, &error));
+  EXPECT_EQ(text, u"") << "the running project's code does not read the component's table";
+}
+
+// A project text past the project's own numbers, asked while the
+// component's code runs, comes from the table of that code's element in
+// the component, in the component's language, else the running project's.
+TEST_F(ComponentProjectTextsTest, ComponentCodeReadsItsElementsProjectTextsInItsOwnProject) {
+  const struct {
+    const char* what;
+    SElement element;
+    int32_t componentLanguage;  // 0: none set
+    const char16_t* text;       // null: refused
+  } cases[] = {
+      {"its own window, the running project's language", kOwn, 0, u"Titre du composant"},
+      {"its own window, its own language", kOwn, kEnglish, u"Component title"},
+      {"a window only the running project holds", kNamedAsRunning, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    component->Texts().SetLanguage(c.componentLanguage);
+    h.Load("OP_RETURN_VALUE", 100);
+    h.block.elementName = c.element.name;
+    h.block.pModule = pComponentModule(c.element);
+    h.context.m_pCodeInstance = h.code.get();
+    const char16_t* text = h.context.pszProjectText(600);
+    h.context.m_pCodeInstance = nullptr;
+    h.block.pModule = nullptr;
+    if (c.text) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(std::u16string(text), c.text);
+    } else {
+      EXPECT_EQ(text, nullptr) << "the running project's table is not answered";
+    }
+  }
+  h.Load("OP_RETURN_VALUE", 100);
+  h.block.elementName = kPresent.name;
+  h.context.m_pCodeInstance = h.code.get();
+  const char16_t* text = h.context.pszProjectText(600);
+  h.context.m_pCodeInstance = nullptr;
+  ASSERT_NE(text, nullptr) << "the running project's code reads its own table";
+  EXPECT_EQ(std::u16string(text), u"Titre");
 }
 
 }  // namespace

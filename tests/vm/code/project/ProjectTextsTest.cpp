@@ -62,11 +62,11 @@ TEST_F(ProjectTextsTest, AnElementWithoutTextsAsksItsParents) {
   Texts().SetLanguage(1);
   std::u16string text;
   CXError error;
-  ASSERT_TRUE(Texts().bElementOrParentText(u"FEN_Main.BTN_OK", 600, text, &error));
+  ASSERT_TRUE(Texts().bElementOrParentText(u"FEN_Main.BTN_OK", 600, Texts().nLanguage(), text, &error));
   EXPECT_EQ(text, u"Fenêtre");
   // An element nowhere in the libraries: its table cannot be loaded.
   CXError missing;
-  EXPECT_FALSE(Texts().bElementOrParentText(u"FEN_Other", 600, text, &missing));
+  EXPECT_FALSE(Texts().bElementOrParentText(u"FEN_Other", 600, Texts().nLanguage(), text, &missing));
   EXPECT_EQ(missing.nCode, 2501);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ProjectTextsTest, AMissingTableIsToldApartFromOneThatCannotBeRead) {
       std::u16string text = u"before";
       CXError error;
       const bool found = c.form == kText ? Texts().bElementText(c.element, c.number, text, &error)
-                                         : Texts().bElementTextOrNone(c.element, c.number, text, &error);
+                                         : Texts().bElementTextOrNone(c.element, c.number, c.language, text, &error);
       EXPECT_EQ(found, c.found);
       if (found) {
         EXPECT_EQ(text, c.text);
@@ -137,7 +137,7 @@ TEST_F(ProjectTextsTest, ALibraryThatJoinsMayHoldATableThatWasMissing) {
   Texts().SetLanguage(1);
   std::u16string text;
   CXError error;
-  ASSERT_TRUE(Texts().bElementTextOrNone(u"FEN_Late", 600, text, &error));
+  ASSERT_TRUE(Texts().bElementTextOrNone(u"FEN_Late", 600, 1, text, &error));
   EXPECT_EQ(text, u"");
   fixture::KvlContainer second;
   fixture::KvlElement window = Element(u"FEN_Late", 2);
@@ -145,7 +145,7 @@ TEST_F(ProjectTextsTest, ALibraryThatJoinsMayHoldATableThatWasMissing) {
   second.elements.push_back(window);
   WriteHost("App/Second.kvl", fixture::WriteContainer(second));
   ASSERT_NE(project_.pOpenAndAttachLibrary(u"\\App\\Second.kvl", error), nullptr) << error.nCode;
-  ASSERT_TRUE(Texts().bElementTextOrNone(u"FEN_Late", 600, text, &error)) << error.nCode;
+  ASSERT_TRUE(Texts().bElementTextOrNone(u"FEN_Late", 600, 1, text, &error)) << error.nCode;
   EXPECT_EQ(text, u"Tardive");
 }
 
