@@ -776,9 +776,12 @@ TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
   const std::string sPushed = "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n";
   const std::string innerFromSlot = "OP_MEMBER_BY_NAME t:\"inner\" d:0\n36\n";
   const std::string readC = "93 b:1 d:8 w:8 d:0 d:0\n", readB = "93 b:1 d:4 w:8 d:0 d:0\n";
+  // s.inner pushed by name while s is current by name, then the instance gone.
+  const std::string innerMoved = sByName + innerByName + "OP_RELEASE_LOCAL 0\n";
   const struct {
     const char* pszName;
-    std::string code;  // after the instance is made current; gives 6
+    std::string code;  // after the instance is made current
+    int32_t nResult = 6;
   } cases[] = {
       // s made current by offset and kept on the stack as the reference it is
       // held by while s is made current by name; the instance goes, then the
@@ -806,6 +809,15 @@ TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
        sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
       {"s current by name, the instance gone while s.inner is current",
        sByName + byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readB},
+      // The slot of s.inner is used once its data has moved: locals 1 (an
+      // inline structure) and 2 (a structure reference) are assigned from it.
+      {"s.inner assigned to an inline structure once moved",
+       innerMoved + "OP_STORE_LOCAL 1\nOP_LOCAL_TO_CURRENT_OBJECT 1\n" + readB},
+      {"s.inner assigned to a structure reference once moved",
+       innerMoved + "OP_STORE_LOCAL 2\nOP_LOCAL_TO_CURRENT_OBJECT 2\n" + readB},
+      // Compared with itself pushed again from where its data is now.
+      {"s.inner compared with itself once moved",
+       innerMoved + "OP_DUP_AT b:0\nOP_SLOT_TO_CURRENT\n" + byOffset + "OP_EQ\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -818,9 +830,15 @@ TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
     CInterpreterHarness h;
     CVariable* pLocal = h.AddLocal(kObjectReference);
     std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    for (const uint16_t nCode : {kVtStructure, kVtDynamicStructure}) {
+      CValueType type(nCode, 0);
+      type.SetDescription(pPair);
+      h.AddTypedLocal(type);
+      type.Release();
+    }
     h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.code + "OP_RETURN_VALUE\n", 600);
     EXPECT_TRUE(h.bRun()) << gRaised.nCode;
-    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
     h.result.Clear(&h.context);
     EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
   }

@@ -15,6 +15,7 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 
@@ -352,7 +353,7 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
   }
   switch (value.nKind()) {
     case kVtStructure:
-      return bAssignBlock(static_cast<const uint8_t*>(value.pPointer()),
+      return bAssignBlock(static_cast<const uint8_t*>(pStructureSlotData(value)),
                           static_cast<CMemberScope*>(value.m_type.pDescription()), pContext, pError);
     case kVtDynamicStructure: {
       auto* pSource = static_cast<CStructRef*>(value.pPointer());
