@@ -615,35 +615,61 @@ TEST_F(MembersByNameTest, AStructureReferenceMemberSizeFollowsTheBlock) {
 // A structure member of a class instance made current by name (the ':'
 // access) stays readable when the object it was found on held the
 // instance's last count: the instance goes, and the current object's
-// reference on the member's block takes the bytes over (the address
-// sanitizer sees a read of the freed instance; the leak check sees a kept
-// one).
+// reference on the member's block takes the bytes over. So does the data of
+// an object description (35), read by offset or by name; its bytes are raw,
+// so its handle member is never given back as one (the address sanitizer
+// sees a read of the freed instance; the leak check sees a kept one).
 TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   const size_t nReferences = CStructRef::nLiveReferences();
+  CRecordedHandles handles;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  SetAutomationHandles(&handles);
   CClassDescription* pPair = NewPairStructure();
-  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
-  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
-  pMember->type = CValueType(kVtStructure, 0);
-  pMember->type.SetDescription(pPair);
-  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
-  testclasses::Finish(pOwner);
-  CInstance* pOwned = CInstance::pNew(pOwner);
-  ASSERT_NE(pOwned, nullptr);
-  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
-  gRaised = SRaised{};
-  CInterpreterHarness h;
-  // The local takes the instance's only count over, and gives it up once
-  // the instance is current.
-  CVariable* pLocal = h.AddLocal(kObjectReference);
-  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
-  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
-         "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE\n",
-         600);
-  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(h.result.Get<int32_t>(), 6);
-  h.result.Clear(&h.context);
-  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
-  testclasses::Free({pOwner, pPair});
+  auto* pRaw = new CClassDescription(nullptr, nullptr, 0, 0);
+  pRaw->SetName(u"Raw");
+  testclasses::AddVariable(pRaw, u"a", 0)->type.SetCode(kVtAutomation);
+  testclasses::AddVariable(pRaw, u"b", 4);
+  testclasses::Finish(pRaw);
+  const struct {
+    const char* pszName;
+    uint16_t nCode;  // of member s
+    CClassDescription* pDescription;
+    const char* pszRead;  // s.b
+  } cases[] = {
+      {"inline structure", kVtStructure, pPair, "93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"object description, read by offset", kVtObjectDescription, pRaw, "93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"object description, read by name", kVtObjectDescription, pRaw, "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+    CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+    pMember->type = CValueType(c.nCode, 0);
+    pMember->type.SetDescription(c.pDescription);
+    pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+    testclasses::Finish(pOwner);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    if (c.pDescription == pRaw) StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement(), 0x1234);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    // The local takes the instance's only count over, and gives it up once
+    // the instance is current.
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n") +
+               c.pszRead + "OP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
+    EXPECT_TRUE(handles.released.empty()) << "raw bytes are no handle to give back";
+    testclasses::Free({pOwner});
+  }
+  SetAutomationHandles(pSavedHandles);
+  testclasses::Free({pPair, pRaw});
 }
 
 // A structure member of a class instance pushed (by name, or by offset

@@ -195,7 +195,7 @@ bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, C
 }
 
 bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
-  if (bTakeOver(pDescription, pData)) return true;
+  if (bTakeOver(pDescription, pData, false)) return true;
   // No reference took the bytes over (or no memory was left for its block):
   // the members go, and the references into them (nested structures) are
   // handed theirs the same way.
@@ -203,7 +203,11 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
   return true;
 }
 
-bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
+void CStructRef::DetachRawStorage(CMemberScope* pDescription, uint8_t* pData) noexcept {
+  bTakeOver(pDescription, pData, true);
+}
+
+bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   CStructRef* pReference = pTakeHeir(pData, pDescription);
@@ -217,6 +221,7 @@ bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept 
   const size_t nSize = nBlockSize(pDescription);
   std::memcpy(pBlock, pData, nSize);
   pReference->m_bOwnsData = true;
+  pReference->m_bRawData = bRawData;
   const uintptr_t nFrom = nAddress(pData);
   MoveReferences(
       table.entries, nFrom, nSize, pBlock,
@@ -288,7 +293,10 @@ bool CStructRef::bHandBlockOver() noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   CStructRef* pHeir = pTakeHeir(m_pData, m_pDescription);
-  if (pHeir) pHeir->m_bOwnsData = true;
+  if (pHeir) {
+    pHeir->m_bOwnsData = true;
+    pHeir->m_bRawData = m_bRawData;
+  }
   return pHeir != nullptr;
 }
 
@@ -297,7 +305,7 @@ void CStructRef::Destroy(CExecContext* pContext) noexcept {
     // A reference that followed the block here (or one made on it without a
     // description) still views it: it takes the block, members and all.
     if (m_pData && !bHandBlockOver()) {
-      DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+      if (!m_bRawData) DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
       std::free(m_pData);
     }
   } else {
