@@ -776,11 +776,11 @@ TEST_F(StackAccessors, ACopyOnWriteSequenceIsSharedWhileAloneAndCopiedOtherwise)
   }
 }
 
-// An inline structure slot that keeps a reference on its data gives a copy
-// of the data where it is now: the block it pointed at went, and the
+// An inline structure slot that keeps a reference on its data is copied and
+// assigned from where the data is now: the block it pointed at went, and the
 // reference took the bytes over (the address sanitizer sees a read of the
 // freed block; the count check a reference kept).
-TEST_F(StackAccessors, AnInlineStructureIsCopiedFromWhereItsDataMoved) {
+TEST_F(StackAccessors, AnInlineStructureIsCopiedAndAssignedFromWhereItsDataMoved) {
   composite::SClass point(u"Point", 2);
   const size_t nReferences = CStructRef::nLiveReferences();
   auto* pBlock = static_cast<int32_t*>(std::calloc(2, sizeof(int32_t)));
@@ -800,6 +800,11 @@ TEST_F(StackAccessors, AnInlineStructureIsCopiedFromWhereItsDataMoved) {
   ASSERT_NE(pCopy, nullptr);
   EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 6);
   value.Destroy();
+  CStructRef* pAssigned = CStructRef::pNewOwned(pDescription, &context, &error);
+  ASSERT_NE(pAssigned, nullptr);
+  EXPECT_TRUE(pAssigned->bAssign(structure, &context, &error)) << error.nCode;
+  EXPECT_EQ(LoadStorage<int32_t>(pAssigned->pData() + 4), 6);
+  pAssigned->Release(&context);
   structure.Clear(&context);
   EXPECT_EQ(CStructRef::nLiveReferences(), nReferences);
 }
