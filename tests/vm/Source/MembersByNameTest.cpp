@@ -1240,3 +1240,52 @@ TEST_F(MembersByNameTest, AMemberThroughComposedMembersFollowsEachInstancesOwn) 
   }
   testclasses::Free({car, wheel, part});
 }
+
+// A nested structure of object description data (35) pushed by name stays
+// readable when those bytes go: before the reference that made them current
+// took them over, or after, when that reference lets its copy go (the
+// address sanitizer sees a read of the freed bytes).
+TEST_F(MembersByNameTest, ANestedStructureOfObjectDescriptionDataOutlivesItsBytes) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(u"RawOuter");
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtObjectDescription, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
+  const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
+  const struct {
+    const char* pszName;
+    std::string code;  // gives s.inner.b
+  } cases[] = {
+      {"the instance gone while s.inner is on the stack",
+       sByName + innerByName + "OP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
+      {"s.inner made current in place of s once the instance is gone",
+       sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.code + "OP_RETURN_VALUE\n", 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  }
+  testclasses::Free({pOwner, pOuter, pPair});
+}

@@ -204,12 +204,33 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
 }
 
 void CStructRef::DetachRawStorage(CMemberScope* pDescription, uint8_t* pData) noexcept {
-  bTakeOver(pDescription, pData, true);
+  if (!bTakeOver(pDescription, pData, true)) HandRawRangeOver(pData, nBlockSize(pDescription));
+}
+
+void CStructRef::HandRawRangeOver(const uint8_t* pData, size_t nSize) noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  const uintptr_t nFrom = nAddress(pData);
+  // A live reference whose block fits takes it over; each take-over takes
+  // at least its heir out of the range.
+  const auto bTakes = [&](const CStructRef& inner) {
+    return inner.nRefCount() > 0 && nAddress(inner.m_pData) - nFrom + nBlockSize(inner.m_pDescription) <= nSize;
+  };
+  for (;;) {
+    auto it = table.entries.lower_bound(nFrom);
+    while (it != table.entries.end() && it->first - nFrom < nSize && !bTakes(*it->second)) ++it;
+    if (it == table.entries.end() || it->first - nFrom >= nSize) return;
+    bTakeOverLocked(it->second->m_pDescription, it->second->m_pData, true);
+  }
 }
 
 bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
+  std::lock_guard<std::mutex> guard(Table().lock);
+  return bTakeOverLocked(pDescription, pData, bRawData);
+}
+
+bool CStructRef::bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
   SReferenceTable& table = Table();
-  std::lock_guard<std::mutex> guard(table.lock);
   CStructRef* pReference = pTakeHeir(pData, pDescription);
   if (!pReference) return false;
   uint8_t* pBlock = pNewBlock(pDescription);
@@ -305,7 +326,10 @@ void CStructRef::Destroy(CExecContext* pContext) noexcept {
     // A reference that followed the block here (or one made on it without a
     // description) still views it: it takes the block, members and all.
     if (m_pData && !bHandBlockOver()) {
-      if (!m_bRawData) DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+      // Raw bytes hold no members to destroy, but references into them
+      // (nested structures) take their parts over.
+      if (m_bRawData) HandRawRangeOver(m_pData, nBlockSize(m_pDescription));
+      else DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
       std::free(m_pData);
     }
   } else {

@@ -135,6 +135,10 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // bDetachStorage); false when the block has none, or when no memory was
   // left (the reference then has no data).
   static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept;
+  static bool bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept;
+  // Raw bytes in [pData, pData + nSize) go with no reference on the whole:
+  // each reference into them takes its own part over, raw as well.
+  static void HandRawRangeOver(const uint8_t* pData, size_t nSize) noexcept;
   // Takes out of the table the reference that takes over the block seen
   // through that description, given that description when it had none;
   // null when there is none (the table lock is held).
