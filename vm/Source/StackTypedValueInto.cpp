@@ -15,6 +15,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool bNullValue(CTypedValue* pOut) noexcept {
 
 // An inline structure's own copy, so that the value outlives the storage.
 bool bStructureCopy(const CStackEntry& slot, CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept {
-  const auto* pData = static_cast<const uint8_t*>(slot.pPointer());
+  const auto* pData = static_cast<const uint8_t*>(pStructureSlotData(slot));
   if (!pData) return bNullValue(pOut);
   auto* pDescription = static_cast<CMemberScope*>(slot.m_type.pDescription());
   CStructRef* pCopy = CStructRef::pNewCopy(pData, pDescription, pContext, pError);

@@ -615,35 +615,61 @@ TEST_F(MembersByNameTest, AStructureReferenceMemberSizeFollowsTheBlock) {
 // A structure member of a class instance made current by name (the ':'
 // access) stays readable when the object it was found on held the
 // instance's last count: the instance goes, and the current object's
-// reference on the member's block takes the bytes over (the address
-// sanitizer sees a read of the freed instance; the leak check sees a kept
-// one).
+// reference on the member's block takes the bytes over. So does the data of
+// an object description (35), read by offset or by name; its bytes are raw,
+// so its handle member is never given back as one (the address sanitizer
+// sees a read of the freed instance; the leak check sees a kept one).
 TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   const size_t nReferences = CStructRef::nLiveReferences();
+  CRecordedHandles handles;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  SetAutomationHandles(&handles);
   CClassDescription* pPair = NewPairStructure();
-  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
-  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
-  pMember->type = CValueType(kVtStructure, 0);
-  pMember->type.SetDescription(pPair);
-  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
-  testclasses::Finish(pOwner);
-  CInstance* pOwned = CInstance::pNew(pOwner);
-  ASSERT_NE(pOwned, nullptr);
-  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
-  gRaised = SRaised{};
-  CInterpreterHarness h;
-  // The local takes the instance's only count over, and gives it up once
-  // the instance is current.
-  CVariable* pLocal = h.AddLocal(kObjectReference);
-  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
-  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
-         "93 b:1 d:4 w:8 d:0 d:0\nOP_RETURN_VALUE\n",
-         600);
-  EXPECT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(h.result.Get<int32_t>(), 6);
-  h.result.Clear(&h.context);
-  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
-  testclasses::Free({pOwner, pPair});
+  auto* pRaw = new CClassDescription(nullptr, nullptr, 0, 0);
+  pRaw->SetName(u"Raw");
+  testclasses::AddVariable(pRaw, u"a", 0)->type.SetCode(kVtAutomation);
+  testclasses::AddVariable(pRaw, u"b", 4);
+  testclasses::Finish(pRaw);
+  const struct {
+    const char* pszName;
+    uint16_t nCode;  // of member s
+    CClassDescription* pDescription;
+    const char* pszRead;  // s.b
+  } cases[] = {
+      {"inline structure", kVtStructure, pPair, "93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"object description, read by offset", kVtObjectDescription, pRaw, "93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"object description, read by name", kVtObjectDescription, pRaw, "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+    CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+    pMember->type = CValueType(c.nCode, 0);
+    pMember->type.SetDescription(c.pDescription);
+    pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+    testclasses::Finish(pOwner);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    if (c.pDescription == pRaw) StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement(), 0x1234);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    // The local takes the instance's only count over, and gives it up once
+    // the instance is current.
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n") +
+               c.pszRead + "OP_RETURN_VALUE\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
+    EXPECT_TRUE(handles.released.empty()) << "raw bytes are no handle to give back";
+    testclasses::Free({pOwner});
+  }
+  SetAutomationHandles(pSavedHandles);
+  testclasses::Free({pPair, pRaw});
 }
 
 // A structure member of a class instance pushed (by name, or by offset
@@ -776,9 +802,12 @@ TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
   const std::string sPushed = "OP_PUSH_MEMBER_BY_NAME_64 t:\"s\" d:0\n";
   const std::string innerFromSlot = "OP_MEMBER_BY_NAME t:\"inner\" d:0\n36\n";
   const std::string readC = "93 b:1 d:8 w:8 d:0 d:0\n", readB = "93 b:1 d:4 w:8 d:0 d:0\n";
+  // s.inner pushed by name while s is current by name, then the instance gone.
+  const std::string innerMoved = sByName + innerByName + "OP_RELEASE_LOCAL 0\n";
   const struct {
     const char* pszName;
-    std::string code;  // after the instance is made current; gives 6
+    std::string code;  // after the instance is made current
+    int32_t nResult = 6;
   } cases[] = {
       // s made current by offset and kept on the stack as the reference it is
       // held by while s is made current by name; the instance goes, then the
@@ -806,6 +835,15 @@ TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
        sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
       {"s current by name, the instance gone while s.inner is current",
        sByName + byOffset + "OP_SLOT_TO_CURRENT\nOP_RELEASE_LOCAL 0\n" + readB},
+      // The slot of s.inner is used once its data has moved: locals 1 (an
+      // inline structure) and 2 (a structure reference) are assigned from it.
+      {"s.inner assigned to an inline structure once moved",
+       innerMoved + "OP_STORE_LOCAL 1\nOP_LOCAL_TO_CURRENT_OBJECT 1\n" + readB},
+      {"s.inner assigned to a structure reference once moved",
+       innerMoved + "OP_STORE_LOCAL 2\nOP_LOCAL_TO_CURRENT_OBJECT 2\n" + readB},
+      // Compared with itself pushed again from where its data is now.
+      {"s.inner compared with itself once moved",
+       innerMoved + "OP_DUP_AT b:0\nOP_SLOT_TO_CURRENT\n" + byOffset + "OP_EQ\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -818,9 +856,15 @@ TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
     CInterpreterHarness h;
     CVariable* pLocal = h.AddLocal(kObjectReference);
     std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    for (const uint16_t nCode : {kVtStructure, kVtDynamicStructure}) {
+      CValueType type(nCode, 0);
+      type.SetDescription(pPair);
+      h.AddTypedLocal(type);
+      type.Release();
+    }
     h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.code + "OP_RETURN_VALUE\n", 600);
     EXPECT_TRUE(h.bRun()) << gRaised.nCode;
-    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
     h.result.Clear(&h.context);
     EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
   }
@@ -1195,4 +1239,53 @@ TEST_F(MembersByNameTest, AMemberThroughComposedMembersFollowsEachInstancesOwn) 
     CInstance::Release(pObject, 0, nullptr, nullptr);
   }
   testclasses::Free({car, wheel, part});
+}
+
+// A nested structure of object description data (35) pushed by name stays
+// readable when those bytes go: before the reference that made them current
+// took them over, or after, when that reference lets its copy go (the
+// address sanitizer sees a read of the freed bytes).
+TEST_F(MembersByNameTest, ANestedStructureOfObjectDescriptionDataOutlivesItsBytes) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(u"RawOuter");
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(kVtObjectDescription, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
+  const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
+  const struct {
+    const char* pszName;
+    std::string code;  // gives s.inner.b
+  } cases[] = {
+      {"the instance gone while s.inner is on the stack",
+       sByName + innerByName + "OP_RELEASE_LOCAL 0\nOP_MEMBER_BY_NAME t:\"b\" d:0\nOP_DEREF\n"},
+      {"s.inner made current in place of s once the instance is gone",
+       sByName + "OP_RELEASE_LOCAL 0\n" + innerByName + "OP_SLOT_TO_CURRENT\n93 b:1 d:4 w:8 d:0 d:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddLocal(kObjectReference);
+    std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + c.code + "OP_RETURN_VALUE\n", 600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  }
+  testclasses::Free({pOwner, pOuter, pPair});
 }

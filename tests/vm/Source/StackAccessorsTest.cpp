@@ -4,6 +4,7 @@
 // types a slot fits. Every count a slot or a record takes is given back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/model/ElementValues.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 
 using namespace testclasses;
@@ -772,6 +774,39 @@ TEST_F(StackAccessors, ACopyOnWriteSequenceIsSharedWhileAloneAndCopiedOtherwise)
       static_cast<IVariable*>(pSequence)->Release();
     }
   }
+}
+
+// An inline structure slot that keeps a reference on its data is copied and
+// assigned from where the data is now: the block it pointed at went, and the
+// reference took the bytes over (the address sanitizer sees a read of the
+// freed block; the count check a reference kept).
+TEST_F(StackAccessors, AnInlineStructureIsCopiedAndAssignedFromWhereItsDataMoved) {
+  composite::SClass point(u"Point", 2);
+  const size_t nReferences = CStructRef::nLiveReferences();
+  auto* pBlock = static_cast<int32_t*>(std::calloc(2, sizeof(int32_t)));
+  ASSERT_NE(pBlock, nullptr);
+  pBlock[1] = 6;
+  void* pData = pBlock;
+  CStackEntry structure{};
+  structure.SetRaw(kVtStructure, &pData, sizeof pData, 0);
+  structure.m_type = point.Type(kVtStructure);
+  ASSERT_TRUE(bKeepStructureSlotReference(&structure));
+  auto* pDescription = static_cast<CMemberScope*>(structure.m_type.pDescription());
+  CStructRef::bDetachStorage(pDescription, reinterpret_cast<uint8_t*>(pBlock), &context);
+  std::free(pBlock);
+  CTypedValue value;
+  ASSERT_TRUE(structure.bGetValueInto(&value, 0, &context, &error)) << error.nCode;
+  auto* pCopy = static_cast<CStructRef*>(pElementInTypedValue(value));
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 6);
+  value.Destroy();
+  CStructRef* pAssigned = CStructRef::pNewOwned(pDescription, &context, &error);
+  ASSERT_NE(pAssigned, nullptr);
+  EXPECT_TRUE(pAssigned->bAssign(structure, &context, &error)) << error.nCode;
+  EXPECT_EQ(LoadStorage<int32_t>(pAssigned->pData() + 4), 6);
+  pAssigned->Release(&context);
+  structure.Clear(&context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences);
 }
 
 // Objects that live with their slot's owner: an inline structure gives a

@@ -27,6 +27,7 @@ constexpr uint16_t kNullInt32 = 8 | 0x0100;
 
 std::atomic<const SOperandServices*> gpServices{nullptr};
 std::atomic<const SBridgeOperandServices*> gpBridges{nullptr};
+std::atomic<PStructureSlotData> gpfnStructureSlotData{nullptr};
 
 // The installed service, or null.
 template <class F>
@@ -74,7 +75,10 @@ int nObjectOperandEqual(CExecContext* pContext, void* pInstance, CStackEntry& ot
 // The structure an operand of low byte 36 designates: exactly 36 holds it,
 // the other codes hold a holder whose fifth word is it.
 void* pDesignatedStructure(const CStackEntry& e) {
-  if (e.nCode() == 36) return pPointerOf(e);
+  if (e.nCode() == 36) {
+    const PStructureSlotData pfnRead = gpfnStructureSlotData.load(std::memory_order_acquire);
+    return pfnRead ? pfnRead(e) : pPointerOf(e);
+  }
   const auto* pHolder = static_cast<const uint8_t*>(pPointerOf(e));
   if (!pHolder) return nullptr;
   void* pInstance;
@@ -359,6 +363,10 @@ int nRunUnary(CExecContext* pContext, CStackEntry& a, CXError* pError, Run run) 
 
 void SetOperandServices(const SOperandServices* pServices) noexcept {
   gpServices.store(pServices, std::memory_order_release);
+}
+
+void SetStructureSlotDataReader(PStructureSlotData pfnRead) noexcept {
+  gpfnStructureSlotData.store(pfnRead, std::memory_order_release);
 }
 
 const SOperandServices* pOperandServices() noexcept { return gpServices.load(std::memory_order_acquire); }

@@ -91,3 +91,9 @@ struct SBridgeOperandServices {
   bool (*bTextObjectEquals)(void* pObject, const CRefString& text) noexcept;
 };
 void SetBridgeOperandServices(const SBridgeOperandServices* pServices) noexcept;
+
+// Where the data of an inline structure slot (36) is now: it may have moved
+// with a reference the slot keeps on it. Installed by the layer that keeps
+// such references; without it, the address the slot holds.
+using PStructureSlotData = void* (*)(const CStackEntry& slot) noexcept;
+void SetStructureSlotDataReader(PStructureSlotData pfnRead) noexcept;

@@ -15,6 +15,7 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 
@@ -194,7 +195,7 @@ bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, C
 }
 
 bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
-  if (bTakeOver(pDescription, pData)) return true;
+  if (bTakeOver(pDescription, pData, false)) return true;
   // No reference took the bytes over (or no memory was left for its block):
   // the members go, and the references into them (nested structures) are
   // handed theirs the same way.
@@ -202,9 +203,34 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
   return true;
 }
 
-bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
+void CStructRef::DetachRawStorage(CMemberScope* pDescription, uint8_t* pData) noexcept {
+  if (!bTakeOver(pDescription, pData, true)) HandRawRangeOver(pData, nBlockSize(pDescription));
+}
+
+void CStructRef::HandRawRangeOver(const uint8_t* pData, size_t nSize) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
+  const uintptr_t nFrom = nAddress(pData);
+  // A live reference whose block fits takes it over; each take-over takes
+  // at least its heir out of the range.
+  const auto bTakes = [&](const CStructRef& inner) {
+    return inner.nRefCount() > 0 && nAddress(inner.m_pData) - nFrom + nBlockSize(inner.m_pDescription) <= nSize;
+  };
+  for (;;) {
+    auto it = table.entries.lower_bound(nFrom);
+    while (it != table.entries.end() && it->first - nFrom < nSize && !bTakes(*it->second)) ++it;
+    if (it == table.entries.end() || it->first - nFrom >= nSize) return;
+    bTakeOverLocked(it->second->m_pDescription, it->second->m_pData, true);
+  }
+}
+
+bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
+  std::lock_guard<std::mutex> guard(Table().lock);
+  return bTakeOverLocked(pDescription, pData, bRawData);
+}
+
+bool CStructRef::bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
+  SReferenceTable& table = Table();
   CStructRef* pReference = pTakeHeir(pData, pDescription);
   if (!pReference) return false;
   uint8_t* pBlock = pNewBlock(pDescription);
@@ -216,6 +242,7 @@ bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept 
   const size_t nSize = nBlockSize(pDescription);
   std::memcpy(pBlock, pData, nSize);
   pReference->m_bOwnsData = true;
+  pReference->m_bRawData = bRawData;
   const uintptr_t nFrom = nAddress(pData);
   MoveReferences(
       table.entries, nFrom, nSize, pBlock,
@@ -287,7 +314,10 @@ bool CStructRef::bHandBlockOver() noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   CStructRef* pHeir = pTakeHeir(m_pData, m_pDescription);
-  if (pHeir) pHeir->m_bOwnsData = true;
+  if (pHeir) {
+    pHeir->m_bOwnsData = true;
+    pHeir->m_bRawData = m_bRawData;
+  }
   return pHeir != nullptr;
 }
 
@@ -296,7 +326,10 @@ void CStructRef::Destroy(CExecContext* pContext) noexcept {
     // A reference that followed the block here (or one made on it without a
     // description) still views it: it takes the block, members and all.
     if (m_pData && !bHandBlockOver()) {
-      DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+      // Raw bytes hold no members to destroy, but references into them
+      // (nested structures) take their parts over.
+      if (m_bRawData) HandRawRangeOver(m_pData, nBlockSize(m_pDescription));
+      else DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
       std::free(m_pData);
     }
   } else {
@@ -352,7 +385,7 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
   }
   switch (value.nKind()) {
     case kVtStructure:
-      return bAssignBlock(static_cast<const uint8_t*>(value.pPointer()),
+      return bAssignBlock(static_cast<const uint8_t*>(pStructureSlotData(value)),
                           static_cast<CMemberScope*>(value.m_type.pDescription()), pContext, pError);
     case kVtDynamicStructure: {
       auto* pSource = static_cast<CStructRef*>(value.pPointer());

@@ -78,6 +78,10 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // references into its members follow them there; else the members are
   // destroyed.
   static bool bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept;
+  // The same before the bytes of an object description (35) go. They are
+  // raw, never set up as members: none is destroyed, here or when the
+  // reference that took them over lets its copy go.
+  static void DetachRawStorage(CMemberScope* pDescription, uint8_t* pData) noexcept;
   // Re-points the references into [pFrom, pFrom + nBytes) to the same
   // offsets from pTo (raw moves of inline structures).
   static void Repoint(const uint8_t* pFrom, size_t nBytes, uint8_t* pTo) noexcept;
@@ -130,7 +134,11 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // The reference of the block moves the bytes into a private block (see
   // bDetachStorage); false when the block has none, or when no memory was
   // left (the reference then has no data).
-  static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept;
+  static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept;
+  static bool bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept;
+  // Raw bytes in [pData, pData + nSize) go with no reference on the whole:
+  // each reference into them takes its own part over, raw as well.
+  static void HandRawRangeOver(const uint8_t* pData, size_t nSize) noexcept;
   // Takes out of the table the reference that takes over the block seen
   // through that description, given that description when it had none;
   // null when there is none (the table lock is held).
@@ -147,6 +155,7 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
 
   uint8_t* m_pData;
   bool m_bOwnsData;
+  bool m_bRawData = false;  // an owned block whose members are raw bytes
   CMemberScope* m_pDescription;  // one reference held
   CElementValueRef m_valueRef{static_cast<IElement*>(this)};  // what typed values holding it keep
 };

@@ -15,6 +15,7 @@
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/AssignmentRules.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -106,7 +107,7 @@ bool bAssignStructureAt(CMemberScope* pClass, uint8_t* pData, const SAssignment&
   const uint16_t nCode = a.source.nKind();
   const uint8_t* pFrom = nullptr;
   if (nCode == kVtStructure) {
-    pFrom = static_cast<const uint8_t*>(a.source.pPointer());
+    pFrom = static_cast<const uint8_t*>(pStructureSlotData(a.source));
   } else if (nCode == kVtDynamicStructure) {
     auto* pReference = static_cast<CStructRef*>(a.source.pPointer());
     pFrom = pReference ? pReference->pData() : nullptr;

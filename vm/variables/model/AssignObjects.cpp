@@ -34,6 +34,7 @@
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -154,7 +155,7 @@ bool bAssignStructureReference(const SAssignment& a) noexcept {
       auto* pReference = static_cast<CStructRef*>(a.source.pPointer());
       pData = pReference ? pReference->pData() : nullptr;
     } else if (nCode == kVtStructure) {
-      pData = static_cast<const uint8_t*>(a.source.pPointer());
+      pData = static_cast<const uint8_t*>(pStructureSlotData(a.source));
     }
     if (pData) {
       auto* pDescription = static_cast<CClassDescription*>(pClass);

@@ -77,8 +77,9 @@ bool bDataInKeptObject(IVariable* pVariable) noexcept {
   return static_cast<CVariable*>(pVariable)->pBoundObject() != nullptr;
 }
 
-// Holds the current structure data (kind 11) through a counted reference on
-// its block instead, which takes the bytes over if the block goes first.
+// Holds the current structure data (kind 11, or kind 1 for an object
+// description's bytes) through a counted reference on its block instead,
+// which takes the bytes over if the block goes first.
 bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
   auto* pDescription = static_cast<CClassDescription*>(pHolder->pInterface);
   auto* pReference = CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), pDescription);
@@ -247,7 +248,8 @@ bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
   SObjectHolder& current = p->m_CurrentObject;
   if (!pVariable->bToCurrentObject(&current, p, &p->m_clError)) return false;
-  if (current.nKind != kHolderStructure || !bDataInKeptObject(pVariable)) return true;
+  const bool bData = current.nKind == kHolderStructure || current.nKind == kRefStructData;
+  if (!bData || !bDataInKeptObject(pVariable)) return true;
   if (bHoldDataByReference(&current, &p->m_clError)) return true;
   current = SObjectHolder{};
   return false;

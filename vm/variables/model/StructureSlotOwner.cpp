@@ -3,6 +3,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/classes/ObjectRef.h"
+#include "vm/types/operators/StackOperators.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 
@@ -49,8 +50,9 @@ void AddRefSlotOwner(CStackEntry* pSlot) noexcept {
 
 const SStackObjectKind kStructureSlot = {ReleaseSlotOwner, AddRefSlotOwner, nullptr};
 
+// The comparison of structures finds a slot's data where it is now.
 [[maybe_unused]] const bool gbStructureSlotRegistered =
-    (RegisterStackObjectKind(kVtStructure, &kStructureSlot), true);
+    (RegisterStackObjectKind(kVtStructure, &kStructureSlot), SetStructureSlotDataReader(pStructureSlotData), true);
 
 }  // namespace
 
