@@ -40,11 +40,12 @@ struct SLoop {
   std::string code;  // counts its passes in local 0
 };
 
-// A walk over 65,536 parts, far longer than a stop may take: read and
+// A walk over 524,288 parts, far longer than a stop may take, even when
+// the asking thread waits for a processor on a loaded machine: read and
 // drop the part, count, next pass.
 std::string TextWalk() {
   std::string text;
-  for (int i = 0; i < 1 << 16; ++i) text += "a;";
+  for (int i = 0; i < 1 << 19; ++i) text += "a;";
   return "OP_PUSH_TEXT t:\"" + text + R"(" d:0
         OP_PUSH_TEXT t:";" d:0
         OP_PUSH_INT32 0
