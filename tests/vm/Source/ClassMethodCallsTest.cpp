@@ -235,18 +235,7 @@ uint32_t nOpenLibrary(CCodeStore& store, const SProcedureSpec& spec) {
 // A class named with its library's name is that library's class.
 TEST_F(ClassMethodCallsTest, AClassNamedWithItsLibraryIsThatLibrarysClass) {
   // The class element's code element text gives Base its library, "Lib".
-  struct SLibraryReader final : IClassReaderContext {
-    CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
-    uint32_t nLayoutVariant() noexcept override { return 0; }
-    uint32_t nFormatNumber() noexcept override { return 3; }
-    uint32_t nComponentNumber() noexcept override { return 0; }
-    IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
-    bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
-      text = u"Lib";
-      return true;
-    }
-    CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
-  } reader;
+  testclasses::CLibraryReader reader(u"Lib");
   CClassDescription* libraryBase = testclasses::NewClass(u"Base", {}, nullptr, &reader);
   testclasses::Finish(libraryBase);
   classes.pFirst = libraryBase;

@@ -218,18 +218,7 @@ TEST_F(InstancesByNameTest, AClassWithoutConstructorIsPushedWithOneCount) {
 // library, or none, is 2411.
 TEST_F(InstancesByNameTest, ALibraryAndClassNameBuildsThatLibrarysClass) {
   // The class element's code element text gives Bare its library, "Lib".
-  struct SLibraryReader final : IClassReaderContext {
-    CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
-    uint32_t nLayoutVariant() noexcept override { return 0; }
-    uint32_t nFormatNumber() noexcept override { return 3; }
-    uint32_t nComponentNumber() noexcept override { return 0; }
-    IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
-    bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
-      text = u"Lib";
-      return true;
-    }
-    CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
-  } reader;
+  testclasses::CLibraryReader reader(u"Lib");
   CClassDescription* libraryBare = testclasses::NewClass(u"Bare", {}, nullptr, &reader);
   testclasses::Finish(libraryBare);
   CShapeTypes libraryTypes(shape, broken, libraryBare);

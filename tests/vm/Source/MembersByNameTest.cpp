@@ -341,6 +341,31 @@ CClassDescription* NewPairStructure() {
   return pPair;
 }
 
+// Owner {s at 0} whose member s (a structure of the given code) is Outer
+// {inner: Pair at 0, c at 8}, the outer structure named as given.
+struct SNestedClasses {
+  CClassDescription* pPair;
+  CClassDescription* pOuter;
+  CClassDescription* pOwner;
+};
+SNestedClasses NewNestedOwner(const char16_t* pszOuter, uint16_t nMemberCode) {
+  CClassDescription* pPair = NewPairStructure();
+  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
+  pOuter->SetName(pszOuter);
+  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
+  pInner->type = CValueType(kVtStructure, 0);
+  pInner->type.SetDescription(pPair);
+  testclasses::AddVariable(pOuter, u"c", 8);
+  testclasses::Finish(pOuter);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
+  pMember->type = CValueType(nMemberCode, 0);
+  pMember->type.SetDescription(pOuter);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
+  testclasses::Finish(pOwner);
+  return {pPair, pOuter, pOwner};
+}
+
 TEST_F(MembersByNameTest, ASlotMadeCurrentIsHeldByItsCode) {
   CRecordedHandles handles;
   IAutomationHandles* pSavedHandles = pAutomationHandles();
@@ -733,20 +758,7 @@ TEST_F(MembersByNameTest, AStructureMemberPushedAndMadeCurrentOutlivesItsInstanc
 // sanitizer sees a read of the freed instance).
 TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
   const size_t nReferences = CStructRef::nLiveReferences();
-  CClassDescription* pPair = NewPairStructure();
-  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
-  pOuter->SetName(u"Outer");
-  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
-  pInner->type = CValueType(kVtStructure, 0);
-  pInner->type.SetDescription(pPair);
-  testclasses::AddVariable(pOuter, u"c", 8);
-  testclasses::Finish(pOuter);
-  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
-  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
-  pMember->type = CValueType(kVtStructure, 0);
-  pMember->type.SetDescription(pOuter);
-  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
-  testclasses::Finish(pOwner);
+  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"Outer", kVtStructure);
   for (const bool bRelease : {false, true}) {
     SCOPED_TRACE(bRelease ? "instance released while current" : "instance kept");
     CInstance* pOwned = CInstance::pNew(pOwner);
@@ -782,20 +794,7 @@ TEST_F(MembersByNameTest, ANestedStructureMadeCurrentKeepsItsOwnMembers) {
 // storage).
 TEST_F(MembersByNameTest, NestedStructureDataOnTheStackOutlivesItsInstance) {
   const size_t nReferences = CStructRef::nLiveReferences();
-  CClassDescription* pPair = NewPairStructure();
-  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
-  pOuter->SetName(u"Outer");
-  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
-  pInner->type = CValueType(kVtStructure, 0);
-  pInner->type.SetDescription(pPair);
-  testclasses::AddVariable(pOuter, u"c", 8);
-  testclasses::Finish(pOuter);
-  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
-  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
-  pMember->type = CValueType(kVtStructure, 0);
-  pMember->type.SetDescription(pOuter);
-  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
-  testclasses::Finish(pOwner);
+  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"Outer", kVtStructure);
   const std::string byOffset = "93 b:1 d:0 w:36 d:0 d:0\n";  // s, or s.inner from s
   const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
   const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
@@ -1247,20 +1246,7 @@ TEST_F(MembersByNameTest, AMemberThroughComposedMembersFollowsEachInstancesOwn) 
 // address sanitizer sees a read of the freed bytes).
 TEST_F(MembersByNameTest, ANestedStructureOfObjectDescriptionDataOutlivesItsBytes) {
   const size_t nReferences = CStructRef::nLiveReferences();
-  CClassDescription* pPair = NewPairStructure();
-  auto* pOuter = new CClassDescription(nullptr, nullptr, 0, 0);
-  pOuter->SetName(u"RawOuter");
-  CVariableEntry* pInner = testclasses::AddVariable(pOuter, u"inner", 0);
-  pInner->type = CValueType(kVtStructure, 0);
-  pInner->type.SetDescription(pPair);
-  testclasses::AddVariable(pOuter, u"c", 8);
-  testclasses::Finish(pOuter);
-  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
-  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"s", 0);
-  pMember->type = CValueType(kVtObjectDescription, 0);
-  pMember->type.SetDescription(pOuter);
-  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 12;
-  testclasses::Finish(pOwner);
+  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"RawOuter", kVtObjectDescription);
   const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
   const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
   const struct {

@@ -3,9 +3,11 @@
 // and catalogue tests: a name, optional bases and 4-byte integer members.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/MemberEntries.h"
 
 namespace testclasses {
@@ -40,6 +42,26 @@ inline CClassDescription* NewClass(const std::u16string& name, std::vector<CClas
   for (CClassDescription* b : bases) d->AddBase(b, 2, d->m_nInstanceSize);
   return d;
 }
+
+// A reader context whose code element texts give every class it reads the
+// library of the given name.
+class CLibraryReader final : public IClassReaderContext {
+ public:
+  explicit CLibraryReader(std::u16string library) : m_library(std::move(library)) {}
+  CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 3; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
+    text = m_library;
+    return true;
+  }
+  CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+
+ private:
+  std::u16string m_library;
+};
 
 inline void Finish(CClassDescription* d) { d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr); }
 
