@@ -539,7 +539,7 @@ TEST_F(IndexInstructionsTest, EachKindOfSlotAnswersForItsElementAtAnIndex) {
   CArray* pDynamic = pNewArray(kArrayWorkingCopy, CValueType(8, 0));
   ASSERT_TRUE(pDynamic->bInitDimensions(1, &nSize, kArrayWorkingCopy, nullptr, &context, nullptr));
   CCellsObject object;
-  const uint32_t kNoAutomation = uint32_t(kErrNoAutomationObject);
+  const uint32_t kNoAutomation = uint32_t(kErrNoAutomationObject), kNoInstance = 2401;
   const struct SRow {
     const char* what;
     uint16_t nCode;
@@ -551,6 +551,8 @@ TEST_F(IndexInstructionsTest, EachKindOfSlotAnswersForItsElementAtAnIndex) {
       {"class instance", kVtClassInstance, 1151, 1132},
       {"automation object", kVtAutomation, 1151, kNoAutomation},
       {"automation object, other handle code", kVtAutomationVariant, 1151, kNoAutomation},
+      // The instance's own element access answers: here, that it has none.
+      {"instance reference without an instance", kSlotInstanceReference, kNoInstance, kNoInstance},
       {"dynamic array", kVtDynamicArray, 0, 0},
       {"value object", kSlotValueObject, 0, 0},
       {"string", kTypeString, 1151, 1132},
@@ -561,7 +563,7 @@ TEST_F(IndexInstructionsTest, EachKindOfSlotAnswersForItsElementAtAnIndex) {
     object.asked.clear();
     CStackEntry slot{};
     slot.SetEmpty();
-    void* pObject = nullptr;  // no object: a structure, a class instance, an automation handle
+    void* pObject = nullptr;  // no object: a structure, a class instance, an automation handle, an instance
     if (row.nCode == kVtFixedArray) pObject = anStorage;
     if (row.nCode == kVtDynamicArray) pObject = pDynamic;
     if (row.nCode == kSlotValueObject) pObject = static_cast<IVariable*>(&object);
