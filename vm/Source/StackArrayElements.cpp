@@ -78,13 +78,20 @@ bool bTakesIndexSlots(uint16_t nKind) noexcept {
   return eRoad == ERoad::kAccessor || eRoad == ERoad::kValueObject;
 }
 
-// The element, or null with the error set (a slot without an array or
-// object is reported as an array that was never dimensioned).
+// bDone; a failure that left no error of its own (a slot without its
+// array or object, an element refused silently) is reported as an array
+// that was never dimensioned.
+bool bReported(bool bDone, CXError* pError) noexcept {
+  if (!bDone && pError && !pError->bIsError()) SetVmError(pError, kErrArrayNotDimensioned);
+  return bDone;
+}
+
+// The element, or null with the error set.
 template <class Index>
 IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes, CExecContext* pContext,
                            CXError* pError) noexcept {
   IVariable* pElement = slot.pGetArrayElement(nIndexes, pIndexes, pContext, pError);
-  if (!pElement && pError && !pError->bIsError()) SetVmError(pError, kErrArrayNotDimensioned);
+  bReported(pElement != nullptr, pError);
   return pElement;
 }
 
@@ -124,32 +131,26 @@ bool bReadElementInto(CStackEntry& slot, IVariable* pElement, CExecContext* pCon
   return bDone;
 }
 
-// The value object of a slot, or null with error set as for a missing
-// array.
-IVariable* pValueObjectOrError(const CStackEntry& slot, CXError* pError) noexcept {
-  IVariable* pObject = pObjectOf(slot);
-  if (!pObject) SetVmError(pError, kErrArrayNotDimensioned);
-  return pObject;
-}
-
 // A value object's element stored into, or read into the slot in place of
-// the object, through its own element operations.
+// the object, through its own element operations; false with the error set.
 bool bSetValueObjectElement(const CStackEntry& slot, const CStackEntry& value, uint32_t nIndexes,
                             const CStackEntry* pIndexes, CExecContext* pContext, CXError* pError) noexcept {
-  IVariable* pObject = pValueObjectOrError(slot, pError);
-  return pObject && OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
-           return pObject->bSetMember(value, indexes, pContext, pError);
-         });
+  IVariable* pObject = pObjectOf(slot);
+  const bool bDone = pObject && OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
+                       return pObject->bSetMember(value, indexes, pContext, pError);
+                     });
+  return bReported(bDone, pError);
 }
 
 bool bReadValueObjectElement(CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
                              CXError* pError) noexcept {
-  IVariable* pObject = pValueObjectOrError(slot, pError);
-  return pObject && bReplaceByRead(slot, pContext, [&](CStackEntry* pValue) {
-           return OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
-             return pObject->bGetMember(pValue, indexes, pContext, pError);
-           });
-         });
+  IVariable* pObject = pObjectOf(slot);
+  const bool bDone = pObject && bReplaceByRead(slot, pContext, [&](CStackEntry* pValue) {
+                       return OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
+                         return pObject->bGetMember(pValue, indexes, pContext, pError);
+                       });
+                     });
+  return bReported(bDone, pError);
 }
 
 }  // namespace

@@ -451,8 +451,9 @@ TEST_F(IndexInstructionsTest, AnAssociativeArrayLocalIsHeldByItsSlot) {
 }
 
 // A value object with elements of its own at one or two integer indexes
-// ({2}: 20, {1, 3}: 13); it notes which of its element operations it was
-// asked for. Its element is a cell variable on the value.
+// ({2}: 20, {1, 3}: 13); it refuses index 0 without an error of its own,
+// any other in its own error. It notes which of its element operations it
+// was asked for. Its element is a cell variable on the value.
 constexpr int32_t kErrNoCell = 7003;
 class CCell final : public CVariableObject {
  public:
@@ -512,6 +513,7 @@ class CCellsObject final : public CVariableObject {
     for (uint32_t i = 0; i < n; ++i) key.push_back(p[i].Get<int32_t>());
     auto it = cells.find(key);
     if (it != cells.end()) return &it->second;
+    if (key == std::vector<int32_t>{0}) return nullptr;  // refused without saying why
     pError->nLevel = kErrorLevelError;
     pError->nCode = kErrNoCell;
     return nullptr;
@@ -672,6 +674,35 @@ TEST_F(IndexInstructionsTest, AValueObjectAnswersForItsOwnIndexes) {
     EXPECT_EQ(storeError.nCode, int32_t(kErrArrayNotDimensioned));
   }
   slot.Clear(&context);
+  EXPECT_EQ(object.nRefCount(), 1);
+}
+
+// A value object that refuses an element without an error of its own is
+// reported as giving no element (an array never dimensioned) by every
+// index instruction, which pops nothing; its count is given back.
+TEST_F(IndexInstructionsTest, AValueObjectsSilentRefusalIsReportedAsNoElement) {
+  CCellsObject object;
+  IVariable* pObject = &object;
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  const CStackEntry zero = IntEntry(0);
+  for (const EAccess eAccess : {kRead, kWrite, kRefRead}) {
+    SCOPED_TRACE(eAccess);
+    gRaised = SRaised{};
+    int32_t nValue = -1;
+    uint32_t nPopped = 0;
+    EXPECT_FALSE(bAccess(eAccess, slot, zero, &nValue, &nPopped));
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrArrayNotDimensioned));
+    EXPECT_EQ(nPopped, 0u);
+  }
+  for (const bool bStore : {true, false}) {
+    SCOPED_TRACE(bStore ? "stored" : "read");
+    const int32_t nZero = 0;
+    CXError error;
+    EXPECT_FALSE(bStore ? slot.bSetArrayElement(IntEntry(1), 1, &nZero, nullptr, &error)
+                        : slot.bReadArrayElement(1, &nZero, nullptr, &error));
+    EXPECT_EQ(error.nCode, int32_t(kErrArrayNotDimensioned));
+  }
   EXPECT_EQ(object.nRefCount(), 1);
 }
 
