@@ -18,6 +18,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/native/automation/AutomationCalls.h"
@@ -501,20 +502,6 @@ TEST_F(AutomationMembersTest, WithoutAManagedBridgeAManagedMemberIsRefused) {
 // What the variable pushes: a slot of its code on the variable's object.
 const std::string kPushed = "OP_PUSH_LOCAL 0\nOP_RETURN_VALUE";
 
-CStackEntry IntIndex(int32_t n) {
-  CStackEntry slot{};
-  slot.SetInt32(n);
-  return slot;
-}
-
-CStackEntry TextIndex(const char16_t* pszText) {
-  CRefString text;
-  text.nAssignWideZ(pszText);
-  CStackEntry slot{};
-  slot.SetString(text, kTypeString);
-  return slot;
-}
-
 // The default member of the object in the slot at the indexes, through the
 // slot's indexed access (one index as itself, several as a list): read
 // into *pnRead, or written from *pValue. False with the error set.
@@ -566,8 +553,8 @@ TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWr
         ASSERT_TRUE(h.bRun()) << gRaised.nCode;
         ASSERT_EQ(gate.made.size(), 1u);
         std::vector<CStackEntry> indexes;
-        for (int32_t n : c.cell) indexes.push_back(IntIndex(n));
-        const CStackEntry value = IntIndex(c.nValue);
+        for (int32_t n : c.cell) indexes.push_back(IntEntry(n));
+        const CStackEntry value = IntEntry(c.nValue);
         CXError error;
         int32_t nRead = 0;
         const int32_t nHeld = gate.made[0].nRefs;
@@ -586,8 +573,8 @@ TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWr
 }
 
 TEST_F(AutomationMembersTest, AFailedIndexedAccessIsReportedInTheMachinesNumbers) {
-  const CStackEntry five = IntIndex(5);
-  const CStackEntry text = TextIndex(u"five");
+  const CStackEntry five = IntEntry(5);
+  const CStackEntry text = TextEntry(u"five");
   const struct SCase {
     const char* what;
     bool bCreated;
@@ -611,7 +598,7 @@ TEST_F(AutomationMembersTest, AFailedIndexedAccessIsReportedInTheMachinesNumbers
       h.Load((c.bCreated ? kCreate : "") + kPushed, 100);
       ASSERT_TRUE(h.bRun()) << gRaised.nCode;
       std::vector<CStackEntry> indexes;
-      for (int32_t n : c.cell) indexes.push_back(IntIndex(n));
+      for (int32_t n : c.cell) indexes.push_back(IntEntry(n));
       CXError error;
       int32_t nRead = 0;
       EXPECT_FALSE(bAtIndexes(h.result, indexes, c.pWrite, &nRead, &h.context, &error));
@@ -637,7 +624,7 @@ TEST_F(AutomationMembersTest, AFailedIndexedAccessIsReportedInTheMachinesNumbers
 // for, and an index of a kind it does not take, in its own errors, which
 // the machine renumbers.
 TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItIs) {
-  const CStackEntry seven = IntIndex(7);
+  const CStackEntry seven = IntEntry(7);
   CStackEntry empty{};
   empty.SetEmpty();
   const struct SCase {
@@ -664,7 +651,7 @@ TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItIs) {
       h.AddLocal(kVtAutomation);
       h.Load(kCreate + kPushed, 100);
       ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-      std::vector<CStackEntry> indexes{c.pszText ? TextIndex(c.pszText) : empty};
+      std::vector<CStackEntry> indexes{c.pszText ? TextEntry(c.pszText) : empty};
       CXError error;
       int32_t nRead = 0;
       EXPECT_EQ(bAtIndexes(h.result, indexes, c.pWrite, &nRead, &h.context, &error), !c.bFails);
@@ -747,7 +734,7 @@ TEST_F(AutomationMembersTest, AManagedObjectsIndexesAreRefused) {
       if (c.text.empty()) {
         h.Load(kPushed, 100);
         ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-        std::vector<CStackEntry> indexes{IntIndex(2)};
+        std::vector<CStackEntry> indexes{IntEntry(2)};
         CXError error;
         int32_t nRead = 0;
         EXPECT_FALSE(bAtIndexes(h.result, indexes, nullptr, &nRead, &h.context, &error));
