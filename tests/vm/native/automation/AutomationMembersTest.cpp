@@ -680,14 +680,13 @@ TEST_F(AutomationMembersTest, TheIndexInstructionsRefuseAnAutomationObject) {
   const struct SCase {
     const char* what;
     std::string text;
-    uint32_t nVersion;
   } cases[] = {
-      {"read", object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n", 100},
-      {"read at two indexes", object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_READ b:2\n", 100},
-      {"read at a text", object + "OP_PUSH_TEXT_ADDR t:\"k\"\nOP_INDEX_READ b:1\n", 100},
-      {"assigned", "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n", 100},
-      {"referred to", object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_DEREF\n", 100},
-      {"made the current object", object + "OP_PUSH_INT32 2\nOP_INDEX_TO_CURRENT_OBJECT b:1\n", 100},
+      {"read", object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n"},
+      {"read at two indexes", object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_READ b:2\n"},
+      {"read at a text", object + "OP_PUSH_TEXT_ADDR t:\"k\"\nOP_INDEX_READ b:1\n"},
+      {"assigned", "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n"},
+      {"referred to", object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_DEREF\n"},
+      {"made the current object", object + "OP_PUSH_INT32 2\nOP_INDEX_TO_CURRENT_OBJECT b:1\n"},
   };
   for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
     for (const SCase& c : cases) {
@@ -697,7 +696,7 @@ TEST_F(AutomationMembersTest, TheIndexInstructionsRefuseAnAutomationObject) {
       {
         CInterpreterHarness h;
         h.AddLocal(nCode);
-        h.Load(kCreate + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", c.nVersion);
+        h.Load(kCreate + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
         EXPECT_FALSE(h.bRun());
         EXPECT_EQ(gRaised.nCode, 1151);
         ASSERT_EQ(gate.made.size(), 1u);
