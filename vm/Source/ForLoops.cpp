@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/StackOperations.h"
 #include "vm/types/values/ValueExports.h"
@@ -110,12 +111,13 @@ bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* 
 }
 
 // The counter is local variable v; the start value (then on top) is stored
-// in it. A local of another code than the loop's is refused as a missing
-// one is: the steps write its storage as the loop's code.
+// in it. A local of another code than the loop's, or bound to a property
+// of its value, is refused as a missing one is: the steps write its
+// storage as the loop's code.
 template <class T>
 bool bSetCounterVariable(CExecContext* p, uint16_t v, T** ppCounter) noexcept {
   CVariable* pVariable = p->m_pCodeInstance->pLocalOrNull(v);
-  if (!pVariable || pVariable->m_type.nCode() != kLoopCode<T>) return bFail(p, kPlaceCounterForm);
+  if (!hot::bTypedLocal(pVariable, kLoopCode<T>)) return bFail(p, kPlaceCounterForm);
   *ppCounter = static_cast<T*>(pVariable->m_pStorage);
   T start{};
   if (!bPopNumber(p, &start)) return false;

@@ -215,12 +215,12 @@ void StepLocalInt32(CExecContext* p, bool bUp) noexcept {
   StepLocalVariable(p, pLocalAt(p), bUp);
 }
 
-// A typed step on the storage of a local of code nCode; a local of another
-// code takes its own step.
+// A typed step on the storage of a local of code nCode; any other local
+// takes its own step.
 template <class Step>
 void StepTypedLocal(CExecContext* p, uint16_t nCode, bool bUp, Step step) noexcept {
   CVariable* pVariable = pLocalAt(p);
-  if (pVariable && pVariable->m_type.nCode() == nCode) return step(pVariable->m_pStorage);
+  if (hot::bTypedLocal(pVariable, nCode)) return step(pVariable->m_pStorage);
   StepLocalVariable(p, pVariable, bUp);
 }
 

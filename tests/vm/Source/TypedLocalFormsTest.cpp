@@ -2,8 +2,9 @@
 // integers, 8-byte reals and currency, a counted loop's counter and the
 // count of a fused text loop) act on the storage of a local of their own
 // code only: a local of another code is read or stepped through the
-// variable itself, a missing one raises, and no object pointer or shorter
-// storage is ever taken as the form's number.
+// variable itself, a missing one raises, and no object pointer, shorter
+// storage or value whose property the local stands for is ever taken as
+// the form's number.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,10 +24,15 @@ constexpr uint16_t kObjectReference = 111;
 constexpr uint16_t kGuard = 0x7777;
 
 // The locals a form meets.
-enum ELocal { kOwnCode, kInstance, kText, kShortInteger, kMissing };
+enum ELocal { kOwnCode, kInstance, kText, kShortInteger, kBoundToProperty, kMissing };
+
+// The property a bound local stands for: the variable's mark (a boolean
+// no code may change).
+constexpr int32_t kMarkProperty = 25;
 
 const char* pszLocalName(ELocal n) {
-  static const char* const names[] = {"of the form's code", "an instance", "a text", "a 16-bit integer", "missing"};
+  static const char* const names[] = {"of the form's code",  "an instance", "a text", "a 16-bit integer",
+                                      "bound to a property", "missing"};
   return names[n];
 }
 
@@ -39,18 +45,22 @@ std::u16string Text(const CStackEntry& slot) {
 class TypedLocalFormsTest : public CPointInstanceTest {
  protected:
   // Local 0 of the kind (a value local holds 5, stored through the
-  // variable), then local 1, an integer. A missing local is index 3.
+  // variable; a bound local holds 0 and stands for its mark), then local
+  // 1, an integer. A missing local is index 3.
   void AddLocals(CInterpreterHarness& h, ELocal nLocal, uint16_t nOwnCode) {
     switch (nLocal) {
       case kOwnCode: case kMissing: h.AddLocal(nOwnCode); break;
       case kInstance: h.AddObjectLocal(kObjectReference, pInstance); break;
       case kText: h.AddLocal(kTypeString); break;
       case kShortInteger: h.AddLocal(kTypeInt16); break;
+      case kBoundToProperty: h.AddLocal(nOwnCode)->m_nProperty = kMarkProperty; break;
     }
     h.AddLocal(kTypeInt32);
   }
+  // Whether the run may store into local 0 before the form.
+  static bool bStoresLocal(ELocal nLocal) { return nLocal != kInstance && nLocal != kBoundToProperty; }
   static std::string Prelude(ELocal nLocal) {
-    return nLocal == kInstance ? "" : "OP_PUSH_INT32 5\nOP_STORE_LOCAL 0\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 1\n";
+    return bStoresLocal(nLocal) ? "OP_PUSH_INT32 5\nOP_STORE_LOCAL 0\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 1\n" : "";
   }
   static std::string Index(ELocal nLocal) { return nLocal == kMissing ? "3" : "0"; }
   // Guards the bytes after a 16-bit local's storage.
@@ -68,6 +78,10 @@ class TypedLocalFormsTest : public CPointInstanceTest {
       std::memcpy(&pHeld, h.pLocalStorage(0), sizeof pHeld);
       EXPECT_EQ(pHeld, pInstance) << "the local still holds its instance";
       EXPECT_EQ(pInstance->nObjectCount(), 1);
+    }
+    if (nLocal == kBoundToProperty) {
+      const uint8_t kZero[10] = {};
+      EXPECT_EQ(std::memcmp(h.pLocalStorage(0), kZero, sizeof kZero), 0) << "the bound local's own value";
     }
   }
 };
@@ -97,6 +111,7 @@ TEST_F(TypedLocalFormsTest, APushReadsALocalOfAnotherCodeThroughTheVariable) {
         {kInstance, 0, kObjectReference, nullptr},
         {kText, 0, kTypeString, u"5"},
         {kShortInteger, 0, kTypeInt16, u"5"},
+        {kBoundToProperty, 0, kTypeBoolean, u"0"},
         {kMissing, int32_t(kErrInvalidInstruction), 0, nullptr},
     };
     for (const SRow& row : rows) {
@@ -139,12 +154,14 @@ TEST_F(TypedLocalFormsTest, AStepTakesTheLocalsOwnIncrementOnALocalOfAnotherCode
   };
   for (const auto& form : forms) {
     const char16_t* pszStepped = form.bUp ? u"6" : u"4";
-    const int32_t nTextError = form.bUp ? kErrCompoundAdd : kErrCompoundSubtract;
+    // A text, or a mark no code may change, refuses the step.
+    const int32_t nRefusal = form.bUp ? kErrCompoundAdd : kErrCompoundSubtract;
     const SRow rows[] = {
         {kOwnCode, 0, form.nOwnCode, pszStepped},
         {kInstance, kErrNotAssignableType, 0, nullptr},
-        {kText, nTextError, 0, nullptr},
+        {kText, nRefusal, 0, nullptr},
         {kShortInteger, 0, kTypeInt16, pszStepped},
+        {kBoundToProperty, nRefusal, 0, nullptr},
         {kMissing, int32_t(kErrInvalidInstruction), 0, nullptr},
     };
     for (const SRow& row : rows) {
@@ -170,9 +187,10 @@ TEST_F(TypedLocalFormsTest, AStepTakesTheLocalsOwnIncrementOnALocalOfAnotherCode
   }
 }
 
-// A counted loop's counter local, and a local as its limit, are taken only
-// of the loop's code: any other is refused at the start as a missing
-// counter is (the steps read and write them as the loop's number).
+// A counted loop's counter local, and a local as its limit or step, are
+// taken only of the loop's code and standing for their own value: any
+// other is refused at the start as a missing counter is (the steps read
+// and write them as the loop's number).
 TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit) {
   // Start 1, limit 3, step 1 (on top).
   const std::string kOperands = "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_PUSH_INT32 1\n";
@@ -182,13 +200,20 @@ TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit
     const char* pszStep;
     uint16_t nOwnCode;
     const char* pszPlace;  // of the refusal
+    int32_t nPasses;       // with local 0 as it should be
   } forms[] = {
-      {"the integer start's counter", kOperands + "OP_FOR_START_INT w:# j:@done", "OP_FOR_STEP_INT", kTypeInt32, "26"},
+      {"the integer start's counter", kOperands + "OP_FOR_START_INT w:# j:@done", "OP_FOR_STEP_INT", kTypeInt32, "26",
+       3},
       {"the full start's counter", kOperands + "OP_FOR_START b:3 b:1 b:1 w:# j:@done", "OP_FOR_STEP_INT", kTypeInt32,
-       "26"},
+       "26", 3},
       {"the full start's limit", "OP_REF_LOCAL #\nOP_FOR_START b:1 b:3 b:1 j:@done", "OP_FOR_STEP_INT", kTypeInt32,
-       "28"},
-      {"the real start's counter", kOperands + "OP_FOR_START_REAL w:# j:@done", "OP_FOR_STEP_REAL", kTypeReal64, "26"},
+       "28", 3},
+      // Start 1, limit 3, local 0 (3) as the step: one pass.
+      {"the integer start's step",
+       "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_REF_LOCAL #\nOP_FOR_START_INT w:0xfffe d:0 d:0 j:@done", "OP_FOR_STEP_INT",
+       kTypeInt32, "29", 1},
+      {"the real start's counter", kOperands + "OP_FOR_START_REAL w:# j:@done", "OP_FOR_STEP_REAL", kTypeReal64, "26",
+       3},
   };
   for (const auto& form : forms) {
     const SRow rows[] = {
@@ -196,11 +221,12 @@ TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit
         {kInstance, int32_t(kErrCodeNewer), 0, nullptr},
         {kText, int32_t(kErrCodeNewer), 0, nullptr},
         {kShortInteger, int32_t(kErrCodeNewer), 0, nullptr},
+        {kBoundToProperty, int32_t(kErrCodeNewer), 0, nullptr},
         {kMissing, int32_t(kErrCodeNewer), 0, nullptr},
     };
     for (const SRow& row : rows) {
-      // A missing local cannot be referenced for the limit.
-      if (row.nLocal == kMissing && std::string(form.pszPlace) == "28") continue;
+      // A missing local cannot be referenced for the limit or the step.
+      if (row.nLocal == kMissing && std::string(form.pszPlace) != "26") continue;
       SCOPED_TRACE(std::string(form.pszName) + " on a local " + pszLocalName(row.nLocal));
       gRaised = SRaised{};
       {
@@ -208,8 +234,9 @@ TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit
         AddLocals(h, row.nLocal, form.nOwnCode);
         std::string start = form.start;
         start.replace(start.find('#'), 1, Index(row.nLocal));
-        // Local 0 holds 3 (as the limit), local 1 counts the passes.
-        const std::string prelude = row.nLocal == kInstance ? "" : "OP_PUSH_INT32 3\nOP_STORE_LOCAL 0\n";
+        // Local 0 holds 3 (as the limit or the step), local 1 counts the
+        // passes.
+        const std::string prelude = bStoresLocal(row.nLocal) ? "OP_PUSH_INT32 3\nOP_STORE_LOCAL 0\n" : "";
         h.Load(prelude + "OP_PUSH_INT32 0\nOP_STORE_LOCAL 1\n" + start + "\npass:\nOP_INC_LOCAL_INT32 1\n" +
                    form.pszStep + " @pass\ndone:\nOP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE",
                509);  // the integer start's table
@@ -222,7 +249,7 @@ TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit
           EXPECT_EQ(h.context.nStackDepth(), 0u);
         } else {
           EXPECT_TRUE(bRan);
-          EXPECT_EQ(h.result.Get<int32_t>(), 3) << "passes";
+          EXPECT_EQ(h.result.Get<int32_t>(), form.nPasses) << "passes";
         }
         h.result.Clear(&h.context);
         ExpectLocalKept(h, row.nLocal);
@@ -240,6 +267,7 @@ TEST_F(TypedLocalFormsTest, AFusedTextLoopCountsOnlyALocalOfItsCodeItself) {
       {kInstance, kErrNotAssignableType, 0, nullptr},
       {kText, kErrCompoundAdd, 0, nullptr},
       {kShortInteger, 0, kTypeInt16, u"8"},
+      {kBoundToProperty, kErrCompoundAdd, 0, nullptr},
   };
   for (const SRow& row : rows) {
     SCOPED_TRACE(std::string("a count local ") + pszLocalName(row.nLocal));
