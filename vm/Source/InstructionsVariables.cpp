@@ -73,9 +73,19 @@ void AddCurrency(uint8_t* pValue, const uint8_t (&delta)[10]) noexcept {
 constexpr uint8_t kCurrencyOne[10] = {0x40, 0x42, 0x0F, 0, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kCurrencyMinusOne[10] = {0xC0, 0xBD, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// The local's own read, pushed (also when a typed push declined the local);
+// a missing local raises its error.
+void PushVariableValue(CExecContext* p, CVariable* pVariable) noexcept {
+  if (!pVariable) return RaiseMissingLocal(p, true);
+  if (bRead(p, pVariable, p->m_pStackTop) || p->RaiseError(&p->m_clError)) ++p->m_pStackTop;
+}
+void PushLocalValue(CExecContext* p) noexcept { PushVariableValue(p, pLocalAt(p)); }
+
+// The typed text pushes: the text of a local of the form's code; any other
+// local is read through the variable.
 void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
   CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, true);
+  if (!hot::bTypedLocal(pVariable, nCode)) return PushVariableValue(p, pVariable);
   CStackEntry& slot = *p->m_pStackTop++;
   if (pVariable->m_type.nParameters() != 0) {
     CRefString text;
@@ -184,13 +194,6 @@ enum : uint8_t { kFusedRead = 36, kFusedAssign = 37, kFusedIncrement = 38, kFuse
 void LeaveStackAsAccessed(CExecContext* p, uint8_t nNext) noexcept {
   if (nNext == kFusedRead) (p->m_pStackTop++)->SetEmpty();
   if (nNext == kFusedAssign) p->Pop();
-}
-
-// The local's own read, pushed (also when a typed push declined the local).
-void PushLocalValue(CExecContext* p) noexcept {
-  CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, true);
-  if (bRead(p, pVariable, p->m_pStackTop) || p->RaiseError(&p->m_clError)) ++p->m_pStackTop;
 }
 
 // The typed pushes: the bytes of a local of the form's code, as a value of

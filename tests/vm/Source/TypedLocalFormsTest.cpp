@@ -1,10 +1,10 @@
-// The typed local forms (the pushes, increments and decrements of 32-bit
-// integers, 8-byte reals and currency, a counted loop's counter and the
-// count of a fused text loop) act on the storage of a local of their own
-// code only: a local of another code is read or stepped through the
-// variable itself, a missing one raises, and no object pointer, shorter
-// storage or value whose property the local stands for is ever taken as
-// the form's number.
+// The typed local forms (the pushes of 32-bit integers, 8-byte reals,
+// currency and texts, the increments and decrements of the three numbers,
+// a counted loop's counter and the count of a fused text loop) act on the
+// storage of a local of their own code only: a local of another code is
+// read or stepped through the variable itself, a missing one raises, and
+// no object pointer, shorter storage or value whose property the local
+// stands for is ever taken as the form's value.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,6 +104,8 @@ TEST_F(TypedLocalFormsTest, APushReadsALocalOfAnotherCodeThroughTheVariable) {
       {"OP_PUSH_LOCAL_INT32", kTypeInt32},
       {"OP_PUSH_LOCAL_REAL8", kTypeReal64},
       {"OP_PUSH_LOCAL_CURRENCY", kTypeCurrency},
+      {"OP_PUSH_LOCAL_STRING", kTypeString},
+      {"OP_PUSH_LOCAL_ANSI", kTypeAnsiString},
   };
   for (const auto& form : forms) {
     const SRow rows[] = {
