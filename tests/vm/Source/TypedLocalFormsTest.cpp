@@ -216,6 +216,11 @@ TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit
        kTypeInt32, "29", 1},
       {"the real start's counter", kOperands + "OP_FOR_START_REAL w:# j:@done", "OP_FOR_STEP_REAL", kTypeReal64, "26",
        3},
+      // Local 2 is the counter of the two real loops below.
+      {"the real start's limit", "OP_PUSH_INT32 1\nOP_REF_LOCAL #\nOP_PUSH_INT32 1\nOP_FOR_START_REAL w:2 j:@done",
+       "OP_FOR_STEP_REAL", kTypeReal64, "30", 3},
+      {"the real start's step", "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_REF_LOCAL #\nOP_FOR_START_REAL w:2 j:@done",
+       "OP_FOR_STEP_REAL", kTypeReal64, "31", 1},
   };
   for (const auto& form : forms) {
     const SRow rows[] = {
@@ -234,6 +239,7 @@ TEST_F(TypedLocalFormsTest, ACountedLoopTakesOnlyALocalOfItsCodeAsCounterOrLimit
       {
         CInterpreterHarness h;
         AddLocals(h, row.nLocal, form.nOwnCode);
+        h.AddLocal(kTypeReal64);
         std::string start = form.start;
         start.replace(start.find('#'), 1, Index(row.nLocal));
         // Local 0 holds 3 (as the limit or the step), local 1 counts the
