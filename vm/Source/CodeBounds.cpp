@@ -30,3 +30,9 @@ void JumpFrom(CExecContext* pContext, const uint8_t* pFrom, int32_t nOffset) noe
   }
   RaiseInvalidInstruction(pContext);
 }
+
+const uint8_t* pTextRangeEnd(const SCodeBlock& block, uintptr_t nAddress) noexcept {
+  for (const STextRange& range : block.texts)
+    if (nAddress - uintptr_t(range.pStart) < range.nSize) return range.pStart + range.nSize;
+  return nullptr;
+}

@@ -67,3 +67,8 @@ void JumpFrom(CExecContext* pContext, const uint8_t* pFrom, int32_t nOffset) noe
 inline bool bPastCodeEnd(const CRunningCode& code) noexcept {
   return uint32_t(code.m_pIp - 1 - code.m_pBlock->pCode) >= code.m_pBlock->nSize;
 }
+
+// The end of the block's text range that holds nAddress, the address of
+// a text operand; null when none holds it (the operand names no text of
+// the code).
+const uint8_t* pTextRangeEnd(const SCodeBlock& block, uintptr_t nAddress) noexcept;

@@ -11,6 +11,7 @@
 #include "common/AddressSanitizer.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/CodeBounds.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -46,44 +47,67 @@ KP_BLOCK_MEASURE unsigned nZeroUnitBits(const char* pBlock) noexcept {
 }
 #endif
 
-// The units before the zero of a text at an even address (a text constant
-// may be long). Whole aligned 16-byte blocks are read, from the one that
-// holds the first unit: a block never crosses a memory page, so the bytes
-// read before the text and past its zero cannot fault.
-size_t nWideUnits(const char16_t* pText) noexcept {
+// What a text measured inside its range answers when no zero lies there.
+constexpr uint32_t kNoTerminator = ~0u;
+
+// The units before the zero of a text at an even address, the zero lying
+// before pEnd (a text constant may be long). Whole aligned 16-byte blocks
+// are read, from the one that holds the first unit: a block never crosses
+// a memory page, so the bytes read before the text and past its range
+// cannot fault.
+uint32_t nWideUnits(const char16_t* pText, const uint8_t* pEnd) noexcept {
+  const auto* const pStart = reinterpret_cast<const uint8_t*>(pText);
 #if defined(__SSE2__)
-  const char* const pStart = reinterpret_cast<const char*>(pText);
   const uintptr_t nSkipped = uintptr_t(pText) % 16;
-  const char* pBlock = reinterpret_cast<const char*>(uintptr_t(pText) - nSkipped);
+  const auto* pBlock = pStart - nSkipped;
   // The bytes before the text are left out of the first block's bits.
-  unsigned nBits = nZeroUnitBits(pBlock) & (~0u << nSkipped);
-  while (nBits == 0) nBits = nZeroUnitBits(pBlock += 16);
-  return size_t(pBlock + __builtin_ctz(nBits) - pStart) / 2;
+  unsigned nBits = nZeroUnitBits(reinterpret_cast<const char*>(pBlock)) & (~0u << nSkipped);
+  while (nBits == 0) {
+    pBlock += 16;
+    if (pBlock >= pEnd) return kNoTerminator;
+    nBits = nZeroUnitBits(reinterpret_cast<const char*>(pBlock));
+  }
+  const uint8_t* pZero = pBlock + __builtin_ctz(nBits);
 #else
-  return std::char_traits<char16_t>::length(pText);
+  const uint8_t* pZero = pStart;
+  while (pZero + 2 <= pEnd && (pZero[0] || pZero[1])) pZero += 2;
 #endif
+  return pZero + 2 <= pEnd ? uint32_t(pZero - pStart) / 2 : kNoTerminator;
 }
 #undef KP_BLOCK_MEASURE
 
-// The byte length of a zero-terminated text; a UTF-16 text may lie on any
-// byte boundary and is then read byte-wise.
-uint32_t nTextBytes(const uint8_t* pText, bool bWide) noexcept {
-  if (!bWide) return uint32_t(std::strlen(reinterpret_cast<const char*>(pText)));
-  if (reinterpret_cast<uintptr_t>(pText) % alignof(char16_t) == 0)
-    return uint32_t(nWideUnits(reinterpret_cast<const char16_t*>(pText)) * 2);
-  uint32_t nBytes = 0;
-  while (pText[nBytes] || pText[nBytes + 1]) nBytes += 2;
-  return nBytes;
+// The byte length of a zero-terminated text whose zero lies before pEnd;
+// kNoTerminator when it does not. A UTF-16 text may lie on any byte
+// boundary and is then read byte-wise.
+uint32_t nTextBytes(const uint8_t* pText, const uint8_t* pEnd, bool bWide) noexcept {
+  const size_t nRoom = size_t(pEnd - pText);
+  if (!bWide) {
+    const void* pZero = std::memchr(pText, 0, nRoom);
+    return pZero ? uint32_t(static_cast<const uint8_t*>(pZero) - pText) : kNoTerminator;
+  }
+  if (reinterpret_cast<uintptr_t>(pText) % alignof(char16_t) == 0) {
+    const uint32_t nUnits = nWideUnits(reinterpret_cast<const char16_t*>(pText), pEnd);
+    return nUnits == kNoTerminator ? kNoTerminator : nUnits * 2;
+  }
+  for (uint32_t nBytes = 0; nBytes + 2 <= nRoom; nBytes += 2)
+    if (!pText[nBytes] && !pText[nBytes + 1]) return nBytes;
+  return kNoTerminator;
 }
 
 // A string slot made from a zero-terminated text at an address operand.
+// The text must lie, its zero included, inside the code's texts: another
+// address is damaged code, refused before anything is pushed.
 void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
-  CStackEntry& slot = *p->m_pStackTop;
-  CRefString text;
   const auto* pText = reinterpret_cast<const uint8_t*>(uintptr_t(nAddress));
-  const uint32_t nBytes = nTextBytes(pText, bWide);
+  const uint8_t* pEnd = pTextRangeEnd(*p->m_pCodeInstance->m_pBlock, nAddress);
+  const uint32_t nBytes = pEnd ? nTextBytes(pText, pEnd, bWide) : kNoTerminator;
+  if (nBytes == kNoTerminator) {
+    RaiseInvalidInstruction(p);
+    return;
+  }
+  CRefString text;
   if (nBytes) text.nAssignBytes(pText, int32_t(nBytes));
-  slot.SetString(text, bWide ? 16 : 19);
+  p->m_pStackTop->SetString(text, bWide ? 16 : 19);
   ++p->m_pStackTop;
 }
 
