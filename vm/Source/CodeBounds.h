@@ -68,7 +68,9 @@ inline bool bPastCodeEnd(const CRunningCode& code) noexcept {
   return uint32_t(code.m_pIp - 1 - code.m_pBlock->pCode) >= code.m_pBlock->nSize;
 }
 
-// The end of the block's text range that holds nAddress, the address of
-// a text operand; null when none holds it (the operand names no text of
-// the code).
-const uint8_t* pTextRangeEnd(const SCodeBlock& block, uintptr_t nAddress) noexcept;
+// The byte length of the zero-terminated text at nAddress, a text operand
+// of the block's code (wide: UTF-16, else 8-bit); kNotACodeText when the
+// text or its zero lies outside the code's texts (damaged code names an
+// address its loading never wrote).
+constexpr uint32_t kNotACodeText = ~0u;
+uint32_t nCodeTextBytes(const SCodeBlock& block, uintptr_t nAddress, bool bWide) noexcept;

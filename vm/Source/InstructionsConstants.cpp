@@ -4,11 +4,6 @@
 #include <string>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "common/AddressSanitizer.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/CodeBounds.h"
@@ -30,83 +25,17 @@ namespace {
 // 0xFF byte and the zero character.
 bool bLoadsWithoutValue(uint8_t nCode) noexcept { return nCode == 0 || nCode == 51 || nCode == 52; }
 
-// The address sanitizer would take the reads of the blocks around a text's
-// zero for overflows: under it the block read alone is left unchecked, and
-// so it is not inlined into its checked callers.
-#if KP_ADDRESS_SANITIZER
-#define KP_BLOCK_MEASURE [[gnu::noinline, gnu::no_sanitize_address]]
-#else
-#define KP_BLOCK_MEASURE inline
-#endif
-
-#if defined(__SSE2__)
-// The byte bits of the zero units of an aligned 16-byte block.
-KP_BLOCK_MEASURE unsigned nZeroUnitBits(const char* pBlock) noexcept {
-  const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(pBlock));
-  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, _mm_setzero_si128())));
-}
-#endif
-
-// What a text measured inside its range answers when no zero lies there.
-constexpr uint32_t kNoTerminator = ~0u;
-
-// The units before the zero of a text at an even address, the zero lying
-// before pEnd (a text constant may be long). Whole aligned 16-byte blocks
-// are read, from the one that holds the first unit: a block never crosses
-// a memory page, so the bytes read before the text and past its range
-// cannot fault.
-uint32_t nWideUnits(const char16_t* pText, const uint8_t* pEnd) noexcept {
-  const auto* const pStart = reinterpret_cast<const uint8_t*>(pText);
-#if defined(__SSE2__)
-  const uintptr_t nSkipped = uintptr_t(pText) % 16;
-  const auto* pBlock = pStart - nSkipped;
-  // The bytes before the text are left out of the first block's bits.
-  unsigned nBits = nZeroUnitBits(reinterpret_cast<const char*>(pBlock)) & (~0u << nSkipped);
-  while (nBits == 0) {
-    pBlock += 16;
-    if (pBlock >= pEnd) return kNoTerminator;
-    nBits = nZeroUnitBits(reinterpret_cast<const char*>(pBlock));
-  }
-  const uint8_t* pZero = pBlock + __builtin_ctz(nBits);
-#else
-  const uint8_t* pZero = pStart;
-  while (pZero + 2 <= pEnd && (pZero[0] || pZero[1])) pZero += 2;
-#endif
-  return pZero + 2 <= pEnd ? uint32_t(pZero - pStart) / 2 : kNoTerminator;
-}
-#undef KP_BLOCK_MEASURE
-
-// The byte length of a zero-terminated text whose zero lies before pEnd;
-// kNoTerminator when it does not. A UTF-16 text may lie on any byte
-// boundary and is then read byte-wise.
-uint32_t nTextBytes(const uint8_t* pText, const uint8_t* pEnd, bool bWide) noexcept {
-  const size_t nRoom = size_t(pEnd - pText);
-  if (!bWide) {
-    const void* pZero = std::memchr(pText, 0, nRoom);
-    return pZero ? uint32_t(static_cast<const uint8_t*>(pZero) - pText) : kNoTerminator;
-  }
-  if (reinterpret_cast<uintptr_t>(pText) % alignof(char16_t) == 0) {
-    const uint32_t nUnits = nWideUnits(reinterpret_cast<const char16_t*>(pText), pEnd);
-    return nUnits == kNoTerminator ? kNoTerminator : nUnits * 2;
-  }
-  for (uint32_t nBytes = 0; nBytes + 2 <= nRoom; nBytes += 2)
-    if (!pText[nBytes] && !pText[nBytes + 1]) return nBytes;
-  return kNoTerminator;
-}
-
-// A string slot made from a zero-terminated text at an address operand.
-// The text must lie, its zero included, inside the code's texts: another
-// address is damaged code, refused before anything is pushed.
+// A string slot made from a zero-terminated text at an address operand;
+// an address that names no text of the code is refused before anything
+// is pushed.
 void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
-  const auto* pText = reinterpret_cast<const uint8_t*>(uintptr_t(nAddress));
-  const uint8_t* pEnd = pTextRangeEnd(*p->m_pCodeInstance->m_pBlock, nAddress);
-  const uint32_t nBytes = pEnd ? nTextBytes(pText, pEnd, bWide) : kNoTerminator;
-  if (nBytes == kNoTerminator) {
+  const uint32_t nBytes = nCodeTextBytes(*p->m_pCodeInstance->m_pBlock, nAddress, bWide);
+  if (nBytes == kNotACodeText) {
     RaiseInvalidInstruction(p);
     return;
   }
   CRefString text;
-  if (nBytes) text.nAssignBytes(pText, int32_t(nBytes));
+  if (nBytes) text.nAssignBytes(reinterpret_cast<const uint8_t*>(uintptr_t(nAddress)), int32_t(nBytes));
   p->m_pStackTop->SetString(text, bWide ? 16 : 19);
   ++p->m_pStackTop;
 }
