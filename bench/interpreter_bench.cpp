@@ -65,6 +65,7 @@ class CProgram {
     m_accepted = pAcceptCode(m_code.bytes.data(), m_code.nCodeSize);
     m_block.pCode = m_accepted.get();
     m_block.nSize = m_code.nCodeSize;
+    m_block.texts[0] = {m_code.bytes.data() + m_code.nCodeSize, uint32_t(m_code.bytes.size() - m_code.nCodeSize)};
     m_block.nCodeVersion = m_code.nCodeVersion;
     for (uint16_t nCode : locals) {
       auto& storage = m_storage.emplace_back(std::make_unique<std::array<uint8_t, 32>>());

@@ -3,9 +3,11 @@
 // and run off its end: a target outside the code (before its start, at or
 // after its end) is refused as an invalid instruction, never run, and the
 // end instruction met in the guard that follows every accepted code
-// (AcceptedCode.h) is refused the same way.
+// (AcceptedCode.h) is refused the same way. Text operands are held to
+// the code's texts (CodeTexts.h).
 #include <cstdint>
 
+#include "vm/Source/CodeTexts.h"
 #include "vm/Source/RunningCode.h"
 
 class CExecContext;

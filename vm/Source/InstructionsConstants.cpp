@@ -4,13 +4,9 @@
 #include <string>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "common/AddressSanitizer.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/CodeBounds.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -29,61 +25,18 @@ namespace {
 // 0xFF byte and the zero character.
 bool bLoadsWithoutValue(uint8_t nCode) noexcept { return nCode == 0 || nCode == 51 || nCode == 52; }
 
-// The address sanitizer would take the reads of the blocks around a text's
-// zero for overflows: under it the block read alone is left unchecked, and
-// so it is not inlined into its checked callers.
-#if KP_ADDRESS_SANITIZER
-#define KP_BLOCK_MEASURE [[gnu::noinline, gnu::no_sanitize_address]]
-#else
-#define KP_BLOCK_MEASURE inline
-#endif
-
-#if defined(__SSE2__)
-// The byte bits of the zero units of an aligned 16-byte block.
-KP_BLOCK_MEASURE unsigned nZeroUnitBits(const char* pBlock) noexcept {
-  const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(pBlock));
-  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, _mm_setzero_si128())));
-}
-#endif
-
-// The units before the zero of a text at an even address (a text constant
-// may be long). Whole aligned 16-byte blocks are read, from the one that
-// holds the first unit: a block never crosses a memory page, so the bytes
-// read before the text and past its zero cannot fault.
-size_t nWideUnits(const char16_t* pText) noexcept {
-#if defined(__SSE2__)
-  const char* const pStart = reinterpret_cast<const char*>(pText);
-  const uintptr_t nSkipped = uintptr_t(pText) % 16;
-  const char* pBlock = reinterpret_cast<const char*>(uintptr_t(pText) - nSkipped);
-  // The bytes before the text are left out of the first block's bits.
-  unsigned nBits = nZeroUnitBits(pBlock) & (~0u << nSkipped);
-  while (nBits == 0) nBits = nZeroUnitBits(pBlock += 16);
-  return size_t(pBlock + __builtin_ctz(nBits) - pStart) / 2;
-#else
-  return std::char_traits<char16_t>::length(pText);
-#endif
-}
-#undef KP_BLOCK_MEASURE
-
-// The byte length of a zero-terminated text; a UTF-16 text may lie on any
-// byte boundary and is then read byte-wise.
-uint32_t nTextBytes(const uint8_t* pText, bool bWide) noexcept {
-  if (!bWide) return uint32_t(std::strlen(reinterpret_cast<const char*>(pText)));
-  if (reinterpret_cast<uintptr_t>(pText) % alignof(char16_t) == 0)
-    return uint32_t(nWideUnits(reinterpret_cast<const char16_t*>(pText)) * 2);
-  uint32_t nBytes = 0;
-  while (pText[nBytes] || pText[nBytes + 1]) nBytes += 2;
-  return nBytes;
-}
-
-// A string slot made from a zero-terminated text at an address operand.
+// A string slot made from a zero-terminated text at an address operand;
+// an address that names no text of the code is refused before anything
+// is pushed.
 void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
-  CStackEntry& slot = *p->m_pStackTop;
+  const uint32_t nBytes = nCodeTextBytes(*p->m_pCodeInstance->m_pBlock, nAddress, bWide);
+  if (nBytes == kNotACodeText) {
+    RaiseInvalidInstruction(p);
+    return;
+  }
   CRefString text;
-  const auto* pText = reinterpret_cast<const uint8_t*>(uintptr_t(nAddress));
-  const uint32_t nBytes = nTextBytes(pText, bWide);
-  if (nBytes) text.nAssignBytes(pText, int32_t(nBytes));
-  slot.SetString(text, bWide ? 16 : 19);
+  if (nBytes) text.nAssignBytes(reinterpret_cast<const uint8_t*>(uintptr_t(nAddress)), int32_t(nBytes));
+  p->m_pStackTop->SetString(text, bWide ? 16 : 19);
   ++p->m_pStackTop;
 }
 

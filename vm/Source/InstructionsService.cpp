@@ -75,9 +75,10 @@ void CountDown(CExecContext* p) noexcept {
   if (code.m_bCountdownDirective && --code.m_nCountdown == 0) JumpBy(p, nOffset);
 }
 
-// 29 and 34: an invalid instruction, with a detail line for 34.
+// 29 and 34: an invalid instruction, with a detail line for 34 (none when
+// its operand names no text of the code).
 void InvalidInstruction(CExecContext* p, bool bWithText) noexcept {
-  const char16_t* pszText = bWithText ? ReadTextOperand(p) : nullptr;
+  const char16_t* pszText = bWithText ? ReadCodeTextOperand(p) : nullptr;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   if (pszText) p->m_clError.AddText(pszText);
   p->RaiseError(&p->m_clError);

@@ -18,6 +18,7 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
   // Handlers that leave the code go on at its closing sequence.
   block.nExitOffset = module.nExitOffset();
   block.pModule = &module;
+  block.texts = module.TextRanges();
   // The loader checked the table's entries against the block; the block is
   // the module's own and writable.
   block.pCallTable = const_cast<uint8_t*>(module.pCallTargets());

@@ -13,6 +13,7 @@
 
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/LoopState.h"
+#include "vm/code/codemodules/TextRanges.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CCodeEntry;
@@ -62,6 +63,9 @@ struct SCodeBlock {
   // time): its internal procedures, and its call table (entries written
   // in place once resolved).
   CCodeModule* pModule = nullptr;
+  // Where the code's text constants lie (the module's, or those of the
+  // code made without one); text operands elsewhere are refused.
+  CTextRanges texts{};
   uint8_t* pCallTable = nullptr;
   uint32_t nCallTableSize = 0;  // bytes
   // The table of object references (3-word entries below version 400,

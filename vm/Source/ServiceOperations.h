@@ -18,6 +18,13 @@ inline const char16_t* ReadTextOperand(CExecContext* p) noexcept {
   SkipOperand(p, 4);
   return reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
 }
+// The same operand when it names a UTF-16 text of the running code; null
+// when it does not (damaged code).
+inline const char16_t* ReadCodeTextOperand(CExecContext* p) noexcept {
+  const char16_t* pszText = ReadTextOperand(p);
+  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
+  return nCodeTextBytes(block, uintptr_t(pszText), true) == kNotACodeText ? nullptr : pszText;
+}
 
 // 87: an argument record from the n top slots with room for m named ones.
 void MakeArgumentRecord(CExecContext* p) noexcept;

@@ -17,6 +17,11 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/variables/model/Variable.h"
 
+// The texts an assembled code names: the pool after its code.
+inline STextRange TextPool(const SAssembledCode& code) {
+  return {code.bytes.data() + code.nCodeSize, uint32_t(code.bytes.size() - code.nCodeSize)};
+}
+
 class CInterpreterHarness {
  public:
   CInterpreterHarness() {
@@ -62,6 +67,7 @@ class CInterpreterHarness {
     accepted = pAcceptCode(assembled.bytes.data(), assembled.nCodeSize);
     block.pCode = accepted.get();
     block.nSize = assembled.nCodeSize;
+    block.texts = {TextPool(assembled)};
     block.nCodeVersion = assembled.nCodeVersion;
     block.nKind = assembled.nKind;
     block.elementName = assembled.elementName;

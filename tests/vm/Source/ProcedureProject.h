@@ -48,6 +48,8 @@ inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
   fixture::CodeModuleSpec module;
   module.version = spec.nVersion;
   module.byteCode.assign(code.bytes.begin(), code.bytes.begin() + code.nCodeSize);
+  for (const SAssembledText& text : code.texts)
+    (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
   if (spec.bWithLines)
     for (const SAssembledLine& line : code.lines) module.lines.push_back({line.nLine, line.nOffset});
   module.objectId = spec.nObjectLow;

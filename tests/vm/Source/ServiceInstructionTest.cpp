@@ -132,6 +132,7 @@ TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
   } const cases[] = {
       {"OP_SERVICE b:29\n", 1001, u""},
       {"OP_SERVICE b:34 t:\"no such path\" d:0\n", 1001, u"no such path"},
+      {"OP_SERVICE b:34 d:4096 d:0\n", 1001, u""},
       {"OP_SERVICE b:86\n", 1050, u"45"},
       {"OP_SERVICE b:94\n", 1050, u"45"},
       {"OP_SERVICE b:5 d:77\n", 1126, u"IS_ERREUR_ELEMENT_HORS_CONFIG_32"},
@@ -143,6 +144,7 @@ TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
     CInterpreterHarness h;
     h.Load(std::string(c.pszText) + "OP_RETURN\n", 600);
     h.bRun();
+    EXPECT_EQ(gRaised.nCount, 1);
     EXPECT_EQ(gRaised.nCode, c.nCode);
     EXPECT_NE(gRaised.details.find(c.pszDetail), std::u16string::npos) << std::string(gRaised.details.begin(), gRaised.details.end());
   }

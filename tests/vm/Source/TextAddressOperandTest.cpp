@@ -13,10 +13,12 @@
 
 namespace {
 
-// The text pushed from its address.
-std::u16string PushedTextAt(const void* pText) {
+// The text pushed from its address, the nSize bytes from pHeld being the
+// code's texts.
+std::u16string PushedTextAt(const void* pText, const void* pHeld, size_t nSize) {
   CInterpreterHarness h;
   h.Load("10 d:" + std::to_string(uintptr_t(pText)) + "\nOP_RETURN_VALUE", 102);
+  h.block.texts = {STextRange{static_cast<const uint8_t*>(pHeld), uint32_t(nSize)}};
   EXPECT_TRUE(h.bRun());
   CRefString out;
   EXPECT_EQ(h.result.nToRefString(&out, 0), 0);
@@ -31,7 +33,7 @@ std::u16string PushedWideText(const std::u16string& text, size_t nOffset) {
   alignas(16) uint8_t buffer[2304] = {};
   std::memset(buffer + nOffset, 'A', sizeof buffer - nOffset);
   std::memcpy(buffer + nOffset, text.c_str(), (text.size() + 1) * 2);
-  return PushedTextAt(buffer + nOffset);
+  return PushedTextAt(buffer + nOffset, buffer, sizeof buffer);
 }
 
 TEST(TextAddressOperandTest, AWideTextIsReadWholeAtAnyAddress) {
@@ -49,14 +51,15 @@ TEST(TextAddressOperandTest, AWideTextIsReadWholeAtAnyAddress) {
 }
 
 TEST(TextAddressOperandTest, ATextThatFillsItsAllocationIsReadWhole) {
-  // The text fills its allocation: the blocks read around its zero reach
-  // past it, and a sanitizer build must let them pass.
+  // The text fills its allocation, which is the code's texts: the blocks
+  // read around its zero reach past it, and a sanitizer build must let
+  // them pass.
   for (size_t nLength : {0u, 1u, 3u, 7u, 8u, 9u, 40u}) {
     SCOPED_TRACE(std::to_string(nLength) + " units");
     const std::u16string text(nLength, u'\u0100');
     auto pHeld = std::make_unique<char16_t[]>(nLength + 1);
     std::memcpy(pHeld.get(), text.c_str(), (nLength + 1) * 2);
-    EXPECT_EQ(PushedTextAt(pHeld.get()), text);
+    EXPECT_EQ(PushedTextAt(pHeld.get(), pHeld.get(), (nLength + 1) * 2), text);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/code/codemodules/TextRanges.h"
 #include "vm/code/codestore/KeptAddresses.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -188,6 +189,9 @@ class CCodeModule {
   // at the offset; null when no string reached that slot or it holds an
   // 8-bit text.
   const char16_t* pszCodeText(uint32_t nCodeOffset) const noexcept;
+  // Where the texts that loading patched into the code lie: the string
+  // section of the block and the texts converted from it.
+  CTextRanges TextRanges() const noexcept;
 
   uint32_t nLocalCount() const noexcept { return m_nLocalCount; }
   uint32_t nLocalsSize() const noexcept { return m_nLocalsSize; }
@@ -330,6 +334,7 @@ class CCodeModule {
   enum : uint8_t { kSlotNoText, kSlotWideText, kSlotNarrowText };
   std::vector<uint8_t> m_slotTexts;
   std::unique_ptr<char16_t[]> m_converted;  // 8-bit texts converted to UTF-16
+  uint32_t m_nConvertedUnits = 0;
 
   uint32_t m_nExitOffset = 0;
   uint32_t m_anInterpreterWords[2] = {0, 0};

@@ -127,6 +127,7 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_nested, other.m_nested);
   swap(m_slotTexts, other.m_slotTexts);
   swap(m_converted, other.m_converted);
+  swap(m_nConvertedUnits, other.m_nConvertedUnits);
   swap(m_nExitOffset, other.m_nExitOffset);
   swap(m_anInterpreterWords, other.m_anInterpreterWords);
   swap(m_nHeaderValue, other.m_nHeaderValue);
@@ -202,6 +203,7 @@ bool CCodeModule::bLoadBlock(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SS
   m_nSize = nSize;
   m_mode = mode;
   m_converted.reset();
+  m_nConvertedUnits = 0;
   if (!pBlock || !bReadHeader() || !bFixStrings()) {
     ReportFormatError(pError);
     return false;

@@ -43,6 +43,13 @@ const char16_t* CCodeModule::pszCodeText(uint32_t nCodeOffset) const noexcept {
   return pszSlotText(m_nCodeAt + kCodeHeaderBytes + nCodeOffset);
 }
 
+CTextRanges CCodeModule::TextRanges() const noexcept {
+  CTextRanges ranges{};
+  if (m_nStringsEnd) ranges[0] = {m_pBlock + m_nStringsAt, m_nStringsEnd - m_nStringsAt};
+  if (m_converted) ranges[1] = {reinterpret_cast<const uint8_t*>(m_converted.get()), m_nConvertedUnits * 2};
+  return ranges;
+}
+
 bool CCodeModule::bPatchChain(uint32_t nHead, uintptr_t nAddress, uint8_t nText, std::vector<bool>& used) noexcept {
   for (uint32_t nAt = nHead; nAt != 0;) {
     if (nAt > m_nEndAt - m_nSlot) return false;
@@ -109,6 +116,7 @@ bool CCodeModule::bFixStrings() noexcept {
   if (nConvertedUnits) {
     m_converted.reset(new (std::nothrow) char16_t[nConvertedUnits]);
     if (!m_converted) return false;
+    m_nConvertedUnits = nConvertedUnits;
   }
   char16_t* pFree = m_converted.get();
   for (const SStringRecord& record : records) {

@@ -142,6 +142,41 @@ TEST(CodeModuleLoad, EightBitTextsAreUsedInPlaceInTheUtf16Mode) {
   EXPECT_EQ(error.nCode, 1004);
 }
 
+// The module's text ranges hold every text its loading wrote into the
+// code, terminator included: UTF-16 texts and 8-bit ones used in place lie
+// in the block's string section, converted ones in their own range; the
+// code itself lies in neither.
+TEST(CodeModuleLoad, TheTextRangesHoldEveryTextOfTheCode) {
+  const struct {
+    const char* pszName;
+    bool bAnsi;
+    SStringMode mode;
+    size_t nRange;
+    uint32_t nUnit;
+  } kRows[] = {
+      {"a UTF-16 text", false, {3, 0}, 0, 2},
+      {"an 8-bit text used in place", true, {3, 0}, 0, 1},
+      {"an 8-bit text converted", true, {1, 0}, 1, 2},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.pszName);
+    fixture::CodeModuleSpec spec = Typical(600);
+    spec.byteCode = {0xE0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+    (row.bAnsi ? spec.ansiCodeTexts : spec.codeTexts) = {{1, u"Autre"}};
+    CXError error;
+    ModulePtr module = Load(fixture::WriteCodeModule(spec), &error, row.mode);
+    ASSERT_TRUE(module);
+    const CTextRanges ranges = module->TextRanges();
+    const uintptr_t nAddress = LoadU32(module->pByteCode() + 1);
+    const STextRange& range = ranges[row.nRange];
+    const uintptr_t nStart = uintptr_t(range.pStart);
+    EXPECT_GE(nAddress, nStart);
+    EXPECT_LE(nAddress + 6 * row.nUnit, nStart + range.nSize);
+    for (const STextRange& each : ranges)
+      EXPECT_GE(uintptr_t(module->pByteCode()) - uintptr_t(each.pStart), each.nSize);
+  }
+}
+
 // Text operands of the byte code are slots of the string chains: loading
 // makes each the address of its text (8-byte slots with the sign extension
 // in their upper half), also for texts converted from 8-bit records.
