@@ -101,7 +101,8 @@ void CExecContext::RestoreCallState() noexcept {
   m_pOpcodeTable = pSave->pOpcodeTable;
   m_pCurrentElement = pSave->pCurrentElement;
   m_pOwnerElement = pSave->pOwnerElement;
-  ReleaseObjectHolder(m_CurrentObject, this);
+  // Most calls leave no current object: nothing to release then.
+  if (m_CurrentObject.pObject) ReleaseObjectHolder(m_CurrentObject, this);
   m_CurrentObject = TakeObjectHolder(pSave->currentObject);
   m_pCallSave = pSave->pPrevious;
 }
