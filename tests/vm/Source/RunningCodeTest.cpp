@@ -25,23 +25,25 @@ class CCountedObject final : public CVariableObject {
 
 // A record given back after a run starts the next one with the handling of
 // a new record, whether the run left record lists or saved blocks (given
-// back) or only labels and an open block (set back in place).
+// back, each alone too) or only labels and an open block (set back in
+// place).
 TEST(RunningCodeTest, AClearedRunStartsWithTheHandlingOfANewRecord) {
   struct SCase {
     const char* pszName;
-    bool bRecords;
+    bool bErrorRecords;
+    bool bExceptionRecords;
     bool bSavedBlocks;
   };
-  for (const SCase& c : {SCase{"records and saved blocks", true, true}, SCase{"saved blocks only", false, true},
-                         SCase{"labels and a block only", false, false}}) {
+  for (const SCase& c :
+       {SCase{"records and saved blocks", true, true, true}, SCase{"error records only", true, false, false},
+        SCase{"exception records only", false, true, false}, SCase{"saved blocks only", false, false, true},
+        SCase{"labels and a block only", false, false, false}}) {
     SCOPED_TRACE(c.pszName);
     SCodeBlock block;
     CRunningCode code(&block);
     SCodeHandling& handling = code.m_handling;
-    if (c.bRecords) {
-      SCodeHandling::Push(&handling.pErrorRecords, new CHandlingRecord);
-      SCodeHandling::Push(&handling.pExceptionRecords, new CHandlingRecord);
-    }
+    if (c.bErrorRecords) SCodeHandling::Push(&handling.pErrorRecords, new CHandlingRecord);
+    if (c.bExceptionRecords) SCodeHandling::Push(&handling.pExceptionRecords, new CHandlingRecord);
     if (c.bSavedBlocks) handling.savedBlocks.push_back(SExceptionBlock{9, 1, 2, nullptr});
     handling.nResumeKind = kResumeErrorValue;
     handling.block = SExceptionBlock{7, 1, 3, &handling};
