@@ -13,6 +13,7 @@
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/memberaccess/MemberWalks.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/StructureSlotOwner.h"
@@ -367,14 +368,19 @@ const char16_t* CStructRef::pszName() const noexcept {
   return pszName ? pszName : u"";
 }
 
-bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
-                              CXError* pError) noexcept {
-  if (!bSameDescriptionName(m_pDescription, pSourceDescription)) {
+bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, bool bSourceRaw,
+                              CExecContext* pContext, CXError* pError) noexcept {
+  const bool bRaw = m_bRawData || bSourceRaw;
+  // Counted members cannot be copied to or from raw bytes: their words
+  // there are no counts to give back or to take.
+  if (!bSameDescriptionName(m_pDescription, pSourceDescription) || (bRaw && !bIsPlainData(m_pDescription))) {
     SetVmError(pError, kErrStructNotAssignable);
     return false;
   }
   if (pSource == m_pData) return true;
-  return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
+  if (!bRaw) return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
+  std::memmove(m_pData, pSource, nBlockSize(m_pDescription));
+  return true;
 }
 
 bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError,
@@ -384,16 +390,19 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
     return false;
   }
   switch (value.nKind()) {
-    case kVtStructure:
+    case kVtStructure: {
+      const CStructRef* pKept = pStructureSlotReference(value);
       return bAssignBlock(static_cast<const uint8_t*>(pStructureSlotData(value)),
-                          static_cast<CMemberScope*>(value.m_type.pDescription()), pContext, pError);
+                          static_cast<CMemberScope*>(value.m_type.pDescription()), pKept && pKept->m_bRawData,
+                          pContext, pError);
+    }
     case kVtDynamicStructure: {
       auto* pSource = static_cast<CStructRef*>(value.pPointer());
       if (!pSource || !pSource->m_pData) {
         SetVmError(pError, kErrStructNullSource);
         return false;
       }
-      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pContext, pError);
+      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pSource->m_bRawData, pContext, pError);
     }
     default:
       if (bIsList(value)) return bAssignStructureList(m_pDescription, m_pData, value, pContext, pError);
