@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
@@ -20,6 +21,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -190,6 +192,39 @@ TEST_F(StructureOperandsTest, OperandsOfEveryFormAreEqualWhenTheyDesignateTheSam
   present.Clear(&context);
   GiveBack();
   testclasses::Free({pPair, pOther});
+}
+
+// Structure reference locals (4132) pushed and compared in code: equal
+// through the same structure, not through two that hold the same values.
+TEST_F(StructureOperandsTest, StructureReferenceLocalsCompareInCodeByTheirStructure) {
+  CClassDescription* pPair = NewStructure(u"Pair", false);
+  CStructInstance* apStructures[2] = {CStructInstance::pNew(pPair), CStructInstance::pNew(pPair)};
+  const struct {
+    const char* pszCode;
+    int32_t nEqual;
+  } cases[] = {
+      {"OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_EQ\n", 1},
+      {"OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 1\nOP_EQ\n", 0},
+      {"OP_PUSH_LOCAL 1\nOP_PUSH_LOCAL 0\nOP_EQ\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    CInterpreterHarness h;
+    for (CStructInstance* pStructure : apStructures) {
+      ASSERT_NE(pStructure, nullptr);
+      h.AddObjectLocal(kVtDynamicStructure, pStructure);
+    }
+    h.Load(std::string(c.pszCode) + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nEqual);
+    h.result.Clear(&h.context);
+  }
+  for (CStructInstance* pStructure : apStructures) {
+    EXPECT_EQ(pStructure->nRefCount(), 1) << "the structure's count was given back";
+    ReleaseStructureInstance(pStructure, nullptr);
+  }
+  GiveBack();
+  testclasses::Free({pPair});
 }
 
 // A whole structure assigned into a structure reference: a compatible
