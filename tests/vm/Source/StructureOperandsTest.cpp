@@ -20,6 +20,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/StructureSlotOwner.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -265,6 +266,46 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAReferenceAsItsBytesA
       }
   GiveBack();
   testclasses::Free({pPlain, pCounted, pOther});
+}
+
+// The same rules when the target is an inline structure variable (36), as
+// a store into a local assigns it.
+TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAnInlineVariableAsItsBytesAllow) {
+  CClassDescription* pPlain = NewStructure(u"Pair", false);
+  CClassDescription* pCounted = NewStructure(u"Handles", true);
+  constexpr uintptr_t kOld = 0x1000, kNew = 0x2000;
+  for (CClassDescription* pDescription : {pPlain, pCounted})
+    for (EOperand eSource : {kInline, kReference, kRaw}) {
+      SCOPED_TRACE(std::string(kapszOperands[eSource]) + (pDescription == pPlain ? ", plain" : ", counted"));
+      const bool bCounted = pDescription == pCounted;
+      const bool bRefused = bCounted && eSource == kRaw;
+      CInterpreterHarness h;
+      CValueType type(kVtStructure, 0);
+      type.SetDescription(pDescription);
+      CVariable* pLocal = h.AddTypedLocal(type);
+      type.Release();
+      auto* pData = static_cast<uint8_t*>(pLocal->m_pStorage);
+      StoreStorage<uintptr_t>(pData, kOld);
+      StoreStorage<int32_t>(pData + 4, 5);
+      CStackEntry source = Operand(eSource, pDescription, kNew, 6);
+      handles.released.clear();
+      error.Reset();
+      EXPECT_EQ(pLocal->bSetPropriete(source, &context, &error, 0), !bRefused);
+      EXPECT_EQ(error.nCode, bRefused ? kErrStructNotAssignable : 0u);
+      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), bRefused ? 5 : 6);
+      const uintptr_t nFirst = LoadStorage<uintptr_t>(pData);
+      if (bCounted && !bRefused) {
+        EXPECT_EQ(handles.released, std::vector<void*>{reinterpret_cast<void*>(kOld)}) << "the old handle";
+        EXPECT_EQ(nFirst, kNew + 1) << "a duplicate of the source's handle";
+      } else {
+        EXPECT_TRUE(handles.released.empty()) << "raw bytes hold no count to give back";
+        EXPECT_EQ(nFirst, bRefused ? kOld : kNew);
+      }
+      source.Clear(&context);
+      if (!bCounted) StoreStorage<uintptr_t>(pData, 0);
+    }
+  GiveBack();
+  testclasses::Free({pPlain, pCounted});
 }
 
 }  // namespace

@@ -368,19 +368,33 @@ const char16_t* CStructRef::pszName() const noexcept {
   return pszName ? pszName : u"";
 }
 
-bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, bool bSourceRaw,
-                              CExecContext* pContext, CXError* pError) noexcept {
-  const bool bRaw = m_bRawData || bSourceRaw;
+bool CStructRef::bViewsRawData(const CStackEntry& value) noexcept {
+  const CStructRef* pReference = value.nKind() == kVtDynamicStructure ? static_cast<const CStructRef*>(value.pPointer())
+                                                                      : pStructureSlotReference(value);
+  return pReference && pReference->m_bRawData;
+}
+
+bool CStructRef::bCopyData(CMemberScope* pDescription, uint8_t* pDest, const uint8_t* pSource, bool bRaw,
+                           CExecContext* pContext, CXError* pError) noexcept {
+  if (pSource == pDest) return true;
+  if (!bRaw) return bCopyStructure(pDescription, pDest, pSource, pContext, pError);
   // Counted members cannot be copied to or from raw bytes: their words
   // there are no counts to give back or to take.
-  if (!bSameDescriptionName(m_pDescription, pSourceDescription) || (bRaw && !bIsPlainData(m_pDescription))) {
+  if (!bIsPlainData(pDescription)) {
+    SetVmError(pError, kErrStructNotAssignable, pDescription->pszName());
+    return false;
+  }
+  std::memmove(pDest, pSource, nBlockSize(pDescription));
+  return true;
+}
+
+bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, bool bSourceRaw,
+                              CExecContext* pContext, CXError* pError) noexcept {
+  if (!bSameDescriptionName(m_pDescription, pSourceDescription)) {
     SetVmError(pError, kErrStructNotAssignable);
     return false;
   }
-  if (pSource == m_pData) return true;
-  if (!bRaw) return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
-  std::memmove(m_pData, pSource, nBlockSize(m_pDescription));
-  return true;
+  return bCopyData(m_pDescription, m_pData, pSource, m_bRawData || bSourceRaw, pContext, pError);
 }
 
 bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError,
@@ -390,12 +404,10 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
     return false;
   }
   switch (value.nKind()) {
-    case kVtStructure: {
-      const CStructRef* pKept = pStructureSlotReference(value);
+    case kVtStructure:
       return bAssignBlock(static_cast<const uint8_t*>(pStructureSlotData(value)),
-                          static_cast<CMemberScope*>(value.m_type.pDescription()), pKept && pKept->m_bRawData,
-                          pContext, pError);
-    }
+                          static_cast<CMemberScope*>(value.m_type.pDescription()), bViewsRawData(value), pContext,
+                          pError);
     case kVtDynamicStructure: {
       auto* pSource = static_cast<CStructRef*>(value.pPointer());
       if (!pSource || !pSource->m_pData) {

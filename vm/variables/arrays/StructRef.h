@@ -133,6 +133,14 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   bool bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError, uint32_t nFlags = 0) noexcept;
   // A stack entry of type 4132 on this object, with one more reference.
   void StoreInStackEntry(CStackEntry* pEntry) noexcept;
+  // Whether a structure value on the stack (4132, or 36 through the
+  // reference it keeps) views the raw bytes of an object description.
+  static bool bViewsRawData(const CStackEntry& value) noexcept;
+  // Copies structure data between blocks of one description, member by
+  // member; where either block holds raw bytes (bRaw), as the bytes, which
+  // only plain data allows (else error 1047 naming the structure).
+  static bool bCopyData(CMemberScope* pDescription, uint8_t* pDest, const uint8_t* pSource, bool bRaw,
+                        CExecContext* pContext, CXError* pError) noexcept;
 
  private:
   CStructRef(uint8_t* pData, bool bOwns, CMemberScope* pDescription) noexcept;
