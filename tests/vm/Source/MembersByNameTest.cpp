@@ -1406,3 +1406,30 @@ TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedAsRawBytes) 
   SetAutomationHandles(pSavedHandles);
   testclasses::Free({pCounted, pPlain});
 }
+
+// s.inner pushed by name is returned once the instance has gone and its data
+// has moved with the reference its slot keeps: the caller's copy (4132) is
+// made from where the data is now.
+TEST_F(MembersByNameTest, ANestedStructureReturnedOnceItsDataMovedIsCopiedFromWhereItIsNow) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"Outer", kVtStructure);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddLocal(kObjectReference);
+  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+         "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\nOP_RELEASE_LOCAL 0\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  ASSERT_EQ(h.result.nKind(), kVtDynamicStructure);
+  const auto* pCopy = static_cast<const CStructRef*>(h.result.pPointer());
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_TRUE(pCopy->bOwnsData());
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 6);
+  h.result.Clear(&h.context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
+  testclasses::Free({pOwner, pOuter, pPair});
+}
