@@ -308,4 +308,41 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAnInlineVariableAsIts
   testclasses::Free({pPlain, pCounted});
 }
 
+// The same rules when the target is a structure reference variable (4132),
+// which takes a structure of its own copied from the source.
+TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAStructureReferenceVariableAsItsBytesAllow) {
+  CClassDescription* pPlain = NewStructure(u"Pair", false);
+  CClassDescription* pCounted = NewStructure(u"Handles", true);
+  constexpr uintptr_t kNew = 0x2000;
+  for (CClassDescription* pDescription : {pPlain, pCounted})
+    for (EOperand eSource : {kInline, kReference, kRaw}) {
+      SCOPED_TRACE(std::string(kapszOperands[eSource]) + (pDescription == pPlain ? ", plain" : ", counted"));
+      const bool bCounted = pDescription == pCounted;
+      const bool bRefused = bCounted && eSource == kRaw;
+      CInterpreterHarness h;
+      CValueType type(kVtDynamicStructure, 0);
+      type.SetDescription(pDescription);
+      CVariable* pLocal = h.AddTypedLocal(type);
+      type.Release();
+      CStackEntry source = Operand(eSource, pDescription, kNew, 6);
+      handles.released.clear();
+      error.Reset();
+      EXPECT_EQ(pLocal->bSetPropriete(source, &context, &error, 0), !bRefused);
+      EXPECT_EQ(error.nCode, bRefused ? kErrStructNotAssignable : 0u);
+      EXPECT_TRUE(handles.released.empty()) << "raw bytes hold no count to give back";
+      const auto* pHeld = LoadStorage<CStructInstance*>(pLocal->m_pStorage);
+      if (bRefused) {
+        EXPECT_EQ(pHeld, nullptr) << "the variable is left as it was";
+      } else {
+        ASSERT_NE(pHeld, nullptr);
+        EXPECT_EQ(LoadStorage<int32_t>(pHeld->pData() + 4), 6);
+        EXPECT_EQ(LoadStorage<uintptr_t>(pHeld->pData()), bCounted ? kNew + 1 : kNew)
+            << "a duplicate of a counted handle; raw bytes copied as they are";
+      }
+      source.Clear(&context);
+    }
+  GiveBack();
+  testclasses::Free({pPlain, pCounted});
+}
+
 }  // namespace
