@@ -47,8 +47,10 @@ CClassDescription* NewStructure(const char16_t* pszName, bool bCountedFirst) {
   return pDescription;
 }
 
-enum EOperand { kInline, kReference, kRaw };
-const char* const kapszOperands[] = {"36 on plain storage", "4132 on a private block", "4132 on raw bytes"};
+enum EOperand { kInline, kReference, kRaw, kInlineOnRaw };
+const char* const kapszOperands[] = {"36 on plain storage", "4132 on a private block", "4132 on raw bytes",
+                                     "36 keeping a reference on raw bytes"};
+bool bOnRawBytes(EOperand eKind) { return eKind == kRaw || eKind == kInlineOnRaw; }
 
 class StructureOperandsTest : public ::testing::Test {
  protected:
@@ -98,9 +100,16 @@ class StructureOperandsTest : public ::testing::Test {
     return pReference;
   }
 
-  // A stack operand of that kind holding (a, b); an inline one keeps a
-  // reference on its data when a reference is given for it.
+  // A stack operand of that kind holding (a, b).
   CStackEntry Operand(EOperand eKind, CClassDescription* pDescription, uintptr_t a, int32_t b) {
+    if (eKind == kInlineOnRaw) {
+      // Raw bytes in place, held by a reference as making them current does.
+      CStructRef* pHeld = pReference(kInline, pDescription, a, b);
+      pHeld->MarkRawData();
+      CStackEntry slot = OperandOn(pHeld, true);
+      EXPECT_EQ(pStructureSlotReference(slot), pHeld);
+      return slot;
+    }
     CStackEntry slot{};
     if (eKind == kInline) {
       void* pData = pBlock(pDescription, a, b);
@@ -241,11 +250,11 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAReferenceAsItsBytesA
   constexpr uintptr_t kOld = 0x1000, kNew = 0x2000;
   for (CClassDescription* pDescription : {pPlain, pCounted, pOther})
     for (EOperand eTarget : {kInline, kReference, kRaw})
-      for (EOperand eSource : {kInline, kReference, kRaw}) {
+      for (EOperand eSource : {kInline, kReference, kRaw, kInlineOnRaw}) {
         SCOPED_TRACE(std::string(kapszOperands[eSource]) + " into " + kapszOperands[eTarget] + ", " +
                      (pDescription == pPlain ? "plain" : pDescription == pCounted ? "counted" : "another structure"));
         const bool bCounted = pDescription == pCounted;
-        const bool bRefused = pDescription == pOther || (bCounted && (eTarget == kRaw || eSource == kRaw));
+        const bool bRefused = pDescription == pOther || (bCounted && (eTarget == kRaw || bOnRawBytes(eSource)));
         CStructRef* pTarget = pReference(eTarget, pDescription == pOther ? pPlain : pDescription, kOld, 5);
         CStackEntry source = Operand(eSource, pDescription, kNew, 6);
         handles.released.clear();
@@ -275,10 +284,10 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAnInlineVariableAsIts
   CClassDescription* pCounted = NewStructure(u"Handles", true);
   constexpr uintptr_t kOld = 0x1000, kNew = 0x2000;
   for (CClassDescription* pDescription : {pPlain, pCounted})
-    for (EOperand eSource : {kInline, kReference, kRaw}) {
+    for (EOperand eSource : {kInline, kReference, kRaw, kInlineOnRaw}) {
       SCOPED_TRACE(std::string(kapszOperands[eSource]) + (pDescription == pPlain ? ", plain" : ", counted"));
       const bool bCounted = pDescription == pCounted;
-      const bool bRefused = bCounted && eSource == kRaw;
+      const bool bRefused = bCounted && bOnRawBytes(eSource);
       CInterpreterHarness h;
       CValueType type(kVtStructure, 0);
       type.SetDescription(pDescription);
@@ -315,10 +324,10 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAStructureReferenceVa
   CClassDescription* pCounted = NewStructure(u"Handles", true);
   constexpr uintptr_t kNew = 0x2000;
   for (CClassDescription* pDescription : {pPlain, pCounted})
-    for (EOperand eSource : {kInline, kReference, kRaw}) {
+    for (EOperand eSource : {kInline, kReference, kRaw, kInlineOnRaw}) {
       SCOPED_TRACE(std::string(kapszOperands[eSource]) + (pDescription == pPlain ? ", plain" : ", counted"));
       const bool bCounted = pDescription == pCounted;
-      const bool bRefused = bCounted && eSource == kRaw;
+      const bool bRefused = bCounted && bOnRawBytes(eSource);
       CInterpreterHarness h;
       CValueType type(kVtDynamicStructure, 0);
       type.SetDescription(pDescription);
