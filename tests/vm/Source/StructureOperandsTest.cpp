@@ -205,7 +205,8 @@ TEST_F(StructureOperandsTest, OperandsOfEveryFormAreEqualWhenTheyDesignateTheSam
 }
 
 // Structure reference locals (4132) pushed and compared in code: equal
-// through the same structure, not through two that hold the same values.
+// through the same structure, or against its data pushed in place (36), not
+// through two that hold the same values.
 TEST_F(StructureOperandsTest, StructureReferenceLocalsCompareInCodeByTheirStructure) {
   CClassDescription* pPair = NewStructure(u"Pair", false);
   CStructInstance* apStructures[2] = {CStructInstance::pNew(pPair), CStructInstance::pNew(pPair)};
@@ -216,6 +217,10 @@ TEST_F(StructureOperandsTest, StructureReferenceLocalsCompareInCodeByTheirStruct
       {"OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_EQ\n", 1},
       {"OP_PUSH_LOCAL 0\nOP_PUSH_LOCAL 1\nOP_EQ\n", 0},
       {"OP_PUSH_LOCAL 1\nOP_PUSH_LOCAL 0\nOP_EQ\n", 0},
+      // Against its data pushed in place (36) from the structure made current.
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\n93 b:1 d:0 w:36 d:0 d:0\nOP_PUSH_LOCAL 0\nOP_EQ\n", 1},
+      {"OP_PUSH_LOCAL 0\nOP_LOCAL_TO_CURRENT_OBJECT 0\n93 b:1 d:0 w:36 d:0 d:0\nOP_EQ\n", 1},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\n93 b:1 d:0 w:36 d:0 d:0\nOP_PUSH_LOCAL 1\nOP_EQ\n", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszCode);
