@@ -187,6 +187,16 @@ TEST_F(StructureOperandsTest, OperandsOfEveryFormAreEqualWhenTheyDesignateTheSam
     EXPECT_EQ(nEqual(&context, asInline, asReference, &error), 1);
     EXPECT_EQ(nEqual(&context, asReference, again, &error), 1);
     EXPECT_EQ(nEqual(&context, asInline, asInline, &error), 1);
+    // With the null bit the operands still designate their data.
+    CStackEntry* const apNullable[] = {&asInline, &again};
+    for (CStackEntry* pSlot : apNullable) pSlot->m_type.SetCode(pSlot->nKind() | 0x100);
+    int32_t nResult = -1;
+    bool bNull = false;
+    ASSERT_EQ(bStackEntriesEqual(&context, again, asInline, &nResult, u"=", &bNull, &error), 1);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_TRUE(bNull);
+    ASSERT_EQ(bStackEntriesEqual(&context, asReference, asInline, &nResult, u"=", &bNull, &error), 1);
+    EXPECT_EQ(nResult, 1);
     EXPECT_FALSE(error.bIsError()) << error.nCode;
     for (CStackEntry* pSlot : {&asReference, &asInline, &again}) pSlot->Clear(&context);
   }
