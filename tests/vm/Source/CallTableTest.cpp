@@ -427,8 +427,10 @@ TEST_F(ModuleTablesTest, AnInternalProcedureThatDoesNotExistIsRaised) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
+// The last frame reaches the count slot of Outer's own frame.
 TEST_F(ModuleTablesTest, AnInternalProcedureCallRefusesAFrameTheStackDoesNotHold) {
-  for (const char* pszFrame : {"OP_PUSH_INT32 5\n", "OP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n"}) {
+  for (const char* pszFrame :
+       {"OP_PUSH_INT32 5\n", "OP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n", "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n"}) {
     SCOPED_TRACE(pszFrame);
     CProcedureProject one;
     one.Add(Outer(0, pszFrame));

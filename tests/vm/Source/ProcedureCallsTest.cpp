@@ -122,27 +122,31 @@ TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
 // gives every slot back.
 TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) {
   constexpr uint32_t kCallee = 2;
+  constexpr int32_t kRefused = int32_t(kErrInvalidInstruction);
   const struct SCase {
     const char* pszName;
     std::string instruction;
-    bool bRefused;
+    int32_t nError;  // 0: the procedure answers 7
   } cases[] = {
-      {"in list, its own slots", "OP_IN_LIST 1\n", false},
-      {"in list, none", "OP_IN_LIST 0\n", false},
-      {"in list, reaching the count", "OP_IN_LIST 2\n", true},
-      {"in list, the largest", "OP_IN_LIST 4294967295\n", true},
-      {"typed value list, its own slots", ".bytes 0704" "02000000\n", false},
-      {"typed value list, none", ".bytes 0704" "00000000\n", false},
-      {"typed value list, reaching the count", ".bytes 0704" "03000000\n", true},
-      {"typed value list, the largest", ".bytes 0704" "FFFFFFFF\n", true},
-      {"list of slots, its own slots", "OP_MAKE_LIST_139 2\n", false},
-      {"list of slots, none", "OP_MAKE_LIST_146 0\n", false},
-      {"list of slots, reaching the count", "OP_MAKE_LIST_146 3\n", true},
-      {"list of slots, the largest", "OP_MAKE_LIST_146 255\n", true},
-      {"copy of a slot, its deepest", "OP_DUP_AT 1\n", false},
-      {"copy of a slot, the top", "OP_DUP_AT 0\n", false},
-      {"copy of a slot, the count", "OP_DUP_AT 2\n", true},
-      {"copy of a slot, the largest", "OP_DUP_AT 255\n", true},
+      {"in list, its own slots", "OP_IN_LIST 1\n", 0},
+      {"in list, none", "OP_IN_LIST 0\n", 0},
+      {"in list, reaching the count", "OP_IN_LIST 2\n", kRefused},
+      {"in list, the largest", "OP_IN_LIST 4294967295\n", kRefused},
+      {"typed value list, its own slots", ".bytes 0704" "02000000\n", 0},
+      {"typed value list, none", ".bytes 0704" "00000000\n", 0},
+      {"typed value list, reaching the count", ".bytes 0704" "03000000\n", kRefused},
+      {"typed value list, the largest", ".bytes 0704" "FFFFFFFF\n", kRefused},
+      {"list of slots, its own slots", "OP_MAKE_LIST_139 2\n", 0},
+      {"list of slots, none", "OP_MAKE_LIST_146 0\n", 0},
+      {"list of slots, reaching the count", "OP_MAKE_LIST_146 3\n", kRefused},
+      {"list of slots, the largest", "OP_MAKE_LIST_146 255\n", kRefused},
+      {"copy of a slot, its deepest", "OP_DUP_AT 1\n", 0},
+      {"copy of a slot, the top", "OP_DUP_AT 0\n", 0},
+      {"copy of a slot, the count", "OP_DUP_AT 2\n", kRefused},
+      {"copy of a slot, the largest", "OP_DUP_AT 255\n", kRefused},
+      // The indexes and the value indexed: an integer has no elements.
+      {"indexes, its own slots", "OP_INDEX_READ b:1\n", 1151},
+      {"indexes, reaching the count", "OP_INDEX_READ b:2\n", kRefused},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -159,10 +163,10 @@ TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) 
     calls.Attach(run.context);
     gRaised = SRaised{};
     run.Load(CallText("OP_PUSH_INT32 5\n", 1, kCallee) + "OP_RETURN_VALUE\n", 600);
-    EXPECT_EQ(run.bRun(), !c.bRefused);
-    if (c.bRefused) {
+    EXPECT_EQ(run.bRun(), c.nError == 0);
+    if (c.nError != 0) {
       EXPECT_EQ(gRaised.nCount, 1);
-      EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+      EXPECT_EQ(gRaised.nCode, c.nError);
     } else {
       EXPECT_EQ(gRaised.nCount, 0);
       EXPECT_EQ(run.result.Get<int32_t>(), 7);
