@@ -60,7 +60,7 @@ constexpr uint32_t kCallKeepsResult = 0x2;
 // arguments and a result slot below them.
 int32_t nPopArgumentCount(CExecContext* p) noexcept {
   const int32_t n = (--p->m_pStackTop)->Get<int32_t>();
-  if (n >= 0 && uint32_t(n) < p->nStackDepth()) return n;
+  if (n >= 0 && uint32_t(n) < p->nRunSlots()) return n;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   return -1;
 }
