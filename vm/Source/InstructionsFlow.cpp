@@ -135,7 +135,9 @@ void OpReturnValue(CExecContext* p) noexcept {
   hot::Return(p);
 }
 
+// The value is the running code's own top slot, never one of its frame.
 void OpSetResult(CExecContext* p) noexcept {
+  if (!bStackHoldsOperands(p, 1)) return;
   if (!p->bStoreReturnValue(Top(p)) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
 }

@@ -178,6 +178,49 @@ TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) 
   }
 }
 
+// A result stored with no value of the called procedure's own on top would
+// take its frame's count slot: it is refused (1001 raised once). Taken,
+// the caller would then pop the call's result slot with the frame and go
+// on with its own slot (3 here) as the call's answer.
+TEST_F(ProcedureCallsTest, AResultStoredWithNothingOfTheProceduresOwnIsRefused) {
+  constexpr uint32_t kCallee = 2;
+  const struct {
+    const char* pszName;
+    const char* pszText;
+    int32_t nAnswer;  // 0: refused
+  } cases[] = {
+      {"a value of its own", "OP_PUSH_INT32 7\nOP_SET_RESULT\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 7},
+      {"nothing of its own", "OP_SET_RESULT\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CProcedureProject calls;
+    CInterpreterHarness run;
+    SProcedureSpec spec;
+    spec.name = u"Stored";
+    spec.nObjectLow = kCallee;
+    spec.nMandatory = spec.nDeclared = 1;
+    spec.locals = {kInt};
+    spec.text = c.pszText;
+    calls.Add(spec);
+    ASSERT_TRUE(calls.bBuild());
+    calls.Attach(run.context);
+    gRaised = SRaised{};
+    run.Load("OP_PUSH_INT32 3\n" + CallText("OP_PUSH_INT32 5\n", 1, kCallee) + "OP_RETURN_VALUE\n", 600);
+    EXPECT_EQ(run.bRun(), c.nAnswer != 0);
+    if (c.nAnswer != 0) {
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(run.result.Get<int32_t>(), c.nAnswer);
+    } else {
+      EXPECT_EQ(gRaised.nCount, 1);
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    }
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    EXPECT_EQ(run.context.m_pRunFloor, nullptr);
+    run.result.Clear(&run.context);
+  }
+}
+
 // The same refusal on the road that is given its count (calls on an
 // object, through the call table, by name): three slots here, the result
 // slot, one argument and the count.
