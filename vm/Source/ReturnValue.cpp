@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/types/classes/MemberScope.h"
@@ -125,12 +124,6 @@ bool bCopyFixedArrayResult(CExecContext* p, CStackEntry& source, CStackEntry* pO
 bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
   const CValueType* pType = pDeclaredType(this);
   if (!m_pArgBase) return bStoreResultElsewhere(value, pType);
-  // The result slot itself on top: the run left no value of its own, and
-  // clearing the slot for the store would free the value it holds.
-  if (&value == m_pArgBase) {
-    SetVmError(&m_clError, kErrInvalidInstruction);
-    return false;
-  }
   if (m_pCodeInstance) m_pCodeInstance->m_bResultStored = true;
   if (m_pArgBase->m_nOwns) m_pArgBase->Clear(this);
   if (value.nKind() == kSlotList) return bStoreValueList(this, value, pType);

@@ -326,4 +326,20 @@ TEST_F(DamagedCodeTest, AReturnNeverMovesTheResultSlotOntoItself) {
   }
 }
 
+// A run with no frame below it (as an event with no argument and no
+// result slot runs, on an empty stack): a value stored or returned that
+// the code never pushed is refused with 1001, never read below the stack.
+TEST_F(DamagedCodeTest, AValueTheCodeNeverPushedIsNeitherStoredNorReturned) {
+  for (const char* pszText : {"OP_SET_RESULT\nOP_RETURN\n", "OP_RETURN_VALUE\n"}) {
+    SCOPED_TRACE(pszText);
+    CInterpreterHarness h;
+    h.Load(pszText, 600);
+    gRaised = SRaised{};
+    h.Execute();
+    ExpectRefused();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_pRunFloor, nullptr);
+  }
+}
+
 }  // namespace
