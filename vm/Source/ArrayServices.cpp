@@ -220,7 +220,7 @@ bool CExecContext::bDimensionArray(CArray* pArray, uint32_t nCount, int32_t* pnE
     SetVmError(pError, kErrArrayNotDimensioned);
     return false;
   }
-  if (nCount > kArrayMaxDimensions || nCount > nStackDepth()) {
+  if (nCount > kArrayMaxDimensions || nCount > nRunSlots()) {
     SetVmError(pError, kErrArrayIndexCount, kArrayMaxDimensions, nCount);
     return false;
   }
@@ -235,7 +235,7 @@ bool CExecContext::bDimensionArray(CArray* pArray, uint32_t nCount, int32_t* pnE
 }
 
 bool CExecContext::bDimensionFromStack(uint32_t nCount, int32_t* pnElements, CXError* pError) noexcept {
-  if (nCount >= nStackDepth()) {
+  if (nCount >= nRunSlots()) {
     SetVmError(pError, kErrDimensionNotDynamic);
     return false;
   }

@@ -56,8 +56,8 @@ int32_t nCallEntry(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags, Resolv
   CCodeEntry* pProcedure = resolve(entry);
   if (!pProcedure) return 0;
   const bool bPrepare = entry.nCode == kNoNumber;
-  return p->CallProcedureFromStack(nullptr, pProcedure, bPrepare, (nCallFlags & kCallWithResultBit) != 0,
-                                   nCallFlags);
+  return p->CallProcedureOfStackFrame(nullptr, pProcedure, bPrepare, (nCallFlags & kCallWithResultBit) != 0,
+                                      nCallFlags);
 }
 
 }  // namespace
@@ -78,11 +78,10 @@ uint8_t* pCallTableEntry(const SCodeBlock& block, uint32_t nEntry, uint32_t nEnt
 }
 
 bool bCallFrameOnStack(const CExecContext* p, uint32_t nAbove) noexcept {
-  const uint32_t nDepth = p->nStackDepth();
-  if (nDepth < nAbove + 2) return false;
+  if (!p->bRunHolds(uint64_t(nAbove) + 2)) return false;
   const CStackEntry& count = p->m_pStackTop[-1 - int32_t(nAbove)];
   if (count.nKind() != kTypeInt32 || count.Get<int32_t>() < 0) return false;
-  return uint64_t(uint32_t(count.Get<int32_t>())) + nAbove + 2 <= nDepth;
+  return p->bRunHolds(uint64_t(uint32_t(count.Get<int32_t>())) + nAbove + 2);
 }
 
 bool bReadCallEntry(const SCodeBlock& block, uint32_t nEntry, SCallEntry* pEntry, CXError* pError) noexcept {

@@ -26,8 +26,9 @@ const char16_t* pszEntryText(const uint8_t* pEntry, uint32_t i) noexcept;
 // when the table has no whole entry of that number.
 uint8_t* pCallTableEntry(const SCodeBlock& block, uint32_t nEntry, uint32_t nEntrySize) noexcept;
 
-// Whether the stack holds a call's frame (result slot, arguments, count)
-// with the given number of slots above it.
+// Whether the running code's own slots (above its run's floor) hold a
+// call's frame (result slot, arguments, count) with the given number of
+// slots above it.
 bool bCallFrameOnStack(const CExecContext* p, uint32_t nAbove) noexcept;
 
 // Entry n of the block's call table; false (error 1001 set) when the table

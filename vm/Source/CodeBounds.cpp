@@ -10,7 +10,7 @@ int RaiseInvalidInstruction(CExecContext* pContext) noexcept {
 }
 
 bool bStackHoldsOperands(CExecContext* pContext, uint64_t n) noexcept {
-  if (n <= pContext->nStackDepth()) return true;
+  if (pContext->bRunHolds(n)) return true;
   RaiseInvalidInstruction(pContext);
   return false;
 }

@@ -51,8 +51,9 @@ inline bool bCodeHolds(const SCodeBlock& block, const uint8_t* pAt, uint32_t nBy
 int RaiseInvalidInstruction(CExecContext* pContext) noexcept;
 
 // Whether the stack holds the n slots an instruction takes, n a count
-// the code gives; a count reaching below the stack's base is refused
-// (1001 raised without promotion) before any slot is read.
+// the code gives; a count reaching below the run's floor (into its call
+// frame, its callers' slots or past the stack's base) is refused (1001
+// raised without promotion) before any slot is read.
 bool bStackHoldsOperands(CExecContext* pContext, uint64_t n) noexcept;
 
 // Skips n operand bytes whose count the code gives; a skip past the

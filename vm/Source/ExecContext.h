@@ -302,6 +302,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CStackEntry* m_pStackTop = nullptr;
   CStackEntry* m_pStackEnd = nullptr;
   uint32_t m_nStackPagesLeft = 0;
+  // The stack top where the running loop began, above its call frame (the
+  // result slot, the arguments, the count): the slots below belong to the
+  // callers. Null outside a run (CRunFloor sets it).
+  CStackEntry* m_pRunFloor = nullptr;
 
   // --- Errors.
   CXError m_clError;   // the pending error
@@ -539,6 +543,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The slot n below the top as a 32-bit integer, without popping.
   bool bGetInt32At(uint32_t n, int32_t* pnOut) noexcept;
   uint32_t nStackDepth() const noexcept { return uint32_t(m_pStackTop - m_pStackBase); }
+  // The slots the running code may take (those above the run's floor; the
+  // whole stack outside a run), and whether it may take n of them.
+  uint32_t nRunSlots() const noexcept {
+    const CStackEntry* pFloor = m_pRunFloor ? m_pRunFloor : m_pStackBase;
+    return m_pStackTop > pFloor ? uint32_t(m_pStackTop - pFloor) : 0;
+  }
+  bool bRunHolds(uint64_t n) const noexcept { return n <= nRunSlots(); }
 
   // Raising (RaiseError.cpp): 1 the code goes on, 0 it must stop.
   int RaiseError(CXError* pError) noexcept;
@@ -844,6 +855,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // 1 success, 0 failure.
   int32_t CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare, bool bWithResult,
                                  uint32_t nCallFlags) noexcept;
+  // CallProcedureFromStack once the caller checked the frame
+  // (bCallFrameOnStack).
+  int32_t CallProcedureOfStackFrame(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare,
+                                    bool bWithResult, uint32_t nCallFlags) noexcept;
   int32_t StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                          uint32_t nCallFlags) noexcept;
   // Binds the data source of the class of the object a call runs on
@@ -1768,6 +1783,23 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint8_t m_nTraceContextFlag = 0;
   class ITraceEvent* m_pTraceEvent = nullptr;
   class ITraceLibrary* m_pTraceProject = nullptr;
+};
+
+// A run's floor for the life of its loop: the slots below the stack top at
+// the loop's start are its frame and its callers'; the floor of the run it
+// nests in comes back at the end.
+class CRunFloor {
+ public:
+  explicit CRunFloor(CExecContext& context) noexcept : m_context(context), m_pSaved(context.m_pRunFloor) {
+    context.m_pRunFloor = context.m_pStackTop;
+  }
+  ~CRunFloor() { m_context.m_pRunFloor = m_pSaved; }
+  CRunFloor(const CRunFloor&) = delete;
+  CRunFloor& operator=(const CRunFloor&) = delete;
+
+ private:
+  CExecContext& m_context;
+  CStackEntry* m_pSaved;
 };
 
 // The code store the context's names resolve in: its resolve scope while one

@@ -120,6 +120,7 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
   const uint32_t nKeptRunFlag = m_nRunFlags & 2;
   m_nRunFlags &= ~2u;
   CStackEntry* pEntryTop = m_pStackTop;
+  const CRunFloor floor(*this);
 
   const bool bStackFull = m_pStackTop >= m_pStackEnd && (m_nStackPagesLeft == 0 || nGrowStack(1) != 0);
   const bool bTooDeep = !bStackFull && m_nCallDepth++ > kMaxCallDepth;
@@ -239,6 +240,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   CStackEntry* pResultSlot = m_pStackTop;
   bool bAnswer = false;
   if (bPushInt32(0, &m_clError)) {
+    const CRunFloor floor(*this);
     m_pArgBase = pResultSlot;
     pCode->Prepare(m_pProjectLink);
     UseOpcodesOf(*pCode);

@@ -41,6 +41,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   CStackEntry* pCountSlot = m_pStackTop;
   bool bDone = false;
   if (bPushInt32(0, &m_clError)) {
+    const CRunFloor floor(*this);
     pCode->Prepare(m_pProjectLink);
     UseOpcodesOf(*pCode);
     while (m_nState < kStateEvaluationFailed && bInsideCode(*pCode)) DispatchOne(this, pCode);

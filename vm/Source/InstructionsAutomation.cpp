@@ -130,7 +130,7 @@ void MemberByName(CExecContext* p, uint32_t n, bool bProperty) noexcept {
     if (!p->bGetInt32At(1 + i, &arguments[i]) && !p->RaiseError(&p->m_clError)) return;
   std::u16string name;
   bTopText(p, &name);
-  IAutomationObject* pObject = p->nStackDepth() >= n + 2 ? pRoutines->pObjectOf(p, &Top(p, n + 1)) : nullptr;
+  IAutomationObject* pObject = p->nRunSlots() >= n + 2 ? pRoutines->pObjectOf(p, &Top(p, n + 1)) : nullptr;
   if (!pObject) {
     SetVmError(&p->m_clError, kErrNoAutomationByName, name.c_str());
     p->RaiseFatal();

@@ -29,8 +29,8 @@ constexpr uint32_t kErrNoCodeForNumbers = 1052;
 // The count on top when the stack holds it, its arguments and the result
 // slot; false with the error raised (the code stops) otherwise.
 bool bCountOnTop(CExecContext* p, uint32_t* pnCount) noexcept {
-  const int32_t n = p->nStackDepth() >= 2 && Top(p).nKind() == 8 ? Top(p).Get<int32_t>() : -1;
-  if (n >= 0 && uint32_t(n) + 2 <= p->nStackDepth()) {
+  const int32_t n = p->nRunSlots() >= 2 && Top(p).nKind() == 8 ? Top(p).Get<int32_t>() : -1;
+  if (n >= 0 && uint32_t(n) + 2 <= p->nRunSlots()) {
     *pnCount = uint32_t(n);
     return true;
   }

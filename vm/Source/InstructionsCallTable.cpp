@@ -55,7 +55,8 @@ bool bEmpty(const char16_t* psz) noexcept { return !psz || !*psz; }
 
 // Whether the stack holds the call's frame and, when the call takes one,
 // the object above it: the object a method by name applies to, or the
-// window a resolved procedure runs in.
+// window a resolved procedure runs in. This is the road's one check of
+// the frame: the procedure calls after it take the frame as checked.
 bool bFrameOnStack(const CExecContext* p, uint32_t nFlags, bool bByName) noexcept {
   const bool bObject = bByName ? (nFlags & kEntryOnObject) != 0 : (nFlags & kEntryInWindow) != 0;
   return bCallFrameOnStack(p, bObject ? 1 : 0);
@@ -124,7 +125,7 @@ bool bCallByName(CExecContext* p, const char16_t* pszName, bool bWithResult, uin
   lookup.name = pszName ? pszName : u"";
   if (p->bFindProcedure(lookup, &p->m_clError)) {
     SObjectHolder* pSelf = lookup.self.pObject ? &lookup.self : nullptr;
-    return p->CallProcedure(pSelf, lookup.pFound, nCountOnTop(p), bWithResult, nCallFlags) < kCallFailed;
+    return p->CallProcedureOfFrame(pSelf, lookup.pFound, nCountOnTop(p), bWithResult, nCallFlags) < kCallFailed;
   }
   const size_t nPoint = lookup.name.rfind(u'.');
   if (nPoint == std::u16string::npos) return false;
@@ -199,8 +200,8 @@ bool bCallResolved(CExecContext* p, CCodeEntry* pProcedure, const uint8_t* pEntr
     window.Clear(p);
     return bDone;
   }
-  if (layout.bWide) return p->CallProcedureFromStack(nullptr, pProcedure, bPrepare, bWithResult, nCallFlags) != 0;
-  return p->CallProcedure(nullptr, pProcedure, nCountOnTop(p), bWithResult, nCallFlags) < kCallFailed;
+  if (layout.bWide) return p->CallProcedureOfStackFrame(nullptr, pProcedure, bPrepare, bWithResult, nCallFlags) != 0;
+  return p->CallProcedureOfFrame(nullptr, pProcedure, nCountOnTop(p), bWithResult, nCallFlags) < kCallFailed;
 }
 
 void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChecked) noexcept {

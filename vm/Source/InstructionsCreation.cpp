@@ -63,7 +63,7 @@ const char16_t* pszSecondFormName(CExecContext* p) noexcept {
 
 void PushNewArray(CExecContext* p) noexcept {
   const uint32_t nDimensions = ReadU8(p);
-  if (nDimensions == 0 || nDimensions > kArrayMaxDimensions || nDimensions > p->nStackDepth()) {
+  if (nDimensions == 0 || nDimensions > kArrayMaxDimensions || nDimensions > p->nRunSlots()) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
     return;

@@ -57,10 +57,10 @@ bool bRefuseWithoutInterface(CExecContext* p, const SFunctionCall& call) noexcep
 void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
   // The count and the result slot at least; a count beyond the slots
   // really pushed would reach below the call.
-  const bool bCounted = p->nStackDepth() >= 2;
+  const bool bCounted = p->nRunSlots() >= 2;
   int32_t nArgCount = bCounted ? Top(p).Get<int32_t>() : -1;
   if (bCounted) --p->m_pStackTop;
-  if (nArgCount < 0 || uint32_t(nArgCount) + 1 > p->nStackDepth()) {
+  if (nArgCount < 0 || uint32_t(nArgCount) + 1 > p->nRunSlots()) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
     return;

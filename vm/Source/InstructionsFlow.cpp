@@ -128,14 +128,18 @@ void OpReturn(CExecContext* p) noexcept {
   hot::Return(p);
 }
 
+// The value stored or returned is the running code's own top slot, never
+// one of its frame or below the stack.
 void OpReturnValue(CExecContext* p) noexcept {
   if (hot::bReturnPlain(p, p->m_pStackTop)) return;
+  if (!bStackHoldsOperands(p, 1)) return;
   if (!p->bStoreReturnValue(Top(p)) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
   hot::Return(p);
 }
 
 void OpSetResult(CExecContext* p) noexcept {
+  if (!bStackHoldsOperands(p, 1)) return;
   if (!p->bStoreReturnValue(Top(p)) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
 }

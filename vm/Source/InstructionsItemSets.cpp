@@ -140,7 +140,7 @@ void BindItemSet(CExecContext* p) noexcept {
 // Whether the stack holds the n operands of a sub-operation; fewer (damaged
 // code) are refused with 1001 before any is read.
 bool bHasOperands(CExecContext* p, uint32_t n) noexcept {
-  if (p->nStackDepth() >= n) return true;
+  if (p->nRunSlots() >= n) return true;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   p->RaiseFatal();
   return false;

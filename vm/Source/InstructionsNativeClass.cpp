@@ -56,11 +56,12 @@ constexpr uint32_t kReasonUnknownSubOperation = 20;
 constexpr uint32_t kCallKeepsResult = 0x2;
 
 // Pops the count slot (without clearing it: it holds a plain integer); -1
-// with the invalid-instruction error when the stack does not hold that many
-// arguments and a result slot below them.
+// with the invalid-instruction error when the running code's own slots do
+// not hold it, that many arguments and a result slot below them (nothing
+// is popped when they do not hold the count).
 int32_t nPopArgumentCount(CExecContext* p) noexcept {
-  const int32_t n = (--p->m_pStackTop)->Get<int32_t>();
-  if (n >= 0 && uint32_t(n) < p->nStackDepth()) return n;
+  const int32_t n = p->bRunHolds(1) ? (--p->m_pStackTop)->Get<int32_t>() : -1;
+  if (n >= 0 && uint32_t(n) < p->nRunSlots()) return n;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   return -1;
 }

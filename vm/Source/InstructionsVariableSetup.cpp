@@ -60,7 +60,7 @@ void InitFromValues(CExecContext* p, bool bGlobal, uint32_t nOptions) noexcept {
   }
   // The values go whatever the outcome.
   const uint32_t n = ReadU8(p);
-  p->PopN(n < p->nStackDepth() ? n : p->nStackDepth());
+  p->PopN(n < p->nRunSlots() ? n : p->nRunSlots());
   p->RaiseFatal();
 }
 

@@ -88,7 +88,7 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
                         : nullptr;
   INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
   const int32_t nDispatch = pCalls ? pCalls->nDispatchMember() : -1;
-  if (nDispatch < 0 || nArgCount < 0 || uint32_t(nArgCount) + 2 > p->nStackDepth()) {
+  if (nDispatch < 0 || nArgCount < 0 || uint32_t(nArgCount) + 2 > p->nRunSlots()) {
     SetVmError(&p->m_clError, kErrNoPropertyBinding);
     return false;
   }

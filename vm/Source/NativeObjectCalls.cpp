@@ -147,7 +147,7 @@ namespace {
 uint32_t nRunMethod(CExecContext* p, SElementCallRequest& request, const SOverloadEntry& syntax,
                     const CMethodObject& object, const char16_t* pszClass) noexcept {
   const int32_t nSlots = request.nArgCount;
-  if (!object.pObject() || nSlots < 1 || uint32_t(nSlots) >= p->nStackDepth() ||
+  if (!object.pObject() || nSlots < 1 || uint32_t(nSlots) >= p->nRunSlots() ||
       !bArgumentCountFits(syntax, nSlots)) {
     const uint32_t nError = object.pObject() ? uint32_t(kErrNoOverloadFits) : uint32_t(kErrElementNotUsable);
     SetVmError(&p->m_clError, nError, pszClass);
@@ -182,7 +182,7 @@ uint32_t CContextActionHandler::CallMethod(CExecContext* p, SActionRequest* pHea
   if (!(syntax.flags & kSyntaxMethod)) return kActionUnsupported;
   auto* pInstance = static_cast<CInstance*>(request.pThis);
   const int32_t nSlots = request.nArgCount;
-  const bool bOnStack = nSlots >= 1 && uint32_t(nSlots) < p->nStackDepth();
+  const bool bOnStack = nSlots >= 1 && uint32_t(nSlots) < p->nRunSlots();
   IElement* pElement = !pInstance && bOnStack ? CVmTypeInstance::pElementOfSlot(p->m_pStackTop[-nSlots]) : nullptr;
   if (pElement) return nRunMethod(p, request, syntax, CMethodObject(pElement), u"");
   if (CInstance::nCheckValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return kActionFailed;
@@ -231,7 +231,7 @@ bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {
   if (!pClass) return false;
   INativeClassCalls* pCalls = pNativeCallsOfClass(pClass);
   const SOverloadEntry* pOverload = pCalls ? pCalls->pStaticOverload(nMethod, nOverload) : nullptr;
-  if (!pOverload || !pOverload->handler || nArgCount >= p->nStackDepth() ||
+  if (!pOverload || !pOverload->handler || nArgCount >= p->nRunSlots() ||
       !bArgumentCountFits(*pOverload, int32_t(nArgCount))) {
     SetVmError(&p->m_clError, kErrNoOverloadFits, pszDescriptionName(pClass));
     return false;

@@ -141,9 +141,14 @@ int32_t CExecContext::CallProcedureNow(SObjectHolder* pPending, CCodeEntry* pPro
 
 int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare,
                                              bool bWithResult, uint32_t nCallFlags) noexcept {
+  if (!pProcedure || !bCallFitsStack(this, nCountOnTop(this))) return 0;
+  return CallProcedureOfStackFrame(pPending, pProcedure, bPrepare, bWithResult, nCallFlags);
+}
+
+int32_t CExecContext::CallProcedureOfStackFrame(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare,
+                                                bool bWithResult, uint32_t nCallFlags) noexcept {
   if (!pProcedure) return 0;
   uint32_t n = nCountOnTop(this);
-  if (!bCallFitsStack(this, n)) return 0;
   // Laid out anew, the frame still fits: its slots were made on the stack.
   pProcedure = pArrangeArguments(this, pProcedure, bPrepare, &n);
   if (!pProcedure) return 0;
@@ -233,8 +238,7 @@ int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n
 }
 
 bool bCallFitsStack(CExecContext* p, uint32_t n) noexcept {
-  const uint32_t nDepth = p->nStackDepth();
-  if (nDepth >= 2 && n <= nDepth - 2) return true;
+  if (p->bRunHolds(uint64_t(n) + 2)) return true;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   return false;
 }

@@ -179,5 +179,5 @@ inline uint32_t nCountOnTop(const CExecContext* p) noexcept {
 }
 // Whether the stack holds a call's frame of n arguments: the result slot,
 // the arguments and the count slot. A damaged count, which would reach
-// below the stack's base, is refused before any slot is read: error 1001.
+// below the run's floor, is refused before any slot is read: error 1001.
 bool bCallFitsStack(CExecContext* p, uint32_t n) noexcept;

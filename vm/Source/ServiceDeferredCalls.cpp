@@ -42,10 +42,10 @@ void StartTimerOfRunningProcedure(CExecContext* p) noexcept {
   if (!code.m_bCountdownDirective) return;
   CCodeEntry* pProcedure = pRunningProcedure(&code);
   // The frame of the call: result slot, the arguments and their count on top.
-  const int32_t n = p->nStackDepth() ? Top(p).Get<int32_t>() : -1;
+  const int32_t n = p->nRunSlots() ? Top(p).Get<int32_t>() : -1;
   if (!pProcedure) {
     SetVmError(&p->m_clError, kErrNoQueuedProcedure);
-  } else if (n < 0 || uint64_t(n) + 2 > p->nStackDepth()) {
+  } else if (n < 0 || uint64_t(n) + 2 > p->nRunSlots()) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
   } else {
     const SObjectHolder* pSelf = p->pRunningSelf();

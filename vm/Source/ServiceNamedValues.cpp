@@ -102,7 +102,7 @@ void ArgumentRecordFromList(CExecContext* p) noexcept {
   const std::shared_ptr<NamedValueList> pList = code.m_pNamedValues->pTake(nList);
   if (!pList) return;
   int32_t nPositional = 0;
-  if (!p->bGetInt32At(0, &nPositional) || nPositional < 0 || uint32_t(nPositional) >= p->nStackDepth()) {
+  if (!p->bGetInt32At(0, &nPositional) || nPositional < 0 || uint32_t(nPositional) >= p->nRunSlots()) {
     p->RaiseFatal();
     return;
   }

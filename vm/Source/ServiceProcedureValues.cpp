@@ -27,7 +27,7 @@ bool bCallProcedureValue(CExecContext* p, uint8_t nFlags) noexcept {
   int32_t nCount = 0;
   if (!p->bGetInt32At(1, &nCount)) return false;
   CProcedureList* pList = pProcedureListOf(value);
-  if (!pList || nCount < 0 || uint32_t(nCount) + 3 > p->nStackDepth()) {
+  if (!pList || nCount < 0 || uint32_t(nCount) + 3 > p->nRunSlots()) {
     SetVmError(&p->m_clError, kErrSlotNotReadable);
     return false;
   }

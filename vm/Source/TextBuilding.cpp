@@ -135,7 +135,7 @@ template <class Char>
 bool bReadArguments(CExecContext* p, uint32_t nFirst, uint32_t nLast, std::vector<std::basic_string<Char>>* pOut,
                     CXError* pError) {
   if (nFirst > nLast) return true;  // no argument
-  if (nLast - nFirst + 1 > p->nStackDepth()) {
+  if (nLast - nFirst + 1 > p->nRunSlots()) {
     SetVmError(pError, kErrMissingArgument, kErrorParameter);
     return false;
   }

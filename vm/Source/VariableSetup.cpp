@@ -14,7 +14,7 @@ constexpr int32_t kOwnClass = -1;
 int InitVariableFromStack(CExecContext* p, CVariable* pVariable) noexcept {
   if (!pVariable) return p->RaiseError(&p->m_clError);
   const uint32_t n = ReadU8(p);
-  if (n > p->nStackDepth()) {
+  if (n > p->nRunSlots()) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     return p->RaiseError(&p->m_clError);
   }

@@ -193,8 +193,10 @@ TEST_F(CallEntriesTest, AnEntryOutsideTheTableIsAnInvalidInstruction) {
   }
 }
 
+// The last frame reaches the run's result slot, which is not the code's.
 TEST_F(CallEntriesTest, ACountBeyondTheStackIsAnInvalidInstruction) {
-  for (const char* pszFrame : {"OP_PUSH_INT32 5\n", "OP_PUSH_EMPTY\nOP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n"}) {
+  for (const char* pszFrame : {"OP_PUSH_INT32 5\n", "OP_PUSH_EMPTY\nOP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n",
+                               "OP_PUSH_EMPTY\nOP_PUSH_INT32 1\n"}) {
     for (uint8_t nOperation : kOperations) {
       SCOPED_TRACE(std::string(pszFrame) + std::to_string(nOperation));
       EXPECT_FALSE(bRun(600, ByNumbers(600, kTwice),

@@ -209,6 +209,46 @@ TEST_F(CallTableTest, ACountBeyondTheStackIsAnInvalidInstruction) {
   }
 }
 
+// The frame is checked once, before anything is taken, against the run's
+// own slots (the result slot, the argument and the count here; the run's
+// result slot below them is not the code's): the count of the frame as
+// pushed reaches the call, one more is refused on every road, also where a
+// window or an object lies above the count (a plain value here, which the
+// call then refuses for what it is).
+TEST_F(CallTableTest, EveryRoadChecksTheCountAgainstTheRunsOwnSlots) {
+  struct SCase {
+    const char* pszRoad;
+    SForm form;
+    std::vector<uint32_t> entry;
+    std::string above;
+    int32_t nCode;  // with the frame as pushed; 0: the call answers 42
+  };
+  const SCase cases[] = {
+      {"by numbers", kTable5, ByNumbers(kTable5, kWithResult, kTwice), "", 0},
+      {"by numbers", kTable10, ByNumbers(kTable10, kWithResult, kTwice), "", 0},
+      {"by name", kTable6, ByName(kTable6, kWithResult, u"Twice"), "", 0},
+      {"by name", kTable10, ByName(kTable10, kWithResult, u"Twice"), "", 0},
+      {"in a window", kTable10, ByNumbers(kTable10, kWithResult | kInWindow, kTwice), "OP_PUSH_INT32 3\n", 1060},
+      {"on an object", kTable10, ByName(kTable10, kWithResult | kOnObject, u"Twice"), "OP_PUSH_INT32 3\n", 1052},
+  };
+  for (const SCase& c : cases) {
+    for (const int32_t nCount : {1, 2}) {
+      SCOPED_TRACE(std::string(c.pszRoad) + " " + c.form.pszInstruction + " count " + std::to_string(nCount));
+      gRaised = SRaised{};
+      const std::string text = "OP_PUSH_EMPTY\nOP_PUSH_INT32 21\nOP_PUSH_INT32 " + std::to_string(nCount) + "\n" +
+                               c.above + c.form.pszInstruction + " d:0 d:0\nOP_RETURN_VALUE\n";
+      const int32_t nExpected = nCount == 1 ? c.nCode : 1001;
+      EXPECT_EQ(bRun(c.form, c.entry, text), nExpected == 0);
+      if (nExpected == 0) {
+        EXPECT_EQ(h.result.Get<int32_t>(), 42);
+      } else {
+        EXPECT_EQ(gRaised.nCode, nExpected);
+      }
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+    }
+  }
+}
+
 TEST_F(CallTableTest, CallsByNameAreSearchedAtEveryRun) {
   for (const SForm& form : {kTable5, kTable6, kTable10}) {
     SCOPED_TRACE(form.pszInstruction);
@@ -387,8 +427,10 @@ TEST_F(ModuleTablesTest, AnInternalProcedureThatDoesNotExistIsRaised) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
+// The last frame reaches the count slot of Outer's own frame.
 TEST_F(ModuleTablesTest, AnInternalProcedureCallRefusesAFrameTheStackDoesNotHold) {
-  for (const char* pszFrame : {"OP_PUSH_INT32 5\n", "OP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n"}) {
+  for (const char* pszFrame :
+       {"OP_PUSH_INT32 5\n", "OP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n", "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n"}) {
     SCOPED_TRACE(pszFrame);
     CProcedureProject one;
     one.Add(Outer(0, pszFrame));

@@ -263,29 +263,30 @@ TEST_F(DamagedCodeTest, AJumpTableCutShortIsRefused) {
 }
 
 // The instructions that take a number of stack slots the code gives, run
-// on a stack of three (the run's result slot and two integers): a count
-// that reaches below the stack's base is refused before any slot is read.
+// on a stack of three: the run's result slot and the two integers the code
+// pushed, its own slots. A count that reaches the result slot, or below the
+// stack's base, is refused before any slot is read.
 TEST_F(DamagedCodeTest, ACountOfStackSlotsPastTheDepthIsRefused) {
   const struct {
     const char* pszName;
     std::string instruction;
     bool bRefused;
   } kCounts[] = {
-      {"in list, the values pushed", "OP_IN_LIST 1\n", false},
-      {"in list, the depth", "OP_IN_LIST 2\n", false},
-      {"in list, the depth + 1", "OP_IN_LIST 3\n", true},
+      {"in list, the code's own slots", "OP_IN_LIST 1\n", false},
+      {"in list, reaching the result slot", "OP_IN_LIST 2\n", true},
+      {"in list, past the stack's base", "OP_IN_LIST 3\n", true},
       {"in list, the largest", "OP_IN_LIST 4294967295\n", true},
-      {"typed value list, the values pushed", Raw("0704" "02000000"), false},
-      {"typed value list, the depth", Raw("0704" "03000000"), false},
-      {"typed value list, the depth + 1", Raw("0704" "04000000"), true},
+      {"typed value list, the code's own slots", Raw("0704" "02000000"), false},
+      {"typed value list, reaching the result slot", Raw("0704" "03000000"), true},
+      {"typed value list, past the stack's base", Raw("0704" "04000000"), true},
       {"typed value list, the largest", Raw("0704" "FFFFFFFF"), true},
-      {"list of slots, the values pushed", "OP_MAKE_LIST_139 2\n", false},
-      {"list of slots, the depth", "OP_MAKE_LIST_146 3\n", false},
-      {"list of slots, the depth + 1", "OP_MAKE_LIST_139 4\n", true},
+      {"list of slots, the code's own slots", "OP_MAKE_LIST_139 2\n", false},
+      {"list of slots, reaching the result slot", "OP_MAKE_LIST_146 3\n", true},
+      {"list of slots, past the stack's base", "OP_MAKE_LIST_139 4\n", true},
       {"list of slots, the largest", "OP_MAKE_LIST_146 255\n", true},
-      {"copy of a slot, the deepest pushed", "OP_DUP_AT 1\n", false},
-      {"copy of a slot, the depth", "OP_DUP_AT 2\n", false},
-      {"copy of a slot, the depth + 1", "OP_DUP_AT 3\n", true},
+      {"copy of a slot, the deepest of its own", "OP_DUP_AT 1\n", false},
+      {"copy of a slot, the result slot", "OP_DUP_AT 2\n", true},
+      {"copy of a slot, past the stack's base", "OP_DUP_AT 3\n", true},
       {"copy of a slot, the largest", "OP_DUP_AT 255\n", true},
   };
   for (const auto& count : kCounts) {
@@ -299,6 +300,45 @@ TEST_F(DamagedCodeTest, ACountOfStackSlotsPastTheDepthIsRefused) {
     }
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     h.result.Clear(&h.context);
+  }
+}
+
+// A list of three on the run's result slot and two values, then a return:
+// the list would hold the result slot and the return would move it onto
+// itself and free it. A list stored as the result, then returned with no
+// value of the run's own on top, is the same move. Both are refused; the
+// slots are given back.
+TEST_F(DamagedCodeTest, AReturnNeverMovesTheResultSlotOntoItself) {
+  const struct {
+    const char* pszName;
+    const char* pszText;
+  } kRuns[] = {
+      {"a list reaching the result slot", "OP_MAKE_LIST_146 3\nOP_RETURN_VALUE\n"},
+      {"the stored result returned again", "OP_MAKE_LIST_146 2\nOP_SET_RESULT\nOP_RETURN_VALUE\n"},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.pszName);
+    CInterpreterHarness h;
+    Run(h, std::string("OP_PUSH_INT32 2\nOP_PUSH_INT32 2\n") + run.pszText);
+    ExpectRefused();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
+// A run with no frame below it (as an event with no argument and no
+// result slot runs, on an empty stack): a value stored or returned that
+// the code never pushed is refused with 1001, never read below the stack.
+TEST_F(DamagedCodeTest, AValueTheCodeNeverPushedIsNeitherStoredNorReturned) {
+  for (const char* pszText : {"OP_SET_RESULT\nOP_RETURN\n", "OP_RETURN_VALUE\n"}) {
+    SCOPED_TRACE(pszText);
+    CInterpreterHarness h;
+    h.Load(pszText, 600);
+    gRaised = SRaised{};
+    h.Execute();
+    ExpectRefused();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_pRunFloor, nullptr);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
@@ -95,6 +96,45 @@ TEST_F(InstanceEvaluationTest, AMemberLeftOnTopTakesTheGivenValue) {
   EXPECT_TRUE(h.context.EvaluateInstance(h.code.get(), nullptr, &value, true, nullptr));
   EXPECT_EQ(nX(), 40);
   ExpectContextBack(h);
+}
+
+// Below the evaluation's own slots lie its count slot and the slots of the
+// code it was asked from (one integer here): a count reaching them is
+// refused (the evaluation fails with 1001) before any slot is read, and
+// the caller's slot is left as it was.
+TEST_F(InstanceEvaluationTest, ACountReachingBelowTheEvaluationsOwnSlotsIsRefused) {
+  struct SCase {
+    const char* pszName;
+    const char* pszCode;
+    int32_t nAnswer;  // 0: refused
+  } const cases[] = {
+      {"its own slot", "OP_PUSH_INT32 5\nOP_DUP_AT 0\nOP_ADD\n", 10},
+      {"the count slot", "OP_PUSH_INT32 5\nOP_DUP_AT 1\nOP_ADD\n", 0},
+      {"the caller's slot", "OP_PUSH_INT32 5\nOP_DUP_AT 2\nOP_ADD\n", 0},
+      {"a list reaching the count slot", "OP_PUSH_INT32 5\nOP_MAKE_LIST_146 2\n", 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInterpreterHarness h;
+    h.Load(c.pszCode, 600);
+    ASSERT_TRUE(h.context.bPushInt32(9, &h.context.m_clError));
+    CTypedValue result;
+    EXPECT_EQ(h.context.EvaluateInstance(h.code.get(), nullptr, &result, false, nullptr), c.nAnswer != 0);
+    int32_t n = 0;
+    if (c.nAnswer != 0) {
+      EXPECT_EQ(result.nGetInt32(&n), 0);
+      EXPECT_EQ(n, c.nAnswer);
+      EXPECT_EQ(h.context.m_clError.nCode, 0);
+    } else {
+      EXPECT_TRUE(result.bIsEmpty());
+      EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrInvalidInstruction));
+    }
+    EXPECT_EQ(h.context.m_pRunFloor, nullptr);
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 9);
+    h.context.Pop();
+    ExpectContextBack(h);
+  }
 }
 
 // An evaluation made while other code runs leaves that code, its result

@@ -395,6 +395,7 @@ TEST_F(InstancesByNameTest, DimensionCountsTheArrayCannotTakeAreRefusedBeforeAny
   } const cases[] = {
       {"no dimension", "OP_PUSH_INT32 4\n98 b:0 " + InlineType(8) + "\n"},
       {"more dimensions than an array has", elevenSizes + "98 b:11 " + InlineType(8) + "\n"},
+      {"sizes reaching the run's result slot", "OP_PUSH_INT32 4\n98 b:2 " + InlineType(8) + "\n"},
       {"more sizes than the whole stack holds", "OP_PUSH_INT32 4\n98 b:10 " + InlineType(8) + "\n"},
       {"more sizes than the whole stack holds, form 0x22", "OP_PUSH_INT32 4\n31 w:0x22 b:10 " + InlineType(8) + "\n"},
   };

@@ -110,6 +110,34 @@ TEST_F(NativeInstances, FailuresAreRaised) {
   }
 }
 
+// With no count of the code's own on the stack (only the run's result
+// slot, which holds a stored list), the creation is refused with 1001
+// before it takes anything: the result slot is neither read as the count
+// nor dropped, and the run gives back the list it holds (a dropped slot
+// would leak it).
+TEST_F(NativeInstances, NoCountOfTheCodesOwnIsRefusedBeforeASlotIsTaken) {
+  const struct {
+    const char* pszName;
+    std::string instruction;
+  } cases[] = {
+      {"pushed, by the arguments", "OP_NATIVE_CLASS b:2 d:" + std::to_string(kIdentity) + " d:0\n"},
+      {"pushed, named constructor", "OP_NATIVE_CLASS b:20 d:" + std::to_string(kIdentity) + " d:0 b:0\n"},
+      {"into a local", "OP_NATIVE_CLASS b:1 w:0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_MAKE_LIST_146 2\nOP_SET_RESULT\n" + c.instruction + "OP_RETURN", 600);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, 1001);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(m_class.nLiveObjects(), 0);
+    h.result.Clear(&h.context);
+  }
+}
+
 // Sub-operations 1 and 19 (a local by number), 10 and 21 (the variable a
 // reference on top designates): the instance goes into the object
 // variable, which then holds its only count; the old one is released.

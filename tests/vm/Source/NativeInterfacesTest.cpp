@@ -260,6 +260,44 @@ TEST_F(NativeInterfaces, TheLateBoundMethodCallReachesTheDispatchInterface) {
   m_class.nDispatch = 0;
 }
 
+// The count of a late-bound call on the native object may reach only the
+// code's own slots (9, 1, 5 and 7 here, "Sum" adding the arguments into
+// the slot below them): one reaching the run's result slot below them is
+// refused before the dispatch interface is asked.
+TEST_F(NativeInterfaces, ALateBoundCountReachingBelowTheCodesOwnSlotsIsRefused) {
+  const struct {
+    const char* pszName;
+    int32_t nCount;
+    int32_t nAnswer;  // 0: refused
+  } cases[] = {
+      {"the arguments pushed", 2, 12},
+      {"the last that fits", 3, 13},
+      {"reaching the run's result slot", 4, 0},
+      {"the whole stack", 5, 0},
+      {"past the stack's base", 6, 0},
+  };
+  h.AddObjectLocal(111, m_pInstance);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    gRaised = SRaised{};
+    m_class.dispatch.nCalls = 0;
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_INT32 9\nOP_PUSH_INT32 1\nOP_PUSH_INT32 5\nOP_PUSH_INT32 7\n"
+           "OP_PUSH_INT32 " + std::to_string(c.nCount) + "\nOP_CALL_METHOD_BY_NAME_64 t:\"Sum\" d:0 d:0 d:2\n"
+           "OP_RETURN_VALUE",
+           300);
+    EXPECT_EQ(h.bRun(), c.nAnswer != 0);
+    EXPECT_EQ(m_class.dispatch.nCalls, c.nAnswer != 0 ? 1 : 0);
+    if (c.nAnswer != 0) {
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nAnswer);
+    } else {
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrNoPropertyBinding));
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(m_pInstance->nObjectCount(), 1) << "the current object was given back";
+    h.result.Clear(&h.context);
+  }
+}
+
 // A procedure named at run time on an object that is no window (here a
 // variable referring to an instance of the class) goes the same way.
 TEST_F(NativeInterfaces, AProcedureCalledByNameOnTheObjectReachesTheDispatchInterface) {

@@ -80,10 +80,10 @@ TEST_F(ProcedureCallsTest, RecursiveFibonacciRuns) {
   EXPECT_EQ(h.context.m_pCallSave, nullptr);
 }
 
-// A count that does not fit the slots below it (three here: the run's
-// result slot, the call's result slot and one argument) is refused with
-// 1001 before any slot is read. A count that fits reaches the call, which
-// takes the slots as its result and arguments (an empty argument there).
+// A count that does not fit the run's own slots below it (two here: the
+// call's result slot and one argument; the run's result slot below them is
+// not the code's) is refused with 1001 before any slot is read; the frame
+// as pushed reaches the call.
 TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
   project.Add(Fibonacci());
   ASSERT_TRUE(project.bBuild());
@@ -92,8 +92,8 @@ TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
     int32_t nCount;
     int32_t nError;  // 0: the call returns Fib(20)
   } cases[] = {
-      {"the frame as pushed", 1, 0},
-      {"the depth less one, the last that fits", 2, int32_t(kErrMissingArgument)},
+      {"the frame as pushed, the last that fits", 1, 0},
+      {"reaching the run's result slot", 2, int32_t(kErrInvalidInstruction)},
       {"the depth", 3, int32_t(kErrInvalidInstruction)},
       {"the depth plus one", 4, int32_t(kErrInvalidInstruction)},
       {"negative", -1, int32_t(kErrInvalidInstruction)},
@@ -111,6 +111,113 @@ TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
       EXPECT_EQ(gRaised.nCode, c.nError) << c.why;
     }
     EXPECT_EQ(h.context.m_pCallSave, nullptr) << c.why;
+  }
+}
+
+// The instructions that take a number of slots the code gives, in a called
+// procedure: below the two slots its code pushed lie its frame (the result
+// slot, the argument, the count) and the caller's slots. A count of the
+// code's own slots, or none, runs; one more reaches the frame and is
+// refused (1001 raised once) before any slot is read. Either way the run
+// gives every slot back.
+TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) {
+  constexpr uint32_t kCallee = 2;
+  constexpr int32_t kRefused = int32_t(kErrInvalidInstruction);
+  const struct SCase {
+    const char* pszName;
+    std::string instruction;
+    int32_t nError;  // 0: the procedure answers 7
+  } cases[] = {
+      {"in list, its own slots", "OP_IN_LIST 1\n", 0},
+      {"in list, none", "OP_IN_LIST 0\n", 0},
+      {"in list, reaching the count", "OP_IN_LIST 2\n", kRefused},
+      {"in list, the largest", "OP_IN_LIST 4294967295\n", kRefused},
+      {"typed value list, its own slots", ".bytes 0704" "02000000\n", 0},
+      {"typed value list, none", ".bytes 0704" "00000000\n", 0},
+      {"typed value list, reaching the count", ".bytes 0704" "03000000\n", kRefused},
+      {"typed value list, the largest", ".bytes 0704" "FFFFFFFF\n", kRefused},
+      {"list of slots, its own slots", "OP_MAKE_LIST_139 2\n", 0},
+      {"list of slots, none", "OP_MAKE_LIST_146 0\n", 0},
+      {"list of slots, reaching the count", "OP_MAKE_LIST_146 3\n", kRefused},
+      {"list of slots, the largest", "OP_MAKE_LIST_146 255\n", kRefused},
+      {"copy of a slot, its deepest", "OP_DUP_AT 1\n", 0},
+      {"copy of a slot, the top", "OP_DUP_AT 0\n", 0},
+      {"copy of a slot, the count", "OP_DUP_AT 2\n", kRefused},
+      {"copy of a slot, the largest", "OP_DUP_AT 255\n", kRefused},
+      // The indexes and the value indexed: an integer has no elements.
+      {"indexes, its own slots", "OP_INDEX_READ b:1\n", 1151},
+      {"indexes, reaching the count", "OP_INDEX_READ b:2\n", kRefused},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CProcedureProject calls;
+    CInterpreterHarness run;
+    SProcedureSpec spec;
+    spec.name = u"Counted";
+    spec.nObjectLow = kCallee;
+    spec.nMandatory = spec.nDeclared = 1;
+    spec.locals = {kInt};
+    spec.text = "OP_PUSH_INT32 2\nOP_PUSH_INT32 2\n" + c.instruction + "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n";
+    calls.Add(spec);
+    ASSERT_TRUE(calls.bBuild());
+    calls.Attach(run.context);
+    gRaised = SRaised{};
+    run.Load(CallText("OP_PUSH_INT32 5\n", 1, kCallee) + "OP_RETURN_VALUE\n", 600);
+    EXPECT_EQ(run.bRun(), c.nError == 0);
+    if (c.nError != 0) {
+      EXPECT_EQ(gRaised.nCount, 1);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+    } else {
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(run.result.Get<int32_t>(), 7);
+    }
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    EXPECT_EQ(run.context.m_pCallSave, nullptr);
+    EXPECT_EQ(run.context.m_pRunFloor, nullptr);
+    run.result.Clear(&run.context);
+  }
+}
+
+// A result stored with no value of the called procedure's own on top would
+// take its frame's count slot: it is refused (1001 raised once). Taken,
+// the caller would then pop the call's result slot with the frame and go
+// on with its own slot (3 here) as the call's answer.
+TEST_F(ProcedureCallsTest, AResultStoredWithNothingOfTheProceduresOwnIsRefused) {
+  constexpr uint32_t kCallee = 2;
+  const struct {
+    const char* pszName;
+    const char* pszText;
+    int32_t nAnswer;  // 0: refused
+  } cases[] = {
+      {"a value of its own", "OP_PUSH_INT32 7\nOP_SET_RESULT\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 7},
+      {"nothing of its own", "OP_SET_RESULT\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CProcedureProject calls;
+    CInterpreterHarness run;
+    SProcedureSpec spec;
+    spec.name = u"Stored";
+    spec.nObjectLow = kCallee;
+    spec.nMandatory = spec.nDeclared = 1;
+    spec.locals = {kInt};
+    spec.text = c.pszText;
+    calls.Add(spec);
+    ASSERT_TRUE(calls.bBuild());
+    calls.Attach(run.context);
+    gRaised = SRaised{};
+    run.Load("OP_PUSH_INT32 3\n" + CallText("OP_PUSH_INT32 5\n", 1, kCallee) + "OP_RETURN_VALUE\n", 600);
+    EXPECT_EQ(run.bRun(), c.nAnswer != 0);
+    if (c.nAnswer != 0) {
+      EXPECT_EQ(gRaised.nCount, 0);
+      EXPECT_EQ(run.result.Get<int32_t>(), c.nAnswer);
+    } else {
+      EXPECT_EQ(gRaised.nCount, 1);
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+    }
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    EXPECT_EQ(run.context.m_pRunFloor, nullptr);
+    run.result.Clear(&run.context);
   }
 }
 

@@ -661,16 +661,26 @@ TEST(DebugSessionTest, TheStoppedThreadGoesOnFromTheStatementAsked) {
 }
 
 // A line table whose offset for the statement asked lies outside the code
-// (10 bytes) moves nothing: the thread goes on from where it stopped.
+// (10 bytes, its last an end that takes no value) moves nothing: the
+// thread goes on from where it stopped.
 TEST(DebugSessionTest, AStatementOffsetOutsideTheCodeMovesNothing) {
+  constexpr const char* kThreeCounts = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_INC_LOCAL_INT32 0
+    OP_RETURN
+)";
   struct SCase {
     uint32_t nOffset;
     int32_t answered;
     int32_t total;  // after the run
-  } const cases[] = {{6, 1, 0}, {9, 1, 0}, {10, -1, 2}, {11, -1, 2}, {0xFFFFFFFF, -1, 2}};
+  } const cases[] = {{6, 1, 1}, {9, 1, 0}, {10, -1, 3}, {11, -1, 3}, {0xFFFFFFFF, -1, 3}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nOffset);
-    CSession session(kThreeStatements);
+    CSession session(kThreeCounts);
     ASSERT_TRUE(session.bStart());
     ASSERT_EQ(session.PauseAtStart().location.statement, 1);
     for (SLineEntry& entry : session.h.block.lines)
