@@ -545,8 +545,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t nStackDepth() const noexcept { return uint32_t(m_pStackTop - m_pStackBase); }
   // The slots the running code may take (those above the run's floor; the
   // whole stack outside a run), and whether it may take n of them.
+  const CStackEntry* pRunFloor() const noexcept { return m_pRunFloor ? m_pRunFloor : m_pStackBase; }
   uint32_t nRunSlots() const noexcept {
-    const CStackEntry* pFloor = m_pRunFloor ? m_pRunFloor : m_pStackBase;
+    const CStackEntry* pFloor = pRunFloor();
     return m_pStackTop > pFloor ? uint32_t(m_pStackTop - pFloor) : 0;
   }
   bool bRunHolds(uint64_t n) const noexcept { return n <= nRunSlots(); }

@@ -373,6 +373,7 @@ inline void Return(CExecContext* pContext) noexcept { pContext->RaiseState(kStat
 // when the code declares no return type or one the value has. Any other
 // value or slot goes through the store.
 inline bool bReturnPlain(CExecContext* pContext, CStackEntry*& pTop) noexcept {
+  if (pTop <= pContext->pRunFloor()) [[unlikely]] return false;  // nothing of the code's own
   const CStackEntry& value = pTop[-1];
   CStackEntry* pResult = pContext->m_pArgBase;
   CRunningCode* pCode = pContext->m_pCodeInstance;

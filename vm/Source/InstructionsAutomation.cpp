@@ -51,7 +51,7 @@ IAutomationRoutines* pRoutinesOrRaise(CExecContext* p) noexcept {
 
 // The top slot as text; false when it cannot be read as text.
 bool bTopText(CExecContext* p, std::u16string* pOut) noexcept {
-  if (p->nStackDepth() == 0) return false;
+  if (p->nRunSlots() == 0) return false;
   CRefString text;
   if (Top(p).nToRefString(&text, 0) != 0) return false;
   const char16_t* psz = text.pszGet();
@@ -99,7 +99,7 @@ void ControlObject(CExecContext* p) noexcept {
 
 // The object of the top slot for a call by identifier, or the error raised.
 IAutomationObject* pObjectOnTop(CExecContext* p, IAutomationRoutines* pRoutines, uint32_t nMember) noexcept {
-  IAutomationObject* pObject = p->nStackDepth() ? pRoutines->pObjectOf(p, &Top(p)) : nullptr;
+  IAutomationObject* pObject = p->nRunSlots() ? pRoutines->pObjectOf(p, &Top(p)) : nullptr;
   if (pObject) return pObject;
   SetVmError(&p->m_clError, kErrNoAutomationById, int32_t(nMember));
   p->RaiseFatal();

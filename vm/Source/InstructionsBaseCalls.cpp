@@ -134,7 +134,7 @@ void OpCallByNameNoResult(CExecContext* p) noexcept { CallByName(p, false); }
 // A failure (an exhausted stack, a type without a loader) stays in the
 // context's error and is not raised.
 void OpPushRawCopy(CExecContext* p) noexcept {
-  if (p->nStackDepth() == 0) return;
+  if (p->nRunSlots() == 0) return;
   const CStackEntry& top = Top(p);
   p->bPushRawChecked(top.pValue(), top.nCode());
 }

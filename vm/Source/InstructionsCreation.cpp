@@ -41,9 +41,9 @@ const char16_t* pszAt(uint32_t nAddress) noexcept { return reinterpret_cast<cons
 // The class name popped from the stack; false with the error raised.
 bool bPopClassName(CExecContext* p, std::u16string* pName) noexcept {
   CRefString text;
-  const bool bText = p->nStackDepth() && Top(p).nToRefString(&text, 0) == 0;
+  const bool bText = p->nRunSlots() && Top(p).nToRefString(&text, 0) == 0;
   if (bText && text.pszGet()) *pName = text.pszGet();
-  if (p->nStackDepth()) p->Pop();
+  if (p->nRunSlots()) p->Pop();
   if (bText) return true;
   SetVmError(&p->m_clError, kErrSlotNotReadable);
   p->RaiseFatal();

@@ -41,8 +41,8 @@ void ApplyAccess(CExecContext* p, IVariable* pObject) noexcept {
       }
       break;
     case kAccessAssign:
-      if (!p->nStackDepth()) SetVmError(&p->m_clError, kErrInvalidInstruction);
-      bDone = p->nStackDepth() && pObject->bSetPropriete(Top(p), p, &p->m_clError, 0);
+      if (!p->nRunSlots()) SetVmError(&p->m_clError, kErrInvalidInstruction);
+      bDone = p->nRunSlots() && pObject->bSetPropriete(Top(p), p, &p->m_clError, 0);
       if (bDone) p->Pop();
       break;
     case kAccessIncrement: bDone = pObject->bIncrement(p, &p->m_clError); break;

@@ -175,7 +175,7 @@ void WriteMember(CExecContext* p, const SMemberForm& form) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   const CValueType type = PeekMemberType(p);
   if (form.bFirst) SkipMemberType(p, form);
-  if (p->nStackDepth() == 0) {
+  if (p->nRunSlots() == 0) {
     // No value to store: refused as an instruction the stack cannot serve.
     ReleaseObjectHolder(object, p);
     SetVmError(&p->m_clError, kErrInvalidInstruction);
@@ -271,7 +271,7 @@ bool bPlainMemberInPlace(CExecContext* p, CInstance* pInstance, SMemberForm (*pf
   const SMemberForm form = pfnForm(p);
   uint16_t nCode = 0;
   const uint32_t nBytes = nPlainMemberAt(p->m_pCodeInstance->m_pIp, &nCode);
-  if (!nBytes || (bWrite && (p->nStackDepth() == 0 || Top(p).nCode() != nCode))) {
+  if (!nBytes || (bWrite && (p->nRunSlots() == 0 || Top(p).nCode() != nCode))) {
     p->m_pCodeInstance->m_pIp = pForm;
     return false;
   }

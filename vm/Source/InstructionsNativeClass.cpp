@@ -147,7 +147,7 @@ void NewInstanceIntoGlobal(CExecContext* p, bool bWithSelector) noexcept {
 // Sub-operations 10 and 21: a new instance into the variable the top slot
 // refers to (the count below it); the reference is released.
 void NewInstanceIntoReference(CExecContext* p, bool bWithSelector) noexcept {
-  if (p->nStackDepth() < 2) {
+  if (p->nRunSlots() < 2) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
     return;

@@ -27,7 +27,7 @@ void PushSwitchValueOf(CExecContext* p, const CRunningCode& code) noexcept {
 
 void OpSwitchBegin(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  if (p->nStackDepth() == 0) return RaiseNoSwitch(p);
+  if (p->nRunSlots() == 0) return RaiseNoSwitch(p);
   CStackEntry* pValue = p->m_pStackTop - 1;
   CStackEntry& link = *p->m_pStackTop++;
   link.SetEmpty();
@@ -43,7 +43,7 @@ void OpEvalPushSwitchValue(CExecContext* p) noexcept {
 
 void OpSwitchEnd(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  if (!code.m_pSwitchValue || p->nStackDepth() < 2) return RaiseNoSwitch(p);
+  if (!code.m_pSwitchValue || p->nRunSlots() < 2) return RaiseNoSwitch(p);
   code.m_pSwitchValue = (--p->m_pStackTop)->Get<CStackEntry*>();
   p->Pop();
 }

@@ -132,7 +132,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
   if (!bKeptOrNewPlan(*pModule)) return false;
   // The arguments: as many as declared, each of its parameter's type.
   const uint32_t n = nCountOnTop(this);
-  if (n + 2 > nStackDepth()) return false;
+  if (!bRunHolds(uint64_t(n) + 2)) return false;
   CStackEntry* pCountSlot = m_pStackTop - 1;
   CCodeInstance* pInstance = pRun->pInstance;
   if (!pInstance->bResumeWithNumbers(m_pCodeHost, n, pCountSlot)) return false;

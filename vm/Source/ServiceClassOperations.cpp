@@ -41,7 +41,7 @@ int32_t nAssignClassInstance(CInstance* pTarget, CMemberTable* pTargetLink, uint
 void AssignInstanceToCurrentObject(CExecContext* p) noexcept {
   SObjectHolder target = TakeObjectHolder(p->m_CurrentObject);
   CMemberTable* pSourceLink = nullptr;
-  CInstance* pSource = p->nStackDepth() ? pEntryInstance(Top(p), &pSourceLink) : nullptr;
+  CInstance* pSource = p->nRunSlots() ? pEntryInstance(Top(p), &pSourceLink) : nullptr;
   CInstance* pTarget = pHeldInstance(target);
   bool bDone = false;
   if (!pSource || !pTarget)

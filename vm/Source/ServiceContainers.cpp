@@ -114,7 +114,7 @@ CVariable* CExecContext::pGetGlobalVariable(uint32_t nIndex, uint32_t nMode, con
 void NewContainerInVariable(CExecContext* p, bool bGlobal, bool bWithParameters) noexcept {
   const uint16_t nIndex = ReadU16(p);
   CVariable* pVariable = nullptr;
-  if (bWithParameters && p->nStackDepth() < kParameterSlots) {
+  if (bWithParameters && p->nRunSlots() < kParameterSlots) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);  // the code gives fewer slots than it takes
   } else if (bGlobal) {
     pVariable = p->pGetGlobalVariable(nIndex);

@@ -18,7 +18,7 @@ constexpr uint8_t kKeepResult = 0x02;
 
 bool bCallProcedureValue(CExecContext* p, uint8_t nFlags) noexcept {
   // The value and the count must be there before either is read.
-  if (p->nStackDepth() < 2) {
+  if (p->nRunSlots() < 2) {
     SetVmError(&p->m_clError, kErrSlotNotReadable);
     return false;
   }

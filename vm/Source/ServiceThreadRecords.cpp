@@ -23,7 +23,7 @@ void ThreadRecordValue(CExecContext* p) noexcept {
 
 void ThreadRecordSlot(CExecContext* p, uint8_t nOperation) noexcept {
   if (nOperation == kReadsTopSlot) {
-    if (p->nStackDepth() == 0) {
+    if (p->nRunSlots() == 0) {
       SetVmError(&p->m_clError, kErrInvalidInstruction);  // the code gives no slot to read
       p->RaiseFatal();
     } else if (p->m_pThread) {

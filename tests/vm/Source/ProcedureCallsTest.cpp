@@ -178,8 +178,9 @@ TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) 
   }
 }
 
-// A result stored with no value of the called procedure's own on top would
-// take its frame's count slot: it is refused (1001 raised once). Taken,
+// A result stored or returned with no value of the called procedure's own
+// on top would take its frame's count slot: it is refused (1001 raised
+// once). Taken,
 // the caller would then pop the call's result slot with the frame and go
 // on with its own slot (3 here) as the call's answer.
 TEST_F(ProcedureCallsTest, AResultStoredWithNothingOfTheProceduresOwnIsRefused) {
@@ -191,6 +192,7 @@ TEST_F(ProcedureCallsTest, AResultStoredWithNothingOfTheProceduresOwnIsRefused) 
   } cases[] = {
       {"a value of its own", "OP_PUSH_INT32 7\nOP_SET_RESULT\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 7},
       {"nothing of its own", "OP_SET_RESULT\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 0},
+      {"nothing of its own returned", "OP_RETURN_VALUE\n", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
