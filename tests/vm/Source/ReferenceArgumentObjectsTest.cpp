@@ -137,6 +137,71 @@ TEST_F(ReferenceArgumentObjectsTest, TheProcedureWorksOnTheObjectItself) {
   }
 }
 
+// The local designating a dynamic object's element gives its reference
+// back on every road out of the call: passed on by reference to another
+// procedure, called again on the same run record, and ended by an error;
+// given to a parameter by value, the element's value is copied.
+TEST_F(ReferenceArgumentObjectsTest, TheObjectIsGivenBackOnEveryRoadOutOfTheCall) {
+  constexpr uint32_t kInner = 4;
+  const struct SRoad {
+    const char* pszWhat;
+    std::string text;
+    int nCalls;
+    int32_t nResult;  // of the last call; 0: each call raises an error
+    int32_t nAfter;   // the object's value after the calls
+    bool bByValue = false;
+  } roads[] = {
+      {"passed on by reference", CallText("OP_REF_LOCAL 0\n", 1, kInner) + "OP_RETURN_VALUE\n", 1, 6, 6},
+      {"called twice", "OP_INC_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE\n", 2, 7, 7},
+      {"an error after an assignment",
+       "OP_PUSH_INT32 9\nOP_STORE_LOCAL 0\nOP_PUSH_INT32 1\nOP_PUSH_INT32 0\nOP_DIV_INT\nOP_RETURN_VALUE\n", 1, 0,
+       9},
+      {"given by value", "OP_INC_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE\n", 1, 6, 5, true},
+  };
+  CStackEntry five{};
+  five.SetInt32(5);
+  for (const SRoad& road : roads) {
+    SCOPED_TRACE(road.pszWhat);
+    CProcedureProject project;
+    SProcedureSpec touch = ByReference(road.text);
+    if (road.bByValue) touch.byReference.clear();
+    project.Add(touch);
+    SProcedureSpec inner = ByReference("OP_INC_LOCAL 0\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE\n");
+    inner.name = u"Inner";
+    inner.nObjectLow = kInner;
+    project.Add(inner);
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    CHeldValueObject* pObject = CHeldValueObject::pNew(five);
+    ASSERT_NE(pObject, nullptr);
+    CDynamicObject dynamic(pObject);
+    project.Attach(h.context);
+    CExecContext& c = h.context;
+    const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+    for (int nCall = 0; nCall < road.nCalls; ++nCall) {
+      gRaised = SRaised{};
+      ASSERT_TRUE(c.bPushEmpty(nullptr));
+      ASSERT_TRUE(c.bPushDynamicObject(&dynamic, nullptr));
+      ASSERT_TRUE(c.bPushInt32(1, nullptr));
+      const int32_t nStatus = c.CallProcedure(nullptr, project.pEntry(kProcedure), 1, true, 0);
+      if (!road.nResult) {
+        EXPECT_NE(gRaised.nCode, 0) << nStatus;
+      } else if (nCall + 1 == road.nCalls) {
+        EXPECT_LT(nStatus, kCallFailed) << gRaised.nCode;
+        ASSERT_EQ(c.nStackDepth(), 1u) << gRaised.nCode;
+        ASSERT_EQ(c.m_pStackTop[-1].nKind(), kTypeInt32);
+        EXPECT_EQ(c.m_pStackTop[-1].Get<int32_t>(), road.nResult);
+      }
+      c.PopN(c.nStackDepth());
+    }
+    EXPECT_EQ(nValueOf(pObject, &c), road.nAfter);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    EXPECT_EQ(c.m_runRecords.nInUse(), 0u);
+    EXPECT_EQ(pObject->nRefCount(), 1) << "the call gives every reference back";
+    pObject->Release();
+  }
+}
+
 // A member path in a variant's tree finds the member's node, whose value
 // is the node itself: an integer parameter cannot be bound from it, and the
 // call is refused with the conversion error, nothing kept.
