@@ -1,6 +1,7 @@
 // Entering and leaving a procedure call in the caller's context: the call
 // save of the caller's state, the callee's code instance made current with
 // its arguments bound, and the slots a call opens on the stack.
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
       if (!pArgument) continue;
       CStackEntry value{};
       value.SetEmpty();
-      static_cast<CVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
+      static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
       references.emplace_back(pArgument, *pArgument);
       *pArgument = value;
     }
@@ -58,17 +60,65 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
   return bBound;
 }
 
+// The local of a parameter passed by reference whose argument is a variable
+// object of another kind than the plain variable: an element reference (code
+// 138) whose storage holds the object. It reads as the object's value;
+// assigning and stepping it reach the object through the object's own
+// operations, and no typed form takes it for a local of its code. Holding
+// no object (a null reference assigned to it) or bound to a property, it
+// reads as any element reference does.
+class CObjectLocal final : public CFullVariable {
+ public:
+  using CFullVariable::CFullVariable;
+  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError,
+                     uint32_t nOptions) noexcept override {
+    IVariable* pObject = m_nProperty == -1 ? LoadStorage<IVariable*>(m_pStorage) : nullptr;
+    return pObject ? pObject->bGetPropriete(pOut, pContext, pError, nOptions)
+                   : CFullVariable::bGetPropriete(pOut, pContext, pError, nOptions);
+  }
+  void DeleteThis(bool) noexcept override { delete this; }
+};
+
+// Makes local i a CObjectLocal on the object, in storage the code owns.
+// False when no memory is left.
+bool bAdoptObjectLocal(CRunningCode& code, uint32_t i, IVariable* pObject) noexcept {
+  const CValueType type(kSlotVariableRef, 0);
+  void* pStorage = std::calloc(1, type.nStorageSize());
+  CVariable* pLocal = pStorage ? new (std::nothrow) CObjectLocal(kVarDefined, type, pStorage, nullptr) : nullptr;
+  if (pLocal && pLocal->bInitVariable(0, nullptr, nullptr) != 0) {
+    pObject->AddRef();
+    StoreStorage(pStorage, pObject);
+    if (code.bAdoptLocal(i, pLocal, pStorage)) return true;
+  }
+  if (pLocal) {
+    pLocal->FreeVariableStorage();
+    pLocal->Release();
+  }
+  std::free(pStorage);
+  return false;
+}
+
 // Makes the caller's variables the locals of the parameters they are
-// passed by reference to; the copies bound for them only stand in.
-void BindReferenceParameters(CRunningCode& code, const CCodeModule& module, uint32_t n,
-                             CStackEntry* pCountSlot) noexcept {
+// passed by reference to; the copies bound for them only stand in. A
+// variable object of another kind than the plain variable is designated by
+// a local of its own. False with the error in the context when no memory is
+// left for one.
+bool bBindReferenceParameters(CExecContext* p, CRunningCode& code, const CCodeModule& module, uint32_t n,
+                              CStackEntry* pCountSlot) noexcept {
   const std::vector<SCodeVariable>& locals = module.Locals();
   for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i) {
     CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot);
     if (!pArgument) continue;
     if (CVariable* pCopy = code.pLocal(i)) MarkStandIn(*pCopy);
-    code.SetLocal(i, static_cast<CVariable*>(pArgument->pPointer()));
+    auto* pObject = static_cast<IVariable*>(pArgument->pPointer());
+    if (auto* pVariable = dynamic_cast<CVariable*>(pObject)) {
+      code.SetLocal(i, pVariable);
+    } else if (!bAdoptObjectLocal(code, i, pObject)) {
+      SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CVariable)));
+      return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -131,7 +181,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     const CVariableFrame& frame = pInstance->Frame();
     code.Reuse(&run.block, frame.nCount());
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
-    if (pModule->bHasByReference()) BindReferenceParameters(code, *pModule, n, pCountSlot);
+    if (pModule->bHasByReference() && !bBindReferenceParameters(this, code, *pModule, n, pCountSlot)) return false;
   }
   StartCallee(*this, run, bInRun);
   return true;

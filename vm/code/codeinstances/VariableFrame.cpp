@@ -117,8 +117,8 @@ bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pF
     return bStoredAsInteger(variable, pFirst[p]);
   return true;
 }
-// A caller's variable given to a number parameter by value: the parameter
-// takes the variable's value.
+// A caller's variable (of any kind) given to a number parameter by value: the
+// parameter takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
   return pArgument && pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() &&
          !(declaration.nDeclarationFlags & 3) && nPlainNumberSize(declaration.type.nCode()) != 0;
@@ -226,7 +226,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
     CStackEntry value{};
     value.SetEmpty();
     const bool bBound =
-        static_cast<CVariable*>(pArgument->pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
+        static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
         bBind(declaration, &value, pContext, pError);
     if (value.m_nOwns) value.Clear(pContext);
     return bBound;
