@@ -22,23 +22,23 @@
 
 namespace {
 
-// An operand piece: a name's address (4 bytes, or 8 with 4 unread), or
+// One operand: a name's address (4 bytes, or 8 with 4 unread), or
 // bytes of a given value.
-struct SPiece {
+struct SOperand {
   enum EKind { kName4, kName8, kByte, kWord, kZeros } kind;
   uint32_t nValue = 0;
 };
-constexpr SPiece kN4{SPiece::kName4};
-constexpr SPiece kN8{SPiece::kName8};
-constexpr SPiece Byte(uint32_t n) { return {SPiece::kByte, n}; }
-constexpr SPiece Word(uint32_t n) { return {SPiece::kWord, n}; }
-constexpr SPiece Zeros(uint32_t n) { return {SPiece::kZeros, n}; }
+constexpr SOperand kN4{SOperand::kName4};
+constexpr SOperand kN8{SOperand::kName8};
+constexpr SOperand Byte(uint32_t n) { return {SOperand::kByte, n}; }
+constexpr SOperand Word(uint32_t n) { return {SOperand::kWord, n}; }
+constexpr SOperand Zeros(uint32_t n) { return {SOperand::kZeros, n}; }
 
 struct SForm {
   const char* pszName;
   uint32_t nVersion;
   uint8_t nOpcode;
-  std::initializer_list<SPiece> operands;
+  std::initializer_list<SOperand> operands;
   bool bZeroNamesNone;  // address 0 is a name not given, not a refusal
 };
 
@@ -158,13 +158,13 @@ std::vector<uint8_t> Instruction(const SForm& form, uint32_t nAddress) {
   auto put = [&bytes](uint32_t n, uint32_t nBytes) {
     for (uint32_t i = 0; i < nBytes; ++i) bytes.push_back(uint8_t(n >> (8 * i)));
   };
-  for (const SPiece& piece : form.operands) {
-    switch (piece.kind) {
-      case SPiece::kName4: put(nAddress, 4); break;
-      case SPiece::kName8: put(nAddress, 4), put(0, 4); break;
-      case SPiece::kByte: put(piece.nValue, 1); break;
-      case SPiece::kWord: put(piece.nValue, 2); break;
-      case SPiece::kZeros: bytes.insert(bytes.end(), piece.nValue, 0); break;
+  for (const SOperand& operand : form.operands) {
+    switch (operand.kind) {
+      case SOperand::kName4: put(nAddress, 4); break;
+      case SOperand::kName8: put(nAddress, 4), put(0, 4); break;
+      case SOperand::kByte: put(operand.nValue, 1); break;
+      case SOperand::kWord: put(operand.nValue, 2); break;
+      case SOperand::kZeros: bytes.insert(bytes.end(), operand.nValue, 0); break;
     }
   }
   return bytes;
