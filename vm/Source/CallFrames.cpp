@@ -73,22 +73,6 @@ void BindReferenceParameters(CRunningCode& code, const CCodeModule& module, uint
 
 }  // namespace
 
-void CExecContext::SaveCallState(SCallSave& save) noexcept {
-  save.pPrevious = m_pCallSave;
-  save.pCode = m_pCodeInstance;
-  save.pArgBase = m_pArgBase;
-  save.pForeignInstance = m_pForeignInstance;
-  save.anCallCompare[0] = m_CallCompare[0];
-  save.anCallCompare[1] = m_CallCompare[1];
-  save.nCodeVersion = m_nCodeVersion;
-  save.pOpcodeTable = m_pOpcodeTable;
-  save.pCurrentElement = m_pCurrentElement;
-  save.pOwnerElement = m_pOwnerElement;
-  save.currentObject = TakeObjectHolder(m_CurrentObject);
-  m_pForeignInstance = nullptr;
-  m_pCallSave = &save;
-}
-
 void CExecContext::RestoreCallState() noexcept {
   SCallSave* pSave = m_pCallSave;
   if (!pSave) return;
@@ -101,7 +85,8 @@ void CExecContext::RestoreCallState() noexcept {
   m_pOpcodeTable = pSave->pOpcodeTable;
   m_pCurrentElement = pSave->pCurrentElement;
   m_pOwnerElement = pSave->pOwnerElement;
-  ReleaseObjectHolder(m_CurrentObject, this);
+  // Most calls leave no current object: nothing to release then.
+  if (m_CurrentObject.pObject) ReleaseObjectHolder(m_CurrentObject, this);
   m_CurrentObject = TakeObjectHolder(pSave->currentObject);
   m_pCallSave = pSave->pPrevious;
 }

@@ -3,9 +3,11 @@
 // and run off its end: a target outside the code (before its start, at or
 // after its end) is refused as an invalid instruction, never run, and the
 // end instruction met in the guard that follows every accepted code
-// (AcceptedCode.h) is refused the same way.
+// (AcceptedCode.h) is refused the same way. Text operands are held to
+// the code's texts (CodeTexts.h).
 #include <cstdint>
 
+#include "vm/Source/CodeTexts.h"
 #include "vm/Source/RunningCode.h"
 
 class CExecContext;
@@ -67,10 +69,3 @@ void JumpFrom(CExecContext* pContext, const uint8_t* pFrom, int32_t nOffset) noe
 inline bool bPastCodeEnd(const CRunningCode& code) noexcept {
   return uint32_t(code.m_pIp - 1 - code.m_pBlock->pCode) >= code.m_pBlock->nSize;
 }
-
-// The byte length of the zero-terminated text at nAddress, a text operand
-// of the block's code (wide: UTF-16, else 8-bit); kNotACodeText when the
-// text or its zero lies outside the code's texts (damaged code names an
-// address its loading never wrote).
-constexpr uint32_t kNotACodeText = ~0u;
-uint32_t nCodeTextBytes(const SCodeBlock& block, uintptr_t nAddress, bool bWide) noexcept;

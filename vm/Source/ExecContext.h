@@ -790,10 +790,24 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void ScoreProcedureCandidate(const SProcedureDescription& description, uint32_t nArgCount,
                                SProcedureScore* pScore) noexcept;
 
-  // Call saves (CallFrames.cpp): the call part of the state goes into the
-  // block, which the restore gives back; the current object and the
-  // foreign instance start empty.
-  void SaveCallState(SCallSave& save) noexcept;
+  // Call saves: the call part of the state goes into the block, which the
+  // restore (CallFrames.cpp) gives back; the current object and the
+  // foreign instance start empty. The save is inline: every call makes it.
+  void SaveCallState(SCallSave& save) noexcept {
+    save.pPrevious = m_pCallSave;
+    save.pCode = m_pCodeInstance;
+    save.pArgBase = m_pArgBase;
+    save.pForeignInstance = m_pForeignInstance;
+    save.anCallCompare[0] = m_CallCompare[0];
+    save.anCallCompare[1] = m_CallCompare[1];
+    save.nCodeVersion = m_nCodeVersion;
+    save.pOpcodeTable = m_pOpcodeTable;
+    save.pCurrentElement = m_pCurrentElement;
+    save.pOwnerElement = m_pOwnerElement;
+    save.currentObject = TakeObjectHolder(m_CurrentObject);
+    m_pForeignInstance = nullptr;
+    m_pCallSave = &save;
+  }
   void RestoreCallState() noexcept;
   // Makes the code instance current in a call with n arguments below the
   // count slot (binding them into its frame); LeaveCall undoes it and runs

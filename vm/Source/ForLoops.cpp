@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/StackOperations.h"
 #include "vm/types/values/ValueExports.h"
@@ -22,11 +23,15 @@ enum : uint32_t {
   kPlaceRealStep = 31,
 };
 
+// The code of the values an integer (int32_t) or real (double) loop steps.
+template <class T>
+constexpr uint16_t kLoopCode = sizeof(T) == 8 ? 12 : 8;
+
 // Reads the top slot as T (code 8 or 12 directly, else converted) and pops
 // it; false when the conversion failed and the raise stopped the code.
 template <class T>
 bool bPopNumber(CExecContext* p, T* pOut) noexcept {
-  constexpr uint16_t nCode = sizeof(T) == 8 ? 12 : 8;
+  constexpr uint16_t nCode = kLoopCode<T>;
   CStackEntry& top = Top(p);
   bool bGoOn = true;
   if (top.nKind() == nCode) {
@@ -39,18 +44,23 @@ bool bPopNumber(CExecContext* p, T* pOut) noexcept {
   return bGoOn;
 }
 
-// The storage of the variable a reference slot on top designates; the slot
-// is dropped and its reference released.
-void* pPopVariableStorage(CExecContext* p) noexcept {
+// The storage of the variable a reference slot on top designates, when it
+// is a plain variable of the loop's code (the loop reads it as that code
+// at every pass), else null; the slot is dropped and its reference
+// released.
+template <class T>
+T* pPopVariableStorage(CExecContext* p) noexcept {
   CStackEntry& top = *--p->m_pStackTop;
   if (top.nKind() != kSlotVariableRef || !top.pPointer()) {
     if (top.m_nOwns) top.Clear(p);
     return nullptr;
   }
-  auto* pVariable = static_cast<CVariable*>(top.pPointer());
-  void* pStorage = pVariable->m_pStorage;
+  auto* pVariable = static_cast<IVariable*>(top.pPointer());
+  const CValueType* pType = pVariable->nGetKind() == kVariableKindPlain ? pVariable->pGetValueTypeRecord() : nullptr;
+  const bool bOfLoopCode = pType && pType->nCode() == kLoopCode<T>;
+  void* pStorage = bOfLoopCode ? pVariable->pGetData() : nullptr;
   pVariable->Release();
-  return pStorage;
+  return static_cast<T*>(pStorage);
 }
 
 uint8_t nKindOfSlot(const CStackEntry& slot) noexcept {
@@ -76,7 +86,7 @@ bool bSetIntOperand(CExecContext* p, uint8_t nKind, int32_t** ppTarget, int32_t*
       return true;
     }
     case kKindVariable: {
-      auto* pStorage = static_cast<int32_t*>(pPopVariableStorage(p));
+      int32_t* pStorage = pPopVariableStorage<int32_t>(p);
       if (!pStorage) return bFail(p, nPlace);
       *ppTarget = pStorage;
       return true;
@@ -92,7 +102,7 @@ bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* 
     return bPopNumber(p, pOwn);
   }
   if (nKind == kKindVariable) {
-    auto* pStorage = static_cast<double*>(pPopVariableStorage(p));
+    double* pStorage = pPopVariableStorage<double>(p);
     if (!pStorage) return bFail(p, nPlace);
     *ppTarget = pStorage;
     return true;
@@ -100,11 +110,14 @@ bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* 
   return bFail(p, nPlace);
 }
 
-// The counter is local variable v; the start value (then on top) is stored in it.
+// The counter is local variable v; the start value (then on top) is stored
+// in it. A local of another code than the loop's, or bound to a property
+// of its value, is refused as a missing one is: the steps write its
+// storage as the loop's code.
 template <class T>
 bool bSetCounterVariable(CExecContext* p, uint16_t v, T** ppCounter) noexcept {
   CVariable* pVariable = p->m_pCodeInstance->pLocalOrNull(v);
-  if (!pVariable) return bFail(p, kPlaceCounterForm);
+  if (!hot::bTypedLocal(pVariable, kLoopCode<T>)) return bFail(p, kPlaceCounterForm);
   *ppCounter = static_cast<T*>(pVariable->m_pStorage);
   T start{};
   if (!bPopNumber(p, &start)) return false;

@@ -112,13 +112,22 @@ inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   return true;
 }
 
+// Whether a typed form may read and write the local's storage as a value
+// of code nCode: the local exists, is of that code and stands for its own
+// value (a local bound to a property of its value reads and steps the
+// property).
+inline bool bTypedLocal(const CVariable* pVariable, uint16_t nCode) noexcept {
+  return pVariable && pVariable->m_type.nCode() == nCode && pVariable->m_nProperty == -1;
+}
+
 // The fast local forms decline a local the code does not have (damaged
-// code): the handler raises the error. The fast local pushes read the
-// storage of a local of the named type.
+// code): the handler raises the error. The typed forms read and write the
+// storage of a local of their own code only (bTypedLocal); they decline
+// any other local, which the handler reads or steps through the variable.
 inline bool bPushLocalFixed(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, uint32_t nBytes,
                             uint16_t nCode) noexcept {
   const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pIp));
-  if (!pVariable) [[unlikely]] return false;
+  if (!bTypedLocal(pVariable, nCode)) [[unlikely]] return false;
   PushPlain(pTop, pVariable->m_pStorage, nBytes, nCode);
   pIp += 2;
   return true;
@@ -189,7 +198,7 @@ inline bool bStoreLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEnt
 // The fast steps wrap without an overflow check.
 inline bool bStepLocalInt32(const CRunningCode& code, const uint8_t*& pIp, uint32_t nDelta) noexcept {
   const CVariable* pVariable = code.pLocalOrNull(Peek<uint16_t>(pIp));
-  if (!pVariable) [[unlikely]] return false;
+  if (!bTypedLocal(pVariable, 8)) [[unlikely]] return false;
   void* pStorage = pVariable->m_pStorage;
   uint32_t n;
   std::memcpy(&n, pStorage, 4);

@@ -3,8 +3,9 @@
 // by a value object in the array's slot. The n indexes lie on top, the
 // first the deepest, the array or object below them; the index slots go to
 // the array or object as they are (a dynamic array reads each as an
-// integer, an associative array takes its key, an automation object any
-// value). A failure raises and pops nothing.
+// integer, an associative array takes its key, a value object any value).
+// Kinds without elements, automation objects among them, are refused with
+// 1151. A failure raises and pops nothing.
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"

@@ -35,11 +35,6 @@ CVariable* pLocalAt(CExecContext* p) noexcept { return pLocalOrError(p, ReadU16(
 void RaiseMissingLocal(CExecContext* p, bool bPush) noexcept {
   if (p->RaiseError(&p->m_clError) && bPush) (p->m_pStackTop++)->SetEmpty();
 }
-// The same after a fast form declined the operand (only a missing local).
-void RaiseDeclinedLocal(CExecContext* p, bool bPush) noexcept {
-  pLocalAt(p);
-  RaiseMissingLocal(p, bPush);
-}
 
 template <class T>
 T* pStorageOf(CVariable* pVariable) noexcept {
@@ -78,9 +73,19 @@ void AddCurrency(uint8_t* pValue, const uint8_t (&delta)[10]) noexcept {
 constexpr uint8_t kCurrencyOne[10] = {0x40, 0x42, 0x0F, 0, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kCurrencyMinusOne[10] = {0xC0, 0xBD, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// The local's own read, pushed (also when a typed push declined the local);
+// a missing local raises its error.
+void PushVariableValue(CExecContext* p, CVariable* pVariable) noexcept {
+  if (!pVariable) return RaiseMissingLocal(p, true);
+  if (bRead(p, pVariable, p->m_pStackTop) || p->RaiseError(&p->m_clError)) ++p->m_pStackTop;
+}
+void PushLocalValue(CExecContext* p) noexcept { PushVariableValue(p, pLocalAt(p)); }
+
+// The typed text pushes: the text of a local of the form's code; any other
+// local is read through the variable.
 void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
   CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, true);
+  if (!hot::bTypedLocal(pVariable, nCode)) return PushVariableValue(p, pVariable);
   CStackEntry& slot = *p->m_pStackTop++;
   if (pVariable->m_type.nParameters() != 0) {
     CRefString text;
@@ -191,25 +196,50 @@ void LeaveStackAsAccessed(CExecContext* p, uint8_t nNext) noexcept {
   if (nNext == kFusedAssign) p->Pop();
 }
 
-void StepLocalInt32(CExecContext* p, uint32_t nDelta) noexcept {
+// The typed pushes: the bytes of a local of the form's code, as a value of
+// that code.
+void PushLocalFixed(CExecContext* p, uint32_t nBytes, uint16_t nCode) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  if (hot::bStepLocalInt32(code, code.m_pIp, nDelta)) return;
-  RaiseDeclinedLocal(p, false);
+  if (hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, nBytes, nCode)) return;
+  PushLocalValue(p);
 }
 
-void StepLocalReal8(CExecContext* p, double dDelta) noexcept {
-  const CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, false);
-  double d;
-  std::memcpy(&d, pVariable->m_pStorage, 8);
-  d += dDelta;
-  std::memcpy(pVariable->m_pStorage, &d, 8);
+// The local's own increment or decrement (also when a typed step declined
+// the local); a missing local raises its error.
+void StepLocalVariable(CExecContext* p, CVariable* pVariable, bool bUp) noexcept {
+  const bool bDone =
+      pVariable && (bUp ? pVariable->bIncrement(p, &p->m_clError) : pVariable->bDecrement(p, &p->m_clError));
+  if (!bDone) p->RaiseError(&p->m_clError);
 }
 
-void StepLocalCurrency(CExecContext* p, const uint8_t (&delta)[10]) noexcept {
-  const CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, false);
-  AddCurrency(static_cast<uint8_t*>(pVariable->m_pStorage), delta);
+void StepLocalInt32(CExecContext* p, bool bUp) noexcept {
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (hot::bStepLocalInt32(code, code.m_pIp, bUp ? 1 : uint32_t(-1))) return;
+  StepLocalVariable(p, pLocalAt(p), bUp);
+}
+
+// A typed step on the storage of a local of code nCode; any other local
+// takes its own step.
+template <class Step>
+void StepTypedLocal(CExecContext* p, uint16_t nCode, bool bUp, Step step) noexcept {
+  CVariable* pVariable = pLocalAt(p);
+  if (hot::bTypedLocal(pVariable, nCode)) return step(pVariable->m_pStorage);
+  StepLocalVariable(p, pVariable, bUp);
+}
+
+void StepLocalReal8(CExecContext* p, bool bUp) noexcept {
+  StepTypedLocal(p, 12, bUp, [bUp](void* pStorage) {
+    double d;
+    std::memcpy(&d, pStorage, 8);
+    d += bUp ? 1.0 : -1.0;
+    std::memcpy(pStorage, &d, 8);
+  });
+}
+
+void StepLocalCurrency(CExecContext* p, bool bUp) noexcept {
+  StepTypedLocal(p, 10, bUp, [bUp](void* pStorage) {
+    AddCurrency(static_cast<uint8_t*>(pStorage), bUp ? kCurrencyOne : kCurrencyMinusOne);
+  });
 }
 
 void PushLocalReference(CExecContext* p) noexcept {
@@ -232,30 +262,12 @@ void OpInitVar(CExecContext* p) noexcept {
 void OpPushLocal(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
   if (hot::bPushLocal(code, code.m_pIp, p->m_pStackTop)) return;
-  CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, true);
-  if (bRead(p, pVariable, p->m_pStackTop) || p->RaiseError(&p->m_clError)) ++p->m_pStackTop;
+  PushLocalValue(p);
 }
 
-void OpPushLocalInt32(CExecContext* p) noexcept {
-  CRunningCode& code = *p->m_pCodeInstance;
-  if (hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 4, 8)) return;
-  RaiseDeclinedLocal(p, true);
-}
-
-void OpPushLocalReal8(CExecContext* p) noexcept {
-  CRunningCode& code = *p->m_pCodeInstance;
-  if (hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 8, 12)) return;
-  RaiseDeclinedLocal(p, true);
-}
-
-void OpPushLocalCurrency(CExecContext* p) noexcept {
-  const CVariable* pVariable = pLocalAt(p);
-  if (!pVariable) return RaiseMissingLocal(p, true);
-  CStackEntry& slot = *p->m_pStackTop++;
-  std::memcpy(slot.m_abValue, pVariable->m_pStorage, 10);
-  SetPlainType(slot, 10);
-}
+void OpPushLocalInt32(CExecContext* p) noexcept { PushLocalFixed(p, 4, 8); }
+void OpPushLocalReal8(CExecContext* p) noexcept { PushLocalFixed(p, 8, 12); }
+void OpPushLocalCurrency(CExecContext* p) noexcept { PushLocalFixed(p, 10, 10); }
 
 void OpPushLocalAnsi(CExecContext* p) noexcept { PushLocalText(p, 19); }
 void OpPushLocalString(CExecContext* p) noexcept { PushLocalText(p, 16); }
@@ -280,23 +292,17 @@ void OpCopyLocal(CExecContext* p) noexcept {
   p->Pop();
 }
 
-void OpIncLocal(CExecContext* p) noexcept {
-  CVariable* pVariable = pLocalAt(p);
-  if (!pVariable || !pVariable->bIncrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
-}
-void OpDecLocal(CExecContext* p) noexcept {
-  CVariable* pVariable = pLocalAt(p);
-  if (!pVariable || !pVariable->bDecrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
-}
+void OpIncLocal(CExecContext* p) noexcept { StepLocalVariable(p, pLocalAt(p), true); }
+void OpDecLocal(CExecContext* p) noexcept { StepLocalVariable(p, pLocalAt(p), false); }
 
-void OpIncLocalInt32(CExecContext* p) noexcept { StepLocalInt32(p, 1); }
-void OpDecLocalInt32(CExecContext* p) noexcept { StepLocalInt32(p, uint32_t(-1)); }
+void OpIncLocalInt32(CExecContext* p) noexcept { StepLocalInt32(p, true); }
+void OpDecLocalInt32(CExecContext* p) noexcept { StepLocalInt32(p, false); }
 
-void OpIncLocalReal8(CExecContext* p) noexcept { StepLocalReal8(p, 1.0); }
-void OpDecLocalReal8(CExecContext* p) noexcept { StepLocalReal8(p, -1.0); }
+void OpIncLocalReal8(CExecContext* p) noexcept { StepLocalReal8(p, true); }
+void OpDecLocalReal8(CExecContext* p) noexcept { StepLocalReal8(p, false); }
 
-void OpIncLocalCurrency(CExecContext* p) noexcept { StepLocalCurrency(p, kCurrencyOne); }
-void OpDecLocalCurrency(CExecContext* p) noexcept { StepLocalCurrency(p, kCurrencyMinusOne); }
+void OpIncLocalCurrency(CExecContext* p) noexcept { StepLocalCurrency(p, true); }
+void OpDecLocalCurrency(CExecContext* p) noexcept { StepLocalCurrency(p, false); }
 
 void OpRefLocal(CExecContext* p) noexcept { PushLocalReference(p); }
 

@@ -81,7 +81,8 @@ void DropParkedCalls(CRunRecords& records) noexcept;
 // A call's entry: the caller's state and own object saved in the record,
 // which takes the callee's instance; then the callee's code made current
 // and running (bInRun: a stop asked meanwhile stays). Inline: every call
-// runs them.
+// runs them (always: the compiler leaves StartCallee's state change out
+// of line otherwise).
 inline void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectHolder* pSelf,
                        CCodeInstance* pInstance) noexcept {
   context.SaveCallState(run.save);
@@ -91,7 +92,7 @@ inline void SaveCaller(CExecContext& context, SProcedureRun& run, const SObjectH
   context.m_pSelfCode = nullptr;
   run.pInstance = pInstance;
 }
-inline void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept {
+[[gnu::always_inline]] inline void StartCallee(CExecContext& context, SProcedureRun& run, bool bInRun) noexcept {
   CRunningCode& code = run.code;
   code.m_pInstance = run.pInstance;
   code.m_pContext = &context;

@@ -9,6 +9,7 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -76,13 +77,13 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
 }
 
 // A structure read in place (the storage of a local that goes with its
-// call) is returned as a structure of its own (4132). The source is left
-// as it was for its pop; when it is the destination, its count on the
-// description is given back first.
+// call) is returned as a structure of its own (4132), copied from where its
+// data is now. The source is left as it was for its pop; when it is the
+// destination, its count on the description is given back first.
 bool bCopyStructureResult(CExecContext* p, CStackEntry& source, CStackEntry* pOut) noexcept {
   auto* pDescription = static_cast<CMemberScope*>(source.m_type.pDescription());
   CStructRef* pCopy =
-      CStructRef::pNewCopy(static_cast<const uint8_t*>(source.pPointer()), pDescription, p, &p->m_clError);
+      CStructRef::pNewCopy(static_cast<const uint8_t*>(pStructureSlotData(source)), pDescription, p, &p->m_clError);
   if (pOut == &source) source.Clear(p);
   if (!pCopy) {
     pOut->SetEmpty();

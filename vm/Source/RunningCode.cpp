@@ -56,42 +56,14 @@ void CRunningCode::Clear() noexcept {
   ReleaseLocals();
 }
 
-void CRunningCode::ClearRun() noexcept {
+void CRunningCode::ReleaseRunHolds() noexcept {
   for (IVariable* pObject : m_objectRefs)
     if (pObject) pObject->Release();
   m_objectRefs.clear();
-  // Without records or saved blocks (most runs) the fields are set back in
-  // place.
-  if (m_handling.pErrorRecords || m_handling.pExceptionRecords || !m_handling.savedBlocks.empty()) {
-    std::destroy_at(&m_handling);
-    std::construct_at(&m_handling);
-  } else {
-    m_handling.nResumeKind = kResumeNormal;
-    m_handling.block = SExceptionBlock{};
-    m_handling.nLocalLabel = m_handling.nLocalLabelFlag = m_handling.nWideLabel = m_handling.nWideLabelFlag = 0;
-  }
+  std::destroy_at(&m_handling);
+  std::construct_at(&m_handling);
   m_pNamedValues.reset();
-  if (!m_savedLoops.empty()) m_savedLoops.clear();
-  m_flags.clear();
-}
-
-void CRunningCode::ReuseWithLocals(const SCodeBlock* pBlock) noexcept {
-  m_nRefs.store(1, std::memory_order_relaxed);
-  m_pIp = pBlock->pCode;
-  m_pBlock = pBlock;
-  m_pInstance = nullptr;
-  m_pContext = nullptr;
-  m_pElement = nullptr;
-  m_pProjectLink = nullptr;
-  m_bInHandler = m_bAbsorbErrors = m_bDebugging = false;
-  m_nDebugMark = 0;
-  m_nLastLineReported = 0;
-  m_bStopAtNextLine = m_bResultStored = false;
-  m_nExceptionKind = 0;
-  m_pSwitchValue = nullptr;
-  m_nFlagCursor = 0;
-  m_nCountdown = 0;
-  m_bCountdownDirective = true;
+  m_savedLoops.clear();
 }
 
 void CRunningCode::EmptyLocals(uint32_t nLocals) noexcept {
@@ -125,14 +97,6 @@ void CRunningCode::AddRef() noexcept { nChangeCount(m_nRefs, 1); }
 
 void CRunningCode::Release() noexcept {
   if (nChangeCount(m_nRefs, -1) == 0) delete this;
-}
-
-void CRunningCode::Prepare(SProjectLink* pLink) noexcept {
-  m_pIp = m_pBlock->pCode;
-  m_pProjectLink = pLink;
-  m_nFlagCursor = 0;
-  m_pSwitchValue = nullptr;
-  m_bResultStored = false;
 }
 
 bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept {

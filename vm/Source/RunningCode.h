@@ -113,7 +113,8 @@ class CRunningCode {
   // Gives back what the run holds: the objects it resolved, its locals,
   // handling records, named values, saved loops and flags.
   void Clear() noexcept;
-  // The same but the locals, which stay set for the next run.
+  // The same but the locals, which stay set for the next run. Inline, as
+  // every call's end runs it.
   void ClearRun() noexcept;
 
   // References: plain while the machine runs one thread. The last release
@@ -207,6 +208,9 @@ class CRunningCode {
   std::vector<IVariable*> m_objectRefs;
 
  private:
+  // ClearRun's part for a run that held objects, handling records or saved
+  // blocks, named values or saved loops: all given back.
+  void ReleaseRunHolds() noexcept;
   // nLocals empty locals, none of them the code's.
   void EmptyLocals(uint32_t nLocals) noexcept;
 
@@ -220,3 +224,42 @@ class CRunningCode {
   std::vector<uint8_t> m_localClasses;
   std::vector<void*> m_ownedStorage;  // by local, for the variables the code created
 };
+
+inline void CRunningCode::ReuseWithLocals(const SCodeBlock* pBlock) noexcept {
+  m_nRefs.store(1, std::memory_order_relaxed);
+  m_pIp = pBlock->pCode;
+  m_pBlock = pBlock;
+  m_pInstance = nullptr;
+  m_pContext = nullptr;
+  m_pElement = nullptr;
+  m_pProjectLink = nullptr;
+  m_bInHandler = m_bAbsorbErrors = m_bDebugging = false;
+  m_nDebugMark = 0;
+  m_nLastLineReported = 0;
+  m_bStopAtNextLine = m_bResultStored = false;
+  m_nExceptionKind = 0;
+  m_pSwitchValue = nullptr;
+  m_nFlagCursor = 0;
+  m_nCountdown = 0;
+  m_bCountdownDirective = true;
+}
+
+inline void CRunningCode::ClearRun() noexcept {
+  // Most runs hold none of these: the handling's fields are then set back
+  // in place.
+  if (!m_objectRefs.empty() || m_handling.pErrorRecords || m_handling.pExceptionRecords ||
+      !m_handling.savedBlocks.empty() || m_pNamedValues || !m_savedLoops.empty())
+    ReleaseRunHolds();
+  m_handling.nResumeKind = kResumeNormal;
+  m_handling.block = SExceptionBlock{};
+  m_handling.nLocalLabel = m_handling.nLocalLabelFlag = m_handling.nWideLabel = m_handling.nWideLabelFlag = 0;
+  m_flags.clear();
+}
+
+inline void CRunningCode::Prepare(SProjectLink* pLink) noexcept {
+  m_pIp = m_pBlock->pCode;
+  m_pProjectLink = pLink;
+  m_nFlagCursor = 0;
+  m_pSwitchValue = nullptr;
+  m_bResultStored = false;
+}

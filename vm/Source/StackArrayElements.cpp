@@ -1,7 +1,8 @@
 // Elements of what a slot holds at indexes (an array, or an object with
 // indexed access), the indexes given as integers or as the index slots
 // themselves: taken as a variable on the element, assigned through it, or
-// read back into the slot.
+// read back into the slot. A value object answers all three through its
+// own element operations.
 #include "vm/Source/StackEntry.h"
 
 #include <memory>
@@ -19,56 +20,78 @@ namespace {
 // Element access on a slot whose kind has no elements.
 constexpr uint32_t kErrNoElements = 1151;
 
-// The kinds whose elements their indexed access gives (a fixed array, an
-// associative array, a class instance, an object held by handle, a value
-// object); a dynamic array takes its indexes itself.
-bool bElementsByAccessor(uint16_t nKind) noexcept {
+// How a slot's kind reaches its element at indexes.
+enum class ERoad {
+  kNone,         // no elements (an automation object among them)
+  kDynamicArray, // the array takes the indexes itself
+  kAccessor,     // the slot's indexed access (a fixed array, an associative array, a class instance)
+  kValueObject,  // the value object's own element operations
+};
+
+ERoad RoadOf(uint16_t nKind) noexcept {
   switch (nKind) {
+    case kVtDynamicArray: return ERoad::kDynamicArray;
     case kVtFixedArray:
     case kVtArray:
-    case kSlotInstanceReference:
-    case kVtAutomation:
-    case kVtAutomationVariant:
-    case kSlotValueObject: return true;
-    default: return false;
+    case kSlotInstanceReference: return ERoad::kAccessor;
+    case kSlotValueObject: return ERoad::kValueObject;
+    default: return ERoad::kNone;
   }
 }
 
-// True with *ppElement answered when the slot's kind takes no indexed
-// access: a dynamic array's element (it takes the indexes itself; null for
-// no array), or null with error 1151 for a kind without elements.
-template <class Index>
-bool bElementWithoutAccessor(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes,
-                             CExecContext* pContext, CXError* pError, IVariable** ppElement) noexcept {
-  if (slot.nKind() == kVtDynamicArray) {
-    auto* pArray = slot.Get<CArray*>();
-    *ppElement = pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
-    return true;
+// The integer indexes as index slots; null (error set) when no memory is left.
+std::unique_ptr<CStackEntry[]> IndexSlots(uint32_t nIndexes, const int32_t* pIndexes, CXError* pError) noexcept {
+  std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
+  if (!items) {
+    SetVmError(pError, kErrNoMemory);
+    return items;
   }
-  if (bElementsByAccessor(slot.nKind())) return false;
-  SetVmError(pError, kErrNoElements);
-  *ppElement = nullptr;
-  return true;
+  for (uint32_t i = 0; i < nIndexes; ++i) items[i].SetInt32(pIndexes[i]);
+  return items;
 }
 
-// The element through the slot's indexed access: one index goes as itself,
+// Calls operation with the indexes as one slot: one index as itself,
 // several as a list over the index slots, which stay the caller's.
-IVariable* pAccessorElement(const CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes,
-                            CExecContext* pContext, CXError* pError) noexcept {
-  if (nIndexes == 1) return slot.pGetIndexedAccessor(pIndexes[0], pContext, pError);
+template <class Operation>
+auto OnIndexes(uint32_t nIndexes, const CStackEntry* pIndexes, Operation operation) noexcept {
+  if (nIndexes == 1) return operation(pIndexes[0]);
   CStackEntry list{};
   SetList(list, kSlotList, const_cast<CStackEntry*>(pIndexes), nIndexes);
   list.m_nOwns = 0;
-  return slot.pGetIndexedAccessor(list, pContext, pError);
+  return operation(static_cast<const CStackEntry&>(list));
 }
 
-// The element, or null with the error set (a slot without an array is
-// reported as an array that was never dimensioned).
+// A dynamic array's element (null for no array), the indexes given either way.
+template <class Index>
+IVariable* pDynamicElement(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes, CExecContext* pContext,
+                           CXError* pError) noexcept {
+  auto* pArray = slot.Get<CArray*>();
+  return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
+}
+
+// The object of a value-object slot (null when it holds none).
+IVariable* pObjectOf(const CStackEntry& slot) noexcept { return static_cast<IVariable*>(slot.pPointer()); }
+
+// Whether the integer forms hand their indexes on as slots.
+bool bTakesIndexSlots(uint16_t nKind) noexcept {
+  const ERoad eRoad = RoadOf(nKind);
+  return eRoad == ERoad::kAccessor || eRoad == ERoad::kValueObject;
+}
+
+// bDone; a failure that left no error of its own (a slot without its
+// array or object, an element refused silently) is reported as an array
+// that was never dimensioned.
+bool bReported(bool bDone, CXError* pError) noexcept {
+  if (!bDone && pError && !pError->bIsError()) SetVmError(pError, kErrArrayNotDimensioned);
+  return bDone;
+}
+
+// The element, or null with the error set.
 template <class Index>
 IVariable* pElementOrError(const CStackEntry& slot, uint32_t nIndexes, const Index* pIndexes, CExecContext* pContext,
                            CXError* pError) noexcept {
   IVariable* pElement = slot.pGetArrayElement(nIndexes, pIndexes, pContext, pError);
-  if (!pElement && pError && !pError->bIsError()) SetVmError(pError, kErrArrayNotDimensioned);
+  bReported(pElement != nullptr, pError);
   return pElement;
 }
 
@@ -82,62 +105,113 @@ bool bAssignToElement(IVariable* pElement, const CStackEntry& value, CExecContex
   return bDone;
 }
 
-// The slot replaced by the element's value; the element is released. The
-// slot is unchanged when there is no element or it cannot be read.
-bool bReadElementInto(CStackEntry& slot, IVariable* pElement, CExecContext* pContext, CXError* pError) noexcept {
-  if (!pElement) return false;
+// The slot replaced by what read puts into an empty slot (the slot's old
+// value, an array or a value object, goes only once the element is read);
+// the slot is unchanged when the read fails.
+template <class Read>
+bool bReplaceByRead(CStackEntry& slot, CExecContext* pContext, Read read) noexcept {
   CStackEntry value;
   value.SetEmpty();
-  const bool bDone = pElement->bGetPropriete(&value, pContext, pError, 0);
-  pElement->Release();
-  if (!bDone) {
+  if (!read(&value)) {
     value.Clear(pContext);
     return false;
   }
-  // The array goes with the slot's old value only once the element is read.
   slot.Clear(pContext);
   slot.Move(value);
   return true;
+}
+
+// The slot replaced by the element's value; the element is released.
+bool bReadElementInto(CStackEntry& slot, IVariable* pElement, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pElement) return false;
+  const bool bDone = bReplaceByRead(slot, pContext, [&](CStackEntry* pValue) {
+    return pElement->bGetPropriete(pValue, pContext, pError, 0);
+  });
+  pElement->Release();
+  return bDone;
+}
+
+// A value object's element stored into, or read into the slot in place of
+// the object, through its own element operations; false with the error set.
+bool bSetValueObjectElement(const CStackEntry& slot, const CStackEntry& value, uint32_t nIndexes,
+                            const CStackEntry* pIndexes, CExecContext* pContext, CXError* pError) noexcept {
+  IVariable* pObject = pObjectOf(slot);
+  const bool bDone = pObject && OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
+                       return pObject->bSetMember(value, indexes, pContext, pError);
+                     });
+  return bReported(bDone, pError);
+}
+
+bool bReadValueObjectElement(CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  IVariable* pObject = pObjectOf(slot);
+  const bool bDone = pObject && bReplaceByRead(slot, pContext, [&](CStackEntry* pValue) {
+                       return OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
+                         return pObject->bGetMember(pValue, indexes, pContext, pError);
+                       });
+                     });
+  return bReported(bDone, pError);
 }
 
 }  // namespace
 
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                                          CXError* pError) const noexcept {
-  IVariable* pElement = nullptr;
-  if (bElementWithoutAccessor(*this, nIndexes, pIndexes, pContext, pError, &pElement)) return pElement;
-  std::unique_ptr<CStackEntry[]> items(new (std::nothrow) CStackEntry[nIndexes ? nIndexes : 1]());
-  if (!items) {
-    SetVmError(pError, kErrNoMemory);
+  if (RoadOf(nKind()) == ERoad::kDynamicArray) return pDynamicElement(*this, nIndexes, pIndexes, pContext, pError);
+  if (!bTakesIndexSlots(nKind())) {
+    SetVmError(pError, kErrNoElements);
     return nullptr;
   }
-  for (uint32_t i = 0; i < nIndexes; ++i) items[i].SetInt32(pIndexes[i]);
-  return pAccessorElement(*this, nIndexes, items.get(), pContext, pError);
+  const auto items = IndexSlots(nIndexes, pIndexes, pError);
+  return items ? pGetArrayElement(nIndexes, items.get(), pContext, pError) : nullptr;
 }
 
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
                                          CXError* pError) const noexcept {
-  IVariable* pElement = nullptr;
-  if (bElementWithoutAccessor(*this, nIndexes, pIndexes, pContext, pError, &pElement)) return pElement;
-  return pAccessorElement(*this, nIndexes, pIndexes, pContext, pError);
+  switch (RoadOf(nKind())) {
+    case ERoad::kDynamicArray: return pDynamicElement(*this, nIndexes, pIndexes, pContext, pError);
+    case ERoad::kAccessor:
+      return OnIndexes(nIndexes, pIndexes,
+                       [&](const CStackEntry& indexes) { return pGetIndexedAccessor(indexes, pContext, pError); });
+    case ERoad::kValueObject: {
+      IVariable* pObject = pObjectOf(*this);
+      if (!pObject) return nullptr;
+      return OnIndexes(nIndexes, pIndexes, [&](const CStackEntry& indexes) {
+        return pObject->pGetSubElement(indexes, pContext, pError);
+      });
+    }
+    case ERoad::kNone: break;
+  }
+  SetVmError(pError, kErrNoElements);
+  return nullptr;
 }
 
 bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const int32_t* pIndexes,
                                    CExecContext* pContext, CXError* pError) noexcept {
+  if (bTakesIndexSlots(nKind())) {
+    const auto items = IndexSlots(nIndexes, pIndexes, pError);
+    return items && bSetArrayElement(value, nIndexes, items.get(), pContext, pError);
+  }
   return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
 }
 
 bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const CStackEntry* pIndexes,
                                    CExecContext* pContext, CXError* pError) noexcept {
+  if (nKind() == kSlotValueObject) return bSetValueObjectElement(*this, value, nIndexes, pIndexes, pContext, pError);
   return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
 }
 
 bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                                     CXError* pError) noexcept {
+  if (bTakesIndexSlots(nKind())) {
+    const auto items = IndexSlots(nIndexes, pIndexes, pError);
+    return items && bReadArrayElement(nIndexes, items.get(), pContext, pError);
+  }
   return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
 }
 
 bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
                                     CXError* pError) noexcept {
+  if (nKind() == kSlotValueObject) return bReadValueObjectElement(*this, nIndexes, pIndexes, pContext, pError);
   return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
 }

@@ -173,17 +173,20 @@ struct CStackEntry {
   // Whether the slot fits a declared value type.
   bool bMatchesType(const CValueType& declared) const noexcept;
   // The element (one reference) at 1-based indexes of a dynamic array, of
-  // a fixed array (over the slot's storage), or what the indexed access of
-  // a class instance or a value object gives; a slot without its array or
-  // object gives null without error; other kinds error 1151.
+  // a fixed array (over the slot's storage), what the indexed access of an
+  // associative array or a class instance gives, or what a value object's
+  // element access (IVariable::pGetSubElement) answers; a slot without its
+  // array or object gives null without error; other kinds, automation
+  // objects among them, error 1151.
   IVariable* pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                               CXError* pError) const noexcept;
-  // The value assigned to the element at the indexes; false with the error
-  // set.
+  // The value assigned to the element at the indexes (a value object
+  // stores it itself, IVariable::bSetMember); false with the error set.
   bool bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const int32_t* pIndexes,
                         CExecContext* pContext, CXError* pError) noexcept;
-  // The slot replaced by the value of its element at the indexes; false
-  // with the error set and the slot unchanged.
+  // The slot replaced by the value of its element at the indexes (a value
+  // object reads it into an empty slot itself, IVariable::bGetMember, and
+  // is released); false with the error set and the slot unchanged.
   bool bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                          CXError* pError) noexcept;
   // The same three with the index slots themselves (nIndexes slots from

@@ -20,6 +20,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/CollectionLoops.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
@@ -582,7 +583,7 @@ bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uin
   uint16_t nCounter;
   std::memcpy(&nCounter, pIncrement + 1, sizeof nCounter);
   CVariable* pCounter = code.pLocalOrNull(nCounter);
-  if (!pCounter || pCounter->m_type.nCode() != kTypeInt32) return false;
+  if (!hot::bTypedLocal(pCounter, kTypeInt32)) return false;
   *pOut = {pRead, pNextPass, pCounter->m_pStorage};
   return true;
 }

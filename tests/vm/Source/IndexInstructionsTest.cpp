@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -17,6 +18,10 @@
 #include "vm/Source/Instructions.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
+#include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/model/CallTarget.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 
@@ -443,6 +448,262 @@ TEST_F(IndexInstructionsTest, AnAssociativeArrayLocalIsHeldByItsSlot) {
     kept.Clear(nullptr);
     type.Release();
   }
+}
+
+// A value object with elements of its own at one or two integer indexes
+// ({2}: 20, {1, 3}: 13); it refuses index 0 without an error of its own,
+// any other in its own error. It notes which of its element operations it
+// was asked for. Its element is a cell variable on the value.
+constexpr int32_t kErrNoCell = 7003;
+class CCell final : public CVariableObject {
+ public:
+  explicit CCell(int32_t* pValue) noexcept : m_pValue(pValue) {}
+  int32_t nGetKind() noexcept override { return 97; }
+  bool bGetPropriete(CStackEntry* pOut, CExecContext*, CXError*, uint32_t) noexcept override {
+    pOut->SetInt32(*m_pValue);
+    return true;
+  }
+  bool bSetPropriete(const CStackEntry& value, CExecContext*, CXError*, uint32_t) noexcept override {
+    *m_pValue = value.Get<int32_t>();
+    return true;
+  }
+  void DeleteThis(bool bFree) noexcept override {
+    if (bFree) delete this;
+  }
+
+ private:
+  int32_t* m_pValue;
+};
+
+class CCellsObject final : public CVariableObject {
+ public:
+  int32_t nGetKind() noexcept override { return 98; }
+  IVariable* pGetSubElement(const CStackEntry& indexes, CExecContext*, CXError* pError) noexcept override {
+    asked += "element ";
+    int32_t* pCell = pCellAt(indexes, pError);
+    return pCell ? new CCell(pCell) : nullptr;
+  }
+  bool bSetMember(const CStackEntry& value, const CStackEntry& indexes, CExecContext*,
+                  CXError* pError) noexcept override {
+    asked += "store ";
+    int32_t* pCell = pCellAt(indexes, pError);
+    if (pCell) *pCell = value.Get<int32_t>();
+    return pCell;
+  }
+  bool bGetMember(CStackEntry* pOut, const CStackEntry& indexes, CExecContext*, CXError* pError) noexcept override {
+    asked += "read ";
+    int32_t* pCell = pCellAt(indexes, pError);
+    if (pCell) pOut->SetInt32(*pCell);
+    return pCell;
+  }
+  // Lives on the test's stack: the last release only notes it.
+  void DeleteThis(bool) noexcept override { bDeleted = true; }
+
+  std::map<std::vector<int32_t>, int32_t> cells{{{2}, 20}, {{1, 3}, 13}};
+  std::string asked;
+  bool bDeleted = false;
+
+ private:
+  // One index slot, or a list of them.
+  int32_t* pCellAt(const CStackEntry& indexes, CXError* pError) noexcept {
+    const bool bList = indexes.nCode() == kSlotList;
+    const uint32_t n = bList ? indexes.Get<uint32_t>(4) : 1;
+    const CStackEntry* p = bList ? indexes.Get<const CStackEntry*>() : &indexes;
+    std::vector<int32_t> key;
+    for (uint32_t i = 0; i < n; ++i) key.push_back(p[i].Get<int32_t>());
+    auto it = cells.find(key);
+    if (it != cells.end()) return &it->second;
+    if (key == std::vector<int32_t>{0}) return nullptr;  // refused without saying why
+    pError->nLevel = kErrorLevelError;
+    pError->nCode = kErrNoCell;
+    return nullptr;
+  }
+};
+
+// Each kind of slot asked for its element at index 2 (the slot operations
+// with integer indexes, its indexed access, and the index instructions):
+// the arrays and the value object give 20 (written: 7), the others their
+// error, which the instructions raise without popping anything. A value
+// object answers through its own operations (element access, store, read),
+// and every count taken is given back.
+TEST_F(IndexInstructionsTest, EachKindOfSlotAnswersForItsElementAtAnIndex) {
+  CExecContext context;
+  // 34: a fixed array over storage the test keeps.
+  CValueType fixedType(kVtFixedArray, 0);
+  auto* pDescription = new CArrayDescription;
+  pDescription->SetElementType(CValueType(kTypeInt32, 0));
+  const int32_t nSize = 3;
+  ASSERT_TRUE(pDescription->bSetDimensions(1, &nSize, nullptr));
+  fixedType.SetDescription(pDescription);
+  pDescription->Release();
+  int32_t anStorage[3] = {10, 20, 30};
+  // 4130: a dynamic array of three integers.
+  CArray* pDynamic = pNewArray(kArrayWorkingCopy, CValueType(8, 0));
+  ASSERT_TRUE(pDynamic->bInitDimensions(1, &nSize, kArrayWorkingCopy, nullptr, &context, nullptr));
+  CCellsObject object;
+  const uint32_t kNoAutomation = uint32_t(kErrNoAutomationObject), kNoInstance = 2401;
+  const struct SRow {
+    const char* what;
+    uint16_t nCode;
+    uint32_t nElementError;   // the slot operations and the instructions; 0: the element
+    uint32_t nAccessorError;  // the indexed access; 0: the accessor of the element
+  } rows[] = {
+      {"fixed array", kVtFixedArray, 0, 0},
+      {"structure", kVtStructure, 1151, 1132},
+      {"class instance", kVtClassInstance, 1151, 1132},
+      {"automation object", kVtAutomation, 1151, kNoAutomation},
+      {"automation object, other handle code", kVtAutomationVariant, 1151, kNoAutomation},
+      // The instance's own element access answers: here, that it has none.
+      {"instance reference without an instance", kSlotInstanceReference, kNoInstance, kNoInstance},
+      {"dynamic array", kVtDynamicArray, 0, 0},
+      {"value object", kSlotValueObject, 0, 0},
+      {"string", kTypeString, 1151, 1132},
+  };
+  const CStackEntry two = IntEntry(2);
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    object.asked.clear();
+    CStackEntry slot{};
+    slot.SetEmpty();
+    void* pObject = nullptr;  // no object: a structure, a class instance, an automation handle, an instance
+    if (row.nCode == kVtFixedArray) pObject = anStorage;
+    if (row.nCode == kVtDynamicArray) pObject = pDynamic;
+    if (row.nCode == kSlotValueObject) pObject = static_cast<IVariable*>(&object);
+    if (row.nCode == kTypeString) {
+      slot = TextEntry(u"abc");
+    } else {
+      slot.SetRaw(row.nCode, &pObject, sizeof pObject, 0);
+    }
+    if (row.nCode == kVtFixedArray) slot.m_type = fixedType;
+
+    const int32_t nIndex = 2;
+    CXError error;
+    IVariable* pElement = slot.pGetArrayElement(1, &nIndex, &context, &error);
+    EXPECT_EQ(uint32_t(error.nCode), row.nElementError);
+    ASSERT_EQ(pElement != nullptr, row.nElementError == 0);
+    if (pElement) pElement->Release();
+    CXError accessorError;
+    IVariable* pAccessor = slot.pGetIndexedAccessor(two, &context, &accessorError);
+    EXPECT_EQ(uint32_t(accessorError.nCode), row.nAccessorError);
+    ASSERT_EQ(pAccessor != nullptr, row.nAccessorError == 0);
+    if (pAccessor) pAccessor->Release();
+    CXError setError;
+    EXPECT_EQ(slot.bSetArrayElement(IntEntry(7), 1, &nIndex, &context, &setError), row.nElementError == 0);
+    EXPECT_EQ(uint32_t(setError.nCode), row.nElementError);
+    CStackEntry copy{};
+    copy.Duplicate(slot);
+    CXError readError;
+    EXPECT_EQ(copy.bReadArrayElement(1, &nIndex, &context, &readError), row.nElementError == 0);
+    EXPECT_EQ(uint32_t(readError.nCode), row.nElementError);
+    if (row.nElementError == 0) {
+      EXPECT_EQ(copy.nKind(), kTypeInt32);
+      EXPECT_EQ(copy.Get<int32_t>(), 7) << "the value stored above, read in place of the array";
+    } else {
+      EXPECT_EQ(copy.nKind(), slot.nKind()) << "the slot is unchanged";
+    }
+    copy.Clear(&context);
+    if (row.nCode == kSlotValueObject) {
+      EXPECT_EQ(object.asked, "element element store read ") << "its own operations, one each";
+    }
+
+    for (const EAccess eAccess : {kRead, kWrite, kRefRead}) {
+      SCOPED_TRACE(eAccess);
+      anStorage[1] = 20;
+      object.cells[{2}] = 20;
+      pDynamic->bSetElementValue(1, IntEntry(20), &context, nullptr);
+      gRaised = SRaised{};
+      int32_t nValue = -1;
+      uint32_t nPopped = 0;
+      EXPECT_EQ(bAccess(eAccess, slot, two, &nValue, &nPopped), row.nElementError == 0) << gRaised.nCode;
+      if (row.nElementError == 0) {
+        EXPECT_EQ(nValue, eAccess == kWrite ? 7 : 20);
+      } else {
+        EXPECT_EQ(uint32_t(gRaised.nCode), row.nElementError);
+        EXPECT_EQ(nPopped, 0u) << "a failure pops nothing";
+      }
+    }
+    slot.Clear(&context);
+    EXPECT_EQ(object.nRefCount(), 1);
+    EXPECT_EQ(pDynamic->nRefCount(), 1);
+  }
+  EXPECT_FALSE(object.bDeleted);
+  pDynamic->Release(&context);
+  fixedType.Release();
+}
+
+// A value object's element at two indexes goes to it as one list; one it
+// has no cell for is refused in its own error, and a value object slot
+// without its object gives no element, reported by the store and the
+// read as an array never dimensioned.
+TEST_F(IndexInstructionsTest, AValueObjectAnswersForItsOwnIndexes) {
+  CExecContext context;
+  CCellsObject object;
+  IVariable* pObject = &object;
+  object.AddRef();
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);  // the slot's own reference
+  const CStackEntry indexes[] = {IntEntry(1), IntEntry(3)};
+  CXError error;
+  ASSERT_TRUE(slot.bSetArrayElement(IntEntry(8), 2, indexes, &context, &error)) << error.nCode;
+  EXPECT_EQ((object.cells[{1, 3}]), 8);
+  CStackEntry copy{};
+  copy.Duplicate(slot);
+  EXPECT_EQ(object.nRefCount(), 3);
+  ASSERT_TRUE(copy.bReadArrayElement(2, indexes, &context, &error)) << error.nCode;
+  EXPECT_EQ(copy.Get<int32_t>(), 8);
+  EXPECT_EQ(object.nRefCount(), 2) << "the read released the copy's reference";
+  EXPECT_EQ(object.asked, "store read ");
+
+  const CStackEntry missing[] = {IntEntry(9)};
+  CXError refused;
+  EXPECT_FALSE(slot.bReadArrayElement(1, missing, &context, &refused));
+  EXPECT_EQ(refused.nCode, kErrNoCell);
+  EXPECT_EQ(slot.pPointer(), pObject) << "a failed read leaves the slot";
+  EXPECT_EQ(object.nRefCount(), 2);
+
+  void* pNone = nullptr;
+  CStackEntry none{};
+  none.SetRaw(kSlotValueObject, &pNone, sizeof pNone, 0);
+  CXError noneError;
+  EXPECT_EQ(none.pGetArrayElement(1, missing, &context, &noneError), nullptr);
+  EXPECT_EQ(noneError.nCode, 0);
+  for (const bool bStore : {true, false}) {
+    CXError storeError;
+    EXPECT_FALSE(bStore ? none.bSetArrayElement(IntEntry(1), 1, missing, &context, &storeError)
+                        : none.bReadArrayElement(1, missing, &context, &storeError));
+    EXPECT_EQ(storeError.nCode, int32_t(kErrArrayNotDimensioned));
+  }
+  slot.Clear(&context);
+  EXPECT_EQ(object.nRefCount(), 1);
+}
+
+// A value object that refuses an element without an error of its own is
+// reported as giving no element (an array never dimensioned) by every
+// index instruction, which pops nothing; its count is given back.
+TEST_F(IndexInstructionsTest, AValueObjectsSilentRefusalIsReportedAsNoElement) {
+  CCellsObject object;
+  IVariable* pObject = &object;
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  const CStackEntry zero = IntEntry(0);
+  for (const EAccess eAccess : {kRead, kWrite, kRefRead}) {
+    SCOPED_TRACE(eAccess);
+    gRaised = SRaised{};
+    int32_t nValue = -1;
+    uint32_t nPopped = 0;
+    EXPECT_FALSE(bAccess(eAccess, slot, zero, &nValue, &nPopped));
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrArrayNotDimensioned));
+    EXPECT_EQ(nPopped, 0u);
+  }
+  for (const bool bStore : {true, false}) {
+    SCOPED_TRACE(bStore ? "stored" : "read");
+    const int32_t nZero = 0;
+    CXError error;
+    EXPECT_FALSE(bStore ? slot.bSetArrayElement(IntEntry(1), 1, &nZero, nullptr, &error)
+                        : slot.bReadArrayElement(1, &nZero, nullptr, &error));
+    EXPECT_EQ(error.nCode, int32_t(kErrArrayNotDimensioned));
+  }
+  EXPECT_EQ(object.nRefCount(), 1);
 }
 
 }  // namespace

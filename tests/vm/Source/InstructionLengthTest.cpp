@@ -35,6 +35,9 @@ TEST(InstructionLengthTest, EveryInstructionMovesThePointerByItsLength) {
         const void* pText = row.nOpcode == 224 && nVersion > 509 ? static_cast<const void*>(kEmptyAnsi) : kEmptyWide;
         const auto nAddress = uint32_t(reinterpret_cast<uintptr_t>(pText));
         std::memcpy(code.data() + 1, &nAddress, 4);
+        // The empty texts are the code's texts, so the push goes on.
+        h.block.texts = {STextRange{reinterpret_cast<const uint8_t*>(kEmptyWide), sizeof kEmptyWide},
+                         STextRange{reinterpret_cast<const uint8_t*>(kEmptyAnsi), sizeof kEmptyAnsi}};
       }
       h.block.pCode = code.data();
       h.block.nSize = uint32_t(code.size());
@@ -44,6 +47,7 @@ TEST(InstructionLengthTest, EveryInstructionMovesThePointerByItsLength) {
       h.context.m_pOpcodeTable = pTable;
       for (int i = 0; i < 4; ++i) h.context.bPushInt32(1, nullptr);
       pTable[row.nOpcode].pfnHandler(&h.context);
+      if (bText) EXPECT_EQ(h.context.nStackDepth(), 5u);
       if (h.context.m_nState == kStateRunning || h.context.m_nState == kStateReturn) {
         EXPECT_EQ(h.code->nPosition(), nLength);
         ++nChecked;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/strings/CRefString.h"
+#include "common/text/NameKey.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/PointInstanceTest.h"
@@ -17,6 +19,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/AttributeList.h"
@@ -1273,5 +1276,160 @@ TEST_F(MembersByNameTest, ANestedStructureOfObjectDescriptionDataOutlivesItsByte
     h.result.Clear(&h.context);
     EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
   }
+  testclasses::Free({pOwner, pOuter, pPair});
+}
+
+// A text stored by name into a member of object description data (35) is a
+// counted handle in those bytes, held by them alone; the bytes are raw, so
+// nothing gives it back when they go (the test does, or the leak check would
+// see it).
+TEST_F(MembersByNameTest, ATextStoredByNameIntoObjectDescriptionDataIsCountedThere) {
+  auto* pRaw = new CClassDescription(nullptr, nullptr, 0, 0);
+  pRaw->SetName(u"RawText");
+  testclasses::AddVariable(pRaw, u"t", 0)->type.SetCode(16);
+  testclasses::AddVariable(pRaw, u"b", 4);
+  testclasses::Finish(pRaw);
+  CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+  CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"d", 0);
+  pMember->type = CValueType(kVtObjectDescription, 0);
+  pMember->type.SetDescription(pRaw);
+  pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+  testclasses::Finish(pOwner);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  const std::string toD = "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"d\" d:0\n58\n";
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  h.AddObjectLocal(kObjectReference, pOwned);
+  h.Load("OP_PUSH_TEXT t:\"hello\" d:0\n" + toD + "OP_MEMBER_BY_NAME_64 t:\"t\" d:0\n37\n" + toD +
+             "OP_PUSH_MEMBER_BY_NAME_64 t:\"t\" d:0\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  CRefString read;
+  ASSERT_FALSE(IsFailure(h.result.nToRefString(&read, 0)));
+  EXPECT_EQ(std::u16string(read.pszGet()), u"hello");
+  read.Release();
+  h.result.Clear(&h.context);
+  auto* pText = reinterpret_cast<CRefString*>(pOwned->pDataBase() + pOwner->nDataDisplacement());
+  ASSERT_NE(LoadStorage<void*>(pText), nullptr);
+  EXPECT_EQ(pText->nRefCount(), 1) << "held by the bytes alone";
+  pText->Release();
+  StoreStorage<void*>(pText, nullptr);
+  EXPECT_EQ(pOwned->nObjectCount(), 1);
+  CInstance::Release(pOwned, 0, nullptr, nullptr);
+  testclasses::Free({pOwner, pRaw});
+}
+
+// Object description data (35) made current by name is held through a
+// reference that knows its bytes are raw: a whole structure assigned into it
+// copies the bytes of plain data, and is refused (1047) where a member is
+// counted, so no handle is read from the raw bytes to be given back and none
+// is taken for them. Inline structure data (36) is copied member by member.
+TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedAsRawBytes) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  CRecordedHandles handles;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  SetAutomationHandles(&handles);
+  const auto newStructure = [](const char16_t* pszName, uint16_t nFirstCode) {
+    auto* pDescription = new CClassDescription(nullptr, nullptr, 0, 0);
+    pDescription->SetName(pszName);
+    testclasses::AddVariable(pDescription, u"a", 0)->type.SetCode(nFirstCode);
+    testclasses::AddVariable(pDescription, u"b", 4);
+    testclasses::Finish(pDescription);
+    return pDescription;
+  };
+  CClassDescription* pCounted = newStructure(u"Handles", kVtAutomation);
+  CClassDescription* pPlain = newStructure(u"Pair", kTypeInt32);
+  constexpr uintptr_t kOld = 0x1000, kNew = 0x2000;
+  const struct {
+    const char* pszName;
+    uint16_t nCode;  // of member d
+    CClassDescription* pDescription;
+    bool bAssigned;
+    uintptr_t nFirstAfter;  // d.a
+    std::vector<void*> released;
+  } cases[] = {
+      {"object description, a counted member", kVtObjectDescription, pCounted, false, kOld, {}},
+      {"object description, plain data", kVtObjectDescription, pPlain, true, kNew, {}},
+      {"inline structure, a counted member", kVtStructure, pCounted, true, kNew + 1, {reinterpret_cast<void*>(kOld)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CClassDescription* pOwner = testclasses::NewClass(u"Owner");
+    CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"d", 0);
+    pMember->type = CValueType(c.nCode, 0);
+    pMember->type.SetDescription(c.pDescription);
+    pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
+    testclasses::Finish(pOwner);
+    CInstance* pOwned = CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr);
+    uint8_t* pData = pOwned->pDataBase() + pOwner->nDataDisplacement();
+    StoreStorage<uintptr_t>(pData, kOld);
+    StoreStorage<int32_t>(pData + 4, 5);
+    // The member found on the instance and made current, as the ':' access does.
+    CInterpreterHarness h;
+    SObjectHolder owner{};
+    pOwned->AddRef();
+    CountedInstanceToObjectHolder(pOwned, nullptr, &owner);
+    CNameKey key;
+    key.source = u"d";
+    UpdateNameKey(key);
+    IVariable* pVariable = pNewMemberReference(owner, key, &h.context.m_clError);
+    ReleaseObjectHolder(owner, &h.context);
+    ASSERT_NE(pVariable, nullptr) << h.context.m_clError.nCode;
+    ASSERT_TRUE(bVariableToCurrentObject(&h.context, pVariable)) << h.context.m_clError.nCode;
+    pVariable->Release();
+    ASSERT_EQ(h.context.m_CurrentObject.nKind, kHolderStructureReference);
+    auto* pCurrent = static_cast<CStructRef*>(h.context.m_CurrentObject.pObject);
+    EXPECT_EQ(pCurrent->bRawData(), c.nCode == kVtObjectDescription);
+    uint8_t abSource[8] = {};
+    StoreStorage<uintptr_t>(abSource, kNew);
+    StoreStorage<int32_t>(abSource + 4, 6);
+    void* pSource = abSource;
+    CStackEntry source{};
+    source.SetRaw(kVtStructure, &pSource, sizeof pSource, 0);
+    source.m_type = CValueType(kVtStructure, 0);
+    source.m_type.SetDescription(c.pDescription);
+    CXError error;
+    EXPECT_EQ(pCurrent->bAssign(source, &h.context, &error), c.bAssigned);
+    EXPECT_EQ(error.nCode, c.bAssigned ? 0u : kErrStructNotAssignable);
+    EXPECT_EQ(LoadStorage<int32_t>(pData + 4), c.bAssigned ? 6 : 5);
+    EXPECT_EQ(LoadStorage<uintptr_t>(pData), c.nFirstAfter);
+    EXPECT_EQ(handles.released, c.released);
+    source.Clear(&h.context);
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    EXPECT_EQ(CStructRef::nLiveReferences(), nReferences);
+    CInstance::Release(pOwned, 0, nullptr, nullptr);
+    handles.released.clear();
+    testclasses::Free({pOwner});
+  }
+  SetAutomationHandles(pSavedHandles);
+  testclasses::Free({pCounted, pPlain});
+}
+
+// s.inner pushed by name is returned once the instance has gone and its data
+// has moved with the reference its slot keeps: the caller's copy (4132) is
+// made from where the data is now.
+TEST_F(MembersByNameTest, ANestedStructureReturnedOnceItsDataMovedIsCopiedFromWhereItIsNow) {
+  const size_t nReferences = CStructRef::nLiveReferences();
+  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"Outer", kVtStructure);
+  CInstance* pOwned = CInstance::pNew(pOwner);
+  ASSERT_NE(pOwned, nullptr);
+  StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
+  gRaised = SRaised{};
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddLocal(kObjectReference);
+  std::memcpy(pLocal->pGetData(), &pOwned, sizeof pOwned);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n"
+         "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\nOP_RELEASE_LOCAL 0\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  ASSERT_EQ(h.result.nKind(), kVtDynamicStructure);
+  const auto* pCopy = static_cast<const CStructRef*>(h.result.pPointer());
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_TRUE(pCopy->bOwnsData());
+  EXPECT_EQ(LoadStorage<int32_t>(pCopy->pData() + 4), 6);
+  h.result.Clear(&h.context);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "every reference on the data was given back";
   testclasses::Free({pOwner, pOuter, pPair});
 }

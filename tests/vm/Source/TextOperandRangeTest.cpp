@@ -134,8 +134,9 @@ TEST_F(TextOperandRangeTest, ATextOperandIsReadOnlyInsideTheCodesTexts) {
   }
 }
 
-// Code loaded from a module reads the texts its loading patched in; the
-// same code given an address outside them is refused.
+// Code loaded from a module reads the texts its loading patched in, the
+// 8-bit ones converted to UTF-16 included; the same code given an address
+// outside them is refused.
 TEST_F(TextOperandRangeTest, ModuleCodeReadsItsOwnTextsOnly) {
   const struct {
     const char* pszName;
@@ -143,6 +144,7 @@ TEST_F(TextOperandRangeTest, ModuleCodeReadsItsOwnTextsOnly) {
     bool bPushed;
   } kRows[] = {
       {"a text of the module", "t:\"hello\"", true},
+      {"an 8-bit text of the module, converted at load", "n:\"hello\"", true},
       {"an address the loading never wrote", "d:4096", false},
   };
   for (const auto& row : kRows) {

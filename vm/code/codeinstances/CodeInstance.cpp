@@ -113,7 +113,8 @@ void CCodeInstance::ReleaseKept(CExecContext* pContext) noexcept {
   m_pModule = nullptr;
 }
 
-void CCodeInstance::EndUse() noexcept {
+// Inline in its three callers: every park of a call runs it.
+[[gnu::always_inline]] inline void CCodeInstance::EndUse() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
   // Most calls used none of these: each is looked at before its release.
   DiscardDeferredCalls(deferredCalls);

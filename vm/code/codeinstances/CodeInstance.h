@@ -224,8 +224,9 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   void Close() noexcept;
   // Starts a use of the module the instance holds, run by the host.
   void Resume(ICodeInstanceHost* pHost) noexcept;
-  // What a use holds but the module and the frame, given back.
-  void EndUse() noexcept;
+  // What a use holds but the module and the frame, given back (inline in
+  // CodeInstance.cpp, its only user).
+  inline void EndUse() noexcept;
   // The frame and the module given back (pContext may be null).
   void ReleaseKept(CExecContext* pContext) noexcept;
   // Keeps the closed instance for a later call on the thread, else

@@ -1,7 +1,6 @@
 #include "vm/types/operators/StackOperators.h"
 
 #include <atomic>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -72,18 +71,11 @@ int nObjectOperandEqual(CExecContext* pContext, void* pInstance, CStackEntry& ot
   return kHandled;
 }
 
-// The structure an operand of low byte 36 designates: exactly 36 holds it,
-// the other codes hold a holder whose fifth word is it.
+// The structure data an operand of low byte 36 designates, as the
+// installed reader finds it (without one, the address the operand holds).
 void* pDesignatedStructure(const CStackEntry& e) {
-  if (e.nCode() == 36) {
-    const PStructureSlotData pfnRead = gpfnStructureSlotData.load(std::memory_order_acquire);
-    return pfnRead ? pfnRead(e) : pPointerOf(e);
-  }
-  const auto* pHolder = static_cast<const uint8_t*>(pPointerOf(e));
-  if (!pHolder) return nullptr;
-  void* pInstance;
-  std::memcpy(&pInstance, pHolder + 16, sizeof pInstance);
-  return pInstance;
+  const PStructureSlotData pfnRead = gpfnStructureSlotData.load(std::memory_order_acquire);
+  return pfnRead ? pfnRead(e) : pPointerOf(e);
 }
 
 // Managed objects (code 72): two compare through the bridge; one against a

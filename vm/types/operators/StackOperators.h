@@ -92,8 +92,10 @@ struct SBridgeOperandServices {
 };
 void SetBridgeOperandServices(const SBridgeOperandServices* pServices) noexcept;
 
-// Where the data of an inline structure slot (36) is now: it may have moved
-// with a reference the slot keeps on it. Installed by the layer that keeps
-// such references; without it, the address the slot holds.
+// Where the data a structure operand (low byte 36) designates is now: an
+// inline structure slot's data may have moved with a reference the slot
+// keeps on it, and a structure reference slot (4132) holds the reference
+// whose block it is. Installed by the layer that keeps such references;
+// without it, the address the slot holds.
 using PStructureSlotData = void* (*)(const CStackEntry& slot) noexcept;
 void SetStructureSlotDataReader(PStructureSlotData pfnRead) noexcept;

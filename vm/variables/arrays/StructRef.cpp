@@ -13,6 +13,7 @@
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/memberaccess/MemberWalks.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/StructureSlotOwner.h"
@@ -367,14 +368,33 @@ const char16_t* CStructRef::pszName() const noexcept {
   return pszName ? pszName : u"";
 }
 
-bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
-                              CXError* pError) noexcept {
+bool CStructRef::bViewsRawData(const CStackEntry& value) noexcept {
+  const CStructRef* pReference = value.nKind() == kVtDynamicStructure ? static_cast<const CStructRef*>(value.pPointer())
+                                                                      : pStructureSlotReference(value);
+  return pReference && pReference->m_bRawData;
+}
+
+bool CStructRef::bCopyData(CMemberScope* pDescription, uint8_t* pDest, const uint8_t* pSource, bool bRaw,
+                           CExecContext* pContext, CXError* pError) noexcept {
+  if (pSource == pDest) return true;
+  if (!bRaw) return bCopyStructure(pDescription, pDest, pSource, pContext, pError);
+  // Counted members cannot be copied to or from raw bytes: their words
+  // there are no counts to give back or to take.
+  if (!bIsPlainData(pDescription)) {
+    SetVmError(pError, kErrStructNotAssignable, pDescription->pszName());
+    return false;
+  }
+  std::memmove(pDest, pSource, nBlockSize(pDescription));
+  return true;
+}
+
+bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, bool bSourceRaw,
+                              CExecContext* pContext, CXError* pError) noexcept {
   if (!bSameDescriptionName(m_pDescription, pSourceDescription)) {
     SetVmError(pError, kErrStructNotAssignable);
     return false;
   }
-  if (pSource == m_pData) return true;
-  return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
+  return bCopyData(m_pDescription, m_pData, pSource, m_bRawData || bSourceRaw, pContext, pError);
 }
 
 bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError,
@@ -386,14 +406,15 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
   switch (value.nKind()) {
     case kVtStructure:
       return bAssignBlock(static_cast<const uint8_t*>(pStructureSlotData(value)),
-                          static_cast<CMemberScope*>(value.m_type.pDescription()), pContext, pError);
+                          static_cast<CMemberScope*>(value.m_type.pDescription()), bViewsRawData(value), pContext,
+                          pError);
     case kVtDynamicStructure: {
       auto* pSource = static_cast<CStructRef*>(value.pPointer());
       if (!pSource || !pSource->m_pData) {
         SetVmError(pError, kErrStructNullSource);
         return false;
       }
-      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pContext, pError);
+      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pSource->m_bRawData, pContext, pError);
     }
     default:
       if (bIsList(value)) return bAssignStructureList(m_pDescription, m_pData, value, pContext, pError);

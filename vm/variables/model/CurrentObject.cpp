@@ -87,6 +87,7 @@ bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
     SetVmError(pError, kErrNoMemory);
     return false;
   }
+  if (pHolder->nKind == kRefStructData) pReference->MarkRawData();
   InstallInstanceHolderRelease();
   pHolder->nKind = kHolderStructureReference;
   pHolder->pObject = pReference;

@@ -50,9 +50,17 @@ void AddRefSlotOwner(CStackEntry* pSlot) noexcept {
 
 const SStackObjectKind kStructureSlot = {ReleaseSlotOwner, AddRefSlotOwner, nullptr};
 
-// The comparison of structures finds a slot's data where it is now.
+// A structure operand's data: a structure reference slot's block (none for
+// a null reference), else where the inline slot's data is now.
+void* pStructureOperandData(const CStackEntry& slot) noexcept {
+  if (slot.nKind() != kVtDynamicStructure) return pStructureSlotData(slot);
+  const auto* pReference = static_cast<const CStructRef*>(slot.pPointer());
+  return pReference ? pReference->pData() : nullptr;
+}
+
+// The comparison of structures finds each operand's data where it is now.
 [[maybe_unused]] const bool gbStructureSlotRegistered =
-    (RegisterStackObjectKind(kVtStructure, &kStructureSlot), SetStructureSlotDataReader(pStructureSlotData), true);
+    (RegisterStackObjectKind(kVtStructure, &kStructureSlot), SetStructureSlotDataReader(pStructureOperandData), true);
 
 }  // namespace
 

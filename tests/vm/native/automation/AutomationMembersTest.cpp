@@ -18,6 +18,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/native/automation/AutomationCalls.h"
@@ -498,30 +499,47 @@ TEST_F(AutomationMembersTest, WithoutAManagedBridgeAManagedMemberIsRefused) {
   EXPECT_TRUE(gate.made.empty());
 }
 
-// The index instructions on an object in a variable (of either handle
-// code) reach its default member with the indexes as the member's
-// arguments.
+// What the variable pushes: a slot of its code on the variable's object.
+const std::string kPushed = "OP_PUSH_LOCAL 0\nOP_RETURN_VALUE";
+
+// The default member of the object in the slot at the indexes, through the
+// slot's indexed access (one index as itself, several as a list): read
+// into *pnRead, or written from *pValue. False with the error set.
+bool bAtIndexes(const CStackEntry& object, std::vector<CStackEntry>& indexes, const CStackEntry* pValue,
+                int32_t* pnRead, CExecContext* pContext, CXError* pError) {
+  CStackEntry list{};
+  SetList(list, kSlotList, indexes.data(), uint32_t(indexes.size()));
+  list.m_nOwns = 0;
+  IVariable* pAccessor = object.pGetIndexedAccessor(indexes.size() == 1 ? indexes[0] : list, pContext, pError);
+  if (!pAccessor) return false;
+  bool bDone = false;
+  if (pValue) {
+    bDone = pAccessor->bSetPropriete(*pValue, pContext, pError, 0);
+  } else {
+    CStackEntry read{};
+    read.SetEmpty();
+    bDone = pAccessor->bGetPropriete(&read, pContext, pError, 0);
+    if (bDone) *pnRead = read.Get<int32_t>();
+    read.Clear(pContext);
+  }
+  pAccessor->Release();
+  return bDone;
+}
+
+// The object created into a variable (of either handle code), as the
+// variable pushes it, reaches its default member with the indexes as the
+// member's arguments through the slot's indexed access.
 TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWritten) {
-  const std::string object = "OP_PUSH_LOCAL 0\n";
   const struct SCase {
     const char* what;
-    std::string text;
-    int32_t nResult;
     std::vector<int32_t> cell;
-    int32_t nCell;  // the cell's value afterwards
+    bool bWrite;
+    int32_t nValue;  // read, or written
   } cases[] = {
-      {"read", object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n", 20, {2}, 20},
-      {"written", "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n" + object +
-                      "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n",
-       5, {2}, 5},
-      {"two indexes read", object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_READ b:2\n", 13, {1, 3}, 13},
-      {"two indexes written", "OP_PUSH_INT32 8\n" + object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_ASSIGN b:2\n" +
-                                  "OP_PUSH_INT32 1\n",
-       1, {1, 3}, 8},
-      {"referred to and read", object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_DEREF\n", 20, {2}, 20},
-      {"referred to and written", "OP_PUSH_INT32 6\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_ASSIGN_REF\n" +
-                                      "OP_PUSH_INT32 1\n",
-       1, {2}, 6},
+      {"read", {2}, false, 20},
+      {"written", {2}, true, 5},
+      {"two indexes read", {1, 3}, false, 13},
+      {"two indexes written", {1, 3}, true, 8},
   };
   for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
     for (const SCase& c : cases) {
@@ -531,12 +549,21 @@ TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWr
       {
         CInterpreterHarness h;
         h.AddLocal(nCode);
-        h.Load(kCreate + c.text + "OP_RETURN_VALUE", 100);
+        h.Load(kCreate + kPushed, 100);
         ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-        EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
-        EXPECT_EQ(h.context.nStackDepth(), 0u);
         ASSERT_EQ(gate.made.size(), 1u);
-        EXPECT_EQ(gate.made[0].cells[c.cell], c.nCell);
+        std::vector<CStackEntry> indexes;
+        for (int32_t n : c.cell) indexes.push_back(IntEntry(n));
+        const CStackEntry value = IntEntry(c.nValue);
+        CXError error;
+        int32_t nRead = 0;
+        const int32_t nHeld = gate.made[0].nRefs;
+        ASSERT_TRUE(bAtIndexes(h.result, indexes, c.bWrite ? &value : nullptr, &nRead, &h.context, &error))
+            << error.nCode;
+        if (!c.bWrite) EXPECT_EQ(nRead, c.nValue);
+        EXPECT_EQ(gate.made[0].cells[c.cell], c.nValue);
+        EXPECT_EQ(gate.made[0].nRefs, nHeld) << "the accessor gave its handle back";
+        h.result.Clear(&h.context);
         EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
       }
       EXPECT_EQ(gate.made[0].nRefs, 0) << "the object goes with its last handle";
@@ -545,24 +572,21 @@ TEST_F(AutomationMembersTest, AnObjectCreatedIntoAVariableHasItsIndexesReadAndWr
   EXPECT_TRUE(bridge.calls.empty()) << "no automation handle reached the managed bridge";
 }
 
-TEST_F(AutomationMembersTest, AFailedIndexedAccessIsRaisedInTheMachinesNumbers) {
-  const std::string object = "OP_PUSH_LOCAL 0\n";
-  std::string eleven;
-  for (int i = 0; i < 11; ++i) eleven += "OP_PUSH_INT32 1\n";
+TEST_F(AutomationMembersTest, AFailedIndexedAccessIsReportedInTheMachinesNumbers) {
+  const CStackEntry five = IntEntry(5);
+  const CStackEntry text = TextEntry(u"five");
   const struct SCase {
     const char* what;
     bool bCreated;
-    std::string text;
+    std::vector<int32_t> cell;
+    const CStackEntry* pWrite;
     int32_t nError;
   } cases[] = {
-      {"no such cell read", true, object + "OP_PUSH_INT32 9\nOP_INDEX_READ b:1\n", 2205},
-      {"no such cell written", true, "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 9\nOP_INDEX_ASSIGN b:1\n", 2205},
-      {"three indexes", true, object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_INDEX_READ b:3\n", 2208},
-      {"a value of a wrong type", true,
-       "OP_PUSH_TEXT_ADDR t:\"five\"\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n", 2209},
-      {"eleven indexes", true, object + eleven + "OP_INDEX_READ b:11\n", 1151},
-      {"no object in the variable", false, object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n",
-       int32_t(kErrNoAutomationObject)},
+      {"no such cell read", true, {9}, nullptr, 2205},
+      {"no such cell written", true, {9}, &five, 2205},
+      {"three indexes", true, {1, 2, 3}, nullptr, 2208},
+      {"a value of a wrong type", true, {2}, &text, 2209},
+      {"no object in the variable", false, {2}, nullptr, int32_t(kErrNoAutomationObject)},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -571,9 +595,15 @@ TEST_F(AutomationMembersTest, AFailedIndexedAccessIsRaisedInTheMachinesNumbers) 
     {
       CInterpreterHarness h;
       h.AddLocal(kVtAutomation);
-      h.Load((c.bCreated ? kCreate : "") + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
-      EXPECT_FALSE(h.bRun());
-      EXPECT_EQ(gRaised.nCode, c.nError);
+      h.Load((c.bCreated ? kCreate : "") + kPushed, 100);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      std::vector<CStackEntry> indexes;
+      for (int32_t n : c.cell) indexes.push_back(IntEntry(n));
+      CXError error;
+      int32_t nRead = 0;
+      EXPECT_FALSE(bAtIndexes(h.result, indexes, c.pWrite, &nRead, &h.context, &error));
+      EXPECT_EQ(error.nCode, c.nError);
+      h.result.Clear(&h.context);
       ASSERT_EQ(gate.made.size(), c.bCreated ? 1u : 0u);
       if (c.bCreated) {
         EXPECT_EQ(gate.made[0].nRefs, 1) << "the variable's reference only";
@@ -585,36 +615,32 @@ TEST_F(AutomationMembersTest, AFailedIndexedAccessIsRaisedInTheMachinesNumbers) 
       EXPECT_EQ(gate.made[0].nRefs, 0);
     }
   }
+  CStackEntry(text).Clear(nullptr);
   EXPECT_TRUE(bridge.calls.empty());
 }
 
-// An index goes to the object as it lies on the stack: a text index reaches
-// the default member's cell of that text; the object refuses a text it has
-// no cell for, and an index of a kind it does not take, in its own errors,
-// which the machine renumbers.
-TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItLies) {
-  const std::string object = "OP_PUSH_LOCAL 0\n", k = "OP_PUSH_TEXT_ADDR t:\"k\"\n",
-                    z = "OP_PUSH_TEXT_ADDR t:\"z\"\n", empty = "OP_PUSH_EMPTY\n";
-  const std::string readK = object + k + "OP_INDEX_READ b:1\n";
+// An index goes to the object as it is: a text index reaches the default
+// member's cell of that text; the object refuses a text it has no cell
+// for, and an index of a kind it does not take, in its own errors, which
+// the machine renumbers.
+TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItIs) {
+  const CStackEntry seven = IntEntry(7);
+  CStackEntry empty{};
+  empty.SetEmpty();
   const struct SCase {
     const char* what;
-    std::string text;
-    int32_t nResult;  // or the error raised
-    bool bRaised;
+    const char16_t* pszText;  // null: the empty index
+    const CStackEntry* pWrite;
+    int32_t nResult;  // read, or the error
+    bool bFails;
     int32_t nCell;  // the cell "k" afterwards
   } cases[] = {
-      {"a text, read", readK, 50, false, 50},
-      {"a text, written", "OP_PUSH_INT32 5\n" + object + k + "OP_INDEX_ASSIGN b:1\n" + readK, 5, false, 5},
-      {"a text, referred to and read", object + k + "OP_INDEX_REF b:1\nOP_DEREF\n", 50, false, 50},
-      {"a text, referred to and assigned",
-       "OP_PUSH_INT32 6\n" + object + k + "OP_INDEX_REF b:1\nOP_ASSIGN_REF\n" + readK, 6, false, 6},
-      {"a missing text, read", object + z + "OP_INDEX_READ b:1\n", 2205, true, 50},
-      {"a missing text, written", "OP_PUSH_INT32 5\n" + object + z + "OP_INDEX_ASSIGN b:1\n", 2205, true, 50},
-      {"a missing text, referred to and read", object + z + "OP_INDEX_REF b:1\nOP_DEREF\n", 2205, true, 50},
-      {"an empty index, read", object + empty + "OP_INDEX_READ b:1\n", 2209, true, 50},
-      {"an empty index, written", "OP_PUSH_INT32 5\n" + object + empty + "OP_INDEX_ASSIGN b:1\n", 2209, true, 50},
-      {"an empty index, referred to and assigned",
-       "OP_PUSH_INT32 5\n" + object + empty + "OP_INDEX_REF b:1\nOP_ASSIGN_REF\n", 2209, true, 50},
+      {"a text, read", u"k", nullptr, 50, false, 50},
+      {"a text, written", u"k", &seven, 7, false, 7},
+      {"a missing text, read", u"z", nullptr, 2205, true, 50},
+      {"a missing text, written", u"z", &seven, 2205, true, 50},
+      {"an empty index, read", nullptr, nullptr, 2209, true, 50},
+      {"an empty index, written", nullptr, &seven, 2209, true, 50},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -623,14 +649,19 @@ TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItLies) {
     {
       CInterpreterHarness h;
       h.AddLocal(kVtAutomation);
-      h.Load(kCreate + c.text + (c.bRaised ? "OP_PUSH_INT32 1\n" : "") + "OP_RETURN_VALUE", 100);
-      EXPECT_EQ(h.bRun(), !c.bRaised) << gRaised.nCode;
-      if (c.bRaised) {
-        EXPECT_EQ(gRaised.nCode, c.nResult);
-      } else {
-        EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
-        EXPECT_EQ(h.context.nStackDepth(), 0u);
+      h.Load(kCreate + kPushed, 100);
+      ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+      std::vector<CStackEntry> indexes{c.pszText ? TextEntry(c.pszText) : empty};
+      CXError error;
+      int32_t nRead = 0;
+      EXPECT_EQ(bAtIndexes(h.result, indexes, c.pWrite, &nRead, &h.context, &error), !c.bFails);
+      if (c.bFails) {
+        EXPECT_EQ(error.nCode, c.nResult);
+      } else if (!c.pWrite) {
+        EXPECT_EQ(nRead, c.nResult);
       }
+      indexes[0].Clear(&h.context);
+      h.result.Clear(&h.context);
       ASSERT_EQ(gate.made.size(), 1u);
       EXPECT_EQ(gate.made[0].namedCells[u"k"], c.nCell);
       EXPECT_EQ(gate.made[0].namedCells.size(), 1u) << "no cell is added";
@@ -641,21 +672,78 @@ TEST_F(AutomationMembersTest, AnIndexOfAnyKindReachesTheObjectAsItLies) {
   EXPECT_TRUE(bridge.calls.empty());
 }
 
+// An automation object has no elements: each index instruction refuses it
+// with 1151 and pops nothing, whatever the index, and the
+// object is neither asked nor left with a handle more.
+TEST_F(AutomationMembersTest, TheIndexInstructionsRefuseAnAutomationObject) {
+  const std::string object = "OP_PUSH_LOCAL 0\n";
+  const struct SCase {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"read", object + "OP_PUSH_INT32 2\nOP_INDEX_READ b:1\n"},
+      {"read at two indexes", object + "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_INDEX_READ b:2\n"},
+      {"read at a text", object + "OP_PUSH_TEXT_ADDR t:\"k\"\nOP_INDEX_READ b:1\n"},
+      {"assigned", "OP_PUSH_INT32 5\n" + object + "OP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n"},
+      {"referred to", object + "OP_PUSH_INT32 2\nOP_INDEX_REF b:1\nOP_DEREF\n"},
+      {"made the current object", object + "OP_PUSH_INT32 2\nOP_INDEX_TO_CURRENT_OBJECT b:1\n"},
+  };
+  for (const uint16_t nCode : {uint16_t(kVtAutomation), uint16_t(kVtAutomationVariant)}) {
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " in a variable of code " << nCode);
+      gate.made.clear();
+      gRaised = SRaised{};
+      {
+        CInterpreterHarness h;
+        h.AddLocal(nCode);
+        h.Load(kCreate + c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+        EXPECT_FALSE(h.bRun());
+        EXPECT_EQ(gRaised.nCode, 1151);
+        ASSERT_EQ(gate.made.size(), 1u);
+        EXPECT_EQ(gate.made[0].cells[{2}], 20);
+        EXPECT_EQ((gate.made[0].cells[{1, 3}]), 13);
+      }
+      EXPECT_EQ(gate.made[0].nRefs, 0) << "the object goes with its last handle";
+    }
+  }
+  EXPECT_TRUE(bridge.calls.empty());
+}
+
 // The managed bridge has no indexed access: a managed object's indexes are
 // refused as those of a value that is no automation object, and the bridge
-// is not called.
+// is not called; the index instructions refuse it as any object without
+// elements.
 TEST_F(AutomationMembersTest, AManagedObjectsIndexesAreRefused) {
-  for (const std::string& text : {std::string("OP_PUSH_LOCAL 0\nOP_PUSH_INT32 2\nOP_INDEX_READ b:1\n"),
-                                 std::string("OP_PUSH_INT32 5\nOP_PUSH_LOCAL 0\nOP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n")}) {
-    SCOPED_TRACE(text);
+  const struct SCase {
+    const char* what;
+    std::string text;  // empty: through the slot's indexed access
+    int32_t nError;
+  } cases[] = {
+      {"indexed access", "", int32_t(kErrNoAutomationById)},
+      {"read", "OP_PUSH_LOCAL 0\nOP_PUSH_INT32 2\nOP_INDEX_READ b:1\n", 1151},
+      {"assigned", "OP_PUSH_INT32 5\nOP_PUSH_LOCAL 0\nOP_PUSH_INT32 2\nOP_INDEX_ASSIGN b:1\n", 1151},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
     gRaised = SRaised{};
     const ManagedHandle hObject = bridge.hNew();
     {
       CInterpreterHarness h;
       h.AddObjectLocal(kVtAutomation, reinterpret_cast<void*>(uintptr_t(hObject)));
-      h.Load(text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
-      EXPECT_FALSE(h.bRun());
-      EXPECT_EQ(gRaised.nCode, int32_t(kErrNoAutomationById));
+      if (c.text.empty()) {
+        h.Load(kPushed, 100);
+        ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+        std::vector<CStackEntry> indexes{IntEntry(2)};
+        CXError error;
+        int32_t nRead = 0;
+        EXPECT_FALSE(bAtIndexes(h.result, indexes, nullptr, &nRead, &h.context, &error));
+        EXPECT_EQ(error.nCode, c.nError);
+        h.result.Clear(&h.context);
+      } else {
+        h.Load(c.text + "OP_PUSH_INT32 1\nOP_RETURN_VALUE", 100);
+        EXPECT_FALSE(h.bRun());
+        EXPECT_EQ(gRaised.nCode, c.nError);
+      }
     }
     EXPECT_EQ(bridge.refs[hObject], 1) << "only the variable's own reference is left";
     bridge.Release(hObject);

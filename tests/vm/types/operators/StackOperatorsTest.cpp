@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -10,6 +9,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/StructRef.h"
 
 namespace {
 
@@ -112,14 +112,16 @@ TEST(StackOperators, ObjectAndStructureIdentity) {
     }
     for (const CXError* e : {&less, &greater, &compare}) EXPECT_EQ(e->nCode, ordered ? 0 : 1036);
   }
-  // A structure against itself through a holder (fifth word) of a variant code.
-  uint8_t holder[20] = {};
-  const void* pStructure = &structure;
-  std::memcpy(holder + 16, &pStructure, sizeof pStructure);
-  CStackEntry direct = Pointer(36, &structure), held = Pointer(4132, holder);
+  // A structure against itself through a structure reference (4132).
+  CStructRef* pReference = CStructRef::pFind(reinterpret_cast<uint8_t*>(&structure), nullptr);
+  ASSERT_NE(pReference, nullptr);
+  CStackEntry direct = Pointer(36, &structure), held{};
+  pReference->StoreInStackEntry(&held);
+  pReference->Release(&ctx);
   ASSERT_EQ(bStackEntriesEqual(&ctx, direct, held, &result, u"=", &bNull, &err), 1);
   EXPECT_EQ(result, 1);
   EXPECT_FALSE(err.bIsError());
+  held.Clear(&ctx);
 }
 
 // A variable reference (code 138) whose variable holds a code-65 value,
