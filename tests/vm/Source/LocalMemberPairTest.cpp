@@ -518,7 +518,12 @@ TEST_F(LocalMemberPairTest, ANameOutsideTheCodesTextsIsRefused) {
   other.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 600);
   ASSERT_TRUE(other.bRun());
   other.result.Clear(&other.context);
-  const std::string otherName = std::to_string(uintptr_t(TextPool(other.assembled).pStart));
+  // The other code's site: its name's address as that code gives it.
+  uint32_t nOtherSite = 0;
+  std::memcpy(&nOtherSite, other.block.pCode + 4, sizeof nOtherSite);
+  ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t*>(uintptr_t(nOtherSite))), u"x");
+  ASSERT_NE(pKeptBinding(reinterpret_cast<const char16_t*>(uintptr_t(nOtherSite)), *point, nullptr), nullptr);
+  const std::string otherName = std::to_string(nOtherSite);
   for (const std::string& address : {std::string("4096"), std::string("0"), otherName})
     for (const bool bWrite : {false, true}) {
       const std::string form = (bWrite ? "OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 d:"
