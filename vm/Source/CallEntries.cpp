@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "vm/Source/CodeTexts.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -68,8 +69,11 @@ uint32_t nEntryWord(const uint8_t* pEntry, uint32_t i) noexcept {
   return n;
 }
 
-const char16_t* pszEntryText(const uint8_t* pEntry, uint32_t i) noexcept {
-  return reinterpret_cast<const char16_t*>(uintptr_t(nEntryWord(pEntry, i)));
+bool bEntryText(const SCodeBlock& block, const uint8_t* pEntry, uint32_t i, const char16_t** ppszText) noexcept {
+  const uint32_t nAddress = nEntryWord(pEntry, i);
+  const bool bText = !nAddress || nCodeTextBytes(block, nAddress, true) != kNotACodeText;
+  *ppszText = bText ? reinterpret_cast<const char16_t*>(uintptr_t(nAddress)) : nullptr;
+  return bText;
 }
 
 uint8_t* pCallTableEntry(const SCodeBlock& block, uint32_t nEntry, uint32_t nEntrySize) noexcept {
@@ -86,17 +90,16 @@ bool bCallFrameOnStack(const CExecContext* p, uint32_t nAbove) noexcept {
 
 bool bReadCallEntry(const SCodeBlock& block, uint32_t nEntry, SCallEntry* pEntry, CXError* pError) noexcept {
   const uint8_t* pAt = pCallTableEntry(block, nEntry, codeblock::nCallTargetEntrySize(block.nCodeVersion));
-  if (!pAt) {
+  // The first word carries nothing these calls take.
+  const uint32_t nSlotWords = codeblock::nSlotWidth(block.nCodeVersion) / 4;
+  if (!pAt || !bEntryText(block, pAt, 4, &pEntry->pszName) ||
+      !bEntryText(block, pAt, 4 + nSlotWords, &pEntry->pszClassName)) {
     SetVmError(pError, kErrInvalidInstruction);
     return false;
   }
-  // The first word carries nothing these calls take.
-  const uint32_t nSlotWords = codeblock::nSlotWidth(block.nCodeVersion) / 4;
   pEntry->nCode = nEntryWord(pAt, 1);
   pEntry->nComponent = nEntryWord(pAt, 2);
   pEntry->nElement = nEntryWord(pAt, 3);
-  pEntry->pszName = pszEntryText(pAt, 4);
-  pEntry->pszClassName = pszEntryText(pAt, 4 + nSlotWords);
   return true;
 }
 

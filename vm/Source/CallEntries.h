@@ -18,9 +18,12 @@ struct SCallEntry {
   const char16_t* pszClassName = nullptr;  // the name of its class
 };
 
-// Word i of a call entry, and the text a word points to.
+// Word i of a call entry.
 uint32_t nEntryWord(const uint8_t* pEntry, uint32_t i) noexcept;
-const char16_t* pszEntryText(const uint8_t* pEntry, uint32_t i) noexcept;
+// The text word i of an entry of the block names: true with null for 0
+// (no text) or with the text when it is one of the block's texts; false
+// for any other address (damaged code).
+bool bEntryText(const SCodeBlock& block, const uint8_t* pEntry, uint32_t i, const char16_t** ppszText) noexcept;
 
 // Entry n of the block's call table of entries of the given size; null
 // when the table has no whole entry of that number.
@@ -32,7 +35,7 @@ uint8_t* pCallTableEntry(const SCodeBlock& block, uint32_t nEntry, uint32_t nEnt
 bool bCallFrameOnStack(const CExecContext* p, uint32_t nAbove) noexcept;
 
 // Entry n of the block's call table; false (error 1001 set) when the table
-// has no whole entry of that number.
+// has no whole entry of that number or a name word names no text.
 bool bReadCallEntry(const SCodeBlock& block, uint32_t nEntry, SCallEntry* pEntry, CXError* pError) noexcept;
 
 // Calls the procedure of entry n with the frame on the stack (result slot,

@@ -21,6 +21,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceClassesByName.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
@@ -148,6 +149,8 @@ void CallUnresolved(CExecContext* p, const SUnresolvedLayout& layout) noexcept {
     RunAgain(p, pInstruction);
     return;
   }
+  // A class name that is no text of the code is refused before any lookup.
+  if (!pCodeTextOrRaise(p, uint32_t(uintptr_t(call.pszClass)))) return;
   const uint32_t nLength = uint32_t(p->m_pCodeInstance->m_pIp - pInstruction);
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   CClassDescription* pClass = pClassByName(p, call.pszClass, &p->m_clError);

@@ -8,6 +8,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NameResolution.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
@@ -35,6 +36,10 @@ struct SObjectRefEntry {
   uint32_t nSecond;
 };
 
+// Whether a name word is 0 (the empty name) or names a text of the running
+// code; damaged code may give any other address.
+bool bCodeName(CExecContext* p, uint32_t nAddress) noexcept { return !nAddress || pCodeText(p, nAddress); }
+
 std::u16string Text(uint32_t nAddress) {
   const auto* psz = reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
   return psz ? std::u16string(psz) : std::u16string();
@@ -44,6 +49,10 @@ std::u16string Text(uint32_t nAddress) {
 IVariable* pResolve(CExecContext* p, const SObjectRefEntry& entry, bool bNewForm) {
   IVariable* pObject = nullptr;
   const bool bNamed = entry.nKind <= 4 || entry.nKind == 6 || entry.nKind == 16;
+  if ((bNamed && !bCodeName(p, entry.nFirst)) || (entry.nKind == 2 && !bCodeName(p, entry.nSecond))) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return nullptr;
+  }
   const std::u16string first = bNamed ? Text(entry.nFirst) : std::u16string();
   switch (entry.nKind) {
     case 0:

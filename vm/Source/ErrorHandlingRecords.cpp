@@ -9,6 +9,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -161,8 +162,13 @@ int32_t CExecContext::bReadHandlingRecord(CHandlingRecord* pRecord, bool bLongFo
     const uint32_t nScopeWord = ReadU32(this);
     if (bLongForm) ReadU32(this);
     // Handler procedures of named libraries are not found by identity here:
-    // only the project's own scope answers.
-    const char16_t* pszScope = reinterpret_cast<const char16_t*>(uintptr_t(nScopeWord));
+    // only the project's own scope answers. A scope word that names no text
+    // of the code is refused (damaged code).
+    const char16_t* pszScope = nScopeWord ? pCodeText(this, nScopeWord) : nullptr;
+    if (nScopeWord && !pszScope) {
+      SetVmError(&m_clError, kErrInvalidInstruction);
+      return 0;
+    }
     CCodeStore* pStore = pStoreOf(this);
     if ((!pszScope || !*pszScope) && pStore) {
       if (CCodeEntry* pFound = pStore->pFindEntry(nLow, nHigh, nCodeId)) {

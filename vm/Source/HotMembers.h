@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/Source/CodeBounds.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InlineValueTypes.h"
@@ -92,20 +93,24 @@ struct SSiteMemo {
   SKeptBinding binding{};
 };
 
-// The 64-bit by-name form at pForm (its opcode byte) on the usable
-// instance, whose binding for that name is kept; an assigning form only
-// with its access-mode byte '%', which is passed too. The binding found is
-// kept in memo.
+// The 64-bit by-name form at pForm (its opcode byte) in the running code
+// on the usable instance, whose binding for that name is kept; an
+// assigning form only with its access-mode byte '%', which is passed too.
+// The binding found is kept in memo. A name is checked to be a text of the
+// code when its site is first met (the memo keeps only checked sites); one
+// that is not is left to the handler, which refuses it.
 template <bool bAssign>
-[[gnu::always_inline]] inline bool bKeptNamedMember(CInstance* pInstance, const uint8_t* pForm,
-                                                    const CStackEntry* pBase, const uint8_t*& pIp,
-                                                    CStackEntry*& pTop, SSiteMemo& memo) noexcept {
+[[gnu::always_inline]] inline bool bKeptNamedMember(const CRunningCode& code, CInstance* pInstance,
+                                                    const uint8_t* pForm, const CStackEntry* pBase,
+                                                    const uint8_t*& pIp, CStackEntry*& pTop,
+                                                    SSiteMemo& memo) noexcept {
   const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(Peek<uint32_t>(pForm + 1)));
   CClassDescription* pClass = pInstance->pDescription();
   const uint8_t* pAfter = pForm + 1 + kNameOperandBytes;
   if (!pszName || !pClass || (bAssign && nOpcodeOf(pAfter) != kAssignByte)) return false;
   const uint32_t nSerial = pClass->nLayoutSerial();
   if (memo.pszSite != pszName || memo.pClass != pClass || memo.nSerial != nSerial) {
+    if (nCodeTextBytes(*code.m_pBlock, uintptr_t(pszName), true) == kNotACodeText) return false;
     const SKeptBinding* pKept = pKeptBinding(pszName, *pClass, nullptr);
     if (!pKept) return false;
     memo = SSiteMemo{pszName, pClass, nSerial, *pKept};
@@ -180,9 +185,9 @@ struct SPairMemory {
   else if (pfnNext == OpSetMemberAlt)
     bDone = bAlternativeMember<true>(pInstance, pForm, pBase, pIp, pTop, nMode);
   else if (pfnNext == OpPushMemberByName64)
-    bDone = bKeptNamedMember<false>(pInstance, pForm, pBase, pIp, pTop, memory.sites[0]);
+    bDone = bKeptNamedMember<false>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[0]);
   else if (pfnNext == OpMemberByName64)
-    bDone = bKeptNamedMember<true>(pInstance, pForm, pBase, pIp, pTop, memory.sites[1]);
+    bDone = bKeptNamedMember<true>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[1]);
   if (bDone) p->m_CurrentObject = SObjectHolder{};
   return bDone;
 }

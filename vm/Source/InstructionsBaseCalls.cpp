@@ -15,6 +15,7 @@
 #include "vm/Source/KeptCodeAddresses.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -77,8 +78,11 @@ void CallByNumbers(CExecContext* p) noexcept {
 }
 
 void CallByName(CExecContext* p, bool bWithResult) noexcept {
-  uint32_t nAddress = ReadU32(p);
-  const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
+  // Address 0 names no procedure; another that names no text of the code
+  // is refused before the count is taken.
+  const uint32_t nAddress = ReadU32(p);
+  const char16_t* pszName = nullptr;
+  if (!bCodeTextOrNone(p, nAddress, &pszName)) return;
   uint32_t n;
   if (!bCountOnTop(p, &n)) return;
   if (!pszName) {

@@ -177,9 +177,16 @@ CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& 
 
 // The error of an entry whose procedure does not exist.
 void SetNotResolved(CExecContext* p, const uint8_t* pEntry, const SEntryLayout& layout) noexcept {
-  // Only the 10-word form names an entry it resolves by numbers.
-  const char16_t* pszName = layout.bWide ? pszEntryText(pEntry, layout.nNameWord) : nullptr;
-  const char16_t* pszQualifier = layout.bWide ? pszEntryText(pEntry, 6) : nullptr;
+  // Only the 10-word form names an entry it resolves by numbers; a name
+  // word that names no text is damaged code.
+  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
+  const char16_t* pszName = nullptr;
+  const char16_t* pszQualifier = nullptr;
+  if (layout.bWide && !(bEntryText(block, pEntry, layout.nNameWord, &pszName) &&
+                        bEntryText(block, pEntry, 6, &pszQualifier))) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return;
+  }
   if (bEmpty(pszName) || bEmpty(pszQualifier)) {
     SetVmError(&p->m_clError, kErrEntryNotResolved);
     return;
@@ -225,7 +232,12 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
   }
   bool bDone = false;
   if (bByName) {
-    const char16_t* pszName = pszEntryText(pEntry, layout.nNameWord);
+    const char16_t* pszName = nullptr;
+    if (!bEntryText(*pCode->m_pBlock, pEntry, layout.nNameWord, &pszName)) {
+      SetVmError(&p->m_clError, kErrInvalidInstruction);
+      p->RaiseFatal();
+      return;
+    }
     const bool bWithResult = (nFlags & kEntryWithResult) != 0;
     const bool bNewForm = layout.nWords != kEntry5.nWords;
     if (!(nFlags & kEntryOnObject))

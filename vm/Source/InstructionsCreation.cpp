@@ -15,6 +15,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ServiceClassesByName.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -36,7 +37,11 @@ constexpr uint32_t kPlaceNewForm = 14;
 constexpr uint32_t kPlaceNewExForm = 15;
 constexpr int32_t kDefaultConstructor = -1;
 
-const char16_t* pszAt(uint32_t nAddress) noexcept { return reinterpret_cast<const char16_t*>(uintptr_t(nAddress)); }
+// An instance of the class named by a text operand (pCodeTextOrRaise): a
+// name refused stops the instruction.
+void CreateNamedInstance(CExecContext* p, const char16_t* pszName) noexcept {
+  if (pszName) CreateInstanceByName(p, pszName, kDefaultConstructor);
+}
 
 // The class name popped from the stack; false with the error raised.
 bool bPopClassName(CExecContext* p, std::u16string* pName) noexcept {
@@ -56,7 +61,7 @@ const char16_t* pszSecondFormName(CExecContext* p) noexcept {
   SkipOperand(p, 8);
   const uint32_t nName = ReadU32(p);
   SkipOperand(p, 4);
-  return pszAt(nName);
+  return pCodeTextOrRaise(p, nName);
 }
 
 }  // namespace
@@ -102,7 +107,7 @@ void OpNew(CExecContext* p) noexcept {
       PushDeserializedObject(p);
       return;
     case kFormNamedClass:
-      CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
+      CreateNamedInstance(p, pCodeTextOrRaise(p, ReadU32(p)));
       return;
     default:
       RaiseNewFeature(p, kPlaceNewForm);
@@ -118,18 +123,18 @@ void OpNewEx(CExecContext* p) noexcept {
       PushDeserializedObject(p);
       return;
     case kFormNamedClass: {
-      const char16_t* pszName = pszAt(ReadU32(p));
+      const char16_t* pszName = pCodeTextOrRaise(p, ReadU32(p));
       SkipOperand(p, 4);
-      CreateInstanceByName(p, pszName, kDefaultConstructor);
+      CreateNamedInstance(p, pszName);
       return;
     }
     case kFormClassOnStack:
       PushObjectOfNamedClass(p);
       return;
     case kFormNamedClassWithSelector: {
-      const char16_t* pszName = pszAt(ReadU32(p));
+      const char16_t* pszName = pCodeTextOrRaise(p, ReadU32(p));
       SkipOperand(p, 4);
-      CreateInstanceByName(p, pszName, ReadS32(p));
+      if (pszName) CreateInstanceByName(p, pszName, ReadS32(p));
       return;
     }
     default:
@@ -146,14 +151,14 @@ void OpNewEx2(CExecContext* p) noexcept {
       PushDeserializedObject(p);
       return;
     case kFormNamedClass:
-      CreateInstanceByName(p, pszSecondFormName(p), kDefaultConstructor);
+      CreateNamedInstance(p, pszSecondFormName(p));
       return;
     case kFormClassOnStack:
       PushObjectOfNamedClass(p);
       return;
     case kFormNamedClassWithSelector: {
       const char16_t* pszName = pszSecondFormName(p);
-      CreateInstanceByName(p, pszName, ReadS32(p));
+      if (pszName) CreateInstanceByName(p, pszName, ReadS32(p));
       return;
     }
     default:
@@ -164,7 +169,7 @@ void OpNewEx2(CExecContext* p) noexcept {
 void OpNewArray(CExecContext* p) noexcept { PushNewArray(p); }
 
 void OpNewClassInstance(CExecContext* p) noexcept {
-  CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
+  CreateNamedInstance(p, pCodeTextOrRaise(p, ReadU32(p)));
 }
 
 void OpNewVariableOfClass(CExecContext* p) noexcept {

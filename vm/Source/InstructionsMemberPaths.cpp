@@ -62,7 +62,8 @@ IVariable* pSlotMember(const CStackEntry& slot, const SMemberDescriptor& member,
 }  // namespace
 
 void OpMemberPath(CExecContext* p) noexcept {
-  const char16_t* pszName = ReadTextOperand(p);
+  const char16_t* pszName = ReadTextOperandOrRaise(p);
+  if (!pszName) return;
   const uint8_t nCount = ReadU8(p);
   const SMemberDescriptor member{pszName, pTakeInlineBytes(p, uint32_t(nCount) * 2), nCount};
   if (!member.pKindTable) {

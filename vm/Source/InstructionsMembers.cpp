@@ -51,10 +51,9 @@ enum : uint8_t {
   kAccessToCurrent = ':',
 };
 
-// A text operand of 4 bytes (the base and version-7 short forms).
-const char16_t* ReadShortTextOperand(CExecContext* p) noexcept {
-  return reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(p)));
-}
+// A text operand of 4 bytes (the base and version-7 short forms) when it
+// names a text of the running code; null when it does not.
+const char16_t* ReadShortCodeTextOperand(CExecContext* p) noexcept { return pCodeText(p, ReadU32(p)); }
 
 // The member on the stack as a value object, which takes its count.
 bool bPushValueObject(CExecContext* p, IVariable* pMember) noexcept {
@@ -297,7 +296,10 @@ bool bManagedMember(CExecContext* p, const char16_t* pszName, bool bApplyAccessM
 
 bool bCurrentIsManaged(const CExecContext* p) noexcept { return p->m_CurrentObject.nKind == kHolderManagedObject; }
 
+// The instructions below take a null name for a text operand refused (the
+// refusal raised) and stop.
 void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  if (!pszName) return;
   if (bCurrentIsManaged(p)) {
     if (!bManagedMember(p, pszName, false)) p->RaiseFatal();
     return;
@@ -315,6 +317,7 @@ void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept 
 }
 
 void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  if (!pszName) return;
   if (bCurrentIsManaged(p)) {
     if (!bManagedMember(p, pszName, true)) p->RaiseFatal();
     return;
@@ -361,6 +364,7 @@ void TestInstanceOf(CExecContext* p, uint16_t nTypeCode, const char16_t* pszClas
 // The object on top replaced by a value object holding the accessor of its
 // member of that name.
 void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
+  if (!pszName) return;
   SNamedMemberRecord record;
   record.pszName = pszName;
   if (!ObjectMemberToSlot(p, record, false)) p->RaiseFatal();
@@ -378,15 +382,21 @@ void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t 
 // The method name, the bytes not read, the method selector (the class's
 // name lookup takes none) and the call flags of a late-bound call.
 void CallMethodByNameOperands(CExecContext* p, const char16_t* pszName, uint32_t nSkipped) noexcept {
+  if (!pszName) return;
   SkipOperand(p, nSkipped);
   SkipOperand(p, 4);
   CallCurrentObjectMethod(p, pszName, ReadU32(p));
 }
 
-// The primary name of the forms that give a second form first.
+// The primary name of the forms that give a second form first, checked
+// as ReadCodeTextOperand checks it, and with the refusal raised.
 const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
   SkipOperand(p, 8);
-  return ReadTextOperand(p);
+  return ReadCodeTextOperand(p);
+}
+const char16_t* ReadNameAfterSecondFormOrRaise(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
+  return ReadTextOperandOrRaise(p);
 }
 
 }  // namespace
@@ -443,30 +453,34 @@ void OpEvalPushSelf(CExecContext* p) noexcept {
   PushHeldObject(p, pSelf ? *pSelf : SObjectHolder{});
 }
 
-void OpPushMemberByName(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadShortTextOperand(p)); }
-void OpPushMemberByName64(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadTextOperand(p)); }
-void OpPushMemberByName2(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadNameAfterSecondForm(p)); }
+void OpPushMemberByName(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadShortTextOperandOrRaise(p)); }
+void OpPushMemberByName64(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadTextOperandOrRaise(p)); }
+void OpPushMemberByName2(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadNameAfterSecondFormOrRaise(p)); }
 
-void OpMemberByName(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadShortTextOperand(p)); }
-void OpMemberByName64(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadTextOperand(p)); }
-void OpMemberByName2(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadNameAfterSecondForm(p)); }
+void OpMemberByName(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadShortTextOperandOrRaise(p)); }
+void OpMemberByName64(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadTextOperandOrRaise(p)); }
+void OpMemberByName2(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadNameAfterSecondFormOrRaise(p)); }
 
 void OpInstanceOf(CExecContext* p) noexcept {
   const uint16_t nTypeCode = ReadU16(p);
-  TestInstanceOf(p, nTypeCode, nTypeCode == kSlotClassInstance ? ReadTextOperand(p) : nullptr);
+  if (nTypeCode != kSlotClassInstance) return TestInstanceOf(p, nTypeCode, nullptr);
+  if (const char16_t* pszClass = ReadTextOperandOrRaise(p)) TestInstanceOf(p, nTypeCode, pszClass);
 }
 void OpInstanceOf2(CExecContext* p) noexcept {
   const uint16_t nTypeCode = ReadU16(p);
-  TestInstanceOf(p, nTypeCode, nTypeCode == kSlotClassInstance ? ReadNameAfterSecondForm(p) : nullptr);
+  if (nTypeCode != kSlotClassInstance) return TestInstanceOf(p, nTypeCode, nullptr);
+  if (const char16_t* pszClass = ReadNameAfterSecondFormOrRaise(p)) TestInstanceOf(p, nTypeCode, pszClass);
 }
 
 void OpPushStaticMember(CExecContext* p) noexcept {
-  const char16_t* pszClass = ReadShortTextOperand(p);
-  AccessStaticMember(p, pszClass, ReadShortTextOperand(p));
+  const char16_t* pszClass = ReadShortTextOperandOrRaise(p);
+  const char16_t* pszMember = pszClass ? ReadShortTextOperandOrRaise(p) : nullptr;
+  if (pszMember) AccessStaticMember(p, pszClass, pszMember);
 }
 void OpPushStaticMember64(CExecContext* p) noexcept {
-  const char16_t* pszClass = ReadTextOperand(p);
-  AccessStaticMember(p, pszClass, ReadTextOperand(p));
+  const char16_t* pszClass = ReadTextOperandOrRaise(p);
+  const char16_t* pszMember = pszClass ? ReadTextOperandOrRaise(p) : nullptr;
+  if (pszMember) AccessStaticMember(p, pszClass, pszMember);
 }
 
 // The static member of the evaluated procedure's class (the class its code
@@ -475,20 +489,21 @@ void OpPushStaticMember64(CExecContext* p) noexcept {
 void OpEvalPushStaticMember(CExecContext* p) noexcept {
   const CRunningCode* pCode = pEvaluatedCode(p);
   if (!pCode) return;
-  const char16_t* pszMember = ReadTextOperand(p);
+  const char16_t* pszMember = ReadTextOperandOrRaise(p);
+  if (!pszMember) return;
   const char16_t* pszClass = pCode->m_pBlock->elementName.c_str();
   CClassDescription* pClass = pClassByQualifiedName(p, nullptr, pszClass, &p->m_clError);
   CVariable* pVariable = pClass ? pNewStaticMemberRef(p, pClass, nullptr, pszMember, &p->m_clError) : nullptr;
   if (!pVariable || !bPushValueObject(p, pVariable)) p->RaiseError(&p->m_clError);
 }
 
-void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperand(p)); }
-void OpTopMemberByName64(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadTextOperand(p)); }
-void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadNameAfterSecondForm(p)); }
+void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperandOrRaise(p)); }
+void OpTopMemberByName64(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadTextOperandOrRaise(p)); }
+void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadNameAfterSecondFormOrRaise(p)); }
 
-void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 0); }
-void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperand(p), 0); }
-void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperand(p), 28); }
+void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 0); }
+void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperandOrRaise(p), 0); }
+void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 28); }
 
 bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
   struct SForm {
@@ -497,17 +512,21 @@ bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance) noexcept {
     bool bAssign;
   };
   static const SForm kForms[] = {
-      {OpPushMemberByName, ReadShortTextOperand, false},  {OpPushMemberByName64, ReadTextOperand, false},
-      {OpPushMemberByName2, ReadNameAfterSecondForm, false}, {OpMemberByName, ReadShortTextOperand, true},
-      {OpMemberByName64, ReadTextOperand, true},           {OpMemberByName2, ReadNameAfterSecondForm, true},
+      {OpPushMemberByName, ReadShortCodeTextOperand, false},  {OpPushMemberByName64, ReadCodeTextOperand, false},
+      {OpPushMemberByName2, ReadNameAfterSecondForm, false}, {OpMemberByName, ReadShortCodeTextOperand, true},
+      {OpMemberByName64, ReadCodeTextOperand, true},           {OpMemberByName2, ReadNameAfterSecondForm, true},
   };
   const uint8_t* pForm = p->m_pCodeInstance->m_pIp;
   const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
   for (const SForm& form : kForms) {
     if (form.pfnHandler != pfnNext) continue;
     ++p->m_pCodeInstance->m_pIp;
+    // A name that is no text of the code is left to the handler, which
+    // refuses it.
+    const char16_t* pszName = form.pfnName(p);
     SPlainMember member;
-    if (!bPlainMember(pInstance, nullptr, form.pfnName(p), &member) || (form.bAssign && !bAssignsOwnType(p, member))) {
+    if (!pszName || !bPlainMember(pInstance, nullptr, pszName, &member) ||
+        (form.bAssign && !bAssignsOwnType(p, member))) {
       p->m_pCodeInstance->m_pIp = pForm;
       return false;
     }

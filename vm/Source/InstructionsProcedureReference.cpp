@@ -7,14 +7,17 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ProcedureReferences.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/variables/model/VariableErrors.h"
 
 void OpPushProcedureReference(CExecContext* p) noexcept {
-  // The name may lie on any byte boundary; an address of 0 names nothing.
-  const uint32_t nAddress = ReadU32(p);
-  char16_t* pszName = nAddress ? pszDupWideUnaligned(reinterpret_cast<const void*>(uintptr_t(nAddress))) : nullptr;
-  const bool bRead = !nAddress || pszName;
+  // The name may lie on any byte boundary; an address of 0 names nothing,
+  // one that names no text of the code is refused.
+  const char16_t* pszText = nullptr;
+  if (!bCodeTextOrNone(p, ReadU32(p), &pszText)) return;
+  char16_t* pszName = pszText ? pszDupWideUnaligned(pszText) : nullptr;
+  const bool bRead = !pszText || pszName;
   if (!bRead) SetVmError(&p->m_clError, kErrNoMemory, 0u);
   SProcedureRefRequest request;
   request.pszName = pszName ? pszName : u"";

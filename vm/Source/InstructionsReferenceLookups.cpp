@@ -10,6 +10,7 @@
 #include "common/text/WideText.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ResolveScopes.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -51,20 +52,25 @@ CGlobalsOwner* pOwnerOfCode(CExecContext* p) noexcept {
 }
 
 // The zero-terminated UTF-16 name at an address operand, copied because it
-// may lie at an odd address (no address: the empty name).
+// may lie at an odd address (no address: the empty name). An address that
+// names no text of the running code is refused (raised): the instruction
+// stops when the name is not read.
 class CNameOperand {
  public:
   explicit CNameOperand(CExecContext* p) noexcept {
-    const uint32_t nAddress = ReadU32(p);
-    if (nAddress) m_pszName = pszDupWideUnaligned(reinterpret_cast<const void*>(uintptr_t(nAddress)));
+    const char16_t* pszText = nullptr;
+    m_bRead = bCodeTextOrNone(p, ReadU32(p), &pszText);
+    if (pszText) m_pszName = pszDupWideUnaligned(pszText);
   }
   ~CNameOperand() { std::free(m_pszName); }
   CNameOperand(const CNameOperand&) = delete;
   CNameOperand& operator=(const CNameOperand&) = delete;
   const char16_t* pszGet() const noexcept { return m_pszName ? m_pszName : u""; }
+  bool bRead() const noexcept { return m_bRead; }
 
  private:
   char16_t* m_pszName = nullptr;
+  bool m_bRead = false;
 };
 
 void PushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept {
@@ -159,31 +165,31 @@ void OpRefByName(CExecContext* p) noexcept {
 // A name that starts with "." is a member of the current object.
 void OpRefByText(CExecContext* p) noexcept {
   const CNameOperand name(p);
-  PushElementRef(p, name.pszGet(), name.pszGet()[0] == u'.' ? 3 : 2);
+  if (name.bRead()) PushElementRef(p, name.pszGet(), name.pszGet()[0] == u'.' ? 3 : 2);
 }
 
 void OpRefByTextMode(CExecContext* p) noexcept {
   const uint8_t nMode = ReadU8(p);
   const CNameOperand name(p);
-  PushElementRef(p, name.pszGet(), nMode);
+  if (name.bRead()) PushElementRef(p, name.pszGet(), nMode);
 }
 
 void OpRefByTextWide(CExecContext* p) noexcept {
   const uint8_t nMode = ReadU8(p);
   const CNameOperand name(p);
   SkipOperand(p, 4);
-  PushElementRef(p, name.pszGet(), nMode);
+  if (name.bRead()) PushElementRef(p, name.pszGet(), nMode);
 }
 
 void OpWindowVarByName(CExecContext* p) noexcept {
   const CNameOperand name(p);
-  PushWindowVariableByName(p, name.pszGet());
+  if (name.bRead()) PushWindowVariableByName(p, name.pszGet());
 }
 
 void OpWindowVarByName64(CExecContext* p) noexcept {
   const CNameOperand name(p);
   SkipOperand(p, 4);
-  PushWindowVariableByName(p, name.pszGet());
+  if (name.bRead()) PushWindowVariableByName(p, name.pszGet());
 }
 
 // A window's globals have plain names: the qualifier that comes first
@@ -192,30 +198,32 @@ void OpWindowVarByName2(CExecContext* p) noexcept {
   SkipOperand(p, 8);
   const CNameOperand name(p);
   SkipOperand(p, 4);
-  PushWindowVariableByName(p, name.pszGet());
+  if (name.bRead()) PushWindowVariableByName(p, name.pszGet());
 }
 
 void OpSetResolveScope(CExecContext* p) noexcept {
   const CNameOperand library(p);
-  ApplyResolveScope(p, library.pszGet(), nullptr);
+  if (library.bRead()) ApplyResolveScope(p, library.pszGet(), nullptr);
 }
 
 void OpSetResolveScope64(CExecContext* p) noexcept {
   const CNameOperand library(p);
   SkipOperand(p, 4);
-  ApplyResolveScope(p, library.pszGet(), nullptr);
+  if (library.bRead()) ApplyResolveScope(p, library.pszGet(), nullptr);
 }
 
 void OpRefScopedElement(CExecContext* p) noexcept {
   const CNameOperand library(p);
+  if (!library.bRead()) return;
   const CNameOperand element(p);
-  ApplyResolveScope(p, library.pszGet(), element.pszGet());
+  if (element.bRead()) ApplyResolveScope(p, library.pszGet(), element.pszGet());
 }
 
 void OpRefScopedElement64(CExecContext* p) noexcept {
   const CNameOperand library(p);
   SkipOperand(p, 4);
+  if (!library.bRead()) return;
   const CNameOperand element(p);
   SkipOperand(p, 4);
-  ApplyResolveScope(p, library.pszGet(), element.pszGet());
+  if (element.bRead()) ApplyResolveScope(p, library.pszGet(), element.pszGet());
 }

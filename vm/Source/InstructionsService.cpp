@@ -252,7 +252,9 @@ void DebugCodeGuard(CExecContext* p) noexcept {
 void PushProcedureCallback(CExecContext* p, bool bWide) noexcept {
   const uint32_t nName = ReadU32(p);
   if (bWide) SkipOperand(p, 4);
-  const uintptr_t nAddress = pNewProcedureCallback(p, reinterpret_cast<const char16_t*>(uintptr_t(nName)));
+  const char16_t* pszName = nullptr;
+  if (!bCodeTextOrNone(p, nName, &pszName)) return;
+  const uintptr_t nAddress = pNewProcedureCallback(p, pszName);
   if (!p->bPushInt32(int32_t(nAddress), &p->m_clError)) p->RaiseFatal();
 }
 
@@ -272,7 +274,7 @@ void Stop(CExecContext* p) noexcept {
 void MemberPathOfReadValue(CExecContext* p) noexcept {
   CStackEntry& top = Top(p);
   if (top.nCode() != kSlotValueObject || bReadValueObject(&top, 0, p, &p->m_clError)) return OpMemberPath(p);
-  ReadTextOperand(p);
+  SkipOperand(p, 8);  // the name, not read
   SkipOperand(p, uint32_t(ReadU8(p)) * 2);
   p->RaiseFatal();
 }
@@ -385,5 +387,5 @@ void OpAddElementHandler(CExecContext* p) noexcept {
   const uint32_t nElement = ReadU32(p);
   const uint32_t nHandler = ReadU32(p);
   const uint32_t nEvent = ReadU32(p);
-  bAttachEventHandler(p, nElement, nHandler, nEvent);
+  if (!nHandler || pCodeTextOrRaise(p, nHandler)) bAttachEventHandler(p, nElement, nHandler, nEvent);
 }

@@ -93,19 +93,20 @@ bool bCallAccessor(CExecContext* p, const char16_t* pszName, SObjectHolder* pHol
 }
 
 // The operands of 54, 55 (name) and 71, 72 (qualifier and name), up to
-// the flags word.
+// the flags word; false with the refusal raised when a name is no text of
+// the running code.
 struct SPropertyOperands {
   const char16_t* pszQualifier = nullptr;
   const char16_t* pszName = nullptr;
   uint32_t nFlags = 0;
 };
-SPropertyOperands ReadPropertyOperands(CExecContext* p, bool bQualified) noexcept {
-  SPropertyOperands operands;
-  if (bQualified) operands.pszQualifier = ReadTextOperand(p);
-  operands.pszName = ReadTextOperand(p);
+bool bReadPropertyOperands(CExecContext* p, bool bQualified, SPropertyOperands* pOperands) noexcept {
+  if (bQualified && !bReadOptionalTextOperand(p, &pOperands->pszQualifier)) return false;
+  pOperands->pszName = ReadTextOperandOrRaise(p);
+  if (!pOperands->pszName) return false;
   SkipOperand(p, 24);
-  operands.nFlags = ReadU32(p);
-  return operands;
+  pOperands->nFlags = ReadU32(p);
+  return true;
 }
 
 // Takes the current object out of the context, narrowed to the qualifier's
@@ -155,7 +156,8 @@ bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder*
 }
 
 void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
-  const SPropertyOperands operands = ReadPropertyOperands(p, bQualified);
+  SPropertyOperands operands;
+  if (!bReadPropertyOperands(p, bQualified, &operands)) return;
   const uint32_t nDepth = p->nStackDepth();
   SObjectHolder holder;
   SPropertyMember member;
@@ -168,7 +170,8 @@ void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
 }
 
 void WriteCurrentProperty(CExecContext* p, bool bQualified) noexcept {
-  const SPropertyOperands operands = ReadPropertyOperands(p, bQualified);
+  SPropertyOperands operands;
+  if (!bReadPropertyOperands(p, bQualified, &operands)) return;
   if (p->nStackDepth() == 0) {
     // No value to write: the code is damaged.
     SetVmError(&p->m_clError, kErrInvalidInstruction);

@@ -64,9 +64,11 @@ CVariable* pNewMemberReference(const SObjectHolder& holder, const CNameKey& key,
 }
 
 void PushCurrentMemberReference(CExecContext* p, bool bQualified) noexcept {
-  const char16_t* pszQualifier = bQualified ? ReadTextOperand(p) : nullptr;
+  const char16_t* pszQualifier = nullptr;
+  if (bQualified && !bReadOptionalTextOperand(p, &pszQualifier)) return;
   CNameKey key;
-  key.source = ReadTextOperand(p);
+  key.source = ReadTextOperandOrRaise(p);
+  if (!key.source) return;
   UpdateNameKey(key);
   SObjectHolder holder = TakeObjectHolder(p->m_CurrentObject);
   CInstance* pInstance = pHeldInstance(holder);

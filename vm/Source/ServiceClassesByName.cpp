@@ -112,22 +112,32 @@ CVariable* pNewStaticMemberRef(CExecContext* p, CClassDescription* pClass, const
   return pMember;
 }
 
-void PushStaticMemberRef(CExecContext* p, bool bQualified) noexcept {
+namespace {
+
+// The names of a static member reference: qualified, the class's
+// qualifier and name, then the member's; else the member's name, then the
+// class's. False with the refusal raised when one is no text of the code.
+struct SStaticMemberNames {
   const char16_t* pszClassQualifier = nullptr;
+  const char16_t* pszClass = nullptr;
   const char16_t* pszMemberQualifier = nullptr;
   const char16_t* pszMember = nullptr;
-  const char16_t* pszClass = nullptr;
-  if (bQualified) {
-    pszClassQualifier = ReadTextOperand(p);
-    pszClass = ReadTextOperand(p);
-    pszMemberQualifier = ReadTextOperand(p);
-    pszMember = ReadTextOperand(p);
-  } else {
-    pszMember = ReadTextOperand(p);
-    pszClass = ReadTextOperand(p);
-  }
-  CClassDescription* pClass = pClassByQualifiedName(p, pszClassQualifier, pszClass, &p->m_clError);
-  CVariable* pMember = pClass ? pNewStaticMemberRef(p, pClass, pszMemberQualifier, pszMember, &p->m_clError) : nullptr;
+};
+bool bReadStaticMemberNames(CExecContext* p, bool bQualified, SStaticMemberNames* pNames) noexcept {
+  if (!bQualified)
+    return (pNames->pszMember = ReadTextOperandOrRaise(p)) && (pNames->pszClass = ReadTextOperandOrRaise(p));
+  return bReadOptionalTextOperand(p, &pNames->pszClassQualifier) && (pNames->pszClass = ReadTextOperandOrRaise(p)) &&
+         bReadOptionalTextOperand(p, &pNames->pszMemberQualifier) && (pNames->pszMember = ReadTextOperandOrRaise(p));
+}
+
+}  // namespace
+
+void PushStaticMemberRef(CExecContext* p, bool bQualified) noexcept {
+  SStaticMemberNames names;
+  if (!bReadStaticMemberNames(p, bQualified, &names)) return;
+  CClassDescription* pClass = pClassByQualifiedName(p, names.pszClassQualifier, names.pszClass, &p->m_clError);
+  CVariable* pMember =
+      pClass ? pNewStaticMemberRef(p, pClass, names.pszMemberQualifier, names.pszMember, &p->m_clError) : nullptr;
   if (!pMember) {
     p->RaiseFatal();
     return;
@@ -139,7 +149,8 @@ void PushStaticMemberRef(CExecContext* p, bool bQualified) noexcept {
 
 void PushNewObjectOfClass(CExecContext* p) noexcept {
   SkipOperand(p, 1);
-  nPushInstanceOrRaise(p, pNewObjectOfClass(p, ReadTextOperand(p), -1, &p->m_clError));
+  if (const char16_t* pszClass = ReadTextOperandOrRaise(p))
+    nPushInstanceOrRaise(p, pNewObjectOfClass(p, pszClass, -1, &p->m_clError));
 }
 
 bool bPushNewClassVariable(CExecContext* p, const char16_t* pszQualifier, const char16_t* pszClass,
@@ -155,7 +166,8 @@ bool bPushNewClassVariable(CExecContext* p, const char16_t* pszQualifier, const 
 }
 
 void PushNewClassVariable(CExecContext* p, bool bQualified, bool bNameOnly) noexcept {
-  const char16_t* pszQualifier = bQualified ? ReadTextOperand(p) : nullptr;
-  const char16_t* pszClass = ReadTextOperand(p);
-  if (!bPushNewClassVariable(p, pszQualifier, pszClass, bNameOnly)) p->RaiseFatal();
+  const char16_t* pszQualifier = nullptr;
+  if (bQualified && !bReadOptionalTextOperand(p, &pszQualifier)) return;
+  const char16_t* pszClass = ReadTextOperandOrRaise(p);
+  if (pszClass && !bPushNewClassVariable(p, pszQualifier, pszClass, bNameOnly)) p->RaiseFatal();
 }

@@ -12,17 +12,18 @@
 
 namespace {
 
-// A name and a key, each written as 8 bytes whose first 4 count.
+// A name (0: none) and a key, each written as 8 bytes whose first 4
+// count; false with the refusal raised when the name is no text of the
+// running code.
 struct SNameOperands {
-  const char16_t* pszName;
-  uint32_t nKey;
+  const char16_t* pszName = nullptr;
+  uint32_t nKey = 0;
 };
-SNameOperands ReadNameOperands(CExecContext* p) noexcept {
-  const uint32_t nName = ReadU32(p);
+bool bReadNameOperands(CExecContext* p, SNameOperands* pOperands) noexcept {
+  if (!bReadOptionalTextOperand(p, &pOperands->pszName)) return false;
+  pOperands->nKey = ReadU32(p);
   SkipOperand(p, 4);
-  const uint32_t nKey = ReadU32(p);
-  SkipOperand(p, 4);
-  return {reinterpret_cast<const char16_t*>(uintptr_t(nName)), nKey};
+  return true;
 }
 
 // The running code's lists, made on first use; null when out of memory.
@@ -74,7 +75,8 @@ void MakeArgumentRecord(CExecContext* p) noexcept {
 
 void NameArgument(CExecContext* p) noexcept {
   const uint8_t nEntry = ReadU8(p);
-  const SNameOperands operands = ReadNameOperands(p);
+  SNameOperands operands;
+  if (!bReadNameOperands(p, &operands)) return;
   CArgumentRecord* pRecord = pArgumentRecordOf(Top(p, 1));
   if (!pRecord) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
@@ -118,7 +120,8 @@ void ArgumentRecordFromList(CExecContext* p) noexcept {
 
 void StoreNamedValue(CExecContext* p) noexcept {
   const uint32_t nList = ReadU32(p);
-  const SNameOperands operands = ReadNameOperands(p);
+  SNameOperands operands;
+  if (!bReadNameOperands(p, &operands)) return;
   const std::shared_ptr<NamedValueList> pList = pListOf(p, nList);
   CStackEntry& top = Top(p);
   --p->m_pStackTop;
@@ -130,7 +133,8 @@ void StoreNamedValue(CExecContext* p) noexcept {
 
 void ReadNamedValue(CExecContext* p) noexcept {
   const uint32_t nList = ReadU32(p);
-  const SNameOperands operands = ReadNameOperands(p);
+  SNameOperands operands;
+  if (!bReadNameOperands(p, &operands)) return;
   const std::shared_ptr<NamedValueList> pList = pListOf(p, nList);
   if (!pList) {
     bOutOfMemory(p);
@@ -146,7 +150,8 @@ void ReadNamedValue(CExecContext* p) noexcept {
 
 void PushNamedValueRef(CExecContext* p) noexcept {
   const uint32_t nList = ReadU32(p);
-  const SNameOperands operands = ReadNameOperands(p);
+  SNameOperands operands;
+  if (!bReadNameOperands(p, &operands)) return;
   IVariable* pRef = pNewNamedValueRef(pListOf(p, nList), operands.nKey, operands.pszName);
   if (!pRef) {
     bOutOfMemory(p);

@@ -3,7 +3,9 @@
 // of their own: named values of the running code, named arguments,
 // arguments by position, queued and timer calls, handling records, type
 // objects and associative arrays made in variables; the class, property
-// and attached-instance operations have headers of their own.
+// and attached-instance operations have headers of their own. Here too:
+// the text operands every instruction reads as names, checked to be texts
+// of the running code.
 #include <cstdint>
 
 #include "vm/Source/InstructionSupport.h"
@@ -11,19 +13,53 @@
 class CExecContext;
 class CVariable;
 
-// An operand of 8 bytes whose first 4 are the address of a text constant
-// of the code.
-inline const char16_t* ReadTextOperand(CExecContext* p) noexcept {
-  const uint32_t nAddress = ReadU32(p);
-  SkipOperand(p, 4);
+// The UTF-16 text at nAddress when it is a text of the running code;
+// null when it is not (damaged code names an address its loading never
+// wrote, or 0).
+inline const char16_t* pCodeText(CExecContext* p, uint32_t nAddress) noexcept {
+  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
+  if (nCodeTextBytes(block, nAddress, true) == kNotACodeText) return nullptr;
   return reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
 }
-// The same operand when it names a UTF-16 text of the running code; null
-// when it does not (damaged code).
+// The same text with a refusal raised (1001 without promotion) when it is
+// null: the instruction that reads it stops there.
+inline const char16_t* pCodeTextOrRaise(CExecContext* p, uint32_t nAddress) noexcept {
+  const char16_t* pszText = pCodeText(p, nAddress);
+  if (!pszText) [[unlikely]]
+    RaiseInvalidInstruction(p);
+  return pszText;
+}
+// Whether nAddress is 0 (no text: *ppszText null) or a text of the running
+// code (*ppszText); false with the refusal raised otherwise.
+inline bool bCodeTextOrNone(CExecContext* p, uint32_t nAddress, const char16_t** ppszText) noexcept {
+  *ppszText = nAddress ? pCodeTextOrRaise(p, nAddress) : nullptr;
+  return !nAddress || *ppszText;
+}
+
+// The 8-byte text operand when it names a UTF-16 text of the running
+// code; null when it does not.
 inline const char16_t* ReadCodeTextOperand(CExecContext* p) noexcept {
-  const char16_t* pszText = ReadTextOperand(p);
-  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
-  return nCodeTextBytes(block, uintptr_t(pszText), true) == kNotACodeText ? nullptr : pszText;
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  return pCodeText(p, nAddress);
+}
+// The text operands of 4 bytes (the base and version-7 short forms) and
+// of 8, checked: null with the refusal raised when they name no text of
+// the running code.
+inline const char16_t* ReadShortTextOperandOrRaise(CExecContext* p) noexcept {
+  return pCodeTextOrRaise(p, ReadU32(p));
+}
+inline const char16_t* ReadTextOperandOrRaise(CExecContext* p) noexcept {
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  return pCodeTextOrRaise(p, nAddress);
+}
+// An 8-byte text operand that may be 0 (a qualifier not given: *ppszText
+// null); false with the refusal raised when it names no text of the code.
+inline bool bReadOptionalTextOperand(CExecContext* p, const char16_t** ppszText) noexcept {
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  return bCodeTextOrNone(p, nAddress, ppszText);
 }
 
 // 87: an argument record from the n top slots with room for m named ones.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vm/Source/CodeNameTexts.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -37,8 +38,8 @@ std::vector<uint32_t> Entry(uint32_t nVersion, uint32_t nKind, uint32_t nCode, u
   words[1] = nCode;
   words[2] = nComponent;
   words[3] = nElement;
-  words[4] = nAddress(pszName);
-  words[bWide ? 6 : 5] = nAddress(pszClass);
+  words[4] = codenames::nAddress(pszName);
+  words[bWide ? 6 : 5] = codenames::nAddress(pszClass);
   return words;
 }
 std::vector<uint32_t> ByNumbers(uint32_t nVersion, uint32_t nLow) { return Entry(nVersion, 0, kCode, nLow, 0); }
@@ -84,6 +85,7 @@ class CallEntriesTest : public CRaisedErrorsTest {
     table = entries;
     h.Load(text, nVersion);
     h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+    h.block.texts[1] = codenames::Range();
     h.block.nCallTableSize = uint32_t(int32_t(table.size() * 4) - nBytesCut);
     gRaised = SRaised{};
     return h.bRun();
@@ -136,12 +138,23 @@ TEST_F(CallEntriesTest, ACallWithoutResultPopsTheWholeFrame) {
 
 TEST_F(CallEntriesTest, AnEntryThatFindsNothingRaisesTheErrorOfItsRoad) {
   static const char16_t kLost[] = u"Lost";
+  // A name word past the names' texts is damaged code.
+  codenames::nAddress(kLost);
+  codenames::nAddress(u"COL_Maths");
+  const STextRange names = codenames::Range();
+  const uint32_t nPast = nAddress(names.pStart + names.nSize);
+  const auto withWord = [](std::vector<uint32_t> entry, uint32_t i, uint32_t n) {
+    entry[i] = n;
+    return entry;
+  };
   struct SCase {
     const char* pszWhat;
     std::vector<uint32_t> entry;
     int32_t nCode;
   };
   const SCase cases[] = {
+      {"a name past the texts", withWord(Entry(600, 0, kCode, 77, 0, kLost, u"COL_Maths"), 4, nPast), 1001},
+      {"a class name past the texts", withWord(Entry(600, 0, kCode, 77, 0, kLost, u"COL_Maths"), 6, nPast), 1001},
       {"unknown numbers, no name", ByNumbers(600, 77), 1052},
       {"unknown numbers and name", Entry(600, 0, kCode, 77, 0, kLost, u"COL_Maths"), 1027},
       {"unknown name", Entry(600, 0x10, kNone, kNone, kNone, kLost), 1027},
@@ -298,6 +311,7 @@ TEST_F(ModuleEntriesTest, AKeptProcedureBelongsToTheModulesCurrentTable) {
     caller.h.Load(EntryCall(nOperation), 600);
     caller.h.block.pModule = caller.project.pEntry(4)->pModule;
     caller.h.block.pCallTable = reinterpret_cast<uint8_t*>(before.data());
+    caller.h.block.texts[1] = codenames::Range();
     caller.h.block.nCallTableSize = uint32_t(before.size() * 4);
     const bool bStale = caller.h.bRun();
     const int32_t nStale = caller.h.result.Get<int32_t>();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vm/Source/CodeNameTexts.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -59,7 +60,7 @@ std::vector<uint32_t> ByNumbers(const SForm& form, uint32_t nFlags, uint32_t nLo
 std::vector<uint32_t> ByName(const SForm& form, uint32_t nFlags, const char16_t* pszName) {
   std::vector<uint32_t> words(form.nWords, 0);
   words[0] = nFlags | kByName;
-  words[form.nNameWord] = nAddress(pszName);
+  words[form.nNameWord] = codenames::nAddress(pszName);
   return words;
 }
 
@@ -82,8 +83,9 @@ class CallTableTest : public CRaisedErrorsTest {
     CRaisedErrorsTest::SetUp();
     project.Add(Twice());
   }
-  // Runs the text with the call table of one entry.
-  bool bRun(const SForm& form, const std::vector<uint32_t>& entry, const std::string& text) {
+  // Runs the text with the call table of one entry (and the names'
+  // texts cut by some bytes).
+  bool bRun(const SForm& form, const std::vector<uint32_t>& entry, const std::string& text, uint32_t nTextsCut = 0) {
     if (!m_bBuilt) {
       EXPECT_TRUE(project.bBuild());
       project.Attach(h.context);
@@ -92,6 +94,8 @@ class CallTableTest : public CRaisedErrorsTest {
     table = entry;
     h.Load(text, form.nVersion);
     h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+    h.block.texts[1] = codenames::Range();
+    h.block.texts[1].nSize -= nTextsCut;
     h.block.nCallTableSize = uint32_t(table.size() * 4);
     return h.bRun();
   }
@@ -152,8 +156,8 @@ TEST_F(CallTableTest, AnEntryThatCannotBeResolvedReportsItsError) {
     SCOPED_TRACE(std::string(c.form.pszInstruction) + " flags " + std::to_string(c.nFlags));
     std::vector<uint32_t> entry = ByNumbers(c.form, c.nFlags, 77);
     if (c.form.nWords == 10) {
-      entry[4] = nAddress(kName);
-      entry[6] = nAddress(c.pszQualifier);
+      entry[4] = codenames::nAddress(kName);
+      entry[6] = codenames::nAddress(c.pszQualifier);
     }
     gRaised = SRaised{};
     // An optional entry is skipped on every run: its cache stays empty.
@@ -183,6 +187,7 @@ TEST_F(CallTableTest, AnEntryBeyondTheTableIsAnInvalidInstruction) {
   table = entry;
   h.Load(TableCall(kTable10), 600);
   h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+  h.block.texts[1] = codenames::Range();
   h.block.nCallTableSize = uint32_t(table.size() * 4 - 1);
   gRaised = SRaised{};
   EXPECT_FALSE(h.bRun());
@@ -282,6 +287,55 @@ TEST_F(CallTableTest, ANameThatFindsNothingReportsItsError) {
   }
 }
 
+// A name word that is neither 0 nor a text of the code (damaged code) is
+// refused before any search: a name called, or the names an unresolved
+// entry's error gives.
+TEST_F(CallTableTest, ANameWordOutsideTheCodesTextsIsRefused) {
+  const uint32_t nTwice = codenames::nAddress(u"Twice");
+  const uint32_t nLost = codenames::nAddress(u"Lost");
+  const STextRange names = codenames::Range();
+  const uint32_t nPast = nAddress(names.pStart + names.nSize);
+  // Cut so that the texts end one byte short of the end of Twice's zero.
+  const uint32_t nCutBeforeZero = names.nSize - (nTwice - nAddress(names.pStart) + 2 * 5 + 1);
+  const auto byName = [](const SForm& form, uint32_t nName) {
+    std::vector<uint32_t> words(form.nWords, 0);
+    words[0] = kWithResult | kByName;
+    words[form.nNameWord] = nName;
+    return words;
+  };
+  const auto unresolved = [](uint32_t nName, uint32_t nQualifier) {
+    std::vector<uint32_t> words = ByNumbers(kTable10, 0, 77);
+    words[4] = nName;
+    words[6] = nQualifier;
+    return words;
+  };
+  struct SCase {
+    const char* pszWhy;
+    SForm form;
+    std::vector<uint32_t> entry;
+    uint32_t nTextsCut;
+    int32_t nCode;  // 0: called
+  };
+  const SCase cases[] = {
+      {"a name inside the texts", kTable5, byName(kTable5, nTwice), 0, 0},
+      {"a name inside the texts, 10 words", kTable10, byName(kTable10, nTwice), 0, 0},
+      {"the byte past the texts", kTable5, byName(kTable5, nPast), 0, 1001},
+      {"the byte past the texts, 10 words", kTable10, byName(kTable10, nPast), 0, 1001},
+      {"a name whose zero lies one byte past the end", kTable10, byName(kTable10, nTwice), nCutBeforeZero, 1001},
+      {"an unresolved entry's names inside the texts", kTable10, unresolved(nLost, nLost), 0, 1052},
+      {"an unresolved entry's name past the texts", kTable10, unresolved(nPast, nLost), 0, 1001},
+      {"an unresolved entry's qualifier past the texts", kTable10, unresolved(nLost, nPast), 0, 1001},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    gRaised = SRaised{};
+    EXPECT_EQ(bRun(c.form, c.entry, TableCall(c.form), c.nTextsCut), c.nCode == 0);
+    EXPECT_EQ(gRaised.nCount, c.nCode ? 1 : 0);
+    EXPECT_EQ(gRaised.nCode, c.nCode);
+    if (!c.nCode) EXPECT_EQ(h.result.Get<int32_t>(), 42);
+  }
+}
+
 TEST_F(CallTableTest, AMethodByNameNeedsAnObjectOnTop) {
   // A plain value on top: the newer forms refuse its type, the oldest one
   // finds no procedure of the object.
@@ -325,6 +379,7 @@ TEST_F(CallTableTest, AMarkedCodeResumesAfterTheCall) {
     table = ByNumbers(kTable10, kWithResult, kTwice);
     h.Load("OP_CALL_TABLE_10 d:0 d:0\n", 600);
     h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+    h.block.texts[1] = codenames::Range();
     h.block.nCallTableSize = uint32_t(table.size() * 4);
     h.code->m_nDebugMark = nMark;
     h.code->m_pContext = &h.context;

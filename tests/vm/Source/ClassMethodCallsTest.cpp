@@ -51,9 +51,7 @@ std::string CallCode(int32_t nArgument, const std::string& call) {
 
 // Code of a module keeps text addresses as they are: the class name there
 // is the address of this text.
-const char16_t kBaseName[] = u"Base";
-std::string BaseNameAddress() { return "d:" + std::to_string(uint32_t(reinterpret_cast<uintptr_t>(kBaseName))); }
-const std::string kModuleNumbers = "d:3 d:0 d:65537 " + BaseNameAddress() + " ";
+const std::string kModuleNumbers = "d:3 d:0 d:65537 t:\"Base\" ";
 
 template <typename T>
 T At(const uint8_t* p) {
@@ -336,20 +334,18 @@ TEST_F(ClassMethodCallsTest, TheCopiedValueIsTheAlternativeOfTheCodesCharacterMo
 // The method sees the object as the class the instruction names: seen as
 // Base, the object's class tree below the view holds no Derived.
 TEST_F(ClassMethodCallsTest, TheMethodSeesTheObjectAsTheNamedClass) {
-  static const char16_t kDerivedName[] = u"Derived";
-  const auto address = [](const char16_t* psz) { return std::to_string(uint32_t(reinterpret_cast<uintptr_t>(psz))); };
   struct SCase {
     const char* pszCalledAs;
-    const char16_t* pszSelected;  // by the method, in the view it was given
+    const char* pszSelected;  // by the method, in the view it was given
     int32_t nError;
   };
-  const SCase cases[] = {{"Base", kDerivedName, 2419}, {"Base", kBaseName, 0}, {"Derived", kDerivedName, 0}};
+  const SCase cases[] = {{"Base", "Derived", 2419}, {"Base", "Base", 0}, {"Derived", "Derived", 0}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszCalledAs);
     // View() moves its own object's view to the class, then answers 1.
     CProcedureProject project;
     SProcedureSpec view = Procedure(u"View", u"", 3,
-                                    "243 b:1 d:" + address(c.pszSelected) + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
+                                    "243 b:1 t:\"" + std::string(c.pszSelected) + "\"\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
     view.nVersion = 300;
     project.Add(view);
     ASSERT_TRUE(project.bBuild());

@@ -21,6 +21,11 @@ constexpr uint32_t kWindowGlobal = 3;
 
 uint32_t nAddress(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
 
+// The names the tables give, as texts of the code.
+constexpr char16_t kNames[] = u"Total\0Missing";
+const uint32_t kTotal = nAddress(kNames);
+const uint32_t kMissing = nAddress(kNames + 6);
+
 class CodeObjectReferencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,9 +49,9 @@ class CodeObjectReferencesTest : public ::testing::Test {
     EXPECT_TRUE(bAssemble(text, nVersion, &assembled, &error)) << error;
     assembled.Relocate();
     if (nVersion < 400)
-      Use(nVersion, {kWindowGlobal, nAddress(u"Total"), 0}, 1);
+      Use(nVersion, {kWindowGlobal, kTotal, 0}, 1);
     else
-      Use(nVersion, {kWindowGlobal, nAddress(u"Total"), 0, 0, 0}, 1);
+      Use(nVersion, {kWindowGlobal, kTotal, 0, 0, 0}, 1);
     block.pCode = assembled.bytes.data();
     block.nSize = assembled.nCodeSize;
     context.m_pCodeInstance = nullptr;
@@ -67,6 +72,7 @@ class CodeObjectReferencesTest : public ::testing::Test {
     block.nCodeVersion = nVersion;
     block.pObjectRefs = reinterpret_cast<const uint8_t*>(table.data());
     block.nObjectRefCount = nCount;
+    block.texts = {STextRange{reinterpret_cast<const uint8_t*>(kNames), sizeof kNames}};
     code.emplace(&block);
     context.m_pCodeInstance = &*code;
   }
@@ -89,8 +95,8 @@ TEST_F(CodeObjectReferencesTest, AnEntryIsResolvedOnceAndKeptWithOneReference) {
     std::vector<uint32_t> words;  // entry 1 names the global
   };
   const SCase cases[] = {
-      {300, false, {99, 0, 0, kWindowGlobal, nAddress(u"Total"), 0}},
-      {600, true, {99, 0, 0, 0, 0, kWindowGlobal, nAddress(u"Total"), 0, 0, 0}},
+      {300, false, {99, 0, 0, kWindowGlobal, kTotal, 0}},
+      {600, true, {99, 0, 0, 0, 0, kWindowGlobal, kTotal, 0, 0, 0}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nVersion);
@@ -100,7 +106,7 @@ TEST_F(CodeObjectReferencesTest, AnEntryIsResolvedOnceAndKeptWithOneReference) {
     EXPECT_EQ(resolve(1), static_cast<IVariable*>(pTotal));
     EXPECT_EQ(pTotal->nRefCount(), nRefs + 1);
     // The second use takes the kept object, even once the name is gone.
-    table[c.bNewForm ? 6 : 4] = nAddress(u"Missing");
+    table[c.bNewForm ? 6 : 4] = kMissing;
     EXPECT_EQ(resolve(1), static_cast<IVariable*>(pTotal));
     EXPECT_EQ(pTotal->nRefCount(), nRefs + 1);
     // A kind this engine does not know is code of a newer one.
@@ -114,7 +120,7 @@ TEST_F(CodeObjectReferencesTest, AnEntryIsResolvedOnceAndKeptWithOneReference) {
 }
 
 TEST_F(CodeObjectReferencesTest, AMissingGlobalOrEntryIsAnError) {
-  Use(600, {kWindowGlobal, nAddress(u"Missing"), 0, 0, 0}, 1);
+  Use(600, {kWindowGlobal, kMissing, 0, 0, 0}, 1);
   EXPECT_EQ(context.pObjectRefNew(0), nullptr);
   EXPECT_EQ(context.m_clError.nCode, 1016);
   struct SCase {
@@ -130,9 +136,33 @@ TEST_F(CodeObjectReferencesTest, AMissingGlobalOrEntryIsAnError) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nIndex);
-    Use(c.nVersion, {kWindowGlobal, nAddress(u"Total"), 0}, c.nCount);
+    Use(c.nVersion, {kWindowGlobal, kTotal, 0}, c.nCount);
     context.m_clError.Reset();
     EXPECT_EQ(c.bNewForm ? context.pObjectRefNew(c.nIndex) : context.pObjectRefOld(c.nIndex), nullptr);
+    EXPECT_EQ(context.m_clError.nCode, 1001);
+  }
+}
+
+// A name word that is no text of the code (damaged code) is refused
+// before any lookup, as a damaged entry is.
+TEST_F(CodeObjectReferencesTest, ANameOutsideTheCodesTextsIsRefused) {
+  const uint32_t nPastTheTexts = kTotal + uint32_t(sizeof kNames);
+  struct SCase {
+    const char* pszName;
+    std::vector<uint32_t> words;
+    uint32_t nCut;  // bytes left out of the end of the texts
+  };
+  const SCase cases[] = {
+      {"the byte past the texts", {kWindowGlobal, nPastTheTexts, 0}, 0},
+      {"a text whose zero lies past the end", {kWindowGlobal, kMissing, 0}, 1},
+      {"an item's second name past the texts", {2, kTotal, nPastTheTexts}, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    Use(300, c.words, 1);
+    block.texts[0].nSize -= c.nCut;
+    context.m_clError.Reset();
+    EXPECT_EQ(context.pObjectRefOld(0), nullptr);
     EXPECT_EQ(context.m_clError.nCode, 1001);
   }
 }

@@ -178,8 +178,9 @@ TEST_F(DamagedCodeTest, ATableCountPastTheCodesEndIsRefused) {
       {"member numbers by kind", "OP_PUSH_INT32 1\n", "4AFF", int32_t(kErrInvalidInstruction)},
       {"a member path", "OP_PUSH_INT32 1\n", "6B00000000FF", int32_t(kErrInvalidInstruction)},
       {"a member's offsets by character mode (no current object)", "", "5DFF", 2418},
-      {"an unresolved class call's values by character mode (no class)", "",
-       "5B" "000000000000000000000000" "00000000" "00000000" "FF", 2411},
+      // Its class name 0 is refused once the values are read.
+      {"an unresolved class call's values by character mode (class name 0)", "",
+       "5B" "000000000000000000000000" "00000000" "00000000" "FF", int32_t(kErrInvalidInstruction)},
   };
   for (const auto& table : kTables) {
     SCOPED_TRACE(table.pszName);

@@ -114,4 +114,37 @@ TEST_F(HandlingRecordReadTest, ALeaveWithValueTakesAndPopsTheTopSlot) {
   }
 }
 
+// The scope word of a procedure action names a text of the code or
+// nothing; another address is refused (1001) before the procedure is
+// looked for, and the record is left as made.
+TEST_F(HandlingRecordReadTest, AScopeWordOutsideTheCodesTextsIsRefused) {
+  static const char16_t kTexts[] = u"";  // the project's own scope: the empty text
+  const uint32_t nText = uint32_t(reinterpret_cast<uintptr_t>(kTexts));
+  const struct {
+    const char* pszWhy;
+    uint32_t nScope;
+    int32_t nAnswer;
+    bool bProcedure;
+  } cases[] = {
+      {"the empty text of the code", nText, 1, true},
+      {"the byte past the texts", nText + uint32_t(sizeof kTexts), 0, false},
+      {"an address the loading never wrote", 4096, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    std::vector<uint8_t> bytes;
+    for (uint32_t w : {uint32_t(kActionCallProcedure), 1u, 0u, 0x00010001u, c.nScope}) PutWord(bytes, w);
+    block.pCode = bytes.data();
+    block.nSize = uint32_t(bytes.size());
+    block.texts = {STextRange{reinterpret_cast<const uint8_t*>(kTexts), sizeof kTexts}};
+    code.emplace(&block);
+    h.context.m_pCodeInstance = &*code;
+    h.context.m_clError.Reset();
+    CHandlingRecord record;
+    EXPECT_EQ(h.context.bReadHandlingRecord(&record, false), c.nAnswer);
+    EXPECT_EQ(h.context.m_clError.nCode, c.nAnswer ? 0 : 1001);
+    EXPECT_EQ(record.m_pProcedure != nullptr, c.bProcedure);
+  }
+}
+
 }  // namespace

@@ -507,4 +507,41 @@ TEST_F(LocalMemberPairTest, AWriteWithoutAValueIsRefused) {
     }
 }
 
+// A by-name form whose name is no text of the code: the pair leaves it to
+// the handler, which refuses it once, before any lookup, with the member
+// and the instance's count as they were. The name of another code (whose
+// binding the pair keeps from that code's run) is no text of this one.
+TEST_F(LocalMemberPairTest, ANameOutsideTheCodesTextsIsRefused) {
+  SetX(7);
+  CInterpreterHarness other;
+  other.AddObjectLocal(kObjectReference, pInstance);
+  other.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n", 600);
+  ASSERT_TRUE(other.bRun());
+  other.result.Clear(&other.context);
+  // The other code's site: its name's address as that code gives it.
+  uint32_t nOtherSite = 0;
+  std::memcpy(&nOtherSite, other.block.pCode + 4, sizeof nOtherSite);
+  ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t*>(uintptr_t(nOtherSite))), u"x");
+  ASSERT_NE(pKeptBinding(reinterpret_cast<const char16_t*>(uintptr_t(nOtherSite)), *point, nullptr), nullptr);
+  const std::string otherName = std::to_string(nOtherSite);
+  for (const std::string& address : {std::string("4096"), std::string("0"), otherName})
+    for (const bool bWrite : {false, true}) {
+      const std::string form = (bWrite ? "OP_PUSH_INT32 40\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 d:"
+                                       : "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 d:") +
+                               address + " d:0\n" + (bWrite ? "OP_ASSIGN_REF\nOP_RETURN\n" : "OP_RETURN_VALUE\n");
+      SCOPED_TRACE(form);
+      CInterpreterHarness h;
+      h.AddObjectLocal(kObjectReference, pInstance);
+      h.Load(form, 600);
+      gRaised = SRaised{};
+      h.bRun();
+      EXPECT_EQ(gRaised.nCount, 1);
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidInstruction));
+      EXPECT_EQ(nX(), 7);
+      ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+      h.context.m_CurrentObject = SObjectHolder{};
+      EXPECT_EQ(pInstance->nObjectCount(), 1);
+    }
+}
+
 }  // namespace

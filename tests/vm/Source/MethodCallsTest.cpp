@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vm/Source/CodeNameTexts.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -733,9 +734,10 @@ TEST_F(MethodCallsTest, ATableEntryCallsAMethodByNameOnTheObjectOnTop) {
       SCOPED_TRACE(c.pszText);
       std::vector<uint32_t> table(c.nWords, 0);
       table[0] = 0xD0000000u;  // by name, on the object, with result
-      table[c.nNameWord] = uint32_t(reinterpret_cast<uintptr_t>(kTriple));
+      table[c.nNameWord] = codenames::nAddress(kTriple);
       h.Load(c.pszText, c.nVersion);
       h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+      h.block.texts[1] = codenames::Range();
       h.block.nCallTableSize = uint32_t(table.size() * 4);
       h.code->m_pContext = &context;
       h.code->SetPosition(1);
@@ -771,9 +773,10 @@ TEST_F(MethodCallsTest, ATableEntryRunsNoMethodOfADestroyedInstance) {
   CInstance::Destroy(pInstance, &context);
   std::vector<uint32_t> table(10, 0);
   table[0] = 0xD0000000u;  // by name, on the object, with result
-  table[4] = uint32_t(reinterpret_cast<uintptr_t>(kTriple));
+  table[4] = codenames::nAddress(kTriple);
   h.Load("OP_CALL_TABLE_10 d:0 d:0\n", 600);
   h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+  h.block.texts[1] = codenames::Range();
   h.block.nCallTableSize = uint32_t(table.size() * 4);
   h.code->m_pContext = &context;
   h.code->SetPosition(1);

@@ -1,6 +1,7 @@
 #include "vm/native/bridge/ManagedInstruction.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
@@ -9,6 +10,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ManagedCachedCalls.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -25,6 +27,24 @@ const char16_t* ReadIdentifier(CExecContext* p) noexcept {
   return reinterpret_cast<const char16_t*>(uintptr_t(nWord));
 }
 const char16_t* ReadWord(CExecContext* p) noexcept { return reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(p))); }
+
+// Whether each identifier a sub-operation read is none (0) or a text of
+// the running code; false with the refusal raised (1001 without
+// promotion) otherwise: damaged code names an address its loading never
+// wrote, and the sub-operation stops before it reads one.
+bool bCodeIdentifiers(CExecContext* p, std::initializer_list<const char16_t*> identifiers) noexcept {
+  for (const char16_t* psz : identifiers) {
+    if (psz && !pCodeText(p, uint32_t(uintptr_t(psz)))) {
+      RaiseInvalidInstruction(p);
+      return false;
+    }
+  }
+  return true;
+}
+bool bCodeIdentifiers(CExecContext* p, const SManagedClass& cls, const char16_t* pszMore,
+                      const char16_t* pszLast = nullptr) noexcept {
+  return bCodeIdentifiers(p, {cls.apszTexts[0], cls.apszTexts[1], cls.apszTexts[2], pszMore, pszLast});
+}
 
 // Three identifiers, handed to the bridge last first.
 SManagedClass ReadClass(CExecContext* p) noexcept {
@@ -65,6 +85,7 @@ CStackEntry* pMemberSlot(CExecContext* p, bool bRead) noexcept {
 void ObjectMember(CExecContext* p, ObjectMemberFn pfnMember, bool bRead) noexcept {
   const char16_t* pszMember = ReadIdentifier(p);
   SkipOperand(p, 4);
+  if (!bCodeIdentifiers(p, {pszMember})) return;
   IManagedBridge* pBridge = pStartedBridge(p);
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   CStackEntry* pSlot = pMemberSlot(p, bRead);
@@ -86,6 +107,7 @@ void StaticMember(CExecContext* p, StaticMemberFn pfnMember, bool bRead) noexcep
   const SManagedClass cls = ReadClass(p);
   const char16_t* pszMember = ReadIdentifier(p);
   SkipOperand(p, 4);
+  if (!bCodeIdentifiers(p, cls, pszMember)) return;
   IManagedBridge* pBridge = pStartedBridge(p);
   CStackEntry* pSlot = pMemberSlot(p, bRead);
   const bool bDone = pBridge && (pBridge->*pfnMember)(cls, pszMember, pSlot, p, &p->m_clError);
@@ -116,6 +138,7 @@ void CallMethod(CExecContext* p, bool bStatic) noexcept {
     pszName = ReadIdentifier(p);
   }
   SManagedMethod method = ReadMethod(p, pszName);
+  if (!bCodeIdentifiers(p, cls, pszName, method.pszSignature)) return;
   const bool bDone = bStatic ? CallManagedStaticMethodCached(p, cls, &method, nMode)
                              : CallManagedMethodCached(p, &method, nMode);
   SkipOperand(p, 4);
@@ -123,23 +146,25 @@ void CallMethod(CExecContext* p, bool bStatic) noexcept {
 }
 
 // What a creation names: the class (then 4 bytes not read) and its
-// constructor by argument count and signature (then 4 more bytes).
+// constructor by argument count and signature (then 4 more bytes); false
+// with the refusal raised when an identifier is no text of the code.
 struct SCreation {
   SManagedClass cls;
   SManagedMethod constructor;
 };
-SCreation ReadCreation(CExecContext* p) noexcept {
-  SCreation creation{ReadClass(p), {u"", 0, nullptr, 0}};
+bool bReadCreation(CExecContext* p, SCreation* pCreation) noexcept {
+  *pCreation = SCreation{ReadClass(p), {u"", 0, nullptr, 0}};
   SkipOperand(p, 4);
-  creation.constructor.nArguments = ReadU16(p);
-  creation.constructor.pszSignature = ReadIdentifier(p);
+  pCreation->constructor.nArguments = ReadU16(p);
+  pCreation->constructor.pszSignature = ReadIdentifier(p);
   SkipOperand(p, 4);
-  return creation;
+  return bCodeIdentifiers(p, pCreation->cls, pCreation->constructor.pszSignature);
 }
 
 // 37: a new object of the class, pushed as a managed object slot.
 void CreateObject(CExecContext* p) noexcept {
-  SCreation creation = ReadCreation(p);
+  SCreation creation;
+  if (!bReadCreation(p, &creation)) return;
   IManagedBridge* pBridge = pStartedBridge(p);
   const ManagedHandle h = pBridge ? pBridge->nCreate(creation.cls, creation.constructor, p) : 0;
   CStackEntry* pSlot = p->m_pStackTop++;
@@ -165,7 +190,8 @@ CVariable* pManagedVariable(CExecContext* p, bool bGlobal, uint16_t i) noexcept 
 // creation leaves the variable as it was; a handle that cannot be stored
 // is given back.
 void CreateObjectInto(CExecContext* p, bool bGlobal) noexcept {
-  SCreation creation = ReadCreation(p);
+  SCreation creation;
+  if (!bReadCreation(p, &creation)) return;
   const uint16_t i = ReadU16(p);
   IManagedBridge* pBridge = pStartedBridge(p);
   if (!pBridge) return;
@@ -201,7 +227,8 @@ IVariable* pTakeHolder(CExecContext* p, bool* pbOwned) noexcept {
 // variable keeps object handles (what it held is given back). The holder is
 // given back in every case.
 void CreateObjectIntoHolder(CExecContext* p) noexcept {
-  SCreation creation = ReadCreation(p);
+  SCreation creation;
+  if (!bReadCreation(p, &creation)) return;
   bool bOwned = false;
   IVariable* pHeld = pTakeHolder(p, &bOwned);
   auto* pVariable = dynamic_cast<CVariable*>(pHeld);

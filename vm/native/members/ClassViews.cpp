@@ -32,8 +32,11 @@ const char16_t* pszObjectClassName(const SObjectHolder& holder, CMemberTable* pV
   return pClass ? pClass->Name().c_str() : u"";
 }
 
-void Select(CExecContext* p, const char16_t* pszName, uint32_t nFlags) noexcept {
-  if (!EnterSubElement(p, pszName, nFlags)) p->RaiseError(&p->m_clError);
+// Selects the part named at nAddress (0: the first part below the view);
+// an address that names no text of the code is refused (raised).
+void Select(CExecContext* p, uint32_t nAddress, uint32_t nFlags) noexcept {
+  const char16_t* pszName = nullptr;
+  if (bCodeTextOrNone(p, nAddress, &pszName) && !EnterSubElement(p, pszName, nFlags)) p->RaiseError(&p->m_clError);
 }
 
 }  // namespace
@@ -57,12 +60,14 @@ bool EnterSubElement(CExecContext* pContext, const char16_t* pszName, uint32_t n
 
 KP_OPCODE_CALL void OpSelectClassView(CExecContext* pContext) noexcept {
   const uint8_t nFlags = ReadU8(pContext);
-  Select(pContext, reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(pContext))), nFlags);
+  Select(pContext, ReadU32(pContext), nFlags);
 }
 
 KP_OPCODE_CALL void OpSelectClassView64(CExecContext* pContext) noexcept {
   const uint8_t nFlags = ReadU8(pContext);
-  Select(pContext, ReadTextOperand(pContext), nFlags);
+  const uint32_t nAddress = ReadU32(pContext);
+  SkipOperand(pContext, 4);
+  Select(pContext, nAddress, nFlags);
 }
 
 KP_OPCODE_CALL void OpSelectClassViewDynamic(CExecContext* pContext) noexcept {

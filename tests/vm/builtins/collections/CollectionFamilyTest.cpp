@@ -834,7 +834,7 @@ class ProcedureOrderTest : public CollectionFamilyTest {
     project.Add(Comparison(u"Truth", 5, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_LT_INT\nOP_RETURN_VALUE"));
     // A method: the first age minus the second, times its own object's rank.
     sourcetest::SProcedureSpec weighted = Comparison(u"Weighted", kPersonCode, AgeOf(0) + AgeOf(1) + "OP_SUB_INT\n" +
-                                                     "OP_SELF_TO_CURRENT\n" + MemberOfCurrent(u"nRank") +
+                                                     "OP_SELF_TO_CURRENT\n" + MemberOfCurrent("nRank") +
                                                      "OP_MUL_INT\nOP_RETURN_VALUE");
     weighted.owner = u"Person";
     weighted.nCodeId = kWeightedCode;
@@ -851,13 +851,11 @@ class ProcedureOrderTest : public CollectionFamilyTest {
     testclasses::Free({pPerson});
     CollectionFamilyTest::TearDown();
   }
-  // A procedure's code carries no texts of its own: the member's name is
-  // given by its address.
   static std::string AgeOf(int nLocal) {
-    return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(nLocal) + "\n" + MemberOfCurrent(u"nAge");
+    return "OP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(nLocal) + "\n" + MemberOfCurrent("nAge");
   }
-  static std::string MemberOfCurrent(const char16_t* pszMember) {
-    return "OP_PUSH_MEMBER_BY_NAME_64 t:" + std::to_string(reinterpret_cast<uintptr_t>(pszMember)) + " d:0\n";
+  static std::string MemberOfCurrent(const std::string& member) {
+    return "OP_PUSH_MEMBER_BY_NAME_64 t:\"" + member + "\" d:0\n";
   }
   static sourcetest::SProcedureSpec Comparison(const char16_t* name, uint32_t number, std::string text) {
     sourcetest::SProcedureSpec spec;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/vm/Source/CodeNameTexts.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/builtins/tables/MachineComponent.h"
 #include "vm/Source/ElementCallErrors.h"
@@ -73,10 +74,11 @@ class MachineTypeMethods : public CBuiltinCallTest {
   bool bRunWithEntry(const char16_t* pszMethod, uint32_t nFlags, const std::string& code) {
     table.assign(kEntryWords, 0);
     table[0] = kByName | kOnObject | nFlags;
-    table[kNameWord] = uint32_t(reinterpret_cast<uintptr_t>(pszMethod));
+    table[kNameWord] = codenames::nAddress(pszMethod);
     ReleaseResult();
     h.Load(Returning(code), 600);
     h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+    h.block.texts[1] = codenames::Range();
     h.block.nCallTableSize = uint32_t(table.size() * 4);
     return h.bRun();
   }
