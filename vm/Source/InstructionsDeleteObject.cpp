@@ -43,11 +43,12 @@ void OpDeleteObject(CExecContext* p) noexcept {
   }
   if (top.nKind() == kSlotVariableRef) {
     --p->m_pStackTop;
-    auto* pVariable = static_cast<CVariable*>(top.pPointer());
+    IVariable* pObject = top.pReferencedObjectOrNull();
+    auto* pVariable = dynamic_cast<CVariable*>(pObject);
     const bool bDone = pVariable && bDeleteHeld(p, pVariable);
     if (!pVariable) SetVmError(&p->m_clError, kErrNothingToRelease, kNothingToDeleteDetail);
     if (!bDone) p->RaiseFatal();
-    if (pVariable) pVariable->Release();
+    if (pObject) pObject->Release();
     return;
   }
   p->Pop();

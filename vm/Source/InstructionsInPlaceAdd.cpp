@@ -42,9 +42,11 @@ bool bAddToVariable(CExecContext* p, CVariable* pVariable, bool bReal) noexcept 
 
 void AddInPlace(CExecContext* p, bool bReal) noexcept {
   CStackEntry& reference = *--p->m_pStackTop;
-  auto* pVariable = reference.nKind() == kSlotVariableRef ? static_cast<CVariable*>(reference.pPointer()) : nullptr;
+  IVariable* pObject = reference.pReferencedObjectOrNull();
+  auto* pVariable = dynamic_cast<CVariable*>(pObject);
   if (!pVariable) {
-    ClearIfOwned(p, reference);
+    if (pObject) pObject->Release();
+    else ClearIfOwned(p, reference);
     SetVmError(&p->m_clError, kErrCompoundNotPossible, u"+=", u"");
     if (p->RaiseFatal()) p->Pop();
     return;

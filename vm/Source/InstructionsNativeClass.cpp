@@ -20,6 +20,7 @@
 #include "vm/Source/TypeObjects.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -155,7 +156,7 @@ void NewInstanceIntoReference(CExecContext* p, bool bWithSelector) noexcept {
   CStackEntry reference = *--p->m_pStackTop;
   p->m_pStackTop->SetEmpty();
   const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
-  auto* pVariable = reference.nKind() == kSlotVariableRef ? static_cast<CVariable*>(reference.pPointer()) : nullptr;
+  auto* pVariable = dynamic_cast<CVariable*>(reference.pReferencedObjectOrNull());
   const int32_t n = nPopArgumentCount(p);
   if (n >= 0)
     nNewInstanceInto(p, pVariable, nSelector, uint32_t(n));

@@ -20,13 +20,14 @@ bool bHoldsText(const CVariable& variable) noexcept {
 
 void OpAddressOfVariable(CExecContext* p) noexcept {
   CStackEntry& top = Top(p);
-  auto* pVariable = top.nKind() == kSlotVariableRef ? static_cast<CVariable*>(top.pPointer()) : nullptr;
+  IVariable* pObject = top.pReferencedObjectOrNull();
+  auto* pVariable = dynamic_cast<CVariable*>(pObject);
   const void* pText = pVariable && bHoldsText(*pVariable) ? pVariable->pGetRawPointer() : nullptr;
   if (!pText) ReportConversionFailure(&p->m_clError, pVariable ? pVariable->m_type.nCode() : top.nKind(), kAddressCode);
-  if (pVariable) pVariable->Release();
+  if (pObject) pObject->Release();
   if (!pText) {
     // The reference was given back above; any other value is released.
-    if (pVariable) --p->m_pStackTop;
+    if (pObject) --p->m_pStackTop;
     else p->Pop();
     p->RaiseFatal();
     return;

@@ -81,6 +81,12 @@ struct CStackEntry {
     return nCode() == kSlotValueObject ? static_cast<IVariable*>(pPointer()) : nullptr;
   }
 
+  // The object a variable reference (kind 138) designates, else null: a
+  // plain variable or a variable object of another kind.
+  IVariable* pReferencedObjectOrNull() const noexcept {
+    return nKind() == kSlotVariableRef ? static_cast<IVariable*>(pPointer()) : nullptr;
+  }
+
   // The slot an indirection (code 74) designates, else null.
   CStackEntry* pDesignatedSlot() const noexcept {
     return nKind() == kSlotIndirection ? static_cast<CStackEntry*>(pPointer()) : nullptr;

@@ -11,6 +11,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/HeldValueObject.h"
+#include "vm/Source/Instructions.h"
 #include "vm/Source/SlotObjects.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
@@ -225,3 +226,43 @@ TEST_F(ReferenceArgumentObjectsTest, ANodeFoundByAMemberPathIsRefusedByAnInteger
 }
 
 }  // namespace
+
+// "+=", the deletion of the held object and the address of a text take a
+// plain variable only: a reference to a dynamic object's element is
+// refused with the instruction's own error, the element left as it was
+// and its reference given back.
+TEST_F(ReferenceArgumentObjectsTest, InPlaceInstructionsRefuseAnotherKindOfObject) {
+  const struct {
+    const char* pszWhat;
+    decltype(&OpDeleteObject) pfnHandler;
+    bool bAddend;
+    int32_t nCode;  // 0: any error
+  } cases[] = {
+      {"integer +=", OpAddIntToVariable, true, kErrCompoundNotPossible},
+      {"real +=", OpAddRealToVariable, true, kErrCompoundNotPossible},
+      {"deletion", OpDeleteObject, false, kErrNothingToRelease},
+      {"address of a text", OpAddressOfVariable, false, 0},
+  };
+  CStackEntry five{};
+  five.SetInt32(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load("OP_RETURN\n", 600);
+    CExecContext& context = h.context;
+    context.m_pCodeInstance = h.code.get();
+    CVariableObject* pObject = CHeldValueObject::pNew(five);
+    ASSERT_NE(pObject, nullptr);
+    CDynamicObject dynamic(pObject);
+    if (c.bAddend) ASSERT_TRUE(context.bPushInt32(3, nullptr));
+    ASSERT_TRUE(context.bPushDynamicObject(&dynamic, nullptr));
+    c.pfnHandler(&context);
+    EXPECT_EQ(gRaised.nCount, 1);
+    if (c.nCode) EXPECT_EQ(gRaised.nCode, c.nCode);
+    context.PopN(context.nStackDepth());
+    EXPECT_EQ(nValueOf(pObject, &context), 5);
+    EXPECT_EQ(pObject->nRefCount(), 1) << "the reference is given back";
+    pObject->Release();
+  }
+}
