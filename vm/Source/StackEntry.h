@@ -156,19 +156,23 @@ struct CStackEntry {
   // more reference; null stays null.
   void SetDynamicArray(void* pData) noexcept;
   // --- Object slots: what a slot standing for an object gives, by its code.
-  // The instance of a 111 slot (no count taken); null for other slots.
+  // A value object (0xfe00) answers these four itself, through its
+  // IVariable slots 72, 46, 79 and 84.
+  // The instance of a 111 slot or of a value object (no count taken); null
+  // for other slots.
   CInstance* pGetInstance() const noexcept;
-  // The object of a 113 slot, with or without the null bit (no count
-  // taken); null for other slots.
+  // The object of a 113 slot, with or without the null bit, or of a value
+  // object (no count taken); null for other slots.
   void* pGetCopyOnWriteObject() const noexcept;
   // An element reference (138) gives its element's object with one more
-  // reference (false when the reference designates none); a slot with the
-  // null bit gives null and true; other slots false.
+  // reference (false when the reference designates none), and a value
+  // object the one it stands for; a slot with the null bit gives null and
+  // true; other slots false.
   bool bGetElementObject(void** ppObject) const noexcept;
   // The record a method is called on (empty on entry; the caller releases
   // it): 36 the structure's data, 37 and 111 the instance, 72 a new
-  // automation handle, 4132 the structure. False with the error set (2401,
-  // 2402, 2403, 2451).
+  // automation handle, 4132 the structure, a value object the object it
+  // makes current. False with the error set (2401, 2402, 2403, 2451).
   bool bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept;
   // Whether the slot fits a declared value type.
   bool bMatchesType(const CValueType& declared) const noexcept;

@@ -197,7 +197,9 @@ class IVariable {
   virtual bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept = 0;   // 77
   virtual bool bArrayOperation(void* pArgument, CRefString* pOut, CExecContext* pContext,
                                CXError* pError) noexcept = 0;                                  // 78
-  virtual int32_t nReserved79() noexcept = 0;                                                  // 79
+  // The element object the value stands for, with one reference for the
+  // caller; false (*ppObject null) when it stands for none.
+  virtual bool bGetElementObject(void** ppObject) noexcept = 0;                                // 79
   virtual bool bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept = 0;       // 80
   virtual void* pCreateForEachIterator(const void* pRequest, CExecContext* pContext, CXError* pError) noexcept = 0;  // 81
   virtual void* pGetObjectInterface(CExecContext* pContext, void* pArgument) noexcept = 0;     // 82

@@ -98,7 +98,10 @@ class CVariableObject : public IVariable {
   int32_t nQuery76() noexcept override { return 0; }
   bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
   bool bArrayOperation(void*, CRefString*, CExecContext*, CXError*) noexcept override { return false; }
-  int32_t nReserved79() noexcept override { return 0; }
+  bool bGetElementObject(void** ppObject) noexcept override {
+    *ppObject = nullptr;
+    return false;
+  }
   bool bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept override;
   void* pCreateForEachIterator(const void*, CExecContext*, CXError*) noexcept override { return nullptr; }
   void* pGetObjectInterface(CExecContext*, void*) noexcept override { return nullptr; }
