@@ -174,6 +174,14 @@ struct CStackEntry {
   // automation handle, 4132 the structure, a value object the object it
   // makes current. False with the error set (2401, 2402, 2403, 2451).
   bool bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept;
+  // A list (or any value) assigned as the whole content of the slot's
+  // dynamic array (its list assignment) or value object (its own
+  // operation, IVariable slot 73): 1 done. 0 not done: error 1163 with "="
+  // and the name of the slot's type (a value object's own code), also put
+  // into *pTypeName when given, unless the assignment set an error of its
+  // own; every other kind is refused so.
+  int nAssignList(const CStackEntry& value, CRefString* pTypeName, CExecContext* pContext,
+                  CXError* pError) noexcept;
   // Whether the slot fits a declared value type.
   bool bMatchesType(const CValueType& declared) const noexcept;
   // The element (one reference) at 1-based indexes of a dynamic array, of

@@ -26,6 +26,7 @@
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/sequences/SequenceContainer.h"
+#include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -64,8 +65,22 @@ class CStandingObject final : public CVariableObject {
     CountedInstanceToObjectHolder(pInstance, nullptr, pOut);
     return true;
   }
+  // Takes a list when nAssignAnswer is 1; refuses it with nAssignError
+  // (0: without saying why).
+  int32_t nAssignList(const CStackEntry& list, CExecContext*, CXError* pError) noexcept override {
+    nListCount = list.nKind() == kSlotList ? list.Get<uint32_t>(4) : 0;
+    if (nAssignError) {
+      pError->nLevel = kErrorLevelError;
+      pError->nCode = nAssignError;
+    }
+    return nAssignAnswer;
+  }
+  uint16_t nGetTypeCode(CExecContext*) noexcept override { return kTypeString; }
   void DeleteThis(bool) noexcept override { bDeleted = true; }
 
+  int32_t nAssignAnswer = 1;
+  uint32_t nAssignError = 0;
+  uint32_t nListCount = 0;
   CInstance* pInstance = nullptr;
   CSequenceContainer* pSequence = nullptr;
   CVariable* pElement = nullptr;
@@ -251,6 +266,68 @@ TEST_F(StackAccessors, AHeldObjectBecomesTheCallTargetOfItsKind) {
   record.Release(&context);
   pPair->Release(nullptr);
   pScope->Release();
+}
+
+// A list becomes the whole content of a dynamic array or of a value object
+// that takes it; a refusal without an error of its own is reported as "="
+// not applying to the slot's type (a value object's own code), whose name
+// is also given back. The array's and the object's own errors stay.
+TEST_F(StackAccessors, AListIsAssignedToAnArrayOrAValueObjectAndRefusedByOtherKinds) {
+  CStackEntry items[] = {IntEntry(4), IntEntry(5), IntEntry(6)};
+  CStackEntry inner = ListEntry(items, 2);
+  CStackEntry ragged[] = {inner, IntEntry(3)};
+  const CStackEntry list = ListEntry(items, 3), raggedList = ListEntry(ragged, 2);
+  CArray* pNoArray = nullptr;
+  CStackEntry noArray{};
+  noArray.SetRaw(kVtDynamicArray, &pNoArray, sizeof pNoArray, 0);
+  const struct {
+    const char* pszName;
+    ESlot kind;  // kEmpty: the dynamic-array slot without its array
+    const CStackEntry& value;
+    int32_t nObjectAnswer;  // the value object's answer, its error
+    uint32_t nObjectError;
+    int nDone;
+    uint32_t nError;
+    uint16_t nNamedCode;  // the type the refusal names; 0: no name given back
+  } rows[] = {
+      {"dynamic array", ESlot::kArray, list, 1, 0, 1, 0, 0},
+      {"dynamic array, ragged list", ESlot::kArray, raggedList, 1, 0, 0, kErrArrayListShape, 0},
+      {"dynamic-array slot without its array", ESlot::kEmpty, list, 1, 0, 0, 1163, kVtDynamicArray},
+      {"value object taking it", ESlot::kValueObject, list, 1, 0, 1, 0, 0},
+      {"value object refusing silently", ESlot::kValueObject, list, 0, 0, 0, 1163, kTypeString},
+      {"value object refusing with its error", ESlot::kValueObject, list, 0, 7003, 0, 7003, 0},
+      {"variable of an integer", ESlot::kRefusingValueObject, list, 1, 0, 0, 1163, kTypeInt32},
+      {"integer", ESlot::kInteger, list, 1, 0, 0, 1163, kTypeInt32},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    standing.nAssignAnswer = row.nObjectAnswer;
+    standing.nAssignError = row.nObjectError;
+    standing.nListCount = 0;
+    CStackEntry slot = row.kind == ESlot::kEmpty ? noArray : Slot(row.kind);
+    CRefString typeName;
+    typeName.nAssignWideZ(u"unchanged");
+    CXError rowError;
+    EXPECT_EQ(slot.nAssignList(row.value, &typeName, &context, &rowError), row.nDone);
+    EXPECT_EQ(rowError.nCode, row.nError);
+    const std::u16string expected = row.nNamedCode ? TypeDisplayText(CValueType(row.nNamedCode, 0)) : u"unchanged";
+    EXPECT_EQ(std::u16string(typeName.pszGet()), expected);
+    if (row.kind == ESlot::kValueObject) EXPECT_EQ(standing.nListCount, 3u);
+    if (row.kind == ESlot::kArray && row.nDone) {
+      ASSERT_EQ(array->nElementCount(), 3u);
+      const int32_t nLast = 3;
+      IVariable* pLast = array->pElementVariable(1, &nLast, &context, &rowError);
+      ASSERT_NE(pLast, nullptr);
+      CTypedValue value;
+      ASSERT_TRUE(pLast->bGetTypedValue(&value, 0, &context, &rowError));
+      int32_t nValue = 0;
+      value.nGetInt32(&nValue);
+      EXPECT_EQ(nValue, 6);
+      pLast->Release();
+    }
+    slot.Clear(&context);
+    EXPECT_EQ(standing.nRefCount(), 1);
+  }
 }
 
 // The accessor of the element at an index: the array's element, what the

@@ -190,7 +190,9 @@ class IVariable {
   virtual bool bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept = 0;  // 70
   virtual int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept = 0;       // 71
   virtual CInstance* pGetObject() noexcept = 0;                                                // 72
-  virtual int32_t nReserved73() noexcept = 0;                                                  // 73
+  // Takes a list (or any value) as its whole content: 1 done, 0 not done
+  // (the error set when the object says why).
+  virtual int32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept = 0;  // 73
   virtual void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept = 0;           // 74
   virtual const char16_t* pszGetName2() noexcept = 0;                                          // 75
   virtual int32_t nQuery76() noexcept = 0;                                                     // 76
