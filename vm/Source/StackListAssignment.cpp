@@ -31,13 +31,19 @@ int CStackEntry::nAssignList(const CStackEntry& value, CRefString* pTypeName, CE
                              CXError* pError) noexcept {
   CValueType type = m_type;
   int nDone = 0;
+  // The assignment's own error, apart from any an earlier operation left.
+  CXError own;
   if (nKind() == kVtDynamicArray) {
     auto* pArray = Get<CArray*>();
-    nDone = pArray && pArray->bAssignList(value, false, false, u"", pContext, pError) ? 1 : 0;
+    nDone = pArray && pArray->bAssignList(value, false, false, u"", pContext, &own) ? 1 : 0;
   } else if (IVariable* pObject = pValueObjectOrNull()) {
-    nDone = pObject->nAssignList(value, pContext, pError);
+    nDone = pObject->nAssignList(value, pContext, &own);
     type = CValueType(pObject->nGetTypeCode(pContext), 0);
   }
-  if (nDone == 0 && !(pError && pError->bIsError())) RefuseAssignment(type, pTypeName, pError);
+  if (own.bIsError()) {
+    if (pError) pError->MoveFrom(own);
+  } else if (nDone == 0) {
+    RefuseAssignment(type, pTypeName, pError);
+  }
   return nDone;
 }

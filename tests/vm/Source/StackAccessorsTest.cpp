@@ -289,15 +289,21 @@ TEST_F(StackAccessors, AListIsAssignedToAnArrayOrAValueObjectAndRefusedByOtherKi
     int nDone;
     uint32_t nError;
     uint16_t nNamedCode;  // the type the refusal names; 0: no name given back
+    uint32_t nEarlierError;  // left in the error object before the call (0: none)
   } rows[] = {
-      {"dynamic array", ESlot::kArray, list, 1, 0, 1, 0, 0},
-      {"dynamic array, ragged list", ESlot::kArray, raggedList, 1, 0, 0, kErrArrayListShape, 0},
-      {"dynamic-array slot without its array", ESlot::kEmpty, list, 1, 0, 0, 1163, kVtDynamicArray},
-      {"value object taking it", ESlot::kValueObject, list, 1, 0, 1, 0, 0},
-      {"value object refusing silently", ESlot::kValueObject, list, 0, 0, 0, 1163, kTypeString},
-      {"value object refusing with its error", ESlot::kValueObject, list, 0, 7003, 0, 7003, 0},
-      {"variable of an integer", ESlot::kRefusingValueObject, list, 1, 0, 0, 1163, kTypeInt32},
-      {"integer", ESlot::kInteger, list, 1, 0, 0, 1163, kTypeInt32},
+      {"dynamic array", ESlot::kArray, list, 1, 0, 1, 0, 0, 0},
+      {"dynamic array, ragged list", ESlot::kArray, raggedList, 1, 0, 0, kErrArrayListShape, 0, 0},
+      {"dynamic-array slot without its array", ESlot::kEmpty, list, 1, 0, 0, 1163, kVtDynamicArray, 0},
+      {"value object taking it", ESlot::kValueObject, list, 1, 0, 1, 0, 0, 0},
+      {"value object refusing silently", ESlot::kValueObject, list, 0, 0, 0, 1163, kTypeString, 0},
+      {"value object refusing with its error", ESlot::kValueObject, list, 0, 7003, 0, 7003, 0, 0},
+      {"variable of an integer", ESlot::kRefusingValueObject, list, 1, 0, 0, 1163, kTypeInt32, 0},
+      {"integer", ESlot::kInteger, list, 1, 0, 0, 1163, kTypeInt32, 0},
+      // An error left over from an earlier operation names no cause of this
+      // refusal, and is replaced by the assignment's own.
+      {"integer, earlier error", ESlot::kInteger, list, 1, 0, 0, 1163, kTypeInt32, 7001},
+      {"value object refusing silently, earlier error", ESlot::kValueObject, list, 0, 0, 0, 1163, kTypeString, 7001},
+      {"dynamic array, ragged list, earlier error", ESlot::kArray, raggedList, 1, 0, 0, kErrArrayListShape, 0, 7001},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.pszName);
@@ -308,6 +314,10 @@ TEST_F(StackAccessors, AListIsAssignedToAnArrayOrAValueObjectAndRefusedByOtherKi
     CRefString typeName;
     typeName.nAssignWideZ(u"unchanged");
     CXError rowError;
+    if (row.nEarlierError) {
+      rowError.nLevel = kErrorLevelError;
+      rowError.nCode = row.nEarlierError;
+    }
     EXPECT_EQ(slot.nAssignList(row.value, &typeName, &context, &rowError), row.nDone);
     EXPECT_EQ(rowError.nCode, row.nError);
     const std::u16string expected = row.nNamedCode ? TypeDisplayText(CValueType(row.nNamedCode, 0)) : u"unchanged";
