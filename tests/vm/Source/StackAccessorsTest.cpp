@@ -235,8 +235,9 @@ TEST_F(StackAccessors, EachKindOfSlotAnswersEachAccessor) {
 }
 
 // What a value object makes current becomes the record a method is called
-// on: an instance held by reference passes its count to the record; a
-// structure reference gives the data of its block and its count back.
+// on: an instance held by reference passes its count to the record, one
+// held directly gets one; a structure reference gives the data of its block
+// and its count back.
 TEST_F(StackAccessors, AHeldObjectBecomesTheCallTargetOfItsKind) {
   const int32_t nInstanceCount = instance->nObjectCount();
   instance->AddRef();
@@ -248,6 +249,16 @@ TEST_F(StackAccessors, AHeldObjectBecomesTheCallTargetOfItsKind) {
   EXPECT_EQ(record.nKind, uint32_t(kRefInstance));
   EXPECT_EQ(record.pObject, instance);
   EXPECT_EQ(record.pDescription, car);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount + 1);
+  record.Release(&context);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+
+  // A class instance held directly holds no count: the record takes the one
+  // it gives back.
+  holder = {kHolderClassInstance, instance, nullptr, nullptr};
+  ObjectHolderToCallTarget(holder, &record, &context);
+  EXPECT_EQ(record.nKind, uint32_t(kRefInstance));
+  EXPECT_EQ(record.pObject, instance);
   EXPECT_EQ(instance->nObjectCount(), nInstanceCount + 1);
   record.Release(&context);
   EXPECT_EQ(instance->nObjectCount(), nInstanceCount);

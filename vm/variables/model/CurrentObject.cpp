@@ -150,6 +150,10 @@ void ObjectHolderToCallTarget(SObjectHolder& holder, CObjectRef* pOut, CExecCont
     case kHolderInstanceReference:
       pOut->SetInstance(static_cast<CInstance*>(taken.pObject), pView, kRefModeNone);
       return;
+    case kHolderClassInstance:
+      // Held without a count: the record takes the one it gives back.
+      pOut->SetInstance(static_cast<CInstance*>(taken.pObject), pView, kRefModeStrong);
+      return;
     case kHolderStructureReference: {
       auto* pReference = static_cast<CStructRef*>(taken.pObject);
       *pOut = {kRefRecordData, pReference->pData(), static_cast<CClassDescription*>(taken.pInterface), pView};
