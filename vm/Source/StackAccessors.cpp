@@ -1,10 +1,12 @@
 // The objects a slot stands for: the instance of an instance reference,
-// the object of a copy-on-write value, the object of an element reference,
-// and whether a slot fits a declared type.
+// the object of a copy-on-write value, the object of an element reference
+// (a value object answers each itself), and whether a slot fits a declared
+// type.
 #include "vm/Source/StackEntry.h"
 
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/IVariable.h"
 
 namespace {
 
@@ -23,16 +25,19 @@ bool bNullFits(uint16_t nDeclared) noexcept {
 }  // namespace
 
 CInstance* CStackEntry::pGetInstance() const noexcept {
+  if (IVariable* pObject = pValueObjectOrNull()) return pObject->pGetObject();
   return nKind() == kSlotInstanceReference ? Get<CInstance*>() : nullptr;
 }
 
 void* CStackEntry::pGetCopyOnWriteObject() const noexcept {
+  if (IVariable* pObject = pValueObjectOrNull()) return pObject->pGetSequenceObject();
   const uint16_t nCode = this->nCode();
   return nCode == kVtMemberObject || nCode == (kVtMemberObject | kNullBit) ? pPointer() : nullptr;
 }
 
 bool CStackEntry::bGetElementObject(void** ppObject) const noexcept {
   *ppObject = nullptr;
+  if (IVariable* pObject = pValueObjectOrNull()) return pObject->bGetElementObject(ppObject);
   if (nKind() == kSlotVariableRef) {
     IElementServices& services = ElementServices();
     void* pObject = nullptr;

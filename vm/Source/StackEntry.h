@@ -162,20 +162,32 @@ struct CStackEntry {
   // more reference; null stays null.
   void SetDynamicArray(void* pData) noexcept;
   // --- Object slots: what a slot standing for an object gives, by its code.
-  // The instance of a 111 slot (no count taken); null for other slots.
+  // A value object (0xfe00) answers these four itself, through its
+  // IVariable slots 72, 46, 79 and 84.
+  // The instance of a 111 slot or of a value object (no count taken); null
+  // for other slots.
   CInstance* pGetInstance() const noexcept;
-  // The object of a 113 slot, with or without the null bit (no count
-  // taken); null for other slots.
+  // The object of a 113 slot, with or without the null bit, or of a value
+  // object (no count taken); null for other slots.
   void* pGetCopyOnWriteObject() const noexcept;
   // An element reference (138) gives its element's object with one more
-  // reference (false when the reference designates none); a slot with the
-  // null bit gives null and true; other slots false.
+  // reference (false when the reference designates none), and a value
+  // object the one it stands for; a slot with the null bit gives null and
+  // true; other slots false.
   bool bGetElementObject(void** ppObject) const noexcept;
   // The record a method is called on (empty on entry; the caller releases
   // it): 36 the structure's data, 37 and 111 the instance, 72 a new
-  // automation handle, 4132 the structure. False with the error set (2401,
-  // 2402, 2403, 2451).
+  // automation handle, 4132 the structure, a value object the object it
+  // makes current. False with the error set (2401, 2402, 2403, 2451).
   bool bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept;
+  // A list (or any value) assigned as the whole content of the slot's
+  // dynamic array (its list assignment) or value object (its own
+  // operation, IVariable slot 73): 1 done. 0 not done: error 1163 with "="
+  // and the name of the slot's type (a value object's own code), also put
+  // into *pTypeName when given, unless the assignment set an error of its
+  // own; every other kind is refused so.
+  int nAssignList(const CStackEntry& value, CRefString* pTypeName, CExecContext* pContext,
+                  CXError* pError) noexcept;
   // Whether the slot fits a declared value type.
   bool bMatchesType(const CValueType& declared) const noexcept;
   // The element (one reference) at 1-based indexes of a dynamic array, of

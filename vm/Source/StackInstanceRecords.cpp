@@ -1,10 +1,12 @@
 // The record a method call is made on, filled from a slot by its code: the
 // data of an inline structure, the instance of a class instance or
 // instance reference, a new handle of an automation object, the data of a
-// dynamic structure. Kinds without instances are refused.
+// dynamic structure, the object a value object makes current. Kinds without
+// instances are refused.
 #include "vm/Source/StackEntry.h"
 
 #include "common/errors/CXError.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
@@ -12,6 +14,8 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/CallTarget.h"
+#include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -66,6 +70,14 @@ bool bFillDynamicStructure(CObjectRef* pRecord, const CStackEntry& slot, CXError
   return bFillStructureData(pRecord, kRefRecordData, pReference->pData(), pReference->pDescription());
 }
 
+// A value object is called on the object it makes current.
+bool bFillFromValueObject(CObjectRef* pRecord, IVariable* pObject, CXError* pError) noexcept {
+  SObjectHolder holder{};
+  if (!pObject->bToCurrentObject(&holder, nullptr, pError)) return false;
+  ObjectHolderToCallTarget(holder, pRecord, nullptr);
+  return true;
+}
+
 }  // namespace
 
 bool CStackEntry::bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept {
@@ -80,6 +92,7 @@ bool CStackEntry::bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const
     case kVtDynamicStructure:
       return bFillDynamicStructure(pRecord, *this, pError);
     default:
+      if (IVariable* pObject = pValueObjectOrNull()) return bFillFromValueObject(pRecord, pObject, pError);
       SetVmError(pError, kErrNoCallTarget, u"");
       return false;
   }

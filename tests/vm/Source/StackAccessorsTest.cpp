@@ -13,10 +13,12 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/HeldValueObject.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/SlotVisitor.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
@@ -24,11 +26,13 @@
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/sequences/SequenceContainer.h"
+#include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
@@ -37,7 +41,51 @@ using namespace testclasses;
 
 namespace {
 
-enum class ESlot { kInteger, kText, kClassInstance, kInstanceRef, kArray, kElement, kCopyOnWrite, kEmpty, kNull };
+enum class ESlot {
+  kInteger, kText, kClassInstance, kInstanceRef, kArray, kElement, kCopyOnWrite, kEmpty, kNull,
+  kValueObject, kRefusingValueObject, kValueObjectWithoutObject,
+};
+
+// A value object that stands for the fixture's objects: its instance, its
+// sequence, its element (with a reference) and, made current, its instance
+// (with a reference). It lives on the test's stack: the last release only
+// notes it.
+class CStandingObject final : public CVariableObject {
+ public:
+  int32_t nGetKind() noexcept override { return 98; }
+  CInstance* pGetObject() noexcept override { return pInstance; }
+  void* pGetSequenceObject() noexcept override { return pSequence; }
+  bool bGetElementObject(void** ppObject) noexcept override {
+    pElement->AddRef();
+    *ppObject = static_cast<IVariable*>(pElement);
+    return true;
+  }
+  bool bToCurrentObject(SObjectHolder* pOut, CExecContext*, CXError*) noexcept override {
+    pInstance->AddRef();
+    CountedInstanceToObjectHolder(pInstance, nullptr, pOut);
+    return true;
+  }
+  // Takes a list when nAssignAnswer is 1; refuses it with nAssignError
+  // (0: without saying why).
+  int32_t nAssignList(const CStackEntry& list, CExecContext*, CXError* pError) noexcept override {
+    nListCount = list.nKind() == kSlotList ? list.Get<uint32_t>(4) : 0;
+    if (nAssignError) {
+      pError->nLevel = kErrorLevelError;
+      pError->nCode = nAssignError;
+    }
+    return nAssignAnswer;
+  }
+  uint16_t nGetTypeCode(CExecContext*) noexcept override { return kTypeString; }
+  void DeleteThis(bool) noexcept override { bDeleted = true; }
+
+  int32_t nAssignAnswer = 1;
+  uint32_t nAssignError = 0;
+  uint32_t nListCount = 0;
+  CInstance* pInstance = nullptr;
+  CSequenceContainer* pSequence = nullptr;
+  CVariable* pElement = nullptr;
+  bool bDeleted = false;
+};
 
 // One object of each kind, and the slots made over them.
 class StackAccessors : public ::testing::Test {
@@ -56,6 +104,9 @@ class StackAccessors : public ::testing::Test {
     ASSERT_NE(element, nullptr);
     sequence = CSequenceContainer::pCreate(kSequenceQueue, CValueType(kTypeInt32, 0));
     ASSERT_NE(sequence, nullptr);
+    standing.pInstance = instance;
+    standing.pSequence = sequence;
+    standing.pElement = element;
   }
   void TearDown() override {
     sequence->Release();
@@ -83,6 +134,20 @@ class StackAccessors : public ::testing::Test {
       case ESlot::kCopyOnWrite: sequence->GetValue(&slot); break;
       case ESlot::kEmpty: break;
       case ESlot::kNull: slot.SetNullInt32(); break;
+      case ESlot::kValueObject: {
+        standing.AddRef();
+        IVariable* pObject = &standing;
+        slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
+        break;
+      }
+      // A variable of an integer: the value object's own answers are the
+      // defaults of every variable class.
+      case ESlot::kRefusingValueObject: SetVariableSlot(&slot, element, kSlotValueObject); break;
+      case ESlot::kValueObjectWithoutObject: {
+        IVariable* pObject = nullptr;
+        slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+        break;
+      }
     }
     return slot;
   }
@@ -94,6 +159,7 @@ class StackAccessors : public ::testing::Test {
   CArray* array = nullptr;
   CVariable* element = nullptr;
   CSequenceContainer* sequence = nullptr;
+  CStandingObject standing;
 };
 
 struct SObjectRow {
@@ -117,6 +183,9 @@ const SObjectRow kObjectRows[] = {
     {ESlot::kCopyOnWrite, "copy-on-write", false, true, false, false, 2403, 1151},
     {ESlot::kEmpty, "empty", false, false, false, false, 2403, 1151},
     {ESlot::kNull, "null", false, false, true, false, 2403, 1151},
+    {ESlot::kValueObject, "value object standing for the objects", true, true, true, true, 0, 1150},
+    {ESlot::kRefusingValueObject, "value object of an integer", false, false, false, false, 2403, 1150},
+    {ESlot::kValueObjectWithoutObject, "value-object slot without its object", false, false, false, false, 2403, 0},
 };
 
 TEST_F(StackAccessors, EachKindOfSlotAnswersEachAccessor) {
@@ -132,7 +201,8 @@ TEST_F(StackAccessors, EachKindOfSlotAnswersEachAccessor) {
     EXPECT_EQ(slot.bGetElementObject(&pObject), row.bElementAnswer);
     EXPECT_EQ(pObject, row.bElementObject ? static_cast<void*>(static_cast<IVariable*>(element)) : nullptr);
     if (row.bElementObject) {
-      EXPECT_EQ(element->nRefCount(), nElementCount + 2);  // the slot's and the answer's
+      // The slot's (or the standing object's) and the answer's.
+      EXPECT_EQ(element->nRefCount(), nElementCount + (row.kind == ESlot::kValueObject ? 1 : 2));
       element->Release();
     }
 
@@ -144,20 +214,140 @@ TEST_F(StackAccessors, EachKindOfSlotAnswersEachAccessor) {
     if (bRecord) {
       EXPECT_EQ(record.nKind, uint32_t(kRefInstance));
       EXPECT_EQ(record.pObject, instance);
-      EXPECT_EQ(instance->nObjectCount(), nInstanceCount + 2);  // the slot's and the record's
+      // The slot's (a value object holds none of its own) and the record's.
+      EXPECT_EQ(instance->nObjectCount(), nInstanceCount + (row.kind == ESlot::kValueObject ? 1 : 2));
       record.Release(&context);
     }
 
     const int32_t nIndex = 2;
     CXError elementError;
     IVariable* pElement = slot.pGetArrayElement(1, &nIndex, &context, &elementError);
-    EXPECT_EQ(pElement != nullptr, row.nElementError == 0);
+    // A value-object slot without its object gives no element and no error.
+    EXPECT_EQ(pElement != nullptr, row.nElementError == 0 && row.kind != ESlot::kValueObjectWithoutObject);
     EXPECT_EQ(elementError.nCode, row.nElementError);
     if (pElement) pElement->Release();
 
     slot.Clear(&context);
     EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
     EXPECT_EQ(element->nRefCount(), nElementCount);
+    EXPECT_EQ(standing.nRefCount(), 1);
+  }
+}
+
+// What a value object makes current becomes the record a method is called
+// on: an instance held by reference passes its count to the record, one
+// held directly gets one; a structure reference gives the data of its block
+// and its count back.
+TEST_F(StackAccessors, AHeldObjectBecomesTheCallTargetOfItsKind) {
+  const int32_t nInstanceCount = instance->nObjectCount();
+  instance->AddRef();
+  SObjectHolder holder{};
+  CountedInstanceToObjectHolder(instance, nullptr, &holder);
+  CObjectRef record;
+  ObjectHolderToCallTarget(holder, &record, &context);
+  EXPECT_EQ(holder.pObject, nullptr);
+  EXPECT_EQ(record.nKind, uint32_t(kRefInstance));
+  EXPECT_EQ(record.pObject, instance);
+  EXPECT_EQ(record.pDescription, car);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount + 1);
+  record.Release(&context);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+
+  // A class instance held directly holds no count: the record takes the one
+  // it gives back.
+  holder = {kHolderClassInstance, instance, nullptr, nullptr};
+  ObjectHolderToCallTarget(holder, &record, &context);
+  EXPECT_EQ(record.nKind, uint32_t(kRefInstance));
+  EXPECT_EQ(record.pObject, instance);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount + 1);
+  record.Release(&context);
+  EXPECT_EQ(instance->nObjectCount(), nInstanceCount);
+
+  CMemberScope* pScope = arraytest::NewPairStructure();
+  CStructRef* pPair = CStructRef::pNewOwned(pScope, nullptr, &error);
+  ASSERT_NE(pPair, nullptr);
+  pPair->AddRef();
+  holder = {kHolderStructureReference, pPair, pScope, nullptr};
+  ObjectHolderToCallTarget(holder, &record, &context);
+  EXPECT_EQ(holder.pObject, nullptr);
+  EXPECT_EQ(record.nKind, uint32_t(kRefRecordData));
+  EXPECT_EQ(record.pObject, pPair->pData());
+  EXPECT_EQ(static_cast<void*>(record.pDescription), static_cast<void*>(pScope));
+  EXPECT_EQ(pPair->nRefCount(), 1);
+  record.Release(&context);
+  pPair->Release(nullptr);
+  pScope->Release();
+}
+
+// A list becomes the whole content of a dynamic array or of a value object
+// that takes it; a refusal without an error of its own is reported as "="
+// not applying to the slot's type (a value object's own code), whose name
+// is also given back. The array's and the object's own errors stay.
+TEST_F(StackAccessors, AListIsAssignedToAnArrayOrAValueObjectAndRefusedByOtherKinds) {
+  CStackEntry items[] = {IntEntry(4), IntEntry(5), IntEntry(6)};
+  CStackEntry inner = ListEntry(items, 2);
+  CStackEntry ragged[] = {inner, IntEntry(3)};
+  const CStackEntry list = ListEntry(items, 3), raggedList = ListEntry(ragged, 2);
+  CArray* pNoArray = nullptr;
+  CStackEntry noArray{};
+  noArray.SetRaw(kVtDynamicArray, &pNoArray, sizeof pNoArray, 0);
+  const struct {
+    const char* pszName;
+    ESlot kind;  // kEmpty: the dynamic-array slot without its array
+    const CStackEntry& value;
+    int32_t nObjectAnswer;  // the value object's answer, its error
+    uint32_t nObjectError;
+    int nDone;
+    uint32_t nError;
+    uint16_t nNamedCode;  // the type the refusal names; 0: no name given back
+    uint32_t nEarlierError;  // left in the error object before the call (0: none)
+  } rows[] = {
+      {"dynamic array", ESlot::kArray, list, 1, 0, 1, 0, 0, 0},
+      {"dynamic array, ragged list", ESlot::kArray, raggedList, 1, 0, 0, kErrArrayListShape, 0, 0},
+      {"dynamic-array slot without its array", ESlot::kEmpty, list, 1, 0, 0, 1163, kVtDynamicArray, 0},
+      {"value object taking it", ESlot::kValueObject, list, 1, 0, 1, 0, 0, 0},
+      {"value object refusing silently", ESlot::kValueObject, list, 0, 0, 0, 1163, kTypeString, 0},
+      {"value object refusing with its error", ESlot::kValueObject, list, 0, 7003, 0, 7003, 0, 0},
+      {"variable of an integer", ESlot::kRefusingValueObject, list, 1, 0, 0, 1163, kTypeInt32, 0},
+      {"integer", ESlot::kInteger, list, 1, 0, 0, 1163, kTypeInt32, 0},
+      // An error left over from an earlier operation names no cause of this
+      // refusal, and is replaced by the assignment's own.
+      {"integer, earlier error", ESlot::kInteger, list, 1, 0, 0, 1163, kTypeInt32, 7001},
+      {"value object refusing silently, earlier error", ESlot::kValueObject, list, 0, 0, 0, 1163, kTypeString, 7001},
+      {"dynamic array, ragged list, earlier error", ESlot::kArray, raggedList, 1, 0, 0, kErrArrayListShape, 0, 7001},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pszName);
+    standing.nAssignAnswer = row.nObjectAnswer;
+    standing.nAssignError = row.nObjectError;
+    standing.nListCount = 0;
+    CStackEntry slot = row.kind == ESlot::kEmpty ? noArray : Slot(row.kind);
+    CRefString typeName;
+    typeName.nAssignWideZ(u"unchanged");
+    CXError rowError;
+    if (row.nEarlierError) {
+      rowError.nLevel = kErrorLevelError;
+      rowError.nCode = row.nEarlierError;
+    }
+    EXPECT_EQ(slot.nAssignList(row.value, &typeName, &context, &rowError), row.nDone);
+    EXPECT_EQ(rowError.nCode, row.nError);
+    const std::u16string expected = row.nNamedCode ? TypeDisplayText(CValueType(row.nNamedCode, 0)) : u"unchanged";
+    EXPECT_EQ(std::u16string(typeName.pszGet()), expected);
+    if (row.kind == ESlot::kValueObject) EXPECT_EQ(standing.nListCount, 3u);
+    if (row.kind == ESlot::kArray && row.nDone) {
+      ASSERT_EQ(array->nElementCount(), 3u);
+      const int32_t nLast = 3;
+      IVariable* pLast = array->pElementVariable(1, &nLast, &context, &rowError);
+      ASSERT_NE(pLast, nullptr);
+      CTypedValue value;
+      ASSERT_TRUE(pLast->bGetTypedValue(&value, 0, &context, &rowError));
+      int32_t nValue = 0;
+      value.nGetInt32(&nValue);
+      EXPECT_EQ(nValue, 6);
+      pLast->Release();
+    }
+    slot.Clear(&context);
+    EXPECT_EQ(standing.nRefCount(), 1);
   }
 }
 

@@ -144,6 +144,29 @@ void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept 
   target = CObjectRef();
 }
 
+void ObjectHolderToCallTarget(SObjectHolder& holder, CObjectRef* pOut, CExecContext* pContext) noexcept {
+  const SObjectHolder taken = TakeObjectHolder(holder);
+  auto* pView = static_cast<CMemberTable*>(taken.pClassView);
+  switch (taken.nKind) {
+    case kHolderInstanceReference:
+      pOut->SetInstance(static_cast<CInstance*>(taken.pObject), pView, kRefModeNone);
+      return;
+    case kHolderClassInstance:
+      // Held without a count: the record takes the one it gives back.
+      pOut->SetInstance(static_cast<CInstance*>(taken.pObject), pView, kRefModeStrong);
+      return;
+    case kHolderStructureReference: {
+      auto* pReference = static_cast<CStructRef*>(taken.pObject);
+      *pOut = {kRefRecordData, pReference->pData(), static_cast<CClassDescription*>(taken.pInterface), pView};
+      pReference->Release(pContext);
+      return;
+    }
+    default:
+      *pOut = {taken.nKind, taken.pObject, static_cast<CClassDescription*>(taken.pInterface), pView};
+      return;
+  }
+}
+
 bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecContext* pContext,
                          CXError* pError) noexcept {
   if (IVariable* pVariable = slot.pValueObjectOrNull()) return pVariable->bToCurrentObject(pOut, pContext, pError);

@@ -63,6 +63,14 @@ void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SO
 // view; structures keep their kind, a counted structure its count.
 void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
 
+// Moves a holder into a call target, the inverse of CallTargetToObjectHolder:
+// a class instance held by reference becomes a class instance (its count
+// passes), a class instance held directly one with a count of its own, a
+// structure reference the data of its block (uncounted: the holder's count
+// is given back, the block lives as long as what made the holder). Other
+// kinds keep their kind and count.
+void ObjectHolderToCallTarget(SObjectHolder& holder, CObjectRef* pOut, CExecContext* pContext) noexcept;
+
 // The instance of a named-type variable of the full classes (those that read
 // it through CVariable::bReadValue) when it holds no value, with no count
 // taken and unchecked; null otherwise.

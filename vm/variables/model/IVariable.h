@@ -190,14 +190,18 @@ class IVariable {
   virtual bool bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept = 0;  // 70
   virtual int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept = 0;       // 71
   virtual CInstance* pGetObject() noexcept = 0;                                                // 72
-  virtual int32_t nReserved73() noexcept = 0;                                                  // 73
+  // Takes a list (or any value) as its whole content: 1 done, 0 not done
+  // (the error set when the object says why).
+  virtual int32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept = 0;  // 73
   virtual void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept = 0;           // 74
   virtual const char16_t* pszGetName2() noexcept = 0;                                          // 75
   virtual int32_t nQuery76() noexcept = 0;                                                     // 76
   virtual bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept = 0;   // 77
   virtual bool bArrayOperation(void* pArgument, CRefString* pOut, CExecContext* pContext,
                                CXError* pError) noexcept = 0;                                  // 78
-  virtual int32_t nReserved79() noexcept = 0;                                                  // 79
+  // The element object the value stands for, with one reference for the
+  // caller; false (*ppObject null) when it stands for none.
+  virtual bool bGetElementObject(void** ppObject) noexcept = 0;                                // 79
   virtual bool bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept = 0;       // 80
   virtual void* pCreateForEachIterator(const void* pRequest, CExecContext* pContext, CXError* pError) noexcept = 0;  // 81
   virtual void* pGetObjectInterface(CExecContext* pContext, void* pArgument) noexcept = 0;     // 82

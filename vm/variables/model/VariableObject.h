@@ -92,13 +92,16 @@ class CVariableObject : public IVariable {
   bool bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
   int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept override;
   CInstance* pGetObject() noexcept override { return nullptr; }
-  int32_t nReserved73() noexcept override { return 0; }
+  int32_t nAssignList(const CStackEntry&, CExecContext*, CXError*) noexcept override { return 0; }
   void* pGetObjectRef(CExecContext*, void*) noexcept override { return nullptr; }
   const char16_t* pszGetName2() noexcept override { return u""; }
   int32_t nQuery76() noexcept override { return 0; }
   bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
   bool bArrayOperation(void*, CRefString*, CExecContext*, CXError*) noexcept override { return false; }
-  int32_t nReserved79() noexcept override { return 0; }
+  bool bGetElementObject(void** ppObject) noexcept override {
+    *ppObject = nullptr;
+    return false;
+  }
   bool bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept override;
   void* pCreateForEachIterator(const void*, CExecContext*, CXError*) noexcept override { return nullptr; }
   void* pGetObjectInterface(CExecContext*, void*) noexcept override { return nullptr; }

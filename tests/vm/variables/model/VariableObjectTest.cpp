@@ -75,6 +75,8 @@ TEST(VariableObject, InterfacesKeepTheirSlotOrder) {
       {nSlotOf(&IVariable::bIncrement), 31},      {nSlotOf(&IVariable::pGetProperty), 35},
       {nSlotOf(&IVariable::pszGetName), 48},      {nSlotOf(&IVariable::pDuplicate), 52},
       {nSlotOf(&IVariable::bFreeValue), 59},      {nSlotOf(&IVariable::bSetBytes), 67},
+      {nSlotOf(&IVariable::pGetSequenceObject), 46}, {nSlotOf(&IVariable::pGetObject), 72},
+      {nSlotOf(&IVariable::nAssignList), 73},     {nSlotOf(&IVariable::bGetElementObject), 79},
       {nSlotOf(&IVariable::bReset), 77},          {nSlotOf(&IVariable::bVisit), 83},
       {nSlotOf(&IVariable::bToCurrentObject), 84}, {nSlotOf(&IVariable::bMemberOp84), 85},
       {nSlotOf(&IVariable::pGetElement), 86},     {nSlotOf(&IVariable::nQueryTypeRegistry), 87},
