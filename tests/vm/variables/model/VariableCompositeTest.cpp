@@ -4,8 +4,10 @@
 // read and released by their codes' rules.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/arrays/ValueLists.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
@@ -154,6 +156,65 @@ TEST(StructureVariables, InlineStructuresCopyAndReferencesShare) {
   ASSERT_TRUE(ref.p->bGetPropriete(&readEmpty.e, nullptr, nullptr, 0));
   ASSERT_TRUE(ref2.bSet(readEmpty)) << ref2.error.nCode;
   EXPECT_EQ(ref2.pHeld<CStructInstance>(), nullptr);
+}
+
+// Object description data (35) is built and destroyed as the structure it
+// describes. Plain data takes a buffer's bytes; data with a counted member
+// (a text) is assigned as a structure: a compatible one is copied member by
+// member, its text shared, and a buffer or another structure is refused
+// (1047) with the data left as it was. The text goes with the variable.
+TEST(StructureVariables, ObjectDescriptionDataTakesBytesOnlyWhenPlain) {
+  SClass plain(u"Plain", 2), texted(u"Texted", 2), other(u"Other", 2);
+  for (SClass* pClass : {&texted, &other}) pClass->p->m_variables[0]->type = CValueType(16, 0);
+  SEntry buffer;
+  const int32_t anBytes[2] = {7, 8};
+  CRefString bytes;
+  ASSERT_EQ(bytes.nAssignBytes(anBytes, sizeof anBytes), 0);
+  buffer.e.SetString(bytes, 28);
+  CRefString hello, kept;
+  ASSERT_EQ(hello.nAssignWideZ(u"hello"), 0);
+  ASSERT_EQ(kept.nAssignWideZ(u"kept"), 0);
+  SVariable textedSource(texted.Type(36)), otherSource(other.Type(36));
+  for (SVariable* pSource : {&textedSource, &otherSource}) {
+    new (pSource->storage.data()) CRefString(hello);
+    StoreStorage<int32_t>(pSource->storage.data() + 4, 6);
+  }
+  SEntry textedValue, otherValue;
+  ASSERT_TRUE(textedSource.p->bGetPropriete(&textedValue.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(otherSource.p->bGetPropriete(&otherValue.e, nullptr, nullptr, 0));
+  const int32_t nHello = hello.nRefCount();
+  struct {
+    const char* pszRow;
+    SClass& description;
+    const CStackEntry& source;
+    uint32_t nError;  // 0: taken
+  } rows[] = {
+      {"plain data from a buffer", plain, buffer, 0},
+      {"a text member from a buffer", texted, buffer, 1047},
+      {"a text member from a compatible structure", texted, textedValue, 0},
+      {"a text member from another structure", texted, otherValue, 1047},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.pszRow);
+    const bool bTexted = &row.description == &texted;
+    {
+      SVariable v(row.description.Type(35));
+      if (bTexted) new (v.storage.data()) CRefString(kept);
+      StoreStorage<int32_t>(v.storage.data() + 4, 5);
+      EXPECT_EQ(v.bSet(row.source), row.nError == 0);
+      EXPECT_EQ(v.error.nCode, row.nError);
+      EXPECT_EQ(v.Int(4), row.nError ? 5 : bTexted ? 6 : 8);
+      if (!bTexted) EXPECT_EQ(v.Int(0), 7);
+      if (bTexted) {
+        EXPECT_EQ(LoadStorage<void*>(v.storage.data()),
+                  LoadStorage<void*>(row.nError ? static_cast<const void*>(&kept) : &hello));
+        EXPECT_EQ(kept.nRefCount(), row.nError ? 2 : 1) << "the old text given back when replaced";
+        EXPECT_EQ(hello.nRefCount(), nHello + (row.nError ? 0 : 1)) << "the source's text shared";
+      }
+    }
+    EXPECT_EQ(kept.nRefCount(), 1) << "the data's text goes with the variable";
+    EXPECT_EQ(hello.nRefCount(), nHello);
+  }
 }
 
 TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {
