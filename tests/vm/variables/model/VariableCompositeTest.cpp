@@ -182,6 +182,14 @@ TEST(StructureVariables, ObjectDescriptionDataTakesBytesOnlyWhenPlain) {
   SEntry textedValue, otherValue;
   ASSERT_TRUE(textedSource.p->bGetPropriete(&textedValue.e, nullptr, nullptr, 0));
   ASSERT_TRUE(otherSource.p->bGetPropriete(&otherValue.e, nullptr, nullptr, 0));
+  // Such data read gives its bytes, handle words and all, with no count
+  // taken: they must never be taken back as the data.
+  SVariable textedData(texted.Type(35));
+  new (textedData.storage.data()) CRefString(hello);
+  const int32_t nBeforeRead = hello.nRefCount();
+  SEntry readBytes;
+  ASSERT_TRUE(textedData.p->bGetPropriete(&readBytes.e, nullptr, nullptr, 0));
+  EXPECT_EQ(hello.nRefCount(), nBeforeRead) << "reading takes no count";
   const int32_t nHello = hello.nRefCount();
   struct {
     const char* pszRow;
@@ -191,6 +199,7 @@ TEST(StructureVariables, ObjectDescriptionDataTakesBytesOnlyWhenPlain) {
   } rows[] = {
       {"plain data from a buffer", plain, buffer, 0},
       {"a text member from a buffer", texted, buffer, 1047},
+      {"a text member from the bytes read from such data", texted, readBytes.e, 1047},
       {"a text member from a compatible structure", texted, textedValue, 0},
       {"a text member from another structure", texted, otherValue, 1047},
   };
