@@ -226,6 +226,38 @@ TEST(StructureVariables, ObjectDescriptionDataTakesBytesOnlyWhenPlain) {
   }
 }
 
+// Plain object description data takes at most its own size of the buffer's
+// bytes and zero-fills the rest; the bytes after it are never touched.
+TEST(StructureVariables, PlainObjectDescriptionDataTakesAtMostItsSize) {
+  SClass plain(u"Plain", 2);
+  const uint8_t abBytes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  struct {
+    int32_t nLength;
+    int32_t nFirst, nSecond;
+  } rows[] = {
+      {8, 0x04030201, 0x08070605},  // its exact size
+      {7, 0x04030201, 0x00070605},  // one byte short
+      {9, 0x04030201, 0x08070605},  // one byte more: cut
+      {0, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nLength);
+    SVariable v(plain.Type(35));
+    ASSERT_EQ(v.p->m_type.nStorageSize(), 8u);
+    StoreStorage<int32_t>(v.storage.data(), -1);
+    StoreStorage<int32_t>(v.storage.data() + 4, -1);
+    StoreStorage<int32_t>(v.storage.data() + 8, 0x55aa55aa);
+    CRefString bytes;
+    ASSERT_EQ(bytes.nAssignBytes(abBytes, row.nLength), 0);
+    SEntry source;
+    source.e.SetString(bytes, 28);
+    EXPECT_TRUE(v.bSet(source));
+    EXPECT_EQ(v.Int(0), row.nFirst);
+    EXPECT_EQ(v.Int(4), row.nSecond);
+    EXPECT_EQ(v.Int(8), 0x55aa55aa) << "past its storage";
+  }
+}
+
 TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {
   SVariable a(CValueType(61, 0)), b(CValueType(61, 0));
   CProcedureList* pList = a.pHeld<CProcedureList>();
