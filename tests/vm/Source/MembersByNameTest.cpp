@@ -644,20 +644,21 @@ TEST_F(MembersByNameTest, AStructureReferenceMemberSizeFollowsTheBlock) {
 // access) stays readable when the object it was found on held the
 // instance's last count: the instance goes, and the current object's
 // reference on the member's block takes the bytes over. So does the data of
-// an object description (35), read by offset or by name; its bytes are raw,
-// so its handle member is never given back as one (the address sanitizer
-// sees a read of the freed instance; the leak check sees a kept one).
+// an object description (35), read by offset or by name; it is a structure,
+// so its handle member is given back once, when the copy goes (the address
+// sanitizer sees a read of the freed instance; the leak check sees a kept
+// one).
 TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CRecordedHandles handles;
   IAutomationHandles* pSavedHandles = pAutomationHandles();
   SetAutomationHandles(&handles);
   CClassDescription* pPair = NewPairStructure();
-  auto* pRaw = new CClassDescription(nullptr, nullptr, 0, 0);
-  pRaw->SetName(u"Raw");
-  testclasses::AddVariable(pRaw, u"a", 0)->type.SetCode(kVtAutomation);
-  testclasses::AddVariable(pRaw, u"b", 4);
-  testclasses::Finish(pRaw);
+  auto* pHandles = new CClassDescription(nullptr, nullptr, 0, 0);
+  pHandles->SetName(u"Handles");
+  testclasses::AddVariable(pHandles, u"a", 0)->type.SetCode(kVtAutomation);
+  testclasses::AddVariable(pHandles, u"b", 4);
+  testclasses::Finish(pHandles);
   const struct {
     const char* pszName;
     uint16_t nCode;  // of member s
@@ -665,8 +666,8 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
     const char* pszRead;  // s.b
   } cases[] = {
       {"inline structure", kVtStructure, pPair, "93 b:1 d:4 w:8 d:0 d:0\n"},
-      {"object description, read by offset", kVtObjectDescription, pRaw, "93 b:1 d:4 w:8 d:0 d:0\n"},
-      {"object description, read by name", kVtObjectDescription, pRaw, "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
+      {"object description, read by offset", kVtObjectDescription, pHandles, "93 b:1 d:4 w:8 d:0 d:0\n"},
+      {"object description, read by name", kVtObjectDescription, pHandles, "OP_PUSH_MEMBER_BY_NAME_64 t:\"b\" d:0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -678,7 +679,7 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
     testclasses::Finish(pOwner);
     CInstance* pOwned = CInstance::pNew(pOwner);
     ASSERT_NE(pOwned, nullptr);
-    if (c.pDescription == pRaw) StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement(), 0x1234);
+    if (c.pDescription == pHandles) StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement(), 0x1234);
     StoreStorage<int32_t>(pOwned->pDataBase() + pOwner->nDataDisplacement() + 4, 6);
     gRaised = SRaised{};
     CInterpreterHarness h;
@@ -693,11 +694,14 @@ TEST_F(MembersByNameTest, AStructureMemberMadeCurrentOutlivesItsInstance) {
     EXPECT_EQ(h.result.Get<int32_t>(), 6);
     h.result.Clear(&h.context);
     EXPECT_EQ(CStructRef::nLiveReferences(), nReferences) << "the current object's reference was given back";
-    EXPECT_TRUE(handles.released.empty()) << "raw bytes are no handle to give back";
+    EXPECT_EQ(handles.released, c.pDescription == pHandles ? std::vector<void*>{reinterpret_cast<void*>(0x1234)}
+                                                       : std::vector<void*>{})
+        << "the data's handle is given back once";
+    handles.released.clear();
     testclasses::Free({pOwner});
   }
   SetAutomationHandles(pSavedHandles);
-  testclasses::Free({pPair, pRaw});
+  testclasses::Free({pPair, pHandles});
 }
 
 // A structure member of a class instance pushed (by name, or by offset
@@ -1249,7 +1253,7 @@ TEST_F(MembersByNameTest, AMemberThroughComposedMembersFollowsEachInstancesOwn) 
 // address sanitizer sees a read of the freed bytes).
 TEST_F(MembersByNameTest, ANestedStructureOfObjectDescriptionDataOutlivesItsBytes) {
   const size_t nReferences = CStructRef::nLiveReferences();
-  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"RawOuter", kVtObjectDescription);
+  const auto [pPair, pOuter, pOwner] = NewNestedOwner(u"DescribedOuter", kVtObjectDescription);
   const std::string sByName = "OP_MEMBER_BY_NAME_64 t:\"s\" d:0\n58\n";
   const std::string innerByName = "OP_PUSH_MEMBER_BY_NAME_64 t:\"inner\" d:0\n";
   const struct {
@@ -1280,52 +1284,56 @@ TEST_F(MembersByNameTest, ANestedStructureOfObjectDescriptionDataOutlivesItsByte
 }
 
 // A text stored by name into a member of object description data (35) is a
-// counted handle in those bytes, held by them alone; the bytes are raw, so
-// nothing gives it back when they go (the test does, or the leak check would
-// see it).
+// counted handle in those bytes, held by them alone; the data is a
+// structure, so the text is given back when its instance goes, whether the
+// instance came zeroed or was created with its members built (the leak check
+// sees a text kept).
 TEST_F(MembersByNameTest, ATextStoredByNameIntoObjectDescriptionDataIsCountedThere) {
-  auto* pRaw = new CClassDescription(nullptr, nullptr, 0, 0);
-  pRaw->SetName(u"RawText");
-  testclasses::AddVariable(pRaw, u"t", 0)->type.SetCode(16);
-  testclasses::AddVariable(pRaw, u"b", 4);
-  testclasses::Finish(pRaw);
+  auto* pText = new CClassDescription(nullptr, nullptr, 0, 0);
+  pText->SetName(u"WithText");
+  testclasses::AddVariable(pText, u"t", 0)->type.SetCode(16);
+  testclasses::AddVariable(pText, u"b", 4);
+  testclasses::Finish(pText);
   CClassDescription* pOwner = testclasses::NewClass(u"Owner");
   CVariableEntry* pMember = testclasses::AddVariable(pOwner, u"d", 0);
   pMember->type = CValueType(kVtObjectDescription, 0);
-  pMember->type.SetDescription(pRaw);
+  pMember->type.SetDescription(pText);
   pOwner->m_nInstanceSize = pOwner->m_nBasePartSize + 8;
   testclasses::Finish(pOwner);
-  CInstance* pOwned = CInstance::pNew(pOwner);
-  ASSERT_NE(pOwned, nullptr);
   const std::string toD = "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"d\" d:0\n58\n";
-  gRaised = SRaised{};
-  CInterpreterHarness h;
-  h.AddObjectLocal(kObjectReference, pOwned);
-  h.Load("OP_PUSH_TEXT t:\"hello\" d:0\n" + toD + "OP_MEMBER_BY_NAME_64 t:\"t\" d:0\n37\n" + toD +
-             "OP_PUSH_MEMBER_BY_NAME_64 t:\"t\" d:0\nOP_RETURN_VALUE\n",
-         600);
-  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-  CRefString read;
-  ASSERT_FALSE(IsFailure(h.result.nToRefString(&read, 0)));
-  EXPECT_EQ(std::u16string(read.pszGet()), u"hello");
-  read.Release();
-  h.result.Clear(&h.context);
-  auto* pText = reinterpret_cast<CRefString*>(pOwned->pDataBase() + pOwner->nDataDisplacement());
-  ASSERT_NE(LoadStorage<void*>(pText), nullptr);
-  EXPECT_EQ(pText->nRefCount(), 1) << "held by the bytes alone";
-  pText->Release();
-  StoreStorage<void*>(pText, nullptr);
-  EXPECT_EQ(pOwned->nObjectCount(), 1);
-  CInstance::Release(pOwned, 0, nullptr, nullptr);
-  testclasses::Free({pOwner, pRaw});
+  for (const bool bCreated : {false, true}) {
+    SCOPED_TRACE(bCreated ? "created with its members built" : "a zeroed instance");
+    CXError error;
+    CInstance* pOwned = bCreated ? CInstance::pCreate(pOwner, nullptr, u"o", &error) : CInstance::pNew(pOwner);
+    ASSERT_NE(pOwned, nullptr) << error.nCode;
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pOwned);
+    h.Load("OP_PUSH_TEXT t:\"hello\" d:0\n" + toD + "OP_MEMBER_BY_NAME_64 t:\"t\" d:0\n37\n" + toD +
+               "OP_PUSH_MEMBER_BY_NAME_64 t:\"t\" d:0\nOP_RETURN_VALUE\n",
+           600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    CRefString read;
+    ASSERT_FALSE(IsFailure(h.result.nToRefString(&read, 0)));
+    EXPECT_EQ(std::u16string(read.pszGet()), u"hello");
+    read.Release();
+    h.result.Clear(&h.context);
+    auto* pStored = reinterpret_cast<CRefString*>(pOwned->pDataBase() + pOwner->nDataDisplacement());
+    ASSERT_NE(LoadStorage<void*>(pStored), nullptr);
+    EXPECT_EQ(pStored->nRefCount(), 1) << "held by the bytes alone";
+    const CRefString kept(*pStored);
+    EXPECT_EQ(pOwned->nObjectCount(), 1);
+    CInstance::Release(pOwned, 0, nullptr, nullptr);
+    EXPECT_EQ(kept.nRefCount(), 1) << "the instance's data gave its count back";
+  }
+  testclasses::Free({pOwner, pText});
 }
 
 // Object description data (35) made current by name is held through a
-// reference that knows its bytes are raw: a whole structure assigned into it
-// copies the bytes of plain data, and is refused (1047) where a member is
-// counted, so no handle is read from the raw bytes to be given back and none
-// is taken for them. Inline structure data (36) is copied member by member.
-TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedAsRawBytes) {
+// reference on its block: a whole structure assigned into it is copied
+// member by member, as into inline structure data (36), the old handle given
+// back and the source's taken.
+TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedMemberByMember) {
   const size_t nReferences = CStructRef::nLiveReferences();
   CRecordedHandles handles;
   IAutomationHandles* pSavedHandles = pAutomationHandles();
@@ -1348,9 +1356,12 @@ TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedAsRawBytes) 
     bool bAssigned;
     uintptr_t nFirstAfter;  // d.a
     std::vector<void*> released;
+    CClassDescription* pSourceDescription = nullptr;  // of another structure, when given
   } cases[] = {
-      {"object description, a counted member", kVtObjectDescription, pCounted, false, kOld, {}},
+      {"object description, a counted member", kVtObjectDescription, pCounted, true, kNew + 1,
+       {reinterpret_cast<void*>(kOld)}},
       {"object description, plain data", kVtObjectDescription, pPlain, true, kNew, {}},
+      {"object description, from another structure", kVtObjectDescription, pCounted, false, kOld, {}, pPlain},
       {"inline structure, a counted member", kVtStructure, pCounted, true, kNew + 1, {reinterpret_cast<void*>(kOld)}},
   };
   for (const auto& c : cases) {
@@ -1381,7 +1392,6 @@ TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedAsRawBytes) 
     pVariable->Release();
     ASSERT_EQ(h.context.m_CurrentObject.nKind, kHolderStructureReference);
     auto* pCurrent = static_cast<CStructRef*>(h.context.m_CurrentObject.pObject);
-    EXPECT_EQ(pCurrent->bRawData(), c.nCode == kVtObjectDescription);
     uint8_t abSource[8] = {};
     StoreStorage<uintptr_t>(abSource, kNew);
     StoreStorage<int32_t>(abSource + 4, 6);
@@ -1389,7 +1399,7 @@ TEST_F(MembersByNameTest, ObjectDescriptionDataMadeCurrentIsAssignedAsRawBytes) 
     CStackEntry source{};
     source.SetRaw(kVtStructure, &pSource, sizeof pSource, 0);
     source.m_type = CValueType(kVtStructure, 0);
-    source.m_type.SetDescription(c.pDescription);
+    source.m_type.SetDescription(c.pSourceDescription ? c.pSourceDescription : c.pDescription);
     CXError error;
     EXPECT_EQ(pCurrent->bAssign(source, &h.context, &error), c.bAssigned);
     EXPECT_EQ(error.nCode, c.bAssigned ? 0u : kErrStructNotAssignable);

@@ -1,7 +1,8 @@
 // Structure operands on the stack, an inline structure slot (36) or a
 // structure reference (4132) on plain storage, on a private block or on the
-// raw bytes of an object description (35): compared by the data each
-// designates, and assigned whole into a structure reference.
+// block it took over when the data of an object description (35) went:
+// compared by the data each designates, and assigned whole into a structure
+// reference or a structure variable.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -47,10 +49,10 @@ CClassDescription* NewStructure(const char16_t* pszName, bool bCountedFirst) {
   return pDescription;
 }
 
-enum EOperand { kInline, kReference, kRaw, kInlineOnRaw };
-const char* const kapszOperands[] = {"36 on plain storage", "4132 on a private block", "4132 on raw bytes",
-                                     "36 keeping a reference on raw bytes"};
-bool bOnRawBytes(EOperand eKind) { return eKind == kRaw || eKind == kInlineOnRaw; }
+enum EOperand { kInline, kReference, kTakenOver, kInlineKept };
+const char* const kapszOperands[] = {"36 on plain storage", "4132 on a private block",
+                                     "4132 that took object description data over",
+                                     "36 keeping a reference on its data in place"};
 
 class StructureOperandsTest : public ::testing::Test {
  protected:
@@ -80,8 +82,8 @@ class StructureOperandsTest : public ::testing::Test {
   }
 
   // A structure reference of that kind on a block holding (a, b): a
-  // reference into storage, an owning one, or one that took the raw bytes of
-  // an object description over when they went (as their free does).
+  // reference into storage, an owning one, or one that took the data of an
+  // object description over when it went (as its free does).
   CStructRef* pReference(EOperand eKind, CClassDescription* pDescription, uintptr_t a, int32_t b) {
     CStructRef* pReference = nullptr;
     if (eKind == kReference) {
@@ -91,9 +93,12 @@ class StructureOperandsTest : public ::testing::Test {
     } else {
       uint8_t* pData = pBlock(pDescription, a, b);
       pReference = CStructRef::pFind(pData, pDescription);
-      if (eKind == kRaw) {
-        CStructRef::DetachRawStorage(pDescription, pData);
-        EXPECT_TRUE(pReference->bOwnsData() && pReference->bRawData());
+      if (eKind == kTakenOver) {
+        CValueType type(kVtObjectDescription, 0);
+        type.SetDescription(pDescription);
+        FreeStorageRun(pData, type, 1, &context);
+        type.Release();
+        EXPECT_TRUE(pReference->bOwnsData());
       }
     }
     m_references.push_back(pReference);
@@ -102,10 +107,9 @@ class StructureOperandsTest : public ::testing::Test {
 
   // A stack operand of that kind holding (a, b).
   CStackEntry Operand(EOperand eKind, CClassDescription* pDescription, uintptr_t a, int32_t b) {
-    if (eKind == kInlineOnRaw) {
-      // Raw bytes in place, held by a reference as making them current does.
+    if (eKind == kInlineKept) {
+      // Data in place, held by a reference as making it current does.
       CStructRef* pHeld = pReference(kInline, pDescription, a, b);
-      pHeld->MarkRawData();
       CStackEntry slot = OperandOn(pHeld, true);
       EXPECT_EQ(pStructureSlotReference(slot), pHeld);
       return slot;
@@ -163,8 +167,8 @@ int32_t nEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b, CXError* 
 TEST_F(StructureOperandsTest, OperandsOfEveryFormAreEqualWhenTheyDesignateTheSameData) {
   CClassDescription* pPair = NewStructure(u"Pair", false);
   CClassDescription* pOther = NewStructure(u"Other", false);
-  for (EOperand eFirst : {kInline, kReference, kRaw})
-    for (EOperand eSecond : {kInline, kReference, kRaw})
+  for (EOperand eFirst : {kInline, kReference, kTakenOver})
+    for (EOperand eSecond : {kInline, kReference, kTakenOver})
       for (CClassDescription* pSecondDescription : {pPair, pOther}) {
         SCOPED_TRACE(std::string(kapszOperands[eFirst]) + " / " + kapszOperands[eSecond] +
                      (pSecondDescription == pOther ? " of another structure" : ""));
@@ -178,7 +182,7 @@ TEST_F(StructureOperandsTest, OperandsOfEveryFormAreEqualWhenTheyDesignateTheSam
       }
   // The same data through each pair of forms: a reference and an inline slot
   // that keeps it (where the data is now), or two references.
-  for (EOperand eKind : {kInline, kReference, kRaw}) {
+  for (EOperand eKind : {kInline, kReference, kTakenOver}) {
     SCOPED_TRACE(kapszOperands[eKind]);
     CStructRef* pData = pReference(eKind, pPair, 0, 6);
     CStackEntry asReference = OperandOn(pData, false), asInline = OperandOn(pData, true);
@@ -253,23 +257,20 @@ TEST_F(StructureOperandsTest, StructureReferenceLocalsCompareInCodeByTheirStruct
 }
 
 // A whole structure assigned into a structure reference: a compatible
-// structure is copied member by member, its counted members given back and
-// taken; where either block holds raw bytes the bytes are copied as they are,
-// which only plain data allows (a counted member there is refused, and
-// nothing read from the raw bytes is given back or taken); a structure of
-// another name is refused.
-TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAReferenceAsItsBytesAllow) {
+// structure of any form is copied member by member, its counted members
+// given back and taken; a structure of another name is refused.
+TEST_F(StructureOperandsTest, AWholeStructureOfEveryFormIsAssignedIntoAReferenceMemberByMember) {
   CClassDescription* pPlain = NewStructure(u"Pair", false);
   CClassDescription* pCounted = NewStructure(u"Handles", true);
   CClassDescription* pOther = NewStructure(u"Other", false);
   constexpr uintptr_t kOld = 0x1000, kNew = 0x2000;
   for (CClassDescription* pDescription : {pPlain, pCounted, pOther})
-    for (EOperand eTarget : {kInline, kReference, kRaw})
-      for (EOperand eSource : {kInline, kReference, kRaw, kInlineOnRaw}) {
+    for (EOperand eTarget : {kInline, kReference, kTakenOver})
+      for (EOperand eSource : {kInline, kReference, kTakenOver, kInlineKept}) {
         SCOPED_TRACE(std::string(kapszOperands[eSource]) + " into " + kapszOperands[eTarget] + ", " +
                      (pDescription == pPlain ? "plain" : pDescription == pCounted ? "counted" : "another structure"));
         const bool bCounted = pDescription == pCounted;
-        const bool bRefused = pDescription == pOther || (bCounted && (eTarget == kRaw || bOnRawBytes(eSource)));
+        const bool bRefused = pDescription == pOther;
         CStructRef* pTarget = pReference(eTarget, pDescription == pOther ? pPlain : pDescription, kOld, 5);
         CStackEntry source = Operand(eSource, pDescription, kNew, 6);
         handles.released.clear();
@@ -283,7 +284,7 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAReferenceAsItsBytesA
           EXPECT_EQ(handles.released, std::vector<void*>{reinterpret_cast<void*>(kOld)}) << "the old handle";
           EXPECT_EQ(nFirst, kNew + 1) << "a duplicate of the source's handle";
         } else {
-          EXPECT_TRUE(handles.released.empty()) << "raw bytes hold no count to give back";
+          EXPECT_TRUE(handles.released.empty()) << "plain data holds no count to give back";
           EXPECT_EQ(nFirst, bRefused ? kOld : kNew);
         }
         source.Clear(&context);
@@ -294,15 +295,14 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAReferenceAsItsBytesA
 
 // The same rules when the target is an inline structure variable (36), as
 // a store into a local assigns it.
-TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAnInlineVariableAsItsBytesAllow) {
+TEST_F(StructureOperandsTest, AWholeStructureOfEveryFormIsAssignedIntoAnInlineVariableMemberByMember) {
   CClassDescription* pPlain = NewStructure(u"Pair", false);
   CClassDescription* pCounted = NewStructure(u"Handles", true);
   constexpr uintptr_t kOld = 0x1000, kNew = 0x2000;
   for (CClassDescription* pDescription : {pPlain, pCounted})
-    for (EOperand eSource : {kInline, kReference, kRaw, kInlineOnRaw}) {
+    for (EOperand eSource : {kInline, kReference, kTakenOver, kInlineKept}) {
       SCOPED_TRACE(std::string(kapszOperands[eSource]) + (pDescription == pPlain ? ", plain" : ", counted"));
       const bool bCounted = pDescription == pCounted;
-      const bool bRefused = bCounted && bOnRawBytes(eSource);
       CInterpreterHarness h;
       CValueType type(kVtStructure, 0);
       type.SetDescription(pDescription);
@@ -314,16 +314,15 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAnInlineVariableAsIts
       CStackEntry source = Operand(eSource, pDescription, kNew, 6);
       handles.released.clear();
       error.Reset();
-      EXPECT_EQ(pLocal->bSetPropriete(source, &context, &error, 0), !bRefused);
-      EXPECT_EQ(error.nCode, bRefused ? kErrStructNotAssignable : 0u);
-      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), bRefused ? 5 : 6);
+      EXPECT_TRUE(pLocal->bSetPropriete(source, &context, &error, 0)) << error.nCode;
+      EXPECT_EQ(LoadStorage<int32_t>(pData + 4), 6);
       const uintptr_t nFirst = LoadStorage<uintptr_t>(pData);
-      if (bCounted && !bRefused) {
+      if (bCounted) {
         EXPECT_EQ(handles.released, std::vector<void*>{reinterpret_cast<void*>(kOld)}) << "the old handle";
         EXPECT_EQ(nFirst, kNew + 1) << "a duplicate of the source's handle";
       } else {
-        EXPECT_TRUE(handles.released.empty()) << "raw bytes hold no count to give back";
-        EXPECT_EQ(nFirst, bRefused ? kOld : kNew);
+        EXPECT_TRUE(handles.released.empty()) << "plain data holds no count to give back";
+        EXPECT_EQ(nFirst, kNew);
       }
       source.Clear(&context);
       if (!bCounted) StoreStorage<uintptr_t>(pData, 0);
@@ -334,15 +333,14 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAnInlineVariableAsIts
 
 // The same rules when the target is a structure reference variable (4132),
 // which takes a structure of its own copied from the source.
-TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAStructureReferenceVariableAsItsBytesAllow) {
+TEST_F(StructureOperandsTest, AWholeStructureOfEveryFormIsAssignedIntoAStructureReferenceVariableMemberByMember) {
   CClassDescription* pPlain = NewStructure(u"Pair", false);
   CClassDescription* pCounted = NewStructure(u"Handles", true);
   constexpr uintptr_t kNew = 0x2000;
   for (CClassDescription* pDescription : {pPlain, pCounted})
-    for (EOperand eSource : {kInline, kReference, kRaw, kInlineOnRaw}) {
+    for (EOperand eSource : {kInline, kReference, kTakenOver, kInlineKept}) {
       SCOPED_TRACE(std::string(kapszOperands[eSource]) + (pDescription == pPlain ? ", plain" : ", counted"));
       const bool bCounted = pDescription == pCounted;
-      const bool bRefused = bCounted && bOnRawBytes(eSource);
       CInterpreterHarness h;
       CValueType type(kVtDynamicStructure, 0);
       type.SetDescription(pDescription);
@@ -351,18 +349,13 @@ TEST_F(StructureOperandsTest, AWholeStructureIsAssignedIntoAStructureReferenceVa
       CStackEntry source = Operand(eSource, pDescription, kNew, 6);
       handles.released.clear();
       error.Reset();
-      EXPECT_EQ(pLocal->bSetPropriete(source, &context, &error, 0), !bRefused);
-      EXPECT_EQ(error.nCode, bRefused ? kErrStructNotAssignable : 0u);
-      EXPECT_TRUE(handles.released.empty()) << "raw bytes hold no count to give back";
+      EXPECT_TRUE(pLocal->bSetPropriete(source, &context, &error, 0)) << error.nCode;
+      EXPECT_TRUE(handles.released.empty()) << "a new structure has no old handle to give back";
       const auto* pHeld = LoadStorage<CStructInstance*>(pLocal->m_pStorage);
-      if (bRefused) {
-        EXPECT_EQ(pHeld, nullptr) << "the variable is left as it was";
-      } else {
-        ASSERT_NE(pHeld, nullptr);
-        EXPECT_EQ(LoadStorage<int32_t>(pHeld->pData() + 4), 6);
-        EXPECT_EQ(LoadStorage<uintptr_t>(pHeld->pData()), bCounted ? kNew + 1 : kNew)
-            << "a duplicate of a counted handle; raw bytes copied as they are";
-      }
+      ASSERT_NE(pHeld, nullptr);
+      EXPECT_EQ(LoadStorage<int32_t>(pHeld->pData() + 4), 6);
+      EXPECT_EQ(LoadStorage<uintptr_t>(pHeld->pData()), bCounted ? kNew + 1 : kNew)
+          << "a duplicate of a counted handle";
       source.Clear(&context);
     }
   GiveBack();

@@ -13,7 +13,6 @@
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/types/memberaccess/MemberWalks.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/StructureSlotOwner.h"
@@ -196,7 +195,7 @@ bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, C
 }
 
 bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
-  if (bTakeOver(pDescription, pData, false)) return true;
+  if (bTakeOver(pDescription, pData)) return true;
   // No reference took the bytes over (or no memory was left for its block):
   // the members go, and the references into them (nested structures) are
   // handed theirs the same way.
@@ -204,34 +203,9 @@ bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExe
   return true;
 }
 
-void CStructRef::DetachRawStorage(CMemberScope* pDescription, uint8_t* pData) noexcept {
-  if (!bTakeOver(pDescription, pData, true)) HandRawRangeOver(pData, nBlockSize(pDescription));
-}
-
-void CStructRef::HandRawRangeOver(const uint8_t* pData, size_t nSize) noexcept {
+bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  const uintptr_t nFrom = nAddress(pData);
-  // A live reference whose block fits takes it over; each take-over takes
-  // at least its heir out of the range.
-  const auto bTakes = [&](const CStructRef& inner) {
-    return inner.nRefCount() > 0 && nAddress(inner.m_pData) - nFrom + nBlockSize(inner.m_pDescription) <= nSize;
-  };
-  for (;;) {
-    auto it = table.entries.lower_bound(nFrom);
-    while (it != table.entries.end() && it->first - nFrom < nSize && !bTakes(*it->second)) ++it;
-    if (it == table.entries.end() || it->first - nFrom >= nSize) return;
-    bTakeOverLocked(it->second->m_pDescription, it->second->m_pData, true);
-  }
-}
-
-bool CStructRef::bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
-  std::lock_guard<std::mutex> guard(Table().lock);
-  return bTakeOverLocked(pDescription, pData, bRawData);
-}
-
-bool CStructRef::bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept {
-  SReferenceTable& table = Table();
   CStructRef* pReference = pTakeHeir(pData, pDescription);
   if (!pReference) return false;
   uint8_t* pBlock = pNewBlock(pDescription);
@@ -243,7 +217,6 @@ bool CStructRef::bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, boo
   const size_t nSize = nBlockSize(pDescription);
   std::memcpy(pBlock, pData, nSize);
   pReference->m_bOwnsData = true;
-  pReference->m_bRawData = bRawData;
   const uintptr_t nFrom = nAddress(pData);
   MoveReferences(
       table.entries, nFrom, nSize, pBlock,
@@ -315,10 +288,7 @@ bool CStructRef::bHandBlockOver() noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   CStructRef* pHeir = pTakeHeir(m_pData, m_pDescription);
-  if (pHeir) {
-    pHeir->m_bOwnsData = true;
-    pHeir->m_bRawData = m_bRawData;
-  }
+  if (pHeir) pHeir->m_bOwnsData = true;
   return pHeir != nullptr;
 }
 
@@ -327,10 +297,7 @@ void CStructRef::Destroy(CExecContext* pContext) noexcept {
     // A reference that followed the block here (or one made on it without a
     // description) still views it: it takes the block, members and all.
     if (m_pData && !bHandBlockOver()) {
-      // Raw bytes hold no members to destroy, but references into them
-      // (nested structures) take their parts over.
-      if (m_bRawData) HandRawRangeOver(m_pData, nBlockSize(m_pDescription));
-      else DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+      DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
       std::free(m_pData);
     }
   } else {
@@ -368,33 +335,13 @@ const char16_t* CStructRef::pszName() const noexcept {
   return pszName ? pszName : u"";
 }
 
-bool CStructRef::bViewsRawData(const CStackEntry& value) noexcept {
-  const CStructRef* pReference = value.nKind() == kVtDynamicStructure ? static_cast<const CStructRef*>(value.pPointer())
-                                                                      : pStructureSlotReference(value);
-  return pReference && pReference->m_bRawData;
-}
-
-bool CStructRef::bCopyData(CMemberScope* pDescription, uint8_t* pDest, const uint8_t* pSource, bool bRaw,
-                           CExecContext* pContext, CXError* pError) noexcept {
-  if (pSource == pDest) return true;
-  if (!bRaw) return bCopyStructure(pDescription, pDest, pSource, pContext, pError);
-  // Counted members cannot be copied to or from raw bytes: their words
-  // there are no counts to give back or to take.
-  if (!bIsPlainData(pDescription)) {
-    SetVmError(pError, kErrStructNotAssignable, pDescription->pszName());
-    return false;
-  }
-  std::memmove(pDest, pSource, nBlockSize(pDescription));
-  return true;
-}
-
-bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, bool bSourceRaw,
-                              CExecContext* pContext, CXError* pError) noexcept {
+bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
+                              CXError* pError) noexcept {
   if (!bSameDescriptionName(m_pDescription, pSourceDescription)) {
     SetVmError(pError, kErrStructNotAssignable);
     return false;
   }
-  return bCopyData(m_pDescription, m_pData, pSource, m_bRawData || bSourceRaw, pContext, pError);
+  return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
 }
 
 bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError,
@@ -406,15 +353,14 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
   switch (value.nKind()) {
     case kVtStructure:
       return bAssignBlock(static_cast<const uint8_t*>(pStructureSlotData(value)),
-                          static_cast<CMemberScope*>(value.m_type.pDescription()), bViewsRawData(value), pContext,
-                          pError);
+                          static_cast<CMemberScope*>(value.m_type.pDescription()), pContext, pError);
     case kVtDynamicStructure: {
       auto* pSource = static_cast<CStructRef*>(value.pPointer());
       if (!pSource || !pSource->m_pData) {
         SetVmError(pError, kErrStructNullSource);
         return false;
       }
-      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pSource->m_bRawData, pContext, pError);
+      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pContext, pError);
     }
     default:
       if (bIsList(value)) return bAssignStructureList(m_pDescription, m_pData, value, pContext, pError);

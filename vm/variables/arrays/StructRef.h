@@ -78,10 +78,6 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // references into its members follow them there; else the members are
   // destroyed.
   static bool bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept;
-  // The same before the bytes of an object description (35) go. They are
-  // raw, never set up as members: none is destroyed, here or when the
-  // reference that took them over lets its copy go.
-  static void DetachRawStorage(CMemberScope* pDescription, uint8_t* pData) noexcept;
   // Re-points the references into [pFrom, pFrom + nBytes) to the same
   // offsets from pTo (raw moves of inline structures).
   static void Repoint(const uint8_t* pFrom, size_t nBytes, uint8_t* pTo) noexcept;
@@ -113,10 +109,6 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   int32_t Release(CExecContext* pContext) noexcept;
   uint8_t* pData() const noexcept { return m_pData; }
   bool bOwnsData() const noexcept { return m_bOwnsData; }
-  // Whether its block holds the raw bytes of an object description (35).
-  bool bRawData() const noexcept { return m_bRawData; }
-  // Marks a reference made on the raw bytes of an object description.
-  void MarkRawData() noexcept { m_bRawData = true; }
   CMemberScope* pDescription() const noexcept { return m_pDescription; }
   const char16_t* pszName() const noexcept;
 
@@ -124,23 +116,12 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // address in the first word, the description in the value type) or a
   // structure reference (4132: a CStructRef in the first word) of a
   // compatible description, or a list literal stored into the members in
-  // order. When either block holds the raw bytes of an object description
-  // (35), the bytes are copied as they are, which only plain data allows:
-  // raw bytes never give a count back or take one. With flags bit 0 any
-  // other value is offered to the binding of values of another kind
-  // (StructBinding.h). Error 2420 for a null reference, 1047 for a value
-  // that cannot be assigned.
+  // order. With flags bit 0 any other value is offered to the binding of
+  // values of another kind (StructBinding.h). Error 2420 for a null
+  // reference, 1047 for a value that cannot be assigned.
   bool bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError, uint32_t nFlags = 0) noexcept;
   // A stack entry of type 4132 on this object, with one more reference.
   void StoreInStackEntry(CStackEntry* pEntry) noexcept;
-  // Whether a structure value on the stack (4132, or 36 through the
-  // reference it keeps) views the raw bytes of an object description.
-  static bool bViewsRawData(const CStackEntry& value) noexcept;
-  // Copies structure data between blocks of one description, member by
-  // member; where either block holds raw bytes (bRaw), as the bytes, which
-  // only plain data allows (else error 1047 naming the structure).
-  static bool bCopyData(CMemberScope* pDescription, uint8_t* pDest, const uint8_t* pSource, bool bRaw,
-                        CExecContext* pContext, CXError* pError) noexcept;
 
  private:
   CStructRef(uint8_t* pData, bool bOwns, CMemberScope* pDescription) noexcept;
@@ -149,11 +130,7 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // The reference of the block moves the bytes into a private block (see
   // bDetachStorage); false when the block has none, or when no memory was
   // left (the reference then has no data).
-  static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept;
-  static bool bTakeOverLocked(CMemberScope* pDescription, uint8_t* pData, bool bRawData) noexcept;
-  // Raw bytes in [pData, pData + nSize) go with no reference on the whole:
-  // each reference into them takes its own part over, raw as well.
-  static void HandRawRangeOver(const uint8_t* pData, size_t nSize) noexcept;
+  static bool bTakeOver(CMemberScope* pDescription, uint8_t* pData) noexcept;
   // Takes out of the table the reference that takes over the block seen
   // through that description, given that description when it had none;
   // null when there is none (the table lock is held).
@@ -165,12 +142,11 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // on its way to Destroy); the table lock is held.
   bool bAddRefUnlessDying() noexcept;
   uint32_t nBindItem(IItemAccessorMaker* pMaker, int32_t nMember, IItemAccessor** ppOut) noexcept;
-  bool bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, bool bSourceRaw,
-                    CExecContext* pContext, CXError* pError) noexcept;
+  bool bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
+                    CXError* pError) noexcept;
 
   uint8_t* m_pData;
   bool m_bOwnsData;
-  bool m_bRawData = false;  // a block whose members are raw bytes
   CMemberScope* m_pDescription;  // one reference held
   CElementValueRef m_valueRef{static_cast<IElement*>(this)};  // what typed values holding it keep
 };

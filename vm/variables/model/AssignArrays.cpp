@@ -99,9 +99,8 @@ bool bAssignFixedArray(const SAssignment& a) noexcept {
 namespace {
 
 // Another structure of the same class is copied member by member (an
-// inline one, or the data of one held by reference; raw object-description
-// bytes as bytes, see CStructRef::bCopyData); a list fills the members in
-// order; a null value leaves the structure as it is.
+// inline one, or the data of one held by reference); a list fills the
+// members in order; a null value leaves the structure as it is.
 bool bAssignStructureAt(CMemberScope* pClass, uint8_t* pData, const SAssignment& a) noexcept {
   if (bIsNullSource(a.source)) return true;
   if (bIsList(a.source)) return bAssignStructureList(pClass, pData, a.source, a.pContext, a.pError);
@@ -117,7 +116,7 @@ bool bAssignStructureAt(CMemberScope* pClass, uint8_t* pData, const SAssignment&
     SetVmError(a.pError, kErrStructureNotAssignable, pszDescriptionName(pClass));
     return false;
   }
-  return CStructRef::bCopyData(pClass, pData, pFrom, CStructRef::bViewsRawData(a.source), a.pContext, a.pError);
+  return bCopyStructure(pClass, pData, pFrom, a.pContext, a.pError);
 }
 
 }  // namespace

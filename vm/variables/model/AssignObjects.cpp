@@ -149,8 +149,7 @@ bool bAssignStructureReference(const SAssignment& a) noexcept {
     if (!bSameDescriptionName(a.source.m_type.pDescription(), pClass))
       return bRefuse(a.pError, kErrStructureNotAssignable, pszDescriptionName(v.m_type));
     // The entry gives the structure's data: inline (36) or through its
-    // structure reference (4132); the variable keeps a copy of its own
-    // (raw object-description bytes as bytes, see CStructRef::bCopyData).
+    // structure reference (4132); the variable keeps a copy of its own.
     const uint8_t* pData = nullptr;
     if (nCode == kVtDynamicStructure) {
       auto* pReference = static_cast<CStructRef*>(a.source.pPointer());
@@ -162,8 +161,7 @@ bool bAssignStructureReference(const SAssignment& a) noexcept {
       auto* pDescription = static_cast<CClassDescription*>(pClass);
       pNew = CStructInstance::pNew(pDescription);
       if (!pNew || !bInitStructure(pClass, pNew->pData(), v.m_name.pszGet(), a.pContext, a.pError) ||
-          !CStructRef::bCopyData(pClass, pNew->pData(), pData, CStructRef::bViewsRawData(a.source), a.pContext,
-                                 a.pError)) {
+          !bCopyStructure(pClass, pNew->pData(), pData, a.pContext, a.pError)) {
         if (pNew) ReleaseStructureInstance(pNew, a.pContext);
         return false;
       }

@@ -1,6 +1,7 @@
 // Assignment rules of the codes that hold texts with a meaning: the names of
 // data sources (20, 134), dates, times and date-times given an automation
-// date (code 12), and the bytes of an object description (35).
+// date (code 12), and the data of an object description (35), given as
+// bytes when it is plain.
 #include <cstring>
 
 #include "common/datetime/DateText.h"
@@ -9,8 +10,10 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberWalks.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/DataSourceProperties.h"
@@ -70,12 +73,18 @@ bool bAssignFromAutomationDate(const SAssignment& a) noexcept {
   return true;
 }
 
+// Plain data takes the bytes of the source converted to a buffer; data with
+// counted members is assigned as the structure it is (bytes copied over them
+// would be no counts), so a compatible structure is copied member by member
+// and anything else is refused.
 bool bAssignObjectDescription(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
-  if (!v.m_type.pDescription()) {
+  auto* pDescription = static_cast<CMemberScope*>(v.m_type.pDescription());
+  if (!pDescription) {
     SetVmError(a.pError, kErrDescriptionGone, v.m_name.pszGet());
     return false;
   }
+  if (!bIsPlainData(pDescription)) return bAssignStructure(a);
   CRefString bytes;
   if (IsFailure(nConvertBetweenTypes(a.source.pValue(), a.source.nCode(), &bytes, kTypeBuffer, 0, nullptr))) {
     ReportConversionFailure(a.pError, a.source.nCode(), kTypeBuffer);

@@ -45,7 +45,9 @@ T* pHeld(const void* pStorage) noexcept {
   return LoadStorage<T*>(pStorage);
 }
 
-// Inline structures (36): the members themselves, laid out by the description.
+// Inline structures (36) and the data of object descriptions (35): the
+// members themselves, laid out by the description, built with the storage
+// and destroyed with it.
 bool bInitStructureValue(void* p, const CValueType& type, const char16_t* pszName, CExecContext* pContext,
                          CXError* pError) noexcept {
   return bInitStructure(pStructureOf(type), static_cast<uint8_t*>(p), pszName, pContext, pError);
@@ -379,7 +381,7 @@ constexpr SStorageKind kValueSetKind{bInitValueSetValue, FreeValueSetValue, bCop
 }  // namespace
 
 void InstallCompositeStorageKinds() noexcept {
-  RegisterStorageKind(kVtStructure, &kStructureKind);
+  for (uint16_t nCode : {kVtObjectDescription, kVtStructure}) RegisterStorageKind(nCode, &kStructureKind);
   RegisterStorageKind(kVtFixedArray, &kFixedArrayKind);
   RegisterStorageKind(kVtDynamicStructure, &kStructureRefKind);
   RegisterStorageKind(kVtDynamicArray, &kDynamicArrayKind);

@@ -87,7 +87,6 @@ bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
     SetVmError(pError, kErrNoMemory);
     return false;
   }
-  if (pHolder->nKind == kRefStructData) pReference->MarkRawData();
   InstallInstanceHolderRelease();
   pHolder->nKind = kHolderStructureReference;
   pHolder->pObject = pReference;

@@ -1,6 +1,6 @@
 #pragma once
 // Storage services of the composite codes: arrays (34, 4130), structures
-// (36, 4132), procedure values (61), associative arrays (62), list literals
+// (35, 36, 4132), procedure values (61), associative arrays (62), list literals
 // (83), element and member references (108, 109), class instances (111,
 // 4207), queues, stacks and lists (113), variant member nodes (143) and the
 // reference pairs (37, 4133, 16421). The part that owns such objects

@@ -62,16 +62,6 @@ bool bEachValue(void* pStorage, const CValueType& type, uint32_t nCount, Fn fn) 
   return true;
 }
 
-// The bytes of object descriptions (35) hold nothing to free; a reference
-// on them (one that made them current) takes them over before they go.
-void DetachDescribedBytes(void* pStorage, const CValueType& type, uint32_t nCount) noexcept {
-  auto* pDescription = static_cast<CMemberScope*>(type.pDescription());
-  bEachValue(pStorage, type, nCount, [&](void* p, size_t) {
-    CStructRef::DetachRawStorage(pDescription, static_cast<uint8_t*>(p));
-    return true;
-  });
-}
-
 bool bRefuse(const char16_t* pszName, CXError* pError) {
   SetVmError(pError, kErrNoDescription, pszName ? pszName : u"");
   return false;
@@ -273,7 +263,6 @@ void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CEx
       });
     return;
   }
-  if (BaseCode(type) == kVtObjectDescription) return DetachDescribedBytes(pStorage, type, nCount);
   if (!(nStorageFlags(type) & kStorageNeedsFree) || !bHasStorageService(BaseCode(type))) return;
   const uint32_t nSize = type.nStorageSize();
   for (uint32_t i = 0; i < nCount; ++i) FreeStorageForType(type, static_cast<uint8_t*>(pStorage) + size_t(i) * nSize);

@@ -4,8 +4,10 @@
 // read and released by their codes' rules.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/arrays/ValueLists.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
@@ -154,6 +156,106 @@ TEST(StructureVariables, InlineStructuresCopyAndReferencesShare) {
   ASSERT_TRUE(ref.p->bGetPropriete(&readEmpty.e, nullptr, nullptr, 0));
   ASSERT_TRUE(ref2.bSet(readEmpty)) << ref2.error.nCode;
   EXPECT_EQ(ref2.pHeld<CStructInstance>(), nullptr);
+}
+
+// Object description data (35) is built and destroyed as the structure it
+// describes. Plain data takes a buffer's bytes; data with a counted member
+// (a text) is assigned as a structure: a compatible one is copied member by
+// member, its text shared, and a buffer or another structure is refused
+// (1047) with the data left as it was. The text goes with the variable.
+TEST(StructureVariables, ObjectDescriptionDataTakesBytesOnlyWhenPlain) {
+  SClass plain(u"Plain", 2), texted(u"Texted", 2), other(u"Other", 2);
+  for (SClass* pClass : {&texted, &other}) pClass->p->m_variables[0]->type = CValueType(16, 0);
+  SEntry buffer;
+  const int32_t anBytes[2] = {7, 8};
+  CRefString bytes;
+  ASSERT_EQ(bytes.nAssignBytes(anBytes, sizeof anBytes), 0);
+  buffer.e.SetString(bytes, 28);
+  CRefString hello, kept;
+  ASSERT_EQ(hello.nAssignWideZ(u"hello"), 0);
+  ASSERT_EQ(kept.nAssignWideZ(u"kept"), 0);
+  SVariable textedSource(texted.Type(36)), otherSource(other.Type(36));
+  for (SVariable* pSource : {&textedSource, &otherSource}) {
+    new (pSource->storage.data()) CRefString(hello);
+    StoreStorage<int32_t>(pSource->storage.data() + 4, 6);
+  }
+  SEntry textedValue, otherValue;
+  ASSERT_TRUE(textedSource.p->bGetPropriete(&textedValue.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(otherSource.p->bGetPropriete(&otherValue.e, nullptr, nullptr, 0));
+  // Such data read gives its bytes, handle words and all, with no count
+  // taken: they must never be taken back as the data.
+  SVariable textedData(texted.Type(35));
+  new (textedData.storage.data()) CRefString(hello);
+  const int32_t nBeforeRead = hello.nRefCount();
+  SEntry readBytes;
+  ASSERT_TRUE(textedData.p->bGetPropriete(&readBytes.e, nullptr, nullptr, 0));
+  EXPECT_EQ(hello.nRefCount(), nBeforeRead) << "reading takes no count";
+  const int32_t nHello = hello.nRefCount();
+  struct {
+    const char* pszRow;
+    SClass& description;
+    const CStackEntry& source;
+    uint32_t nError;  // 0: taken
+  } rows[] = {
+      {"plain data from a buffer", plain, buffer, 0},
+      {"a text member from a buffer", texted, buffer, 1047},
+      {"a text member from the bytes read from such data", texted, readBytes.e, 1047},
+      {"a text member from a compatible structure", texted, textedValue, 0},
+      {"a text member from another structure", texted, otherValue, 1047},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.pszRow);
+    const bool bTexted = &row.description == &texted;
+    {
+      SVariable v(row.description.Type(35));
+      if (bTexted) new (v.storage.data()) CRefString(kept);
+      StoreStorage<int32_t>(v.storage.data() + 4, 5);
+      EXPECT_EQ(v.bSet(row.source), row.nError == 0);
+      EXPECT_EQ(v.error.nCode, row.nError);
+      EXPECT_EQ(v.Int(4), row.nError ? 5 : bTexted ? 6 : 8);
+      if (!bTexted) EXPECT_EQ(v.Int(0), 7);
+      if (bTexted) {
+        EXPECT_EQ(LoadStorage<void*>(v.storage.data()),
+                  LoadStorage<void*>(row.nError ? static_cast<const void*>(&kept) : &hello));
+        EXPECT_EQ(kept.nRefCount(), row.nError ? 2 : 1) << "the old text given back when replaced";
+        EXPECT_EQ(hello.nRefCount(), nHello + (row.nError ? 0 : 1)) << "the source's text shared";
+      }
+    }
+    EXPECT_EQ(kept.nRefCount(), 1) << "the data's text goes with the variable";
+    EXPECT_EQ(hello.nRefCount(), nHello);
+  }
+}
+
+// Plain object description data takes at most its own size of the buffer's
+// bytes and zero-fills the rest; the bytes after it are never touched.
+TEST(StructureVariables, PlainObjectDescriptionDataTakesAtMostItsSize) {
+  SClass plain(u"Plain", 2);
+  const uint8_t abBytes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  struct {
+    int32_t nLength;
+    int32_t nFirst, nSecond;
+  } rows[] = {
+      {8, 0x04030201, 0x08070605},  // its exact size
+      {7, 0x04030201, 0x00070605},  // one byte short
+      {9, 0x04030201, 0x08070605},  // one byte more: cut
+      {0, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nLength);
+    SVariable v(plain.Type(35));
+    ASSERT_EQ(v.p->m_type.nStorageSize(), 8u);
+    StoreStorage<int32_t>(v.storage.data(), -1);
+    StoreStorage<int32_t>(v.storage.data() + 4, -1);
+    StoreStorage<int32_t>(v.storage.data() + 8, 0x55aa55aa);
+    CRefString bytes;
+    ASSERT_EQ(bytes.nAssignBytes(abBytes, row.nLength), 0);
+    SEntry source;
+    source.e.SetString(bytes, 28);
+    EXPECT_TRUE(v.bSet(source));
+    EXPECT_EQ(v.Int(0), row.nFirst);
+    EXPECT_EQ(v.Int(4), row.nSecond);
+    EXPECT_EQ(v.Int(8), 0x55aa55aa) << "past its storage";
+  }
 }
 
 TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {
