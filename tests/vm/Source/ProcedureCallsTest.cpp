@@ -50,6 +50,19 @@ SProcedureSpec Fibonacci() {
   return spec;
 }
 
+// A procedure of one integer argument, numbered kOneArgument, running the
+// text.
+constexpr uint32_t kOneArgument = 2;
+SProcedureSpec OneArgument(const char16_t* pszName, std::string text) {
+  SProcedureSpec spec;
+  spec.name = pszName;
+  spec.nObjectLow = kOneArgument;
+  spec.nMandatory = spec.nDeclared = 1;
+  spec.locals = {kInt};
+  spec.text = std::move(text);
+  return spec;
+}
+
 // The procedure's module, loaded.
 CCodeModule* CModuleOf(CProcedureProject& project, uint32_t nLow) {
   CCodeModule* pModule = nullptr;
@@ -121,7 +134,7 @@ TEST_F(ProcedureCallsTest, ACountBeyondTheFrameIsRefusedBeforeItIsRead) {
 // refused (1001 raised once) before any slot is read. Either way the run
 // gives every slot back.
 TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) {
-  constexpr uint32_t kCallee = 2;
+  constexpr uint32_t kCallee = kOneArgument;
   constexpr int32_t kRefused = int32_t(kErrInvalidInstruction);
   const struct SCase {
     const char* pszName;
@@ -152,13 +165,8 @@ TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) 
     SCOPED_TRACE(c.pszName);
     CProcedureProject calls;
     CInterpreterHarness run;
-    SProcedureSpec spec;
-    spec.name = u"Counted";
-    spec.nObjectLow = kCallee;
-    spec.nMandatory = spec.nDeclared = 1;
-    spec.locals = {kInt};
-    spec.text = "OP_PUSH_INT32 2\nOP_PUSH_INT32 2\n" + c.instruction + "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n";
-    calls.Add(spec);
+    calls.Add(OneArgument(u"Counted", "OP_PUSH_INT32 2\nOP_PUSH_INT32 2\n" + c.instruction +
+                                          "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
     ASSERT_TRUE(calls.bBuild());
     calls.Attach(run.context);
     gRaised = SRaised{};
@@ -184,7 +192,7 @@ TEST_F(ProcedureCallsTest, ACountReachingTheFrameOfTheCalledProcedureIsRefused) 
 // the caller would then pop the call's result slot with the frame and go
 // on with its own slot (3 here) as the call's answer.
 TEST_F(ProcedureCallsTest, AResultStoredWithNothingOfTheProceduresOwnIsRefused) {
-  constexpr uint32_t kCallee = 2;
+  constexpr uint32_t kCallee = kOneArgument;
   const struct {
     const char* pszName;
     const char* pszText;
@@ -198,13 +206,7 @@ TEST_F(ProcedureCallsTest, AResultStoredWithNothingOfTheProceduresOwnIsRefused) 
     SCOPED_TRACE(c.pszName);
     CProcedureProject calls;
     CInterpreterHarness run;
-    SProcedureSpec spec;
-    spec.name = u"Stored";
-    spec.nObjectLow = kCallee;
-    spec.nMandatory = spec.nDeclared = 1;
-    spec.locals = {kInt};
-    spec.text = c.pszText;
-    calls.Add(spec);
+    calls.Add(OneArgument(u"Stored", c.pszText));
     ASSERT_TRUE(calls.bBuild());
     calls.Attach(run.context);
     gRaised = SRaised{};

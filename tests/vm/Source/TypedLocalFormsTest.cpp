@@ -42,6 +42,15 @@ std::u16string Text(const CStackEntry& slot) {
   return text.pszGet();
 }
 
+// A row: the local met and what the run gives: the error raised (0 for
+// none) or the value returned (its code and its text).
+struct SRow {
+  ELocal nLocal;
+  int32_t nError;
+  uint16_t nCode;
+  const char16_t* pszText;
+};
+
 class TypedLocalFormsTest : public CPointInstanceTest {
  protected:
   // Local 0 of the kind (a value local holds 5, stored through the
@@ -84,15 +93,24 @@ class TypedLocalFormsTest : public CPointInstanceTest {
       EXPECT_EQ(std::memcmp(h.pLocalStorage(0), kZero, sizeof kZero), 0) << "the bound local's own value";
     }
   }
-};
-
-// A row: the local met and what the run gives: the error raised (0 for
-// none) or the value returned (its code and its text).
-struct SRow {
-  ELocal nLocal;
-  int32_t nError;
-  uint16_t nCode;
-  const char16_t* pszText;
+  // Runs the loaded code on the row's local: the row's error or value (no
+  // text: the instance itself), then the local kept.
+  void ExpectAnswer(CInterpreterHarness& h, const SRow& row) {
+    Guard(h, row.nLocal);
+    const bool bRan = h.bRun();
+    EXPECT_EQ(gRaised.nCode, row.nError);
+    if (!row.nError) {
+      EXPECT_TRUE(bRan);
+      EXPECT_EQ(h.result.nKind(), row.nCode);
+      if (row.pszText) {
+        EXPECT_EQ(Text(h.result), row.pszText);
+      } else {
+        EXPECT_EQ(h.result.pPointer(), pInstance);
+      }
+    }
+    h.result.Clear(&h.context);
+    ExpectLocalKept(h, row.nLocal);
+  }
 };
 
 // Each push returns what it read.
@@ -123,20 +141,7 @@ TEST_F(TypedLocalFormsTest, APushReadsALocalOfAnotherCodeThroughTheVariable) {
         CInterpreterHarness h;
         AddLocals(h, row.nLocal, form.nOwnCode);
         h.Load(Prelude(row.nLocal) + form.pszForm + " " + Index(row.nLocal) + "\nOP_RETURN_VALUE", 600);
-        Guard(h, row.nLocal);
-        const bool bRan = h.bRun();
-        EXPECT_EQ(gRaised.nCode, row.nError);
-        if (!row.nError) {
-          EXPECT_TRUE(bRan);
-          EXPECT_EQ(h.result.nKind(), row.nCode);
-          if (row.pszText) {
-            EXPECT_EQ(Text(h.result), row.pszText);
-          } else {
-            EXPECT_EQ(h.result.pPointer(), pInstance);
-          }
-        }
-        h.result.Clear(&h.context);
-        ExpectLocalKept(h, row.nLocal);
+        ExpectAnswer(h, row);
       }
     }
   }
@@ -174,16 +179,7 @@ TEST_F(TypedLocalFormsTest, AStepTakesTheLocalsOwnIncrementOnALocalOfAnotherCode
         AddLocals(h, row.nLocal, form.nOwnCode);
         h.Load(Prelude(row.nLocal) + form.pszForm + " " + Index(row.nLocal) + "\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE",
                600);
-        Guard(h, row.nLocal);
-        const bool bRan = h.bRun();
-        EXPECT_EQ(gRaised.nCode, row.nError);
-        if (!row.nError) {
-          EXPECT_TRUE(bRan);
-          EXPECT_EQ(h.result.nKind(), row.nCode);
-          EXPECT_EQ(Text(h.result), row.pszText);
-        }
-        h.result.Clear(&h.context);
-        ExpectLocalKept(h, row.nLocal);
+        ExpectAnswer(h, row);
       }
     }
   }
@@ -297,16 +293,7 @@ TEST_F(TypedLocalFormsTest, AFusedTextLoopCountsOnlyALocalOfItsCodeItself) {
     OP_PUSH_LOCAL 0
     OP_RETURN_VALUE)",
              600);
-      Guard(h, row.nLocal);
-      const bool bRan = h.bRun();
-      EXPECT_EQ(gRaised.nCode, row.nError);
-      if (!row.nError) {
-        EXPECT_TRUE(bRan);
-        EXPECT_EQ(h.result.nKind(), row.nCode);
-        EXPECT_EQ(Text(h.result), row.pszText);
-      }
-      h.result.Clear(&h.context);
-      ExpectLocalKept(h, row.nLocal);
+      ExpectAnswer(h, row);
     }
   }
 }

@@ -324,11 +324,21 @@ bool bCopyStorageRun(void* pDest, const void* pSource, const CValueType& type, c
   if (const SStorageKind* pKind = pKindOf(type)) {
     // Arrays are copied element by element by their own copy, never as a run.
     if (nCode == kVtFixedArray || nCode == 4130 || !pKind->bInit || !pKind->bCopy) return false;
+    // A copy that fails part-way gives back what the values before it, and
+    // the one set up for it, hold: the run holds nothing then.
     const auto* pFrom = static_cast<const uint8_t*>(pSource);
-    return bEachValue(pDest, type, nCount, [&](void* p, size_t nOffset) {
-      return pKind->bInit(p, type, pszName, pContext, pError) &&
-             pKind->bCopy(p, pFrom + nOffset, type, pszName, pContext, pError);
+    uint32_t nMade = 0;
+    const bool bCopied = bEachValue(pDest, type, nCount, [&](void* p, size_t nOffset) {
+      if (!pKind->bInit(p, type, pszName, pContext, pError)) return false;
+      ++nMade;
+      return pKind->bCopy(p, pFrom + nOffset, type, pszName, pContext, pError);
     });
+    if (!bCopied && pKind->Free)
+      bEachValue(pDest, type, nMade, [&](void* p, size_t) {
+        pKind->Free(p, type, pContext);
+        return true;
+      });
+    return bCopied;
   }
   if (!bHasStorageService(nCode)) return bRefuse(pszName, pError);
   if (nCode == kVtNamedObjectVariant) return true;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -263,3 +266,54 @@ TEST(StorageOperations, ADataSourceNameStartsAsTheValuesName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Storage of a registered code whose values each hold an allocation; the
+// third copy fails.
+int gnHeld = 0;
+int gnCopies = 0;
+constexpr uint16_t kHoldingCode = 113;  // a code of one pointer, its own kind set aside
+const SStorageKind kHoldingKind = {
+    [](void* p, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
+      void* pHeld = std::malloc(8);
+      std::memcpy(p, &pHeld, sizeof pHeld);
+      ++gnHeld;
+      return true;
+    },
+    [](void* p, const CValueType&, CExecContext*) noexcept {
+      void* pHeld;
+      std::memcpy(&pHeld, p, sizeof pHeld);
+      std::free(pHeld);
+      --gnHeld;
+    },
+    [](void*, const void*, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
+      return ++gnCopies != 3;
+    },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+// A run of values of a registered kind that fails to copy part-way holds
+// nothing afterwards: the values set up before the failure, and the one
+// that failed, are given back.
+TEST(StorageOperations, ARunThatFailsToCopyPartWayGivesBackWhatItSetUp) {
+  const SStorageKind* pOwnKind = pStorageKind(kHoldingCode);
+  RegisterStorageKind(kHoldingCode, &kHoldingKind);
+  const CValueType type(kHoldingCode, 0);
+  ASSERT_GE(type.nStorageSize(), sizeof(void*));
+  for (uint32_t nCount : {2u, 3u, 4u}) {
+    SCOPED_TRACE(nCount);
+    gnHeld = gnCopies = 0;
+    std::vector<uint8_t> source(size_t(nCount) * type.nStorageSize()), copy(source.size());
+    CXError error;
+    EXPECT_EQ(bCopyStorageRun(copy.data(), source.data(), type, u"v", 0, nCount, nullptr, &error), nCount < 3);
+    if (nCount < 3) {
+      EXPECT_EQ(gnHeld, int(nCount));
+      FreeStorageRun(copy.data(), type, nCount, nullptr);
+    }
+    EXPECT_EQ(gnHeld, 0);
+  }
+  RegisterStorageKind(kHoldingCode, pOwnKind);
+}
