@@ -245,13 +245,17 @@ bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXEr
   }
 }
 
+bool bVariableToObjectHolder(IVariable* pVariable, SObjectHolder* pOut, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  if (!pVariable->bToCurrentObject(pOut, pContext, pError)) return false;
+  const bool bData = pOut->nKind == kHolderStructure || pOut->nKind == kRefStructData;
+  if (!bData || !bDataInKeptObject(pVariable)) return true;
+  if (bHoldDataByReference(pOut, pError)) return true;
+  *pOut = SObjectHolder{};
+  return false;
+}
+
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
-  SObjectHolder& current = p->m_CurrentObject;
-  if (!pVariable->bToCurrentObject(&current, p, &p->m_clError)) return false;
-  const bool bData = current.nKind == kHolderStructure || current.nKind == kRefStructData;
-  if (!bData || !bDataInKeptObject(pVariable)) return true;
-  if (bHoldDataByReference(&current, &p->m_clError)) return true;
-  current = SObjectHolder{};
-  return false;
+  return bVariableToObjectHolder(pVariable, &p->m_CurrentObject, p, &p->m_clError);
 }

@@ -68,6 +68,13 @@ void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
 // taken and unchecked; null otherwise.
 CInstance* pPlainNamedInstance(CVariable& variable) noexcept;
 
+// Fills the holder with the object of the variable's value. Structure data
+// that lives in an object the variable keeps is held through a counted
+// structure reference on it (kind 13), so it stays readable once that
+// object goes. False with the error set (the holder then holds nothing).
+bool bVariableToObjectHolder(IVariable* pVariable, SObjectHolder* pOut, CExecContext* pContext,
+                             CXError* pError) noexcept;
+
 // Replaces the context's current object by the object of the variable's
 // value (what was held before is released first). Structure data that lives
 // in an object the variable keeps is held through a counted structure
