@@ -96,9 +96,9 @@ namespace {
 // first; false with the error in the context.
 //
 // A dynamic array reads each index as an integer and gives the variable
-// over the element's own storage, of the array's element type (structure
-// data there is held through a counted reference on its block, so it
-// outlives the array). A value object fills the current object itself for
+// over the element's own storage, of the array's element type; structure
+// data there is held through a counted reference on its block, which takes
+// the bytes over should the array go while they are current. A value object fills the current object itself for
 // the indexes. Any other slot goes through its element access.
 bool bDynamicElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,
                               const CStackEntry* pIndexes) noexcept {
@@ -112,7 +112,7 @@ bool bDynamicElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t 
   }
   IVariable* pElement = pArray->pElementVariable(n, anIndexes, p, &p->m_clError);
   if (!pElement) return false;
-  const bool bDone = bVariableToCurrentObject(p, pElement);
+  const bool bDone = bKeptElementToCurrentObject(p, pElement);
   pElement->Release();
   return bDone;
 }

@@ -81,3 +81,8 @@ bool bVariableToObjectHolder(IVariable* pVariable, SObjectHolder* pOut, CExecCon
 // reference on it (kind 13), so it stays readable once that object goes.
 // False with the error in the context.
 bool bVariableToCurrentObject(CExecContext* pContext, IVariable* pVariable) noexcept;
+
+// As bVariableToCurrentObject for a variable over an element's storage in
+// an object that keeps it (a dynamic array's element): structure data
+// there is always held through a counted reference on its block.
+bool bKeptElementToCurrentObject(CExecContext* pContext, IVariable* pElement) noexcept;
