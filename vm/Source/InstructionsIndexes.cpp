@@ -98,8 +98,9 @@ namespace {
 // A dynamic array reads each index as an integer and gives the variable
 // over the element's own storage, of the array's element type; structure
 // data there is held through a counted reference on its block, which takes
-// the bytes over should the array go while they are current. A value object fills the current object itself for
-// the indexes. Any other slot goes through its element access.
+// the bytes over should the array go while they are current. A value
+// object fills the current object itself for the indexes. Any other slot
+// goes through its element access.
 bool bDynamicElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,
                               const CStackEntry* pIndexes) noexcept {
   int32_t anIndexes[UINT8_MAX];
