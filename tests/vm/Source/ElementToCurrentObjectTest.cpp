@@ -51,6 +51,8 @@ TEST_F(ElementToCurrentObjectTest, ADynamicArraysElementBecomesTheCurrentObject)
       {"structures, element 2", kVtStructure, {2}, false, 0, 1},
       {"structures, element 3 (the last)", kVtStructure, {3}, false, 0, 2},
       {"structures, index 0", kVtStructure, {0}, false, kErrArrayNegative, 0},
+      {"structures, index 4 (past the last)", kVtStructure, {4}, false, kErrArrayIndexRange, 0},
+      {"structures, no index", kVtStructure, {}, false, kErrArrayIndexCount, 0},
       {"structures, two indexes", kVtStructure, {1, 1}, false, kErrArrayIndexCount, 0},
       {"structures, an index that is no number", kVtStructure, {1}, true, 1021, 0},
       {"integers", 8, {2}, false, kErrNoInstance, 0},
@@ -111,6 +113,47 @@ TEST_F(ElementToCurrentObjectTest, ADynamicArraysElementBecomesTheCurrentObject)
     }
     type.Release();
   }
+}
+
+// Each element made current gives back the reference of the one before,
+// a refused index leaves the current object as it was, and the last one is
+// given back with the context (the leak sanitizer sees a kept reference).
+TEST_F(ElementToCurrentObjectTest, TheElementsReferenceIsGivenBack) {
+  SClass point(u"Point", 2);
+  CValueType element = point.Type(kVtStructure);
+  CValueType type = DynamicArrayOf(element);
+  element.Release();
+  {
+    CInterpreterHarness h;
+    CVariable* pLocal = h.AddTypedLocal(type);
+    h.Load("OP_INDEX_TO_CURRENT_OBJECT b:1\nOP_RETURN", 600);
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->m_pContext = &h.context;
+    const uint8_t* pOperand = ++h.code->m_pIp;
+    auto makeCurrent = [&](int32_t nIndex) {
+      gRaised = SRaised{};
+      h.code->m_pIp = pOperand;
+      CXError error;
+      ASSERT_TRUE(pLocal->bGetPropriete(h.context.m_pStackTop++, &h.context, &error, 0));
+      h.context.m_pStackTop++->SetInt32(nIndex);
+      OpIndexToCurrentObject(&h.context);
+      h.context.PopN(h.context.nStackDepth());
+    };
+    SObjectHolder& current = h.context.m_CurrentObject;
+    makeCurrent(2);
+    ASSERT_EQ(current.nKind, uint32_t(kHolderStructureReference));
+    auto* pFirst = static_cast<CStructRef*>(current.pObject);
+    pFirst->AddRef();
+    makeCurrent(3);
+    EXPECT_EQ(gRaised.nCode, 0);
+    EXPECT_EQ(pFirst->nRefCount(), 1) << "the first element's reference is given back";
+    pFirst->Release();
+    void* pSecond = current.pObject;
+    makeCurrent(0);
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrArrayNegative));
+    EXPECT_EQ(current.pObject, pSecond);
+  }
+  type.Release();
 }
 
 // An object that makes the current object itself for the indexes: it
