@@ -12,7 +12,6 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/types/sequences/EntryIntegers.h"
 #include "vm/types/valuetypes/ValueType.h"
-#include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
@@ -106,13 +105,11 @@ bool bDynamicElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t 
   int32_t anIndexes[UINT8_MAX];
   for (uint8_t i = 0; i < n; ++i)
     if (!bEntryToInt32(pIndexes[i], &anIndexes[i], p, &p->m_clError)) return false;
-  auto* pArray = slot.Get<CArray*>();
-  if (!pArray) {
-    SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+  IVariable* pElement = slot.pGetArrayElement(n, anIndexes, p, &p->m_clError);
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
     return false;
   }
-  IVariable* pElement = pArray->pElementVariable(n, anIndexes, p, &p->m_clError);
-  if (!pElement) return false;
   const bool bDone = bKeptElementToCurrentObject(p, pElement);
   pElement->Release();
   return bDone;
