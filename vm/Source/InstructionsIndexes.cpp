@@ -9,6 +9,9 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/types/sequences/EntryIntegers.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
@@ -86,20 +89,78 @@ void OpIndexRef(CExecContext* p) noexcept {
   slot.SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
 }
 
-// The element becomes the current object; the indexes and the array go.
-// Every kind, dynamic arrays and value objects too, reaches its element
-// through the slot's element access, whose element designates the array's
-// own storage.
+namespace {
+
+// The element at the indexes becomes the current object, which is released
+// first; false with the error in the context.
+//
+// A dynamic array reads each index as an integer and gives the variable
+// over the element's own storage, of the array's element type; structure
+// data there is held through a counted reference on its block, which takes
+// the bytes over should the array go while they are current. A value
+// object fills the current object itself for the indexes. Any other slot
+// goes through its element access.
+bool bDynamicElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,
+                              const CStackEntry* pIndexes) noexcept {
+  int32_t anIndexes[UINT8_MAX];
+  for (uint8_t i = 0; i < n; ++i)
+    if (!bEntryToInt32(pIndexes[i], &anIndexes[i], p, &p->m_clError)) return false;
+  IVariable* pElement = slot.pGetArrayElement(n, anIndexes, p, &p->m_clError);
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    return false;
+  }
+  const bool bDone = bKeptElementToCurrentObject(p, pElement);
+  pElement->Release();
+  return bDone;
+}
+
+// The value object is given the indexes as its element operations take
+// them: one index slot as itself, several as a list over them.
+bool bValueObjectToCurrent(CExecContext* p, IVariable* pObject, uint8_t n, const CStackEntry* pIndexes) noexcept {
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  if (!pObject) {
+    SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    return false;
+  }
+  if (n == 1) return pObject->bIndexToCurrentObject(&p->m_CurrentObject, pIndexes[0], p, &p->m_clError);
+  CStackEntry list{};
+  SetList(list, kSlotList, const_cast<CStackEntry*>(pIndexes), n);
+  list.m_nOwns = 0;
+  return pObject->bIndexToCurrentObject(&p->m_CurrentObject, list, p, &p->m_clError);
+}
+
+bool bAccessedElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,
+                               const CStackEntry* pIndexes) noexcept {
+  IVariable* pElement = slot.pGetArrayElement(n, pIndexes, p, &p->m_clError);
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    return false;
+  }
+  const bool bDone = bVariableToCurrentObject(p, pElement);
+  pElement->Release();
+  return bDone;
+}
+
+bool bElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n, const CStackEntry* pIndexes) noexcept {
+  switch (slot.nKind()) {
+    case kVtDynamicArray: return bDynamicElementToCurrent(p, slot, n, pIndexes);
+    case kSlotValueObject: return bValueObjectToCurrent(p, slot.pValueObjectOrNull(), n, pIndexes);
+    default: return bAccessedElementToCurrent(p, slot, n, pIndexes);
+  }
+}
+
+}  // namespace
+
+// The indexes and the array or object go once the element is current; a
+// failure raises and pops nothing.
 void OpIndexToCurrentObject(CExecContext* p) noexcept {
   uint8_t n = 0;
-  bool bRead = false;
-  IVariable* pElement = pIndexedElement(p, &n, &bRead);
-  if (!pElement) {
-    if (bRead) p->RaiseError(&p->m_clError);
+  const CStackEntry* pIndexes = nullptr;
+  if (!bReadIndexes(p, 1, &n, &pIndexes)) return;
+  if (!bElementToCurrent(p, Top(p, n), n, pIndexes)) {
+    p->RaiseError(&p->m_clError);
     return;
   }
   p->PopN(uint32_t(n) + 1);
-  const bool bDone = bVariableToCurrentObject(p, pElement);
-  pElement->Release();
-  if (!bDone) p->RaiseError(&p->m_clError);
 }

@@ -273,7 +273,7 @@ TEST_F(MemberNumberInstructionsTest, AnElementThatCannotBeTheCurrentObjectIsRais
     uint32_t nError;
     uint32_t nDepth;  // what is left on the stack
   } cases[] = {
-      {"the element refuses", true, true, 1, 1, kErrOwnLookup, 0},
+      {"the element refuses", true, true, 1, 1, kErrOwnLookup, 2},
       {"a value without elements", false, false, 1, 1, kErrTooManyIndexes, 2},
       {"eleven indexes", true, false, 11, 11, kErrTooManyIndexes, 12},
       {"more indexes than the stack holds", true, false, 3, 2, kErrInvalidInstruction, 3},

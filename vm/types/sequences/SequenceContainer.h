@@ -184,8 +184,8 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   int32_t nGetKind() noexcept override { return kSequenceVariableKind; }
   uint16_t nGetTypeCode(CExecContext*) noexcept override { return kSequenceValueCode; }
   void* pGetSequenceObject() noexcept override { return this; }
-  bool bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
-                   CXError* pError) noexcept override;
+  bool bIndexToCurrentObject(SObjectHolder* pOut, const CStackEntry& indexes, CExecContext* pContext,
+                             CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override;
   void DeleteThis(bool bFree) noexcept override;
   IElement* pGetValueElement() noexcept override;

@@ -118,7 +118,8 @@ void CSequenceContainer::GetValue(CStackEntry* pOut) noexcept {
   pOut->m_nOwns = 1;
 }
 
-bool CSequenceContainer::bMemberOp84(CStackEntry*, const CStackEntry&, CExecContext*, CXError* pError) noexcept {
+bool CSequenceContainer::bIndexToCurrentObject(SObjectHolder*, const CStackEntry&, CExecContext*,
+                                                CXError* pError) noexcept {
   SetVmError(pError, kErrNotAvailableOnType);
   return false;
 }

@@ -267,13 +267,33 @@ bool bStructureHolderToSlot(const SObjectHolder& holder, CStackEntry* pOut, CXEr
   }
 }
 
+namespace {
+
+// The holder filled by the variable; structure data is held through a
+// counted reference on its block when bKept says an object keeps it.
+bool bFillHolder(IVariable* pVariable, bool bKept, SObjectHolder* pOut, CExecContext* pContext,
+                 CXError* pError) noexcept {
+  if (!pVariable->bToCurrentObject(pOut, pContext, pError)) return false;
+  const bool bData = pOut->nKind == kHolderStructure || pOut->nKind == kRefStructData;
+  if (!bData || !bKept) return true;
+  if (bHoldDataByReference(pOut, pError)) return true;
+  *pOut = SObjectHolder{};
+  return false;
+}
+
+}  // namespace
+
+bool bVariableToObjectHolder(IVariable* pVariable, SObjectHolder* pOut, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  return bFillHolder(pVariable, bDataInKeptObject(pVariable), pOut, pContext, pError);
+}
+
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
-  SObjectHolder& current = p->m_CurrentObject;
-  if (!pVariable->bToCurrentObject(&current, p, &p->m_clError)) return false;
-  const bool bData = current.nKind == kHolderStructure || current.nKind == kRefStructData;
-  if (!bData || !bDataInKeptObject(pVariable)) return true;
-  if (bHoldDataByReference(&current, &p->m_clError)) return true;
-  current = SObjectHolder{};
-  return false;
+  return bVariableToObjectHolder(pVariable, &p->m_CurrentObject, p, &p->m_clError);
+}
+
+bool bKeptElementToCurrentObject(CExecContext* p, IVariable* pElement) noexcept {
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  return bFillHolder(pElement, true, &p->m_CurrentObject, p, &p->m_clError);
 }

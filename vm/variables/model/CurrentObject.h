@@ -76,9 +76,21 @@ void ObjectHolderToCallTarget(SObjectHolder& holder, CObjectRef* pOut, CExecCont
 // taken and unchecked; null otherwise.
 CInstance* pPlainNamedInstance(CVariable& variable) noexcept;
 
+// Fills the holder with the object of the variable's value. Structure data
+// that lives in an object the variable keeps is held through a counted
+// structure reference on it (kind 13), so it stays readable once that
+// object goes. False with the error set (the holder then holds nothing).
+bool bVariableToObjectHolder(IVariable* pVariable, SObjectHolder* pOut, CExecContext* pContext,
+                             CXError* pError) noexcept;
+
 // Replaces the context's current object by the object of the variable's
 // value (what was held before is released first). Structure data that lives
 // in an object the variable keeps is held through a counted structure
 // reference on it (kind 13), so it stays readable once that object goes.
 // False with the error in the context.
 bool bVariableToCurrentObject(CExecContext* pContext, IVariable* pVariable) noexcept;
+
+// As bVariableToCurrentObject for a variable over an element's storage in
+// an object that keeps it (a dynamic array's element): structure data
+// there is always held through a counted reference on its block.
+bool bKeptElementToCurrentObject(CExecContext* pContext, IVariable* pElement) noexcept;

@@ -209,8 +209,11 @@ class IVariable {
   // Fills the object holder with the object the value designates (the
   // holder takes one reference); false with the error set.
   virtual bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept = 0;  // 84
-  virtual bool bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
-                           CXError* pError) noexcept = 0;                                      // 85
+  // Fills the object holder with the object of the element at the indexes
+  // (one index slot as itself, several as a list over them, as the element
+  // operations take them); false with the error set.
+  virtual bool bIndexToCurrentObject(SObjectHolder* pOut, const CStackEntry& indexes, CExecContext* pContext,
+                                     CXError* pError) noexcept = 0;                            // 85
   // The interface through which the value is handed to code outside the
   // object (also reached through the second table), with a reference for
   // the caller; null when none.

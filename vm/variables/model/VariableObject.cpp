@@ -323,10 +323,11 @@ bool CVariableObject::bToCurrentObject(SObjectHolder* pOut, CExecContext* pConte
   return bEntryToObjectHolder(value, pOut, pContext, pError);
 }
 
-bool CVariableObject::bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
-                                  CXError* pError) noexcept {
-  return bOnSubElement(pGetSubElement(member, pContext, pError),
-                       [&](IVariable* p) { return bReadPlainValue(p, pOut, pContext, pError); });
+// The element at the indexes fills the holder, then goes.
+bool CVariableObject::bIndexToCurrentObject(SObjectHolder* pOut, const CStackEntry& indexes, CExecContext* pContext,
+                                            CXError* pError) noexcept {
+  return bOnSubElement(pGetSubElement(indexes, pContext, pError),
+                       [&](IVariable* p) { return bVariableToObjectHolder(p, pOut, pContext, pError); });
 }
 
 bool CVariableObject::bSetFromText(const CRefString& text, uint32_t, CExecContext* pContext,

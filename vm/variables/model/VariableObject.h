@@ -107,8 +107,8 @@ class CVariableObject : public IVariable {
   void* pGetObjectInterface(CExecContext*, void*) noexcept override { return nullptr; }
   bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
   bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept override;
-  bool bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
-                   CXError* pError) noexcept override;
+  bool bIndexToCurrentObject(SObjectHolder* pOut, const CStackEntry& indexes, CExecContext* pContext,
+                             CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override { return nullptr; }
   void* pGetAutomationProxy() noexcept override { return nullptr; }
   int32_t nQueryTypeRegistry() noexcept override { return 0; }

@@ -11,6 +11,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/types/sequences/ListContainer.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -176,7 +177,9 @@ TEST(SequenceObject, VariableAndElementInterfacesShareOneCount) {
   EXPECT_EQ(2, pBack->Release());
   EXPECT_EQ(1, pElement->Release());
   CXError error;
-  EXPECT_FALSE(pVariable->bMemberOp84(&value, value, nullptr, &error));
+  SObjectHolder holder{};
+  EXPECT_FALSE(pVariable->bIndexToCurrentObject(&holder, value, nullptr, &error));
+  EXPECT_EQ(holder.pObject, nullptr);
   EXPECT_EQ(int32_t(kErrNotAvailableOnType), error.nCode);
 }
 

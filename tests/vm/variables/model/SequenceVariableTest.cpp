@@ -5,6 +5,7 @@
 
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/Source/ObjectHolder.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST(SequenceVariable, ElementsByIndexAreRefusedAndNothingIsHeldBack) {
     EXPECT_FALSE(v.p->bGetMember(&out.e, index, nullptr, &v.error));
     EXPECT_EQ(v.error.nCode, 1151);
     v.error.Reset();
-    EXPECT_FALSE(v.p->bMemberOp84(&out.e, index, nullptr, &v.error));
+    SObjectHolder holder{};
+    EXPECT_FALSE(v.p->bIndexToCurrentObject(&holder, index, nullptr, &v.error));
     EXPECT_EQ(v.error.nCode, 1151);
     EXPECT_EQ(pContainer->nCount(), 0u) << "nothing was added";
     EXPECT_EQ(pContainer->nRefCount(), nRefs);

@@ -78,7 +78,7 @@ TEST(VariableObject, InterfacesKeepTheirSlotOrder) {
       {nSlotOf(&IVariable::pGetSequenceObject), 46}, {nSlotOf(&IVariable::pGetObject), 72},
       {nSlotOf(&IVariable::nAssignList), 73},     {nSlotOf(&IVariable::bGetElementObject), 79},
       {nSlotOf(&IVariable::bReset), 77},          {nSlotOf(&IVariable::bVisit), 83},
-      {nSlotOf(&IVariable::bToCurrentObject), 84}, {nSlotOf(&IVariable::bMemberOp84), 85},
+      {nSlotOf(&IVariable::bToCurrentObject), 84}, {nSlotOf(&IVariable::bIndexToCurrentObject), 85},
       {nSlotOf(&IVariable::pGetElement), 86},     {nSlotOf(&IVariable::nQueryTypeRegistry), 87},
       {nSlotOf(&IVariable::pGetAutomationProxy), 88}, {nSlotOf(&IVariable::pQuery89), 89},
       {nSlotOf(&IVariable::DescribeNextChild), 96}, {nSlotOf(&IVariable::DeleteThis), 97},
