@@ -6,6 +6,7 @@
 // integer, an associative array takes its key, a value object any value).
 // Kinds without elements, automation objects among them, are refused with
 // 1151. A failure raises and pops nothing.
+#include "vm/Source/IndexSlots.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -123,11 +124,9 @@ bool bValueObjectToCurrent(CExecContext* p, IVariable* pObject, uint8_t n, const
     SetVmError(&p->m_clError, kErrArrayNotDimensioned);
     return false;
   }
-  if (n == 1) return pObject->bIndexToCurrentObject(&p->m_CurrentObject, pIndexes[0], p, &p->m_clError);
-  CStackEntry list{};
-  SetList(list, kSlotList, const_cast<CStackEntry*>(pIndexes), n);
-  list.m_nOwns = 0;
-  return pObject->bIndexToCurrentObject(&p->m_CurrentObject, list, p, &p->m_clError);
+  return OnIndexes(n, pIndexes, [&](const CStackEntry& indexes) {
+    return pObject->bIndexToCurrentObject(&p->m_CurrentObject, indexes, p, &p->m_clError);
+  });
 }
 
 bool bAccessedElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
+#include "vm/Source/IndexSlots.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -48,17 +49,6 @@ std::unique_ptr<CStackEntry[]> IndexSlots(uint32_t nIndexes, const int32_t* pInd
   }
   for (uint32_t i = 0; i < nIndexes; ++i) items[i].SetInt32(pIndexes[i]);
   return items;
-}
-
-// Calls operation with the indexes as one slot: one index as itself,
-// several as a list over the index slots, which stay the caller's.
-template <class Operation>
-auto OnIndexes(uint32_t nIndexes, const CStackEntry* pIndexes, Operation operation) noexcept {
-  if (nIndexes == 1) return operation(pIndexes[0]);
-  CStackEntry list{};
-  SetList(list, kSlotList, const_cast<CStackEntry*>(pIndexes), nIndexes);
-  list.m_nOwns = 0;
-  return operation(static_cast<const CStackEntry&>(list));
 }
 
 // A dynamic array's element (null for no array), the indexes given either way.
