@@ -101,19 +101,25 @@ namespace {
 // the bytes over should the array go while they are current. A value
 // object fills the current object itself for the indexes. Any other slot
 // goes through its element access.
+//
+// The element the slot gave is made current by pfnMake and released; a slot
+// that gave neither an element nor an error has no element there (2301).
+bool bMadeCurrent(CExecContext* p, IVariable* pElement, bool (*pfnMake)(CExecContext*, IVariable*) noexcept) noexcept {
+  if (!pElement) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
+    return false;
+  }
+  const bool bDone = pfnMake(p, pElement);
+  pElement->Release();
+  return bDone;
+}
+
 bool bDynamicElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,
                               const CStackEntry* pIndexes) noexcept {
   int32_t anIndexes[UINT8_MAX];
   for (uint8_t i = 0; i < n; ++i)
     if (!bEntryToInt32(pIndexes[i], &anIndexes[i], p, &p->m_clError)) return false;
-  IVariable* pElement = slot.pGetArrayElement(n, anIndexes, p, &p->m_clError);
-  if (!pElement) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
-    return false;
-  }
-  const bool bDone = bKeptElementToCurrentObject(p, pElement);
-  pElement->Release();
-  return bDone;
+  return bMadeCurrent(p, slot.pGetArrayElement(n, anIndexes, p, &p->m_clError), bKeptElementToCurrentObject);
 }
 
 // The value object is given the indexes as its element operations take
@@ -129,23 +135,11 @@ bool bValueObjectToCurrent(CExecContext* p, IVariable* pObject, uint8_t n, const
   });
 }
 
-bool bAccessedElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n,
-                               const CStackEntry* pIndexes) noexcept {
-  IVariable* pElement = slot.pGetArrayElement(n, pIndexes, p, &p->m_clError);
-  if (!pElement) {
-    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrArrayNotDimensioned);
-    return false;
-  }
-  const bool bDone = bVariableToCurrentObject(p, pElement);
-  pElement->Release();
-  return bDone;
-}
-
 bool bElementToCurrent(CExecContext* p, const CStackEntry& slot, uint8_t n, const CStackEntry* pIndexes) noexcept {
   switch (slot.nKind()) {
     case kVtDynamicArray: return bDynamicElementToCurrent(p, slot, n, pIndexes);
     case kSlotValueObject: return bValueObjectToCurrent(p, slot.pValueObjectOrNull(), n, pIndexes);
-    default: return bAccessedElementToCurrent(p, slot, n, pIndexes);
+    default: return bMadeCurrent(p, slot.pGetArrayElement(n, pIndexes, p, &p->m_clError), bVariableToCurrentObject);
   }
 }
 
