@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "common/AddressSanitizer.h"
+#include "common/strings/UnitFind.h"
 #include "vm/Source/RunningCode.h"
 
 // The answer of nCodeTextBytes for an address that names no text of the
@@ -28,44 +24,6 @@ inline const uint8_t* pRangeEnd(const SCodeBlock& block, uintptr_t nAddress) noe
   return nullptr;
 }
 
-#if defined(__SSE2__)
-// The byte bits of the zero units of an aligned 16-byte block. The address
-// sanitizer would take the reads around a text's zero for overflows: under
-// it the block read alone is left unchecked, and so not inlined into its
-// checked callers.
-#if KP_ADDRESS_SANITIZER
-[[gnu::noinline, gnu::no_sanitize_address]]
-#endif
-inline unsigned nZeroUnitBits(const uint8_t* pBlock) noexcept {
-  const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(pBlock));
-  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, _mm_setzero_si128())));
-}
-#endif
-
-// The units before the zero of a text at an even address, the zero lying
-// before pEnd (a text constant may be long); kNotACodeText when it does
-// not. Whole aligned 16-byte blocks are read, from the one that holds the
-// first unit: a block never crosses a memory page, so the bytes read
-// before the text and past its range cannot fault.
-inline uint32_t nWideUnits(const uint8_t* pText, const uint8_t* pEnd) noexcept {
-#if defined(__SSE2__)
-  const uintptr_t nSkipped = uintptr_t(pText) % 16;
-  const uint8_t* pBlock = pText - nSkipped;
-  // The bytes before the text are left out of the first block's bits.
-  unsigned nBits = nZeroUnitBits(pBlock) & (~0u << nSkipped);
-  while (nBits == 0) {
-    pBlock += 16;
-    if (pBlock >= pEnd) return kNotACodeText;
-    nBits = nZeroUnitBits(pBlock);
-  }
-  const uint8_t* pZero = pBlock + __builtin_ctz(nBits);
-#else
-  const uint8_t* pZero = pText;
-  while (pZero + 2 <= pEnd && (pZero[0] || pZero[1])) pZero += 2;
-#endif
-  return pZero + 2 <= pEnd ? uint32_t(pZero - pText) / 2 : kNotACodeText;
-}
-
 // The byte length of a zero-terminated text whose zero lies before pEnd;
 // kNotACodeText when it does not. A UTF-16 text may lie on any byte
 // boundary and is then read byte-wise.
@@ -76,8 +34,10 @@ inline uint32_t nTextBytes(const uint8_t* pText, const uint8_t* pEnd, bool bWide
     return pZero ? uint32_t(static_cast<const uint8_t*>(pZero) - pText) : kNotACodeText;
   }
   if (uintptr_t(pText) % alignof(char16_t) == 0) [[likely]] {
-    const uint32_t nUnits = nWideUnits(pText, pEnd);
-    return nUnits == kNotACodeText ? kNotACodeText : nUnits * 2;
+    const auto* pFirst = reinterpret_cast<const char16_t*>(pText);
+    const char16_t* pLast = pFirst + nRoom / 2;
+    const char16_t* pZero = pFindUnit(pFirst, pLast, u'\0');
+    return pZero == pLast ? kNotACodeText : uint32_t(pZero - pFirst) * 2;
   }
   for (uint32_t nBytes = 0; nBytes + 2 <= nRoom; nBytes += 2)
     if (!pText[nBytes] && !pText[nBytes + 1]) return nBytes;
