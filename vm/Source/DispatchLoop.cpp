@@ -6,6 +6,7 @@
 #include "vm/Source/HotMembers.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/OpcodeLabels.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -18,41 +19,7 @@ inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
   return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pIp)).load(std::memory_order_acquire);
 }
 
-// Opcodes of the inline forms; they mean the same in all three tables.
-enum : uint8_t {
-  kReturnValue = 5,
-  kPushEmpty = 11,
-  kJump = 20,
-  kAdd = 45,
-  kSub = 46,
-  kPushTypedConst = 75,
-  kForStepInt = 112,
-  kAddInt = 134,
-  kSubInt = 135,
-  kAddReal = 138,
-  kSubReal = 139,
-  kMulReal = 140,
-  kPushLocal = 157,
-  kStoreLocal = 158,
-  kPushLocalInt32 = 162,
-  kPushInt32 = 163,
-  kNeIntJump = 190,
-  kLtIntJump,
-  kLeIntJump,
-  kEqIntJump,
-  kGeIntJump,
-  kGtIntJump,
-  kNeRealJump,
-  kLtRealJump,
-  kLeRealJump,
-  kEqRealJump,
-  kGeRealJump,
-  kGtRealJump,
-  kPushLocalReal8 = 213,
-  kIncLocalInt32 = 216,
-  kDecLocalInt32 = 219,
-  kLocalToCurrentObject = 223,
-};
+using namespace inline_opcodes;
 
 // The top reached the stack's end: commit another page, or raise error 1058
 // and drop the slots past the end so that no push writes beyond the memory.
@@ -95,17 +62,6 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
   return end == ELoopEnd::kStateReturn ? *reinterpret_cast<const volatile int32_t*>(&p->m_nState) >= kStateReturn
                                        : !*reinterpret_cast<const volatile bool*>(&p->m_bRun);
 }
-// Every stop clears the run flag: while it is set the loop goes on. On x86
-// the flag is tested in memory (no register taken from the loop).
-inline bool bRunFlag(const CExecContext* p) noexcept {
-#if defined(__i386__) || defined(__x86_64__)
-  bool bSet;
-  __asm__ volatile("cmpb $0, %1" : "=@ccne"(bSet) : "m"(p->m_bRun));
-  return bSet;
-#else
-  return p->m_bRun.load(std::memory_order_relaxed);
-#endif
-}
 
 }  // namespace
 
@@ -147,9 +103,6 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
    : (n) == kDecLocalInt32  ? &&lDecLocalInt32                                                            \
    : (n) == kLocalToCurrentObject ? &&lLocalToCurrentObject                                               \
                             : &&lTable)
-#define KP_TARGETS4(n) KP_TARGET(n), KP_TARGET(n + 1), KP_TARGET(n + 2), KP_TARGET(n + 3)
-#define KP_TARGETS16(n) KP_TARGETS4(n), KP_TARGETS4(n + 4), KP_TARGETS4(n + 8), KP_TARGETS4(n + 12)
-#define KP_TARGETS64(n) KP_TARGETS16(n), KP_TARGETS16(n + 16), KP_TARGETS16(n + 32), KP_TARGETS16(n + 48)
 
 // To the next instruction; after a push, through the stack's end check.
 #define KP_NEXT goto* kTargets[nOpcodeAt(pIp++)]
@@ -160,7 +113,7 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
 // pass. Before the form, a stop sends it through its handler.
 #define KP_UNLESS_STOPPED                           \
   do {                                              \
-    if (!bRunFlag(p)) [[unlikely]] goto lTable;     \
+    if (!hot::bRunFlag(p)) [[unlikely]] goto lTable;     \
   } while (false)
 #define KP_NEXT_PUSHED                \
   do {                                \
@@ -184,13 +137,12 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
     const hot::EJump nHow = (nJump);                     \
     if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;   \
     if (nHow == hot::kDeclined) goto lTable;             \
-    if (!bRunFlag(p)) [[unlikely]] goto lPause;          \
+    if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;          \
     KP_NEXT;                                             \
   } while (false)
 
 void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
-  static const void* const kTargets[256] = {KP_TARGETS64(0), KP_TARGETS64(64), KP_TARGETS64(128),
-                                            KP_TARGETS64(192)};
+  static const void* const kTargets[256] = {KP_ALL_TARGETS};
   const uint8_t* pIp = pCode->m_pIp;
   // The code's bytes, for the jumps' checks: a running code keeps its
   // block while the loop runs it (its instruction pointer moves only
@@ -312,9 +264,6 @@ lReload:
 #undef KP_OR_TABLE
 #undef KP_NEXT_PUSHED
 #undef KP_NEXT
-#undef KP_TARGETS64
-#undef KP_TARGETS16
-#undef KP_TARGETS4
 #undef KP_TARGET
 
 void DispatchOne(CExecContext* p, CRunningCode* pCode) noexcept {

@@ -319,7 +319,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool (*m_pfnHandleException)(CExecContext* pContext, CXError* pError) noexcept = nullptr;
 
   // --- Execution state.
+  // Runs nested deeper than this raise error 1058.
+  static constexpr int32_t kMaxCallDepth = 600;
   int32_t m_nCallDepth = 0;
+  // While a call that a flat run gave up runs again (FlatCalls.h).
+  bool m_bFlatRoadShut = false;
   uint32_t m_nOptions = 1;
   uint32_t m_nRunFlags = 0;  // bit 0 nested/embedded run, bit 1 kept, bit 2 show errors
   // The run flag and the state: another thread or the end of the
@@ -1258,6 +1262,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // Runs the calls of queues 0 to nLastQueue queued until now, in order;
   // false at the first failure (the rest are dropped).
   bool bRunDeferredCalls(uint32_t nLastQueue) noexcept;
+  // After a procedure call ended well: the calls queued in queue 0 run, an
+  // error of theirs raised.
+  void RunDeferredAfterCall() noexcept {
+    if (!m_aDeferredCalls[0].empty() && !bRunDeferredCalls(0)) RaiseError(&m_clError);
+  }
   bool bRunDeferredCall(CDeferredCall* pRecord) noexcept;
   // Drops the queued calls and stops the timers of the procedure of the
   // name; false when there is no such procedure.

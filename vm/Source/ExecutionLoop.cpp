@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kMaxCallDepth = 600;
 constexpr uintptr_t kNativeStackReserve = 16534;
 constexpr uint8_t kBreakpointOpcode = 76;
 

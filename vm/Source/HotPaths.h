@@ -17,6 +17,18 @@
 
 namespace hot {
 
+// Every stop clears the run flag: while it is set a loop goes on. On x86
+// the flag is tested in memory (no register taken from the loop).
+inline bool bRunFlag(const CExecContext* p) noexcept {
+#if defined(__i386__) || defined(__x86_64__)
+  bool bSet;
+  __asm__ volatile("cmpb $0, %1" : "=@ccne"(bSet) : "m"(p->m_bRun));
+  return bSet;
+#else
+  return p->m_bRun.load(std::memory_order_relaxed);
+#endif
+}
+
 template <class T>
 inline T Peek(const uint8_t* pIp) noexcept {
   T value;

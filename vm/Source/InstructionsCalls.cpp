@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "vm/Source/FlatCalls.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/KeptCodeAddresses.h"
@@ -74,6 +75,9 @@ void OpCallProc(CExecContext* p) noexcept {
   CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);
+  const EFlatRun flat = p->m_bFlatRoadShut ? EFlatRun::kNotTaken : nRunFlat(*p, pProcedure, nCallFlags);
+  if (flat == EFlatRun::kDone) return;
+  const CFlatRoadShut shut(*p, flat == EFlatRun::kGivenUp);
   if (p->bCallLight(pProcedure, nCallFlags)) return;
   CallResolved(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);
 }

@@ -46,19 +46,6 @@ constexpr std::array<uint8_t, 256> kPlainLengths = [] {
   return lengths;
 }();
 
-// The length of the instruction at pIp (pEnd: the code's end); 0 when it is
-// not one a plain procedure may hold or runs past the end.
-uint32_t nPlainInstructionLength(const uint8_t* pIp, const uint8_t* pEnd) noexcept {
-  const uint8_t nOpcode = nOpcodeOf(pIp);
-  uint32_t nLength = kPlainLengths[nOpcode];
-  // Typed constants of 8 and 10 bytes, told by the form word after the code.
-  if (nOpcode == kTypedConst && pEnd - pIp >= 5) {
-    const uint16_t nForm = uint16_t(pIp[3] | (pIp[4] << 8));
-    nLength = nForm == 2 ? 13 : (nForm == 1 ? 15 : 0);
-  }
-  return nLength && nLength <= uint32_t(pEnd - pIp) ? nLength : 0;
-}
-
 bool bPlainLocals(const CCodeModule& module) noexcept {
   if (module.bHasOptional() || module.bHasByReference() || module.bHasGlobals()) return false;
   for (const SCodeVariable& local : module.Locals())
@@ -113,23 +100,37 @@ bool bPlanProcedure(CCodeModule& module) noexcept {
 
 }  // namespace
 
+uint32_t nPlainInstructionLength(const uint8_t* pIp, const uint8_t* pEnd) noexcept {
+  const uint8_t nOpcode = nOpcodeOf(pIp);
+  uint32_t nLength = kPlainLengths[nOpcode];
+  // Typed constants of 8 and 10 bytes, told by the form word after the code.
+  if (nOpcode == kTypedConst && pEnd - pIp >= 5) {
+    const uint16_t nForm = uint16_t(pIp[3] | (pIp[4] << 8));
+    nLength = nForm == 2 ? 13 : (nForm == 1 ? 15 : 0);
+  }
+  return nLength && nLength <= uint32_t(pEnd - pIp) ? nLength : 0;
+}
+
 bool bPlainProcedure(CCodeModule& module) noexcept { return bKeptOrNewPlan(module); }
 
-bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+CCodeModule* pPlainCallee(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+  CCodeModule* pModule = pOrdinaryCallee(pProcedure, nCallFlags);
+  return pModule && bKeptOrNewPlan(*pModule) ? pModule : nullptr;
+}
+
+SProcedureRun* pPlainCallRecord(CExecContext& context, CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
   // The call: only the result bit among its flags, an ordinary procedure
   // whose module is the one the next depth's record parked, with the same
   // code.
-  if ((nCallFlags & ~kCallWithResultBit) || !pProcedure) return false;
-  SProcedureRun* pRun = m_runRecords.pNextKept();
-  if (!pRun || !pRun->bParked) return false;
-  CCodeModule* pModule = pProcedure->pLoadedModule();
-  if (!pModule || pRun->pInstance->pModule() != pModule || pRun->block.pCode != pModule->pByteCode() ||
-      pRun->block.pCriticalSection || (pProcedure->nFlags & kEntrySwitchedOff) ||
-      (nProcedureKind(*pProcedure) & kProcedureSpecialKinds))
-    return false;
-  // The context: no debugger, no analysis of the run, a code host.
-  if (!m_pCodeHost || !pStoreOf(this) || pActiveDebuggerLink(m_pProjectLink) || bRunAnalysed()) return false;
-  if (!bKeptOrNewPlan(*pModule)) return false;
+  CCodeModule* pModule = pPlainCallee(pProcedure, nCallFlags);
+  SProcedureRun* pRun = pParkedFor(context, pModule);
+  if (!pRun || pRun->block.pCode != pModule->pByteCode() || pRun->block.pCriticalSection) return nullptr;
+  return bPlainCallContext(context) ? pRun : nullptr;
+}
+
+bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+  SProcedureRun* pRun = pPlainCallRecord(*this, pProcedure, nCallFlags);
+  if (!pRun) return false;
   // The arguments: as many as declared, each of its parameter's type.
   const uint32_t n = nCountOnTop(this);
   if (!bRunHolds(uint64_t(n) + 2)) return false;
@@ -156,7 +157,7 @@ bool CExecContext::bCallLight(CCodeEntry* pProcedure, uint32_t nCallFlags) noexc
   const int32_t nStatus = nEndCall(kCallDone, run, pResultSlot, pProcedure, n, bWithResult, nCallFlags, true);
   m_runRecords.GiveBack();
   m_bErrorReported = bSavedReported;
-  if (nStatus < kCallFailed && !m_aDeferredCalls[0].empty() && !bRunDeferredCalls(0)) RaiseError(&m_clError);
+  if (nStatus < kCallFailed) RunDeferredAfterCall();
   if (nStatus >= kCallFailed) RaiseFatal();
   return true;
 }

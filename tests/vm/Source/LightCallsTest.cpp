@@ -28,7 +28,8 @@ const fixture::CodeBytes kInt64 = {9, 0};
 const fixture::CodeBytes kReal = {12, 0};
 const fixture::CodeBytes kText = {16, 0};
 
-constexpr uint32_t kFib = 1, kStep = 2, kTally = 3, kHalf = 4, kDown = 5, kEndless = 6, kWide = 7;
+constexpr uint32_t kFib = 1, kStep = 2, kTally = 3, kHalf = 4, kDown = 5, kEndless = 6, kWide = 7, kThrough = 8,
+                   kNarrow = 9, kHuge = 10, kDeep = 11, kLastProcedure = kDeep;
 
 SProcedureSpec Spec(const char16_t* name, uint32_t nLow, std::vector<fixture::CodeBytes> locals, uint8_t nParameters,
                     std::string text) {
@@ -38,6 +39,13 @@ SProcedureSpec Spec(const char16_t* name, uint32_t nLow, std::vector<fixture::Co
   spec.nMandatory = spec.nDeclared = nParameters;
   spec.locals = std::move(locals);
   spec.text = std::move(text);
+  return spec;
+}
+
+SProcedureSpec Narrowing() {
+  SProcedureSpec spec = Spec(u"Narrow", kNarrow, {kInt, kInt}, 2,
+                             "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n");
+  spec.returnType = kInt;
   return spec;
 }
 
@@ -73,6 +81,16 @@ std::vector<SProcedureSpec> Procedures() {
       Spec(u"Endless", kEndless, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n"),
       // Wide(n) = n, through a text local (not plain).
       Spec(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
+      // Through(n) = Wide(n) + 1: plain, calling a procedure that is not.
+      Spec(u"Through", kThrough, {kInt}, 1,
+           CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kWide) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
+      // Narrow(a, b) = a + b, declared a 32-bit integer (the sum is 64-bit).
+      Narrowing(),
+      // Huge(n) adds n to the largest 64-bit integer.
+      Spec(u"Huge", kHuge, {kInt}, 1,
+           "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
+      // Deep(n) = Huge(n).
+      Spec(u"Deep", kDeep, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kHuge) + "OP_RETURN_VALUE\n"),
   };
 }
 
@@ -103,23 +121,26 @@ struct SOutcome {
   bool operator==(const SOutcome&) const = default;
 };
 
+// The roads a call of a plain procedure may take: the flat run, the light
+// call (the flat road shut) and the general road (every plan "not plain").
+enum class ERoad { kFlat, kLight, kGeneral };
+
 class LightCallsTest : public CRaisedErrorsTest {
  protected:
-  // Runs the text twice against a fresh project; with bGeneral every
-  // module's plan is set to "not plain" first, which sends every call the
-  // general road.
-  SOutcome Run(const std::string& text, bool bGeneral) {
+  // Runs the text twice against a fresh project, its calls on the road.
+  SOutcome Run(const std::string& text, ERoad road) {
     CProcedureProject project;
     for (const SProcedureSpec& spec : Procedures()) project.Add(spec);
     EXPECT_TRUE(project.bBuild());
-    if (bGeneral)
-      for (uint32_t nLow = kFib; nLow <= kWide; ++nLow) {
+    if (road == ERoad::kGeneral)
+      for (uint32_t nLow = kFib; nLow <= kLastProcedure; ++nLow) {
         CCodeModule* pModule = nullptr;
         CXError error;
         EXPECT_EQ(project.store.nGetModule(project.pEntry(nLow), &pModule, false, &error), kModuleReady);
         pModule->SetCallPlan(pModule->pByteCode(), false);
       }
     CInterpreterHarness h;
+    h.context.m_bFlatRoadShut = road == ERoad::kLight;
     project.Attach(h.context);
     g_pRaising = &h.context;
     h.Load(text, 600);
@@ -331,6 +352,7 @@ TEST_F(LightCallsTest, ARecordParkedBeforeItsCodeWasReplacedRunsTheNewCode) {
   CXError error;
   ASSERT_EQ(project.store.nGetModule(project.pEntry(30), &g_pReplaced, false, &error), kModuleReady);
   CInterpreterHarness h;
+  h.context.m_bFlatRoadShut = true;  // the light road's own test
   project.Attach(h.context);
   const std::string call = CallText("OP_PUSH_INT32 5\n", 1, 31);
   h.Load(call + call + "OP_ADD_INT\nOP_RETURN_VALUE\n", 600);
@@ -383,6 +405,7 @@ TEST_F(LightCallsTest, ADebuggerAttachedAtTheEntrySafePointRunsTheCallee) {
   CXError error;
   ASSERT_EQ(project.store.nGetModule(project.pEntry(32), &pModule, false, &error), kModuleReady);
   CInterpreterHarness h;
+  h.context.m_bFlatRoadShut = true;  // the light road's own test
   project.Attach(h.context);
   const std::string call = CallText("OP_PUSH_INT32 5\n", 1, 32);
   h.Load(call + call + "OP_ADD_INT\nOP_RETURN_VALUE\n", 600);
@@ -404,9 +427,10 @@ TEST_F(LightCallsTest, ADebuggerAttachedAtTheEntrySafePointRunsTheCallee) {
   EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
 }
 
-// Main code run on the light road and on the general road alone gives the
-// same answers, errors and call-stack texts, and leaves the context alike.
-TEST_F(LightCallsTest, ProceduresAnswerAlikeOnBothRoads) {
+// Main code run on the flat road, on the light road and on the general road
+// alone gives the same answers, errors and call-stack texts, and leaves the
+// context alike.
+TEST_F(LightCallsTest, ProceduresAnswerAlikeOnEveryRoad) {
   struct SCase {
     const char* pszName;
     std::string text;
@@ -440,31 +464,39 @@ TEST_F(LightCallsTest, ProceduresAnswerAlikeOnBothRoads) {
       {"the depth limit", CallText(push(0), 1, kEndless) + "OP_RETURN_VALUE\n", 0, int32_t(kErrStackExhausted)},
       {"a procedure that is not plain", CallText(push(3), 1, kWide) + CallText(push(4), 1, kWide) +
                                             "OP_ADD_INT\nOP_RETURN_VALUE\n", 7, 0},
+      {"a plain procedure calling one that is not", CallText(push(3), 1, kThrough) + "OP_RETURN_VALUE\n", 4, 0},
+      {"a sum narrowed to its declared type", CallText(push(2000000000) + push(-3), 2, kNarrow) + "OP_RETURN_VALUE\n",
+       1999999997, 0},
+      {"a sum beyond its declared type", CallText(push(2000000000) + push(2000000000), 2, kNarrow) +
+                                             "OP_RETURN_VALUE\n", 0, -1},
+      {"a sum beyond 64 bits", CallText(push(1), 1, kHuge) + "OP_RETURN_VALUE\n", 0, -1},
+      {"a sum beyond 64 bits deep down", CallText(push(1), 1, kDeep) + "OP_RETURN_VALUE\n", 0, -1},
   };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.pszName);
-    const SOutcome light = Run(c.text, false);
-    const SOutcome general = Run(c.text, true);
-    EXPECT_TRUE(light == general);
-    EXPECT_EQ(light.nResult, general.nResult);
-    EXPECT_EQ(light.dResult, general.dResult);
-    EXPECT_EQ(light.nError, general.nError);
-    EXPECT_TRUE(light.stack == general.stack);
-    EXPECT_EQ(light.nCallDepth, general.nCallDepth);
-    EXPECT_EQ(light.nLiveAdded, 0u);
-    EXPECT_EQ(light.nRecordsInUse, 0u);
-    EXPECT_EQ(light.nStackDepth, 0u);
-    EXPECT_FALSE(light.bCallSaveLeft);
-    if (c.nError > 0) {
-      EXPECT_EQ(light.nError, c.nError);
-      EXPECT_FALSE(light.stack.empty());
-    } else if (c.nError == 0) {
-      EXPECT_TRUE(light.bAnswered);
-      EXPECT_EQ(light.nError, 0);
-      if (c.nResult) EXPECT_EQ(light.nResult, c.nResult);
-      EXPECT_EQ(light.dResult, c.dResult);
+  for (const SCase& c : cases)
+    for (const ERoad road : {ERoad::kFlat, ERoad::kLight}) {
+      SCOPED_TRACE(c.pszName + std::string(road == ERoad::kFlat ? " (flat)" : " (light)"));
+      const SOutcome taken = Run(c.text, road);
+      const SOutcome general = Run(c.text, ERoad::kGeneral);
+      EXPECT_TRUE(taken == general);
+      EXPECT_EQ(taken.nResult, general.nResult);
+      EXPECT_EQ(taken.dResult, general.dResult);
+      EXPECT_EQ(taken.nError, general.nError);
+      EXPECT_TRUE(taken.stack == general.stack);
+      EXPECT_EQ(taken.nCallDepth, general.nCallDepth);
+      EXPECT_EQ(taken.nLiveAdded, 0u);
+      EXPECT_EQ(taken.nRecordsInUse, 0u);
+      EXPECT_EQ(taken.nStackDepth, 0u);
+      EXPECT_FALSE(taken.bCallSaveLeft);
+      if (c.nError > 0) {
+        EXPECT_EQ(taken.nError, c.nError);
+        EXPECT_FALSE(taken.stack.empty());
+      } else if (c.nError == 0) {
+        EXPECT_TRUE(taken.bAnswered);
+        EXPECT_EQ(taken.nError, 0);
+        if (c.nResult) EXPECT_EQ(taken.nResult, c.nResult);
+        EXPECT_EQ(taken.dResult, c.dResult);
+      }
     }
-  }
 }
 
 }  // namespace

@@ -352,10 +352,11 @@ TEST_F(ProcedureCallsTest, ArgumentsAsValuesOrAsListsReachTheParametersAlike) {
 // given back. The run calls Fib(15) again and again, so that only the stop
 // ends it; each round asks once and waits a bounded time.
 TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
-  // The calls take the light road, or (their module's plan set to "not
-  // plain") the general one.
-  for (const bool bGeneral : {false, true}) {
-    SCOPED_TRACE(bGeneral ? "general road" : "light road");
+  // The calls run flat, take the light road (the flat road shut), or
+  // (their module's plan set to "not plain") the general one.
+  for (const char* pszRoad : {"flat", "light", "general"}) {
+    SCOPED_TRACE(pszRoad + std::string(" road"));
+    const bool bFlat = pszRoad[0] == 'f', bGeneral = pszRoad[0] == 'g';
     CProcedureProject calls;
     calls.Add(Fibonacci());
     ASSERT_TRUE(calls.bBuild());
@@ -364,6 +365,7 @@ TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
       pModule->SetCallPlan(pModule->pByteCode(), false);
     }
     CInterpreterHarness run;
+    run.context.m_bFlatRoadShut = !bFlat && !bGeneral;
     calls.Attach(run.context);
     const std::string endless = "again:\n" + CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_POP\nOP_JUMP @again\n";
     const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
@@ -382,14 +384,21 @@ TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
       // On the light row the stop waits until a call has asked for the plan
       // too: a stop landing in the first descent, before any call returned
       // and left its record, would otherwise end every round on the general
-      // road.
+      // road. On the flat row it waits for the flat plan and for the run to
+      // be inside a call of Fib (main code's call of each round is made on
+      // the general road, the calls inside it run flat), and then lands in a
+      // flat run or between two (flat frames leave the call depth as it is).
       const std::atomic_ref<int32_t> depth(run.context.m_nCallDepth);
       const CCodeModule* pFib = CModuleOf(calls, kFib);
-      const auto deadline = std::chrono::steady_clock::now() + kBound;
-      while ((depth.load(std::memory_order_relaxed) < nDepthBefore + 10 || (!bGeneral && pFib->nCallPlan() != 1)) &&
-             std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+      const auto bReady = [&] {
+        if (bFlat) return depth.load(std::memory_order_relaxed) >= nDepthBefore + 1 && pFib->nFlatPlan() == 1;
+        return depth.load(std::memory_order_relaxed) >= nDepthBefore + 10 && (bGeneral || pFib->nCallPlan() == 1);
+      };
+      auto deadline = std::chrono::steady_clock::now() + kBound;
+      while (!bReady() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      if (bFlat) std::this_thread::sleep_for(std::chrono::milliseconds(nRound % 3));
       run.context.RaiseState(kStateStopped);
+      deadline = std::chrono::steady_clock::now() + kBound;
       while (!bEnded && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       EXPECT_TRUE(bEnded) << "the stop was lost: state " << run.context.m_nState.load() << ", run flag "
@@ -409,6 +418,7 @@ TEST_F(ProcedureCallsTest, AStopAskedOnceEndsARecursionAtEveryLevel) {
       if (HasFailure()) break;
     }
     EXPECT_EQ(CModuleOf(calls, kFib)->nCallPlan(), bGeneral ? 0 : 1) << "the light road was asked";
+    if (bFlat) EXPECT_EQ(CModuleOf(calls, kFib)->nFlatPlan(), 1) << "a stop leaves the flat road open";
   }
 }
 

@@ -75,6 +75,22 @@ enum : uint32_t {
 // Procedure flags that mark a method (whole values, not flag bits).
 constexpr bool bMethodProcedureFlags(uint8_t flags) { return flags == 43 || flags == 139; }
 
+// A yes-or-no answer about a module's code, kept with the byte code it was
+// found for (a module's replaced bytes stay retired while it lives, so an
+// address is never reused): 1, 0, or -1 for code it was not found for. A
+// "no" set for the code stands over a "yes" set before it.
+class CKeptAnswer {
+ public:
+  int nFor(const uint8_t* pCode) const noexcept {
+    if (!pCode || m_apCode[0].load(std::memory_order_acquire) == pCode) return 0;
+    return m_apCode[1].load(std::memory_order_acquire) == pCode ? 1 : -1;
+  }
+  void Set(const uint8_t* pCode, bool bYes) noexcept { m_apCode[bYes].store(pCode, std::memory_order_release); }
+
+ private:
+  std::atomic<const uint8_t*> m_apCode[2] = {nullptr, nullptr};  // no, yes
+};
+
 class CCodeModule {
  public:
   CCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId) noexcept;
@@ -95,21 +111,16 @@ class CCodeModule {
     return nRefCount() - m_nParkedRefs.load(std::memory_order_acquire) != 1;
   }
   // The answer of the interpreter's call plan (whether the code may run as
-  // a light call), kept with the byte code it was found for: 1 plain, 0
-  // not, -1 not asked for the module's present code (a module's replaced
-  // bytes stay retired while it lives, so an address is never reused).
-  // Threads that ask at once find the same answer.
-  int nCallPlan() const noexcept {
-    const uint8_t* pCode = m_pByteCode.get();
-    if (!pCode) return 0;
-    if (m_apPlannedCode[1].load(std::memory_order_acquire) == pCode) return 1;
-    return m_apPlannedCode[0].load(std::memory_order_acquire) == pCode ? 0 : -1;
-  }
+  // a light call): 1 plain, 0 not, -1 not asked for the module's present
+  // code. Threads that ask at once find the same answer.
+  int nCallPlan() const noexcept { return m_callPlan.nFor(m_pByteCode.get()); }
   // pCode: the byte code the answer was found for, which a reload may have
   // replaced since.
-  void SetCallPlan(const uint8_t* pCode, bool bPlain) noexcept {
-    m_apPlannedCode[bPlain].store(pCode, std::memory_order_release);
-  }
+  void SetCallPlan(const uint8_t* pCode, bool bPlain) noexcept { m_callPlan.Set(pCode, bPlain); }
+  // The same for the flat run (FlatCalls.cpp): 1 the code may run flat, 0
+  // not (worked out so, or a flat run of it gave up), -1 not asked.
+  int nFlatPlan() const noexcept { return m_flatPlan.nFor(m_pByteCode.get()); }
+  void SetFlatPlan(const uint8_t* pCode, bool bFlat) noexcept { m_flatPlan.Set(pCode, bFlat); }
   // The code store's entry the module was made for; null for code made at
   // run time.
   CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
@@ -212,7 +223,10 @@ class CCodeModule {
   const std::vector<SCodeVariable>& Globals() const noexcept { return m_globals; }
   // The local of a parameter number, or null.
   const SCodeVariable* pParameter(uint32_t n) const noexcept;
-  const CValueType& ReturnType() const noexcept;
+  const CValueType& ReturnType() const noexcept {
+    static const CValueType kNone;
+    return m_pReturnType ? m_pReturnType->Type() : kNone;
+  }
   // The return type with the list of types that code 139 carries.
   // Null when the code has no return type section.
   CValueTypeWithList* pReturnTypeWithList() noexcept { return m_pReturnType.get(); }
@@ -351,7 +365,8 @@ class CCodeModule {
   uint8_t m_nDeclared = 0;
   uint8_t m_nProcedureFlags = 0;
   bool m_bHasOptional = false;
-  std::atomic<const uint8_t*> m_apPlannedCode[2] = {nullptr, nullptr};  // not plain, plain
+  CKeptAnswer m_callPlan;
+  CKeptAnswer m_flatPlan;
   bool m_bNeedsFrame = false;
   bool m_bHasByReference = false;
   uint32_t m_nCodeLength = 0;

@@ -240,11 +240,6 @@ void CCodeModule::FreeVariables() noexcept {
   m_bHasByReference = false;
 }
 
-const CValueType& CCodeModule::ReturnType() const noexcept {
-  static const CValueType kNone;
-  return m_pReturnType ? m_pReturnType->Type() : kNone;
-}
-
 const SCodeVariable* CCodeModule::pParameter(uint32_t n) const noexcept {
   if (n >= m_parameters.size() || m_parameters[n] < 0) return nullptr;
   return &m_locals[m_parameters[n]];

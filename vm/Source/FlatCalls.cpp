@@ -1,0 +1,530 @@
+#include "vm/Source/FlatCalls.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "common/values/TypeCodes.h"
+#include "vm/Source/CodeBounds.h"
+#include "vm/Source/HotPaths.h"
+#include "vm/Source/KeptCodeAddresses.h"
+#include "vm/Source/LightCalls.h"
+#include "vm/Source/OpcodeLabels.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeEntry.h"
+
+namespace {
+
+using namespace inline_opcodes;
+
+// The codes of the locals a flat frame holds in its slots, and of the
+// results a flat procedure may declare besides none (0).
+bool bFlatNumberCode(uint16_t nCode) noexcept {
+  return nCode == kTypeInt32 || nCode == kTypeInt64 || nCode == kTypeReal64;
+}
+
+constexpr uint32_t kNoInstruction = ~0u;
+
+// The most slots a flat procedure's code may hold at once above its
+// locals: each frame is given room for them when it is laid, so that the
+// pushes need not look for the stack's end.
+constexpr int32_t kFlatOperandSlots = 32;
+
+bool bJumpForm(uint8_t nOpcode) noexcept {
+  return nOpcode == kJump || (nOpcode >= kNeIntJump && nOpcode <= kGtRealJump);
+}
+
+// Where the jump form at nAt lands (the forms count from the end of their
+// 4-byte operand).
+int64_t nJumpTarget(const uint8_t* pCode, uint32_t nAt) noexcept {
+  return int64_t(nAt) + 5 + hot::Peek<int32_t>(pCode + nAt + 1);
+}
+
+// The code as the flat loop runs it, checked once so that the loop checks
+// nothing of it: every instruction is one the loop runs; each local an
+// instruction names is one of the code's, of the type its typed form
+// reads or steps; each call's count is the constant pushed just before it
+// (the call being no jump's target) and it asks no flag but the result
+// bit; every road from the start meets the same number of the code's own
+// slots at each instruction, at most kFlatOperandSlots, never takes a slot
+// below them and ends at a return (none runs past the code's end). The call plan found the code
+// plain first: its instructions end inside it and its jumps land on
+// instruction starts.
+class CFlatCodeCheck {
+ public:
+  CFlatCodeCheck(const CCodeModule& module) noexcept
+      : m_pCode(module.pByteCode()), m_nLength(module.nCodeLength()), m_locals(module.Locals()) {}
+
+  bool bPasses() noexcept {
+    try {
+      m_depths.assign(m_nLength, -1);
+      m_before.assign(m_nLength, kNoInstruction);
+      m_targets.assign(m_nLength, false);
+      return bMapped() && bReach(0, 0) && bWalked();
+    } catch (...) {
+      return false;
+    }
+  }
+
+ private:
+  // The instruction before each instruction's start, and the jumps' targets.
+  bool bMapped() noexcept {
+    for (uint32_t nAt = 0, nLast = kNoInstruction; nAt < m_nLength;) {
+      const uint32_t nInstruction = nPlainInstructionLength(m_pCode + nAt, m_pCode + m_nLength);
+      if (!nInstruction) return false;
+      m_before[nAt] = nLast;
+      if (bJumpForm(nOpcodeOf(m_pCode + nAt))) {
+        const int64_t nTarget = nJumpTarget(m_pCode, nAt);
+        if (nTarget < 0 || nTarget >= m_nLength) return false;
+        m_targets[size_t(nTarget)] = true;
+      }
+      nLast = nAt;
+      nAt += nInstruction;
+    }
+    return true;
+  }
+  // The instruction at nAt is reached with nDepth slots of the code's own.
+  bool bReach(int64_t nAt, int32_t nDepth) {
+    if (nAt < 0 || nAt >= m_nLength || nDepth > kFlatOperandSlots) return false;
+    int32_t& nKnown = m_depths[size_t(nAt)];
+    if (nKnown >= 0) return nKnown == nDepth;
+    nKnown = nDepth;
+    m_pending.push_back(uint32_t(nAt));
+    return true;
+  }
+  bool bLocal(uint32_t nAt, uint16_t nCode) const noexcept {
+    const uint16_t i = hot::Peek<uint16_t>(m_pCode + nAt + 1);
+    return i < m_locals.size() && (nCode == 0 || m_locals[i].type.nCode() == nCode);
+  }
+  // The count of the call at nAt: the constant the instruction before it
+  // pushes; kNoInstruction when it is not one.
+  uint32_t nCallCount(uint32_t nAt) const noexcept {
+    const uint32_t nBefore = m_before[nAt];
+    if (m_targets[nAt] || nBefore == kNoInstruction || nOpcodeOf(m_pCode + nBefore) != kPushInt32) return kNoInstruction;
+    const int32_t n = hot::Peek<int32_t>(m_pCode + nBefore + 1);
+    return n >= 0 && n <= 255 ? uint32_t(n) : kNoInstruction;
+  }
+  bool bWalked() {
+    while (!m_pending.empty()) {
+      const uint32_t nAt = m_pending.back();
+      m_pending.pop_back();
+      if (!bStepped(nAt, m_depths[nAt])) return false;
+    }
+    return true;
+  }
+  // The instruction at nAt, reached with nDepth slots, and where it leads.
+  bool bStepped(uint32_t nAt, int32_t nDepth) {
+    const uint8_t nOpcode = nOpcodeOf(m_pCode + nAt);
+    const uint32_t nNext = nAt + nPlainInstructionLength(m_pCode + nAt, m_pCode + m_nLength);
+    int32_t nTakes = 0, nLeaves = 0;
+    switch (nOpcode) {
+      case kReturn: case kReturnAlso: return true;
+      case kReturnValue: return nDepth >= 1;
+      case kJump: return bReach(nJumpTarget(m_pCode, nAt), nDepth);
+      case kNop: break;
+      case kPushEmpty: case kPushTypedConst: case kPushInt32: nLeaves = 1; break;
+      case kPushLocal:
+        if (!bLocal(nAt, 0)) return false;
+        nLeaves = 1;
+        break;
+      case kPushLocalInt32: case kPushLocalReal8:
+        if (!bLocal(nAt, nOpcode == kPushLocalInt32 ? kTypeInt32 : kTypeReal64)) return false;
+        nLeaves = 1;
+        break;
+      case kIncLocalInt32: case kDecLocalInt32:
+        if (!bLocal(nAt, kTypeInt32)) return false;
+        break;
+      case kStoreLocal:
+        if (!bLocal(nAt, 0)) return false;
+        nTakes = 1;
+        break;
+      case kPop: nTakes = 1; break;
+      case kAddInt: case kSubInt: case kAddReal: case kSubReal: case kMulReal: nTakes = 2, nLeaves = 1; break;
+      case kCallProc: case kCallProcUnresolved: {
+        const uint32_t n = nCallCount(nAt);
+        const uint32_t nFlags = hot::Peek<uint32_t>(m_pCode + nAt + 13);
+        if (n == kNoInstruction || (nFlags & ~kCallWithResultBit)) return false;
+        nTakes = int32_t(n) + 2;
+        nLeaves = (nFlags & kCallWithResultBit) ? 1 : 0;
+        break;
+      }
+      default:
+        if (nOpcode < kNeIntJump || nOpcode > kGtRealJump) return false;
+        // The compare-jumps take their two operands on both roads.
+        return nDepth >= 2 && bReach(nJumpTarget(m_pCode, nAt), nDepth - 2) && bReach(nNext, nDepth - 2);
+    }
+    return nDepth >= nTakes && bReach(nNext, nDepth - nTakes + nLeaves);
+  }
+
+  const uint8_t* m_pCode;
+  uint32_t m_nLength;
+  const std::vector<SCodeVariable>& m_locals;
+  std::vector<int32_t> m_depths;   // slots of the code's own at each start reached (-1: not reached)
+  std::vector<uint32_t> m_before;  // the start of the instruction before each start
+  std::vector<bool> m_targets;     // the jumps' targets
+  std::vector<uint32_t> m_pending;
+};
+
+bool bPlanFlat(CCodeModule& module) noexcept {
+  const uint8_t* pCode = module.pByteCode();
+  bool bFlat = bPlainProcedure(module) && (module.ReturnType().nCode() == 0 || bFlatNumberCode(module.ReturnType().nCode()));
+  for (const SCodeVariable& local : module.Locals()) bFlat = bFlat && bFlatNumberCode(local.type.nCode());
+  bFlat = bFlat && CFlatCodeCheck(module).bPasses();
+  module.SetFlatPlan(pCode, bFlat);
+  return bFlat;
+}
+
+[[gnu::always_inline]] inline bool bKeptOrNewFlatPlan(CCodeModule& module) noexcept {
+  const int nPlan = module.nFlatPlan();
+  return nPlan >= 0 ? nPlan == 1 : bPlanFlat(module);
+}
+
+// Where a flat call returns to, kept in the slot between the callee's count
+// slot and its locals; the run's own call keeps only its flags there.
+struct SFlatFrame {
+  const uint8_t* pReturn;  // past the call instruction
+  CStackEntry* pLocals;    // the caller's locals
+  const uint8_t* pCode;    // the caller's code
+  CCodeModule* pModule;    // the caller's module
+  uint32_t nCallFlags;     // the call's
+};
+static_assert(sizeof(SFlatFrame) <= sizeof(CStackEntry) && std::is_trivially_copyable_v<SFlatFrame>);
+
+SFlatFrame FrameBelow(const CStackEntry* pLocals) noexcept {
+  SFlatFrame frame;
+  std::memcpy(&frame, pLocals - 1, sizeof frame);
+  return frame;
+}
+
+// The result slot of the frame whose locals start at pLocals: below its
+// arguments, whose count is in the slot below the frame's own.
+CStackEntry* pResultSlotBelow(CStackEntry* pLocals) noexcept {
+  return pLocals - 3 - uint32_t(pLocals[-2].Get<int32_t>());
+}
+
+// A plain number into a slot of code nCode: a value of that code as it
+// is, or a 32- or 64-bit integer that the code holds exactly (as a call's
+// arguments are stored). False for any other value.
+inline bool bNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
+  const uint16_t nValue = value.nCode();
+  if (nValue == nCode && !value.m_nOwns) [[likely]] {
+    std::memcpy(static_cast<void*>(&slot), &value, sizeof value);
+    return true;
+  }
+  int64_t n;
+  if (nValue == kTypeInt32)
+    n = value.Get<int32_t>();
+  else if (nValue == kTypeInt64)
+    n = value.Get<int64_t>();
+  else
+    return false;
+  if (nCode == kTypeInt64) {
+    slot.Put(n);
+    hot::SetPlain(slot, kTypeInt64);
+    return true;
+  }
+  if (nCode != kTypeInt32 || n < INT32_MIN || n > INT32_MAX) return false;
+  hot::PutInt32(slot, int32_t(n));
+  return true;
+}
+
+// Whether a frame of nLocals locals fits above pTop below the stack's end
+// (its place, its locals and its most operand slots, and the slot the top
+// always leaves free), committing pages while the stack may grow.
+inline bool bRoomFor(CExecContext& context, const CStackEntry* pTop, size_t nLocals) noexcept {
+  const size_t nSlots = 1 + nLocals + kFlatOperandSlots;
+  while (size_t(context.m_pStackEnd - pTop) <= nSlots)
+    if (context.m_nStackPagesLeft == 0 || context.nGrowStack(1) != 0) return false;
+  return true;
+}
+
+// Lays the callee's frame above the count slot at pTop[-1]: the caller's
+// place, then the callee's locals, its parameters taken from the n
+// arguments below the count slot and the others zero. False when an
+// argument does not fit its parameter (the stack has room: bRoomFor).
+inline bool bLayFrame(const CCodeModule& callee, uint32_t n, CStackEntry* pTop, const SFlatFrame& caller) noexcept {
+  std::memcpy(static_cast<void*>(pTop), &caller, sizeof caller);
+  const CStackEntry* pArguments = pTop - 1 - n;
+  CStackEntry* pLocal = pTop + 1;
+  for (const SCodeVariable& local : callee.Locals()) {
+    const uint16_t nCode = local.type.nCode();
+    if (local.nParameter < n) {
+      if (!bNumberInto(*pLocal, nCode, pArguments[local.nParameter])) return false;
+    } else {
+      pLocal->Put<int64_t>(0);
+      hot::SetPlain(*pLocal, nCode);
+    }
+    ++pLocal;
+  }
+  return true;
+}
+
+// The module of a procedure that a call with these flags may run flat.
+inline CCodeModule* pFlatCallee(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+  CCodeModule* pModule = pOrdinaryCallee(pProcedure, nCallFlags);
+  return pModule && bKeptOrNewFlatPlan(*pModule) ? pModule : nullptr;
+}
+
+// The code was checked before it ran flat: every jump lands inside it.
+constexpr SCodeSpan kCheckedCode{nullptr, UINT32_MAX};
+
+}  // namespace
+
+bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(module); }
+
+// The loop runs from the start of the callee's code with its frame laid
+// above the count slot. Each form takes the values it finds as the
+// execution loop's inline forms do and declines any other (the run then
+// gives up); what the code check proved is not checked.
+EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+#define KP_TARGET(n)                                               \
+  ((n) == kReturn || (n) == kReturnAlso ? &&lReturn                \
+   : (n) == kReturnValue                ? &&lReturnValue           \
+   : (n) == kNop                        ? &&lNop                   \
+   : (n) == kPushEmpty                  ? &&lPushEmpty             \
+   : (n) == kJump                       ? &&lJump                  \
+   : (n) == kPop                        ? &&lPop                   \
+   : (n) == kPushTypedConst             ? &&lPushTypedConst        \
+   : (n) == kAddInt                     ? &&lAddInt                \
+   : (n) == kSubInt                     ? &&lSubInt                \
+   : (n) == kAddReal                    ? &&lAddReal               \
+   : (n) == kSubReal                    ? &&lSubReal               \
+   : (n) == kMulReal                    ? &&lMulReal               \
+   : (n) == kPushLocal                  ? &&lPushLocal             \
+   : (n) == kPushLocalInt32             ? &&lPushLocal             \
+   : (n) == kPushLocalReal8             ? &&lPushLocal             \
+   : (n) == kStoreLocal                 ? &&lStoreLocal            \
+   : (n) == kPushInt32                  ? &&lPushInt32             \
+   : (n) == kNeIntJump                  ? &&lNeIntJump             \
+   : (n) == kLtIntJump                  ? &&lLtIntJump             \
+   : (n) == kLeIntJump                  ? &&lLeIntJump             \
+   : (n) == kEqIntJump                  ? &&lEqIntJump             \
+   : (n) == kGeIntJump                  ? &&lGeIntJump             \
+   : (n) == kGtIntJump                  ? &&lGtIntJump             \
+   : (n) == kNeRealJump                 ? &&lNeRealJump            \
+   : (n) == kLtRealJump                 ? &&lLtRealJump            \
+   : (n) == kLeRealJump                 ? &&lLeRealJump            \
+   : (n) == kEqRealJump                 ? &&lEqRealJump            \
+   : (n) == kGeRealJump                 ? &&lGeRealJump            \
+   : (n) == kGtRealJump                 ? &&lGtRealJump            \
+   : (n) == kIncLocalInt32              ? &&lIncLocalInt32         \
+   : (n) == kDecLocalInt32              ? &&lDecLocalInt32         \
+   : (n) == kCallProc                   ? &&lCall                  \
+                                        : &&lOther)
+  static const void* const kTargets[256] = {KP_ALL_TARGETS};
+#undef KP_TARGET
+
+  // The light call's conditions (its record for the module parked, which
+  // holds the module while the run lasts), for a procedure that runs flat
+  // with as many arguments as it declares.
+  CCodeModule* pModule = pFlatCallee(pProcedure, nCallFlags);
+  if (!pModule || !pParkedFor(c, pModule)) return EFlatRun::kNotTaken;
+  // A count the procedure declares is at most 255: the sum cannot wrap.
+  const uint32_t nArguments = nCountOnTop(&c);
+  if (nArguments != pModule->nDeclared() || nArguments + 2 > c.nRunSlots() || !bPlainCallContext(c))
+    return EFlatRun::kNotTaken;
+  CStackEntry* pTop = c.m_pStackTop;
+  const size_t nEntryLocals = pModule->Locals().size();
+  if ((pTop - (nArguments + 2))->m_nOwns || c.m_nCallDepth > CExecContext::kMaxCallDepth ||
+      !bRoomFor(c, pTop, nEntryLocals) ||
+      !bLayFrame(*pModule, nArguments, pTop, SFlatFrame{nullptr, nullptr, nullptr, nullptr, nCallFlags}))
+    return EFlatRun::kNotTaken;
+  CStackEntry* pLocals = pTop + 1;
+  pTop = pLocals + nEntryLocals;
+  const uint8_t* pCode = pModule->pByteCode();
+  const uint8_t* pIp = pCode;
+  uint32_t nDepth = 0;
+
+// The opcode at pIp is read as the execution loop reads it (a call
+// rewritten by another thread is seen whole).
+#define FL_NEXT goto* kTargets[nOpcodeOf(pIp++)]
+#define FL_OR_DECLINE(bDone) \
+  do {                       \
+    if (bDone) FL_NEXT;      \
+    goto lDecline;           \
+  } while (false)
+// A jump taken with the run flag down stops the run: the other road then
+// sees the stop.
+#define FL_COMPARE_JUMP(nJump)                          \
+  do {                                                  \
+    const hot::EJump nHow = (nJump);                    \
+    if (nHow == hot::kFellThrough) FL_NEXT;             \
+    if (nHow == hot::kDeclined) goto lDecline;          \
+    if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;    \
+    FL_NEXT;                                            \
+  } while (false)
+// The local the operand names (the code check proved it the frame's own,
+// of the type a typed form reads or steps).
+#define FL_LOCAL (pLocals[hot::Peek<uint16_t>((pIp += 2) - 2)])
+
+  FL_NEXT;
+
+lNop:
+  FL_NEXT;
+lPushEmpty:
+  hot::PushEmpty(pTop);
+  FL_NEXT;
+lPushInt32:
+  hot::bPushInt32(pIp, pTop);
+  FL_NEXT;
+lPushTypedConst:
+  if (!hot::bPushTypedConst(pIp, pTop)) goto lDecline;
+  FL_NEXT;
+lPushLocal:
+  // A local's slot holds a plain number of its own type.
+  std::memcpy(static_cast<void*>(pTop++), &FL_LOCAL, sizeof(CStackEntry));
+  FL_NEXT;
+lStoreLocal: {
+  CStackEntry& local = FL_LOCAL;
+  if (!bNumberInto(local, local.nCode(), pTop[-1])) goto lDecline;
+  --pTop;
+  FL_NEXT;
+}
+lIncLocalInt32: {
+  // As the execution loop's fast steps: wrapped, without an overflow check.
+  CStackEntry& local = FL_LOCAL;
+  local.Put(int32_t(uint32_t(local.Get<int32_t>()) + 1));
+  FL_NEXT;
+}
+lDecLocalInt32: {
+  CStackEntry& local = FL_LOCAL;
+  local.Put(int32_t(uint32_t(local.Get<int32_t>()) - 1));
+  FL_NEXT;
+}
+lPop:
+  --pTop;
+  FL_NEXT;
+lAddInt:
+  FL_OR_DECLINE(hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false));
+lSubInt:
+  FL_OR_DECLINE(hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true));
+lAddReal:
+  FL_OR_DECLINE(hot::bRealArithmetic(pTop, [](double a, double b) { return a + b; }));
+lSubReal:
+  FL_OR_DECLINE(hot::bRealArithmetic(pTop, [](double a, double b) { return a - b; }));
+lMulReal:
+  FL_OR_DECLINE(hot::bRealArithmetic(pTop, [](double a, double b) { return a * b; }));
+lJump:
+  if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
+  hot::bJump(kCheckedCode, pIp);
+  FL_NEXT;
+lNeIntJump:
+  FL_COMPARE_JUMP(hot::nIntJump<hot::kNe>(kCheckedCode, pIp, pTop));
+lLtIntJump:
+  FL_COMPARE_JUMP(hot::nIntJump<hot::kLt>(kCheckedCode, pIp, pTop));
+lLeIntJump:
+  FL_COMPARE_JUMP(hot::nIntJump<hot::kLe>(kCheckedCode, pIp, pTop));
+lEqIntJump:
+  FL_COMPARE_JUMP(hot::nIntJump<hot::kEq>(kCheckedCode, pIp, pTop));
+lGeIntJump:
+  FL_COMPARE_JUMP(hot::nIntJump<hot::kGe>(kCheckedCode, pIp, pTop));
+lGtIntJump:
+  FL_COMPARE_JUMP(hot::nIntJump<hot::kGt>(kCheckedCode, pIp, pTop));
+lNeRealJump:
+  FL_COMPARE_JUMP(hot::nRealJump<hot::kNe>(kCheckedCode, pIp, pTop));
+lLtRealJump:
+  FL_COMPARE_JUMP(hot::nRealJump<hot::kLt>(kCheckedCode, pIp, pTop));
+lLeRealJump:
+  FL_COMPARE_JUMP(hot::nRealJump<hot::kLe>(kCheckedCode, pIp, pTop));
+lEqRealJump:
+  FL_COMPARE_JUMP(hot::nRealJump<hot::kEq>(kCheckedCode, pIp, pTop));
+lGeRealJump:
+  FL_COMPARE_JUMP(hot::nRealJump<hot::kGe>(kCheckedCode, pIp, pTop));
+lGtRealJump:
+  FL_COMPARE_JUMP(hot::nRealJump<hot::kGt>(kCheckedCode, pIp, pTop));
+
+lCall: {
+  // No stop, the rewritten address still current, a callee that runs flat
+  // with as many arguments as it declares, each of its parameter's type.
+  // (A debugger and an analysis of the run are started before any code
+  // runs: the run's entry asked for neither.)
+  if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
+  if (pCode == pModule->pByteCode() && !pModule->KeptAddresses().bCurrent()) goto lGiveUp;
+  if (c.m_nCallDepth + int32_t(nDepth) + 1 > CExecContext::kMaxCallDepth) goto lGiveUp;
+  const uint32_t nCallFlags = hot::Peek<uint32_t>(pIp + 12);
+  CCodeModule* pCallee = pFlatCallee(pCodeAddressAt(pIp), nCallFlags);
+  const uint32_t n = uint32_t(pTop[-1].Get<int32_t>());
+  if (!pCallee || n != pCallee->nDeclared()) goto lDecline;
+  const size_t nLocals = pCallee->Locals().size();
+  if (!bRoomFor(c, pTop, nLocals)) goto lGiveUp;
+  if (!bLayFrame(*pCallee, n, pTop, SFlatFrame{pIp + 16, pLocals, pCode, pModule, nCallFlags})) goto lDecline;
+  // A callee of another module is held while its frame runs (the run's
+  // own module is held by the record the light call parked for it).
+  if (pCallee != pModule) pCallee->AddRef();
+  pModule = pCallee;
+  pLocals = pTop + 1;
+  pTop = pLocals + nLocals;
+  pIp = pCode = pCallee->pByteCode();
+  ++nDepth;
+  FL_NEXT;
+}
+
+lReturnValue: {
+  // A plain number, converted to the declared return type as a call's
+  // arguments are to their parameters (whether the call wants it or not).
+  const CStackEntry& value = pTop[-1];
+  const uint16_t nDeclared = pModule->ReturnType().nCode();
+  CStackEntry* pResult = pResultSlotBelow(pLocals);
+  if (nDeclared ? !bNumberInto(*pResult, nDeclared, value) : (value.m_nOwns || !hot::nPlainBytes(value.nCode())))
+    goto lDecline;
+  if (!nDeclared) std::memcpy(static_cast<void*>(pResult), &value, sizeof value);
+  pTop = (FrameBelow(pLocals).nCallFlags & kCallWithResultBit) ? pResult + 1 : pResult;
+  goto lLeave;
+}
+lReturn:
+  // Without a value: only for a call that wants none.
+  if (FrameBelow(pLocals).nCallFlags & kCallWithResultBit) goto lDecline;
+  pTop = pResultSlotBelow(pLocals);
+lLeave: {
+  if (nDepth == 0) goto lEnd;
+  const SFlatFrame frame = FrameBelow(pLocals);
+  if (frame.pModule != pModule) pModule->Release();
+  pModule = frame.pModule;
+  pLocals = frame.pLocals;
+  pCode = frame.pCode;
+  pIp = frame.pReturn;
+  --nDepth;
+  FL_NEXT;
+}
+
+lOther:
+  // An unresolved call, or a byte written over the code since it was
+  // checked (a breakpoint): the other road runs it.
+  goto lGiveUp;
+lDecline:
+  // What the code did declines it: it no longer runs flat.
+  pModule->SetFlatPlan(pCode, false);
+lGiveUp:
+  // Each callee of another module held is released. The run's own
+  // arguments and count slot were only read and its result slot not
+  // written: the frame is as the call found it.
+  for (; nDepth > 0; --nDepth) {
+    const SFlatFrame frame = FrameBelow(pLocals);
+    if (frame.pModule != pModule) pModule->Release();
+    pModule = frame.pModule;
+    pLocals = frame.pLocals;
+  }
+  return EFlatRun::kGivenUp;
+lEnd:
+  // As the light call leaves it: the arguments and the count slot gone,
+  // the result in its slot when the call wants one.
+  c.m_pStackTop = pTop;
+  c.m_pResolveScope = nullptr;
+  c.RunDeferredAfterCall();
+  return EFlatRun::kDone;
+
+#undef FL_LOCAL
+#undef FL_COMPARE_JUMP
+#undef FL_OR_DECLINE
+#undef FL_NEXT
+}
+
+CFlatRoadShut::CFlatRoadShut(CExecContext& context, bool bShut) noexcept
+    : m_context(context), m_bWasShut(context.m_bFlatRoadShut) {
+  if (bShut) context.m_bFlatRoadShut = true;
+}
+
+CFlatRoadShut::~CFlatRoadShut() { m_context.m_bFlatRoadShut = m_bWasShut; }
