@@ -323,8 +323,12 @@ EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) 
   CCodeModule* pModule = pFlatCallee(pProcedure, nCallFlags);
   if (!pModule || !pParkedFor(c, pModule)) return EFlatRun::kNotTaken;
   // A count the procedure declares is at most 255: the sum cannot wrap.
+  // The returns find the result slot from the count slot's low word: it
+  // must be the count the other roads read (none for a slot of another
+  // type).
   const uint32_t nArguments = nCountOnTop(&c);
-  if (nArguments != pModule->nDeclared() || nArguments + 2 > c.nRunSlots() || !bPlainCallContext(c))
+  if (nArguments != pModule->nDeclared() || nArguments + 2 > c.nRunSlots() ||
+      uint32_t(c.m_pStackTop[-1].Get<int32_t>()) != nArguments || !bPlainCallContext(c))
     return EFlatRun::kNotTaken;
   CStackEntry* pTop = c.m_pStackTop;
   const size_t nEntryLocals = pModule->Locals().size();

@@ -50,6 +50,10 @@ bool bPlainLocals(const CCodeModule& module) noexcept {
   if (module.bHasOptional() || module.bHasByReference() || module.bHasGlobals()) return false;
   for (const SCodeVariable& local : module.Locals())
     if ((local.nDeclarationFlags & 3) || !nPlainNumberSize(local.type.nCode())) return false;
+  // An argument that no local takes would go unchecked: a text to give
+  // back, or a list that the general road spreads into its items.
+  for (uint32_t i = 0; i < module.nDeclared(); ++i)
+    if (!module.pParameter(i)) return false;
   return true;
 }
 

@@ -343,4 +343,46 @@ TEST(FlatCalls, ADebuggerSendsTheCallsAnotherRoad) {
   EXPECT_EQ(link.nReturns, 15) << "Fib(5) makes 15 calls";
 }
 
+// A call's count slot that is no 32-bit integer counts no arguments on
+// every road (nCountOnTop): the flat run must not find the result slot
+// from the slot's raw low word. Seven() = 7, called with a count of 1 held
+// as a 64-bit integer, above a slot of main code's own (100).
+TEST(FlatCalls, ACountSlotOfAnotherTypeCountsNoArguments) {
+  constexpr uint32_t kSeven = 2;
+  for (const bool bShut : {true, false}) {
+    SCOPED_TRACE(bShut ? "flat road shut" : "flat road");
+    CProcedureProject project;
+    project.Add(Spec(u"Seven", kSeven, {kInt}, 0, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    h.context.m_bFlatRoadShut = bShut;
+    project.Attach(h.context);
+    LoadRepeated(h,
+                 "OP_PUSH_INT32 100\nOP_PUSH_EMPTY\nOP_PUSH_TYPED_CONST w:9 w:2 i64:1\n"
+                 "OP_CALL_PROC_UNRESOLVED d:2 d:0 d:65537 d:2\nOP_ADD_INT\n",
+                 3);
+    const bool bAnswered = h.bRun();
+    EXPECT_TRUE(bAnswered);
+    EXPECT_EQ(nAnswer(h.result), 107);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(pModuleOf(project, kSeven)->nFlatPlan(), bShut ? -1 : 1);
+  }
+}
+
+// An argument that no local takes (a declared parameter without a local)
+// is dropped with the call's frame, and released as on the other roads.
+// Ignore(x) = 7, called with a text made at run time.
+TEST(FlatCalls, AnArgumentNoLocalTakesIsReleased) {
+  constexpr uint32_t kIgnore = 2;
+  CProcedureProject project;
+  project.Add(Spec(u"Ignore", kIgnore, {}, 1, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  LoadRepeated(h, CallText("OP_PUSH_TEXT t:\"ab\" d:0\nOP_PUSH_TEXT t:\"cd\" d:0\nOP_ADD\n", 1, kIgnore), 3);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(nAnswer(h.result), 7);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 }  // namespace
