@@ -86,18 +86,7 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
    : (n) == kStoreLocal     ? &&lStoreLocal                                                               \
    : (n) == kPushLocalInt32 ? &&lPushLocalInt32                                                           \
    : (n) == kPushInt32      ? &&lPushInt32                                                                \
-   : (n) == kNeIntJump      ? &&lNeIntJump                                                                \
-   : (n) == kLtIntJump      ? &&lLtIntJump                                                                \
-   : (n) == kLeIntJump      ? &&lLeIntJump                                                                \
-   : (n) == kEqIntJump      ? &&lEqIntJump                                                                \
-   : (n) == kGeIntJump      ? &&lGeIntJump                                                                \
-   : (n) == kGtIntJump      ? &&lGtIntJump                                                                \
-   : (n) == kNeRealJump     ? &&lNeRealJump                                                               \
-   : (n) == kLtRealJump     ? &&lLtRealJump                                                               \
-   : (n) == kLeRealJump     ? &&lLeRealJump                                                               \
-   : (n) == kEqRealJump     ? &&lEqRealJump                                                               \
-   : (n) == kGeRealJump     ? &&lGeRealJump                                                               \
-   : (n) == kGtRealJump     ? &&lGtRealJump                                                               \
+   KP_COMPARE_JUMP_TARGETS(n)                                                                             \
    : (n) == kPushLocalReal8 ? &&lPushLocalReal8                                                           \
    : (n) == kIncLocalInt32  ? &&lIncLocalInt32                                                            \
    : (n) == kDecLocalInt32  ? &&lDecLocalInt32                                                            \
@@ -178,30 +167,7 @@ lIncLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, 1));
 lDecLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
-lNeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(span, pIp, pTop));
-lLtIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLt>(span, pIp, pTop));
-lLeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLe>(span, pIp, pTop));
-lEqIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kEq>(span, pIp, pTop));
-lGeIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGe>(span, pIp, pTop));
-lGtIntJump:
-  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGt>(span, pIp, pTop));
-lNeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kNe>(span, pIp, pTop));
-lLtRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLt>(span, pIp, pTop));
-lLeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLe>(span, pIp, pTop));
-lEqRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kEq>(span, pIp, pTop));
-lGeRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGe>(span, pIp, pTop));
-lGtRealJump:
-  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGt>(span, pIp, pTop));
+KP_COMPARE_JUMP_FORMS(KP_JUMP_OR_TABLE, span)
 lForStepInt:
   KP_UNLESS_STOPPED;
   KP_OR_TABLE(hot::bForStepInt(p, span, pIp));

@@ -298,18 +298,7 @@ EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) 
    : (n) == kPushLocalReal8             ? &&lPushLocal             \
    : (n) == kStoreLocal                 ? &&lStoreLocal            \
    : (n) == kPushInt32                  ? &&lPushInt32             \
-   : (n) == kNeIntJump                  ? &&lNeIntJump             \
-   : (n) == kLtIntJump                  ? &&lLtIntJump             \
-   : (n) == kLeIntJump                  ? &&lLeIntJump             \
-   : (n) == kEqIntJump                  ? &&lEqIntJump             \
-   : (n) == kGeIntJump                  ? &&lGeIntJump             \
-   : (n) == kGtIntJump                  ? &&lGtIntJump             \
-   : (n) == kNeRealJump                 ? &&lNeRealJump            \
-   : (n) == kLtRealJump                 ? &&lLtRealJump            \
-   : (n) == kLeRealJump                 ? &&lLeRealJump            \
-   : (n) == kEqRealJump                 ? &&lEqRealJump            \
-   : (n) == kGeRealJump                 ? &&lGeRealJump            \
-   : (n) == kGtRealJump                 ? &&lGtRealJump            \
+   KP_COMPARE_JUMP_TARGETS(n)                                      \
    : (n) == kIncLocalInt32              ? &&lIncLocalInt32         \
    : (n) == kDecLocalInt32              ? &&lDecLocalInt32         \
    : (n) == kCallProc                   ? &&lCall                  \
@@ -415,30 +404,7 @@ lJump:
   if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
   hot::bJump(kCheckedCode, pIp);
   FL_NEXT;
-lNeIntJump:
-  FL_COMPARE_JUMP(hot::nIntJump<hot::kNe>(kCheckedCode, pIp, pTop));
-lLtIntJump:
-  FL_COMPARE_JUMP(hot::nIntJump<hot::kLt>(kCheckedCode, pIp, pTop));
-lLeIntJump:
-  FL_COMPARE_JUMP(hot::nIntJump<hot::kLe>(kCheckedCode, pIp, pTop));
-lEqIntJump:
-  FL_COMPARE_JUMP(hot::nIntJump<hot::kEq>(kCheckedCode, pIp, pTop));
-lGeIntJump:
-  FL_COMPARE_JUMP(hot::nIntJump<hot::kGe>(kCheckedCode, pIp, pTop));
-lGtIntJump:
-  FL_COMPARE_JUMP(hot::nIntJump<hot::kGt>(kCheckedCode, pIp, pTop));
-lNeRealJump:
-  FL_COMPARE_JUMP(hot::nRealJump<hot::kNe>(kCheckedCode, pIp, pTop));
-lLtRealJump:
-  FL_COMPARE_JUMP(hot::nRealJump<hot::kLt>(kCheckedCode, pIp, pTop));
-lLeRealJump:
-  FL_COMPARE_JUMP(hot::nRealJump<hot::kLe>(kCheckedCode, pIp, pTop));
-lEqRealJump:
-  FL_COMPARE_JUMP(hot::nRealJump<hot::kEq>(kCheckedCode, pIp, pTop));
-lGeRealJump:
-  FL_COMPARE_JUMP(hot::nRealJump<hot::kGe>(kCheckedCode, pIp, pTop));
-lGtRealJump:
-  FL_COMPARE_JUMP(hot::nRealJump<hot::kGt>(kCheckedCode, pIp, pTop));
+KP_COMPARE_JUMP_FORMS(FL_COMPARE_JUMP, kCheckedCode)
 
 lCall: {
   // No stop, the rewritten address still current, a callee that runs flat
