@@ -288,7 +288,7 @@ inline void PutInt32(CStackEntry& slot, int32_t n) noexcept {
 // the value system gives it (64-bit, narrowed to 32 bits when it fits);
 // false for other operands or on a 64-bit overflow. Two plain 32-bit
 // integers whose result fits 32 bits are the common case, taken first.
-inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
+[[gnu::always_inline]] inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   const uint16_t nLeft = left.nCode(), nRight = right.nCode();
@@ -319,7 +319,7 @@ inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
 // Two 32-bit integers, null or not: the sum or difference as the typed
 // integer instructions give it (always 64-bit, no overflow possible);
 // false for other operands.
-inline bool bAddInt32s(CStackEntry*& pTop, bool bSubtract) noexcept {
+[[gnu::always_inline]] inline bool bAddInt32s(CStackEntry*& pTop, bool bSubtract) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!bInt32Pair(left, right)) return false;
