@@ -214,20 +214,8 @@ inline bool bNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& va
     std::memcpy(static_cast<void*>(&slot), &value, sizeof value);
     return true;
   }
-  int64_t n;
-  if (nValue == kTypeInt32)
-    n = value.Get<int32_t>();
-  else if (nValue == kTypeInt64)
-    n = value.Get<int64_t>();
-  else
-    return false;
-  if (nCode == kTypeInt64) {
-    slot.Put(n);
-    hot::SetPlain(slot, kTypeInt64);
-    return true;
-  }
-  if (nCode != kTypeInt32 || n < INT32_MIN || n > INT32_MAX) return false;
-  hot::PutInt32(slot, int32_t(n));
+  if (!value.bIntegerInto(slot.m_abValue, nCode)) return false;
+  hot::SetPlain(slot, nCode);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/values/TypeCodes.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CExecContext;
@@ -73,6 +74,27 @@ struct CStackEntry {
   template <class T>
   void Put(T value, size_t nOffset = 0) noexcept {
     std::memcpy(m_abValue + nOffset, &value, sizeof value);
+  }
+  // Stores the slot's 32- or 64-bit integer into storage of code nCode when
+  // that code is a 32- or 64-bit integer holding the value exactly (as a
+  // call's number arguments are stored); false for any other slot or code,
+  // or a value out of range.
+  bool bIntegerInto(void* pStorage, uint16_t nCode) const noexcept {
+    int64_t n;
+    if (this->nCode() == kTypeInt32)
+      n = Get<int32_t>();
+    else if (this->nCode() == kTypeInt64)
+      n = Get<int64_t>();
+    else
+      return false;
+    if (nCode == kTypeInt64) {
+      std::memcpy(pStorage, &n, sizeof n);
+      return true;
+    }
+    if (nCode != kTypeInt32 || n < INT32_MIN || n > INT32_MAX) return false;
+    const int32_t n32 = int32_t(n);
+    std::memcpy(pStorage, &n32, sizeof n32);
+    return true;
   }
   // The pointer in the first word.
   void* pPointer() const noexcept { return Get<void*>(); }

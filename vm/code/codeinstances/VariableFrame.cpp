@@ -74,27 +74,6 @@ bool bStoredDirectly(CVariable& variable, const CStackEntry& argument) noexcept 
   std::memcpy(variable.m_pStorage, argument.pValue(), nPlainNumberSize(argument.nCode()));
   return true;
 }
-// Stores a 32- or 64-bit integer argument into a variable of either type
-// when the variable's type holds the value exactly; false for any other
-// argument or variable, or a value out of range.
-bool bStoredAsInteger(CVariable& variable, const CStackEntry& argument) noexcept {
-  int64_t nValue = 0;
-  if (argument.nCode() == kTypeInt32)
-    nValue = argument.Get<int32_t>();
-  else if (argument.nCode() == kTypeInt64)
-    nValue = argument.Get<int64_t>();
-  else
-    return false;
-  const uint32_t target = variable.m_type.nCode();
-  if (target == kTypeInt64) {
-    std::memcpy(variable.m_pStorage, &nValue, sizeof nValue);
-    return true;
-  }
-  if (target != kTypeInt32 || nValue < INT32_MIN || nValue > INT32_MAX) return false;
-  const int32_t n32 = int32_t(nValue);
-  std::memcpy(variable.m_pStorage, &n32, sizeof n32);
-  return true;
-}
 // Copies a plain number's bytes (fixed sizes keep the copy inline).
 void CopyNumber(void* pTo, const void* pFrom, uint32_t nSize) noexcept {
   switch (nSize) {
@@ -114,7 +93,7 @@ bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pF
   else if (pFirst[p].nCode() == nCode)
     CopyNumber(variable.m_pStorage, pFirst[p].pValue(), nPlainNumberSize(nCode));
   else
-    return bStoredAsInteger(variable, pFirst[p]);
+    return pFirst[p].bIntegerInto(variable.m_pStorage, nCode);
   return true;
 }
 // A caller's variable (of any kind) given to a number parameter by value: the
