@@ -1,6 +1,7 @@
 // Procedure calls of assembled code beside Lua 5.4 running the same
 // programs in the same run: recursive Fibonacci of 27, and ten million calls
-// of a procedure with two arguments and a result.
+// of a procedure with two arguments and a result from a loop in a
+// procedure (as in the Lua program) and from a loop in main code.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +24,7 @@ using sourcetest::CallText;
 
 constexpr uint32_t kFib = 1;
 constexpr uint32_t kStep = 2;
+constexpr uint32_t kCallsProcedure = 3;
 constexpr int kFibArgument = 27;
 constexpr int kCalls = 10000000;
 const fixture::CodeBytes kInt = {8, 0};
@@ -34,12 +36,15 @@ std::string FibonacciText() {
          CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) + "OP_ADD_INT\nOP_RETURN_VALUE\n";
 }
 
-// Main code: local 0 counts the calls, local 1 carries Step(i, s) = i - s + 1.
-std::string LoopText() {
-  return "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 1\nloop:\n"
-         "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 " + std::to_string(kCalls) + "\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
-         CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\n", 2, kStep) +
-         "OP_STORE_LOCAL 1\nOP_INC_LOCAL_INT32 0\nOP_JUMP @loop\ndone:\nOP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE\n";
+// The loop of Step(i, s) = i - s + 1 for i below the limit pushed by the
+// text given, over the locals i and s; it answers s.
+std::string LoopText(uint16_t i, uint16_t s, const std::string& limit) {
+  const std::string pushI = "OP_PUSH_LOCAL_INT32 " + std::to_string(i) + "\n";
+  const std::string pushS = "OP_PUSH_LOCAL_INT32 " + std::to_string(s) + "\n";
+  return "OP_PUSH_INT32 0\nOP_STORE_LOCAL " + std::to_string(i) + "\nOP_PUSH_INT32 0\nOP_STORE_LOCAL " +
+         std::to_string(s) + "\nloop:\n" + pushI + limit + "OP_LT_INT_JUMP_IF_FALSE @done\n" +
+         CallText(pushI + pushS, 2, kStep) + "OP_STORE_LOCAL " + std::to_string(s) + "\nOP_INC_LOCAL_INT32 " +
+         std::to_string(i) + "\nOP_JUMP @loop\ndone:\n" + pushS + "OP_RETURN_VALUE\n";
 }
 
 // A context over the two procedures, running main code with two locals.
@@ -57,8 +62,16 @@ struct SMachine {
     step.nMandatory = step.nDeclared = 2;
     step.locals = {kInt, kInt};
     step.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+    // Calls(n): the loop over its locals i and s, below n.
+    sourcetest::SProcedureSpec calls;
+    calls.name = u"Calls";
+    calls.nObjectLow = kCallsProcedure;
+    calls.nMandatory = calls.nDeclared = 1;
+    calls.locals = {kInt, kInt, kInt};
+    calls.text = LoopText(1, 2, "OP_PUSH_LOCAL_INT32 0\n");
     project.Add(fib);
     project.Add(step);
+    project.Add(calls);
     bReady = context.bReserveStack() && project.bBuild();
     project.Attach(context);
     for (auto& local : locals) {
@@ -109,12 +122,26 @@ void BM_VmFibonacci27(benchmark::State& state) {
 }
 BENCHMARK(BM_VmFibonacci27)->Unit(benchmark::kMillisecond);
 
+// Step(i, s) ten million times from the loop: its answer.
+constexpr int32_t kStepsAnswer = 5000000;
+
 void BM_VmTenMillionCalls(benchmark::State& state) {
   SMachine machine;
-  const std::string text = LoopText();
+  const std::string text = CallText("OP_PUSH_INT32 " + std::to_string(kCalls) + "\n", 1, kCallsProcedure) +
+                           "OP_RETURN_VALUE\n";
   for (auto _ : state) benchmark::DoNotOptimize(machine.nRun(text));
+  if (machine.nRun(text) != kStepsAnswer) state.SkipWithError("wrong result");
 }
 BENCHMARK(BM_VmTenMillionCalls)->Unit(benchmark::kMillisecond);
+
+// The same loop in main code, whose two locals are variables.
+void BM_VmTenMillionCallsFromMainCode(benchmark::State& state) {
+  SMachine machine;
+  const std::string text = LoopText(0, 1, "OP_PUSH_INT32 " + std::to_string(kCalls) + "\n");
+  for (auto _ : state) benchmark::DoNotOptimize(machine.nRun(text));
+  if (machine.nRun(text) != kStepsAnswer) state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_VmTenMillionCallsFromMainCode)->Unit(benchmark::kMillisecond);
 
 // The same programs in Lua.
 constexpr const char* kLuaPrograms =

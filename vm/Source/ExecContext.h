@@ -27,6 +27,7 @@
 class CComponentBase;
 class CCodeEntry;
 class CCodeInstance;
+class CCodeModule;
 class CCodeStore;
 class CComponentElementTable;
 class CExecContext;
@@ -324,6 +325,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t m_nCallDepth = 0;
   // While a call that a flat run gave up runs again (FlatCalls.h).
   bool m_bFlatRoadShut = false;
+  // The module the last flat run of this run of code held itself, no
+  // record being parked for it (FlatCalls.h); compared, never used.
+  const CCodeModule* m_pFlatHeldLast = nullptr;
   uint32_t m_nOptions = 1;
   uint32_t m_nRunFlags = 0;  // bit 0 nested/embedded run, bit 1 kept, bit 2 show errors
   // The run flag and the state: another thread or the end of the

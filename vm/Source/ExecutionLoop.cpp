@@ -225,6 +225,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   }
   const SSavedState saved = SaveState();
   ResetState();
+  m_pFlatHeldLast = nullptr;
   m_pCurrentElement = pElement;
   if (!m_pOwnerElement) m_pOwnerElement = pElement;
   pCode->AddRef();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 
 namespace {
 
@@ -190,13 +192,13 @@ struct SFlatFrame {
   const uint8_t* pCode;    // the caller's code
   CCodeModule* pModule;    // the caller's module
   uint32_t nCallFlags;     // the call's
+  bool bHoldsCallee;       // the frame holds the callee's module
 };
 static_assert(sizeof(SFlatFrame) <= sizeof(CStackEntry) && std::is_trivially_copyable_v<SFlatFrame>);
 
-SFlatFrame FrameBelow(const CStackEntry* pLocals) noexcept {
-  SFlatFrame frame;
-  std::memcpy(&frame, pLocals - 1, sizeof frame);
-  return frame;
+// The frame bLayFrame copied into the slot below the locals.
+const SFlatFrame& FrameBelow(const CStackEntry* pLocals) noexcept {
+  return *std::launder(reinterpret_cast<const SFlatFrame*>(pLocals - 1));
 }
 
 // The result slot of the frame whose locals start at pLocals: below its
@@ -208,52 +210,93 @@ CStackEntry* pResultSlotBelow(CStackEntry* pLocals) noexcept {
 // A plain number into a slot of code nCode: a value of that code as it
 // is, or a 32- or 64-bit integer that the code holds exactly (as a call's
 // arguments are stored). False for any other value.
-inline bool bNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
-  const uint16_t nValue = value.nCode();
-  if (nValue == nCode && !value.m_nOwns) [[likely]] {
-    std::memcpy(static_cast<void*>(&slot), &value, sizeof value);
-    return true;
-  }
+[[gnu::always_inline]] inline bool bIntegerNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
   if (!value.bIntegerInto(slot.m_abValue, nCode)) return false;
   hot::SetPlain(slot, nCode);
   return true;
+}
+[[gnu::always_inline]] inline bool bNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
+  if (value.nCode() == nCode && !value.m_nOwns) [[likely]] {
+    std::memcpy(static_cast<void*>(&slot), &value, sizeof value);
+    return true;
+  }
+  return bIntegerNumberInto(slot, nCode, value);
 }
 
 // Whether a frame of nLocals locals fits above pTop below the stack's end
 // (its place, its locals and its most operand slots, and the slot the top
 // always leaves free), committing pages while the stack may grow.
-inline bool bRoomFor(CExecContext& context, const CStackEntry* pTop, size_t nLocals) noexcept {
-  const size_t nSlots = 1 + nLocals + kFlatOperandSlots;
+[[gnu::noinline]] bool bGrownFor(CExecContext& context, const CStackEntry* pTop, size_t nSlots) noexcept {
   while (size_t(context.m_pStackEnd - pTop) <= nSlots)
     if (context.m_nStackPagesLeft == 0 || context.nGrowStack(1) != 0) return false;
   return true;
+}
+[[gnu::always_inline]] inline bool bRoomFor(CExecContext& context, const CStackEntry* pTop, size_t nLocals) noexcept {
+  const size_t nSlots = 1 + nLocals + kFlatOperandSlots;
+  return size_t(context.m_pStackEnd - pTop) > nSlots || bGrownFor(context, pTop, nSlots);
 }
 
 // Lays the callee's frame above the count slot at pTop[-1]: the caller's
 // place, then the callee's locals, its parameters taken from the n
 // arguments below the count slot and the others zero. False when an
 // argument does not fit its parameter (the stack has room: bRoomFor).
-inline bool bLayFrame(const CCodeModule& callee, uint32_t n, CStackEntry* pTop, const SFlatFrame& caller) noexcept {
+[[gnu::always_inline]] inline bool bLayFrame(const CCodeModule& callee, uint32_t n, CStackEntry* pTop,
+                                             const SFlatFrame& caller) noexcept {
   std::memcpy(static_cast<void*>(pTop), &caller, sizeof caller);
   const CStackEntry* pArguments = pTop - 1 - n;
   CStackEntry* pLocal = pTop + 1;
   for (const SCodeVariable& local : callee.Locals()) {
     const uint16_t nCode = local.type.nCode();
-    if (local.nParameter < n) {
-      if (!bNumberInto(*pLocal, nCode, pArguments[local.nParameter])) return false;
-    } else {
+    if (local.nParameter >= n) {
       pLocal->Put<int64_t>(0);
       hot::SetPlain(*pLocal, nCode);
+    } else if (!bNumberInto(*pLocal, nCode, pArguments[local.nParameter])) {
+      return false;
     }
     ++pLocal;
   }
   return true;
 }
 
-// The module of a procedure that a call with these flags may run flat.
-inline CCodeModule* pFlatCallee(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
-  CCodeModule* pModule = pOrdinaryCallee(pProcedure, nCallFlags);
-  return pModule && bKeptOrNewFlatPlan(*pModule) ? pModule : nullptr;
+// The modules a flat run holds while it lasts: its own when no record
+// holds it, and the first callees of other modules it meets, so that their
+// calls after take no count. A callee met once the list is full is held by
+// its frame alone.
+class CRunHolds {
+ public:
+  bool bHolds(const CCodeModule* pModule) const noexcept {
+    for (uint32_t i = 0; i < m_n; ++i)
+      if (m_apHeld[i] == pModule) return true;
+    return false;
+  }
+  // Holds the module for the run; false when the list is full.
+  bool bHold(CCodeModule* pModule) noexcept {
+    if (m_n == m_apHeld.size()) return false;
+    pModule->AddRef();
+    m_apHeld[m_n++] = pModule;
+    return true;
+  }
+  void ReleaseAll() noexcept {
+    for (; m_n > 0; --m_n) m_apHeld[m_n - 1]->Release();
+  }
+
+ private:
+  std::array<CCodeModule*, 8> m_apHeld;  // the first m_n
+  uint32_t m_n = 0;
+};
+
+// The module of an ordinary call's procedure, made at its first call as
+// the general road makes it; null when it cannot be made (the general road
+// then says why).
+CCodeModule* pMadeModule(CExecContext& context, CCodeEntry& procedure) noexcept {
+  CCodeModule* pModule = nullptr;
+  CCodeStore* pStore = pStoreOf(&context);
+  CXError error;
+  return pStore && pStore->nGetModule(&procedure, &pModule, false, &error) == kModuleReady ? pModule : nullptr;
+}
+inline CCodeModule* pCalleeModule(CExecContext& context, CCodeEntry& procedure) noexcept {
+  CCodeModule* pModule = procedure.pLoadedModule();
+  return pModule ? pModule : pMadeModule(context, procedure);
 }
 
 // The code was checked before it ran flat: every jump lands inside it.
@@ -290,15 +333,18 @@ EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) 
    : (n) == kIncLocalInt32              ? &&lIncLocalInt32         \
    : (n) == kDecLocalInt32              ? &&lDecLocalInt32         \
    : (n) == kCallProc                   ? &&lCall                  \
+   : (n) == kCallProcUnresolved         ? &&lResolve               \
                                         : &&lOther)
   static const void* const kTargets[256] = {KP_ALL_TARGETS};
 #undef KP_TARGET
 
-  // The light call's conditions (its record for the module parked, which
-  // holds the module while the run lasts), for a procedure that runs flat
-  // with as many arguments as it declares.
-  CCodeModule* pModule = pFlatCallee(pProcedure, nCallFlags);
-  if (!pModule || !pParkedFor(c, pModule)) return EFlatRun::kNotTaken;
+  // The light call's conditions, for a procedure that runs flat with as
+  // many arguments as it declares.
+  if (!bOrdinaryCall(pProcedure, nCallFlags)) return EFlatRun::kNotTaken;
+  CCodeModule* pModule = pCalleeModule(c, *pProcedure);
+  if (!pModule || !bKeptOrNewFlatPlan(*pModule)) return EFlatRun::kNotTaken;
+  CCodeModule* const pEntryModule = pModule;
+  const bool bParked = pParkedFor(c, pModule) != nullptr;
   // A count the procedure declares is at most 255: the sum cannot wrap.
   // The returns find the result slot from the count slot's low word: it
   // must be the count the other roads read (none for a slot of another
@@ -311,13 +357,25 @@ EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) 
   const size_t nEntryLocals = pModule->Locals().size();
   if ((pTop - (nArguments + 2))->m_nOwns || c.m_nCallDepth > CExecContext::kMaxCallDepth ||
       !bRoomFor(c, pTop, nEntryLocals) ||
-      !bLayFrame(*pModule, nArguments, pTop, SFlatFrame{nullptr, nullptr, nullptr, nullptr, nCallFlags}))
+      !bLayFrame(*pModule, nArguments, pTop, SFlatFrame{nullptr, nullptr, nullptr, nullptr, nCallFlags, false}))
     return EFlatRun::kNotTaken;
+  // A record the light call parked for the module holds it while the run
+  // lasts. Without one the run holds it, at the cost of two atomic counts;
+  // when the last run of this code held the same one, the call goes the
+  // other roads once, which park a record for the calls after.
+  if (!bParked) {
+    const bool bAgain = c.m_pFlatHeldLast == pModule;
+    c.m_pFlatHeldLast = bAgain ? nullptr : pModule;
+    if (bAgain) return EFlatRun::kNotTaken;
+  }
+  CRunHolds holds;
+  if (!bParked) holds.bHold(pModule);
   CStackEntry* pLocals = pTop + 1;
   pTop = pLocals + nEntryLocals;
   const uint8_t* pCode = pModule->pByteCode();
   const uint8_t* pIp = pCode;
   uint32_t nDepth = 0;
+  CCodeEntry* pCalled = nullptr;  // the procedure the call at pIp names
 
 // The opcode at pIp is read as the execution loop reads it (a call
 // rewritten by another thread is seen whole).
@@ -394,24 +452,42 @@ lJump:
   FL_NEXT;
 KP_COMPARE_JUMP_FORMS(FL_COMPARE_JUMP, kCheckedCode)
 
-lCall: {
-  // No stop, the rewritten address still current, a callee that runs flat
-  // with as many arguments as it declares, each of its parameter's type.
-  // (A debugger and an analysis of the run are started before any code
-  // runs: the run's entry asked for neither.)
-  if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
+lResolve: {
+  // A call's first run resolves it as the execution loop does; one to
+  // prepare, or that the store cannot resolve, goes another road.
+  const SCallResolution call =
+      ResolveCallAt(&c, pIp - 1, pCode == pModule->pByteCode() ? &pModule->KeptAddresses() : nullptr);
+  if (!call.pProcedure || call.bPrepare) goto lGiveUp;
+  pCalled = call.pProcedure;
+  goto lCallResolved;
+}
+lCall:
+  // The rewritten address still current.
   if (pCode == pModule->pByteCode() && !pModule->KeptAddresses().bCurrent()) goto lGiveUp;
+  pCalled = pCodeAddressAt(pIp);
+lCallResolved: {
+  // No stop, a callee that runs flat with as many arguments as it
+  // declares, each of its parameter's type. (A debugger and an analysis
+  // of the run are started before any code runs: the run's entry asked
+  // for neither.)
+  if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
   if (c.m_nCallDepth + int32_t(nDepth) + 1 > CExecContext::kMaxCallDepth) goto lGiveUp;
   const uint32_t nCallFlags = hot::Peek<uint32_t>(pIp + 12);
-  CCodeModule* pCallee = pFlatCallee(pCodeAddressAt(pIp), nCallFlags);
+  if (!bOrdinaryCall(pCalled, nCallFlags)) goto lDecline;
+  // A module that cannot be made: the other road says why.
+  CCodeModule* pCallee = pCalleeModule(c, *pCalled);
+  if (!pCallee) goto lGiveUp;
   const uint32_t n = uint32_t(pTop[-1].Get<int32_t>());
-  if (!pCallee || n != pCallee->nDeclared()) goto lDecline;
+  if (!bKeptOrNewFlatPlan(*pCallee) || n != pCallee->nDeclared()) goto lDecline;
   const size_t nLocals = pCallee->Locals().size();
   if (!bRoomFor(c, pTop, nLocals)) goto lGiveUp;
-  if (!bLayFrame(*pCallee, n, pTop, SFlatFrame{pIp + 16, pLocals, pCode, pModule, nCallFlags})) goto lDecline;
-  // A callee of another module is held while its frame runs (the run's
-  // own module is held by the record the light call parked for it).
-  if (pCallee != pModule) pCallee->AddRef();
+  // A callee of another module is held while its frame runs: by the run
+  // (or the record parked for the run's own module), else by the frame.
+  const bool bHoldsCallee = pCallee != pModule && pCallee != pEntryModule && !holds.bHolds(pCallee) &&
+                            !holds.bHold(pCallee);
+  if (!bLayFrame(*pCallee, n, pTop, SFlatFrame{pIp + 16, pLocals, pCode, pModule, nCallFlags, bHoldsCallee}))
+    goto lDecline;
+  if (bHoldsCallee) pCallee->AddRef();
   pModule = pCallee;
   pLocals = pTop + 1;
   pTop = pLocals + nLocals;
@@ -438,8 +514,8 @@ lReturn:
   pTop = pResultSlotBelow(pLocals);
 lLeave: {
   if (nDepth == 0) goto lEnd;
-  const SFlatFrame frame = FrameBelow(pLocals);
-  if (frame.pModule != pModule) pModule->Release();
+  const SFlatFrame& frame = FrameBelow(pLocals);
+  if (frame.bHoldsCallee) pModule->Release();
   pModule = frame.pModule;
   pLocals = frame.pLocals;
   pCode = frame.pCode;
@@ -449,28 +525,30 @@ lLeave: {
 }
 
 lOther:
-  // An unresolved call, or a byte written over the code since it was
-  // checked (a breakpoint): the other road runs it.
+  // A byte written over the code since it was checked (a breakpoint): the
+  // other road runs it.
   goto lGiveUp;
 lDecline:
   // What the code did declines it: it no longer runs flat.
   pModule->SetFlatPlan(pCode, false);
 lGiveUp:
-  // Each callee of another module held is released. The run's own
+  // Each module held is released. The run's own
   // arguments and count slot were only read and its result slot not
   // written: the frame is as the call found it.
   for (; nDepth > 0; --nDepth) {
-    const SFlatFrame frame = FrameBelow(pLocals);
-    if (frame.pModule != pModule) pModule->Release();
+    const SFlatFrame& frame = FrameBelow(pLocals);
+    if (frame.bHoldsCallee) pModule->Release();
     pModule = frame.pModule;
     pLocals = frame.pLocals;
   }
+  holds.ReleaseAll();
   return EFlatRun::kGivenUp;
 lEnd:
   // As the light call leaves it: the arguments and the count slot gone,
   // the result in its slot when the call wants one.
   c.m_pStackTop = pTop;
   c.m_pResolveScope = nullptr;
+  holds.ReleaseAll();
   c.RunDeferredAfterCall();
   return EFlatRun::kDone;
 

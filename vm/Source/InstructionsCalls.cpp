@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "vm/Source/FlatCalls.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/KeptCodeAddresses.h"
@@ -27,42 +28,51 @@ void CallResolved(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32
     p->RaiseFatal();
 }
 
+// Runs the resolved call on the flat road, else on the light one, else on
+// the general one; a call to prepare goes the general road.
+[[gnu::always_inline]] inline void CallOnFastestRoad(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t nCallFlags) noexcept {
+  const bool bFast = !bPrepare;
+  const EFlatRun flat = bFast && !p->m_bFlatRoadShut ? nRunFlat(*p, pProcedure, nCallFlags) : EFlatRun::kNotTaken;
+  if (flat == EFlatRun::kDone) return;
+  const CFlatRoadShut shut(*p, flat == EFlatRun::kGivenUp);
+  if (bFast && p->bCallLight(pProcedure, nCallFlags)) return;
+  CallResolved(p, pProcedure, bPrepare, nCallFlags);
+}
+
 }  // namespace
+
+SCallResolution ResolveCallAt(CExecContext* p, const uint8_t* pInstruction, CKeptAddresses* pKept) noexcept {
+  SCallResolution call;
+  // Several threads may run this code: one resolves and writes, the
+  // others find the resolved form under the lock.
+  const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+  if (pKept) pKept->ForgetIfStale();
+  if (nOpcodeOf(pInstruction) == kOpCallProc) {
+    // Resolved by another thread meanwhile: the form takes its own prepare bit.
+    call.pProcedure = pCodeAddressAt(pInstruction + 1);
+    call.bPrepare = (hot::Peek<uint32_t>(pInstruction + 13) & kCallPrepareBit) != 0;
+    return call;
+  }
+  const uint32_t n3 = hot::Peek<uint32_t>(pInstruction + 9);
+  call.bPrepare = n3 == kNoCodeNumber;
+  if (p->nCodeByNumber(hot::Peek<uint32_t>(pInstruction + 1), hot::Peek<uint32_t>(pInstruction + 5), n3,
+                       &call.pProcedure) &&
+      (!pKept || pKept->bKeepRewrite(const_cast<uint8_t*>(pInstruction))))
+    RewriteAsCall(pInstruction, kOpCallProc, call.pProcedure);
+  return call;
+}
 
 void OpCallProcUnresolved(CExecContext* p) noexcept {
   const uint8_t* pInstruction = p->m_pCodeInstance->m_pIp - 1;
-  CKeptAddresses* pKept = pCodeAddressesOf(*p->m_pCodeInstance->m_pBlock);
-  CCodeEntry* pProcedure = nullptr;
-  bool bResolvedBefore = false;
-  bool bPrepare = false;
-  {
-    // Several threads may run this code: one resolves and writes, the
-    // others find the resolved form under the lock.
-    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
-    if (pKept) pKept->ForgetIfStale();
-    const uint8_t nOpcode = nOpcodeOf(pInstruction);
-    const uint32_t n1 = ReadU32(p);
-    const uint32_t n2 = ReadU32(p);
-    const uint32_t n3 = ReadU32(p);
-    bResolvedBefore = nOpcode == kOpCallProc;
-    if (bResolvedBefore) {
-      pProcedure = pCodeAddressAt(pInstruction + 1);
-    } else {
-      bPrepare = n3 == kNoCodeNumber;
-      if (p->nCodeByNumber(n1, n2, n3, &pProcedure) &&
-          (!pKept || pKept->bKeepRewrite(const_cast<uint8_t*>(pInstruction))))
-        RewriteAsCall(pInstruction, kOpCallProc, pProcedure);
-    }
-  }
+  const SCallResolution call = ResolveCallAt(p, pInstruction, pCodeAddressesOf(*p->m_pCodeInstance->m_pBlock));
+  SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);
-  if (!pProcedure) {
+  if (!call.pProcedure) {
     SetVmError(&p->m_clError, kErrCallProcedureNotFound);
     p->RaiseFatal();
     return;
   }
-  // A form resolved by another thread meanwhile takes its own prepare bit.
-  if (bResolvedBefore) bPrepare = (nCallFlags & kCallPrepareBit) != 0;
-  CallResolved(p, pProcedure, bPrepare, nCallFlags);
+  CallOnFastestRoad(p, call.pProcedure, call.bPrepare, nCallFlags);
 }
 
 void OpCallProc(CExecContext* p) noexcept {
@@ -75,11 +85,7 @@ void OpCallProc(CExecContext* p) noexcept {
   CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);
-  const EFlatRun flat = p->m_bFlatRoadShut ? EFlatRun::kNotTaken : nRunFlat(*p, pProcedure, nCallFlags);
-  if (flat == EFlatRun::kDone) return;
-  const CFlatRoadShut shut(*p, flat == EFlatRun::kGivenUp);
-  if (p->bCallLight(pProcedure, nCallFlags)) return;
-  CallResolved(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);
+  CallOnFastestRoad(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);
 }
 
 // The constructor of the current object's class, or of the base part of the

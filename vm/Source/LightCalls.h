@@ -22,14 +22,15 @@ bool bPlainProcedure(CCodeModule& module) noexcept;
 // one that a plain procedure's code may hold and ends by pEnd (the code's
 // end); 0 otherwise.
 uint32_t nPlainInstructionLength(const uint8_t* pIp, const uint8_t* pEnd) noexcept;
-// The module of an ordinary procedure (not switched off, of no special
-// kind) called with no flag but the result bit; null otherwise.
+// Whether the call is one of an ordinary procedure (not switched off, of
+// no special kind) with no flag but the result bit.
+inline bool bOrdinaryCall(const CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+  return !(nCallFlags & ~kCallWithResultBit) && pProcedure && !(pProcedure->nFlags & kEntrySwitchedOff) &&
+         !(nProcedureKind(*pProcedure) & kProcedureSpecialKinds);
+}
+// The loaded module of an ordinary call's procedure; null otherwise.
 inline CCodeModule* pOrdinaryCallee(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
-  if ((nCallFlags & ~kCallWithResultBit) || !pProcedure) return nullptr;
-  CCodeModule* pModule = pProcedure->pLoadedModule();
-  if (!pModule || (pProcedure->nFlags & kEntrySwitchedOff) || (nProcedureKind(*pProcedure) & kProcedureSpecialKinds))
-    return nullptr;
-  return pModule;
+  return bOrdinaryCall(pProcedure, nCallFlags) ? pProcedure->pLoadedModule() : nullptr;
 }
 // The same when the module's plan lets it run as a light call.
 CCodeModule* pPlainCallee(CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept;

@@ -15,6 +15,7 @@
 #include "vm/Source/RunningCode.h"
 
 class CCodeModule;
+class CKeptAddresses;
 class ICodeInstanceHost;
 
 // Error numbers of procedure calls.
@@ -169,6 +170,16 @@ inline void RewriteAsCall(const uint8_t* pInstruction, uint8_t nOpcode, CCodeEnt
   if (pExtraWord) std::memcpy(pBytes + 1 + sizeof nAddress, pExtraWord, sizeof *pExtraWord);
   std::atomic_ref<uint8_t>(pBytes[0]).store(nOpcode, std::memory_order_release);
 }
+
+// The procedure an unresolved call instruction names, found in the store
+// and written into the instruction (unless the code's kept addresses,
+// null for none, refuse the rewrite), or the one another thread wrote
+// meanwhile; null when the store has none. Whether the call prepares it.
+struct SCallResolution {
+  CCodeEntry* pProcedure = nullptr;
+  bool bPrepare = false;
+};
+SCallResolution ResolveCallAt(CExecContext* p, const uint8_t* pInstruction, CKeptAddresses* pKept) noexcept;
 
 // The argument count a call's frame ends with (a 32-bit integer on top of
 // the stack); 0 when the top holds none.

@@ -68,8 +68,7 @@ SProcedureSpec Fibonacci() {
 }
 
 // Main code that makes the call n times from one instruction (whose first
-// run resolves it and whose first call parks a record at each depth it
-// reaches: the calls after run flat) and answers the last call's result.
+// run resolves it) and answers the last call's result.
 // Its two locals (the count and the result) are the harness's first two.
 std::string Repeated(const std::string& call, int n) {
   return "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\nagain:\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 " + std::to_string(n) +
@@ -162,11 +161,15 @@ bool bCountEntry(CExecContext*) noexcept {
 }
 
 // The flat road runs a whole recursion inside the call that began it: the
-// calls enter no run of their own. Of three calls of Fib(10) in a row only
-// the first calls of the first enter runs, before each call instruction is
-// resolved and a record parked at each depth: the ten of its first descent
-// and the first run of Fib's second call instruction. On the light road
-// each of the 3 x 177 calls enters one.
+// calls enter no run of their own. Of three calls of Fib(10) in a row the
+// first enters none: it makes Fib's module, resolves Fib's call
+// instructions as it goes and holds the module itself, no record being
+// parked. A call of the same module again goes the other roads once, to
+// park a record: the second call runs Fib(10) on the general road, whose
+// first call runs Fib(9) flat and second Fib(8) on the general road, and so
+// on down: six runs, of Fib(10), Fib(8), ..., Fib(0). The third call runs
+// flat on the records they parked.
+// On the light road each of the 3 x 177 calls enters one run.
 TEST(FlatCalls, ARecursionRunsInsideTheCallThatBeganIt) {
   for (const bool bShut : {false, true}) {
     SCOPED_TRACE(bShut ? "flat road shut" : "flat road");
@@ -184,7 +187,7 @@ TEST(FlatCalls, ARecursionRunsInsideTheCallThatBeganIt) {
     InterpreterHooks().bThreadSafePoint = nullptr;
     ASSERT_TRUE(bAnswered);
     EXPECT_EQ(nAnswer(h.result), 55);
-    EXPECT_EQ(g_nEntries.load(), bShut ? 3 * 177 : 10 + 1);
+    EXPECT_EQ(g_nEntries.load(), bShut ? 3 * 177 : 6);
     EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
@@ -222,6 +225,75 @@ TEST(FlatCalls, ACallGivenUpRunsAgainWithTheFlatRoadShut) {
   EXPECT_EQ(pModuleOf(project, kOuter)->nFlatPlan(), 0);
   // The flat frames held Inner while they ran, and gave it back.
   EXPECT_EQ(pInner->nRefCount(), nInnerRefs);
+}
+
+// A procedure called once from main code, its first call at its depth,
+// runs flat though no record is parked for it: the run holds its module
+// and gives it back, whether it returns or gives up. Loop(n) sums Step(i)
+// = i + 1 for i below n, or for n = 99 calls Wide(0), which is not plain;
+// the flat run makes the callee's module at its first call.
+TEST(FlatCalls, AProcedureCalledOnceRunsFlatAndGivesItsModuleBack) {
+  constexpr uint32_t kLoop = 2, kStep = 3, kWide = 4;
+  struct SCase {
+    int n;
+    int64_t nResult;
+    int nEntries;
+    int nPlan;
+  };
+  for (const SCase& row : {SCase{10, 55, 0, 1}, SCase{99, 0, 2, 0}}) {
+    SCOPED_TRACE(row.n);
+    CProcedureProject project;
+    project.Add(Spec(u"Loop", kLoop, {kInt, kInt, kInt}, 1,
+                     "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @wide\n"
+                     "again:\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
+                         CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kStep) +
+                         "OP_PUSH_LOCAL_INT32 2\nOP_ADD_INT\nOP_STORE_LOCAL 2\nOP_INC_LOCAL_INT32 1\nOP_JUMP @again\n"
+                         "done:\nOP_PUSH_LOCAL_INT32 2\nOP_RETURN_VALUE\nwide:\n" +
+                         CallText("OP_PUSH_INT32 0\n", 1, kWide) + "OP_RETURN_VALUE\n"));
+    project.Add(Spec(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+    project.Add(Spec(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CCodeModule* pLoop = pModuleOf(project, kLoop);
+    const int32_t nLoopRefs = pLoop->nRefCount();
+    h.Load(CallText("OP_PUSH_INT32 " + std::to_string(row.n) + "\n", 1, kLoop) + "OP_RETURN_VALUE\n", 600);
+    g_nEntries = 0;
+    InterpreterHooks().bThreadSafePoint = bCountEntry;
+    const bool bAnswered = h.bRun();
+    InterpreterHooks().bThreadSafePoint = nullptr;
+    ASSERT_TRUE(bAnswered);
+    EXPECT_EQ(nAnswer(h.result), row.nResult);
+    EXPECT_EQ(g_nEntries.load(), row.nEntries) << "the runs of Loop and Wide on the general road, after a give-up";
+    EXPECT_EQ(pLoop->nFlatPlan(), row.nPlan);
+    EXPECT_EQ(pLoop->nRefCount(), nLoopRefs);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+    EXPECT_FALSE(h.context.m_bFlatRoadShut);
+  }
+}
+
+// A procedure called again from main code, no record being parked for it,
+// goes the general road once, which parks one: of five calls of Step(n) =
+// n + 1 only the second enters a run; the first ran flat, holding Step's
+// module itself, and the three after run flat on the record.
+TEST(FlatCalls, ACallMadeAgainParksARecordForTheCallsAfter) {
+  constexpr uint32_t kStep = 2;
+  CProcedureProject project;
+  project.Add(Spec(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  LoadRepeated(h, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kStep), 5);
+  g_nEntries = 0;
+  InterpreterHooks().bThreadSafePoint = bCountEntry;
+  const bool bAnswered = h.bRun();
+  InterpreterHooks().bThreadSafePoint = nullptr;
+  ASSERT_TRUE(bAnswered);
+  EXPECT_EQ(nAnswer(h.result), 5);
+  EXPECT_EQ(g_nEntries.load(), 1);
+  EXPECT_EQ(pModuleOf(project, kStep)->nFlatPlan(), 1);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
 }
 
 // A callee of another module is held while its flat frame runs and given
@@ -266,7 +338,7 @@ TEST(FlatCalls, ACalleeOfAnotherModuleIsGivenBack) {
 // ends a run of the other roads: the flat loop gives the call up at its next
 // jump, and the light road that runs it again meets the stop at once.
 // Spin(n) counts n down to 0: main code calls Spin(0), which resolves the
-// call and parks its record, then Spin(-1), which would count for ever.
+// call, then Spin(-1), which would count for ever.
 TEST(FlatCalls, AStopFromAnotherThreadEndsALoopingFlatRun) {
   constexpr uint32_t kSpin = 2;
   CProcedureProject project;

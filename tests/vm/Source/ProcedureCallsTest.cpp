@@ -298,6 +298,7 @@ TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
     calls.Add(Endless());
     ASSERT_TRUE(calls.bBuild());
     CInterpreterHarness run;
+    run.context.m_bFlatRoadShut = true;  // a flat run takes no record
     calls.Attach(run.context);
     run.Load(CallText("OP_PUSH_INT32 " + std::to_string(c.nArgument) + "\n", 1, c.nProcedure) + "OP_RETURN_VALUE\n",
              600);
