@@ -310,7 +310,9 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
 // above the count slot. Each form takes the values it finds as the
 // execution loop's inline forms do and declines any other (the run then
 // gives up); what the code check proved is not checked.
-EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+// Without global common-subexpression elimination the threaded loop keeps
+// more of its state in registers.
+[[gnu::optimize("no-gcse")]] EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
 #define KP_TARGET(n)                                               \
   ((n) == kReturn || (n) == kReturnAlso ? &&lReturn                \
    : (n) == kReturnValue                ? &&lReturnValue           \
