@@ -210,7 +210,8 @@ CStackEntry* pResultSlotBelow(CStackEntry* pLocals) noexcept {
 // A plain number into a slot of code nCode: a value of that code as it
 // is, or a 32- or 64-bit integer that the code holds exactly (as a call's
 // arguments are stored). False for any other value.
-[[gnu::always_inline]] inline bool bIntegerNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
+[[gnu::always_inline]] inline bool bIntegerNumberInto(CStackEntry& slot, uint16_t nCode,
+                                                      const CStackEntry& value) noexcept {
   if (!value.bIntegerInto(slot.m_abValue, nCode)) return false;
   hot::SetPlain(slot, nCode);
   return true;
@@ -312,7 +313,8 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
 // gives up); what the code check proved is not checked.
 // Without global common-subexpression elimination the threaded loop keeps
 // more of its state in registers.
-[[gnu::optimize("no-gcse")]] EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure, uint32_t nCallFlags) noexcept {
+[[gnu::optimize("no-gcse")]] EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure,
+                                               uint32_t nCallFlags) noexcept {
 #define KP_TARGET(n)                                               \
   ((n) == kReturn || (n) == kReturnAlso ? &&lReturn                \
    : (n) == kReturnValue                ? &&lReturnValue           \
@@ -457,8 +459,7 @@ KP_COMPARE_JUMP_FORMS(FL_COMPARE_JUMP, kCheckedCode)
 lResolve: {
   // A call's first run resolves it as the execution loop does; one to
   // prepare, or that the store cannot resolve, goes another road.
-  const SCallResolution call =
-      ResolveCallAt(&c, pIp - 1, pCode == pModule->pByteCode() ? &pModule->KeptAddresses() : nullptr);
+  const SCallResolution call = ResolveCallAt(&c, pIp - 1, pCodeAddressesOf(pModule, pCode));
   if (!call.pProcedure || call.bPrepare) goto lGiveUp;
   pCalled = call.pProcedure;
   goto lCallResolved;
@@ -534,9 +535,9 @@ lDecline:
   // What the code did declines it: it no longer runs flat.
   pModule->SetFlatPlan(pCode, false);
 lGiveUp:
-  // Each module held is released. The run's own
-  // arguments and count slot were only read and its result slot not
-  // written: the frame is as the call found it.
+  // Each module held is released. The run's own arguments and count slot
+  // were only read and its result slot not written: the frame is as the
+  // call found it.
   for (; nDepth > 0; --nDepth) {
     const SFlatFrame& frame = FrameBelow(pLocals);
     if (frame.bHoldsCallee) pModule->Release();

@@ -30,12 +30,13 @@ void CallResolved(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32
 
 // Runs the resolved call on the flat road, else on the light one, else on
 // the general one; a call to prepare goes the general road.
-[[gnu::always_inline]] inline void CallOnFastestRoad(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t nCallFlags) noexcept {
-  const bool bFast = !bPrepare;
-  const EFlatRun flat = bFast && !p->m_bFlatRoadShut ? nRunFlat(*p, pProcedure, nCallFlags) : EFlatRun::kNotTaken;
+[[gnu::always_inline]] inline void CallOnFastestRoad(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare,
+                                                     uint32_t nCallFlags) noexcept {
+  const EFlatRun flat =
+      bPrepare || p->m_bFlatRoadShut ? EFlatRun::kNotTaken : nRunFlat(*p, pProcedure, nCallFlags);
   if (flat == EFlatRun::kDone) return;
   const CFlatRoadShut shut(*p, flat == EFlatRun::kGivenUp);
-  if (bFast && p->bCallLight(pProcedure, nCallFlags)) return;
+  if (!bPrepare && p->bCallLight(pProcedure, nCallFlags)) return;
   CallResolved(p, pProcedure, bPrepare, nCallFlags);
 }
 

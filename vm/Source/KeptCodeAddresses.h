@@ -11,7 +11,9 @@ inline CKeptAddresses* pTableAddressesOf(const SCodeBlock& block) noexcept {
   return pModule && block.pCallTable == pModule->pCallTargets() ? &pModule->KeptAddresses() : nullptr;
 }
 
+inline CKeptAddresses* pCodeAddressesOf(CCodeModule* pModule, const uint8_t* pCode) noexcept {
+  return pModule && pCode == pModule->pByteCode() ? &pModule->KeptAddresses() : nullptr;
+}
 inline CKeptAddresses* pCodeAddressesOf(const SCodeBlock& block) noexcept {
-  CCodeModule* pModule = block.pModule;
-  return pModule && block.pCode == pModule->pByteCode() ? &pModule->KeptAddresses() : nullptr;
+  return pCodeAddressesOf(block.pModule, block.pCode);
 }

@@ -19,23 +19,14 @@ namespace {
 
 using sourcetest::CallText;
 using sourcetest::CProcedureProject;
+using sourcetest::ProcedureOf;
 using sourcetest::SProcedureSpec;
 
-const fixture::CodeBytes kInt = {8, 0};
-const fixture::CodeBytes kInt64 = {9, 0};
-const fixture::CodeBytes kReal = {12, 0};
-const fixture::CodeBytes kText = {16, 0};
+const fixture::CodeBytes& kInt = sourcetest::kInt32Local;
+const fixture::CodeBytes& kInt64 = sourcetest::kInt64Local;
+const fixture::CodeBytes& kReal = sourcetest::kReal64Local;
+const fixture::CodeBytes& kText = sourcetest::kTextLocal;
 
-SProcedureSpec Spec(const char16_t* name, uint32_t nLow, std::vector<fixture::CodeBytes> locals, uint8_t nParameters,
-                    std::string text) {
-  SProcedureSpec spec;
-  spec.name = name;
-  spec.nObjectLow = nLow;
-  spec.nMandatory = spec.nDeclared = nParameters;
-  spec.locals = std::move(locals);
-  spec.text = std::move(text);
-  return spec;
-}
 
 CCodeModule* pModuleOf(CProcedureProject& project, uint32_t nLow) {
   CCodeModule* pModule = nullptr;
@@ -59,7 +50,7 @@ std::string Pops(int n) {
 // Fib(n): n below 2 answers n, else Fib(n - 1) + Fib(n - 2).
 constexpr uint32_t kFib = 1;
 SProcedureSpec Fibonacci() {
-  return Spec(u"Fib", kFib, {kInt}, 1,
+  return ProcedureOf(u"Fib", kFib, {kInt}, 1,
               "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
               "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
                   CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
@@ -139,7 +130,7 @@ TEST(FlatCalls, TheCodeCheckAdmitsOnlyCodeTheLoopRunsUnchecked) {
   uint32_t nLow = 100;
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    SProcedureSpec spec = Spec(u"Checked", ++nLow, c.locals, 0, c.text);
+    SProcedureSpec spec = ProcedureOf(u"Checked", ++nLow, c.locals, 0, c.text);
     spec.returnType = c.returnType;
     CProcedureProject project;
     project.Add(spec);
@@ -201,15 +192,15 @@ TEST(FlatCalls, ARecursionRunsInsideTheCallThatBeganIt) {
 TEST(FlatCalls, ACallGivenUpRunsAgainWithTheFlatRoadShut) {
   constexpr uint32_t kOuter = 2, kInner = 3, kText = 4;
   CProcedureProject project;
-  project.Add(Spec(u"Outer", kOuter, {kInt}, 1,
+  project.Add(ProcedureOf(u"Outer", kOuter, {kInt}, 1,
                    CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kInner) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
   // Inner(n) = n < 1 ? Text(0) : Inner(n - 1) + 1
-  project.Add(Spec(u"Inner", kInner, {kInt}, 1,
+  project.Add(ProcedureOf(u"Inner", kInner, {kInt}, 1,
                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" +
                        CallText("OP_PUSH_INT32 0\n", 1, kText) + "OP_RETURN_VALUE\ndeeper:\n" +
                        CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kInner) +
                        "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
-  project.Add(Spec(u"Text", kText, {kInt, {16, 0}}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
+  project.Add(ProcedureOf(u"Text", kText, {kInt, {16, 0}}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
   project.Attach(h.context);
@@ -243,15 +234,15 @@ TEST(FlatCalls, AProcedureCalledOnceRunsFlatAndGivesItsModuleBack) {
   for (const SCase& row : {SCase{10, 55, 0, 1}, SCase{99, 0, 2, 0}}) {
     SCOPED_TRACE(row.n);
     CProcedureProject project;
-    project.Add(Spec(u"Loop", kLoop, {kInt, kInt, kInt}, 1,
+    project.Add(ProcedureOf(u"Loop", kLoop, {kInt, kInt, kInt}, 1,
                      "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @wide\n"
                      "again:\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
                          CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kStep) +
                          "OP_PUSH_LOCAL_INT32 2\nOP_ADD_INT\nOP_STORE_LOCAL 2\nOP_INC_LOCAL_INT32 1\nOP_JUMP @again\n"
                          "done:\nOP_PUSH_LOCAL_INT32 2\nOP_RETURN_VALUE\nwide:\n" +
                          CallText("OP_PUSH_INT32 0\n", 1, kWide) + "OP_RETURN_VALUE\n"));
-    project.Add(Spec(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
-    project.Add(Spec(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
+    project.Add(ProcedureOf(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+    project.Add(ProcedureOf(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
     ASSERT_TRUE(project.bBuild());
     CInterpreterHarness h;
     project.Attach(h.context);
@@ -280,7 +271,7 @@ TEST(FlatCalls, AProcedureCalledOnceRunsFlatAndGivesItsModuleBack) {
 TEST(FlatCalls, ACallMadeAgainParksARecordForTheCallsAfter) {
   constexpr uint32_t kStep = 2;
   CProcedureProject project;
-  project.Add(Spec(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+  project.Add(ProcedureOf(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
   project.Attach(h.context);
@@ -303,10 +294,10 @@ TEST(FlatCalls, ACallMadeAgainParksARecordForTheCallsAfter) {
 TEST(FlatCalls, ACalleeOfAnotherModuleIsGivenBack) {
   constexpr uint32_t kTwice = 2, kOnce = 3;
   CProcedureProject project;
-  project.Add(Spec(u"Twice", kTwice, {kInt}, 1,
+  project.Add(ProcedureOf(u"Twice", kTwice, {kInt}, 1,
                    CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kOnce) + CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kOnce) +
                        "OP_ADD_INT\nOP_RETURN_VALUE\n"));
-  project.Add(Spec(u"Once", kOnce, {kInt}, 1,
+  project.Add(ProcedureOf(u"Once", kOnce, {kInt}, 1,
                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @huge\n"
                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\nhuge:\n"
                    "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
@@ -342,7 +333,7 @@ TEST(FlatCalls, ACalleeOfAnotherModuleIsGivenBack) {
 TEST(FlatCalls, AStopFromAnotherThreadEndsALoopingFlatRun) {
   constexpr uint32_t kSpin = 2;
   CProcedureProject project;
-  project.Add(Spec(u"Spin", kSpin, {kInt}, 1,
+  project.Add(ProcedureOf(u"Spin", kSpin, {kInt}, 1,
                    "again:\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 0\nOP_NE_INT_JUMP_IF_FALSE @done\n"
                    "OP_DEC_LOCAL_INT32 0\nOP_JUMP @again\ndone:\nOP_PUSH_INT32 0\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
@@ -424,7 +415,7 @@ TEST(FlatCalls, ACountSlotOfAnotherTypeCountsNoArguments) {
   for (const bool bShut : {true, false}) {
     SCOPED_TRACE(bShut ? "flat road shut" : "flat road");
     CProcedureProject project;
-    project.Add(Spec(u"Seven", kSeven, {kInt}, 0, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
+    project.Add(ProcedureOf(u"Seven", kSeven, {kInt}, 0, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
     ASSERT_TRUE(project.bBuild());
     CInterpreterHarness h;
     h.context.m_bFlatRoadShut = bShut;
@@ -447,7 +438,7 @@ TEST(FlatCalls, ACountSlotOfAnotherTypeCountsNoArguments) {
 TEST(FlatCalls, AnArgumentNoLocalTakesIsReleased) {
   constexpr uint32_t kIgnore = 2;
   CProcedureProject project;
-  project.Add(Spec(u"Ignore", kIgnore, {}, 1, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
+  project.Add(ProcedureOf(u"Ignore", kIgnore, {}, 1, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
   project.Attach(h.context);

@@ -21,29 +21,20 @@ namespace {
 
 using sourcetest::CallText;
 using sourcetest::CProcedureProject;
+using sourcetest::ProcedureOf;
 using sourcetest::SProcedureSpec;
 
-const fixture::CodeBytes kInt = {8, 0};
-const fixture::CodeBytes kInt64 = {9, 0};
-const fixture::CodeBytes kReal = {12, 0};
-const fixture::CodeBytes kText = {16, 0};
+const fixture::CodeBytes& kInt = sourcetest::kInt32Local;
+const fixture::CodeBytes& kInt64 = sourcetest::kInt64Local;
+const fixture::CodeBytes& kReal = sourcetest::kReal64Local;
+const fixture::CodeBytes& kText = sourcetest::kTextLocal;
 
 constexpr uint32_t kFib = 1, kStep = 2, kTally = 3, kHalf = 4, kDown = 5, kEndless = 6, kWide = 7, kThrough = 8,
                    kNarrow = 9, kHuge = 10, kDeep = 11, kLastProcedure = kDeep;
 
-SProcedureSpec Spec(const char16_t* name, uint32_t nLow, std::vector<fixture::CodeBytes> locals, uint8_t nParameters,
-                    std::string text) {
-  SProcedureSpec spec;
-  spec.name = name;
-  spec.nObjectLow = nLow;
-  spec.nMandatory = spec.nDeclared = nParameters;
-  spec.locals = std::move(locals);
-  spec.text = std::move(text);
-  return spec;
-}
 
 SProcedureSpec Narrowing() {
-  SProcedureSpec spec = Spec(u"Narrow", kNarrow, {kInt, kInt}, 2,
+  SProcedureSpec spec = ProcedureOf(u"Narrow", kNarrow, {kInt, kInt}, 2,
                              "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n");
   spec.returnType = kInt;
   return spec;
@@ -54,43 +45,43 @@ std::vector<SProcedureSpec> Procedures() {
   return {
       // Fib(n): n below 2 answers n, else Fib(n - 1) + Fib(n - 2); the
       // arguments are the 64-bit results of the typed subtraction.
-      Spec(u"Fib", kFib, {kInt}, 1,
+      ProcedureOf(u"Fib", kFib, {kInt}, 1,
            "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
            "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
                CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
                CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
                "OP_ADD_INT\nOP_RETURN_VALUE\n"),
       // Step(i, s) = i - s + 1.
-      Spec(u"Step", kStep, {kInt, kInt}, 2,
+      ProcedureOf(u"Step", kStep, {kInt, kInt}, 2,
            "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
            "OP_RETURN_VALUE\n"),
       // Tally(a) adds a to a local of its own, which every call starts at 0.
-      Spec(u"Tally", kTally, {kInt, kInt}, 1,
+      ProcedureOf(u"Tally", kTally, {kInt, kInt}, 1,
            "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_STORE_LOCAL 1\n"
            "OP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE\n"),
       // Half(x, n) = x * 0.5 for a real x and a 64-bit n that it ignores.
-      Spec(u"Half", kHalf, {kReal, kInt64}, 2,
+      ProcedureOf(u"Half", kHalf, {kReal, kInt64}, 2,
            "OP_PUSH_LOCAL_REAL8 0\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_MUL_REAL\nOP_RETURN_VALUE\n"),
       // Down(n) calls Down(n - 1) until n is 0, which calls a procedure
       // that does not exist.
-      Spec(u"Down", kDown, {kInt}, 1,
+      ProcedureOf(u"Down", kDown, {kInt}, 1,
            "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" + CallText("", 0, 77) +
                "OP_RETURN_VALUE\ndeeper:\n" +
                CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kDown) + "OP_RETURN_VALUE\n"),
       // Endless(n) calls itself until the depth limit stops it.
-      Spec(u"Endless", kEndless, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n"),
+      ProcedureOf(u"Endless", kEndless, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n"),
       // Wide(n) = n, through a text local (not plain).
-      Spec(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
+      ProcedureOf(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
       // Through(n) = Wide(n) + 1: plain, calling a procedure that is not.
-      Spec(u"Through", kThrough, {kInt}, 1,
+      ProcedureOf(u"Through", kThrough, {kInt}, 1,
            CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kWide) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
       // Narrow(a, b) = a + b, declared a 32-bit integer (the sum is 64-bit).
       Narrowing(),
       // Huge(n) adds n to the largest 64-bit integer.
-      Spec(u"Huge", kHuge, {kInt}, 1,
+      ProcedureOf(u"Huge", kHuge, {kInt}, 1,
            "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
       // Deep(n) = Huge(n).
-      Spec(u"Deep", kDeep, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kHuge) + "OP_RETURN_VALUE\n"),
+      ProcedureOf(u"Deep", kDeep, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kHuge) + "OP_RETURN_VALUE\n"),
   };
 }
 
@@ -179,14 +170,14 @@ TEST_F(LightCallsTest, ThePlanAdmitsOnlyPlainNumbersAndTheListedInstructions) {
   std::vector<SCase> cases;
   for (const SProcedureSpec& spec : Procedures())
     cases.push_back({"procedure of the tables", spec, spec.nObjectLow != kWide});
-  cases.push_back({"a by-reference parameter", Spec(u"Ref", 20, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
+  cases.push_back({"a by-reference parameter", ProcedureOf(u"Ref", 20, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
                    false});
   cases.back().spec.byReference = {0};
-  cases.push_back({"an untyped addition", Spec(u"Add", 21, {kInt}, 1,
+  cases.push_back({"an untyped addition", ProcedureOf(u"Add", 21, {kInt}, 1,
                                                "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n"),
                    false});
-  cases.push_back({"a text constant", Spec(u"Txt", 22, {}, 0, "OP_PUSH_TEXT t:\"a\" d:0\nOP_RETURN_VALUE\n"), false});
-  cases.push_back({"a 10-byte constant", Spec(u"Ten", 23, {}, 0, "OP_PUSH_TYPED_CONST w:10 w:1 i64:0 w:0\nOP_RETURN\n"),
+  cases.push_back({"a text constant", ProcedureOf(u"Txt", 22, {}, 0, "OP_PUSH_TEXT t:\"a\" d:0\nOP_RETURN_VALUE\n"), false});
+  cases.push_back({"a 10-byte constant", ProcedureOf(u"Ten", 23, {}, 0, "OP_PUSH_TYPED_CONST w:10 w:1 i64:0 w:0\nOP_RETURN\n"),
                    true});
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName + std::string(" ") + std::to_string(c.spec.nObjectLow));
@@ -230,7 +221,7 @@ TEST_F(LightCallsTest, ThePlanWalksEachInstructionByItsLength) {
   uint32_t nLow = 40;
   const auto bPlain = [&](const std::string& text, uint32_t nLength) {
     CProcedureProject project;
-    project.Add(Spec(u"Form", ++nLow, {}, 0, text));
+    project.Add(ProcedureOf(u"Form", ++nLow, {}, 0, text));
     EXPECT_TRUE(project.bBuild());
     CCodeModule* pModule = nullptr;
     CXError error;
@@ -288,7 +279,7 @@ TEST_F(LightCallsTest, ThePlanAdmitsOnlyJumpsToAnInstructionStart) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName + (" " + c.text));
     CProcedureProject project;
-    project.Add(Spec(u"Jumps", ++nLow, {}, 0, c.text));
+    project.Add(ProcedureOf(u"Jumps", ++nLow, {}, 0, c.text));
     ASSERT_TRUE(project.bBuild());
     CCodeModule* pModule = nullptr;
     CXError error;
@@ -314,7 +305,7 @@ void ReplaceCode(CCodeModule& module, SProcedureSpec procedure, const std::strin
 }
 
 TEST_F(LightCallsTest, CodeReplacedSinceIsPlannedAgain) {
-  SProcedureSpec spec = Spec(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
+  SProcedureSpec spec = ProcedureOf(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
   CProcedureProject project;
   project.Add(spec);
   ASSERT_TRUE(project.bBuild());
@@ -344,10 +335,10 @@ bool bReplaceAtSecondEntry(CExecContext*) noexcept {
 // instruction, plain as the new code is: Twice(5) answers Scale(5), 5 from
 // the first call and 105 from the second.
 TEST_F(LightCallsTest, ARecordParkedBeforeItsCodeWasReplacedRunsTheNewCode) {
-  g_replacedSpec = Spec(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
+  g_replacedSpec = ProcedureOf(u"Scale", 30, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n");
   CProcedureProject project;
   project.Add(g_replacedSpec);
-  project.Add(Spec(u"Twice", 31, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, 30) + "OP_RETURN_VALUE\n"));
+  project.Add(ProcedureOf(u"Twice", 31, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, 30) + "OP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CXError error;
   ASSERT_EQ(project.store.nGetModule(project.pEntry(30), &g_pReplaced, false, &error), kModuleReady);
@@ -399,7 +390,7 @@ bool bAttachAtSecondEntry(CExecContext*) noexcept {
 // looked up for a breakpoint, and its return is told.
 TEST_F(LightCallsTest, ADebuggerAttachedAtTheEntrySafePointRunsTheCallee) {
   CProcedureProject project;
-  project.Add(Spec(u"Same", 32, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
+  project.Add(ProcedureOf(u"Same", 32, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CCodeModule* pModule = nullptr;
   CXError error;

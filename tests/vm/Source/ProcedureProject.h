@@ -90,6 +90,25 @@ inline SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uin
   return spec;
 }
 
+// A procedure of these locals (value types), the first nParameters of
+// them its parameters.
+inline SProcedureSpec ProcedureOf(const char16_t* name, uint32_t number, std::vector<fixture::CodeBytes> locals,
+                                  uint8_t nParameters, std::string text) {
+  SProcedureSpec spec;
+  spec.name = name;
+  spec.nObjectLow = number;
+  spec.nMandatory = spec.nDeclared = nParameters;
+  spec.locals = std::move(locals);
+  spec.text = std::move(text);
+  return spec;
+}
+
+// Value types of the plain locals.
+inline const fixture::CodeBytes kInt32Local = {8, 0};
+inline const fixture::CodeBytes kInt64Local = {9, 0};
+inline const fixture::CodeBytes kReal64Local = {12, 0};
+inline const fixture::CodeBytes kTextLocal = {16, 0};
+
 class CProcedureProject {
  public:
   // Adds a procedure and answers the three numbers a call names it by.
