@@ -307,13 +307,22 @@ constexpr SCodeSpan kCheckedCode{nullptr, UINT32_MAX};
 
 bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(module); }
 
+// A local of the flat loop held in the named register where the compiler
+// allows it (32-bit x86).
+#if defined(__i386__) && defined(__GNUC__) && !defined(__clang__)
+#define FL_REGISTER(type, name, reg) register type name asm(reg)
+#else
+#define FL_REGISTER(type, name, reg) type name
+#endif
+
 // The loop runs from the start of the callee's code with its frame laid
 // above the count slot. Each form takes the values it finds as the
 // execution loop's inline forms do and declines any other (the run then
 // gives up); what the code check proved is not checked.
 // Without global common-subexpression elimination the threaded loop keeps
-// more of its state in registers.
-[[gnu::optimize("no-gcse")]] EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure,
+// more of its state in registers; without cross-jumping each form keeps
+// its own dispatch.
+[[gnu::optimize("no-gcse", "no-crossjumping")]] EFlatRun nRunFlat(CExecContext& c, CCodeEntry* pProcedure,
                                                uint32_t nCallFlags) noexcept {
 #define KP_TARGET(n)                                               \
   ((n) == kReturn || (n) == kReturnAlso ? &&lReturn                \
@@ -375,15 +384,31 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
   CRunHolds holds;
   if (!bParked) holds.bHold(pModule);
   CStackEntry* pLocals = pTop + 1;
-  pTop = pLocals + nEntryLocals;
   const uint8_t* pCode = pModule->pByteCode();
-  const uint8_t* pIp = pCode;
+  // The instruction pointer and the stack top, which every form reads and
+  // steps, each in a register of its own (left to the compiler, the
+  // threaded loop keeps them in memory); the shared forms, which take them
+  // by reference, are given copies (FL_ON_COPIES).
+  FL_REGISTER(CStackEntry*, pTopReg, "edi") = pLocals + nEntryLocals;
+  FL_REGISTER(const uint8_t*, pIpReg, "esi") = pCode;
   uint32_t nDepth = 0;
-  CCodeEntry* pCalled = nullptr;  // the procedure the call at pIp names
+  CCodeEntry* pCalled = nullptr;  // the procedure the call at pIpReg names
 
-// The opcode at pIp is read as the execution loop reads it (a call
+// The value of a shared form run on copies of the instruction pointer and
+// the stack top named pIp and pTop, which are then written back.
+#define FL_ON_COPIES(form)                     \
+  ({                                           \
+    const uint8_t* pIp = pIpReg;               \
+    CStackEntry* pTop = pTopReg;               \
+    const auto answer = (form);                \
+    pIpReg = pIp;                              \
+    pTopReg = pTop;                            \
+    answer;                                    \
+  })
+
+// The opcode at pIpReg is read as the execution loop reads it (a call
 // rewritten by another thread is seen whole).
-#define FL_NEXT goto* kTargets[nOpcodeOf(pIp++)]
+#define FL_NEXT goto* kTargets[nOpcodeOf(pIpReg++)]
 #define FL_OR_DECLINE(bDone) \
   do {                       \
     if (bDone) FL_NEXT;      \
@@ -393,7 +418,7 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
 // sees the stop.
 #define FL_COMPARE_JUMP(nJump)                          \
   do {                                                  \
-    const hot::EJump nHow = (nJump);                    \
+    const hot::EJump nHow = FL_ON_COPIES(nJump);       \
     if (nHow == hot::kFellThrough) FL_NEXT;             \
     if (nHow == hot::kDeclined) goto lDecline;          \
     if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;    \
@@ -401,29 +426,29 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
   } while (false)
 // The local the operand names (the code check proved it the frame's own,
 // of the type a typed form reads or steps).
-#define FL_LOCAL (pLocals[hot::Peek<uint16_t>((pIp += 2) - 2)])
+#define FL_LOCAL (pLocals[hot::Peek<uint16_t>((pIpReg += 2) - 2)])
 
   FL_NEXT;
 
 lNop:
   FL_NEXT;
 lPushEmpty:
-  hot::PushEmpty(pTop);
+  FL_ON_COPIES((hot::PushEmpty(pTop), true));
   FL_NEXT;
 lPushInt32:
-  hot::bPushInt32(pIp, pTop);
+  FL_ON_COPIES(hot::bPushInt32(pIp, pTop));
   FL_NEXT;
 lPushTypedConst:
-  if (!hot::bPushTypedConst(pIp, pTop)) goto lDecline;
+  if (!FL_ON_COPIES(hot::bPushTypedConst(pIp, pTop))) goto lDecline;
   FL_NEXT;
 lPushLocal:
   // A local's slot holds a plain number of its own type.
-  std::memcpy(static_cast<void*>(pTop++), &FL_LOCAL, sizeof(CStackEntry));
+  std::memcpy(static_cast<void*>(pTopReg++), &FL_LOCAL, sizeof(CStackEntry));
   FL_NEXT;
 lStoreLocal: {
   CStackEntry& local = FL_LOCAL;
-  if (!bNumberInto(local, local.nCode(), pTop[-1])) goto lDecline;
-  --pTop;
+  if (!bNumberInto(local, local.nCode(), pTopReg[-1])) goto lDecline;
+  --pTopReg;
   FL_NEXT;
 }
 lIncLocalInt32: {
@@ -438,28 +463,28 @@ lDecLocalInt32: {
   FL_NEXT;
 }
 lPop:
-  --pTop;
+  --pTopReg;
   FL_NEXT;
 lAddInt:
-  FL_OR_DECLINE(hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false));
+  FL_OR_DECLINE(FL_ON_COPIES((hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false))));
 lSubInt:
-  FL_OR_DECLINE(hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true));
+  FL_OR_DECLINE(FL_ON_COPIES((hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true))));
 lAddReal:
-  FL_OR_DECLINE(hot::bRealArithmetic(pTop, [](double a, double b) { return a + b; }));
+  FL_OR_DECLINE(FL_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a + b; })));
 lSubReal:
-  FL_OR_DECLINE(hot::bRealArithmetic(pTop, [](double a, double b) { return a - b; }));
+  FL_OR_DECLINE(FL_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a - b; })));
 lMulReal:
-  FL_OR_DECLINE(hot::bRealArithmetic(pTop, [](double a, double b) { return a * b; }));
+  FL_OR_DECLINE(FL_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a * b; })));
 lJump:
   if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
-  hot::bJump(kCheckedCode, pIp);
+  FL_ON_COPIES(hot::bJump(kCheckedCode, pIp));
   FL_NEXT;
 KP_COMPARE_JUMP_FORMS(FL_COMPARE_JUMP, kCheckedCode)
 
 lResolve: {
   // A call's first run resolves it as the execution loop does; one to
   // prepare, or that the store cannot resolve, goes another road.
-  const SCallResolution call = ResolveCallAt(&c, pIp - 1, pCodeAddressesOf(pModule, pCode));
+  const SCallResolution call = ResolveCallAt(&c, pIpReg - 1, pCodeAddressesOf(pModule, pCode));
   if (!call.pProcedure || call.bPrepare) goto lGiveUp;
   pCalled = call.pProcedure;
   goto lCallResolved;
@@ -467,7 +492,7 @@ lResolve: {
 lCall:
   // The rewritten address still current.
   if (pCode == pModule->pByteCode() && !pModule->KeptAddresses().bCurrent()) goto lGiveUp;
-  pCalled = pCodeAddressAt(pIp);
+  pCalled = pCodeAddressAt(pIpReg);
 lCallResolved: {
   // No stop, a callee that runs flat with as many arguments as it
   // declares, each of its parameter's type. (A debugger and an analysis
@@ -475,26 +500,26 @@ lCallResolved: {
   // for neither.)
   if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
   if (c.m_nCallDepth + int32_t(nDepth) + 1 > CExecContext::kMaxCallDepth) goto lGiveUp;
-  const uint32_t nCallFlags = hot::Peek<uint32_t>(pIp + 12);
+  const uint32_t nCallFlags = hot::Peek<uint32_t>(pIpReg + 12);
   if (!bOrdinaryCall(pCalled, nCallFlags)) goto lDecline;
   // A module that cannot be made: the other road says why.
   CCodeModule* pCallee = pCalleeModule(c, *pCalled);
   if (!pCallee) goto lGiveUp;
-  const uint32_t n = uint32_t(pTop[-1].Get<int32_t>());
+  const uint32_t n = uint32_t(pTopReg[-1].Get<int32_t>());
   if (!bKeptOrNewFlatPlan(*pCallee) || n != pCallee->nDeclared()) goto lDecline;
   const size_t nLocals = pCallee->Locals().size();
-  if (!bRoomFor(c, pTop, nLocals)) goto lGiveUp;
+  if (!bRoomFor(c, pTopReg, nLocals)) goto lGiveUp;
   // A callee of another module is held while its frame runs: by the run
   // (or the record parked for the run's own module), else by the frame.
   const bool bHoldsCallee = pCallee != pModule && pCallee != pEntryModule && !holds.bHolds(pCallee) &&
                             !holds.bHold(pCallee);
-  if (!bLayFrame(*pCallee, n, pTop, SFlatFrame{pIp + 16, pLocals, pCode, pModule, nCallFlags, bHoldsCallee}))
+  if (!bLayFrame(*pCallee, n, pTopReg, SFlatFrame{pIpReg + 16, pLocals, pCode, pModule, nCallFlags, bHoldsCallee}))
     goto lDecline;
   if (bHoldsCallee) pCallee->AddRef();
   pModule = pCallee;
-  pLocals = pTop + 1;
-  pTop = pLocals + nLocals;
-  pIp = pCode = pCallee->pByteCode();
+  pLocals = pTopReg + 1;
+  pTopReg = pLocals + nLocals;
+  pIpReg = pCode = pCallee->pByteCode();
   ++nDepth;
   FL_NEXT;
 }
@@ -502,19 +527,19 @@ lCallResolved: {
 lReturnValue: {
   // A plain number, converted to the declared return type as a call's
   // arguments are to their parameters (whether the call wants it or not).
-  const CStackEntry& value = pTop[-1];
+  const CStackEntry& value = pTopReg[-1];
   const uint16_t nDeclared = pModule->ReturnType().nCode();
   CStackEntry* pResult = pResultSlotBelow(pLocals);
   if (nDeclared ? !bNumberInto(*pResult, nDeclared, value) : (value.m_nOwns || !hot::nPlainBytes(value.nCode())))
     goto lDecline;
   if (!nDeclared) std::memcpy(static_cast<void*>(pResult), &value, sizeof value);
-  pTop = (FrameBelow(pLocals).nCallFlags & kCallWithResultBit) ? pResult + 1 : pResult;
+  pTopReg = (FrameBelow(pLocals).nCallFlags & kCallWithResultBit) ? pResult + 1 : pResult;
   goto lLeave;
 }
 lReturn:
   // Without a value: only for a call that wants none.
   if (FrameBelow(pLocals).nCallFlags & kCallWithResultBit) goto lDecline;
-  pTop = pResultSlotBelow(pLocals);
+  pTopReg = pResultSlotBelow(pLocals);
 lLeave: {
   if (nDepth == 0) goto lEnd;
   const SFlatFrame& frame = FrameBelow(pLocals);
@@ -522,7 +547,7 @@ lLeave: {
   pModule = frame.pModule;
   pLocals = frame.pLocals;
   pCode = frame.pCode;
-  pIp = frame.pReturn;
+  pIpReg = frame.pReturn;
   --nDepth;
   FL_NEXT;
 }
@@ -549,13 +574,14 @@ lGiveUp:
 lEnd:
   // As the light call leaves it: the arguments and the count slot gone,
   // the result in its slot when the call wants one.
-  c.m_pStackTop = pTop;
+  c.m_pStackTop = pTopReg;
   c.m_pResolveScope = nullptr;
   holds.ReleaseAll();
   c.RunDeferredAfterCall();
   return EFlatRun::kDone;
 
 #undef FL_LOCAL
+#undef FL_ON_COPIES
 #undef FL_COMPARE_JUMP
 #undef FL_OR_DECLINE
 #undef FL_NEXT
