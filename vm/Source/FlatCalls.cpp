@@ -12,6 +12,7 @@
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/KeptCodeAddresses.h"
 #include "vm/Source/LightCalls.h"
+#include "vm/Source/LoopRegisters.h"
 #include "vm/Source/OpcodeLabels.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -307,14 +308,6 @@ constexpr SCodeSpan kCheckedCode{nullptr, UINT32_MAX};
 
 bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(module); }
 
-// A local of the flat loop held in the named register where the compiler
-// allows it (32-bit x86).
-#if defined(__i386__) && defined(__GNUC__) && !defined(__clang__)
-#define FL_REGISTER(type, name, reg) register type name asm(reg)
-#else
-#define FL_REGISTER(type, name, reg) type name
-#endif
-
 // The loop runs from the start of the callee's code with its frame laid
 // above the count slot. Each form takes the values it finds as the
 // execution loop's inline forms do and declines any other (the run then
@@ -385,26 +378,10 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
   if (!bParked) holds.bHold(pModule);
   CStackEntry* pLocals = pTop + 1;
   const uint8_t* pCode = pModule->pByteCode();
-  // The instruction pointer and the stack top, which every form reads and
-  // steps, each in a register of its own (left to the compiler, the
-  // threaded loop keeps them in memory); the shared forms, which take them
-  // by reference, are given copies (FL_ON_COPIES).
-  FL_REGISTER(CStackEntry*, pTopReg, "edi") = pLocals + nEntryLocals;
-  FL_REGISTER(const uint8_t*, pIpReg, "esi") = pCode;
+  KP_LOOP_REGISTER(CStackEntry*, pTopReg, "edi") = pLocals + nEntryLocals;
+  KP_LOOP_REGISTER(const uint8_t*, pIpReg, "esi") = pCode;
   uint32_t nDepth = 0;
   CCodeEntry* pCalled = nullptr;  // the procedure the call at pIpReg names
-
-// The value of a shared form run on copies of the instruction pointer and
-// the stack top named pIp and pTop, which are then written back.
-#define FL_ON_COPIES(form)                     \
-  ({                                           \
-    const uint8_t* pIp = pIpReg;               \
-    CStackEntry* pTop = pTopReg;               \
-    const auto answer = (form);                \
-    pIpReg = pIp;                              \
-    pTopReg = pTop;                            \
-    answer;                                    \
-  })
 
 // The opcode at pIpReg is read as the execution loop reads it (a call
 // rewritten by another thread is seen whole).
@@ -418,7 +395,7 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
 // sees the stop.
 #define FL_COMPARE_JUMP(nJump)                          \
   do {                                                  \
-    const hot::EJump nHow = FL_ON_COPIES(nJump);       \
+    const hot::EJump nHow = KP_ON_COPIES(nJump);       \
     if (nHow == hot::kFellThrough) FL_NEXT;             \
     if (nHow == hot::kDeclined) goto lDecline;          \
     if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;    \
@@ -433,13 +410,13 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
 lNop:
   FL_NEXT;
 lPushEmpty:
-  FL_ON_COPIES((hot::PushEmpty(pTop), true));
+  KP_ON_COPIES((hot::PushEmpty(pTop), true));
   FL_NEXT;
 lPushInt32:
-  FL_ON_COPIES(hot::bPushInt32(pIp, pTop));
+  KP_ON_COPIES(hot::bPushInt32(pIp, pTop));
   FL_NEXT;
 lPushTypedConst:
-  if (!FL_ON_COPIES(hot::bPushTypedConst(pIp, pTop))) goto lDecline;
+  if (!KP_ON_COPIES(hot::bPushTypedConst(pIp, pTop))) goto lDecline;
   FL_NEXT;
 lPushLocal:
   // A local's slot holds a plain number of its own type.
@@ -466,18 +443,18 @@ lPop:
   --pTopReg;
   FL_NEXT;
 lAddInt:
-  FL_OR_DECLINE(FL_ON_COPIES((hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false))));
+  FL_OR_DECLINE(KP_ON_COPIES((hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false))));
 lSubInt:
-  FL_OR_DECLINE(FL_ON_COPIES((hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true))));
+  FL_OR_DECLINE(KP_ON_COPIES((hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true))));
 lAddReal:
-  FL_OR_DECLINE(FL_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a + b; })));
+  FL_OR_DECLINE(KP_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a + b; })));
 lSubReal:
-  FL_OR_DECLINE(FL_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a - b; })));
+  FL_OR_DECLINE(KP_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a - b; })));
 lMulReal:
-  FL_OR_DECLINE(FL_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a * b; })));
+  FL_OR_DECLINE(KP_ON_COPIES(hot::bRealArithmetic(pTop, [](double a, double b) { return a * b; })));
 lJump:
   if (!hot::bRunFlag(&c)) [[unlikely]] goto lGiveUp;
-  FL_ON_COPIES(hot::bJump(kCheckedCode, pIp));
+  KP_ON_COPIES(hot::bJump(kCheckedCode, pIp));
   FL_NEXT;
 KP_COMPARE_JUMP_FORMS(FL_COMPARE_JUMP, kCheckedCode)
 
@@ -581,7 +558,6 @@ lEnd:
   return EFlatRun::kDone;
 
 #undef FL_LOCAL
-#undef FL_ON_COPIES
 #undef FL_COMPARE_JUMP
 #undef FL_OR_DECLINE
 #undef FL_NEXT
