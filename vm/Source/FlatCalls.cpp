@@ -244,7 +244,7 @@ CStackEntry* pResultSlotBelow(CStackEntry* pLocals) noexcept {
 // argument does not fit its parameter (the stack has room: bRoomFor).
 [[gnu::always_inline]] inline bool bLayFrame(const CCodeModule& callee, uint32_t n, CStackEntry* pTop,
                                              const SFlatFrame& caller) noexcept {
-  std::memcpy(static_cast<void*>(pTop), &caller, sizeof caller);
+  ::new (static_cast<void*>(pTop)) SFlatFrame(caller);
   const CStackEntry* pArguments = pTop - 1 - n;
   CStackEntry* pLocal = pTop + 1;
   for (const SCodeVariable& local : callee.Locals()) {
