@@ -21,13 +21,14 @@ extern "C" {
 namespace {
 
 using sourcetest::CallText;
+using sourcetest::ProcedureOf;
 
 constexpr uint32_t kFib = 1;
 constexpr uint32_t kStep = 2;
 constexpr uint32_t kCallsProcedure = 3;
 constexpr int kFibArgument = 27;
 constexpr int kCalls = 10000000;
-const fixture::CodeBytes kInt = {8, 0};
+const fixture::CodeBytes& kInt = sourcetest::kInt32Local;
 
 std::string FibonacciText() {
   return "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
@@ -47,31 +48,16 @@ std::string LoopText(uint16_t i, uint16_t s, const std::string& limit) {
          std::to_string(i) + "\nOP_JUMP @loop\ndone:\n" + pushS + "OP_RETURN_VALUE\n";
 }
 
-// A context over the two procedures, running main code with two locals.
+// A context over the three procedures, running main code with two locals.
 struct SMachine {
   SMachine() {
-    sourcetest::SProcedureSpec fib;
-    fib.name = u"Fib";
-    fib.nObjectLow = kFib;
-    fib.nMandatory = fib.nDeclared = 1;
-    fib.locals = {kInt};
-    fib.text = FibonacciText();
-    sourcetest::SProcedureSpec step;
-    step.name = u"Step";
-    step.nObjectLow = kStep;
-    step.nMandatory = step.nDeclared = 2;
-    step.locals = {kInt, kInt};
-    step.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+    project.Add(ProcedureOf(u"Fib", kFib, {kInt}, 1, FibonacciText()));
+    project.Add(ProcedureOf(u"Step", kStep, {kInt, kInt}, 2,
+                            "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
+                            "OP_RETURN_VALUE\n"));
     // Calls(n): the loop over its locals i and s, below n.
-    sourcetest::SProcedureSpec calls;
-    calls.name = u"Calls";
-    calls.nObjectLow = kCallsProcedure;
-    calls.nMandatory = calls.nDeclared = 1;
-    calls.locals = {kInt, kInt, kInt};
-    calls.text = LoopText(1, 2, "OP_PUSH_LOCAL_INT32 0\n");
-    project.Add(fib);
-    project.Add(step);
-    project.Add(calls);
+    project.Add(
+        ProcedureOf(u"Calls", kCallsProcedure, {kInt, kInt, kInt}, 1, LoopText(1, 2, "OP_PUSH_LOCAL_INT32 0\n")));
     bReady = context.bReserveStack() && project.bBuild();
     project.Attach(context);
     for (auto& local : locals) {
@@ -127,8 +113,8 @@ constexpr int32_t kStepsAnswer = 5000000;
 
 void BM_VmTenMillionCalls(benchmark::State& state) {
   SMachine machine;
-  const std::string text = CallText("OP_PUSH_INT32 " + std::to_string(kCalls) + "\n", 1, kCallsProcedure) +
-                           "OP_RETURN_VALUE\n";
+  const std::string text =
+      CallText("OP_PUSH_INT32 " + std::to_string(kCalls) + "\n", 1, kCallsProcedure) + "OP_RETURN_VALUE\n";
   for (auto _ : state) benchmark::DoNotOptimize(machine.nRun(text));
   if (machine.nRun(text) != kStepsAnswer) state.SkipWithError("wrong result");
 }

@@ -197,7 +197,7 @@ struct SFlatFrame {
 };
 static_assert(sizeof(SFlatFrame) <= sizeof(CStackEntry) && std::is_trivially_copyable_v<SFlatFrame>);
 
-// The frame bLayFrame copied into the slot below the locals.
+// The frame bLayFrame built in the slot below the locals.
 const SFlatFrame& FrameBelow(const CStackEntry* pLocals) noexcept {
   return *std::launder(reinterpret_cast<const SFlatFrame*>(pLocals - 1));
 }

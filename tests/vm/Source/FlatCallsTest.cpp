@@ -27,7 +27,6 @@ const fixture::CodeBytes& kInt64 = sourcetest::kInt64Local;
 const fixture::CodeBytes& kReal = sourcetest::kReal64Local;
 const fixture::CodeBytes& kText = sourcetest::kTextLocal;
 
-
 CCodeModule* pModuleOf(CProcedureProject& project, uint32_t nLow) {
   CCodeModule* pModule = nullptr;
   CXError error;
@@ -51,11 +50,11 @@ std::string Pops(int n) {
 constexpr uint32_t kFib = 1;
 SProcedureSpec Fibonacci() {
   return ProcedureOf(u"Fib", kFib, {kInt}, 1,
-              "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
-              "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
-                  CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
-                  CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
-                  "OP_ADD_INT\nOP_RETURN_VALUE\n");
+                     "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
+                     "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
+                         CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
+                         CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
+                         "OP_ADD_INT\nOP_RETURN_VALUE\n");
 }
 
 // Main code that makes the call n times from one instruction (whose first
@@ -151,6 +150,16 @@ bool bCountEntry(CExecContext*) noexcept {
   return false;
 }
 
+// Runs the harness's code with its runs' entries counted in g_nEntries;
+// whether it answered.
+bool bRunCountingEntries(CInterpreterHarness& h) {
+  g_nEntries = 0;
+  InterpreterHooks().bThreadSafePoint = bCountEntry;
+  const bool bAnswered = h.bRun();
+  InterpreterHooks().bThreadSafePoint = nullptr;
+  return bAnswered;
+}
+
 // The flat road runs a whole recursion inside the call that began it: the
 // calls enter no run of their own. Of three calls of Fib(10) in a row the
 // first enters none: it makes Fib's module, resolves Fib's call
@@ -172,11 +181,7 @@ TEST(FlatCalls, ARecursionRunsInsideTheCallThatBeganIt) {
     project.Attach(h.context);
     LoadRepeated(h, CallText("OP_PUSH_INT32 10\n", 1, kFib), 3);
     const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
-    g_nEntries = 0;
-    InterpreterHooks().bThreadSafePoint = bCountEntry;
-    const bool bAnswered = h.bRun();
-    InterpreterHooks().bThreadSafePoint = nullptr;
-    ASSERT_TRUE(bAnswered);
+    ASSERT_TRUE(bRunCountingEntries(h));
     EXPECT_EQ(nAnswer(h.result), 55);
     EXPECT_EQ(g_nEntries.load(), bShut ? 3 * 177 : 6);
     EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
@@ -192,14 +197,15 @@ TEST(FlatCalls, ARecursionRunsInsideTheCallThatBeganIt) {
 TEST(FlatCalls, ACallGivenUpRunsAgainWithTheFlatRoadShut) {
   constexpr uint32_t kOuter = 2, kInner = 3, kText = 4;
   CProcedureProject project;
-  project.Add(ProcedureOf(u"Outer", kOuter, {kInt}, 1,
-                   CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kInner) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+  project.Add(
+      ProcedureOf(u"Outer", kOuter, {kInt}, 1,
+                  CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kInner) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
   // Inner(n) = n < 1 ? Text(0) : Inner(n - 1) + 1
   project.Add(ProcedureOf(u"Inner", kInner, {kInt}, 1,
-                   "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" +
-                       CallText("OP_PUSH_INT32 0\n", 1, kText) + "OP_RETURN_VALUE\ndeeper:\n" +
-                       CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kInner) +
-                       "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+                          "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" +
+                              CallText("OP_PUSH_INT32 0\n", 1, kText) + "OP_RETURN_VALUE\ndeeper:\n" +
+                              CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kInner) +
+                              "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
   project.Add(ProcedureOf(u"Text", kText, {kInt, {16, 0}}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
@@ -234,14 +240,16 @@ TEST(FlatCalls, AProcedureCalledOnceRunsFlatAndGivesItsModuleBack) {
   for (const SCase& row : {SCase{10, 55, 0, 1}, SCase{99, 0, 2, 0}}) {
     SCOPED_TRACE(row.n);
     CProcedureProject project;
-    project.Add(ProcedureOf(u"Loop", kLoop, {kInt, kInt, kInt}, 1,
-                     "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @wide\n"
-                     "again:\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
-                         CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kStep) +
-                         "OP_PUSH_LOCAL_INT32 2\nOP_ADD_INT\nOP_STORE_LOCAL 2\nOP_INC_LOCAL_INT32 1\nOP_JUMP @again\n"
-                         "done:\nOP_PUSH_LOCAL_INT32 2\nOP_RETURN_VALUE\nwide:\n" +
-                         CallText("OP_PUSH_INT32 0\n", 1, kWide) + "OP_RETURN_VALUE\n"));
-    project.Add(ProcedureOf(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+    project.Add(
+        ProcedureOf(u"Loop", kLoop, {kInt, kInt, kInt}, 1,
+                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @wide\n"
+                    "again:\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
+                        CallText("OP_PUSH_LOCAL_INT32 1\n", 1, kStep) +
+                        "OP_PUSH_LOCAL_INT32 2\nOP_ADD_INT\nOP_STORE_LOCAL 2\nOP_INC_LOCAL_INT32 1\nOP_JUMP @again\n"
+                        "done:\nOP_PUSH_LOCAL_INT32 2\nOP_RETURN_VALUE\nwide:\n" +
+                        CallText("OP_PUSH_INT32 0\n", 1, kWide) + "OP_RETURN_VALUE\n"));
+    project.Add(ProcedureOf(u"Step", kStep, {kInt}, 1,
+                            "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
     project.Add(ProcedureOf(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"));
     ASSERT_TRUE(project.bBuild());
     CInterpreterHarness h;
@@ -249,11 +257,7 @@ TEST(FlatCalls, AProcedureCalledOnceRunsFlatAndGivesItsModuleBack) {
     CCodeModule* pLoop = pModuleOf(project, kLoop);
     const int32_t nLoopRefs = pLoop->nRefCount();
     h.Load(CallText("OP_PUSH_INT32 " + std::to_string(row.n) + "\n", 1, kLoop) + "OP_RETURN_VALUE\n", 600);
-    g_nEntries = 0;
-    InterpreterHooks().bThreadSafePoint = bCountEntry;
-    const bool bAnswered = h.bRun();
-    InterpreterHooks().bThreadSafePoint = nullptr;
-    ASSERT_TRUE(bAnswered);
+    ASSERT_TRUE(bRunCountingEntries(h));
     EXPECT_EQ(nAnswer(h.result), row.nResult);
     EXPECT_EQ(g_nEntries.load(), row.nEntries) << "the runs of Loop and Wide on the general road, after a give-up";
     EXPECT_EQ(pLoop->nFlatPlan(), row.nPlan);
@@ -271,16 +275,13 @@ TEST(FlatCalls, AProcedureCalledOnceRunsFlatAndGivesItsModuleBack) {
 TEST(FlatCalls, ACallMadeAgainParksARecordForTheCallsAfter) {
   constexpr uint32_t kStep = 2;
   CProcedureProject project;
-  project.Add(ProcedureOf(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
+  project.Add(
+      ProcedureOf(u"Step", kStep, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
   project.Attach(h.context);
   LoadRepeated(h, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kStep), 5);
-  g_nEntries = 0;
-  InterpreterHooks().bThreadSafePoint = bCountEntry;
-  const bool bAnswered = h.bRun();
-  InterpreterHooks().bThreadSafePoint = nullptr;
-  ASSERT_TRUE(bAnswered);
+  ASSERT_TRUE(bRunCountingEntries(h));
   EXPECT_EQ(nAnswer(h.result), 5);
   EXPECT_EQ(g_nEntries.load(), 1);
   EXPECT_EQ(pModuleOf(project, kStep)->nFlatPlan(), 1);
@@ -295,13 +296,13 @@ TEST(FlatCalls, ACalleeOfAnotherModuleIsGivenBack) {
   constexpr uint32_t kTwice = 2, kOnce = 3;
   CProcedureProject project;
   project.Add(ProcedureOf(u"Twice", kTwice, {kInt}, 1,
-                   CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kOnce) + CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kOnce) +
-                       "OP_ADD_INT\nOP_RETURN_VALUE\n"));
+                          CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kOnce) +
+                              CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kOnce) + "OP_ADD_INT\nOP_RETURN_VALUE\n"));
   project.Add(ProcedureOf(u"Once", kOnce, {kInt}, 1,
-                   "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @huge\n"
-                   "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\nhuge:\n"
-                   "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
-                   "OP_RETURN_VALUE\n"));
+                          "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 99\nOP_NE_INT_JUMP_IF_FALSE @huge\n"
+                          "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\nhuge:\n"
+                          "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
+                          "OP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
   project.Attach(h.context);
@@ -334,8 +335,8 @@ TEST(FlatCalls, AStopFromAnotherThreadEndsALoopingFlatRun) {
   constexpr uint32_t kSpin = 2;
   CProcedureProject project;
   project.Add(ProcedureOf(u"Spin", kSpin, {kInt}, 1,
-                   "again:\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 0\nOP_NE_INT_JUMP_IF_FALSE @done\n"
-                   "OP_DEC_LOCAL_INT32 0\nOP_JUMP @again\ndone:\nOP_PUSH_INT32 0\nOP_RETURN_VALUE\n"));
+                          "again:\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 0\nOP_NE_INT_JUMP_IF_FALSE @done\n"
+                          "OP_DEC_LOCAL_INT32 0\nOP_JUMP @again\ndone:\nOP_PUSH_INT32 0\nOP_RETURN_VALUE\n"));
   ASSERT_TRUE(project.bBuild());
   CInterpreterHarness h;
   project.Attach(h.context);

@@ -32,10 +32,9 @@ const fixture::CodeBytes& kText = sourcetest::kTextLocal;
 constexpr uint32_t kFib = 1, kStep = 2, kTally = 3, kHalf = 4, kDown = 5, kEndless = 6, kWide = 7, kThrough = 8,
                    kNarrow = 9, kHuge = 10, kDeep = 11, kLastProcedure = kDeep;
 
-
 SProcedureSpec Narrowing() {
   SProcedureSpec spec = ProcedureOf(u"Narrow", kNarrow, {kInt, kInt}, 2,
-                             "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n");
+                                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n");
   spec.returnType = kInt;
   return spec;
 }
@@ -46,40 +45,42 @@ std::vector<SProcedureSpec> Procedures() {
       // Fib(n): n below 2 answers n, else Fib(n - 1) + Fib(n - 2); the
       // arguments are the 64-bit results of the typed subtraction.
       ProcedureOf(u"Fib", kFib, {kInt}, 1,
-           "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
-           "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
-               CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
-               CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
-               "OP_ADD_INT\nOP_RETURN_VALUE\n"),
+                  "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
+                  "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
+                      CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
+                      CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
+                      "OP_ADD_INT\nOP_RETURN_VALUE\n"),
       // Step(i, s) = i - s + 1.
       ProcedureOf(u"Step", kStep, {kInt, kInt}, 2,
-           "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
-           "OP_RETURN_VALUE\n"),
+                  "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_PUSH_INT32 1\nOP_ADD_INT\n"
+                  "OP_RETURN_VALUE\n"),
       // Tally(a) adds a to a local of its own, which every call starts at 0.
       ProcedureOf(u"Tally", kTally, {kInt, kInt}, 1,
-           "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_STORE_LOCAL 1\n"
-           "OP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE\n"),
+                  "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_STORE_LOCAL 1\n"
+                  "OP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE\n"),
       // Half(x, n) = x * 0.5 for a real x and a 64-bit n that it ignores.
       ProcedureOf(u"Half", kHalf, {kReal, kInt64}, 2,
-           "OP_PUSH_LOCAL_REAL8 0\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_MUL_REAL\nOP_RETURN_VALUE\n"),
+                  "OP_PUSH_LOCAL_REAL8 0\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_MUL_REAL\nOP_RETURN_VALUE\n"),
       // Down(n) calls Down(n - 1) until n is 0, which calls a procedure
       // that does not exist.
       ProcedureOf(u"Down", kDown, {kInt}, 1,
-           "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" + CallText("", 0, 77) +
-               "OP_RETURN_VALUE\ndeeper:\n" +
-               CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kDown) + "OP_RETURN_VALUE\n"),
+                  "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" + CallText("", 0, 77) +
+                      "OP_RETURN_VALUE\ndeeper:\n" +
+                      CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kDown) + "OP_RETURN_VALUE\n"),
       // Endless(n) calls itself until the depth limit stops it.
-      ProcedureOf(u"Endless", kEndless, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n"),
+      ProcedureOf(u"Endless", kEndless, {kInt}, 1,
+                  CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n"),
       // Wide(n) = n, through a text local (not plain).
       ProcedureOf(u"Wide", kWide, {kInt, kText}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
       // Through(n) = Wide(n) + 1: plain, calling a procedure that is not.
       ProcedureOf(u"Through", kThrough, {kInt}, 1,
-           CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kWide) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
+                  CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kWide) + "OP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
       // Narrow(a, b) = a + b, declared a 32-bit integer (the sum is 64-bit).
       Narrowing(),
       // Huge(n) adds n to the largest 64-bit integer.
-      ProcedureOf(u"Huge", kHuge, {kInt}, 1,
-           "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
+      ProcedureOf(
+          u"Huge", kHuge, {kInt}, 1,
+          "OP_PUSH_TYPED_CONST w:9 w:2 i64:9223372036854775807\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n"),
       // Deep(n) = Huge(n).
       ProcedureOf(u"Deep", kDeep, {kInt}, 1, CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kHuge) + "OP_RETURN_VALUE\n"),
   };
@@ -170,15 +171,16 @@ TEST_F(LightCallsTest, ThePlanAdmitsOnlyPlainNumbersAndTheListedInstructions) {
   std::vector<SCase> cases;
   for (const SProcedureSpec& spec : Procedures())
     cases.push_back({"procedure of the tables", spec, spec.nObjectLow != kWide});
-  cases.push_back({"a by-reference parameter", ProcedureOf(u"Ref", 20, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"),
-                   false});
+  cases.push_back({"a by-reference parameter",
+                   ProcedureOf(u"Ref", 20, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n"), false});
   cases.back().spec.byReference = {0};
-  cases.push_back({"an untyped addition", ProcedureOf(u"Add", 21, {kInt}, 1,
-                                               "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n"),
-                   false});
-  cases.push_back({"a text constant", ProcedureOf(u"Txt", 22, {}, 0, "OP_PUSH_TEXT t:\"a\" d:0\nOP_RETURN_VALUE\n"), false});
-  cases.push_back({"a 10-byte constant", ProcedureOf(u"Ten", 23, {}, 0, "OP_PUSH_TYPED_CONST w:10 w:1 i64:0 w:0\nOP_RETURN\n"),
-                   true});
+  cases.push_back(
+      {"an untyped addition",
+       ProcedureOf(u"Add", 21, {kInt}, 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN_VALUE\n"), false});
+  cases.push_back(
+      {"a text constant", ProcedureOf(u"Txt", 22, {}, 0, "OP_PUSH_TEXT t:\"a\" d:0\nOP_RETURN_VALUE\n"), false});
+  cases.push_back({"a 10-byte constant",
+                   ProcedureOf(u"Ten", 23, {}, 0, "OP_PUSH_TYPED_CONST w:10 w:1 i64:0 w:0\nOP_RETURN\n"), true});
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName + std::string(" ") + std::to_string(c.spec.nObjectLow));
     CProcedureProject project;
