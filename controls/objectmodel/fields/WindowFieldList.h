@@ -1,0 +1,95 @@
+#pragma once
+// CWindowFieldList: the fields of one window (or of a pane-like field): the
+// list in insertion order holding one reference on each, the name maps, the
+// display order numbers with their order array, the tab order, overlaps,
+// painting in order, and the field list of a window description. A window
+// or pane derives from it and answers the owner operations.
+#include <cstdint>
+#include <vector>
+
+#include "controls/objectmodel/fields/FieldNameMap.h"
+#include "platform/ui/Types.h"
+
+class CBinaryStream;
+class CField;
+
+class CWindowFieldList {
+ public:
+  // The description's list forms.
+  static constexpr uint32_t kSizedListMarker = 0xB3F4F2A7;
+  static constexpr int32_t kSizedListVersion = 1701;
+  static constexpr int32_t kOldListVersion = 1700;
+  // Flags of ReadFieldEntry.
+  static constexpr uint32_t kEntryStopOnError = 1, kEntryUnknownIsNull = 2, kEntryOrderIsCount = 4,
+                            kEntryNoRegister = 8;
+  // Flags of AddField and RemoveField.
+  static constexpr uint32_t kAddRegister = 4;
+  static constexpr uint32_t kRemoveKeepOrder = 1, kRemoveKeepOwner = 2;
+
+  CWindowFieldList();
+  CWindowFieldList(const CWindowFieldList&) = delete;
+  CWindowFieldList& operator=(const CWindowFieldList&) = delete;
+  virtual ~CWindowFieldList();
+
+  uint32_t nCount() const noexcept { return uint32_t(fields_.size()); }
+  CField* pFieldAt(uint32_t i) const noexcept { return i < fields_.size() ? fields_[i] : nullptr; }
+  CField* pFieldAtOrder(uint32_t i) const noexcept { return i < order_.size() ? order_[i] : nullptr; }
+  virtual void AddField(CField* field, uint32_t flags = 0) noexcept;
+  virtual bool bRemoveField(CField* field, uint32_t flags = 0) noexcept;
+  void ClearFields() noexcept;
+  bool bContains(const CField* field) const noexcept;
+
+  // Names.
+  bool bRegisterField(CField* field) noexcept;
+  void UnregisterField(CField* field) noexcept;
+  CField* pFindField(const char16_t* name) noexcept;
+  CField* pFindElement(const char16_t* name, uint32_t kind) noexcept;
+  uint32_t nElementBuckets() const noexcept { return elements_.nBucketCount(); }
+  uint32_t nFieldBuckets() const noexcept { return names_.nBucketCount(); }
+
+  // Tab order over the fields that can take the focus now.
+  CField* pFirstInTabOrder() noexcept;
+  CField* pLastInTabOrder() noexcept;
+  CField* pNextInTabOrder(int32_t index) noexcept;
+  CField* pPrevInTabOrder(int32_t index) noexcept;
+  // The field that gets the focus after / before the given one.
+  CField* pFocusAfter(CField* field) noexcept;
+  CField* pFocusBefore(CField* field) noexcept;
+  void SetFocusToField(CField* field) noexcept;
+  void SetFocusBack(CField* field) noexcept;
+
+  // Display order.
+  void SetOrderNumber(CField* field, int32_t number) noexcept;
+  void CompactOrderNumbers() noexcept;
+  void FillOrderNumbers() noexcept;
+  void RebuildOrderArray() noexcept;
+  void RefreshOrderAndOverlaps(bool fill) noexcept;
+  void Rebuild() noexcept { RefreshOrderAndOverlaps(true); }
+  static bool bFieldsOverlap(const CField* a, const CField* b, bool useDescribed) noexcept;
+  // Paints each visible field of the order array, lowest first, each
+  // clipped to its own rectangle.
+  void PaintFieldsInOrder(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
+
+  // The field list of a window description.
+  bool bWriteFieldList(CBinaryStream& stream) noexcept;
+  // False when loading stopped on an error (it is then pending).
+  bool bReadFieldList(CBinaryStream& stream, bool stopOnError = true) noexcept;
+  CField* pReadFieldEntry(CBinaryStream& stream, uint32_t flags, uint32_t count) noexcept;
+
+ protected:
+  // Owner operations.
+  virtual CField* pOwnerField() noexcept { return nullptr; }
+  virtual void OwnerLearns(CField*) noexcept {}
+  virtual void OwnerForgets(CField*) noexcept {}
+  virtual void AfterOrderRebuilt() noexcept {}
+
+ private:
+  int32_t nLargestTabIndex() const noexcept;
+  int32_t nLargestOrder() const noexcept;
+  void ReleaseField(CField* field) noexcept;
+
+  std::vector<CField*> fields_;
+  std::vector<CField*> order_;
+  CFieldNameMap elements_;
+  CFieldNameMap names_;
+};
