@@ -14,13 +14,13 @@ class FieldDescription : public KindsTest {
  protected:
   // Reads one record (its kind code first) into a new plain field.
   CPlainField* Read(const Bytes& record, uint32_t* consumed = nullptr) {
-    stream_.Clear();
-    stream_.WriteBytes(record.data(), uint32_t(record.size()));
-    stream_.bSetPosition(0);
-    EXPECT_EQ(stream_.ReadInt32(), kPlainKind);
+    stream_ = std::make_unique<CBinaryStream>();
+    stream_->WriteBytes(record.data(), uint32_t(record.size()));
+    stream_->bSetPosition(0);
+    EXPECT_EQ(stream_->ReadInt32(), kPlainKind);
     CPlainField* field = Make();
-    field->ReadDescription(stream_);
-    if (consumed) *consumed = stream_.nPosition();
+    field->ReadDescription(*stream_);
+    if (consumed) *consumed = stream_->nPosition();
     return field;
   }
   Bytes Written(CField* field) {
@@ -34,7 +34,7 @@ class FieldDescription : public KindsTest {
     return text;
   }
 
-  CBinaryStream stream_;
+  std::unique_ptr<CBinaryStream> stream_;
 };
 
 fixture::FieldRecordSpec FullRecord() {
@@ -217,7 +217,7 @@ TEST_F(FieldDescription, ARecordCutAnywhereIsReadWithoutHarm) {
   const Bytes record = fixture::FieldRecord(FullRecord());
   for (size_t length = 4; length < record.size(); ++length) {
     CPlainField* field = Read(Bytes(record.begin(), record.begin() + long(length)));
-    EXPECT_LE(stream_.nPosition(), length);
+    EXPECT_LE(stream_->nPosition(), length);
     TakePendingCode();
     field->nReleaseReference();
   }
