@@ -86,6 +86,17 @@ class CTestWindow final : public CTestField<kWindowKind>, public CWindowFieldLis
   void OwnerForgets(CField* field) noexcept override { field->pWindow = nullptr; }
 };
 
+// Gives a window field its top-level window (the window object of a later
+// subsystem makes it); false when it cannot be made.
+inline bool bOpenTopLevel(CField* window, platform::ui::Rect rect) {
+  window->nDescX = rect.left, window->nDescY = rect.top;
+  window->nDescWidth = window->nWidth = rect.Width();
+  window->nDescHeight = window->nHeight = rect.Height();
+  window->nCreateWindow(u"", 0x80000000u | 0x10000000u, rect.left, rect.top, rect.right, rect.bottom, 0, 0,
+                        ControlsModuleHandle());
+  return window->hWnd() != 0;
+}
+
 inline ::testing::AssertionResult NoPendingError() {
   std::unique_ptr<CXError, void (*)(CXError*)> pending(pTakePendingError(), [](CXError* e) { if (e) e->Release(); });
   if (!pending) return ::testing::AssertionSuccess();
