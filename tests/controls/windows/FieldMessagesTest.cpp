@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace testkinds;
+
+int32_t Word(const void* p) { return int32_t(reinterpret_cast<uintptr_t>(p)); }
+
+class FieldMessages : public KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 120, 100}));
+    field_ = Make();
+    field_->nDescX = 10, field_->nDescY = 10, field_->nDescWidth = 40, field_->nDescHeight = 20;
+    window_->AddField(field_);
+    ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  }
+  void TearDown() override {
+    field_->nReleaseReference();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  // Runs work on another thread while this one serves its messages.
+  template <class Work>
+  void OnAnotherThread(Work work) {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+      work();
+      done = true;
+    });
+    while (!done) ui::RunUntilIdle();
+    other.join();
+  }
+
+  CTestWindow* window_ = nullptr;
+  CPlainField* field_ = nullptr;
+};
+
+TEST_F(FieldMessages, TheFieldBaseAnswersItsFixedMessages) {
+  const ui::Hwnd window = field_->hWnd();
+  ui::NotifyHeader own{window, 0, -12}, other{window_->hWnd(), 0, 1000};
+  struct Row {
+    const char* what;
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+    int32_t answer;
+  } rows[] = {
+      {"erase", ui::WM_ERASEBKGND, 0, 0, 1},
+      {"dialog code", ui::WM_GETDLGCODE, 0, 0, 7},
+      {"custom draw of its own window", ui::WM_NOTIFY, 0, Word(&own), 4},
+      {"notification 1000", ui::WM_NOTIFY, 0, Word(&other), 0},
+      {"its own static colour", ui::WM_CTLCOLORSTATIC, 0, int32_t(window), 0},
+      {"object query", kMsgObjectOfWindow2, 0, 0, Word(static_cast<CWindowObject*>(field_))},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ui::SendMessage(window, row.message, row.wParam, row.lParam), row.answer) << row.what;
+}
+
+TEST_F(FieldMessages, MovingTheWindowUpdatesTheFieldsPosition) {
+  ui::MoveWindow(field_->hWnd(), 30, 40, 40, 20, false);
+  EXPECT_EQ(field_->nX, 30);
+  EXPECT_EQ(field_->nY, 40);
+  ui::MoveWindow(field_->hWnd(), 30, 40, 60, 25, false);
+  EXPECT_EQ(field_->nClientWidth, 60);
+  EXPECT_EQ(field_->nClientHeight, 25);
+}
+
+TEST_F(FieldMessages, APendingErrorRefusesTheWindowsCreation) {
+  CPlainField* late = Make();
+  late->nDescWidth = late->nDescHeight = 5;
+  SetPendingError(10012, 1);
+  EXPECT_FALSE(late->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  EXPECT_EQ(late->hWnd(), 0u);
+  EXPECT_EQ(TakePendingCode(), 10012u);
+  late->nReleaseReference();
+}
+
+// A menu option drawn by its owner, registered while it lives.
+class CDrawnItem final : public IOwnerDrawnItem {
+ public:
+  CDrawnItem() { LiveOwnerDrawnItems().Add(this); }
+  ~CDrawnItem() { LiveOwnerDrawnItems().Remove(this); }
+  void Draw(uint32_t, const int32_t*, bool selected) noexcept override { drawn = selected ? 2 : 1; }
+  void Measure(uint32_t* width, uint32_t* height) noexcept override { *width = 33, *height = 44; }
+  int drawn = 0;
+};
+
+TEST_F(FieldMessages, OwnerDrawnItemDataIsUsedOnlyForALiveItem) {
+  CDrawnItem item;
+  const uint32_t forged = uint32_t(reinterpret_cast<uintptr_t>(&item)) + 8;
+  struct Row {
+    uint32_t itemData;
+    int32_t answer;
+  } rows[] = {{0xDEADBEEF, 0}, {forged, 0}, {0, 0}, {uint32_t(reinterpret_cast<uintptr_t>(&item)), 1}};
+  for (const Row& row : rows) {
+    ui::DrawItemStruct draw{};
+    draw.controlType = ui::ODT_MENU;
+    draw.itemState = ui::ODS_SELECTED;
+    draw.itemData = row.itemData;
+    EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_DRAWITEM, 0, Word(&draw)), row.answer) << row.itemData;
+    ui::MeasureItemStruct measure{};
+    measure.controlType = ui::ODT_MENU;
+    measure.itemData = row.itemData;
+    EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_MEASUREITEM, 0, Word(&measure)), row.answer);
+    EXPECT_EQ(measure.itemWidth, row.answer ? 33u : 0u);
+  }
+  EXPECT_EQ(item.drawn, 2);
+}
+
+TEST_F(FieldMessages, PrivateMessagesCarryingPointersAreRefusedFromOtherSenders) {
+  CTypedValue value;
+  value.SetInt32(5);
+  PropertyRequest forged{&value, nullptr};
+  for (uint32_t message : {uint32_t(kMsgWriteProperty), uint32_t(kMsgReadProperty)})
+    EXPECT_EQ(ui::SendMessage(field_->hWnd(), message, 1, Word(&forged)), 0) << message;
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), kMsgWriteProperty, 1, 0x1234), 0);
+  EXPECT_EQ(ui::SendMessage(window_->hWnd(), kMsgCreateChildWindow, uint32_t(Word(field_)), 1), 0);
+  EXPECT_TRUE(field_->Value.bIsEmpty()) << "nothing was written";
+  EXPECT_EQ(LivePrivateRequests().nCount(), 0u);
+}
+
+TEST_F(FieldMessages, AnotherThreadReadsAndWritesPropertiesThroughTheWindowsThread) {
+  bool wrote = false, read = false;
+  int32_t seen = 0;
+  OnAnotherThread([&] {
+    CTypedValue value;
+    value.SetInt32(41);
+    wrote = bWriteFieldProperty(field_, 1, &value, nullptr);
+    CTypedValue out;
+    read = bReadFieldProperty(field_, 1, &out, nullptr);
+    out.nGetInt32(&seen);
+  });
+  EXPECT_TRUE(wrote);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(seen, 41);
+  int32_t stored = 0;
+  field_->Value.nGetInt32(&stored);
+  EXPECT_EQ(stored, 41);
+}
+
+TEST_F(FieldMessages, AnotherThreadHasAChildWindowMadeOnTheWindowsThread) {
+  CPlainField* child = Make();
+  child->nDescWidth = child->nDescHeight = 8;
+  bool made = false;
+  OnAnotherThread([&] { made = bCreateChildFieldWindow(window_, child, true); });
+  EXPECT_TRUE(made);
+  ASSERT_NE(child->hWnd(), 0u);
+  EXPECT_EQ(ui::WindowThread(child->hWnd()), ui::WindowThread(window_->hWnd()));
+  EXPECT_EQ(ui::ParentOf(child->hWnd()), window_->hWnd());
+  child->nReleaseReference();
+}
+
+}  // namespace
