@@ -25,12 +25,16 @@ void* CFieldHeap::pAllocate(size_t bytes) noexcept {
   return block;
 }
 
-void CFieldHeap::Free(void* block) noexcept {
+void CFieldHeap::Free(void* block) noexcept { FreeBlock(block, false); }
+
+void CFieldHeap::FreeBlock(void* block, bool owned) noexcept {
   bool last = false;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (blocks_.erase(block)) std::free(block);
-    last = retired_ && blocks_.empty();
+    if (!blocks_.erase(block)) return;
+    std::free(block);
+    if (owned) --owned_;
+    last = retired_ && owned_ == 0;
   }
   if (last) delete this;
 }
@@ -45,7 +49,7 @@ void CFieldHeap::Retire() noexcept {
   {
     std::lock_guard<std::mutex> guard(lock_);
     retired_ = true;
-    empty = blocks_.empty();
+    empty = owned_ == 0;
   }
   if (empty) delete this;
 }
@@ -55,11 +59,13 @@ void* CFieldHeap::pAllocateOwned(CFieldHeap* heap, size_t bytes) noexcept {
   auto* block = static_cast<unsigned char*>(heap->pAllocate(bytes + kOwnerHeader));
   if (!block) return nullptr;
   *reinterpret_cast<CFieldHeap**>(block) = heap;
+  std::lock_guard<std::mutex> guard(heap->lock_);
+  ++heap->owned_;
   return block + kOwnerHeader;
 }
 
 void CFieldHeap::FreeOwned(void* block) noexcept {
   if (!block) return;
   unsigned char* start = static_cast<unsigned char*>(block) - kOwnerHeader;
-  (*reinterpret_cast<CFieldHeap**>(start))->Free(start);
+  (*reinterpret_cast<CFieldHeap**>(start))->FreeBlock(start, true);
 }

@@ -3,7 +3,8 @@
 // block remembers its heap, so a field freed after the library's end still
 // goes back to the heap it came from. The library's end retires the heap:
 // it goes at once when no field is left on it, else with the last field the
-// machine still held, so no field ever outlives its memory.
+// machine still held, so no field ever outlives its memory. Plain blocks
+// keep no heap alive: they go with it.
 #include <cstddef>
 #include <mutex>
 #include <unordered_set>
@@ -21,7 +22,7 @@ class CFieldHeap {
   // Frees a block of this heap; other pointers are ignored.
   void Free(void* block) noexcept;
   size_t nBlockCount() const noexcept;
-  // Destroys the heap now when it holds no block, else once its last block
+  // Destroys the heap now when it holds no field, else once its last field
   // is freed.
   void Retire() noexcept;
 
@@ -31,7 +32,9 @@ class CFieldHeap {
 
  private:
   ~CFieldHeap();
+  void FreeBlock(void* block, bool owned) noexcept;
   mutable std::mutex lock_;
   std::unordered_set<void*> blocks_;
+  size_t owned_ = 0;
   bool retired_ = false;
 };
