@@ -65,7 +65,7 @@ class CField : public CWindowObject, public CLanguageObject {
   void DestroyOwnWindow() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void Invalidate(const platform::ui::Rect* rect, uint32_t flags) noexcept override;
-  WindowHandler pHandlerFor(uint32_t message) noexcept override;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   const char16_t* pszDiagnosticName() noexcept override { return pszGetName(); }
 
   // The initialisation that follows construction: makes the appearance
@@ -142,7 +142,9 @@ class CField : public CWindowObject, public CLanguageObject {
   int32_t nBaseInt1 = 0;
   uint32_t bVisible = 1;
   std::u16string pszToolTipDesc;
-  std::u16string pszBaseText[10];  // 2..9 used
+  // Eight further texts of the language-object base.
+  std::u16string pszBaseText2, pszBaseText3, pszBaseText4, pszBaseText5, pszBaseText6, pszBaseText7, pszBaseText8,
+      pszBaseText9;
   int32_t nBaseInt2 = 0;
   uint8_t byPaintState = 0;
   uint32_t nLastInvalidateFlags = kFirstInvalidateFlags;

@@ -102,12 +102,13 @@ bool CField::bWriteCommonPart(CBinaryStream& stream) noexcept {
   ok = stream.WriteInt64(qwUniqueId()) && ok;
   ok = bWriteInts(stream, {nDescX, nDescY, nDescWidth, nDescHeight, nMinWidth, nMinHeight, nMaxWidth, nMaxHeight,
                            int32_t(nDescWord)}) && ok;
-  for (int i : {5, 6, 9}) ok = bWriteDescText(stream, pszBaseText[i]) && ok;
+  for (const std::u16string* text : {&pszBaseText5, &pszBaseText6, &pszBaseText9})
+    ok = bWriteDescText(stream, *text) && ok;
   ok = stream.WriteInt32(uint32_t(nBaseInt1)) && ok;
-  ok = bWriteDescText(stream, pszToolTipDesc) && bWriteDescText(stream, pszBaseText[7]) &&
-       bWriteDescText(stream, pszBaseText[8]) && ok;
-  ok = bWriteDescText(stream, pszBaseText[2]) && bWriteDescText(stream, pszBaseText[3]) &&
-       stream.WriteInt32(uint32_t(nBaseInt2)) && bWriteDescText(stream, pszBaseText[4]) && ok;
+  ok = bWriteDescText(stream, pszToolTipDesc) && bWriteDescText(stream, pszBaseText7) &&
+       bWriteDescText(stream, pszBaseText8) && ok;
+  ok = bWriteDescText(stream, pszBaseText2) && bWriteDescText(stream, pszBaseText3) &&
+       stream.WriteInt32(uint32_t(nBaseInt2)) && bWriteDescText(stream, pszBaseText4) && ok;
   ok = stream.WriteInt32(kEmptyBlockSize) && ok;  // the base extension block
   // The field's own items.
   ok = bWriteInts(stream, {nX, nY}) && bWriteDescText(stream, pszCaption) && stream.WriteInt32(uint32_t(nPlane)) &&
@@ -150,16 +151,17 @@ bool bReadBasePart(CField& field, CBinaryStream& stream) {
   field.nY = field.nBaseY = field.nDescY;
   field.nBaseWidth = field.nDescWidth;
   field.nBaseHeight = field.nDescHeight;
-  for (int i : {5, 6, 9}) bReadDescText(stream, field.pszBaseText[i]);
+  for (std::u16string* text : {&field.pszBaseText5, &field.pszBaseText6, &field.pszBaseText9})
+    bReadDescText(stream, *text);
   field.nBaseInt1 = ReadInt(stream);
   bReadDescText(stream, field.pszToolTipDesc);
-  bReadDescText(stream, field.pszBaseText[7]);
-  bReadDescText(stream, field.pszBaseText[8]);
+  bReadDescText(stream, field.pszBaseText7);
+  bReadDescText(stream, field.pszBaseText8);
   if (version > 602) {
-    bReadDescText(stream, field.pszBaseText[2]);
-    bReadDescText(stream, field.pszBaseText[3]);
+    bReadDescText(stream, field.pszBaseText2);
+    bReadDescText(stream, field.pszBaseText3);
     field.nBaseInt2 = ReadInt(stream);
-    bReadDescText(stream, field.pszBaseText[4]);
+    bReadDescText(stream, field.pszBaseText4);
   }
   if (version > 605) {
     const uint32_t start = stream.nPosition();

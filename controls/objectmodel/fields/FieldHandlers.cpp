@@ -200,7 +200,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 
 }  // namespace
 
-WindowHandler CField::pHandlerFor(uint32_t message) noexcept {
+WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;

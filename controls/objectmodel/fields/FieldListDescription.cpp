@@ -25,7 +25,7 @@ bool bIsUnknownKind(uint32_t kind) {
 
 }  // namespace
 
-bool CWindowFieldList::bWriteFieldList(CBinaryStream& stream) noexcept {
+bool CWindowFieldList::WriteFieldList(CBinaryStream& stream) noexcept {
   bool ok = stream.WriteInt32(kSizedListMarker) && stream.WriteInt32(kSizedListVersion) &&
             stream.WriteInt32(nCount());
   for (CField* field : fields_) {
@@ -36,7 +36,7 @@ bool CWindowFieldList::bWriteFieldList(CBinaryStream& stream) noexcept {
   return ok;
 }
 
-bool CWindowFieldList::bReadFieldList(CBinaryStream& stream, bool stopOnError) noexcept {
+bool CWindowFieldList::ReadFieldList(CBinaryStream& stream, bool stopOnError) noexcept {
   int32_t version = kOldListVersion;
   uint32_t count = stream.ReadInt32();
   if (count == kSizedListMarker) {

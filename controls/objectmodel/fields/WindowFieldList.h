@@ -71,9 +71,9 @@ class CWindowFieldList {
   void PaintFieldsInOrder(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
 
   // The field list of a window description.
-  bool bWriteFieldList(CBinaryStream& stream) noexcept;
+  bool WriteFieldList(CBinaryStream& stream) noexcept;
   // False when loading stopped on an error (it is then pending).
-  bool bReadFieldList(CBinaryStream& stream, bool stopOnError = true) noexcept;
+  bool ReadFieldList(CBinaryStream& stream, bool stopOnError = true) noexcept;
   CField* pReadFieldEntry(CBinaryStream& stream, uint32_t flags, uint32_t count) noexcept;
 
  protected:

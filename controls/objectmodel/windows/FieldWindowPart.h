@@ -40,7 +40,7 @@ class IFieldWindowPart {
   virtual CField* pOwningField() noexcept { return nullptr; }                // 19
   virtual int32_t nDefaultProcessing(platform::ui::Hwnd, uint32_t, uint32_t, int32_t) noexcept { return 0; }  // 20
   virtual const char16_t* pszDiagnosticName() noexcept { return u"?"; }     // 21
-  virtual WindowHandler pHandlerFor(uint32_t) noexcept { return nullptr; }   // 22
+  virtual WindowHandler pGetWindowHandlerFor(uint32_t) noexcept { return nullptr; }   // 22
 
  protected:
   ~IFieldWindowPart() = default;

@@ -65,7 +65,9 @@ CWindowObject* pObjectFromHwnd(platform::ui::Hwnd window) noexcept {
   return gMap->pLookUp(window);
 }
 
-CField* pFieldFromHwnd(platform::ui::Hwnd window) noexcept {
+CField* pFieldPartFromHwnd(platform::ui::Hwnd window) noexcept {
   CWindowObject* object = pObjectFromHwnd(window);
   return object ? object->pOwningField() : nullptr;
 }
+
+CField* pFieldFromHwnd(platform::ui::Hwnd window) noexcept { return pFieldPartFromHwnd(window); }

@@ -47,5 +47,8 @@ CHwndMap* pHwndMap() noexcept;
 // The object of a window; null for no window, a window of another process
 // or one without an entry.
 CWindowObject* pObjectFromHwnd(platform::ui::Hwnd window) noexcept;
-// The field that owns a window, through its object; null at any missing step.
+// The field part of the field that owns a window (its object, then the
+// field that owns the object); null at any missing step.
+CField* pFieldPartFromHwnd(platform::ui::Hwnd window) noexcept;
+// The field itself: a field is its own field part.
 CField* pFieldFromHwnd(platform::ui::Hwnd window) noexcept;

@@ -182,7 +182,7 @@ int32_t FieldWndProc(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t
   int32_t result = 0, handled = 0;
   object->PreTranslate(message, wParam, lParam, &result, &handled);
   if (handled) return result;
-  WindowHandler handler = object->pHandlerFor(message);
+  WindowHandler handler = object->pGetWindowHandlerFor(message);
   if (message == ui::WM_DESTROY) {
     result = handler ? handler(object, wParam, lParam) : object->nDefaultProcessing(window, message, wParam, lParam);
     object->ForgetDestroyedWindow();

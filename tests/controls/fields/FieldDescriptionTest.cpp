@@ -90,7 +90,7 @@ TEST_F(FieldDescription, AFullRecordIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(field->nAnchorRateHeight, 250);
   EXPECT_EQ(field->pszAlias, u":ALIAS");
   EXPECT_EQ(field->ExtraValue[7], 0xCD);
-  EXPECT_EQ(field->pszBaseText[4], u"four");
+  EXPECT_EQ(field->pszBaseText4, u"four");
   EXPECT_EQ(Written(field), record);
   field->nReleaseReference();
 }
@@ -112,7 +112,7 @@ TEST_F(FieldDescription, OlderVersionsLeaveLaterItemsAtTheirConstructedValues) {
   EXPECT_EQ(field->pszAlias, u"");
   EXPECT_TRUE(field->pExtraPlanes.empty());
   EXPECT_EQ(field->bTabFlag2, 1u);  // the old tab block has no second flag
-  EXPECT_EQ(field->pszBaseText[2], u"");
+  EXPECT_EQ(field->pszBaseText2, u"");
   field->nReleaseReference();
 }
 

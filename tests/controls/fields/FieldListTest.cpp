@@ -42,11 +42,11 @@ class FieldList : public KindsTest {
     stream_ = std::make_unique<CBinaryStream>();
     stream_->WriteBytes(bytes.data(), uint32_t(bytes.size()));
     stream_->bSetPosition(0);
-    return window_->bReadFieldList(*stream_);
+    return window_->ReadFieldList(*stream_);
   }
   Bytes Written() {
     CBinaryStream out;
-    EXPECT_TRUE(window_->bWriteFieldList(out));
+    EXPECT_TRUE(window_->WriteFieldList(out));
     return Bytes(out.pData(), out.pData() + out.nSize());
   }
 
@@ -67,7 +67,9 @@ TEST_F(FieldList, BothFormsAreReadAndAListWrittenBackReadsTheSame) {
     EXPECT_EQ(window_->pFieldAtOrder(1), window_->pFieldAt(2));
     EXPECT_EQ(window_->pFirstInTabOrder(), window_->pFieldAt(0));
     const Bytes once = Written();
-    if (sized) EXPECT_EQ(once, bytes) << "a sized list written back is the list read";
+    if (sized) {
+      EXPECT_EQ(once, bytes) << "a sized list written back is the list read";
+    }
     ASSERT_TRUE(Load(once));
     EXPECT_EQ(Written(), once);
   }

@@ -21,7 +21,7 @@ class CProbeObject final : public CWindowObject {
  public:
   const char16_t* pszClassName() noexcept override { return className; }
   bool bUsesLibraryClass(int32_t, int32_t) noexcept override { return libraryClass; }
-  WindowHandler pHandlerFor(uint32_t message) noexcept override {
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override {
     return message == ui::WM_CREATE && nested ? &OnCreate : nullptr;
   }
   static int32_t OnCreate(CWindowObject* object, uint32_t, int32_t) {
