@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -29,6 +30,13 @@ void CField::ReleaseParts() noexcept {
   Value.SetType(0);
   delete pAppearance;
   pAppearance = nullptr;
+  delete pEventProcedures;
+  pEventProcedures = nullptr;
+}
+
+void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                          int32_t* handled) noexcept {
+  RunEventProcedures(this, message, wParam, lParam, result, handled);
 }
 
 CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }

@@ -16,6 +16,7 @@
 #include "controls/objectmodel/windows/WindowObject.h"
 
 class CBinaryStream;
+class CEventProcedureMap;
 class CWindowFieldList;
 
 // The data binding of a field: a bound item text, or a formula.
@@ -66,6 +67,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void Invalidate(const platform::ui::Rect* rect, uint32_t flags) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  // Runs the field's event procedures before the field handles a message.
+  void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                    int32_t* handled) noexcept override;
   const char16_t* pszDiagnosticName() noexcept override { return pszGetName(); }
 
   // The initialisation that follows construction: makes the appearance
@@ -148,6 +152,7 @@ class CField : public CWindowObject, public CLanguageObject {
   int32_t nBaseInt2 = 0;
   uint8_t byPaintState = 0;
   uint32_t nLastInvalidateFlags = kFirstInvalidateFlags;
+  CEventProcedureMap* pEventProcedures = nullptr;  // owned
 
   // Field part.
   std::u16string pszCaption;

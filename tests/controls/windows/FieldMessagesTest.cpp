@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
+#include "platform/Threads.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -30,9 +32,15 @@ class FieldMessages : public KindsTest {
     ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   }
   void TearDown() override {
-    field_->nReleaseReference();
+    if (field_) field_->nReleaseReference();
     window_->nReleaseReference();
     KindsTest::TearDown();
+  }
+  // Ends the field before what lives on the test's stack.
+  void EndField() {
+    window_->ClearFields();
+    field_->nReleaseReference();
+    field_ = nullptr;
   }
   // Runs work on another thread while this one serves its messages.
   template <class Work>
@@ -163,6 +171,62 @@ TEST_F(FieldMessages, AnotherThreadHasAChildWindowMadeOnTheWindowsThread) {
   EXPECT_EQ(ui::WindowThread(child->hWnd()), ui::WindowThread(window_->hWnd()));
   EXPECT_EQ(ui::ParentOf(child->hWnd()), window_->hWnd());
   child->nReleaseReference();
+}
+
+}  // namespace
+
+namespace {
+
+// A procedure that answers a fixed result for the messages it runs for.
+class CAnswer final : public IEventProcedure {
+ public:
+  explicit CAnswer(int32_t answer) : answer_(answer) {}
+  void AddReference() noexcept override { ++references; }
+  void Release() noexcept override { --references; }
+  bool bRun(CField&, uint32_t message, uint32_t, int32_t, int32_t* result) noexcept override {
+    ++runs;
+    if (message == ui::WM_GETDLGCODE) *result = answer_;
+    return message == ui::WM_GETDLGCODE;
+  }
+  int references = 1;  // the test's own
+  int runs = 0;
+
+ private:
+  int32_t answer_;
+};
+
+TEST_F(FieldMessages, EventProceduresRunBeforeTheFieldsOwnHandler) {
+  field_->SetName(u"Field");
+  CAnswer first(99), second(55), every(11);
+  for (CAnswer* procedure : {&first, &second, &every}) procedure->Release();  // only the field holds them
+  EXPECT_TRUE(AddEventProcedure(field_, ui::WM_GETDLGCODE, &first));
+  EXPECT_TRUE(AddEventProcedure(field_, ui::WM_GETDLGCODE, &second));
+  EXPECT_EQ(second.references, 0) << "the second procedure for a message was not kept";
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_GETDLGCODE, 0, 0), 99);
+  // Entries of the language's registration have identifiers and queue up.
+  auto* entry = new EventProcedureEntry{&every, 7, platform::CurrentThreadId(), nullptr};
+  every.AddReference();
+  EXPECT_EQ(bRegisterEventProcedure(field_, kEveryMessage, entry, 0), 1);
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_ERASEBKGND, 0, 0), 1) << "not handled: the field answers";
+  EXPECT_EQ(every.runs, 1);
+  EXPECT_EQ(bRemoveEventProcedure(field_, 7), 1);
+  EXPECT_EQ(bRemoveEventProcedure(field_, 7), 0);
+  EXPECT_EQ(every.references, 0);
+  field_->SetName(u"");
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_GETDLGCODE, 0, 0), 7) << "a field without a name runs none";
+  EndField();
+  EXPECT_EQ(first.references + second.references + every.references, 0) << "the field released its procedures";
+}
+
+TEST_F(FieldMessages, AnEventProcedureRunsOnlyOnItsRegisteringThread) {
+  field_->SetName(u"Field");
+  CAnswer answer(99);
+  answer.Release();
+  std::thread([&] { AddEventProcedure(field_, ui::WM_GETDLGCODE, &answer); }).join();
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_GETDLGCODE, 0, 0), 7);
+  EXPECT_EQ(answer.runs, 0);
+  EndField();
+  EXPECT_EQ(answer.references, 0);
 }
 
 }  // namespace
