@@ -1,6 +1,7 @@
 #include "controls/objectmodel/fields/Field.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
@@ -91,8 +92,15 @@ ui::Rect CField::ClientRectOf(ui::Rect rect) noexcept {
           std::min(rect.bottom, inner.bottom)};
 }
 
+int32_t Saturated(int64_t value) noexcept { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
 ui::Rect CField::DescribedRect() const noexcept {
-  return {nDescX, nDescY, nDescX + nDescWidth, nDescY + nDescHeight};
+  return {nDescX, nDescY, Saturated(int64_t(nDescX) + nDescWidth), Saturated(int64_t(nDescY) + nDescHeight)};
+}
+
+ui::Rect CField::CurrentRect() const noexcept {
+  const int32_t left = Saturated(int64_t(nX) - nFrameDX), top = Saturated(int64_t(nY) - nFrameDY);
+  return {left, top, Saturated(int64_t(left) + nWidth), Saturated(int64_t(top) + nHeight)};
 }
 
 bool CField::bIsShown() noexcept {

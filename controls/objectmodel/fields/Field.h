@@ -119,7 +119,11 @@ class CField : public CWindowObject, public CLanguageObject {
   void ShowField(bool visible) noexcept;
   // The client rectangle of a rectangle: inside the appearance's frame.
   platform::ui::Rect ClientRectOf(platform::ui::Rect rect) noexcept;
+  // The rectangle the description gives, and the one the field covers now
+  // in its parent (its position less its frame offset, its size); both
+  // saturate rather than overflow on the numbers of a damaged description.
   platform::ui::Rect DescribedRect() const noexcept;
+  platform::ui::Rect CurrentRect() const noexcept;
   // Shown: WS_VISIBLE, or visible in a shown container.
   bool bIsShown() noexcept;
   bool bIsEnabled() noexcept;
@@ -185,6 +189,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void ReleaseParts() noexcept;
   std::vector<CField*> below_, above_;
 };
+
+// A coordinate sum kept inside the 32-bit range.
+int32_t Saturated(int64_t value) noexcept;
 
 // The field of a language object of the library that is a field, or null.
 CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept;

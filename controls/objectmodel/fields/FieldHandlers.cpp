@@ -48,8 +48,8 @@ void RefreshPosition(CField& field) {
   if (!ui::WindowRect(field.hWnd(), &rect)) return;
   if (!(ui::WindowWord(field.hWnd(), ui::GWL_STYLE) & ui::WS_POPUP))
     ui::MapPoints(0, ui::ParentOf(field.hWnd()), reinterpret_cast<ui::Point*>(&rect), 2);
-  field.nX = rect.left + field.nFrameDX;
-  field.nY = rect.top + field.nFrameDY;
+  field.nX = Saturated(int64_t(rect.left) + field.nFrameDX);
+  field.nY = Saturated(int64_t(rect.top) + field.nFrameDY);
 }
 
 int32_t OnMove(CWindowObject* object, uint32_t wParam, int32_t lParam) {

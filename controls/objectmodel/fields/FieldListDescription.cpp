@@ -74,7 +74,7 @@ bool CWindowFieldList::ReadFieldList(CBinaryStream& stream, bool stopOnError) no
   }
   if (someMissing) CompactOrderNumbers();
   for (CField* field : fields_)
-    if (field->nTabIndex == CField::kNoTabIndex && field->bCanTakeFocus()) field->nTabIndex = nLargestTabIndex() + 1;
+    if (field->nTabIndex == CField::kNoTabIndex && field->bCanTakeFocus()) field->nTabIndex = nNextTabIndex();
   Rebuild();
   return true;
 }
@@ -103,7 +103,7 @@ CField* CWindowFieldList::pReadFieldEntry(CBinaryStream& stream, uint32_t flags,
     return nullptr;
   }
   if (field->nTabIndex == CField::kNoTabIndex || field->nTabIndex == CField::kLoading)
-    field->nTabIndex = field->bTabStop ? nLargestTabIndex() + 1 : CField::kNoTabIndex;
+    field->nTabIndex = field->bTabStop ? nNextTabIndex() : CField::kNoTabIndex;
   if (flags & kEntryOrderIsCount) field->nOrder = int32_t(count);
   else if (field->nOrder > int32_t(count) || field->nOrder == CField::kLoading) field->nOrder = 0;
   if (!(flags & kEntryNoRegister)) bRegisterField(field);

@@ -39,8 +39,8 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
   nWidth = nDescWidth;
   nHeight = nDescHeight;
   const ui::Rect client = ClientRectOf(outer);
-  nFrameDX = client.left - outer.left;
-  nFrameDY = client.top - outer.top;
+  nFrameDX = Saturated(int64_t(client.left) - outer.left);
+  nFrameDY = Saturated(int64_t(client.top) - outer.top);
   const ui::Rect made = nGetControlType() == kWindowKind ? outer : client;
   nState = nBaseInt1;
   bVisible = nDescWord;
@@ -58,7 +58,8 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
 
 void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noexcept {
   const ui::Point at = origin ? *origin : ui::Point{0, 0};
-  if (!(flags & kPaintSkipVisibleTest) && !bRectVisible(dc, {at.x, at.y, at.x + nWidth, at.y + nHeight})) return;
+  const ui::Rect area{at.x, at.y, Saturated(int64_t(at.x) + nWidth), Saturated(int64_t(at.y) + nHeight)};
+  if (!(flags & kPaintSkipVisibleTest) && !bRectVisible(dc, area)) return;
   if (!hWnd()) return;
   if ((flags & kPaintOnlyWhenShown) && (!bVisible || (!(flags & kPaintNoWindowVisibleTest) &&
                                                       !ui::IsWindowVisible(hWnd()))))
@@ -68,7 +69,8 @@ void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noex
   ui::Point previous{};
   const ui::Point frame = (flags & kPaintNoFrameOffset) ? ui::Point{0, 0} : ui::Point{nFrameDX, nFrameDY};
   gdi::ViewportOrigin(dc, &previous);
-  gdi::SetViewportOrigin(dc, previous.x + at.x + frame.x, previous.y + at.y + frame.y);
+  gdi::SetViewportOrigin(dc, Saturated(int64_t(previous.x) + at.x + frame.x),
+                         Saturated(int64_t(previous.y) + at.y + frame.y));
   if (flags & kPaintSelf) {
     const int32_t saved = gdi::SaveDc(dc);
     PaintContent(dc);
@@ -99,8 +101,7 @@ void CField::PaintChildWindows(ui::Hdc dc, uint32_t flags) noexcept {
   for (const ChildToPaint& child : children) {
     ui::Rect rect{};
     if (child.field) {
-      const int32_t left = child.field->nX - child.field->nFrameDX, top = child.field->nY - child.field->nFrameDY;
-      rect = {left, top, left + child.field->nWidth, top + child.field->nHeight};
+      rect = child.field->CurrentRect();
     } else {
       ui::WindowRect(child.window, &rect);
       ui::MapPoints(0, hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);

@@ -1,6 +1,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/gdi/Clip.h"
@@ -24,6 +25,11 @@ int32_t CWindowFieldList::nLargestTabIndex() const noexcept {
   return largest;
 }
 
+int32_t CWindowFieldList::nNextTabIndex() const noexcept {
+  const int32_t largest = nLargestTabIndex();
+  return largest == INT32_MAX ? largest : largest + 1;
+}
+
 int32_t CWindowFieldList::nLargestOrder() const noexcept {
   int32_t largest = 0;
   for (const CField* field : fields_) largest = std::max(largest, field->nOrder);
@@ -33,10 +39,11 @@ int32_t CWindowFieldList::nLargestOrder() const noexcept {
 void CWindowFieldList::AddField(CField* field, uint32_t flags) noexcept {
   if (!field) return;
   if (field->bTabStop && field->nTabIndex != CField::kLoading) {
-    if (field->nTabIndex == CField::kNoTabIndex) field->nTabIndex = nLargestTabIndex() + 1;
+    if (field->nTabIndex == CField::kNoTabIndex) field->nTabIndex = nNextTabIndex();
     else
       for (CField* other : fields_)
-        if (other->bTabStop && other->nTabIndex >= field->nTabIndex) ++other->nTabIndex;
+        if (other->bTabStop && other->nTabIndex >= field->nTabIndex && other->nTabIndex < INT32_MAX)
+          ++other->nTabIndex;
   }
   fields_.push_back(field);
   field->pContainer = this;
@@ -46,10 +53,10 @@ void CWindowFieldList::AddField(CField* field, uint32_t flags) noexcept {
     if (field->nOrder > count) field->nOrder = count;
     if (field->nOrder > 0) {
       for (CField* other : fields_)
-        if (other != field && other->nOrder >= field->nOrder) ++other->nOrder;
+        if (other != field && other->nOrder >= field->nOrder && other->nOrder < INT32_MAX) ++other->nOrder;
       order_.insert(order_.begin() + std::min<size_t>(order_.size(), size_t(field->nOrder - 1)), field);
     } else {
-      field->nOrder = nLargestOrder() + 1;
+      field->nOrder = std::min(nLargestOrder(), INT32_MAX - 1) + 1;
       RefreshOrderAndOverlaps(false);
     }
   }
@@ -252,21 +259,17 @@ void CWindowFieldList::RefreshOrderAndOverlaps(bool fill) noexcept {
 
 bool CWindowFieldList::bFieldsOverlap(const CField* a, const CField* b, bool useDescribed) noexcept {
   if (!a || !b || a == b) return false;
-  auto rect = [useDescribed](const CField* f) {
-    if (useDescribed) return f->DescribedRect();
-    const int32_t left = f->nX - f->nFrameDX, top = f->nY - f->nFrameDY;
-    return ui::Rect{left, top, left + f->nWidth, top + f->nHeight};
-  };
-  const ui::Rect ra = rect(a), rb = rect(b);
+  const ui::Rect ra = useDescribed ? a->DescribedRect() : a->CurrentRect();
+  const ui::Rect rb = useDescribed ? b->DescribedRect() : b->CurrentRect();
   return ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom;
 }
 
 void CWindowFieldList::PaintFieldsInOrder(ui::Hdc dc, int32_t dx, int32_t dy) noexcept {
   for (CField* field : order_) {
     if (!field || !field->bIsShown()) continue;
-    const int32_t left = field->nX - field->nFrameDX + dx, top = field->nY - field->nFrameDY + dy;
+    const ui::Rect rect = field->CurrentRect();
     const int32_t saved = platform::gdi::SaveDc(dc);
-    platform::gdi::IntersectClipRect(dc, left, top, left + field->nWidth, top + field->nHeight);
+    platform::gdi::IntersectClipRect(dc, rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
     const ui::Point origin{field->nX + dx, field->nY + dy};
     field->PaintInto(dc, CField::kPaintSelf | CField::kPaintChildren, &origin);
     platform::gdi::RestoreDc(dc, saved);

@@ -85,6 +85,7 @@ class CWindowFieldList {
 
  private:
   int32_t nLargestTabIndex() const noexcept;
+  int32_t nNextTabIndex() const noexcept;
   int32_t nLargestOrder() const noexcept;
   void ReleaseField(CField* field) noexcept;
 

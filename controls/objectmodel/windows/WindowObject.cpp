@@ -1,5 +1,8 @@
 #include "controls/objectmodel/windows/WindowObject.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/text/TextCompare.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/library/WindowClasses.h"
@@ -103,7 +106,8 @@ uint32_t CWindowObject::nCreateWindow(const char16_t* title, uint32_t style, int
                                       ui::Hinstance instance) noexcept {
   uint32_t exStyle = 0;
   AdjustStyles(&style, &exStyle);
-  const int32_t width = right - left, height = bottom - top;
+  const int32_t width = int32_t(std::clamp<int64_t>(int64_t(right) - left, INT32_MIN, INT32_MAX));
+  const int32_t height = int32_t(std::clamp<int64_t>(int64_t(bottom) - top, INT32_MIN, INT32_MAX));
   const bool libraryClass = bUsesLibraryClass(width, height);
   CreationRecord record{this, 1, 0};
   void* outer = nullptr;
