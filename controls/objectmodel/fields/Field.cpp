@@ -144,3 +144,11 @@ void CField::ForgetOverlaps() noexcept {
   for (CField* field : released) field->nReleaseReference();
 }
 
+
+void CField::RecomputeStyle() noexcept {
+  if (!hWnd()) return;
+  const uint32_t style = ui::WindowWord(hWnd(), ui::GWL_STYLE);
+  uint32_t adjusted = style, exStyle = 0;
+  AdjustStyles(&adjusted, &exStyle);
+  if (adjusted != style) ui::SetWindowWord(hWnd(), ui::GWL_STYLE, adjusted);
+}

@@ -89,6 +89,13 @@ class CField : public CWindowObject, public CLanguageObject {
   // Whether the field can take the focus now: tab stop, visible, enabled.
   virtual bool bCanTakeFocus() noexcept;
   virtual bool bIsAlwaysInFront() noexcept { return false; }
+  // The fields a container field holds, and the named sub-elements of a
+  // field (list columns and the like); the base has none.
+  virtual void CollectSubFields(std::vector<CField*>&) noexcept {}
+  virtual uint32_t nSubElementCount() noexcept { return 0; }
+  virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
+  // Applies the window style again (the kind adjusts it).
+  void RecomputeStyle() noexcept;
   // Reacts to a new client size.
   virtual void OnClientSize(int32_t, int32_t) noexcept {}
 

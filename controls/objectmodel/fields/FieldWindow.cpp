@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/gdi/Clip.h"
@@ -48,7 +49,11 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
   const uint32_t style = ui::WS_CHILD | (bVisible && shown ? ui::WS_VISIBLE : 0);
   const uint32_t error = nCreateWindow(pszCaption.c_str(), style, made.left, made.top, made.right, made.bottom,
                                        parent, 0, ControlsModuleHandle());
-  if (hWnd()) return true;
+  if (hWnd()) {
+    // Its window takes the place of its order number among its siblings'.
+    if (pContainer) pContainer->PlaceInZOrder(this);
+    return true;
+  }
   if (errorText) {
     const std::string number = std::to_string(error);
     *errorText = u"The window could not be created (system error " + std::u16string(number.begin(), number.end()) + u").";

@@ -7,6 +7,8 @@
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -215,6 +217,7 @@ void CWindowFieldList::SetOrderNumber(CField* field, int32_t number) noexcept {
   }
   field->nOrder = number > count ? count : number;
   RefreshOrderAndOverlaps(false);
+  ApplyZOrder(field);
 }
 
 void CWindowFieldList::CompactOrderNumbers() noexcept {
@@ -274,4 +277,108 @@ void CWindowFieldList::PaintFieldsInOrder(ui::Hdc dc, int32_t dx, int32_t dy) no
     field->PaintInto(dc, CField::kPaintSelf | CField::kPaintChildren, &origin);
     platform::gdi::RestoreDc(dc, saved);
   }
+}
+
+// ---- Walks, z order and flags ------------------------------------------------
+
+void CWindowFieldList::CollectFields(std::vector<CField*>& list) noexcept {
+  for (CField* field : fields_) {
+    list.push_back(field);
+    field->CollectSubFields(list);
+  }
+}
+
+bool CWindowFieldList::bContainsDeep(const CField* field) noexcept {
+  if (bContains(field)) return true;
+  std::vector<CField*> all;
+  CollectFields(all);
+  return std::find(all.begin(), all.end(), field) != all.end();
+}
+
+uint32_t CWindowFieldList::nCountVisible() noexcept {
+  uint32_t count = uint32_t(fields_.size());
+  for (CField* field : fields_) count += field->nSubElementCount();
+  return count;
+}
+
+ILanguageObject* CWindowFieldList::pFieldAtIndex(uint32_t index) noexcept {
+  for (CField* field : fields_) {
+    if (index == 0) return field;
+    --index;
+    const uint32_t elements = field->nSubElementCount();
+    if (index < elements) return field->pSubElementAt(index);
+    index -= elements;
+  }
+  return nullptr;
+}
+
+void CWindowFieldList::MoveInList(CField* field, uint32_t position) noexcept {
+  auto at = std::find(fields_.begin(), fields_.end(), field);
+  if (at == fields_.end()) return;
+  fields_.erase(at);
+  fields_.insert(fields_.begin() + std::min<size_t>(position, fields_.size()), field);
+}
+
+void CWindowFieldList::SetFieldFlag(uint32_t flag) noexcept {
+  for (CField* field : fields_) {
+    field->byPaintState = uint8_t((field->byPaintState & ~CField::kPaintFlag2) | ((flag & 1) ? CField::kPaintFlag2 : 0));
+    if ((flag & 1) && field->pWindow) field->pWindow->byPaintState |= CField::kPaintFlag2;
+  }
+}
+
+bool CWindowFieldList::bAnyFieldFlag2() const noexcept {
+  return std::any_of(fields_.begin(), fields_.end(),
+                     [](const CField* field) { return (field->byPaintState & CField::kPaintFlag2) != 0; });
+}
+
+void CWindowFieldList::UpdateStyles() noexcept {
+  std::vector<CField*> all;
+  CollectFields(all);
+  for (CField* field : all) field->RecomputeStyle();
+}
+
+std::vector<CField*> CWindowFieldList::ZOrderSorted() const {
+  std::vector<CField*> sorted = fields_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](CField* a, CField* b) {
+    if (a->bIsAlwaysInFront() != b->bIsAlwaysInFront()) return a->bIsAlwaysInFront();
+    return a->nOrder > b->nOrder;
+  });
+  return sorted;
+}
+
+namespace {
+constexpr uint32_t kZOrderOnly = ui::SWP_NOACTIVATE | ui::SWP_NOMOVE | ui::SWP_NOSIZE;
+void PlaceBelow(CField* field, ui::Hwnd above) {
+  if (field->hWnd()) ui::SetWindowPosition(field->hWnd(), above ? above : ui::HWND_TOP, 0, 0, 0, 0, kZOrderOnly);
+}
+}  // namespace
+
+void CWindowFieldList::PlaceInZOrder(CField* field) noexcept {
+  if (!field || !field->hWnd()) return;
+  if (field->bIsAlwaysInFront()) return PlaceBelow(field, 0);
+  const std::vector<CField*> sorted = ZOrderSorted();
+  auto at = std::find(sorted.begin(), sorted.end(), field);
+  PlaceBelow(field, at == sorted.begin() || at == sorted.end() ? 0 : (*(at - 1))->hWnd());
+}
+
+void CWindowFieldList::ApplyZOrder(CField* field) noexcept {
+  const int32_t count = int32_t(fields_.size());
+  if (field && !field->bIsAlwaysInFront() && field->nOrder >= 1 && field->nOrder <= count) {
+    CField* next = field->nOrder < count ? pFieldAtOrder(uint32_t(field->nOrder)) : nullptr;
+    PlaceBelow(field, next ? next->hWnd() : 0);
+  }
+  const std::vector<CField*> sorted = ZOrderSorted();
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+    if ((*it)->bIsAlwaysInFront()) PlaceBelow(*it, 0);
+}
+
+int32_t CWindowFieldList::ExcludeFieldsFromClip(ui::Hdc dc, int32_t dx, int32_t dy) noexcept {
+  const int32_t saved = platform::gdi::SaveDc(dc);
+  for (CField* field : fields_) {
+    const uint32_t background = field->nBackgroundColour();
+    if (!field->bIsShown() || background == kNoColour || background == kNoColourAlt) continue;
+    const ui::Rect rect = field->CurrentRect();
+    platform::gdi::ExcludeClipRect(dc, rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+  }
+  return saved;
 }

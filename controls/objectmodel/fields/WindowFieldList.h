@@ -12,6 +12,7 @@
 
 class CBinaryStream;
 class CField;
+class ILanguageObject;
 
 class CWindowFieldList {
  public:
@@ -38,6 +39,20 @@ class CWindowFieldList {
   virtual bool bRemoveField(CField* field, uint32_t flags = 0) noexcept;
   void ClearFields() noexcept;
   bool bContains(const CField* field) const noexcept;
+  // In the list or among the sub-fields its fields collect.
+  bool bContainsDeep(const CField* field) noexcept;
+  // Appends every field, then the sub-fields each field collects.
+  void CollectFields(std::vector<CField*>& list) noexcept;
+  // The fields, each followed by its sub-elements.
+  uint32_t nCountVisible() noexcept;
+  ILanguageObject* pFieldAtIndex(uint32_t index) noexcept;
+  // Moves a field to a position of the list (0: first).
+  void MoveInList(CField* field, uint32_t position) noexcept;
+  // Bit 1 of every field's paint state takes bit 0 of `flag`.
+  void SetFieldFlag(uint32_t flag) noexcept;
+  bool bAnyFieldFlag2() const noexcept;
+  // Every collected field with a window applies its window style again.
+  void UpdateStyles() noexcept;
 
   // Names.
   bool bRegisterField(CField* field) noexcept;
@@ -66,6 +81,14 @@ class CWindowFieldList {
   void RefreshOrderAndOverlaps(bool fill) noexcept;
   void Rebuild() noexcept { RefreshOrderAndOverlaps(true); }
   static bool bFieldsOverlap(const CField* a, const CField* b, bool useDescribed) noexcept;
+  // The field's window goes just below the window of the next order number
+  // (to the top for the last), always-in-front fields back on top.
+  void ApplyZOrder(CField* field) noexcept;
+  // Places the field's window in the z order of its order number.
+  void PlaceInZOrder(CField* field) noexcept;
+  // Saves the device context state (answered) and excludes from its clip
+  // the rectangle of every shown field that paints its background.
+  int32_t ExcludeFieldsFromClip(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
   // Paints each visible field of the order array, lowest first, each
   // clipped to its own rectangle.
   void PaintFieldsInOrder(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
@@ -88,6 +111,9 @@ class CWindowFieldList {
   int32_t nNextTabIndex() const noexcept;
   int32_t nLargestOrder() const noexcept;
   void ReleaseField(CField* field) noexcept;
+  // The fields sorted for the z order: always-in-front first, then by
+  // descending order number.
+  std::vector<CField*> ZOrderSorted() const;
 
   std::vector<CField*> fields_;
   std::vector<CField*> order_;

@@ -232,3 +232,32 @@ TEST_F(FieldList, RemovingAFieldRenumbersTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldList, WalksFlagsAndPlacesOfTheList) {
+  ASSERT_TRUE(Load(fixture::FieldList(
+      ListOf({Record(u"A", kPlainKind, 1), Record(u"B", kPlainKind, 2), Record(u"C", kPlainKind, 3)}))));
+  CField* a = window_->pFindField(u"A");
+  CField* c = window_->pFindField(u"C");
+  EXPECT_EQ(window_->nCountVisible(), 3u) << "the base fields have no sub-elements";
+  EXPECT_EQ(window_->pFieldAtIndex(2), static_cast<ILanguageObject*>(c));
+  EXPECT_EQ(window_->pFieldAtIndex(3), nullptr);
+  EXPECT_TRUE(window_->bContainsDeep(c));
+  std::vector<CField*> all;
+  window_->CollectFields(all);
+  EXPECT_EQ(all.size(), 3u);
+  window_->MoveInList(c, 0);
+  EXPECT_EQ(window_->pFieldAt(0), c);
+  window_->MoveInList(c, 99);
+  EXPECT_EQ(window_->pFieldAt(2), c);
+  EXPECT_FALSE(window_->bAnyFieldFlag2());
+  window_->SetFieldFlag(1);
+  EXPECT_TRUE(window_->bAnyFieldFlag2());
+  EXPECT_TRUE(window_->byPaintState & CField::kPaintFlag2) << "the owner window gets it too";
+  window_->SetFieldFlag(0);
+  EXPECT_FALSE(window_->bAnyFieldFlag2());
+  EXPECT_EQ(a->nOrder, 1);
+}
+
+}  // namespace

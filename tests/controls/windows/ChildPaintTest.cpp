@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -10,6 +11,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -79,6 +81,14 @@ TEST_F(ChildPainting, EachFieldPaintsItsWindowThroughTheFieldWindowProcedure) {
   const Probe probes[] = {{"window", 100, 80, kWhitePixel}, {"A alone", 15, 15, kRedPixel},
                           {"B alone", 65, 45, kBluePixel},  {"off the window", 130, 10, kBlackPixel}};
   for (const Probe& probe : probes) EXPECT_EQ(Pixel(probe.x, probe.y), probe.pixel) << probe.what;
+  // The windows' z order follows the order numbers: the higher one shows
+  // where they overlap.
+  for (auto [top, pixel] : {std::pair{b_, kBluePixel}, std::pair{a_, kRedPixel}}) {
+    window_->SetOrderNumber(top, 2);
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    EXPECT_EQ(Pixel(40, 30), pixel);
+  }
 }
 
 TEST_F(ChildPainting, ChildrenPaintInOrderIntoTheParentsDeviceContext) {
@@ -99,8 +109,9 @@ TEST_F(ChildPainting, ChildrenPaintInOrderIntoTheParentsDeviceContext) {
   for (const Probe& probe : above) EXPECT_EQ(shot->Read(probe.x, probe.y), probe.pixel) << "screenshot " << probe.what;
   unlink(path.c_str());
 
-  // A to the top of the order: it now paints last.
+  // A to the top of the order: it now paints last, and its window goes on top.
   window_->SetOrderNumber(a_, 2);
+  EXPECT_EQ(ui::RelatedWindow(window_->hWnd(), ui::GW_CHILD), a_->hWnd());
   BlankScreen();
   const ui::Hdc again = ui::ClientDc(window_->hWnd());
   window_->PaintInto(again, CField::kPaintSelf | CField::kPaintChildren, nullptr);
