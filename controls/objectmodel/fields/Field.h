@@ -133,6 +133,12 @@ class CField : public CWindowObject, public CLanguageObject {
   platform::ui::Rect CurrentRect() const noexcept;
   // Shown: WS_VISIBLE, or visible in a shown container.
   bool bIsShown() noexcept;
+  // The resolution of the window that holds the field; 96 without one.
+  int32_t nGetWindowDpi() noexcept;
+  // A rectangle's size kept within the maximum, then the minimum size.
+  void ClampToLimits(platform::ui::Rect& rect) const noexcept;
+  // Whether a point lies in the client rectangle placed at minus the frame offsets.
+  bool bHitTest(int32_t x, int32_t y) const noexcept;
   bool bIsEnabled() noexcept;
 
   // Overlaps (lists hold one reference on each member).
@@ -196,6 +202,10 @@ class CField : public CWindowObject, public CLanguageObject {
   void ReleaseParts() noexcept;
   std::vector<CField*> below_, above_;
 };
+
+// Makes the system cursor of an identifier (above 32511; else none) the
+// current cursor.
+void SetCursorById(CField* field, uint32_t id) noexcept;
 
 // A coordinate sum kept inside the 32-bit range.
 int32_t Saturated(int64_t value) noexcept;

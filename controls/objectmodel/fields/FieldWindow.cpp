@@ -10,7 +10,9 @@
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -149,4 +151,32 @@ void CField::ShowField(bool visible) noexcept {
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
   if (visible && nState == kHidden) return;
   ui::ShowWindow(hWnd(), visible ? ui::SW_SHOW : ui::SW_HIDE);
+}
+
+int32_t CField::nGetWindowDpi() noexcept {
+  constexpr int32_t kDefaultDpi = 96;
+  const ui::Hwnd window = pWindow ? pWindow->hWnd() : 0;
+  if (!window) return kDefaultDpi;
+  const ui::Hdc dc = ui::ClientDc(window);
+  const int32_t dpi = gdi::DeviceCaps(dc, gdi::LOGPIXELSX);
+  ui::ReleaseDc(window, dc);
+  return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+// The minimum is applied last, so it wins over a smaller maximum.
+void CField::ClampToLimits(ui::Rect& rect) const noexcept {
+  const int64_t width = std::max<int64_t>(std::min<int64_t>(int64_t(rect.right) - rect.left, nMaxWidth), nMinWidth);
+  const int64_t height = std::max<int64_t>(std::min<int64_t>(int64_t(rect.bottom) - rect.top, nMaxHeight), nMinHeight);
+  rect.right = Saturated(rect.left + width);
+  rect.bottom = Saturated(rect.top + height);
+}
+
+bool CField::bHitTest(int32_t x, int32_t y) const noexcept {
+  const int64_t left = -int64_t(nFrameDX), top = -int64_t(nFrameDY);
+  return x >= left && x < left + nClientWidth && y >= top && y < top + nClientHeight;
+}
+
+void SetCursorById(CField*, uint32_t id) noexcept {
+  constexpr uint32_t kFirstSystemCursor = 32512;
+  ui::SetCursor(id >= kFirstSystemCursor ? ui::LoadCursor(nullptr, id) : 0);
 }

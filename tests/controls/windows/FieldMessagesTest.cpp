@@ -230,3 +230,48 @@ TEST_F(FieldMessages, AnEventProcedureRunsOnlyOnItsRegisteringThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldMessages, SmallAnswersOfTheFieldWindowOperations) {
+  EXPECT_EQ(field_->nGetWindowDpi(), 96);
+  CPlainField* loose = Make();
+  EXPECT_EQ(loose->nGetWindowDpi(), 96) << "no window holds it";
+  loose->nMinWidth = 50, loose->nMaxWidth = 30, loose->nMaxHeight = 10;
+  ui::Rect rect{0, 0, 40, 40};
+  loose->ClampToLimits(rect);
+  EXPECT_EQ(rect.right, 50) << "the minimum wins";
+  EXPECT_EQ(rect.bottom, 10);
+  loose->nReleaseReference();
+  EXPECT_TRUE(field_->bHitTest(0, 0));
+  EXPECT_TRUE(field_->bHitTest(39, 19));
+  EXPECT_FALSE(field_->bHitTest(40, 0));
+  EXPECT_FALSE(field_->bHitTest(0, -1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldMessages, StatesShowHideAndEnableTheWindow) {
+  CPlainField* hidden = Make();
+  hidden->nDescWidth = hidden->nDescHeight = 5;
+  hidden->nBaseInt1 = CField::kHidden;
+  ASSERT_TRUE(hidden->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  EXPECT_FALSE(ui::IsWindowVisible(hidden->hWnd())) << "state 2 makes it hidden although shown was asked";
+  EXPECT_EQ(hidden->bVisible, 0u);
+  hidden->nReleaseReference();
+
+  ui::EnableWindow(field_->hWnd(), false);
+  field_->ApplyState(CField::kReadOnly);
+  EXPECT_TRUE(ui::IsWindowEnabled(field_->hWnd()));
+  field_->ApplyState(CField::kHidden);
+  EXPECT_FALSE(ui::IsWindowVisible(field_->hWnd()));
+  field_->ShowField(true);
+  EXPECT_FALSE(ui::IsWindowVisible(field_->hWnd())) << "its state keeps it hidden";
+  field_->ApplyState(CField::kActive);
+  field_->ShowField(true);
+  EXPECT_TRUE(ui::IsWindowVisible(field_->hWnd()));
+}
+
+}  // namespace
