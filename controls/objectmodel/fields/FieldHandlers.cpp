@@ -154,6 +154,28 @@ int32_t OnControlColour(CWindowObject* object, uint32_t wParam, int32_t lParam) 
   return 0;
 }
 
+// The field stays alive while its window or it handles the key.
+template <uint32_t kMessage>
+int32_t OnKeyDown(CWindowObject* object, uint32_t key, int32_t lParam) {
+  CField& field = FieldOf(object);
+  field.nAddReference();
+  const int32_t result =
+      field.pWindow && field.pWindow->bWindowTakesKey(key, lParam) ? 0 : field.nOnKey(key, lParam, kMessage);
+  field.nReleaseReference();
+  return result;
+}
+
+// A lone Alt released goes to the default processing as it came.
+int32_t OnSysKeyUp(CWindowObject* object, uint32_t key, int32_t lParam) {
+  constexpr uint32_t kAltKey = 18;
+  constexpr uint32_t kExtendedKeyBit = 1u << 24;
+  if (object->hWnd() && key == kAltKey && !(uint32_t(lParam) & kExtendedKeyBit)) {
+    Default(object, ui::WM_SYSKEYUP, key, lParam);
+    return 0;
+  }
+  return Default(object, ui::WM_SYSKEYUP, key, lParam);
+}
+
 int32_t OnLayoutChange(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   FieldOf(object).OnClientSize(int32_t(wParam), lParam);
   return 0;
@@ -187,6 +209,9 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_WINDOWPOSCHANGED, OnWindowPosChanged},
     {ui::WM_NOTIFY, OnNotify},
     {ui::WM_GETDLGCODE, OnGetDialogCode},
+    {ui::WM_KEYDOWN, OnKeyDown<ui::WM_KEYDOWN>},
+    {ui::WM_SYSKEYDOWN, OnKeyDown<ui::WM_SYSKEYDOWN>},
+    {ui::WM_SYSKEYUP, OnSysKeyUp},
     {ui::WM_CTLCOLOREDIT, OnControlColour<ui::WM_CTLCOLOREDIT>},
     {ui::WM_CTLCOLORLISTBOX, OnControlColour<ui::WM_CTLCOLORLISTBOX>},
     {ui::WM_CTLCOLORSCROLLBAR, OnControlColour<ui::WM_CTLCOLORSCROLLBAR>},
@@ -204,4 +229,8 @@ WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;
+}
+
+int32_t CField::nOnKey(uint32_t key, int32_t lParam, uint32_t message) noexcept {
+  return nDefaultProcessing(hWnd(), message, key, lParam);
 }

@@ -275,3 +275,37 @@ TEST_F(FieldMessages, StatesShowHideAndEnableTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that takes one key as its shortcut.
+class CShortcutWindow final : public CTestField<kWindowKind> {
+ public:
+  bool bWindowTakesKey(uint32_t key, int32_t) noexcept override { return key == 'S'; }
+};
+
+class CKeyField final : public CTestField<kPlainKind> {
+ public:
+  int32_t nOnKey(uint32_t key, int32_t, uint32_t message) noexcept override {
+    keys.push_back(key);
+    return message == ui::WM_SYSKEYDOWN ? 2 : 1;
+  }
+  std::vector<uint32_t> keys;
+};
+
+TEST_F(FieldMessages, KeysGoToTheWindowsShortcutsFirstThenToTheField) {
+  CShortcutWindow shortcuts;
+  auto* field = new CKeyField;
+  field->nInitialise();
+  field->nDescWidth = field->nDescHeight = 5;
+  field->pWindow = &shortcuts;
+  ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  EXPECT_EQ(ui::SendMessage(field->hWnd(), ui::WM_KEYDOWN, 'S', 0), 0);
+  EXPECT_EQ(ui::SendMessage(field->hWnd(), ui::WM_KEYDOWN, 'A', 0), 1);
+  EXPECT_EQ(ui::SendMessage(field->hWnd(), ui::WM_SYSKEYDOWN, 'B', 0), 2);
+  EXPECT_EQ(field->keys, (std::vector<uint32_t>{'A', 'B'}));
+  EXPECT_EQ(ui::SendMessage(field->hWnd(), ui::WM_SYSKEYUP, 18, 0), 0);
+  field->nReleaseReference();
+}
+
+}  // namespace
