@@ -96,6 +96,9 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
   // Applies the window style again (the kind adjusts it).
   void RecomputeStyle() noexcept;
+  // Checks the field against a context before its window is made; false
+  // with a refusal text and a descriptive text of the field when it refuses.
+  virtual bool bCheckAgainst(void*, std::u16string*, std::u16string*) noexcept { return true; }
   // Keys: whether the field's window takes a key itself (its shortcuts),
   // and the field's own key operation (base: default processing).
   virtual bool bWindowTakesKey(uint32_t, int32_t) noexcept { return false; }
@@ -137,6 +140,12 @@ class CField : public CWindowObject, public CLanguageObject {
   platform::ui::Rect CurrentRect() const noexcept;
   // Shown: WS_VISIBLE, or visible in a shown container.
   bool bIsShown() noexcept;
+  // Coordinates: a point of the field's window in the holding window's
+  // client coordinates (unchanged without a holding window), and the
+  // field's client rectangle to the screen and back.
+  platform::ui::Point FieldPointToWindow(platform::ui::Point point) noexcept;
+  platform::ui::Rect FieldRectToScreen(platform::ui::Rect rect) noexcept;
+  platform::ui::Rect ScreenRectToField(platform::ui::Rect rect) noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
   // A rectangle's size kept within the maximum, then the minimum size.

@@ -180,3 +180,29 @@ void SetCursorById(CField*, uint32_t id) noexcept {
   constexpr uint32_t kFirstSystemCursor = 32512;
   ui::SetCursor(id >= kFirstSystemCursor ? ui::LoadCursor(nullptr, id) : 0);
 }
+
+ui::Point CField::FieldPointToWindow(ui::Point point) noexcept {
+  const ui::Hwnd holder = pWindow ? pWindow->hWnd() : 0;
+  if (!holder || !hWnd()) return point;
+  ui::ClientToScreen(hWnd(), &point);
+  ui::ScreenToClient(holder, &point);
+  return point;
+}
+
+namespace {
+ui::Point ScreenOrigin(ui::Hwnd window) {
+  ui::Point origin{0, 0};
+  if (window) ui::ClientToScreen(window, &origin);
+  return origin;
+}
+}  // namespace
+
+ui::Rect CField::FieldRectToScreen(ui::Rect rect) noexcept {
+  const ui::Point origin = ScreenOrigin(hWnd());
+  return {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
+}
+
+ui::Rect CField::ScreenRectToField(ui::Rect rect) noexcept {
+  const ui::Point origin = ScreenOrigin(hWnd());
+  return {rect.left - origin.x, rect.top - origin.y, rect.right - origin.x, rect.bottom - origin.y};
+}

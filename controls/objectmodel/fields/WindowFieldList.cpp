@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -381,4 +383,15 @@ int32_t CWindowFieldList::ExcludeFieldsFromClip(ui::Hdc dc, int32_t dx, int32_t 
     platform::gdi::ExcludeClipRect(dc, rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
   }
   return saved;
+}
+
+bool CWindowFieldList::ValidateFields(void* context) noexcept {
+  for (CField* field : ZOrderSorted()) {
+    if (field->hWnd()) continue;
+    std::u16string refusal, description;
+    if (field->bCheckAgainst(context, &refusal, &description)) continue;
+    SetPendingError(kErrFieldRefused, field->pszGetName(), description.c_str(), refusal.c_str());
+    return false;
+  }
+  return true;
 }

@@ -51,6 +51,10 @@ class CWindowFieldList {
   // Bit 1 of every field's paint state takes bit 0 of `flag`.
   void SetFieldFlag(uint32_t flag) noexcept;
   bool bAnyFieldFlag2() const noexcept;
+  // Asks every field without a window yet, always-in-front ones first, then
+  // by descending order number, to check itself against the context; the
+  // first refusal raises error 10024 (unless one is pending). False then.
+  bool ValidateFields(void* context) noexcept;
   // Every collected field with a window applies its window style again.
   void UpdateStyles() noexcept;
 

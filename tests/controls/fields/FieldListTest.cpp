@@ -261,3 +261,31 @@ TEST_F(FieldList, WalksFlagsAndPlacesOfTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field that refuses every context.
+class CRefusingField final : public CTestField<kPlainKind> {
+ public:
+  bool bCheckAgainst(void*, std::u16string* refusal, std::u16string* description) noexcept override {
+    *refusal = u"no room";
+    *description = u"plain field";
+    return false;
+  }
+};
+
+TEST_F(FieldList, TheFirstFieldThatRefusesItsContextStopsTheValidation) {
+  ASSERT_TRUE(Load(fixture::FieldList(ListOf({Record(u"A", kPlainKind, 1)}))));
+  EXPECT_TRUE(window_->ValidateFields(nullptr));
+  auto* refusing = new CRefusingField;
+  refusing->SetName(u"R");
+  window_->AddField(refusing);
+  refusing->nReleaseReference();
+  EXPECT_FALSE(window_->ValidateFields(nullptr));
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(pending->nCode, int32_t(kErrFieldRefused));
+  pending->Release();
+}
+
+}  // namespace

@@ -309,3 +309,20 @@ TEST_F(FieldMessages, KeysGoToTheWindowsShortcutsFirstThenToTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldMessages, FieldCoordinatesConvertToTheWindowAndTheScreen) {
+  ui::MoveWindow(window_->hWnd(), 5, 7, 120, 100, false);
+  const ui::Point inWindow = field_->FieldPointToWindow({1, 2});
+  EXPECT_EQ(inWindow.x, 11);
+  EXPECT_EQ(inWindow.y, 12);
+  const ui::Rect screen = field_->FieldRectToScreen({0, 0, 4, 4});
+  EXPECT_EQ(screen.left, 15);
+  EXPECT_EQ(screen.top, 17);
+  const ui::Rect back = field_->ScreenRectToField(screen);
+  EXPECT_EQ(back.left, 0);
+  EXPECT_EQ(back.bottom, 4);
+}
+
+}  // namespace
