@@ -5,6 +5,7 @@
 
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "platform/gdi/Draw.h"
@@ -73,6 +74,13 @@ void CField::AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {
   nClientWidth = client.Width();
   nClientHeight = client.Height();
   OnClientSize(nClientWidth, nClientHeight);
+  // The value the description gave becomes the field's value (property 1).
+  if (!Value.bIsEmpty()) {
+    CTypedValue given(Value);
+    ClearNotAvailable();
+    SetProperty1(&given);
+    ClearNotAvailable();
+  }
   if (pAppearance) pAppearance->Apply(*this);
 }
 

@@ -81,3 +81,23 @@ TEST_F(FieldLifetime, AFieldWithAWindowDestroysItWhenReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldLifetime, AfterItsWindowIsMadeTheFieldTakesItsDescribedValueAndAppearance) {
+  CTestWindow* parent = Make<CTestWindow>(kWindowKind);
+  ASSERT_TRUE(bOpenTopLevel(parent, {0, 0, 50, 50}));
+  CPlainField* field = Make();
+  field->nDescWidth = 30, field->nDescHeight = 12;
+  field->Appearance().background = 0x00102030;
+  field->Value.SetInt32(8);
+  ASSERT_TRUE(field->bCreateFieldWindow(parent->hWnd(), true, nullptr, nullptr));
+  EXPECT_EQ(field->valueWrites, 1);
+  EXPECT_EQ(field->clrDefaultBack, 0x00102030u);
+  EXPECT_EQ(field->nClientWidth, 30);
+  EXPECT_EQ(field->Appearance().applied, 1);
+  field->nReleaseReference();
+  parent->nReleaseReference();
+}
+
+}  // namespace

@@ -63,8 +63,10 @@ class CTestField : public CField {
   uint32_t nGetControlType() noexcept override { return kKind; }
   IFieldAppearance* pMakeAppearance() noexcept override { return new CTestAppearance; }
   CTestAppearance& Appearance() { return *static_cast<CTestAppearance*>(pAppearance); }
+  int valueWrites = 0;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override {
     Value = *value;
+    ++valueWrites;
     return this;
   }
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override {
