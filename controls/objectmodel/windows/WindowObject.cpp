@@ -104,6 +104,9 @@ void CWindowObject::Detach() noexcept {
 uint32_t CWindowObject::nCreateWindow(const char16_t* title, uint32_t style, int32_t left, int32_t top,
                                       int32_t right, int32_t bottom, ui::Hwnd parent, uint32_t menuOrId,
                                       ui::Hinstance instance) noexcept {
+  // A window whose creation fails is destroyed at once, and may give back the
+  // reference it held: the object stays alive until this call ends.
+  AddReference();
   uint32_t exStyle = 0;
   AdjustStyles(&style, &exStyle);
   const int32_t width = int32_t(std::clamp<int64_t>(int64_t(right) - left, INT32_MIN, INT32_MAX));
@@ -132,6 +135,7 @@ uint32_t CWindowObject::nCreateWindow(const char16_t* title, uint32_t style, int
     uint32_t flag = 1;
     AfterCreate(&flag, 0, 0);
   }
+  Release();
   return error;
 }
 

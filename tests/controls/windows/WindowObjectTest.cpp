@@ -149,3 +149,30 @@ TEST(WindowObjectsEnd, TheLibrarysEndDestroysItsWindowsAndUnregistersItsClasses)
 }
 
 }  // namespace
+
+namespace {
+
+// An object whose window refuses to be created.
+class CRefusedObject final : public CWindowObject {
+ public:
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override {
+    return message == ui::WM_CREATE ? &Refuse : nullptr;
+  }
+  static int32_t Refuse(CWindowObject*, uint32_t, int32_t) { return -1; }
+};
+
+TEST_F(WindowObjects, AFailedCreationGivesBackTheWindowsReferenceAndLeavesNoEntry) {
+  for (bool heldElsewhere : {true, false}) {
+    auto* object = new CRefusedObject;
+    object->SetReleaseOnDestroy(true);  // its only reference goes to its window
+    if (heldElsewhere) object->AddReference();
+    object->nCreateWindow(u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr);
+    EXPECT_EQ(platform::GetThreadSlotValue(nCreationSlot()), nullptr);
+    if (!heldElsewhere) continue;  // freed once the call was done: the sanitizer sees no use after it
+    EXPECT_EQ(object->hWnd(), 0u);
+    EXPECT_EQ(object->nWindowReferences(), 1);
+    object->Release();
+  }
+}
+
+}  // namespace
