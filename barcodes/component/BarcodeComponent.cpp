@@ -1,0 +1,32 @@
+#include "barcodes/component/BarcodeComponent.h"
+
+#include <new>
+
+#include "barcodes/object/Barcode.h"
+
+namespace {
+
+enum : uint32_t {
+  kInfoAvailability = 13,
+  kInfoTypeRecordCount = 30,
+  kInfoTypeDescriptorCount = 32,
+};
+
+}  // namespace
+
+uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
+  switch (query) {
+    case kInfoAvailability:
+      return 0;
+    case kInfoTypeRecordCount:
+    case kInfoTypeDescriptorCount:
+      return 0;  // the language type is not published by this build
+    default:
+      return 0;
+  }
+}
+
+void* pQueryBarcodeObject(uint32_t classId) noexcept {
+  if (classId != kClassBarcode) return nullptr;
+  return new (std::nothrow) CBarcode(kBarcodeForCallers);
+}
