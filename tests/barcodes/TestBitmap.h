@@ -86,7 +86,7 @@ class CTestBitmap final : public CDrawingSurface {
     png_set_IHDR(png, info, uint32_t(m_width), uint32_t(m_height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(m_width));
+    std::vector<uint8_t> row(static_cast<size_t>(m_width));
     for (int32_t y = 0; y < m_height; ++y) {
       for (int32_t x = 0; x < m_width; ++x) {
         const uint32_t c = Pixel(x, y);
