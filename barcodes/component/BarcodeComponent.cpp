@@ -28,5 +28,5 @@ uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
 
 void* pQueryBarcodeObject(uint32_t classId) noexcept {
   if (classId != kClassBarcode) return nullptr;
-  return new (std::nothrow) CBarcode(kBarcodeForCallers);
+  return static_cast<IBarcode*>(new (std::nothrow) CBarcode(kBarcodeForCallers));
 }

@@ -21,7 +21,7 @@ const ComponentDescription kBarcodeComponent = {
 
 KP_COMPONENT_ENTRY_POINTS(kBarcodeComponent)
 
-KP_EXPORT int32_t nInit(CBarcode** barcode, int32_t type, const char16_t* text, const int32_t* rect,
+KP_EXPORT int32_t nInit(IBarcode** barcode, int32_t type, const char16_t* text, const int32_t* rect,
                         uint32_t options, int32_t rows, int32_t columns) noexcept {
   if (!barcode) return kBarcodeNoMemory;
   *barcode = new (std::nothrow) CBarcode(kBarcodeForCallers);
@@ -29,11 +29,11 @@ KP_EXPORT int32_t nInit(CBarcode** barcode, int32_t type, const char16_t* text, 
   return (*barcode)->Init(type, text, rect, options, rows, columns);
 }
 
-KP_EXPORT int32_t nPaint(CBarcode* barcode, void* deviceContext, float textRatio) noexcept {
+KP_EXPORT int32_t nPaint(IBarcode* barcode, void* deviceContext, float textRatio) noexcept {
   return barcode ? barcode->Paint(deviceContext, textRatio) : kBarcodeNotReady;
 }
 
-KP_EXPORT const char16_t* pszLire(CBarcode** barcode, int32_t type, const int32_t* pixels, int32_t height,
+KP_EXPORT const char16_t* pszLire(IBarcode** barcode, int32_t type, const int32_t* pixels, int32_t height,
                                   int32_t width, uint32_t options, int32_t withNames) noexcept {
   if (!barcode) return nullptr;
   *barcode = new (std::nothrow) CBarcode(kBarcodeForCallers);
@@ -41,27 +41,29 @@ KP_EXPORT const char16_t* pszLire(CBarcode** barcode, int32_t type, const int32_
   return (*barcode)->Read(type, pixels, height, width, options, withNames != 0);
 }
 
-KP_EXPORT int32_t nSetRatio(CBarcode* barcode, double ratio) noexcept {
+KP_EXPORT int32_t nSetRatio(IBarcode* barcode, double ratio) noexcept {
   return barcode ? barcode->SetRatio(ratio) : kBarcodeNotReady;
 }
 
-KP_EXPORT int32_t nSetErrorCorrectionLevel(CBarcode* barcode, int32_t level) noexcept {
+KP_EXPORT int32_t nSetErrorCorrectionLevel(IBarcode* barcode, int32_t level) noexcept {
   return barcode ? barcode->SetErrorCorrectionLevel(level) : kBarcodeNotReady;
 }
 
-KP_EXPORT int32_t nSetRowHeight(CBarcode* barcode, double height) noexcept {
+KP_EXPORT int32_t nSetRowHeight(IBarcode* barcode, double height) noexcept {
   return barcode ? barcode->SetRowHeight(height) : kBarcodeNotReady;
 }
 
-KP_EXPORT int32_t nSetRowWidth(CBarcode* barcode, int32_t width) noexcept {
+KP_EXPORT int32_t nSetRowWidth(IBarcode* barcode, int32_t width) noexcept {
   return barcode ? barcode->SetRowWidth(width) : kBarcodeNotReady;
 }
 
-KP_EXPORT const char16_t* pszGetLastErrorMessage(CBarcode* barcode) noexcept {
+KP_EXPORT const char16_t* pszGetLastErrorMessage(IBarcode* barcode) noexcept {
   return barcode ? barcode->GetLastErrorMessage() : u"";
 }
 
-KP_EXPORT void Release(CBarcode* barcode) noexcept { delete barcode; }
+KP_EXPORT void Release(IBarcode* barcode) noexcept {
+  if (barcode) barcode->Release();
+}
 
 KP_EXPORT int32_t nGetTypePossibleMatrixDimensions(char16_t* buffer, int32_t type) noexcept {
   CBarcode temporary(kBarcodeForCallers);

@@ -1,6 +1,7 @@
 #include "barcodes/object/Barcode.h"
 
 #include "barcodes/component/BarcodeMessages.h"
+#include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/object/SymbologyFactory.h"
 #include "barcodes/painting/DrawingGate.h"
 
@@ -248,3 +249,36 @@ const char16_t* CBarcode::Read(int32_t type, const int32_t* pixels, int32_t heig
   m_text = m_readText;
   return m_text.c_str();
 }
+
+int32_t CBarcode::InitFromDescription(const void* given) noexcept {
+  Lock lock(m_lock);
+  const auto* description = static_cast<const CBarcodeDescription*>(given);
+  if (!description) {
+    SetMessage(kMsgNotReady);
+    return kBarcodeNotReady;
+  }
+  int32_t code = Init(description->GetType(), description->GetText(), description->GetRect(),
+                      description->GetOptions(), description->GetRows(), description->GetColumns());
+  if (code != kBarcodeOk) return code;
+  if (m_mode == kBarcodeForCallers) {
+    SetForeColor(description->GetForeColor());
+    SetBackColor(description->GetBackColor());
+  }
+  const int32_t* rect = description->GetRect();
+  const bool noLayout = m_mode == kBarcodeForLanguage && rect[0] == 0 && rect[1] == 0 && rect[2] == 0 && rect[3] == 0;
+  if (!noLayout) {
+    if (description->GetRatio() != 0.0 && (code = SetRatio(description->GetRatio()))) return code;
+    if (description->GetRowHeight() > 0.0 && (code = SetRowHeight(description->GetRowHeight()))) return code;
+    if (description->GetRowWidth() > 0 && (code = SetRowWidth(description->GetRowWidth()))) return code;
+  }
+  if (description->GetErrorCorrectionLevel() != -1)
+    return SetErrorCorrectionLevel(description->GetErrorCorrectionLevel());
+  return kBarcodeOk;
+}
+
+int32_t CBarcode::SetDescriptionValue(void*, const void*, int32_t) noexcept {
+  SetMessage(kMsgNotReady);
+  return kBarcodeNotReady;
+}
+
+void* CBarcode::CreateValue(void*, const char16_t*, int32_t) noexcept { return nullptr; }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "barcodes/object/BarcodeInterface.h"
 #include "barcodes/painting/DrawingSurface.h"
 #include "barcodes/symbologies/BarcodeSymbology.h"
 
@@ -18,43 +19,49 @@ enum BarcodeMode : int32_t { kBarcodeForCallers = 0, kBarcodeForLanguage = 1 };
 
 inline constexpr double kDefaultTextRatio = 6.92;
 
-class CBarcode final : public CBarcodeOwner {
+class CBarcode final : public IBarcode, public CBarcodeOwner {
  public:
   explicit CBarcode(int32_t mode = kBarcodeForCallers) noexcept : m_mode(mode) {}
-  ~CBarcode();
+  ~CBarcode() override;
 
-  int32_t Paint(void* deviceContext, float textRatio) noexcept;
+  void Release() noexcept override { delete this; }
+
+  int32_t Paint(void* deviceContext, float textRatio) noexcept override;
   int32_t Init(int32_t type, const char16_t* text, const int32_t* rect, uint32_t options, int32_t rows,
-               int32_t columns) noexcept;
-  int32_t GetMinimumSize(int32_t* width, int32_t* height) noexcept;
-  const char16_t* GetLastErrorMessage() const noexcept { return m_lastError.c_str(); }
-  const char16_t* GetCheckDigitText() const noexcept { return m_checkText.c_str(); }
-  int32_t GetCheckValue() const noexcept { return m_checkValue; }
+               int32_t columns) noexcept override;
+  int32_t GetMinimumSize(int32_t* width, int32_t* height) noexcept override;
+  const char16_t* GetLastErrorMessage() const noexcept override { return m_lastError.c_str(); }
+  const char16_t* GetCheckDigitText() const noexcept override { return m_checkText.c_str(); }
+  int32_t GetCheckValue() const noexcept override { return m_checkValue; }
   void GetMatrixDimensions(int32_t* rows, int32_t* columns) const noexcept override;
-  int32_t SetText(const char16_t* text) noexcept;
-  int32_t SetType(int32_t type, uint32_t options) noexcept;
-  int32_t SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept;
-  int32_t SetForeColor(BarcodeColour colour) noexcept;
-  int32_t SetBackColor(BarcodeColour colour) noexcept;
-  BarcodeColour GetForeColor() const noexcept { return m_foreColour; }
-  BarcodeColour GetBackColor() const noexcept { return m_backColour; }
-  int32_t GetOptionsMask(uint32_t* mask) noexcept;
-  int32_t GetPossibleMatrixDimensions(const char16_t** text) noexcept;
-  int32_t SetRatio(double ratio) noexcept;
-  int32_t SetErrorCorrectionLevel(int32_t level) noexcept;
-  int32_t SetRowHeight(double height) noexcept;
+  int32_t SetText(const char16_t* text) noexcept override;
+  int32_t SetType(int32_t type, uint32_t options) noexcept override;
+  int32_t SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept override;
+  int32_t SetForeColor(uint32_t colour) noexcept override;
+  int32_t SetBackColor(uint32_t colour) noexcept override;
+  uint32_t GetForeColor() const noexcept override { return m_foreColour; }
+  uint32_t GetBackColor() const noexcept override { return m_backColour; }
+  int32_t GetOptionsMask(uint32_t* mask) noexcept override;
+  int32_t GetPossibleMatrixDimensions(const char16_t** text) noexcept override;
+  int32_t SetRatio(double ratio) noexcept override;
+  int32_t SetErrorCorrectionLevel(int32_t level) noexcept override;
+  int32_t SetRowHeight(double height) noexcept override;
   // The type's mask, or the error code of choosing it.
-  uint32_t GetTypeOptionsMask(int32_t type) noexcept;
-  int32_t GetTypePossibleMatrixDimensions(const char16_t** text, int32_t type) noexcept;
-  int32_t GetTypeDefaultRatio(double* ratio, int32_t type) noexcept;
-  int32_t GetTypeDefaultRowHeight(double* height, int32_t type) noexcept;
-  int32_t SetRowWidth(int32_t width) noexcept;
-  int32_t Draw(CDrawingSurface* surface, float textRatio) noexcept;
-  int32_t GetResolution() const noexcept { return 96; }
+  uint32_t GetTypeOptionsMask(int32_t type) noexcept override;
+  int32_t GetTypePossibleMatrixDimensions(const char16_t** text, int32_t type) noexcept override;
+  int32_t GetTypeDefaultRatio(double* ratio, int32_t type) noexcept override;
+  int32_t GetTypeDefaultRowHeight(double* height, int32_t type) noexcept override;
+  int32_t SetRowWidth(int32_t width) noexcept override;
+  int32_t Draw(CDrawingSurface* surface, float textRatio) noexcept override;
   // Reads a pixel matrix (one 32-bit colour per pixel, row after row): the
   // text read, or null with the reason in the last error.
   const char16_t* Read(int32_t type, const int32_t* pixels, int32_t height, int32_t width, uint32_t options,
-                       bool withNames) noexcept;
+                       bool withNames) noexcept override;
+  // Reads the description a caller filled (a CBarcodeDescription) and
+  // initialises from it; the language values are not built in this version.
+  int32_t InitFromDescription(const void* description) noexcept override;
+  int32_t SetDescriptionValue(void* description, const void* value, int32_t flag) noexcept override;
+  void* CreateValue(void* runtime, const char16_t* text, int32_t type) noexcept override;
 
   uint32_t nOptions() const noexcept { return m_options; }
   bool bReady() const noexcept { return m_ready; }

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-#include "barcodes/object/Barcode.h"
+#include "barcodes/object/BarcodeInterface.h"
+#include "barcodes/symbologies/BarcodeCodes.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
@@ -49,9 +50,9 @@ class BarcodeThroughTheManager : public ::testing::Test {
 
 TEST_F(BarcodeThroughTheManager, TheGateHandsOutFreshBarcodesThatEncodeAndDraw) {
   CXError error;
-  auto* first = static_cast<CBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  auto* first = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
   ASSERT_NE(first, nullptr) << error.nCode;
-  auto* second = static_cast<CBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  auto* second = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
 
@@ -66,16 +67,16 @@ TEST_F(BarcodeThroughTheManager, TheGateHandsOutFreshBarcodesThatEncodeAndDraw) 
   EXPECT_EQ(first->Paint(nullptr, 0.0f), kBarcodeNotReady);
   EXPECT_NE(Utf16ToUtf8(first->GetLastErrorMessage()).find("drawing component"), std::string::npos);
 
-  auto release = Export<void (*)(CBarcode*)>("Release");
+  auto release = Export<void (*)(IBarcode*)>("Release");
   ASSERT_NE(release, nullptr);
-  release(first);
+  first->Release();
   release(second);
   EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
 }
 
 TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   CXError error;
-  auto* barcode = static_cast<CBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  auto* barcode = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
   ASSERT_NE(barcode, nullptr) << error.nCode;
   auto info = Export<uintptr_t (*)(uint32_t, uint32_t)>("InfoComposante");
   ASSERT_NE(info, nullptr);
@@ -85,17 +86,17 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   EXPECT_EQ(info(3, 0), 1u);
   EXPECT_EQ(info(99, 0), 0u);
 
-  auto nInit = Export<int32_t (*)(CBarcode**, int32_t, const char16_t*, const int32_t*, uint32_t, int32_t, int32_t)>(
+  auto nInit = Export<int32_t (*)(IBarcode**, int32_t, const char16_t*, const int32_t*, uint32_t, int32_t, int32_t)>(
       "nInit");
-  auto nPaint = Export<int32_t (*)(CBarcode*, void*, float)>("nPaint");
-  auto last = Export<const char16_t* (*)(CBarcode*)>("pszGetLastErrorMessage");
-  auto release = Export<void (*)(CBarcode*)>("Release");
+  auto nPaint = Export<int32_t (*)(IBarcode*, void*, float)>("nPaint");
+  auto last = Export<const char16_t* (*)(IBarcode*)>("pszGetLastErrorMessage");
+  auto release = Export<void (*)(IBarcode*)>("Release");
   auto mask = Export<uint32_t (*)(int32_t)>("nGetTypeOptionsMask");
   auto dimensions = Export<int32_t (*)(char16_t*, int32_t)>("nGetTypePossibleMatrixDimensions");
   auto unpack = Export<int32_t (*)(uint8_t*, int32_t*, const uint8_t*, int32_t)>("nStringDeCompress");
   ASSERT_TRUE(nInit && nPaint && last && release && mask && dimensions && unpack);
 
-  CBarcode* unknown = nullptr;
+  IBarcode* unknown = nullptr;
   const int32_t rect[4] = {0, 0, 200, 80};
   EXPECT_EQ(nInit(&unknown, 7, u"1", rect, 0, 0, 0), kBarcodeUnknownType);
   ASSERT_NE(unknown, nullptr);
