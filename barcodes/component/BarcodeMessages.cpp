@@ -14,8 +14,10 @@ constexpr WideMessageText kTexts[] = {
     {kMsgCheckDigitRefused, u"The check digit could not be computed."},
     {kMsgNoCheckDigit, u"Barcodes of type %1 have no check digit."},
     {kMsgManualSetC, u"The characters <%1> cannot be written in code set %2: set C takes pairs of digits."},
+    {kMsgDataMatrixTooLongForSize, u"%1 data codewords do not fit a %3 x %4 symbol, which holds %2."},
     {kMsgNoReadBack,
      u"Barcodes of type %1 cannot be read back (image %2 x %3, bars in rows %4-%5 and columns %6-%7)."},
+    {kMsgDataMatrixTooLong, u"The text is too long for a DataMatrix symbol: at most %1 data codewords, %2 needed."},
     {kMsgEanLength, u"The text must hold %1 digits, optionally followed by + and 2 or 5 digits (%2 characters given)."},
     {kMsgTextRatio, u"The text ratio must be at least 1."},
     {kMsgDigitFont, u"The font of the barcode's digits could not be created."},
@@ -31,6 +33,7 @@ constexpr WideMessageText kTexts[] = {
     {kMsgNoSwitch, u"The code set cannot be changed here."},
     {kMsgTextTooLong, u"The text is too long for this barcode: %1 characters, at most %2."},
     {kMsgNoDrawing, u"The drawing component is not available: %1"},
+    {kMsgDataMatrixNoSuchSize, u"A DataMatrix symbol of %1 rows and %2 columns does not exist; the sizes are %3"},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "barcodes/symbologies/Code128.h"
 #include "barcodes/symbologies/Code39And93.h"
 #include "barcodes/symbologies/EanUpc.h"
+#include "barcodes/symbologies/DataMatrix.h"
 #include "barcodes/symbologies/NumericLinear.h"
 
 std::unique_ptr<CBarcodeSymbology> pCreateSymbology(int32_t type, CBarcodeOwner* owner) {
@@ -22,6 +23,7 @@ std::unique_ptr<CBarcodeSymbology> pCreateSymbology(int32_t type, CBarcodeOwner*
     case kTypeCodabar: symbology = new (std::nothrow) CCodabarSymbology(owner); break;
     case kTypeMsi: symbology = new (std::nothrow) CMsiSymbology(owner); break;
     case kTypeGs1128: symbology = new (std::nothrow) CGs1128Symbology(owner); break;
+    case kTypeDataMatrix: symbology = new (std::nothrow) CDataMatrixSymbology(owner); break;
     default: return nullptr;
   }
   return std::unique_ptr<CBarcodeSymbology>(symbology);
@@ -31,7 +33,7 @@ bool bIsKnownType(int32_t type) noexcept {
   switch (type) {
     case kTypeUpcA: case kTypeUpcE: case kTypeEan13: case kTypeEan8: case kTypeCode128: case kTypeCode39:
     case kTypeCode93: case kTypeCode11: case kTypeInterleaved25: case kTypeCodabar: case kTypeMsi:
-    case kTypeGs1128:
+    case kTypeGs1128: case kTypeDataMatrix:
       return true;
     default:
       return false;

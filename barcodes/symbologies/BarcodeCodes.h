@@ -64,6 +64,8 @@ enum BarcodeResult : int32_t {
   kBarcodeTextTooLong = 17,
   kBarcodeTextRatioTooSmall = 20,
   kBarcodeNoFont = 22,
+  kBarcodeNoSuchSize = 24,
+  kBarcodeTooLongForSize = 26,
   kBarcodeNoReadBack = 29,
   kBarcodeRounding = -1,
 };
@@ -71,6 +73,8 @@ enum BarcodeResult : int32_t {
 enum BarcodeMessage : uint32_t {
   kMsgManualSetC = 25000,
   kMsgNoReadBack = 25007,
+  kMsgDataMatrixTooLongForSize = 25002,
+  kMsgDataMatrixTooLong = 25032,
   kMsgEanLength = 25041,
   kMsgTextRatio = 25063,
   kMsgDigitFont = 25859,
@@ -86,6 +90,7 @@ enum BarcodeMessage : uint32_t {
   kMsgNoSwitch = 28276,
   kMsgTextTooLong = 28277,
   kMsgNoDrawing = 28278,
+  kMsgDataMatrixNoSuchSize = 28998,
 };
 
 // Colours are 0x00BBGGRR words.
