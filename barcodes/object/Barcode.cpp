@@ -48,8 +48,8 @@ int32_t CBarcode::ApplyType(int32_t type, uint32_t options) noexcept {
   if (!m_symbology) return kBarcodeNoMemory;
   m_options &= m_symbology->nOptionsMask();
   m_symbology->DecodeOptions(m_options);
-  if (m_ratio == 0.0) m_ratio = m_symbology->dDefaultRatio();
-  if (m_rowHeight == 0.0) m_rowHeight = m_symbology->dDefaultRowHeight();
+  if (m_ratio == 0.0) m_ratio = m_symbology->GetDefaultRatio();
+  if (m_rowHeight == 0.0) m_rowHeight = m_symbology->GetDefaultRowHeight();
   return kBarcodeOk;
 }
 
@@ -186,13 +186,13 @@ int32_t CBarcode::GetTypePossibleMatrixDimensions(const char16_t** text, int32_t
 int32_t CBarcode::GetTypeDefaultRatio(double* ratio, int32_t type) noexcept {
   Lock lock(m_lock);
   if (int32_t code = ApplyType(type, 0)) return code;
-  *ratio = m_symbology->dDefaultRatio();
+  *ratio = m_symbology->GetDefaultRatio();
   return kBarcodeOk;
 }
 
 int32_t CBarcode::GetTypeDefaultRowHeight(double* height, int32_t type) noexcept {
   if (int32_t code = ApplyType(type, 0)) return code;
-  *height = m_symbology->dDefaultRowHeight();
+  *height = m_symbology->GetDefaultRowHeight();
   return kBarcodeOk;
 }
 

@@ -128,14 +128,14 @@ int32_t CBarcodeSymbology::CharacterToByte(uint8_t* byte, const TextElement& ele
 
 double CBarcodeSymbology::dRatio() const noexcept {
   if (!(nOptionsMask() & kOptionHasRatio)) return 0.0;
-  return m_owner->dRatio() > 0.0 ? m_owner->dRatio() : dDefaultRatio();
+  return m_owner->dRatio() > 0.0 ? m_owner->dRatio() : GetDefaultRatio();
 }
 
 double CBarcodeSymbology::dRowHeight() const noexcept {
-  return m_owner->dRowHeight() > 0.0 ? m_owner->dRowHeight() : dDefaultRowHeight();
+  return m_owner->dRowHeight() > 0.0 ? m_owner->dRowHeight() : GetDefaultRowHeight();
 }
 
-int32_t CBarcodeSymbology::nTextHeight(double textRatio) const noexcept {
+int32_t CBarcodeSymbology::TextHeight(double textRatio) const noexcept {
   if (!(textRatio > 0.0)) return 0;
   return int32_t(double(nAcross()) / textRatio);
 }
@@ -154,17 +154,17 @@ int32_t CBarcodeSymbology::SetRectangle(const int32_t rect[4], uint32_t options)
   if (int32_t code = FitToModuleWidth()) return code;
   int32_t shift = 0;
   if (options & kOptionCentreHorizontally)
-    shift = (givenWidth - nWidth()) / 2;
+    shift = (givenWidth - GetWidth()) / 2;
   else if (options & kOptionAlignRight)
-    shift = givenWidth - nWidth();
+    shift = givenWidth - GetWidth();
   m_left += shift;
   m_right += shift;
-  if (nHeight() != -1) {
+  if (GetHeight() != -1) {
     shift = 0;
     if (options & kOptionCentreVertically)
-      shift = (givenHeight - nHeight()) / 2;
+      shift = (givenHeight - GetHeight()) / 2;
     else if (options & kOptionAlignBottom)
-      shift = givenHeight - nHeight();
+      shift = givenHeight - GetHeight();
     m_top += shift;
     m_bottom += shift;
   }
@@ -182,9 +182,9 @@ int32_t CBarcodeSymbology::nFontEscapement() const noexcept {
   return bReversed() ? 1800 : 0;
 }
 
-CDrawingFont* CBarcodeSymbology::pCreateTextFont(CDrawingSurface* surface, double textRatio,
+CDrawingFont* CBarcodeSymbology::CreateTextFont(CDrawingSurface* surface, double textRatio,
                                                  std::u16string_view sample, int32_t available) noexcept {
-  const int32_t h = nTextHeight(textRatio);
+  const int32_t h = TextHeight(textRatio);
   BarcodeLogFont description;
   description.height = bUsesCharacterHeight() ? -h : h;
   description.escapement = description.orientation = nFontEscapement();
@@ -226,7 +226,7 @@ int32_t CBarcodeSymbology::DrawHumanReadable(CDrawingSurface* surface, double te
     m_owner->SetMessage(kMsgTextRatio);
     return kBarcodeTextRatioTooSmall;
   }
-  CDrawingFont* font = pCreateTextFont(surface, textRatio, m_text, nAlong());
+  CDrawingFont* font = CreateTextFont(surface, textRatio, m_text, nAlong());
   if (!font) {
     m_owner->SetMessage(kMsgDigitFont);
     return kBarcodeNoFont;
@@ -246,7 +246,7 @@ void CBarcodeSymbology::DrawTextAt(CDrawingSurface* surface, CDrawingFont* font,
 }
 
 int32_t CBarcodeSymbology::DrawText(CDrawingSurface* surface, CDrawingFont* font, double textRatio) noexcept {
-  const int32_t h = nTextHeight(textRatio);
+  const int32_t h = TextHeight(textRatio);
   int32_t x, y;
   if (!bVertical()) {
     x = bReversed() ? m_right : m_left;
@@ -257,6 +257,13 @@ int32_t CBarcodeSymbology::DrawText(CDrawingSurface* surface, CDrawingFont* font
   }
   DrawTextAt(surface, font, m_text, x, y, 0, 0);
   return kBarcodeOk;
+}
+
+CBarcodeSymbology::BarFrame CBarcodeSymbology::GetBarFrame(double textRatio) const noexcept {
+  BarFrame frame{nAlong(), nAcross(), 0, 0};
+  if (textRatio != 0.0) frame.textHeight = TextHeight(textRatio);
+  frame.barLength = frame.across - frame.textHeight;
+  return frame;
 }
 
 void CBarcodeSymbology::FillBar(CDrawingSurface* surface, int32_t x0, int32_t x1, int32_t y0, int32_t y1,

@@ -39,14 +39,14 @@ class CBarcodeSymbology {
   virtual int32_t Paint(CDrawingSurface* surface, double textRatio) noexcept;
   virtual int32_t SetRectangle(const int32_t rect[4], uint32_t options) noexcept;
   virtual void GetModuleCounts(int32_t* horizontal, int32_t* vertical) const noexcept = 0;
-  virtual int32_t nWidth() const noexcept { return m_right - m_left; }
-  virtual int32_t nHeight() const noexcept { return m_bottom - m_top; }
+  virtual int32_t GetWidth() const noexcept { return m_right - m_left; }
+  virtual int32_t GetHeight() const noexcept { return m_bottom - m_top; }
   virtual int32_t ReadMatrix(std::u16string* text, const int32_t* pixels, int32_t rows, int32_t columns,
                              bool withNames) noexcept;
   // The matrix sizes a kind offers as text; empty for most.
   virtual std::u16string PossibleMatrixDimensions() const { return {}; }
-  virtual double dDefaultRatio() const noexcept { return 0.0; }
-  virtual double dDefaultRowHeight() const noexcept { return 0.0; }
+  virtual double GetDefaultRatio() const noexcept { return 0.0; }
+  virtual double GetDefaultRowHeight() const noexcept { return 0.0; }
   virtual int32_t CheckValue(int32_t value, std::u16string_view escape) noexcept;
   virtual int32_t FitToModuleWidth() noexcept = 0;
   virtual int32_t DrawText(CDrawingSurface* surface, CDrawingFont* font, double textRatio) noexcept;
@@ -78,14 +78,20 @@ class CBarcodeSymbology {
   // The ratio when the kind has one, the owner's or the default.
   double dRatio() const noexcept;
   double dRowHeight() const noexcept;
-  int32_t nTextHeight(double textRatio) const noexcept;
+  int32_t TextHeight(double textRatio) const noexcept;
   // The extents along and across the bars' run.
-  int32_t nAlong() const noexcept { return bVertical() ? nHeight() : nWidth(); }
-  int32_t nAcross() const noexcept { return bVertical() ? nWidth() : nHeight(); }
+  int32_t nAlong() const noexcept { return bVertical() ? GetHeight() : GetWidth(); }
+  int32_t nAcross() const noexcept { return bVertical() ? GetWidth() : GetHeight(); }
   // Makes the text font fitted to `available` pixels along the run.
-  CDrawingFont* pCreateTextFont(CDrawingSurface* surface, double textRatio, std::u16string_view sample,
+  CDrawingFont* CreateTextFont(CDrawingSurface* surface, double textRatio, std::u16string_view sample,
                                 int32_t available) noexcept;
   int32_t DrawHumanReadable(CDrawingSurface* surface, double textRatio) noexcept;
+  // The drawing frame: the extents along and across the run, the text
+  // height taken off the bars and the bar length that remains.
+  struct BarFrame {
+    int32_t along, across, textHeight, barLength;
+  };
+  BarFrame GetBarFrame(double textRatio) const noexcept;
   void FillBar(CDrawingSurface* surface, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t length,
                int32_t textHeight) noexcept;
   // Draws a text at an anchor in the foreground colour.

@@ -8,7 +8,7 @@ class CCode39Symbology final : public CLinearSymbology {
  public:
   using CLinearSymbology::CLinearSymbology;
   uint32_t nOptionsMask() const noexcept override { return 0x7FD88000; }
-  double dDefaultRatio() const noexcept override { return 3.0; }
+  double GetDefaultRatio() const noexcept override { return 3.0; }
 
  protected:
   int32_t EncodeSymbols() noexcept override;

@@ -332,7 +332,7 @@ int32_t CDataMatrixSymbology::FitToModuleWidth() noexcept {
 
 int32_t CDataMatrixSymbology::DrawBars(CDrawingSurface* surface, double) noexcept {
   const int32_t m = m_moduleWidth;
-  const int32_t length = nAcross();
+  const int32_t length = GetBarFrame(0.0).barLength;
   for (int32_t i = 0; i < m_size->rows; ++i)
     for (int32_t j = 0; j < m_size->columns; ++j)
       if (bDark(i, j)) FillBar(surface, j * m, (j + 1) * m, i * m, (i + 1) * m, length, 0);

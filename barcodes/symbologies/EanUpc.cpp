@@ -221,7 +221,7 @@ void CEanUpcSymbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, s
 }
 
 int32_t CEanUpcSymbology::DrawDigits(CDrawingSurface* surface) noexcept {
-  CDrawingFont* font = pCreateTextFont(surface, kDigitRatio, u"0", kDigitFontModules * m_moduleWidth);
+  CDrawingFont* font = CreateTextFont(surface, kDigitRatio, u"0", kDigitFontModules * m_moduleWidth);
   if (!font) {
     m_owner->SetMessage(kMsgDigitFont);
     return kBarcodeNoFont;

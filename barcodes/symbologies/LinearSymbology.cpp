@@ -39,7 +39,7 @@ std::vector<BarElement> ParsePattern(std::u16string_view pattern) {
   return elements;
 }
 
-int32_t CLinearSymbology::nIndexOfEntry(std::u16string_view name) const noexcept {
+int32_t CLinearSymbology::IndexOfEntry(std::u16string_view name) const noexcept {
   if (name.size() >= kMaximumName) return -1;
   for (size_t i = 0; i < m_table.size(); ++i)
     if (m_table[i].name == name) return int32_t(i);
@@ -56,13 +56,13 @@ int32_t CLinearSymbology::EmitIndex(int32_t index, int32_t mode) noexcept {
 }
 
 int32_t CLinearSymbology::EmitByName(std::u16string_view name, int32_t mode) noexcept {
-  const int32_t index = nIndexOfEntry(name);
+  const int32_t index = IndexOfEntry(name);
   if (index < 0) return RaiseInvalid(name);
   return EmitIndex(index, mode);
 }
 
 int32_t CLinearSymbology::EmitCharacter(char16_t c, int32_t mode) noexcept {
-  const int32_t index = nIndexOfEntry(std::u16string_view(&c, 1));
+  const int32_t index = IndexOfEntry(std::u16string_view(&c, 1));
   if (index < 0) return RaiseCharacterError(kElementCharacter, c);
   return EmitIndex(index, mode);
 }
@@ -70,7 +70,7 @@ int32_t CLinearSymbology::EmitCharacter(char16_t c, int32_t mode) noexcept {
 int32_t CLinearSymbology::EmitTextElement(const TextElement& element, int32_t mode) noexcept {
   if (element.kind == kElementIndex) return EmitIndex(element.value, mode);
   if (element.kind == kElementSpecial) {
-    const int32_t index = nIndexOfEntry(SpecialName(-element.value));
+    const int32_t index = IndexOfEntry(SpecialName(-element.value));
     if (SpecialName(-element.value).empty() || index < 0) return RaiseCharacterError(element.kind, element.value);
     return EmitIndex(index, mode);
   }
@@ -156,9 +156,8 @@ int32_t CLinearSymbology::nElementPixels(const BarElement& element, double ratio
 }
 
 int32_t CLinearSymbology::DrawBars(CDrawingSurface* surface, double textRatio) noexcept {
-  const int32_t across = nAcross();
-  const int32_t h = textRatio != 0.0 ? nTextHeight(textRatio) : 0;
-  const int32_t length = across - h;
+  const BarFrame frame = GetBarFrame(textRatio);
+  const int32_t h = frame.textHeight, length = frame.barLength;
   const double ratio = dRatio();
   int32_t x = 0;
   for (const BarElement& element : m_bars) {

@@ -73,7 +73,7 @@ class CLinearSymbology : public CBarcodeSymbology {
   int32_t EmitCharacter(char16_t c, int32_t mode = kModeOrdinary) noexcept;
   int32_t EmitIndex(int32_t index, int32_t mode = kModeOrdinary) noexcept;
   int32_t EmitTextElement(const TextElement& element, int32_t mode = kModeOrdinary) noexcept;
-  int32_t nIndexOfEntry(std::u16string_view name) const noexcept;
+  int32_t IndexOfEntry(std::u16string_view name) const noexcept;
   // The name of a special element, or the pair of this character and the next.
   std::u16string NameOfTextElement(size_t index) const;
   // Width of the element list in modules (a double with a ratio).

@@ -96,7 +96,7 @@ int32_t CCodabarSymbology::EncodeSymbols() noexcept {
   if (bOption(kOptionCheckCharacter)) {
     int32_t sum = 0;
     for (const SymbolRecord& symbol : m_symbols) sum += symbol.value;
-    const int32_t stop = nIndexOfEntry(std::u16string(1, char16_t(m_elements.back().value)));
+    const int32_t stop = IndexOfEntry(std::u16string(1, char16_t(m_elements.back().value)));
     sum += stop;
     const int32_t check = (16 - sum % 16) % 16;
     m_owner->SetCheckValue(check);

@@ -32,7 +32,7 @@ class CInterleaved25Symbology final : public CLinearSymbology {
  public:
   using CLinearSymbology::CLinearSymbology;
   uint32_t nOptionsMask() const noexcept override { return 0x3FD88000; }
-  double dDefaultRatio() const noexcept override { return 2.0; }
+  double GetDefaultRatio() const noexcept override { return 2.0; }
   bool bUsesCharacterHeight() const noexcept override { return true; }
 
  protected:

@@ -7,27 +7,27 @@
 #include "pcl/component/PclMessages.h"
 #include "platform/LastError.h"
 
-CSocketStream::CSocketStream() noexcept {
+CIrDAStream::CIrDAStream() noexcept {
   if (m_error) m_error->SetModule(PclModuleInfo(), true);
 }
 
-CSocketStream::~CSocketStream() { Close(); }
+CIrDAStream::~CIrDAStream() { Close(); }
 
-void CSocketStream::StoreName(const char16_t* name) noexcept {
+void CIrDAStream::StoreName(const char16_t* name) noexcept {
   const std::u16string_view text = name ? std::u16string_view(name) : std::u16string_view();
   const size_t n = std::min<size_t>(text.size(), kPortNameCapacity - 1);
   std::copy_n(text.begin(), n, m_name);
   m_name[n] = 0;
 }
 
-bool CSocketStream::Close() noexcept {
+bool CIrDAStream::Close() noexcept {
   if (m_socket != platform::kNoSocket) platform::CloseSocket(m_socket);
   m_socket = platform::kNoSocket;
   m_name[0] = 0;
   return true;
 }
 
-void CSocketStream::Fail(uint32_t message, uint32_t outerMessage) noexcept {
+void CIrDAStream::Fail(uint32_t message, uint32_t outerMessage) noexcept {
   if (!m_error) return;
   m_error->nLevel = kErrorLevelError;
   m_error->SetModule(PclModuleInfo(), true);
@@ -38,7 +38,7 @@ void CSocketStream::Fail(uint32_t message, uint32_t outerMessage) noexcept {
   m_error->SetInfoItem(EIT_SRCFILE, m_name);
 }
 
-bool CSocketStream::bRead(void* buffer, uint32_t count, uint32_t* read) noexcept {
+bool CIrDAStream::bRead(void* buffer, uint32_t count, uint32_t* read) noexcept {
   BeginOperation();
   if (read) *read = 0;
   const bool ok = m_socket != platform::kNoSocket && platform::bReceiveAll(m_socket, buffer, count);

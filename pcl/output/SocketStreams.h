@@ -13,10 +13,10 @@
 inline constexpr uint32_t kPortNameCapacity = 261;
 inline constexpr uint32_t kInfraredSendUnit = 1024;
 
-class CSocketStream : public CStreamBase {
+class CIrDAStream : public CStreamBase {
  public:
-  CSocketStream() noexcept;
-  ~CSocketStream() override;
+  CIrDAStream() noexcept;
+  ~CIrDAStream() override;
 
   bool Close() noexcept override;
   bool bReopen(uint32_t, uint32_t, uint32_t, uint32_t) noexcept override { return true; }
@@ -54,14 +54,14 @@ class CSocketStream : public CStreamBase {
 
 // The infrared printer port. This platform has no infrared socket family,
 // so discovery finds no device and the open fails as with none in range.
-class CIrLptStream final : public CSocketStream {
+class CIrLptStream final : public CIrDAStream {
  public:
   bool bOpen(const char16_t* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags,
              bool* created) noexcept override;
   bool bWrite(const void* buffer, uint32_t count, uint32_t* written) noexcept override;
 };
 
-class CTcpStream final : public CSocketStream {
+class CTcpStream final : public CIrDAStream {
  public:
   bool bOpen(const char16_t* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags,
              bool* created) noexcept override;

@@ -214,9 +214,9 @@ TEST(Ratio, IsLaidOutAgainOnlyForKindsWithARatio) {
   EXPECT_NE(Utf16ToUtf8(gate.GetLastErrorMessage()).find("no valid text"), std::string::npos);
   const int32_t rect[4] = {0, 0, 400, 50};
   ASSERT_EQ(gate.Init(kTypeCode39, u"AB", rect, kOptionAlignLeft, 0, 0), 0);
-  const int32_t before = gate.pSymbology()->nWidth();
+  const int32_t before = gate.pSymbology()->GetWidth();
   EXPECT_EQ(gate.SetRatio(2.0), 0);
-  EXPECT_LT(gate.pSymbology()->nWidth(), before) << "narrower wide elements, laid out again";
+  EXPECT_LT(gate.pSymbology()->GetWidth(), before) << "narrower wide elements, laid out again";
   ASSERT_EQ(gate.Init(kTypeCode128, u"AB", rect, 0, 0, 0), 0);
   EXPECT_EQ(gate.SetRatio(2.0), 0);
   EXPECT_EQ(gate.SetErrorCorrectionLevel(3), 0);
