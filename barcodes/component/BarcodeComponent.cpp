@@ -26,6 +26,20 @@ uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
   }
 }
 
+CComponentBase* CBarcodeComponent::pCreate() noexcept {
+  auto* object = new (std::nothrow) CBarcodeComponent;
+  if (object && !object->TakeErrorObject()) {
+    object->Destroy(1);
+    return nullptr;
+  }
+  return object;
+}
+
+void CBarcodeComponent::Destroy(uint32_t flags) noexcept {
+  ReleaseErrorObject(flags);
+  if (flags & 1) delete this;
+}
+
 void* pQueryBarcodeObject(uint32_t classId) noexcept {
   if (classId != kClassBarcode) return nullptr;
   return static_cast<IBarcode*>(new (std::nothrow) CBarcode(kBarcodeForCallers));

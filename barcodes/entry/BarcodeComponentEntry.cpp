@@ -14,8 +14,9 @@
 namespace {
 
 const ComponentDescription kBarcodeComponent = {
-    BarcodeModuleInfo(), &BarcodeMessageTable(), kBarcodeElementCount, nullptr, nullptr, pQueryBarcodeObject,
-    nBarcodeInfo,        nullptr,                0,                    nullptr, 0,       false};
+    BarcodeModuleInfo(), &BarcodeMessageTable(), kBarcodeElementCount, nullptr, CBarcodeComponent::pCreate,
+    pQueryBarcodeObject,
+    nBarcodeInfo,        nullptr, 0, nullptr, 0, false};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "barcodes/object/BarcodeInterface.h"
 #include "barcodes/symbologies/BarcodeCodes.h"
+#include "common/component/ComponentBase.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
@@ -85,6 +86,14 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   EXPECT_EQ(info(2, 0), 79u);
   EXPECT_EQ(info(3, 0), 1u);
   EXPECT_EQ(info(99, 0), 0u);
+  auto query = Export<void* (*)(uint32_t)>("pQueryProxy");
+  ASSERT_NE(query, nullptr);
+  auto* library = static_cast<CComponentBase*>(query(60));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->ComponentNumber(), 40u);
+  EXPECT_EQ(library->ElementCount(), 79u);
+  library->Release();
+  EXPECT_EQ(query(2), nullptr) << "an unknown kind";
 
   auto nInit = Export<int32_t (*)(IBarcode**, int32_t, const char16_t*, const int32_t*, uint32_t, int32_t, int32_t)>(
       "nInit");
