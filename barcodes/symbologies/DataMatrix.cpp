@@ -1,5 +1,6 @@
 #include "barcodes/symbologies/DataMatrix.h"
 
+#include "barcodes/symbologies/DataMatrixCodewords.h"
 #include "barcodes/symbologies/SpecialNames.h"
 
 namespace {
@@ -17,20 +18,8 @@ constexpr DataMatrixSize kSizes[] = {
     {12, 36, 10, 16, 22, 18, 1},       {16, 36, 14, 16, 32, 24, 1},      {16, 48, 14, 22, 49, 28, 1},
 };
 constexpr int32_t kSquareCount = 24;
-constexpr int32_t kLargestCapacity = 1558;
-constexpr int32_t kBufferSize = 2592;
 
-enum DataMatrixCodeword : int32_t {
-  kPad = 129,
-  kDigitPairs = 130,
-  kFnc1 = 232,
-  kStructuredAppend = 233,
-  kReaderProgramming = 234,
-  kUpperShift = 235,
-  kMacro05 = 236,
-  kMacro06 = 237,
-  kEci = 241,
-};
+
 
 // GF(256) with the polynomial x^8 + x^5 + x^3 + x^2 + 1.
 struct GaloisField {
@@ -65,6 +54,12 @@ const DataMatrixSize* pFindDataMatrixSize(int32_t rows, int32_t columns) noexcep
   for (const DataMatrixSize& size : kSizes)
     if (size.rows == rows && size.columns == columns) return &size;
   return nullptr;
+}
+
+int32_t nSmallestSquareCapacity(int32_t count) noexcept {
+  for (int32_t i = 0; i < kSquareCount; ++i)
+    if (kSizes[i].dataCodewords >= count) return kSizes[i].dataCodewords;
+  return -1;
 }
 
 std::vector<uint8_t> DataMatrixCorrection(const std::vector<uint8_t>& data, int32_t count) {
@@ -103,50 +98,6 @@ int32_t CDataMatrixSymbology::AppendCodeword(int32_t value) noexcept {
   }
   m_codewords.push_back(uint8_t(value));
   return kBarcodeOk;
-}
-
-int32_t CDataMatrixSymbology::EncodeDataCodewords() noexcept {
-  m_codewords.clear();
-  m_codewords.reserve(kBufferSize);
-  for (size_t i = 0; i < m_elements.size(); ++i) {
-    const TextElement& element = m_elements[i];
-    int32_t code = kBarcodeOk;
-    if (element.kind == kElementIndex) {
-      code = AppendCodeword(element.value);
-    } else if (element.kind == kElementSpecial) {
-      switch (-element.value) {
-        case kSpecialFnc1: code = AppendCodeword(kFnc1); break;
-        case 22: code = AppendCodeword(kPad); break;
-        case 23: code = AppendCodeword(kStructuredAppend); break;
-        case 24: code = AppendCodeword(kReaderProgramming); break;
-        case 25: code = AppendCodeword(kMacro05); break;
-        case 26: code = AppendCodeword(kMacro06); break;
-        case 27: code = AppendCodeword(kEci); break;
-        case 16:  // ASCII: already the encodation at the start
-          if (i == 0) break;
-          [[fallthrough]];
-        default: code = RaiseCharacterError(element.kind, element.value);
-      }
-    } else {
-      const bool digit = element.value >= u'0' && element.value <= u'9';
-      const TextElement* next = i + 1 < m_elements.size() ? &m_elements[i + 1] : nullptr;
-      if (digit && next && next->kind == kElementCharacter && next->value >= u'0' && next->value <= u'9') {
-        code = AppendCodeword(kDigitPairs + (element.value - u'0') * 10 + (next->value - u'0'));
-        ++i;
-      } else {
-        uint8_t byte = 0;
-        code = CharacterToByte(&byte, element);
-        if (code == kBarcodeOk && byte >= 128) {
-          code = AppendCodeword(kUpperShift);
-          if (code == kBarcodeOk) code = AppendCodeword(byte - 128 + 1);
-        } else if (code == kBarcodeOk) {
-          code = AppendCodeword(byte + 1);
-        }
-      }
-    }
-    if (code) return code;
-  }
-  return ChooseSymbolSize();
 }
 
 int32_t CDataMatrixSymbology::ChooseSymbolSize() noexcept {

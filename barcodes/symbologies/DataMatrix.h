@@ -19,8 +19,21 @@ struct DataMatrixSize {
 // The 30 sizes, squares ascending, then the six rectangles; null when
 // (rows, columns) is none of them.
 const DataMatrixSize* pFindDataMatrixSize(int32_t rows, int32_t columns) noexcept;
+// The data capacity of the smallest square that holds `count` codewords, -1
+// when none does.
+int32_t nSmallestSquareCapacity(int32_t count) noexcept;
 // The Reed-Solomon correction codewords of a block.
 std::vector<uint8_t> DataMatrixCorrection(const std::vector<uint8_t>& data, int32_t count);
+
+// The encodations of the data codewords.
+enum DataMatrixEncodation : int32_t {
+  kEncodationAscii = 0,
+  kEncodationC40 = 1,
+  kEncodationText = 2,
+  kEncodationX12 = 3,
+  kEncodationEdifact = 4,
+  kEncodationBase256 = 5,
+};
 
 class CDataMatrixSymbology final : public CBarcodeSymbology {
  public:
@@ -39,8 +52,19 @@ class CDataMatrixSymbology final : public CBarcodeSymbology {
   bool bDark(int32_t row, int32_t column) const noexcept;
 
  private:
+  // The steps of the encodations (DataMatrixEncodation.cpp).
   int32_t EncodeDataCodewords() noexcept;
   int32_t AppendCodeword(int32_t value) noexcept;
+  int32_t ChooseEncodation(size_t position, int32_t current, int32_t* next, size_t* runEnd) noexcept;
+  int32_t EncodeAsciiStep(size_t* position, int32_t* current) noexcept;
+  int32_t EncodeC40TextStep(size_t* position, int32_t* current) noexcept;
+  int32_t EncodeX12Step(size_t* position, int32_t* current) noexcept;
+  int32_t EncodeEdifactStep(size_t* position, int32_t* current) noexcept;
+  int32_t EncodeBase256Field(size_t position, size_t count) noexcept;
+  int32_t FreeCodewordsAfter(int32_t n, int32_t* free) noexcept;
+  bool CanEndInAscii(size_t index) noexcept;
+  int32_t ElementValue(const TextElement& element, int32_t* value) noexcept;
+  int32_t Classify(const TextElement& element, bool text, int32_t values[4], int32_t* count) noexcept;
   int32_t ChooseSymbolSize() noexcept;
   void AppendPadding() noexcept;
   void AddCorrection() noexcept;

@@ -38,8 +38,8 @@ TEST(DataMatrix, SizesAreChosenOrChecked) {
     int32_t code;
   } cases[] = {
       {u"12345678", 0, 0, 0},     // 4 codewords: 12 x 12
-      {u"ABCDEF", 8, 18, 26},      // 6 data codewords, 8 x 18 holds 5
-      {u"ABCDE", 8, 18, 0},
+      {u"ABCDEFGHIJKL", 8, 18, 26},  // 9 data codewords in C40, 8 x 18 holds 5
+      {u"ABCDEF", 8, 18, 0},         // C40: the latch and two triples
       {u"A", 18, 8, 24},           // not a size: rectangles are wider than high
       {u"A", 11, 11, 24},
   };
@@ -94,6 +94,47 @@ TEST(DataMatrix, EverySizeIsReadByDmtxread) {
     ASSERT_TRUE(bitmap.bSavePng(path));
     EXPECT_EQ(barcode_tests::RunReader("dmtxread -N1 -m 2000 '" + path + "' 2>/dev/null"), text)
         << size[0] << "x" << size[1];
+    std::remove(path.c_str());
+  }
+}
+
+// Texts that the look-ahead writes in each encodation, and texts that name
+// their encodations, read back whole by dmtxread.
+TEST(DataMatrix, EveryEncodationIsReadByDmtxread) {
+  struct Case {
+    const char16_t* text;
+    uint32_t options;
+    int32_t firstCodeword;  // the latch the look-ahead or the text chose
+    const char* read;
+  } cases[] = {
+      {u"KELVARA MOBILE 2026 RUNTIME", 0, 230, "KELVARA MOBILE 2026 RUNTIME"},          // C40
+      {u"kelvara mobile runtime framework", 0, 239, "kelvara mobile runtime framework"},  // Text
+      {u"ABC>DEF*GHI\rJKL>MNO*PQR", 0, 0, "ABC>DEF*GHI\rJKL>MNO*PQR"},
+      {u"A.B/C-D;E:F.G/H-I;J:K.L/M", 0, 0, "A.B/C-D;E:F.G/H-I;J:K.L/M"},
+      {u"\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e4\u00f4\u00f6\u00fb\u00fc\u00e7", 0, 231, ""},  // Base 256
+      {u"<C40>AB12<ASCII>ab", kOptionManualCodeSets, 230, "AB12ab"},
+      {u"<X12>ABC123<ASCII>x", kOptionManualCodeSets, 238, "ABC123x"},
+      {u"<EDIFACT>AB.C<ASCII>z", kOptionManualCodeSets, 240, "AB.Cz"},
+      {u"<BASE256>\u00e9t\u00e9<FNC1>1", kOptionManualCodeSets, 231, ""},
+      {u"12345678901234567890", 0, 142, "12345678901234567890"},                         // digit pairs
+  };
+  for (const Case& c : cases) {
+    CBarcode barcode;
+    const int32_t rect[4] = {20, 20, 20 + 4 * 48, 20 + 4 * 48};
+    ASSERT_EQ(barcode.Init(kTypeDataMatrix, c.text, rect, c.options | kOptionAlignLeft | kOptionAlignTop, 0, 0), 0)
+        << Utf16ToUtf8(c.text) << ": " << Utf16ToUtf8(barcode.GetLastErrorMessage());
+    const auto* symbology = static_cast<CDataMatrixSymbology*>(barcode.pSymbology());
+    if (c.firstCodeword) EXPECT_EQ(symbology->Codewords()[0], c.firstCodeword) << Utf16ToUtf8(c.text);
+    CTestBitmap bitmap(4 * 48 + 40, 4 * 48 + 40);
+    ASSERT_EQ(barcode.Draw(&bitmap, 0.0f), 0);
+    const std::string path = barcode_tests::TempPath("dmenc.png");
+    ASSERT_TRUE(bitmap.bSavePng(path));
+    std::string expected = c.read;
+    if (expected.empty()) {  // bytes above 127: compared in code page 1252 as dmtxread prints them
+      std::u16string shown = symbology->DisplayText();
+      for (char16_t ch : shown) expected += char(ch);
+    }
+    EXPECT_EQ(barcode_tests::RunReader("dmtxread -N1 '" + path + "' 2>/dev/null"), expected) << Utf16ToUtf8(c.text);
     std::remove(path.c_str());
   }
 }
