@@ -178,8 +178,23 @@ bool bIsDigitCharacter(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 std::span<const NamedPattern> CCode128Symbology::CharacterTable() const noexcept { return kCode128Table; }
 
 bool CCode128Symbology::bIndexInCodeSet(std::u16string_view name, int32_t set, int32_t* value) noexcept {
-  if (set < kSetA || set > kSetC) return false;
-  for (int32_t v = 0; v < 107; ++v)
+  if (set < kSetA || set > kSetC || name.empty()) return false;
+  // Characters and digit pairs by their code; control names by table.
+  if (set == kSetA && name.size() == 1 && name[0] >= 1 && name[0] <= 95) {
+    *value = name[0] >= 32 ? name[0] - 32 : name[0] + 64;
+    return true;
+  }
+  if (set == kSetB && name.size() == 1 && name[0] >= 32 && name[0] <= 127) {
+    *value = name[0] - 32;
+    return true;
+  }
+  if (set == kSetC && name.size() == 2 && name[0] >= u'0' && name[0] <= u'9' && name[1] >= u'0' && name[1] <= u'9') {
+    *value = (name[0] - u'0') * 10 + (name[1] - u'0');
+    return true;
+  }
+  if (name.size() < 3) return false;
+  const int32_t first = set == kSetA ? 64 : set == kSetB ? 96 : 100;
+  for (int32_t v = first; v < 107; ++v)
     if (SetName(set, v) == name) {
       *value = v;
       return true;

@@ -1,6 +1,8 @@
 #include "barcodes/symbologies/LinearSymbology.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "barcodes/symbologies/SpecialNames.h"
 
@@ -39,16 +41,29 @@ std::vector<BarElement> ParsePattern(std::u16string_view pattern) {
   return elements;
 }
 
+const CLinearSymbology::CharacterTableCache& CLinearSymbology::BuiltTable(std::span<const NamedPattern> patterns) {
+  static std::mutex lock;
+  static std::map<const NamedPattern*, CharacterTableCache> tables;
+  std::lock_guard<std::mutex> guard(lock);
+  CharacterTableCache& table = tables[patterns.data()];
+  if (table.records.empty())
+    for (const NamedPattern& entry : patterns) {
+      table.index.emplace(std::u16string(entry.name), int32_t(table.records.size()));
+      table.records.push_back({std::u16string(entry.name), ParsePattern(entry.pattern)});
+    }
+  return table;
+}
+
 int32_t CLinearSymbology::IndexOfEntry(std::u16string_view name) const noexcept {
   if (name.size() >= kMaximumName) return -1;
-  for (size_t i = 0; i < m_table.size(); ++i)
-    if (m_table[i].name == name) return int32_t(i);
-  return -1;
+  if (!m_table) return -1;
+  const auto found = m_table->index.find(std::u16string(name));
+  return found == m_table->index.end() ? -1 : found->second;
 }
 
 int32_t CLinearSymbology::EmitIndex(int32_t index, int32_t mode) noexcept {
-  if (index < 0 || size_t(index) >= m_table.size()) return RaiseInvalid(HexText(index));
-  SymbolRecord symbol = m_table[size_t(index)];
+  if (!m_table || index < 0 || size_t(index) >= m_table->records.size()) return RaiseInvalid(HexText(index));
+  SymbolRecord symbol = m_table->records[size_t(index)];
   symbol.mode = mode;
   symbol.value = index;
   m_symbols.push_back(std::move(symbol));
@@ -89,8 +104,7 @@ int32_t CLinearSymbology::Encode() noexcept {
   m_symbols.clear();
   m_bars.clear();
   m_encoded = false;
-  if (m_table.empty())
-    for (const NamedPattern& entry : CharacterTable()) m_table.push_back({std::u16string(entry.name), ParsePattern(entry.pattern)});
+  if (!m_table) m_table = &BuiltTable(CharacterTable());
   if (int32_t code = EncodeSymbols()) return code;
   for (const SymbolRecord& symbol : m_symbols) {
     if (symbol.elements.empty()) return kBarcodeNotReady;

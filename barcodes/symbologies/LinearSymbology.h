@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "barcodes/symbologies/BarcodeSymbology.h"
@@ -82,6 +83,12 @@ class CLinearSymbology : public CBarcodeSymbology {
   int32_t nElementPixels(const BarElement& element, double ratio) const noexcept;
 
   std::vector<SymbolRecord> m_symbols;
-  std::vector<SymbolRecord> m_table;
+  // The kind's character table, parsed once per process and shared.
+  struct CharacterTableCache {
+    std::vector<SymbolRecord> records;
+    std::unordered_map<std::u16string, int32_t> index;
+  };
+  static const CharacterTableCache& BuiltTable(std::span<const NamedPattern> patterns);
+  const CharacterTableCache* m_table = nullptr;
   std::vector<BarElement> m_bars;
 };
