@@ -330,6 +330,15 @@ void CUpcASymbology::ModuleCounts(int32_t counts[3]) const noexcept {
   counts[2] = barsOnly ? 151 : 160;
 }
 
+void CUpcASymbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol,
+                               int32_t position) noexcept {
+  const SymbolRecord& record = m_symbols[symbol];
+  if (record.mode != kEanCheckDigit) return CEanUpcSymbology::DrawDigit(surface, font, symbol, position);
+  constexpr int32_t kStopModules = 3, kQuietModules = 9, kDigitModules = 7;
+  DrawAt(surface, font, record.name, (kStopModules + kQuietModules + kDigitModules + position) * m_moduleWidth, false,
+         2, 2);
+}
+
 bool CUpcESymbology::bCompress(const char16_t d[11], char16_t out[6]) noexcept {
   auto zero = [&](int i) { return d[i - 1] == u'0'; };
   std::u16string six;

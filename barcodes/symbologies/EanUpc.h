@@ -81,6 +81,8 @@ class CUpcASymbology final : public CEanUpcSymbology {
  protected:
   int32_t EncodeSymbols() noexcept override;
   void ModuleCounts(int32_t counts[3]) const noexcept override;
+  // The check digit stands outside the symbol on the right.
+  void DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol, int32_t position) noexcept override;
 };
 
 class CUpcESymbology final : public CEanUpcSymbology {
