@@ -52,25 +52,34 @@ class CDrawingFont {
 
 class CDrawingSurface {
  public:
-  virtual void Release() noexcept = 0;
-  virtual bool bFontExists(std::u16string_view face) noexcept = 0;
-  virtual CDrawingFont* pCreateFont(const BarcodeLogFont& font) noexcept = 0;
+  virtual void Reserved0() noexcept {}                                   // 0
+  virtual void Release() noexcept = 0;                                   // 1
+  virtual bool bFontExists(std::u16string_view face) noexcept = 0;       // 2
+  virtual CDrawingFont* pCreateFont(const BarcodeLogFont& font) noexcept = 0;  // 3
   virtual bool bMeasureText(CDrawingFont* font, std::u16string_view text, int32_t* width,
-                            int32_t* height) noexcept = 0;
+                            int32_t* height) noexcept = 0;               // 4
   virtual void DrawText(CDrawingFont* font, const TextFormat& format, std::u16string_view text, int32_t x,
-                        int32_t y) noexcept = 0;
-  // Fills the rectangle with the description's colour (no pen: a plain fill).
+                        int32_t y) noexcept = 0;                         // 5
+  // 6: fills the rectangle with the description's colour (no pen: a plain
+  // fill).
   virtual void FillRectangle(const FillDescription& fill, const void* pen, const BarcodeRect& rect) noexcept = 0;
 
  protected:
   ~CDrawingSurface() = default;
 };
 
-// The gate object of the drawing component.
+// The gate object of the drawing component, in its slot order: the
+// barcode calls slots 6 and 7.
 class CDrawingFactory {
  public:
-  virtual void Release() noexcept = 0;
-  // A drawing surface for a device context (flags 0: a plain surface).
+  virtual void Reserved0() noexcept {}
+  virtual void Reserved1() noexcept {}
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual void Release() noexcept = 0;  // 6
+  // 7: a drawing surface for a device context (flags 0: a plain surface).
   virtual CDrawingSurface* pCreateSurface(void* deviceContext, uint32_t flags) noexcept = 0;
 
  protected:
