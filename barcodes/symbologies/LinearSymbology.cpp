@@ -49,7 +49,7 @@ const CLinearSymbology::CharacterTableCache& CLinearSymbology::BuiltTable(std::s
   if (table.records.empty())
     for (const NamedPattern& entry : patterns) {
       table.index.emplace(std::u16string(entry.name), int32_t(table.records.size()));
-      table.records.push_back({std::u16string(entry.name), ParsePattern(entry.pattern)});
+      table.records.push_back({entry.name, ParsePattern(entry.pattern)});
     }
   return table;
 }

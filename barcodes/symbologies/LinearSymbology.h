@@ -23,7 +23,7 @@ struct BarElement {
 void AppendElement(std::vector<BarElement>& list, const BarElement& element);
 
 struct SymbolRecord {
-  std::u16string name;
+  std::u16string_view name;  // the character table's, which lives as long as the process
   std::vector<BarElement> elements;
   int32_t mode = 5;
   int32_t value = 0;  // its index in the character table

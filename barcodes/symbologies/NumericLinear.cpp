@@ -141,7 +141,6 @@ int32_t CInterleaved25Symbology::EmitPair(char16_t first, char16_t second) noexc
     while (bar < secondSymbol.elements.size() && secondSymbol.elements[bar].kind != kBar) ++bar;
     if (bar < secondSymbol.elements.size()) element.width = secondSymbol.elements[bar++].width;
   }
-  pair.name += secondSymbol.name;
   return kBarcodeOk;
 }
 
