@@ -86,6 +86,8 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   EXPECT_EQ(info(2, 0), 79u);
   EXPECT_EQ(info(3, 0), 1u);
   EXPECT_EQ(info(99, 0), 0u);
+  EXPECT_NE(Export<void*>("bInitKSConvFromVM"), nullptr);
+  EXPECT_EQ(Export<void*>("bInitKSCalcFromVM"), nullptr) << "the component binds no arithmetic";
   auto query = Export<void* (*)(uint32_t)>("pQueryProxy");
   ASSERT_NE(query, nullptr);
   auto* library = static_cast<CComponentBase*>(query(60));
