@@ -8,6 +8,7 @@ packages=(
   libpixman-1-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libsdl2-dev:i386
   libcurl4-openssl-dev:i386 libssl-dev:i386
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
+  zbar-tools dmtx-utils qrencode libzint-dev:i386
 )
 missing=()
 for package in "${packages[@]}"; do
