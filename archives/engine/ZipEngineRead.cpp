@@ -250,7 +250,6 @@ int32_t CZipEngine::nReadCentralDirectory() {
     entry.utf8Name = (entry.flags & kFlagUtf8) != 0 ||
                      ((entry.versionMadeBy >> 8) == kHostUnix && bIsValidUtf8(storedName));
     entry.storedName = storedName;
-    if ((entry.versionMadeBy >> 8) != 0) entry.externalAttributes += 0x80;
     entry.name = DecodeStoredText(storedName, entry.utf8Name, kMaxNameChars);
     entry.nameLength = nameLength;
     entry.extra.assign(text + nameLength, std::min<uint32_t>(extraLength, kMaxExtraBytes));
