@@ -1,0 +1,83 @@
+#include "archives/component/ArchiveLibrary.h"
+
+#include <mutex>
+#include <new>
+
+#include "archives/component/ArchiveServices.h"
+#include "archives/manager/ArchiveManager.h"
+
+namespace archives {
+
+namespace {
+
+constexpr uint32_t kClassManager = 1;
+constexpr uint32_t kClassReader = 2;
+constexpr uint32_t kClassServiceFactory = 3;
+
+struct ManagerState {
+  std::mutex lock;
+  CArchiveManager* manager = nullptr;
+  int32_t users = 0;
+};
+
+ManagerState& State() noexcept {
+  static ManagerState state;
+  return state;
+}
+
+}  // namespace
+
+CArchiveManager* pArchiveManager() noexcept { return State().manager; }
+int32_t nArchiveManagerUsers() noexcept { return State().users; }
+
+CComponentBase* CArchiveLibrary::pCreate() noexcept {
+  auto* object = new (std::nothrow) CArchiveLibrary;
+  if (object && !object->TakeErrorObject()) {
+    object->Destroy(1);
+    return nullptr;
+  }
+  return object;
+}
+
+bool CArchiveLibrary::OnInit(uintptr_t, uintptr_t) noexcept {
+  ManagerState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (m_holdsManager) return true;
+  if (!state.manager) state.manager = new (std::nothrow) CArchiveManager;
+  if (!state.manager) return false;
+  state.manager->AddRef();
+  ++state.users;
+  m_holdsManager = true;
+  return true;
+}
+
+void CArchiveLibrary::Destroy(uint32_t flags) noexcept {
+  if (m_holdsManager) {
+    ManagerState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    --state.users;
+    m_holdsManager = false;
+    if (state.manager && state.manager->Release() == 0) state.manager = nullptr;
+  }
+  ReleaseErrorObject(flags);
+  if (flags & 1) delete this;
+}
+
+void* pQueryArchiveObject(uint32_t classId) noexcept {
+  switch (classId) {
+    case kClassManager: {
+      ManagerState& state = State();
+      std::lock_guard<std::mutex> hold(state.lock);
+      if (state.manager) state.manager->AddRef();
+      return state.manager;
+    }
+    case kClassReader:
+      return pCreateArchiveReader();
+    case kClassServiceFactory:
+      return pCreateArchiveServiceFactory();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace archives
