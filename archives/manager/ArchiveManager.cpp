@@ -12,7 +12,9 @@ namespace archives {
 
 namespace {
 
+// The marker of RAR 1.5-4 archives, and the one of RAR 5 archives.
 constexpr uint8_t kRarMarker[] = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
+constexpr uint8_t kRar5Marker[] = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01};
 
 bool bHasRarExtension(const std::u16string& path) {
   const size_t dot = path.find_last_of(u'.');
@@ -36,7 +38,7 @@ int32_t nDetectArchiveKind(const std::u16string& path, uint32_t options) {
     uint32_t read = 0;
     if (file.bOpen(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0, nullptr) &&
         file.bRead(head, sizeof(head), &read) && read == sizeof(head) &&
-        std::equal(head, head + sizeof(head), kRarMarker))
+        (std::equal(head, head + sizeof(head), kRarMarker) || std::equal(head, head + sizeof(head), kRar5Marker)))
       return kKindRar;
   }
   return bHasRarExtension(path) ? kKindRar : kKindZip;
