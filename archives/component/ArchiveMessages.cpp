@@ -45,7 +45,7 @@ constexpr WideMessageText kTexts[] = {
     {420115, u"The archive is open for reading only."},
     {420116, u"A volume must hold at least 307200 bytes."},
     {420119, u"No archive is open."},
-    {420124, u"There is not enough room for a volume on %1 (%2!I64u! KB are needed)."},
+    {420124, u"There is not enough room for a volume on %1 (%2!u! KB are needed)."},
     {420126, u"Insert volume %1!d! (%2)."},
     {420129, u"The data of an entry does not match its checksum."},
     {420130, u"The file to add cannot be opened."},

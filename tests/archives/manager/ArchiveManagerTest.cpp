@@ -6,6 +6,7 @@
 
 #include "archives/manager/ArchiveManager.h"
 #include "archives/objects/Archive.h"
+#include "archives/manager/VolumeSplit.h"
 #include "archives/objects/RarArchive.h"
 #include "tests/archives/ArchiveFixtures.h"
 
@@ -92,6 +93,25 @@ TEST_F(ArchiveManagerTest, RarArchivesReadOnlyAndConfined) {
   EXPECT_EQ(archive.nDeleteEntry(u"plain.txt"), 31);
   EXPECT_EQ(archive.nRenameEntry(1, u"y"), 31);
   EXPECT_EQ(archive.nCreate(Device("new.rar")), 31);
+}
+
+TEST_F(ArchiveManagerTest, SplittingWritesEveryVolumeAndMergingJoinsThem) {
+  CArchive archive;
+  ASSERT_EQ(archive.nCreate(Device("s.zip")), 0);
+  ASSERT_EQ(archive.nOpen(Device("s.zip"), 1, 0), 0);
+  archive.nSetLevel(0);
+  ASSERT_EQ(archive.nAddBuffer(MixedBytes(700000, 1), u"one", 0, true), 0);
+  EXPECT_EQ(nSplit(archive, nullptr, u"s", Device("v/x"), 1ull << 32, nullptr, 0, false, 0), 108);
+  EXPECT_EQ(nSplit(archive, nullptr, u"s", u"", 307200, nullptr, 0, false, 0), 1);
+  EXPECT_EQ(nSplit(archive, nullptr, u"s", Device("v/x"), 307199, nullptr, 0, false, 0), 103);
+  EXPECT_FALSE(std::filesystem::exists(Host("v")));
+  ASSERT_EQ(nSplit(archive, nullptr, u"s", Device("v/x"), 307200, nullptr, 0, true, 0), 0);
+  EXPECT_FALSE(std::filesystem::exists(Host("s.zip"))) << "the close flag deletes the source";
+  for (const char* volume : {"v/x.z01", "v/x.z02", "v/x.zip"}) EXPECT_TRUE(std::filesystem::exists(Host(volume)));
+  CArchive spanned;
+  ASSERT_EQ(spanned.nOpen(Device("v/x.zip"), 0, 0), 0);
+  ASSERT_EQ(nMerge(spanned, Device("merged.zip"), nullptr, 0), 0);
+  EXPECT_EQ(Run("unzip -t merged.zip"), 0);
 }
 
 }  // namespace
