@@ -17,10 +17,7 @@ constexpr uint8_t kRarMarker[] = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
 constexpr uint8_t kRar5Marker[] = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01};
 
 bool bHasRarExtension(const std::u16string& path) {
-  const size_t dot = path.find_last_of(u'.');
-  const size_t slash = path.find_last_of(u'\\');
-  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return false;
-  std::u16string extension = path.substr(dot);
+  std::u16string extension = path.substr(PathWithoutExtension(path).size());
   for (char16_t& c : extension) c = char16_t(std::towupper(wint_t(c)));
   return extension == u".RAR";
 }

@@ -14,11 +14,7 @@ namespace {
 constexpr uint64_t kFourGiB = 1ull << 32;
 constexpr uint32_t kMessageNoRoom = 420124;
 
-bool bHasExtension(const std::u16string& path) {
-  const size_t dot = path.find_last_of(u'.');
-  const size_t slash = path.find_last_of(u'\\');
-  return dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
-}
+bool bHasExtension(const std::u16string& path) { return PathWithoutExtension(path).size() != path.size(); }
 
 bool bIsNetworkPath(const std::u16string& path) { return path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\'; }
 

@@ -54,21 +54,6 @@ std::u16string ConfinedFolder(const std::u16string& folder) {
   return out;
 }
 
-bool bCreateDirectoryTree(const std::u16string& folder) {
-  for (size_t at = 1; at <= folder.size(); ++at) {
-    if (at < folder.size() && folder[at] != u'\\') continue;
-    const std::u16string prefix = folder.substr(0, at);
-    if (prefix.empty() || prefix == u"\\") continue;
-    const uint32_t attributes = platform::GetFileAttributes(prefix);
-    if (attributes != platform::kInvalidFileAttributes) {
-      if (!(attributes & kAttributeFolder)) return false;
-      continue;
-    }
-    if (!platform::CreateDirectory(prefix)) return false;
-  }
-  return true;
-}
-
 std::u16string ProgramFolder() {
   char16_t folder[kMaxTargetChars + 2] = {};
   if (!bGetExeFolder(folder)) return u"\\";
@@ -103,6 +88,28 @@ std::u16string Decimal(uint64_t value) {
 }
 
 }  // namespace
+
+bool bCreateFolderTree(const std::u16string& folder) {
+  for (size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != u'\\') continue;
+    const std::u16string prefix = folder.substr(0, at);
+    if (prefix.empty() || prefix == u"\\") continue;
+    const uint32_t attributes = platform::GetFileAttributes(prefix);
+    if (attributes != platform::kInvalidFileAttributes) {
+      if (!(attributes & kAttributeFolder)) return false;
+      continue;
+    }
+    if (!platform::CreateDirectory(prefix)) return false;
+  }
+  return true;
+}
+
+std::u16string PathWithoutExtension(const std::u16string& path) {
+  const size_t dot = path.find_last_of(u'.');
+  const size_t slash = path.find_last_of(u'\\');
+  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
 
 ArchiveDate CurrentArchiveDate() {
   const platform::SystemTime now = platform::CurrentLocalTime();
@@ -255,7 +262,7 @@ std::u16string CArchiveBase::TargetFromSpecification(const std::u16string& speci
   const std::u16string name = FilePart(entry);
   const std::u16string targetFolder = folder + ConfinedFolder(inner);
   if (!bUsableFileName(name) || targetFolder.size() + name.size() > kMaxTargetChars) return {};
-  if (!bCreateDirectoryTree(targetFolder)) return {};
+  if (!bCreateFolderTree(targetFolder)) return {};
   return targetFolder + name;
 }
 
@@ -275,7 +282,7 @@ std::u16string CArchiveBase::TargetFromPathMode(uint32_t mode, const std::u16str
     folder = (rooted ? u"\\" : u"") + ConfinedFolder(inner);
   }
   if (folder.size() + name.size() > kMaxTargetChars) return {};
-  if (!folder.empty() && !bCreateDirectoryTree(folder)) return {};
+  if (!folder.empty() && !bCreateFolderTree(folder)) return {};
   return folder + name;
 }
 

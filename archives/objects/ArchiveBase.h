@@ -24,6 +24,12 @@ struct ArchiveDate {
 };
 ArchiveDate CurrentArchiveDate();
 
+// Creates every missing folder of a device path ("\a\b" makes \a and \a\b);
+// false when one cannot be made or a file stands in the way.
+bool bCreateFolderTree(const std::u16string& folder);
+// The path without the extension of its last name.
+std::u16string PathWithoutExtension(const std::u16string& path);
+
 inline constexpr uint32_t kAttributeReadOnly = 0x01;
 inline constexpr uint32_t kAttributeHidden = 0x02;
 inline constexpr uint32_t kAttributeSystem = 0x04;

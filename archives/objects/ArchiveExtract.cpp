@@ -37,25 +37,10 @@ void SetTimesAndAttributes(const std::u16string& path, const CArchiveEntry& entr
   platform::SetFileAttributes(path, entry.attributes & 0x27);
 }
 
-bool bCreateFolders(const std::u16string& path) {
-  for (size_t at = 1; at <= path.size(); ++at) {
-    if (at < path.size() && path[at] != u'\\') continue;
-    const std::u16string prefix = path.substr(0, at);
-    if (platform::GetFileAttributes(prefix) == platform::kInvalidFileAttributes && !platform::CreateDirectory(prefix))
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::u16string CArchive::VolumePath(uint32_t disk) const {
-  const size_t dot = m_path.find_last_of(u'.');
-  const size_t slash = m_path.find_last_of(u'\\');
-  const std::u16string base = dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)
-                                  ? m_path
-                                  : m_path.substr(0, dot);
-  return base + m_engine.pszVolumeExtension(int32_t(disk));
+  return PathWithoutExtension(m_path) + m_engine.pszVolumeExtension(int32_t(disk));
 }
 
 bool CArchive::bOpenVolume(CFileStream& volume, uint32_t disk, DiskPromptFn prompt, uintptr_t callbackValue) {
@@ -150,7 +135,7 @@ int32_t CArchive::nExtractToFile(const std::u16string& name, const std::u16strin
   m_progressValue = progressValue;
   if (entry.size == 0) {
     if (entry.attributes & kAttributeFolder) {
-      if (!target.empty() && !bCreateFolders(target)) return Store(kArchiveFileFailed);
+      if (!target.empty() && !bCreateFolderTree(target)) return Store(kArchiveFileFailed);
     } else {
       CFileStream file;
       if (!file.bOpen(target.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr)) return Store(kArchiveFileFailed);

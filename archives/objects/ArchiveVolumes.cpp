@@ -14,26 +14,9 @@ namespace {
 
 constexpr uint32_t kShareBoth = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-std::u16string BaseOf(const std::u16string& path) {
-  const size_t dot = path.find_last_of(u'.');
-  const size_t slash = path.find_last_of(u'\\');
-  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return path;
-  return path.substr(0, dot);
-}
-
 std::u16string FolderOf(const std::u16string& path) {
   const size_t slash = path.find_last_of(u'\\');
   return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-}
-
-bool bCreateFolderTree(const std::u16string& folder) {
-  for (size_t at = 1; at <= folder.size(); ++at) {
-    if (at < folder.size() && folder[at] != u'\\') continue;
-    const std::u16string prefix = folder.substr(0, at);
-    if (platform::GetFileAttributes(prefix) == platform::kInvalidFileAttributes && !platform::CreateDirectory(prefix))
-      return false;
-  }
-  return true;
 }
 
 std::u16string NumberedVolume(const std::u16string& base, uint32_t number) {
@@ -81,7 +64,7 @@ int32_t CArchive::nWriteVolumeTo(const std::u16string& target, uint64_t volumeSi
   if (count > zip::kMaxVolumes) return kArchiveTooManyVolumes;
   const std::u16string folder = FolderOf(target);
   if (!folder.empty() && !bCreateFolderTree(folder)) return kArchiveFileFailed;
-  const std::u16string base = BaseOf(target);
+  const std::u16string base = PathWithoutExtension(target);
   if (base.empty() || base.back() == u'\\') return kArchiveNotFound;
   if (!m_stream.bIsOpen() && !SetAccess(true)) return kArchiveFileFailed;
 

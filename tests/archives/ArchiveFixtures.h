@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/text/Utf8.h"
-#include "platform/DevicePaths.h"
+#include "tests/platform/files/TemporaryDeviceRoot.h"
 
 namespace archive_fixtures {
 
@@ -35,23 +35,9 @@ inline Bytes MixedBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
-class ArchiveTest : public ::testing::Test {
+class ArchiveTest : public TemporaryDeviceRoot {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kp-zip-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    platform::SetDeviceRoot(root_);
-    ASSERT_TRUE(platform::SetCurrentDeviceFolder(u"\\"));
-  }
-  void TearDown() override {
-    platform::SetDeviceRoot("");
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-  }
-
-  // "a/b.zip" on the host; u"\\a\\b.zip" on the device.
-  std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
+  // u"\\a\\b.zip" on the device for "a/b.zip" on the host.
   static std::u16string Device(const std::string& relative) {
     std::u16string path = u"\\" + Utf8ToUtf16(relative);
     for (char16_t& c : path)
@@ -79,8 +65,6 @@ class ArchiveTest : public ::testing::Test {
     return Run("python3 -c \"import zipfile,sys; z=zipfile.ZipFile('" + archive + "'); z.setpassword(" + pwd +
                "); sys.exit(0 if z.testzip() is None else 1)\"");
   }
-
-  std::string root_;
 };
 
 }  // namespace archive_fixtures
