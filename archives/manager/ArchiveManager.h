@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "archives/callbacks/ArchiveCallbacks.h"
 #include "archives/component/ArchiveServices.h"
 #include "archives/manager/StringKeyMap.h"
 
@@ -26,6 +27,12 @@ inline constexpr uint32_t kOptionForceRar = 0x800;
 // Results the manager adds to the archive objects'.
 inline constexpr int32_t kManagerNameInUse = 104;
 inline constexpr int32_t kManagerNotOpen = 105;
+
+// The stored name of a file: the parts of its path in this order: root
+// (0x01), folder (0x02), file name (0x04), extension (0x08); 0x10 with a base
+// folder makes it relative to that folder. False when the path is too long.
+bool bComposePathParts(const std::u16string& path, std::u16string* text, uint32_t parts,
+                       const std::u16string& baseFolder);
 
 // 1 zip, 3 RAR: by the options, then by the file's content, then by its extension.
 int32_t nDetectArchiveKind(const std::u16string& path, uint32_t options);
@@ -53,6 +60,36 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nOpen(uintptr_t owner, const std::u16string& name, const std::u16string& path, uint32_t options);
   int32_t nClose(const std::u16string& name);
   bool bExists(const std::u16string& name);
+
+  // The name form's operations on a named archive; indexes are 1-based and
+  // 1 answers an index of 0 or above the number of files.
+  int32_t nAddFile(const std::u16string& name, const std::u16string& file, uint32_t pathMode, uint32_t window,
+                   bool writeDirectory, const std::u16string& baseFolder, uint32_t progressValue);
+  int32_t nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive, uint32_t pathMode,
+                     uint32_t window, const std::u16string& baseFolder);
+  int32_t nAddList(const std::u16string& name, const std::u16string& list, uint32_t window, uint32_t options);
+  int32_t nExtractTo(const std::u16string& name, const std::u16string& entry, const std::u16string& specification,
+                     uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+  int32_t nExtractAt(const std::u16string& name, uint32_t index, const std::u16string& specification,
+                     uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+  int32_t nExtractWithPathMode(const std::u16string& name, const std::u16string& entry, uint32_t pathMode,
+                               DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+  int32_t nDeleteAt(const std::u16string& name, uint32_t index);
+  int32_t nDelete(const std::u16string& name, const std::u16string& entry);
+  int32_t nRenameAt(const std::u16string& name, uint32_t index, const std::u16string& newName);
+  int32_t nRename(const std::u16string& name, const std::u16string& entry, const std::u16string& newName);
+  uint32_t nGetFileCount(const std::u16string& name);
+  bool nIsSpanned(const std::u16string& name);
+  int32_t nGetInfoAt(const std::u16string& name, uint32_t index, std::u16string* line);
+  int32_t nGetInfo(const std::u16string& name, const std::u16string& entry, std::u16string* line);
+  int32_t nGetNameList(const std::u16string& name, std::u16string* list);
+  int32_t nFind(const std::u16string& name, const std::u16string& text, bool exact, uint32_t start, int32_t* index);
+  int32_t nGetPathPart(const std::u16string& name, uint32_t index, uint32_t parts, std::u16string* text);
+  int32_t nGetSizeAt(const std::u16string& name, uint32_t index, bool compressed, uint64_t* size);
+  int32_t nGetArchiveSize(const std::u16string& name, bool compressed, uint64_t* size);
+  int32_t nCountVolumesFor(const std::u16string& name, uint32_t sizeLow, uint32_t sizeHigh, uint32_t* count);
+  int32_t nSetPassword(const std::u16string& name, const std::u16string& password);
+  std::u16string pszGetCurrentFile(const std::u16string& name);
   // Runs `work` on the named archive under both locks; 105 when the name is
   // not open.
   template <class Work>
