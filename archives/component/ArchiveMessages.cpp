@@ -103,7 +103,7 @@ uint32_t nArchiveErrorMessage(int32_t code) noexcept {
   return 0;
 }
 
-int32_t nRecordArchiveError(CXError* error, int32_t code) noexcept {
+int32_t nReportArchiveError(CXError* error, int32_t code) noexcept {
   const uint32_t message = nArchiveErrorMessage(code);
   if (!error || message == 0) return code;
   const uint32_t system = platform::GetLastError();

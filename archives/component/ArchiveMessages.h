@@ -13,7 +13,7 @@ class CXError;
 uint32_t nArchiveErrorMessage(int32_t code) noexcept;
 // Sets the code's message on the error object (none, or no message: nothing)
 // and keeps the platform's last error in it. Answers the code.
-int32_t nRecordArchiveError(CXError* error, int32_t code) noexcept;
+int32_t nReportArchiveError(CXError* error, int32_t code) noexcept;
 
 const ModuleInfo* ArchiveModuleInfo() noexcept;
 const CMessageTable& ArchiveMessageTable() noexcept;

@@ -76,10 +76,10 @@ class CArchiveReader final : public IArchiveReader {
     return nullptr;
   }
   bool bExtract(CXError* error, const char16_t* entry, const char16_t* destination, uint32_t option) noexcept override {
-    if (!m_archive) return nRecordArchiveError(error, kManagerNotOpen), false;
+    if (!m_archive) return nReportArchiveError(error, kManagerNotOpen), false;
     const int32_t result = m_archive->nExtractToFile(entry ? entry : u"", destination ? destination : u"",
                                                      RefusingDiskPrompt, 0, 0, 0, option);
-    if (result != 0) nRecordArchiveError(error, result);
+    if (result != 0) nReportArchiveError(error, result);
     return result == 0;
   }
 
@@ -91,12 +91,12 @@ class CArchiveReader final : public IArchiveReader {
     m_archive.reset();
     const std::u16string file = path ? path : u"";
     m_archive = MakeArchiveObject(file, 0);
-    if (!m_archive) return nRecordArchiveError(error, 9), false;
+    if (!m_archive) return nReportArchiveError(error, 9), false;
     int32_t result = create ? m_archive->nCreate(file) : 0;
     if (result == 0) result = m_archive->nOpen(file, flags, offset);
     if (result == 0) return true;
     m_archive.reset();
-    nRecordArchiveError(error, result);
+    nReportArchiveError(error, result);
     return false;
   }
 

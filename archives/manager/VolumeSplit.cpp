@@ -20,16 +20,19 @@ bool bIsNetworkPath(const std::u16string& path) { return path.size() >= 2 && pat
 
 }  // namespace
 
-uint64_t nDiskFreeSpace(const std::u16string& path) {
+bool bGetDiskFreeSpace(const std::u16string& path, uint64_t* size) {
+  *size = 0;
   platform::HostPath host;
-  if (!platform::ResolveDevicePath(path, &host)) return 0;
+  if (!platform::ResolveDevicePath(path, &host)) return false;
   // The nearest folder that exists (the volumes' folder is made later).
   std::filesystem::path folder = std::filesystem::path(host.path).parent_path();
   std::error_code error;
   while (!folder.empty() && !std::filesystem::is_directory(folder, error) && folder != folder.parent_path())
     folder = folder.parent_path();
   const std::filesystem::space_info space = std::filesystem::space(folder, error);
-  return error ? 0 : uint64_t(space.available);
+  if (error) return false;
+  *size = uint64_t(space.available);
+  return true;
 }
 
 int32_t nSplit(CArchiveBase& archive, CXError* error, const std::u16string& promptText, const std::u16string& wanted,
@@ -44,7 +47,8 @@ int32_t nSplit(CArchiveBase& archive, CXError* error, const std::u16string& prom
   if (count == 0) return kArchiveOk;
   int32_t result = kArchiveOk;
   for (uint32_t v = count; v-- > 0;) {
-    while (!bIsNetworkPath(target) && nDiskFreeSpace(target) < volumeSize) {
+    uint64_t room = 0;
+    while (!bIsNetworkPath(target) && (bGetDiskFreeSpace(target, &room), room < volumeSize)) {
       if (error) error->SetError(ArchiveModuleInfo(), kMessageNoRoom, target.c_str(), uint32_t(volumeSize / 1024));
       VolumePromptInfo info{v + 2, promptText, u"", callbackValue};
       if (!prompt || prompt(error, &info) == 0) return kSplitDiskRefused;

@@ -26,7 +26,8 @@ int32_t nSplit(CArchiveBase& archive, CXError* error, const std::u16string& prom
 // Joins the volumes into the target file.
 int32_t nMerge(CArchiveBase& archive, const std::u16string& target, DiskPromptFn prompt, uintptr_t callbackValue);
 
-// The space left to the caller on the volume of a device path (0 when unknown).
-uint64_t nDiskFreeSpace(const std::u16string& path);
+// The space left to the caller on the volume of a device path; false (and
+// 0) when it cannot be read.
+bool bGetDiskFreeSpace(const std::u16string& path, uint64_t* size);
 
 }  // namespace archives

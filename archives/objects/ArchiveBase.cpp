@@ -111,6 +111,17 @@ std::u16string PathWithoutExtension(const std::u16string& path) {
   return path.substr(0, dot);
 }
 
+uint64_t nGetFileSize64(const std::u16string& path) {
+  const platform::FileHandle file = platform::OpenFile(path, platform::kFileAccessRead,
+                                                       platform::kFileShareRead | platform::kFileShareWrite,
+                                                       platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) return uint64_t(-1);
+  uint64_t size = 0;
+  if (!platform::GetFileSize(file, &size)) size = uint64_t(-1);
+  platform::CloseFile(file);
+  return size;
+}
+
 ArchiveDate CurrentArchiveDate() {
   const platform::SystemTime now = platform::CurrentLocalTime();
   return {now.year, now.month, now.day, now.hour, now.minute, now.second, now.milliseconds};
@@ -131,16 +142,7 @@ uint64_t CArchiveBase::nDirectorySizeEstimate() const {
   return size;
 }
 
-uint64_t CArchiveBase::nGetArchiveSize() {
-  const platform::FileHandle file = platform::OpenFile(m_path, platform::kFileAccessRead,
-                                                       platform::kFileShareRead | platform::kFileShareWrite,
-                                                       platform::kOpenExisting, 0);
-  if (file == platform::kInvalidFileHandle) return uint64_t(-1);
-  uint64_t size = 0;
-  if (!platform::GetFileSize(file, &size)) size = uint64_t(-1);
-  platform::CloseFile(file);
-  return size;
-}
+uint64_t CArchiveBase::nGetArchiveSize() { return nGetFileSize64(m_path); }
 
 bool CArchiveBase::bIsFolder(uint32_t i) const {
   const CArchiveEntry& entry = m_entries[i];

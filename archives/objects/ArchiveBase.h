@@ -27,6 +27,8 @@ ArchiveDate CurrentArchiveDate();
 // Creates every missing folder of a device path ("\a\b" makes \a and \a\b);
 // false when one cannot be made or a file stands in the way.
 bool bCreateFolderTree(const std::u16string& folder);
+// The 64-bit size of a file, -1 when it cannot be opened.
+uint64_t nGetFileSize64(const std::u16string& path);
 // The path without the extension of its last name.
 std::u16string PathWithoutExtension(const std::u16string& path);
 
