@@ -67,33 +67,54 @@ int32_t CArchiveManager::nAdd(const std::u16string& name, std::unique_ptr<CArchi
   return kArchiveOk;
 }
 
-int32_t CArchiveManager::nCreate(const std::u16string& name, const std::u16string& path, uint32_t options) {
-  if (bExists(name)) return kManagerNameInUse;
+int32_t nCreateArchiveObject(const std::u16string& path, uint32_t options, std::unique_ptr<CArchiveBase>* out) {
+  if (path.empty()) return kArchiveFileFailed;
+  if (platform::GetFileAttributes(path) != platform::kInvalidFileAttributes && !platform::DeleteFile(path))
+    return kArchiveFileFailed;
   if (nDetectArchiveKind(path, options) == kKindRar) return kArchiveNotAvailableForRar;
   std::unique_ptr<CArchive> archive(new (std::nothrow) CArchive);
   if (!archive) return kArchiveNoMemory;
-  if (options & kOptionUtf8Names) archive->SetUtf8Names(true);
   int32_t result = archive->nCreate(path);
-  if (result == kArchiveOk) result = archive->nOpen(path, options | kOptionWrite, 0);
+  if (result == kArchiveOk) result = archive->nOpen(path, kOptionWrite, 0);
   if (result != kArchiveOk) return result;
-  return nAdd(name, std::move(archive));
+  if (options & kOptionStoreOnly) archive->nSetLevel(0);
+  if (options & kOptionZip64) archive->nSetZip64(1);
+  if (options & kOptionUtf8Names) archive->SetUtf8Names(true);
+  *out = std::move(archive);
+  return kArchiveOk;
 }
 
-int32_t CArchiveManager::nOpen(uintptr_t owner, const std::u16string& name, const std::u16string& path,
-                               uint32_t options) {
-  if (bExists(name)) return kManagerNameInUse;
+int32_t nOpenArchiveObject(uintptr_t owner, const std::u16string& path, uint32_t options,
+                           std::unique_ptr<CArchiveBase>* out) {
+  const bool exists = platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;
+  if (!(options & kOptionCreateMissing) && !exists) return kArchiveNotFound;
   std::unique_ptr<CArchiveBase> archive = MakeArchiveObject(path, options);
   if (!archive) return kArchiveNoMemory;
   if (archive->nGetKind() == kKindRar) static_cast<CRarArchive&>(*archive).SetOwnerValue(owner);
   int32_t result = archive->nOpen(path, options, 0);
   if (result != kArchiveOk && archive->nGetKind() == kKindZip) {
-    if ((options & kOptionCreateMissing) && platform::GetFileAttributes(path) == platform::kInvalidFileAttributes &&
-        archive->nCreate(path) == kArchiveOk)
+    if ((options & kOptionCreateMissing) && !exists && archive->nCreate(path) == kArchiveOk)
       result = archive->nOpen(path, options | kOptionWrite, 0);
     if (options & kOptionUtf8Names) archive->SetUtf8Names(true);
   }
   if (result != kArchiveOk) return result;
-  return nAdd(name, std::move(archive));
+  *out = std::move(archive);
+  return kArchiveOk;
+}
+
+int32_t CArchiveManager::nCreate(const std::u16string& name, const std::u16string& path, uint32_t options) {
+  if (bExists(name)) return kManagerNameInUse;
+  std::unique_ptr<CArchiveBase> archive;
+  const int32_t result = nCreateArchiveObject(path, options, &archive);
+  return result != kArchiveOk ? result : nAdd(name, std::move(archive));
+}
+
+int32_t CArchiveManager::nOpen(uintptr_t owner, const std::u16string& name, const std::u16string& path,
+                               uint32_t options) {
+  if (bExists(name)) return kManagerNameInUse;
+  std::unique_ptr<CArchiveBase> archive;
+  const int32_t result = nOpenArchiveObject(owner, path, options, &archive);
+  return result != kArchiveOk ? result : nAdd(name, std::move(archive));
 }
 
 int32_t CArchiveManager::nClose(const std::u16string& name) {

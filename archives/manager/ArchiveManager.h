@@ -19,6 +19,8 @@ class CArchiveBase;
 
 // Options of create and open.
 inline constexpr uint32_t kOptionWrite = 0x01;
+inline constexpr uint32_t kOptionStoreOnly = 0x01;  // of create: compression level 0
+inline constexpr uint32_t kOptionZip64 = 0x04;      // of create
 inline constexpr uint32_t kOptionCreateMissing = 0x02;
 inline constexpr uint32_t kOptionUtf8Names = 0x08;
 inline constexpr uint32_t kOptionForceZip = 0x200;
@@ -28,16 +30,17 @@ inline constexpr uint32_t kOptionForceRar = 0x800;
 inline constexpr int32_t kManagerNameInUse = 104;
 inline constexpr int32_t kManagerNotOpen = 105;
 
-// The stored name of a file: the parts of its path in this order: root
-// (0x01), folder (0x02), file name (0x04), extension (0x08); 0x10 with a base
-// folder makes it relative to that folder. False when the path is too long.
-bool bComposePathParts(const std::u16string& path, std::u16string* text, uint32_t parts,
-                       const std::u16string& baseFolder);
-
 // 1 zip, 3 RAR: by the options, then by the file's content, then by its extension.
 int32_t nDetectArchiveKind(const std::u16string& path, uint32_t options);
 // A new archive object of the kind the path has (null when out of memory).
 std::unique_ptr<CArchiveBase> MakeArchiveObject(const std::u16string& path, uint32_t options);
+// A new zip archive at the path, open for writing (options: 1 level 0, 4
+// Zip64 mode, 8 UTF-8 names); a file there is replaced.
+int32_t nCreateArchiveObject(const std::u16string& path, uint32_t options, std::unique_ptr<CArchiveBase>* out);
+// The archive at the path opened (option 2 creates a missing zip archive);
+// a RAR archive keeps the owner value for its prompts.
+int32_t nOpenArchiveObject(uintptr_t owner, const std::u16string& path, uint32_t options,
+                           std::unique_ptr<CArchiveBase>* out);
 
 class CArchiveManager final : public IArchiveManagerHandle {
  public:

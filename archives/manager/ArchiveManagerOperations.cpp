@@ -1,289 +1,134 @@
 // The archive manager's operations of the name form: each finds the named
-// archive and forwards to its archive object under both locks.
-#include <cwctype>
-
+// archive and runs the shared operation on it under both locks.
 #include "archives/manager/ArchiveManager.h"
+#include "archives/manager/ArchiveOperations.h"
 #include "archives/objects/Archive.h"
-#include "platform/FileFind.h"
-#include "platform/Files.h"
 
 namespace archives {
-
-namespace {
-
-constexpr uint32_t kPartRoot = 0x01, kPartFolder = 0x02, kPartName = 0x04, kPartExtension = 0x08;
-constexpr uint32_t kPartRelative = 0x10;
-constexpr uint32_t kOptionSkipExisting = 0x80;
-constexpr size_t kMaxPasswordChars = 255;
-constexpr uint32_t kMaxPathChars = 260;
-
-std::u16string Upper(std::u16string text) {
-  for (char16_t& c : text) c = char16_t(std::towupper(wint_t(c)));
-  return text;
-}
-
-// The stored name of a file added with a path mode.
-std::u16string StoredName(const std::u16string& file, uint32_t pathMode, const std::u16string& baseFolder) {
-  uint32_t parts = (pathMode & 0x13) | kPartName | kPartExtension;
-  if (parts & kPartRoot) parts = (pathMode & kPartRelative) | kPartFolder | kPartName | kPartExtension;
-  std::u16string name;
-  return bComposePathParts(file, &name, parts, baseFolder) ? name : std::u16string();
-}
-
-}  // namespace
-
-bool bComposePathParts(const std::u16string& path, std::u16string* text, uint32_t parts,
-                       const std::u16string& baseFolder) {
-  if (path.size() > kMaxPathChars) return false;
-  const size_t slash = path.find_last_of(u'\\');
-  const std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
-  const std::u16string file = path.substr(folder.size());
-  const std::u16string base = PathWithoutExtension(file);
-  std::u16string out;
-  if (parts & kPartFolder) out += folder;  // device paths have no drive or share root
-  if (parts & kPartName) out += base;
-  if (parts & kPartExtension) out += file.substr(base.size());
-  if ((parts & kPartRelative) && !baseFolder.empty()) {
-    std::u16string prefix = baseFolder;
-    if (prefix.back() != u'\\') prefix += u'\\';
-    if (Upper(out).rfind(Upper(prefix), 0) == 0) out.erase(0, prefix.size());
-  }
-  while (!out.empty() && out[0] == u'\\') out.erase(0, 1);
-  *text = out;
-  return true;
-}
 
 int32_t CArchiveManager::nAddFile(const std::u16string& name, const std::u16string& file, uint32_t pathMode,
                                   uint32_t window, bool writeDirectory, const std::u16string& baseFolder,
                                   uint32_t progressValue) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    const int32_t added = a.nAddFile(file, StoredName(file, pathMode, baseFolder), window, writeDirectory);
-    a.SetProgressValue(progressValue);
-    return added == 0 ? a.nSave() : added;
+  return nWith(name, [&](CArchiveBase& a) {
+    return nAddFileWithPathMode(a, file, pathMode, window, writeDirectory, baseFolder, progressValue);
   });
 }
 
-int32_t CArchiveManager::nAddFolder(const std::u16string& name, const std::u16string& wanted, bool recursive,
+int32_t CArchiveManager::nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive,
                                     uint32_t pathMode, uint32_t window, const std::u16string& baseFolder) {
-  if (wanted.empty() || platform::GetFileAttributes(wanted) == platform::kInvalidFileAttributes) return 1;
-  const std::u16string folder = wanted.back() == u'\\' ? wanted : wanted + u'\\';
-  std::vector<std::u16string> files, folders;
-  platform::FindData found{};
-  const platform::FindHandle find = platform::FindFirstFile(folder + u"*.*", &found);
-  if (find != platform::kInvalidFindHandle) {
-    do {
-      const std::u16string entry = found.name;
-      if (entry == u"." || entry == u"..") continue;
-      (found.attributes & kAttributeFolder ? folders : files).push_back(folder + entry);
-    } while (platform::FindNextFile(find, &found));
-    platform::CloseFind(find);
-  }
-  int32_t result = nWith(name, [&](CArchiveBase& a) -> int32_t {
-    a.nBeginChanges();
-    int32_t first = 0;
-    for (const std::u16string& file : files) {
-      first = a.nAddFile(file, StoredName(file, pathMode, baseFolder), window, false);
-      if (first != 0) break;
-    }
-    if (files.empty()) first = a.nAddFile(folder, StoredName(folder, pathMode, baseFolder), window, false);
-    const int32_t ended = a.nEndChanges();
-    return first != 0 ? first : ended;
-  });
-  if (result != 0 || !recursive) return result;
-  for (const std::u16string& sub : folders) {
-    result = nAddFolder(name, sub, true, pathMode, window, baseFolder);
-    if (result != 0) return result;
-  }
-  return nWith(name, [](CArchiveBase& a) -> int32_t {
-    a.ReorderFolders();
-    return 0;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, baseFolder); });
 }
 
 int32_t CArchiveManager::nAddList(const std::u16string& name, const std::u16string& list, uint32_t window,
                                   uint32_t options) {
-  std::vector<std::u16string> lines;
-  for (size_t start = 0; start <= list.size();) {
-    size_t end = list.find(u"\r\n", start);
-    if (end == std::u16string::npos) end = list.size();
-    if (end > start) lines.push_back(list.substr(start, end - start));
-    start = end + 2;
-  }
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    if (const int32_t begun = a.nBeginChanges()) return begun;
-    int32_t result = 0;
-    for (size_t k = 0; k < lines.size(); ++k) {
-      const size_t tab = lines[k].find(u'\t');
-      const std::u16string file = lines[k].substr(0, tab);
-      a.SetProgressValue(uint32_t((k + 1) * 100 / lines.size()));
-      const std::u16string stored =
-          tab == std::u16string::npos ? StoredName(file, options, u"") : lines[k].substr(tab + 1);
-      result = a.nAddFile(file, stored, window, false);
-      if (result == kArchiveNameExists && (options & kOptionSkipExisting)) continue;
-      if (result != 0) break;
-    }
-    a.nEndChanges();
-    return result;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nAddListTo(a, list, window, options); });
 }
 
 int32_t CArchiveManager::nExtractTo(const std::u16string& name, const std::u16string& entry,
                                     const std::u16string& specification, uint32_t options, DiskPromptFn prompt,
                                     uint32_t window, uint32_t progressValue) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    const std::u16string target = a.TargetFromSpecification(specification, entry);
-    if (target.empty()) return kArchiveFileFailed;
-    return a.nExtractToFile(entry, target, prompt, 0, window, progressValue, options);
+  return nWith(name, [&](CArchiveBase& a) {
+    return nExtractEntryTo(a, entry, specification, options, prompt, window, progressValue);
   });
 }
 
 int32_t CArchiveManager::nExtractAt(const std::u16string& name, uint32_t index, const std::u16string& specification,
                                     uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue) {
-  std::u16string entry;
-  const int32_t found = nWith(name, [&](CArchiveBase& a) -> int32_t {
-    if (index == 0 || index > a.nGetFileCount()) return kArchiveNotFound;
-    entry = a.Name(index - 1);
-    return kArchiveOk;
+  return nWith(name, [&](CArchiveBase& a) {
+    return nExtractEntryAt(a, index, specification, options, prompt, window, progressValue);
   });
-  return found != 0 ? found : nExtractTo(name, entry, specification, options, prompt, window, progressValue);
 }
 
 int32_t CArchiveManager::nExtractWithPathMode(const std::u16string& name, const std::u16string& entry,
                                               uint32_t pathMode, DiskPromptFn prompt, uint32_t window,
                                               uint32_t progressValue) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    const std::u16string target = a.TargetFromPathMode(pathMode, entry);
-    if (target.empty()) return kArchiveFileFailed;
-    return a.nExtractToFile(entry, target, prompt, 0, window, progressValue, pathMode & 0x43);
+  return nWith(name, [&](CArchiveBase& a) {
+    return nExtractEntryWithPathMode(a, entry, pathMode, prompt, window, progressValue);
   });
 }
 
 int32_t CArchiveManager::nDelete(const std::u16string& name, const std::u16string& entry) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
+  return nWith(name, [&](CArchiveBase& a) {
     const int32_t deleted = a.nDeleteEntry(entry);
     return deleted == 0 ? a.nSave() : deleted;
   });
 }
 
 int32_t CArchiveManager::nDeleteAt(const std::u16string& name, uint32_t index) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    if (index == 0 || index > a.nGetFileCount()) return kArchiveNotFound;
-    const int32_t deleted = a.nDeleteEntry(a.Name(index - 1));
-    return deleted == 0 ? a.nSave() : deleted;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nDeleteEntryAt(a, index); });
 }
 
 int32_t CArchiveManager::nRenameAt(const std::u16string& name, uint32_t index, const std::u16string& newName) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    const int32_t renamed = a.nRenameEntry(index, newName);
-    return renamed == 0 ? a.nSave() : renamed;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nRenameEntryAt(a, index, newName); });
 }
 
 int32_t CArchiveManager::nRename(const std::u16string& name, const std::u16string& entry,
                                  const std::u16string& newName) {
-  int32_t place = -1;
-  const int32_t found = nWith(name, [&](CArchiveBase& a) -> int32_t {
-    place = a.nFindEntry(entry);
-    return place < 0 ? kArchiveNotFound : kArchiveOk;
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t place = a.nFindEntry(entry);
+    return place < 0 ? int32_t(kArchiveNotFound) : nRenameEntryAt(a, uint32_t(place) + 1, newName);
   });
-  return found != 0 ? found : nRenameAt(name, uint32_t(place) + 1, newName);
 }
 
 uint32_t CArchiveManager::nGetFileCount(const std::u16string& name) {
   uint32_t count = 0;
-  nWith(name, [&](CArchiveBase& a) -> int32_t { return int32_t(count = a.nGetFileCount()); });
+  nWith(name, [&](CArchiveBase& a) { return int32_t(count = a.nGetFileCount()); });
   return count;
 }
 
 bool CArchiveManager::nIsSpanned(const std::u16string& name) {
   bool spanned = false;
-  nWith(name, [&](CArchiveBase& a) -> int32_t { return int32_t(spanned = a.bIsSpanned()); });
+  nWith(name, [&](CArchiveBase& a) { return int32_t(spanned = a.bIsSpanned()); });
   return spanned;
 }
 
 int32_t CArchiveManager::nGetInfoAt(const std::u16string& name, uint32_t index, std::u16string* line) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t { return index == 0 ? kArchiveNotFound : a.nGetInfoLine(index - 1, line); });
+  return nWith(name, [&](CArchiveBase& a) { return nGetInfoLineAt(a, index, line); });
 }
 
 int32_t CArchiveManager::nGetInfo(const std::u16string& name, const std::u16string& entry, std::u16string* line) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
+  return nWith(name, [&](CArchiveBase& a) {
     const int32_t place = a.nFindEntry(entry);
-    return place < 0 ? kArchiveNotFound : a.nGetInfoLine(uint32_t(place), line);
+    return place < 0 ? int32_t(kArchiveNotFound) : a.nGetInfoLine(uint32_t(place), line);
   });
 }
 
 int32_t CArchiveManager::nGetNameList(const std::u16string& name, std::u16string* list) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    list->clear();
-    for (uint32_t i = 0; i < a.nGetEntryCount() && i < a.nGetFileCount(); ++i) {
-      if (a.bIsFolder(i)) continue;
-      if (!list->empty()) *list += u"\r\n";
-      *list += a.Name(i);
-    }
-    return kArchiveOk;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nGetNameListOf(a, list); });
 }
 
 int32_t CArchiveManager::nFind(const std::u16string& name, const std::u16string& text, bool exact, uint32_t start,
                                int32_t* index) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    if (start == 0) return kArchiveNotFound;
-    *index = -1;
-    const std::u16string wanted = Upper(text);
-    for (uint32_t i = start - 1; i < a.nGetFileCount(); ++i) {
-      const std::u16string entry = Upper(a.Name(i));
-      if (exact ? entry == wanted : entry.find(wanted) != std::u16string::npos) {
-        *index = int32_t(i + 1);
-        break;
-      }
-    }
-    return kArchiveOk;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nFindEntry(a, text, exact, start, index); });
 }
 
 int32_t CArchiveManager::nGetPathPart(const std::u16string& name, uint32_t index, uint32_t parts,
                                       std::u16string* text) {
   text->clear();
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    if (index == 0 || index > a.nGetFileCount()) return kArchiveNotFound;
-    return bComposePathParts(a.Name(index - 1), text, parts, u"") ? kArchiveOk : kArchiveNotFound;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nGetPathPartAt(a, index, parts, text); });
 }
 
 int32_t CArchiveManager::nGetSizeAt(const std::u16string& name, uint32_t index, bool compressed, uint64_t* size) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    if (index == 0 || index > a.nGetFileCount()) return kArchiveNotFound;
-    *size = compressed ? a.nGetCompressedSize(index - 1) : a.nGetSize(index - 1);
-    return kArchiveOk;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nGetEntrySizeAt(a, index, compressed, size); });
 }
 
 int32_t CArchiveManager::nGetArchiveSize(const std::u16string& name, bool compressed, uint64_t* size) {
-  return nWith(name, [&](CArchiveBase& a) -> int32_t {
-    *size = 0;
-    if (compressed) *size = a.nGetArchiveSize();
-    else
-      for (uint32_t i = 0; i < a.nGetEntryCount(); ++i) *size += a.nGetSize(i);
-    return kArchiveOk;
-  });
+  return nWith(name, [&](CArchiveBase& a) { return nGetTotalSize(a, compressed, size); });
 }
 
 int32_t CArchiveManager::nCountVolumesFor(const std::u16string& name, uint32_t sizeLow, uint32_t sizeHigh,
                                           uint32_t* count) {
   *count = 0;
-  if (sizeHigh != 0) return kArchiveTooLarge;
-  return nWith(name, [&](CArchiveBase& a) -> int32_t { return a.nGetVolumeCount(sizeLow, count, 0); });
+  return nWith(name, [&](CArchiveBase& a) { return nCountVolumes(a, sizeLow, sizeHigh, count); });
 }
 
 int32_t CArchiveManager::nSetPassword(const std::u16string& name, const std::u16string& password) {
-  if (password.size() > kMaxPasswordChars) return kArchiveWrongPassword;
-  return nWith(name, [&](CArchiveBase& a) -> int32_t { return a.nSetPassword(&password); });
+  return nWith(name, [&](CArchiveBase& a) { return nSetArchivePassword(a, password); });
 }
 
 std::u16string CArchiveManager::pszGetCurrentFile(const std::u16string& name) {
   std::u16string file;
-  nWith(name, [&](CArchiveBase& a) -> int32_t {
+  nWith(name, [&](CArchiveBase& a) {
     file = a.pszCurrentFile();
     return 0;
   });
