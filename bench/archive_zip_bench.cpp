@@ -109,11 +109,11 @@ void BM_PythonZipfileExtract(benchmark::State& state) {
   SetBytes(state);
 }
 
-BENCHMARK(BM_ArchiveObjectCompress)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InfoZipCompress)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PythonZipfileCompress)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveObjectExtract)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InfoZipExtract)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PythonZipfileExtract)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveObjectCompress)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfoZipCompress)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonZipfileCompress)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveObjectExtract)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfoZipExtract)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonZipfileExtract)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
