@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/component/ComponentBase.h"
+#include "common/component/ComponentLink.h"
 
 namespace archives {
 
@@ -26,6 +27,11 @@ class CArchiveLibrary final : public CComponentBase {
 // number of library objects that attached it.
 CArchiveManager* pArchiveManager() noexcept;
 int32_t nArchiveManagerUsers() noexcept;
+
+// The link object: its save-state notice reports one line per open archive
+// of the manager (the archive, kind 20, its directory size estimate, its
+// name) to the report it is given.
+CComponentLink* pCreateArchiveLink() noexcept;
 
 // Class ids: 1 the manager (one more reference; null while there is none),
 // 2 a new archive reader, 3 a new service factory; anything else null.

@@ -11,7 +11,8 @@ namespace {
 constexpr uint32_t kArchiveElementCount = 32;
 
 const ComponentDescription kArchiveComponent = {
-    ArchiveModuleInfo(), &ArchiveMessageTable(), kArchiveElementCount, nullptr, archives::CArchiveLibrary::pCreate,
+    ArchiveModuleInfo(), &ArchiveMessageTable(), kArchiveElementCount, archives::pCreateArchiveLink,
+    archives::CArchiveLibrary::pCreate,
     archives::pQueryArchiveObject, nullptr, nullptr, 0, nullptr, 0, false};
 
 }  // namespace

@@ -78,6 +78,9 @@ TEST_F(ArchiveComponentTest, TheComponentAnswersTheProtocol) {
   ASSERT_NE(manager, nullptr) << "the machine's library object initialised the manager";
   EXPECT_EQ(manager->nComponent(), 42u);
   EXPECT_GE(manager->Release(), 1) << "the library object keeps its own reference";
+  auto execution = Export<ExecutionFn>("Execution");
+  ASSERT_NE(execution, nullptr);
+  EXPECT_EQ(execution(kExecSaveState, 0, 0), 1u) << "no archive is open: nothing to report";
 }
 
 TEST_F(ArchiveComponentTest, AReaderListsAndExtractsAnInfoZipArchive) {

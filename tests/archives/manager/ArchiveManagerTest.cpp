@@ -4,6 +4,8 @@
 // extraction confined to the target like the zip one's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archives/manager/ArchiveManager.h"
 #include "archives/objects/Archive.h"
 #include "archives/manager/VolumeSplit.h"
@@ -73,6 +75,15 @@ TEST_F(ArchiveManagerTest, ArchivesAreCreatedOpenedAndClosedByName) {
   EXPECT_EQ(manager->nWith(u"AGAIN", [](CArchiveBase& a) { return int32_t(a.nGetFileCount()); }), 1);
   EXPECT_EQ(manager->nOpen(0, u"made", Device("made.zip"), kOptionCreateMissing), 0);
   EXPECT_TRUE(manager->bExists(u"made"));
+  std::vector<std::u16string> reported;
+  uint64_t estimate = 0;
+  manager->Report([&](const CStringKeyMap::Entry& e) {
+    reported.push_back(e.key);
+    estimate += e.value->nDirectorySizeEstimate();
+  });
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::u16string>{u"again", u"made"}));
+  EXPECT_EQ(estimate, (4 + 5 + 59) + 4u) << "d.txt in one archive, the other empty";
   EXPECT_EQ(manager->Release(), 0) << "destroys the manager and its archives";
 }
 
