@@ -170,6 +170,59 @@ TEST_F(ArchiveObjectTest, SplitVolumesInteroperateWithInfoZip) {
   EXPECT_EQ(Run("unzip -t info-joined.zip"), 0);
 }
 
+// The prompt of the volume test: puts the missing volume back on its second call.
+std::string gMissingVolume, gVolumeKept;
+int gPromptCalls = 0;
+int32_t RestoringPrompt(CXError*, const archives::VolumePromptInfo* info) {
+  ++gPromptCalls;
+  if (gPromptCalls < 2) return 1;  // asked again while the volume is still missing
+  std::filesystem::rename(gVolumeKept, gMissingVolume);
+  return 1;
+}
+int32_t GivingUpPrompt(CXError*, const archives::VolumePromptInfo*) { return 0; }
+
+TEST_F(ArchiveObjectTest, AMissingVolumeIsAskedForUntilItIsThereOrThePromptGivesUp) {
+  WriteHost("src/one.bin", MixedBytes(500000, 30));
+  ASSERT_EQ(Run("cd src && zip -q -0 -s 200k ../v.zip one.bin"), 0);
+  gMissingVolume = Host("v.z02");
+  gVolumeKept = Host("kept.z02");
+  std::filesystem::rename(gMissingVolume, gVolumeKept);
+  CArchive archive;
+  ASSERT_EQ(archive.nOpen(Device("v.zip"), 0, 0), 0);
+  EXPECT_EQ(archive.nExtractToFile(u"one.bin", Device("a.bin"), GivingUpPrompt, 0, 0, 0, 0), 4);
+  gPromptCalls = 0;
+  EXPECT_EQ(archive.nExtractToFile(u"one.bin", Device("b.bin"), RestoringPrompt, 0, 0, 0, 0), 0);
+  EXPECT_EQ(gPromptCalls, 2);
+  EXPECT_TRUE(ReadHost("b.bin") == ReadHost("src/one.bin"));
+}
+
+TEST_F(ArchiveObjectTest, TheErrorProcedureRetriesStopsOrGoesOn) {
+  CArchive archive;
+  Create(archive, "r.zip");
+  ASSERT_EQ(archive.nAddBuffer("one", u"one.txt", 0, true), 0);
+  ASSERT_EQ(archive.nAddBuffer("two", u"two.txt", 0, true), 0);
+  std::filesystem::create_directories(Host("t/one.txt"));  // a folder stands where the first file goes
+  struct Case {
+    const char* what;
+    std::vector<int32_t> answers;
+    int32_t result;
+    int calls;
+  };
+  const Case cases[] = {{"no procedure", {}, 2, 0}, {"retry, then go on", {0, 1}, 0, 2}, {"stop", {2}, 2, 1}};
+  for (const Case& c : cases) {
+    int calls = 0;
+    archives::ErrorProcedure onError;
+    if (!c.answers.empty())
+      onError = [&](int32_t, const std::u16string& entry) {
+        EXPECT_EQ(entry, u"one.txt");
+        return c.answers[size_t(std::min<int>(calls++, int(c.answers.size()) - 1))];
+      };
+    EXPECT_EQ(archive.nExtractAll(Device("t"), nullptr, 0, 0, 0, onError), c.result) << c.what;
+    EXPECT_EQ(calls, c.calls) << c.what;
+  }
+  EXPECT_EQ(ReadHost("t/two.txt"), "two") << "the procedure let the extraction go on";
+}
+
 TEST_F(ArchiveObjectTest, BulkExtractionKeepsHostileNamesInsideTheTarget) {
   ASSERT_EQ(Run("python3 -c \"import zipfile; z=zipfile.ZipFile('evil.zip','w'); "
                 "[z.writestr(n, 'x') for n in ['../../escape.txt', '/abs/root.txt', 'ok/../../up.txt', 'C:/drive.txt', "
