@@ -77,6 +77,18 @@ class CArchiveManager final : public IArchiveManagerHandle {
                      uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
   int32_t nExtractWithPathMode(const std::u16string& name, const std::u16string& entry, uint32_t pathMode,
                                DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+  int32_t nExtractToBuffer(const std::u16string& name, const std::u16string& entry, std::string* buffer,
+                           DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+  int32_t nExtractToBufferAt(const std::u16string& name, uint32_t index, std::string* buffer, DiskPromptFn prompt,
+                             uint32_t window, uint32_t progressValue);
+  // Every entry into a target folder specification (operation 53), by a
+  // path mode (54), and the entries of a CR LF list by a path mode (56).
+  int32_t nExtractAll(const std::u16string& name, const std::u16string& specification, uint32_t options,
+                      DiskPromptFn prompt, const ErrorProcedure& onError, uint32_t window);
+  int32_t nExtractAllSimple(const std::u16string& name, uint32_t pathMode, DiskPromptFn prompt,
+                            const ErrorProcedure& onError);
+  int32_t nExtractList(const std::u16string& name, const std::u16string& list, uint32_t pathMode,
+                       DiskPromptFn prompt, uint32_t window, const ErrorProcedure& onError);
   int32_t nDeleteAt(const std::u16string& name, uint32_t index);
   int32_t nDelete(const std::u16string& name, const std::u16string& entry);
   int32_t nRenameAt(const std::u16string& name, uint32_t index, const std::u16string& newName);

@@ -47,6 +47,36 @@ int32_t CArchiveManager::nExtractWithPathMode(const std::u16string& name, const 
   });
 }
 
+int32_t CArchiveManager::nExtractToBuffer(const std::u16string& name, const std::u16string& entry,
+                                          std::string* buffer, DiskPromptFn prompt, uint32_t window,
+                                          uint32_t progressValue) {
+  return nWith(name, [&](CArchiveBase& a) { return a.nExtractToBuffer(entry, buffer, prompt, 0, window, progressValue); });
+}
+
+int32_t CArchiveManager::nExtractToBufferAt(const std::u16string& name, uint32_t index, std::string* buffer,
+                                            DiskPromptFn prompt, uint32_t window, uint32_t progressValue) {
+  return nWith(name, [&](CArchiveBase& a) -> int32_t {
+    if (index == 0 || index > a.nGetFileCount()) return kArchiveNotFound;
+    return a.nExtractToBuffer(a.Name(index - 1), buffer, prompt, 0, window, progressValue);
+  });
+}
+
+int32_t CArchiveManager::nExtractAll(const std::u16string& name, const std::u16string& specification,
+                                     uint32_t options, DiskPromptFn prompt, const ErrorProcedure& onError,
+                                     uint32_t window) {
+  return nWith(name, [&](CArchiveBase& a) { return a.nExtractAll(specification, prompt, 0, window, options, onError); });
+}
+
+int32_t CArchiveManager::nExtractAllSimple(const std::u16string& name, uint32_t pathMode, DiskPromptFn prompt,
+                                           const ErrorProcedure& onError) {
+  return nWith(name, [&](CArchiveBase& a) { return a.nExtractAllByPathMode(pathMode, prompt, 0, onError); });
+}
+
+int32_t CArchiveManager::nExtractList(const std::u16string& name, const std::u16string& list, uint32_t pathMode,
+                                      DiskPromptFn prompt, uint32_t window, const ErrorProcedure& onError) {
+  return nWith(name, [&](CArchiveBase& a) { return a.nExtractListByPathMode(pathMode, list, prompt, window, onError); });
+}
+
 int32_t CArchiveManager::nDelete(const std::u16string& name, const std::u16string& entry) {
   return nWith(name, [&](CArchiveBase& a) {
     const int32_t deleted = a.nDeleteEntry(entry);

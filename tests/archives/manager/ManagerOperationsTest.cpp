@@ -84,6 +84,20 @@ TEST_F(ManagerOperationsTest, QueriesFindRenameDeleteAndExtract) {
   EXPECT_EQ(manager->pszGetCurrentFile(u"z"), Device("out/sub/deep/c.txt"));
   ASSERT_EQ(manager->nExtractTo(u"z", u"renamed.txt", Device("out") + u"\t", 0, nullptr, 0, 0), 0);
   EXPECT_TRUE(ReadHost("out/renamed.txt") == ReadHost("src/a.txt"));
+  std::string buffer;
+  ASSERT_EQ(manager->nExtractToBufferAt(u"z", 1, &buffer, nullptr, 0, 0), 0);
+  EXPECT_TRUE(buffer == ReadHost("src/a.txt"));
+  EXPECT_EQ(manager->nExtractToBufferAt(u"z", 3, &buffer, nullptr, 0, 0), 1);
+  EXPECT_EQ(manager->nExtractToBuffer(u"z", u"none", &buffer, nullptr, 0, 0), 1);
+  ASSERT_EQ(manager->nExtractAll(u"z", Device("all") + u"\tsub\\", 0, nullptr, nullptr, 0), 0);
+  EXPECT_TRUE(ReadHost("all/deep/c.txt") == ReadHost("src/sub/deep/c.txt")) << "the prefix is stripped";
+  EXPECT_TRUE(ReadHost("all/renamed.txt") == ReadHost("src/a.txt"));
+  // Path modes: 0x40 the file name alone, 0x01 the entry's own path (both
+  // from the current device folder, the root here).
+  ASSERT_EQ(manager->nExtractList(u"z", u"renamed.txt", 0x40, nullptr, 0, nullptr), 0);
+  EXPECT_TRUE(ReadHost("renamed.txt") == ReadHost("src/a.txt"));
+  ASSERT_EQ(manager->nExtractAllSimple(u"z", 0x01, nullptr, nullptr), 0);
+  EXPECT_TRUE(ReadHost("sub/deep/c.txt") == ReadHost("src/sub/deep/c.txt"));
 }
 
 }  // namespace
