@@ -59,9 +59,6 @@ class CArchiveLink final : public CComponentLink {
 
 CComponentLink* pCreateArchiveLink() noexcept { return new (std::nothrow) CArchiveLink; }
 
-CArchiveManager* pArchiveManager() noexcept { return State().manager; }
-int32_t nArchiveManagerUsers() noexcept { return State().users; }
-
 CComponentBase* CArchiveLibrary::pCreate() noexcept {
   auto* object = new (std::nothrow) CArchiveLibrary;
   if (object && !object->TakeErrorObject()) {

@@ -23,11 +23,6 @@ class CArchiveLibrary final : public CComponentBase {
   bool m_holdsManager = false;
 };
 
-// The process's manager (null before the first initialisation) and the
-// number of library objects that attached it.
-CArchiveManager* pArchiveManager() noexcept;
-int32_t nArchiveManagerUsers() noexcept;
-
 // The link object: its save-state notice reports one line per open archive
 // of the manager (the archive, kind 20, its directory size estimate, its
 // name) to the report it is given.

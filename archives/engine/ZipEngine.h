@@ -60,7 +60,6 @@ class CZipEngine {
   void AdjustForJoin(uint32_t disk, uint64_t joinedSize);
   // Where the directory of the split or joined form goes in its file.
   void SetSplitDirectoryPosition(uint64_t position) noexcept { m_splitDirectoryPosition = position; }
-  uint64_t nSplitDirectoryPosition() const noexcept { return m_splitDirectoryPosition; }
   // The archive bytes [start, end) that volume n (1-based) of the split form holds.
   uint64_t nVolumeStart(uint32_t volume) const;
   uint64_t nVolumeEnd(uint32_t volume) const;
@@ -85,9 +84,6 @@ class CZipEngine {
   uint32_t nThisDisk() const noexcept { return m_thisDisk; }
   uint32_t nDirectoryDisk() const noexcept { return m_directoryDisk; }
   uint64_t nBytesInFront() const noexcept { return m_bytesInFront; }
-  uint64_t nDirectoryPosition() const noexcept { return m_directoryPosition; }
-  uint64_t nDirectorySize() const noexcept { return m_directorySize; }
-  const std::u16string& Comment() const noexcept { return m_comment; }
   bool bEntryOpenForWriting() const noexcept { return m_writeOpen; }
   // The largest uncompressed size one entry may announce before its data is
   // produced (a bound against archive bombs in callers that buffer it).

@@ -142,7 +142,6 @@ class CArchiveBase {
 
   const std::u16string& Path() const { return m_path; }
   std::mutex& Lock() { return m_lock; }
-  void SetDiskPrompt(DiskPromptFn prompt) { m_diskPrompt = prompt; }
 
  protected:
   // The listing, kept by the derived classes.
@@ -172,7 +171,6 @@ class CArchiveBase {
   uint32_t m_progressValue = 0;
   std::u16string m_volumeExtension;
   std::mutex m_lock;
-  DiskPromptFn m_diskPrompt = DefaultDiskPrompt;
   bool m_busy = false;
 
  private:
