@@ -236,6 +236,21 @@ TEST_F(ZipEngineTest, AStubInFrontIsSkippedAndTheRefusedMarkerIsNotAnArchive) {
   EXPECT_EQ(engine.nOpen(Device("marked.zip"), false), 3);
 }
 
+TEST_F(ZipEngineTest, AnEntryOfAnotherMethodIsListedButNotOpened) {
+  // 7-Zip's AES entries carry method 99, which this engine does not read.
+  WriteHost("src/plain.txt", MixedBytes(3000, 9));
+  ASSERT_EQ(Run("cd src && 7z a -tzip -pX -mem=AES256 ../aes.zip plain.txt"), 0);
+  CFileStream file;
+  ASSERT_TRUE(OpenFile(file, "aes.zip", false));
+  CZipEngine engine;
+  engine.SetStream(&file);
+  ASSERT_EQ(engine.nOpen(Device("aes.zip"), false), 0);
+  ASSERT_EQ(engine.Entries().size(), 1u);
+  EXPECT_EQ(engine.Entries()[0].method, 99);
+  engine.SetPassword(u"X");
+  EXPECT_EQ(Read(engine, u"plain.txt").open, 3);
+}
+
 TEST_F(ZipEngineTest, AnEmptyArchiveIsTheTwentyTwoByteEndRecord) {
   Write("e.zip", {});
   EXPECT_EQ(ReadHost("e.zip"), Bytes("PK\x05\x06", 4) + Bytes(18, '\0'));
