@@ -5,9 +5,12 @@
 // target; the listed size bounds what an entry may produce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "archives/objects/Archive.h"
+#include "platform/ui/Types.h"
+#include "platform/ui/Window.h"
 #include "tests/archives/ArchiveFixtures.h"
 
 namespace {
@@ -221,6 +224,43 @@ TEST_F(ArchiveObjectTest, TheErrorProcedureRetriesStopsOrGoesOn) {
     EXPECT_EQ(calls, c.calls) << c.what;
   }
   EXPECT_EQ(ReadHost("t/two.txt"), "two") << "the procedure let the extraction go on";
+}
+
+// The progress window of the test: notes each percentage and closes itself
+// when it is told 100 or `gCloseAt`.
+std::vector<uint32_t> gPercents;
+uint32_t gCloseAt = 1000;
+int32_t ProgressProcedure(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+  if (message == archives::kProgressMessage) {
+    gPercents.push_back(wParam);
+    if (wParam >= gCloseAt) platform::ui::DestroyWindow(window);
+    return 0;
+  }
+  return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(ArchiveObjectTest, ProgressGoesToTheWindowAndItsClosingStopsTheOperation) {
+  const platform::ui::WindowClassSpec spec{0, ProgressProcedure, 0, 0, nullptr, 0, 0, 0, nullptr, u"KVZipProgress"};
+  platform::ui::RegisterWindowClass(spec);
+  CArchive archive;
+  Create(archive, "g.zip");
+  ASSERT_EQ(archive.nSetLevel(0), 0);
+  ASSERT_EQ(archive.nAddBuffer(MixedBytes(200000, 40), u"big", 0, true), 0);
+  const platform::ui::Hwnd window =
+      platform::ui::CreateWindow(0, u"KVZipProgress", u"", 0x80000000u, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(platform::ui::IsWindow(window));
+  gPercents.clear();
+  gCloseAt = 1000;
+  archive.SetProgressValue(7);
+  ASSERT_EQ(archive.nExtractToFile(u"big", Device("whole.bin"), nullptr, 0, window, 7, 0), 0);
+  ASSERT_FALSE(gPercents.empty());
+  EXPECT_EQ(gPercents.back(), 100u);
+  EXPECT_TRUE(std::is_sorted(gPercents.begin(), gPercents.end()));
+  gPercents.clear();
+  gCloseAt = 1;  // closed at the first block
+  EXPECT_EQ(archive.nExtractToFile(u"big", Device("part.bin"), nullptr, 0, window, 7, 0), 106);
+  EXPECT_FALSE(platform::ui::IsWindow(window));
+  EXPECT_LT(std::filesystem::file_size(Host("part.bin")), 200000u) << "the partly written file stays";
 }
 
 TEST_F(ArchiveObjectTest, BulkExtractionKeepsHostileNamesInsideTheTarget) {
