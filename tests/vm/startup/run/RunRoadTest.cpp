@@ -345,6 +345,34 @@ TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
   vm.Terminate();  // a second teardown does nothing
 }
 
+// The run takes the nation its description gives before the project's code
+// runs: the code's own nation query answers it.
+TEST_F(RunRoadTest, TheRunSpeaksTheNationOfItsDescription) {
+  for (uint32_t nation : {1u, 4u}) {
+    SCOPED_TRACE(nation);
+    // The text nation set to the same nation answers the nation before.
+    const std::string code = "OP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(nation) +
+                             "\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 94 0 1 0\nOP_RETURN_VALUE\n";
+    fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, code}}};
+    spec.defaultNation = nation;
+    std::string error;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+    ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
+    CVM vm(nullptr);
+    CVM::Publish(&vm);  // the machine the code's functions reach
+    vm.nRunModes[0] = kRunNoUserInterface;
+    ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+    ICommandLine* line = new CCommandLineText(u"");
+    uint32_t result = 0;
+    EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+    line->Release();
+    CVM::Publish(nullptr);
+    EXPECT_EQ(result, nation) << "the nation the code saw";
+    EXPECT_EQ(vm.nNation, nation);
+    EXPECT_FALSE(vm.bNationNotSet);
+  }
+}
+
 // A debugger link that writes down, in order, the calls the run makes of it.
 class CLinkCalls final : public CDebuggerLink {
  public:
