@@ -37,6 +37,7 @@
 #include "vm/startup/threads/LanguageThread.h"
 
 extern "C" uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept;
+extern "C" uintptr_t Execution(uint32_t code, uintptr_t argument, uintptr_t) noexcept;
 
 namespace {
 
@@ -371,6 +372,25 @@ TEST_F(RunRoadTest, TheRunSpeaksTheNationOfItsDescription) {
     EXPECT_EQ(vm.nNation, nation);
     EXPECT_FALSE(vm.bNationNotSet);
   }
+}
+
+// A component's request to end the project (3052) tears the run down
+// (the project and what it holds of the components) before the manager
+// unloads the components.
+TEST_F(RunRoadTest, AComponentsEndRequestTearsTheRunDownBeforeTheComponentsGo) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  ASSERT_TRUE(vm.bCreateComponentManager(nullptr, nullptr, 0, 3));
+  vm.Run().project.reset(new CRunProject);
+  EXPECT_EQ(Execution(3052, 0, 2816), 1u);
+  EXPECT_NE(vm.pManager(), nullptr) << "no project open: nothing ended";
+  EXPECT_NE(vm.Run().project, nullptr);
+  vm.bProjectOpen = true;
+  EXPECT_EQ(Execution(3052, 0, 2816), 1u);
+  EXPECT_EQ(vm.Run().project, nullptr) << "the teardown ran";
+  EXPECT_FALSE(vm.bProjectOpen);
+  EXPECT_EQ(vm.pManager(), nullptr) << "then the components went";
+  CVM::Publish(nullptr);
 }
 
 // A debugger link that writes down, in order, the calls the run makes of it.
