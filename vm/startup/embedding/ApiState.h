@@ -80,6 +80,9 @@ struct SApiState {
 };
 
 SApiState& ApiState() noexcept;
+// Gives back the heap memory of the state's lists, which the machine's end
+// has emptied (the library's end).
+void ReleaseApiStateMemory() noexcept;
 // The channel of the call running on this thread (null outside calls).
 SChannel* pThreadChannel() noexcept;
 

@@ -2,7 +2,9 @@
 // the machine's other objects, so it runs after their initialisers. Only the
 // deliverable carries this: test programs that link the machine's objects
 // start and stop it themselves.
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 #include "common/OwnModule.h"
 #include "vm/startup/components/VmExports.h"
@@ -20,7 +22,21 @@ bool DllMain(void* module, uint32_t reason) noexcept {
   return true;
 }
 
-__attribute__((constructor)) void StartLibraryAtLoad() { DllMain(OwnModuleHandle(), kProcessAttach); }
-__attribute__((destructor)) void StopLibraryAtUnload() { DllMain(OwnModuleHandle(), kProcessDetach); }
+// A process that exits with the library loaded has destroyed the library's
+// statics before the unload runs (a host that never called the end, or
+// never unloaded the library): the stop would free them again, so the
+// exit is left to end the process. An unload by the host runs the stop
+// before the statics go; the exit handler, registered at load, runs only
+// after it there.
+std::atomic<bool> gbProcessExiting{false};
+
+void NoteProcessExit() noexcept { gbProcessExiting.store(true); }
+
+__attribute__((constructor)) void StartLibraryAtLoad() {
+  if (DllMain(OwnModuleHandle(), kProcessAttach)) std::atexit(NoteProcessExit);
+}
+__attribute__((destructor)) void StopLibraryAtUnload() {
+  if (!gbProcessExiting.load()) DllMain(OwnModuleHandle(), kProcessDetach);
+}
 
 }  // namespace

@@ -177,6 +177,13 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
   EXPECT_EQ(output, all);
 }
 
+// A host that returns from main with the machine and its project running,
+// neither ended nor unloaded, exits cleanly (status 0, nothing freed twice).
+TEST_F(EmbeddingHost, AHostThatExitsWithoutTheEndCallExitsCleanly) {
+  EXPECT_EQ(HostOutput(root_, KP_EMBED_HOST, "leave '\\App\\App.kvl'"),
+            "init=0\nopen=0 number=1 same=1\nproject=0\n");
+}
+
 // The test link's request for a program: the launch block with the
 // options, and the request naming it; closed when it goes.
 class CTestRequest {
