@@ -8,6 +8,7 @@
 
 #include "common/OwnModule.h"
 #include "vm/startup/components/VmExports.h"
+#include "vm/startup/embedding/ApiState.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ bool DllMain(void* module, uint32_t reason) noexcept {
 }
 
 // A process that exits with the library loaded has destroyed the library's
-// statics before the unload runs (a host that never called the end, or
-// never unloaded the library): the stop would free them again, so the
-// exit is left to end the process. An unload by the host runs the stop
-// before the statics go; the exit handler, registered at load, runs only
-// after it there.
+// statics before the unload runs. When a host left the machine it started
+// running (it never called the end), the stop would end that machine over
+// freed statics and free them again: the exit is left to end the process.
+// An unload by the host runs the stop before the statics go; the exit
+// handler, registered at load, runs only after it there.
 std::atomic<bool> gbProcessExiting{false};
 
 void NoteProcessExit() noexcept { gbProcessExiting.store(true); }
@@ -36,7 +37,8 @@ __attribute__((constructor)) void StartLibraryAtLoad() {
   if (DllMain(OwnModuleHandle(), kProcessAttach)) std::atexit(NoteProcessExit);
 }
 __attribute__((destructor)) void StopLibraryAtUnload() {
-  if (!gbProcessExiting.load()) DllMain(OwnModuleHandle(), kProcessDetach);
+  if (gbProcessExiting.load() && embedding::ApiState().startCount.load() > 0) return;
+  DllMain(OwnModuleHandle(), kProcessDetach);
 }
 
 }  // namespace
