@@ -892,9 +892,10 @@ TEST_F(LanguageThreadsTest, AWaitForAParentEndsWhenTheParentEndsBeforeItsChild) 
   ASSERT_TRUE(h.context.bPushInt32(200000, nullptr));
   ASSERT_TRUE(bStart(u"Parent", u"Parent", kStartWaitsForThread, 1)) << error.nCode;
   h.context.Pop();
-  // The wait begins while the parent still counts.
+  // The wait begins while the parent still counts; a minute is ample for
+  // the count, even under a thread checker.
   bool ended = false;
-  ASSERT_TRUE(vm->Threads().bWait(u"Parent", 500, &ended, &error));
+  ASSERT_TRUE(vm->Threads().bWait(u"Parent", 6000, &ended, &error));
   EXPECT_TRUE(ended) << "the parent's end releases the wait";
   EXPECT_EQ(vm->Threads().nCount(), 1) << "the child still spins";
   EXPECT_TRUE(h.context.bStopProcedure(u"Spin", &error));
