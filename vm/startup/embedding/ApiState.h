@@ -52,6 +52,7 @@ struct SStartGate {
   std::mutex lock;
   std::condition_variable settled;
   bool busy = false;      // a start or an end runs
+  uint32_t busyThread = 0;  // the thread that runs it
   uint32_t failures = 0;  // starts failed so far: a waiter compares
   uint32_t result = 0;    // the last failed start's result and error
   int32_t errorCode = 0;

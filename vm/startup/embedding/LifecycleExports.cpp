@@ -9,6 +9,7 @@
 
 #include "common/Export.h"
 #include "common/component/ObjGate.h"
+#include "platform/Threads.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
 #include "vm/startup/embedding/ThreadChannels.h"
@@ -182,6 +183,9 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
   // comes during a start or an end waits for it to settle.
   SStartGate& gate = state.start;
   std::unique_lock<std::mutex> lock(gate.lock);
+  // A start asked from inside the start or the end this thread runs (a
+  // callback of it) would wait for itself: it is refused.
+  if (gate.busy && gate.busyThread == platform::CurrentThreadId()) return kApiStartFailed;
   const uint32_t failuresBefore = gate.failures;
   gate.settled.wait(lock, [&] { return !gate.busy; });
   if (gate.failures != failuresBefore) {
@@ -196,6 +200,7 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
     return kApiOk;
   }
   gate.busy = true;
+  gate.busyThread = platform::CurrentThreadId();
   lock.unlock();
   return nStartAsFirst(vm, handle, block);
 }
@@ -222,9 +227,11 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
   SStartGate& gate = state.start;
   {
     std::unique_lock<std::mutex> lock(gate.lock);
-    gate.settled.wait(lock, [&] { return !gate.busy; });
+    if (!(gate.busy && gate.busyThread == platform::CurrentThreadId()))
+      gate.settled.wait(lock, [&] { return !gate.busy; });
     if (state.startCount.fetch_sub(1) != 1) return 0;
     gate.busy = true;
+    gate.busyThread = platform::CurrentThreadId();
   }
   if (CVM* vm = CVM::pGet()) EndMachine(vm);
   {
