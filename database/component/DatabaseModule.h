@@ -1,0 +1,38 @@
+#pragma once
+// The database engine's identity for its error objects (module 7), the
+// numbers of the errors it records and the message table their texts come
+// from.
+#include <cstdint>
+
+#include "common/component/MessageTable.h"
+
+struct ModuleInfo;
+struct MessageLookup;
+
+inline constexpr uint32_t kDatabaseComponentNumber = 7;
+
+// Errors of the engine, by identifier.
+enum DatabaseError : uint32_t {
+  kErrMoveFile = 28124,             // (source, destination)
+  kErrCopyFile = 28125,             // (source, destination)
+  kErrFullPath = 28131,             // (path)
+  kErrTempFileName = 28134,         // (folder)
+  kErrDiskFreeSpace = 28138,        // (path)
+  kErrFileNotInAnalysis = 70117,    // (file name)
+  kErrAnalysisUnreadable = 70130,   // (path)
+  kErrAnalysisVersion = 70131,      // (path, version)
+  kErrGenerationLower = 72202,
+  kErrFirstNameDiffers = 72203,
+  kErrSecondNameDiffers = 72204,
+  kErrMemory = 72319,
+  kErrConnectionInternal = 72336,   // (provider)
+  kErrThreadStart = 72340,
+  kErrNoCollation = 72353,
+  kErrConnectionFailed = 72801,     // (provider, code, text)
+  kErrConnectionNoReport = 72810,   // (provider)
+  kErrItemSize = 71014,             // (size)
+};
+
+const ModuleInfo* DatabaseModuleInfo() noexcept;
+const CMessageTable& DatabaseMessageTable() noexcept;
+bool bLookUpDatabaseMessage(MessageLookup* request) noexcept;
