@@ -16,6 +16,7 @@ enum DatabaseError : uint32_t {
   kErrMoveFile = 28124,             // (source, destination)
   kErrCopyFile = 28125,             // (source, destination)
   kErrFullPath = 28131,             // (path)
+  kErrCreateFolder = 28132,         // (folder)
   kErrTempFileName = 28134,         // (folder)
   kErrDiskFreeSpace = 28138,        // (path)
   kErrFileNotInAnalysis = 70117,    // (file name)
