@@ -22,6 +22,7 @@ enum DatabaseError : uint32_t {
   kErrFileNotInAnalysis = 70117,    // (file name)
   kErrAnalysisUnreadable = 70130,   // (path)
   kErrAnalysisVersion = 70131,      // (path, version)
+  kErrFileHeader = 70132,           // (path)
   kErrGenerationLower = 72202,
   kErrFirstNameDiffers = 72203,
   kErrSecondNameDiffers = 72204,
@@ -33,6 +34,10 @@ enum DatabaseError : uint32_t {
   kErrConnectionNoReport = 72810,   // (provider)
   kErrItemSize = 71014,             // (size)
 };
+
+// The message of an error: message numbers are 16-bit, so the errors of
+// 70000 and above keep theirs 60000 lower; the others share their number.
+constexpr uint32_t MessageOf(uint32_t error) noexcept { return error >= 65535 ? error - 60000 : error; }
 
 const ModuleInfo* DatabaseModuleInfo() noexcept;
 const CMessageTable& DatabaseMessageTable() noexcept;
