@@ -17,6 +17,7 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrCreateFolder, MessageOf(kErrCreateFolder), kErrCreateFolder, kErrorLevelError},
     {kErrTempFileName, MessageOf(kErrTempFileName), kErrTempFileName, kErrorLevelError},
     {kErrDiskFreeSpace, MessageOf(kErrDiskFreeSpace), kErrDiskFreeSpace, kErrorLevelError},
+    {kErrUnknownFileInList, MessageOf(kErrUnknownFileInList), kErrUnknownFileInList, kErrorLevelError},
     {kErrFileNotInAnalysis, MessageOf(kErrFileNotInAnalysis), kErrFileNotInAnalysis, kErrorLevelError},
     {kErrAnalysisUnreadable, MessageOf(kErrAnalysisUnreadable), kErrAnalysisUnreadable, kErrorLevelError},
     {kErrAnalysisVersion, MessageOf(kErrAnalysisVersion), kErrAnalysisVersion, kErrorLevelError},
@@ -37,6 +38,7 @@ const gstErrorDef kDatabaseErrors[] = {
 // messages of the 7xxxx errors first (numbers below 28000), then the
 // messages that share their error's number.
 constexpr WideMessageText kTexts[] = {
+    {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
     {MessageOf(kErrFileNotInAnalysis), u"The analysis does not describe the file %1."},
     {MessageOf(kErrAnalysisUnreadable), u"The analysis %1 cannot be read: it is damaged or is not an analysis."},
     {MessageOf(kErrAnalysisVersion), u"The analysis %1 has version %2!u!, which this engine cannot read."},

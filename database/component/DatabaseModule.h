@@ -19,6 +19,7 @@ enum DatabaseError : uint32_t {
   kErrCreateFolder = 28132,         // (folder)
   kErrTempFileName = 28134,         // (folder)
   kErrDiskFreeSpace = 28138,        // (path)
+  kErrUnknownFileInList = 70101,    // (file name)
   kErrFileNotInAnalysis = 70117,    // (file name)
   kErrAnalysisUnreadable = 70130,   // (path)
   kErrAnalysisVersion = 70131,      // (path, version)
