@@ -24,6 +24,7 @@ enum DatabaseError : uint32_t {
   kErrAnalysisUnreadable = 70130,   // (path)
   kErrAnalysisVersion = 70131,      // (path, version)
   kErrFileHeader = 70132,           // (path)
+  kErrRecordSizes = 72133,          // copy between record images of different sizes
   kErrGenerationLower = 72202,
   kErrFirstNameDiffers = 72203,
   kErrSecondNameDiffers = 72204,
