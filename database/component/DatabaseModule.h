@@ -28,7 +28,10 @@ enum DatabaseError : uint32_t {
   kErrGenerationLower = 72202,
   kErrFirstNameDiffers = 72203,
   kErrSecondNameDiffers = 72204,
+  kErrNoDiskSpace = 72318,          // (folder)
   kErrMemory = 72319,
+  kErrNoTempFolder = 72320,         // no temporary folder for the runs of a sort
+  kErrRunFile = 72321,              // a run of a sort could not be written
   kErrConnectionInternal = 72336,   // (provider)
   kErrThreadStart = 72340,
   kErrNoCollation = 72353,

@@ -1,6 +1,10 @@
 #include "database/foundation/EngineFiles.h"
 
+#include <sys/sysinfo.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "common/errors/CXError.h"
 #include "common/files/PathHelpers.h"  // bGetExeFolder
@@ -159,4 +163,32 @@ int64_t nGetFileSize(const char16_t* path) noexcept {
   const bool known = platform::GetFileSize(file, &size);
   platform::CloseFile(file);
   return known ? int64_t(size) : -1;
+}
+
+bool bGetDiskFreeSpace(const char16_t* path, uint64_t* available, CXError* error) noexcept {
+  *available = 0;
+  platform::HostPath host;
+  std::error_code failure;
+  if (path && platform::ResolveDevicePath(path, &host)) {
+    std::filesystem::path probe = host.path;
+    while (!probe.empty() && !std::filesystem::exists(probe, failure)) probe = probe.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(probe, failure);
+    if (!failure) {
+      *available = space.available;
+      return true;
+    }
+  }
+  Fail(error, kErrDiskFreeSpace, path, nullptr);
+  return false;
+}
+
+void GetMemoryStatus(SMemoryStatus* out) noexcept {
+  // A 32-bit process has at most a few gigabytes of address space, of which
+  // the engine takes no more than 1.5 GB for one buffer.
+  constexpr uint64_t kAddressSpaceShare = uint64_t(3) << 29;
+  struct sysinfo info {};
+  uint64_t free = 0;
+  if (sysinfo(&info) == 0) free = (uint64_t(info.freeram) + info.bufferram) * info.mem_unit;
+  out->physicalFree = free;
+  out->available = std::min(free, sizeof(void*) == 4 ? kAddressSpaceShare : free);
 }

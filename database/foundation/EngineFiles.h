@@ -39,3 +39,15 @@ bool bCreateTempFileName(std::u16string* out, const char16_t* folder, const char
 // The size of a file opened for reading with shared read and write; -1
 // when it cannot be opened.
 int64_t nGetFileSize(const char16_t* path) noexcept;
+
+// The space of the disk of a device path available to the caller; false
+// (error 28138 with the path, size 0) when it cannot be read.
+bool bGetDiskFreeSpace(const char16_t* path, uint64_t* available, CXError* error) noexcept;
+
+// Memory of the system: the memory available to this process (bounded by
+// what a 32-bit address space leaves) and the physical memory still free.
+struct SMemoryStatus {
+  uint64_t available = 0;
+  uint64_t physicalFree = 0;
+};
+void GetMemoryStatus(SMemoryStatus* out) noexcept;
