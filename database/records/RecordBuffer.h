@@ -13,6 +13,7 @@
 #include "database/foundation/SizedArray.h"
 
 class CBinaryStream;
+class CCloneMap;
 class CFileDescription;
 class CItemDescription;
 class CStreamProxy;
@@ -129,9 +130,14 @@ class CRecordBuffer {
   uint32_t nGetCachedCount() const noexcept { return uint32_t(m_stale.size()); }
 
   // Copies and comparison.
-  CRecordBuffer* pClone(uint32_t flags) const;
+  virtual CRecordBuffer* pClone(uint32_t flags) const;
   // Internal error 72133 when the data sizes differ (thrown).
-  void CopyFrom(const CRecordBuffer& other, uint32_t flags);
+  virtual void CopyFrom(const CRecordBuffer& other, uint32_t flags);
+  // Copies through a clone map: numbers, file, data size, and the memos
+  // (each source memo cloned once, then shared through the map).
+  void CloneBaseFrom(const CRecordBuffer& source, CCloneMap& map);
+  // The same, then the counts and a fresh copy of the whole image.
+  virtual void CloneFrom(const CRecordBuffer& source, CCloneMap& map);
   bool bEquals(const CRecordBuffer& other, bool compareBitmaps) const noexcept;
 
   // Memo slots.
@@ -153,13 +159,16 @@ class CRecordBuffer {
                          const CFileDescription& description);
 
   // Serialised forms (the tag is written here, read by the caller).
-  bool bWriteToStream(CBinaryStream& stream) const;
-  bool bReadFromStream(CBinaryStream& stream);
-  bool bWriteToMessage(CBinaryStream& stream) const;
-  bool bReadFromMessage(CBinaryStream& stream, uint32_t flags);
+  virtual bool bWriteToStream(CBinaryStream& stream) const;
+  virtual bool bReadFromStream(CBinaryStream& stream);
+  virtual bool bWriteToMessage(CBinaryStream& stream) const;
+  virtual bool bReadFromMessage(CBinaryStream& stream, uint32_t flags);
+
+ protected:
+  virtual ~CRecordBuffer();
+  IRecordFile* pFile() const noexcept { return m_file; }
 
  private:
-  ~CRecordBuffer();
   uint8_t* Header() noexcept { return m_image.data(); }
   const uint8_t* Header() const noexcept { return m_image.data(); }
   uint8_t* Data() noexcept { return m_image.data() + m_headerLength; }
@@ -182,6 +191,38 @@ class CRecordBuffer {
   uint32_t m_itemCount;
   std::vector<uint8_t> m_image;
   std::vector<uint8_t> m_stale;  // one byte per computed key, bit 0 stale
+};
+
+// The record image of a query node: a record buffer with a 64-bit value
+// (-1 at first) and a word (0), copied and serialised with the image
+// (tags 4 and 38 before the buffer's own form, the two values after it).
+class CNodeRecordBuffer final : public CRecordBuffer {
+ public:
+  static constexpr uint8_t kNodeStreamTag = 4;
+  static constexpr uint8_t kNodeMessageTag = 38;
+
+  using CRecordBuffer::CRecordBuffer;
+
+  int64_t llGetNodeValue() const noexcept { return m_nodeValue; }
+  uint32_t nGetNodeWord() const noexcept { return m_nodeWord; }
+  void SetNodeValues(int64_t value, uint32_t word) noexcept;
+
+  CRecordBuffer* pClone(uint32_t flags) const override;
+  void CopyFrom(const CRecordBuffer& other, uint32_t flags) override;
+  void CloneFrom(const CRecordBuffer& source, CCloneMap& map) override;
+  bool bWriteToStream(CBinaryStream& stream) const override;
+  bool bReadFromStream(CBinaryStream& stream) override;
+  bool bWriteToMessage(CBinaryStream& stream) const override;
+  bool bReadFromMessage(CBinaryStream& stream, uint32_t flags) override;
+
+ private:
+  ~CNodeRecordBuffer() override = default;
+  void TakeNodeValues(const CRecordBuffer& other) noexcept;
+  bool bWriteNodeValues(CBinaryStream& stream) const;
+  bool bReadNodeValues(CBinaryStream& stream);
+
+  int64_t m_nodeValue = -1;
+  uint32_t m_nodeWord = 0;
 };
 
 // The item's 8-byte little-endian integer in the record (a memo address);

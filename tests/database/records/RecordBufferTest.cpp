@@ -14,6 +14,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFileStream.h"
 #include "database/records/RecordBuffer.h"
@@ -369,6 +370,51 @@ TEST_F(StoredRecords, ReadsChecksRepairsAndChains) {
   EXPECT_EQ(record->llGetStoredPosition(), 0);
   record->Release();
   file->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordBufferTest, ClonesThroughAMapAndKeepsTheNodesValues) {
+  CRecordBuffer* record = CRecordBuffer::pCreate(*file_, &memoFile_);
+  record->SetRecordNumber(9);
+  record->WriteRawValue(Item(u"Text"), reinterpret_cast<const uint8_t*>("ab"), 2, 0);
+  static_cast<TestMemo*>(record->pGetMemo(0, kKindTextMemo, true))->text = "shared";
+  CCloneMap map;
+  CRecordBuffer* first = new CRecordBuffer(8, 0, 0);
+  CRecordBuffer* second = new CRecordBuffer(8, 0, 0);
+  first->CloneFrom(*record, map);
+  second->CloneFrom(*record, map);
+  EXPECT_EQ(Image(*first), Image(*record));
+  EXPECT_EQ(first->llGetRecordNumber(), 9);
+  ASSERT_NE(first->pGetMemo(0, 0, false), nullptr);
+  EXPECT_NE(first->pGetMemo(0, 0, false), record->pGetMemo(0, 0, false)) << "cloned";
+  EXPECT_EQ(first->pGetMemo(0, 0, false), second->pGetMemo(0, 0, false)) << "once, through the map";
+
+  CNodeRecordBuffer* node = new CNodeRecordBuffer(file_->nGetDataSize(), file_->nGetItemCount(), 0, &memoFile_);
+  EXPECT_EQ(node->llGetNodeValue(), -1);
+  node->SetNodeValues(0x123456789, 77);
+  CRecordBuffer* nodeClone = node->pClone(kCloneData);
+  EXPECT_EQ(static_cast<CNodeRecordBuffer*>(nodeClone)->llGetNodeValue(), 0x123456789);
+  CBinaryStream stream;
+  ASSERT_TRUE(node->bWriteToStream(stream));
+  ASSERT_TRUE(node->bWriteToMessage(stream));
+  stream.nRewind();
+  EXPECT_EQ(stream.pData()[0], CNodeRecordBuffer::kNodeStreamTag);
+  EXPECT_EQ(stream.pData()[1], kRecordStreamTag);
+  CNodeRecordBuffer* read = new CNodeRecordBuffer(8, 0, 0, &memoFile_);
+  ASSERT_EQ(stream.ReadByte(), CNodeRecordBuffer::kNodeStreamTag);
+  ASSERT_TRUE(read->bReadFromStream(stream));
+  EXPECT_EQ(read->nGetNodeWord(), 77u);
+  read->SetNodeValues(-1, 0);
+  ASSERT_EQ(stream.ReadByte(), CNodeRecordBuffer::kNodeMessageTag);
+  ASSERT_TRUE(read->bReadFromMessage(stream, 0));
+  EXPECT_EQ(read->llGetNodeValue(), 0x123456789);
+  EXPECT_EQ(stream.nRemaining(), 0u);
+  for (CRecordBuffer* r : {record, first, second, static_cast<CRecordBuffer*>(node), nodeClone,
+                           static_cast<CRecordBuffer*>(read)})
+    r->Release();
 }
 
 }  // namespace
