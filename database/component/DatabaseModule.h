@@ -38,6 +38,7 @@ enum DatabaseError : uint32_t {
   kErrConnectionFailed = 72801,     // (provider, code, text)
   kErrConnectionNoReport = 72810,   // (provider)
   kErrItemSize = 71014,             // (size)
+  kErrBrokenMemoChain = 71404,      // (memo file)
 };
 
 // The message of an error: message numbers are 16-bit, so the errors of
