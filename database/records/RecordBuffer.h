@@ -17,6 +17,7 @@ class CCloneMap;
 class CFileDescription;
 class CItemDescription;
 class CStreamProxy;
+class IMemoAddressSource;
 class IRecordFile;
 class IRecordMemo;
 
@@ -142,6 +143,9 @@ class CRecordBuffer {
 
   // Memo slots.
   IRecordMemo* pGetMemo(int32_t slot, uint32_t itemKind, bool create);
+  // The memo of the slot, made and read from the slot's memo address (the
+  // data source's) when it is not loaded yet and create is asked.
+  IRecordMemo* pLoadMemo(IMemoAddressSource& source, int32_t slot, uint32_t itemKind, bool create);
   void ReleaseMemo(int32_t slot, bool clearLoaded) noexcept;
   void ReleaseAllMemos() noexcept;
   void MarkMemoLoaded(int32_t slot);

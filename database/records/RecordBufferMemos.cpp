@@ -34,6 +34,15 @@ IRecordMemo* CRecordBuffer::pGetMemo(int32_t slot, uint32_t itemKind, bool creat
   return memo;
 }
 
+IRecordMemo* CRecordBuffer::pLoadMemo(IMemoAddressSource& source, int32_t slot, uint32_t itemKind, bool create) {
+  if (bIsMemoLoaded(slot)) return pGetMemo(slot, itemKind, false);
+  const int64_t address = source.llGetMemoAddress(slot);
+  IRecordMemo* memo = pGetMemo(slot, itemKind, create);
+  if (memo && address >= 0 && !memo->bLoadAt(address)) return nullptr;
+  if (memo) MarkMemoLoaded(slot);
+  return memo;
+}
+
 void CRecordBuffer::ReleaseMemo(int32_t slot, bool clearLoaded) noexcept {
   if (slot < 0 || uint32_t(slot) >= m_memos.nCount()) return;
   if (clearLoaded) *pSlotFlags(uint32_t(slot)) &= uint8_t(~kMemoLoaded);

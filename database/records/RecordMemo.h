@@ -18,9 +18,21 @@ class IRecordMemo {
   virtual uint32_t nMemorySize() const noexcept = 0;
   // The memo's stored form inside a record's stream form.
   virtual bool bWriteToStream(CBinaryStream& stream) const noexcept = 0;
+  // Reads the value stored at a memo address of the memo file.
+  virtual bool bLoadAt(int64_t address) = 0;
 
  protected:
   ~IRecordMemo() = default;
+};
+
+// The data source side of a record image: the memo address of a slot in
+// its current record.
+class IMemoAddressSource {
+ public:
+  virtual int64_t llGetMemoAddress(int32_t slot) noexcept = 0;
+
+ protected:
+  ~IMemoAddressSource() = default;
 };
 
 // The physical file of a record image: it makes the memo of an item kind

@@ -45,6 +45,7 @@ class CTextMemo final : public IRecordMemo {
   IRecordMemo* pClone(bool deep) const noexcept override;
   uint32_t nMemorySize() const noexcept override { return nSerialisedSize(); }
   bool bWriteToStream(CBinaryStream& stream) const noexcept override;
+  bool bLoadAt(int64_t address) override { return Read(address); }
   // Reads the form bWriteToStream wrote.
   static CTextMemo* pReadFromStream(CBinaryStream& stream, IMemoBlockFile* file) noexcept;
 

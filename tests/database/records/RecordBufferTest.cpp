@@ -50,6 +50,10 @@ class TestMemo final : public IRecordMemo {
     return stream.WriteByte(1) && stream.WriteByte(uint8_t(text.size())) &&
            stream.WriteBytes(text.data(), uint32_t(text.size()));
   }
+  bool bLoadAt(int64_t address) override {
+    text = "loaded at " + std::to_string(address);
+    return true;
+  }
   std::string text;
   int uses = 1;
 
@@ -415,6 +419,34 @@ TEST_F(RecordBufferTest, ClonesThroughAMapAndKeepsTheNodesValues) {
   for (CRecordBuffer* r : {record, first, second, static_cast<CRecordBuffer*>(node), nodeClone,
                            static_cast<CRecordBuffer*>(read)})
     r->Release();
+}
+
+}  // namespace
+
+namespace {
+
+class SlotAddresses final : public IMemoAddressSource {
+ public:
+  int64_t llGetMemoAddress(int32_t slot) noexcept override { return slot == 0 ? 4096 : -1; }
+};
+
+TEST_F(RecordBufferTest, LoadsMemosFromTheirAddresses) {
+  CRecordBuffer* record = CRecordBuffer::pCreate(*file_, &memoFile_);
+  SlotAddresses addresses;
+  EXPECT_EQ(record->pLoadMemo(addresses, 0, kKindTextMemo, false), nullptr) << "not made without create";
+  IRecordMemo* memo = record->pLoadMemo(addresses, 0, kKindTextMemo, true);
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(static_cast<TestMemo*>(memo)->text, "loaded at 4096");
+  EXPECT_TRUE(record->bIsMemoLoaded(0));
+  static_cast<TestMemo*>(memo)->text = "changed";
+  EXPECT_EQ(record->pLoadMemo(addresses, 0, kKindTextMemo, true), memo) << "a loaded memo is not read again";
+  EXPECT_EQ(static_cast<TestMemo*>(memo)->text, "changed");
+  IRecordMemo* empty = record->pLoadMemo(addresses, 1, kKindTextMemo, true);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(static_cast<TestMemo*>(empty)->text, "") << "address -1: an empty memo";
+  record->ReleaseMemo(0, true);
+  EXPECT_FALSE(record->bIsMemoLoaded(0));
+  record->Release();
 }
 
 }  // namespace
