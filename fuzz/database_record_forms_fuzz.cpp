@@ -1,7 +1,8 @@
 // The readers of a record's serialised forms on any bytes: the stream
 // form (memos read as text memos), the message form with and without its
 // memos, the node record's forms, a text memo's stream form and the
-// counted texts of the byte-buffer stream. The first byte chooses.
+// counted texts of the byte-buffer stream and a search state's stream
+// form. The first byte chooses.
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -9,6 +10,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "database/foundation/CountedText.h"
+#include "database/records/ItemSearchState.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
 #include "database/records/TextMemo.h"
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!stream.WriteBytes(data + 1, uint32_t(size - 1))) return 0;
   stream.nRewind();
   StreamMemos memos;
-  const uint32_t road = data[0] % 6;
+  const uint32_t road = data[0] % 7;
   if (road <= 2) {
     CRecordBuffer* record = new CRecordBuffer(8, 0, 0, &memos);
     if (road == 0)
@@ -49,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     node->Release();
   } else if (road == 4) {
     if (CTextMemo* memo = CTextMemo::pReadFromStream(stream, nullptr)) memo->Release();
+  } else if (road == 5) {
+    CItemSearchState state(8, 1);
+    if (state.bReadFromStream(stream)) (void)state.bMatchesSearch(data, uint32_t(size > 8 ? 8 : size));
   } else {
     std::u16string text;
     while (stream.nRemaining() > 0 &&

@@ -1,0 +1,89 @@
+#pragma once
+// CItemSearchState: what a data source keeps per key item while it
+// searches, filters or browses by that key: the record reached, the search
+// value with its mode (exact or generic) and the filter bounds, with their
+// tests on key values. Exclusive bounds of byte-comparable keys are turned
+// into inclusive ones by taking the successor (lower) or predecessor
+// (upper) key.
+#include <cstdint>
+#include <vector>
+
+class CBinaryStream;
+
+enum SearchMode : uint32_t {
+  kSearchExact = 0,
+  kSearchGeneric = 1,
+  kSearchNone = 2,
+};
+
+class CItemSearchState {
+ public:
+  // Compares two key images of one length (collated Unicode keys).
+  using KeyCompare = int (*)(const uint8_t* a, const uint8_t* b, uint32_t length);
+  static constexpr uint8_t kStreamTag = 18;
+
+  // keySize: the key value size; textTerminator: 1 for 8-bit text keys, 2
+  // for Unicode and text memo keys, 0 for others; collate: the comparison
+  // of a Unicode key with collation (none: bytes).
+  CItemSearchState(uint32_t keySize, uint32_t textTerminator = 0, KeyCompare collate = nullptr,
+                   bool keepsOwnLength = false) noexcept;
+
+  uint32_t nMode() const noexcept { return m_mode; }
+  const std::vector<uint8_t>& SearchValue() const noexcept { return m_value; }
+  void SetSearchValue(const uint8_t* bytes, uint32_t length, bool generic);
+  void ClearSearchValue() noexcept;
+  // The same when the search ends, with both results known.
+  void ClearSearch() noexcept;
+
+  void SetBounds(const uint8_t* lower, uint32_t lowerLength, bool lowerInclusive, const uint8_t* upper,
+                 uint32_t upperLength, bool upperInclusive);
+  bool bHasBounds() const noexcept { return (m_flags & kBoundsSet) != 0; }
+  bool bLowerInclusive() const noexcept { return m_lowerInclusive; }
+  bool bUpperInclusive() const noexcept { return m_upperInclusive; }
+  const std::vector<uint8_t>& LowerBound() const noexcept { return m_lower; }
+  const std::vector<uint8_t>& UpperBound() const noexcept { return m_upper; }
+
+  bool bMatchesSearch(const uint8_t* key, uint32_t length) const noexcept;
+  bool bWithinBounds(const uint8_t* key, uint32_t length) const noexcept;
+  // Before the lower bound (lower) or after the upper one.
+  bool bIsBeyondBound(const uint8_t* key, uint32_t length, bool lower) const noexcept;
+  bool bBoundsConsistent() const noexcept;
+  // The search value (modes 0 and 1) and the bounds when set.
+  bool InRange(const uint8_t* key, uint32_t length) const noexcept;
+
+  int64_t llGetRecordNumber() const noexcept { return m_recordNumber; }
+  // Marks the position changed.
+  void SetRecordNumber(int64_t number) noexcept;
+  bool bIsPositionChanged() const noexcept { return m_positionChanged; }
+  void ClearCachedPosition() noexcept { m_positionChanged = false; }
+  void SaveRecordNumber() noexcept { m_savedRecordNumber = m_recordNumber; }
+  void RestoreRecordNumber() noexcept { SetRecordNumber(m_savedRecordNumber); }
+
+  bool bWriteToStream(CBinaryStream& stream) const;
+  // After the caller consumed the tag; false for a damaged form.
+  bool bReadFromStream(CBinaryStream& stream);
+
+ private:
+  enum : uint8_t {
+    kMatchKnown = 0x01,
+    kBoundsKnown = 0x02,
+    kMatchResult = 0x04,
+    kBoundsResult = 0x08,
+    kBoundsSet = 0x10,
+  };
+  int Compare(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) const noexcept;
+
+  uint32_t m_keySize;
+  uint32_t m_terminator;
+  KeyCompare m_collate;
+  bool m_keepsOwnLength;
+  uint32_t m_mode = kSearchNone;
+  std::vector<uint8_t> m_value, m_lower, m_upper;
+  bool m_lowerInclusive = true;
+  bool m_upperInclusive = true;
+  uint8_t m_flags = 0;
+  int64_t m_recordNumber = -1;
+  int64_t m_savedRecordNumber = -1;
+  bool m_positionChanged = false;
+  uint32_t m_word = 0;
+};
