@@ -11,6 +11,12 @@ namespace {
 constexpr uint8_t kValuePresent = 15;
 constexpr uint32_t kLargestValue = 1u << 20;
 
+// memcmp and memcpy that accept empty (null) ranges.
+int CompareBytes(const uint8_t* a, const uint8_t* b, uint32_t n) noexcept { return n ? std::memcmp(a, b, n) : 0; }
+void CopyBytes(uint8_t* to, const uint8_t* from, uint32_t n) noexcept {
+  if (n) std::memcpy(to, from, n);
+}
+
 bool bWriteValue(CBinaryStream& stream, const std::vector<uint8_t>& value) {
   if (value.empty()) return stream.WriteByte(0);
   return stream.WriteByte(kValuePresent) && stream.WriteInt32(uint32_t(value.size())) &&
@@ -73,11 +79,11 @@ int CItemSearchState::Compare(const uint8_t* a, uint32_t aLength, const uint8_t*
     // Over the longer of the two lengths, the shorter padded with zeros.
     const uint32_t length = std::max(aLength, bLength);
     std::vector<uint8_t> left(length, 0), right(length, 0);
-    std::memcpy(left.data(), a, aLength);
-    std::memcpy(right.data(), b, bLength);
+    CopyBytes(left.data(), a, aLength);
+    CopyBytes(right.data(), b, bLength);
     return m_collate(left.data(), right.data(), length);
   }
-  const int result = std::memcmp(a, b, std::min(aLength, bLength));
+  const int result = CompareBytes(a, b, std::min(aLength, bLength));
   if (result != 0) return result;
   return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
 }
@@ -87,9 +93,9 @@ bool CItemSearchState::bMatchesSearch(const uint8_t* key, uint32_t length) const
   if (m_mode == kSearchNone || !key) return false;
   const uint32_t searched = uint32_t(m_value.size());
   if (m_mode == kSearchExact) return Compare(key, length, m_value.data(), searched) == 0;
-  if (length >= searched) return std::memcmp(key, m_value.data(), searched) == 0;
+  if (length >= searched) return CompareBytes(key, m_value.data(), searched) == 0;
   // A shorter text key goes on with its terminator.
-  if (!m_terminator || std::memcmp(key, m_value.data(), length) != 0) return false;
+  if (!m_terminator || CompareBytes(key, m_value.data(), length) != 0) return false;
   const uint32_t rest = std::min(searched - length, m_terminator);
   for (uint32_t i = 0; i < rest; ++i)
     if (m_value[length + i] != 0) return false;
