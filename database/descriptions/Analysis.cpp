@@ -295,12 +295,6 @@ CAnalysis::~CAnalysis() {
     if (file.description) file.description->Release();
 }
 
-uint32_t CAnalysis::Release() noexcept {
-  const uint32_t left = m_uses.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 const CAnalysis::SFile* CAnalysis::pFile(const std::u16string& name) const noexcept {
   const std::u16string folded = FoldedName(name);
   for (const SFile& file : m_files)

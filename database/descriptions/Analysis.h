@@ -24,12 +24,12 @@
 // A text is a u16 count of UTF-16 units (at most 1024) and the units.
 // Nothing may follow the checksum. Versions below 1280 or above 8223 are
 // refused; temporary analysis objects open versions 1547 to 3071 only.
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "database/descriptions/AnalysisLink.h"
+#include "database/foundation/RefCounted.h"
 
 class CConnectionDescription;
 class CFileDescription;
@@ -60,7 +60,7 @@ bool bIsRefusedAnalysisVersion(uint32_t version) noexcept;
 // The version of an analysis file's header; false when it cannot be read.
 bool bReadAnalysisVersion(const char16_t* path, uint32_t* version) noexcept;
 
-class CAnalysis {
+class CAnalysis : public CRefCounted<CAnalysis> {
  public:
   // Reads the analysis file; null with the error filled when it cannot be
   // read, is damaged or has a refused version. A temporary object accepts
@@ -70,8 +70,6 @@ class CAnalysis {
   static CAnalysis* pOpenBytes(const uint8_t* bytes, size_t n, const char16_t* path, CXError* error,
                                bool temporary = false) noexcept;
 
-  void AddRef() noexcept { m_uses.fetch_add(1, std::memory_order_relaxed); }
-  uint32_t Release() noexcept;
 
   const std::u16string& Name() const noexcept { return m_name; }
   uint32_t nNumber() const noexcept { return m_number; }
@@ -98,11 +96,11 @@ class CAnalysis {
   };
   class CReader;
 
+  friend class CRefCounted<CAnalysis>;
   CAnalysis() = default;
   ~CAnalysis();
   const SFile* pFile(const std::u16string& name) const noexcept;
 
-  std::atomic<uint32_t> m_uses{1};
   std::u16string m_name;
   uint32_t m_number = 0;
   uint32_t m_version = 0;

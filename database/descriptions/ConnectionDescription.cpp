@@ -30,12 +30,6 @@ bool bStartsWithNoCase(const std::u16string& text, std::u16string_view start) {
 
 }  // namespace
 
-uint32_t CConnectionDescription::Release() noexcept {
-  const uint32_t left = m_uses.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 CConnectionDescription* CConnectionDescription::pCopy() const {
   auto* copy = new CConnectionDescription;
   copy->name = name;

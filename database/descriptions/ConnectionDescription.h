@@ -3,9 +3,10 @@
 // provider, source, user, password, database, access word and extended
 // information, with its text forms. The text used in messages never holds
 // the password; only the text handed to an access provider does.
-#include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "database/foundation/RefCounted.h"
 
 enum ProviderKind : uint32_t {
   kProviderNative = 1,
@@ -34,14 +35,12 @@ enum : uint32_t {
   kAccessReadWrite = 0xC0000000u,
 };
 
-class CConnectionDescription {
+class CConnectionDescription : public CRefCounted<CConnectionDescription> {
  public:
   CConnectionDescription() noexcept = default;
   CConnectionDescription(const CConnectionDescription&) = delete;
   CConnectionDescription& operator=(const CConnectionDescription&) = delete;
 
-  void AddRef() noexcept { m_uses.fetch_add(1, std::memory_order_relaxed); }
-  uint32_t Release() noexcept;
   CConnectionDescription* pCopy() const;
 
   std::u16string name, provider, source, user, password, database, extended;
@@ -60,10 +59,10 @@ class CConnectionDescription {
   std::u16string KeyText() const;
 
  private:
+  friend class CRefCounted<CConnectionDescription>;
   ~CConnectionDescription() = default;
   std::u16string ConnectionText(bool withPassword) const;
 
-  std::atomic<uint32_t> m_uses{1};
 };
 
 // The display name of a provider kind ("MySQL"...; "ODBC/OLEDB (provider=MSDASQL)"

@@ -17,12 +17,6 @@ CFileDescription::~CFileDescription() {
   for (CItemDescription* item : m_items) item->Release();
 }
 
-uint32_t CFileDescription::Release() noexcept {
-  const uint32_t left = m_uses.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 CFileDescription* CFileDescription::pCopy() const {
   auto* copy = new CFileDescription;
   copy->m_name = m_name;

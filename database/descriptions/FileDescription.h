@@ -4,11 +4,12 @@
 // layout of a record image (header, one has-value bit per item, the items'
 // bytes). It is reference-counted; each holder keeps one use. Items are
 // found by name ignoring case and accents, after an alias is resolved.
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "database/foundation/RefCounted.h"
 
 class CItemDescription;
 class CXError;
@@ -35,14 +36,12 @@ enum : uint32_t {
 inline constexpr uint32_t kRecordHeaderSize = 8;
 inline constexpr uint32_t kMinimumDataSize = 8;
 
-class CFileDescription {
+class CFileDescription : public CRefCounted<CFileDescription> {
  public:
   CFileDescription() noexcept = default;
   CFileDescription(const CFileDescription&) = delete;
   CFileDescription& operator=(const CFileDescription&) = delete;
 
-  void AddRef() noexcept { m_uses.fetch_add(1, std::memory_order_relaxed); }
-  uint32_t Release() noexcept;
   // A copy with one use; its items are copies.
   CFileDescription* pCopy() const;
 
@@ -108,9 +107,9 @@ class CFileDescription {
   bool bCompare(const CFileDescription& other, uint32_t parts, CXError* error) const;
 
  private:
+  friend class CRefCounted<CFileDescription>;
   ~CFileDescription();
 
-  std::atomic<uint32_t> m_uses{1};
   std::u16string m_name;
   std::u16string m_physicalName;
   std::u16string m_extension;

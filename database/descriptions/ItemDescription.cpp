@@ -15,12 +15,6 @@ CItemDescription::CItemDescription(std::u16string name, uint32_t itemType, uint3
   SetType(itemType, declaredSize);
 }
 
-uint32_t CItemDescription::Release() noexcept {
-  const uint32_t left = m_uses.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 void CItemDescription::SetType(uint32_t itemType, uint32_t declaredSize) noexcept {
   m_itemType = itemType;
   m_kind = nItemKindOfStoredType(itemType);

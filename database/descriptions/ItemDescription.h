@@ -4,10 +4,11 @@
 // the record image, key attributes (the 16-bit key word), option bits, the
 // components of a composite key and the links it takes part in. It is
 // reference-counted; the file description that holds it keeps one use.
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "database/foundation/RefCounted.h"
 
 // The 16-bit key word.
 enum : uint16_t {
@@ -40,7 +41,7 @@ struct SKeyComponent {
   uint32_t length = 0;
 };
 
-class CItemDescription {
+class CItemDescription : public CRefCounted<CItemDescription> {
  public:
   CItemDescription() noexcept = default;
   // An item of the type with its declared size (the element size follows
@@ -50,9 +51,6 @@ class CItemDescription {
   CItemDescription(const CItemDescription&) = delete;
   CItemDescription& operator=(const CItemDescription&) = delete;
 
-  void AddRef() noexcept { m_uses.fetch_add(1, std::memory_order_relaxed); }
-  // Answers the remaining uses; deletes at 0.
-  uint32_t Release() noexcept;
 
   // A copy with one use, without components and links.
   CItemDescription* pCopy() const;
@@ -115,9 +113,9 @@ class CItemDescription {
   void SetPlace(uint32_t offset, int32_t bitIndex, int32_t rank) noexcept;
 
  private:
+  friend class CRefCounted<CItemDescription>;
   ~CItemDescription() = default;
 
-  std::atomic<uint32_t> m_uses{1};
   std::u16string m_name;
   uint32_t m_itemType = 0;
   uint32_t m_kind = 0;

@@ -39,12 +39,6 @@ CRecordBuffer* CRecordBuffer::pCreate(const CFileDescription& description, IReco
 
 CRecordBuffer::~CRecordBuffer() { ReleaseAllMemos(); }
 
-uint32_t CRecordBuffer::Release() noexcept {
-  const uint32_t left = m_uses.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 void CRecordBuffer::SetAllBits() noexcept { std::fill(m_image.begin() + 8, m_image.begin() + m_headerLength, 0xFF); }
 
 uint32_t CRecordBuffer::nGetMemorySize() const noexcept {

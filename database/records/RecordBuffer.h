@@ -6,10 +6,10 @@
 // position of the stored record in its file and the stale marks of
 // computed keys. Data sources own one as their current record; items read
 // and write values only through it.
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "database/foundation/RefCounted.h"
 #include "database/foundation/SizedArray.h"
 
 class CBinaryStream;
@@ -55,7 +55,7 @@ enum : uint32_t {
   kMessageWithMemos = 0x800,
 };
 
-class CRecordBuffer {
+class CRecordBuffer : public CRefCounted<CRecordBuffer> {
  public:
   // Data size below 8 becomes 8; the image is zero except the bitmap, all
   // ones.
@@ -65,8 +65,6 @@ class CRecordBuffer {
   CRecordBuffer(const CRecordBuffer&) = delete;
   CRecordBuffer& operator=(const CRecordBuffer&) = delete;
 
-  void AddRef() noexcept { m_uses.fetch_add(1, std::memory_order_relaxed); }
-  uint32_t Release() noexcept;
 
   int64_t llGetRecordNumber() const noexcept { return m_recordNumber; }
   void SetRecordNumber(int64_t number) noexcept { m_recordNumber = number; }
@@ -169,6 +167,7 @@ class CRecordBuffer {
   virtual bool bReadFromMessage(CBinaryStream& stream, uint32_t flags);
 
  protected:
+  friend class CRefCounted<CRecordBuffer>;
   virtual ~CRecordBuffer();
   IRecordFile* pFile() const noexcept { return m_file; }
 
@@ -184,7 +183,6 @@ class CRecordBuffer {
   void SetMemoAt(uint32_t slot, IRecordMemo* memo);
   uint8_t* pSlotFlags(uint32_t slot) const noexcept;
 
-  std::atomic<uint32_t> m_uses{1};
   int64_t m_recordNumber = -1;
   int64_t m_storedPosition = -1;
   // {memo pointer (unaligned), flags byte}: 5 bytes on the 32-bit target.
