@@ -192,6 +192,34 @@ bool CRecordBuffer::bIsConvertedStale(int32_t index) const noexcept {
   return index < 0 || size_t(index) >= m_stale.size() || (m_stale[size_t(index)] & kStaleBit) != 0;
 }
 
+const std::vector<uint8_t>& CRecordBuffer::pGetConvertedValue(CItemDescription& item) {
+  const size_t index = size_t(nAssignConvertedIndex(item));
+  if (m_converted.size() <= index) m_converted.resize(index + 1);
+  std::vector<uint8_t>& value = m_converted[index];
+  if (value.empty() || (m_stale[index] & kStaleBit) || item.bIsComposite()) {
+    value.assign(item.nGetKeySize(), 0);
+    value.resize(nBuildKeyValue(item, value.data(), *this));
+    m_stale[index] &= uint8_t(~kStaleBit);
+  }
+  return value;
+}
+
+uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecordBuffer& record) {
+  if (!item.bIsComposite()) {
+    std::memcpy(key, record.pGetItemValue(item, 0), item.nItemSize());
+    return item.nItemSize();
+  }
+  uint32_t length = 0;
+  for (const SKeyComponent& part : item.Components()) {
+    if (!part.item) continue;
+    const uint32_t n = std::min(part.length, part.item->nItemSize());
+    std::memcpy(key + length, record.pGetItemValue(*part.item, 0), n);
+    std::memset(key + length + n, 0, part.length - n);
+    length += part.length;
+  }
+  return length;
+}
+
 CRecordBuffer* CRecordBuffer::pClone(uint32_t flags) const {
   auto* clone = new CRecordBuffer(m_dataSize, m_itemCount, uint32_t(m_stale.size()), m_file);
   try {

@@ -126,6 +126,10 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   void MarkConvertedStale(const CItemDescription& item) noexcept;
   void MarkAllConvertedStale() noexcept;
   bool bIsConvertedStale(int32_t index) const noexcept;
+  // The computed key of the item, built again from the image when it is
+  // missing or stale or the item is a composite key (an index is assigned
+  // on first use).
+  const std::vector<uint8_t>& pGetConvertedValue(CItemDescription& item);
   uint32_t nGetCachedCount() const noexcept { return uint32_t(m_stale.size()); }
 
   // Copies and comparison.
@@ -193,6 +197,7 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   uint32_t m_itemCount;
   std::vector<uint8_t> m_image;
   std::vector<uint8_t> m_stale;  // one byte per computed key, bit 0 stale
+  std::vector<std::vector<uint8_t>> m_converted;
 };
 
 // The record image of a query node: a record buffer with a 64-bit value
@@ -231,5 +236,9 @@ class CNodeRecordBuffer final : public CRecordBuffer {
 // -1 when the item has no value.
 int64_t llGetInt8(const CItemDescription& item, const CRecordBuffer& record) noexcept;
 void SetInt8(const CItemDescription& item, CRecordBuffer& record, int64_t value);
+// The item's key bytes built from the record: a composite key's components
+// one after the other, each over its length; another item's bytes. Answers
+// the length (the item's key size).
+uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecordBuffer& record);
 // True when the item's bytes (or has-value bits) differ in the two records.
 bool bValuesDiffer(const CItemDescription& item, const CRecordBuffer& a, const CRecordBuffer& b, int32_t element) noexcept;

@@ -450,3 +450,34 @@ TEST_F(RecordBufferTest, LoadsMemosFromTheirAddresses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertedKeys, AreBuiltFromTheImageAndKeptUntilStale) {
+  CFileDescription* file = new CFileDescription;
+  auto* name = new CItemDescription(u"Name", 2, 3);
+  auto* code = new CItemDescription(u"Code", 3, 2);
+  auto* key = new CItemDescription(u"NameCode", 2, 0, 1, kKeyComposite | kKeyUnique);
+  for (CItemDescription* item : {name, code, key}) file->AddItem(item);
+  key->AddComponent(0, name, 4);
+  key->AddComponent(1, code, 2);
+  file->FinishLayout();
+  CRecordBuffer* record = CRecordBuffer::pCreate(*file);
+  record->WriteRawValue(*name, reinterpret_cast<const uint8_t*>("ab"), 2, 0);
+  const uint8_t value[2] = {0x34, 0x12};
+  record->WriteRawValue(*code, value, 2, 0);
+  EXPECT_EQ(record->pGetConvertedValue(*key), Bytes({'a', 'b', 0, 0, 0x34, 0x12}));
+  const std::vector<uint8_t>& plain = record->pGetConvertedValue(*code);
+  EXPECT_EQ(plain, Bytes({0x34, 0x12}));
+  EXPECT_FALSE(record->bIsConvertedStale(code->nConvertedIndex()));
+  const uint8_t other[2] = {0x01, 0x00};
+  record->WriteRawValue(*code, other, 2, 0);
+  EXPECT_TRUE(record->bIsConvertedStale(code->nConvertedIndex())) << "a write makes it stale";
+  EXPECT_EQ(record->pGetConvertedValue(*code), Bytes({0x01, 0x00}));
+  EXPECT_EQ(record->pGetConvertedValue(*key), Bytes({'a', 'b', 0, 0, 0x01, 0x00})) << "a composite key is always built";
+  record->Release();
+  for (CItemDescription* item : {name, code, key}) item->Release();
+  file->Release();
+}
+
+}  // namespace
