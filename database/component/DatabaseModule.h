@@ -38,6 +38,7 @@ enum DatabaseError : uint32_t {
   kErrConnectionFailed = 72801,     // (provider, code, text)
   kErrConnectionNoReport = 72810,   // (provider)
   kErrItemSize = 71014,             // (size)
+  kErrConverter = 71051,            // (item)
   kErrBrokenMemoChain = 71404,      // (memo file)
 };
 

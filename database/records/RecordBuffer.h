@@ -17,6 +17,7 @@ class CCloneMap;
 class CFileDescription;
 class CItemDescription;
 class CStreamProxy;
+class CTypedValue;
 class IMemoAddressSource;
 class IRecordFile;
 class IRecordMemo;
@@ -118,6 +119,12 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   // with their 2-byte length, others exactly the element size. The item
   // then has a value and its computed key is stale.
   void WriteRawValue(const CItemDescription& item, const uint8_t* source, uint32_t length, uint32_t element);
+  // A typed value into the item: a null value (or an item of no size) makes
+  // it null; numerics are converted to numerics, an 8-bit text to a Unicode
+  // item's text and back; other values give their own bytes. False when a
+  // conversion is refused; a converted kind without its converter raises
+  // 71051 with the item's name.
+  bool WriteTypedValue(const CItemDescription& item, const CTypedValue& value, uint32_t element, int32_t memoSlot);
   // The memo address -1 (eight 0xFF bytes).
   void ClearMemoAddress(const CItemDescription& item) noexcept;
 

@@ -19,6 +19,8 @@
 #include "database/foundation/EngineFileStream.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "tests/common/streams/StreamTestSupport.h"
@@ -477,6 +479,50 @@ TEST(ConvertedKeys, AreBuiltFromTheImageAndKeptUntilStale) {
   EXPECT_EQ(record->pGetConvertedValue(*key), Bytes({'a', 'b', 0, 0, 0x01, 0x00})) << "a composite key is always built";
   record->Release();
   for (CItemDescription* item : {name, code, key}) item->Release();
+  file->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TypedValueWrites, GoToTheirItemsByKind) {
+  CFileDescription* file = new CFileDescription;
+  auto* text = new CItemDescription(u"Text", 2, 10);
+  auto* number = new CItemDescription(u"Number", 5, 4);
+  auto* converted = new CItemDescription(u"Choice", 42, 4);
+  for (CItemDescription* item : {text, number, converted}) file->AddItem(item);
+  CRecordBuffer* record = CRecordBuffer::pCreate(*file);
+
+  CTypedValue ansi;
+  ansi.SetAnsiText("Hello");
+  ASSERT_TRUE(record->WriteTypedValue(*text, ansi, 0, -1));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->pGetItemValue(*text, 0))), "Hello");
+  CTypedValue integer;
+  integer.SetInt32(0x12345678);
+  ASSERT_TRUE(record->WriteTypedValue(*number, integer, 0, -1));
+  EXPECT_EQ(Bytes(record->pGetItemValue(*number, 0), record->pGetItemValue(*number, 0) + 4),
+            Bytes({0x78, 0x56, 0x34, 0x12}));
+  CTypedValue null;
+  null.SetInt32(1);
+  null.SetMarkerBits(kTypeNullBit);
+  ASSERT_TRUE(record->WriteTypedValue(*number, null, 0, -1));
+  EXPECT_FALSE(record->bHasValue(*number));
+  EXPECT_EQ(record->pGetItemValue(*number, 0)[0], 0) << "a null item's bytes are zeroed";
+  try {
+    record->WriteTypedValue(*converted, integer, 0, -1);
+    ADD_FAILURE() << "no converter";
+  } catch (const _CXErrorModule7& raised) {
+    EXPECT_EQ(raised.Error().nCode, int32_t(kErrConverter));
+  }
+  // A wide text for an 8-bit item needs the machine's conversions, which
+  // a component binds when it is loaded; without them the write is refused.
+  CTypedValue wide;
+  wide.SetString(u"Wide");
+  EXPECT_FALSE(record->WriteTypedValue(*text, wide, 0, -1));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->pGetItemValue(*text, 0))), "Hello") << "unchanged";
+  record->Release();
+  for (CItemDescription* item : {text, number, converted}) item->Release();
   file->Release();
 }
 
