@@ -50,11 +50,18 @@ void CItemDescription::CopyFrom(const CItemDescription& other) {
   m_scale = other.m_scale;
   m_memberLink = other.m_memberLink;
   m_ownerLinks = other.m_ownerLinks;
+  m_links = other.m_links;
+  m_currentLink = other.m_currentLink;
+  m_collator = other.m_collator;
 }
 
 void CItemDescription::SetQualifiedName(const std::u16string& prefix) { m_name = prefix + u"_" + m_name; }
 
 bool CItemDescription::bIsMemo() const noexcept { return bIsMemoKind(m_kind); }
+
+bool CItemDescription::bIsCollatedText() const noexcept {
+  return m_kind == kKindUnicode && !(m_keyWord & (kKeyFastWideText | kKeyBinaryWideText));
+}
 
 bool CItemDescription::bIsNullable() const noexcept {
   return m_dimension == 1 && !bIsAutomaticIdentifier() && !bIsComposite() && !(m_attributes & kAttributeNotNullable);

@@ -35,6 +35,16 @@ enum : uint32_t {
 
 class CItemDescription;
 
+// Compares two key images of one length by a collation; negative, 0 or
+// positive.
+using KeyCollator = int (*)(const uint8_t* a, const uint8_t* b, uint32_t length);
+
+// A link the item takes part in: the first pair (file, item) and the second.
+struct SItemLink {
+  std::u16string firstFile, firstItem;
+  std::u16string secondFile, secondItem;
+};
+
 struct SKeyComponent {
   uint32_t flags = 0;  // the component's order flags (kKeyAscending, kKeyDescending)
   CItemDescription* item = nullptr;
@@ -109,6 +119,18 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   const std::vector<std::u16string>& OwnerLinks() const noexcept { return m_ownerLinks; }
   void AddOwnerLink(std::u16string link) { m_ownerLinks.push_back(std::move(link)); }
 
+  // The links of the item and its current one (-1 for none).
+  void AddLink(SItemLink link) { m_links.push_back(std::move(link)); }
+  void SetCurrentLink(int32_t index) noexcept { m_currentLink = index; }
+  const std::vector<SItemLink>& Links() const noexcept { return m_links; }
+  int32_t nCurrentLink() const noexcept { return m_currentLink; }
+
+  // A Unicode text key compared by collation (not a fast-sort or a
+  // binary-order text).
+  bool bIsCollatedText() const noexcept;
+  KeyCollator pGetCollation() const noexcept { return m_collator; }
+  void SetCollation(KeyCollator collator) noexcept { m_collator = collator; }
+
   // Set by the file description's layout.
   void SetPlace(uint32_t offset, int32_t bitIndex, int32_t rank) noexcept;
 
@@ -133,5 +155,8 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   int32_t m_convertedIndex = -1;
   std::vector<SKeyComponent> m_components;
   std::u16string m_memberLink;
+  std::vector<SItemLink> m_links;
+  int32_t m_currentLink = -1;
+  KeyCollator m_collator = nullptr;
   std::vector<std::u16string> m_ownerLinks;
 };

@@ -156,3 +156,56 @@ bool CItemSearchState::bReadFromStream(CBinaryStream& stream) {
   m_flags = flags;
   return bReadValue(stream, &m_value) && bReadValue(stream, &m_lower) && bReadValue(stream, &m_upper);
 }
+
+CKeyBookmark::CKeyBookmark(uint32_t size, uint32_t words, uint32_t buffer)
+    : m_size(size), m_words(words, -1), m_buffer(buffer, 0) {}
+
+CKeyBookmark* CKeyBookmark::pCreate(uint32_t physicalKind, bool computedKey, uint32_t keySize, uint32_t itemSize) {
+  switch (physicalKind) {
+    case 1:
+    case 2:
+    case 6:
+    case 13:
+    case 16:
+    case 18:
+      if (computedKey) return new CKeyBookmark(keySize + 8, 6, keySize + 8);
+      return new CKeyBookmark(itemSize, 2, 0);
+    case 3:
+    case 14:
+      return new CKeyBookmark(itemSize, 2, 0);
+    case 4:
+    case 15:
+      return new CKeyBookmark(keySize, 4, 0);
+    default:
+      return nullptr;
+  }
+}
+
+uint32_t CKeyBookmark::Release() noexcept {
+  if (--m_uses) return m_uses;
+  delete this;
+  return 0;
+}
+
+void CKeyBookmark::CopyFrom(const CKeyBookmark& other) {
+  m_size = other.m_size;
+  m_words = other.m_words;
+  m_buffer = other.m_buffer;
+}
+
+CKeyBookmark* CKeyBookmark::pCreateCopy() const {
+  auto* copy = new CKeyBookmark(m_size, 0, 0);
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+int64_t CKeyBookmark::llGetRecordNumber() const noexcept {
+  if (m_words.size() < 2) return -1;
+  return int64_t(uint64_t(uint32_t(m_words[1])) << 32 | uint32_t(m_words[0]));
+}
+
+void CKeyBookmark::SetRecordNumber(int64_t number) noexcept {
+  if (m_words.size() < 2) return;
+  m_words[0] = int32_t(uint32_t(uint64_t(number)));
+  m_words[1] = int32_t(uint32_t(uint64_t(number) >> 32));
+}

@@ -10,6 +10,35 @@
 
 class CBinaryStream;
 
+// A key bookmark: a small saved key position of a data source. Its size
+// and the number of its 32-bit record-number words (2, 4 or 6, all -1 at
+// first) follow the data source's physical kind; computed keys of kinds 1,
+// 2, 6, 13, 16 and 18 also keep a buffer of the key size + 8.
+class CKeyBookmark {
+ public:
+  // The bookmark of a key position of that physical kind, or null for a
+  // kind that has none.
+  static CKeyBookmark* pCreate(uint32_t physicalKind, bool computedKey, uint32_t keySize, uint32_t itemSize);
+  void AddRef() noexcept { ++m_uses; }
+  uint32_t Release() noexcept;
+  void CopyFrom(const CKeyBookmark& other);
+  CKeyBookmark* pCreateCopy() const;
+
+  uint32_t nSize() const noexcept { return m_size; }
+  uint32_t nWordCount() const noexcept { return uint32_t(m_words.size()); }
+  int64_t llGetRecordNumber() const noexcept;
+  void SetRecordNumber(int64_t number) noexcept;
+  std::vector<uint8_t>& Buffer() noexcept { return m_buffer; }
+
+ private:
+  CKeyBookmark(uint32_t size, uint32_t words, uint32_t buffer);
+  ~CKeyBookmark() = default;
+  uint32_t m_uses = 1;
+  uint32_t m_size;
+  std::vector<int32_t> m_words;
+  std::vector<uint8_t> m_buffer;
+};
+
 enum SearchMode : uint32_t {
   kSearchExact = 0,
   kSearchGeneric = 1,
@@ -58,6 +87,10 @@ class CItemSearchState {
   void ClearCachedPosition() noexcept { m_positionChanged = false; }
   void SaveRecordNumber() noexcept { m_savedRecordNumber = m_recordNumber; }
   void RestoreRecordNumber() noexcept { SetRecordNumber(m_savedRecordNumber); }
+  // The record number into a bookmark, and from one (marking the position
+  // changed).
+  void GetRecordNumberTo(CKeyBookmark& bookmark) const noexcept { bookmark.SetRecordNumber(m_recordNumber); }
+  void SetRecordNumberFrom(const CKeyBookmark& bookmark) noexcept { SetRecordNumber(bookmark.llGetRecordNumber()); }
 
   bool bWriteToStream(CBinaryStream& stream) const;
   // After the caller consumed the tag; false for a damaged form.
