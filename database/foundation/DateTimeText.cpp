@@ -51,6 +51,20 @@ bool bReadDateTimeText(SDateTime* out, const char16_t* text, int32_t length) noe
   return true;
 }
 
+namespace {
+
+bool bMoveDate(SDateTime* value, int32_t n, bool (*add)(int32_t*, int32_t*, int32_t*, int32_t) noexcept) noexcept {
+  int32_t day = value->date.nDay, month = value->date.nMonth, year = value->date.nYear;
+  if (!add(&day, &month, &year, n) || year < 0 || year > 0xFFFF) return false;
+  value->date = SPackedDate{uint8_t(day), uint8_t(month), uint16_t(year)};
+  return true;
+}
+
+}  // namespace
+
+bool bDateValueAddMonths(SDateTime* value, int32_t months) noexcept { return bMoveDate(value, months, bDateAddMonths); }
+bool bDateValueAddYears(SDateTime* value, int32_t years) noexcept { return bMoveDate(value, years, bDateAddYears); }
+
 bool bIsNotBefore(const SDateTime& a, const SDateTime& b) noexcept {
   const uint64_t left = uint64_t(a.date.nYear) << 40 | uint64_t(a.date.nMonth) << 32 | uint64_t(a.date.nDay) << 27 | a.nTimeMs;
   const uint64_t right = uint64_t(b.date.nYear) << 40 | uint64_t(b.date.nMonth) << 32 | uint64_t(b.date.nDay) << 27 | b.nTimeMs;

@@ -13,6 +13,10 @@ struct SUnixTm;
 // the terminator. Fewer than 16 characters, or anything else: false and
 // the empty date-time (year 0, 1 January, midnight).
 bool bReadDateTimeText(SDateTime* out, const char16_t* text, int32_t length) noexcept;
+// Adds a signed number of months (or years) to the date of a date-time,
+// the day kept within the new month; false (unchanged) out of range.
+bool bDateValueAddMonths(SDateTime* value, int32_t months) noexcept;
+bool bDateValueAddYears(SDateTime* value, int32_t years) noexcept;
 // True when a is not before b.
 bool bIsNotBefore(const SDateTime& a, const SDateTime& b) noexcept;
 // Seconds since 1970-01-01 00:00 of a broken-down local time, with the

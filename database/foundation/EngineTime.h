@@ -20,3 +20,5 @@ void UnixTimeToTm(SUnixTm* out, int64_t seconds) noexcept;
 // A new identity: the time in seconds and milliseconds (8 bytes) followed
 // by 8 random bytes.
 void MakeFileIdentity(uint8_t out[16]) noexcept;
+// A GUID of the same form (the time, then random clock and node bytes).
+inline void GenerateGuid(uint8_t out[16]) noexcept { MakeFileIdentity(out); }

@@ -53,3 +53,20 @@ TEST(DateTimeText, CountsSecondsFromALocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DateTimeText, AddsMonthsAndYearsWithinTheMonth) {
+  SDateTime value{{31, 1, 2024}, 5};
+  ASSERT_TRUE(bDateValueAddMonths(&value, 1));
+  EXPECT_EQ(value.date.nDay, 29);
+  EXPECT_EQ(value.date.nMonth, 2);
+  EXPECT_EQ(value.nTimeMs, 5u) << "the time stays";
+  ASSERT_TRUE(bDateValueAddMonths(&value, -14));
+  EXPECT_EQ(value.date.nYear, 2022);
+  EXPECT_EQ(value.date.nMonth, 12);
+  ASSERT_TRUE(bDateValueAddYears(&value, 2));
+  EXPECT_EQ(value.date.nYear, 2024);
+}
+
+}  // namespace
