@@ -37,7 +37,17 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrThreadStart, MessageOf(kErrThreadStart), kErrThreadStart, kErrorLevelError},
     {kErrNoCollation, MessageOf(kErrNoCollation), kErrNoCollation, kErrorLevelError},
     {kErrConnectionFailed, MessageOf(kErrConnectionFailed), kErrConnectionFailed, kErrorLevelError},
+    // Provider error kinds 1 to 7.
+    {kErrConnectionFailed + 1, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 1, kErrorLevelError},
+    {kErrConnectionFailed + 2, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 2, kErrorLevelError},
+    {kErrConnectionFailed + 3, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 3, kErrorLevelError},
+    {kErrConnectionFailed + 4, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 4, kErrorLevelError},
+    {kErrConnectionFailed + 5, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 5, kErrorLevelError},
+    {kErrConnectionFailed + 6, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 6, kErrorLevelError},
+    {kErrConnectionFailed + 7, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 7, kErrorLevelError},
     {kErrConnectionNoReport, MessageOf(kErrConnectionNoReport), kErrConnectionNoReport, kErrorLevelError},
+    {kErrConnectionKind8, MessageOf(kErrConnectionFailed), kErrConnectionKind8, kErrorLevelError},
+    {kErrConnectionKind10, MessageOf(kErrConnectionFailed), kErrConnectionKind10, kErrorLevelError},
 };
 
 // In ascending message number order, as the table's search needs: the

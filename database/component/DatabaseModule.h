@@ -37,6 +37,8 @@ enum DatabaseError : uint32_t {
   kErrNoCollation = 72353,
   kErrConnectionFailed = 72801,     // (provider, code, text)
   kErrConnectionNoReport = 72810,   // (provider)
+  kErrConnectionKind8 = 72815,      // (provider, code, text)
+  kErrConnectionKind10 = 72816,     // (provider, code, text)
   kErrItemSize = 71014,             // (size)
   kErrConverter = 71051,            // (item)
   kErrBrokenMemoChain = 71404,      // (memo file)
