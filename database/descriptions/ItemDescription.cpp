@@ -1,5 +1,7 @@
 #include "database/descriptions/ItemDescription.h"
 
+#include <algorithm>
+
 #include "database/descriptions/ItemTypes.h"
 
 namespace {
@@ -101,6 +103,28 @@ uint32_t CItemDescription::nGetKeySize() const noexcept {
   }
   if (m_kind == kKindBinary) return m_elementSize >= 2 ? (m_elementSize - 2) * 2 : 0;
   return nItemSize();
+}
+
+uint32_t CItemDescription::nGetBoundLength(const uint8_t* bound, int32_t length) const noexcept {
+  const uint32_t keySize = nGetKeySize();
+  if (length >= 0) return bIsMemo() ? uint32_t(length) : std::min(uint32_t(length), keySize);
+  if (!bound) return 0;
+  switch (m_kind) {
+    case kKindText: {
+      uint32_t n = 0;
+      while (n + 1 < keySize && bound[n]) ++n;
+      return n;
+    }
+    case kKindUnicode: {
+      uint32_t n = 0;
+      while (2 * n + 1 < keySize && (bound[2 * n] || bound[2 * n + 1])) ++n;
+      return 2 * n;
+    }
+    case kKindBinary:
+      return std::min<uint32_t>(uint32_t(bound[0] | bound[1] << 8), keySize);
+    default:
+      return keySize;
+  }
 }
 
 void CItemDescription::SetPlace(uint32_t offset, int32_t bitIndex, int32_t rank) noexcept {

@@ -111,6 +111,11 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   // The key size: the sum of the components for a composite key, (size - 2)
   // x 2 for the length-prefixed kind, else the item size.
   uint32_t nGetKeySize() const noexcept;
+  // The effective length of a key bound: with length -1 the 8-bit text's
+  // length (at most the key size - 1), twice a wide text's, a length-
+  // prefixed key's stored length, else the key size; a given length is
+  // capped at the key size, except for the memo kinds.
+  uint32_t nGetBoundLength(const uint8_t* bound, int32_t length) const noexcept;
 
   // The names of the links: the one arriving (member link) and those
   // leaving (owner links).

@@ -227,3 +227,36 @@ TEST(AnalysisLink, GivesRuleValuesFromTheFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ItemDescription, GivesTheLengthsOfKeyBounds) {
+  auto* text = new CItemDescription(u"T", 2, 5);        // key size 6
+  auto* wide = new CItemDescription(u"W", 39, 3);       // 8 bytes
+  auto* binary = new CItemDescription(u"B", 28, 8);     // 10 bytes, key size 16
+  auto* number = new CItemDescription(u"N", 5, 4);
+  auto* memo = new CItemDescription(u"M", 40, 0);
+  const uint8_t shortText[] = "ab";
+  const uint8_t longText[] = "abcdefgh";
+  const char16_t wideText[] = u"xy";
+  const uint8_t prefixed[] = {3, 0, 1, 2, 3};
+  const struct {
+    const CItemDescription* item;
+    const uint8_t* bound;
+    int32_t length;
+    uint32_t expected;
+  } cases[] = {
+      {text, shortText, -1, 2},
+      {text, longText, -1, 5},  // at most the key size - 1
+      {wide, reinterpret_cast<const uint8_t*>(wideText), -1, 4},
+      {binary, prefixed, -1, 3},
+      {number, prefixed, -1, 4},
+      {number, prefixed, 9, 4},   // capped at the key size
+      {text, shortText, 1, 1},
+      {memo, shortText, 100, 100}, // memo kinds keep the length given
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.item->nGetBoundLength(c.bound, c.length), c.expected) << c.item->Name().size();
+  for (CItemDescription* item : {text, wide, binary, number, memo}) item->Release();
+}
+
+}  // namespace
