@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kInfoAnalysisName = 5;
 constexpr int32_t kInfoFileName = 6;
-constexpr uint32_t kHiddenFile = 1;
 // The smallest stored forms, to check counts against the bytes there.
 constexpr size_t kSmallestConnection = 6 * 2 + 4;
 constexpr size_t kSmallestFile = 5 * 2 + 12 + 2;

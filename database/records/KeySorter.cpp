@@ -41,7 +41,13 @@ void CKeySorter::Start(int64_t expectedCount, const char16_t* folder) {
   m_expected = std::max<int64_t>(expectedCount, 0);
   SizeBuffer(m_expected, folder);
   m_scratch.reset(new uint8_t[m_entrySize]);
-  m_runs.push_back(SRun{m_buffer.get()});
+  StartRun();
+}
+
+void CKeySorter::StartRun() {
+  SRun run;
+  run.entries = m_buffer.get();
+  m_runs.push_back(std::move(run));
 }
 
 void CKeySorter::ChooseFolder(const char16_t* folder, uint64_t needed) {
@@ -112,7 +118,7 @@ uint8_t* CKeySorter::pNextSlot() {
   if (run->held == m_entriesPerRun) {
     SortRun(*run);
     WriteRun(*run);
-    m_runs.push_back(SRun{m_buffer.get()});
+    StartRun();
     run = &m_runs.back();
   }
   return run->entries + size_t(run->held++) * m_entrySize;

@@ -49,6 +49,8 @@ class CKeySorter {
   };
 
   void SizeBuffer(int64_t expectedCount, const char16_t* folder);
+  // A new run at the start of the buffer.
+  void StartRun();
   void ChooseFolder(const char16_t* folder, uint64_t needed);
   void SortRun(SRun& run);
   void WriteRun(SRun& run);

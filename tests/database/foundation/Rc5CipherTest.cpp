@@ -55,7 +55,9 @@ TEST(Rc5Cipher, ChainsBlocksAndKeepsTheLength) {
     for (uint32_t i = 0; i < n; ++i) plain[i] = uint8_t(i * 37 + 1);
     std::vector<uint8_t> bytes = plain;
     ASSERT_TRUE(cipher.Encrypt(bytes.data(), n, key.data()));
-    if (n) EXPECT_NE(bytes, plain);
+    if (n) {
+      EXPECT_NE(bytes, plain);
+    }
     ASSERT_TRUE(cipher.Decrypt(bytes.data(), n));
     EXPECT_EQ(bytes, plain);
   }

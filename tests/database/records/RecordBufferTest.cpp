@@ -365,7 +365,9 @@ TEST_F(StoredRecords, ReadsChecksRepairsAndChains) {
     ASSERT_TRUE(stream.bReadAt(int64_t(i) * size, after.data(), size, &read));
     EXPECT_EQ(after[0], c.storedFlags) << i;
     EXPECT_EQ(head, c.chained ? int64_t(i) + 100 : 7) << i;
-    if (c.chained) EXPECT_EQ(after[10], 7) << i << ": the old head in the first data bytes";
+    if (c.chained) {
+      EXPECT_EQ(after[10], 7) << i << ": the old head in the first data bytes";
+    }
     record->Release();
   }
   CRecordBuffer* record = CRecordBuffer::pCreate(*file);
