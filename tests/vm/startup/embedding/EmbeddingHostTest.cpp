@@ -224,8 +224,8 @@ TEST_F(EmbeddingHost, ATestRunStartLoadsTheControlLibraryThenTheDatabaseEngine) 
   } cases[] = {
       // Neither component's record asks for loading at start.
       {false, "", "start=0 error=0 application=0 message=\n", "", "kp200"},
-      // The control library loads; the database engine is not delivered.
-      {true, "", "start=1 error=1065 application=0 message=", "kp200nd", "kp200obj"},
+      // The control library loads, then the database engine: the start succeeds.
+      {true, "", "start=0 error=0 application=1 message=\n", "", "kp200"},
       // Without the control library the start fails before the engine.
       {true, "'\\Empty'", "start=1 error=1065 application=0 message=", "kp200obj", "kp200nd"},
   };
@@ -359,8 +359,9 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   term(attached.p());
 }
 
-// The host's window goes to the control library's application object; a
-// database context is kept by the host while the engine is not delivered.
+// The host's window goes to the control library's application object; the
+// delivered engine cannot be tied to the host's database context by the
+// machine, so that call answers 10 with the engine's number in the block.
 // Without the control library both calls answer 1 with its load error.
 TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
   Load();
@@ -370,7 +371,7 @@ TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
     const char16_t* folder;  // null: the machine's own
     uint32_t setParent;
     uint32_t setContext;
-  } cases[] = {{nullptr, 0, 0}, {empty.c_str(), 1, 1}};
+  } cases[] = {{nullptr, 0, 10}, {empty.c_str(), 1, 1}};
   using SetFn = uint32_t (*)(void*, void*);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder ? "no control library" : "the machine's folder");
@@ -392,7 +393,7 @@ TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
     }
     int databaseContext = 0;
     EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), &databaseContext), c.setContext);
-    // The engine's absence (or the control library's) is in the block.
+    // The engine's refusal (or the control library's absence) is in the block.
     EXPECT_GT(host.nError(), 0);
     Export<HandleFn>("KSEReprise")(host.p());
     EXPECT_EQ(Export<HandleFn>("KSETerm")(host.p()), 0u);
@@ -563,7 +564,7 @@ TEST_F(EmbeddingHost, AnAnalysisThatCannotOpenAnswers17) {
   ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
   ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Base.kvl"), 0u);
   EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 17u);
-  EXPECT_EQ(host.nError(), 1065) << "the engine's library is not there";
+  EXPECT_EQ(host.nError(), 3010) << "the engine publishes no database functions yet";
   EXPECT_EQ(Export<HandleFn>("nKSETermProjet")(host.p()), 13u) << "the project did not start";
   Export<HandleFn>("KSETerm")(host.p());
 }
