@@ -9,6 +9,9 @@
 
 #include "common/Export.h"
 #include "common/component/ObjGate.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
 #include "platform/Threads.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
@@ -74,7 +77,12 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
   std::u16string folder;
   bool started = false;
   try {
-    started = bComponentFolder(block, &folder) &&
+    // A folder the block names but that cannot be taken (an 8-bit path too
+    // long or not in the system code page) loads no component: the start
+    // fails with that reason, never with an empty error.
+    const bool folderTaken = bComponentFolder(block, &folder);
+    if (!folderTaken) vm->Error().SetError(VmModuleInfo(), kErrComponentLoad, u"");
+    started = folderTaken &&
               vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
               vm->bCreateMainThread() && vm->bCreateProjectObjects() &&
               vm->bLoadControlsAndEngine((vm->nStartFlags & kStartTestMode) != 0);

@@ -521,7 +521,7 @@ TEST_F(EmbeddingHost, HandlesWaitingForAFailedStartShareItsFailure) {
     for (size_t i = 0; i < hosts.size(); ++i) {
       EXPECT_EQ(results[i], 1u) << "round " << round << ", host " << i;
       EXPECT_EQ(pChannelOf(hosts[i]->p()), nullptr);
-      EXPECT_NE(hosts[i]->nError(), 0);
+      EXPECT_EQ(hosts[i]->nError(), 1065) << "the folder cannot be taken: no component loads";
       Export<void (*)(void*)>("KSEReprise")(hosts[i]->p());
     }
   }
