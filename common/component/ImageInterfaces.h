@@ -24,6 +24,8 @@ class IXStream;
 #define KP_IMAGE_UNOFFERED_LOAD(name, ...) \
   virtual CImageInterface* name(__VA_ARGS__) noexcept { return nullptr; }
 
+inline constexpr uint32_t kImageSettingsShared = 1;
+
 // Display settings attached to an image: the drawing surface a caller
 // makes through the factory and attaches before drawing. A setter answers
 // the previous value. The operations keep the appearance classes' order
@@ -42,6 +44,9 @@ class CImageSettings {
   virtual void SetCellCounts(int32_t columns, int32_t rows) noexcept = 0;
   virtual int32_t nFirstCellCount() noexcept = 0;                          // 9
   virtual int32_t nSecondCellCount() noexcept = 0;                         // 10
+  // 11: the flags; kImageSettingsShared makes cached loads hand out the
+  // cached image itself instead of a copy.
+  virtual uint32_t nFlags() noexcept { return 0; }
 
  protected:
   ~CImageSettings() = default;
@@ -156,7 +161,12 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromProviderCachedI)                                  // 15
   KP_IMAGE_UNOFFERED_LOAD(LoadFromFileCachedI, const char16_t* /*path*/, CImageSettings* /*settings*/,
                           CXError* /*error*/)  // 16
-  KP_IMAGE_UNOFFERED(SaveDibToFile)                                            // 17
+  // 17, 29: a packed bitmap written in a save kind; false when refused or
+  // when the write fails (the stream's error then reaches `error`).
+  virtual bool SaveDibToFile(const void* /*dib*/, const char16_t* /*path*/, int32_t /*kind*/, uintptr_t /*options*/,
+                             CXError* /*error*/) noexcept {
+    return false;
+  }
   KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
   KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
   KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
@@ -168,7 +178,10 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromItemProviderCachedI)                              // 26
   KP_IMAGE_UNOFFERED(LoadFromItemProviderByKeyI)                               // 27
   KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
-  KP_IMAGE_UNOFFERED(SaveDibToStream)                                          // 29
+  virtual bool SaveDibToStream(const void* /*dib*/, IXStream* /*stream*/, int32_t /*kind*/, uintptr_t /*options*/,
+                               CXError* /*error*/) noexcept {
+    return false;
+  }
   KP_IMAGE_UNOFFERED(SaveImageToStreamDefault)                                 // 30
   KP_IMAGE_UNOFFERED(LoadFromItemProviderMatchI)                               // 31
   KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32

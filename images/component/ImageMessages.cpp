@@ -10,15 +10,33 @@ namespace {
 
 // In ascending number order, as the table's search needs.
 constexpr WideMessageText kTexts[] = {
+    {309, u".pcx"},
+    {311, u".tif"},
+    {313, u".tga"},
+    {315, u".wmf"},
+    {317, u".jpg"},
+    {319, u".png"},
+    {320, u".jpeg"},
+    {322, u".gif"},
+    {499, u".bmp"},
+    {1005, u".ico"},
+    {1007, u".emf"},
+    {1009, u".wbmp"},
+    {1011, u".jbg"},
+    {1012, u".psd"},
     {kMessageJpegName, u"JPEG"},
     {kMessageIconName, u"ICO"},
     {kMessageBmpName, u"BMP"},
     {kMessageGifName, u"GIF"},
     {kMessageJpegInfo, u"%1\t%2!d!\t%3!d!\t%4!d!"},
     {kMessageNoInfo, u"No information is available on this image."},
+    {1389, u".jp2"},
+    {1867, u"The image could not be written."},
+    {1400, u".svg"},
     {kMessagePngName, u"PNG"},
     {kMessageNoImageRead, u"No image could be read from the data given."},
     {kMessageFileGaveNoImage, u"The file %1 holds no image that can be read."},
+    {5239, u".webp"},
 };
 
 }  // namespace

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "images/component/ImageMessages.h"
+#include "images/cache/ImageCache.h"
 #include "images/image/DibData.h"
 
 using platform::gdi::Rect;
 
 CImage::~CImage() {
+  if (m_cache) m_cache->Remove(this);
   if (m_pixels) m_pixels->Release();
   if (m_settings) m_settings->Release();
 }
@@ -44,6 +47,50 @@ void CImage::ReplacePixels(CDibData* pixels, bool alpha) noexcept {
   m_pixels = pixels;
   m_alpha = alpha;
   m_source = {0, 0, nCellWidth(), nCellHeight()};
+}
+
+bool CImage::bTryAddRef() noexcept {
+  int32_t count = m_references.load();
+  while (count > 0)
+    if (m_references.compare_exchange_weak(count, count + 1)) return true;
+  return false;
+}
+
+CImage* CImage::pCopy() noexcept {
+  CImage* copy = pNewEmpty();
+  if (!copy) return nullptr;
+  try {
+    copy->m_animation = m_animation;
+    copy->m_description = m_description;
+  } catch (const std::bad_alloc&) {
+    copy->Release();
+    return nullptr;
+  }
+  if (m_pixels) m_pixels->AddRef();
+  copy->m_pixels = m_pixels;
+  copy->m_dest = m_dest;
+  copy->m_source = m_source;
+  copy->m_clip = m_clip;
+  copy->m_cellColumns = m_cellColumns;
+  copy->m_cellRows = m_cellRows;
+  copy->m_ownTransparencyMode = m_ownTransparencyMode;
+  copy->m_ownTransparentColour = m_ownTransparentColour;
+  copy->m_offscreen = m_offscreen;
+  copy->m_alpha = m_alpha;
+  copy->m_alphaThresholdMode = m_alphaThresholdMode;
+  copy->m_alphaOptions = m_alphaOptions;
+  copy->m_transparentColourFlag = m_transparentColourFlag;
+  return copy;
+}
+
+void CImage::RememberCache(CImageCache* cache, const std::vector<uint8_t>* key) noexcept {
+  m_cache = cache;
+  m_cacheKey = key;
+}
+
+void CImage::ForgetCache() noexcept {
+  m_cache = nullptr;
+  m_cacheKey = nullptr;
 }
 
 const std::u16string& CImage::Description() noexcept {

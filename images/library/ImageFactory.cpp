@@ -15,7 +15,16 @@ CImageInterface* CImageFactoryObject::LoadFromMemoryI(const char16_t* name, cons
   return m_library->LoadFromMemoryI(name, data, size, error);
 }
 
+CImageInterface* CImageFactoryObject::LoadFromFileI(const char16_t* path, CXError* error) noexcept {
+  return m_library->LoadFromFileI(path, error);
+}
+
 CImageSettings* CImageFactoryObject::CreateSettings() noexcept { return m_library->CreateSettings(); }
+
+CImageInterface* CImageFactoryObject::LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
+                                                          CXError* error) noexcept {
+  return m_library->LoadFromFileCachedI(path, settings, error);
+}
 
 int32_t CImageFactoryObject::SetOutputWords(int32_t first, int32_t second) noexcept {
   return m_library->SetOutputWords(first, second);
@@ -37,4 +46,14 @@ void CImageFactoryObject::DeletingDestructor(uint32_t flags) noexcept {
   // The library keeps no pointer to a factory that is gone.
   m_library->ForgetFactory();
   delete this;
+}
+
+bool CImageFactoryObject::SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,
+                                        CXError* error) noexcept {
+  return m_library->SaveDibToFile(dib, path, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
+                                          CXError* error) noexcept {
+  return m_library->SaveDibToStream(dib, stream, kind, options, error);
 }
