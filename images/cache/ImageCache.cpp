@@ -37,7 +37,10 @@ CImageCache::CImageCache() noexcept : CHashMap(kInitialBuckets, kEntriesPerBucke
 CImageCache::~CImageCache() {
   uint32_t cursor = 0;
   uintptr_t value = 0, key = 0;
-  while (bNext(&cursor, &value, &key)) reinterpret_cast<CImage*>(value)->ForgetCache();
+  while (bNext(&cursor, &value, &key)) {
+    reinterpret_cast<CImage*>(value)->ForgetCache();
+    delete reinterpret_cast<const ImageCacheKey*>(key);
+  }
   DeleteBuckets();
 }
 
