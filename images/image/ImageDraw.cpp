@@ -1,17 +1,20 @@
-// Drawing an image into a device context: the picture's source rectangle
-// at its natural size from the destination's top-left corner (clipped to
-// the destination), or stretched over the destination (display mode 3).
+// Drawing an image into a device context: the picture's cell placed by the
+// display mode (normal, centred, stretched, tiled, proportional; see
+// DisplayModes.h), clipped to the destination and the clip rectangle.
 // Pictures with an alpha channel are blended over what the context holds;
-// pictures with a mask plane (icons) leave the context as it is where the
-// mask is set.
+// pictures with a mask plane (icons) or a transparent key colour (GIF)
+// leave the context as it is where the mask is set or the key colour
+// stands.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "images/image/DibData.h"
+#include "images/image/DisplayModes.h"
 #include "images/image/Image.h"
 #include "images/readers/PixelBuffer.h"
 #include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -21,19 +24,20 @@ using platform::gdi::Rect;
 
 namespace {
 
-constexpr uint32_t kModeMask = 0xFFFF;
 constexpr uint32_t kModeNormal = 1;
-constexpr uint32_t kModeStretched = 3;
 constexpr uint32_t kModeUnsetAlias = 100;
+constexpr int32_t kModeKeyColour = 4;
+// Tiles drawn at most in one drawing.
+constexpr size_t kMaximumTiles = 1u << 14;
 
-// The settings' display mode, 0 and 100 normalised to 1 in the settings.
-uint32_t nDrawingMode(CImageSettings& settings) noexcept {
+// The settings' display mode word, 0 and 100 normalised to 1 in the settings.
+uint32_t nDisplayWord(CImageSettings& settings) noexcept {
   const uint32_t word = settings.nDisplayMode();
   if (word == 0 || word == kModeUnsetAlias) {
     settings.SetDisplayMode(kModeNormal);
     return kModeNormal;
   }
-  return word & kModeMask;
+  return word;
 }
 
 // Where one drawing puts which part of the picture.
@@ -112,28 +116,49 @@ bool bDrawOverTarget(platform::gdi::Hdc dc, const Placement& p, Compose compose)
   return Blit(dc, p.x, p.y, p.width, p.height, canvas.hDc(), 0, 0, platform::gdi::SRCCOPY);
 }
 
+// What stays transparent: the pixels whose mask bit is set (a picture with
+// a mask plane), else the pixels of the key colour (red in the low byte;
+// none when negative).
+struct Transparency {
+  const uint8_t* mask;
+  int64_t key;
+};
+
 // The picture's pixels, as 32-bit top-down rows of its source part, where
-// its mask bit is 0; nearest sample per target pixel.
-void CopyUnmasked(uint8_t* canvas, const Placement& p, const CDibData& pixels, const uint8_t* picture) noexcept {
+// they are not transparent; nearest sample per target pixel.
+void CopyOpaquePixels(uint8_t* canvas, const Placement& p, const CDibData& pixels, const uint8_t* picture,
+                      const Transparency& transparency) noexcept {
   const size_t maskRow = (size_t(pixels.nWidth()) + 31) / 32 * 4;
   for (int32_t y = 0; y < p.height; ++y) {
     const int64_t sy = int64_t(y) * p.sourceHeight / p.height;
-    const uint8_t* mask = pixels.pMask() + size_t(pixels.nHeight() - 1 - (p.sourceY + sy)) * maskRow;
+    const uint8_t* mask =
+        transparency.mask ? transparency.mask + size_t(pixels.nHeight() - 1 - (p.sourceY + sy)) * maskRow : nullptr;
     uint8_t* out = canvas + size_t(y) * size_t(p.width) * 4;
     for (int32_t x = 0; x < p.width; ++x, out += 4) {
       const int64_t sx = int64_t(x) * p.sourceWidth / p.width;
       const int64_t column = p.sourceX + sx;
-      if (mask[column / 8] & (0x80 >> column % 8)) continue;
-      std::memcpy(out, picture + size_t(sy * p.sourceWidth + sx) * 4, 4);
+      const uint8_t* in = picture + size_t(sy * p.sourceWidth + sx) * 4;
+      if (mask && (mask[column / 8] & (0x80 >> column % 8))) continue;
+      if (!mask && (uint32_t(in[0]) << 16 | in[1] << 8 | in[2]) == transparency.key) continue;
+      std::memcpy(out, in, 4);
     }
   }
 }
 
-bool bDrawMasked(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixels) noexcept {
+bool bDrawTransparent(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixels,
+                      const Transparency& transparency) noexcept {
   const Canvas picture(dc, p.sourceWidth, p.sourceHeight);
   const Placement natural{0, 0, p.sourceWidth, p.sourceHeight, p.sourceX, p.sourceY, p.sourceWidth, p.sourceHeight};
   if (!picture.bReady() || !bDrawOpaque(picture.hDc(), natural, pixels)) return false;
-  return bDrawOverTarget(dc, p, [&](uint8_t* canvas) { CopyUnmasked(canvas, p, pixels, picture.pBits()); });
+  return bDrawOverTarget(dc, p,
+                         [&](uint8_t* canvas) { CopyOpaquePixels(canvas, p, pixels, picture.pBits(), transparency); });
+}
+
+// The part of the block inside the device context's bounds is all that
+// needs drawing; a block far outside draws nothing.
+bool bVisible(const Placement& p, const Rect& clip) noexcept {
+  return p.width > 0 && p.height > 0 && int64_t(p.x) < clip.right && int64_t(p.x) + p.width > clip.left &&
+         int64_t(p.y) < clip.bottom && int64_t(p.y) + p.height > clip.top;
 }
 
 }  // namespace
@@ -144,13 +169,35 @@ bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
   const int64_t destWidth = int64_t(m_dest.right) - m_dest.left, destHeight = int64_t(m_dest.bottom) - m_dest.top;
   if (cell.IsEmpty() || destWidth <= 0 || destHeight <= 0 || destWidth > INT32_MAX || destHeight > INT32_MAX)
     return false;
-  Placement p{m_dest.left, m_dest.top, int32_t(destWidth), int32_t(destHeight),
-              cell.left,   cell.top,   cell.Width(),        cell.Height()};
-  if (nDrawingMode(*m_settings) != kModeStretched) {
-    p.width = p.sourceWidth = std::min(p.width, p.sourceWidth);
-    p.height = p.sourceHeight = std::min(p.height, p.sourceHeight);
+  const std::vector<images::CellBlock> blocks =
+      images::PlaceCell(nDisplayWord(*m_settings), cell.Width(), cell.Height(), m_dest, kMaximumTiles);
+  if (blocks.empty()) return false;
+  // Drawing stays inside the destination and the clip rectangle.
+  Rect clip = m_dest;
+  if (!m_clip.IsEmpty()) {
+    clip.left = std::max(clip.left, m_clip.left);
+    clip.top = std::max(clip.top, m_clip.top);
+    clip.right = std::min(clip.right, m_clip.right);
+    clip.bottom = std::min(clip.bottom, m_clip.bottom);
   }
-  if (m_alpha && m_pixels->nBitsPerPixel() == 32)
-    return bDrawOverTarget(dc, p, [&](uint8_t* canvas) { Blend(canvas, p, *m_pixels); });
-  return m_pixels->pMask() ? bDrawMasked(dc, p, *m_pixels) : bDrawOpaque(dc, p, *m_pixels);
+  if (clip.IsEmpty()) return false;
+  const int32_t saved = platform::gdi::SaveDc(dc);
+  platform::gdi::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+  const bool alpha = m_alpha && m_pixels->nBitsPerPixel() == 32;
+  const Transparency transparency{m_pixels->pMask(),
+                                  m_ownTransparencyMode == kModeKeyColour ? int64_t(m_ownTransparentColour & 0xFFFFFF) : -1};
+  bool drawn = true;
+  for (const images::CellBlock& block : blocks) {
+    const Placement p{block.target.left,  block.target.top, block.target.Width(), block.target.Height(),
+                      cell.left,          cell.top,         cell.Width(),         cell.Height()};
+    if (!bVisible(p, clip)) continue;
+    if (alpha)
+      drawn = bDrawOverTarget(dc, p, [&](uint8_t* canvas) { Blend(canvas, p, *m_pixels); }) && drawn;
+    else if (transparency.mask || transparency.key >= 0)
+      drawn = bDrawTransparent(dc, p, *m_pixels, transparency) && drawn;
+    else
+      drawn = bDrawOpaque(dc, p, *m_pixels) && drawn;
+  }
+  platform::gdi::RestoreDc(dc, saved);
+  return drawn;
 }
