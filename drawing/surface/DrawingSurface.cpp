@@ -37,6 +37,8 @@ std::vector<Point> Points(const DrawPoint* points, int32_t count) {
 
 }  // namespace
 
+CDrawingSurface::CDrawingSurface() noexcept : m_gradientFill(&platform::gdi::GradientFill) {}
+
 CDrawingSurface* CDrawingSurface::pCreate() noexcept { return new (std::nothrow) CDrawingSurface; }
 
 CDrawingSurface::~CDrawingSurface() {
@@ -251,3 +253,10 @@ void CDrawingSurface::SetPen(const PenDesc& pen) noexcept {
 void CDrawingSurface::SetBrush(const BrushDesc& brush) noexcept { m_brush.SelectBrush(brush); }
 
 uint32_t CDrawingSurface::ToDeviceColour(uint32_t colour) noexcept { return nColourToRgb(colour); }
+
+void CDrawingSurface::FillGradient(const GradientDesc& gradient, const DrawRect& rect) noexcept {
+  const Hdc dc = Begin();
+  if (!dc) return;
+  ::FillGradient(*this, dc, m_gradientFill, gradient, rect);
+  End(dc);
+}

@@ -11,6 +11,7 @@
 
 #include "drawing/surface/DrawingDescriptors.h"
 #include "drawing/surface/GdiSelection.h"
+#include "drawing/surface/GradientFill.h"
 #include "platform/gdi/Records.h"
 
 class IDrawingTarget;
@@ -49,11 +50,16 @@ class CDrawingSurface {
   void SetPen(const PenDesc& pen) noexcept;
   void SetBrush(const BrushDesc& brush) noexcept;
   uint32_t ToDeviceColour(uint32_t colour) noexcept;
+  // A linear gradient of two to four colours along the descriptor's angle.
+  void FillGradient(const GradientDesc& gradient, const DrawRect& rect) noexcept;
+  // The gradient entry of the platform the surface draws with (null: the
+  // platform has none, and gradients fall back to bands or a solid fill).
+  void SetGradientFillEntry(GradientFillFn entry) noexcept { m_gradientFill = entry; }
   int32_t bQueryA() noexcept { return 1; }
   int32_t nQueryB() noexcept { return 255; }
 
  private:
-  CDrawingSurface() noexcept = default;
+  CDrawingSurface() noexcept;
   ~CDrawingSurface();
   // The draw sequence: a device context from the target (0: nothing to do).
   platform::gdi::Hdc Begin() noexcept;
@@ -68,6 +74,7 @@ class CDrawingSurface {
   std::vector<int32_t> m_savedStates;
   GdiSelection m_pen;
   GdiSelection m_brush;
+  GradientFillFn m_gradientFill;
   uint32_t* m_pixels = nullptr;  // the target's 32-bit rows, bottom-up
   int32_t m_width = 0;
   int32_t m_height = 0;
