@@ -15,8 +15,9 @@ class CDrawingGate final : public KelscriptPNT {
   KelscriptPNT* pIdentity4() noexcept override { return this; }
   KelscriptPNT* pIdentity5() noexcept override { return this; }
   void Destroy() noexcept override { delete this; }
-  // Nothing while no library object is current or no destination is
-  // current (drawing on destinations is not offered by this build).
+  // The destination's drawing ends (a refresh, the drawing switch 1; the
+  // current library object lets it go when it is its current one);
+  // nothing while no library object is current.
   void EndDrawingOn(void* destination) noexcept override;
 
   ~CDrawingGate() = default;

@@ -10,6 +10,7 @@
 #include "common/component/ComponentBase.h"
 
 class CImageFactory;
+class IDrawingDestination;
 class IXStream;
 
 // The raster mode at start: the copy mode of the two-operand raster codes.
@@ -41,8 +42,21 @@ class CDrawingLibrary final : public CComponentBase {
   CImageFactory* pImageFactory() noexcept;
 
   int32_t nRasterMode() const noexcept { return m_rasterMode; }
-  void SetRasterMode(int32_t mode) noexcept { m_rasterMode = mode; }
   int32_t nPenFlag() const noexcept { return m_penFlag; }
+  IDrawingDestination* pDestination() const noexcept { return m_destination; }
+
+  // Makes the destination current (the previous one is let go without
+  // ending it): its drawing switch (1 unless option bit 0), its settings'
+  // flags, a refresh; answers its device context when it gives direct
+  // access or option bit 4 asks, else 1 for a non-empty destination, 0
+  // for an empty or null one.
+  uint32_t BeginDrawing(IDrawingDestination* destination, uint32_t options) noexcept;
+  // Ends drawing on the destination (null: the current one): a refresh and
+  // the drawing switch 1; the current one is let go.
+  void EndDrawing(IDrawingDestination* destination) noexcept;
+  // The raster mode of later drawings (bit 8 is the pen flag; 0 is 13);
+  // nothing without a current destination.
+  void SetRasterMode(int32_t mode) noexcept;
 
   // The current library object, or null.
   static CDrawingLibrary* pCurrent() noexcept;
@@ -51,6 +65,7 @@ class CDrawingLibrary final : public CComponentBase {
   CDrawingLibrary() noexcept = default;
   ~CDrawingLibrary() = default;
 
+  IDrawingDestination* m_destination = nullptr;
   int32_t m_rasterMode = kRasterCopy;
   int32_t m_penFlag = 0;
 };
