@@ -63,7 +63,7 @@ class CImageLibrary {
 
   // Writes a packed bitmap in a save kind (`options` a bare number or a
   // record's address, as the kind takes it). To a file the path is created
-  // anew; kind 10 and the GIF kinds are refused there. A failed open or
+  // anew; kind 10 is refused there. A failed open or
   // write reports the stream's error (level 2) and answers false; a kind
   // not written answers false without an error.
   bool SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options, CXError* error) noexcept;

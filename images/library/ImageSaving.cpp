@@ -12,6 +12,7 @@
 #include "images/image/Image.h"
 #include "images/library/ImageLibrary.h"
 #include "images/writers/BmpWriter.h"
+#include "images/writers/GifWriter.h"
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PackedDib.h"
 #include "images/writers/PngWriter.h"
@@ -32,6 +33,24 @@ images::JpegOptions JpegOptionsOf(int32_t kind, uintptr_t options, bool toStream
   }
   if (options) std::memcpy(&record, reinterpret_cast<const void*>(options), sizeof record);
   if (!options || (toStream && record.size != kJpegOptionsSize)) record = images::JpegOptions{kJpegOptionsSize, kDefaultJpegQuality};
+  return record;
+}
+
+// The GIF options of a kind: a bare colour count (kind 3, no transparency)
+// or a record {colour count, transparent colour} (kind 100).
+images::GifOptions GifOptionsOf(int32_t kind, uintptr_t options, bool toStream) {
+  images::GifOptions record;
+  record.nearestTransparent = toStream;
+  if (kind == kSaveGif) {
+    record.colours = uint32_t(options);
+    record.transparentColour = 0xFF00FF;
+    return record;
+  }
+  uint32_t words[2] = {256, 0xFF00FF};
+  if (options) std::memcpy(words, reinterpret_cast<const void*>(options), sizeof words);
+  record.colours = words[0];
+  record.transparent = true;
+  record.transparentColour = words[1];
   return record;
 }
 
@@ -70,8 +89,12 @@ bool CImageLibrary::SaveDibToStream(const void* dib, IXStream* stream, int32_t k
     case kSavePng:
       written = images::bWritePngFromDib(bytes, size, *stream, PngOptionsOf(options));
       break;
+    case kSaveGif:
+    case kSaveGifWithTransparency:
+      written = images::bWriteGif(bytes, size, *stream, GifOptionsOf(kind, options, true));
+      break;
     default:
-      return false;  // another kind (GIF among them) is not written
+      return false;
   }
   if (!written) ReportWriteFailure(stream, error);
   return written;
@@ -80,7 +103,9 @@ bool CImageLibrary::SaveDibToStream(const void* dib, IXStream* stream, int32_t k
 bool CImageLibrary::SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,
                                   CXError* error) noexcept {
   const size_t size = nPackedDibBytes(dib);
-  if (kind != kSaveBmp && kind != kSaveJpeg && kind != kSaveJpegWithOptions && kind != kSavePng) return false;
+  if (kind != kSaveBmp && kind != kSaveJpeg && kind != kSaveJpegWithOptions && kind != kSavePng && kind != kSaveGif &&
+      kind != kSaveGifWithTransparency)
+    return false;
   if (!path || size == 0) return false;
   CFileStream file;
   if (!file.bOpen(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) {
@@ -93,6 +118,8 @@ bool CImageLibrary::SaveDibToFile(const void* dib, const char16_t* path, int32_t
     written = images::bWriteBmp(bytes, size, file);
   else if (kind == kSavePng)
     written = images::bWritePngFromDib(bytes, size, file, PngOptionsOf(options));
+  else if (kind == kSaveGif || kind == kSaveGifWithTransparency)
+    written = images::bWriteGif(bytes, size, file, GifOptionsOf(kind, options, false));
   else
     written = images::bWriteJpeg(bytes, size, file, JpegOptionsOf(kind, options, false), true);
   if (!written) ReportWriteFailure(&file, error);

@@ -90,10 +90,12 @@ Bytes DecodeJpeg(const Bytes& file, int* components, int* width = nullptr) {
   return pixels;
 }
 
+// 0x00RRGGBB of a pixel of 8, 24 or 32 bits (8 bits through the colour table).
 uint32_t Bgr(const CDibData& dib, int x, int y) {
   const size_t pixelBytes = size_t(dib.nBitsPerPixel()) / 8;
   const size_t rowBytes = (pixelBytes * dib.nWidth() + 3) / 4 * 4;
   const uint8_t* p = dib.pBits() + size_t(dib.nHeight() - 1 - y) * rowBytes + size_t(x) * pixelBytes;
+  if (pixelBytes == 1) p = reinterpret_cast<const uint8_t*>(&dib.pInfo()->colours[*p]);
   return uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
 }
 
@@ -272,6 +274,123 @@ TEST_F(ImageSavingTest, AnImagesOwnPixelsWriteAsPngWithTheirAlpha) {
   // The stored pixels are premultiplied (25, 50, 100, 128) and written as they stand.
   EXPECT_EQ(DecodePng(out.Held()), (std::vector<uint32_t>{0x80643219, 0xFF0000FF}));
   image->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// An 8-bit packed bitmap of `colours` table entries (grey levels i) with
+// pixels from `index(x, y)`.
+template <typename Index>
+Bytes EightBitDib(int width, int height, uint32_t colours, Index index) {
+  const uint32_t rowBytes = (uint32_t(width) + 3) / 4 * 4;
+  Bytes dib(40 + colours * 4 + rowBytes * uint32_t(height), 0);
+  PutU32(dib, 0, 40);
+  PutU32(dib, 4, uint32_t(width));
+  PutU32(dib, 8, uint32_t(height));
+  PutU16(dib, 12, 1);
+  PutU16(dib, 14, 8);
+  PutU32(dib, 32, colours);
+  for (uint32_t i = 0; i < colours; ++i) dib[40 + 4 * i] = dib[41 + 4 * i] = dib[42 + 4 * i] = uint8_t(i);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      dib[40 + colours * 4 + size_t(height - 1 - y) * rowBytes + size_t(x)] = uint8_t(index(x, y));
+  return dib;
+}
+
+// The GIF read back by the image library: the grey level of each pixel, top row first.
+std::vector<int> ReadGifGreys(CImageLibrary* library, const Bytes& gif) {
+  CImage* image = library->pLoadFromMemory(u"g.gif", gif.data(), uint32_t(gif.size()), nullptr);
+  std::vector<int> greys;
+  if (!image) return greys;
+  const CDibData& dib = *image->pPixels();
+  for (int y = 0; y < dib.nHeight(); ++y)
+    for (int x = 0; x < dib.nWidth(); ++x) greys.push_back(int(Bgr(dib, x, y) & 0xFF));
+  image->Release();
+  return greys;
+}
+
+TEST_F(ImageSavingTest, GifFilesReadBackPixelEqual) {
+  struct Row {
+    const char* what;
+    int width, height;
+    uint32_t colours;
+    int (*index)(int, int);
+    uint8_t flags, minimum;
+  } const rows[] = {
+      {"two colours", 7, 3, 2, [](int x, int y) { return (x + y) % 2; }, 0x80, 2},
+      {"200 colours", 20, 10, 200, [](int x, int y) { return (x * 10 + y) % 200; }, 0xF7, 8},
+      {"one colour, long", 5000, 1, 4, [](int, int) { return 3; }, 0x91, 2},
+      {"noise past 4096 codes", 300, 200, 256, [](int x, int y) { return (x * 7919 + y * 104729 + x * y) % 251; },
+       0xF7, 8},
+  };
+  for (const Row& row : rows) {
+    const Bytes dib = EightBitDib(row.width, row.height, row.colours, row.index);
+    Memory out;
+    ASSERT_TRUE(library->SaveDibToStream(dib.data(), &out.stream, kSaveGif, 256, nullptr)) << row.what;
+    const Bytes gif = out.Held();
+    EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF87a") << row.what;
+    EXPECT_EQ(gif[10], row.flags) << row.what;
+    const size_t tableEnd = 13 + 3 * (size_t(2) << (row.flags & 7));
+    EXPECT_EQ(gif[tableEnd], 0x2C) << row.what;
+    EXPECT_EQ(gif[tableEnd + 10], row.minimum) << row.what;
+    // The first code is the clear code at minimum + 1 bits.
+    EXPECT_EQ((gif[tableEnd + 12] | gif[tableEnd + 13] << 8) & ((1 << (row.minimum + 1)) - 1), 1 << row.minimum)
+        << row.what;
+    EXPECT_EQ(gif[gif.size() - 1], 0x3B);
+    std::vector<int> expected;
+    for (int y = 0; y < row.height; ++y)
+      for (int x = 0; x < row.width; ++x) expected.push_back(row.index(x, y));
+    EXPECT_EQ(ReadGifGreys(library, gif), expected) << row.what;
+  }
+  // 200 colours: entries past them are zero.
+  Memory out;
+  ASSERT_TRUE(library->SaveDibToStream(EightBitDib(2, 2, 200, [](int, int) { return 199; }).data(), &out.stream,
+                                       kSaveGif, 256, nullptr));
+  EXPECT_EQ(out.Held()[13 + 3 * 199], 199);
+  EXPECT_EQ(out.Held()[13 + 3 * 200], 0);
+}
+
+TEST_F(ImageSavingTest, GifTransparencyColourPicturesAndFailedWrites) {
+  const Bytes dib = EightBitDib(4, 2, 4, [](int x, int) { return x; });
+  const uint32_t present[2] = {256, 0x020202}, absent[2] = {256, 0x0000FF};
+  Memory keyed, missing;
+  ASSERT_TRUE(library->SaveDibToStream(dib.data(), &keyed.stream, kSaveGifWithTransparency, uintptr_t(present), nullptr));
+  const Bytes gif = keyed.Held();
+  EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
+  const size_t extension = 13 + 3 * 4;
+  EXPECT_EQ(gif[extension], 0x21);
+  EXPECT_EQ(gif[extension + 3], 1);
+  EXPECT_EQ(gif[extension + 6], 2) << "the transparent index";
+  // To a file only an exact colour counts: no extension for a colour not in the table.
+  const std::u16string path = Path("t.gif");
+  ASSERT_TRUE(library->SaveDibToFile(dib.data(), path.c_str(), kSaveGifWithTransparency, uintptr_t(absent), nullptr));
+  const Bytes file = Slurp(path);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 6), "GIF89a");
+  EXPECT_EQ(file[extension], 0x2C);
+
+  // A 24-bit picture of few colours keeps them exactly.
+  const Bytes colour = PackedDib(24, 5, 3);
+  Memory reduced;
+  ASSERT_TRUE(library->SaveDibToStream(colour.data(), &reduced.stream, kSaveGif, 4, nullptr));
+  CImage* image = library->pLoadFromMemory(u"c.gif", reduced.Held().data(), uint32_t(reduced.Held().size()), nullptr);
+  ASSERT_NE(image, nullptr);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Bgr(*image->pPixels(), x, y), FixtureColour(x, y, 24)) << x << "," << y;
+  image->Release();
+
+  // A write that fails inside the image data is reported, never success.
+  const Bytes noisy = EightBitDib(100, 100, 256, [](int x, int y) { return (x * 31 + y * 17) % 256; });
+  for (uint32_t allowed : {0u, 800u, 3000u}) {
+    FailingStream full(allowed);
+    CXError error(ImageModuleInfo());
+    EXPECT_FALSE(library->SaveDibToStream(noisy.data(), &full, kSaveGif, 256, &error)) << allowed;
+    EXPECT_TRUE(error.bIsError());
+  }
+  Bytes fourBits = PackedDib(4, 4, 4);
+  Memory refused;
+  EXPECT_FALSE(library->SaveDibToStream(fourBits.data(), &refused.stream, kSaveGif, 16, nullptr));
 }
 
 }  // namespace
