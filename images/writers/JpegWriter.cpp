@@ -65,20 +65,12 @@ uint32_t IndexAt(const uint8_t* row, int32_t x, uint16_t bits) {
   return row[x / 8] >> (7 - x % 8) & 1;
 }
 
-// Row `y` (from the top) as the compressor takes it: red, green, blue, or
-// one grey byte a pixel.
+// Row `y` (from the top) of a picture of 1, 4 or 8 bits as the compressor
+// takes it: red, green, blue from the table, or one grey byte a pixel.
 void FillRow(const PackedDib& dib, int32_t y, bool grey, JSAMPLE* out) {
   const uint8_t* row = dib.Row(y);
   const uint32_t tableEntries = dib.tableBytes / 4;
   for (int32_t x = 0; x < dib.width; ++x) {
-    if (dib.bits >= 24) {
-      const uint8_t* pixel = row + size_t(x) * (dib.bits / 8);
-      out[0] = pixel[2];
-      out[1] = pixel[1];
-      out[2] = pixel[0];
-      out += 3;
-      continue;
-    }
     const uint32_t index = IndexAt(row, x, dib.bits);
     if (grey) {
       *out++ = JSAMPLE(dib.bits == 1 ? (index ? 255 : 0) : dib.bits == 4 ? index * 17 : index);
@@ -106,9 +98,12 @@ bool bWriteJpeg(const uint8_t* dib, size_t size, IXStream& stream, const JpegOpt
   PackedDib layout;
   if (!bParsePackedDib(dib, size, layout)) return false;
   const bool grey = greyBelow9Bits && layout.bits <= 8;
-  const int components = grey ? 1 : 3;
+  // Rows of 24 and 32 bits go to the compressor as they stand (it reads
+  // blue, green, red itself); the others are converted row by row.
+  const bool direct = layout.bits >= 24;
+  const int components = grey ? 1 : direct ? layout.bits / 8 : 3;
   auto* job = new (std::nothrow) Job{};
-  if (!job || !bResize(job->row, size_t(layout.width) * size_t(components))) {
+  if (!job || !bResize(job->row, size_t(layout.width) * 3)) {
     delete job;
     return false;
   }
@@ -126,15 +121,16 @@ bool bWriteJpeg(const uint8_t* dib, size_t size, IXStream& stream, const JpegOpt
     job->encoder.image_width = JDIMENSION(layout.width);
     job->encoder.image_height = JDIMENSION(layout.height);
     job->encoder.input_components = components;
-    job->encoder.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    job->encoder.in_color_space = grey ? JCS_GRAYSCALE : !direct ? JCS_RGB : layout.bits == 24 ? JCS_EXT_BGR : JCS_EXT_BGRX;
     jpeg_set_defaults(&job->encoder);
     jpeg_set_quality(&job->encoder, std::clamp(options.quality, 1, 100), TRUE);
     if (options.flags & kJpegProgressive) jpeg_simple_progression(&job->encoder);
     if (options.flags & kJpegGreyscale) jpeg_set_colorspace(&job->encoder, JCS_GRAYSCALE);
     jpeg_start_compress(&job->encoder, TRUE);
     for (int32_t y = 0; y < layout.height; ++y) {
-      FillRow(layout, y, grey, job->row.data());
-      JSAMPROW rows[1] = {job->row.data()};
+      // The compressor only reads the caller's rows.
+      JSAMPROW rows[1] = {direct ? const_cast<JSAMPLE*>(layout.Row(y)) : job->row.data()};
+      if (!direct) FillRow(layout, y, grey, job->row.data());
       jpeg_write_scanlines(&job->encoder, rows, 1);
     }
     jpeg_finish_compress(&job->encoder);
