@@ -180,4 +180,23 @@ TEST_F(DisplayDrawingTest, AGifsTransparentColourLeavesTheTargetAsItWas) {
   EXPECT_EQ(image->Release(), 0);
 }
 
+TEST_F(DisplayDrawingTest, MaskedPicturesOfEveryDepthShowTheirColourWhereTheMaskIsClear) {
+  // 16-bit rows of zeros are black; the other depths show the fixture colours.
+  for (int bits : {1, 4, 8, 16, 24, 32}) {
+    CImage* image = Load(MakeIcon({MakeIconDib(bits, 4, 3)}), u"i.ico");
+    ASSERT_NE(image, nullptr) << bits;
+    Target target;
+    settings->SetDisplayMode(kDisplayNormal);
+    const Rect dest{2, 2, 10, 8};
+    image->SetDestRect(&dest);
+    ASSERT_TRUE(image->bDraw(target.dc)) << bits;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint32_t expected = IconMaskBit(x, y) ? 0xFFFFFFu : bits == 16 ? 0u : FixtureColour(x, y, bits);
+        EXPECT_EQ(target.At(2 + x, 2 + y), expected) << bits << " bits at " << x << "," << y;
+      }
+    EXPECT_EQ(image->Release(), 0);
+  }
+}
+
 }  // namespace
