@@ -3,12 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/binarystream/BinaryStream.h"
+#include "common/component/NamesBlockWriter.h"
 
 namespace {
-
-constexpr uint8_t kFrontMarker[8] = {'K', 'P', 'N', 'A', 'M', 'E', 'S', 0x01};
-constexpr uint8_t kBackMarker[8] = {'K', 'P', 'N', 'A', 'M', 'E', 'N', 'D'};
 
 struct Name {
   uint32_t number;
@@ -40,51 +37,20 @@ constexpr Name kNames[] = {
     {100, u"Element"},
 };
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
-}
-
-std::vector<uint8_t> BuildOpened() {
-  std::vector<uint8_t> head(4 + 4 * kDrawingNameCount);
-  std::vector<uint8_t> data;
-  PutU32(head, 0, kDrawingNameCount);
-  size_t next = 0;
-  for (uint32_t number = 1; number <= kDrawingNameCount; ++number) {
-    PutU32(head, 4 * number, uint32_t(data.size()));
-    if (next < std::size(kNames) && kNames[next].number == number) {
-      for (uint8_t column = 1; column <= 3; ++column) {
-        data.insert(data.end(), {column, column, column, 0});
-        for (char16_t unit : kNames[next].name) data.insert(data.end(), {uint8_t(unit), uint8_t(unit >> 8)});
-        data.insert(data.end(), {0, 0});
-      }
-      ++next;
-    }
-    data.push_back(0);
-  }
-  head.insert(head.end(), data.begin(), data.end());
-  return head;
-}
-
-std::vector<uint8_t> BuildSealed() {
-  const std::vector<uint8_t> opened = BuildOpened();
-  CBinaryStream stream;
-  if (!stream.Init(1, 0, 0, 0, nullptr) || !stream.WriteBytes(opened.data(), uint32_t(opened.size())) ||
-      !stream.Encode())
-    return {};
-  std::vector<uint8_t> sealed(kFrontMarker, kFrontMarker + 8);
-  sealed.resize(12);
-  PutU32(sealed, 8, stream.nSize());
-  sealed.insert(sealed.end(), stream.pData(), stream.pData() + stream.nSize());
-  sealed.insert(sealed.end(), kBackMarker, kBackMarker + 8);
-  return sealed;
-}
-
 }  // namespace
 
 std::span<const uint8_t> DrawingNamesBlock() noexcept {
   static const std::vector<uint8_t> sealed = [] {
     try {
-      return BuildSealed();
+      CNamesBlockWriter writer(kDrawingNameCount);
+      for (uint32_t number = 1, next = 0; number <= kDrawingNameCount; ++number) {
+        writer.NextNumber();
+        if (next < std::size(kNames) && kNames[next].number == number) {
+          for (uint8_t column = 0; column < 3; ++column) writer.AddName(column, kNames[next].name);
+          ++next;
+        }
+      }
+      return writer.Sealed();
     } catch (...) {
       return std::vector<uint8_t>{};
     }

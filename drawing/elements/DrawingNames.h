@@ -1,5 +1,5 @@
 #pragma once
-// The names block of the drawing component: the names of its 47
+// The names block of the drawing component (written by CNamesBlockWriter): the names of its 47
 // functions, 22 constants and the properties of its colour and palette
 // types, in the sealed form the virtual machine opens:
 //   "KPNAMES\x01", u32 payload length, payload, "KPNAMEND"

@@ -11,7 +11,9 @@
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
+#include "common/binarystream/BinaryStream.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/types/dictionary/NamesBlock.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -66,6 +68,27 @@ TEST_F(DrawingThroughTheManager, ComponentSixtyOneLoadsAndHandsOutItsObjects) {
   EXPECT_EQ(info(34, 0), 47u);
   EXPECT_EQ(info(24, 0), 22u);
   EXPECT_EQ(info(5, 0), 0u);
+  // The machine opens the names block and finds the names by number.
+  CBinaryStream opened;
+  ASSERT_TRUE(bOpenNamesBlock(reinterpret_cast<const uint8_t*>(info(40, 0)), uint32_t(info(41, 0)), opened));
+  const uint8_t* block = opened.pData();
+  EXPECT_EQ(nNamesBlockCount(block, opened.nSize()), 100u);
+  struct Row {
+    uint32_t number;
+    std::u16string name;
+  } const rows[] = {{10, u"DrawLine"}, {47, u"DrawFormattedText"}, {48, u"pixRed"}, {88, u"Value"}, {100, u"Element"}};
+  for (const Row& row : rows) {
+    std::vector<SNamesBlockItem> items;
+    ASSERT_TRUE(bReadNamesBlockItems(block, opened.nSize(), row.number, items)) << row.number;
+    ASSERT_EQ(items.size(), 3u) << row.number;
+    std::u16string name(items[0].length, u'\0');
+    for (uint32_t i = 0; i < items[0].length; ++i) name[i] = char16_t(items[0].text[2 * i] | items[0].text[2 * i + 1] << 8);
+    EXPECT_EQ(name, row.name);
+    EXPECT_EQ(items[1].column, 1);
+  }
+  std::vector<SNamesBlockItem> none;
+  ASSERT_TRUE(bReadNamesBlockItems(block, opened.nSize(), 75, none));
+  EXPECT_TRUE(none.empty());
   // The component exports no proxy declarations nor the extended query.
   EXPECT_EQ(platform::GetModuleExport(module, "pQueryProxyEx"), nullptr);
   EXPECT_EQ(platform::GetModuleExport(module, "DeclareProxy"), nullptr);
