@@ -17,6 +17,7 @@
 #include "images/library/ImageExtensions.h"
 #include "images/library/ImageLibrary.h"
 #include "platform/DevicePaths.h"
+#include "tests/images/DeviceRootTest.h"
 #include "tests/images/ImageFixtures.h"
 
 namespace {
@@ -35,28 +36,7 @@ TEST(ImageExtensionsTest, ExtensionsGiveTheirKindsWithOrWithoutTheDot) {
   EXPECT_EQ(images::ExtensionOf(u"\\a.b\\picture"), u"");
 }
 
-class ImageCacheTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("kp-image-cache-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    platform::SetDeviceRoot(root.string());
-  }
-  void TearDown() override {
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root);
-    EXPECT_EQ(library->Release(), 0);
-  }
-  std::u16string Write(const char* name, const Bytes& bytes) {
-    std::ofstream(root / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        std::streamsize(bytes.size()));
-    return u"\\" + std::filesystem::path(name).u16string();
-  }
-
-  CImageLibrary* library = CImageLibrary::pCreate();
-  std::filesystem::path root;
-};
+using ImageCacheTest = DeviceRootTest;
 
 TEST_F(ImageCacheTest, FilesAreRecognisedByExtensionThenContent) {
   const Bytes gif = GifFile(2, 2, {0, 0xFF0000}).Image(0, 0, 2, 2, Bytes(4, 1), {0, 0x00FF00}).End();

@@ -22,6 +22,7 @@
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PngWriter.h"
 #include "platform/DevicePaths.h"
+#include "tests/images/DeviceRootTest.h"
 #include "tests/images/ImageFixtures.h"
 
 namespace {
@@ -99,29 +100,7 @@ uint32_t Bgr(const CDibData& dib, int x, int y) {
   return uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
 }
 
-class ImageSavingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("kp-image-saving-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    platform::SetDeviceRoot(root.string());
-  }
-  void TearDown() override {
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root);
-    EXPECT_EQ(library->Release(), 0);
-  }
-  // The device path of a file at the device root.
-  std::u16string Path(const char* name) { return u"\\" + std::filesystem::path(name).u16string(); }
-  Bytes Slurp(const std::u16string& path) {
-    std::ifstream in(root / std::filesystem::path(path.substr(1)), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-
-  CImageLibrary* library = CImageLibrary::pCreate();
-  std::filesystem::path root;
-};
+using ImageSavingTest = DeviceRootTest;
 
 TEST_F(ImageSavingTest, BmpFilesOfEveryDepthReadBackPixelEqual) {
   struct Row {
