@@ -53,6 +53,13 @@ struct BrushDesc {
   uint32_t alpha = 255;
 };
 
+// How a copy of an area blends (this surface copies plainly).
+struct BlendDesc {
+  uint32_t size = 12;
+  uint32_t value = 0;
+  uint32_t alpha = 255;
+};
+
 // The pen's style once its colour and width are taken into account: none
 // for a transparent colour or a width below 1.
 int32_t nEffectivePenStyle(const PenDesc& pen) noexcept;

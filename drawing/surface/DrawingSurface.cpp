@@ -9,6 +9,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
 
 using namespace platform::gdi;
 
@@ -111,9 +112,10 @@ void CDrawingSurface::DrawRectangleOutline(const PenDesc& pen, const DrawRect& r
 
 void CDrawingSurface::DrawRectangle(const BrushDesc& brush, const PenDesc* pen, const DrawRect& rect) noexcept {
   if (pen) {
-    // This platform keeps left-to-right layouts: the outline is never mirrored.
     WithPenAndBrush(&brush, pen, [&](Hdc dc) {
-      platform::gdi::DrawRectangle(dc, rect.x, rect.y, rect.x + rect.width + 1, rect.y + rect.height + 1);
+      // A mirrored layout starts the outline one pixel further left.
+      const int32_t left = nGetMirrorMode(dc) != 0 ? rect.x - 1 : rect.x;
+      platform::gdi::DrawRectangle(dc, left, rect.y, rect.x + rect.width + 1, rect.y + rect.height + 1);
     });
     return;
   }
@@ -259,4 +261,59 @@ void CDrawingSurface::FillGradient(const GradientDesc& gradient, const DrawRect&
   if (!dc) return;
   ::FillGradient(*this, dc, m_gradientFill, gradient, rect);
   End(dc);
+}
+
+void CDrawingSurface::DrawRoundRectOutline(const PenDesc& pen, const DrawRect& rect, int32_t corner) noexcept {
+  DrawRoundRect(Hollow(), &pen, rect, corner);
+}
+
+void CDrawingSurface::DrawCurve(const PenDesc& pen, const DrawPoint*, int32_t) noexcept {
+  WithPenAndBrush(nullptr, &pen, [](Hdc) {});
+}
+
+void CDrawingSurface::FillTriangleGradient(const DrawPoint* points, const uint32_t* colours) noexcept {
+  if (!points || !colours) return;
+  uint32_t device[3];
+  for (int i = 0; i < 3; ++i) device[i] = nColourToRgb(colours[i]);
+  if (!m_gradientFill) {
+    uint32_t average = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      average |= ((device[0] >> shift & 0xFF) + (device[1] >> shift & 0xFF) + (device[2] >> shift & 0xFF)) / 3
+                 << shift;
+    DrawPolygon({nullptr, 24, kBrushSolid, 6, average, 255}, nullptr, points, 3);
+    return;
+  }
+  const Hdc dc = Begin();
+  if (!dc) return;
+  TriVertex vertices[3];
+  for (int i = 0; i < 3; ++i)
+    vertices[i] = {points[i].x, points[i].y, uint16_t((device[i] & 0xFF) << 8), uint16_t((device[i] >> 8 & 0xFF) << 8),
+                   uint16_t((device[i] >> 16 & 0xFF) << 8), 0};
+  const GradientTriangle mesh{0, 1, 2};
+  m_gradientFill(dc, vertices, 3, &mesh, 1, GRADIENT_FILL_TRIANGLE);
+  End(dc);
+}
+
+void CDrawingSurface::CopyArea(IDrawingTarget* source, DrawPoint from, const DrawRect& to, const BlendDesc&) noexcept {
+  const Hdc dc = Begin();
+  if (!dc) return;
+  if (const Hdc sourceDc = source ? source->GetDrawDC() : 0) {
+    Blit(dc, to.x, to.y, to.width, to.height, sourceDc, from.x, from.y, SRCCOPY);
+    source->ReleaseDrawDC(sourceDc);
+  }
+  End(dc);
+}
+
+void CDrawingSurface::CopyAreaDefault(IDrawingTarget* source, DrawPoint from, const DrawRect& to,
+                                      uint32_t value) noexcept {
+  CopyArea(source, from, to, BlendDesc{12, value, 255});
+}
+
+double CDrawingSurface::dPixelsPerMillimetre(bool horizontal) noexcept {
+  const Hdc dc = Begin();
+  if (!dc) return 0;
+  const int32_t pixels = DeviceCaps(dc, horizontal ? HORZRES : VERTRES);
+  const int32_t millimetres = DeviceCaps(dc, horizontal ? HORZSIZE : VERTSIZE);
+  End(dc);
+  return millimetres == 0 ? 0 : double(pixels) / millimetres;
 }

@@ -38,6 +38,20 @@ class CDrawingSurface {
   void DrawPolygon(const BrushDesc& brush, const PenDesc* pen, const DrawPoint* points, int32_t count) noexcept;
   void DrawPolyline(const PenDesc& pen, const DrawPoint* points, int32_t count) noexcept;
   void DrawRoundRect(const BrushDesc& brush, const PenDesc* pen, const DrawRect& rect, int32_t corner) noexcept;
+  void DrawRoundRectOutline(const PenDesc& pen, const DrawRect& rect, int32_t corner) noexcept;
+  // The pen is selected and the points taken, but curves are not drawn here.
+  void DrawCurve(const PenDesc& pen, const DrawPoint* points, int32_t count) noexcept;
+  // A triangle shaded between the colours of its corners; without the
+  // platform's gradient entry, filled with their average.
+  void FillTriangleGradient(const DrawPoint* points, const uint32_t* colours) noexcept;
+  // Copies the source target's pixels from `from` into the rectangle (the
+  // blend is not used here).
+  void CopyArea(IDrawingTarget* source, DrawPoint from, const DrawRect& to, const BlendDesc& blend) noexcept;
+  void CopyAreaDefault(IDrawingTarget* source, DrawPoint from, const DrawRect& to, uint32_t value) noexcept;
+  // Device pixels per millimetre across (`horizontal`) or down; 0 when unknown.
+  double dPixelsPerMillimetre(bool horizontal) noexcept;
+  // 0: the layout is left to right (this platform has no mirrored layouts).
+  static int32_t nGetMirrorMode(platform::gdi::Hdc dc) noexcept { return 0; }
   // One pixel of the pen's colour (nothing for a pen of style none).
   void DrawPixel(const PenDesc& pen, DrawPoint point) noexcept;
   // The pixel as {blue, green, red, 255}; false outside the picture or

@@ -160,4 +160,35 @@ TEST(DrawingSurfaceTest, AnUnattachedSurfaceDrawsNothingAndClipsNarrow) {
   EXPECT_EQ(drawn.canvas.At(5, 5), kBluePixel) << "the clip went with the restored state";
 }
 
+TEST(DrawingSurfaceTest, TrianglesCopiesRoundOutlinesAndResolution) {
+  const DrawPoint triangle[3] = {{0, 0}, {11, 0}, {0, 11}};
+  const uint32_t colours[3] = {kRedValue, kRedValue, kBlueValue};
+  {
+    Surface averaged;
+    averaged.surface->SetGradientFillEntry(nullptr);
+    averaged.surface->FillTriangleGradient(triangle, colours);
+    EXPECT_EQ(averaged.canvas.At(2, 2), 0xAA0055u) << "two reds and a blue, each channel / 3";
+    EXPECT_EQ(averaged.canvas.At(10, 10), kWhite);
+  }
+  {
+    Surface shaded;
+    shaded.surface->FillTriangleGradient(triangle, colours);
+    EXPECT_GT(shaded.canvas.At(0, 0) >> 16, 200u) << "red at its corner";
+    EXPECT_GT(shaded.canvas.At(0, 9) & 0xFF, 150u) << "blue towards its corner";
+    EXPECT_EQ(shaded.canvas.At(10, 10), kWhite);
+  }
+  Surface target, source;
+  source.surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kBlueValue, 255}, nullptr, {0, 0, 3, 3});
+  CDCTarget from(source.canvas.dc);
+  target.surface->CopyAreaDefault(&from, {1, 1}, {5, 5, 3, 3}, 0);
+  EXPECT_EQ(target.canvas.At(5, 5), kBluePixel);
+  EXPECT_EQ(target.canvas.At(6, 6), kBluePixel);
+  EXPECT_EQ(target.canvas.At(7, 7), kWhite) << "(3, 3) of the source is white";
+  target.surface->DrawRoundRectOutline({56, kPenSolid, 1, kRedValue}, {0, 0, 5, 5}, 2);
+  EXPECT_EQ(target.canvas.At(2, 0), kRedPixel);
+  EXPECT_EQ(target.canvas.At(2, 2), kWhite) << "hollow inside";
+  EXPECT_EQ(CDrawingSurface::nGetMirrorMode(target.canvas.dc), 0);
+  EXPECT_GE(target.surface->dPixelsPerMillimetre(true), 0.0);
+}
+
 }  // namespace
