@@ -57,3 +57,7 @@ bool CImageFactoryObject::SaveDibToStream(const void* dib, IXStream* stream, int
                                           CXError* error) noexcept {
   return m_library->SaveDibToStream(dib, stream, kind, options, error);
 }
+
+CImageInterface* CImageFactoryObject::LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept {
+  return m_library->LoadFromStreamI(stream, mode, error);
+}

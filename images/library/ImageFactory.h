@@ -13,6 +13,7 @@ class CImageFactoryObject final : public CImageFactory {
   int32_t AddRef() noexcept override;
   int32_t Release() noexcept override;
   void* pLibrary() noexcept override;
+  CImageInterface* LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept override;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                    CXError* error) noexcept override;
   CImageInterface* LoadFromFileI(const char16_t* path, CXError* error) noexcept override;

@@ -88,6 +88,24 @@ CImage* CImageLibrary::pLoadFromMemory(const char16_t* name, const void* data, u
   return pReadImage(static_cast<const uint8_t*>(data), size, kLoadModeMemory, false, error, name);
 }
 
+CImage* CImageLibrary::pLoadFromStream(IXStream* stream, uint32_t mode, CXError* error) noexcept {
+  if (!stream) return nullptr;
+  const int64_t length = stream->nGetLength();
+  std::vector<uint8_t> bytes;
+  uint32_t got = 0;
+  if (length < 0 || uint64_t(length) > UINT32_MAX || !images::bResize(bytes, size_t(length)) ||
+      (length > 0 && (!stream->bReadAt(0, bytes.data(), uint32_t(length), &got) || got != length))) {
+    if (stream->pGetError() && stream->pGetError()->bIsError()) m_error->Assign(stream->pGetError());
+    RecordImageError(error, kErrorNoImage);
+    return nullptr;
+  }
+  return pReadImage(bytes.data(), bytes.size(), mode, false, error, stream->pszPath());
+}
+
+CImageInterface* CImageLibrary::LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromStream(stream, mode, error));
+}
+
 CImage* CImageLibrary::pLoadFromFile(const char16_t* path, CXError* error) noexcept {
   std::vector<uint8_t> bytes;
   if (!bOpenFile(path, bytes, error)) return nullptr;

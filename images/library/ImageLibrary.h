@@ -49,6 +49,10 @@ class CImageLibrary {
 
   CImage* pLoadFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
+  // The core loader: the stream's bytes (read whole from its start) in a
+  // load mode, recognised by the stream's name and content.
+  CImage* pLoadFromStream(IXStream* stream, uint32_t mode, CXError* error) noexcept;
+  CImageInterface* LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept;
   // A file read whole and recognised by its extension, then its content; a
   // file that opened but gave no image adds message 4684 with its path to
   // `error`.

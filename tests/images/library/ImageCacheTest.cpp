@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/streams/MemoryStream.h"
 #include "images/component/ImageModule.h"
 #include "images/image/Image.h"
 #include "images/image/ImageSettings.h"
@@ -111,6 +112,24 @@ TEST_F(ImageCacheTest, ImagesOutlivingTheirLibraryLeaveNoDanglingCache) {
   EXPECT_EQ(other->Release(), 0);
   EXPECT_EQ(image->pCacheKey(), nullptr);
   EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageCacheTest, StreamsAreReadWholeAndRecognisedByTheirNameAndContent) {
+  const Bytes png = MakePng(PNG_FORMAT_RGB, 3, 2, Bytes(18, 9).data());
+  CMemoryStream named;
+  ASSERT_TRUE(named.bOpen(u"picture.jpg", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, 0, nullptr));
+  uint32_t written = 0;
+  ASSERT_TRUE(named.bWrite(png.data(), uint32_t(png.size()), &written));
+  CImageInterface* image = library->LoadFromStreamI(&named, kLoadModeMemory, nullptr);
+  ASSERT_NE(image, nullptr) << "the extension says JPEG, the content PNG";
+  EXPECT_EQ(image->nKind(), 8);
+  EXPECT_EQ(image->Release(), 0);
+  CMemoryStream empty;
+  ASSERT_TRUE(empty.bOpen(u"none.png", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, 0, nullptr));
+  CXError error(ImageModuleInfo());
+  EXPECT_EQ(library->pLoadFromStream(&empty, kLoadModeMemory, &error), nullptr);
+  EXPECT_TRUE(error.bIsError());
+  EXPECT_EQ(library->pLoadFromStream(nullptr, kLoadModeMemory, nullptr), nullptr);
 }
 
 }  // namespace
