@@ -68,7 +68,8 @@ class CImageInterface {
   KP_IMAGE_UNOFFERED(SetCurrentCell)                                           // 10
   virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
   KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
-  KP_IMAGE_UNOFFERED(hDeviceBitmap)                                            // 13
+  // 13: the picture as a device bitmap the image keeps (0 without pixels).
+  virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
   KP_IMAGE_UNOFFERED(DescriptionText)                                          // 15
   KP_IMAGE_UNOFFERED(AnimationStep)                                            // 16

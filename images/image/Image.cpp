@@ -1,6 +1,7 @@
 #include "images/image/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -8,10 +9,16 @@
 #include "images/component/ImageMessages.h"
 #include "images/cache/ImageCache.h"
 #include "images/image/DibData.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
 
 using platform::gdi::Rect;
 
 CImage::~CImage() {
+  ReleaseBitmap();
   if (m_cache) m_cache->Remove(this);
   if (m_pixels) m_pixels->Release();
   if (m_settings) m_settings->Release();
@@ -43,6 +50,7 @@ bool CImage::bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t
 }
 
 void CImage::ReplacePixels(CDibData* pixels, bool alpha) noexcept {
+  ReleaseBitmap();
   if (m_pixels) m_pixels->Release();
   m_pixels = pixels;
   m_alpha = alpha;
@@ -91,6 +99,34 @@ void CImage::RememberCache(CImageCache* cache, const std::vector<uint8_t>* key) 
 void CImage::ForgetCache() noexcept {
   m_cache = nullptr;
   m_cacheKey = nullptr;
+}
+
+void CImage::ReleaseBitmap() noexcept {
+  if (m_bitmap) platform::gdi::DeleteObject(m_bitmap);
+  m_bitmap = 0;
+}
+
+platform::gdi::Hgdi CImage::hGetBitmap() noexcept {
+  using namespace platform::gdi;
+  if (m_bitmap || !m_pixels || !m_pixels->bHasBits()) return m_bitmap;
+  const int32_t width = m_pixels->nWidth(), height = std::abs(m_pixels->nHeight());
+  BitmapInfo info{};
+  const uint16_t bits = m_pixels->nBitsPerPixel() == 32 ? 32 : 24;
+  info.header = {sizeof(BitmapInfoHeader), width, height, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
+  void* rows = nullptr;
+  const Hdc dc = CreateMemoryDc(0);
+  const Hgdi bitmap = dc ? CreateDibSection(dc, &info, DIB_RGB_COLORS, &rows) : 0;
+  if (bitmap && rows) {
+    const Hgdi old = SelectObject(dc, bitmap);
+    // Pictures of fewer bits are redrawn into the 24-bit rows.
+    if (StretchDibBits(dc, 0, 0, width, height, 0, 0, width, height, m_pixels->pBits(), m_pixels->pInfo(),
+                       DIB_RGB_COLORS, SRCCOPY) != 0)
+      m_bitmap = bitmap;
+    SelectObject(dc, old);
+  }
+  if (bitmap && !m_bitmap) DeleteObject(bitmap);
+  if (dc) DeleteDc(dc);
+  return m_bitmap;
 }
 
 const std::u16string& CImage::Description() noexcept {

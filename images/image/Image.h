@@ -61,6 +61,10 @@ class CImage : public CImageInterface {
   int32_t nCellHeight() noexcept override;
   bool bDraw(platform::gdi::Hdc dc) noexcept override;
   CImageSettings* pSettings() noexcept override;
+  uintptr_t hDeviceBitmap() noexcept override { return hGetBitmap(); }
+  // The device bitmap of the picture (24 or 32 bits a pixel), built on the
+  // first request and kept until the pixels change; 0 without pixels.
+  platform::gdi::Hgdi hGetBitmap() noexcept;
   int32_t SetOffscreenComposition(int32_t flag) noexcept override;
   void GetDestRect(platform::gdi::Rect* rect) noexcept override;
   void GetClipRect(platform::gdi::Rect* rect) noexcept override;
@@ -100,6 +104,7 @@ class CImage : public CImageInterface {
   // Shows other pixels (the image takes the reference): the source becomes
   // their first cell.
   void ReplacePixels(CDibData* pixels, bool alpha) noexcept;
+  void ReleaseBitmap() noexcept;
   void SetGrid(int32_t columns, int32_t rows) noexcept;
   void SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept;
   void SetTransparentColourFlag(bool flag) noexcept { m_transparentColourFlag = flag; }
@@ -127,6 +132,7 @@ class CImage : public CImageInterface {
   uint32_t m_ownTransparentColour = 0xFF00FF;
   int32_t m_ownerWords[2] = {-1, -1};
   CDibData* m_pixels = nullptr;
+  platform::gdi::Hgdi m_bitmap = 0;
   int32_t m_offscreen = 1;
   int32_t m_alpha = 0;
   int32_t m_alphaThresholdMode = 0;

@@ -199,4 +199,32 @@ TEST_F(DisplayDrawingTest, MaskedPicturesOfEveryDepthShowTheirColourWhereTheMask
   }
 }
 
+TEST_F(DisplayDrawingTest, TheDeviceBitmapHoldsThePictureAndGoesWithTheImage) {
+  const size_t objects = platform::gdi::LiveObjectCount();
+  CImage* image = Load(MakeBmp(8, 5, 3), u"a.bmp");
+  ASSERT_NE(image, nullptr);
+  const platform::gdi::Hgdi bitmap = image->hGetBitmap();
+  ASSERT_NE(bitmap, 0u);
+  EXPECT_EQ(image->hDeviceBitmap(), bitmap) << "kept";
+  platform::gdi::BitmapRecord record{};
+  ASSERT_EQ(platform::gdi::ObjectInfo(bitmap, sizeof record, &record), int32_t(sizeof record));
+  EXPECT_EQ(record.bitsPixel, 24);
+  const platform::gdi::Hdc dc = platform::gdi::CreateMemoryDc(0);
+  const platform::gdi::Hgdi old = platform::gdi::SelectObject(dc, bitmap);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const uint32_t c = platform::gdi::GetPixel(dc, x, y);
+      EXPECT_EQ((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF), FixtureColour(x, y, 8)) << x << "," << y;
+    }
+  platform::gdi::SelectObject(dc, old);
+  platform::gdi::DeleteDc(dc);
+  EXPECT_EQ(image->Release(), 0);
+  EXPECT_EQ(platform::gdi::LiveObjectCount(), objects);
+  const Bytes jpeg = MakeFlatJpeg(3, 4, 4, 0x102030);
+  CImage* header = library->pLoadHeaderFromMemory(u"h.jpg", jpeg.data(), uint32_t(jpeg.size()), nullptr);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->hGetBitmap(), 0u) << "no pixels";
+  EXPECT_EQ(header->Release(), 0);
+}
+
 }  // namespace
