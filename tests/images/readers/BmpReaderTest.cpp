@@ -177,8 +177,9 @@ TEST(BmpReaderTest, DamagedFilesReadNothing) {
     EXPECT_FALSE(read.File(b)) << row.what;
     Read packed;
     // A packed DIB has no file header: only its own fields can be damaged.
-    if (b.size() >= 14 && (row.at == 0 || row.at >= 14))
+    if (b.size() >= 14 && (row.at == 0 || row.at >= 14)) {
       EXPECT_FALSE(images::bReadPackedDib(b.data() + 14, b.size() - 14, *packed.dib)) << row.what;
+    }
   }
   Read whole;
   EXPECT_TRUE(whole.File(good)) << "the undamaged file reads";
