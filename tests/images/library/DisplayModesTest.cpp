@@ -117,7 +117,9 @@ class Target {
 class DisplayDrawingTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (settings) EXPECT_EQ(settings->Release(), 0);
+    if (settings) {
+      EXPECT_EQ(settings->Release(), 0);
+    }
     EXPECT_EQ(library->Release(), 0);
   }
   CImage* Load(const Bytes& bytes, const char16_t* name) {
