@@ -142,3 +142,12 @@ void DrawEllipseFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32
             surface.DrawEllipse(brush, &pen, rect);
           });
 }
+
+void DrawPolygonFunction(CDrawingLibrary& library, const std::vector<DrawPoint>& points, uint32_t fill,
+                         uint32_t line) noexcept {
+  const DrawCall call(library);
+  if (!call.bReady() || points.empty()) return;
+  const PenDesc pen = PenOfCall(call.Settings(), line, call.Settings().Pen().width, library.nPenFlag());
+  call.Surface().DrawPolygon(BrushOfCall(call.Settings(), fill), &pen, points.data(), int32_t(points.size()));
+  call.Destination().Refresh(nullptr, kRefreshed);
+}

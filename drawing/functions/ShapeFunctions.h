@@ -6,6 +6,7 @@
 // touched rectangle. Without a current destination they do nothing. An
 // argument left out is the omitted marker (kOmitted).
 #include <cstdint>
+#include <vector>
 
 #include "drawing/surface/DrawingDescriptors.h"
 
@@ -27,4 +28,9 @@ void SetBrushFunction(CDrawingLibrary& library, uint32_t colour, int32_t style, 
 void DrawRectangleFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill,
                            uint32_t line) noexcept;
 void DrawEllipseFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill,
+                         uint32_t line) noexcept;
+// A polygon over the points (checked by PolygonFunction.h) with the brush
+// of the fill colour and the pen of the line colour at the current pen's
+// width; refreshes all.
+void DrawPolygonFunction(CDrawingLibrary& library, const std::vector<DrawPoint>& points, uint32_t fill,
                          uint32_t line) noexcept;

@@ -10,6 +10,7 @@
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/elements/ElementTables.h"
+#include "drawing/functions/ShapeFunctions.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/DrawingTarget.h"
@@ -194,6 +195,18 @@ TEST_F(DrawingFunctionsTest, RasterModeRules) {
   EXPECT_EQ(Rop2(destination.Dc()), 13);
   Call(library, 23, 0, {13});
   EXPECT_EQ(library->nPenFlag(), 0);
+  Call(library, 9, 0, {});
+}
+
+TEST_F(DrawingFunctionsTest, APolygonOfCheckedPointsIsFilledAndRefreshesAll) {
+  Destination destination;
+  Begin(library, destination);
+  destination.refreshes.clear();
+  DrawPolygonFunction(*library, {{1, 1}, {6, 1}, {6, 6}, {1, 6}}, kBlue, kRed);
+  EXPECT_EQ(destination.At(3, 3), kBlue);
+  EXPECT_EQ(destination.At(1, 1), kRed);
+  EXPECT_EQ(destination.At(8, 8), 0xFFFFFFu);
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}}));
   Call(library, 9, 0, {});
 }
 
