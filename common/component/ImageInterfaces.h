@@ -154,9 +154,12 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED_LOAD(LoadFromFileI, const char16_t* /*path*/, CXError* /*error*/)  // 7
   KP_IMAGE_UNOFFERED(LoadFromResourceI)                                        // 8
   virtual CImageSettings* CreateSettings() noexcept = 0;                       // 9
-  KP_IMAGE_UNOFFERED(GetOpenFilterText)                                        // 10
-  KP_IMAGE_UNOFFERED(GetFilterTitle)                                           // 11
-  KP_IMAGE_UNOFFERED(GetExtensionList)                                         // 12
+  // 10-12: the filters of an open dialog (CR LF between them), its title,
+  // and the image extensions each followed by a tab; the text stays valid
+  // until the next call of the same operation.
+  virtual const char16_t* GetOpenFilterText() noexcept { return u""; }
+  virtual const char16_t* GetFilterTitle() noexcept { return u""; }
+  virtual const char16_t* GetExtensionList() noexcept { return u""; }
   KP_IMAGE_UNOFFERED(LoadFromNamedSourceI)                                     // 13
   KP_IMAGE_UNOFFERED(LoadFromResourceCachedI)                                  // 14
   KP_IMAGE_UNOFFERED(LoadFromProviderCachedI)                                  // 15

@@ -16,6 +16,8 @@ constexpr ExtensionRow kExtensions[] = {
     {499, 1},  {1005, 9}, {1007, 10}, {1009, 11}, {1012, 13}, {1011, 12}, {1400, 16}, {5239, 102},
 };
 
+constexpr uint32_t kOpenFilters[] = {885, 25022, 25021, 25023, 308, 1390, 310, 312, 314, 25024, 1008, 25043, 1010, 5642};
+
 char16_t Lower(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
 bool bSameIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept {
@@ -34,6 +36,22 @@ int32_t nKindFromExtension(std::u16string_view extension) noexcept {
       return row.kind;
   }
   return 0;
+}
+
+std::u16string ExtensionListText() {
+  std::u16string text;
+  for (const ExtensionRow& row : kExtensions) text.append(ImageMessageText(row.message)).push_back(u'\t');
+  return text;
+}
+
+std::u16string OpenFilterText() {
+  std::u16string text;
+  for (uint32_t message : kOpenFilters) {
+    if (!text.empty()) text += u"\r\n";
+    for (const char16_t* c = ImageMessageText(message); *c; ++c)
+      if (*c != u'\r' && *c != u'\n') text.push_back(*c);
+  }
+  return text;
 }
 
 std::u16string_view ExtensionOf(std::u16string_view path) noexcept {

@@ -61,3 +61,9 @@ bool CImageFactoryObject::SaveDibToStream(const void* dib, IXStream* stream, int
 CImageInterface* CImageFactoryObject::LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept {
   return m_library->LoadFromStreamI(stream, mode, error);
 }
+
+const char16_t* CImageFactoryObject::GetOpenFilterText() noexcept { return m_library->GetOpenFilterText(); }
+
+const char16_t* CImageFactoryObject::GetFilterTitle() noexcept { return m_library->GetFilterTitle(); }
+
+const char16_t* CImageFactoryObject::GetExtensionList() noexcept { return m_library->GetExtensionList(); }

@@ -18,6 +18,9 @@ class CImageFactoryObject final : public CImageFactory {
                                    CXError* error) noexcept override;
   CImageInterface* LoadFromFileI(const char16_t* path, CXError* error) noexcept override;
   CImageSettings* CreateSettings() noexcept override;
+  const char16_t* GetOpenFilterText() noexcept override;
+  const char16_t* GetFilterTitle() noexcept override;
+  const char16_t* GetExtensionList() noexcept override;
   CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
                                        CXError* error) noexcept override;
   bool SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,

@@ -150,6 +150,28 @@ CImageInterface* CImageLibrary::LoadFromMemoryI(const char16_t* name, const void
 
 CImageSettings* CImageLibrary::CreateSettings() noexcept { return CImageSettingsObject::pCreate(); }
 
+const char16_t* CImageLibrary::GetOpenFilterText() noexcept {
+  try {
+    m_filterText = images::OpenFilterText();
+  } catch (const std::bad_alloc&) {
+    m_filterText.clear();
+  }
+  return m_filterText.c_str();
+}
+
+const char16_t* CImageLibrary::GetFilterTitle() noexcept {
+  return ImageMessageText(bCapability(kCapabilityFilterTitle) ? kMessageFilterTitle : kMessageReducedFilterTitle);
+}
+
+const char16_t* CImageLibrary::GetExtensionList() noexcept {
+  try {
+    m_extensionList = images::ExtensionListText();
+  } catch (const std::bad_alloc&) {
+    m_extensionList.clear();
+  }
+  return m_extensionList.c_str();
+}
+
 int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {
   m_outputWords[0] = first;
   m_outputWords[1] = second;

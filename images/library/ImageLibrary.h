@@ -80,6 +80,12 @@ class CImageLibrary {
   // The bytes of a packed bitmap as its header counts them; 0 when damaged.
   static size_t nPackedDibBytes(const void* dib) noexcept;
   CImageSettings* CreateSettings() noexcept;
+  // The texts of open dialogs: the filters, the title (by the second
+  // capability flag) and the extension list; each valid until the next
+  // call of its operation on this library.
+  const char16_t* GetOpenFilterText() noexcept;
+  const char16_t* GetFilterTitle() noexcept;
+  const char16_t* GetExtensionList() noexcept;
   // A new image of the kind (BMP, JPEG, GIF, PNG or icon); null for any other kind.
   CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
@@ -154,8 +160,11 @@ class CImageLibrary {
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::u16string m_quickInfo;  // the text of the last header read
   CImageCache m_cache;
+  std::u16string m_filterText;
+  std::u16string m_extensionList;
 };
 
 // Capability flags by index.
+inline constexpr size_t kCapabilityFilterTitle = 1;
 inline constexpr size_t kCapabilityIcon = 4;
 inline constexpr size_t kCapabilityPng = 6;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,22 @@ TEST(ImageExtensionsTest, ExtensionsGiveTheirKindsWithOrWithoutTheDot) {
                     {u"jpgx", 0}};
   for (const Row& row : rows) EXPECT_EQ(images::nKindFromExtension(row.extension), row.kind) << int(row.kind);
   EXPECT_EQ(images::ExtensionOf(u"\\a.b\\picture.JPG"), u".JPG");
+  // Every extension is followed by a tab; the filters have no CR LF after the last.
+  const std::u16string list = images::ExtensionListText();
+  EXPECT_EQ(list.substr(0, 11), u".jpg\t.jpeg\t");
+  EXPECT_EQ(list.back(), u'\t');
+  EXPECT_EQ(std::count(list.begin(), list.end(), u'\t'), 17);
+  const std::u16string filters = images::OpenFilterText();
+  EXPECT_EQ(filters.substr(0, 12), u"All pictures");
+  EXPECT_NE(filters.substr(filters.size() - 2), u"\r\n");
+  size_t lines = 1;
+  for (size_t at = filters.find(u"\r\n"); at != std::u16string::npos; at = filters.find(u"\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 14u);
+  CImageLibrary* titled = CImageLibrary::pCreate();
+  EXPECT_EQ(std::u16string(titled->GetFilterTitle()), u"Choose a picture");
+  titled->KeepReducedCapabilities();
+  EXPECT_EQ(std::u16string(titled->GetFilterTitle()), u"Choose an image");
+  titled->Release();
   EXPECT_EQ(images::ExtensionOf(u"\\a.b\\picture"), u"");
 }
 
