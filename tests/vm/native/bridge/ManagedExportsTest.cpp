@@ -146,7 +146,9 @@ TEST_F(ManagedExportsTest, RealTextsAndTheirRange) {
   for (const Case& c : cases) {
     float f = 0;
     EXPECT_EQ(bParseFloatText(c.text, &f), c.bInRange) << std::string(c.text, c.text + 4);
-    if (!c.bInRange) EXPECT_TRUE(std::isinf(f));
+    if (!c.bInRange) {
+      EXPECT_TRUE(std::isinf(f));
+    }
   }
 }
 
