@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/lists/content/ListContent.h"
+#include "platform/Clock.h"
+#include "platform/ui/Testing.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/listcontent/TestListSource.h"
+#include "tests/controls/listcontent/TestSink.h"
+
+namespace {
+
+using namespace listtest;
+using namespace testkinds;
+namespace ui = platform::ui;
+
+constexpr int kRecords = 100000;
+
+class ListContent : public KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 120, 100}));
+    sink.window = window_->hWnd();
+  }
+  void TearDown() override {
+    content.reset();
+    sink.ClearItems();
+    EXPECT_TRUE(source.positions.empty()) << source.positions.size() << " saved positions left";
+    EXPECT_EQ(source.badPositions, 0) << "a position freed twice or restored after its release";
+    EXPECT_EQ(source.references, 0);
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  void Bind() { ASSERT_TRUE(content->bBindSource(&source, &sink, u"Customer", u"")); }
+  // Lets the timer run until the background work ends.
+  int RunBackground(int limit = 100) {
+    int ticks = 0;
+    while (content->bTimerRunning() && ticks < limit) {
+      ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+      ui::RunUntilIdle();
+      ++ticks;
+    }
+    return ticks;
+  }
+  std::u16string RowKey(int32_t row) {
+    CListRow* found = content->pGetRow(row);
+    return found ? found->itemData : u"<none>";
+  }
+
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CTestListSource source{kRecords};
+  CTestSink sink{&source};
+  std::unique_ptr<CListContent> content = std::make_unique<CListContent>();
+  CTestWindow* window_ = nullptr;
+};
+
+TEST_F(ListContent, BindingNeedsANameAndTakesOneReference) {
+  EXPECT_FALSE(content->bBindSource(&source, &sink, u"", u""));
+  EXPECT_FALSE(content->bBound());
+  Bind();
+  EXPECT_EQ(source.references, 1);
+  EXPECT_EQ(source.declaredKey, u"Name") << "the owner's browse item without one of its own";
+  int32_t moved = 0;
+  content->EndBrowse();
+  EXPECT_EQ(source.released, 1);
+  EXPECT_EQ(content->nScroll(3, &moved), CListContent::kUnbound);
+  EXPECT_EQ(moved, 0);
+}
+
+TEST_F(ListContent, OpensOnAHundredThousandRecordsAndCountsByTheEngineInTheBackground) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  EXPECT_EQ(content->nCachedRows(), 10);
+  EXPECT_EQ(RowKey(0), Key(0));
+  EXPECT_EQ(RowKey(9), Key(9));
+  EXPECT_TRUE(content->bBackgroundRunning());
+  EXPECT_EQ(content->nGetRowCount(), 11) << "the page and the one record the engine found after it";
+  const int ticks = RunBackground();
+  EXPECT_FALSE(content->bTimerRunning());
+  EXPECT_EQ(content->nGetRowCount(), kRecords);
+  EXPECT_LE(ticks, 6) << "batches grow tenfold while a step takes no time";
+  EXPECT_GE(sink.endings, 1);
+}
+
+TEST_F(ListContent, CountsFourWays) {
+  struct Row {
+    const char* way;
+    bool direct, iteration, progressive, background;
+  } rows[] = {
+      {"by the engine", true, false, false, false},
+      {"by skipping", true, false, false, true},
+      {"by reading", false, true, false, true},
+      {"by the engine's progress", false, true, true, true},
+  };
+  for (const Row& row : rows) {
+    source.countsDirectly = row.direct;
+    source.needsIteration = row.iteration;
+    source.progressive = row.progressive;
+    content = std::make_unique<CListContent>();
+    Bind();
+    if (row.background) {
+      ASSERT_TRUE(content->bStartBackgroundCount()) << row.way;
+      RunBackground(400);
+    }
+    EXPECT_EQ(content->nGetRowCount(), kRecords) << row.way;
+    EXPECT_FALSE(content->bTimerRunning()) << row.way;
+    content->EndBrowse();
+    EXPECT_TRUE(source.positions.empty()) << row.way;
+  }
+}
+
+TEST_F(ListContent, ScrollsAndJumpsByPerMilleOnLongMoves) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  int32_t moved = 0;
+  EXPECT_EQ(content->nScroll(5, &moved), 0);
+  EXPECT_EQ(moved, 5);
+  EXPECT_EQ(content->nCachedRows(), 15);
+  EXPECT_EQ(RowKey(14), Key(14));
+  ASSERT_TRUE(content->bResizeCache(10, false));
+  content->SetFirstRow(3);
+  EXPECT_EQ(content->nFirstRow(), 3);
+  EXPECT_EQ(RowKey(3), Key(3));
+  EXPECT_EQ(RowKey(12), Key(12));
+  content->SetFirstRow(1);
+  EXPECT_EQ(RowKey(1), Key(1));
+  const long jumpsBefore = source.perMilleMoves;
+  content->SetFirstRow(50000);
+  EXPECT_EQ(source.perMilleMoves, jumpsBefore + 1);
+  EXPECT_EQ(RowKey(50000), Key(50000));
+  EXPECT_EQ(RowKey(50009), Key(50009));
+  content->SetFirstRow(kRecords - 1);
+  EXPECT_EQ(RowKey(kRecords - 1), Key(kRecords - 1)) << "the last row is read as the last record";
+  ASSERT_TRUE(content->bResizeCache(1, false));
+  EXPECT_EQ(content->nScroll(4, &moved), 0);
+  EXPECT_EQ(moved, 0);
+  EXPECT_TRUE(content->bEndReached());
+  EXPECT_EQ(content->nScroll(-3, &moved), 0);
+  EXPECT_EQ(moved, -3);
+  EXPECT_EQ(RowKey(kRecords - 4), Key(kRecords - 4));
+}
+
+TEST_F(ListContent, MovesOfFiveThousandReadAndLongerOnesJump) {
+  Bind();
+  ASSERT_TRUE(content->bReadFirst());
+  struct Row {
+    int64_t count;
+    long jumps;
+  } rows[] = {{5000, 0}, {-5000, 0}, {5001, 1}, {-5001, 1}};
+  for (const Row& row : rows) {
+    ASSERT_TRUE(content->bReadFirst());
+    if (row.count < 0) ASSERT_TRUE(content->bMoveBy(9000, 0));
+    const long before = source.perMilleMoves;
+    content->bMoveBy(row.count, row.count < 0 ? 9000 : 0);
+    EXPECT_EQ(source.perMilleMoves - before, row.jumps) << row.count;
+  }
+}
+
+TEST_F(ListContent, TheCurrentRowIsEstimatedOnLargeFilesAndCountedNearTheStart) {
+  source.records.resize(1000);
+  Bind();
+  ASSERT_TRUE(content->bReadFirst());
+  bool exact = true;
+  ASSERT_TRUE(content->bMoveBy(499, 0));
+  EXPECT_EQ(content->nCurrentRowNumber(0, &exact), 499);
+  EXPECT_FALSE(exact) << "1000 rows at per mille 500 are estimated at 499";
+  ASSERT_TRUE(content->bReadFirst());
+  ASSERT_TRUE(content->bMoveBy(42, 0));
+  EXPECT_EQ(content->nCurrentRowNumber(0, &exact), 42);
+  EXPECT_TRUE(exact) << "below row 100 the row is counted";
+  ASSERT_TRUE(content->bReadLast());
+  EXPECT_EQ(content->nCurrentRowNumber(0, &exact), 999);
+  EXPECT_TRUE(exact) << "at the end the records after it are counted";
+}
+
+TEST_F(ListContent, EmptySourcesGiveNoRowAndNoFill) {
+  source.records.clear();
+  Bind();
+  bool exact = false;
+  EXPECT_EQ(content->nCurrentRowNumber(0, &exact), -1);
+  EXPECT_FALSE(content->bMoveBy(6000, 0)) << "no total to jump on";
+  EXPECT_TRUE(content->bStartBackgroundCount());
+  EXPECT_TRUE(content->bEmpty());
+  EXPECT_EQ(content->nGetRowCount(), 0);
+  EXPECT_FALSE(content->bTimerRunning());
+}
+
+TEST_F(ListContent, APrefixFilterKeepsTheRecordsThatStartWithTheSearchValue) {
+  Bind();
+  CTypedValue value;
+  value.SetString(u"Record 0001");
+  content->SetSearchValue(value);
+  EXPECT_TRUE(content->bCountByIteration());
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground(200);
+  EXPECT_EQ(content->nGetRowCount(), 100);
+  EXPECT_EQ(RowKey(0), Key(100));
+  CTypedValue empty;
+  content->SetSearchValue(empty);
+  EXPECT_FALSE(source.filtered) << "an empty search value ends the filter";
+}
+
+TEST_F(ListContent, SeeksAndShowsTheFoundRecordFirst) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  CTypedValue value;
+  value.SetString(Key(70000).c_str());
+  int32_t first = -1;
+  const int32_t row = content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first);
+  EXPECT_EQ(row, 70069) << "per mille 701 of 100000 rows: (100000 - 1) x 700 / 999";
+  EXPECT_TRUE(content->bApproximate());
+  EXPECT_EQ(first, row);
+  EXPECT_EQ(RowKey(row), Key(70000)) << "the found record shows first";
+  EXPECT_EQ(RowKey(row + 9), Key(70009));
+  EXPECT_EQ(content->nCachedRows(), 10);
+  EXPECT_EQ(content->nSeek(u"Name", value, CListContent::kSeekPositionOnly, &first), 1);
+  value.SetString(u"Nothing");
+  EXPECT_EQ(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), -1);
+  value.SetString(Key(kRecords - 2).c_str());
+  EXPECT_EQ(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), kRecords - 2);
+  EXPECT_EQ(first, kRecords - 10) << "the window ends at the last row";
+}
+
+TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
+  source.records.resize(20);
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  bool refilled = true;
+  uint32_t error = 0;
+  ASSERT_TRUE(content->bDeleteRow(3, &refilled, &error));
+  EXPECT_FALSE(refilled);
+  EXPECT_EQ(content->nCachedRows(), 10);
+  EXPECT_EQ(RowKey(3), Key(4));
+  EXPECT_EQ(RowKey(9), Key(10));
+  EXPECT_EQ(content->nGetRowCount(), 19);
+  content->SetFirstRow(9);
+  ASSERT_TRUE(content->bDeleteRow(18, &refilled, &error));
+  EXPECT_TRUE(refilled) << "at the end the gap closes at the front";
+  EXPECT_EQ(content->nFirstRow(), 8);
+  EXPECT_EQ(RowKey(8), Key(9));
+  EXPECT_EQ(RowKey(17), Key(18));
+  EXPECT_FALSE(content->bDeleteRow(2, &refilled, &error));
+  EXPECT_EQ(error, 10068u) << "a row that is not held";
+  source.Add(Key(19, "Record 000017 "));
+  ASSERT_TRUE(content->bInsertRecordAt(10));
+  EXPECT_EQ(RowKey(10), Key(19, "Record 000017 "));
+  EXPECT_EQ(content->nCachedRows(), 10);
+  content->EndBrowse();
+  EXPECT_FALSE(content->bDeleteRow(0, &refilled, &error));
+  EXPECT_EQ(error, 10039u);
+}
+
+TEST_F(ListContent, ARowReleasesItsPositionOnceWhilePinsHoldIt) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  ASSERT_TRUE(content->bMakeCurrent(4));
+  ASSERT_TRUE(content->bPinRow(5));
+  CListRow* held = content->pGetRow(5);
+  ASSERT_NE(held, nullptr);
+  held->AddRef();
+  content->ClearCache();
+  EXPECT_EQ(content->pGetRow(5), held) << "the pin answers after the row left the cache";
+  EXPECT_EQ(RowKey(4), Key(4)) << "the current row stays";
+  const size_t before = source.positions.size();
+  held->Release();
+  EXPECT_EQ(source.positions.size(), before) << "the pin still holds the row";
+  content->ResetContent();
+  EXPECT_TRUE(source.positions.empty());
+}
+
+TEST(BatchAdaptation, StepsOfTwentyFiveToFiftyMilliseconds) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  struct Row {
+    int64_t batch;
+    uint32_t elapsed;
+    int64_t next;
+  } rows[] = {
+      {10, 0, 100},      {10, 10, 50},     {10, 24, 20},          {10, 25, 10},         {10, 50, 10},
+      {100, 200, 25},    {100, 51, 50},    {1, 1000, 1},          {(1 << 30) - 2, 0, int64_t((1 << 30) - 2) * 10},
+      {(1 << 30) - 1, 0, (1 << 30) - 1},
+  };
+  for (const Row& row : rows) {
+    CListContent content;
+    content.SetBatch(row.batch);
+    const uint32_t start = platform::TickCount();
+    clock.Advance(uint64_t(row.elapsed) * platform::kFileTicksPerMillisecond);
+    content.AdaptBatch(start);
+    EXPECT_EQ(content.nBatch(), row.next) << row.batch << " in " << row.elapsed << " ms";
+  }
+}
+
+TEST_F(ListContent, MemoryModeFillsUpToTheMaximumAndSaysSo) {
+  source.records.resize(5000);
+  sink.fillMode = CListContent::kFillModeMemory;
+  sink.maximum = 1000;
+  Bind();
+  uint32_t error = 0;
+  ASSERT_TRUE(content->bFillAll(&error));
+  EXPECT_EQ(sink.items.size(), 11u) << "the first page and one more";
+  RunBackground(200);
+  EXPECT_EQ(sink.items.size(), 1000u);
+  EXPECT_EQ(sink.limitShown, 1000);
+  EXPECT_EQ(content->nGetRowCount(), 1000);
+  EXPECT_EQ(sink.items.back().first, Key(999));
+  sink.maximum = 5;
+  sink.ClearItems();
+  content = std::make_unique<CListContent>();
+  Bind();
+  EXPECT_FALSE(content->bFillAll(&error));
+  EXPECT_EQ(error, 10164u);
+  EXPECT_EQ(sink.items.size(), 5u);
+}
+
+TEST_F(ListContent, DescendingBrowsesFromTheLastRecord) {
+  source.records.resize(30);
+  sink.ascending = false;
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  EXPECT_EQ(RowKey(0), Key(29));
+  EXPECT_EQ(RowKey(9), Key(20));
+  RunBackground();
+  EXPECT_EQ(content->nGetRowCount(), 30);
+}
+
+}  // namespace
