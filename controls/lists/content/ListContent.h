@@ -98,6 +98,8 @@ class CListContent {
   void DropPrefixFilter() noexcept;
   int32_t nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
   bool bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) noexcept;
+  // Fills the cache with the last rows of the file (-1: as many as it holds).
+  void ReloadFromEnd(int32_t rows) noexcept;
 
   // Records added and deleted while the list is browsed.
   bool bInsertRecordAt(int32_t row) noexcept;

@@ -155,6 +155,29 @@ bool CListContent::bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) 
   return ok;
 }
 
+void CListContent::ReloadFromEnd(int32_t rows) noexcept {
+  if (!bound_ || rows == 0) return;
+  if (rows == -1) rows = int32_t(rows_.size());
+  const int64_t total = nGetRowCount();
+  rows = int32_t(std::min<int64_t>(rows, total));
+  if (rows <= 0) return;
+  if (timerId_) {
+    SetFirstRow(int32_t(std::min<int64_t>(total - rows, INT32_MAX)));
+    return;
+  }
+  ClearCache();
+  for (int32_t i = 0; i < rows; ++i)
+    if (CListRow* empty = new (std::nothrow) CListRow(this, u"", -1)) rows_.push_back(empty);
+  firstRow_ = int32_t(std::min<int64_t>(total - int64_t(rows_.size()), INT32_MAX));
+  std::u16string item;
+  if (rows_.empty() || !bReadLast() || !bCurrentItemData(&item)) return;
+  const int32_t last = int32_t(rows_.size()) - 1;
+  if (!bStoreRow(last, std::move(item), false)) return;
+  NotifyRow(last, 4);
+  for (int32_t index = last - 1; index >= 0; --index)
+    if (!bFetchPreviousRow(index)) break;
+}
+
 // The current record was just added to the file at that row.
 bool CListContent::bInsertRecordAt(int32_t row) noexcept {
   if (!bound_) return false;

@@ -1,0 +1,268 @@
+#include "controls/lists/listbox/ListBox.h"
+
+#include <algorithm>
+
+#include "controls/lists/companions/FieldPainter.h"
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char16_t kListClass[] = u"LISTBOX";
+constexpr char16_t kComboListClass[] = u"ComboLBox";
+
+// The default comparison: locale order that ignores case.
+int32_t CompareIgnoringCase(const std::u16string& a, const std::u16string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
+    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+int32_t CListBox::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CListBox>(out); }
+
+void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CListBox::nCreate); }
+
+CListBox::CListBox() noexcept = default;
+
+CListBox::~CListBox() {
+  content_.CloseSource();
+  DropCompanions();
+}
+
+CFieldPainter* CListBox::pMakeOwnPainter() noexcept { return new (std::nothrow) CListBoxPainter(this); }
+CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) CListBoxHandler(this); }
+
+const char16_t* CListBox::pszClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
+
+void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CCompanionField::AfterCreate(flags, wParam, lParam);
+  if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText, 1);
+  RecomputeLayout();
+  if (bBrowsing() && source_) bBindAndFill();
+}
+
+void CListBox::OnClientSize(int32_t, int32_t) noexcept {
+  RecomputeLayout();
+  if (bBrowsing()) SyncCache();
+}
+
+// Rows.
+
+int32_t CListBox::nGetRowCount() noexcept {
+  if (!bBrowsing()) return int32_t(rows_.size());
+  const int64_t count = content_.nGetRowCount() + (extraFirstRow ? 1 : 0);
+  return int32_t(std::min<int64_t>(count, INT32_MAX));
+}
+
+const std::u16string* CListBox::pszGetRowTextAt(int32_t row) noexcept {
+  if (!bBrowsing()) return row >= 0 && row < int32_t(rows_.size()) ? &rows_[size_t(row)].text : nullptr;
+  if (extraFirstRow) {
+    if (row == 0) return &extraRowCaption;
+    --row;
+  }
+  CListRow* record = content_.pGetRow(row);
+  return record ? &record->itemData : nullptr;
+}
+
+int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
+  const std::u16string* first = pszGetRowTextAt(a);
+  const std::u16string* second = pszGetRowTextAt(b);
+  if (!first || !second) return 0;
+  return sortOptions == -1 ? CompareIgnoringCase(*first, *second) : first->compare(*second);
+}
+
+int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t) noexcept {
+  if (bBrowsing()) return -1;
+  if (!sorted) {
+    rows_.push_back({text, 0, -1});
+    RowsChanged();
+    return int32_t(rows_.size()) - 1;
+  }
+  auto at = std::upper_bound(rows_.begin(), rows_.end(), text, [&](const std::u16string& t, const ListOwnRow& r) {
+    return sortOptions == -1 ? CompareIgnoringCase(t, r.text) < 0 : t < r.text;
+  });
+  const int32_t row = int32_t(at - rows_.begin());
+  return nInsertRowText(text, row);
+}
+
+int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
+  if (bBrowsing()) return -1;
+  row = std::clamp<int32_t>(row, 0, int32_t(rows_.size()));
+  rows_.insert(rows_.begin() + row, ListOwnRow{text, 0, -1});
+  for (int32_t& selected : selection_)
+    if (selected >= row) ++selected;
+  if (currentRow_ >= row) ++currentRow_;
+  RowsChanged();
+  return row;
+}
+
+void CListBox::SetRowText(int32_t row, const std::u16string& text) noexcept {
+  if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
+  rows_[size_t(row)].text = text;
+  InvalidateRow(row);
+}
+
+void CListBox::FixUpAfterRemoval(int32_t row) noexcept {
+  if (currentRow_ == row) currentRow_ = -1;
+  else if (currentRow_ > row) --currentRow_;
+  selection_.erase(std::remove(selection_.begin(), selection_.end(), row), selection_.end());
+  for (int32_t& selected : selection_)
+    if (selected > row) --selected;
+}
+
+bool CListBox::bDeleteRow(int32_t row) noexcept {
+  if (bBrowsing()) {
+    bool refilled = false;
+    uint32_t error = 0;
+    if (!content_.bDeleteRow(row - (extraFirstRow ? 1 : 0), &refilled, &error)) return false;
+    FixUpAfterRemoval(row);
+    if (refilled && firstVisible_ > 0) --firstVisible_;
+    RowsChanged();
+    return true;
+  }
+  if (row < 0 || row >= int32_t(rows_.size())) return false;
+  rows_.erase(rows_.begin() + row);
+  FixUpAfterRemoval(row);
+  RowsChanged();
+  return true;
+}
+
+void CListBox::DeleteAll() noexcept {
+  if (bBrowsing()) return;
+  rows_.clear();
+  selection_.clear();
+  currentRow_ = -1;
+  firstVisible_ = 0;
+  RowsChanged();
+}
+
+void CListBox::FillFromText(const std::u16string& text, uint32_t flags) noexcept {
+  if (!rows_.empty()) DeleteAll();
+  if (bBrowsing() || text.empty()) return;
+  std::u16string lines = text;
+  for (size_t at; (at = lines.find(u"\r\n")) != std::u16string::npos;) lines.erase(at, 1);
+  size_t start = 0;
+  for (;;) {
+    const size_t end = lines.find(u'\n', start);
+    nAddRowText(lines.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start), flags);
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+}
+
+// A stored row number follows its row when rows move.
+static void FollowMove(int32_t& r, int32_t from, int32_t to) {
+  if (r < 0) return;
+  if (r == from) r = to;
+  else if (from < r && r <= to) --r;
+  else if (to <= r && r < from) ++r;
+}
+
+void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
+  const int32_t count = int32_t(rows_.size());
+  if (bBrowsing() || from < 0 || to < 0 || from >= count || to >= count || from == to) return;
+  ListOwnRow moved = std::move(rows_[size_t(from)]);
+  rows_.erase(rows_.begin() + from);
+  rows_.insert(rows_.begin() + to, std::move(moved));
+  for (int32_t& selected : selection_) FollowMove(selected, from, to);
+  FollowMove(currentRow_, from, to);
+  RowsChanged();
+}
+
+void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
+  const int32_t count = int32_t(rows_.size());
+  if (bBrowsing() || a < 0 || b < 0 || a >= count || b >= count || a == b) return;
+  std::swap(rows_[size_t(a)], rows_[size_t(b)]);
+  for (int32_t* r : {&currentRow_}) *r = *r == a ? b : *r == b ? a : *r;
+  for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
+  RowsChanged();
+}
+
+void CListBox::RowsChanged() noexcept {
+  RecomputeLayout();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+}
+
+// Binding.
+
+bool CListBox::bBindAndFill() noexcept {
+  if (!bBrowsing() || !source_) return false;
+  content_.cacheSizeHint = 4000;
+  if (!content_.bBindSource(source_, this, linkedFile, browseItem)) return false;
+  content_.SetSearchValue(searchValue);
+  content_.bStartBackgroundCount();
+  RecomputeLayout();
+  return true;
+}
+
+// Keeps the content model's cache on the rows the list shows.
+void CListBox::SyncCache() noexcept {
+  if (!content_.bBound()) return;
+  const int32_t first = std::max(firstVisible_ - (extraFirstRow ? 1 : 0), 0);
+  const int32_t rows = std::max(visibleRows_, 1);
+  if (int64_t(firstVisible_) + rows >= nGetRowCount() && firstVisible_ > 0) {
+    // The last page is read from the end of the file.
+    content_.ReloadFromEnd(rows);
+    return;
+  }
+  content_.SetFirstRow(first);
+  content_.bResizeCache(rows, false);
+}
+
+bool CListBox::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+  CTypedValue value;
+  const std::u16string& item = displayedItem.empty() ? browseItem : displayedItem;
+  if (!source->bReadItem(file.c_str(), item.c_str(), &value)) return false;
+  const char16_t* text = nullptr;
+  *out = value.nGetTextW(&text) == 0 && text ? text : u"";
+  return true;
+}
+
+void CListBox::RowChanged(int32_t row, uint32_t) noexcept { InvalidateRow(row + (extraFirstRow ? 1 : 0)); }
+
+void CListBox::BackgroundStepped(bool) noexcept {
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
+
+// Value: the 1-based number of the selected row (0 for none).
+ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
+  int32_t row = 0;
+  value->nGetInt32(&row);
+  UnselectAll();
+  if (row >= 1 && row <= nGetRowCount()) {
+    bSelectRow(row - 1, true);
+    SetCurrentRow(row - 1);
+  }
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
+  out->SetInt32(nSelectedRow() + 1);
+  return this;
+}
+
+void CListBox::InvalidateRow(int32_t row) noexcept {
+  if (!hWnd() || row < firstVisible_ || row > firstVisible_ + visibleRows_) return;
+  const ui::Rect rect = RowRect(row);
+  ui::InvalidateRect(hWnd(), &rect, false);
+}
+
+void CListBox::PaintContent(ui::Hdc dc) noexcept {
+  CPaintContext context;
+  context.dc = dc;
+  if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}

@@ -1,0 +1,303 @@
+// Layout, vertical scrolling, selection, navigation and typed search of
+// the list box.
+#include <algorithm>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/Clock.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24;
+constexpr uint32_t kKeyUp = 0x26, kKeyDown = 0x28;
+constexpr uint32_t kShiftModifier = 0x2000000, kCtrlModifier = 0x4000000;
+constexpr uint32_t kTypedFirstSearch = 0x0A, kTypedNextSearch = 0x2A;
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+std::u16string Trimmed(const std::u16string& text) {
+  const size_t start = text.find_first_not_of(u' ');
+  if (start == std::u16string::npos) return {};
+  return text.substr(start, text.find_last_not_of(u' ') - start + 1);
+}
+
+bool bMatches(std::u16string row, std::u16string wanted, uint32_t flags) {
+  if (flags & CListBox::kSearchTrim) {
+    row = Trimmed(row);
+    wanted = Trimmed(wanted);
+  }
+  if (!(flags & CListBox::kSearchCaseSensitive)) {
+    std::transform(row.begin(), row.end(), row.begin(), Upper);
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), Upper);
+  }
+  return (flags & CListBox::kSearchWhole) ? row == wanted : row.compare(0, wanted.size(), wanted) == 0;
+}
+
+}  // namespace
+
+// Layout.
+
+void CListBox::SetRowHeight(int32_t height) noexcept {
+  rowHeight_ = std::max(height, 1);
+  RecomputeLayout();
+}
+
+void CListBox::RecomputeLayout() noexcept {
+  const int32_t height = std::max(nClientHeight ? nClientHeight : nHeight, 0);
+  pageRows_ = height / rowHeight_;
+  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
+  const int32_t count = nGetRowCount();
+  firstVisible_ = std::clamp(firstVisible_, 0, std::max(count - pageRows_, 0));
+  visibleRows_ = std::max(std::min(shown, count - firstVisible_), 0);
+  partialLastRow_ = visibleRows_ > pageRows_;
+}
+
+int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
+  const int32_t count = nGetRowCount();
+  return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
+}
+
+bool CListBox::bSetFirstVisibleRow(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  row = std::clamp(row, 0, std::max(count - pageRows_, 0));
+  if (row == firstVisible_) return false;
+  firstVisible_ = row;
+  RecomputeLayout();
+  if (bBrowsing()) SyncCache();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  return true;
+}
+
+bool CListBox::bScrollBy(int32_t rows) noexcept {
+  return bSetFirstVisibleRow(int32_t(std::clamp<int64_t>(int64_t(firstVisible_) + rows, 0, INT32_MAX)));
+}
+
+void CListBox::EnsureRowVisible(int32_t row) noexcept {
+  if (row < 0) return;
+  if (row < firstVisible_) bSetFirstVisibleRow(row);
+  else if (row > nLastVisibleFrom(firstVisible_)) bSetFirstVisibleRow(row - std::max(pageRows_, 1) + 1);
+}
+
+int32_t CListBox::nRowAtPoint(int32_t x, int32_t y) noexcept {
+  const int32_t width = nClientWidth ? nClientWidth : nWidth;
+  if (x < 0 || y < 0 || x >= width) return -1;
+  const int64_t row = int64_t(firstVisible_) + y / rowHeight_;
+  return row < nGetRowCount() && y / rowHeight_ < visibleRows_ ? int32_t(row) : -1;
+}
+
+ui::Rect CListBox::RowRect(int32_t row) noexcept {
+  const int32_t top = int32_t(std::clamp<int64_t>(int64_t(row - firstVisible_) * rowHeight_, INT32_MIN / 2, INT32_MAX / 2));
+  return {0, top, nClientWidth ? nClientWidth : nWidth, top + rowHeight_};
+}
+
+// Selection.
+
+bool CListBox::bIsRowLocked(int32_t row) noexcept {
+  return !bBrowsing() && row >= 0 && row < int32_t(rows_.size()) && (rows_[size_t(row)].flags & kRowLocked);
+}
+
+void CListBox::SetRowFlags(int32_t row, uint32_t flags) noexcept {
+  if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
+  rows_[size_t(row)].flags = flags;
+  InvalidateRow(row);
+}
+
+bool CListBox::bIsSelected(int32_t row) noexcept {
+  return std::find(selection_.begin(), selection_.end(), row) != selection_.end();
+}
+
+bool CListBox::bSelectRow(int32_t row, bool selected) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return false;
+  if (selected && bIsRowLocked(row)) return false;
+  if (selected && !bMultipleSelection()) UnselectAll();
+  const bool was = bIsSelected(row);
+  if (selected && !was) selection_.push_back(row);
+  if (!selected && was) selection_.erase(std::find(selection_.begin(), selection_.end(), row));
+  if (!bBrowsing()) {
+    uint32_t& flags = rows_[size_t(row)].flags;
+    flags = selected ? flags | kRowSelected : flags & ~kRowSelected;
+  }
+  InvalidateRow(row);
+  return true;
+}
+
+void CListBox::UnselectAll() noexcept {
+  for (int32_t row : selection_) {
+    if (!bBrowsing() && row < int32_t(rows_.size())) rows_[size_t(row)].flags &= ~kRowSelected;
+    InvalidateRow(row);
+  }
+  selection_.clear();
+}
+
+void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
+  if (row < 0 || row >= nGetRowCount() || bIsRowLocked(row)) return;
+  if (bMultipleSelection() && (modifiers & kCtrlModifier)) {
+    bSelectRow(row, !bIsSelected(row));
+  } else if (bMultipleSelection() && (modifiers & kShiftModifier) && currentRow_ >= 0) {
+    UnselectAll();
+    const int32_t step = row >= currentRow_ ? 1 : -1;
+    for (int32_t r = currentRow_;; r += step) {
+      if (!bIsRowLocked(r)) bSelectRow(r, true);
+      if (r == row) break;
+    }
+  } else {
+    UnselectAll();
+    bSelectRow(row, true);
+  }
+  SetCurrentRow(row);
+  ++selectionEvents;
+}
+
+// Navigation.
+
+void CListBox::SetCurrentRow(int32_t row) noexcept {
+  if (row == currentRow_) return;
+  InvalidateRow(currentRow_);
+  currentRow_ = row;
+  InvalidateRow(row);
+  if (bBrowsing() && content_.bBound()) content_.bMakeCurrent(extraFirstRow ? (row > 0 ? row - 1 : -1) : row);
+}
+
+int32_t CListBox::nNextRow(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  for (int32_t next = row + 1; next < count; ++next)
+    if (!bIsRowLocked(next)) return next;
+  return -1;
+}
+
+int32_t CListBox::nPreviousRow(int32_t row) noexcept {
+  for (int32_t previous = std::min(row, nGetRowCount()) - 1; previous >= 0; --previous)
+    if (!bIsRowLocked(previous)) return previous;
+  return -1;
+}
+
+// The keyboard moves the selection with the current row in a single-selection list.
+static void MoveTo(CListBox& list, int32_t row) {
+  if (row < 0) return;
+  list.EnsureRowVisible(row);
+  if (!list.bMultipleSelection()) {
+    list.RunSelectionAction(row, 0);
+    return;
+  }
+  list.SetCurrentRow(row);
+}
+
+void CListBox::MoveNext() noexcept {
+  if (nGetRowCount() == 0) return;
+  if (currentRow_ < 0) return MoveFirst();
+  MoveTo(*this, nNextRow(currentRow_));
+}
+
+void CListBox::MovePrevious() noexcept {
+  if (nGetRowCount() == 0) return;
+  if (currentRow_ < 0) return MoveLast();
+  MoveTo(*this, nPreviousRow(currentRow_));
+}
+
+void CListBox::MovePageDown() noexcept {
+  if (nGetRowCount() == 0) return;
+  int32_t target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
+  if (target >= 0 && currentRow_ >= target) {
+    bScrollBy(std::max(pageRows_, 1));
+    target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
+  }
+  MoveTo(*this, target);
+}
+
+void CListBox::MovePageUp() noexcept {
+  if (nGetRowCount() == 0) return;
+  int32_t target = nPreviousRow(firstVisible_ + 1);
+  if (target < 0) target = nNextRow(firstVisible_);
+  if (target >= 0 && target >= currentRow_ && currentRow_ >= 0) {
+    bScrollBy(-std::max(pageRows_, 1));
+    target = nPreviousRow(firstVisible_ + 1);
+    if (target < 0) target = nNextRow(firstVisible_);
+  }
+  MoveTo(*this, target);
+}
+
+void CListBox::MoveFirst() noexcept {
+  if (nGetRowCount() == 0) return;
+  bSetFirstVisibleRow(0);
+  MoveTo(*this, nNextRow(-1));
+}
+
+void CListBox::MoveLast() noexcept {
+  const int32_t count = nGetRowCount();
+  if (count == 0) return;
+  MoveTo(*this, nPreviousRow(count));
+}
+
+bool CListBox::bNavigateByKey(uint32_t key, uint32_t) noexcept {
+  switch (key) {
+    case kKeyDown: MoveNext(); return true;
+    case kKeyUp: MovePrevious(); return true;
+    case kKeyPageDown: MovePageDown(); return true;
+    case kKeyPageUp: MovePageUp(); return true;
+    case kKeyHome: MoveFirst(); return true;
+    case kKeyEnd: MoveLast(); return true;
+    default: return false;
+  }
+}
+
+// Finding rows.
+
+int32_t CListBox::nFindText(const std::u16string& text, uint32_t flags, int32_t first) noexcept {
+  const int32_t count = nGetRowCount();
+  for (int32_t row = std::max(first, 0); row < count; ++row)
+    if (const std::u16string* rowText = pszGetRowTextAt(row); rowText && bMatches(*rowText, text, flags)) return row;
+  return -1;
+}
+
+// Finds a row by its start (after the current row with kSearchAfterCurrent)
+// and makes it the selected, current and visible row.
+static int32_t nFindAndSelect(CListBox& list, const std::u16string& text, uint32_t flags) {
+  const int32_t first = (flags & CListBox::kSearchAfterCurrent) ? list.nCurrentRow() + 1 : 0;
+  int32_t row;
+  if (list.fillMode == CListBox::kFillBrowse) {
+    CTypedValue value;
+    value.SetString(text.c_str());
+    int32_t firstRow = 0;
+    row = list.Content().nSeek(list.browseItem, value, CListContent::kSeekGenericMode, &firstRow);
+    if (row >= 0 && list.extraFirstRow) ++row;
+  } else {
+    row = list.nFindText(text, flags & ~CListBox::kSearchAfterCurrent, first);
+  }
+  if (row < 0) return -1;
+  list.EnsureRowVisible(row);
+  list.RunSelectionAction(row, 0);
+  return row;
+}
+
+int32_t CListBox::nTypedSearch(char16_t character) noexcept {
+  const uint32_t now = platform::TickCount();
+  if (typedOnce_ && now - lastKeyTick_ > kTypedSearchPauseMs) {
+    typedPrefix_.clear();
+    typedKeys_.clear();
+  }
+  std::u16string search = typedPrefix_;
+  typedKeys_ += character;
+  uint32_t flags = kTypedFirstSearch;
+  if (search.size() == 1 && Upper(search[0]) == Upper(character) && !bBrowsing()) {
+    flags = kTypedNextSearch;
+  } else {
+    search += character;
+  }
+  int32_t row = nFindAndSelect(*this, search, flags);
+  if (row < 0 && typedKeys_ != search) {
+    row = nFindAndSelect(*this, typedKeys_, kTypedFirstSearch);
+    if (row >= 0) search = typedKeys_;
+  }
+  lastKeyTick_ = now;
+  typedOnce_ = true;
+  if (row < 0) {
+    typedPrefix_.clear();
+    return -1;
+  }
+  const std::u16string* text = pszGetRowTextAt(row);
+  typedPrefix_ = text ? text->substr(0, search.size()) : std::u16string();
+  return row;
+}
