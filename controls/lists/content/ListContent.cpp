@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "common/values/TypeCodes.h"
+
 namespace ls = listsource;
 
 void CListRow::Release() noexcept {
@@ -122,7 +124,7 @@ bool CListContent::bAfterRead(bool) noexcept {
 bool CListContent::bReadFirst(uint32_t flags) noexcept {
   if (!bound_) return false;
   approximate_ = false;
-  if (bHasSearchValue()) return bReadBySearchValue(true);
+  if (bHasSearchValue()) return bReadWithSearchValue(true);
   uint32_t options = (flags & 1) ? ls::kReadLocked : ls::kReadPlain;
   if (flags & 2) options |= ls::kReadSecondVariant;
   const std::u16string key = pszKeyItem();
@@ -133,7 +135,7 @@ bool CListContent::bReadFirst(uint32_t flags) noexcept {
 
 bool CListContent::bReadLast() noexcept {
   if (!bound_) return false;
-  if (bHasSearchValue()) return bReadBySearchValue(false);
+  if (bHasSearchValue()) return bReadWithSearchValue(false);
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadLast(file_.c_str(), key.c_str(), ls::kReadLocked)
                                         : source_->bReadFirst(file_.c_str(), key.c_str(), ls::kReadLocked);
@@ -460,13 +462,7 @@ bool CListContent::bPositionOnRow(int32_t row) noexcept {
     positioned = bReadFirst() && bSkipForward(row);
   }
   if (!positioned) return false;
-  std::u16string item;
-  CListRow* record = bCurrentItemData(&item) ? pNewCurrentRow(std::move(item)) : nullptr;
-  lastPositionPin_.Reset();
-  if (record) {
-    lastPositionPin_.Set(row, record);
-    record->Release();
-  }
+  bPinLastPosition(row);
   return true;
 }
 
@@ -499,4 +495,136 @@ void CListContent::ShiftPins(int32_t delta, int32_t after) noexcept {
   for (CRowPin& pin : pins_)
     if (pin.row != -1 && pin.row > after) pin.row += delta;
   if (currentPin_.row != -1 && currentPin_.row > after) currentPin_.row += delta;
+}
+
+// Names, items and single cache operations.
+
+void CListContent::SetSourceNames(const std::u16string& file, const std::u16string& keyItem) noexcept {
+  file_ = file;
+  keyItem_ = keyItem;
+}
+
+bool CListContent::BindSourceIfNeeded(IListSource* source, IListRowSink* sink) noexcept {
+  if (bound_) return true;
+  return bBindSource(source, sink, file_, keyItem_);
+}
+
+void CListContent::GetItemValue(CTypedValue* value, const std::u16string& item) noexcept {
+  *value = CTypedValue();
+  if (bound_ && source_->bReadItem(file_.c_str(), item.c_str(), value)) return;
+  *value = CTypedValue();
+  value->SetMarkerBits(kTypeNullBit);
+}
+
+bool CListContent::bStoreRowAndNotify(int32_t index, std::u16string itemData, uint32_t flags) noexcept {
+  if (!bStoreRow(index, std::move(itemData), flags & 1)) return false;
+  NotifyRow(std::min<int32_t>(index, int32_t(rows_.size()) - 1), flags);
+  return true;
+}
+
+void CListContent::RemoveCachedRow(int32_t index) noexcept {
+  if (index < 0 || index >= int32_t(rows_.size())) return;
+  CListRow* empty = pEmptyRow(this);
+  if (!empty) return;
+  rows_[size_t(index)]->Release();
+  rows_.erase(rows_.begin() + index);
+  rows_.push_back(empty);
+}
+
+void CListContent::InsertEmptyFirstRow() noexcept {
+  CListRow* empty = pEmptyRow(this);
+  if (!empty) return;
+  if (!rows_.empty()) {
+    rows_.back()->Release();
+    rows_.pop_back();
+  }
+  rows_.insert(rows_.begin(), empty);
+}
+
+void CListContent::AppendEmptyRows(int32_t count) noexcept {
+  for (int32_t i = 0; i < count; ++i)
+    if (CListRow* empty = pEmptyRow(this)) rows_.push_back(empty);
+}
+
+void CListContent::DropLastRow() noexcept {
+  if (!bound_ || rows_.empty()) return;
+  rows_.back()->Release();
+  rows_.pop_back();
+}
+
+void CListContent::DropFrontRows(int32_t row) noexcept {
+  while (firstRow_ < row && !rows_.empty()) {
+    rows_.front()->Release();
+    rows_.erase(rows_.begin());
+    ++firstRow_;
+  }
+}
+
+std::u16string CListContent::nReadCurrentItem() noexcept {
+  std::u16string item;
+  if (!bound_ || !bCurrentItemData(&item)) item.clear();
+  return item;
+}
+
+int32_t CListContent::nFetchNextIntoCache(int32_t index, bool first) noexcept {
+  if (first && (index < 0 || index >= int32_t(rows_.size()) || !bRestoreRowPosition(rows_[size_t(index)]))) return 1;
+  std::u16string item;
+  if (!bReadNext() || !bCurrentItemData(&item)) return 2;
+  return bStoreRowAndNotify(index + 1, std::move(item), 4) ? 0 : 2;
+}
+
+int32_t CListContent::nFetchPreviousIntoCache(bool first) noexcept {
+  if (first && (rows_.size() < 2 || !bRestoreRowPosition(rows_[1]))) return 1;
+  std::u16string item;
+  if (!bReadPrevious() || !bCurrentItemData(&item)) return 2;
+  return bStoreRowAndNotify(0, std::move(item), 4) ? 0 : 2;
+}
+
+bool CListContent::bGoToCachedRow(int32_t index) noexcept {
+  if (index < 0 || index >= int32_t(rows_.size())) return false;
+  const CListRow* row = currentPin_.row == firstRow_ + index && currentPin_.record ? currentPin_.record : rows_[size_t(index)];
+  return bRestoreRowPosition(row);
+}
+
+bool CListContent::bRefreshRow(int32_t row) noexcept {
+  const int32_t index = nCacheIndex(row);
+  if (index < 0) return false;
+  if (!bRestoreRowPosition(rows_[size_t(index)])) return false;
+  if (source_->nRecordState(file_.c_str()) == ls::kRecordDeleted) return false;
+  std::u16string item;
+  return bCurrentItemData(&item) && bStoreRowAndNotify(index, std::move(item), 8);
+}
+
+bool CListContent::bIsCurrentRecord(int32_t row, bool* notFound) noexcept {
+  *notFound = false;
+  const CListRow* record = pGetRow(row);
+  if (!record || record->position == ls::kNoPosition) {
+    *notFound = true;
+    return false;
+  }
+  const int32_t current = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+  if (current == ls::kNoPosition) return false;
+  const bool same = source_->bSamePosition(record->position, current);
+  source_->FreePosition(current);
+  return same;
+}
+
+bool CListContent::bPinLastPosition(int32_t row) noexcept {
+  lastPositionPin_.Reset();
+  std::u16string item;
+  CListRow* record = bCurrentItemData(&item) ? pNewCurrentRow(std::move(item)) : nullptr;
+  if (!record) return false;
+  lastPositionPin_.Set(row, record);
+  record->Release();
+  return true;
+}
+
+bool CListContent::bGoToRowAndRestore(int32_t row) noexcept {
+  const int32_t saved = source_ ? source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()) : ls::kNoPosition;
+  const bool positioned = bPositionOnRow(row);
+  if (saved != ls::kNoPosition) {
+    source_->bRestorePosition(saved, ls::kRestoreKeep);
+    source_->FreePosition(saved);
+  }
+  return positioned;
 }

@@ -47,6 +47,14 @@ class CListContent {
   bool bBound() const noexcept { return bound_; }
   std::u16string pszKeyItem() const noexcept;
   const std::u16string& FileName() const noexcept { return file_; }
+  // The names of the browsed file and key item (kept for the next binding).
+  void SetSourceNames(const std::u16string& file, const std::u16string& keyItem) noexcept;
+  std::u16string pszGetFileName() const noexcept { return file_; }
+  std::u16string pszGetKeyItem() const noexcept { return pszKeyItem(); }
+  // Binds again with the names kept, unless bound already.
+  bool BindSourceIfNeeded(IListSource* source, IListRowSink* sink) noexcept;
+  // One item of the current record; the null value when it cannot be read.
+  void GetItemValue(CTypedValue* value, const std::u16string& item) noexcept;
   IListSource* pSource() const noexcept { return source_; }
   int32_t nSaveFilePosition() noexcept;
 
@@ -75,6 +83,21 @@ class CListContent {
   bool bExtendCache(int32_t rows, bool pad) noexcept;
   void ClearCache() noexcept;
   void TruncateCache(int32_t index) noexcept;
+  bool bStoreRowAndNotify(int32_t index, std::u16string itemData, uint32_t flags) noexcept;
+  void RemoveCachedRow(int32_t index) noexcept;
+  void InsertEmptyFirstRow() noexcept;
+  void AppendEmptyRows(int32_t count) noexcept;
+  void DropLastRow() noexcept;
+  void DropFrontRows(int32_t row) noexcept;
+  // The item data of the current record ("" when it cannot be read).
+  std::u16string nReadCurrentItem() noexcept;
+  int32_t nFetchNextIntoCache(int32_t index, bool first) noexcept;
+  int32_t nFetchPreviousIntoCache(bool first) noexcept;
+  bool bGoToCachedRow(int32_t index) noexcept;
+  bool bRefreshRow(int32_t row) noexcept;
+  bool bIsCurrentRecord(int32_t row, bool* notFound) noexcept;
+  bool bPinLastPosition(int32_t row) noexcept;
+  bool bGoToRowAndRestore(int32_t row) noexcept;
   bool bGoToRow(int32_t row) noexcept;
   bool bPositionOnRow(int32_t row) noexcept;
   bool bMakeCurrent(int32_t row) noexcept;
@@ -94,7 +117,7 @@ class CListContent {
   // Seek, search value and prefix filter.
   void SetSearchValue(const CTypedValue& value) noexcept;
   bool bHasSearchValue() const noexcept;
-  bool bSetPrefixFilter() noexcept;
+  bool SetPrefixFilter() noexcept;
   void DropPrefixFilter() noexcept;
   int32_t nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
   bool bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) noexcept;
@@ -102,7 +125,7 @@ class CListContent {
   void ReloadFromEnd(int32_t rows) noexcept;
 
   // Records added and deleted while the list is browsed.
-  bool bInsertRecordAt(int32_t row) noexcept;
+  int32_t nInsertRecordAt(int32_t row) noexcept;
   bool bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* error) noexcept;
 
   // Background count and fill.
@@ -127,7 +150,7 @@ class CListContent {
 
  private:
   bool bAfterRead(bool read) noexcept;
-  bool bReadBySearchValue(bool first) noexcept;
+  bool bReadWithSearchValue(bool first) noexcept;
   CListRow* pNewCurrentRow(std::u16string itemData) noexcept;
   bool bCurrentItemData(std::u16string* out) noexcept;
   void ReleaseRows() noexcept;

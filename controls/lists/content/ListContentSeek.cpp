@@ -51,7 +51,7 @@ void CListContent::SetSearchValue(const CTypedValue& value) noexcept {
   UpdateCountStrategy();
 }
 
-bool CListContent::bSetPrefixFilter() noexcept {
+bool CListContent::SetPrefixFilter() noexcept {
   DropPrefixFilter();
   if (!bound_) return false;
   const std::u16string item = sink_->DefaultBrowseItem();
@@ -86,12 +86,12 @@ void CListContent::DropPrefixFilter() noexcept {
   prefixFile_.clear();
 }
 
-bool CListContent::bReadBySearchValue(bool first) noexcept {
+bool CListContent::bReadWithSearchValue(bool first) noexcept {
   const bool ascending = sink_->bAscending();
   const bool fromStart = first == ascending;
   const std::u16string key = pszKeyItem();
   if (sink_->bPrefixSearch()) {
-    if (!bSetPrefixFilter()) return false;
+    if (!SetPrefixFilter()) return false;
     const bool read = fromStart ? source_->bReadFirst(file_.c_str(), key.c_str(), ls::kReadPlain)
                                 : source_->bReadLast(file_.c_str(), key.c_str(), ls::kReadPlain);
     return read && !source_->bOutOfRange(file_.c_str());
@@ -179,17 +179,17 @@ void CListContent::ReloadFromEnd(int32_t rows) noexcept {
 }
 
 // The current record was just added to the file at that row.
-bool CListContent::bInsertRecordAt(int32_t row) noexcept {
-  if (!bound_) return false;
+int32_t CListContent::nInsertRecordAt(int32_t row) noexcept {
+  if (!bound_) return 0;
   empty_ = false;
   cachedCount_ = -1;
   if (backgroundRunning_) ++rowsCounted_;
   ShiftPins(1, row - 1);
   const int64_t index = int64_t(row) - firstRow_;
-  if (bMemoryMode() || index < 0 || index > int64_t(rows_.size())) return true;
+  if (bMemoryMode() || index < 0 || index > int64_t(rows_.size())) return 1;
   std::u16string item;
   CListRow* record = bCurrentItemData(&item) ? pNewCurrentRow(std::move(item)) : nullptr;
-  if (!record) return false;
+  if (!record) return 0;
   const size_t count = rows_.size();
   rows_.insert(rows_.begin() + index, record);
   if (count > 0 && rows_.size() > count) {
@@ -197,7 +197,7 @@ bool CListContent::bInsertRecordAt(int32_t row) noexcept {
     rows_.pop_back();
   }
   for (int32_t shown = int32_t(index); shown < int32_t(rows_.size()); ++shown) NotifyRow(shown, 4);
-  return true;
+  return 1;
 }
 
 bool CListContent::bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* error) noexcept {

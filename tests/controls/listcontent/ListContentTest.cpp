@@ -249,7 +249,7 @@ TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
   EXPECT_FALSE(content->bDeleteRow(2, &refilled, &error));
   EXPECT_EQ(error, 10068u) << "a row that is not held";
   source.Add(Key(19, "Record 000017 "));
-  ASSERT_TRUE(content->bInsertRecordAt(10));
+  ASSERT_TRUE(content->nInsertRecordAt(10));
   EXPECT_EQ(RowKey(10), Key(19, "Record 000017 "));
   EXPECT_EQ(content->nCachedRows(), 10);
   content->EndBrowse();
@@ -329,6 +329,57 @@ TEST_F(ListContent, DescendingBrowsesFromTheLastRecord) {
   EXPECT_EQ(RowKey(9), Key(20));
   RunBackground();
   EXPECT_EQ(content->nGetRowCount(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace listtest;
+
+class ListContentCache : public ListContent {};
+
+TEST_F(ListContentCache, SingleRowsMoveInAndOutOfTheWindow) {
+  source.records.resize(50);
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  content->RemoveCachedRow(2);
+  EXPECT_EQ(content->nCachedRows(), 10);
+  EXPECT_EQ(RowKey(2), Key(3));
+  EXPECT_EQ(RowKey(9), u"") << "an empty row takes the last place";
+  EXPECT_EQ(content->nFetchNextIntoCache(7, true), 0);
+  EXPECT_EQ(RowKey(8), Key(9)) << "the row after cache row 7 is read into place 8";
+  content->DropLastRow();
+  content->AppendEmptyRows(2);
+  EXPECT_EQ(content->nCachedRows(), 11);
+  content->DropFrontRows(3);
+  EXPECT_EQ(content->nFirstRow(), 3);
+  EXPECT_EQ(RowKey(3), Key(4)) << "the rows were only dropped from the window";
+  content->InsertEmptyFirstRow();
+  content->SetFirstRow(3);
+  EXPECT_EQ(content->nFetchPreviousIntoCache(true), 0);
+  EXPECT_EQ(RowKey(3), Key(3));
+  EXPECT_TRUE(content->bRefreshRow(4));
+  EXPECT_EQ(RowKey(4), Key(4));
+  ASSERT_TRUE(content->bGoToCachedRow(1));
+  bool notFound = true;
+  EXPECT_TRUE(content->bIsCurrentRecord(4, &notFound));
+  EXPECT_FALSE(notFound);
+  EXPECT_FALSE(content->bIsCurrentRecord(40, &notFound));
+  EXPECT_TRUE(notFound);
+  EXPECT_EQ(content->nReadCurrentItem(), Key(4));
+  ASSERT_TRUE(content->bGoToRowAndRestore(20));
+  EXPECT_EQ(content->nReadCurrentItem(), Key(4)) << "the position is given back";
+  CTypedValue value;
+  content->GetItemValue(&value, u"Name");
+  EXPECT_FALSE(value.bIsNull());
+  content->EndBrowse();
+  content->GetItemValue(&value, u"Name");
+  EXPECT_TRUE(value.bIsNull());
+  EXPECT_EQ(content->pszGetFileName(), u"Customer");
+  EXPECT_TRUE(content->BindSourceIfNeeded(&source, &sink)) << "the names are kept";
+  EXPECT_EQ(content->pszGetKeyItem(), u"Name");
 }
 
 }  // namespace
