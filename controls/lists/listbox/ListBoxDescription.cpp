@@ -53,12 +53,15 @@ void ReadTypedValue(CBinaryStream& stream, CTypedValue& value) {
   stream.bSetPosition(stream.nPosition() + (present - kept));
   if (!bPlainStorage(type) || size > kTypedValueDataSize) return;
   value.SetType(type);
-  std::memcpy(value.pData(), storage, kept);
+  uint32_t rawSize = kTypedValueDataSize;
+  value.nGetRawSize(&rawSize);
+  const uint32_t used = std::min(kept, rawSize);
+  std::memcpy(value.pData(), storage, used);
   value.m_nType &= uint16_t(~0x0500);
   // A value with no content stands for no value.
   bool any = false;
-  for (uint32_t i = 0; i < kept; ++i) any = any || storage[i];
-  if (!any && kept <= 2) value = CTypedValue();
+  for (uint32_t i = 0; i < used; ++i) any = any || storage[i];
+  if (!any && used <= 2) value = CTypedValue();
 }
 
 bool bWriteTypedValue(CBinaryStream& stream, const CTypedValue& source) {

@@ -179,6 +179,13 @@ TEST_F(ListBoxDescription, RawSearchValuesAndExtensionsAreBoundedByTheBytesPrese
   EXPECT_TRUE(pointer->searchValue.bIsEmpty());
   pointer->nReleaseReference();
 
+  spec.searchType = 7;  // a 16-bit value: bytes past its storage do not count
+  spec.searchRaw = {0, 0, 5};
+  CListBox* narrow = Read(fixture::ListBoxPart(spec));
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_TRUE(narrow->searchValue.bIsEmpty());
+  narrow->nReleaseReference();
+
   spec.searchType = 8;
   spec.searchRaw = Bytes(4000, 0x11);  // a size far beyond the value's storage
   CListBox* large = Read(fixture::ListBoxPart(spec));
