@@ -49,12 +49,12 @@ const char16_t* CListBox::pszClassName() noexcept { return owningCombo ? kComboL
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CCompanionField::AfterCreate(flags, wParam, lParam);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText, 1);
-  RecomputeLayout();
+  nRecomputeVisibleRows();
   if (bBrowsing() && source_) bBindAndFill();
 }
 
 void CListBox::OnClientSize(int32_t, int32_t) noexcept {
-  RecomputeLayout();
+  nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
 }
 
@@ -68,33 +68,68 @@ int32_t CListBox::nGetRowCount() noexcept {
 
 const std::u16string* CListBox::pszGetRowTextAt(int32_t row) noexcept {
   if (!bBrowsing()) return row >= 0 && row < int32_t(rows_.size()) ? &rows_[size_t(row)].text : nullptr;
-  if (extraFirstRow) {
-    if (row == 0) return &extraRowCaption;
-    --row;
-  }
   CListRow* record = content_.pGetRow(row);
   return record ? &record->itemData : nullptr;
 }
 
+const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept {
+  if (bBrowsing() && extraFirstRow) return row == 0 ? &extraRowCaption : pszGetRowTextAt(row - 1);
+  return pszGetRowTextAt(row);
+}
+
 int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
-  const std::u16string* first = pszGetRowTextAt(a);
-  const std::u16string* second = pszGetRowTextAt(b);
+  const std::u16string* first = pszGetRowText(a);
+  const std::u16string* second = pszGetRowText(b);
   if (!first || !second) return 0;
   return sortOptions == -1 ? CompareIgnoringCase(*first, *second) : first->compare(*second);
 }
 
 int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t) noexcept {
   if (bBrowsing()) return -1;
-  if (!sorted) {
-    rows_.push_back({text, 0, -1});
-    RowsChanged();
-    return int32_t(rows_.size()) - 1;
-  }
+  if (!sorted) return nAppendRow(text, 0);
   auto at = std::upper_bound(rows_.begin(), rows_.end(), text, [&](const std::u16string& t, const ListOwnRow& r) {
     return sortOptions == -1 ? CompareIgnoringCase(t, r.text) < 0 : t < r.text;
   });
   const int32_t row = int32_t(at - rows_.begin());
   return nInsertRowText(text, row);
+}
+
+int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
+  if (bBrowsing()) return -1;
+  rows_.push_back({text, 0, -1});
+  RowsChanged();
+  return int32_t(rows_.size()) - 1;
+}
+
+int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexcept {
+  if (bBrowsing()) {
+    CListRow* record = content_.pGetRow(extraFirstRow ? row - 1 : row);
+    if (!record) return -1;
+    record->itemData = text;
+  } else {
+    if (row < 0 || row >= int32_t(rows_.size())) return -1;
+    rows_[size_t(row)].text = text;
+  }
+  InvalidateRow(row);
+  return row;
+}
+
+std::u16string CListBox::GetAllRowsText() noexcept {
+  std::u16string all;
+  for (int32_t row = 0; row < nGetRowCount(); ++row) {
+    if (row) all += u"\r\n";
+    if (const std::u16string* text = pszGetRowText(row)) all += *text;
+  }
+  return all;
+}
+
+std::u16string CListBox::GetSelectedRowsText() noexcept {
+  std::u16string all;
+  for (int32_t n = 0, row; (row = nGetSelectedRowInOrder(n)) >= 0; ++n) {
+    if (n) all += u"\r\n";
+    if (const std::u16string* text = pszGetRowText(row)) all += *text;
+  }
+  return all;
 }
 
 int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
@@ -109,12 +144,10 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
 }
 
 void CListBox::SetRowText(int32_t row, const std::u16string& text) noexcept {
-  if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
-  rows_[size_t(row)].text = text;
-  InvalidateRow(row);
+  if (!bBrowsing()) nReplaceRowText(row, text);
 }
 
-void CListBox::FixUpAfterRemoval(int32_t row) noexcept {
+void CListBox::DeleteRowFixup(int32_t row) noexcept {
   if (currentRow_ == row) currentRow_ = -1;
   else if (currentRow_ > row) --currentRow_;
   selection_.erase(std::remove(selection_.begin(), selection_.end(), row), selection_.end());
@@ -127,14 +160,14 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
     bool refilled = false;
     uint32_t error = 0;
     if (!content_.bDeleteRow(row - (extraFirstRow ? 1 : 0), &refilled, &error)) return false;
-    FixUpAfterRemoval(row);
+    DeleteRowFixup(row);
     if (refilled && firstVisible_ > 0) --firstVisible_;
     RowsChanged();
     return true;
   }
   if (row < 0 || row >= int32_t(rows_.size())) return false;
   rows_.erase(rows_.begin() + row);
-  FixUpAfterRemoval(row);
+  DeleteRowFixup(row);
   RowsChanged();
   return true;
 }
@@ -191,7 +224,7 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
 }
 
 void CListBox::RowsChanged() noexcept {
-  RecomputeLayout();
+  nRecomputeVisibleRows();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
 }
 
@@ -203,7 +236,7 @@ bool CListBox::bBindAndFill() noexcept {
   if (!content_.bBindSource(source_, this, linkedFile, browseItem)) return false;
   content_.SetSearchValue(searchValue);
   content_.bStartBackgroundCount();
-  RecomputeLayout();
+  nRecomputeVisibleRows();
   return true;
 }
 
@@ -257,7 +290,7 @@ ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
 
 void CListBox::InvalidateRow(int32_t row) noexcept {
   if (!hWnd() || row < firstVisible_ || row > firstVisible_ + visibleRows_) return;
-  const ui::Rect rect = RowRect(row);
+  const ui::Rect rect = GetRowRect(row);
   ui::InvalidateRect(hWnd(), &rect, false);
 }
 

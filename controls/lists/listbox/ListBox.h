@@ -57,7 +57,17 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Rows filled by program.
   int32_t nGetRowCount() noexcept;
+  // The text of a row as the list shows it (the extra first row included),
+  // and of a row of its own rows or of the content model's rows alone.
+  const std::u16string* pszGetRowText(int32_t row) noexcept;
   const std::u16string* pszGetRowTextAt(int32_t row) noexcept;
+  // Appends a row given by program (-1 for a browsing list).
+  int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
+  int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
+  int32_t nGetSortOptions() const noexcept { return sortOptions; }
+  // Every row's text, one per line; and the selected rows' texts.
+  std::u16string GetAllRowsText() noexcept;
+  std::u16string GetSelectedRowsText() noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
   int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
   void SetRowText(int32_t row, const std::u16string& text) noexcept;
@@ -74,25 +84,45 @@ class CListBox : public CCompanionField, public IListRowSink {
   CListContent& Content() noexcept { return content_; }
 
   // Layout and vertical scrolling.
-  int32_t nRowHeight() const noexcept { return rowHeight_; }
+  int32_t nGetRowHeight() const noexcept { return rowHeight_; }
   void SetRowHeight(int32_t height) noexcept;
-  int32_t nPageRows() const noexcept { return pageRows_; }
+  int32_t nGetPageRowCount() const noexcept { return pageRows_; }
   int32_t nVisibleRows() const noexcept { return visibleRows_; }
   int32_t nFirstVisibleRow() const noexcept { return firstVisible_; }
   int32_t nLastVisibleFrom(int32_t first) noexcept;
   bool bPartialLastRow() const noexcept { return partialLastRow_; }
-  void RecomputeLayout() noexcept;
-  bool bSetFirstVisibleRow(int32_t row) noexcept;
+  // Lays the rows out again; answers the visible row count.
+  int32_t nRecomputeVisibleRows() noexcept;
+  // 1 when the first visible row changed.
+  int32_t nSetFirstVisibleRow(int32_t row) noexcept;
+  int32_t nGetLastVisibleRow() noexcept { return nLastVisibleFrom(firstVisible_); }
+  int32_t nRowsInHeight(int32_t height) const noexcept { return std::max(height, 0) / rowHeight_; }
+  bool bIsRowFullyVisible(int32_t row) noexcept;
+  bool bIsLastRowWhole() const noexcept { return !partialLastRow_; }
+  void LineDown() noexcept { bScrollBy(1); }
+  void LineUp() noexcept { bScrollBy(-1); }
+  void PageDown() noexcept { bScrollBy(std::max(pageRows_, 1)); }
+  void PageUp() noexcept { bScrollBy(-std::max(pageRows_, 1)); }
+  void ScrollToTop() noexcept { nSetFirstVisibleRow(0); }
+  void ScrollToBottom() noexcept { nSetFirstVisibleRow(INT32_MAX); }
+  void ScrollToRow(int32_t row) noexcept { EnsureRowVisible(row); }
   bool bScrollBy(int32_t rows) noexcept;
   void EnsureRowVisible(int32_t row) noexcept;
-  int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;
-  platform::ui::Rect RowRect(int32_t row) noexcept;
+  int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
+  platform::ui::Rect GetRowRect(int32_t row) noexcept;
 
   // Selection.
   bool bMultipleSelection() const noexcept { return multipleSelection && !owningCombo; }
-  bool bIsSelected(int32_t row) noexcept;
+  bool bIsRowSelected(int32_t row) noexcept;
   bool bSelectRow(int32_t row, bool selected) noexcept;
   void UnselectAll() noexcept;
+  void UnselectRow(int32_t row) noexcept { bSelectRow(row, false); }
+  void SelectAll() noexcept;
+  // Adds every row from one row to another to the selection.
+  void SelectRange(int32_t from, int32_t to) noexcept;
+  void DeleteSelectedRows() noexcept;
+  // The n-th selected row in row order (-1 when none).
+  int32_t nGetSelectedRowInOrder(int32_t n) noexcept;
   const std::vector<int32_t>& SelectedRows() const noexcept { return selection_; }
   int32_t nSelectedRow() noexcept { return selection_.empty() ? -1 : selection_.front(); }
   // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
@@ -100,8 +130,11 @@ class CListBox : public CCompanionField, public IListRowSink {
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
 
   // Navigation and the current row.
-  int32_t nCurrentRow() const noexcept { return currentRow_; }
+  int32_t nGetCurrentRow() const noexcept { return currentRow_; }
   void SetCurrentRow(int32_t row) noexcept;
+  // The row a navigation constant ("tdSuivant", "tdPrecedent", "tdPremier",
+  // "tdDernier", "tdPageSuivante", "tdPagePrecedente") leads to from a row.
+  int32_t nNavigate(int32_t row, const std::u16string& constant) noexcept;
   bool bIsRowLocked(int32_t row) noexcept;
   // The flags of a row filled by program (selection and lock bits).
   void SetRowFlags(int32_t row, uint32_t flags) noexcept;
@@ -118,7 +151,9 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Finding rows by text.
   int32_t nFindText(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
-  int32_t nTypedSearch(char16_t character) noexcept;
+  int32_t nFindValue(const CTypedValue& value, uint32_t flags, int32_t first) noexcept;
+  int32_t nFindRowByValue(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
+  int32_t TypedSearch(char16_t character) noexcept;
 
   // IListRowSink.
   int32_t nMaximumRows() noexcept override { return maximumRows > 0 ? maximumRows : kDefaultMaximumRows; }
@@ -163,7 +198,7 @@ class CListBox : public CCompanionField, public IListRowSink {
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
   void RowsChanged() noexcept;
-  void FixUpAfterRemoval(int32_t row) noexcept;
+  void DeleteRowFixup(int32_t row) noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
 

@@ -30,11 +30,11 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
   context.FillColour(kBackColour, {0, 0, width, height});
   const int32_t first = list_->nFirstVisibleRow();
   for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
-    const ui::Rect rect = list_->RowRect(row);
+    const ui::Rect rect = list_->GetRowRect(row);
     if (!context.bRectVisible(&rect)) continue;
-    const bool selected = list_->bIsSelected(row);
+    const bool selected = list_->bIsRowSelected(row);
     if (selected) context.FillColour(kSelectedBack, rect);
-    const std::u16string* text = list_->pszGetRowTextAt(row);
+    const std::u16string* text = list_->pszGetRowText(row);
     if (!context.dc || !text) continue;
     const ui::Rect moved = context.Moved(rect);
     gdi::SetBackMode(context.dc, 1);
@@ -51,14 +51,14 @@ int32_t CListBoxHandler::OnKeyDown(CFieldEvent& event) noexcept {
 
 int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (list_->hWnd()) ui::SetFocus(list_->hWnd());
-  const int32_t row = list_->nRowAtPoint(event.x, event.y);
+  const int32_t row = list_->nRowFromPoint(event.x, event.y);
   if (row >= 0) list_->RunSelectionAction(row, event.modifiers | event.modifier);
   return 0;
 }
 
 int32_t CListBoxHandler::OnCharacter(char16_t character) noexcept {
   if (character < kFirstTypedCharacter) return 0;
-  list_->nTypedSearch(character);
+  list_->TypedSearch(character);
   return 0;
 }
 

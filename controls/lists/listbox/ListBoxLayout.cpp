@@ -42,10 +42,10 @@ bool bMatches(std::u16string row, std::u16string wanted, uint32_t flags) {
 
 void CListBox::SetRowHeight(int32_t height) noexcept {
   rowHeight_ = std::max(height, 1);
-  RecomputeLayout();
+  nRecomputeVisibleRows();
 }
 
-void CListBox::RecomputeLayout() noexcept {
+int32_t CListBox::nRecomputeVisibleRows() noexcept {
   const int32_t height = std::max(nClientHeight ? nClientHeight : nHeight, 0);
   pageRows_ = height / rowHeight_;
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
@@ -53,6 +53,7 @@ void CListBox::RecomputeLayout() noexcept {
   firstVisible_ = std::clamp(firstVisible_, 0, std::max(count - pageRows_, 0));
   visibleRows_ = std::max(std::min(shown, count - firstVisible_), 0);
   partialLastRow_ = visibleRows_ > pageRows_;
+  return visibleRows_;
 }
 
 int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
@@ -60,35 +61,39 @@ int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
   return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
 }
 
-bool CListBox::bSetFirstVisibleRow(int32_t row) noexcept {
+int32_t CListBox::nSetFirstVisibleRow(int32_t row) noexcept {
   const int32_t count = nGetRowCount();
   row = std::clamp(row, 0, std::max(count - pageRows_, 0));
-  if (row == firstVisible_) return false;
+  if (row == firstVisible_) return 0;
   firstVisible_ = row;
-  RecomputeLayout();
+  nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
-  return true;
+  return 1;
+}
+
+bool CListBox::bIsRowFullyVisible(int32_t row) noexcept {
+  return row >= firstVisible_ && row <= nGetLastVisibleRow() && row - firstVisible_ < pageRows_;
 }
 
 bool CListBox::bScrollBy(int32_t rows) noexcept {
-  return bSetFirstVisibleRow(int32_t(std::clamp<int64_t>(int64_t(firstVisible_) + rows, 0, INT32_MAX)));
+  return nSetFirstVisibleRow(int32_t(std::clamp<int64_t>(int64_t(firstVisible_) + rows, 0, INT32_MAX)));
 }
 
 void CListBox::EnsureRowVisible(int32_t row) noexcept {
   if (row < 0) return;
-  if (row < firstVisible_) bSetFirstVisibleRow(row);
-  else if (row > nLastVisibleFrom(firstVisible_)) bSetFirstVisibleRow(row - std::max(pageRows_, 1) + 1);
+  if (row < firstVisible_) nSetFirstVisibleRow(row);
+  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(row - std::max(pageRows_, 1) + 1);
 }
 
-int32_t CListBox::nRowAtPoint(int32_t x, int32_t y) noexcept {
+int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   const int32_t width = nClientWidth ? nClientWidth : nWidth;
   if (x < 0 || y < 0 || x >= width) return -1;
   const int64_t row = int64_t(firstVisible_) + y / rowHeight_;
   return row < nGetRowCount() && y / rowHeight_ < visibleRows_ ? int32_t(row) : -1;
 }
 
-ui::Rect CListBox::RowRect(int32_t row) noexcept {
+ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
   const int32_t top = int32_t(std::clamp<int64_t>(int64_t(row - firstVisible_) * rowHeight_, INT32_MIN / 2, INT32_MAX / 2));
   return {0, top, nClientWidth ? nClientWidth : nWidth, top + rowHeight_};
 }
@@ -105,7 +110,7 @@ void CListBox::SetRowFlags(int32_t row, uint32_t flags) noexcept {
   InvalidateRow(row);
 }
 
-bool CListBox::bIsSelected(int32_t row) noexcept {
+bool CListBox::bIsRowSelected(int32_t row) noexcept {
   return std::find(selection_.begin(), selection_.end(), row) != selection_.end();
 }
 
@@ -113,7 +118,7 @@ bool CListBox::bSelectRow(int32_t row, bool selected) noexcept {
   if (row < 0 || row >= nGetRowCount()) return false;
   if (selected && bIsRowLocked(row)) return false;
   if (selected && !bMultipleSelection()) UnselectAll();
-  const bool was = bIsSelected(row);
+  const bool was = bIsRowSelected(row);
   if (selected && !was) selection_.push_back(row);
   if (!selected && was) selection_.erase(std::find(selection_.begin(), selection_.end(), row));
   if (!bBrowsing()) {
@@ -135,7 +140,7 @@ void CListBox::UnselectAll() noexcept {
 void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
   if (row < 0 || row >= nGetRowCount() || bIsRowLocked(row)) return;
   if (bMultipleSelection() && (modifiers & kCtrlModifier)) {
-    bSelectRow(row, !bIsSelected(row));
+    bSelectRow(row, !bIsRowSelected(row));
   } else if (bMultipleSelection() && (modifiers & kShiftModifier) && currentRow_ >= 0) {
     UnselectAll();
     const int32_t step = row >= currentRow_ ? 1 : -1;
@@ -221,7 +226,7 @@ void CListBox::MovePageUp() noexcept {
 
 void CListBox::MoveFirst() noexcept {
   if (nGetRowCount() == 0) return;
-  bSetFirstVisibleRow(0);
+  nSetFirstVisibleRow(0);
   MoveTo(*this, nNextRow(-1));
 }
 
@@ -248,14 +253,14 @@ bool CListBox::bNavigateByKey(uint32_t key, uint32_t) noexcept {
 int32_t CListBox::nFindText(const std::u16string& text, uint32_t flags, int32_t first) noexcept {
   const int32_t count = nGetRowCount();
   for (int32_t row = std::max(first, 0); row < count; ++row)
-    if (const std::u16string* rowText = pszGetRowTextAt(row); rowText && bMatches(*rowText, text, flags)) return row;
+    if (const std::u16string* rowText = pszGetRowText(row); rowText && bMatches(*rowText, text, flags)) return row;
   return -1;
 }
 
 // Finds a row by its start (after the current row with kSearchAfterCurrent)
 // and makes it the selected, current and visible row.
 static int32_t nFindAndSelect(CListBox& list, const std::u16string& text, uint32_t flags) {
-  const int32_t first = (flags & CListBox::kSearchAfterCurrent) ? list.nCurrentRow() + 1 : 0;
+  const int32_t first = (flags & CListBox::kSearchAfterCurrent) ? list.nGetCurrentRow() + 1 : 0;
   int32_t row;
   if (list.fillMode == CListBox::kFillBrowse) {
     CTypedValue value;
@@ -272,7 +277,7 @@ static int32_t nFindAndSelect(CListBox& list, const std::u16string& text, uint32
   return row;
 }
 
-int32_t CListBox::nTypedSearch(char16_t character) noexcept {
+int32_t CListBox::TypedSearch(char16_t character) noexcept {
   const uint32_t now = platform::TickCount();
   if (typedOnce_ && now - lastKeyTick_ > kTypedSearchPauseMs) {
     typedPrefix_.clear();
@@ -297,7 +302,73 @@ int32_t CListBox::nTypedSearch(char16_t character) noexcept {
     typedPrefix_.clear();
     return -1;
   }
-  const std::u16string* text = pszGetRowTextAt(row);
+  const std::u16string* text = pszGetRowText(row);
   typedPrefix_ = text ? text->substr(0, search.size()) : std::u16string();
   return row;
+}
+
+void CListBox::SelectAll() noexcept {
+  if (!bMultipleSelection()) return;
+  for (int32_t row = 0; row < nGetRowCount(); ++row) bSelectRow(row, true);
+}
+
+void CListBox::SelectRange(int32_t from, int32_t to) noexcept {
+  const int32_t count = nGetRowCount();
+  if (from < 0 || to < 0 || from >= count || to >= count) return;
+  const int32_t step = to >= from ? 1 : -1;
+  for (int32_t row = from;; row += step) {
+    bSelectRow(row, true);
+    if (row == to) break;
+  }
+}
+
+int32_t CListBox::nGetSelectedRowInOrder(int32_t n) noexcept {
+  std::vector<int32_t> ordered = selection_;
+  std::sort(ordered.begin(), ordered.end());
+  return n >= 0 && n < int32_t(ordered.size()) ? ordered[size_t(n)] : -1;
+}
+
+void CListBox::DeleteSelectedRows() noexcept {
+  std::vector<int32_t> ordered = selection_;
+  std::sort(ordered.rbegin(), ordered.rend());
+  for (int32_t row : ordered) bDeleteRow(row);
+}
+
+int32_t CListBox::nNavigate(int32_t row, const std::u16string& constant) noexcept {
+  const int32_t count = nGetRowCount();
+  const int32_t page = std::max(pageRows_, 1);
+  if (constant == u"tdSuivant") return row + 1 < count ? row + 1 : row;
+  if (constant == u"tdPrecedent") return row - 1 >= 0 ? row - 1 : row;
+  if (constant == u"tdPremier") return 0;
+  if (constant == u"tdDernier") return count - 1;
+  if (constant == u"tdPageSuivante") {
+    if (count <= page) return count - 1;
+    const int32_t t = row + page;
+    if (t >= count) return count - 1;
+    return t - 1 <= nLastVisibleFrom(row) ? t - 1 : t - 2;
+  }
+  if (constant == u"tdPagePrecedente") {
+    if (row < page - 1) return 0;
+    const int32_t t = row - page + 1;
+    return row <= nLastVisibleFrom(t) ? t : t + 1;
+  }
+  return row;
+}
+
+int32_t CListBox::nFindValue(const CTypedValue& value, uint32_t flags, int32_t first) noexcept {
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  if (copy.nGetTextW(&text) != 0 || !text) return -1;
+  if (bBrowsing()) {
+    int32_t firstRow = 0;
+    const int32_t row = content_.nSeek(browseItem, copy, CListContent::kSeekGenericMode, &firstRow);
+    return row >= 0 && extraFirstRow ? row + 1 : row;
+  }
+  return nFindText(text, flags, first);
+}
+
+int32_t CListBox::nFindRowByValue(const std::u16string& text, uint32_t flags, int32_t first) noexcept {
+  CTypedValue value;
+  value.SetString(text.c_str());
+  return nFindValue(value, flags, first);
 }
