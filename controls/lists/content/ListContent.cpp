@@ -59,6 +59,7 @@ void CListContent::ReleaseRows() noexcept {
 }
 
 void CListContent::ResetContent() noexcept {
+  ClearInsertedRecords(true);
   ReleaseRows();
   firstRow_ = 0;
   cachedCount_ = -1;
@@ -76,6 +77,7 @@ void CListContent::ResetContent() noexcept {
 }
 
 void CListContent::CloseSource() noexcept {
+  ClearInsertedRecords(true);
   ReleaseRows();
   currentPin_.Reset();
   lastPositionPin_.Reset();
@@ -194,6 +196,7 @@ bool CListContent::bSkipBackward(int64_t count) noexcept {
 
 bool CListContent::bMoveBy(int64_t count, int32_t from) noexcept {
   if (count == 0) return true;
+  ClearInsertedRecords(false);
   const int64_t total = nGetRowCount();
   // Without a known total there is no scale to jump on: skip instead.
   if ((count >= -kLongMove && count <= kLongMove) || timerId_ || total <= 0)

@@ -124,8 +124,21 @@ class CListContent {
   // Fills the cache with the last rows of the file (-1: as many as it holds).
   void ReloadFromEnd(int32_t rows) noexcept;
 
-  // Records added and deleted while the list is browsed.
+  // Records added and deleted while the list is browsed. An added record
+  // shows where it was added, not at its place in key order: the model
+  // keeps it with the records before and after it in the list.
+  struct CInsertedRecord {
+    int32_t inserted = listsource::kNoPosition, before = listsource::kNoPosition, after = listsource::kNoPosition;
+  };
   int32_t nInsertRecordAt(int32_t row) noexcept;
+  // A row the user is adding (a table's new row): its record comes later,
+  // through nInsertRecordAt.
+  void SetPendingInsert(int32_t row) noexcept;
+  void DropPendingInsert() noexcept;
+  void ClearInsertedRecords(bool dropPending) noexcept;
+  const std::vector<CInsertedRecord>& InsertedRecords() const noexcept { return inserted_; }
+  int32_t nPendingRow() const noexcept { return pendingRow_; }
+  int32_t nDuplicatePosition(int32_t position) noexcept;
   bool bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* error) noexcept;
 
   // Background count and fill.
@@ -191,6 +204,10 @@ class CListContent {
   bool empty_ = true;
   bool stepping_ = false;
 
+  std::vector<CInsertedRecord> inserted_;
+  CInsertedRecord pending_;
+  int32_t pendingRow_ = -1;
+  void FreeInsertedRecord(CInsertedRecord& record) noexcept;
   std::u16string prefixItem_, prefixFile_;
   int32_t positionBeforeFilter_ = listsource::kNoPosition;
 };

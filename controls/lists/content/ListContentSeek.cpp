@@ -104,6 +104,7 @@ bool CListContent::bReadWithSearchValue(bool first) noexcept {
 int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode,
                             int32_t* firstRow) noexcept {
   if (item.empty() || !bound_) return -1;
+  ClearInsertedRecords(false);
   const uint32_t options = bIn(kSeekModes8192, mode)   ? ls::kSeekGeneric
                            : bIn(kSeekModesPlain, mode) ? 0
                                                         : ls::kSeekNearest;
@@ -178,10 +179,59 @@ void CListContent::ReloadFromEnd(int32_t rows) noexcept {
     if (!bFetchPreviousRow(index)) break;
 }
 
+int32_t CListContent::nDuplicatePosition(int32_t position) noexcept {
+  if (position == ls::kNoPosition || !bound_) return ls::kNoPosition;
+  return source_->nDuplicatePosition(position);
+}
+
+void CListContent::FreeInsertedRecord(CInsertedRecord& record) noexcept {
+  for (int32_t* position : {&record.inserted, &record.before, &record.after}) {
+    FreeRowPosition(*position);
+    *position = ls::kNoPosition;
+  }
+}
+
+void CListContent::SetPendingInsert(int32_t row) noexcept {
+  DropPendingInsert();
+  if (!bound_) return;
+  pendingRow_ = row;
+  pending_.before = nDuplicatePosition(nRowPosition(row - 1));
+  pending_.after = nDuplicatePosition(nRowPosition(row));
+}
+
+void CListContent::DropPendingInsert() noexcept {
+  FreeInsertedRecord(pending_);
+  pendingRow_ = -1;
+}
+
+void CListContent::ClearInsertedRecords(bool dropPending) noexcept {
+  if (dropPending) DropPendingInsert();
+  for (CInsertedRecord& record : inserted_) FreeInsertedRecord(record);
+  inserted_.clear();
+}
+
 // The current record was just added to the file at that row.
 int32_t CListContent::nInsertRecordAt(int32_t row) noexcept {
   if (!bound_) return 0;
   empty_ = false;
+  const int32_t saved = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+  if (saved != ls::kNoPosition) {
+    if (pendingRow_ != -1) {
+      pending_.inserted = saved;
+      inserted_.push_back(pending_);
+      pending_ = CInsertedRecord();
+      pendingRow_ = -1;
+    } else {
+      // The same record added again keeps one entry.
+      for (auto entry = inserted_.begin(); entry != inserted_.end(); ++entry)
+        if (source_->bSamePosition(entry->inserted, saved)) {
+          FreeInsertedRecord(*entry);
+          inserted_.erase(entry);
+          break;
+        }
+      inserted_.push_back({saved, nDuplicatePosition(nRowPosition(row - 1)), nDuplicatePosition(nRowPosition(row))});
+    }
+  }
   cachedCount_ = -1;
   if (backgroundRunning_) ++rowsCounted_;
   ShiftPins(1, row - 1);

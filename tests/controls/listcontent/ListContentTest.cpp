@@ -383,3 +383,40 @@ TEST_F(ListContentCache, SingleRowsMoveInAndOutOfTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace listtest;
+using ListContentInserts = ListContent;
+
+TEST_F(ListContentInserts, AddedRecordsAreKeptOnceWithTheirNeighbours) {
+  source.records.resize(30);
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  source.Add(u"Zed");
+  ASSERT_EQ(content->nInsertRecordAt(4), 1);
+  EXPECT_EQ(RowKey(4), u"Zed") << "shown where it was added";
+  ASSERT_EQ(content->InsertedRecords().size(), 1u);
+  const auto& entry = content->InsertedRecords().front();
+  EXPECT_NE(entry.before, -1);
+  EXPECT_NE(entry.after, -1);
+  EXPECT_EQ(source.positions[entry.before].key, Key(3));
+  EXPECT_EQ(content->nInsertRecordAt(4), 1) << "the same record again";
+  EXPECT_EQ(content->InsertedRecords().size(), 1u);
+  content->SetPendingInsert(2);
+  EXPECT_EQ(content->nPendingRow(), 2);
+  source.Add(u"Yak");
+  ASSERT_EQ(content->nInsertRecordAt(2), 1);
+  EXPECT_EQ(content->nPendingRow(), -1);
+  EXPECT_EQ(content->InsertedRecords().size(), 2u) << "the pending entry joined the list";
+  content->SetPendingInsert(6);
+  content->DropPendingInsert();
+  ASSERT_TRUE(content->bReadFirst());
+  ASSERT_TRUE(content->bMoveBy(3, 0));
+  EXPECT_TRUE(content->InsertedRecords().empty()) << "a move forgets them";
+  content->SetPendingInsert(1);
+  EXPECT_EQ(content->nDuplicatePosition(-1), -1);
+}
+
+}  // namespace
