@@ -374,11 +374,7 @@ void CListContent::SetFirstRow(int32_t row) noexcept {
   if (!rows_.empty() && delta < 0 && -delta < count) {
     if (!bRestoreRowPosition(rows_.front())) return;
     for (int64_t step = 0; step > delta; --step) {
-      rows_.back()->Release();
-      rows_.pop_back();
-      CListRow* empty = pEmptyRow(this);
-      if (!empty) return;
-      rows_.insert(rows_.begin(), empty);
+      InsertEmptyFirstRow();
       --firstRow_;
       bFetchPreviousRow(0);
     }

@@ -120,6 +120,9 @@ class CListContent {
   bool SetPrefixFilter() noexcept;
   void DropPrefixFilter() noexcept;
   int32_t nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
+  // nSeek inside the search value's prefix filter; the position from before
+  // comes back unless the mode keeps the found one.
+  int32_t nSeekWrapper(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
   bool bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) noexcept;
   // Fills the cache with the last rows of the file (-1: as many as it holds).
   void ReloadFromEnd(int32_t rows) noexcept;

@@ -125,6 +125,22 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   return bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition) ? found32 : -1;
 }
 
+int32_t CListContent::nSeekWrapper(const std::u16string& item, const CTypedValue& value, int32_t mode,
+                                   int32_t* firstRow) noexcept {
+  if (!bound_) return -1;
+  int32_t saved = ls::kNoPosition;
+  if (bHasSearchValue()) {
+    saved = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+    SetPrefixFilter();
+  }
+  const int32_t row = nSeek(item, value, mode, firstRow);
+  if (saved != ls::kNoPosition) {
+    if (!(mode & kSeekKeepPosition)) source_->bRestorePosition(saved, ls::kRestoreAfterFilter);
+    source_->FreePosition(saved);
+  }
+  return row;
+}
+
 bool CListContent::bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) noexcept {
   const int32_t saved = keep ? ls::kNoPosition : source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   const int32_t count = std::max<int32_t>(int32_t(rows_.size()), 1);

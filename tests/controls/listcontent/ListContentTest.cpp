@@ -225,6 +225,13 @@ TEST_F(ListContent, SeeksAndShowsTheFoundRecordFirst) {
   value.SetString(Key(kRecords - 2).c_str());
   EXPECT_EQ(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), kRecords - 2);
   EXPECT_EQ(first, kRecords - 10) << "the window ends at the last row";
+  CTypedValue prefix;
+  prefix.SetString(u"Record 0002");
+  content->SetSearchValue(prefix);
+  value.SetString(Key(250).c_str());
+  EXPECT_EQ(content->nSeekWrapper(u"Name", value, CListContent::kSeekGenericMode, &first), 50)
+      << "row 50 of the records starting with the search value";
+  EXPECT_TRUE(source.filtered);
 }
 
 TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
