@@ -314,6 +314,12 @@ bool CListContent::bRestoreRowPosition(const CListRow* row) noexcept {
   return row && row->position != ls::kNoPosition && source_->bRestorePosition(row->position, ls::kRestoreQuiet);
 }
 
+void CListContent::GiveBackPosition(int32_t saved) noexcept {
+  if (saved == ls::kNoPosition || !source_) return;
+  source_->bRestorePosition(saved, ls::kRestoreKeep);
+  source_->FreePosition(saved);
+}
+
 void CListContent::ClearCache() noexcept { ReleaseRows(); }
 
 void CListContent::TruncateCache(int32_t index) noexcept {
@@ -417,10 +423,7 @@ bool CListContent::bExtendCache(int32_t rows, bool pad) noexcept {
   while (pad && int32_t(rows_.size()) < rows)
     if (CListRow* empty = pEmptyRow(this)) rows_.push_back(empty);
     else break;
-  if (saved != ls::kNoPosition) {
-    source_->bRestorePosition(saved, ls::kRestoreKeep);
-    source_->FreePosition(saved);
-  }
+  GiveBackPosition(saved);
   return positioned;
 }
 
@@ -621,9 +624,6 @@ bool CListContent::bPinLastPosition(int32_t row) noexcept {
 bool CListContent::bGoToRowAndRestore(int32_t row) noexcept {
   const int32_t saved = source_ ? source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()) : ls::kNoPosition;
   const bool positioned = bPositionOnRow(row);
-  if (saved != ls::kNoPosition) {
-    source_->bRestorePosition(saved, ls::kRestoreKeep);
-    source_->FreePosition(saved);
-  }
+  GiveBackPosition(saved);
   return positioned;
 }

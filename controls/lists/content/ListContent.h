@@ -180,6 +180,8 @@ class CListContent {
   void StartTimer() noexcept;
   void KillTimer() noexcept;
   bool bRestoreRowPosition(const CListRow* row) noexcept;
+  // Goes back to a position saved before and frees it (-1: nothing).
+  void GiveBackPosition(int32_t saved) noexcept;
   bool bMemoryMode() const noexcept { return memoryMode_; }
 
   IListSource* source_ = nullptr;

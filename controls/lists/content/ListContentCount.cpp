@@ -55,10 +55,7 @@ int64_t CListContent::nCountBackward() noexcept {
   const int32_t saved = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   int64_t reads = 0;
   while (bReadPrevious()) ++reads;
-  if (saved != ls::kNoPosition) {
-    source_->bRestorePosition(saved, ls::kRestoreKeep);
-    source_->FreePosition(saved);
-  }
+  GiveBackPosition(saved);
   approximate_ = false;
   return reads;
 }
@@ -95,10 +92,7 @@ int64_t CListContent::nCurrentRowNumber(uint32_t flags, bool* exact) noexcept {
   const int32_t saved = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   int64_t after = 0;
   while (bReadNext()) ++after;
-  if (saved != ls::kNoPosition) {
-    source_->bRestorePosition(saved, ls::kRestoreKeep);
-    source_->FreePosition(saved);
-  }
+  GiveBackPosition(saved);
   *exact = true;
   approximate_ = false;
   return std::max<int64_t>(total - 1 - after, 0);
@@ -254,10 +248,7 @@ int32_t CListContent::nBackgroundStep() noexcept {
   } else if (backgroundCursor_ != ls::kNoPosition) {
     goesOn = bCountByReading();
   }
-  if (place != ls::kNoPosition) {
-    source_->bRestorePosition(place, ls::kRestoreKeep);
-    source_->FreePosition(place);
-  }
+  GiveBackPosition(place);
   stepping_ = false;
   sink_->BackgroundStepped(!goesOn);
   return goesOn ? 1 : 0;

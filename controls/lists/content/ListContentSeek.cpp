@@ -164,10 +164,7 @@ bool CListContent::bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) 
         ok = false;
       }
   }
-  if (saved != ls::kNoPosition) {
-    source_->bRestorePosition(saved, ls::kRestoreKeep);
-    source_->FreePosition(saved);
-  }
+  GiveBackPosition(saved);
   if (firstRow) *firstRow = firstRow_;
   return ok;
 }
