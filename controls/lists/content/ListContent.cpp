@@ -38,6 +38,7 @@ bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const st
   }
   file_ = file;
   keyItem_ = keyItem;
+  filterProcedure_ = sink_->bHasFilterProcedure();
   if (file_.empty()) {
     bound_ = false;
     return false;
@@ -168,12 +169,47 @@ bool CListContent::bReadPrevious() noexcept {
   return read && bAfterRead(read);
 }
 
+int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
+  constexpr uint32_t kErrUnexpectedFilterAnswer = 10165;
+  constexpr int32_t kKeep = 1, kSkip = 0, kStop = 2, kFailed = 4;
+  if (!filterProcedure_ || procedureGuard_) return kKeep;
+  if (!bound_) return kStop;
+  procedureGuard_ = true;
+  CTypedValue result;
+  const bool ran = sink_->bRunFilterProcedure(&result);
+  procedureGuard_ = false;
+  if (!ran) return kKeep;
+  if (endSignalled_) {
+    endSignalled_ = false;
+    return kStop;
+  }
+  if (result.bIsEmpty()) return kKeep;
+  int32_t answer = 0;
+  result.nGetInt32(&answer);
+  if (answer == kKeep || answer == kSkip || answer == kStop) return answer;
+  if (error) *error = kErrUnexpectedFilterAnswer;
+  filterError_ = kErrUnexpectedFilterAnswer;
+  return kFailed;
+}
+
+bool CListContent::bSkipRejected(bool backwards, uint32_t* error) noexcept {
+  int32_t answer = nRunFilterProcedure(error);
+  while (answer == 0) {
+    if (!(backwards ? bReadPrevious() : bReadNext())) return false;
+    answer = nRunFilterProcedure(error);
+  }
+  return answer == 1;
+}
+
+bool CListContent::bReadRowAfter(int32_t) noexcept { return bReadNext() && bSkipRejected(false, nullptr); }
+bool CListContent::bReadRowBefore(int32_t) noexcept { return bReadPrevious() && bSkipRejected(true, nullptr); }
+
 bool CListContent::bSkipForward(int64_t count) noexcept {
   if (count == 0) return true;
   if (!bound_) return false;
-  if (bHasSearchValue()) {
+  if (bHasSearchValue() || filterProcedure_) {
     for (int64_t i = 0; i < count; ++i)
-      if (!bReadNext()) return false;
+      if (!bReadRowAfter(-1)) return false;
     return true;
   }
   int64_t moved = sink_->bAscending() ? count : -count;
@@ -184,9 +220,9 @@ bool CListContent::bSkipForward(int64_t count) noexcept {
 bool CListContent::bSkipBackward(int64_t count) noexcept {
   if (count == 0) return true;
   if (!bound_) return false;
-  if (bHasSearchValue()) {
+  if (bHasSearchValue() || filterProcedure_) {
     for (int64_t i = 0; i < count; ++i)
-      if (!bReadPrevious()) return false;
+      if (!bReadRowBefore(-1)) return false;
     return true;
   }
   int64_t moved = sink_->bAscending() ? -count : count;
@@ -266,6 +302,7 @@ bool CListContent::bReadFirstRowIntoCache() noexcept {
     return false;
   }
   empty_ = false;
+  if (!bSkipRejected(false, nullptr)) return false;
   std::u16string item;
   if (!bCurrentItemData(&item)) return false;
   if (bMemoryMode()) {
@@ -282,7 +319,7 @@ static CListRow* pEmptyRow(CListContent* content) { return new (std::nothrow) CL
 
 bool CListContent::bFetchRow(int32_t index) noexcept {
   std::u16string item;
-  if (bReadNext() && bCurrentItemData(&item)) {
+  if (bReadRowAfter(index - 1) && bCurrentItemData(&item)) {
     if (bMemoryMode()) {
       sink_->AppendItem(item, source_->nSavePosition(file_.c_str(), pszKeyItem().c_str()));
       return true;
@@ -305,7 +342,7 @@ bool CListContent::bFetchRow(int32_t index) noexcept {
 
 bool CListContent::bFetchPreviousRow(int32_t index) noexcept {
   std::u16string item;
-  if (!bReadPrevious() || !bCurrentItemData(&item) || !bStoreRow(index, std::move(item), false)) return false;
+  if (!bReadRowBefore(index + 1) || !bCurrentItemData(&item) || !bStoreRow(index, std::move(item), false)) return false;
   NotifyRow(index, 4);
   return true;
 }

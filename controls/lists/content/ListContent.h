@@ -63,6 +63,17 @@ class CListContent {
   bool bReadLast() noexcept;
   bool bReadNext() noexcept;
   bool bReadPrevious() noexcept;
+  // Reads of the rows after and before a cache row, stepping over the
+  // records the owner's filter procedure rejects.
+  bool bReadRowAfter(int32_t index) noexcept;
+  bool bReadRowBefore(int32_t index) noexcept;
+  bool bHasFilterProcedure() const noexcept { return filterProcedure_; }
+  // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
+  int32_t nRunFilterProcedure(uint32_t* error) noexcept;
+  bool bSkipRejected(bool backwards, uint32_t* error) noexcept;
+  // The program ended the browse (the next procedure check consumes it).
+  void SignalEnd() noexcept { endSignalled_ = true; }
+  uint32_t nLastFilterError() const noexcept { return filterError_; }
   bool bSkipForward(int64_t count) noexcept;
   bool bSkipBackward(int64_t count) noexcept;
   bool bMoveBy(int64_t count, int32_t from) noexcept;
@@ -208,6 +219,8 @@ class CListContent {
   bool approximate_ = false;
   bool empty_ = true;
   bool stepping_ = false;
+  bool filterProcedure_ = false, procedureGuard_ = false, endSignalled_ = false;
+  uint32_t filterError_ = 0;
 
   std::vector<CInsertedRecord> inserted_;
   CInsertedRecord pending_;

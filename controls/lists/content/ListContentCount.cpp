@@ -54,7 +54,7 @@ int64_t CListContent::nCountBackward() noexcept {
   if (!bound_ || source_->bOutOfRange(file_.c_str())) return -1;
   const int32_t saved = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   int64_t reads = 0;
-  while (bReadPrevious()) ++reads;
+  while (bReadRowBefore(-1)) ++reads;
   GiveBackPosition(saved);
   approximate_ = false;
   return reads;
@@ -71,7 +71,7 @@ int64_t CListContent::nCurrentRowNumber(uint32_t flags, bool* exact) noexcept {
     *exact = true;
     return nCountBackward();
   };
-  if (bHasSearchValue() || source_->bFilterActive(file_.c_str()) || countByIteration_ ||
+  if (bHasSearchValue() || source_->bFilterActive(file_.c_str()) || countByIteration_ || filterProcedure_ ||
       total == std::numeric_limits<int32_t>::max())
     return countExactly();
   int32_t perMille = 0;
@@ -91,7 +91,7 @@ int64_t CListContent::nCurrentRowNumber(uint32_t flags, bool* exact) noexcept {
   // Near the end: count the records after the current one.
   const int32_t saved = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   int64_t after = 0;
-  while (bReadNext()) ++after;
+  while (bReadRowAfter(-1)) ++after;
   GiveBackPosition(saved);
   *exact = true;
   approximate_ = false;
@@ -102,11 +102,11 @@ void CListContent::UpdateCountStrategy() noexcept {
   if (!bound_) return;
   bool needed = true;
   const bool answered = source_->bCountNeedsIteration(&needed, file_.c_str(), pszKeyItem().c_str());
-  countByIteration_ = bHasSearchValue() || !answered || needed;
+  countByIteration_ = filterProcedure_ || bHasSearchValue() || !answered || needed;
 }
 
 bool CListContent::bEngineCanCount() noexcept {
-  return bound_ && !file_.empty() && !bMemoryMode() && source_->bCanCountDirectly(file_.c_str()) &&
+  return bound_ && !file_.empty() && !bMemoryMode() && !filterProcedure_ && source_->bCanCountDirectly(file_.c_str()) &&
          (!bHasSearchValue() || sink_->bPrefixSearch());
 }
 
@@ -199,7 +199,7 @@ bool CListContent::bCountByReading() noexcept {
     return false;
   }
   for (int64_t read = 0; read < batch_; ++read) {
-    if (!bReadNext()) {
+    if (!bReadRowAfter(-1)) {
       EndBackground();
       return false;
     }
@@ -215,7 +215,7 @@ bool CListContent::bFillBatch() noexcept {
   const int64_t maximum = sink_->nMaximumRows() > 0 ? sink_->nMaximumRows() : IListRowSink::kDefaultMaximumRows;
   for (int64_t read = 0; read < batch_; ++read) {
     std::u16string item;
-    if (!bReadNext() || !bCurrentItemData(&item)) {
+    if (!bReadRowAfter(-1) || !bCurrentItemData(&item)) {
       EndBackground();
       return false;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "platform/ui/Types.h"
 
 class IListSource;
@@ -36,6 +37,11 @@ class IListRowSink {
   // After a background step: the row count may have changed; `ended` when
   // the background work is over.
   virtual void BackgroundStepped(bool ended) noexcept = 0;
+  // The owner's row filter procedure: whether it has one, and running it
+  // on the current record (false when it could not run); an empty result
+  // keeps the record, else 1 keeps it, 0 skips it, 2 ends the list.
+  virtual bool bHasFilterProcedure() noexcept { return false; }
+  virtual bool bRunFilterProcedure(CTypedValue*) noexcept { return false; }
   // An information message (the row limit was reached).
   virtual void ShowLimitMessage(int32_t maximum) noexcept = 0;
 

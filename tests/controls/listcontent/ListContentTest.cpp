@@ -427,3 +427,42 @@ TEST_F(ListContentInserts, AddedRecordsAreKeptOnceWithTheirNeighbours) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace listtest;
+using ListContentFilter = ListContent;
+
+// The number at the end of a record's key.
+int Number(const std::u16string& key) { return std::stoi(std::string(key.begin() + 7, key.end())); }
+
+TEST_F(ListContentFilter, TheFilterProcedureKeepsSkipsOrEndsTheRows) {
+  source.records.resize(100);
+  struct Row {
+    const char* what;
+    std::function<int(const std::u16string&)> filter;
+    int64_t count;
+    std::u16string second;
+    uint32_t error;
+  } rows[] = {
+      {"no value keeps every record", [](const std::u16string&) { return -1; }, 100, Key(1), 0},
+      {"odd numbers are skipped", [](const std::u16string& k) { return Number(k) % 2 ? 0 : 1; }, 50, Key(2), 0},
+      {"2 ends the list at that record", [](const std::u16string& k) { return Number(k) == 30 ? 2 : 1; }, 30, Key(1), 0},
+      {"any other number fails", [](const std::u16string& k) { return Number(k) == 5 ? 7 : 1; }, 5, Key(1), 10165},
+  };
+  for (const Row& row : rows) {
+    sink.filter = row.filter;
+    content = std::make_unique<CListContent>();
+    Bind();
+    EXPECT_TRUE(content->bHasFilterProcedure());
+    EXPECT_TRUE(content->bCountByIteration()) << row.what;
+    ASSERT_TRUE(content->bStartBackgroundCount()) << row.what;
+    RunBackground(400);
+    EXPECT_EQ(content->nGetRowCount(), row.count) << row.what;
+    EXPECT_EQ(RowKey(1), row.second) << row.what;
+    EXPECT_EQ(content->nLastFilterError(), row.error) << row.what;
+    content->EndBrowse();
+  }
+}
+
+}  // namespace

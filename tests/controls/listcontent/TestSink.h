@@ -2,6 +2,7 @@
 // The owner side of a content model in tests: a list field's settings, its
 // item data (the record's key text) and, in memory mode, its own rows with
 // the record positions they keep.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,16 @@ class CTestSink final : public IListRowSink {
     if (ended) ++endings;
   }
   void ShowLimitMessage(int32_t limit) noexcept override { limitShown = limit; }
+  bool bHasFilterProcedure() noexcept override { return bool(filter); }
+  // The filter answers a number for a record's key, or -1 for no value.
+  bool bRunFilterProcedure(CTypedValue* result) noexcept override {
+    CTypedValue key;
+    const char16_t* text = nullptr;
+    if (!source_->bReadItem(u"", u"Name", &key) || key.nGetTextW(&text) != 0) return false;
+    ++filterRuns;
+    if (const int answer = filter(text ? text : u""); answer != -1) result->SetInt32(answer);
+    return true;
+  }
   void ClearItems() {
     for (auto& item : items) source_->FreePosition(item.second);
     items.clear();
@@ -54,7 +65,8 @@ class CTestSink final : public IListRowSink {
   int32_t maximum = kDefaultMaximumRows, fillMode = 1, fixedRows = -1, firstPage = 10;
   bool ascending = true, prefixSearch = true;
   platform::ui::Hwnd window = 0;
-  int changes = 0, steps = 0, endings = 0, limitShown = 0;
+  int changes = 0, steps = 0, endings = 0, limitShown = 0, filterRuns = 0;
+  std::function<int(const std::u16string&)> filter;
   std::vector<std::pair<std::u16string, int32_t>> items;
 
  private:
