@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/text/CodePages.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -64,17 +65,29 @@ void ReadTypedValue(CBinaryStream& stream, CTypedValue& value) {
   if (!any && used <= 2) value = CTypedValue();
 }
 
+// The text of a wide or 8-bit text value (8-bit texts are code page 1252).
+bool bValueText(CTypedValue& value, std::u16string& out) {
+  const char16_t* wide = nullptr;
+  if (value.nGetTextW(&wide) == 0) {
+    out = wide ? wide : u"";
+    return true;
+  }
+  const char* narrow = nullptr;
+  if (value.nGetTextA(&narrow) != 0) return false;
+  for (const char* c = narrow ? narrow : ""; *c; ++c) out += nAnsi1252ToWideChar(uint8_t(*c));
+  return true;
+}
+
 bool bWriteTypedValue(CBinaryStream& stream, const CTypedValue& source) {
   CTypedValue value(source);
   const uint8_t type = value.nLowType();
   if (type == kTypeEmpty) return stream.WriteInt32(0);
-  if (type == kTypeString || type == kTypeOwnWideText) {
-    const char16_t* text = nullptr;
-    value.nGetTextW(&text);
-    const std::u16string copy = text ? text : u"";
-    return bWriteInts(stream, {type, int32_t((copy.size() + 1) * 2)}) && bWriteDescText(stream, copy);
+  // Texts, and values whose storage refers to memory, are written as text.
+  if (!bPlainStorage(type)) {
+    std::u16string copy;
+    if (!bValueText(value, copy)) return stream.WriteInt32(0);
+    return bWriteInts(stream, {kTypeString, int32_t((copy.size() + 1) * 2)}) && bWriteDescText(stream, copy);
   }
-  if (!bPlainStorage(type)) return stream.WriteInt32(0);
   uint32_t size = 0;
   value.nGetRawSize(&size);
   size = std::min(size, kTypedValueDataSize);

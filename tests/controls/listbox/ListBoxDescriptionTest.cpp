@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -137,6 +138,38 @@ TEST_F(ListBoxDescription, WrittenPartsReadBackUnchanged) {
   EXPECT_EQ(out.nPosition(), out.nSize());
   copy->nReleaseReference();
   list->nReleaseReference();
+}
+
+TEST_F(ListBoxDescription, SearchValuesOfEveryKindReadBackAfterWriting) {
+  // Texts come back as strings, plain values with their own type.
+  struct Row {
+    const char* what;
+    void (*set)(CTypedValue&);
+    uint8_t type;
+    std::u16string text;
+    int32_t number;
+  } rows[] = {
+      {"a string", [](CTypedValue& v) { v.SetString(u"Dupont"); }, kTypeString, u"Dupont", 0},
+      {"an 8-bit text", [](CTypedValue& v) { v.SetAnsiText("Dur\xe9"); }, kTypeString, u"Dur\u00e9", 0},
+      {"a number", [](CTypedValue& v) { v.SetInt32(1234); }, kTypeInt32, u"", 1234},
+  };
+  for (const Row& row : rows) {
+    CListBox* list = Make<CListBox>(CListBox::kControlType);
+    row.set(list->searchValue);
+    CBinaryStream out;
+    ASSERT_TRUE(list->bWriteListPart(out));
+    out.bSetPosition(0);
+    CListBox* copy = Make<CListBox>(CListBox::kControlType);
+    copy->ReadListPart(out);
+    EXPECT_TRUE(NoPendingError()) << row.what;
+    EXPECT_EQ(copy->searchValue.nLowType(), row.type) << row.what;
+    EXPECT_EQ(Text(copy->searchValue), row.text) << row.what;
+    int32_t number = 0;
+    if (row.type == kTypeInt32) copy->searchValue.nGetInt32(&number);
+    EXPECT_EQ(number, row.number) << row.what;
+    copy->nReleaseReference();
+    list->nReleaseReference();
+  }
 }
 
 TEST_F(ListBoxDescription, NewerItemsInsideTheBlockAreSkipped) {
