@@ -66,8 +66,7 @@ void CListContent::ResetContent() noexcept {
   cachedCount_ = -1;
   currentPin_.Reset();
   lastPositionPin_.Reset();
-  for (CRowPin& pin : pins_) pin.Reset();
-  pins_.clear();
+  DropPins();
   bound_ = false;
   empty_ = true;
   endReached_ = false;
@@ -82,8 +81,7 @@ void CListContent::CloseSource() noexcept {
   ReleaseRows();
   currentPin_.Reset();
   lastPositionPin_.Reset();
-  for (CRowPin& pin : pins_) pin.Reset();
-  pins_.clear();
+  DropPins();
   DropPrefixFilter();
   FreeBackgroundCursor();
   KillTimer();
@@ -528,6 +526,20 @@ bool CListContent::bPinRow(int32_t row) noexcept {
   pins_.emplace_back();
   pins_.back().Set(row, record);
   return true;
+}
+
+void CListContent::UnpinRow(int32_t row) noexcept {
+  for (auto pin = pins_.begin(); pin != pins_.end(); ++pin)
+    if (pin->row == row) {
+      pin->Reset();
+      pins_.erase(pin);
+      return;
+    }
+}
+
+void CListContent::DropPins() noexcept {
+  for (CRowPin& pin : pins_) pin.Reset();
+  pins_.clear();
 }
 
 void CListContent::ShiftPins(int32_t delta, int32_t after) noexcept {

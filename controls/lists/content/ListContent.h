@@ -114,6 +114,8 @@ class CListContent {
   bool bMakeCurrent(int32_t row) noexcept;
   const CRowPin& CurrentPin() const noexcept { return currentPin_; }
   bool bPinRow(int32_t row) noexcept;
+  void UnpinRow(int32_t row) noexcept;
+  void DropPins() noexcept;
   void ShiftPins(int32_t delta, int32_t after) noexcept;
 
   // Counting and the current row.

@@ -16,18 +16,6 @@ namespace {
 constexpr char16_t kListClass[] = u"LISTBOX";
 constexpr char16_t kComboListClass[] = u"ComboLBox";
 
-// The default comparison: locale order that ignores case.
-int32_t CompareIgnoringCase(const std::u16string& a, const std::u16string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
-    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 }  // namespace
 
 int32_t CListBox::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CListBox>(out); }
@@ -48,7 +36,7 @@ const char16_t* CListBox::pszClassName() noexcept { return owningCombo ? kComboL
 
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CCompanionField::AfterCreate(flags, wParam, lParam);
-  if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText, 1);
+  if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   nRecomputeVisibleRows();
   if (bBrowsing() && source_) bBindAndFill();
 }
@@ -60,7 +48,7 @@ void CListBox::OnClientSize(int32_t, int32_t) noexcept {
 
 // Rows.
 
-int32_t CListBox::nGetRowCount() noexcept {
+int32_t CListBox::nGetRowCountWithExtra() noexcept {
   if (!bBrowsing()) return int32_t(rows_.size());
   const int64_t count = content_.nGetRowCount() + (extraFirstRow ? 1 : 0);
   return int32_t(std::min<int64_t>(count, INT32_MAX));
@@ -81,17 +69,13 @@ int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
   const std::u16string* first = pszGetRowText(a);
   const std::u16string* second = pszGetRowText(b);
   if (!first || !second) return 0;
-  return sortOptions == -1 ? CompareIgnoringCase(*first, *second) : first->compare(*second);
+  return nCompareSortTexts(*first, *second, nSortComparisonOptions(kSearchWhole));
 }
 
-int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t) noexcept {
+int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexcept {
   if (bBrowsing()) return -1;
-  if (!sorted) return nAppendRow(text, 0);
-  auto at = std::upper_bound(rows_.begin(), rows_.end(), text, [&](const std::u16string& t, const ListOwnRow& r) {
-    return sortOptions == -1 ? CompareIgnoringCase(t, r.text) < 0 : t < r.text;
-  });
-  const int32_t row = int32_t(at - rows_.begin());
-  return nInsertRowText(text, row);
+  if (!sorted) return nAppendRow(text, flags);
+  return nInsertRowText(text, nBisectText(text, kSearchWhole, 0, true));
 }
 
 int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
@@ -112,24 +96,6 @@ int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexc
   }
   InvalidateRow(row);
   return row;
-}
-
-std::u16string CListBox::GetAllRowsText() noexcept {
-  std::u16string all;
-  for (int32_t row = 0; row < nGetRowCount(); ++row) {
-    if (row) all += u"\r\n";
-    if (const std::u16string* text = pszGetRowText(row)) all += *text;
-  }
-  return all;
-}
-
-std::u16string CListBox::GetSelectedRowsText() noexcept {
-  std::u16string all;
-  for (int32_t n = 0, row; (row = nGetSelectedRowInOrder(n)) >= 0; ++n) {
-    if (n) all += u"\r\n";
-    if (const std::u16string* text = pszGetRowText(row)) all += *text;
-  }
-  return all;
 }
 
 int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
@@ -181,18 +147,10 @@ void CListBox::DeleteAll() noexcept {
   RowsChanged();
 }
 
-void CListBox::FillFromText(const std::u16string& text, uint32_t flags) noexcept {
+void CListBox::FillFromText(const std::u16string& text) noexcept {
   if (!rows_.empty()) DeleteAll();
   if (bBrowsing() || text.empty()) return;
-  std::u16string lines = text;
-  for (size_t at; (at = lines.find(u"\r\n")) != std::u16string::npos;) lines.erase(at, 1);
-  size_t start = 0;
-  for (;;) {
-    const size_t end = lines.find(u'\n', start);
-    nAddRowText(lines.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start), flags);
-    if (end == std::u16string::npos) break;
-    start = end + 1;
-  }
+  nAddRowsFromText(text, -1);
 }
 
 // A stored row number follows its row when rows move.
@@ -275,7 +233,7 @@ void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maxim
 ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
   int32_t row = 0;
   value->nGetInt32(&row);
-  UnselectAll();
+  ClearSelectionMarks();
   if (row >= 1 && row <= nGetRowCount()) {
     bSelectRow(row - 1, true);
     SetCurrentRow(row - 1);

@@ -33,6 +33,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   static constexpr int32_t kFillByProgram = 0, kFillBrowse = 1, kFillMemory = 2, kFillVariable = 3;
   static constexpr int32_t kDefaultRowHeight = 16;
   static constexpr uint32_t kTypedSearchPauseMs = 1000;
+  // Text flags: kTextStored the row's stored text; else the row's value.
+  static constexpr uint32_t kTextStored = 0x10;
   // Search flags.
   static constexpr uint32_t kSearchWhole = 0x1, kSearchTrim = 0x2, kSearchCaseSensitive = 0x10,
                             kSearchAfterCurrent = 0x20;
@@ -55,8 +57,12 @@ class CListBox : public CCompanionField, public IListRowSink {
   bool bWriteListPart(CBinaryStream& stream) noexcept;
   void ReadListPart(CBinaryStream& stream) noexcept;
 
-  // Rows filled by program.
-  int32_t nGetRowCount() noexcept;
+  // Rows as callers see them: a browsing list counts its extra first row.
+  // The outer operations only call the inner ones, which a derived kind
+  // may replace.
+  int32_t nGetRowCount() noexcept { return nGetDisplayRowCount(); }
+  virtual int32_t nGetDisplayRowCount() noexcept { return nGetRowCountWithExtra(); }
+  virtual int32_t nGetRowCountWithExtra() noexcept;
   // The text of a row as the list shows it (the extra first row included),
   // and of a row of its own rows or of the content model's rows alone.
   const std::u16string* pszGetRowText(int32_t row) noexcept;
@@ -65,18 +71,22 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
   int32_t nGetSortOptions() const noexcept { return sortOptions; }
-  // Every row's text, one per line; and the selected rows' texts.
-  std::u16string GetAllRowsText() noexcept;
-  std::u16string GetSelectedRowsText() noexcept;
+  // Every row's text, one per line; and the selected rows' texts in row
+  // order (text flags of GetRowTextByFlags).
+  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
+  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
   int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
   int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
-  void SetRowText(int32_t row, const std::u16string& text) noexcept;
+  void ModifyRowText(int32_t row, const std::u16string& text) noexcept { SetRowText(row, text); }
+  virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
   bool bDeleteRow(int32_t row) noexcept;
   void DeleteAll() noexcept;
-  void FillFromText(const std::u16string& text, uint32_t flags) noexcept;
+  // Replaces the own rows by the lines of a text.
+  void FillFromText(const std::u16string& text) noexcept;
   void MoveRow(int32_t from, int32_t to) noexcept;
   void SwapRows(int32_t a, int32_t b) noexcept;
-  int32_t nCompareRows(int32_t a, int32_t b) noexcept;
+  int32_t nCompareRowsForward(int32_t a, int32_t b) noexcept { return nCompareRows(a, b); }
+  virtual int32_t nCompareRows(int32_t a, int32_t b) noexcept;
 
   // Binding to a data file through the content model.
   void SetListSource(IListSource* source) noexcept { source_ = source; }
@@ -114,9 +124,27 @@ class CListBox : public CCompanionField, public IListRowSink {
   // Selection.
   bool bMultipleSelection() const noexcept { return multipleSelection && !owningCombo; }
   bool bIsRowSelected(int32_t row) noexcept;
+  // Selects (alone, or added in a multiple selection) or unselects an
+  // unlocked row; false for a row that is absent or locked.
   bool bSelectRow(int32_t row, bool selected) noexcept;
-  void UnselectAll() noexcept;
-  void UnselectRow(int32_t row) noexcept { bSelectRow(row, false); }
+  // Makes a row the only selected row (the row, or -1 when it is absent).
+  int32_t nSelectRow(int32_t row) noexcept;
+  void AddToSelection(int32_t row) noexcept;
+  void UnselectRow(int32_t row) noexcept;
+  void ClearSelectionMarks() noexcept;
+  void SelectRowIfSelectable(int32_t row, int32_t extra) noexcept;
+  void SelectAndFocus(int32_t row) noexcept;
+  void AddAndFocus(int32_t row) noexcept;
+  // Selects a row alone, makes it current and shows it whole (-1 or an
+  // absent row clears the selection and the current row).
+  void SetCurrentAndSelect(int32_t row) noexcept;
+  // Fetches rows while a background fill or count runs, until the row
+  // exists (a row below 1: every row).
+  void LoadRowsUpTo(int32_t row) noexcept;
+  // The value kept in saved state: the value property, or in a multiple
+  // selection the selected rows as "2,5,7" (nothing above 2000 rows).
+  void GetSavedValue(CTypedValue* value) noexcept;
+  void SetSavedValue(const CTypedValue& value) noexcept;
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -131,6 +159,8 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Navigation and the current row.
   int32_t nGetCurrentRow() const noexcept { return currentRow_; }
+  // The current row when it exists and has a text, else -1.
+  int32_t nGetValidCurrentRow() noexcept;
   void SetCurrentRow(int32_t row) noexcept;
   // The row a navigation constant ("tdSuivant", "tdPrecedent", "tdPremier",
   // "tdDernier", "tdPageSuivante", "tdPagePrecedente") leads to from a row.
@@ -149,8 +179,26 @@ class CListBox : public CCompanionField, public IListRowSink {
   // Moves by a key (arrows, pages, home, end); false for other keys.
   bool bNavigateByKey(uint32_t key, uint32_t modifiers) noexcept;
 
+  // Row texts and their markup: ESC "K" value ESC "K" embeds a row's value,
+  // ESC "V" name ESC "V" value ESC "V" a named value.
+  static constexpr char16_t kEscape = 27;
+  static constexpr uint32_t kMarkupRaw = 0x20000, kMarkupRender = 0x1000;
+  static void TrimBlanks(std::u16string& text) noexcept;
+  void GetRowVisibleText(int32_t row, std::u16string& out, uint32_t markupFlags, bool* hadMarkup) noexcept;
+  void GetMarkupValue(const std::u16string& text, CTypedValue& out, bool raw, uint32_t markupFlags) noexcept;
+  void GetMarkupValueText(const std::u16string& text, std::u16string& out, bool raw, uint32_t markupFlags) noexcept;
+  void GetRowDisplayText(int32_t row, std::u16string& out) noexcept;
+  void GetRowTextByFlags(int32_t row, std::u16string& out, uint32_t flags) noexcept;
+  // One row per line of a text, appended (row -1) or inserted from a row;
+  // answers the number of lines.
+  int32_t nAddRowsFromText(const std::u16string& text, int32_t row) noexcept;
+
   // Finding rows by text.
   int32_t nFindText(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
+  // Binary search of a sorted list; in insertion mode, the row before
+  // which the text belongs.
+  int32_t nBisectText(const std::u16string& text, uint32_t flags, int32_t first, bool insert) noexcept;
+  int32_t nFindAndSelect(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nFindValue(const CTypedValue& value, uint32_t flags, int32_t first) noexcept;
   int32_t nFindRowByValue(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
   int32_t TypedSearch(char16_t character) noexcept;
@@ -197,6 +245,12 @@ class CListBox : public CCompanionField, public IListRowSink {
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  // The content model's row of a list row (the extra first row has none).
+  int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
+  void MarkRow(int32_t row, bool selected) noexcept;
+  // The comparison options of the sort order for search flags.
+  uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;
+  int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
   void RowsChanged() noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
   void SyncCache() noexcept;
@@ -213,6 +267,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   std::u16string typedPrefix_, typedKeys_;
   uint32_t lastKeyTick_ = 0;
   bool typedOnce_ = false;
+  bool loadingRows_ = false;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

@@ -29,17 +29,18 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
   const int32_t height = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
   context.FillColour(kBackColour, {0, 0, width, height});
   const int32_t first = list_->nFirstVisibleRow();
+  std::u16string text;
   for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
     const ui::Rect rect = list_->GetRowRect(row);
     if (!context.bRectVisible(&rect)) continue;
     const bool selected = list_->bIsRowSelected(row);
     if (selected) context.FillColour(kSelectedBack, rect);
-    const std::u16string* text = list_->pszGetRowText(row);
-    if (!context.dc || !text) continue;
+    if (!context.dc) continue;
+    list_->GetRowDisplayText(row, text);
     const ui::Rect moved = context.Moved(rect);
     gdi::SetBackMode(context.dc, 1);
     gdi::SetTextColour(context.dc, selected ? kSelectedText : kTextColour);
-    gdi::TextOut(context.dc, moved.left + kTextIndent, moved.top, text->c_str(), int32_t(text->size()));
+    gdi::TextOut(context.dc, moved.left + kTextIndent, moved.top, text.c_str(), int32_t(text.size()));
   }
 }
 

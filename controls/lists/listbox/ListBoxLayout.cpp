@@ -1,9 +1,7 @@
-// Layout, vertical scrolling, selection, navigation and typed search of
-// the list box.
+// Layout, vertical scrolling and keyboard navigation of the list box.
 #include <algorithm>
 
 #include "controls/lists/listbox/ListBox.h"
-#include "platform/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 
@@ -13,28 +11,6 @@ namespace {
 
 constexpr uint32_t kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24;
 constexpr uint32_t kKeyUp = 0x26, kKeyDown = 0x28;
-constexpr uint32_t kShiftModifier = 0x2000000, kCtrlModifier = 0x4000000;
-constexpr uint32_t kTypedFirstSearch = 0x0A, kTypedNextSearch = 0x2A;
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
-std::u16string Trimmed(const std::u16string& text) {
-  const size_t start = text.find_first_not_of(u' ');
-  if (start == std::u16string::npos) return {};
-  return text.substr(start, text.find_last_not_of(u' ') - start + 1);
-}
-
-bool bMatches(std::u16string row, std::u16string wanted, uint32_t flags) {
-  if (flags & CListBox::kSearchTrim) {
-    row = Trimmed(row);
-    wanted = Trimmed(wanted);
-  }
-  if (!(flags & CListBox::kSearchCaseSensitive)) {
-    std::transform(row.begin(), row.end(), row.begin(), Upper);
-    std::transform(wanted.begin(), wanted.end(), wanted.begin(), Upper);
-  }
-  return (flags & CListBox::kSearchWhole) ? row == wanted : row.compare(0, wanted.size(), wanted) == 0;
-}
 
 }  // namespace
 
@@ -108,52 +84,6 @@ void CListBox::SetRowFlags(int32_t row, uint32_t flags) noexcept {
   if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
   rows_[size_t(row)].flags = flags;
   InvalidateRow(row);
-}
-
-bool CListBox::bIsRowSelected(int32_t row) noexcept {
-  return std::find(selection_.begin(), selection_.end(), row) != selection_.end();
-}
-
-bool CListBox::bSelectRow(int32_t row, bool selected) noexcept {
-  if (row < 0 || row >= nGetRowCount()) return false;
-  if (selected && bIsRowLocked(row)) return false;
-  if (selected && !bMultipleSelection()) UnselectAll();
-  const bool was = bIsRowSelected(row);
-  if (selected && !was) selection_.push_back(row);
-  if (!selected && was) selection_.erase(std::find(selection_.begin(), selection_.end(), row));
-  if (!bBrowsing()) {
-    uint32_t& flags = rows_[size_t(row)].flags;
-    flags = selected ? flags | kRowSelected : flags & ~kRowSelected;
-  }
-  InvalidateRow(row);
-  return true;
-}
-
-void CListBox::UnselectAll() noexcept {
-  for (int32_t row : selection_) {
-    if (!bBrowsing() && row < int32_t(rows_.size())) rows_[size_t(row)].flags &= ~kRowSelected;
-    InvalidateRow(row);
-  }
-  selection_.clear();
-}
-
-void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
-  if (row < 0 || row >= nGetRowCount() || bIsRowLocked(row)) return;
-  if (bMultipleSelection() && (modifiers & kCtrlModifier)) {
-    bSelectRow(row, !bIsRowSelected(row));
-  } else if (bMultipleSelection() && (modifiers & kShiftModifier) && currentRow_ >= 0) {
-    UnselectAll();
-    const int32_t step = row >= currentRow_ ? 1 : -1;
-    for (int32_t r = currentRow_;; r += step) {
-      if (!bIsRowLocked(r)) bSelectRow(r, true);
-      if (r == row) break;
-    }
-  } else {
-    UnselectAll();
-    bSelectRow(row, true);
-  }
-  SetCurrentRow(row);
-  ++selectionEvents;
 }
 
 // Navigation.
@@ -248,92 +178,6 @@ bool CListBox::bNavigateByKey(uint32_t key, uint32_t) noexcept {
   }
 }
 
-// Finding rows.
-
-int32_t CListBox::nFindText(const std::u16string& text, uint32_t flags, int32_t first) noexcept {
-  const int32_t count = nGetRowCount();
-  for (int32_t row = std::max(first, 0); row < count; ++row)
-    if (const std::u16string* rowText = pszGetRowText(row); rowText && bMatches(*rowText, text, flags)) return row;
-  return -1;
-}
-
-// Finds a row by its start (after the current row with kSearchAfterCurrent)
-// and makes it the selected, current and visible row.
-static int32_t nFindAndSelect(CListBox& list, const std::u16string& text, uint32_t flags) {
-  const int32_t first = (flags & CListBox::kSearchAfterCurrent) ? list.nGetCurrentRow() + 1 : 0;
-  int32_t row;
-  if (list.fillMode == CListBox::kFillBrowse) {
-    CTypedValue value;
-    value.SetString(text.c_str());
-    int32_t firstRow = 0;
-    row = list.Content().nSeek(list.browseItem, value, CListContent::kSeekGenericMode, &firstRow);
-    if (row >= 0 && list.extraFirstRow) ++row;
-  } else {
-    row = list.nFindText(text, flags & ~CListBox::kSearchAfterCurrent, first);
-  }
-  if (row < 0) return -1;
-  list.EnsureRowVisible(row);
-  list.RunSelectionAction(row, 0);
-  return row;
-}
-
-int32_t CListBox::TypedSearch(char16_t character) noexcept {
-  const uint32_t now = platform::TickCount();
-  if (typedOnce_ && now - lastKeyTick_ > kTypedSearchPauseMs) {
-    typedPrefix_.clear();
-    typedKeys_.clear();
-  }
-  std::u16string search = typedPrefix_;
-  typedKeys_ += character;
-  uint32_t flags = kTypedFirstSearch;
-  if (search.size() == 1 && Upper(search[0]) == Upper(character) && !bBrowsing()) {
-    flags = kTypedNextSearch;
-  } else {
-    search += character;
-  }
-  int32_t row = nFindAndSelect(*this, search, flags);
-  if (row < 0 && typedKeys_ != search) {
-    row = nFindAndSelect(*this, typedKeys_, kTypedFirstSearch);
-    if (row >= 0) search = typedKeys_;
-  }
-  lastKeyTick_ = now;
-  typedOnce_ = true;
-  if (row < 0) {
-    typedPrefix_.clear();
-    return -1;
-  }
-  const std::u16string* text = pszGetRowText(row);
-  typedPrefix_ = text ? text->substr(0, search.size()) : std::u16string();
-  return row;
-}
-
-void CListBox::SelectAll() noexcept {
-  if (!bMultipleSelection()) return;
-  for (int32_t row = 0; row < nGetRowCount(); ++row) bSelectRow(row, true);
-}
-
-void CListBox::SelectRange(int32_t from, int32_t to) noexcept {
-  const int32_t count = nGetRowCount();
-  if (from < 0 || to < 0 || from >= count || to >= count) return;
-  const int32_t step = to >= from ? 1 : -1;
-  for (int32_t row = from;; row += step) {
-    bSelectRow(row, true);
-    if (row == to) break;
-  }
-}
-
-int32_t CListBox::nGetSelectedRowInOrder(int32_t n) noexcept {
-  std::vector<int32_t> ordered = selection_;
-  std::sort(ordered.begin(), ordered.end());
-  return n >= 0 && n < int32_t(ordered.size()) ? ordered[size_t(n)] : -1;
-}
-
-void CListBox::DeleteSelectedRows() noexcept {
-  std::vector<int32_t> ordered = selection_;
-  std::sort(ordered.rbegin(), ordered.rend());
-  for (int32_t row : ordered) bDeleteRow(row);
-}
-
 int32_t CListBox::nNavigate(int32_t row, const std::u16string& constant) noexcept {
   const int32_t count = nGetRowCount();
   const int32_t page = std::max(pageRows_, 1);
@@ -355,20 +199,3 @@ int32_t CListBox::nNavigate(int32_t row, const std::u16string& constant) noexcep
   return row;
 }
 
-int32_t CListBox::nFindValue(const CTypedValue& value, uint32_t flags, int32_t first) noexcept {
-  CTypedValue copy(value);
-  const char16_t* text = nullptr;
-  if (copy.nGetTextW(&text) != 0 || !text) return -1;
-  if (bBrowsing()) {
-    int32_t firstRow = 0;
-    const int32_t row = content_.nSeek(browseItem, copy, CListContent::kSeekGenericMode, &firstRow);
-    return row >= 0 && extraFirstRow ? row + 1 : row;
-  }
-  return nFindText(text, flags, first);
-}
-
-int32_t CListBox::nFindRowByValue(const std::u16string& text, uint32_t flags, int32_t first) noexcept {
-  CTypedValue value;
-  value.SetString(text.c_str());
-  return nFindValue(value, flags, first);
-}

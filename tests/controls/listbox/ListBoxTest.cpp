@@ -7,55 +7,16 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
-#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
 #include "tests/controls/listcontent/TestListSource.h"
 
 namespace {
 
 using namespace testkinds;
+using listboxtest::ListBoxTest;
 namespace ui = platform::ui;
 
 constexpr uint32_t kDown = 0x28, kUp = 0x26, kPageDown = 0x22, kPageUp = 0x21, kHome = 0x24, kEnd = 0x23;
-
-// A list box from the factory in a headless window: 100 pixels high, so
-// with rows of 16 pixels it shows six rows and part of a seventh.
-class ListBoxTest : public KindsTest {
- protected:
-  void SetUp() override {
-    KindsTest::SetUp();
-    window_ = Make<CTestWindow>(kWindowKind);
-    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 200}));
-    list_ = Make<CListBox>(CListBox::kControlType);
-    ASSERT_NE(list_, nullptr) << "type 7 is made by the factory from library start";
-    list_->nDescX = 10, list_->nDescY = 10, list_->nDescWidth = 120, list_->nDescHeight = 100;
-    window_->AddField(list_);
-  }
-  void TearDown() override {
-    window_->ClearFields();
-    list_->nReleaseReference();
-    window_->nReleaseReference();
-    KindsTest::TearDown();
-  }
-  void Open() {
-    ASSERT_TRUE(list_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
-    ui::RunUntilIdle();
-  }
-  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam = 0) {
-    return ui::SendMessage(list_->hWnd(), message, wParam, lParam);
-  }
-  void Rows(std::initializer_list<const char16_t*> texts) {
-    for (const char16_t* text : texts) list_->nAddRowText(text);
-  }
-  std::u16string TextOf(int32_t row) {
-    const std::u16string* text = list_->pszGetRowText(row);
-    return text ? *text : u"<none>";
-  }
-
-  platform::TestClock clock{0x01D0000000000000ull, 0};
-  platform::ScopedClock scoped{clock};
-  CTestWindow* window_ = nullptr;
-  CListBox* list_ = nullptr;
-};
 
 TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   list_->initialRowsText = u"Un\r\nDeux\nTrois";
@@ -100,7 +61,7 @@ TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
   EXPECT_TRUE(list_->SelectedRows().empty());
   EXPECT_FALSE(list_->bDeleteRow(40));
   EXPECT_LT(list_->nCompareRows(1, 0), 0);
-  list_->FillFromText(u"a\r\nb\n", 0);
+  list_->FillFromText(u"a\r\nb\n");
   EXPECT_EQ(list_->nGetRowCount(), 3) << "the last piece counts even when empty";
   list_->DeleteAll();
   EXPECT_EQ(list_->nGetRowCount(), 0);
