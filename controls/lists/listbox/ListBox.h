@@ -157,11 +157,35 @@ class CListBox : public CCompanionField, public IListRowSink {
   // a multiple-selection list, Shift selects from the current row.
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
 
+  // Press highlight: a list without lasting selection shows the pressed
+  // row as selected while the stylus holds it.
+  bool bIsPressHighlight() const noexcept { return !multipleSelection && pressHighlightMode > 0; }
+  void OnRowPressed(int32_t row) noexcept;
+  // Bit 0 of the flags keeps the pressed row.
+  void OnRowReleased(uint32_t flags) noexcept;
+  bool bIsRowShownSelected(int32_t row) noexcept;
+  int32_t nPressedRow() const noexcept { return pressedRow_; }
+  // Whether an activation must give the list a current row.
+  bool bNeedsCurrentRowOnActivation(int32_t code, int32_t arg) noexcept;
+
+  // The selection around a refill: saved (the row unselected and no longer
+  // current), then restored on the row or its neighbour.
+  struct SSelectionState {
+    bool wasSelected = false, wasCurrent = false;
+    int32_t newRow = -1, selectionCount = 0;
+  };
+  void SaveSelectionState(int32_t row, SSelectionState* out) noexcept;
+  void RestoreSelectionState(const SSelectionState& state) noexcept;
+  // Scrolls one row and makes the new edge row current and selected.
+  void ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept;
+
   // Navigation and the current row.
   int32_t nGetCurrentRow() const noexcept { return currentRow_; }
   // The current row when it exists and has a text, else -1.
   int32_t nGetValidCurrentRow() noexcept;
   void SetCurrentRow(int32_t row) noexcept;
+  // Makes a row's record the source's current record (a browsing list).
+  void SetCurrentRecord(int32_t row, uint32_t flags) noexcept;
   // The row a navigation constant ("tdSuivant", "tdPrecedent", "tdPremier",
   // "tdDernier", "tdPageSuivante", "tdPagePrecedente") leads to from a row.
   int32_t nNavigate(int32_t row, const std::u16string& constant) noexcept;
@@ -268,6 +292,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   uint32_t lastKeyTick_ = 0;
   bool typedOnce_ = false;
   bool loadingRows_ = false;
+  bool pressed_ = false;
+  int32_t pressedRow_ = -1;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

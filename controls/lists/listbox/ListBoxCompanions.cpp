@@ -33,7 +33,7 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
   for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
     const ui::Rect rect = list_->GetRowRect(row);
     if (!context.bRectVisible(&rect)) continue;
-    const bool selected = list_->bIsRowSelected(row);
+    const bool selected = list_->bIsRowShownSelected(row);
     if (selected) context.FillColour(kSelectedBack, rect);
     if (!context.dc) continue;
     list_->GetRowDisplayText(row, text);
@@ -53,7 +53,14 @@ int32_t CListBoxHandler::OnKeyDown(CFieldEvent& event) noexcept {
 int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (list_->hWnd()) ui::SetFocus(list_->hWnd());
   const int32_t row = list_->nRowFromPoint(event.x, event.y);
-  if (row >= 0) list_->RunSelectionAction(row, event.modifiers | event.modifier);
+  if (row < 0) return 0;
+  list_->OnRowPressed(row);
+  list_->RunSelectionAction(row, event.modifiers | event.modifier);
+  return 0;
+}
+
+int32_t CListBoxHandler::OnButtonUp(CFieldEvent&) noexcept {
+  list_->OnRowReleased(0);
   return 0;
 }
 

@@ -24,7 +24,7 @@ class CListBoxHandler final : public CFieldHandler {
   explicit CListBoxHandler(CListBox* list) noexcept;
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;
   int32_t OnButtonDown(CFieldEvent& event) noexcept override;
-  int32_t OnButtonUp(CFieldEvent&) noexcept override { return 0; }
+  int32_t OnButtonUp(CFieldEvent& event) noexcept override;
   int32_t OnPointerMove(CFieldEvent&) noexcept override { return 0; }
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
   int32_t OnCharacter(char16_t character) noexcept;

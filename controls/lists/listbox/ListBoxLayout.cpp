@@ -93,7 +93,29 @@ void CListBox::SetCurrentRow(int32_t row) noexcept {
   InvalidateRow(currentRow_);
   currentRow_ = row;
   InvalidateRow(row);
-  if (bBrowsing() && content_.bBound()) content_.bMakeCurrent(extraFirstRow ? (row > 0 ? row - 1 : -1) : row);
+  if (bBrowsing()) SetCurrentRecord(row, 0);
+}
+
+void CListBox::SetCurrentRecord(int32_t row, uint32_t) noexcept {
+  if (!content_.bBound()) return;
+  // The extra first row has no record.
+  content_.bMakeCurrent(row < 0 ? -1 : nContentRow(row));
+}
+
+void CListBox::ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept {
+  if (towardsStart) LineUp();
+  else LineDown();
+  if (noSelect) return;
+  const int32_t edge = towardsStart ? firstVisible_ : std::min(nGetLastVisibleRow(), nGetRowCount() - 1);
+  if (edge < 0) return;
+  if (bMultipleSelection() && !selection_.empty()) {
+    const int32_t anchor = selection_.front();
+    ClearSelectionMarks();
+    SelectRange(anchor, edge);
+  } else if (!bIsRowLocked(edge)) {
+    nSelectRow(edge);
+  }
+  SetCurrentRow(edge);
 }
 
 int32_t CListBox::nNextRow(int32_t row) noexcept {

@@ -207,3 +207,57 @@ void CListBox::SetSavedValue(const CTypedValue& value) noexcept {
     start = end + 1;
   }
 }
+
+void CListBox::OnRowPressed(int32_t row) noexcept {
+  pressedRow_ = row;
+  if (pressed_) return;
+  pressed_ = true;
+  if (bIsPressHighlight()) InvalidateRow(row);
+}
+
+void CListBox::OnRowReleased(uint32_t flags) noexcept {
+  if (pressed_) {
+    pressed_ = false;
+    if (bIsPressHighlight()) InvalidateRow(pressedRow_);
+  }
+  if (!(flags & 1)) pressedRow_ = -1;
+}
+
+bool CListBox::bIsRowShownSelected(int32_t row) noexcept {
+  if (!bIsPressHighlight()) return bIsRowSelected(row);
+  return pressed_ && row == pressedRow_;
+}
+
+bool CListBox::bNeedsCurrentRowOnActivation(int32_t code, int32_t) noexcept {
+  constexpr int32_t kActivationByStylus = 5, kActivationWithoutRow = 2;
+  if (bIsPressHighlight() && code == kActivationByStylus) return false;
+  return currentRow_ < 0 && code != kActivationWithoutRow && nGetRowCount() > 0 && bTabStop;
+}
+
+void CListBox::SaveSelectionState(int32_t row, SSelectionState* out) noexcept {
+  out->wasSelected = bIsRowSelected(row);
+  if (out->wasSelected) UnselectRow(row);
+  out->wasCurrent = row == currentRow_;
+  out->newRow = -1;
+  if (out->wasCurrent) {
+    SetCurrentRow(-1);
+    out->newRow = std::max(row < nGetRowCountWithExtra() ? row : row - 1, 0);
+  }
+  out->selectionCount = int32_t(selection_.size());
+}
+
+void CListBox::RestoreSelectionState(const SSelectionState& state) noexcept {
+  if (state.wasCurrent) {
+    const int32_t count = nGetRowCount();
+    int32_t row = -1;
+    if (count > 0) {
+      row = state.newRow;
+      if (row < 0 || row >= count) row = row - 1;
+      if (row < 0 || row >= count) row = firstVisible_;
+    }
+    SetCurrentRow(row);
+  }
+  if (!state.wasSelected || !state.wasCurrent || currentRow_ < 0) return;
+  if (bMultipleSelection() && state.selectionCount > 1) AddToSelection(currentRow_);
+  else nSelectRow(currentRow_);
+}

@@ -133,4 +133,85 @@ TEST_F(ListBoxSelection, ABoundListPinsItsSelectedRowsAndLoadsRowsToSelect) {
   EXPECT_EQ(source.badPositions, 0);
 }
 
+TEST_F(ListBoxSelection, PressHighlightShowsThePressedRowWhileItIsHeld) {
+  Rows({u"r0", u"r1", u"r2"});
+  Open();
+  struct Row {
+    int32_t mode;
+    bool shownWhileHeld, shownAfter;
+  } rows[] = {{0, true, true}, {1, true, false}, {-1, true, true}};
+  for (const Row& row : rows) {
+    list_->pressHighlightMode = row.mode;
+    list_->ClearSelectionMarks();
+    Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
+    EXPECT_EQ(list_->nPressedRow(), 1);
+    EXPECT_EQ(list_->bIsRowShownSelected(1), row.shownWhileHeld) << row.mode;
+    EXPECT_FALSE(list_->bIsRowShownSelected(0));
+    Send(ui::WM_LBUTTONUP, 0, (20 << 16) | 5);
+    EXPECT_EQ(list_->nPressedRow(), -1);
+    EXPECT_EQ(list_->bIsRowShownSelected(1), row.shownAfter) << row.mode;
+  }
+}
+
+TEST_F(ListBoxSelection, SelectionStateComesBackAfterTheRowChanged) {
+  Rows({u"r0", u"r1", u"r2", u"r3", u"r4"});
+  Open();
+  struct Row {
+    int32_t row;
+    bool deleteIt;
+    int32_t restored;
+  } rows[] = {{2, false, 2}, {4, true, 3}, {0, true, 0}};
+  for (const Row& row : rows) {
+    list_->SelectAndFocus(row.row);
+    CListBox::SSelectionState state;
+    list_->SaveSelectionState(row.row, &state);
+    EXPECT_TRUE(state.wasSelected && state.wasCurrent);
+    EXPECT_EQ(list_->nGetCurrentRow(), -1);
+    EXPECT_FALSE(list_->bIsRowSelected(row.row));
+    if (row.deleteIt) list_->bDeleteRow(row.row);
+    list_->RestoreSelectionState(state);
+    EXPECT_EQ(list_->nGetCurrentRow(), row.restored) << row.row;
+    EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{row.restored}) << row.row;
+  }
+  list_->DeleteAll();
+  CListBox::SSelectionState state{true, true, 2, 1};
+  list_->RestoreSelectionState(state);
+  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "an empty list has no current row";
+}
+
+TEST_F(ListBoxSelection, ScrollingALineSelectsTheNewEdgeRow) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->ScrollLineAndSelect(false, false);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 1);
+  EXPECT_EQ(list_->nGetCurrentRow(), list_->nGetLastVisibleRow());
+  EXPECT_EQ(list_->nSelectedRow(), list_->nGetLastVisibleRow());
+  list_->ScrollLineAndSelect(true, true);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  EXPECT_NE(list_->nGetCurrentRow(), 0) << "no selection asked";
+  list_->multipleSelection = 1;
+  list_->ClearSelectionMarks();
+  list_->AddToSelection(2);
+  list_->ScrollLineAndSelect(true, false);
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{2, 1, 0})) << "a range from the first selected row";
+}
+
+TEST_F(ListBoxSelection, ActivationAsksForACurrentRowOnlyWhenOneIsMissing) {
+  struct Row {
+    int32_t rows, current, pressMode, code;
+    bool needed;
+  } rows[] = {
+      {3, -1, 0, 1, true}, {3, 1, 0, 1, false}, {0, -1, 0, 1, false},
+      {3, -1, 0, 2, false}, {3, -1, 1, 5, false}, {3, -1, 1, 1, true},
+  };
+  for (const Row& row : rows) {
+    list_->DeleteAll();
+    for (int32_t i = 0; i < row.rows; ++i) list_->nAddRowText(u"Row");
+    list_->SetCurrentRow(row.current);
+    list_->pressHighlightMode = row.pressMode;
+    EXPECT_EQ(list_->bNeedsCurrentRowOnActivation(row.code, 0), row.needed) << row.rows << row.current << row.code;
+  }
+}
+
 }  // namespace
