@@ -44,6 +44,8 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
 void CListBox::OnClientSize(int32_t, int32_t) noexcept {
   nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
+  UpdateScrollBars();
+  OnWidthChanged(nFieldWidth());
 }
 
 // Rows.
@@ -81,7 +83,8 @@ int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexce
 int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
   if (bBrowsing()) return -1;
   rows_.push_back({text, 0, -1});
-  RowsChanged();
+  NoteRowWidth(text);
+  RowsChanged(int32_t(rows_.size()) - 1);
   return int32_t(rows_.size()) - 1;
 }
 
@@ -94,6 +97,7 @@ int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexc
     if (row < 0 || row >= int32_t(rows_.size())) return -1;
     rows_[size_t(row)].text = text;
   }
+  NoteRowWidth(text);
   InvalidateRow(row);
   return row;
 }
@@ -105,7 +109,8 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
   for (int32_t& selected : selection_)
     if (selected >= row) ++selected;
   if (currentRow_ >= row) ++currentRow_;
-  RowsChanged();
+  NoteRowWidth(text);
+  RowsChanged(row);
   return row;
 }
 
@@ -134,7 +139,7 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
   if (row < 0 || row >= int32_t(rows_.size())) return false;
   rows_.erase(rows_.begin() + row);
   DeleteRowFixup(row);
-  RowsChanged();
+  RowsChanged(row);
   return true;
 }
 
@@ -144,6 +149,7 @@ void CListBox::DeleteAll() noexcept {
   selection_.clear();
   currentRow_ = -1;
   firstVisible_ = 0;
+  topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
   RowsChanged();
 }
 
@@ -181,9 +187,10 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
   RowsChanged();
 }
 
-void CListBox::RowsChanged() noexcept {
-  nRecomputeVisibleRows();
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+void CListBox::RowsChanged(int32_t fromRow) noexcept {
+  RefreshAfterChange(0, -1, true);
+  if (!tabStopsMeasured_ && hWnd() && nGetRowCount() > 0) MeasureTabStops();
+  InvalidateFromRow(fromRow);
 }
 
 // Binding.

@@ -6,6 +6,7 @@
 // scrolls, selects, moves the current row with the keys and finds rows by
 // typed characters; it draws through its painter and takes input through
 // its handler.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,17 +110,65 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nRowsInHeight(int32_t height) const noexcept { return std::max(height, 0) / rowHeight_; }
   bool bIsRowFullyVisible(int32_t row) noexcept;
   bool bIsLastRowWhole() const noexcept { return !partialLastRow_; }
-  void LineDown() noexcept { bScrollBy(1); }
-  void LineUp() noexcept { bScrollBy(-1); }
+  void LineDown() noexcept;
+  void LineUp() noexcept;
   void PageDown() noexcept { bScrollBy(std::max(pageRows_, 1)); }
   void PageUp() noexcept { bScrollBy(-std::max(pageRows_, 1)); }
   void ScrollToTop() noexcept { nSetFirstVisibleRow(0); }
   void ScrollToBottom() noexcept { nSetFirstVisibleRow(INT32_MAX); }
-  void ScrollToRow(int32_t row) noexcept { EnsureRowVisible(row); }
+  // Makes a row the first visible row (line by line when it is next to it).
+  void ScrollToRow(int32_t row) noexcept;
   bool bScrollBy(int32_t rows) noexcept;
   void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
+
+  // Row geometry, scroll bars and scrolling by rows and pixels.
+  int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
+  int32_t nPageRows() const noexcept { return std::max(nFieldHeight() / rowHeight_, 1); }
+  bool bNeedsVerticalScrollBar(int32_t height) noexcept;
+  bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
+  void UpdateScrollBars() noexcept;
+  // The vertical range's maximum, with the page.
+  int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
+  void UpdateVerticalScrollRange() noexcept;
+  void UpdateVerticalScrollForward() noexcept { UpdateVerticalScroll(); }
+  virtual void UpdateVerticalScroll() noexcept;
+  int32_t nGetVerticalScrollPos() noexcept;
+  void SetVerticalScrollPos() noexcept;
+  void UpdateHorizontalExtent() noexcept;
+  void UpdateHorizontalScroll() noexcept;
+  void UpdateHorizontalScrollPos() noexcept;
+  void SetHorizontalScrollOffset(int32_t offset) noexcept;
+  int32_t nHorizontalOffset() const noexcept { return horizontalOffset_; }
+  int32_t nContentWidth() const noexcept { return contentWidth_; }
+  // After rows changed: the count, the current row and the layout.
+  void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept;
+  bool bIsPixelScrolling() noexcept;
+  void SetTopPixelOffset(int32_t offset, bool refresh) noexcept;
+  int32_t nTopPixelOffset() const noexcept { return topPixelOffset_; }
+  void SetPixelScrollPosition(int32_t pixels) noexcept;
+  void ResetPixelOffsets() noexcept { topPixelOffset_ = 0; }
+  int32_t nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept;
+  // The checks of a scroll by n rows; true when the visual scroll may go on.
+  bool bScrollRows(int32_t rows, bool* stopped) noexcept;
+  bool bLineDownOne() noexcept;
+  bool bLineUpOne() noexcept;
+  int32_t nSetFirstVisibleRowChecked(int32_t row) noexcept { return nSetFirstVisibleRow(row); }
+  void ScrollRowsOneByOne(int32_t rows) noexcept;
+  void ScrollColumnPage(bool forward) noexcept;
+  void GoToRowLine(int32_t row, bool keepOffsets) noexcept;
+  // Moves the window's contents up by dy pixels and repaints the band
+  // left uncovered.
+  void ScrollVerticallyBy(int32_t dy) noexcept;
+  void GetScrollRects(int32_t dy, platform::ui::Rect* scroll, platform::ui::Rect* clip,
+                      platform::ui::Rect* uncovered) noexcept;
+  void InvalidateFromRow(int32_t row) noexcept;
+  void GetRowsArea(platform::ui::Rect* out) noexcept;
+  void OnWidthChanged(int32_t width) noexcept;
+  // Tab stops of tab-separated rows, measured on row 0.
+  void MeasureTabStops() noexcept;
+  const std::vector<int32_t>& TabStops() const noexcept { return tabStops_; }
 
   // Selection.
   bool bMultipleSelection() const noexcept { return multipleSelection && !owningCombo; }
@@ -275,7 +324,12 @@ class CListBox : public CCompanionField, public IListRowSink {
   // The comparison options of the sort order for search flags.
   uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;
   int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
-  void RowsChanged() noexcept;
+  void RowsChanged(int32_t fromRow = 0) noexcept;
+  int32_t nFieldWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
+  int32_t nFieldHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+  // Sets the first visible row without repainting (1 when it changed).
+  int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
+  void NoteRowWidth(const std::u16string& text) noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
@@ -294,6 +348,10 @@ class CListBox : public CCompanionField, public IListRowSink {
   bool loadingRows_ = false;
   bool pressed_ = false;
   int32_t pressedRow_ = -1;
+  int32_t topPixelOffset_ = 0, pixelScroll_ = 0;
+  int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
+  std::vector<int32_t> tabStops_;
+  bool tabStopsMeasured_ = false;
 };
 
 // Installs the list box as the creator of its kind in the control factory.

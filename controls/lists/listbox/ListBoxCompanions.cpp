@@ -40,7 +40,7 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
     const ui::Rect moved = context.Moved(rect);
     gdi::SetBackMode(context.dc, 1);
     gdi::SetTextColour(context.dc, selected ? kSelectedText : kTextColour);
-    gdi::TextOut(context.dc, moved.left + kTextIndent, moved.top, text.c_str(), int32_t(text.size()));
+    gdi::TextOut(context.dc, moved.left + kTextIndent - list_->nHorizontalOffset(), moved.top, text.c_str(), int32_t(text.size()));
   }
 }
 

@@ -22,7 +22,7 @@ void CListBox::SetRowHeight(int32_t height) noexcept {
 }
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
-  const int32_t height = std::max(nClientHeight ? nClientHeight : nHeight, 0);
+  const int32_t height = nFieldHeight() + topPixelOffset_;
   pageRows_ = height / rowHeight_;
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   const int32_t count = nGetRowCount();
@@ -37,13 +37,19 @@ int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
   return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
 }
 
-int32_t CListBox::nSetFirstVisibleRow(int32_t row) noexcept {
+int32_t CListBox::nMoveFirstVisibleRow(int32_t row) noexcept {
   const int32_t count = nGetRowCount();
   row = std::clamp(row, 0, std::max(count - pageRows_, 0));
   if (row == firstVisible_) return 0;
   firstVisible_ = row;
   nRecomputeVisibleRows();
   if (bBrowsing()) SyncCache();
+  SetVerticalScrollPos();
+  return 1;
+}
+
+int32_t CListBox::nSetFirstVisibleRow(int32_t row) noexcept {
+  if (!nMoveFirstVisibleRow(row)) return 0;
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
   return 1;
 }
@@ -63,15 +69,16 @@ void CListBox::EnsureRowVisible(int32_t row) noexcept {
 }
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
-  const int32_t width = nClientWidth ? nClientWidth : nWidth;
-  if (x < 0 || y < 0 || x >= width) return -1;
-  const int64_t row = int64_t(firstVisible_) + y / rowHeight_;
-  return row < nGetRowCount() && y / rowHeight_ < visibleRows_ ? int32_t(row) : -1;
+  if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
+  const int32_t line = (y + topPixelOffset_) / rowHeight_;
+  const int64_t row = int64_t(firstVisible_) + line;
+  return row < nGetRowCount() && line < visibleRows_ ? int32_t(row) : -1;
 }
 
 ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
-  const int32_t top = int32_t(std::clamp<int64_t>(int64_t(row - firstVisible_) * rowHeight_, INT32_MIN / 2, INT32_MAX / 2));
-  return {0, top, nClientWidth ? nClientWidth : nWidth, top + rowHeight_};
+  const int64_t offset = int64_t(row - firstVisible_) * rowHeight_ - topPixelOffset_;
+  const int32_t top = int32_t(std::clamp<int64_t>(offset, INT32_MIN / 2, INT32_MAX / 2));
+  return {0, top, nFieldWidth(), top + rowHeight_};
 }
 
 // Selection.

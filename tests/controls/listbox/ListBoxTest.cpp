@@ -259,7 +259,7 @@ TEST_F(ListBoxOperations, ScrollingByLinesPagesAndEnds) {
   list_->ScrollToTop();
   EXPECT_EQ(list_->nFirstVisibleRow(), 0);
   list_->ScrollToRow(20);
-  EXPECT_EQ(list_->nGetLastVisibleRow(), 20);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 20) << "the row goes to the top";
   EXPECT_EQ(list_->nRowsInHeight(33), 2);
 }
 
