@@ -137,6 +137,8 @@ class CListContent {
   // comes back unless the mode keeps the found one.
   int32_t nSeekWrapper(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
   bool bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) noexcept;
+  // Memory mode: the first own row of the owner on the same record (-1).
+  int32_t nFindRowOfPosition(int32_t position) noexcept;
   // Fills the cache with the last rows of the file (-1: as many as it holds).
   void ReloadFromEnd(int32_t rows) noexcept;
 

@@ -113,7 +113,12 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   if (!found && !bIn(kSeekModesGoOn, mode)) return -1;
   if (source_->bOutOfRange(file_.c_str())) return -1;
   if (bIn(kSeekModesPlain, mode)) return 1;
-  if (bMemoryMode()) return -1;
+  if (bMemoryMode()) {
+    const int32_t here = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+    const int32_t row = nFindRowOfPosition(here);
+    source_->FreePosition(here);
+    return row;
+  }
   bool exact = false;
   const int64_t row = nCurrentRowNumber(item == pszKeyItem() ? kKeepKeyItem : 0, &exact);
   if (row < 0) return -1;
@@ -123,6 +128,16 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   }
   const int32_t found32 = int32_t(std::min<int64_t>(row, INT32_MAX));
   return bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition) ? found32 : -1;
+}
+
+int32_t CListContent::nFindRowOfPosition(int32_t position) noexcept {
+  if (!bound_ || position == ls::kNoPosition) return -1;
+  const int32_t count = sink_->nItemCount();
+  for (int32_t row = 0; row < count; ++row) {
+    const int32_t own = sink_->nItemPosition(row);
+    if (own == position || (own != ls::kNoPosition && source_->bSamePosition(own, position))) return row;
+  }
+  return -1;
 }
 
 int32_t CListContent::nSeekWrapper(const std::u16string& item, const CTypedValue& value, int32_t mode,

@@ -32,6 +32,8 @@ class IListRowSink {
   virtual void AppendItem(const std::u16string&, int32_t) noexcept {}
   virtual void DeleteLastItem() noexcept {}
   virtual int32_t nItemCount() noexcept { return 0; }
+  // The saved record position of an own row (-1: none).
+  virtual int32_t nItemPosition(int32_t) noexcept { return -1; }
   // The window that carries the background timer (0: none).
   virtual platform::ui::Hwnd hTimerWindow() noexcept = 0;
   // After a background step: the row count may have changed; `ended` when

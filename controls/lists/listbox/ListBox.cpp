@@ -25,6 +25,7 @@ void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CLis
 CListBox::CListBox() noexcept = default;
 
 CListBox::~CListBox() {
+  FreeOwnRows();
   content_.CloseSource();
   DropCompanions();
 }
@@ -38,7 +39,7 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   CCompanionField::AfterCreate(flags, wParam, lParam);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   nRecomputeVisibleRows();
-  if (bBrowsing() && source_) bBindAndFill();
+  if (bBound() && source_) bBindAndFill();
 }
 
 void CListBox::OnClientSize(int32_t, int32_t) noexcept {
@@ -137,6 +138,7 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
     return true;
   }
   if (row < 0 || row >= int32_t(rows_.size())) return false;
+  content_.FreeRowPosition(rows_[size_t(row)].position);
   rows_.erase(rows_.begin() + row);
   DeleteRowFixup(row);
   RowsChanged(row);
@@ -145,7 +147,7 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
 
 void CListBox::DeleteAll() noexcept {
   if (bBrowsing()) return;
-  rows_.clear();
+  FreeOwnRows();
   selection_.clear();
   currentRow_ = -1;
   firstVisible_ = 0;
@@ -196,7 +198,7 @@ void CListBox::RowsChanged(int32_t fromRow) noexcept {
 // Binding.
 
 bool CListBox::bBindAndFill() noexcept {
-  if (!bBrowsing() || !source_) return false;
+  if (!bBound() || !source_) return false;
   content_.cacheSizeHint = 4000;
   if (!content_.bBindSource(source_, this, linkedFile, browseItem)) return false;
   content_.SetSearchValue(searchValue);
@@ -235,6 +237,30 @@ void CListBox::BackgroundStepped(bool) noexcept {
 }
 
 void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
+
+void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {
+  rows_.push_back({text, 0, position});
+  NoteRowWidth(text);
+  RowsChanged(int32_t(rows_.size()) - 1);
+}
+
+void CListBox::DeleteLastItem() noexcept {
+  if (rows_.empty()) return;
+  content_.FreeRowPosition(rows_.back().position);
+  rows_.pop_back();
+  DeleteRowFixup(int32_t(rows_.size()));
+  RowsChanged(int32_t(rows_.size()));
+}
+
+int32_t CListBox::nItemPosition(int32_t row) noexcept {
+  return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)].position : -1;
+}
+
+// Own rows of a memory-mode list hold saved record positions.
+void CListBox::FreeOwnRows() noexcept {
+  for (ListOwnRow& row : rows_) content_.FreeRowPosition(row.position);
+  rows_.clear();
+}
 
 // Value: the 1-based number of the selected row (0 for none).
 ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {

@@ -289,6 +289,11 @@ class CListBox : public CCompanionField, public IListRowSink {
   platform::ui::Hwnd hTimerWindow() noexcept override { return hWnd(); }
   void BackgroundStepped(bool ended) noexcept override;
   void ShowLimitMessage(int32_t maximum) noexcept override;
+  // Memory mode: the records' rows kept as own rows with their positions.
+  void AppendItem(const std::u16string& text, int32_t position) noexcept override;
+  void DeleteLastItem() noexcept override;
+  int32_t nItemCount() noexcept override { return int32_t(rows_.size()); }
+  int32_t nItemPosition(int32_t row) noexcept override;
 
   // Description fields.
   int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;
@@ -318,6 +323,7 @@ class CListBox : public CCompanionField, public IListRowSink {
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
   void MarkRow(int32_t row, bool selected) noexcept;
@@ -331,6 +337,7 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
   void NoteRowWidth(const std::u16string& text) noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
+  void FreeOwnRows() noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
 
