@@ -117,9 +117,16 @@ class CListContent {
   void UnpinRow(int32_t row) noexcept;
   void DropPins() noexcept;
   void ShiftPins(int32_t delta, int32_t after) noexcept;
+  // Tells the owner of every cached and pinned row.
+  void NotifyAllRows(uint32_t flags, uint32_t reason) noexcept;
 
   // Counting and the current row.
   int64_t nGetRowCount() noexcept;
+  // The file's kind (0: unbound or unnamed), and after a change of the
+  // source whether the count strategy changed (a running count that the
+  // engine now counts stops).
+  int32_t nGetSourceKind() noexcept;
+  bool bSourceChanged() noexcept;
   int64_t nCountBackward() noexcept;
   int64_t nCurrentRowNumber(uint32_t flags, bool* exact) noexcept;
   void UpdateCountStrategy() noexcept;
@@ -129,6 +136,14 @@ class CListContent {
 
   // Seek, search value and prefix filter.
   void SetSearchValue(const CTypedValue& value) noexcept;
+  bool bIsTextItem(const std::u16string& item) noexcept;
+  // The active filter's text; and the value when both bounds are equal.
+  bool bGetFilterText(std::u16string* text) noexcept;
+  bool bGetFilterValue(std::u16string* text, CTypedValue* value) noexcept;
+  // The filter's text becomes the key item: true, with the default key,
+  // when it is not the default key.
+  bool bKeyChanged(std::u16string* defaultKey) noexcept;
+  const char16_t* pszErrorText() noexcept;
   bool bHasSearchValue() const noexcept;
   bool SetPrefixFilter() noexcept;
   void DropPrefixFilter() noexcept;

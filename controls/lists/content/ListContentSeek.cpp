@@ -59,7 +59,7 @@ bool CListContent::SetPrefixFilter() noexcept {
   prefixItem_ = item;
   prefixFile_ = file_;
   CTypedValue lower(searchValue_);
-  if (const char16_t* text = pTextOf(lower)) {
+  if (const char16_t* text = bIsTextItem(item) ? pTextOf(lower) : nullptr) {
     std::u16string upperText(text);
     upperText += kLastCharacter;
     CTypedValue upper;

@@ -96,12 +96,23 @@ class IListSource {
                           const CTypedValue& upper) noexcept = 0;
   virtual void EndFilter(const char16_t* file, const char16_t* item) noexcept = 0;
   virtual bool bFilterActive(const char16_t* file) noexcept = 0;
+  // The active filter's text (none: null).
+  virtual const char16_t* pszFilterText(const char16_t* file) noexcept = 0;
+
+  // Descriptions: a property of the file (12 its kind, 103 and 104 the
+  // filter's bounds; false when absent), the kind of an item and the file's
+  // default key item.
+  virtual bool bFileProperty(const char16_t* file, int32_t property, CTypedValue* value) noexcept = 0;
+  virtual int32_t nItemKind(const char16_t* file, const char16_t* item) noexcept = 0;
+  virtual const char16_t* pszDefaultKeyItem(const char16_t* file) noexcept = 0;
 
   // The context follows the owner's window; detached around closings.
   virtual void DetachWindow(uintptr_t window) noexcept = 0;
   virtual void ReattachWindow() noexcept = 0;
 
   virtual uint32_t nLastError() noexcept = 0;
+  // The message of the last error ("" when none).
+  virtual const char16_t* pszErrorText() noexcept = 0;
   virtual void ClearError() noexcept = 0;
 
  protected:

@@ -466,3 +466,113 @@ TEST_F(ListContentFilter, TheFilterProcedureKeepsSkipsOrEndsTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+using ListContentSource = ListContent;
+
+TEST_F(ListContentSource, TheFileKindAndTheTextItemsComeFromTheDescriptions) {
+  EXPECT_EQ(content->nGetSourceKind(), 0) << "unbound";
+  Bind();
+  EXPECT_EQ(content->nGetSourceKind(), 0) << "no property";
+  struct Row {
+    void (*set)(CTypedValue&);
+    int32_t kind;
+  } rows[] = {
+      {[](CTypedValue& v) { v.SetInt32(57); }, 57},
+      {[](CTypedValue& v) { v.SetString(u"57"); }, 0},
+  };
+  for (const Row& row : rows) {
+    row.set(source.properties[12]);
+    EXPECT_EQ(content->nGetSourceKind(), row.kind);
+  }
+  for (int32_t kind : {1, 2, 5, 10, 14, 15, 16}) {
+    source.itemKinds[u"Name"] = kind;
+    EXPECT_EQ(content->bIsTextItem(u"Name"), kind == 2 || kind == 10 || kind == 14 || kind == 15) << kind;
+  }
+  source.errorText = u"Fichier absent";
+  EXPECT_EQ(std::u16string(content->pszErrorText()), u"Fichier absent");
+  content->EndBrowse();
+}
+
+TEST_F(ListContentSource, APrefixFilterOnAnItemThatIsNoTextIsExact) {
+  Bind();
+  CTypedValue value;
+  value.SetString(u"Record 0001");
+  struct Row {
+    int32_t kind;
+    std::u16string upper;
+  } rows[] = {{2, std::u16string(u"Record 0001") + char16_t(0xFFFF)}, {8, u"Record 0001"}};
+  for (const Row& row : rows) {
+    source.itemKinds[u"Name"] = row.kind;
+    content->SetSearchValue(value);
+    ASSERT_TRUE(content->SetPrefixFilter());
+    EXPECT_EQ(source.filterHigh, row.upper) << row.kind;
+    content->DropPrefixFilter();
+    content->SetSearchValue(CTypedValue());
+  }
+  content->EndBrowse();
+}
+
+TEST_F(ListContentSource, TheActiveFilterGivesItsTextValueAndKey) {
+  Bind();
+  std::u16string text, key;
+  CTypedValue value;
+  EXPECT_FALSE(content->bGetFilterText(&text));
+  source.filtered = true;
+  source.filterText = u"City";
+  ASSERT_TRUE(content->bGetFilterText(&text));
+  EXPECT_EQ(text, u"City");
+  EXPECT_FALSE(content->bGetFilterValue(&text, &value)) << "no bounds";
+  source.properties[103].SetString(u"Paris");
+  source.properties[104].SetString(u"Pau");
+  EXPECT_FALSE(content->bGetFilterValue(&text, &value)) << "two bounds";
+  source.properties[104].SetString(u"Paris");
+  ASSERT_TRUE(content->bGetFilterValue(&text, &value));
+  CTypedValue copy(value);
+  const char16_t* bound = nullptr;
+  ASSERT_EQ(copy.nGetTextW(&bound), 0);
+  EXPECT_EQ(std::u16string(bound), u"Paris");
+  EXPECT_TRUE(content->bKeyChanged(&key));
+  EXPECT_EQ(key, u"Name");
+  EXPECT_EQ(content->pszKeyItem(), u"City") << "the filter's item is the key";
+  source.filterText = u"NAME";
+  EXPECT_FALSE(content->bKeyChanged(&key)) << "case is ignored";
+  source.filtered = false;
+  content->EndBrowse();
+}
+
+TEST_F(ListContentSource, ACountTheEngineCanNowMakeStopsRunning) {
+  struct Row {
+    int32_t kind;
+    bool stops;
+  } rows[] = {{55, true}, {60, true}, {76, true}, {77, false}, {12, false}};
+  for (const Row& row : rows) {
+    source.countsDirectly = false;
+    source.needsIteration = true;
+    source.properties[12].SetInt32(row.kind);
+    content = std::make_unique<CListContent>();
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount());
+    ASSERT_TRUE(content->bBackgroundRunning());
+    EXPECT_FALSE(content->bSourceChanged()) << "nothing changed";
+    source.needsIteration = false;
+    EXPECT_TRUE(content->bSourceChanged()) << row.kind;
+    EXPECT_EQ(!content->bBackgroundRunning(), row.stops) << row.kind;
+    EXPECT_EQ(!content->bTimerRunning(), row.stops) << row.kind;
+    content->EndBrowse();
+  }
+}
+
+TEST_F(ListContentSource, EveryHeldRowIsNotified) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  ASSERT_TRUE(content->bPinRow(2));
+  const int before = sink.changes;
+  content->NotifyAllRows(4, 0);
+  EXPECT_EQ(sink.changes - before, content->nCachedRows() + 1 + (content->CurrentPin().row != -1 ? 1 : 0));
+  content->EndBrowse();
+}
+
+}  // namespace

@@ -163,6 +163,19 @@ class CTestListSource final : public IListSource {
   }
   void EndFilter(const char16_t*, const char16_t*) noexcept override { filtered = false; }
   bool bFilterActive(const char16_t*) noexcept override { return filtered; }
+  const char16_t* pszFilterText(const char16_t*) noexcept override { return filtered ? filterText.c_str() : nullptr; }
+  bool bFileProperty(const char16_t*, int32_t property, CTypedValue* value) noexcept override {
+    const auto found = properties.find(property);
+    if (found == properties.end()) return false;
+    *value = found->second;
+    return true;
+  }
+  int32_t nItemKind(const char16_t*, const char16_t* item) noexcept override {
+    const auto found = itemKinds.find(item);
+    return found == itemKinds.end() ? kTextKind : found->second;
+  }
+  const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return defaultKey.c_str(); }
+  const char16_t* pszErrorText() noexcept override { return errorText.c_str(); }
   void DetachWindow(uintptr_t) noexcept override {}
   void ReattachWindow() noexcept override {}
   uint32_t nLastError() noexcept override { return 0; }
@@ -179,6 +192,10 @@ class CTestListSource final : public IListSource {
   bool perMilleOffered = true;
   bool filtered = false;
   std::u16string filterLow, filterHigh, declaredKey;
+  static constexpr int32_t kTextKind = 2;
+  std::u16string filterText, defaultKey = u"Name", errorText;
+  std::map<int32_t, CTypedValue> properties;
+  std::map<std::u16string, int32_t> itemKinds;
   int32_t sizeHint = 0;
 
  private:
