@@ -1,6 +1,7 @@
 #include "controls/lists/listbox/ListBox.h"
 
 #include <algorithm>
+#include <new>
 
 #include "controls/lists/companions/FieldPainter.h"
 #include "controls/lists/companions/PaintContext.h"
@@ -26,6 +27,7 @@ CListBox::CListBox() noexcept = default;
 
 CListBox::~CListBox() {
   FreeOwnRows();
+  if (extraRow_) extraRow_->Release();
   content_.CloseSource();
   DropCompanions();
 }
@@ -57,15 +59,35 @@ int32_t CListBox::nGetRowCountWithExtra() noexcept {
   return int32_t(std::min<int64_t>(count, INT32_MAX));
 }
 
+CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
+  if (bBrowsing()) return content_.pGetRow(row);
+  return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)] : nullptr;
+}
+
+CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
+  if (!bBrowsing() || !extraFirstRow) return pGetRowRecordAt(row);
+  if (row != 0) return pGetRowRecordAt(row - 1);
+  if (!extraRow_) extraRow_ = new (std::nothrow) CListRow(&content_, u"", -1);
+  if (extraRow_) extraRow_->itemData = extraRowCaption;
+  return extraRow_;
+}
+
 const std::u16string* CListBox::pszGetRowTextAt(int32_t row) noexcept {
-  if (!bBrowsing()) return row >= 0 && row < int32_t(rows_.size()) ? &rows_[size_t(row)].text : nullptr;
-  CListRow* record = content_.pGetRow(row);
+  CListRow* record = pGetRowRecordAt(row);
   return record ? &record->itemData : nullptr;
 }
 
 const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept {
-  if (bBrowsing() && extraFirstRow) return row == 0 ? &extraRowCaption : pszGetRowTextAt(row - 1);
-  return pszGetRowTextAt(row);
+  CListRow* record = pGetRowRecord(row);
+  return record ? &record->itemData : nullptr;
+}
+
+CListRow* CListBox::pNewOwnRow(const std::u16string& text, int32_t position) noexcept {
+  return new (std::nothrow) CListRow(&content_, text, position);
+}
+
+uint32_t CListBox::nOwnFlags(int32_t row) const noexcept {
+  return !bBrowsing() && row >= 0 && row < int32_t(rows_.size()) ? uint32_t(rows_[size_t(row)]->flags) : 0;
 }
 
 int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
@@ -83,21 +105,18 @@ int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexce
 
 int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
   if (bBrowsing()) return -1;
-  rows_.push_back({text, 0, -1});
+  CListRow* record = pNewOwnRow(text, -1);
+  if (!record) return -1;
+  rows_.push_back(record);
   NoteRowWidth(text);
   RowsChanged(int32_t(rows_.size()) - 1);
   return int32_t(rows_.size()) - 1;
 }
 
 int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexcept {
-  if (bBrowsing()) {
-    CListRow* record = content_.pGetRow(extraFirstRow ? row - 1 : row);
-    if (!record) return -1;
-    record->itemData = text;
-  } else {
-    if (row < 0 || row >= int32_t(rows_.size())) return -1;
-    rows_[size_t(row)].text = text;
-  }
+  CListRow* record = pGetRowRecord(row);
+  if (!record) return -1;
+  record->itemData = text;
   NoteRowWidth(text);
   InvalidateRow(row);
   return row;
@@ -106,7 +125,9 @@ int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexc
 int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
   if (bBrowsing()) return -1;
   row = std::clamp<int32_t>(row, 0, int32_t(rows_.size()));
-  rows_.insert(rows_.begin() + row, ListOwnRow{text, 0, -1});
+  CListRow* record = pNewOwnRow(text, -1);
+  if (!record) return -1;
+  rows_.insert(rows_.begin() + row, record);
   for (int32_t& selected : selection_)
     if (selected >= row) ++selected;
   if (currentRow_ >= row) ++currentRow_;
@@ -138,7 +159,7 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
     return true;
   }
   if (row < 0 || row >= int32_t(rows_.size())) return false;
-  content_.FreeRowPosition(rows_[size_t(row)].position);
+  rows_[size_t(row)]->Release();
   rows_.erase(rows_.begin() + row);
   DeleteRowFixup(row);
   RowsChanged(row);
@@ -172,9 +193,9 @@ static void FollowMove(int32_t& r, int32_t from, int32_t to) {
 void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
   const int32_t count = int32_t(rows_.size());
   if (bBrowsing() || from < 0 || to < 0 || from >= count || to >= count || from == to) return;
-  ListOwnRow moved = std::move(rows_[size_t(from)]);
+  CListRow* moved = rows_[size_t(from)];
   rows_.erase(rows_.begin() + from);
-  rows_.insert(rows_.begin() + to, std::move(moved));
+  rows_.insert(rows_.begin() + to, moved);
   for (int32_t& selected : selection_) FollowMove(selected, from, to);
   FollowMove(currentRow_, from, to);
   RowsChanged();
@@ -239,26 +260,31 @@ void CListBox::BackgroundStepped(bool) noexcept {
 void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
 
 void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {
-  rows_.push_back({text, 0, position});
+  CListRow* record = pNewOwnRow(text, position);
+  if (!record) {
+    content_.FreeRowPosition(position);
+    return;
+  }
+  rows_.push_back(record);
   NoteRowWidth(text);
   RowsChanged(int32_t(rows_.size()) - 1);
 }
 
 void CListBox::DeleteLastItem() noexcept {
   if (rows_.empty()) return;
-  content_.FreeRowPosition(rows_.back().position);
+  rows_.back()->Release();
   rows_.pop_back();
   DeleteRowFixup(int32_t(rows_.size()));
   RowsChanged(int32_t(rows_.size()));
 }
 
 int32_t CListBox::nItemPosition(int32_t row) noexcept {
-  return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)].position : -1;
+  return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)]->position : -1;
 }
 
 // Own rows of a memory-mode list hold saved record positions.
 void CListBox::FreeOwnRows() noexcept {
-  for (ListOwnRow& row : rows_) content_.FreeRowPosition(row.position);
+  for (CListRow* row : rows_) row->Release();
   rows_.clear();
 }
 

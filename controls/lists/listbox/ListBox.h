@@ -16,13 +16,6 @@
 #include "controls/lists/content/ListContent.h"
 #include "controls/lists/content/ListRowSink.h"
 
-// One row of a list filled by program.
-struct ListOwnRow {
-  std::u16string text;
-  uint32_t flags = 0;
-  int32_t position = -1;
-};
-
 class CListBox : public CCompanionField, public IListRowSink {
  public:
   static constexpr uint32_t kControlType = 7;
@@ -68,6 +61,11 @@ class CListBox : public CCompanionField, public IListRowSink {
   // and of a row of its own rows or of the content model's rows alone.
   const std::u16string* pszGetRowText(int32_t row) noexcept;
   const std::u16string* pszGetRowTextAt(int32_t row) noexcept;
+  // The record of a row: an own row's (filled by program or read into
+  // memory), or the content model's in a browsing list, whose extra first
+  // row has a record of its own; without the extra row for the At form.
+  CListRow* pGetRowRecord(int32_t row) noexcept;
+  CListRow* pGetRowRecordAt(int32_t row) noexcept;
   // Appends a row given by program (-1 for a browsing list).
   int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
@@ -338,10 +336,15 @@ class CListBox : public CCompanionField, public IListRowSink {
   void NoteRowWidth(const std::u16string& text) noexcept;
   void DeleteRowFixup(int32_t row) noexcept;
   void FreeOwnRows() noexcept;
+  CListRow* pNewOwnRow(const std::u16string& text, int32_t position) noexcept;
+  uint32_t nOwnFlags(int32_t row) const noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
 
-  std::vector<ListOwnRow> rows_;
+  // Own rows: their saved record positions go back through the content
+  // model when the last reference goes.
+  std::vector<CListRow*> rows_;
+  CListRow* extraRow_ = nullptr;
   CListContent content_;
   IListSource* source_ = nullptr;
   std::vector<int32_t> selection_;

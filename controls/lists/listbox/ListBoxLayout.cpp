@@ -84,12 +84,12 @@ ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
 // Selection.
 
 bool CListBox::bIsRowLocked(int32_t row) noexcept {
-  return !bBrowsing() && row >= 0 && row < int32_t(rows_.size()) && (rows_[size_t(row)].flags & kRowLocked);
+  return nOwnFlags(row) & kRowLocked;
 }
 
 void CListBox::SetRowFlags(int32_t row, uint32_t flags) noexcept {
   if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
-  rows_[size_t(row)].flags = flags;
+  rows_[size_t(row)]->flags = int32_t(flags);
   InvalidateRow(row);
 }
 

@@ -20,8 +20,8 @@ std::u16string Widened(const std::string& text) { return std::u16string(text.beg
 void CListBox::MarkRow(int32_t row, bool selected) noexcept {
   if (!bBrowsing()) {
     if (row < 0 || row >= int32_t(rows_.size())) return;
-    uint32_t& flags = rows_[size_t(row)].flags;
-    flags = selected ? flags | kRowSelected : flags & ~kRowSelected;
+    int32_t& flags = rows_[size_t(row)]->flags;
+    flags = selected ? flags | int32_t(kRowSelected) : flags & ~int32_t(kRowSelected);
     return;
   }
   if (nContentRow(row) < 0) return;
@@ -32,7 +32,7 @@ void CListBox::MarkRow(int32_t row, bool selected) noexcept {
 
 bool CListBox::bIsRowSelected(int32_t row) noexcept {
   if (row < 0) return false;
-  if (!bBrowsing() && row < int32_t(rows_.size())) return rows_[size_t(row)].flags & kRowSelected;
+  if (!bBrowsing() && row < int32_t(rows_.size())) return nOwnFlags(row) & kRowSelected;
   return std::find(selection_.begin(), selection_.end(), row) != selection_.end();
 }
 

@@ -57,4 +57,30 @@ TEST_F(ListBoxMemoryMode, TheRowLimitKeepsTheFirstRowsAndFreesTheRest) {
   EXPECT_TRUE(source.positions.empty());
 }
 
+TEST_F(ListBoxMemoryMode, RowRecordsOfEveryFillMode) {
+  Rows({u"un", u"deux"});
+  ASSERT_NE(list_->pGetRowRecord(1), nullptr);
+  EXPECT_EQ(list_->pGetRowRecord(1)->itemData, u"deux");
+  EXPECT_EQ(list_->pGetRowRecord(1), list_->pGetRowRecordAt(1)) << "own rows have no extra row";
+  EXPECT_EQ(list_->pGetRowRecord(2), nullptr);
+  EXPECT_EQ(list_->pGetRowRecord(-1), nullptr);
+  list_->DeleteAll();
+  listtest::CTestListSource source(50);
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->extraFirstRow = 1;
+  list_->extraRowCaption = u"(tous)";
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  CListRow* extra = list_->pGetRowRecord(0);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->itemData, u"(tous)");
+  EXPECT_EQ(extra->position, -1) << "the extra row has no record";
+  EXPECT_EQ(list_->pGetRowRecord(1), list_->pGetRowRecordAt(0)) << "rows after the extra row are one lower";
+  EXPECT_EQ(list_->pGetRowRecord(1), list_->Content().pGetRow(0));
+  EXPECT_EQ(*list_->pszGetRowText(1), listtest::Key(0));
+  list_->Content().EndBrowse();
+}
+
 }  // namespace
