@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
@@ -72,6 +73,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   gLibrary.creationSlot = platform::AllocateThreadSlot();
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
+  InstallListBoxKind();
   return 1;
 }
 

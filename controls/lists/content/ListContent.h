@@ -1,0 +1,250 @@
+#pragma once
+// CListContent: the content model of a list-type field bound to a data
+// file. It browses the file through a list source in the order of a key
+// item and keeps a window of consecutive rows around what the list shows
+// (cache mode), or reads every row into the owner (memory mode). It knows
+// or estimates the row count and the current row, moves by per-mille
+// positions on long jumps, seeks and filters by prefix, follows inserted
+// and deleted records, and counts or fills in the background on a window
+// timer. User-interface thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/lists/content/ListRow.h"
+#include "controls/lists/content/ListRowSink.h"
+#include "controls/lists/content/ListSource.h"
+
+class CListContent {
+ public:
+  static constexpr uint32_t kTimerId = 7899;
+  static constexpr uint32_t kTimerPeriodMs = 50;
+  static constexpr uint32_t kMsgFillEnded = 1751;
+  static constexpr int32_t kLongMove = 5000;
+  static constexpr int32_t kExactBelowRow = 100;
+  static constexpr int32_t kUnbound = 999;
+  static constexpr int64_t kBatchGrowthLimit = (int64_t(1) << 30) - 1;
+  static constexpr int32_t kFillModeCache = 1, kFillModeMemory = 2;
+  // Flags of nCurrentRowNumber.
+  static constexpr uint32_t kKeepKeyItem = 0x2;
+  static constexpr uint32_t kNeverEstimate = 0x1000;
+  // Seek modes.
+  static constexpr int32_t kSeekGenericMode = 1, kSeekGoOnMode = 2, kSeekPositionOnly = 129;
+  static constexpr int32_t kSeekKeepPosition = 0x100;
+
+  CListContent() noexcept = default;
+  CListContent(const CListContent&) = delete;
+  CListContent& operator=(const CListContent&) = delete;
+  ~CListContent();
+
+  // Binding: the source takes one reference while bound.
+  bool bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
+                   const std::u16string& keyItem) noexcept;
+  void ResetContent() noexcept;
+  void CloseSource() noexcept;
+  void EndBrowse() noexcept;
+  bool bBound() const noexcept { return bound_; }
+  std::u16string pszKeyItem() const noexcept;
+  const std::u16string& FileName() const noexcept { return file_; }
+  // The names of the browsed file and key item (kept for the next binding).
+  void SetSourceNames(const std::u16string& file, const std::u16string& keyItem) noexcept;
+  std::u16string pszGetFileName() const noexcept { return file_; }
+  std::u16string pszGetKeyItem() const noexcept { return pszKeyItem(); }
+  // Binds again with the names kept, unless bound already.
+  bool BindSourceIfNeeded(IListSource* source, IListRowSink* sink) noexcept;
+  // One item of the current record; the null value when it cannot be read.
+  void GetItemValue(CTypedValue* value, const std::u16string& item) noexcept;
+  IListSource* pSource() const noexcept { return source_; }
+  int32_t nSaveFilePosition() noexcept;
+
+  // Reading in the list's order.
+  bool bReadFirst(uint32_t flags = 0) noexcept;
+  bool bReadLast() noexcept;
+  bool bReadNext() noexcept;
+  bool bReadPrevious() noexcept;
+  // Reads of the rows after and before a cache row, stepping over the
+  // records the owner's filter procedure rejects.
+  bool bReadRowAfter(int32_t index) noexcept;
+  bool bReadRowBefore(int32_t index) noexcept;
+  bool bHasFilterProcedure() const noexcept { return filterProcedure_; }
+  // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
+  int32_t nRunFilterProcedure(uint32_t* error) noexcept;
+  bool bSkipRejected(bool backwards, uint32_t* error) noexcept;
+  // The program ended the browse (the next procedure check consumes it).
+  void SignalEnd() noexcept { endSignalled_ = true; }
+  uint32_t nLastFilterError() const noexcept { return filterError_; }
+  bool bSkipForward(int64_t count) noexcept;
+  bool bSkipBackward(int64_t count) noexcept;
+  bool bMoveBy(int64_t count, int32_t from) noexcept;
+
+  // The row cache.
+  int32_t nCacheIndex(int32_t row) const noexcept;
+  CListRow* pGetRow(int32_t row) const noexcept;
+  int32_t nRowPosition(int32_t row) const noexcept;
+  int32_t nFirstRow() const noexcept { return firstRow_; }
+  int32_t nCachedRows() const noexcept { return int32_t(rows_.size()); }
+  bool bReadFirstRowIntoCache() noexcept;
+  bool bStoreRow(int32_t index, std::u16string itemData, bool secondVariant) noexcept;
+  bool bFetchRow(int32_t index) noexcept;
+  bool bFetchPreviousRow(int32_t index) noexcept;
+  int32_t nScroll(int32_t count, int32_t* moved) noexcept;
+  void SetFirstRow(int32_t row) noexcept;
+  bool bResizeCache(int32_t rows, bool pad) noexcept;
+  bool bExtendCache(int32_t rows, bool pad) noexcept;
+  void ClearCache() noexcept;
+  void TruncateCache(int32_t index) noexcept;
+  bool bStoreRowAndNotify(int32_t index, std::u16string itemData, uint32_t flags) noexcept;
+  void RemoveCachedRow(int32_t index) noexcept;
+  void InsertEmptyFirstRow() noexcept;
+  void AppendEmptyRows(int32_t count) noexcept;
+  void DropLastRow() noexcept;
+  void DropFrontRows(int32_t row) noexcept;
+  // The item data of the current record ("" when it cannot be read).
+  std::u16string nReadCurrentItem() noexcept;
+  int32_t nFetchNextIntoCache(int32_t index, bool first) noexcept;
+  int32_t nFetchPreviousIntoCache(bool first) noexcept;
+  bool bGoToCachedRow(int32_t index) noexcept;
+  bool bRefreshRow(int32_t row) noexcept;
+  bool bIsCurrentRecord(int32_t row, bool* notFound) noexcept;
+  bool bPinLastPosition(int32_t row) noexcept;
+  bool bGoToRowAndRestore(int32_t row) noexcept;
+  bool bGoToRow(int32_t row) noexcept;
+  bool bPositionOnRow(int32_t row) noexcept;
+  bool bMakeCurrent(int32_t row) noexcept;
+  const CRowPin& CurrentPin() const noexcept { return currentPin_; }
+  bool bPinRow(int32_t row) noexcept;
+  void UnpinRow(int32_t row) noexcept;
+  void DropPins() noexcept;
+  void ShiftPins(int32_t delta, int32_t after) noexcept;
+  // Tells the owner of every cached and pinned row.
+  void NotifyAllRows(uint32_t flags, uint32_t reason) noexcept;
+
+  // Counting and the current row.
+  int64_t nGetRowCount() noexcept;
+  // The file's kind (0: unbound or unnamed), and after a change of the
+  // source whether the count strategy changed (a running count that the
+  // engine now counts stops).
+  int32_t nGetSourceKind() noexcept;
+  bool bSourceChanged() noexcept;
+  int64_t nCountBackward() noexcept;
+  int64_t nCurrentRowNumber(uint32_t flags, bool* exact) noexcept;
+  void UpdateCountStrategy() noexcept;
+  bool bEngineCanCount() noexcept;
+  bool bCountByIteration() const noexcept { return countByIteration_; }
+  bool bApproximate() const noexcept { return approximate_; }
+
+  // Seek, search value and prefix filter.
+  void SetSearchValue(const CTypedValue& value) noexcept;
+  bool bIsTextItem(const std::u16string& item) noexcept;
+  // The active filter's text; and the value when both bounds are equal.
+  bool bGetFilterText(std::u16string* text) noexcept;
+  bool bGetFilterValue(std::u16string* text, CTypedValue* value) noexcept;
+  // The filter's text becomes the key item: true, with the default key,
+  // when it is not the default key.
+  bool bKeyChanged(std::u16string* defaultKey) noexcept;
+  const char16_t* pszErrorText() noexcept;
+  bool bHasSearchValue() const noexcept;
+  bool SetPrefixFilter() noexcept;
+  void DropPrefixFilter() noexcept;
+  int32_t nSeek(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
+  // nSeek inside the search value's prefix filter; the position from before
+  // comes back unless the mode keeps the found one.
+  int32_t nSeekWrapper(const std::u16string& item, const CTypedValue& value, int32_t mode, int32_t* firstRow) noexcept;
+  bool bRepositionWindow(int32_t row, int32_t* firstRow, bool keep) noexcept;
+  // Memory mode: the first own row of the owner on the same record (-1).
+  int32_t nFindRowOfPosition(int32_t position) noexcept;
+  // Fills the cache with the last rows of the file (-1: as many as it holds).
+  void ReloadFromEnd(int32_t rows) noexcept;
+
+  // Records added and deleted while the list is browsed. An added record
+  // shows where it was added, not at its place in key order: the model
+  // keeps it with the records before and after it in the list.
+  struct CInsertedRecord {
+    int32_t inserted = listsource::kNoPosition, before = listsource::kNoPosition, after = listsource::kNoPosition;
+  };
+  int32_t nInsertRecordAt(int32_t row) noexcept;
+  // A row the user is adding (a table's new row): its record comes later,
+  // through nInsertRecordAt.
+  void SetPendingInsert(int32_t row) noexcept;
+  void DropPendingInsert() noexcept;
+  void ClearInsertedRecords(bool dropPending) noexcept;
+  const std::vector<CInsertedRecord>& InsertedRecords() const noexcept { return inserted_; }
+  int32_t nPendingRow() const noexcept { return pendingRow_; }
+  int32_t nDuplicatePosition(int32_t position) noexcept;
+  bool bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* error) noexcept;
+
+  // Background count and fill.
+  bool bStartBackgroundCount() noexcept;
+  bool bFillAll(uint32_t* error) noexcept;
+  void StartBackgroundCount(int64_t start) noexcept;
+  void StopBackground() noexcept;
+  int32_t nBackgroundStep() noexcept;
+  void AdaptBatch(uint32_t startTick) noexcept;
+  bool bBackgroundRunning() const noexcept { return backgroundRunning_; }
+  bool bTimerRunning() const noexcept { return timerId_ != 0; }
+  int64_t nRowsCounted() const noexcept { return rowsCounted_; }
+  int64_t nBatch() const noexcept { return batch_; }
+  void SetBatch(int64_t batch) noexcept { batch_ = batch; }
+  bool bEndReached() const noexcept { return endReached_; }
+  bool bEmpty() const noexcept { return empty_; }
+  bool backgroundEnabled = true;
+  int32_t cacheSizeHint = 0;
+
+  // For the rows: frees a saved position of this content's source.
+  void FreeRowPosition(int32_t position) noexcept;
+
+ private:
+  bool bAfterRead(bool read) noexcept;
+  bool bReadWithSearchValue(bool first) noexcept;
+  CListRow* pNewCurrentRow(std::u16string itemData) noexcept;
+  bool bCurrentItemData(std::u16string* out) noexcept;
+  void ReleaseRows() noexcept;
+  void NotifyRow(int32_t index, uint32_t flags) noexcept;
+  bool bCountBySkipping() noexcept;
+  bool bCountByReading() noexcept;
+  bool bFillBatch() noexcept;
+  void SaveBackgroundCursor() noexcept;
+  void FreeBackgroundCursor() noexcept;
+  void EndBackground() noexcept;
+  void StartTimer() noexcept;
+  void KillTimer() noexcept;
+  bool bRestoreRowPosition(const CListRow* row) noexcept;
+  // Goes back to a position saved before and frees it (-1: nothing).
+  void GiveBackPosition(int32_t saved) noexcept;
+  bool bMemoryMode() const noexcept { return memoryMode_; }
+
+  IListSource* source_ = nullptr;
+  IListRowSink* sink_ = nullptr;
+  std::u16string file_, keyItem_;
+  bool bound_ = false;
+  bool memoryMode_ = false;
+  CTypedValue searchValue_;
+
+  std::vector<CListRow*> rows_;
+  int32_t firstRow_ = 0;
+  CRowPin currentPin_, lastPositionPin_;
+  std::vector<CRowPin> pins_;
+
+  bool countByIteration_ = false;
+  int64_t cachedCount_ = -1;
+  bool backgroundRunning_ = false;
+  int32_t backgroundCursor_ = listsource::kNoPosition;
+  uint32_t timerId_ = 0;
+  platform::ui::Hwnd timerWindow_ = 0;
+  int64_t rowsCounted_ = 0;
+  int64_t batch_ = 1;
+  bool endReached_ = false;
+  bool approximate_ = false;
+  bool empty_ = true;
+  bool stepping_ = false;
+  bool filterProcedure_ = false, procedureGuard_ = false, endSignalled_ = false;
+  uint32_t filterError_ = 0;
+
+  std::vector<CInsertedRecord> inserted_;
+  CInsertedRecord pending_;
+  int32_t pendingRow_ = -1;
+  void FreeInsertedRecord(CInsertedRecord& record) noexcept;
+  std::u16string prefixItem_, prefixFile_;
+  int32_t positionBeforeFilter_ = listsource::kNoPosition;
+};

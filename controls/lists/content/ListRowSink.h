@@ -1,0 +1,52 @@
+#pragma once
+// IListRowSink: what a list's content model asks of the list field that
+// embeds it: its settings (row limit, browse direction and item, first page,
+// fixed row count), the item data it makes from the current record, the
+// rows it keeps itself in memory mode, and the notices of changed rows.
+#include <cstdint>
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "platform/ui/Types.h"
+
+class IListSource;
+
+class IListRowSink {
+ public:
+  static constexpr int32_t kDefaultMaximumRows = 100000;
+
+  // The owner's limit of rows of a bound list.
+  virtual int32_t nMaximumRows() noexcept { return kDefaultMaximumRows; }
+  // 1 cache mode, 2 memory mode.
+  virtual int32_t nFillMode() noexcept = 0;
+  virtual bool bAscending() noexcept { return true; }
+  virtual std::u16string DefaultBrowseItem() noexcept = 0;
+  virtual bool bPrefixSearch() noexcept { return true; }
+  virtual int32_t nFixedRowCount() noexcept { return -1; }
+  virtual int32_t nFirstPageRows() noexcept = 0;
+  // The item data of the source's current record.
+  virtual bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept = 0;
+  // A display row changed (flags as the cache's notices give them).
+  virtual void RowChanged(int32_t row, uint32_t flags) noexcept = 0;
+  // Memory mode: the owner's own rows.
+  virtual void AppendItem(const std::u16string&, int32_t) noexcept {}
+  virtual void DeleteLastItem() noexcept {}
+  virtual int32_t nItemCount() noexcept { return 0; }
+  // The saved record position of an own row (-1: none).
+  virtual int32_t nItemPosition(int32_t) noexcept { return -1; }
+  // The window that carries the background timer (0: none).
+  virtual platform::ui::Hwnd hTimerWindow() noexcept = 0;
+  // After a background step: the row count may have changed; `ended` when
+  // the background work is over.
+  virtual void BackgroundStepped(bool ended) noexcept = 0;
+  // The owner's row filter procedure: whether it has one, and running it
+  // on the current record (false when it could not run); an empty result
+  // keeps the record, else 1 keeps it, 0 skips it, 2 ends the list.
+  virtual bool bHasFilterProcedure() noexcept { return false; }
+  virtual bool bRunFilterProcedure(CTypedValue*) noexcept { return false; }
+  // An information message (the row limit was reached).
+  virtual void ShowLimitMessage(int32_t maximum) noexcept = 0;
+
+ protected:
+  ~IListRowSink() = default;
+};

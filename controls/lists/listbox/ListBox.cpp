@@ -1,0 +1,318 @@
+#include "controls/lists/listbox/ListBox.h"
+
+#include <algorithm>
+#include <new>
+
+#include "controls/lists/companions/FieldPainter.h"
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char16_t kListClass[] = u"LISTBOX";
+constexpr char16_t kComboListClass[] = u"ComboLBox";
+
+}  // namespace
+
+int32_t CListBox::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CListBox>(out); }
+
+void InstallListBoxKind() noexcept { SetKindCreator(CListBox::kControlType, CListBox::nCreate); }
+
+CListBox::CListBox() noexcept = default;
+
+CListBox::~CListBox() {
+  FreeOwnRows();
+  if (extraRow_) extraRow_->Release();
+  content_.CloseSource();
+  DropCompanions();
+}
+
+CFieldPainter* CListBox::pMakeOwnPainter() noexcept { return new (std::nothrow) CListBoxPainter(this); }
+CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) CListBoxHandler(this); }
+
+const char16_t* CListBox::pszClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
+
+void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CCompanionField::AfterCreate(flags, wParam, lParam);
+  if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
+  nRecomputeVisibleRows();
+  if (bBound() && source_) bBindAndFill();
+}
+
+void CListBox::OnClientSize(int32_t, int32_t) noexcept {
+  nRecomputeVisibleRows();
+  if (bBrowsing()) SyncCache();
+  UpdateScrollBars();
+  OnWidthChanged(nFieldWidth());
+}
+
+// Rows.
+
+int32_t CListBox::nGetRowCountWithExtra() noexcept {
+  if (!bBrowsing()) return int32_t(rows_.size());
+  const int64_t count = content_.nGetRowCount() + (extraFirstRow ? 1 : 0);
+  return int32_t(std::min<int64_t>(count, INT32_MAX));
+}
+
+CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
+  if (bBrowsing()) return content_.pGetRow(row);
+  return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)] : nullptr;
+}
+
+CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
+  if (!bBrowsing() || !extraFirstRow) return pGetRowRecordAt(row);
+  if (row != 0) return pGetRowRecordAt(row - 1);
+  if (!extraRow_) extraRow_ = new (std::nothrow) CListRow(&content_, u"", -1);
+  if (extraRow_) extraRow_->itemData = extraRowCaption;
+  return extraRow_;
+}
+
+const std::u16string* CListBox::pszGetRowTextAt(int32_t row) noexcept {
+  CListRow* record = pGetRowRecordAt(row);
+  return record ? &record->itemData : nullptr;
+}
+
+const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  return record ? &record->itemData : nullptr;
+}
+
+CListRow* CListBox::pNewOwnRow(const std::u16string& text, int32_t position) noexcept {
+  return new (std::nothrow) CListRow(&content_, text, position);
+}
+
+uint32_t CListBox::nOwnFlags(int32_t row) const noexcept {
+  return !bBrowsing() && row >= 0 && row < int32_t(rows_.size()) ? uint32_t(rows_[size_t(row)]->flags) : 0;
+}
+
+int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
+  const std::u16string* first = pszGetRowText(a);
+  const std::u16string* second = pszGetRowText(b);
+  if (!first || !second) return 0;
+  return nCompareSortTexts(*first, *second, nSortComparisonOptions(kSearchWhole));
+}
+
+int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexcept {
+  if (bBrowsing()) return -1;
+  if (!sorted) return nAppendRow(text, flags);
+  return nInsertRowText(text, nBisectText(text, kSearchWhole, 0, true));
+}
+
+int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
+  if (bBrowsing()) return -1;
+  CListRow* record = pNewOwnRow(text, -1);
+  if (!record) return -1;
+  rows_.push_back(record);
+  NoteRowWidth(text);
+  RowsChanged(int32_t(rows_.size()) - 1);
+  return int32_t(rows_.size()) - 1;
+}
+
+int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexcept {
+  CListRow* record = pGetRowRecord(row);
+  if (!record) return -1;
+  record->itemData = text;
+  NoteRowWidth(text);
+  InvalidateRow(row);
+  return row;
+}
+
+int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexcept {
+  if (bBrowsing()) return -1;
+  row = std::clamp<int32_t>(row, 0, int32_t(rows_.size()));
+  CListRow* record = pNewOwnRow(text, -1);
+  if (!record) return -1;
+  rows_.insert(rows_.begin() + row, record);
+  for (int32_t& selected : selection_)
+    if (selected >= row) ++selected;
+  if (currentRow_ >= row) ++currentRow_;
+  NoteRowWidth(text);
+  RowsChanged(row);
+  return row;
+}
+
+void CListBox::SetRowText(int32_t row, const std::u16string& text) noexcept {
+  if (!bBrowsing()) nReplaceRowText(row, text);
+}
+
+void CListBox::DeleteRowFixup(int32_t row) noexcept {
+  if (currentRow_ == row) currentRow_ = -1;
+  else if (currentRow_ > row) --currentRow_;
+  selection_.erase(std::remove(selection_.begin(), selection_.end(), row), selection_.end());
+  for (int32_t& selected : selection_)
+    if (selected > row) --selected;
+}
+
+bool CListBox::bDeleteRow(int32_t row) noexcept {
+  if (bBrowsing()) {
+    bool refilled = false;
+    uint32_t error = 0;
+    if (!content_.bDeleteRow(row - (extraFirstRow ? 1 : 0), &refilled, &error)) return false;
+    DeleteRowFixup(row);
+    if (refilled && firstVisible_ > 0) --firstVisible_;
+    RowsChanged();
+    return true;
+  }
+  if (row < 0 || row >= int32_t(rows_.size())) return false;
+  rows_[size_t(row)]->Release();
+  rows_.erase(rows_.begin() + row);
+  DeleteRowFixup(row);
+  RowsChanged(row);
+  return true;
+}
+
+void CListBox::DeleteAll() noexcept {
+  if (bBrowsing()) return;
+  FreeOwnRows();
+  selection_.clear();
+  currentRow_ = -1;
+  firstVisible_ = 0;
+  topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
+  RowsChanged();
+}
+
+void CListBox::FillFromText(const std::u16string& text) noexcept {
+  if (!rows_.empty()) DeleteAll();
+  if (bBrowsing() || text.empty()) return;
+  nAddRowsFromText(text, -1);
+}
+
+// A stored row number follows its row when rows move.
+static void FollowMove(int32_t& r, int32_t from, int32_t to) {
+  if (r < 0) return;
+  if (r == from) r = to;
+  else if (from < r && r <= to) --r;
+  else if (to <= r && r < from) ++r;
+}
+
+void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
+  const int32_t count = int32_t(rows_.size());
+  if (bBrowsing() || from < 0 || to < 0 || from >= count || to >= count || from == to) return;
+  CListRow* moved = rows_[size_t(from)];
+  rows_.erase(rows_.begin() + from);
+  rows_.insert(rows_.begin() + to, moved);
+  for (int32_t& selected : selection_) FollowMove(selected, from, to);
+  FollowMove(currentRow_, from, to);
+  RowsChanged();
+}
+
+void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
+  const int32_t count = int32_t(rows_.size());
+  if (bBrowsing() || a < 0 || b < 0 || a >= count || b >= count || a == b) return;
+  std::swap(rows_[size_t(a)], rows_[size_t(b)]);
+  for (int32_t* r : {&currentRow_}) *r = *r == a ? b : *r == b ? a : *r;
+  for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
+  RowsChanged();
+}
+
+void CListBox::RowsChanged(int32_t fromRow) noexcept {
+  RefreshAfterChange(0, -1, true);
+  if (!tabStopsMeasured_ && hWnd() && nGetRowCount() > 0) MeasureTabStops();
+  InvalidateFromRow(fromRow);
+}
+
+// Binding.
+
+bool CListBox::bBindAndFill() noexcept {
+  if (!bBound() || !source_) return false;
+  content_.cacheSizeHint = 4000;
+  if (!content_.bBindSource(source_, this, linkedFile, browseItem)) return false;
+  content_.SetSearchValue(searchValue);
+  content_.bStartBackgroundCount();
+  nRecomputeVisibleRows();
+  return true;
+}
+
+// Keeps the content model's cache on the rows the list shows.
+void CListBox::SyncCache() noexcept {
+  if (!content_.bBound()) return;
+  const int32_t first = std::max(firstVisible_ - (extraFirstRow ? 1 : 0), 0);
+  const int32_t rows = std::max(visibleRows_, 1);
+  if (int64_t(firstVisible_) + rows >= nGetRowCount() && firstVisible_ > 0) {
+    // The last page is read from the end of the file.
+    content_.ReloadFromEnd(rows);
+    return;
+  }
+  content_.SetFirstRow(first);
+  content_.bResizeCache(rows, false);
+}
+
+bool CListBox::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
+  CTypedValue value;
+  const std::u16string& item = displayedItem.empty() ? browseItem : displayedItem;
+  if (!source->bReadItem(file.c_str(), item.c_str(), &value)) return false;
+  const char16_t* text = nullptr;
+  *out = value.nGetTextW(&text) == 0 && text ? text : u"";
+  return true;
+}
+
+void CListBox::RowChanged(int32_t row, uint32_t) noexcept { InvalidateRow(row + (extraFirstRow ? 1 : 0)); }
+
+void CListBox::BackgroundStepped(bool) noexcept {
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
+
+void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {
+  CListRow* record = pNewOwnRow(text, position);
+  if (!record) {
+    content_.FreeRowPosition(position);
+    return;
+  }
+  rows_.push_back(record);
+  NoteRowWidth(text);
+  RowsChanged(int32_t(rows_.size()) - 1);
+}
+
+void CListBox::DeleteLastItem() noexcept {
+  if (rows_.empty()) return;
+  rows_.back()->Release();
+  rows_.pop_back();
+  DeleteRowFixup(int32_t(rows_.size()));
+  RowsChanged(int32_t(rows_.size()));
+}
+
+int32_t CListBox::nItemPosition(int32_t row) noexcept {
+  return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)]->position : -1;
+}
+
+// Own rows of a memory-mode list hold saved record positions.
+void CListBox::FreeOwnRows() noexcept {
+  for (CListRow* row : rows_) row->Release();
+  rows_.clear();
+}
+
+// Value: the 1-based number of the selected row (0 for none).
+ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
+  int32_t row = 0;
+  value->nGetInt32(&row);
+  ClearSelectionMarks();
+  if (row >= 1 && row <= nGetRowCount()) {
+    bSelectRow(row - 1, true);
+    SetCurrentRow(row - 1);
+  }
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
+  out->SetInt32(nSelectedRow() + 1);
+  return this;
+}
+
+void CListBox::InvalidateRow(int32_t row) noexcept {
+  if (!hWnd() || row < firstVisible_ || row > firstVisible_ + visibleRows_) return;
+  const ui::Rect rect = GetRowRect(row);
+  ui::InvalidateRect(hWnd(), &rect, false);
+}
+
+void CListBox::PaintContent(ui::Hdc dc) noexcept {
+  CPaintContext context;
+  context.dc = dc;
+  if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}

@@ -1,0 +1,368 @@
+#pragma once
+// CListBox: the field of control type 7, a scrollable list of text rows
+// with single or multiple selection, optional sorting and an optional
+// extra first row, whose rows come from the program (its own rows) or from
+// a data file browsed through its content model. It lays its rows out,
+// scrolls, selects, moves the current row with the keys and finds rows by
+// typed characters; it draws through its painter and takes input through
+// its handler.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/lists/companions/CompanionField.h"
+#include "controls/lists/content/ListContent.h"
+#include "controls/lists/content/ListRowSink.h"
+
+class CListBox : public CCompanionField, public IListRowSink {
+ public:
+  static constexpr uint32_t kControlType = 7;
+  static constexpr int32_t kWrittenVersion = 624, kOldestVersion = 602, kNewestVersion = 711;
+  // Row flags.
+  static constexpr uint32_t kRowSelected = 0x1;
+  static constexpr uint32_t kRowLocked = 0x780;
+  // Fill modes.
+  static constexpr int32_t kFillByProgram = 0, kFillBrowse = 1, kFillMemory = 2, kFillVariable = 3;
+  static constexpr int32_t kDefaultRowHeight = 16;
+  static constexpr uint32_t kTypedSearchPauseMs = 1000;
+  // Text flags: kTextStored the row's stored text; else the row's value.
+  static constexpr uint32_t kTextStored = 0x10;
+  // Search flags.
+  static constexpr uint32_t kSearchWhole = 0x1, kSearchTrim = 0x2, kSearchCaseSensitive = 0x10,
+                            kSearchAfterCurrent = 0x20;
+
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  CListBox() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const char16_t* pszClassName() noexcept override;
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+
+  // The list part of the description alone (the kinds built on the list
+  // box and the combos call these for their embedded list).
+  bool bWriteListPart(CBinaryStream& stream) noexcept;
+  void ReadListPart(CBinaryStream& stream) noexcept;
+
+  // Rows as callers see them: a browsing list counts its extra first row.
+  // The outer operations only call the inner ones, which a derived kind
+  // may replace.
+  int32_t nGetRowCount() noexcept { return nGetDisplayRowCount(); }
+  virtual int32_t nGetDisplayRowCount() noexcept { return nGetRowCountWithExtra(); }
+  virtual int32_t nGetRowCountWithExtra() noexcept;
+  // The text of a row as the list shows it (the extra first row included),
+  // and of a row of its own rows or of the content model's rows alone.
+  const std::u16string* pszGetRowText(int32_t row) noexcept;
+  const std::u16string* pszGetRowTextAt(int32_t row) noexcept;
+  // The record of a row: an own row's (filled by program or read into
+  // memory), or the content model's in a browsing list, whose extra first
+  // row has a record of its own; without the extra row for the At form.
+  CListRow* pGetRowRecord(int32_t row) noexcept;
+  CListRow* pGetRowRecordAt(int32_t row) noexcept;
+  // Appends a row given by program (-1 for a browsing list).
+  int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
+  int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
+  int32_t nGetSortOptions() const noexcept { return sortOptions; }
+  // Every row's text, one per line; and the selected rows' texts in row
+  // order (text flags of GetRowTextByFlags).
+  std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept;
+  std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept;
+  int32_t nAddRowText(const std::u16string& text, uint32_t flags = 0) noexcept;
+  int32_t nInsertRowText(const std::u16string& text, int32_t row) noexcept;
+  void ModifyRowText(int32_t row, const std::u16string& text) noexcept { SetRowText(row, text); }
+  virtual void SetRowText(int32_t row, const std::u16string& text) noexcept;
+  bool bDeleteRow(int32_t row) noexcept;
+  void DeleteAll() noexcept;
+  // Replaces the own rows by the lines of a text.
+  void FillFromText(const std::u16string& text) noexcept;
+  void MoveRow(int32_t from, int32_t to) noexcept;
+  void SwapRows(int32_t a, int32_t b) noexcept;
+  int32_t nCompareRowsForward(int32_t a, int32_t b) noexcept { return nCompareRows(a, b); }
+  virtual int32_t nCompareRows(int32_t a, int32_t b) noexcept;
+
+  // Binding to a data file through the content model.
+  void SetListSource(IListSource* source) noexcept { source_ = source; }
+  bool bBindAndFill() noexcept;
+  CListContent& Content() noexcept { return content_; }
+
+  // Layout and vertical scrolling.
+  int32_t nGetRowHeight() const noexcept { return rowHeight_; }
+  void SetRowHeight(int32_t height) noexcept;
+  int32_t nGetPageRowCount() const noexcept { return pageRows_; }
+  int32_t nVisibleRows() const noexcept { return visibleRows_; }
+  int32_t nFirstVisibleRow() const noexcept { return firstVisible_; }
+  int32_t nLastVisibleFrom(int32_t first) noexcept;
+  bool bPartialLastRow() const noexcept { return partialLastRow_; }
+  // Lays the rows out again; answers the visible row count.
+  int32_t nRecomputeVisibleRows() noexcept;
+  // 1 when the first visible row changed.
+  int32_t nSetFirstVisibleRow(int32_t row) noexcept;
+  int32_t nGetLastVisibleRow() noexcept { return nLastVisibleFrom(firstVisible_); }
+  int32_t nRowsInHeight(int32_t height) const noexcept { return std::max(height, 0) / rowHeight_; }
+  bool bIsRowFullyVisible(int32_t row) noexcept;
+  bool bIsLastRowWhole() const noexcept { return !partialLastRow_; }
+  void LineDown() noexcept;
+  void LineUp() noexcept;
+  void PageDown() noexcept { bScrollBy(std::max(pageRows_, 1)); }
+  void PageUp() noexcept { bScrollBy(-std::max(pageRows_, 1)); }
+  void ScrollToTop() noexcept { nSetFirstVisibleRow(0); }
+  void ScrollToBottom() noexcept { nSetFirstVisibleRow(INT32_MAX); }
+  // Makes a row the first visible row (line by line when it is next to it).
+  void ScrollToRow(int32_t row) noexcept;
+  bool bScrollBy(int32_t rows) noexcept;
+  void EnsureRowVisible(int32_t row) noexcept;
+  int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
+  platform::ui::Rect GetRowRect(int32_t row) noexcept;
+
+  // Row geometry, scroll bars and scrolling by rows and pixels.
+  int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
+  int32_t nPageRows() const noexcept { return std::max(nFieldHeight() / rowHeight_, 1); }
+  bool bNeedsVerticalScrollBar(int32_t height) noexcept;
+  bool bNeedsHorizontalScrollBar(int32_t width) noexcept;
+  void UpdateScrollBars() noexcept;
+  // The vertical range's maximum, with the page.
+  int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
+  void UpdateVerticalScrollRange() noexcept;
+  void UpdateVerticalScrollForward() noexcept { UpdateVerticalScroll(); }
+  virtual void UpdateVerticalScroll() noexcept;
+  int32_t nGetVerticalScrollPos() noexcept;
+  void SetVerticalScrollPos() noexcept;
+  void UpdateHorizontalExtent() noexcept;
+  void UpdateHorizontalScroll() noexcept;
+  void UpdateHorizontalScrollPos() noexcept;
+  void SetHorizontalScrollOffset(int32_t offset) noexcept;
+  int32_t nHorizontalOffset() const noexcept { return horizontalOffset_; }
+  int32_t nContentWidth() const noexcept { return contentWidth_; }
+  // After rows changed: the count, the current row and the layout.
+  void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept;
+  bool bIsPixelScrolling() noexcept;
+  void SetTopPixelOffset(int32_t offset, bool refresh) noexcept;
+  int32_t nTopPixelOffset() const noexcept { return topPixelOffset_; }
+  void SetPixelScrollPosition(int32_t pixels) noexcept;
+  void ResetPixelOffsets() noexcept { topPixelOffset_ = 0; }
+  int32_t nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept;
+  // The checks of a scroll by n rows; true when the visual scroll may go on.
+  bool bScrollRows(int32_t rows, bool* stopped) noexcept;
+  bool bLineDownOne() noexcept;
+  bool bLineUpOne() noexcept;
+  int32_t nSetFirstVisibleRowChecked(int32_t row) noexcept { return nSetFirstVisibleRow(row); }
+  void ScrollRowsOneByOne(int32_t rows) noexcept;
+  void ScrollColumnPage(bool forward) noexcept;
+  void GoToRowLine(int32_t row, bool keepOffsets) noexcept;
+  // Moves the window's contents up by dy pixels and repaints the band
+  // left uncovered.
+  void ScrollVerticallyBy(int32_t dy) noexcept;
+  void GetScrollRects(int32_t dy, platform::ui::Rect* scroll, platform::ui::Rect* clip,
+                      platform::ui::Rect* uncovered) noexcept;
+  void InvalidateFromRow(int32_t row) noexcept;
+  void GetRowsArea(platform::ui::Rect* out) noexcept;
+  void OnWidthChanged(int32_t width) noexcept;
+  // Tab stops of tab-separated rows, measured on row 0.
+  void MeasureTabStops() noexcept;
+  const std::vector<int32_t>& TabStops() const noexcept { return tabStops_; }
+
+  // Selection.
+  bool bMultipleSelection() const noexcept { return multipleSelection && !owningCombo; }
+  bool bIsRowSelected(int32_t row) noexcept;
+  // Selects (alone, or added in a multiple selection) or unselects an
+  // unlocked row; false for a row that is absent or locked.
+  bool bSelectRow(int32_t row, bool selected) noexcept;
+  // Makes a row the only selected row (the row, or -1 when it is absent).
+  int32_t nSelectRow(int32_t row) noexcept;
+  void AddToSelection(int32_t row) noexcept;
+  void UnselectRow(int32_t row) noexcept;
+  void ClearSelectionMarks() noexcept;
+  void SelectRowIfSelectable(int32_t row, int32_t extra) noexcept;
+  void SelectAndFocus(int32_t row) noexcept;
+  void AddAndFocus(int32_t row) noexcept;
+  // Selects a row alone, makes it current and shows it whole (-1 or an
+  // absent row clears the selection and the current row).
+  void SetCurrentAndSelect(int32_t row) noexcept;
+  // Fetches rows while a background fill or count runs, until the row
+  // exists (a row below 1: every row).
+  void LoadRowsUpTo(int32_t row) noexcept;
+  // The value kept in saved state: the value property, or in a multiple
+  // selection the selected rows as "2,5,7" (nothing above 2000 rows).
+  void GetSavedValue(CTypedValue* value) noexcept;
+  void SetSavedValue(const CTypedValue& value) noexcept;
+  void SelectAll() noexcept;
+  // Adds every row from one row to another to the selection.
+  void SelectRange(int32_t from, int32_t to) noexcept;
+  void DeleteSelectedRows() noexcept;
+  // The n-th selected row in row order (-1 when none).
+  int32_t nGetSelectedRowInOrder(int32_t n) noexcept;
+  const std::vector<int32_t>& SelectedRows() const noexcept { return selection_; }
+  int32_t nSelectedRow() noexcept { return selection_.empty() ? -1 : selection_.front(); }
+  // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
+  // a multiple-selection list, Shift selects from the current row.
+  void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
+
+  // Press highlight: a list without lasting selection shows the pressed
+  // row as selected while the stylus holds it.
+  bool bIsPressHighlight() const noexcept { return !multipleSelection && pressHighlightMode > 0; }
+  void OnRowPressed(int32_t row) noexcept;
+  // Bit 0 of the flags keeps the pressed row.
+  void OnRowReleased(uint32_t flags) noexcept;
+  bool bIsRowShownSelected(int32_t row) noexcept;
+  int32_t nPressedRow() const noexcept { return pressedRow_; }
+  // Whether an activation must give the list a current row.
+  bool bNeedsCurrentRowOnActivation(int32_t code, int32_t arg) noexcept;
+
+  // The selection around a refill: saved (the row unselected and no longer
+  // current), then restored on the row or its neighbour.
+  struct SSelectionState {
+    bool wasSelected = false, wasCurrent = false;
+    int32_t newRow = -1, selectionCount = 0;
+  };
+  void SaveSelectionState(int32_t row, SSelectionState* out) noexcept;
+  void RestoreSelectionState(const SSelectionState& state) noexcept;
+  // Scrolls one row and makes the new edge row current and selected.
+  void ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept;
+
+  // Navigation and the current row.
+  int32_t nGetCurrentRow() const noexcept { return currentRow_; }
+  // The current row when it exists and has a text, else -1.
+  int32_t nGetValidCurrentRow() noexcept;
+  void SetCurrentRow(int32_t row) noexcept;
+  // Makes a row's record the source's current record (a browsing list).
+  void SetCurrentRecord(int32_t row, uint32_t flags) noexcept;
+  // The row a navigation constant ("tdSuivant", "tdPrecedent", "tdPremier",
+  // "tdDernier", "tdPageSuivante", "tdPagePrecedente") leads to from a row.
+  int32_t nNavigate(int32_t row, const std::u16string& constant) noexcept;
+  bool bIsRowLocked(int32_t row) noexcept;
+  // The flags of a row filled by program (selection and lock bits).
+  void SetRowFlags(int32_t row, uint32_t flags) noexcept;
+  int32_t nNextRow(int32_t row) noexcept;
+  int32_t nPreviousRow(int32_t row) noexcept;
+  void MoveNext() noexcept;
+  void MovePrevious() noexcept;
+  void MovePageDown() noexcept;
+  void MovePageUp() noexcept;
+  void MoveFirst() noexcept;
+  void MoveLast() noexcept;
+  // Moves by a key (arrows, pages, home, end); false for other keys.
+  bool bNavigateByKey(uint32_t key, uint32_t modifiers) noexcept;
+
+  // Row texts and their markup: ESC "K" value ESC "K" embeds a row's value,
+  // ESC "V" name ESC "V" value ESC "V" a named value.
+  static constexpr char16_t kEscape = 27;
+  static constexpr uint32_t kMarkupRaw = 0x20000, kMarkupRender = 0x1000;
+  static void TrimBlanks(std::u16string& text) noexcept;
+  void GetRowVisibleText(int32_t row, std::u16string& out, uint32_t markupFlags, bool* hadMarkup) noexcept;
+  void GetMarkupValue(const std::u16string& text, CTypedValue& out, bool raw, uint32_t markupFlags) noexcept;
+  void GetMarkupValueText(const std::u16string& text, std::u16string& out, bool raw, uint32_t markupFlags) noexcept;
+  void GetRowDisplayText(int32_t row, std::u16string& out) noexcept;
+  void GetRowTextByFlags(int32_t row, std::u16string& out, uint32_t flags) noexcept;
+  // One row per line of a text, appended (row -1) or inserted from a row;
+  // answers the number of lines.
+  int32_t nAddRowsFromText(const std::u16string& text, int32_t row) noexcept;
+
+  // Finding rows by text.
+  int32_t nFindText(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
+  // Binary search of a sorted list; in insertion mode, the row before
+  // which the text belongs.
+  int32_t nBisectText(const std::u16string& text, uint32_t flags, int32_t first, bool insert) noexcept;
+  int32_t nFindAndSelect(const std::u16string& text, uint32_t flags) noexcept;
+  int32_t nFindValue(const CTypedValue& value, uint32_t flags, int32_t first) noexcept;
+  int32_t nFindRowByValue(const std::u16string& text, uint32_t flags, int32_t first) noexcept;
+  int32_t TypedSearch(char16_t character) noexcept;
+
+  // IListRowSink.
+  int32_t nMaximumRows() noexcept override { return maximumRows > 0 ? maximumRows : kDefaultMaximumRows; }
+  int32_t nFillMode() noexcept override { return fillMode; }
+  bool bAscending() noexcept override { return ascendingBrowse != 0; }
+  std::u16string DefaultBrowseItem() noexcept override { return browseItem; }
+  bool bPrefixSearch() noexcept override { return searchOption != 0; }
+  int32_t nFixedRowCount() noexcept override { return fixedRowCount; }
+  int32_t nFirstPageRows() noexcept override { return std::max(pageRows_ + 1, 1); }
+  bool bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept override;
+  void RowChanged(int32_t row, uint32_t flags) noexcept override;
+  platform::ui::Hwnd hTimerWindow() noexcept override { return hWnd(); }
+  void BackgroundStepped(bool ended) noexcept override;
+  void ShowLimitMessage(int32_t maximum) noexcept override;
+  // Memory mode: the records' rows kept as own rows with their positions.
+  void AppendItem(const std::u16string& text, int32_t position) noexcept override;
+  void DeleteLastItem() noexcept override;
+  int32_t nItemCount() noexcept override { return int32_t(rows_.size()); }
+  int32_t nItemPosition(int32_t row) noexcept override;
+
+  // Description fields.
+  int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;
+  std::u16string initialRowsText, linkedFile, browseItem, initialBrowseItem, displayedItem, storedItem;
+  int32_t ascendingBrowse = 1;
+  int32_t verticalScrollMode = 1, horizontalScrollMode = 1, columnsPerLine = 1;
+  int32_t extraFirstRow = 0;
+  std::u16string extraRowCaption, extraRowValue;
+  CTypedValue searchValue;
+  int32_t searchOption = 1, browsePixelScrolling = 0, variableRowHeights = 0;
+  int32_t storedValueFlag = 0, languageOptionB = 0, fillMode = kFillByProgram, maximumRows = 0;
+  int32_t sortOptions = -1, pixelScrolling = 1, forcedPixelScrolling = 0, tooltipReset = 1;
+  int32_t pressHighlightMode = -1;
+  int32_t extensionOption = 0, extensionKind = 0;
+  CTypedValue extensionValue;
+  int32_t languageOptionE = 0, languageOptionF = 0;
+  int32_t fixedRowCount = -1;
+  CField* owningCombo = nullptr;
+  // The selection events the list ran, and the row limit it last reported.
+  int32_t selectionEvents = 0;
+  int32_t limitMessage = 0;
+
+ protected:
+  ~CListBox() override;
+  CFieldPainter* pMakeOwnPainter() noexcept override;
+  CFieldHandler* pMakeOwnHandler() noexcept override;
+
+ private:
+  bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
+  // The content model's row of a list row (the extra first row has none).
+  int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
+  void MarkRow(int32_t row, bool selected) noexcept;
+  // The comparison options of the sort order for search flags.
+  uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;
+  int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
+  void RowsChanged(int32_t fromRow = 0) noexcept;
+  int32_t nFieldWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
+  int32_t nFieldHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+  // Sets the first visible row without repainting (1 when it changed).
+  int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
+  void NoteRowWidth(const std::u16string& text) noexcept;
+  void DeleteRowFixup(int32_t row) noexcept;
+  void FreeOwnRows() noexcept;
+  CListRow* pNewOwnRow(const std::u16string& text, int32_t position) noexcept;
+  uint32_t nOwnFlags(int32_t row) const noexcept;
+  void SyncCache() noexcept;
+  void InvalidateRow(int32_t row) noexcept;
+
+  // Own rows: their saved record positions go back through the content
+  // model when the last reference goes.
+  std::vector<CListRow*> rows_;
+  CListRow* extraRow_ = nullptr;
+  CListContent content_;
+  IListSource* source_ = nullptr;
+  std::vector<int32_t> selection_;
+  int32_t rowHeight_ = kDefaultRowHeight;
+  int32_t firstVisible_ = 0, visibleRows_ = 0, pageRows_ = 0, currentRow_ = -1;
+  bool partialLastRow_ = false;
+  int32_t browseRowCount_ = 0;
+  std::u16string typedPrefix_, typedKeys_;
+  uint32_t lastKeyTick_ = 0;
+  bool typedOnce_ = false;
+  bool loadingRows_ = false;
+  bool pressed_ = false;
+  int32_t pressedRow_ = -1;
+  int32_t topPixelOffset_ = 0, pixelScroll_ = 0;
+  int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
+  std::vector<int32_t> tabStops_;
+  bool tabStopsMeasured_ = false;
+};
+
+// Installs the list box as the creator of its kind in the control factory.
+void InstallListBoxKind() noexcept;

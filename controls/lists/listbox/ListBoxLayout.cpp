@@ -1,0 +1,230 @@
+// Layout, vertical scrolling and keyboard navigation of the list box.
+#include <algorithm>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24;
+constexpr uint32_t kKeyUp = 0x26, kKeyDown = 0x28;
+
+}  // namespace
+
+// Layout.
+
+void CListBox::SetRowHeight(int32_t height) noexcept {
+  rowHeight_ = std::max(height, 1);
+  nRecomputeVisibleRows();
+}
+
+int32_t CListBox::nRecomputeVisibleRows() noexcept {
+  const int32_t height = nFieldHeight() + topPixelOffset_;
+  pageRows_ = height / rowHeight_;
+  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
+  const int32_t count = nGetRowCount();
+  firstVisible_ = std::clamp(firstVisible_, 0, std::max(count - pageRows_, 0));
+  visibleRows_ = std::max(std::min(shown, count - firstVisible_), 0);
+  partialLastRow_ = visibleRows_ > pageRows_;
+  return visibleRows_;
+}
+
+int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
+  const int32_t count = nGetRowCount();
+  return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
+}
+
+int32_t CListBox::nMoveFirstVisibleRow(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  row = std::clamp(row, 0, std::max(count - pageRows_, 0));
+  if (row == firstVisible_) return 0;
+  firstVisible_ = row;
+  nRecomputeVisibleRows();
+  if (bBrowsing()) SyncCache();
+  SetVerticalScrollPos();
+  return 1;
+}
+
+int32_t CListBox::nSetFirstVisibleRow(int32_t row) noexcept {
+  if (!nMoveFirstVisibleRow(row)) return 0;
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  return 1;
+}
+
+bool CListBox::bIsRowFullyVisible(int32_t row) noexcept {
+  return row >= firstVisible_ && row <= nGetLastVisibleRow() && row - firstVisible_ < pageRows_;
+}
+
+bool CListBox::bScrollBy(int32_t rows) noexcept {
+  return nSetFirstVisibleRow(int32_t(std::clamp<int64_t>(int64_t(firstVisible_) + rows, 0, INT32_MAX)));
+}
+
+void CListBox::EnsureRowVisible(int32_t row) noexcept {
+  if (row < 0) return;
+  if (row < firstVisible_) nSetFirstVisibleRow(row);
+  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(row - std::max(pageRows_, 1) + 1);
+}
+
+int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
+  if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
+  const int32_t line = (y + topPixelOffset_) / rowHeight_;
+  const int64_t row = int64_t(firstVisible_) + line;
+  return row < nGetRowCount() && line < visibleRows_ ? int32_t(row) : -1;
+}
+
+ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
+  const int64_t offset = int64_t(row - firstVisible_) * rowHeight_ - topPixelOffset_;
+  const int32_t top = int32_t(std::clamp<int64_t>(offset, INT32_MIN / 2, INT32_MAX / 2));
+  return {0, top, nFieldWidth(), top + rowHeight_};
+}
+
+// Selection.
+
+bool CListBox::bIsRowLocked(int32_t row) noexcept {
+  return nOwnFlags(row) & kRowLocked;
+}
+
+void CListBox::SetRowFlags(int32_t row, uint32_t flags) noexcept {
+  if (bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
+  rows_[size_t(row)]->flags = int32_t(flags);
+  InvalidateRow(row);
+}
+
+// Navigation.
+
+void CListBox::SetCurrentRow(int32_t row) noexcept {
+  if (row == currentRow_) return;
+  InvalidateRow(currentRow_);
+  currentRow_ = row;
+  InvalidateRow(row);
+  if (bBrowsing()) SetCurrentRecord(row, 0);
+}
+
+void CListBox::SetCurrentRecord(int32_t row, uint32_t) noexcept {
+  if (!content_.bBound()) return;
+  // The extra first row has no record.
+  content_.bMakeCurrent(row < 0 ? -1 : nContentRow(row));
+}
+
+void CListBox::ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept {
+  if (towardsStart) LineUp();
+  else LineDown();
+  if (noSelect) return;
+  const int32_t edge = towardsStart ? firstVisible_ : std::min(nGetLastVisibleRow(), nGetRowCount() - 1);
+  if (edge < 0) return;
+  if (bMultipleSelection() && !selection_.empty()) {
+    const int32_t anchor = selection_.front();
+    ClearSelectionMarks();
+    SelectRange(anchor, edge);
+  } else if (!bIsRowLocked(edge)) {
+    nSelectRow(edge);
+  }
+  SetCurrentRow(edge);
+}
+
+int32_t CListBox::nNextRow(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  for (int32_t next = row + 1; next < count; ++next)
+    if (!bIsRowLocked(next)) return next;
+  return -1;
+}
+
+int32_t CListBox::nPreviousRow(int32_t row) noexcept {
+  for (int32_t previous = std::min(row, nGetRowCount()) - 1; previous >= 0; --previous)
+    if (!bIsRowLocked(previous)) return previous;
+  return -1;
+}
+
+// The keyboard moves the selection with the current row in a single-selection list.
+static void MoveTo(CListBox& list, int32_t row) {
+  if (row < 0) return;
+  list.EnsureRowVisible(row);
+  if (!list.bMultipleSelection()) {
+    list.RunSelectionAction(row, 0);
+    return;
+  }
+  list.SetCurrentRow(row);
+}
+
+void CListBox::MoveNext() noexcept {
+  if (nGetRowCount() == 0) return;
+  if (currentRow_ < 0) return MoveFirst();
+  MoveTo(*this, nNextRow(currentRow_));
+}
+
+void CListBox::MovePrevious() noexcept {
+  if (nGetRowCount() == 0) return;
+  if (currentRow_ < 0) return MoveLast();
+  MoveTo(*this, nPreviousRow(currentRow_));
+}
+
+void CListBox::MovePageDown() noexcept {
+  if (nGetRowCount() == 0) return;
+  int32_t target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
+  if (target >= 0 && currentRow_ >= target) {
+    bScrollBy(std::max(pageRows_, 1));
+    target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
+  }
+  MoveTo(*this, target);
+}
+
+void CListBox::MovePageUp() noexcept {
+  if (nGetRowCount() == 0) return;
+  int32_t target = nPreviousRow(firstVisible_ + 1);
+  if (target < 0) target = nNextRow(firstVisible_);
+  if (target >= 0 && target >= currentRow_ && currentRow_ >= 0) {
+    bScrollBy(-std::max(pageRows_, 1));
+    target = nPreviousRow(firstVisible_ + 1);
+    if (target < 0) target = nNextRow(firstVisible_);
+  }
+  MoveTo(*this, target);
+}
+
+void CListBox::MoveFirst() noexcept {
+  if (nGetRowCount() == 0) return;
+  nSetFirstVisibleRow(0);
+  MoveTo(*this, nNextRow(-1));
+}
+
+void CListBox::MoveLast() noexcept {
+  const int32_t count = nGetRowCount();
+  if (count == 0) return;
+  MoveTo(*this, nPreviousRow(count));
+}
+
+bool CListBox::bNavigateByKey(uint32_t key, uint32_t) noexcept {
+  switch (key) {
+    case kKeyDown: MoveNext(); return true;
+    case kKeyUp: MovePrevious(); return true;
+    case kKeyPageDown: MovePageDown(); return true;
+    case kKeyPageUp: MovePageUp(); return true;
+    case kKeyHome: MoveFirst(); return true;
+    case kKeyEnd: MoveLast(); return true;
+    default: return false;
+  }
+}
+
+int32_t CListBox::nNavigate(int32_t row, const std::u16string& constant) noexcept {
+  const int32_t count = nGetRowCount();
+  const int32_t page = std::max(pageRows_, 1);
+  if (constant == u"tdSuivant") return row + 1 < count ? row + 1 : row;
+  if (constant == u"tdPrecedent") return row - 1 >= 0 ? row - 1 : row;
+  if (constant == u"tdPremier") return 0;
+  if (constant == u"tdDernier") return count - 1;
+  if (constant == u"tdPageSuivante") {
+    if (count <= page) return count - 1;
+    const int32_t t = row + page;
+    if (t >= count) return count - 1;
+    return t - 1 <= nLastVisibleFrom(row) ? t - 1 : t - 2;
+  }
+  if (constant == u"tdPagePrecedente") {
+    if (row < page - 1) return 0;
+    const int32_t t = row - page + 1;
+    return row <= nLastVisibleFrom(t) ? t : t + 1;
+  }
+  return row;
+}
+

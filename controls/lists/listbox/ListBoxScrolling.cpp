@@ -1,0 +1,360 @@
+// Scroll bars of the list box, scrolling by rows with the window's contents
+// moved, pixel scrolling, horizontal extent and offset, and the tab stops
+// of tab-separated rows.
+#include <algorithm>
+#include <cstdlib>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
+// Pixel positions must stay inside the scroll bar's 16-bit range.
+constexpr int64_t kMostPixelPages = 50, kMostPixelRange = 65535;
+constexpr size_t kMostTabStops = 80;
+
+// The width of a text in the window's font (0 without a window).
+int32_t nTextWidth(ui::Hwnd window, const std::u16string& text) {
+  if (!window || text.empty()) return 0;
+  ui::Hdc dc = ui::ClientDc(window);
+  if (!dc) return 0;
+  ui::Size size{};
+  gdi::TextExtent(dc, text.c_str(), int32_t(text.size()), &size);
+  ui::ReleaseDc(window, dc);
+  return size.cx;
+}
+
+}  // namespace
+
+// Scroll bars.
+
+bool CListBox::bNeedsVerticalScrollBar(int32_t height) noexcept {
+  if (columnsPerLine > 1 || verticalScrollMode == kBarNever) return false;
+  if (verticalScrollMode == kBarAlways || topPixelOffset_ > 0) return true;
+  const int32_t count = nGetRowCount();
+  if (count == 0) return false;
+  if (firstVisible_ > 0) return true;
+  // The rows the height holds from the top, a row short of one pixel whole.
+  const int32_t rest = std::max(height, 0) % rowHeight_;
+  const int32_t rows = std::max(height, 0) / rowHeight_ + (rest ? 1 : 0);
+  const bool cut = rest != 0 && rest != rowHeight_ - 1;
+  return rows < count || (rows == count && cut);
+}
+
+bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
+  if (horizontalScrollMode == kBarNever) return false;
+  if (horizontalScrollMode == kBarAlways) return true;
+  return widestRow_ > width;
+}
+
+void CListBox::UpdateScrollBars() noexcept {
+  if (horizontalScrollMode == kBarNever || !hWnd()) return;
+  if (horizontalScrollMode == kBarAutomatic && !bNeedsHorizontalScrollBar(nFieldWidth())) {
+    const ui::ScrollInfo disabled{sizeof(ui::ScrollInfo), ui::SIF_DISABLENOSCROLL | ui::SIF_PAGE | ui::SIF_RANGE, 0, 1,
+                                  2, 0, 0};
+    ui::SetScrollInfo(hWnd(), ui::SB_HORZ, &disabled, true);
+    return;
+  }
+  UpdateHorizontalExtent();
+  UpdateVerticalScroll();
+  UpdateHorizontalScroll();
+  UpdateHorizontalScrollPos();
+}
+
+int32_t CListBox::nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept {
+  const int32_t count = nGetRowCount();
+  if (bIsPixelScrolling()) {
+    *maximum = int32_t(std::min<int64_t>(int64_t(count) * rowHeight_, INT32_MAX));
+    *page = nFieldHeight();
+    return *maximum;
+  }
+  const int32_t rows = nPageRows();
+  int32_t n = count;
+  if (firstVisible_ > 0) n = std::max(n, firstVisible_ + rows - (partialLastRow_ ? 1 : 0));
+  *page = rows - (partialLastRow_ && rows > 1 ? 1 : 0);
+  *maximum = std::max(n, 1) - 1;
+  return *maximum;
+}
+
+void CListBox::UpdateVerticalScrollRange() noexcept {
+  if (!hWnd()) return;
+  int32_t maximum = 0, page = 0;
+  nGetVerticalScrollRange(&maximum, &page);
+  const ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE, 0, maximum, uint32_t(page), 0, 0};
+  ui::SetScrollInfo(hWnd(), ui::SB_VERT, &info, true);
+}
+
+void CListBox::UpdateVerticalScroll() noexcept {
+  UpdateVerticalScrollRange();
+  SetVerticalScrollPos();
+}
+
+int32_t CListBox::nGetVerticalScrollPos() noexcept {
+  if (!bIsPixelScrolling()) return firstVisible_;
+  return int32_t(std::min<int64_t>(int64_t(firstVisible_) * rowHeight_ + topPixelOffset_, INT32_MAX));
+}
+
+void CListBox::SetVerticalScrollPos() noexcept {
+  if (hWnd()) ui::SetScrollPosition(hWnd(), ui::SB_VERT, nGetVerticalScrollPos(), true);
+}
+
+void CListBox::UpdateHorizontalExtent() noexcept { contentWidth_ = widestRow_; }
+
+void CListBox::UpdateHorizontalScroll() noexcept {
+  if (horizontalScrollMode == kBarNever || !hWnd()) return;
+  const ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE, 0, std::max(contentWidth_ - 1, 0),
+                            uint32_t(std::max(nFieldWidth(), 0)), 0, 0};
+  ui::SetScrollInfo(hWnd(), ui::SB_HORZ, &info, true);
+}
+
+void CListBox::UpdateHorizontalScrollPos() noexcept {
+  if (horizontalScrollMode == kBarNever || !hWnd()) return;
+  ui::SetScrollPosition(hWnd(), ui::SB_HORZ, horizontalOffset_, true);
+}
+
+void CListBox::SetHorizontalScrollOffset(int32_t offset) noexcept {
+  UpdateHorizontalExtent();
+  offset = std::max(std::min(offset, contentWidth_ - nFieldWidth()), 0);
+  if (offset == horizontalOffset_) return;
+  const int32_t dx = horizontalOffset_ - offset;
+  horizontalOffset_ = offset;
+  if (!hWnd()) return;
+  ui::ScrollWindow(hWnd(), dx, 0, nullptr, nullptr, 0, nullptr, ui::SW_INVALIDATE);
+  if (bNeedsHorizontalScrollBar(nFieldWidth())) {
+    UpdateHorizontalScroll();
+    UpdateHorizontalScrollPos();
+  } else {
+    ui::InvalidateRect(hWnd(), nullptr, false);
+  }
+}
+
+// A row's width as the widest row so far.
+void CListBox::NoteRowWidth(const std::u16string& text) noexcept {
+  if (horizontalScrollMode == kBarNever) return;
+  std::u16string visible = text;
+  if (visible.find(kEscape) != std::u16string::npos) {
+    CTypedValue value;
+    GetMarkupValue(text, value, true, 0);
+    const char16_t* shown = nullptr;
+    visible = value.nGetTextW(&shown) == 0 && shown ? shown : u"";
+  }
+  widestRow_ = std::max(widestRow_, nTextWidth(hWnd(), visible));
+}
+
+void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexcept {
+  const int32_t count = nGetRowCount();
+  if (currentRow_ >= count) currentRow_ = -1;
+  if (!force && count == oldCount) return;
+  nRecomputeVisibleRows();
+  if (!hWnd()) return;
+  UpdateVerticalScroll();
+  UpdateScrollBars();
+}
+
+// Pixel scrolling.
+
+bool CListBox::bIsPixelScrolling() noexcept {
+  if (forcedPixelScrolling) return true;
+  const int64_t total = int64_t(rowHeight_) * nGetRowCount();
+  if (total > kMostPixelPages * nFieldHeight() || 4 * total > kMostPixelRange) return false;
+  if (bBrowsing() && (!browsePixelScrolling || variableRowHeights)) return false;
+  return pixelScrolling != 0;
+}
+
+void CListBox::SetTopPixelOffset(int32_t offset, bool refresh) noexcept {
+  topPixelOffset_ = bIsPixelScrolling() ? std::clamp(offset, 0, rowHeight_ - 1) : 0;
+  if (!refresh) return;
+  nRecomputeVisibleRows();
+  SetVerticalScrollPos();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+int32_t CListBox::nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept {
+  *rest = 0;
+  if (pixels < 1) return 0;
+  *rest = pixels % rowHeight_;
+  return pixels / rowHeight_;
+}
+
+void CListBox::SetPixelScrollPosition(int32_t pixels) noexcept {
+  pixelScroll_ = pixels;
+  int32_t rest = 0;
+  const int32_t first = std::clamp(nRowsForPixelOffset(pixels, &rest), 0, std::max(nGetRowCount() - 1, 0));
+  if (first != firstVisible_) {
+    topPixelOffset_ = rest;
+    GoToRowLine(first, true);
+    return;
+  }
+  ScrollVerticallyBy(rest - topPixelOffset_);
+  topPixelOffset_ = rest;
+  SetVerticalScrollPos();
+  nRecomputeVisibleRows();
+}
+
+// Scrolling by rows.
+
+bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
+  *stopped = false;
+  const int32_t count = nGetRowCount();
+  if (count == 0 || rows == 0) return false;
+  if (rows > 0) {
+    if (bIsRowFullyVisible(count - 1)) return false;
+    const int64_t last = int64_t(firstVisible_) + std::max(pageRows_, 1) - 1 + rows;
+    if (last >= count) {
+      *stopped = last == count;
+      ScrollToBottom();
+      return false;
+    }
+    return true;
+  }
+  if (firstVisible_ == 0 && topPixelOffset_ == 0) return false;
+  if (int64_t(firstVisible_) + rows < 0) {
+    ScrollToTop();
+    return false;
+  }
+  return true;
+}
+
+bool CListBox::bLineDownOne() noexcept {
+  bool stopped = false;
+  if (!bScrollRows(1, &stopped)) return false;
+  const int32_t height = rowHeight_ - topPixelOffset_;
+  pixelScroll_ += rowHeight_;
+  ResetPixelOffsets();
+  if (!nMoveFirstVisibleRow(firstVisible_ + 1)) return false;
+  ScrollVerticallyBy(height);
+  return true;
+}
+
+bool CListBox::bLineUpOne() noexcept {
+  bool stopped = false;
+  if (!bScrollRows(-1, &stopped)) {
+    ResetPixelOffsets();
+    return false;
+  }
+  const int32_t height = rowHeight_ + topPixelOffset_;
+  pixelScroll_ -= rowHeight_;
+  ResetPixelOffsets();
+  if (!nMoveFirstVisibleRow(firstVisible_ - 1)) return false;
+  ScrollVerticallyBy(-height);
+  return true;
+}
+
+void CListBox::LineDown() noexcept {
+  if (columnsPerLine > 1) ScrollColumnPage(true);
+  else bLineDownOne();
+}
+
+void CListBox::LineUp() noexcept {
+  if (columnsPerLine > 1) ScrollColumnPage(false);
+  else bLineUpOne();
+}
+
+void CListBox::ScrollRowsOneByOne(int32_t rows) noexcept {
+  for (int32_t step = 0; step < std::abs(rows); ++step)
+    if (!(rows > 0 ? bLineDownOne() : bLineUpOne())) return;
+}
+
+void CListBox::ScrollColumnPage(bool forward) noexcept {
+  const int32_t rows = forward ? nPageRows() : -nPageRows();
+  bool stopped = false;
+  if (!bScrollRows(rows, &stopped)) return;
+  GoToRowLine(firstVisible_ + rows, false);
+}
+
+void CListBox::GoToRowLine(int32_t row, bool keepOffsets) noexcept {
+  if (!keepOffsets) ResetPixelOffsets();
+  nMoveFirstVisibleRow(row);
+  nRecomputeVisibleRows();
+  SetVerticalScrollPos();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+void CListBox::ScrollToRow(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  if (!hWnd() || count == 0) return;
+  if (row <= 0) {
+    ScrollToTop();
+    return;
+  }
+  if (topPixelOffset_) {
+    ResetPixelOffsets();
+    ui::InvalidateRect(hWnd(), nullptr, false);
+  }
+  if (row == firstVisible_) return;
+  if (row == firstVisible_ + 1) {
+    bLineDownOne();
+  } else if (row == firstVisible_ - 1) {
+    bLineUpOne();
+  } else if (bBrowsing() && std::abs(int64_t(row) - firstVisible_) <= visibleRows_ + 1) {
+    ScrollRowsOneByOne(row - firstVisible_);
+  } else if (int64_t(row) + pageRows_ > count) {
+    ScrollToBottom();
+  } else {
+    pixelScroll_ = int32_t(std::min<int64_t>(int64_t(row) * rowHeight_, INT32_MAX));
+    GoToRowLine(row, false);
+  }
+}
+
+void CListBox::GetScrollRects(int32_t dy, ui::Rect* scroll, ui::Rect* clip, ui::Rect* uncovered) noexcept {
+  const int32_t width = nFieldWidth(), height = nFieldHeight();
+  *clip = {0, 0, width, height};
+  if (dy > 0) {
+    *scroll = {0, dy, width, height};
+    *uncovered = {0, height - dy, width, height};
+  } else {
+    *scroll = {0, 0, width, height + dy};
+    *uncovered = {0, 0, width, -dy};
+  }
+}
+
+void CListBox::ScrollVerticallyBy(int32_t dy) noexcept {
+  if (!hWnd() || dy == 0) return;
+  ui::Rect scroll, clip, uncovered;
+  GetScrollRects(dy, &scroll, &clip, &uncovered);
+  if (std::abs(dy) >= nFieldHeight()) {
+    ui::InvalidateRect(hWnd(), nullptr, false);
+    return;
+  }
+  ui::ScrollWindow(hWnd(), 0, -dy, &scroll, &clip, 0, nullptr, owningCombo ? 0 : ui::SW_SCROLLCHILDREN);
+  ui::InvalidateRect(hWnd(), &uncovered, false);
+}
+
+// Invalidation and width.
+
+void CListBox::InvalidateFromRow(int32_t row) noexcept {
+  if (!hWnd()) return;
+  ui::Rect rect{0, 0, nFieldWidth(), nFieldHeight()};
+  if (row > firstVisible_) rect.top = std::min(GetRowRect(row).top, rect.bottom);
+  ui::InvalidateRect(hWnd(), &rect, false);
+}
+
+void CListBox::GetRowsArea(ui::Rect* out) noexcept { *out = {0, 0, nFieldWidth(), nFieldHeight()}; }
+
+void CListBox::OnWidthChanged(int32_t width) noexcept {
+  if (width == lastWidth_) return;
+  lastWidth_ = width;
+  // Texts with ESC "C" markup are measured against the width.
+  const std::u16string widthMarkup{kEscape, u'C'};
+  for (int32_t row = firstVisible_; row < firstVisible_ + visibleRows_; ++row)
+    if (const std::u16string* text = pszGetRowText(row); text && text->find(widthMarkup) != std::u16string::npos)
+      InvalidateRow(row);
+  if (currentRow_ >= 0) EnsureRowVisible(currentRow_);
+}
+
+void CListBox::MeasureTabStops() noexcept {
+  tabStopsMeasured_ = true;
+  tabStops_.clear();
+  const std::u16string* text = pszGetRowText(0);
+  if (!text) return;
+  const int32_t letter = std::max(nTextWidth(hWnd(), u"E"), 1);
+  for (size_t start = 0, tab; tabStops_.size() < kMostTabStops && (tab = text->find(u'\t', start)) != text->npos;
+       start = tab + 1)
+    tabStops_.push_back(std::max(int32_t(tab - start) * letter, 1));
+}

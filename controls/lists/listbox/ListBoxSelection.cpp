@@ -1,0 +1,263 @@
+// Selection of the list box: the selected rows (marked in own rows, pinned
+// in the content model of a browsing list), the current row, the gestures
+// that change them and the value kept in saved state.
+#include <algorithm>
+#include <charconv>
+
+#include "controls/lists/listbox/ListBox.h"
+
+namespace {
+
+constexpr uint32_t kShiftModifier = 0x2000000, kCtrlModifier = 0x4000000;
+constexpr size_t kMostSavedRows = 2000;
+
+std::u16string Widened(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+}  // namespace
+
+// The selected mark: bit 0x1 of an own row, a pin and bit 0x1 of a bound
+// row (the extra first row carries none).
+void CListBox::MarkRow(int32_t row, bool selected) noexcept {
+  if (!bBrowsing()) {
+    if (row < 0 || row >= int32_t(rows_.size())) return;
+    int32_t& flags = rows_[size_t(row)]->flags;
+    flags = selected ? flags | int32_t(kRowSelected) : flags & ~int32_t(kRowSelected);
+    return;
+  }
+  if (nContentRow(row) < 0) return;
+  if (!selected) content_.UnpinRow(nContentRow(row));
+  if (CListRow* record = content_.pGetRow(nContentRow(row)))
+    record->flags = selected ? record->flags | int32_t(kRowSelected) : record->flags & ~int32_t(kRowSelected);
+}
+
+bool CListBox::bIsRowSelected(int32_t row) noexcept {
+  if (row < 0) return false;
+  if (!bBrowsing() && row < int32_t(rows_.size())) return nOwnFlags(row) & kRowSelected;
+  return std::find(selection_.begin(), selection_.end(), row) != selection_.end();
+}
+
+int32_t CListBox::nSelectRow(int32_t row) noexcept {
+  if (row >= nGetRowCount()) LoadRowsUpTo(row);
+  if (row < 0 || row >= nGetRowCount()) return -1;
+  if (selection_.size() == 1 && selection_.front() == row) return row;
+  ClearSelectionMarks();
+  // A multiple selection keeps the record of a row that the cache holds.
+  if (bBrowsing() && bMultipleSelection() && nContentRow(row) >= 0) content_.bPinRow(nContentRow(row));
+  selection_.push_back(row);
+  MarkRow(row, true);
+  InvalidateRow(row);
+  return row;
+}
+
+void CListBox::AddToSelection(int32_t row) noexcept {
+  if (row < 0 || !bMultipleSelection() || bIsRowSelected(row)) return;
+  if (row >= nGetRowCount()) LoadRowsUpTo(row);
+  if (row >= nGetRowCount()) return;
+  if (bBrowsing() && nContentRow(row) >= 0 && !content_.bPinRow(nContentRow(row))) return;
+  selection_.push_back(row);
+  MarkRow(row, true);
+  InvalidateRow(row);
+}
+
+void CListBox::UnselectRow(int32_t row) noexcept {
+  const auto at = std::find(selection_.begin(), selection_.end(), row);
+  if (at == selection_.end()) return;
+  selection_.erase(at);
+  MarkRow(row, false);
+  InvalidateRow(row);
+}
+
+void CListBox::ClearSelectionMarks() noexcept {
+  for (int32_t row : selection_) {
+    MarkRow(row, false);
+    InvalidateRow(row);
+  }
+  selection_.clear();
+  if (bBrowsing()) content_.DropPins();
+}
+
+bool CListBox::bSelectRow(int32_t row, bool selected) noexcept {
+  if (row < 0 || row >= nGetRowCount()) return false;
+  if (!selected) {
+    UnselectRow(row);
+    return true;
+  }
+  if (bIsRowLocked(row)) return false;
+  if (bMultipleSelection()) AddToSelection(row);
+  else nSelectRow(row);
+  return bIsRowSelected(row);
+}
+
+void CListBox::SelectRowIfSelectable(int32_t row, int32_t) noexcept {
+  if (bIsRowLocked(row) || nSelectRow(row) < 0) return;
+  SetCurrentRow(row);
+}
+
+void CListBox::SelectAndFocus(int32_t row) noexcept {
+  nSelectRow(row);
+  SetCurrentRow(row);
+}
+
+void CListBox::AddAndFocus(int32_t row) noexcept {
+  AddToSelection(row);
+  SetCurrentRow(row);
+}
+
+void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
+  if (row < 0 || row >= nGetRowCount()) {
+    ClearSelectionMarks();
+    SetCurrentRow(-1);
+    return;
+  }
+  // A cut last row scrolls up into view first.
+  if (row == nGetLastVisibleRow() && partialLastRow_ && visibleRows_ >= 2 && visibleRows_ == pageRows_)
+    bScrollBy(1);
+  if (!bIsRowFullyVisible(row)) EnsureRowVisible(row);
+  nSelectRow(row);
+  SetCurrentRow(row);
+}
+
+int32_t CListBox::nGetValidCurrentRow() noexcept {
+  const int32_t row = nGetCurrentRow();
+  if (row < 0 || row >= nGetRowCount()) return -1;
+  return pszGetRowText(row) ? row : -1;
+}
+
+void CListBox::LoadRowsUpTo(int32_t row) noexcept {
+  if (fillMode == kFillByProgram || !content_.bBackgroundRunning() || loadingRows_) return;
+  loadingRows_ = true;
+  while (content_.bBackgroundRunning() && (row < 1 || row >= nGetRowCount()) && content_.nBackgroundStep() == 1) {
+  }
+  loadingRows_ = false;
+}
+
+void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
+  if (row < 0 || row >= nGetRowCount() || bIsRowLocked(row)) return;
+  if (bMultipleSelection() && (modifiers & kCtrlModifier)) {
+    if (bIsRowSelected(row)) UnselectRow(row);
+    else AddToSelection(row);
+    SetCurrentRow(row);
+  } else if (bMultipleSelection() && (modifiers & kShiftModifier) && currentRow_ >= 0) {
+    const int32_t anchor = currentRow_;
+    ClearSelectionMarks();
+    SelectRange(anchor, row);
+    SetCurrentRow(row);
+  } else {
+    SelectAndFocus(row);
+  }
+  ++selectionEvents;
+}
+
+void CListBox::SelectAll() noexcept {
+  if (!bMultipleSelection() || nGetRowCount() == 0) return;
+  ClearSelectionMarks();
+  SelectRange(0, nGetRowCount() - 1);
+}
+
+void CListBox::SelectRange(int32_t from, int32_t to) noexcept {
+  const int32_t count = nGetRowCount();
+  if (from < 0 || to < 0 || from >= count || to >= count) return;
+  const int32_t step = to >= from ? 1 : -1;
+  for (int32_t row = from;; row += step) {
+    bSelectRow(row, true);
+    if (row == to) break;
+  }
+}
+
+int32_t CListBox::nGetSelectedRowInOrder(int32_t n) noexcept {
+  std::vector<int32_t> ordered = selection_;
+  std::sort(ordered.begin(), ordered.end());
+  return n >= 0 && n < int32_t(ordered.size()) ? ordered[size_t(n)] : -1;
+}
+
+void CListBox::DeleteSelectedRows() noexcept {
+  std::vector<int32_t> ordered = selection_;
+  std::sort(ordered.rbegin(), ordered.rend());
+  for (int32_t row : ordered) bDeleteRow(row);
+}
+
+void CListBox::GetSavedValue(CTypedValue* value) noexcept {
+  if (!bMultipleSelection()) {
+    GetProperty1(value);
+    return;
+  }
+  if (selection_.size() > kMostSavedRows) return;
+  std::string rows;
+  for (int32_t row : selection_) rows += (rows.empty() ? "" : ",") + std::to_string(row);
+  value->SetString(Widened(rows).c_str());
+}
+
+void CListBox::SetSavedValue(const CTypedValue& value) noexcept {
+  CTypedValue copy(value);
+  if (!bMultipleSelection()) {
+    SetProperty1(&copy);
+    return;
+  }
+  ClearSelectionMarks();
+  const char16_t* text = nullptr;
+  if (copy.nGetTextW(&text) != 0 || !text) return;
+  std::string rows;
+  for (const char16_t* c = text; *c; ++c) rows += *c < 0x80 ? char(*c) : '?';
+  for (size_t start = 0; start <= rows.size();) {
+    size_t end = rows.find(',', start);
+    if (end == std::string::npos) end = rows.size();
+    int32_t row = -1;
+    const auto [at, error] = std::from_chars(rows.data() + start, rows.data() + end, row);
+    if (error == std::errc() && at == rows.data() + end && row >= 0 && row < nGetRowCount()) AddToSelection(row);
+    start = end + 1;
+  }
+}
+
+void CListBox::OnRowPressed(int32_t row) noexcept {
+  pressedRow_ = row;
+  if (pressed_) return;
+  pressed_ = true;
+  if (bIsPressHighlight()) InvalidateRow(row);
+}
+
+void CListBox::OnRowReleased(uint32_t flags) noexcept {
+  if (pressed_) {
+    pressed_ = false;
+    if (bIsPressHighlight()) InvalidateRow(pressedRow_);
+  }
+  if (!(flags & 1)) pressedRow_ = -1;
+}
+
+bool CListBox::bIsRowShownSelected(int32_t row) noexcept {
+  if (!bIsPressHighlight()) return bIsRowSelected(row);
+  return pressed_ && row == pressedRow_;
+}
+
+bool CListBox::bNeedsCurrentRowOnActivation(int32_t code, int32_t) noexcept {
+  constexpr int32_t kActivationByStylus = 5, kActivationWithoutRow = 2;
+  if (bIsPressHighlight() && code == kActivationByStylus) return false;
+  return currentRow_ < 0 && code != kActivationWithoutRow && nGetRowCount() > 0 && bTabStop;
+}
+
+void CListBox::SaveSelectionState(int32_t row, SSelectionState* out) noexcept {
+  out->wasSelected = bIsRowSelected(row);
+  if (out->wasSelected) UnselectRow(row);
+  out->wasCurrent = row == currentRow_;
+  out->newRow = -1;
+  if (out->wasCurrent) {
+    SetCurrentRow(-1);
+    out->newRow = std::max(row < nGetRowCountWithExtra() ? row : row - 1, 0);
+  }
+  out->selectionCount = int32_t(selection_.size());
+}
+
+void CListBox::RestoreSelectionState(const SSelectionState& state) noexcept {
+  if (state.wasCurrent) {
+    const int32_t count = nGetRowCount();
+    int32_t row = -1;
+    if (count > 0) {
+      row = state.newRow;
+      if (row < 0 || row >= count) row = row - 1;
+      if (row < 0 || row >= count) row = firstVisible_;
+    }
+    SetCurrentRow(row);
+  }
+  if (!state.wasSelected || !state.wasCurrent || currentRow_ < 0) return;
+  if (bMultipleSelection() && state.selectionCount > 1) AddToSelection(currentRow_);
+  else nSelectRow(currentRow_);
+}

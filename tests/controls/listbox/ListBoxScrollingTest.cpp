@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
+
+namespace {
+
+using ListBoxScrolling = listboxtest::ListBoxTest;
+namespace ui = platform::ui;
+
+ui::ScrollInfo Bar(CListBox* list, int32_t bar) {
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(ui::ScrollInfoOf(list->hWnd(), bar, &info));
+  return info;
+}
+
+TEST_F(ListBoxScrolling, VerticalRangeFollowsTheRowsAndThePosition) {
+  list_->pixelScrolling = 0;
+  list_->nDescHeight = 160;
+  Open();
+  Rows({u"a", u"b", u"c"});
+  ui::ScrollInfo info = Bar(list_, ui::SB_VERT);
+  EXPECT_EQ(info.maximum, 2);
+  int32_t maximum = 0, page = 0;
+  EXPECT_EQ(list_->nGetVerticalScrollRange(&maximum, &page), 2);
+  EXPECT_EQ(page, 10) << "the bar itself keeps a page of the range";
+  EXPECT_FALSE(list_->bNeedsVerticalScrollBar(160));
+  for (int i = 0; i < 27; ++i) list_->nAddRowText(u"Row");
+  list_->LineDown();
+  info = Bar(list_, ui::SB_VERT);
+  EXPECT_EQ(info.maximum, 29);
+  EXPECT_EQ(info.page, 10u);
+  EXPECT_EQ(info.position, 1);
+  EXPECT_TRUE(list_->bNeedsVerticalScrollBar(160));
+  list_->verticalScrollMode = 2;
+  EXPECT_FALSE(list_->bNeedsVerticalScrollBar(160));
+}
+
+TEST_F(ListBoxScrolling, TheVerticalBarIsNeededWhenTheRowsDoNotFit) {
+  list_->SetRowHeight(20);
+  Rows({u"1", u"2", u"3", u"4", u"5"});
+  struct Row {
+    int32_t height;
+    bool needed;
+  } rows[] = {{100, false}, {99, false}, {101, false}, {81, true}, {80, true}, {0, true}};
+  for (const Row& row : rows) EXPECT_EQ(list_->bNeedsVerticalScrollBar(row.height), row.needed) << row.height;
+}
+
+TEST_F(ListBoxScrolling, ANarrowListShowsTheHorizontalBarDisabled) {
+  Open();
+  Rows({u"a", u"b"});
+  list_->UpdateScrollBars();
+  const ui::ScrollInfo info = Bar(list_, ui::SB_HORZ);
+  EXPECT_EQ(info.page, 2u);
+  EXPECT_EQ(info.minimum, 0);
+  EXPECT_EQ(info.maximum, 1);
+  list_->nAddRowText(std::u16string(200, u'W'));
+  EXPECT_TRUE(list_->bNeedsHorizontalScrollBar(120));
+  list_->SetHorizontalScrollOffset(30);
+  EXPECT_EQ(list_->nHorizontalOffset(), 30);
+  list_->SetHorizontalScrollOffset(1 << 20);
+  EXPECT_EQ(list_->nHorizontalOffset(), list_->nContentWidth() - 120) << "no further than the content";
+  list_->SetHorizontalScrollOffset(-5);
+  EXPECT_EQ(list_->nHorizontalOffset(), 0);
+}
+
+TEST_F(ListBoxScrolling, PixelScrollingIsRefusedForTallLists) {
+  struct Row {
+    int32_t rows, height, forced, browse;
+    bool pixels;
+  } rows[] = {
+      {10, 100, 0, 0, true}, {1000, 300, 0, 0, false}, {1000, 300, 1, 0, true},
+      {400, 200, 0, 0, true}, {1024, 400, 0, 0, false},  // 4 x 16384 pixels passes 65535
+  };
+  list_->SetRowHeight(16);
+  for (const Row& row : rows) {
+    list_->DeleteAll();
+    list_->nDescHeight = row.height;
+    list_->nHeight = row.height;
+    list_->forcedPixelScrolling = row.forced;
+    for (int32_t i = 0; i < row.rows; ++i) list_->nAddRowText(u"Row");
+    EXPECT_EQ(list_->bIsPixelScrolling(), row.pixels) << row.rows << " rows in " << row.height;
+  }
+}
+
+TEST_F(ListBoxScrolling, PixelPositionsGiveTheFirstRowAndItsOffset) {
+  Open();
+  for (int i = 0; i < 12; ++i) list_->nAddRowText(u"Row");
+  ASSERT_TRUE(list_->bIsPixelScrolling());
+  struct Row {
+    int32_t pixels, row, rest;
+  } rows[] = {{0, 0, 0}, {-5, 0, 0}, {15, 0, 15}, {16, 1, 0}, {35, 2, 3}};
+  for (const Row& row : rows) {
+    int32_t rest = -1;
+    EXPECT_EQ(list_->nRowsForPixelOffset(row.pixels, &rest), row.row) << row.pixels;
+    EXPECT_EQ(rest, row.rest) << row.pixels;
+  }
+  list_->SetPixelScrollPosition(35);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 2);
+  EXPECT_EQ(list_->nTopPixelOffset(), 3);
+  EXPECT_EQ(list_->GetRowRect(2).top, -3);
+  EXPECT_EQ(list_->nGetVerticalScrollPos(), 35);
+  EXPECT_EQ(list_->nRowFromPoint(5, 12), 2) << "the row under the point counts the offset";
+  EXPECT_EQ(list_->nRowFromPoint(5, 13), 3);
+  list_->pixelScrolling = 0;
+  list_->SetTopPixelOffset(5, true);
+  EXPECT_EQ(list_->nTopPixelOffset(), 0) << "no offset without pixel scrolling";
+}
+
+TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  ui::UpdateWindow(list_->hWnd());
+  ui::Rect update{};
+  ASSERT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false));
+  list_->ScrollToRow(1);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 1);
+  ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
+  EXPECT_EQ(update.top, 100 - 16) << "only the band the scroll uncovered";
+  EXPECT_EQ(update.bottom, 100);
+  ui::UpdateWindow(list_->hWnd());
+  list_->LineUp();
+  ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
+  EXPECT_EQ(update.top, 0);
+  EXPECT_EQ(update.bottom, 16);
+  ui::Rect scroll, clip, uncovered;
+  list_->GetScrollRects(-16, &scroll, &clip, &uncovered);
+  EXPECT_EQ(scroll.bottom, 84);
+  EXPECT_EQ(uncovered.bottom, 16);
+}
+
+TEST_F(ListBoxScrolling, RowsChangesRefreshTheCurrentRowAndTheTabStops) {
+  Open();
+  Rows({u"Nom\tVille\tCode", u"b", u"c"});
+  ASSERT_EQ(list_->TabStops().size(), 2u);
+  EXPECT_GT(list_->TabStops()[0], 0);
+  EXPECT_EQ(list_->TabStops()[0] * 5, list_->TabStops()[1] * 3) << "three and five letters";
+  list_->SetCurrentRow(2);
+  list_->bDeleteRow(0);
+  list_->RefreshAfterChange(0, 3, false);
+  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  list_->SetCurrentRow(5);
+  list_->RefreshAfterChange(0, 2, false);
+  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "a current row past the end";
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/Clock.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
+#include "tests/controls/listcontent/TestListSource.h"
+
+namespace {
+
+using namespace testkinds;
+using listboxtest::ListBoxTest;
+namespace ui = platform::ui;
+
+constexpr uint32_t kDown = 0x28, kUp = 0x26, kPageDown = 0x22, kPageUp = 0x21, kHome = 0x24, kEnd = 0x23;
+
+TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
+  list_->initialRowsText = u"Un\r\nDeux\nTrois";
+  Open();
+  EXPECT_EQ(list_->nGetControlType(), 7u);
+  EXPECT_EQ(list_->nGetRowCount(), 3);
+  EXPECT_EQ(TextOf(1), u"Deux");
+  EXPECT_EQ(list_->nGetPageRowCount(), 6);
+  EXPECT_EQ(list_->nVisibleRows(), 3);
+  EXPECT_EQ(Send(ui::WM_GETDLGCODE, 0), 7);
+  CTypedValue value;
+  value.SetInt32(2);
+  list_->SetProperty1(&value);
+  CTypedValue read;
+  list_->GetProperty1(&read);
+  int32_t row = 0;
+  read.nGetInt32(&row);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(list_->nSelectedRow(), 1);
+}
+
+TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
+  list_->sorted = 1;
+  Rows({u"pomme", u"Abricot", u"cerise", u"banane"});
+  EXPECT_EQ(TextOf(0), u"Abricot");
+  EXPECT_EQ(TextOf(1), u"banane");
+  EXPECT_EQ(TextOf(3), u"pomme");
+  list_->sorted = 0;
+  EXPECT_EQ(list_->nInsertRowText(u"figue", 1), 1);
+  EXPECT_EQ(list_->nInsertRowText(u"kiwi", 99), 5) << "beyond the end appends";
+  list_->bSelectRow(2, true);
+  list_->SetCurrentRow(2);
+  list_->MoveRow(2, 4);
+  EXPECT_EQ(TextOf(4), u"banane");
+  EXPECT_EQ(list_->nGetCurrentRow(), 4) << "the current row follows its row";
+  EXPECT_TRUE(list_->bIsRowSelected(4));
+  list_->SwapRows(0, 4);
+  EXPECT_EQ(TextOf(0), u"banane");
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  ASSERT_TRUE(list_->bDeleteRow(0));
+  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_TRUE(list_->SelectedRows().empty());
+  EXPECT_FALSE(list_->bDeleteRow(40));
+  EXPECT_LT(list_->nCompareRows(1, 0), 0);
+  list_->FillFromText(u"a\r\nb\n");
+  EXPECT_EQ(list_->nGetRowCount(), 3) << "the last piece counts even when empty";
+  list_->DeleteAll();
+  EXPECT_EQ(list_->nGetRowCount(), 0);
+}
+
+TEST_F(ListBoxTest, LayoutScrollingAndRowsUnderThePoint) {
+  Open();
+  for (int i = 0; i < 40; ++i) list_->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i % 26)));
+  EXPECT_EQ(list_->nGetPageRowCount(), 6);
+  EXPECT_EQ(list_->nVisibleRows(), 7);
+  EXPECT_TRUE(list_->bPartialLastRow());
+  EXPECT_EQ(list_->nRowFromPoint(5, 0), 0);
+  EXPECT_EQ(list_->nRowFromPoint(5, 33), 2);
+  EXPECT_EQ(list_->nRowFromPoint(-1, 5), -1);
+  EXPECT_TRUE(list_->bScrollBy(10));
+  EXPECT_EQ(list_->nFirstVisibleRow(), 10);
+  EXPECT_EQ(list_->nRowFromPoint(5, 17), 11);
+  EXPECT_TRUE(list_->nSetFirstVisibleRow(1000));
+  EXPECT_EQ(list_->nFirstVisibleRow(), 34) << "the last page ends at the last row";
+  EXPECT_FALSE(list_->bScrollBy(1));
+  list_->EnsureRowVisible(3);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 3);
+  list_->EnsureRowVisible(20);
+  EXPECT_EQ(list_->nLastVisibleFrom(list_->nFirstVisibleRow()), 20);
+}
+
+TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
+  Open();
+  for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row");
+  Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
+  EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{1});
+  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  Send(ui::WM_LBUTTONDOWN, 0x8, (52 << 16) | 5);
+  EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{3}) << "Ctrl toggles only in multiple selection";
+  list_->multipleSelection = 1;
+  Send(ui::WM_LBUTTONDOWN, 0x8, (20 << 16) | 5);
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{3, 1}));
+  Send(ui::WM_LBUTTONDOWN, 0x4, (84 << 16) | 5);
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  Send(ui::WM_LBUTTONDOWN, 0x8, (52 << 16) | 5);
+  EXPECT_FALSE(list_->bIsRowSelected(3));
+  EXPECT_EQ(list_->selectionEvents, 5);
+}
+
+TEST_F(ListBoxTest, KeysMoveTheCurrentRowAndKeepItVisible) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  struct Row {
+    uint32_t key;
+    int32_t current, first;
+  } rows[] = {
+      {kDown, 0, 0},  {kDown, 1, 0},      {kPageDown, 5, 0}, {kPageDown, 11, 6}, {kUp, 10, 6},
+      {kPageUp, 6, 6}, {kPageUp, 0, 0},   {kEnd, 29, 24},    {kDown, 29, 24},    {kHome, 0, 0},
+      {kUp, 0, 0},
+  };
+  for (const Row& row : rows) {
+    Send(ui::WM_KEYDOWN, row.key);
+    EXPECT_EQ(list_->nGetCurrentRow(), row.current) << "key " << row.key;
+    EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << "key " << row.key;
+    EXPECT_EQ(list_->nSelectedRow(), row.current) << "single selection follows the current row";
+  }
+}
+
+TEST_F(ListBoxTest, LockedRowsAreSteppedOverAndCannotBeSelected) {
+  Rows({u"a", u"b", u"c", u"d"});
+  Open();
+  list_->SetRowFlags(1, 0x100);
+  list_->SetRowFlags(2, 0x80);
+  EXPECT_FALSE(list_->bSelectRow(1, true));
+  Send(ui::WM_KEYDOWN, kDown);
+  Send(ui::WM_KEYDOWN, kDown);
+  EXPECT_EQ(list_->nGetCurrentRow(), 3);
+  Send(ui::WM_KEYDOWN, kUp);
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
+  EXPECT_EQ(list_->nSelectedRow(), 0) << "a tap on a locked row changes nothing";
+}
+
+TEST_F(ListBoxTest, TypedCharactersFindRowsByTheirStart) {
+  Rows({u"Apple", u"Bee", u"Beer", u"Egg"});
+  Open();
+  struct Step {
+    char16_t key;
+    uint32_t pauseMs;
+    int32_t selected;
+  } steps[] = {
+      {u'b', 0, 1},    {u'e', 100, 1},                  // "be": Bee
+      {u'b', 1001, 1}, {u'b', 10, 2},   {u'b', 10, 2},  // b again: Beer; a third b finds nothing, keeps Beer
+      {u'b', 1000, 1},                                  // the failed prefix was dropped: "b" again
+      {u'e', 1000, 1},                                  // exactly 1000 ms goes on: "be"
+      {u'e', 1001, 3},                                  // a pause: a fresh "e"
+  };
+  for (const Step& step : steps) {
+    platform::ui::AdvanceClock(clock, step.pauseMs);
+    Send(ui::WM_CHAR, step.key);
+    EXPECT_EQ(list_->nSelectedRow(), step.selected) << char(step.key) << " after " << step.pauseMs << " ms";
+  }
+}
+
+TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
+  listtest::CTestListSource source(100000);
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  ASSERT_TRUE(list_->Content().bBound());
+  EXPECT_EQ(source.sizeHint, 4000);
+  for (int tick = 0; tick < 20 && list_->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  EXPECT_EQ(list_->nGetRowCount(), 100000);
+  EXPECT_EQ(TextOf(0), listtest::Key(0));
+  Send(ui::WM_KEYDOWN, kDown);
+  Send(ui::WM_KEYDOWN, kPageDown);
+  Send(ui::WM_KEYDOWN, kPageDown);
+  EXPECT_EQ(list_->nGetCurrentRow(), 11);
+  EXPECT_EQ(TextOf(11), listtest::Key(11));
+  Send(ui::WM_KEYDOWN, kEnd);
+  EXPECT_EQ(list_->nGetCurrentRow(), 99999);
+  EXPECT_EQ(TextOf(99999), listtest::Key(99999));
+  EXPECT_EQ(TextOf(99994), listtest::Key(99994));
+  list_->nSetFirstVisibleRow(50000);
+  EXPECT_EQ(TextOf(50000), listtest::Key(50000));
+  Send(ui::WM_CHAR, u'R');
+  EXPECT_EQ(list_->nSelectedRow(), 0) << "typed search seeks in the file";
+  EXPECT_EQ(TextOf(0), listtest::Key(0));
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
+  EXPECT_EQ(source.badPositions, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using ListBoxOperations = ListBoxTest;
+
+TEST_F(ListBoxOperations, NavigationConstantsLeadToTheirRows) {
+  Open();
+  for (int i = 0; i < 20; ++i) list_->nAddRowText(u"Row");
+  struct Row {
+    int32_t from;
+    const char16_t* constant;
+    int32_t to;
+  } rows[] = {
+      {3, u"tdSuivant", 4},       {19, u"tdSuivant", 19},      {0, u"tdPrecedent", 0},
+      {5, u"tdPrecedent", 4},     {7, u"tdPremier", 0},        {7, u"tdDernier", 19},
+      {0, u"tdPageSuivante", 5},  {16, u"tdPageSuivante", 19}, {4, u"tdPagePrecedente", 0},
+      {10, u"tdPagePrecedente", 5}, {9, u"tdAutre", 9},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(list_->nNavigate(row.from, row.constant), row.to) << row.from;
+}
+
+TEST_F(ListBoxOperations, SelectionsAndTextsOfSeveralRows) {
+  Rows({u"un", u"deux", u"trois", u"quatre", u"cinq"});
+  Open();
+  list_->SelectAll();
+  EXPECT_TRUE(list_->SelectedRows().empty()) << "only a multiple-selection list selects all";
+  list_->multipleSelection = 1;
+  list_->SelectRange(3, 1);
+  EXPECT_EQ(list_->nGetSelectedRowInOrder(0), 1);
+  EXPECT_EQ(list_->nGetSelectedRowInOrder(2), 3);
+  EXPECT_EQ(list_->nGetSelectedRowInOrder(3), -1);
+  EXPECT_EQ(list_->GetSelectedRowsText(), u"deux\r\ntrois\r\nquatre");
+  list_->UnselectRow(2);
+  list_->DeleteSelectedRows();
+  EXPECT_EQ(list_->GetAllRowsText(), u"un\r\ntrois\r\ncinq");
+  EXPECT_EQ(list_->nReplaceRowText(1, u"TROIS"), 1);
+  EXPECT_EQ(list_->nReplaceRowText(9, u"x"), -1);
+  EXPECT_EQ(list_->nFindRowByValue(u"tr", 0, 0), 1);
+  EXPECT_EQ(list_->nFindRowByValue(u"tr", CListBox::kSearchCaseSensitive, 0), -1);
+  EXPECT_EQ(list_->nFindRowByValue(u"  cinq ", CListBox::kSearchTrim | CListBox::kSearchWhole, 0), 2);
+  list_->SelectAll();
+  EXPECT_EQ(list_->SelectedRows().size(), 3u);
+}
+
+TEST_F(ListBoxOperations, ScrollingByLinesPagesAndEnds) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->LineDown();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 1);
+  list_->PageDown();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 7);
+  EXPECT_TRUE(list_->bIsRowFullyVisible(12));
+  EXPECT_FALSE(list_->bIsRowFullyVisible(13)) << "the seventh row is cut by the bottom";
+  EXPECT_FALSE(list_->bIsLastRowWhole());
+  list_->ScrollToBottom();
+  EXPECT_EQ(list_->nGetLastVisibleRow(), 29);
+  list_->PageUp();
+  list_->LineUp();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 17);
+  list_->ScrollToTop();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  list_->ScrollToRow(20);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 20) << "the row goes to the top";
+  EXPECT_EQ(list_->nRowsInHeight(33), 2);
+}
+
+}  // namespace
