@@ -4,6 +4,8 @@
 #include <new>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "platform/DebugOutput.h"
@@ -72,6 +74,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   gLibrary.creationSlot = platform::AllocateThreadSlot();
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
+  SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   return 1;
 }
 
