@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "controls/appearance/frames/FrameAppearance.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/gdi/Dc.h"
@@ -56,6 +57,8 @@ CWindow::~CWindow() {
   pCurrentField = pPreviousField = nullptr;
   ClearFields();
 }
+
+IFieldAppearance* CWindow::pMakeAppearance() noexcept { return new (std::nothrow) CFrameAppearance; }
 
 const char16_t* CWindow::pszExternalName() noexcept {
   const bool useAlias = !pszAliasName.empty() && pszAliasName.rfind(kAliasPrefix, 0) != 0;

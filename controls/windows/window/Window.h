@@ -36,6 +36,8 @@ class CWindow : public CField, public CWindowFieldList {
   CWindow() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The window's appearance: its frame style, background only.
+  IFieldAppearance* pMakeAppearance() noexcept override;
 
   // The name known outside: the alias unless empty or "ALIAS_..."; else
   // the window's own name.

@@ -1,0 +1,64 @@
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+
+namespace fixture {
+
+namespace {
+
+bool IsRounded(int32_t shape) { return shape == 23 || (shape >= 27 && shape <= 29); }
+
+void StoreU32At(Bytes& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
+}
+
+}  // namespace
+
+Bytes WriteImageFrameRecord(const ImageFrameSpec& spec) {
+  Bytes out;
+  AppendU32(out, spec.version);
+  for (int32_t word : {spec.left, spec.right, spec.top, spec.bottom}) AppendU32(out, uint32_t(word));
+  for (int32_t word : spec.tiling) AppendU32(out, uint32_t(word));
+  for (int32_t word : spec.parts) AppendU32(out, uint32_t(word));
+  return out;
+}
+
+Bytes WriteFrameStyleRecord(const FrameStyleSpec& spec) {
+  Bytes out;
+  const uint32_t version = spec.version == 0 ? 600 : spec.version;
+  if (spec.version != 0) AppendU32(out, spec.version);
+  AppendU32(out, uint32_t(spec.shape));
+  for (uint32_t word : {spec.background, spec.frameColour, spec.secondColour, uint32_t(spec.width)})
+    AppendU32(out, word);
+  if (IsRounded(spec.shape)) {
+    AppendU32(out, uint32_t(spec.cornerWidth));
+    AppendU32(out, uint32_t(spec.cornerHeight));
+  }
+  if (version < 602) return out;
+  const size_t extension = out.size();
+  AppendU32(out, 0);
+  if (spec.shape == 24 && version >= 603) {
+    out.insert(out.end(), spec.imageName.begin(), spec.imageName.end());
+    out.push_back(0);
+    const Bytes frame = WriteImageFrameRecord(spec.imageFrame);
+    out.insert(out.end(), frame.begin(), frame.end());
+    if (version >= 604) AppendU32(out, uint32_t(spec.stateCount));
+  }
+  if (version >= 605) {
+    if (spec.subRecord) {
+      AppendU32(out, 1);
+      AppendU32(out, 0);  // the skipped word
+      AppendU32(out, uint32_t(spec.subRecord->size() + 4));
+      out.insert(out.end(), spec.subRecord->begin(), spec.subRecord->end());
+    } else {
+      AppendU32(out, 0);
+    }
+  }
+  if (version >= 609 && spec.shape == 30) {
+    AppendU32(out, uint32_t(spec.payload.size()));
+    out.insert(out.end(), spec.payload.begin(), spec.payload.end());
+  }
+  out.insert(out.end(), spec.unknownTail.begin(), spec.unknownTail.end());
+  StoreU32At(out, extension, spec.extensionLength.value_or(uint32_t(out.size() - extension)));
+  return out;
+}
+
+}  // namespace fixture

@@ -1,0 +1,42 @@
+#pragma once
+// Writer of the appearance records of control descriptions: the frame
+// style record (versions 600 to 701, unversioned records of the oldest
+// writers) and the nine-part image frame record, each item from the version
+// that stores it. Knobs damage a record on purpose.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/fixturekit/StoredFormats.h"
+
+namespace fixture {
+
+struct ImageFrameSpec {
+  uint32_t version = 701;
+  int32_t left = 30, right = 30, top = 20, bottom = 50;
+  int32_t tiling[3] = {1, 1, 1};
+  int32_t parts[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+struct FrameStyleSpec {
+  // 0: the unversioned oldest form, whose first word is the shape.
+  uint32_t version = 609;
+  int32_t shape = 0;
+  uint32_t background = 0xFF000000, frameColour = 0xF1000000, secondColour = 0xF3000000;
+  int32_t width = 1;
+  int32_t cornerWidth = 4, cornerHeight = 4;
+  std::string imageName;  // UTF-8, written zero-terminated
+  ImageFrameSpec imageFrame;
+  int32_t stateCount = 4;
+  // A sub-record after the marker: the skipped word, then its bytes.
+  std::optional<Bytes> subRecord;
+  Bytes payload;  // shape 30, version 609 and later
+  Bytes unknownTail;  // bytes of a later version inside the extension
+  // Damage: an extension length other than the true one.
+  std::optional<uint32_t> extensionLength;
+};
+
+Bytes WriteImageFrameRecord(const ImageFrameSpec& spec);
+Bytes WriteFrameStyleRecord(const FrameStyleSpec& spec);
+
+}  // namespace fixture
