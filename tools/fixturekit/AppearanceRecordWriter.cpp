@@ -12,6 +12,35 @@ void StoreU32At(Bytes& out, size_t at, uint32_t value) {
 
 }  // namespace
 
+Bytes WriteFontRecord(const FontSpec& spec) {
+  Bytes out;
+  for (int32_t word : {spec.height, spec.width, spec.escapement, spec.orientation, spec.weight})
+    AppendU32(out, uint32_t(word));
+  out.insert(out.end(), spec.flags, spec.flags + 8);
+  if (spec.oldFace) {
+    Bytes face(32, 0);
+    for (size_t i = 0; i < spec.face.size() && i < 31; ++i) face[i] = uint8_t(spec.face[i]);
+    out.insert(out.end(), face.begin(), face.end());
+  } else {
+    const Bytes face = StringRecord(spec.face, true);
+    out.insert(out.end(), face.begin(), face.end());
+  }
+  AppendU32(out, spec.colour);
+  return out;
+}
+
+Bytes WriteTextStyleRecord(const TextStyleSpec& spec) {
+  Bytes out;
+  if (spec.version != 0) AppendU32(out, spec.version);
+  for (uint32_t word : {spec.background, spec.richText, spec.horizontal, spec.vertical}) AppendU32(out, word);
+  const Bytes font = WriteFontRecord(spec.font);
+  out.insert(out.end(), font.begin(), font.end());
+  if (spec.version >= 601) AppendU32(out, spec.multiLine);
+  if (spec.version >= 602)
+    for (uint32_t word : {spec.effect, spec.effectColour, spec.effectColour2}) AppendU32(out, word);
+  return out;
+}
+
 Bytes WriteImageFrameRecord(const ImageFrameSpec& spec) {
   Bytes out;
   AppendU32(out, spec.version);

@@ -36,6 +36,29 @@ struct FrameStyleSpec {
   std::optional<uint32_t> extensionLength;
 };
 
+// The font record: five int32 metrics, eight bytes of flags, the face name
+// (a string record even when empty, or the older 32 bytes of 8-bit text),
+// then the text colour.
+struct FontSpec {
+  int32_t height = -11, width = 0, escapement = 0, orientation = 0, weight = 400;
+  uint8_t flags[8] = {0, 0, 0, 1, 0, 0, 0, 0};
+  std::u16string face = u"Tahoma";
+  bool oldFace = false;  // the 32-byte form
+  uint32_t colour = 0;
+};
+
+// The text style record: versions 601 and 602, or 0 for the oldest form
+// without a version word.
+struct TextStyleSpec {
+  uint32_t version = 601;
+  uint32_t background = 0xFF000000, richText = 0, horizontal = 0, vertical = 0;
+  FontSpec font;
+  uint32_t multiLine = 0;
+  uint32_t effect = 0, effectColour = 0x808080, effectColour2 = 0;
+};
+
+Bytes WriteFontRecord(const FontSpec& spec);
+Bytes WriteTextStyleRecord(const TextStyleSpec& spec);
 Bytes WriteImageFrameRecord(const ImageFrameSpec& spec);
 Bytes WriteFrameStyleRecord(const FrameStyleSpec& spec);
 

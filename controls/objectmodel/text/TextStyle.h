@@ -1,9 +1,10 @@
 #pragma once
-// CTextStyle: the text appearance of captions and contents (colour, layout
-// switch, alignments, font, multi-line flag, text effect) and its block in
-// field descriptions: an optional version word (601, or 602 with an
-// effect; none in the oldest blocks, read as 600), four words, the font
-// (font record and one word), then what the version adds.
+// CTextStyle: the text appearance of captions and contents (background
+// colour, rich-text flag, alignments, font with its text colour, multi-line
+// flag, text effect) and its record in field descriptions: an optional
+// version word (601, or 602 with an effect; none in the oldest records,
+// read as 600), four words, the font (font record and its colour word),
+// then what the version adds.
 #include <cstdint>
 
 #include "controls/objectmodel/containers/LogFontRecord.h"
@@ -21,12 +22,12 @@ class CTextStyle {
   static CBinaryStream& Read(CBinaryStream& stream, CTextStyle& style) noexcept;
   bool bWrite(CBinaryStream& stream) const noexcept;
 
-  uint32_t nTextColour = 0;
-  uint32_t nRenderingSwitch = 0;
-  uint32_t nVerticalAlignment = 0;
-  uint32_t nHorizontalAlignment = 0;
+  uint32_t nBackColour = 0xFF000000;
+  uint32_t bRichText = 0;
+  uint32_t nHorizontalAlignment = 0;  // 0 left, 1 centre, 2 right
+  uint32_t nVerticalAlignment = 0;    // 0 top, 1 middle, 2 bottom
   LogFontRecord font{};
-  uint32_t nFontWord = 0;
+  uint32_t nFontColour = 0;  // the text colour, kept with the font
   uint32_t nCachedMeasure = 0;
   uint32_t bMultiLine = 0;
   uint32_t nEffect = 0;  // 0 none; 1-5 outline kinds drawn in the effect colours
