@@ -84,16 +84,16 @@ ui::Hwnd CWindow::hGetOwnerWindow() noexcept {
   return pParentWindow ? pParentWindow->hWnd() : 0;
 }
 
-bool CWindow::bStylesFree(const uint32_t (&mask)[4], const uint32_t (&application)[4]) const noexcept {
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t words = bBareWindow ? Styles[i] : Styles[i] | application[i];
-    if (words & mask[i]) return false;
-  }
-  return true;
+bool CWindow::bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept {
+  CStyleWords words = Styles;
+  if (!bBareWindow)
+    for (int i = 0; i < 4; ++i) words.words[i] |= application.words[i];
+  return !CStyleWords::bIntersects(words, mask);
 }
 
-void CWindow::ChangeStyles(const uint32_t (&mask)[4], uint32_t flag) noexcept {
-  for (int i = 0; i < 4; ++i) Styles[i] = flag == 0 ? Styles[i] | mask[i] : Styles[i] & ~mask[i];
+void CWindow::ChangeStyles(const CStyleWords& mask, uint32_t flag) noexcept {
+  for (int i = 0; i < 4; ++i)
+    Styles.words[i] = flag == 0 ? Styles.words[i] | mask.words[i] : Styles.words[i] & ~mask.words[i];
 }
 
 // (width + 10 x height) x 1000 + the object id + the word after it + 9.

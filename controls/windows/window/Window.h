@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/windows/styles/StyleWords.h"
 
 // The hook the application or a window installs around event code: told the
 // object's name, the event number and the window's hook context.
@@ -50,9 +51,9 @@ class CWindow : public CField, public CWindowFieldList {
   platform::ui::Hwnd hGetOwnerWindow() noexcept;
   // Style test of a set's four mask words against the window's style words
   // (each with the application's word unless bare): true when they share no bit.
-  bool bStylesFree(const uint32_t (&mask)[4], const uint32_t (&application)[4]) const noexcept;
+  bool bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept;
   // Flag 0 sets the set's words in the style words; any other flag clears them.
-  void ChangeStyles(const uint32_t (&mask)[4], uint32_t flag) noexcept;
+  void ChangeStyles(const CStyleWords& mask, uint32_t flag) noexcept;
   // Signature text of the window's geometry and identity.
   std::u16string FormatSignature() noexcept;
   // True when the initialisation code was started, or when asked with 0.
@@ -123,7 +124,7 @@ class CWindow : public CField, public CWindowFieldList {
   uint32_t bNoActivate = 0;
   std::u16string pszOpenName;
   int32_t nHandheldMode = 0;
-  uint32_t Styles[4] = {};
+  CStyleWords Styles = DefaultStyleWords();
   int32_t nZoom = 0;
   uint32_t nShowTick = 0;
 

@@ -134,9 +134,9 @@ TEST_F(WindowClass, WaitCountsKeepTheLoopOwnersLoopAlive) {
 
 TEST_F(WindowClass, StyleTestAndChangeUseTheFourMaskWords) {
   CWindow* window = MakeWindow();
-  const uint32_t mask[4] = {0, 0x10, 0, 0};
-  const uint32_t application[4] = {0, 0x10, 0, 0};
-  const uint32_t none[4] = {};
+  CStyleWords mask, application;
+  mask.Add(36), application.Add(36);
+  const CStyleWords none;
   EXPECT_TRUE(window->bStylesFree(mask, none));
   EXPECT_FALSE(window->bStylesFree(mask, application));
   window->bBareWindow = 1;
