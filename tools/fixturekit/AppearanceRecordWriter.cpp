@@ -1,5 +1,7 @@
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 
+#include <cstring>
+
 namespace fixture {
 
 namespace {
@@ -11,6 +13,23 @@ void StoreU32At(Bytes& out, size_t at, uint32_t value) {
 }
 
 }  // namespace
+
+Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec) {
+  Bytes out;
+  if (spec.version != 0) AppendU32(out, spec.version);
+  const int words = spec.version >= 10 ? 11 : 10;
+  for (int i = 0; i < words; ++i) AppendU32(out, spec.words[i]);
+  if (spec.version < 11) return out;
+  for (double zoom : {spec.zoomX, spec.zoomY}) {
+    uint64_t bits;
+    std::memcpy(&bits, &zoom, 8);
+    AppendU32(out, uint32_t(bits));
+    AppendU32(out, uint32_t(bits >> 32));
+  }
+  const int tail = spec.version >= 12 ? 6 : 2;
+  for (int i = 0; i < tail; ++i) AppendU32(out, spec.tail[i]);
+  return out;
+}
 
 Bytes WriteFontRecord(const FontSpec& spec) {
   Bytes out;

@@ -57,6 +57,16 @@ struct TextStyleSpec {
   uint32_t effect = 0, effectColour = 0x808080, effectColour2 = 0;
 };
 
+// The image settings record: version 12 (words 1-11, two doubles, words
+// 16-21), or 11, 10 and the oldest form without version word (words 1-10).
+struct ImageSettingsSpec {
+  uint32_t version = 12;  // 0: no version word
+  uint32_t words[11] = {1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0x00FF00FF};
+  double zoomX = 1.0, zoomY = 1.0;
+  uint32_t tail[6] = {0, 0, 10, 1, 0, 0};
+};
+
+Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);
 Bytes WriteImageFrameRecord(const ImageFrameSpec& spec);

@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the readers of image settings, image frame and
+// font records (the first byte picks the reader): none reads past the data
+// or grows it, and what one read writes back reads into the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/fonts/FieldFont.h"
+#include "controls/appearance/images/ImageSettings.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
+
+namespace {
+
+template <class Record>
+void RoundTrip(CBinaryStream& stream, size_t size) {
+  Record record;
+  record.Read(stream);
+  if (stream.nPosition() > size || stream.nSize() != size) std::abort();
+  CBinaryStream out;
+  if (!record.bWrite(out)) return;
+  out.bSetPosition(0);
+  Record again;
+  again.Read(out);
+  CBinaryStream twice;
+  if (!again.bWrite(twice) || twice.nSize() != out.nSize()) std::abort();
+  if (std::memcmp(twice.pData(), out.pData(), out.nSize()) != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  CBinaryStream stream;
+  stream.WriteBytes(data + 1, uint32_t(size - 1));
+  stream.bSetPosition(0);
+  switch (data[0] % 3) {
+    case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
+    case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
+    default: RoundTrip<CFieldFont>(stream, size - 1); break;
+  }
+  return 0;
+}
