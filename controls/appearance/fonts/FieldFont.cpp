@@ -159,19 +159,6 @@ void CFieldFont::SetFaceName(const std::u16string& face) noexcept {
   SetLogFont(&font);
 }
 
-void CFieldFont::SetBold(bool bold) noexcept {
-  gdi::LogFont font;
-  GetLogFont(&font);
-  font.weight = bold ? kBoldWeight : kNormalWeight;
-  SetLogFont(&font);
-}
-
-void CFieldFont::SetHeight(int32_t height) noexcept {
-  gdi::LogFont font;
-  GetLogFont(&font);
-  font.height = height;
-  SetLogFont(&font);
-}
 
 void CFieldFont::SetAngle(int32_t degrees) noexcept {
   gdi::LogFont font;
@@ -179,6 +166,50 @@ void CFieldFont::SetAngle(int32_t degrees) noexcept {
   if (font.escapement == degrees * 10 && font.orientation == degrees * 10) return;
   font.escapement = font.orientation = degrees * 10;
   SetLogFont(&font);
+}
+
+namespace {
+
+template <class Change>
+void ChangeLogFont(CFieldFont& font, Change change) noexcept {
+  gdi::LogFont design;
+  font.GetLogFont(&design);
+  change(design);
+  font.SetLogFont(&design);
+}
+
+}  // namespace
+
+void CFieldFont::SetBold(bool bold) noexcept {
+  ChangeLogFont(*this, [bold](gdi::LogFont& f) { f.weight = bold ? kBoldWeight : kNormalWeight; });
+}
+void CFieldFont::SetHeight(int32_t height) noexcept {
+  ChangeLogFont(*this, [height](gdi::LogFont& f) { f.height = height; });
+}
+void CFieldFont::SetUnderline(bool on) noexcept {
+  ChangeLogFont(*this, [on](gdi::LogFont& f) { f.underline = on ? 1 : 0; });
+}
+void CFieldFont::SetItalic(bool on) noexcept {
+  ChangeLogFont(*this, [on](gdi::LogFont& f) { f.italic = on ? 1 : 0; });
+}
+void CFieldFont::SetStrikeOut(bool on) noexcept {
+  ChangeLogFont(*this, [on](gdi::LogFont& f) { f.strikeOut = on ? 1 : 0; });
+}
+void CFieldFont::SetCharSet(uint8_t charset) noexcept {
+  ChangeLogFont(*this, [charset](gdi::LogFont& f) { f.charSet = charset; });
+}
+
+uint8_t CFieldFont::nGetCharSet() noexcept {
+  gdi::LogFont font;
+  GetLogFont(&font);
+  return font.charSet;
+}
+
+double CFieldFont::dGetAngle() noexcept {
+  if (!bRotated) return 0.0;
+  gdi::LogFont font;
+  GetLogFont(&font);
+  return font.escapement * 0.1;
 }
 
 bool CFieldFont::bIsBold() noexcept {

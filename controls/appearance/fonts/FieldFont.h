@@ -40,6 +40,13 @@ class CFieldFont {
   void SetBold(bool bold) noexcept;
   void SetHeight(int32_t height) noexcept;
   void SetAngle(int32_t degrees) noexcept;
+  void SetUnderline(bool on) noexcept;
+  void SetItalic(bool on) noexcept;
+  void SetStrikeOut(bool on) noexcept;
+  void SetCharSet(uint8_t charset) noexcept;
+  uint8_t nGetCharSet() noexcept;
+  // 0.0 unless rotated, else the escapement in degrees.
+  double dGetAngle() noexcept;
   bool bIsBold() noexcept;
   bool bIsStandardFace() noexcept;
 

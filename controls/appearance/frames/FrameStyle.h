@@ -78,6 +78,8 @@ class CFrameStyle : public CAppearanceObject {
   void GetInnerRect(const platform::ui::Rect& rect, platform::ui::Rect* out) const noexcept;
   void GetOwnInnerRect(platform::ui::Rect* out) const noexcept { GetInnerRect(rect, out); }
   void SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept { rect = {left, top, right, bottom}; }
+  void SetRectFromRect(const platform::ui::Rect& r) noexcept { rect = r; }
+  void GetRect(platform::ui::Rect* out) const noexcept { *out = rect; }
   bool bIsTransparent() const noexcept;
   bool bIs3DShape() const noexcept;
   bool bImageFillsInterior() const noexcept;

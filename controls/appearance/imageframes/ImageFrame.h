@@ -19,6 +19,10 @@ class CImageFrame : public CAppearanceObject {
   // Copies the geometry: slices, tiling, parts, sub-rectangle, state columns
   // and current column; the image stays. Onto itself it changes nothing.
   void CopyFrom(const CImageFrame& other) noexcept;
+  // The same copy; none changes nothing.
+  void CopyGeometry(const CImageFrame* other) noexcept {
+    if (other) CopyFrom(*other);
+  }
   // Negative sizes become 0; the drawn sizes follow.
   void SetSliceSizes(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept;
   // The state of the owners: `columns` state columns, the state as current

@@ -3,6 +3,7 @@
 // an image (display mode, second mode, cell counts, transparent colour,
 // zoom factors and further words), with an image object it may own, and
 // its versioned record in descriptions.
+#include <atomic>
 #include <cstdint>
 
 class CBinaryStream;
@@ -58,4 +59,21 @@ class CImageSettings {
   uint32_t bZoomed = 0;
   int32_t nOwnership = -1;
   IOwnedImage* pImage = nullptr;
+};
+
+// Image settings shared between owners, with an interlocked count that
+// starts at 1; the last release destroys them with their owned image.
+class CImageSettingsRef final : public CImageSettings {
+ public:
+  CImageSettingsRef() noexcept = default;
+  void AddRef() noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
+  int32_t Release() noexcept {
+    const int32_t left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  ~CImageSettingsRef() = default;
+  std::atomic<int32_t> references_{1};
 };

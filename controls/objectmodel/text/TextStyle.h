@@ -21,6 +21,11 @@ class CTextStyle {
   // could not read unchanged.
   static CBinaryStream& Read(CBinaryStream& stream, CTextStyle& style) noexcept;
   bool bWrite(CBinaryStream& stream) const noexcept;
+  // Vertical, then horizontal; -1 keeps a value.
+  void SetAlignment(int32_t vertical, int32_t horizontal) noexcept {
+    if (vertical != -1) nVerticalAlignment = uint32_t(vertical);
+    if (horizontal != -1) nHorizontalAlignment = uint32_t(horizontal);
+  }
 
   uint32_t nBackColour = 0xFF000000;
   uint32_t bRichText = 0;

@@ -145,3 +145,34 @@ TEST_F(FieldFont, AFaceNameKeepsAtMostThirtyOneCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+class FieldFontSetters : public FieldFont {};
+
+TEST_F(FieldFontSetters, EachSetterChangesOneFieldOfTheDesignFont) {
+  CFieldFont font;
+  const gdi::LogFont tahoma = Tahoma(-11);
+  font.SetLogFont(&tahoma);
+  font.SetUnderline(true);
+  font.SetItalic(true);
+  font.SetStrikeOut(true);
+  font.SetCharSet(2);
+  font.SetBold(true);
+  font.SetHeight(-20);
+  gdi::LogFont out;
+  font.GetLogFont(&out);
+  EXPECT_EQ(out.underline + out.italic + out.strikeOut, 3);
+  EXPECT_EQ(font.nGetCharSet(), 2);
+  EXPECT_EQ(out.weight, 700);
+  EXPECT_EQ(out.height, -20);
+  EXPECT_TRUE(font.bItalic);
+  EXPECT_EQ(font.dGetAngle(), 0.0);
+  font.SetAngle(90);
+  font.GetLogFont(&out);
+  EXPECT_EQ(out.escapement, 900);
+  EXPECT_EQ(out.orientation, 900);
+  EXPECT_DOUBLE_EQ(font.dGetAngle(), 90.0);
+}
+
+}  // namespace

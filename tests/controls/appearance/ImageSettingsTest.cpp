@@ -125,3 +125,18 @@ TEST(ImageSettings, ACopyTakesNeitherTheOwnerWordNorTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageSettingsRef, TheLastReleaseDestroysTheSettingsWithTheirImage) {
+  CountedImage image;
+  auto* shared = new CImageSettingsRef;
+  shared->SetOwnedImage(&image);
+  shared->AddRef();
+  EXPECT_EQ(shared->Release(), 1);
+  EXPECT_EQ(image.releases, 0);
+  EXPECT_EQ(shared->Release(), 0);
+  EXPECT_EQ(image.releases, 1);
+}
+
+}  // namespace

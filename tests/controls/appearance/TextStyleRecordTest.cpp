@@ -70,3 +70,15 @@ TEST(TextStyleRecord, AFaceNameIsBoundedByItsThirtyTwoCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextStyleAlignment, MinusOneKeepsAValue) {
+  CTextStyle style;
+  style.SetAlignment(1, 1);
+  style.SetAlignment(-1, 2);
+  EXPECT_EQ(style.nVerticalAlignment, 1u);
+  EXPECT_EQ(style.nHorizontalAlignment, 2u);
+}
+
+}  // namespace
