@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "controls/appearance/frames/FrameAppearance.h"
 #include "controls/appearance/frames/FrameStyle.h"
+#include "controls/appearance/glyphs/ArrowGlyphStyle.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
@@ -157,6 +159,77 @@ TEST_F(WindowAppearance, TheWindowsFrameStyleIsItsAppearance) {
   ui::ReleaseDc(window->hWnd(), dc);
   EXPECT_EQ(Pixel(30, 20), kGreenPixel);
   window->nReleaseReference();
+}
+
+}  // namespace
+
+
+namespace {
+
+int CountRow(int32_t y, int32_t x0, int32_t x1, uint32_t pixel) {
+  int n = 0;
+  for (int32_t x = x0; x < x1; ++x) n += Pixel(x, y) == pixel;
+  return n;
+}
+
+TEST_F(FrameDrawing, ASixteenPixelUpButtonDrawsFiveRowsAndAPressedOneMovesItsGlyph) {
+  const uint32_t colours[4] = {0x000000, 0x000000, 0x000000, kWhite};
+  CFrameStyle shape(1);
+  CArrowGlyphStyle glyph;
+  glyph.SetRect(0, 0, 16, 16);
+  glyph.Draw({screen_, 20, 20}, colours, shape, CArrowGlyphStyle::kUp, false, false, false);
+  int rows = 0, widest = 0;
+  for (int32_t y = 20; y < 36; ++y) {
+    const int n = CountRow(y, 20, 36, kWhitePixel);
+    rows += n > 0;
+    widest = std::max(widest, n);
+  }
+  EXPECT_EQ(rows, 5);
+  EXPECT_EQ(widest, 9);
+  // Pressed: shape 6 becomes 5 and the glyph moves one pixel right and down.
+  CFrameStyle raised(6);
+  glyph.SetRect(0, 0, 16, 16);
+  glyph.Draw({screen_, 60, 20}, colours, raised, CArrowGlyphStyle::kUp, true, false, false);
+  EXPECT_EQ(glyph.nShape, 5);
+  int firstRow = -1;
+  for (int32_t y = 20; y < 36 && firstRow < 0; ++y)
+    if (CountRow(y, 62, 74, kWhitePixel) > 0) firstRow = y - 20;
+  int plainFirst = -1;
+  for (int32_t y = 20; y < 36 && plainFirst < 0; ++y)
+    if (CountRow(y, 20, 36, kWhitePixel) > 0) plainFirst = y - 20;
+  EXPECT_EQ(firstRow, plainFirst + 1);
+  CheckScreenshot("glyphs", {{"tip", 27, 20 + plainFirst, kWhitePixel}});
+}
+
+TEST_F(FrameDrawing, ADisabledGlyphIsEmbossedInTheFrameAndSecondColours) {
+  const uint32_t colours[4] = {0x000000, kGreen, kRed, kWhite};
+  CFrameStyle shape(1);
+  CArrowGlyphStyle glyph;
+  glyph.SetRect(0, 0, 16, 16);
+  glyph.Draw({screen_, 20, 20}, colours, shape, CArrowGlyphStyle::kRight, false, true, false);
+  int red = 0, green = 0, white = 0;
+  for (int32_t y = 20; y < 38; ++y)
+    for (int32_t x = 20; x < 38; ++x) {
+      const uint32_t p = Pixel(x, y);
+      red += p == kRedPixel, green += p == kGreenPixel, white += p == kWhitePixel;
+    }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(white, 0);
+}
+
+TEST_F(FrameDrawing, SignGlyphsArePlusForUpAndMinusForDown) {
+  const uint32_t colours[4] = {0x000000, 0x000000, 0x000000, kWhite};
+  CFrameStyle shape(1);
+  CArrowGlyphStyle plus, minus;
+  plus.nGlyph = minus.nGlyph = CArrowGlyphStyle::kSign;
+  plus.SetRect(0, 0, 30, 30);
+  minus.SetRect(0, 0, 30, 30);
+  plus.Draw({screen_, 0, 0}, colours, shape, CArrowGlyphStyle::kUp, false, false, false);
+  minus.Draw({screen_, 40, 0}, colours, shape, CArrowGlyphStyle::kDown, false, false, false);
+  EXPECT_EQ(Pixel(14, 9), kWhitePixel);   // the plus's vertical bar
+  EXPECT_EQ(Pixel(54, 9), kBlackPixel);   // no vertical bar in the minus
+  EXPECT_EQ(Pixel(50, 14), kWhitePixel);  // the minus's bar
 }
 
 }  // namespace
