@@ -14,6 +14,23 @@ void StoreU32At(Bytes& out, size_t at, uint32_t value) {
 
 }  // namespace
 
+Bytes WriteCaptionedFrameRecord(const CaptionedFrameSpec& spec) {
+  Bytes out = WriteFrameStyleRecord(spec.frame);
+  if (spec.version != 0) AppendU32(out, spec.version);
+  AppendU32(out, spec.caption);
+  const Bytes style = WriteTextStyleRecord(spec.captionStyle);
+  out.insert(out.end(), style.begin(), style.end());
+  AppendU32(out, uint32_t(spec.position));
+  for (int32_t margin : spec.margins) AppendU32(out, uint32_t(margin));
+  if (spec.version >= 602) AppendU32(out, uint32_t(spec.captionWidth));
+  if (spec.version >= 603) AppendU32(out, uint32_t(spec.lineHeight));
+  if (spec.version >= 604) {
+    AppendU32(out, uint32_t(4 + spec.extension.size()));
+    out.insert(out.end(), spec.extension.begin(), spec.extension.end());
+  }
+  return out;
+}
+
 Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec) {
   Bytes out;
   if (spec.version != 0) AppendU32(out, spec.version);

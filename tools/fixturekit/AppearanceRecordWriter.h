@@ -66,6 +66,20 @@ struct ImageSettingsSpec {
   uint32_t tail[6] = {0, 0, 10, 1, 0, 0};
 };
 
+// The captioned frame record: the frame style record, then the caption part
+// (version 604, 603, 602, or 0 for the form of version 601 without word).
+struct CaptionedFrameSpec {
+  FrameStyleSpec frame;
+  uint32_t version = 604;
+  uint32_t caption = 1;
+  TextStyleSpec captionStyle;
+  int32_t position = 0;
+  int32_t margins[4] = {0, 0, 0, 0};
+  int32_t captionWidth = 0, lineHeight = -1;
+  Bytes extension;  // bytes a later version keeps after the length word
+};
+
+Bytes WriteCaptionedFrameRecord(const CaptionedFrameSpec& spec);
 Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);
