@@ -1,14 +1,19 @@
-// Feeds arbitrary bytes to the readers of image settings, image frame and
-// font records (the first byte picks the reader): none reads past the data
+// Feeds arbitrary bytes to the readers of image settings, image frame,
+// font, captioned frame and window description records (the first byte
+// picks the reader): none reads past the data
 // or grows it, and what one read writes back reads into the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/fonts/FieldFont.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 
 namespace {
 
@@ -34,10 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 3) {
+  switch (data[0] % 5) {
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
+    case 2: RoundTrip<CCaptionedFrame>(stream, size - 1); break;
+    case 3: RoundTrip<CImagePairStyleDesc>(stream, size - 1); break;
     default: RoundTrip<CFieldFont>(stream, size - 1); break;
   }
+  if (CXError* pending = pTakePendingError()) pending->Release();
   return 0;
 }

@@ -31,6 +31,34 @@ Bytes WriteCaptionedFrameRecord(const CaptionedFrameSpec& spec) {
   return out;
 }
 
+Bytes WriteStyleDescRecord(const StyleDescSpec& spec) {
+  Bytes out;
+  const uint32_t version = spec.version == 0 ? 7000 : spec.version;
+  if (spec.version != 0) AppendU32(out, spec.version);
+  const Bytes name = StringRecord(spec.name);
+  out.insert(out.end(), name.begin(), name.end());
+  const Bytes frame = WriteCaptionedFrameRecord(spec.frame);
+  out.insert(out.end(), frame.begin(), frame.end());
+  if (version > 7000) AppendU32(out, uint32_t(spec.number));
+  if (version < 7002) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  if (version > 7002) AppendU32(out, 0);
+  if (version > 7004) AppendU32(out, 0);
+  out.insert(out.end(), spec.tailExtra.begin(), spec.tailExtra.end());
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  for (const Bytes& part : {WriteImageSettingsRecord(spec.first), WriteFrameStyleRecord(spec.frame),
+                            WriteImageSettingsRecord(spec.second)})
+    out.insert(out.end(), part.begin(), part.end());
+  AppendU32(out, spec.word);
+  return out;
+}
+
 Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec) {
   Bytes out;
   if (spec.version != 0) AppendU32(out, spec.version);

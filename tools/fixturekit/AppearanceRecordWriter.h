@@ -81,6 +81,29 @@ struct CaptionedFrameSpec {
 
 Bytes WriteCaptionedFrameRecord(const CaptionedFrameSpec& spec);
 Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec);
+
+// The base record of appearance descriptions: version 7005 (or 7000 to
+// 7004, or 0 for the oldest form starting with the name), the name as a
+// string record, the captioned frame, the number, then the tail.
+struct StyleDescSpec {
+  uint32_t version = 7005;
+  std::u16string name;
+  CaptionedFrameSpec frame;
+  int32_t number = 1;
+  Bytes tailExtra;  // bytes of a later version inside the tail
+};
+
+// The window's description: the base record, image settings, a frame
+// style, image settings, a word.
+struct ImagePairDescSpec {
+  StyleDescSpec base;
+  ImageSettingsSpec first, second;
+  FrameStyleSpec frame;
+  uint32_t word = 0;
+};
+
+Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
+Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);
 Bytes WriteImageFrameRecord(const ImageFrameSpec& spec);

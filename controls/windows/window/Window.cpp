@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "controls/appearance/frames/FrameAppearance.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/gdi/Dc.h"
@@ -58,7 +58,13 @@ CWindow::~CWindow() {
   ClearFields();
 }
 
-IFieldAppearance* CWindow::pMakeAppearance() noexcept { return new (std::nothrow) CFrameAppearance; }
+IFieldAppearance* CWindow::pMakeAppearance() noexcept {
+  auto* description = new (std::nothrow) CImagePairStyleDesc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  return appearance;
+}
 
 const char16_t* CWindow::pszExternalName() noexcept {
   const bool useAlias = !pszAliasName.empty() && pszAliasName.rfind(kAliasPrefix, 0) != 0;

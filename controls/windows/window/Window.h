@@ -37,7 +37,7 @@ class CWindow : public CField, public CWindowFieldList {
   CWindow() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  // The window's appearance: its frame style, background only.
+  // The window's appearance: its description of two images around a frame.
   IFieldAppearance* pMakeAppearance() noexcept override;
 
   // The name known outside: the alias unless empty or "ALIAS_..."; else

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "controls/appearance/frames/FrameAppearance.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/glyphs/ArrowGlyphStyle.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -144,14 +144,15 @@ class WindowAppearance : public testkinds::KindsTest {
   }
 };
 
-TEST_F(WindowAppearance, TheWindowsFrameStyleIsItsAppearance) {
+TEST_F(WindowAppearance, TheWindowsDescriptionIsItsAppearance) {
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
   auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
   ASSERT_NE(window, nullptr);
-  auto* appearance = dynamic_cast<CFrameAppearance*>(window->pAppearance);
+  auto* appearance = dynamic_cast<CDescAppearance*>(window->pAppearance);
   ASSERT_NE(appearance, nullptr);
-  appearance->Frame.nBackground = kGreen;
+  ASSERT_NE(dynamic_cast<CImagePairStyleDesc*>(appearance->Description), nullptr);
+  appearance->Description->Frame.nBackground = kGreen;
   ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 60, 40}));
   ui::RunUntilIdle();
   const ui::Hdc dc = ui::ClientDc(window->hWnd());
