@@ -55,6 +55,7 @@ CWindow::~CWindow() {
   fields.swap(Fields);
   for (CField* field : fields) field->nReleaseReference();
   pCurrentField = pPreviousField = nullptr;
+  pActiveElement = nullptr;
   ClearFields();
 }
 

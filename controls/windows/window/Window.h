@@ -16,6 +16,16 @@
 // object's name, the event number and the window's hook context.
 using EventHookFunction = void (*)(const char16_t* name, uint32_t event, void* context);
 
+// The active sub-element of a window (a pane, a group): it reports the
+// field of its active part.
+class IActiveElement {
+ public:
+  virtual CField* pActivePartField() noexcept = 0;
+
+ protected:
+  ~IActiveElement() = default;
+};
+
 class CWindow : public CField, public CWindowFieldList {
  public:
   static constexpr uint32_t kControlType = 1;
@@ -58,6 +68,9 @@ class CWindow : public CField, public CWindowFieldList {
   std::u16string FormatSignature() noexcept;
   // True when the initialisation code was started, or when asked with 0.
   bool bInitStartedOr(uint32_t asked) const noexcept { return asked == 0 || bInitStarted != 0; }
+  // The field the active element reports for its active part; null
+  // without an active element.
+  CField* pGetActiveField() noexcept { return pActiveElement ? pActiveElement->pActivePartField() : nullptr; }
   // Updates the window at once, then each field, while the window exists.
   void RefreshAll() noexcept;
   // Moves the system window, or stores the position without one.
@@ -110,6 +123,7 @@ class CWindow : public CField, public CWindowFieldList {
   int32_t nImageMode = 1;
   int32_t nZOrder = 0;
   CField *pCurrentField = nullptr, *pPreviousField = nullptr;
+  IActiveElement* pActiveElement = nullptr;  // not owned
   std::u16string pszHelpText;
   uint32_t bPopup = 0;
   int32_t nDpiX = kDefaultDpi, nDpiY = kDefaultDpi;

@@ -162,4 +162,19 @@ TEST_F(WindowClass, TheOwnerIsTheForcedOwnerElseTheParentsWindow) {
   parent->nReleaseReference();
 }
 
+TEST_F(WindowClass, TheActiveFieldIsTheOneTheActiveElementReports) {
+  struct Pane final : IActiveElement {
+    CField* field = nullptr;
+    CField* pActivePartField() noexcept override { return field; }
+  } pane;
+  CWindow* window = MakeWindow();
+  EXPECT_EQ(window->pGetActiveField(), nullptr);
+  CPlainField* field = MakeField();
+  pane.field = field;
+  window->pActiveElement = &pane;
+  EXPECT_EQ(window->pGetActiveField(), field);
+  field->nReleaseReference();
+  window->nReleaseReference();
+}
+
 }  // namespace
