@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
-// font, captioned frame and window description records (the first byte
+// font, captioned frame, window and seven-state description records (the first byte
 // picks the reader): none reads past the data
 // or grows it, and what one read writes back reads into the same bytes.
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/fonts/FieldFont.h"
 #include "controls/appearance/images/ImageSettings.h"
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
+    case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
     case 2: RoundTrip<CCaptionedFrame>(stream, size - 1); break;

@@ -31,6 +31,51 @@ Bytes WriteCaptionedFrameRecord(const CaptionedFrameSpec& spec) {
   return out;
 }
 
+Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec) {
+  Bytes out;
+  const uint32_t v = spec.version;
+  auto append = [&out](const Bytes& part) { out.insert(out.end(), part.begin(), part.end()); };
+  if (v >= 256) AppendU32(out, v), AppendU32(out, 1);
+  for (int32_t word : {spec.w1, spec.w2, spec.w3}) AppendU32(out, uint32_t(word));
+  append(WriteImageSettingsRecord(spec.imageA));
+  append(WriteImageSettingsRecord(spec.imageB));
+  AppendU32(out, uint32_t(spec.w4));
+  AppendU32(out, uint32_t(spec.w5));
+  for (int i = 0; i < 7; ++i) append(WriteFrameStyleRecord(spec.frames[i])), append(WriteTextStyleRecord(spec.texts[i]));
+  if (v > 256) AppendU32(out, spec.colour1);
+  if (v >= 258) AppendU32(out, spec.flags);
+  if (v < 259) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  AppendU32(out, uint32_t(spec.w6));
+  AppendU32(out, uint32_t(spec.firstWords[0]));
+  AppendU32(out, uint32_t(spec.secondWords[0]));
+  if (v >= 260) AppendU32(out, spec.imageModeWord);
+  if (v >= 262)
+    for (int i = 1; i < 7; ++i) AppendU32(out, uint32_t(spec.firstWords[i])), AppendU32(out, uint32_t(spec.secondWords[i]));
+  if (v > 262) AppendU32(out, 0);
+  if (v > 263) AppendU32(out, 0), AppendU32(out, 0);
+  if (v > 264) append(StringRecord(spec.name));
+  if (v >= 266) {
+    AppendU32(out, uint32_t(spec.imageMode));
+    if (spec.imageMode == 3) append(WriteImageFrameRecord(spec.imageFrame));
+  }
+  if (v > 266) AppendU32(out, uint32_t(spec.margin));
+  if (v > 267) AppendU32(out, spec.colour2), AppendU32(out, uint32_t(spec.w7));
+  if (v > 268) AppendU32(out, uint32_t(spec.w8));
+  if (v >= 270) {
+    AppendU32(out, spec.gradients);
+    const int pairs = spec.gradients == 0 ? 0 : v > 270 ? 7 : 1;
+    for (int g = 0; g < 2 * pairs; ++g) {
+      for (int i = 0; i < 6; ++i) AppendU32(out, 0);
+      AppendU32(out, uint32_t(spec.gradientWord));
+      for (int i = 0; i < 4; ++i) AppendU32(out, 1000);
+    }
+  }
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteStyleDescRecord(const StyleDescSpec& spec) {
   Bytes out;
   const uint32_t version = spec.version == 0 ? 7000 : spec.version;

@@ -102,6 +102,29 @@ struct ImagePairDescSpec {
   uint32_t word = 0;
 };
 
+// The seven-state description record (tag 271), from the version that
+// stores each field: 255 (no tag), 256 to 271.
+struct StateSetDescSpec {
+  uint32_t version = 271;
+  int32_t w1 = 2, w2 = 1, w3 = 1, w4 = 1, w5 = 1;
+  ImageSettingsSpec imageA, imageB;
+  FrameStyleSpec frames[7];
+  TextStyleSpec texts[7];
+  uint32_t colour1 = 0xF6000000, flags = 1;
+  int32_t w6 = 0;
+  int32_t firstWords[7] = {}, secondWords[7] = {1, 1, 1, 1, 1, 1, 1};
+  uint32_t imageModeWord = 0;
+  std::u16string name;
+  int32_t imageMode = 0;
+  ImageFrameSpec imageFrame;
+  int32_t margin = 0;
+  uint32_t colour2 = 0xF6000000;
+  int32_t w7 = 120, w8 = 0;
+  uint32_t gradients = 0;
+  int32_t gradientWord = 0;  // the single word of every gradient written
+};
+
+Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec);
 Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);

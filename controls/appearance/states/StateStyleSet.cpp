@@ -2,15 +2,26 @@
 
 #include <cstring>
 
+#include "common/binarystream/BinaryStream.h"
+
 namespace {
 constexpr int32_t kStateShapes[CStateStyleSet::kStates] = {6, 4, 6, 4, 4, 6, 4};
 }  // namespace
 
-CStateFrameStyle::~CStateFrameStyle() {
-  for (void*& gradient : pGradients) {
-    if (gradient && pFreeGradient) pFreeGradient(gradient);
-    gradient = nullptr;
-  }
+bool GradientPart::bWrite(CBinaryStream& stream) const noexcept {
+  bool ok = true;
+  for (int32_t v : rect) ok = ok && stream.WriteInt32(uint32_t(v));
+  for (int32_t v : pair) ok = ok && stream.WriteInt32(uint32_t(v));
+  ok = ok && stream.WriteInt32(uint32_t(word));
+  for (int32_t v : rates) ok = ok && stream.WriteInt32(uint32_t(v));
+  return ok;
+}
+
+void GradientPart::Read(CBinaryStream& stream) noexcept {
+  for (int32_t& v : rect) v = int32_t(stream.ReadInt32());
+  for (int32_t& v : pair) v = int32_t(stream.ReadInt32());
+  word = int32_t(stream.ReadInt32());
+  for (int32_t& v : rates) v = int32_t(stream.ReadInt32());
 }
 
 CStateStyleSet::CStateStyleSet() noexcept {

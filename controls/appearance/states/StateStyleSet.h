@@ -3,19 +3,30 @@
 // visual states of a field whose look follows its state (buttons and the
 // like), with operations that change a property in all seven at once.
 #include <cstdint>
+#include <memory>
 
 #include "controls/appearance/base/AppearanceObject.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/text/TextStyle.h"
 #include "platform/gdi/Records.h"
 
+// A gradient of a state's background: a rectangle, two words, one word and
+// four rates; 44 bytes in a record.
+struct GradientPart {
+  static constexpr uint32_t kRecordSize = 44;
+  int32_t rect[4] = {0, 0, 0, 0};
+  int32_t pair[2] = {0, 0};
+  int32_t word = 0;
+  int32_t rates[4] = {1000, 1000, 1000, 1000};
+  bool bWrite(CBinaryStream& stream) const noexcept;
+  void Read(CBinaryStream& stream) noexcept;
+};
+
 // The frame of one state, with the state's two optional gradient objects.
 class CStateFrameStyle : public CFrameStyle {
  public:
   CStateFrameStyle() noexcept : CFrameStyle(kBackgroundOnly) {}
-  ~CStateFrameStyle() override;
-  void* pGradients[2] = {nullptr, nullptr};  // owned, made by the seven-state description
-  void (*pFreeGradient)(void*) = nullptr;
+  std::unique_ptr<GradientPart> pGradients[2];  // made on demand by the seven-state description
 };
 
 class CStateStyleSet : public CAppearanceObject {

@@ -38,4 +38,5 @@ class CTextStyle {
   uint32_t nEffect = 0;  // 0 none; 1-5 outline kinds drawn in the effect colours
   uint32_t nEffectColour = 0;
   uint32_t nEffectColour2 = 0;
+  int32_t nMargin = 0;  // indent at the left (right for right-aligned text)
 };
