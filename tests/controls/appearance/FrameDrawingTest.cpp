@@ -7,6 +7,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/glyphs/ArrowGlyphStyle.h"
+#include "controls/appearance/tabs/TabFrame.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
@@ -231,6 +232,43 @@ TEST_F(FrameDrawing, SignGlyphsArePlusForUpAndMinusForDown) {
   EXPECT_EQ(Pixel(14, 9), kWhitePixel);   // the plus's vertical bar
   EXPECT_EQ(Pixel(54, 9), kBlackPixel);   // no vertical bar in the minus
   EXPECT_EQ(Pixel(50, 14), kWhitePixel);  // the minus's bar
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(FrameDrawing, TabsDrawTheirOutlineWithTheOpenSideFacingThePane) {
+  CTabFrame top;
+  top.nBackground = kWhite, top.nFrameColour = kGreen, top.nSecondColour = kRed;
+  top.SetRect(10, 10, 50, 30);
+  top.Draw3D({screen_, 0, 0});
+  CTabFrame flat;
+  flat.bFlat = 1, flat.nSide = CTabFrame::kLeftOf, flat.nBackground = kWhite, flat.nFrameColour = kRed;
+  flat.SetRect(100, 10, 140, 30);
+  flat.DrawFlat({screen_, 0, 0});
+  CTabFrame selected;
+  selected.nBackground = kWhite, selected.nSelectedBackground = kGreen, selected.nFrameColour = kWhite,
+  selected.nSecondColour = kRed;
+  selected.SetRect(0, 60, 40, 80);
+  selected.DrawSelected({screen_, 0, 0}, false);
+  CheckScreenshot("tabs", {{"top: lighter light side", 10, 20, kGreenPixel | 0x400040},
+                           {"top: the cut corner stays", 10, 10, kBlackPixel},
+                           {"top: inside", 30, 20, kWhitePixel},
+                           {"top: the open bottom is background", 30, 29, kWhitePixel},
+                           {"top: dark right side", 49, 20, 0xBF0000},
+                           {"flat: top edge", 120, 10, kRedPixel},
+                           {"flat: one pixel taller", 100, 30, kRedPixel},
+                           {"flat: right edge erased", 139, 20, kWhitePixel},
+                           {"selected: its own background", 20, 70, kGreenPixel},
+                           {"selected at 0: no corner pixel", 0, 79, kWhitePixel}});
+  // Without background the inside stays unpainted.
+  CTabFrame clear;
+  clear.nFrameColour = kGreen, clear.nSecondColour = kRed;
+  clear.SetRect(60, 100, 100, 120);
+  clear.Draw3D({screen_, 0, 0});
+  EXPECT_EQ(Pixel(80, 110), kBlackPixel);
 }
 
 }  // namespace
