@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "controls/objectmodel/containers/LogFontRecord.h"
+#include "platform/ui/Types.h"
 
 class CBinaryStream;
 
@@ -33,10 +34,17 @@ class CTextStyle {
   uint32_t nVerticalAlignment = 0;    // 0 top, 1 middle, 2 bottom
   LogFontRecord font{};
   uint32_t nFontColour = 0;  // the text colour, kept with the font
-  uint32_t nCachedMeasure = 0;
+  uint32_t nCachedMeasure = 0;  // the line height; 0: not measured
   uint32_t bMultiLine = 0;
   uint32_t nEffect = 0;  // 0 none; 1-5 outline kinds drawn in the effect colours
   uint32_t nEffectColour = 0;
   uint32_t nEffectColour2 = 0;
   int32_t nMargin = 0;  // indent at the left (right for right-aligned text)
+  // Drawing settings, not part of the record.
+  platform::ui::Rect rcArea{};  // where the texts are placed
+  uint32_t bWordBreak = 1;
+  uint32_t bPrefix = 1;    // ampersands mark mnemonics
+  uint32_t bClip = 1;      // single-line output is clipped to its rectangle
+  uint32_t bKeepLeft = 0;  // multi-line right-aligned text is not drawn flush right
+  uint32_t nCodePage = 0;  // 0: none
 };

@@ -2,12 +2,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "controls/appearance/colours/Shades.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/glyphs/ArrowGlyphStyle.h"
 #include "controls/appearance/tabs/TabFrame.h"
+#include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
@@ -269,6 +272,113 @@ TEST_F(FrameDrawing, TabsDrawTheirOutlineWithTheOpenSideFacingThePane) {
   clear.SetRect(60, 100, 100, 120);
   clear.Draw3D({screen_, 0, 0});
   EXPECT_EQ(Pixel(80, 110), kBlackPixel);
+}
+
+}  // namespace
+
+namespace {
+
+CTextStyle BigTextStyle(int32_t escapement) {
+  CTextStyle style;
+  int32_t height = -24, weight = 700;
+  std::memcpy(style.font.metrics, &height, 4);
+  std::memcpy(style.font.metrics + 8, &escapement, 4);
+  std::memcpy(style.font.metrics + 12, &escapement, 4);
+  std::memcpy(style.font.metrics + 16, &weight, 4);
+  const char16_t face[] = u"Tahoma";
+  std::memcpy(style.font.faceName, face, sizeof face);
+  style.nFontColour = kWhite;
+  return style;
+}
+
+// Where the pixels of one colour lie in a part of the screen.
+struct Spread {
+  int count = 0;
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+};
+
+Spread Survey(ui::Rect part, uint32_t pixel) {
+  Spread s;
+  for (int32_t y = part.top; y < part.bottom; ++y)
+    for (int32_t x = part.left; x < part.right; ++x)
+      if (Pixel(x, y) == pixel)
+        ++s.count, s.left = std::min(s.left, x), s.right = std::max(s.right, x), s.top = std::min(s.top, y),
+                   s.bottom = std::max(s.bottom, y);
+  return s;
+}
+
+uint32_t PixelOf(uint32_t colour) {
+  const uint32_t rgb = nColourToRgb(colour);
+  return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+TEST_F(FrameDrawing, TextEffectsDrawTheirCopiesAroundTheText) {
+  CTextStyle style = BigTextStyle(0);
+  style.nEffect = 6;  // (-1, -1), twice
+  style.nEffectColour = kGreen, style.nEffectColour2 = kRed;
+  style.rcArea = {20, 20, 120, 60};
+  CTextPainter painter(style);
+  painter.DrawText({screen_, 0, 0}, u"HI", false);
+  const ui::Rect part{10, 10, 130, 70};
+  const Spread text = Survey(part, kWhitePixel), first = Survey(part, kGreenPixel), second = Survey(part, kRedPixel);
+  ASSERT_GT(text.count, 0);
+  ASSERT_GT(first.count, 0);
+  ASSERT_GT(second.count, 0);
+  EXPECT_EQ(first.top, text.top - 1);  // the first copy up and left
+  EXPECT_EQ(first.left, text.left - 1);
+  EXPECT_EQ(second.bottom, text.bottom + 1);  // the second down and right
+  EXPECT_EQ(second.right, text.right + 1);
+  EXPECT_GE(first.top, 20);  // clipped to the area
+  CheckScreenshot("effects", {});
+}
+
+TEST_F(FrameDrawing, EffectsGiveTheirOffsets) {
+  struct Row {
+    uint32_t effect;
+    int32_t dx, dy;
+    bool twice;
+  } rows[] = {{0, 0, 0, false},  {1, 1, 1, false},   {4, 1, -1, false}, {5, 1, 1, true},  {8, 1, -1, true},
+              {9, 0, 1, false},  {10, 0, -1, false}, {11, -1, 0, false}, {12, 1, 0, false}, {13, 0, 0, false}};
+  for (const Row& row : rows) {
+    int32_t dx, dy;
+    bool twice;
+    CTextPainter::EffectOffset(row.effect, &dx, &dy, &twice);
+    EXPECT_EQ(dx, row.dx) << row.effect;
+    EXPECT_EQ(dy, row.dy) << row.effect;
+    EXPECT_EQ(twice, row.twice) << row.effect;
+  }
+}
+
+TEST_F(FrameDrawing, ADisabledTextIsEmbossedAndARotatedOneRunsUpwards) {
+  CTextStyle flat = BigTextStyle(0);
+  flat.rcArea = {10, 10, 230, 50};
+  CTextPainter plain(flat);
+  plain.DrawText({screen_, 0, 0}, u"WIDE TEXT", false);
+  const Spread across = Survey({0, 0, 240, 60}, kWhitePixel);
+  CTextStyle upright = BigTextStyle(900);
+  upright.rcArea = {10, 70, 60, 310};
+  CTextPainter rotated(upright);
+  rotated.DrawText({screen_, 0, 0}, u"WIDE TEXT", false);
+  const Spread up = Survey({0, 65, 100, 320}, kWhitePixel);
+  ASSERT_GT(across.count, 0);
+  ASSERT_GT(up.count, 0);
+  EXPECT_GT(across.right - across.left, across.bottom - across.top);
+  EXPECT_GT(up.bottom - up.top, up.right - up.left);  // the rotated text stands upright
+  EXPECT_GE(up.top, 70);                              // it starts inside its area
+  CheckScreenshot("rotation", {});
+
+  gdi::FillRect(screen_, {0, 0, 240, 320}, gdi::StockObject(gdi::BLACK_BRUSH));
+  CTextStyle greyed = BigTextStyle(0);
+  greyed.rcArea = {10, 10, 200, 50};
+  CTextPainter disabled(greyed);
+  disabled.DrawText({screen_, 0, 0}, u"OFF", true);
+  const Spread light = Survey({0, 0, 240, 60}, PixelOf(kColourHighlight3D));
+  const Spread shadow = Survey({0, 0, 240, 60}, PixelOf(kColourButtonShadow));
+  ASSERT_GT(shadow.count, 0);
+  ASSERT_GT(light.count, 0);
+  EXPECT_EQ(light.bottom, shadow.bottom + 1);  // the light copy lies one pixel down and right
+  EXPECT_EQ(light.right, shadow.right + 1);
+  CheckScreenshot("disabled", {});
 }
 
 }  // namespace
