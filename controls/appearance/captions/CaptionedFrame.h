@@ -4,12 +4,15 @@
 // content), with margins and an outer rectangle, and its record in
 // descriptions: the frame style record, then the caption part.
 #include <cstdint>
+#include <string>
 
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
 class CCaptionedFrame : public CFrameStyle {
  public:
+  // Caption positions.
+  enum Position : int32_t { kAbove = 0, kBeside = 1, kOnBorder = 2, kInside = 3, kInsideMargins = 4 };
   static constexpr int32_t kVersionWritten = 604;
   static constexpr int32_t kOldestVersion = 601;
   static constexpr int32_t kNewestVersion = 701;
@@ -19,8 +22,27 @@ class CCaptionedFrame : public CFrameStyle {
 
   CCaptionedFrame() noexcept : CFrameStyle(kBackgroundOnly) {}
 
-  void SetOuterRect(const platform::ui::Rect& outer) noexcept { rcOuter = outer; }
+  static constexpr int32_t kGroupBoxGap = 2;
+
+  // Stores the outer rectangle and lays the caption out in it.
+  void SetOuterRect(const platform::ui::Rect& outer) noexcept {
+    rcOuter = outer;
+    LayoutCaption();
+  }
   void GetOuterRect(platform::ui::Rect* out) const noexcept { *out = rcOuter; }
+
+  // The content rectangle (the frame's own) and the caption's text area
+  // (its style's area) inside the outer rectangle.
+  void LayoutCaption() noexcept;
+  // The frame's inner rectangle less the margins and the caption's room.
+  void GetInnerRect(const platform::ui::Rect& rect, platform::ui::Rect* out) noexcept;
+  void GetOwnInnerRect(platform::ui::Rect* out) noexcept { GetInnerRect(rcOuter, out); }
+  // The caption font's line height on the desktop; 0 without caption.
+  void UpdateCaptionHeight() noexcept;
+  int32_t nCaptionHeight() noexcept;
+  void MeasureCaptionText(platform::ui::Hdc dc, const std::u16string& text, int32_t* width, int32_t* height) noexcept;
+  void MeasureCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
+  void DrawWithCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
 
   bool bWrite(CBinaryStream& stream) const noexcept;
   // The frame style record, then the caption part; a first word outside
@@ -38,4 +60,11 @@ class CCaptionedFrame : public CFrameStyle {
   uint32_t bExclusion = 0;
   int32_t nCaptionGap = 0;
   int32_t nCaptionTextWidth = 0;
+
+ private:
+  int32_t nMeasuredLineHeight() noexcept;
+  void AdjustForCaption(platform::ui::Rect* rect) noexcept;
+  void LayoutAroundLine() noexcept;
+  void FillOuterPart(const CPaintContext& paint, const platform::ui::Rect& part) const noexcept;
+  void DrawCaptionText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
 };

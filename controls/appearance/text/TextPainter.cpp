@@ -250,14 +250,14 @@ void CTextPainter::AlignTextRect(Rect* rect, int32_t width, int32_t height) cons
   *rect = {left, top, left + width, top + height};
 }
 
-void CTextPainter::PlaceText(ui::Hdc dc, const std::u16string& text, Rect* rect, bool measure) noexcept {
+void CTextPainter::PlaceText(ui::Hdc dc, const std::u16string& text, Rect* rect, bool unmeasured) noexcept {
   const Rect& area = style_.rcArea;
   if (style_.bRichText) {
     *rect = area;
     return;
   }
   int32_t width = area.right - style_.nMargin - area.left, height = area.bottom - area.top;
-  if (style_.nHorizontalAlignment != 0 || style_.nVerticalAlignment != 0 || !measure)
+  if (style_.nHorizontalAlignment != 0 || style_.nVerticalAlignment != 0 || !unmeasured)
     CalcTextRect(dc, text, &width, &height, false);
   AlignTextRect(rect, width, height);
 }

@@ -36,8 +36,9 @@ class CTextPainter {
                     bool fit) noexcept;
   int32_t nGetLineHeight(platform::ui::Hdc dc) noexcept;
   int32_t nLineCount(platform::ui::Hdc dc, const std::u16string& text, int32_t width) noexcept;
-  // The text's rectangle inside the style's area.
-  void PlaceText(platform::ui::Hdc dc, const std::u16string& text, platform::ui::Rect* rect, bool measure) noexcept;
+  // The text's rectangle inside the style's area; with `unmeasured`, a text
+  // aligned top-left takes the area's size without being measured.
+  void PlaceText(platform::ui::Hdc dc, const std::u16string& text, platform::ui::Rect* rect, bool unmeasured) noexcept;
   void AlignTextRect(platform::ui::Rect* rect, int32_t width, int32_t height) const noexcept;
 
   // Drawing.
