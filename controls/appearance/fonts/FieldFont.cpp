@@ -118,6 +118,13 @@ void CFieldFont::GetLogFont(gdi::LogFont* out) noexcept {
   if (nResolution != kDesignResolution) out->height = nScaled(out->height, kDesignResolution, nResolution);
 }
 
+void CFieldFont::GetDeviceLogFont(gdi::LogFont* out) noexcept {
+  *out = gdi::LogFont{};
+  if (!hFont && nSpecialKind == kOrdinary && pEntry) *out = CreationLogFont(*pEntry);
+  else gdi::ObjectInfo(hGetFont(), int32_t(sizeof *out), out);
+  if (nZoom != kNoZoom) out->height = nScaled(out->height, kNoZoom, nZoom);
+}
+
 void CFieldFont::SetResolution(int32_t resolution, int32_t zoom) noexcept {
   if (resolution == nResolution && zoom == nZoom) return;
   gdi::LogFont font;

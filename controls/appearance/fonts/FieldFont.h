@@ -30,6 +30,8 @@ class CFieldFont {
   int32_t SetLogFont(const platform::gdi::LogFont* font) noexcept;
   platform::gdi::Hgdi hGetFont() noexcept;
   void GetLogFont(platform::gdi::LogFont* out) noexcept;
+  // The font at the device's resolution, the zoom taken out.
+  void GetDeviceLogFont(platform::gdi::LogFont* out) noexcept;
   void CopyFrom(const CFieldFont& other) noexcept;
   bool bEquals(CFieldFont& other) noexcept;
   void Release() noexcept;

@@ -78,6 +78,23 @@ TEST_F(FieldFont, AnotherResolutionOrZoomIsAnotherHandleWithAScaledHeight) {
   EXPECT_EQ(CFieldFont::CreationLogFont(*zoomed.pEntry).height, -23);  // -3 - 12, then 150 %
 }
 
+TEST_F(FieldFont, TheDeviceFontHasTheResolutionButNotTheZoom) {
+  const gdi::LogFont tahoma = Tahoma(-12);
+  CFieldFont font;
+  font.SetLogFont(&tahoma);
+  font.SetResolution(192, 150);
+  gdi::LogFont device;
+  font.GetDeviceLogFont(&device);  // before the handle: from the entry
+  EXPECT_EQ(device.height, -24);   // -12 at 150 % is -18, at 192 dpi -36, less the zoom -24
+  font.hGetFont();
+  font.GetDeviceLogFont(&device);  // from the handle
+  EXPECT_EQ(device.height, -24);
+  EXPECT_EQ(device.faceName[0], u'T');
+  CFieldFont unset;
+  unset.GetDeviceLogFont(&device);  // the stock font's
+  EXPECT_NE(device.height, 0);
+}
+
 TEST_F(FieldFont, ScaledDivisionRoundsHalfAwayFromZero) {
   struct Row {
     int32_t v, m, d, out;
