@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "controls/appearance/colours/Shades.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -341,6 +342,15 @@ void CTextPainter::DrawTextInRect(const CPaintContext& paint, const std::u16stri
   if (disabled) DrawDisabledText(paint, text, rect);
   else DrawTextInColour(paint, text, rect, style_.nFontColour);
   gdi::SelectObject(paint.dc, previous);
+}
+
+void CTextPainter::DrawMarkupText(const CPaintContext& paint, const std::u16string& text, int32_t resolution, Rect rect,
+                                  bool disabled) noexcept {
+  if (text.find(kMarkupEscape) == std::u16string::npos) return DrawTextInRect(paint, text, rect, disabled);
+  CCaptionRenderer renderer(&style_, text);
+  renderer.Style.rcArea = rect;
+  renderer.bLayoutBox = true, renderer.rcLayout = rect;
+  renderer.Draw(paint, resolution, 0);
 }
 
 void CTextPainter::DrawText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept {

@@ -45,6 +45,10 @@ class CTextPainter {
   void DrawText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
   void DrawTextWithBackground(const CPaintContext& paint, const std::u16string& text, bool disabled,
                               int32_t extraLeft, int32_t extraRight) noexcept;
+  // A text holding markup is drawn by the caption renderer at the window's
+  // resolution, in the rectangle; others as DrawTextInRect.
+  void DrawMarkupText(const CPaintContext& paint, const std::u16string& text, int32_t resolution,
+                      platform::ui::Rect rect, bool disabled) noexcept;
   void DrawTextInRect(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect,
                       bool disabled) noexcept;
   void DrawTextInColour(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect,
