@@ -7,6 +7,19 @@ namespace {
 constexpr uint32_t kEmptyExtension = 4;
 }  // namespace
 
+void CCaptionedFrame::CopyFrom(const CCaptionedFrame& other) noexcept {
+  if (&other == this) return;
+  CFrameStyle::CopyFrom(other);
+  bCaption = other.bCaption;
+  CaptionStyle.CopyFrom(other.CaptionStyle);
+  nCaptionPosition = other.nCaptionPosition, nCaptionWidth = other.nCaptionWidth;
+  nMarginLeft = other.nMarginLeft, nMarginTop = other.nMarginTop;
+  nMarginRight = other.nMarginRight, nMarginBottom = other.nMarginBottom;
+  nCaptionLineHeight = other.nCaptionLineHeight, nCaptionLines = other.nCaptionLines;
+  rcOuter = other.rcOuter;
+  bExclusion = other.bExclusion, nCaptionGap = other.nCaptionGap, nCaptionTextWidth = other.nCaptionTextWidth;
+}
+
 bool CCaptionedFrame::bWrite(CBinaryStream& stream) const noexcept {
   if (!CFrameStyle::bWrite(stream)) return false;
   bool ok = stream.WriteInt32(uint32_t(kVersionWritten)) && stream.WriteInt32(bCaption) &&

@@ -44,6 +44,9 @@ class CCaptionedFrame : public CFrameStyle {
   void MeasureCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
   void DrawWithCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
 
+  // The frame style's copy, then the caption's settings, margins and layout.
+  void CopyFrom(const CCaptionedFrame& other) noexcept;
+
   bool bWrite(CBinaryStream& stream) const noexcept;
   // The frame style record, then the caption part; a first word outside
   // 602-701 is the caption flag of a record of version 601.

@@ -22,6 +22,13 @@ class CTextStyle {
   // could not read unchanged.
   static CBinaryStream& Read(CBinaryStream& stream, CTextStyle& style) noexcept;
   bool bWrite(CBinaryStream& stream) const noexcept;
+  // Every setting and the cached line height.
+  void CopyFrom(const CTextStyle& other) noexcept {
+    if (&other != this) *this = other;
+  }
+  void SetBackColour(uint32_t colour) noexcept { nBackColour = colour; }
+  // The font as designed, as a LOGFONTW record.
+  void GetLogFont(LogFontRecord* out) const noexcept { *out = font; }
   // Vertical, then horizontal; -1 keeps a value.
   void SetAlignment(int32_t vertical, int32_t horizontal) noexcept {
     if (vertical != -1) nVerticalAlignment = uint32_t(vertical);
@@ -37,7 +44,7 @@ class CTextStyle {
   uint32_t nCachedMeasure = 0;  // the line height; 0: not measured
   uint32_t bMultiLine = 0;
   uint32_t nEffect = 0;  // 0 none; 1-5 outline kinds drawn in the effect colours
-  uint32_t nEffectColour = 0;
+  uint32_t nEffectColour = 0x808080;
   uint32_t nEffectColour2 = 0;
   int32_t nMargin = 0;  // indent at the left (right for right-aligned text)
   // Drawing settings, not part of the record.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -63,6 +65,38 @@ TEST(CaptionedFrameRecord, VersionTable) {
   CCaptionedFrame frame;
   ReadInto(frame, cut);
   EXPECT_EQ(frame.nCaptionLineHeight, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaptionedFrame, ACopyWritesTheSameRecordAndOwnsItsImageFrame) {
+  CCaptionedFrame source;
+  source.SetShape(CFrameStyle::kImage);
+  source.pszImageName = u"skin";
+  source.nCaptionPosition = CCaptionedFrame::kOnBorder, source.nCaptionWidth = 12;
+  source.nMarginLeft = 1, source.nMarginTop = 2, source.nMarginRight = 3, source.nMarginBottom = 4;
+  source.nCaptionLineHeight = 15;
+  source.CaptionStyle.nFontColour = 0x123456, source.CaptionStyle.nEffect = 3;
+  source.CaptionStyle.SetAlignment(2, 1);
+  source.SetOuterRect({0, 0, 100, 50});
+  CCaptionedFrame copy;
+  copy.CopyFrom(source);
+  CBinaryStream a, b;
+  ASSERT_TRUE(source.bWrite(a));
+  ASSERT_TRUE(copy.bWrite(b));
+  ASSERT_EQ(a.nSize(), b.nSize());
+  EXPECT_EQ(std::memcmp(a.pData(), b.pData(), a.nSize()), 0);
+  ASSERT_NE(copy.pImageFrame, nullptr);
+  EXPECT_NE(copy.pImageFrame, source.pImageFrame);
+  platform::ui::Rect outer{};
+  copy.GetOuterRect(&outer);
+  EXPECT_EQ(outer.right, 100);
+  copy.CaptionStyle.nFontColour = 0;
+  EXPECT_EQ(source.CaptionStyle.nFontColour, 0x123456u);  // the styles are apart
+  copy.CopyFrom(copy);
+  EXPECT_EQ(copy.nCaptionWidth, 12);
 }
 
 }  // namespace
