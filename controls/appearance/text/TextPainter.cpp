@@ -186,6 +186,8 @@ void CTextPainter::MeasureText(ui::Hdc dc, const std::u16string& text, uint32_t 
 
 void CTextPainter::CalcTextRect(ui::Hdc dc, const std::u16string& text, int32_t* width, int32_t* height,
                                 bool fit) noexcept {
+  *width = 0, *height = 0;
+  if (text.empty()) return;
   const MeasuringDc measuring(dc, 0);
   Rect rect{};
   CalcRect(measuring.dc(), text, &rect, 0);
@@ -229,9 +231,10 @@ int32_t CTextPainter::nGetLineHeight(ui::Hdc dc) noexcept {
 int32_t CTextPainter::nLineCount(ui::Hdc dc, const std::u16string& text, int32_t width) noexcept {
   if (text.empty()) return 0;
   if (width == 0 || !style_.bMultiLine) return 1;
+  const MeasuringDc measuring(dc, 0);
   Rect rect{0, 0, width, 0};
-  CalcRect(dc, text, &rect, kWrap);
-  const int32_t line = nGetLineHeight(dc);
+  CalcRect(measuring.dc(), text, &rect, kWrap);
+  const int32_t line = nGetLineHeight(measuring.dc());
   return line == 0 ? 1 : (rect.bottom - rect.top) / line;
 }
 

@@ -128,6 +128,20 @@ TEST_F(TextPlacement, TextsArePlacedByTheAlignmentsInsideTheArea) {
   EXPECT_EQ(rect.right, 210);  // rich texts take the area
 }
 
+TEST_F(TextPlacement, AnEmptyTextMeasuresAndDrawsNothingEvenInAnInvertedArea) {
+  CTextStyle style = StyleAt(0);
+  style.bMultiLine = 1;
+  style.rcArea = {20, 0, 10, 10};  // no width left
+  CTextPainter painter(style);
+  int32_t width = 7, height = 7;
+  painter.CalcTextRect(screen_, u"", &width, &height, true);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  painter.DrawText({screen_, 0, 0}, u"", false);
+  painter.DrawText({screen_, 0, 0}, u"x.", true);
+  EXPECT_EQ(painter.nLineCount(0, u"", 10), 0);
+}
+
 TEST_F(TextPlacement, TheLineHeightIsMeasuredOnceAndKept) {
   CTextStyle style = StyleAt(0);
   CTextPainter painter(style);
