@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "controls/appearance/utilities/CheckMark.h"
 #include "controls/appearance/utilities/ClipboardText.h"
+#include "controls/appearance/utilities/DeviceKind.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/display/Backend.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -61,6 +64,23 @@ TEST_F(AppearanceHelpers, ATextGoesToTheClipboard) {
   std::u16string text;
   ASSERT_TRUE(ui::ClipboardText(0, &text));
   EXPECT_EQ(text, u"copied \u00e9");
+}
+
+TEST_F(AppearanceHelpers, ASmartphoneIsToldByItsPlatformTypeOnNewerSystems) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  platform::display::DeviceProfile phone = kept;
+  phone.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(phone);
+  setenv("KP_SYSTEM_VERSION", "5.1.0", 1);
+  EXPECT_TRUE(bIsSmartphone());
+  setenv("KP_SYSTEM_VERSION", "2.9.0", 1);
+  EXPECT_FALSE(bIsSmartphone());  // too old to ask
+  phone.platform = platform::display::PlatformType::kPocketPc;
+  platform::display::SetDeviceProfile(phone);
+  setenv("KP_SYSTEM_VERSION", "5.1.0", 1);
+  EXPECT_FALSE(bIsSmartphone());
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
 }
 
 }  // namespace
