@@ -82,3 +82,6 @@ void MeasureCaption(CCaptionRenderer& renderer, platform::ui::Hwnd window, int32
 inline constexpr uint32_t kStripPlain = 0x1000;
 // The text without its markup: runs kept, one ESC where elements stood.
 std::u16string pszStripMarkup(const std::u16string& text, uint32_t flags) noexcept;
+// 8-bit text in the machine's code page stripped with kStripPlain; the text
+// unchanged when it does not convert.
+std::string StripMarkupAnsi(const std::string& text) noexcept;

@@ -5,6 +5,8 @@
 
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupParsing.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "common/strings/StringCodePages.h"
 
 namespace {
 
@@ -110,5 +112,15 @@ std::u16string pszStripMarkup(const std::u16string& text, uint32_t flags) noexce
       default: at = escape + 1;  // the ESC is dropped, the character kept
     }
   }
+  return out;
+}
+
+std::string StripMarkupAnsi(const std::string& text) noexcept {
+  const uint32_t codePage = nVmDescriptionCodePage();
+  std::u16string wide;
+  std::string out;
+  if (!bWideFromCodePage(codePage, text.data(), uint32_t(text.size()), &wide)) return text;
+  const std::u16string plain = pszStripMarkup(wide, kStripPlain);
+  if (!bCodePageFromWide(codePage, plain.data(), uint32_t(plain.size()), '?', &out)) return text;
   return out;
 }

@@ -159,6 +159,11 @@ TEST_F(CaptionMarkup, StrippingKeepsTheTextAndOneEscapeWhereElementsStood) {
   for (const Row& row : rows) EXPECT_EQ(pszStripMarkup(row.text, row.flags), std::u16string(row.plain)) << &row - rows;
 }
 
+TEST_F(CaptionMarkup, EightBitTextsAreStrippedPlain) {
+  EXPECT_EQ(StripMarkupAnsi("caf\xE9\x1BTRo\x1BPG+k"), "caf\xE9ok");
+  EXPECT_EQ(StripMarkupAnsi(""), "");
+}
+
 TEST_F(CaptionMarkup, ElementsCutShortReadNothingPastTheText) {
   const char16_t* cut[] = {u"\u001B",        u"a\u001BP",       u"\u001BPT",        u"\u001BPT10",     u"\u001BR(",
                            u"\u001BR(1,2",   u"\u001BTRGB(1,2", u"\u001BC",         u"\u001BCG(\"abc", u"\u001BB",
