@@ -1,6 +1,7 @@
 #include "controls/appearance/fonts/FieldFont.h"
 
 #include <cstring>
+#include <new>
 #include <mutex>
 
 #include "common/binarystream/BinaryStream.h"
@@ -61,6 +62,7 @@ void CFieldFont::ReleaseEntry() noexcept {
 void CFieldFont::Release() noexcept { ReleaseEntry(); }
 
 int32_t CFieldFont::SetLogFont(const gdi::LogFont* given) noexcept {
+  pOverride.reset();
   ReleaseEntry();
   if (bStock) hFont = 0;
   gdi::LogFont font = given ? *given : StockLogFont();
@@ -93,6 +95,7 @@ gdi::LogFont CFieldFont::CreationLogFont(const FontCacheEntry& entry) noexcept {
 }
 
 gdi::Hgdi CFieldFont::hGetFont() noexcept {
+  if (pOverride) return pOverride->hGetFont();
   if (hFont) return hFont;
   CFontCache* cache = pFontCache();
   if (!pEntry && nSpecialKind != kOrdinary) SetLogFont(nullptr);
@@ -116,6 +119,19 @@ void CFieldFont::GetLogFont(gdi::LogFont* out) noexcept {
   const gdi::Hgdi handle = hGetFont();
   gdi::ObjectInfo(handle, int32_t(sizeof *out), out);
   if (nResolution != kDesignResolution) out->height = nScaled(out->height, kDesignResolution, nResolution);
+}
+
+void CFieldFont::SetCharSetOverride(uint8_t charset) noexcept {
+  pOverride.reset();
+  if (charset == kNoCharsetOverride) return;
+  gdi::LogFont design;
+  GetLogFont(&design);
+  design.charSet = charset;
+  auto font = std::unique_ptr<CFieldFont>(new (std::nothrow) CFieldFont);
+  if (!font) return;
+  font->nResolution = nResolution, font->nZoom = nZoom;
+  font->SetLogFont(&design);
+  pOverride = std::move(font);
 }
 
 void CFieldFont::GetDeviceLogFont(gdi::LogFont* out) noexcept {

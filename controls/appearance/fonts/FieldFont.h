@@ -5,6 +5,7 @@
 // process-wide font cache, so that equal fonts share one handle, and is
 // written into descriptions as a fixed record.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/gdi/Records.h"
@@ -36,6 +37,10 @@ class CFieldFont {
   bool bEquals(CFieldFont& other) noexcept;
   void Release() noexcept;
   void SetResolution(int32_t resolution, int32_t zoom) noexcept;
+
+  // Handles come from a copy of this font in the character set until
+  // SetLogFont or an override of 127 (none).
+  void SetCharSetOverride(uint8_t charset) noexcept;
 
   // Setters: the design font with one field changed.
   void SetFaceName(const std::u16string& face) noexcept;
@@ -71,6 +76,7 @@ class CFieldFont {
   platform::gdi::Hgdi hFont = 0;
   bool bStock = true;
   FontCacheEntry* pEntry = nullptr;
+  std::unique_ptr<CFieldFont> pOverride;
 
  private:
   void ReleaseEntry() noexcept;

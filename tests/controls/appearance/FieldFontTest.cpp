@@ -95,6 +95,29 @@ TEST_F(FieldFont, TheDeviceFontHasTheResolutionButNotTheZoom) {
   EXPECT_NE(device.height, 0);
 }
 
+TEST_F(FieldFont, ACharacterSetOverrideGivesItsOwnHandleUntilTheFontIsSetAgain) {
+  const gdi::LogFont tahoma = Tahoma(-12);
+  CFieldFont font, plain;
+  font.SetLogFont(&tahoma);
+  plain.SetLogFont(&tahoma);
+  const gdi::Hgdi own = font.hGetFont();
+  font.SetCharSetOverride(CFieldFont::kSymbolCharset);
+  ASSERT_NE(font.pOverride, nullptr);
+  EXPECT_NE(font.hGetFont(), own);
+  gdi::LogFont made{};
+  gdi::ObjectInfo(font.hGetFont(), int32_t(sizeof made), &made);
+  EXPECT_EQ(made.charSet, CFieldFont::kSymbolCharset);
+  gdi::LogFont design{};
+  font.GetLogFont(&design);
+  EXPECT_EQ(design.charSet, 0);  // the design font stays
+  font.SetCharSetOverride(CFieldFont::kNoCharsetOverride);
+  EXPECT_EQ(font.hGetFont(), own);
+  font.SetCharSetOverride(CFieldFont::kSymbolCharset);
+  font.SetLogFont(&tahoma);  // drops the override
+  EXPECT_EQ(font.pOverride, nullptr);
+  EXPECT_EQ(font.hGetFont(), plain.hGetFont());
+}
+
 TEST_F(FieldFont, ScaledDivisionRoundsHalfAwayFromZero) {
   struct Row {
     int32_t v, m, d, out;
