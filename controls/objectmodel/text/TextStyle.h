@@ -43,7 +43,7 @@ class CTextStyle {
   uint32_t nFontColour = 0;  // the text colour, kept with the font
   uint32_t nCachedMeasure = 0;  // the line height; 0: not measured
   uint32_t bMultiLine = 0;
-  uint32_t nEffect = 0;  // 0 none; 1-5 outline kinds drawn in the effect colours
+  uint32_t nEffect = 0;  // 0 none; 1-12 copies offset around the text (5-8 on both sides)
   uint32_t nEffectColour = 0x808080;
   uint32_t nEffectColour2 = 0;
   int32_t nMargin = 0;  // indent at the left (right for right-aligned text)
