@@ -10,9 +10,9 @@
 
 namespace {
 bool bSame(const CTextStyle& a, const CTextStyle& b) {
-  return a.nTextColour == b.nTextColour && a.nRenderingSwitch == b.nRenderingSwitch &&
+  return a.nBackColour == b.nBackColour && a.bRichText == b.bRichText &&
          a.nVerticalAlignment == b.nVerticalAlignment && a.nHorizontalAlignment == b.nHorizontalAlignment &&
-         std::memcmp(&a.font, &b.font, sizeof a.font) == 0 && a.nFontWord == b.nFontWord &&
+         std::memcmp(&a.font, &b.font, sizeof a.font) == 0 && a.nFontColour == b.nFontColour &&
          a.bMultiLine == b.bMultiLine && a.nEffect == b.nEffect &&
          (a.nEffect == 0 || (a.nEffectColour == b.nEffectColour && a.nEffectColour2 == b.nEffectColour2));
 }

@@ -284,6 +284,14 @@ void CApplication::EndBusy() noexcept {
   busy_ = false;
 }
 
+bool CApplication::bRestoreSavedCursor() noexcept {
+  if (busyCount_ == 0) return false;
+  busyCount_ = 0;
+  platform::ui::SetCursor(savedCursor_);
+  busy_ = false;
+  return true;
+}
+
 int32_t CApplication::nSetCharset(uint32_t charset, CXError* error) noexcept {
   uint8_t previous = charsetByte_;
   // Without a machine interface the mode is taken as the plain one.

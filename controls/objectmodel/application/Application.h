@@ -87,6 +87,13 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   uint32_t BeginBusy() noexcept;
   void EndBusy() noexcept;
   bool bIsBusy() const noexcept { return busy_; }
+  // Ends every busy begin at once and puts back the saved cursor; false
+  // when no cursor was saved.
+  bool bRestoreSavedCursor() noexcept;
+  // The hook told about every event run (dialog boxes, test runners); null: none.
+  void (*pEventHook)(const char16_t* name, uint32_t event, void* context) = nullptr;
+  // The field whose typed value was refused and waits for its error to be shown.
+  ILanguageObject* pInputErrorField = nullptr;
   uint32_t nBusyCount() const noexcept { return busyCount_; }
 
   // The character set and code page of the application's texts: the

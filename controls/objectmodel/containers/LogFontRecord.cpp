@@ -15,7 +15,8 @@ bool ReadLogFont(CBinaryStream& stream, LogFontRecord* font) noexcept {
   const char* text = nullptr;
   uint32_t length = 0;
   if (stream.bCheckStringRecord(&text, &length, false))
-    return stream.nReadWide(font->faceName, kFaceNameLength, kStringRecord, kWesternCodePage) >= 0;
+    // A whole record, also one of an empty name (at most 31 characters kept).
+    return stream.nReadWide(font->faceName, kFaceNameLength, kStringRecordAlways, kWesternCodePage) >= 0;
   char face[kFaceNameLength];
   if (!stream.ReadBytes(face, sizeof face)) {
     std::memset(font, 0, sizeof *font);

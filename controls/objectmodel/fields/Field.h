@@ -17,6 +17,7 @@
 
 class CBinaryStream;
 class CEventProcedureMap;
+class IEventObserver;
 class CWindowFieldList;
 
 // The data binding of a field: a bound item text, or a formula.
@@ -183,6 +184,11 @@ class CField : public CWindowObject, public CLanguageObject {
   uint8_t byPaintState = 0;
   uint32_t nLastInvalidateFlags = kFirstInvalidateFlags;
   CEventProcedureMap* pEventProcedures = nullptr;  // owned
+  // Told the number of every event the field runs (not owned; null: none).
+  IEventObserver* pEventObserver = nullptr;
+  // What the machine needs to find the field's event code: its owner and number.
+  void* pCodeOwner = nullptr;
+  uint32_t nCodeNumber = 0;
 
   // Field part.
   std::u16string pszCaption;

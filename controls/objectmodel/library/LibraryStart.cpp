@@ -5,6 +5,8 @@
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "platform/DebugOutput.h"
@@ -74,6 +76,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
   InstallListBoxKind();
+  SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   return 1;
 }
 

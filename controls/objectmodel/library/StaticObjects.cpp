@@ -1,5 +1,7 @@
 #include "controls/objectmodel/library/StaticObjects.h"
 
+#include "controls/appearance/fonts/FontCache.h"
+
 #include "platform/ui/Clipboard.h"
 
 const CFlagSet kEmptyFlagSet = {{0, 0, 0, 0}};

@@ -24,11 +24,7 @@ class CWordHashMap : public CHashMap {
 };
 
 // Font handles shared by the library's fields, under their own lock.
-struct CFontCache {
-  static constexpr uint32_t kBucketCount = 31;
-  CWordHashMap entries{kBucketCount};
-  platform::CriticalSection lock;
-};
+class CFontCache;
 CFontCache& SharedFontCache() noexcept;
 
 // Periodic timers by timer identifier (TimerCallbacks.h).

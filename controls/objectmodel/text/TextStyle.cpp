@@ -15,15 +15,15 @@ CBinaryStream& CTextStyle::Read(CBinaryStream& stream, CTextStyle& style) noexce
   }
   uint8_t words[kFourWordsBytes];
   if (stream.ReadBytes(words, sizeof words)) {
-    uint32_t* targets[] = {&style.nTextColour, &style.nRenderingSwitch, &style.nVerticalAlignment,
-                           &style.nHorizontalAlignment};
+    uint32_t* targets[] = {&style.nBackColour, &style.bRichText, &style.nHorizontalAlignment,
+                           &style.nVerticalAlignment};
     for (int i = 0; i < 4; ++i)
       *targets[i] = uint32_t(words[4 * i]) | uint32_t(words[4 * i + 1]) << 8 | uint32_t(words[4 * i + 2]) << 16 |
                     uint32_t(words[4 * i + 3]) << 24;
   }
   LogFontRecord font{};
   if (ReadLogFont(stream, &font)) style.font = font;
-  style.nFontWord = stream.ReadInt32();
+  style.nFontColour = stream.ReadInt32();
   style.nCachedMeasure = 0;
   if (version > kOldestVersion) style.bMultiLine = stream.ReadInt32();
   if (version < kVersionWithEffect) {
@@ -38,17 +38,13 @@ CBinaryStream& CTextStyle::Read(CBinaryStream& stream, CTextStyle& style) noexce
 
 bool CTextStyle::bWrite(CBinaryStream& stream) const noexcept {
   bool ok = stream.WriteInt32(nEffect ? kVersionWithEffect : kVersion);
-  for (uint32_t word : {nTextColour, nRenderingSwitch, nVerticalAlignment, nHorizontalAlignment})
+  for (uint32_t word : {nBackColour, bRichText, nHorizontalAlignment, nVerticalAlignment})
     ok = stream.WriteInt32(word) && ok;
   ok = stream.WriteBytes(font.metrics, sizeof font.metrics) && ok;
-  // An empty face name goes as the fixed 32 bytes: a lone 0 byte would not
-  // read back as a string record.
-  if (font.faceName[0]) ok = stream.WriteStringRecord(font.faceName) && ok;
-  else {
-    const uint8_t zeros[kFaceNameLength] = {};
-    ok = stream.WriteBytes(zeros, sizeof zeros) && ok;
-  }
-  ok = stream.WriteInt32(nFontWord) && stream.WriteInt32(bMultiLine) && ok;
+  // The face name is a whole string record even when empty: a lone 0 byte
+  // would not read back as one.
+  ok = stream.WriteStringAs(font.faceName, kStringRecordAlways) && ok;
+  ok = stream.WriteInt32(nFontColour) && stream.WriteInt32(bMultiLine) && ok;
   if (nEffect)
     ok = stream.WriteInt32(nEffect) && stream.WriteInt32(nEffectColour) && stream.WriteInt32(nEffectColour2) && ok;
   return ok;

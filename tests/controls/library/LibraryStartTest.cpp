@@ -5,6 +5,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/appearance/fonts/FontCache.h"
 #include "controls/objectmodel/library/StaticObjects.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "controls/objectmodel/windows/WindowObject.h"
@@ -63,7 +64,7 @@ TEST(LibraryStart, AClassRegisteredWithTheSameProcedureCountsAsDone) {
 TEST(StaticObjects, ExistFromLoad) {
   EXPECT_EQ(kEmptyFlagSet.words[3], 0u);
   EXPECT_EQ(kFullFlagSet.words[0], 0xFFFFFFFFu);
-  EXPECT_EQ(SharedFontCache().entries.nBucketCount(), 31u);
+  EXPECT_EQ(SharedFontCache().nBucketCount(), 31u);
   EXPECT_EQ(TimerMap().nBucketCount(), 43u);
   uint16_t format = nClipboardFormat(kClipboardImageListSource);
   EXPECT_NE(format, 0);

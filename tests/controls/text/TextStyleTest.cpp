@@ -66,11 +66,11 @@ TEST(TextStyle, EachVersionReadsWhatItCarries) {
     auto stream = row.block.Stream();
     CTextStyle::Read(*stream, style);
     EXPECT_EQ(stream->nPosition(), row.block.nSize()) << row.what;
-    EXPECT_EQ(style.nTextColour, 0x0000FFu) << row.what;
-    EXPECT_EQ(style.nVerticalAlignment, 2u) << row.what;
-    EXPECT_EQ(style.nHorizontalAlignment, 3u) << row.what;
+    EXPECT_EQ(style.nBackColour, 0x0000FFu) << row.what;
+    EXPECT_EQ(style.nHorizontalAlignment, 2u) << row.what;
+    EXPECT_EQ(style.nVerticalAlignment, 3u) << row.what;
     EXPECT_EQ(std::u16string(style.font.faceName), u"Tahoma") << row.what;
-    EXPECT_EQ(style.nFontWord, 0x55u) << row.what;
+    EXPECT_EQ(style.nFontColour, 0x55u) << row.what;
     EXPECT_EQ(style.bMultiLine, row.multiLine) << row.what;
     EXPECT_EQ(style.nEffect, row.effect) << row.what;
     EXPECT_EQ(style.nEffectColour, row.effectColour) << row.what;
@@ -79,18 +79,18 @@ TEST(TextStyle, EachVersionReadsWhatItCarries) {
 
 TEST(TextStyle, ABlockEndingInsideItsFourWordsLeavesThemAlone) {
   CTextStyle style;
-  style.nTextColour = 9;
+  style.nBackColour = 9;
   auto stream = Block().Word(601).Word(1).Word(2).Stream();
   CTextStyle::Read(*stream, style);
-  EXPECT_EQ(style.nTextColour, 9u);
+  EXPECT_EQ(style.nBackColour, 9u);
   EXPECT_EQ(style.nEffect, 0u);
 }
 
 TEST(TextStyle, WhatIsWrittenReadsBack) {
   for (bool effect : {false, true}) {
     CTextStyle style = effect ? StyleWithEffect() : CTextStyle();
-    style.nTextColour = 0x123456;
-    style.nRenderingSwitch = 1;
+    style.nBackColour = 0x123456;
+    style.bRichText = 1;
     const char16_t face[] = u"Arial";
     std::memcpy(style.font.faceName, face, sizeof face);
     CBinaryStream out;
@@ -101,8 +101,8 @@ TEST(TextStyle, WhatIsWrittenReadsBack) {
     CTextStyle back;
     CTextStyle::Read(out, back);
     EXPECT_EQ(out.nPosition(), out.nSize());
-    EXPECT_EQ(back.nTextColour, 0x123456u);
-    EXPECT_EQ(back.nRenderingSwitch, 1u);
+    EXPECT_EQ(back.nBackColour, 0x123456u);
+    EXPECT_EQ(back.bRichText, 1u);
     EXPECT_EQ(std::u16string(back.font.faceName), u"Arial");
     EXPECT_EQ(back.nEffect, style.nEffect);
     EXPECT_EQ(back.bMultiLine, style.bMultiLine);

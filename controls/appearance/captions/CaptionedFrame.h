@@ -1,0 +1,73 @@
+#pragma once
+// CCaptionedFrame: a frame style that also carries a caption drawn with its
+// own text style (above, below, beside, inside or on the border of the
+// content), with margins and an outer rectangle, and its record in
+// descriptions: the frame style record, then the caption part.
+#include <cstdint>
+#include <string>
+
+#include "controls/appearance/frames/FrameStyle.h"
+#include "controls/objectmodel/text/TextStyle.h"
+
+class CCaptionedFrame : public CFrameStyle {
+ public:
+  // Caption positions.
+  enum Position : int32_t { kAbove = 0, kBeside = 1, kOnBorder = 2, kInside = 3, kInsideMargins = 4 };
+  static constexpr int32_t kVersionWritten = 604;
+  static constexpr int32_t kOldestVersion = 601;
+  static constexpr int32_t kNewestVersion = 701;
+  static constexpr int32_t kVersionWidth = 602;
+  static constexpr int32_t kVersionLineHeight = 603;
+  static constexpr int32_t kVersionExtension = 604;
+
+  CCaptionedFrame() noexcept : CFrameStyle(kBackgroundOnly) {}
+
+  static constexpr int32_t kGroupBoxGap = 2;
+
+  // Stores the outer rectangle and lays the caption out in it.
+  void SetOuterRect(const platform::ui::Rect& outer) noexcept {
+    rcOuter = outer;
+    LayoutCaption();
+  }
+  void GetOuterRect(platform::ui::Rect* out) const noexcept { *out = rcOuter; }
+
+  // The content rectangle (the frame's own) and the caption's text area
+  // (its style's area) inside the outer rectangle.
+  void LayoutCaption() noexcept;
+  // The frame's inner rectangle less the margins and the caption's room.
+  void GetInnerRect(const platform::ui::Rect& rect, platform::ui::Rect* out) noexcept;
+  void GetOwnInnerRect(platform::ui::Rect* out) noexcept { GetInnerRect(rcOuter, out); }
+  // The caption font's line height on the desktop; 0 without caption.
+  void UpdateCaptionHeight() noexcept;
+  int32_t nCaptionHeight() noexcept;
+  void MeasureCaptionText(platform::ui::Hdc dc, const std::u16string& text, int32_t* width, int32_t* height) noexcept;
+  void MeasureCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
+  void DrawWithCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
+
+  // The frame style's copy, then the caption's settings, margins and layout.
+  void CopyFrom(const CCaptionedFrame& other) noexcept;
+
+  bool bWrite(CBinaryStream& stream) const noexcept;
+  // The frame style record, then the caption part; a first word outside
+  // 602-701 is the caption flag of a record of version 601.
+  void Read(CBinaryStream& stream) noexcept;
+
+  uint32_t bCaption = 1;
+  CTextStyle CaptionStyle;
+  int32_t nCaptionPosition = 0;
+  int32_t nCaptionWidth = 0;
+  int32_t nMarginLeft = 0, nMarginTop = 0, nMarginRight = 0, nMarginBottom = 0;
+  int32_t nCaptionLineHeight = -1;
+  int32_t nCaptionLines = 1;
+  platform::ui::Rect rcOuter{};
+  uint32_t bExclusion = 0;
+  int32_t nCaptionGap = 0;
+  int32_t nCaptionTextWidth = 0;
+
+ private:
+  int32_t nMeasuredLineHeight() noexcept;
+  void AdjustForCaption(platform::ui::Rect* rect) noexcept;
+  void LayoutAroundLine() noexcept;
+  void FillOuterPart(const CPaintContext& paint, const platform::ui::Rect& part) const noexcept;
+  void DrawCaptionText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Appearance descriptions: the named, reference-counted objects that
+// describe the look of a control's elements. CStyleDesc holds a captioned
+// frame and a number and writes its base record; CImagePairStyleDesc, the
+// window's description, adds two image settings around a frame.
+#include <cstdint>
+#include <string>
+
+#include "controls/appearance/base/AppearanceObject.h"
+#include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/images/ImageSettings.h"
+#include "controls/objectmodel/fields/FieldAppearance.h"
+
+class CStyleDesc : public CAppearanceObject {
+ public:
+  static constexpr int32_t kVersionWritten = 7005;
+  static constexpr int32_t kOldestVersion = 7000;
+  static constexpr int32_t kFirstRefused = 7102;
+  static constexpr int32_t kLastVersioned = 8000;
+  static constexpr uint32_t kTailLength = 12;
+
+  virtual bool bWrite(CBinaryStream& stream) noexcept;
+  // A version of 7102 to 8000 becomes the pending description error.
+  virtual void Read(CBinaryStream& stream) noexcept;
+
+  std::u16string pszName;
+  CCaptionedFrame Frame;
+  int32_t nNumber = 1;
+  int32_t nVersionRead = 0;
+};
+
+class CImagePairStyleDesc : public CStyleDesc {
+ public:
+  bool bWrite(CBinaryStream& stream) noexcept override;
+  void Read(CBinaryStream& stream) noexcept override;
+
+  CImageSettings FirstImage;
+  CFrameStyle ImageFrame{CFrameStyle::kBackgroundOnly};
+  CImageSettings SecondImage;
+  uint32_t nWord = 0;
+};
+
+// The appearance of a field kind that is a description: its record is the
+// kind's part, its frame gives the insets and the background, its caption
+// style the text colour.
+class CDescAppearance final : public IFieldAppearance {
+ public:
+  explicit CDescAppearance(CStyleDesc* description) noexcept : Description(description) {}
+  ~CDescAppearance() override { delete Description; }
+  CDescAppearance(const CDescAppearance&) = delete;
+  CDescAppearance& operator=(const CDescAppearance&) = delete;
+
+  bool bWrite(CBinaryStream& stream) noexcept override { return Description->bWrite(stream); }
+  void Read(CBinaryStream& stream) noexcept override { Description->Read(stream); }
+  void InnerRect(platform::ui::Rect& rect) noexcept override { Description->Frame.GetInnerRect(rect, &rect); }
+  uint32_t nTextColour() noexcept override { return Description->Frame.CaptionStyle.nFontColour; }
+  uint32_t nBackColour() noexcept override { return Description->Frame.nBackground; }
+  void Apply(CField&) noexcept override {}
+
+  CStyleDesc* Description;  // owned
+};

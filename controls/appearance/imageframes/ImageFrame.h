@@ -1,0 +1,52 @@
+#pragma once
+// CImageFrame: a frame painted from an image cut into nine parts (corners
+// as they are, edges and centre tiled or stretched), with several state
+// images side by side. This holds its geometry, its state selection and its
+// record in descriptions.
+#include <cstdint>
+
+#include "controls/appearance/base/AppearanceObject.h"
+
+class CBinaryStream;
+
+class CImageFrame : public CAppearanceObject {
+ public:
+  static constexpr uint32_t kRecordVersion = 701;
+  static constexpr uint32_t kRecordSize = 17 * 4;
+  static constexpr int32_t kPartCount = 9;
+  enum Part : int32_t { kCentrePart = 4 };
+
+  // Copies the geometry: slices, tiling, parts, sub-rectangle, state columns
+  // and current column; the image stays. Onto itself it changes nothing.
+  void CopyFrom(const CImageFrame& other) noexcept;
+  // The same copy; none changes nothing.
+  void CopyGeometry(const CImageFrame* other) noexcept {
+    if (other) CopyFrom(*other);
+  }
+  // Negative sizes become 0; the drawn sizes follow.
+  void SetSliceSizes(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept;
+  // The state of the owners: `columns` state columns, the state as current
+  // column when below them (else 0), one row, row 0.
+  void SelectState(int32_t columns, int32_t state) noexcept;
+  // True when the centre part is drawn or a slice is at least `width`.
+  bool bFillsInterior(int32_t width) const noexcept;
+
+  bool bWrite(CBinaryStream& stream) const noexcept;
+  // The version word is read and not checked; the drawn sizes become the
+  // source sizes, corner mode 1, resolution 96.
+  void Read(CBinaryStream& stream) noexcept;
+
+  int32_t nLeft = 30, nRight = 30, nTop = 20, nBottom = 50;
+  int32_t bTileEdgesTopBottom = 1, bTileEdgesLeftRight = 1, bTileCentre = 1;
+  int32_t Parts[kPartCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  uint32_t nBackground = 0xFBADC0DE;
+  int32_t nDrawnLeft = 30, nDrawnRight = 30, nDrawnTop = 20, nDrawnBottom = 50;
+  int32_t nCornerMode = 1;
+  int32_t nResolution = 96;
+  int32_t nStateColumns = 1, nCurrentColumn = 0, nStateRows = 1, nCurrentRow = 0;
+  int32_t nOriginX = 0, nOriginY = 0;
+  int32_t nSubLeft = 0, nSubTop = 0, nSubRight = 0, nSubBottom = 0;
+
+ private:
+  void DrawnFromSource() noexcept;
+};

@@ -1,0 +1,88 @@
+#include "controls/windows/events/EventCode.h"
+
+#include "common/errors/CXError.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/windows/events/ExecContext.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+bool bHasNativeWindow(CField* object) noexcept { return object->hWnd() && ui::IsWindow(object->hWnd()); }
+
+// The window that gives the hook context: the owning window, else the
+// object itself when it is a window.
+CWindow* pHookWindow(CField* object) noexcept {
+  if (object->pWindow) return dynamic_cast<CWindow*>(object->pWindow);
+  return dynamic_cast<CWindow*>(object);
+}
+
+// The hook step; false when the hook took the hook window's system window away.
+bool bCallHook(CApplication* application, CField* object, uint32_t event) noexcept {
+  if (!application || !application->pEventHook) return true;
+  CWindow* window = pHookWindow(object);
+  void* context = window ? window->pHookContext : nullptr;
+  auto hook = window && window->pEventHook ? window->pEventHook : application->pEventHook;
+  const bool hadWindow = window && window->hWnd();
+  hook(object->pszGetName(), event, context);
+  return !hadWindow || bHasNativeWindow(window);
+}
+
+}  // namespace
+
+void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parameterCount, CXError* error) noexcept {
+  if (!object) return;
+  if (IEventObserver* observer = object->pEventObserver) {
+    object->nAddReference();
+    observer->OnEvent(event);
+    const bool gone = !bHasNativeWindow(object);
+    object->nReleaseReference();
+    if (gone) return;
+  }
+  void* external = object->pGetCompanion();  // one reference on the object
+  CApplication* application = pTheApplication();
+  const bool run = bCallHook(application, object, event) && context;
+  if (run) {
+    const bool wasBusy = application && application->bIsBusy();
+    ILanguageObject* pendingBefore = application ? application->pInputErrorField : nullptr;
+    exec_context::AddRef(context);
+    exec_context::SetCurrentObject(context, external);
+    exec_context::bRunEventCode(context, object->pCodeOwner, object->nCodeNumber, event, error, parameterCount);
+    ILanguageObject* pendingNow = application ? application->pInputErrorField : nullptr;
+    if (pendingNow && (pendingNow != pendingBefore || event == kEventInitialisation || event == kEventSecond))
+      HandlePendingInputError(context);
+    exec_context::Release(context);
+    if (application && !wasBusy && application->bIsBusy()) application->bRestoreSavedCursor();
+  }
+  if (external) object->nReleaseReference();
+}
+
+void* pCodeContextOf(CField* field) noexcept {
+  if (!field) return nullptr;
+  if (auto* window = dynamic_cast<CWindow*>(field); window && window->pCodeContext) return window->pCodeContext;
+  auto* owner = dynamic_cast<CWindow*>(field->pWindow);
+  return owner ? owner->pCodeContext : nullptr;
+}
+
+bool bRunBindingEvent(const BindingRecord& binding, void* target, CTypedValue* value) noexcept {
+  if (!target || !value || binding.first == 0 || binding.third == 0 || !binding.object) return false;
+  void* context = pCodeContextOf(binding.object);
+  if (!context) return false;
+  exec_context::SetCurrentObject(context, target);
+  exec_context::SetResultReceiver(context, value);
+  CXError error;
+  RunEventCode(kEventBindingValue, binding.object, context, 0, &error);
+  return !error.bIsError();
+}
+
+void HandlePendingInputError(void*) noexcept {
+  CApplication* application = pTheApplication();
+  if (!application || !application->pInputErrorField) return;
+  CField* field = dynamic_cast<CField*>(application->pInputErrorField);
+  application->pInputErrorField = nullptr;
+  if (field && bHasNativeWindow(field)) ui::SetFocus(field->hWnd());
+}

@@ -1,0 +1,156 @@
+#include "controls/windows/window/Window.h"
+
+#include <cstdio>
+#include <new>
+
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/events/ExecContext.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char16_t kAliasPrefix[] = u"ALIAS_";
+ui::Hwnd gForcedOwner = 0;
+
+bool bIsWindowHandle(ui::Hwnd window) noexcept { return window && ui::IsWindow(window); }
+
+}  // namespace
+
+void SetForcedOwnerWindow(ui::Hwnd owner) noexcept { gForcedOwner = owner; }
+
+CWindow::CWindow() noexcept {
+  nMaxWidth = kNoMaximumSize;
+  nMaxHeight = kNoMaximumSize;
+  ReadScreenDpi();
+}
+
+// A negative answer of either axis gives 96 for that axis only.
+void CWindow::ReadScreenDpi() noexcept {
+  const ui::Hwnd desktop = ui::DesktopWindow();
+  const ui::Hdc dc = ui::ClientDc(desktop);
+  if (!dc) return;
+  const int32_t x = platform::gdi::DeviceCaps(dc, platform::gdi::LOGPIXELSX);
+  const int32_t y = platform::gdi::DeviceCaps(dc, platform::gdi::LOGPIXELSY);
+  nDpiX = x < 0 ? kDefaultDpi : x;
+  nDpiY = y < 0 ? kDefaultDpi : y;
+  ui::ReleaseDc(desktop, dc);
+}
+
+CWindow::~CWindow() {
+  bDestroying = 1;
+  DestroyOwnWindow();
+  if (idCountdownTimer) ui::KillTimer(hWnd(), idCountdownTimer);
+  idCountdownTimer = 0;
+  if (pCodeContext) exec_context::Release(pCodeContext);
+  pCodeContext = nullptr;
+  std::vector<CField*> fields;
+  fields.swap(Fields);
+  for (CField* field : fields) field->nReleaseReference();
+  pCurrentField = pPreviousField = nullptr;
+  pActiveElement = nullptr;
+  ClearFields();
+}
+
+IFieldAppearance* CWindow::pMakeAppearance() noexcept {
+  auto* description = new (std::nothrow) CImagePairStyleDesc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  return appearance;
+}
+
+const char16_t* CWindow::pszExternalName() noexcept {
+  const bool useAlias = !pszAliasName.empty() && pszAliasName.rfind(kAliasPrefix, 0) != 0;
+  return useAlias ? pszAliasName.c_str() : pszGetName();
+}
+
+void CWindow::EnterWait() noexcept {
+  if (bNotRegistered || !pLoopOwner) return;
+  if (pLoopOwner != this) pLoopOwner->nAddReference();
+  ++pLoopOwner->nWaitCount;
+}
+
+void CWindow::LeaveWait() noexcept {
+  if (bNotRegistered || !pLoopOwner) return;
+  CWindow* owner = pLoopOwner;
+  --owner->nWaitCount;
+  if (owner != this) owner->nReleaseReference();
+  if (hWnd()) ui::PostMessage(hWnd(), kMsgLoopOwnerClosed, 0, 0);
+}
+
+ui::Hwnd CWindow::hGetOwnerWindow() noexcept {
+  if (gForcedOwner) return gForcedOwner;
+  return pParentWindow ? pParentWindow->hWnd() : 0;
+}
+
+bool CWindow::bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept {
+  CStyleWords words = Styles;
+  if (!bBareWindow)
+    for (int i = 0; i < 4; ++i) words.words[i] |= application.words[i];
+  return !CStyleWords::bIntersects(words, mask);
+}
+
+void CWindow::ChangeStyles(const CStyleWords& mask, uint32_t flag) noexcept {
+  for (int i = 0; i < 4; ++i)
+    Styles.words[i] = flag == 0 ? Styles.words[i] | mask.words[i] : Styles.words[i] & ~mask.words[i];
+}
+
+// (width + 10 x height) x 1000 + the object id + the word after it + 9.
+std::u16string CWindow::FormatSignature() noexcept {
+  const int64_t number = (int64_t(nWidth) + 10 * int64_t(nHeight)) * 1000 + nObjectId() + nSecondIdentity() + 9;
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%d", int32_t(number));
+  return std::u16string(text, text + (length > 0 ? length : 0));
+}
+
+void CWindow::RefreshAll() noexcept {
+  if (!bIsWindowHandle(hWnd())) return;
+  ui::UpdateWindow(hWnd());
+  for (CField* field : Fields) {
+    if (!bIsWindowHandle(hWnd())) return;
+    if (field->hWnd()) ui::UpdateWindow(field->hWnd());
+  }
+}
+
+void CWindow::MoveTo(int32_t x, int32_t y) noexcept {
+  if (bIsWindowHandle(hWnd())) {
+    ui::SetWindowPosition(hWnd(), 0, x, y, 0, 0, ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+    return;
+  }
+  nX = x;
+  nY = y;
+}
+
+void CWindow::SetFreeze(bool frozen) noexcept {
+  byFlags = frozen ? uint8_t(byFlags | kFlagFrozen) : uint8_t(byFlags & ~kFlagFrozen);
+  for (CField* field : Fields)
+    field->byFlags = frozen ? uint8_t(field->byFlags | kFlagFrozen) : uint8_t(field->byFlags & ~kFlagFrozen);
+}
+
+void CWindow::AddField(CField* field, uint32_t flags) noexcept {
+  CWindowFieldList::AddField(field, flags);
+  field->nAddReference();
+  Fields.push_back(field);
+}
+
+bool CWindow::bRemoveField(CField* field, uint32_t flags) noexcept {
+  for (auto it = Fields.begin(); it != Fields.end(); ++it) {
+    if (*it != field) continue;
+    Fields.erase(it);
+    if (pCurrentField == field) pCurrentField = nullptr;
+    if (pPreviousField == field) pPreviousField = nullptr;
+    field->nReleaseReference();
+    break;
+  }
+  return CWindowFieldList::bRemoveField(field, flags);
+}
+
+int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CWindow>(out); }

@@ -1,0 +1,158 @@
+#pragma once
+// CWindow: the object behind every window (form) of the application, control
+// kind 1 of the control factory. It is a field that holds the field list of
+// its window, its titles, its loop owner and wait counter, its code context
+// and the flags its opening, modal run and closing go through.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/windows/styles/StyleWords.h"
+
+// The hook the application or a window installs around event code: told the
+// object's name, the event number and the window's hook context.
+using EventHookFunction = void (*)(const char16_t* name, uint32_t event, void* context);
+
+// The active sub-element of a window (a pane, a group): it reports the
+// field of its active part.
+class IActiveElement {
+ public:
+  virtual CField* pActivePartField() noexcept = 0;
+
+ protected:
+  ~IActiveElement() = default;
+};
+
+class CWindow : public CField, public CWindowFieldList {
+ public:
+  static constexpr uint32_t kControlType = 1;
+  static constexpr int32_t kNoMaximumSize = 20000;
+  static constexpr int32_t kDefaultDpi = 96;
+  static constexpr uint32_t kMsgLoopOwnerClosed = 8877;
+  // Opening positions.
+  enum OpenPosition : int32_t {
+    kAtStoredPosition = 0,
+    kOffsetFromParent = 1,
+    kScreenCentre = 2,
+    kOwnerCentre = 3,
+    kAtStoredPosition2 = 4,
+    kParkedOffScreen = 5
+  };
+  // Border styles.
+  enum BorderStyle : int32_t { kDialogFrame = 0, kThinBorder = 1, kNoBorder = 2, kSunkenFrame = 3 };
+
+  CWindow() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The window's appearance: its description of two images around a frame.
+  IFieldAppearance* pMakeAppearance() noexcept override;
+
+  // The name known outside: the alias unless empty or "ALIAS_..."; else
+  // the window's own name.
+  const char16_t* pszExternalName() noexcept;
+  // The modal group: a window keeps its loop owner's loop alive. Nothing
+  // for a window kept out of the application's list.
+  void EnterWait() noexcept;
+  void LeaveWait() noexcept;
+  // The forced owner handle, else the parent window's system window, else 0.
+  platform::ui::Hwnd hGetOwnerWindow() noexcept;
+  // Style test of a set's four mask words against the window's style words
+  // (each with the application's word unless bare): true when they share no bit.
+  bool bStylesFree(const CStyleWords& mask, const CStyleWords& application) const noexcept;
+  // Flag 0 sets the set's words in the style words; any other flag clears them.
+  void ChangeStyles(const CStyleWords& mask, uint32_t flag) noexcept;
+  // Signature text of the window's geometry and identity.
+  std::u16string FormatSignature() noexcept;
+  // True when the initialisation code was started, or when asked with 0.
+  bool bInitStartedOr(uint32_t asked) const noexcept { return asked == 0 || bInitStarted != 0; }
+  // The field the active element reports for its active part; null
+  // without an active element.
+  CField* pGetActiveField() noexcept { return pActiveElement ? pActiveElement->pActivePartField() : nullptr; }
+  // Updates the window at once, then each field, while the window exists.
+  void RefreshAll() noexcept;
+  // Moves the system window, or stores the position without one.
+  void MoveTo(int32_t x, int32_t y) noexcept;
+  // The frozen flag of the window and of every field of Fields.
+  void SetFreeze(bool frozen) noexcept;
+  // Fields registered with the window (also those inside panes and groups).
+  void AddField(CField* field, uint32_t flags = 0) noexcept override;
+  bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
+
+  // The event hook of the window, replacing the application's; null: none.
+  EventHookFunction pEventHook = nullptr;
+  void* pHookContext = nullptr;
+
+  uint32_t bLoaded = 0;
+  std::u16string pszDescTitle, pszTitle, pszSpare;
+  int32_t nOpenPosition = kOwnerCentre;
+  int32_t nDescValueA = 0;
+  int32_t nWindowPlane = 0;
+  CTypedValue vReturnValue;
+  CWindow* pParentWindow = nullptr;
+  CWindow* pLoopOwner = nullptr;
+  int32_t nWaitCount = 0;
+  int32_t nBehaviourWord = 0;
+  void* pDatabaseContext = nullptr;
+  uint32_t bIndependentContext = 0, bOwnsContextUse = 0;
+  std::u16string pszImageName, pszImageName2;
+  uint32_t bStatusBar = 0, bTitleBar = 1, bSystemMenu = 1, bMinimizeBox = 1, bMaximizeBox = 1, bScrollBars = 0,
+           bResizable = 1;
+  int32_t nDescValueB = 0;
+  uint32_t bHelpButton = 0;
+  int32_t nDescValueC = 1;
+  std::u16string pszAliasName;
+  int32_t nBehaviourWord2 = 0;
+  int32_t nBorderStyle = kDialogFrame;
+  int32_t nDescClientWidth = 0, nDescClientHeight = 0, nClientWidth2 = 0, nClientHeight2 = 0, nClientWidth3 = 0,
+          nClientHeight3 = 0;
+  platform::ui::Rect rcCreate{};
+  // The execution context of the window's code in the machine (one reference).
+  void* pCodeContext = nullptr;
+  int32_t nCodeElement = 0;
+  int32_t nOpenDescendants = 0;
+  uint32_t bRunsModally = 0, bInitStarted = 0, bInitDone = 0, bShown = 0, bShowing = 0, bClosing = 0,
+           bDestroyed = 0, bDestroying = 0;
+  int32_t nBehaviourFlag = 1;
+  uint32_t bOpened = 0, bOpeningAnnounced = 0, bClosingAnnounced = 0;
+  std::vector<CField*> Fields;  // one reference each
+  std::u16string pszGroups;
+  uint32_t bPainted = 0, bNotRegistered = 0;
+  int32_t nImageMode = 1;
+  int32_t nZOrder = 0;
+  CField *pCurrentField = nullptr, *pPreviousField = nullptr;
+  IActiveElement* pActiveElement = nullptr;  // not owned
+  std::u16string pszHelpText;
+  uint32_t bPopup = 0;
+  int32_t nDpiX = kDefaultDpi, nDpiY = kDefaultDpi;
+  uint32_t bLoading = 0;
+  std::u16string pszCountdownButton;
+  int32_t nCountdownDelay = 0;
+  uint32_t idCountdownTimer = 0;
+  int32_t nCountdownStart = -1;
+  uint32_t bShowCountdown = 1;
+  uint32_t bBareWindow = 0;
+  uint32_t nCreationColour = kNotYetKnownColour, nCreationColour2 = kNotYetKnownColour;
+  uint32_t bNoActivate = 0;
+  std::u16string pszOpenName;
+  int32_t nHandheldMode = 0;
+  CStyleWords Styles = DefaultStyleWords();
+  int32_t nZoom = 0;
+  uint32_t nShowTick = 0;
+
+ protected:
+  ~CWindow() override;
+  CField* pOwnerField() noexcept override { return this; }
+  void OwnerLearns(CField* field) noexcept override { field->pWindow = this; }
+  void OwnerForgets(CField* field) noexcept override { field->pWindow = nullptr; }
+
+ private:
+  void ReadScreenDpi() noexcept;
+};
+
+// The creator of kind 1 in the control factory, installed at library start.
+int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept;
+// The handle every window's owner becomes when set (0: none).
+void SetForcedOwnerWindow(platform::ui::Hwnd owner) noexcept;

@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the readers of image settings, image frame,
+// font, captioned frame, window and seven-state description records (the first byte
+// picks the reader): none reads past the data
+// or grows it, and what one read writes back reads into the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/descriptions/StateSetStyleDesc.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/fonts/FieldFont.h"
+#include "controls/appearance/images/ImageSettings.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+
+namespace {
+
+template <class Record>
+void RoundTrip(CBinaryStream& stream, size_t size) {
+  Record record;
+  record.Read(stream);
+  if (stream.nPosition() > size || stream.nSize() != size) std::abort();
+  CBinaryStream out;
+  if (!record.bWrite(out)) return;
+  out.bSetPosition(0);
+  Record again;
+  again.Read(out);
+  CBinaryStream twice;
+  if (!again.bWrite(twice) || twice.nSize() != out.nSize()) std::abort();
+  if (std::memcmp(twice.pData(), out.pData(), out.nSize()) != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  CBinaryStream stream;
+  stream.WriteBytes(data + 1, uint32_t(size - 1));
+  stream.bSetPosition(0);
+  switch (data[0] % 6) {
+    case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
+    case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
+    case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
+    case 2: RoundTrip<CCaptionedFrame>(stream, size - 1); break;
+    case 3: RoundTrip<CImagePairStyleDesc>(stream, size - 1); break;
+    default: RoundTrip<CFieldFont>(stream, size - 1); break;
+  }
+  if (CXError* pending = pTakePendingError()) pending->Release();
+  return 0;
+}

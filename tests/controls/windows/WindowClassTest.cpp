@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using testkinds::CPlainField;
+
+// The library as it starts, with only the plain stand-in field installed:
+// kind 1 is the library's own window object.
+class WindowClass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7701)), 1);
+    testkinds::TakePendingCode();
+    SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<CPlainField>);
+  }
+  void TearDown() override {
+    ui::RunUntilIdle();
+    SetKindCreator(testkinds::kPlainKind, nullptr);
+    testkinds::TakePendingCode();
+    nEndControlsLibrary();
+  }
+  CWindow* MakeWindow() {
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    return dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+  }
+  CPlainField* MakeField() {
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &made), 0);
+    return static_cast<CPlainField*>(pFieldOfWindowPart(made));
+  }
+};
+
+TEST_F(WindowClass, TheFactoryMakesTheWindowObjectWithItsInitialMembers) {
+  CWindow* window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->nGetControlType(), 1u);
+  EXPECT_EQ(window->nMaxWidth, 20000);
+  EXPECT_EQ(window->nMaxHeight, 20000);
+  EXPECT_EQ(window->nOpenPosition, CWindow::kOwnerCentre);
+  EXPECT_EQ(window->bTitleBar + window->bSystemMenu + window->bMinimizeBox + window->bMaximizeBox +
+                window->bResizable + uint32_t(window->nDescValueC) + window->bShowCountdown,
+            7u);
+  EXPECT_EQ(window->nCountdownStart, -1);
+  EXPECT_EQ(window->nCreationColour, 0xFBADC0DEu);
+  EXPECT_EQ(window->nCreationColour2, 0xFBADC0DEu);
+  EXPECT_GT(window->nDpiX, 0);
+  EXPECT_GT(window->nDpiY, 0);
+  EXPECT_TRUE(window->vReturnValue.bIsEmpty());
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, DestroyingAWindowReleasesItsFieldsAndItsSystemWindow) {
+  CWindow* window = MakeWindow();
+  ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 120, 80}));
+  const ui::Hwnd handle = window->hWnd();
+  CPlainField* field = MakeField();
+  window->AddField(field);
+  field->nAddReference();  // kept to look at after the window is gone
+  field->nReleaseReference();
+  ASSERT_EQ(window->Fields.size(), 1u);
+  EXPECT_EQ(field->pWindow, window);
+  window->pCurrentField = field;
+  window->nReleaseReference();
+  EXPECT_FALSE(ui::IsWindow(handle));
+  EXPECT_EQ(field->pWindow, nullptr);
+  field->nReleaseReference();
+}
+
+TEST_F(WindowClass, AWindowThatNeverHadASystemWindowIsReleasedCleanly) {
+  CWindow* window = MakeWindow();
+  CPlainField* field = MakeField();
+  window->AddField(field);
+  field->nReleaseReference();
+  EXPECT_TRUE(window->bRemoveField(field));
+  EXPECT_TRUE(window->Fields.empty());
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, TheExternalNameIsTheAliasUnlessEmptyOrMarked) {
+  struct Case {
+    const char16_t* alias;
+    const char16_t* expected;
+  } cases[] = {{u"", u"FEN_Main"}, {u"ALIAS_Other", u"FEN_Main"}, {u"Outside", u"Outside"},
+               {u"ALIAS", u"ALIAS"}};
+  CWindow* window = MakeWindow();
+  window->SetName(u"FEN_Main");
+  for (const Case& c : cases) {
+    window->pszAliasName = c.alias;
+    EXPECT_EQ(std::u16string(window->pszExternalName()), std::u16string(c.expected));
+  }
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, WaitCountsKeepTheLoopOwnersLoopAlive) {
+  CWindow* owner = MakeWindow();
+  CWindow* child = MakeWindow();
+  ASSERT_TRUE(testkinds::bOpenTopLevel(child, {0, 0, 50, 50}));
+  owner->pLoopOwner = owner;
+  owner->EnterWait();  // its own: no reference
+  EXPECT_EQ(owner->nWaitCount, 1);
+  EXPECT_EQ(owner->nReferenceCount(), 1u);
+  child->pLoopOwner = owner;
+  child->EnterWait();
+  EXPECT_EQ(owner->nWaitCount, 2);
+  EXPECT_EQ(owner->nReferenceCount(), 2u);
+  child->LeaveWait();
+  EXPECT_EQ(owner->nWaitCount, 1);
+  EXPECT_EQ(owner->nReferenceCount(), 1u);
+  ui::Message message{};
+  EXPECT_TRUE(ui::PeekMessage(&message, child->hWnd(), CWindow::kMsgLoopOwnerClosed,
+                              CWindow::kMsgLoopOwnerClosed, ui::PM_REMOVE));
+  // A window kept out of the application's list does nothing and posts nothing.
+  child->bNotRegistered = 1;
+  child->LeaveWait();
+  EXPECT_EQ(owner->nWaitCount, 1);
+  EXPECT_FALSE(ui::PeekMessage(&message, child->hWnd(), CWindow::kMsgLoopOwnerClosed,
+                               CWindow::kMsgLoopOwnerClosed, ui::PM_REMOVE));
+  owner->LeaveWait();
+  EXPECT_EQ(owner->nWaitCount, 0);
+  child->nReleaseReference();
+  owner->nReleaseReference();
+}
+
+TEST_F(WindowClass, StyleTestAndChangeUseTheFourMaskWords) {
+  CWindow* window = MakeWindow();
+  CStyleWords mask, application;
+  mask.Add(36), application.Add(36);
+  const CStyleWords none;
+  EXPECT_TRUE(window->bStylesFree(mask, none));
+  EXPECT_FALSE(window->bStylesFree(mask, application));
+  window->bBareWindow = 1;
+  EXPECT_TRUE(window->bStylesFree(mask, application));
+  window->ChangeStyles(mask, 0);
+  EXPECT_FALSE(window->bStylesFree(mask, none));
+  window->ChangeStyles(mask, 1);
+  EXPECT_TRUE(window->bStylesFree(mask, none));
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, TheOwnerIsTheForcedOwnerElseTheParentsWindow) {
+  CWindow* parent = MakeWindow();
+  CWindow* window = MakeWindow();
+  ASSERT_TRUE(testkinds::bOpenTopLevel(parent, {0, 0, 50, 50}));
+  EXPECT_EQ(window->hGetOwnerWindow(), ui::Hwnd(0));
+  window->pParentWindow = parent;
+  EXPECT_EQ(window->hGetOwnerWindow(), parent->hWnd());
+  SetForcedOwnerWindow(ui::Hwnd(0x4242));
+  EXPECT_EQ(window->hGetOwnerWindow(), ui::Hwnd(0x4242));
+  SetForcedOwnerWindow(0);
+  window->nReleaseReference();
+  parent->nReleaseReference();
+}
+
+TEST_F(WindowClass, TheActiveFieldIsTheOneTheActiveElementReports) {
+  struct Pane final : IActiveElement {
+    CField* field = nullptr;
+    CField* pActivePartField() noexcept override { return field; }
+  } pane;
+  CWindow* window = MakeWindow();
+  EXPECT_EQ(window->pGetActiveField(), nullptr);
+  CPlainField* field = MakeField();
+  pane.field = field;
+  window->pActiveElement = &pane;
+  EXPECT_EQ(window->pGetActiveField(), field);
+  field->nReleaseReference();
+  window->nReleaseReference();
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#pragma once
+// Writer of the appearance records of control descriptions: the frame
+// style record (versions 600 to 701, unversioned records of the oldest
+// writers) and the nine-part image frame record, each item from the version
+// that stores it. Knobs damage a record on purpose.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/fixturekit/StoredFormats.h"
+
+namespace fixture {
+
+struct ImageFrameSpec {
+  uint32_t version = 701;
+  int32_t left = 30, right = 30, top = 20, bottom = 50;
+  int32_t tiling[3] = {1, 1, 1};
+  int32_t parts[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+struct FrameStyleSpec {
+  // 0: the unversioned oldest form, whose first word is the shape.
+  uint32_t version = 609;
+  int32_t shape = 0;
+  uint32_t background = 0xFF000000, frameColour = 0xF1000000, secondColour = 0xF3000000;
+  int32_t width = 1;
+  int32_t cornerWidth = 4, cornerHeight = 4;
+  std::string imageName;  // UTF-8, written zero-terminated
+  ImageFrameSpec imageFrame;
+  int32_t stateCount = 4;
+  // A sub-record after the marker: the skipped word, then its bytes.
+  std::optional<Bytes> subRecord;
+  Bytes payload;  // shape 30, version 609 and later
+  Bytes unknownTail;  // bytes of a later version inside the extension
+  // Damage: an extension length other than the true one.
+  std::optional<uint32_t> extensionLength;
+};
+
+// The font record: five int32 metrics, eight bytes of flags, the face name
+// (a string record even when empty, or the older 32 bytes of 8-bit text),
+// then the text colour.
+struct FontSpec {
+  int32_t height = -11, width = 0, escapement = 0, orientation = 0, weight = 400;
+  uint8_t flags[8] = {0, 0, 0, 1, 0, 0, 0, 0};
+  std::u16string face = u"Tahoma";
+  bool oldFace = false;  // the 32-byte form
+  uint32_t colour = 0;
+};
+
+// The text style record: versions 601 and 602, or 0 for the oldest form
+// without a version word.
+struct TextStyleSpec {
+  uint32_t version = 601;
+  uint32_t background = 0xFF000000, richText = 0, horizontal = 0, vertical = 0;
+  FontSpec font;
+  uint32_t multiLine = 0;
+  uint32_t effect = 0, effectColour = 0x808080, effectColour2 = 0;
+};
+
+// The image settings record: version 12 (words 1-11, two doubles, words
+// 16-21), or 11, 10 and the oldest form without version word (words 1-10).
+struct ImageSettingsSpec {
+  uint32_t version = 12;  // 0: no version word
+  uint32_t words[11] = {1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0x00FF00FF};
+  double zoomX = 1.0, zoomY = 1.0;
+  uint32_t tail[6] = {0, 0, 10, 1, 0, 0};
+};
+
+// The captioned frame record: the frame style record, then the caption part
+// (version 604, 603, 602, or 0 for the form of version 601 without word).
+struct CaptionedFrameSpec {
+  FrameStyleSpec frame;
+  uint32_t version = 604;
+  uint32_t caption = 1;
+  TextStyleSpec captionStyle;
+  int32_t position = 0;
+  int32_t margins[4] = {0, 0, 0, 0};
+  int32_t captionWidth = 0, lineHeight = -1;
+  Bytes extension;  // bytes a later version keeps after the length word
+};
+
+Bytes WriteCaptionedFrameRecord(const CaptionedFrameSpec& spec);
+Bytes WriteImageSettingsRecord(const ImageSettingsSpec& spec);
+
+// The base record of appearance descriptions: version 7005 (or 7000 to
+// 7004, or 0 for the oldest form starting with the name), the name as a
+// string record, the captioned frame, the number, then the tail.
+struct StyleDescSpec {
+  uint32_t version = 7005;
+  std::u16string name;
+  CaptionedFrameSpec frame;
+  int32_t number = 1;
+  Bytes tailExtra;  // bytes of a later version inside the tail
+};
+
+// The window's description: the base record, image settings, a frame
+// style, image settings, a word.
+struct ImagePairDescSpec {
+  StyleDescSpec base;
+  ImageSettingsSpec first, second;
+  FrameStyleSpec frame;
+  uint32_t word = 0;
+};
+
+// The seven-state description record (tag 271), from the version that
+// stores each field: 255 (no tag), 256 to 271.
+struct StateSetDescSpec {
+  uint32_t version = 271;
+  int32_t w1 = 2, w2 = 1, w3 = 1, w4 = 1, w5 = 1;
+  ImageSettingsSpec imageA, imageB;
+  FrameStyleSpec frames[7];
+  TextStyleSpec texts[7];
+  uint32_t colour1 = 0xF6000000, flags = 1;
+  int32_t w6 = 0;
+  int32_t firstWords[7] = {}, secondWords[7] = {1, 1, 1, 1, 1, 1, 1};
+  uint32_t imageModeWord = 0;
+  std::u16string name;
+  int32_t imageMode = 0;
+  ImageFrameSpec imageFrame;
+  int32_t margin = 0;
+  uint32_t colour2 = 0xF6000000;
+  int32_t w7 = 120, w8 = 0;
+  uint32_t gradients = 0;
+  int32_t gradientWord = 0;  // the single word of every gradient written
+};
+
+Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec);
+Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
+Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
+Bytes WriteFontRecord(const FontSpec& spec);
+Bytes WriteTextStyleRecord(const TextStyleSpec& spec);
+Bytes WriteImageFrameRecord(const ImageFrameSpec& spec);
+Bytes WriteFrameStyleRecord(const FrameStyleSpec& spec);
+
+}  // namespace fixture
