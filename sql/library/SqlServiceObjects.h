@@ -2,7 +2,9 @@
 // The objects the SQL library hands the database engine by kind: the query
 // manager (30), the filter factory (31) and the "SQLManager" (32) that takes
 // the engine's interface. They share a head of ten operations in fixed slot
-// order; the engine owns each object and destroys it through slot 6.
+// order; the engine owns each object and destroys it through slot 6. The
+// classes are not final: a caller in another deliverable must reach this
+// library's operations through the table, never a copy of its own.
 #include <cstdint>
 
 class ISqlLibraryEngine;
@@ -38,7 +40,7 @@ class CSqlServiceObject {
 };
 
 // Kind 32: takes the engine's interface (only the first hand-over counts).
-class CSqlManagerObject final : public CSqlServiceObject {
+class CSqlManagerObject : public CSqlServiceObject {
  public:
   uint32_t nInterfaceVersion() noexcept override { return 2; }
   uint32_t nSecondVersion() noexcept override { return 1; }
@@ -48,10 +50,11 @@ class CSqlManagerObject final : public CSqlServiceObject {
 
  protected:
   void Destroy(uint32_t flags) noexcept override;                          // 13
+  virtual ~CSqlManagerObject() = default;  // after every slot of the kind
 };
 
 // Kind 31: the factory of filter and request-description objects.
-class CSqlFilterManagerObject final : public CSqlServiceObject {
+class CSqlFilterManagerObject : public CSqlServiceObject {
  public:
   uint32_t nInterfaceVersion() noexcept override { return 1; }
   uint32_t nSecondVersion() noexcept override { return 1; }
@@ -61,17 +64,19 @@ class CSqlFilterManagerObject final : public CSqlServiceObject {
 
  protected:
   void Destroy(uint32_t flags) noexcept override;                          // 13
+  virtual ~CSqlFilterManagerObject() = default;
 };
 
 // Kind 30: the query manager; its own operations come with the execution
 // layer, after the head.
-class CSqlQueryManagerObject final : public CSqlServiceObject {
+class CSqlQueryManagerObject : public CSqlServiceObject {
  public:
   uint32_t nInterfaceVersion() noexcept override { return 2; }
   uint32_t nSecondVersion() noexcept override { return 2; }
 
  protected:
   void Destroy(uint32_t flags) noexcept override;
+  virtual ~CSqlQueryManagerObject() = default;
 
  private:
   uint32_t working_[2] = {0, 0};

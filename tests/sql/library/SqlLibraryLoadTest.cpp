@@ -37,7 +37,9 @@ class SqlLibraryThroughTheManager : public ::testing::Test {
     ASSERT_NE(m_module, nullptr) << error.nCode;
   }
   void TearDown() override {
-    if (m_vm) EXPECT_TRUE(m_vm->bEndComponentManager());
+    if (m_vm) {
+      EXPECT_TRUE(m_vm->bEndComponentManager());
+    }
     m_vm.reset();
     if (m_vmModule) dlclose(m_vmModule);
   }
