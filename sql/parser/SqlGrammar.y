@@ -1889,6 +1889,6 @@ const char* GrammarSymbolName(int symbol) noexcept {
   return yytname[symbol];
 }
 
-int ParseStatement(CSqlStatement* statement) { return sqlyyparse(statement); }
+int SqlParse(CSqlStatement* statement) { return sqlyyparse(statement); }
 
 }  // namespace sql

@@ -9,7 +9,8 @@
 #include "sql/parser/SqlGrammar.hpp"
 
 namespace sql {
-int ParseStatement(CSqlStatement* statement);
+// The generated parser (SqlGrammar.y): 0 accepted, 1 syntax error, 2 stacks exhausted.
+int SqlParse(CSqlStatement* statement);
 }
 
 namespace {
@@ -59,7 +60,7 @@ int32_t CSqlStatement::nParseChecked() {
   }
 }
 
-int32_t CSqlStatement::Parse() { return sql::ParseStatement(this); }
+int32_t CSqlStatement::Parse() { return sql::SqlParse(this); }
 
 void CSqlStatement::NextToken() {
   for (;;) {
