@@ -127,11 +127,6 @@ bool CItemSearchState::InRange(const uint8_t* key, uint32_t length) const noexce
   return !bHasBounds() || bWithinBounds(key, length);
 }
 
-void CItemSearchState::SetRecordNumber(int64_t number) noexcept {
-  m_recordNumber = number;
-  m_positionChanged = true;
-}
-
 bool CItemSearchState::bWriteToStream(CBinaryStream& stream) const {
   bool ok = stream.WriteByte(kStreamTag);
   for (uint8_t bit : {kMatchKnown, kBoundsKnown, kMatchResult, kBoundsResult})

@@ -1,12 +1,15 @@
 #pragma once
 // CItemSearchState: what a data source keeps per key item while it
-// searches, filters or browses by that key: the record reached, the search
+// searches, filters or browses by that key: the record reached (its
+// position base), the search
 // value with its mode (exact or generic) and the filter bounds, with their
 // tests on key values. Exclusive bounds of byte-comparable keys are turned
 // into inclusive ones by taking the successor (lower) or predecessor
 // (upper) key.
 #include <cstdint>
 #include <vector>
+
+#include "database/records/RecordPosition.h"
 
 class CBinaryStream;
 
@@ -45,7 +48,7 @@ enum SearchMode : uint32_t {
   kSearchNone = 2,
 };
 
-class CItemSearchState {
+class CItemSearchState : public CRecordPosition {
  public:
   // Compares two key images of one length (collated Unicode keys).
   using KeyCompare = int (*)(const uint8_t* a, const uint8_t* b, uint32_t length);
@@ -80,16 +83,11 @@ class CItemSearchState {
   // The search value (modes 0 and 1) and the bounds when set.
   bool InRange(const uint8_t* key, uint32_t length) const noexcept;
 
-  int64_t llGetRecordNumber() const noexcept { return m_recordNumber; }
-  // Marks the position changed.
-  void SetRecordNumber(int64_t number) noexcept;
-  bool bIsPositionChanged() const noexcept { return m_positionChanged; }
-  void ClearCachedPosition() noexcept { m_positionChanged = false; }
-  void SaveRecordNumber() noexcept { m_savedRecordNumber = m_recordNumber; }
+  void SaveRecordNumber() noexcept { m_savedRecordNumber = llGetRecordNumber(); }
   void RestoreRecordNumber() noexcept { SetRecordNumber(m_savedRecordNumber); }
   // The record number into a bookmark, and from one (marking the position
   // changed).
-  void GetRecordNumberTo(CKeyBookmark& bookmark) const noexcept { bookmark.SetRecordNumber(m_recordNumber); }
+  void GetRecordNumberTo(CKeyBookmark& bookmark) const noexcept { bookmark.SetRecordNumber(llGetRecordNumber()); }
   void SetRecordNumberFrom(const CKeyBookmark& bookmark) noexcept { SetRecordNumber(bookmark.llGetRecordNumber()); }
 
   bool bWriteToStream(CBinaryStream& stream) const;
@@ -115,8 +113,6 @@ class CItemSearchState {
   bool m_lowerInclusive = true;
   bool m_upperInclusive = true;
   uint8_t m_flags = 0;
-  int64_t m_recordNumber = -1;
   int64_t m_savedRecordNumber = -1;
-  bool m_positionChanged = false;
   uint32_t m_word = 0;
 };

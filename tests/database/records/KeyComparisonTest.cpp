@@ -1,15 +1,21 @@
 // Key comparisons by kind (bytes, collated Unicode texts in either order,
-// composite keys part by part), an item's links, and key bookmarks.
+// composite keys part by part), an item's links, key bookmarks and record
+// positions.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 #include "database/records/ItemSearchState.h"
 #include "database/records/KeyComparison.h"
+#include "database/records/RecordPosition.h"
 
 namespace {
 
@@ -100,6 +106,64 @@ TEST(KeyBookmark, FollowsThePhysicalKind) {
   EXPECT_TRUE(state.bIsPositionChanged());
   copy->Release();
   bookmark->Release();
+}
+
+}  // namespace
+
+namespace {
+
+class FileSource final : public IPositionSource {
+ public:
+  FileSource(uint32_t kind, std::u16string name) : kind(kind), name(std::move(name)) {}
+  uint32_t nPhysicalKind() const noexcept override { return kind; }
+  const std::u16string& FileName() const noexcept override { return name; }
+  IPositionSource* pCloneSource(CCloneMap&) override {
+    clones.push_back(std::make_unique<FileSource>(kind, name));
+    return clones.back().get();
+  }
+  uint32_t kind;
+  std::u16string name;
+  std::vector<std::unique_ptr<FileSource>> clones;
+};
+
+TEST(RecordPosition, ComparesCopiesAndClonesPositions) {
+  FileSource customers(1, u"Customer"), sameFile(1, u"CUSTOMER"), otherKind(13, u"Customer");
+  CItemSearchState a(4), b(4);
+  a.SetSource(&customers);
+  b.SetSource(&sameFile);
+  a.SetRecordNumber(5);
+  b.SetRecordNumber(5);
+  b.ClearCachedPosition();
+  EXPECT_TRUE(b.bSamePosition(a));
+  EXPECT_TRUE(b.bIsPositionChanged()) << "a comparison marks the position changed";
+  b.SetRecordNumber(6);
+  EXPECT_FALSE(b.bSamePosition(a));
+  b.SetSource(&otherKind);
+  b.SetRecordNumber(5);
+  EXPECT_FALSE(b.bSamePosition(a)) << "another physical kind";
+
+  a.SetKeyNumber(2);
+  const uint8_t key[] = {1, 2, 3};
+  a.SetKeyValue(key, 3);
+  CRecordPosition copy;
+  copy.CopyPosition(a);
+  EXPECT_EQ(copy.llGetRecordNumber(), 5);
+  EXPECT_EQ(copy.nKeyNumber(), 2);
+  EXPECT_EQ(copy.KeyValue(), std::vector<uint8_t>(key, key + 3));
+  EXPECT_EQ(copy.pSource(), &customers);
+
+  CCloneMap map;
+  CRecordPosition first, second;
+  first.ClonePositionFrom(a, map);
+  second.ClonePositionFrom(a, map);
+  EXPECT_NE(first.pSource(), &customers);
+  EXPECT_EQ(first.pSource(), second.pSource()) << "the data source cloned once";
+  std::vector<uint32_t> kinds;
+  first.EnumerateReferences([&](uint32_t kind, uintptr_t) { kinds.push_back(kind); });
+  EXPECT_EQ(kinds, (std::vector<uint32_t>{kReferenceDataSource, kReferenceKeyNumber}));
+  first.ResetPosition();
+  EXPECT_EQ(first.pSource(), nullptr);
+  EXPECT_EQ(first.llGetRecordNumber(), -1);
 }
 
 }  // namespace
