@@ -6,6 +6,7 @@
 
 #include "common/text/Utf8.h"
 #include "sql/library/SqlLibrary.h"
+#include "sql/library/SqlTextHelpers.h"
 #include "sql/parser/SqlGrammar.hpp"
 
 namespace sql {
@@ -73,9 +74,15 @@ void CSqlStatement::NextToken() {
     m_token.lastColumn = m_lastColumn + length;
     m_lastColumn = m_token.lastColumn;
     if (code == SQL_BLANK) continue;
-    // A UTF-8 literal reaches the grammar as a wide one, its bytes decoded.
+    // A UTF-8 literal reaches the grammar as a wide one: its bytes decoded,
+    // and outside Unicode mode passed through the machine's code page.
     m_token.code = code == SQL_STRINGUTF8 ? SQL_STRINGW : code;
-    m_token.text = code == 0 ? std::u16string() : Utf8ToUtf16(text);
+    if (code == 0)
+      m_token.text.clear();
+    else if (code == SQL_STRINGUTF8 && !m_bUnicode)
+      m_token.text = sql::AssignUtf8Literal(text);
+    else
+      m_token.text = Utf8ToUtf16(text);
     return;
   }
 }

@@ -30,6 +30,12 @@ TEST(SqlParser, GrammarShape) {
   EXPECT_EQ(shape.states, 1883) << "the accept state of the automaton is implicit here";
   EXPECT_EQ(shape.defaultOnlyStates, 789);
   EXPECT_STREQ(sql::GrammarSymbolName(shape.tokens + 1), "Point_Entree");
+  struct Row {
+    int symbol;
+    const char* name;
+  } symbols[] = {{3, "SQL_PARAM"}, {184, "SQL_BLANK"}, {318, "Reserve"}, {319, "'+'"}, {322, "'/'"},
+                 {323, "R_BRA"}, {331, "SQL_PREC_TOKEN"}, {332, "';'"}, {337, "':'"}};
+  for (const Row& row : symbols) EXPECT_STREQ(sql::GrammarSymbolName(row.symbol), row.name) << row.symbol;
 }
 
 // The generator's report lists every conflict it met: those the precedence

@@ -41,6 +41,14 @@ std::string Describe(const std::vector<Tok>& tokens) {
   return out;
 }
 
+// The codes the scanner returns are fixed: symbols 3 to 318 have their
+// symbol number plus 255, the operators of the precedence table follow, the
+// character tokens have their own codes.
+static_assert(SQL_PARAM == 258 && SQL_STRINGUTF8 == 408 && SQL_BLANK == 439 && LEX_ERREUR_1 == 440 &&
+              LEX_ERREUR_3 == 442 && SQL_SELECT == 547 && Reserve == 573);
+static_assert(R_BRA == 574 && COMP_ENVCONTIENT == 575 && COMP_EGALSOUPLE == 576 && SQL_OR == 577 &&
+              SQL_XOR == 578 && SQL_AND == 579 && SQL_NOT == 580 && SQL_UMINUS == 581 && SQL_PREC_TOKEN == 582);
+
 TEST(SqlScanner, TokenStreamsWithTheirColumns) {
   struct Case {
     const char16_t* text;
@@ -98,6 +106,19 @@ TEST(SqlScanner, TokenStreamsWithTheirColumns) {
   for (const Case& c : cases) {
     const std::vector<Tok> got = Tokens(c.text);
     EXPECT_EQ(Describe(got), Describe(c.tokens));
+  }
+}
+
+// Outside Unicode mode a UTF-8 literal passes through the code page of the
+// machine's character set (1252 here): what it lacks becomes '?'.
+TEST(SqlScanner, Utf8LiteralsFollowTheUnicodeMode) {
+  const std::u16string text = u"UTF8'\u00e9\u20ac\u4e2d'";
+  for (bool bUnicode : {true, false}) {
+    CSqlStatement statement(text, bUnicode, nullptr);
+    statement.NextToken();
+    EXPECT_EQ(statement.Token().code, SQL_STRINGW);
+    EXPECT_EQ(statement.Token().lastColumn, 8);
+    EXPECT_EQ(statement.Token().text, bUnicode ? u"'\u00e9\u20ac\u4e2d'" : u"'\u00e9\u20ac?'") << bUnicode;
   }
 }
 
