@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "common/component/ValueOperationBinding.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/values/CTypedValue.h"
 #include "database/descriptions/ItemTypes.h"
@@ -44,6 +43,45 @@ int32_t nSqlLessValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& r
 }
 int32_t nSqlLessOrEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept {
   return nCompareToBoolean(kCalcGreater, true, a, b, result);
+}
+
+int32_t nSqlAlmostEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept {
+  return nCompareToBoolean(kCalcAlmostEqual, false, a, b, result);
+}
+int32_t nSqlLooseEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept {
+  return nCompareToBoolean(kCalcLooseEqual, false, a, b, result);
+}
+
+int32_t nSqlNotValue(const CTypedValue& a, CTypedValue& result) noexcept {
+  if (a.bIsNull()) return kNullOperand;
+  UnaryTestFn negate = BoundNot();
+  if (!negate) return kResultNotSupported;
+  int32_t answer = 0;
+  const int32_t code = negate(a.pData(), a.nType(), &answer, 0, nullptr);
+  result.SetBoolean(answer);
+  return code;
+}
+
+int32_t nSqlArithmeticValue(CalcEntry entry, const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept {
+  ArithmeticFn compute = BoundArithmetic(entry);
+  if (!compute) return kResultNotSupported;
+  alignas(8) uint8_t answer[kTypedValueDataSize] = {};
+  uint16_t answeredType = 0;
+  const int32_t code = compute(a.pData(), a.nLowType(), b.pData(), b.nLowType(), answer, &answeredType, 0, nullptr);
+  if (code >= kResultFirstFailure) return code;
+  result.SetType(answeredType);
+  if (answeredType == kTypeNumeric) {
+    // The machine made the numeric object: the value takes its own copy.
+    void* storage = nullptr;
+    std::memcpy(&storage, answer, sizeof storage);
+    result.nSetRaw(storage);
+    if (EndConversionFn release = BoundConversion().end) release(answer, answeredType);
+  } else {
+    result.nSetRaw(answer);
+  }
+  result.ClearMarkerBits();
+  if (a.bIsNull() || b.bIsNull()) result.SetMarkerBits(kTypeNullBit);
+  return code;
 }
 
 int32_t nSqlNegateValue(const CTypedValue& a, CTypedValue& result) noexcept {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/component/ValueOperationBinding.h"
+
 class CTypedValue;
 struct SItemTypeRow;
 
@@ -23,6 +25,18 @@ int32_t nSqlGreaterValue(const CTypedValue& a, const CTypedValue& b, CTypedValue
 int32_t nSqlGreaterOrEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
 int32_t nSqlLessValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
 int32_t nSqlLessOrEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
+
+// Addition, subtraction, multiplication or division (kCalcAdd to
+// kCalcDivide) through the machine: computed for null operands too, whose
+// result is then marked null; a failure leaves result unchanged.
+int32_t nSqlArithmeticValue(CalcEntry entry, const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
+
+// The machine's almost-equal and loose equality, answered as booleans like
+// the comparisons above.
+int32_t nSqlAlmostEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
+int32_t nSqlLooseEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept;
+// The machine's logical negation of a non-null value, as a boolean.
+int32_t nSqlNotValue(const CTypedValue& a, CTypedValue& result) noexcept;
 
 // Negation through the machine: computed for a null operand too, whose
 // result is then marked null. A failure leaves result with a's type and
