@@ -1,5 +1,7 @@
 #include "sql/tree/literals/SqlLiteralNode.h"
 
+#include <new>
+
 #include "common/component/ValueOperationBinding.h"
 
 namespace sql {
@@ -23,6 +25,10 @@ CSqlQueryNode* CSqlLiteralNode::Clone(uintptr_t, uintptr_t) {
   auto* copy = new CSqlLiteralNode(*GetValue());
   CopyStateTo(*copy);
   return copy;
+}
+
+CSqlQueryNode* CSqlLiteralNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlLiteralNode, map);
 }
 
 void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) { out = *GetValue(); }

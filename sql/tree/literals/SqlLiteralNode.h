@@ -13,6 +13,11 @@ class CSqlLiteralNode : public CSqlQueryNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void Evaluate(CTypedValue& out, int32_t mode) override;
   bool IsConstant() override { return true; }
+  CSqlQueryNode* Optimize(uintptr_t, uintptr_t) override { return this; }
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+
+ private:
+  CSqlLiteralNode() noexcept = default;  // filled by CopyFrom
 };
 
 }  // namespace sql

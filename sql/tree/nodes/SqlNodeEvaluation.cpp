@@ -2,7 +2,6 @@
 // Evaluate, and once for constant operands through FoldConstant. Unknown is
 // the boolean with the null flag; AND and OR are three-valued.
 #include <cstring>
-#include <utility>
 
 #include "common/component/ValueOperationBinding.h"
 #include "sql/library/ValueOperations.h"
@@ -146,7 +145,7 @@ void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {
   m_right->Evaluate(m_scratchB, mode);
   const bool bKnownB = bReadTruth(m_scratchB, &b);
   if (bKnownB && (bAnd ? b == 0 : b != 0)) {
-    std::swap(m_left, m_right);  // the deciding operand goes first next time
+    SwapOperands();  // the deciding operand goes first next time
     out.SetBoolean(!bAnd ? 1 : 0);
   } else if (bKnownA && bKnownB) {
     out.SetBoolean(bAnd ? 1 : 0);

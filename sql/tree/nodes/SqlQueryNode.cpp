@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include "sql/tree/nodes/SqlCopyMap.h"
 
 namespace sql {
 
@@ -86,6 +89,48 @@ void CSqlQueryNode::CopyStateTo(CSqlQueryNode& target) const noexcept {
   constexpr uint8_t kCopiedB = kNodeKeepOrder | kNodeNegated;
   target.m_flagsA = static_cast<uint8_t>((target.m_flagsA & ~kCopiedA) | (m_flagsA & kCopiedA));
   target.m_flagsB = static_cast<uint8_t>((target.m_flagsB & ~kCopiedB) | (m_flagsB & kCopiedB));
+}
+
+void CSqlQueryNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  map.Register(&source, this);
+  try {
+    CopyStateFrom(source, map);
+  } catch (...) {
+    // what was copied stays
+  }
+}
+
+void CSqlQueryNode::CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
+  m_itemType = source.m_itemType;
+  m_op = source.m_op;
+  m_flagsA = source.m_flagsA;
+  constexpr uint8_t kCopiedB = kNodeCollation | kNodeKeepOrder | kNodeNegated;
+  m_flagsB = static_cast<uint8_t>((m_flagsB & ~kCopiedB) | (source.m_flagsB & kCopiedB));
+  m_precision = source.m_precision;
+  m_scale = source.m_scale;
+  if (source.m_cached) SetCachedValue(*source.m_cached);
+  auto copyOperand = [&map](CSqlQueryNode*& holder, const CSqlQueryNode* operand) {
+    if (!operand) return;
+    auto* copy = static_cast<CSqlQueryNode*>(map.pFind(operand));
+    ReplaceOperand(holder, copy ? copy : operand->Duplicate(map));
+  };
+  copyOperand(m_left, source.m_left);
+  copyOperand(m_right, source.m_right);
+}
+
+CSqlQueryNode* CSqlQueryNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlQueryNode, map);
+}
+
+CSqlQueryNode* CSqlQueryNode::DuplicateInto(CSqlQueryNode* empty, CSqlCopyMap& map) const noexcept {
+  if (!empty) return nullptr;
+  try {
+    empty->CopyFrom(*this, map);
+  } catch (...) {
+    delete empty;
+    return nullptr;
+  }
+  return empty;
 }
 
 bool CSqlQueryNode::IsConstant() {

@@ -7,11 +7,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "common/values/CTypedValue.h"
 #include "sql/tree/nodes/SqlOperators.h"
 
 namespace sql {
+
+class CSqlCopyMap;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -65,12 +68,26 @@ class CSqlQueryNode {
   virtual CSqlQueryNode* Clone(uintptr_t a, uintptr_t b);
   virtual void CopyStateTo(CSqlQueryNode& target) const noexcept;
 
+  // Turns the node into its logical negation in place.
+  virtual void Negate(uintptr_t a, uintptr_t b);
+  // The node that takes this one's place: this node, or another one that
+  // carries a reference for the caller while this one has been released.
+  virtual CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b);
+  // Replaces each operand by what its Optimize answers.
+  virtual void OptimizeOperands(uintptr_t a, uintptr_t b);
+
   // The node's value for the current row; codes without a rule leave out alone.
   virtual void Evaluate(CTypedValue& out, int32_t mode);
   // Computes the cached value once every operand has one: true when a value is at hand.
   virtual bool FoldConstant(uintptr_t a, uintptr_t b);
   // True when every operand is constant (a node without operands is).
   virtual bool IsConstant();
+
+  // Fills this node with a deep copy of source through the map; a failure
+  // stops the copy quietly.
+  virtual void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map);
+  // A new node of the same class filled by CopyFrom; null when the copy fails.
+  virtual CSqlQueryNode* Duplicate(CSqlCopyMap& map) const;
 
   int32_t nOperator() const noexcept { return m_op; }
   CSqlQueryNode* pLeft() const noexcept { return m_left; }
@@ -79,10 +96,15 @@ class CSqlQueryNode {
   uint8_t FlagsA() const noexcept { return m_flagsA; }
   uint8_t FlagsB() const noexcept { return m_flagsB; }
   void SetFlagsB(uint8_t bits, bool bSet) noexcept { m_flagsB = bSet ? (m_flagsB | bits) : (m_flagsB & ~bits); }
+  void SwapOperands() noexcept { std::swap(m_left, m_right); }
   // Replaces an operand: the new one gets a reference, the old one is released.
   static void ReplaceOperand(CSqlQueryNode*& holder, CSqlQueryNode* replacement) noexcept;
 
  protected:
+  // An empty node that CopyFrom fills.
+  CSqlQueryNode() noexcept : m_op(0) {}
+  // Duplicate's common steps over the empty node of the right class.
+  CSqlQueryNode* DuplicateInto(CSqlQueryNode* empty, CSqlCopyMap& map) const noexcept;
   // The value evaluated into a scratch value read as a truth value: false
   // for a null value (truth then 0) and true otherwise.
   static bool bReadTruth(const CTypedValue& value, int32_t* truth) noexcept;
@@ -108,6 +130,7 @@ class CSqlQueryNode {
   // Both operands evaluated into outA and outB; a boolean above 1 becomes 1.
   void PrepareArithmeticOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode);
   // The value computed from the operands' cached values; 0 when it is.
+  void CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map);
   int32_t nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const;
 
   std::atomic<int32_t> m_refs{0};
@@ -119,6 +142,12 @@ class CSqlQueryNode {
 bool ReplaceOperandInTree(CSqlQueryNode* root, CSqlQueryNode* old, CSqlQueryNode* replacement) noexcept;
 // 1 for a node without operands, else 1 + the larger depth of its operands.
 int32_t GetTreeDepth(CSqlQueryNode* node) noexcept;
+
+// The condition in disjunctive normal form (the node, or a new root that
+// carries the node's reference); a condition with more than 19 ORs standing
+// under ANDs is left as it is and marked kNodeKeepOrder.
+CSqlQueryNode* NormalizeCondition(CSqlQueryNode* node);
+inline constexpr int32_t kMaxNormalizedOrs = 19;
 
 // Sets value to the null boolean.
 void SetNullBoolean(CTypedValue& value) noexcept;

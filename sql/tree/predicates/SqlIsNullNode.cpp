@@ -1,5 +1,7 @@
 #include "sql/tree/predicates/SqlIsNullNode.h"
 
+#include <new>
+
 namespace sql {
 
 CSqlIsNullNode::CSqlIsNullNode(CSqlQueryNode* operand, bool bNot) noexcept : CSqlQueryNode(kOpIsNull, operand, nullptr) {
@@ -15,6 +17,10 @@ CSqlQueryNode* CSqlIsNullNode::Clone(uintptr_t a, uintptr_t b) {
   auto* copy = new CSqlIsNullNode(pLeft() ? pLeft()->Clone(a, b) : nullptr, bIsNot());
   CopyStateTo(*copy);
   return copy;
+}
+
+CSqlQueryNode* CSqlIsNullNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlIsNullNode(nullptr, false), map);
 }
 
 }  // namespace sql

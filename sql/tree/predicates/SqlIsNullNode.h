@@ -12,6 +12,7 @@ class CSqlIsNullNode : public CSqlQueryNode {
   bool bIsNot() const noexcept { return (m_flagsB & kNodeNegated) != 0; }
   bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
 };
 
 }  // namespace sql
