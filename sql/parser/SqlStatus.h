@@ -15,6 +15,7 @@ enum SqlMessage : int32_t {
   kMsgUnclosedToken = 2,      // a quoted or bracketed name, parameter or literal left open
   kMsgUnexpectedCharacter = 14,
   kMsgBinaryMemoMarker = 39,  // a parameter text holding a binary memo marker
+  kMsgMissingParameter = 42,  // a parameter that must be given has no value
   kMsgGrantOption = 68,
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "sql/parser/SqlStatus.h"
 #include "sql/tree/literals/SqlLiteralNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -74,6 +75,27 @@ CSqlQueryNode* CSqlQueryNode::Optimize(uintptr_t a, uintptr_t b) {
     }
   }
   if (m_op == kOpUnaryPlus && m_left) return replaceBy(m_left);
+  return this;
+}
+
+bool CSqlQueryNode::BindParametersOfOperand(CSqlQueryNode*& holder, const CSqlParameterSet& parameters,
+                                            CSqlStatus* status, bool bRequired) {
+  CSqlQueryNode* bound = holder->BindParameters(parameters, status, bRequired);
+  if (!bound && status && status->bHasMessage()) return false;
+  ReplaceOperand(holder, bound);
+  return true;
+}
+
+CSqlQueryNode* CSqlQueryNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) {
+  if (m_left && m_right) {
+    if (!BindParametersOfOperand(m_left, parameters, status, bRequired) ||
+        !BindParametersOfOperand(m_right, parameters, status, bRequired))
+      return nullptr;
+    if (m_left && m_right) return this;
+    const bool bDropsOperand = m_op == kOpAnd || m_op == kOpOr || m_op == kOpXor;
+    return bDropsOperand ? (m_left ? m_left : m_right) : nullptr;
+  }
+  if (m_left) return BindParametersOfOperand(m_left, parameters, status, bRequired) && m_left ? this : nullptr;
   return this;
 }
 

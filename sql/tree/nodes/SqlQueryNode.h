@@ -15,6 +15,8 @@
 namespace sql {
 
 class CSqlCopyMap;
+class CSqlParameterSet;
+class CSqlStatus;
 
 // Bits of the node's first flag byte.
 enum SqlNodeFlagsA : uint8_t {
@@ -75,6 +77,15 @@ class CSqlQueryNode {
   virtual CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b);
   // Replaces each operand by what its Optimize answers.
   virtual void OptimizeOperands(uintptr_t a, uintptr_t b);
+
+  // Replaces the parameters by literals of their values and drops the parts
+  // whose parameters have none: this node, a replacement (the caller takes
+  // its reference) or null when the node vanishes.
+  virtual CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired);
+  // BindParameters of the operand in holder, which takes the answer: false
+  // when the operand vanished while the status block records a message.
+  static bool BindParametersOfOperand(CSqlQueryNode*& holder, const CSqlParameterSet& parameters, CSqlStatus* status,
+                                      bool bRequired);
 
   // The node's value for the current row; codes without a rule leave out alone.
   virtual void Evaluate(CTypedValue& out, int32_t mode);

@@ -14,19 +14,8 @@ namespace {
 using sql::CSqlQueryNode;
 using sqltest::Held;
 using sqltest::Int;
+using sqltest::RowValue;
 using sqltest::Truth;
-
-// A value that changes from row to row, as a column's does: never constant.
-class RowValue : public CSqlQueryNode {
- public:
-  explicit RowValue(int truth) : CSqlQueryNode(sql::kOpColumn, nullptr, nullptr), m_truth(truth) {}
-  bool IsConstant() override { return false; }
-  void Evaluate(CTypedValue& out, int32_t) override { out = sqltest::TruthValue(m_truth); }
-  CSqlQueryNode* Clone(uintptr_t, uintptr_t) override { return new RowValue(m_truth); }
-
- private:
-  int m_truth;
-};
 
 CSqlQueryNode* Node(int32_t op, CSqlQueryNode* left, CSqlQueryNode* right = nullptr) {
   return new CSqlQueryNode(op, left, right);

@@ -57,6 +57,18 @@ inline int TruthOf(const CTypedValue& value) {
   return truth;
 }
 
+// A value that changes from row to row, as a column's does: never constant.
+class RowValue : public sql::CSqlQueryNode {
+ public:
+  explicit RowValue(int truth) : CSqlQueryNode(sql::kOpColumn, nullptr, nullptr), m_truth(truth) {}
+  bool IsConstant() override { return false; }
+  void Evaluate(CTypedValue& out, int32_t) override { out = TruthValue(m_truth); }
+  CSqlQueryNode* Clone(uintptr_t, uintptr_t) override { return new RowValue(m_truth); }
+
+ private:
+  int m_truth;
+};
+
 // Binds the machine's value operations for the whole suite.
 class MachineBound : public ::testing::Test {
  protected:
@@ -64,9 +76,11 @@ class MachineBound : public ::testing::Test {
     s_vm = platform::LoadModuleFile(std::string(KP_FRAMEWORK_DIR) + "/kp200vm.so");
     ASSERT_NE(s_vm, nullptr);
     ASSERT_TRUE(BindCalcFromVm(s_vm, 2, 1));
+    ASSERT_TRUE(BindConversionFromVm(s_vm, 2, 1));
   }
   static void TearDownTestSuite() {
-    BindCalcFromVm(nullptr, 2, 1);  // leaves the binding empty
+    BindCalcFromVm(nullptr, 2, 1);  // leaves the bindings empty
+    BindConversionFromVm(nullptr, 2, 1);
     if (s_vm) platform::FreeModule(s_vm);
     s_vm = nullptr;
   }
