@@ -109,13 +109,14 @@ void CSqlQueryNode::CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map)
   m_precision = source.m_precision;
   m_scale = source.m_scale;
   if (source.m_cached) SetCachedValue(*source.m_cached);
-  auto copyOperand = [&map](CSqlQueryNode*& holder, const CSqlQueryNode* operand) {
-    if (!operand) return;
-    auto* copy = static_cast<CSqlQueryNode*>(map.pFind(operand));
-    ReplaceOperand(holder, copy ? copy : operand->Duplicate(map));
-  };
-  copyOperand(m_left, source.m_left);
-  copyOperand(m_right, source.m_right);
+  CopyOperand(m_left, source.m_left, map);
+  CopyOperand(m_right, source.m_right, map);
+}
+
+void CSqlQueryNode::CopyOperand(CSqlQueryNode*& holder, const CSqlQueryNode* operand, CSqlCopyMap& map) {
+  if (!operand) return;
+  auto* copy = static_cast<CSqlQueryNode*>(map.pFind(operand));
+  ReplaceOperand(holder, copy ? copy : operand->Duplicate(map));
 }
 
 CSqlQueryNode* CSqlQueryNode::Duplicate(CSqlCopyMap& map) const {

@@ -114,6 +114,8 @@ class CSqlQueryNode {
  protected:
   // An empty node that CopyFrom fills.
   CSqlQueryNode() noexcept : m_op(0) {}
+  // The holder takes the map's copy of operand, or a new duplicate of it.
+  static void CopyOperand(CSqlQueryNode*& holder, const CSqlQueryNode* operand, CSqlCopyMap& map);
   // Duplicate's common steps over the empty node of the right class.
   CSqlQueryNode* DuplicateInto(CSqlQueryNode* empty, CSqlCopyMap& map) const noexcept;
   // The value evaluated into a scratch value read as a truth value: false

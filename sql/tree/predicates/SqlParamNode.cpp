@@ -1,6 +1,7 @@
 #include "sql/tree/predicates/SqlParamNode.h"
 
 #include <algorithm>
+#include <new>
 
 #include "database/descriptions/ItemTypes.h"
 #include "sql/library/ValueOperations.h"
@@ -33,6 +34,10 @@ CSqlQueryNode* CSqlParamNode::Clone(uintptr_t, uintptr_t) {
   auto* copy = new CSqlParamNode(m_position, m_name, m_likeMode, m_location);
   CopyStateTo(*copy);
   return copy;
+}
+
+CSqlQueryNode* CSqlParamNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlParamNode(m_position, m_name, m_likeMode, m_location), map);
 }
 
 CTypedValue CSqlParamNode::Converted(const CTypedValue& value) const {

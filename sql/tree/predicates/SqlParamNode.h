@@ -30,6 +30,7 @@ class CSqlParamNode : public CSqlQueryNode {
 
   bool HasValue() const noexcept override { return true; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
   CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
 
  private:
