@@ -22,7 +22,7 @@ bool CSqlLiteralNode::IsSame(CSqlQueryNode& other) {
 }
 
 CSqlQueryNode* CSqlLiteralNode::Clone(uintptr_t, uintptr_t) {
-  auto* copy = new CSqlLiteralNode(*GetValue());
+  auto* copy = GetValue() ? new CSqlLiteralNode(*GetValue()) : new CSqlLiteralNode;
   CopyStateTo(*copy);
   return copy;
 }
@@ -31,6 +31,8 @@ CSqlQueryNode* CSqlLiteralNode::Duplicate(CSqlCopyMap& map) const {
   return DuplicateInto(new (std::nothrow) CSqlLiteralNode, map);
 }
 
-void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) { out = *GetValue(); }
+void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) {
+  if (const CTypedValue* value = GetValue()) out = *value;
+}
 
 }  // namespace sql
