@@ -55,8 +55,12 @@ CTypedValue CSqlParamNode::Converted(const CTypedValue& value) const {
   return copy;
 }
 
+const CTypedValue* CSqlParamNode::pFindValue(const CSqlParameterSet& parameters) const {
+  return parameters.bByPosition() ? parameters.pAt(m_position) : parameters.pFind(BareName());
+}
+
 CSqlQueryNode* CSqlParamNode::BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) {
-  const CTypedValue* value = parameters.bByPosition() ? parameters.pAt(m_position) : parameters.pFind(BareName());
+  const CTypedValue* value = pFindValue(parameters);
   if (value && !value->bIsEmpty() && !value->bIsNull()) return new CSqlLiteralNode(Converted(*value));
   if (bRequired && status)
     status->nRecord(kMsgMissingParameter, m_location.first_column, m_location.first_line, m_location.last_column,

@@ -25,6 +25,8 @@ class CSqlParamNode : public CSqlQueryNode {
   int32_t nLikeMode() const noexcept { return m_likeMode; }
   // The name without its braces.
   std::u16string BareName() const;
+  // The run's value of the parameter, or null.
+  const CTypedValue* pFindValue(const CSqlParameterSet& parameters) const;
   // The item type the check gave (0 while untyped).
   void SetCheckedType(int32_t itemType) noexcept { m_itemType = itemType; }
 
