@@ -2,7 +2,7 @@
 # Installs what the 32-bit build needs on Debian 12, when it is missing.
 set -euo pipefail
 packages=(
-  g++-multilib ninja-build cmake clang libclang-rt-14-dev python3 libxml2-utils valgrind lua5.4 rapidjson-dev bison
+  g++-multilib ninja-build cmake clang libclang-rt-14-dev python3 libxml2-utils valgrind lua5.4 rapidjson-dev bison flex
   zlib1g-dev:i386 libxml2-dev:i386 libicu-dev:i386 libffi-dev:i386
   libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386 liblua5.4-dev:i386
   libpixman-1-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libsdl2-dev:i386

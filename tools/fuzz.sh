@@ -26,6 +26,7 @@ dictionary_of() {
     json_*) echo json ;;
     xml_*) echo xml ;;
     project_description_fuzz) echo project_description ;;
+    sql_*) echo sql ;;
   esac
 }
 

@@ -1,0 +1,1 @@
+SELECT * FROM T WHERE M = {KVMemoBinaire('c:\a.bin')}

@@ -1,0 +1,1 @@
+INSERT INTO T VALUES ({kvmemobinaire("x""y", 'TextFile')}, 12, {KVMemoBinaire('b','Champ')})

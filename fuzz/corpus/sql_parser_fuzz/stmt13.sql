@@ -1,0 +1,1 @@
+a = 1 AND NOT (b <> 2 XOR c ~= 'x')

@@ -1,0 +1,1 @@
+UPDATE t SET a = a || 'x', b = -b * 2 WHERE MATCH(a, b) AGAINST ALL ('word') OR c IS NOT NULL

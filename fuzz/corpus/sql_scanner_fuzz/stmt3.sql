@@ -1,0 +1,1 @@
+SELECT c[2], t.[c], [my col], "q""n" FROM t AS regexp WHERE a LIKE 'x%' ESCAPE '!' AND b NOT LIKE %{p}%

@@ -1,0 +1,1 @@
+DELETE FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.a = t.a) -- comment

@@ -1,0 +1,18 @@
+#pragma once
+// The SQL library's module description: its error identifiers with their
+// message numbers and levels, its file name and version.
+#include <cstdint>
+
+struct ModuleInfo;
+
+namespace sql {
+
+// Errors the library raises outside the SQL status block.
+enum SqlErrorId : uint32_t {
+  kErrSqlInternal = 28000001,
+  kErrSqlLexical = 28000002,
+};
+
+const ModuleInfo* SqlModuleInfo() noexcept;
+
+}  // namespace sql

@@ -1,0 +1,156 @@
+#include "sql/parser/SqlStatement.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "common/text/Utf8.h"
+#include "sql/library/SqlLibrary.h"
+#include "sql/library/SqlTextHelpers.h"
+#include "sql/parser/SqlGrammar.hpp"
+
+namespace sql {
+// The generated parser (SqlGrammar.y): 0 accepted, 1 syntax error, 2 stacks exhausted.
+int SqlParse(CSqlStatement* statement);
+}
+
+namespace {
+
+// The parameter text that marks a binary memo value.
+constexpr char kBinaryMemoMarker[] = "KVMEMOBINAIRE";
+
+// Characters of a UTF-8 text: its bytes less the continuation bytes.
+int32_t nCharacters(const std::string& text) noexcept {
+  return static_cast<int32_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 || byte > 0xBF;
+  }));
+}
+
+bool bHoldsMarker(const std::string& text) noexcept {
+  const auto found = std::search(text.begin(), text.end(), std::begin(kBinaryMemoMarker),
+                                 std::end(kBinaryMemoMarker) - 1, [](char a, char b) {
+                                   return (a >= 'a' && a <= 'z' ? a - 32 : a) == b;
+                                 });
+  return found != text.end();
+}
+
+}  // namespace
+
+CSqlStatement::CSqlStatement(std::u16string text, bool bUnicode, sql::CSqlStatus* status)
+    : m_text(std::move(text)),
+      m_utf8(Utf16ToUtf8(m_text)),
+      m_bUnicode(bUnicode),
+      m_status(status),
+      m_input{m_utf8.c_str(), m_utf8.c_str() + m_utf8.size() + 1},
+      m_lexer(&m_input) {}
+
+CSqlStatement::~CSqlStatement() = default;
+
+int32_t CSqlStatement::nRunLocked() {
+  std::lock_guard<std::recursive_mutex> hold(sql::LibraryLock());
+  return nParseChecked();
+}
+
+int32_t CSqlStatement::nParseChecked() {
+  try {
+    const int32_t result = Parse();
+    return result == sql::kParseAccepted && (!m_status || m_status->nLastMessage() == 0) ? 1 : 0;
+  } catch (const sql::SqlParseStopped&) {
+    return 0;
+  }
+}
+
+int32_t CSqlStatement::Parse() { return sql::SqlParse(this); }
+
+void CSqlStatement::NextToken() {
+  for (;;) {
+    const int32_t code = m_lexer.yylex();
+    const std::string& text = m_lexer.Text();
+    int32_t length = code == 0 ? 0 : nCharacters(text);
+    if (code == SQL_STRINGW) length += 1;      // the L the scanner cut
+    if (code == SQL_STRINGUTF8) length += 4;   // the UTF8 the scanner cut
+    m_token.firstColumn = m_lastColumn + 1;
+    m_token.lastColumn = m_lastColumn + length;
+    m_lastColumn = m_token.lastColumn;
+    if (code == SQL_BLANK) continue;
+    // A UTF-8 literal reaches the grammar as a wide one: its bytes decoded,
+    // and outside Unicode mode passed through the machine's code page.
+    m_token.code = code == SQL_STRINGUTF8 ? SQL_STRINGW : code;
+    if (code == 0)
+      m_token.text.clear();
+    else if (code == SQL_STRINGUTF8 && !m_bUnicode)
+      m_token.text = sql::AssignUtf8Literal(text);
+    else
+      m_token.text = Utf8ToUtf16(text);
+    return;
+  }
+}
+
+int32_t CSqlStatement::nLex(SqlValue* value, SqlLocation* location) {
+  if (m_bFailed) throw sql::SqlParseStopped{};
+  NextToken();
+  *location = {0, 0, m_token.firstColumn, 0, m_token.lastColumn, nullptr};
+  switch (m_token.code) {
+    case SQL_PARAM:
+    case SQL_NAME:
+    case SQL_STRINGW:
+    case SQL_STRING:
+    case SQL_ODBC_DATE:
+    case SQL_ODBC_TIME:
+    case SQL_ODBC_DATETIME:
+      m_tokenTexts.push_back(m_token.text);
+      value->text = m_tokenTexts.back().c_str();
+      break;
+    case SQL_ENTIER:
+    case SQL_REEL:
+    case SQL_REEL_EXP: {
+      const size_t count = std::min<size_t>(m_token.text.size(), 256);
+      std::memcpy(value->digits, m_token.text.data(), count * sizeof(char16_t));
+      value->digits[count] = 0;
+      break;
+    }
+    case LEX_ERREUR_1:
+      ReportError(sql::kMsgUnclosedToken);
+      throw sql::SqlParseStopped{};
+    case LEX_ERREUR_2:
+      ReportError(sql::kMsgUnexpectedCharacter);
+      throw sql::SqlParseStopped{};
+    case LEX_ERREUR_3:
+      ReportError(bHoldsMarker(m_lexer.Text()) ? sql::kMsgBinaryMemoMarker : sql::kMsgUnexpectedCharacter);
+      throw sql::SqlParseStopped{};
+    default:
+      value->number = m_token.code;
+      break;
+  }
+  return m_token.code;
+}
+
+void CSqlStatement::ReportError(int32_t message) {
+  if (m_status && !m_status->nRecord(message, m_token.firstColumn, 0, m_token.lastColumn, 0, m_token.text))
+    m_bFailed = true;
+}
+
+void CSqlStatement::ReportErrorAt(int32_t message, const SqlLocation& where) {
+  if (!m_status) return;
+  const int32_t first = std::clamp<int32_t>(where.first_column, 0, static_cast<int32_t>(m_text.size()));
+  const int32_t last = std::clamp<int32_t>(where.last_column, first - 1, static_cast<int32_t>(m_text.size()) - 1);
+  const std::u16string text = m_text.substr(first, last - first + 1);
+  if (!m_status->nRecord(message, where.first_column, where.first_line, where.last_column, where.last_line, text))
+    m_bFailed = true;
+}
+
+void CSqlStatement::BeginCommand(int32_t kind) {
+  m_commandKinds.push_back(kind);
+  m_openCommands.push_back(kind);
+}
+
+void CSqlStatement::EndCommand(const SqlLocation*) {
+  if (m_openCommands.empty()) return;
+  m_openCommands.pop_back();
+  ++m_endedCommands;
+}
+
+void CSqlStatement::NoteReduction(int32_t rule, int32_t symbol, const SqlLocation& where) {
+  if (m_bTrace) m_reductions.push_back({rule, symbol, where.first_column, where.last_column});
+}

@@ -1,0 +1,16 @@
+#include "sql/parser/SqlStatus.h"
+
+namespace sql {
+
+SqlMessageLevel MessageLevel(int32_t message) noexcept {
+  return message == kMsgRefusedStatement ? SqlMessageLevel::kWarning : SqlMessageLevel::kError;
+}
+
+int32_t CSqlStatus::nRecord(int32_t message, int32_t firstColumn, int32_t firstLine, int32_t lastColumn,
+                            int32_t lastLine, const std::u16string& text) {
+  if (!bHasMessage()) m_first = {message, firstColumn, firstLine, lastColumn, lastLine, text};
+  if (MessageLevel(message) == SqlMessageLevel::kError || m_bStrict) m_bStopped = true;
+  return m_bStopped ? 0 : 1;
+}
+
+}  // namespace sql

@@ -1,0 +1,55 @@
+#pragma once
+// The status block in which a parse records its messages by number, with the
+// columns and text of the place they point to. Only the first recorded
+// message counts; a message of error level stops the statement, a warning
+// lets it go on unless the block is strict.
+#include <cstdint>
+#include <string>
+
+namespace sql {
+
+// Messages of the parser and scanner.
+enum SqlMessage : int32_t {
+  kMsgRefusedStatement = 0,   // recognised, not supported (a warning)
+  kMsgSyntaxError = 1,
+  kMsgUnclosedToken = 2,      // a quoted or bracketed name, parameter or literal left open
+  kMsgUnexpectedCharacter = 14,
+  kMsgBinaryMemoMarker = 39,  // a parameter text holding a binary memo marker
+  kMsgMissingParameter = 42,  // a parameter that must be given has no value
+  kMsgGrantOption = 68,
+};
+
+enum class SqlMessageLevel { kWarning, kError };
+SqlMessageLevel MessageLevel(int32_t message) noexcept;
+
+struct SqlRecordedMessage {
+  int32_t number = -1;
+  int32_t firstColumn = 0;
+  int32_t firstLine = 0;
+  int32_t lastColumn = 0;
+  int32_t lastLine = 0;
+  std::u16string text;
+};
+
+class CSqlStatus {
+ public:
+  explicit CSqlStatus(bool bStrict = false) noexcept : m_bStrict(bStrict) {}
+
+  // Records the message when none is recorded yet; 0 when the statement must
+  // stop (an error-level message, a warning in a strict block, or an error
+  // recorded before), else 1.
+  int32_t nRecord(int32_t message, int32_t firstColumn, int32_t firstLine, int32_t lastColumn, int32_t lastLine,
+                  const std::u16string& text);
+
+  bool bHasMessage() const noexcept { return m_first.number >= 0; }
+  // The recorded message's number; 0 when nothing is recorded.
+  int32_t nLastMessage() const noexcept { return m_first.number < 0 ? 0 : m_first.number; }
+  const SqlRecordedMessage& First() const noexcept { return m_first; }
+
+ private:
+  bool m_bStrict;
+  bool m_bStopped = false;
+  SqlRecordedMessage m_first;
+};
+
+}  // namespace sql

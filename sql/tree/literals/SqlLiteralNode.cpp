@@ -1,0 +1,38 @@
+#include "sql/tree/literals/SqlLiteralNode.h"
+
+#include <new>
+
+#include "common/component/ValueOperationBinding.h"
+
+namespace sql {
+
+CSqlLiteralNode::CSqlLiteralNode(const CTypedValue& value) : CSqlQueryNode(kOpLiteral, nullptr, nullptr) {
+  SetCachedValue(value);
+}
+
+// Same type code and equal through the machine's equality.
+bool CSqlLiteralNode::IsSame(CSqlQueryNode& other) {
+  const CTypedValue* mine = GetValue();
+  const CTypedValue* theirs = other.GetValue();
+  if (other.nOperator() != kOpLiteral || !mine || !theirs || mine->nLowType() != theirs->nLowType()) return false;
+  BinaryTestFn equal = BoundBinaryTest(kCalcEqual);
+  int32_t answer = 0;
+  return equal && equal(mine->pData(), mine->nType(), theirs->pData(), theirs->nType(), &answer, 0, nullptr) < 100 &&
+         answer != 0;
+}
+
+CSqlQueryNode* CSqlLiteralNode::Clone(uintptr_t, uintptr_t) {
+  auto* copy = GetValue() ? new CSqlLiteralNode(*GetValue()) : new CSqlLiteralNode;
+  CopyStateTo(*copy);
+  return copy;
+}
+
+CSqlQueryNode* CSqlLiteralNode::Duplicate(CSqlCopyMap& map) const {
+  return DuplicateInto(new (std::nothrow) CSqlLiteralNode, map);
+}
+
+void CSqlLiteralNode::Evaluate(CTypedValue& out, int32_t) {
+  if (const CTypedValue* value = GetValue()) out = *value;
+}
+
+}  // namespace sql

@@ -1,0 +1,23 @@
+#pragma once
+// A literal of the expression tree (operator 48): its value is the node's
+// cached value, constant for every row.
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+
+class CSqlLiteralNode : public CSqlQueryNode {
+ public:
+  explicit CSqlLiteralNode(const CTypedValue& value);
+
+  bool IsSame(CSqlQueryNode& other) override;
+  CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
+  void Evaluate(CTypedValue& out, int32_t mode) override;
+  bool IsConstant() override { return true; }
+  CSqlQueryNode* Optimize(uintptr_t, uintptr_t) override { return this; }
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+
+ private:
+  CSqlLiteralNode() noexcept = default;  // filled by CopyFrom
+};
+
+}  // namespace sql

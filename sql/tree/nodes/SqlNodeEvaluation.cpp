@@ -1,0 +1,238 @@
+// The values of the operators the base node implements: per row through
+// Evaluate, and once for constant operands through FoldConstant. Unknown is
+// the boolean with the null flag; AND and OR are three-valued.
+#include <cstring>
+
+#include "common/component/ValueOperationBinding.h"
+#include "sql/library/ValueOperations.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+namespace {
+
+// A boolean that is not null and above 1 becomes 1.
+void NormalizeBoolean(CTypedValue& value) noexcept {
+  if (value.nLowType() != kTypeBoolean || value.bIsNull()) return;
+  int32_t truth = 0;
+  std::memcpy(&truth, value.pData(), sizeof truth);
+  if (truth > 1) value.SetBoolean(1);
+}
+
+CalcEntry ArithmeticEntry(int32_t op) noexcept {
+  switch (op) {
+    case kOpAdd: return kCalcAdd;
+    case kOpSubtract: return kCalcSubtract;
+    case kOpMultiply: return kCalcMultiply;
+    default: return kCalcDivide;
+  }
+}
+
+using BooleanOperation = int32_t (*)(const CTypedValue&, const CTypedValue&, CTypedValue&) noexcept;
+
+BooleanOperation ComparisonOf(int32_t op) noexcept {
+  switch (op) {
+    case kOpEqual: return nSqlEqualValue;
+    case kOpNotEqual: return nSqlNotEqualValue;
+    case kOpLess: return nSqlLessValue;
+    case kOpLessOrEqual: return nSqlLessOrEqualValue;
+    case kOpGreater: return nSqlGreaterValue;
+    case kOpGreaterOrEqual: return nSqlGreaterOrEqualValue;
+    case kOpAlmostEqual: return nSqlAlmostEqualValue;
+    case kOpLooseEqual: return nSqlLooseEqualValue;
+    default: return nullptr;
+  }
+}
+
+bool bIsComparison(int32_t op) noexcept { return op >= kOpEqual && op <= kOpGreaterOrEqual; }
+
+}  // namespace
+
+void CSqlQueryNode::Evaluate(CTypedValue& out, int32_t mode) {
+  switch (m_op) {
+    case kOpAdd:
+    case kOpSubtract:
+    case kOpMultiply:
+    case kOpDivide:
+      EvaluateArithmetic(out, mode);
+      break;
+    case kOpUnaryPlus:
+      if (!m_left) break;
+      m_left->Evaluate(m_scratchA, mode);
+      out = m_scratchA;
+      break;
+    case kOpUnaryMinus:
+      if (!m_left) break;
+      m_left->Evaluate(m_scratchA, mode);
+      nSqlNegateValue(m_scratchA, out);
+      break;
+    case kOpNvl:
+    case kOpIsNullFunction:
+    case kOpIfNull:
+      if (!m_left) break;
+      m_left->Evaluate(out, mode);
+      if (out.bIsNull() && m_right) m_right->Evaluate(out, mode);
+      break;
+    case kOpAlmostEqual:
+    case kOpLooseEqual:
+      EvaluateComparison(out, mode);
+      break;
+    case kOpAnd:
+    case kOpOr:
+      EvaluateAndOr(out, mode);
+      break;
+    case kOpNot:
+      if (!m_left) break;
+      m_left->Evaluate(m_scratchA, mode);
+      if (m_scratchA.bIsNull())
+        SetNullBoolean(out);
+      else
+        nSqlNotValue(m_scratchA, out);
+      break;
+    case kOpIsNull:
+      if (!m_left) break;
+      m_left->Evaluate(m_scratchA, mode);
+      out.SetBoolean(m_scratchA.bIsNull() != ((m_flagsB & kNodeNegated) != 0));
+      break;
+    case kOpXor:
+      EvaluateXor(out, mode);
+      break;
+    default:
+      if (bIsComparison(m_op)) EvaluateComparison(out, mode);
+      break;
+  }
+}
+
+void CSqlQueryNode::PrepareArithmeticOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode) {
+  m_left->Evaluate(outA, mode);
+  m_right->Evaluate(outB, mode);
+  NormalizeBoolean(outA);
+  NormalizeBoolean(outB);
+}
+
+void CSqlQueryNode::EvaluateArithmetic(CTypedValue& out, int32_t mode) {
+  if (!m_left || !m_right) return;
+  PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
+  const int32_t code = nSqlArithmeticValue(ArithmeticEntry(m_op), m_scratchA, m_scratchB, out);
+  if (m_op == kOpDivide && code != 0) {
+    const double zero = 0.0;
+    out.SetType(kTypeReal64);
+    out.nSetRaw(&zero);  // a failed division, by zero among others, gives 0
+  }
+}
+
+// The comparisons and the loose equalities: the operands are compared as
+// the machine compares their values.
+void CSqlQueryNode::EvaluateComparison(CTypedValue& out, int32_t mode) {
+  if (!m_left || !m_right) return;
+  PrepareArithmeticOperands(m_scratchA, m_scratchB, mode);
+  if (m_scratchA.bIsNull() || m_scratchB.bIsNull()) {
+    SetNullBoolean(out);
+    return;
+  }
+  ComparisonOf(m_op)(m_scratchA, m_scratchB, out);
+}
+
+void CSqlQueryNode::EvaluateAndOr(CTypedValue& out, int32_t mode) {
+  if (!m_left || !m_right) return;
+  const bool bAnd = m_op == kOpAnd;
+  int32_t a = 0, b = 0;
+  m_left->Evaluate(m_scratchA, mode);
+  const bool bKnownA = bReadTruth(m_scratchA, &a);
+  if (bKnownA && (bAnd ? a == 0 : a != 0)) {
+    out.SetBoolean(!bAnd ? 1 : 0);
+    return;  // decided without the right operand
+  }
+  m_right->Evaluate(m_scratchB, mode);
+  const bool bKnownB = bReadTruth(m_scratchB, &b);
+  if (bKnownB && (bAnd ? b == 0 : b != 0)) {
+    SwapOperands();  // the deciding operand goes first next time
+    out.SetBoolean(!bAnd ? 1 : 0);
+  } else if (bKnownA && bKnownB) {
+    out.SetBoolean(bAnd ? 1 : 0);
+  } else {
+    SetNullBoolean(out);
+  }
+}
+
+void CSqlQueryNode::EvaluateXor(CTypedValue& out, int32_t mode) {
+  if (!m_left || !m_right) return;
+  m_left->Evaluate(m_scratchA, mode);
+  m_right->Evaluate(m_scratchB, mode);
+  int32_t a = 0, b = 0;
+  if (!bReadTruth(m_scratchA, &a) || !bReadTruth(m_scratchB, &b))
+    SetNullBoolean(out);
+  else
+    out.SetBoolean(a ^ b);
+}
+
+bool CSqlQueryNode::FoldConstant(uintptr_t a, uintptr_t b) {
+  if (m_cached) return true;
+  if (!m_left || !m_left->FoldConstant(a, b)) return false;
+  if (m_right && !m_right->FoldConstant(a, b)) return false;
+  CTypedValue folded;
+  if (nComputeFolded(m_left->GetValue(), m_right ? m_right->GetValue() : nullptr, folded) != 0) return false;
+  SetCachedValue(folded);
+  return true;
+}
+
+int32_t CSqlQueryNode::nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const {
+  constexpr int32_t kNoValue = -1;
+  if (!a) return kNoValue;
+  const bool bBinary = m_op != kOpUnaryPlus && m_op != kOpUnaryMinus && m_op != kOpNot;
+  if (bBinary && !b && m_op != kOpNvl && m_op != kOpIsNullFunction && m_op != kOpIfNull) return kNoValue;
+  int32_t x = 0, y = 0;
+  switch (m_op) {
+    case kOpAdd:
+    case kOpSubtract:
+    case kOpMultiply:
+    case kOpDivide:
+      return nSqlArithmeticValue(ArithmeticEntry(m_op), *a, *b, out);
+    case kOpUnaryPlus:
+      out = *a;
+      return 0;
+    case kOpUnaryMinus:
+      return nSqlNegateValue(*a, out);
+    case kOpNvl:
+    case kOpIsNullFunction:
+    case kOpIfNull:
+      out = a->bIsNull() && b ? *b : *a;
+      return 0;
+    case kOpAnd:
+    case kOpOr: {
+      const bool bKnownA = bReadTruth(*a, &x), bKnownB = bReadTruth(*b, &y);
+      const bool bAnd = m_op == kOpAnd;
+      const bool bDecides = (bKnownA && (bAnd ? x == 0 : x != 0)) || (bKnownB && (bAnd ? y == 0 : y != 0));
+      if (bDecides)
+        out.SetBoolean(bAnd ? 0 : 1);
+      else if (!bKnownA || !bKnownB)
+        SetNullBoolean(out);
+      else
+        out.SetBoolean(bAnd ? 1 : 0);
+      return 0;
+    }
+    case kOpNot:
+      if (a->bIsNull()) {
+        SetNullBoolean(out);
+        return 0;
+      }
+      return nSqlNotValue(*a, out);
+    case kOpXor:
+      if (!bReadTruth(*a, &x) || !bReadTruth(*b, &y))
+        SetNullBoolean(out);
+      else
+        out.SetBoolean(x ^ y);
+      return 0;
+    default:
+      break;
+  }
+  if (BooleanOperation compare = ComparisonOf(m_op)) {
+    if (a->bIsNull() || b->bIsNull()) {
+      SetNullBoolean(out);
+      return 0;
+    }
+    return compare(*a, *b, out);
+  }
+  return kNoValue;
+}
+
+}  // namespace sql

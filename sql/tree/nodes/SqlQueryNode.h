@@ -1,0 +1,168 @@
+#pragma once
+// The base of every expression node: an operator code with at most two
+// operands, shared by reference count. The base class is itself the node of
+// the operators whose behaviour its code alone fixes (arithmetic, NVL,
+// comparisons, AND, OR, NOT, IS NULL, XOR); derived classes override the
+// operations of the common interface, kept in this order.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "common/values/CTypedValue.h"
+#include "sql/tree/nodes/SqlOperators.h"
+
+namespace sql {
+
+class CSqlCopyMap;
+class CSqlParameterSet;
+class CSqlStatus;
+
+// Bits of the node's first flag byte.
+enum SqlNodeFlagsA : uint8_t {
+  kNodeRoot = 0x80,             // the root of an expression
+  kNodeUntyped = 0x40,          // an operand's type is undetermined
+  kNodeUntypedTested = 0x20,
+  kNodeConvertedValue = 0x10,   // works on a converted copy of its value
+  kNodeCompareTypesSet = 0x08,
+  kNodeComparePlain = 0x04,     // operands compared unchanged
+};
+
+// Bits of the node's second flag byte.
+enum SqlNodeFlagsB : uint8_t {
+  kNodeCollation = 0x01,        // texts compared through a collation
+  kNodeKeepOrder = 0x02,        // the AND/OR tree is not reordered
+  kNodeNegated = 0x04,          // NOT, IS NOT, NOT IN ...
+  kNodeSortedValues = 0x08,     // the IN list's values are sorted
+};
+
+class CSqlQueryNode {
+ public:
+  // The count starts at 0; each operand given gets one reference.
+  CSqlQueryNode(int32_t op, CSqlQueryNode* left, CSqlQueryNode* right) noexcept;
+  CSqlQueryNode(const CSqlQueryNode&) = delete;
+  CSqlQueryNode& operator=(const CSqlQueryNode&) = delete;
+  virtual ~CSqlQueryNode();
+
+  void AddRef() noexcept { m_refs.fetch_add(1, std::memory_order_relaxed); }
+  // Gives up one reference; at 0 the node is destroyed. Answers the count left.
+  virtual int32_t Release() noexcept;
+
+  // The cached value, without computing it (null when none).
+  virtual const CTypedValue* GetValue() const noexcept { return m_cached.get(); }
+  // FoldConstant, then the cached value.
+  virtual const CTypedValue* GetValue(uintptr_t a, uintptr_t b);
+  virtual const CTypedValue* GetValueForRow(uintptr_t a, uintptr_t b) { return GetValue(a, b); }
+  virtual bool HasValue() const noexcept { return m_cached != nullptr; }
+
+  // The next operand (the iterator starts at 0), null after the last.
+  virtual CSqlQueryNode* NextChild(int32_t& iterator) noexcept;
+  // The holder of the next operand, null after the last.
+  virtual CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept;
+
+  // Structural equality, and equality up to the order of the operands of
+  // the codes outside 9-23.
+  virtual bool IsSame(CSqlQueryNode& other);
+  virtual bool IsEquivalent(CSqlQueryNode& other);
+
+  // A new node equal to this one over cloned operands (count 0), and the
+  // copy of the state that is not the operands.
+  virtual CSqlQueryNode* Clone(uintptr_t a, uintptr_t b);
+  virtual void CopyStateTo(CSqlQueryNode& target) const noexcept;
+
+  // Turns the node into its logical negation in place.
+  virtual void Negate(uintptr_t a, uintptr_t b);
+  // The node that takes this one's place: this node, or another one that
+  // carries a reference for the caller while this one has been released.
+  virtual CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b);
+  // Replaces each operand by what its Optimize answers.
+  virtual void OptimizeOperands(uintptr_t a, uintptr_t b);
+
+  // Replaces the parameters by literals of their values and drops the parts
+  // whose parameters have none: this node, a replacement (the caller takes
+  // its reference) or null when the node vanishes.
+  virtual CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired);
+  // BindParameters of the operand in holder, which takes the answer: false
+  // when the operand vanished while the status block records a message.
+  static bool BindParametersOfOperand(CSqlQueryNode*& holder, const CSqlParameterSet& parameters, CSqlStatus* status,
+                                      bool bRequired);
+
+  // The node's value for the current row; codes without a rule leave out alone.
+  virtual void Evaluate(CTypedValue& out, int32_t mode);
+  // Computes the cached value once every operand has one: true when a value is at hand.
+  virtual bool FoldConstant(uintptr_t a, uintptr_t b);
+  // True when every operand is constant (a node without operands is).
+  virtual bool IsConstant();
+
+  // Fills this node with a deep copy of source through the map; a failure
+  // stops the copy quietly.
+  virtual void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map);
+  // A new node of the same class filled by CopyFrom; null when the copy fails.
+  virtual CSqlQueryNode* Duplicate(CSqlCopyMap& map) const;
+
+  int32_t nOperator() const noexcept { return m_op; }
+  CSqlQueryNode* pLeft() const noexcept { return m_left; }
+  CSqlQueryNode* pRight() const noexcept { return m_right; }
+  int32_t nReferences() const noexcept { return m_refs.load(std::memory_order_relaxed); }
+  uint8_t FlagsA() const noexcept { return m_flagsA; }
+  uint8_t FlagsB() const noexcept { return m_flagsB; }
+  void SetFlagsB(uint8_t bits, bool bSet) noexcept { m_flagsB = bSet ? (m_flagsB | bits) : (m_flagsB & ~bits); }
+  void SwapOperands() noexcept { std::swap(m_left, m_right); }
+  // Replaces an operand: the new one gets a reference, the old one is released.
+  static void ReplaceOperand(CSqlQueryNode*& holder, CSqlQueryNode* replacement) noexcept;
+
+ protected:
+  // An empty node that CopyFrom fills.
+  CSqlQueryNode() noexcept : m_op(0) {}
+  // The holder takes the map's copy of operand, or a new duplicate of it.
+  static void CopyOperand(CSqlQueryNode*& holder, const CSqlQueryNode* operand, CSqlCopyMap& map);
+  // Duplicate's common steps over the empty node of the right class.
+  CSqlQueryNode* DuplicateInto(CSqlQueryNode* empty, CSqlCopyMap& map) const noexcept;
+  // The value evaluated into a scratch value read as a truth value: false
+  // for a null value (truth then 0) and true otherwise.
+  static bool bReadTruth(const CTypedValue& value, int32_t* truth) noexcept;
+  void SetCachedValue(const CTypedValue& value);
+
+  CTypedValue m_scratchA;
+  CTypedValue m_scratchB;
+  std::unique_ptr<CTypedValue> m_cached;
+  int32_t m_op;
+  CSqlQueryNode* m_left = nullptr;
+  CSqlQueryNode* m_right = nullptr;
+  int32_t m_itemType = 0;
+  int32_t m_precision = -1;
+  int32_t m_scale = -1;
+  uint8_t m_flagsA = kNodeRoot;
+  uint8_t m_flagsB = 0;
+
+ private:
+  void EvaluateArithmetic(CTypedValue& out, int32_t mode);
+  void EvaluateComparison(CTypedValue& out, int32_t mode);
+  void EvaluateAndOr(CTypedValue& out, int32_t mode);
+  void EvaluateXor(CTypedValue& out, int32_t mode);
+  // Both operands evaluated into outA and outB; a boolean above 1 becomes 1.
+  void PrepareArithmeticOperands(CTypedValue& outA, CTypedValue& outB, int32_t mode);
+  // The value computed from the operands' cached values; 0 when it is.
+  void CopyStateFrom(const CSqlQueryNode& source, CSqlCopyMap& map);
+  int32_t nComputeFolded(const CTypedValue* a, const CTypedValue* b, CTypedValue& out) const;
+
+  std::atomic<int32_t> m_refs{0};
+};
+
+// The first operand pointer equal to old below root (depth first, left
+// before right) becomes replacement: true when replaced or when old is
+// replacement, false when old is not found.
+bool ReplaceOperandInTree(CSqlQueryNode* root, CSqlQueryNode* old, CSqlQueryNode* replacement) noexcept;
+// 1 for a node without operands, else 1 + the larger depth of its operands.
+int32_t GetTreeDepth(CSqlQueryNode* node) noexcept;
+
+// The condition in disjunctive normal form (the node, or a new root that
+// carries the node's reference); a condition with more than 19 ORs standing
+// under ANDs is left as it is and marked kNodeKeepOrder.
+CSqlQueryNode* NormalizeCondition(CSqlQueryNode* node);
+inline constexpr int32_t kMaxNormalizedOrs = 19;
+
+// Sets value to the null boolean.
+void SetNullBoolean(CTypedValue& value) noexcept;
+
+}  // namespace sql

@@ -1,0 +1,33 @@
+#pragma once
+// The predicate x [NOT] BETWEEN low AND high (operator 23): the tested
+// expression is the left operand, the bounds are held beside it. It is not
+// evaluated row by row; it serves the regenerated text, the expression view
+// and the optimizer's estimates.
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+
+class CSqlBetweenNode : public CSqlQueryNode {
+ public:
+  CSqlBetweenNode(CSqlQueryNode* tested, CSqlQueryNode* low, CSqlQueryNode* high, bool bNot) noexcept;
+  ~CSqlBetweenNode() override;
+
+  bool bIsNot() const noexcept { return (m_flagsB & kNodeNegated) != 0; }
+  CSqlQueryNode* pLowBound() const noexcept { return m_low; }
+  CSqlQueryNode* pHighBound() const noexcept { return m_high; }
+
+  // The tested expression, the low bound, the high bound.
+  CSqlQueryNode** NextChildSlot(int32_t& iterator) noexcept override;
+  bool IsConstant() override { return false; }
+  CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
+  void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // Prunes the high bound, then the low bound: null when either vanishes.
+  CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
+
+ private:
+  CSqlQueryNode* m_low = nullptr;
+  CSqlQueryNode* m_high = nullptr;
+};
+
+}  // namespace sql

@@ -1,0 +1,48 @@
+#pragma once
+// A parameter of the statement (operator 49): {name}, with the LIKE
+// decorations '%' around it, or the positional marker '?'. Binding replaces
+// it by a literal of its value, or makes it vanish when it has none.
+#include <string>
+
+#include "sql/parser/SqlValue.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+
+namespace sql {
+
+enum SqlParamLikeMode : int32_t {
+  kParamPlain = 0,
+  kParamThenPercent = 1,     // {p}%
+  kParamInPercents = 2,      // %{p}%
+  kParamAfterPercent = 3,    // %{p}
+  kParamPositional = 4,      // ?
+};
+
+class CSqlParamNode : public CSqlQueryNode {
+ public:
+  CSqlParamNode(int32_t position, std::u16string name, int32_t likeMode, const SqlLocation& location);
+
+  const std::u16string& Name() const noexcept { return m_name; }
+  int32_t nLikeMode() const noexcept { return m_likeMode; }
+  // The name without its braces.
+  std::u16string BareName() const;
+  // The run's value of the parameter, or null.
+  const CTypedValue* pFindValue(const CSqlParameterSet& parameters) const;
+  // The item type the check gave (0 while untyped).
+  void SetCheckedType(int32_t itemType) noexcept { m_itemType = itemType; }
+
+  bool HasValue() const noexcept override { return true; }
+  CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
+  CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  CSqlQueryNode* BindParameters(const CSqlParameterSet& parameters, CSqlStatus* status, bool bRequired) override;
+
+ private:
+  // The value converted to the type the parameter was checked against.
+  CTypedValue Converted(const CTypedValue& value) const;
+
+  int32_t m_likeMode;
+  std::u16string m_name;
+  int32_t m_position;
+  SqlLocation m_location;
+};
+
+}  // namespace sql

@@ -1,0 +1,138 @@
+// IN lists: membership through the value set, NOT IN and nulls, the sizes of
+// the set, list parameters split into values, and copies of the list.
+#include <gtest/gtest.h>
+
+#include "sql/tree/nodes/SqlCopyMap.h"
+#include "sql/tree/predicates/SqlInListNode.h"
+#include "sql/tree/predicates/SqlParamNode.h"
+#include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/tree/SqlNodeTesting.h"
+
+namespace {
+
+using sql::CSqlInListNode;
+using sql::CSqlQueryNode;
+using sqltest::Held;
+using sqltest::Int;
+
+CSqlInListNode* InList(CSqlQueryNode* tested, std::initializer_list<CSqlQueryNode*> values, bool bNot = false) {
+  auto* node = new CSqlInListNode(tested, bNot);
+  for (CSqlQueryNode* value : values) node->AddValue(value);
+  return node;
+}
+
+int Evaluated(CSqlQueryNode& node) {
+  CTypedValue out;
+  node.Evaluate(out, 0);
+  return sqltest::TruthOf(out);
+}
+
+class SqlInListNode : public sqltest::MachineBound {};
+
+TEST_F(SqlInListNode, MembershipAndNulls) {
+  struct Case {
+    const char* name;
+    CSqlQueryNode* tested;
+    std::initializer_list<CSqlQueryNode*> values;
+    bool bNot;
+    int expected;
+  } cases[] = {
+      {"2 IN (1, 2, 2)", Int(2), {Int(1), Int(2), Int(2)}, false, 1},
+      {"3 IN (1, 2)", Int(3), {Int(1), Int(2)}, false, 0},
+      {"3 NOT IN (1, 2)", Int(3), {Int(1), Int(2)}, true, 1},
+      {"NULL IN (1, 2)", sqltest::Truth(-1), {Int(1), Int(2)}, false, -1},
+      {"3 NOT IN (1, NULL)", Int(3), {Int(1), sqltest::Truth(-1)}, true, 1},
+  };
+  for (const Case& c : cases) {
+    Held node(InList(c.tested, c.values, c.bNot));
+    EXPECT_EQ(Evaluated(*node), c.expected) << c.name;
+    EXPECT_EQ(Evaluated(*node), c.expected) << c.name << ", again through the set";
+    EXPECT_TRUE(node->FoldConstant(0, 0));
+    EXPECT_EQ(sqltest::TruthOf(*node->GetValue()), c.expected) << c.name;
+  }
+  Held duplicates(InList(Int(2), {Int(1), Int(2), Int(2)}));
+  Evaluated(*duplicates);
+  EXPECT_EQ(static_cast<CSqlInListNode&>(*duplicates).pValueSet()->nCount(), 2u) << "the duplicate is stored once";
+}
+
+TEST_F(SqlInListNode, TheSetGrowsThroughItsSizes) {
+  struct Case {
+    int values;
+    uint32_t buckets;
+  } cases[] = {{1, 17}, {9, 53}, {26, 53}, {27, 97}, {28, 97}, {100, 389}};
+  for (const Case& c : cases) {
+    sql::CSqlValueSet set(static_cast<size_t>(c.values));
+    for (int i = 0; i < c.values; ++i) ASSERT_TRUE(set.bInsert(sqltest::IntValue(i)));
+    EXPECT_EQ(set.nBucketCount(), c.buckets) << c.values;
+    EXPECT_EQ(set.nCount(), static_cast<size_t>(c.values));
+    for (int i = 0; i < c.values; ++i) EXPECT_TRUE(set.bContains(sqltest::IntValue(i))) << i;
+    EXPECT_FALSE(set.bContains(sqltest::IntValue(c.values)));
+  }
+  sql::CSqlValueSet sized(27);
+  EXPECT_EQ(sized.nBucketCount(), 53u) << "27 values ask for 53 buckets";
+}
+
+TEST(SqlListText, ItemsOfAListParameter) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::u16string> items;
+  } cases[] = {
+      {u"1;2;3", {u"1", u"2", u"3"}},
+      {u"'a;b';c", {u"a;b", u"c"}},
+      {u"'it''s'", {u"it's"}},
+      {u"a\tb\r\nc\rd", {u"a", u"b", u"c\rd"}},
+      {u"  'x' ; y", {u"x", u" y"}},
+      {u"'open;end", {u"open;end"}},  // an unclosed quote runs to the end
+      {u"a;", {u"a"}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sql::SplitListText(c.text), c.items);
+}
+
+TEST_F(SqlInListNode, ListParametersAndVanishingValues) {
+  auto param = [](const char16_t* name) {
+    return new sql::CSqlParamNode(1, name, sql::kParamPlain, SqlLocation{});
+  };
+  sql::CSqlParameterSet parameters;
+  CTypedValue list;
+  list.SetString(u"1;2;'3'");
+  parameters.AddNamed(u"list", list);
+  CSqlQueryNode* node = InList(new sqltest::RowValue(1), {param(u"{list}")});
+  node->AddRef();
+  ASSERT_TRUE(CSqlQueryNode::BindParametersOfOperand(node, parameters, nullptr, true));
+  ASSERT_NE(node, nullptr);
+  const auto& values = static_cast<CSqlInListNode*>(node)->Values();
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[2]->GetValue()->nLowType(), kTypeOwnWideText);
+  node->Release();
+
+  // Every value lost to an unset parameter: the predicate vanishes.
+  node = InList(new sqltest::RowValue(1), {param(u"{a}"), param(u"{b}")});
+  node->AddRef();
+  ASSERT_TRUE(CSqlQueryNode::BindParametersOfOperand(node, sql::CSqlParameterSet(), nullptr, false));
+  EXPECT_EQ(node, nullptr);
+  node = InList(new sqltest::RowValue(1), {param(u"{a}"), Int(4), param(u"{b}")});
+  node->AddRef();
+  ASSERT_TRUE(CSqlQueryNode::BindParametersOfOperand(node, sql::CSqlParameterSet(), nullptr, false));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(static_cast<CSqlInListNode*>(node)->Values().size(), 1u);
+  node->Release();
+}
+
+TEST_F(SqlInListNode, CopiesKeepTheValues) {
+  CSqlQueryNode* shared = Int(5);
+  Held node(InList(Int(5), {Int(1), shared, shared}, true));
+  Held clone(node->Clone(0, 0));
+  sql::CSqlCopyMap map;
+  Held duplicate(node->Duplicate(map));
+  for (CSqlQueryNode* copy : {clone.get(), duplicate.get()}) {
+    ASSERT_EQ(copy->nOperator(), sql::kOpIn);
+    EXPECT_EQ(static_cast<CSqlInListNode*>(copy)->Values().size(), 3u);
+    EXPECT_TRUE(copy->IsSame(*node));
+    EXPECT_EQ(Evaluated(*copy), 0);
+  }
+  const auto& duplicated = static_cast<CSqlInListNode&>(*duplicate).Values();
+  EXPECT_EQ(duplicated[1], duplicated[2]) << "a shared value stays shared";
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Parameters bound to the values of a run: replaced by literals, matched by
+// name or by position, dropped with their predicate when they have no value,
+// and reported by message 42 when they must be given.
+#include <gtest/gtest.h>
+
+#include "sql/parser/SqlStatus.h"
+#include "sql/tree/predicates/SqlParamNode.h"
+#include "sql/tree/predicates/SqlParameterSet.h"
+#include "tests/sql/tree/SqlNodeTesting.h"
+
+namespace {
+
+using sql::CSqlQueryNode;
+using sqltest::Held;
+using sqltest::Int;
+using sqltest::RowValue;
+
+CSqlQueryNode* Param(const char16_t* name, int32_t position = 1) {
+  return new sql::CSqlParamNode(position, name, sql::kParamPlain, SqlLocation{0, 0, 10, 0, 14, nullptr});
+}
+
+CSqlQueryNode* Node(int32_t op, CSqlQueryNode* left, CSqlQueryNode* right) { return new CSqlQueryNode(op, left, right); }
+
+// Binds the condition held in holder; false when the binding failed.
+bool Bind(CSqlQueryNode*& holder, const sql::CSqlParameterSet& parameters, sql::CSqlStatus* status, bool bRequired) {
+  return CSqlQueryNode::BindParametersOfOperand(holder, parameters, status, bRequired);
+}
+
+class SqlParamNode : public sqltest::MachineBound {
+ protected:
+  // a = {p} AND b = 2
+  static CSqlQueryNode* Condition() {
+    CSqlQueryNode* condition = Node(sql::kOpAnd, Node(sql::kOpEqual, new RowValue(1), Param(u"{p}")),
+                                    Node(sql::kOpEqual, new RowValue(1), Int(2)));
+    condition->AddRef();
+    return condition;
+  }
+};
+
+TEST_F(SqlParamNode, PresentAbsentNullAndRequired) {
+  Held bOnly(Node(sql::kOpEqual, new RowValue(1), Int(2)));
+  CTypedValue nullValue = sqltest::IntValue(5);
+  nullValue.SetMarkerBits(kTypeNullBit);
+  struct Case {
+    const char* name;
+    bool bGiven, bNull, bRequired;
+    bool bBinds, bKeepsBoth;
+  } cases[] = {
+      {"given", true, false, false, true, true},       {"given, required", true, false, true, true, true},
+      {"absent", false, false, false, true, false},    {"null", true, true, false, true, false},
+      {"absent, required", false, false, true, false, false},
+      {"null, required", true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    sql::CSqlParameterSet parameters;
+    if (c.bGiven) parameters.AddNamed(u"p", c.bNull ? nullValue : sqltest::IntValue(5));
+    sql::CSqlStatus status;
+    CSqlQueryNode* condition = Condition();
+    EXPECT_EQ(Bind(condition, parameters, &status, c.bRequired), c.bBinds) << c.name;
+    if (!c.bBinds) {
+      EXPECT_EQ(status.nLastMessage(), sql::kMsgMissingParameter) << c.name;
+      EXPECT_EQ(status.First().text, u"p");
+      EXPECT_EQ(status.First().firstColumn, 10);
+      EXPECT_EQ(status.First().lastColumn, 14);
+    } else if (c.bKeepsBoth) {
+      EXPECT_FALSE(status.bHasMessage());
+      CSqlQueryNode* literal = condition->pLeft()->pRight();
+      ASSERT_EQ(literal->nOperator(), sql::kOpLiteral) << c.name;
+      Held five(Int(5));
+      EXPECT_TRUE(literal->IsSame(*five));
+    } else {
+      EXPECT_TRUE(condition->IsSame(*bOnly)) << c.name << ": the AND keeps b = 2 only";
+    }
+    if (condition) condition->Release();
+  }
+}
+
+TEST_F(SqlParamNode, APredicateAloneVanishes) {
+  CSqlQueryNode* condition = Node(sql::kOpEqual, new RowValue(1), Param(u"{p}"));
+  condition->AddRef();
+  EXPECT_TRUE(Bind(condition, sql::CSqlParameterSet(), nullptr, false));
+  EXPECT_EQ(condition, nullptr);
+}
+
+TEST_F(SqlParamNode, MatchedByNameOrByPosition) {
+  sql::CSqlParameterSet byName;
+  byName.AddNamed(u"nom", sqltest::IntValue(1));
+  byName.AddNamed(u"elan", sqltest::IntValue(2));
+  for (const char16_t* name : {u"{Nom}", u"{NOM}", u"{\u00c9lan}"}) {
+    CSqlQueryNode* holder = Param(name);
+    holder->AddRef();
+    ASSERT_TRUE(Bind(holder, byName, nullptr, true));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->nOperator(), sql::kOpLiteral);
+    holder->Release();
+  }
+
+  sql::CSqlParameterSet byPosition;
+  byPosition.SetList({sqltest::IntValue(10), sqltest::IntValue(20), sqltest::IntValue(30)});
+  for (int32_t position : {1, 3, 4, 0}) {
+    CSqlQueryNode* holder = position == 3 ? new sql::CSqlParamNode(3, u"?", sql::kParamPositional, {})
+                                          : Param(u"{nom}", position);
+    holder->AddRef();
+    ASSERT_TRUE(Bind(holder, byPosition, nullptr, false));
+    if (position == 0 || position == 4) {
+      EXPECT_EQ(holder, nullptr) << position;
+      continue;
+    }
+    ASSERT_NE(holder, nullptr);
+    Held expected(Int(position * 10));
+    EXPECT_TRUE(holder->IsSame(*expected)) << position;
+    holder->Release();
+  }
+}
+
+TEST_F(SqlParamNode, ConvertedToTheCheckedType) {
+  auto* param = static_cast<sql::CSqlParamNode*>(Param(u"{n}"));
+  param->SetCheckedType(5);  // a 32-bit integer column
+  CSqlQueryNode* holder = param;
+  holder->AddRef();
+  sql::CSqlParameterSet parameters;
+  CTypedValue text;
+  text.SetString(u"12");
+  parameters.AddNamed(u"n", text);
+  ASSERT_TRUE(Bind(holder, parameters, nullptr, true));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetValue()->nLowType(), kTypeInt32);
+  Held twelve(Int(12));
+  EXPECT_TRUE(holder->IsSame(*twelve));
+  holder->Release();
+}
+
+}  // namespace
