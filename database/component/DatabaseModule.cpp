@@ -5,6 +5,7 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/localfile/LocalFileErrors.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrAnalysisUnreadable, MessageOf(kErrAnalysisUnreadable), kErrAnalysisUnreadable, kErrorLevelError},
     {kErrAnalysisVersion, MessageOf(kErrAnalysisVersion), kErrAnalysisVersion, kErrorLevelError},
     {kErrFileHeader, MessageOf(kErrFileHeader), kErrFileHeader, kErrorLevelError},
+    {kErrFeatureLevelNewer, MessageOf(kErrFeatureLevelNewer), 70300, kErrorLevelError},
+    {kErrDescriptionChecksum, MessageOf(kErrDescriptionChecksum), 70301, kErrorLevelError},
+    {kErrUserWordMinor, MessageOf(kErrUserWordMinor), 70401, kErrorLevelError},
+    {kErrFreeChain, MessageOf(kErrFreeChain), 70303, kErrorLevelError},
+    {kErrFeatureLevelOlder, MessageOf(kErrFeatureLevelOlder), 70300, kErrorLevelError},
+    {kErrFileTooLarge, MessageOf(kErrFileTooLarge), 70231, kErrorLevelError},
+    {kErrLargeFileFlag, MessageOf(kErrLargeFileFlag), 70201, kErrorLevelError},
+    {kErrDescriptionDiffers, MessageOf(kErrDescriptionDiffers), 70016, kErrorLevelError},
     {kErrItemSize, MessageOf(kErrItemSize), kErrItemSize, kErrorLevelError},
     {kErrConverter, MessageOf(kErrConverter), kErrConverter, kErrorLevelError},
     {kErrBrokenMemoChain, MessageOf(kErrBrokenMemoChain), kErrBrokenMemoChain, kErrorLevelError},
@@ -59,9 +68,17 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrAnalysisUnreadable), u"The analysis %1 cannot be read: it is damaged or is not an analysis."},
     {MessageOf(kErrAnalysisVersion), u"The analysis %1 has version %2!u!, which this engine cannot read."},
     {MessageOf(kErrFileHeader), u"The file %1 is not of the kind expected or its header is damaged."},
+    {MessageOf(kErrFeatureLevelNewer), u"The data file was written by a newer version of the engine."},
+    {MessageOf(kErrDescriptionChecksum), u"The description stored in the data file is damaged."},
+    {MessageOf(kErrUserWordMinor), u"The data file is too old to keep a user word."},
+    {MessageOf(kErrFreeChain), u"The chain of free records of the data file is broken."},
+    {MessageOf(kErrFeatureLevelOlder), u"The data file was written by a version of the engine too old to be read."},
+    {MessageOf(kErrFileTooLarge), u"The data file would pass 2 GB, which its description does not allow."},
+    {MessageOf(kErrLargeFileFlag), u"The file is marked as larger than 2 GB and cannot be opened."},
     {MessageOf(kErrItemSize), u"The size %1!d! is not valid for an item."},
     {MessageOf(kErrConverter), u"The value of the item %1 could not be converted."},
     {MessageOf(kErrBrokenMemoChain), u"The memo file %1 is damaged: a memo continues without its first block."},
+    {MessageOf(kErrDescriptionDiffers), u"The description of the data file differs from the one expected:"},
     {MessageOf(kErrRecordSizes), u"Two record images of different sizes cannot be copied."},
     {MessageOf(kErrGenerationLower), u"The description is older than the structure of the data file."},
     {MessageOf(kErrFirstNameDiffers), u"The description belongs to another file (its first identification differs)."},

@@ -1,0 +1,146 @@
+#pragma once
+// CDataFile: the data file (".fic") of a local table: its header (common
+// header, file block, enciphered header block and description block, the
+// counters block and the default record) and its record slots by number,
+// with the chain of free slots threaded through the deleted records, the
+// counts by state and the automatic identifiers. Callers hold the local
+// file's lock; failures are raised as engine errors.
+#include <cstdint>
+#include <string>
+
+#include "database/foundation/EngineFileStream.h"
+#include "database/localfile/DataFileLayout.h"
+
+class CFileDescription;
+class CItemDescription;
+class CRecordBuffer;
+
+// What a record operation is asked to do beyond itself: with a write mode
+// above 1 the file is flushed after each write.
+struct SAccessContext {
+  uint32_t writeMode = 1;
+};
+
+// Record states.
+enum : uint32_t {
+  kStateActive = 1,
+  kStateCrossedOut = 2,
+  kStateDeleted = 4,
+};
+
+// Write flags of AddRecord and AssignAutoId.
+enum : uint32_t {
+  kWriteKeepIdentifier = 0x100,
+  kWriteForceIdentifier = 0x200,
+  kWriteTakeIdentifier = 0x400,
+  kWriteKeepStamp = 1u << 28,
+  kWriteKeepCounter = 1u << 29,
+};
+
+inline constexpr uint32_t kRecordKeySize = 16;
+
+class CDataFile {
+ public:
+  // Takes one use of the description (or none).
+  explicit CDataFile(CFileDescription* description = nullptr);
+  ~CDataFile();
+  CDataFile(const CDataFile&) = delete;
+  CDataFile& operator=(const CDataFile&) = delete;
+
+  // A new file at the path (replacing one there) with the header of the
+  // description, its records keyed by the record key.
+  void Create(const std::u16string& path, const uint8_t recordKey[kRecordKeySize]);
+  // An existing file; with a description set, the file's must match it.
+  void Open(const std::u16string& path, bool readOnly);
+  void Close() noexcept;
+  const std::u16string& Path() const noexcept { return m_path; }
+  CEngineFileStream& Stream() noexcept { return m_stream; }
+
+  // Header.
+  void ReadHeader(int64_t* position);
+  void WriteHeader(int64_t* position);
+  void SetDescription(CFileDescription* description);
+  CFileDescription* pGetDescription() const noexcept { return m_description; }
+  bool bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept;
+  uint32_t nGetVersion() const noexcept { return m_header.version; }
+  uint32_t GetFeatureLevel() const noexcept;
+  uint32_t GetStructureGeneration() const noexcept { return m_header.generation; }
+  void SetStructureGeneration(uint32_t generation) noexcept { m_header.generation = generation; }
+  uint32_t nGetUserWord() const noexcept { return m_userWord; }
+  void SetUserWord(uint32_t value);
+  void EmptyFile();
+
+  // Counters.
+  const SCounters& Counters() const noexcept { return m_counters; }
+  void ResetCounters() noexcept;
+  void WriteCounters(const SAccessContext* context);
+  void RereadCounters();
+  int64_t nGetCountersPosition() const noexcept { return m_countersPosition; }
+  int64_t nGetDataStart() const noexcept { return m_dataStart; }
+  uint32_t nGetSlotSize() const noexcept { return m_slotSize; }
+  void SetLargeFile(bool large) noexcept { m_largeFile = large; }
+
+  // Record numbers and slots.
+  int64_t nSlotOffset(int64_t recordNumber) const noexcept;
+  int64_t nRecordNumber(int64_t offset) const noexcept;
+  bool bSlotInFile(int64_t recordNumber, int64_t fileLength) const noexcept;
+  // The record into the buffer (a new one of the description when none is
+  // given; the caller then owns it). CXException_EOF for a number below 1
+  // or a slot past the end of the file.
+  CRecordBuffer* pReadRecord(const SAccessContext& context, int64_t recordNumber, CRecordBuffer* buffer);
+  void AddRecord(const SAccessContext& context, CRecordBuffer& buffer, uint32_t flags);
+  // Reads record n when its slot is in the file; else appends free slots up
+  // to it and writes a new record there. Answers whether one was created.
+  bool WriteRecordAt(const SAccessContext& context, int64_t recordNumber, const CItemDescription* autoIdItem,
+                     CRecordBuffer& buffer, uint32_t flags);
+  void ReactivateRecord(const SAccessContext& context, uint8_t oldState, CRecordBuffer& buffer);
+  void DeleteRecord(const SAccessContext& context, CRecordBuffer& buffer);
+  void CrossOutRecord(const SAccessContext& context, CRecordBuffer& buffer);
+  void RestoreRecord(const SAccessContext& context, CRecordBuffer& buffer);
+  void PurgeCrossedOut(const SAccessContext& context);
+  bool bIsActive(int64_t recordNumber);
+  uint32_t nRecordState(int64_t recordNumber);
+  int64_t nNearestActive(int64_t recordNumber);
+  void CheckFreeChain();
+
+  // Automatic identifiers and their range.
+  int64_t nNextAutoId();
+  void AssignAutoId(const CItemDescription& item, CRecordBuffer& buffer, uint32_t flags);
+  void RaiseAutoId(const CItemDescription& item, const CRecordBuffer& buffer);
+  void SetIdentifierRange(int64_t first, int64_t last, int64_t reservation);
+  int64_t nRangeFirst() const noexcept { return m_rangeFirst; }
+  int64_t nRangeLast() const noexcept { return m_rangeLast; }
+
+ private:
+  uint32_t nComputeSlotSize() const noexcept;
+  uint32_t nPlainPrefix() const noexcept;
+  void WriteSlot(const SAccessContext& context, const CRecordBuffer& buffer, uint32_t length);
+  void WriteAt(int64_t position, const void* bytes, uint32_t length);
+  void ReadAt(int64_t position, void* bytes, uint32_t length);
+  void Flush(const SAccessContext* context);
+  uint8_t nReadStateByte(int64_t recordNumber);
+  int64_t nReadLink(int64_t recordNumber);
+  int64_t nAllocateSlot(uint16_t* counter, uint32_t* time);
+  void UnlinkFreeSlot(const SAccessContext& context, int64_t recordNumber);
+  void ExtendBy(const SAccessContext& context, int64_t slots);
+  void ReadIdentifierRange();
+  void WriteDescriptionAndBlocks(int64_t position, const uint8_t fileBlock[kFileBlockSize]);
+  [[noreturn]] void RaiseDamaged() const;
+
+  CEngineFileStream m_stream;
+  std::u16string m_path;
+  CFileDescription* m_description = nullptr;
+  SHeaderBlock m_header;
+  uint8_t m_passwordCheck[kRecordKeySize] = {};
+  uint8_t m_recordKey[kRecordKeySize] = {};
+  uint32_t m_userWord = 0;
+  int64_t m_countersPosition = -1;
+  SCounters m_counters;
+  bool m_countersChanged = false;
+  int64_t m_dataStart = -1;
+  uint32_t m_slotSize = 0;
+  bool m_largeFile = false;
+  int64_t m_rangeFirst = 0;
+  int64_t m_rangeLast = 0;
+  int64_t m_reservation = 0;
+};
