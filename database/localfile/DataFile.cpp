@@ -286,7 +286,7 @@ void CDataFile::ReadHeader(int64_t* position) {
 
     if (expected) {
       expected->SetIdentity(m_description->pIdentity());
-      _CXErrorModule7 differs(u"##InternalError##", kErrDescriptionDiffers);
+      _CXErrorModule7 differs(u"##InternalError##", kErrDescriptionDiffers, m_path.c_str());
       if (!expected->bCompare(*m_description, kCompareItems | kCompareKeys, &differs.Error())) {
         differs.Error().SetInfoItem(EIT_LOGICALTABLENAME, expected->Name().c_str());
         differs.Error().SetInfoItem(EIT_PATHFIC, m_path.c_str());

@@ -319,7 +319,7 @@ void CDataFile::CheckFreeChain() {
   for (int64_t n = m_counters.firstFree; n != kNoRecord; n = nReadLink(n)) {
     // A link outside the file, or a chain longer than the file (a loop).
     if (!bSlotInFile(n, length) || ++steps > slots) {
-      _CXErrorModule7 error(u"##InternalError##", kErrFreeChain);
+      _CXErrorModule7 error(u"##InternalError##", kErrFreeChain, m_path.c_str());
       error.Error().SetInfoItem(EIT_PATHFIC, m_path.c_str());
       if (m_description) error.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
       throw error;

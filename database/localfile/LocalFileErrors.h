@@ -26,7 +26,8 @@ enum LocalFileError : uint32_t {
 // turn it into their out-of-file state.
 struct CXException_EOF {};
 
-// The internal error of the local file engine with the data file's path.
+// The internal error of the local file engine with the data file's path
+// (also the insert of the messages that show it).
 [[noreturn]] void RaiseDataFileError(uint32_t code, const std::u16string& path);
 // The same with the record concerned.
 [[noreturn]] void RaiseRecordError(uint32_t code, const std::u16string& path, int64_t recordNumber);
