@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/security/StreamCipher.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineTime.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The header key: a key text with four bytes set from the header position,
-// folded to the 16 bytes of the header cipher.
+// derived to the 16 bytes of the header cipher.
 constexpr char kHeaderKeyText[] = "Local tables keep their own description; this text keys it, 2026!!";
 static_assert(sizeof kHeaderKeyText == 67);
 constexpr uint32_t kKeyOffsetA = 0x2F41;
@@ -29,14 +30,8 @@ void HeaderKey(int64_t position, uint8_t key[CBinaryStream::kKeySize]) noexcept 
   text[14] = uint8_t((uint64_t(position) + kKeyOffsetB) | 1);
   text[5] = 0x5A;
   text[10] = 0xA7;
-  uint32_t state = 2166136261u;
-  for (uint32_t i = 0; i < CBinaryStream::kKeySize; ++i) key[i] = 0;
-  for (uint32_t round = 0; round < 2; ++round) {
-    for (uint32_t i = 0; i < sizeof text; ++i) {
-      state = (state ^ text[i]) * 16777619u;
-      key[(i + round) % CBinaryStream::kKeySize] ^= uint8_t(state >> 24);
-    }
-  }
+  CStreamCipher cipher;
+  cipher.DeriveKeyFromBytes(text, sizeof text, key);
 }
 
 // A stream in the header's cipher.
@@ -120,7 +115,11 @@ bool CDataFile::bCheckPassword(const uint8_t candidate[kRecordKeySize]) const no
   return std::memcmp(check, m_passwordCheck, kRecordKeySize) == 0;
 }
 
-void CDataFile::Open(const std::u16string& path, bool readOnly) {
+bool CDataFile::bIsProtected() const noexcept {
+  return m_description && (m_description->nOptions() & kOptionPassword) != 0;
+}
+
+void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* recordKey, bool check) {
   Close();
   m_path = path;
   const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
@@ -131,6 +130,12 @@ void CDataFile::Open(const std::u16string& path, bool readOnly) {
   try {
     int64_t position = 0;
     ReadHeader(&position);
+    if (recordKey) std::memcpy(m_recordKey, recordKey, kRecordKeySize);
+    if (check && bIsProtected() && (!recordKey || !bCheckPassword(recordKey))) {
+      _CXErrorModule7 refused(u"##InternalError##", kErrWrongPassword, m_path.c_str());
+      refused.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
+      throw refused;
+    }
   } catch (...) {
     Close();
     throw;

@@ -51,7 +51,9 @@ class CDataFile {
   // description, its records keyed by the record key.
   void Create(const std::u16string& path, const uint8_t recordKey[kRecordKeySize]);
   // An existing file; with a description set, the file's must match it.
-  void Open(const std::u16string& path, bool readOnly);
+  // With the check asked, a protected file refuses a key that is not its
+  // own (70407).
+  void Open(const std::u16string& path, bool readOnly, const uint8_t* recordKey = nullptr, bool check = false);
   void Close() noexcept;
   const std::u16string& Path() const noexcept { return m_path; }
   CEngineFileStream& Stream() noexcept { return m_stream; }
@@ -62,6 +64,7 @@ class CDataFile {
   void SetDescription(CFileDescription* description);
   CFileDescription* pGetDescription() const noexcept { return m_description; }
   bool bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept;
+  bool bIsProtected() const noexcept;
   uint32_t nGetVersion() const noexcept { return m_header.version; }
   uint32_t GetFeatureLevel() const noexcept;
   uint32_t GetStructureGeneration() const noexcept { return m_header.generation; }

@@ -17,6 +17,7 @@ enum LocalFileError : uint32_t {
   kErrFeatureLevelOlder = 70414,   // feature level below 5 or minor version below 3
   kErrDescriptionChecksum = 70404, // the description block's checksum differs
   kErrDescriptionDiffers = 72109,  // the file's description is not the one expected
+  kErrWrongPassword = 70407,       // the password does not open the protected file
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
