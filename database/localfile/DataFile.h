@@ -12,6 +12,7 @@
 #include "database/localfile/DataFileLayout.h"
 
 class CFileDescription;
+class CProgressGauge;
 class CItemDescription;
 class CRecordBuffer;
 
@@ -26,6 +27,20 @@ enum : uint32_t {
   kStateActive = 1,
   kStateCrossedOut = 2,
   kStateDeleted = 4,
+};
+
+// The state byte of a slot.
+enum : uint8_t {
+  kRecordFlagDeleted = 0x80,
+  kRecordFlagCrossedOut = 0x40,
+  kRecordFlagHeld = 0x20,
+  kRecordFlagInIndexes = 0x10,  // set while the record's keys are in the indexes
+};
+
+// Options of Recount and Compact.
+enum : uint32_t {
+  kRepairCompact = 0x1,       // compact after the recount (cleared by a held record)
+  kRepairDropBroken = 0x10,   // trailing inconsistent slots cut, others freed
 };
 
 // Write flags of AddRecord and AssignAutoId.
@@ -106,6 +121,13 @@ class CDataFile {
   int64_t nNearestActive(int64_t recordNumber);
   void CheckFreeChain();
 
+  // Maintenance: the counters and the free chain rebuilt from the slots,
+  // inconsistent slots repaired; the active records moved down into the
+  // holes and the file cut after the last one.
+  void Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight);
+  void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight);
+  void TruncateAfter(int64_t recordNumber);
+
   // Automatic identifiers and their range.
   int64_t nNextAutoId();
   void AssignAutoId(const CItemDescription& item, CRecordBuffer& buffer, uint32_t flags);
@@ -127,6 +149,7 @@ class CDataFile {
   void UnlinkFreeSlot(const SAccessContext& context, int64_t recordNumber);
   void ExtendBy(const SAccessContext& context, int64_t slots);
   void ReadIdentifierRange();
+  void MoveRecord(const SAccessContext& context, int64_t from, int64_t to);
   void WriteDescriptionAndBlocks(int64_t position, const uint8_t fileBlock[kFileBlockSize]);
   [[noreturn]] void RaiseDamaged() const;
 

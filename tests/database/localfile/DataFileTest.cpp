@@ -12,6 +12,7 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -358,6 +359,63 @@ TEST_F(DataFileTest, ABrokenFreeChainIsReported) {
   file_->Open(kPath, false);
   EXPECT_EQ(nRaisedCode([&] { file_->CheckFreeChain(); }), uint32_t(kErrFreeChain));
   EXPECT_EQ(nRaisedCode([&] { Add(9); }), uint32_t(kErrFreeChain)) << "nothing is allocated from it";
+}
+
+TEST_F(DataFileTest, TheRecountRebuildsTheCountersAndTheChainFromTheSlots) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
+  Delete(4);
+  Delete(2);
+  // Damage a crash can leave: a half-written last slot, wrong counters,
+  // a slot both deleted and crossed out.
+  file_->ResetCounters();
+  file_->WriteCounters(nullptr);
+  const uint8_t both = kRecordFlagDeleted | kRecordFlagCrossedOut;
+  file_->Stream().bWriteAt(file_->nSlotOffset(3), &both, 1, nullptr);
+  const uint8_t half[5] = {};
+  file_->Stream().bWriteAt(file_->nSlotOffset(6), half, sizeof half, nullptr);
+  uint32_t options = 0;
+  CProgressGauge gauge;
+  file_->Recount(context_, &gauge, &options, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(6)) << "the partial slot is cut";
+  EXPECT_EQ(file_->Counters().active, 2);
+  EXPECT_EQ(file_->Counters().crossedOut, 1) << "deleted and crossed out: crossed out";
+  EXPECT_EQ(file_->Counters().deleted, 2);
+  EXPECT_EQ(file_->Counters().firstFree, 2) << "the chain in ascending order";
+  EXPECT_EQ(gauge.dGetPosition(), 100.0);
+  EXPECT_NO_THROW(file_->CheckFreeChain());
+  EXPECT_EQ(Add(0), 2);
+  EXPECT_EQ(Add(0), 4);
+  EXPECT_EQ(Add(0), 6);
+}
+
+TEST_F(DataFileTest, CompactionMovesTheLastRecordsIntoTheHoles) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
+  Delete(2);
+  Delete(4);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(4)) << "the file ends after slot 3";
+  EXPECT_EQ(CountOf(1), 10);
+  EXPECT_EQ(CountOf(2), 50) << "5 moved into 2";
+  EXPECT_EQ(CountOf(3), 30);
+  EXPECT_EQ(file_->Counters().active, 3);
+  EXPECT_EQ(file_->Counters().deleted, 0);
+  EXPECT_EQ(file_->Counters().firstFree, kNoRecord);
+
+  // A held record stops the compaction after the recount; no active
+  // record at all leaves no slot.
+  CRecordBuffer* record = file_->pReadRecord(context_, 3, nullptr);
+  file_->DeleteRecord(context_, *record);
+  record->Release();
+  const uint8_t held = kRecordFlagDeleted | kRecordFlagHeld;
+  file_->Stream().bWriteAt(file_->nSlotOffset(3), &held, 1, nullptr);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(4)) << "held: not compacted";
+  Delete(1);
+  Delete(2);
+  const uint8_t free = kRecordFlagDeleted;
+  file_->Stream().bWriteAt(file_->nSlotOffset(3), &free, 1, nullptr);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nGetDataStart());
 }
 
 TEST(DataFileLayout, VersionWordsAreCheckedByLevelAndMinor) {
