@@ -177,6 +177,13 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
   EXPECT_EQ(output, all);
 }
 
+// A host that returns from main with the machine and its project running,
+// neither ended nor unloaded, exits cleanly (status 0, nothing freed twice).
+TEST_F(EmbeddingHost, AHostThatExitsWithoutTheEndCallExitsCleanly) {
+  EXPECT_EQ(HostOutput(root_, KP_EMBED_HOST, "leave '\\App\\App.kvl'"),
+            "init=0\nopen=0 number=1 same=1\nproject=0\n");
+}
+
 // The test link's request for a program: the launch block with the
 // options, and the request naming it; closed when it goes.
 class CTestRequest {
@@ -488,6 +495,40 @@ TEST_F(EmbeddingHost, HandlesStartedAtOnceStartTheMachineOnce) {
   for (auto& host : hosts) starters += (pChannelOf(host->p())->flags & kChannelStartedMachine) ? 1 : 0;
   EXPECT_EQ(starters, 1);
   for (auto& host : hosts) Export<HandleFn>("KSETerm")(host->p());
+}
+
+// Starts that fail while others wait for them: no handle is told it joined
+// a machine that never started, and the count stays at 0, so the next
+// handle starts the machine itself.
+TEST_F(EmbeddingHost, HandlesWaitingForAFailedStartShareItsFailure) {
+  Load();
+  const auto initEx = Export<InitExFn>("nKSEInitEx");
+  const std::string tooLong(kLongestAnsiFolder + 1, 'x');
+  uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  WritePointer(start, kInitAnsiFolder, tooLong.c_str());
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::unique_ptr<SHostHandle>> hosts;
+    for (int i = 0; i < 6; ++i) hosts.push_back(std::make_unique<SHostHandle>(16));
+    std::vector<uint32_t> results(hosts.size(), 0);
+    std::latch ready(int(hosts.size()));
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < hosts.size(); ++i)
+      threads.emplace_back([&, i] {
+        ready.arrive_and_wait();
+        results[i] = initEx(hosts[i]->p(), start);
+      });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < hosts.size(); ++i) {
+      EXPECT_EQ(results[i], 1u) << "round " << round << ", host " << i;
+      EXPECT_EQ(pChannelOf(hosts[i]->p()), nullptr);
+      EXPECT_EQ(hosts[i]->nError(), 1065) << "the folder cannot be taken: no component loads";
+      Export<void (*)(void*)>("KSEReprise")(hosts[i]->p());
+    }
+  }
+  SHostHandle next(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(next.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(next.p())->flags, uint32_t(kChannelStartedMachine));
+  Export<HandleFn>("KSETerm")(next.p());
 }
 
 TEST_F(EmbeddingHost, APendingErrorBlocksTheCallsUntilItIsReset) {
