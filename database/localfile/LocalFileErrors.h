@@ -18,6 +18,8 @@ enum LocalFileError : uint32_t {
   kErrDescriptionChecksum = 70404, // the description block's checksum differs
   kErrDescriptionDiffers = 72109,  // the file's description is not the one expected
   kErrWrongPassword = 70407,       // the password does not open the protected file
+  kErrUnknownTriggerOperation = 72603,  // (operation name)
+  kErrUnknownTriggerProcedure = 72604,  // (procedure name)
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
