@@ -97,3 +97,32 @@ const std::u16string* CDirectoryAliasTable::pFindReplacement(const std::u16strin
   const auto found = m_pairs.find(NormalisedDirectory(directory));
   return found == m_pairs.end() ? nullptr : &found->second;
 }
+
+namespace {
+
+const std::u16string& ColumnName(const SColumnNameEntry& entry) noexcept {
+  return entry.name ? *entry.name : entry.columnName;
+}
+
+const std::u16string* pColumnSource(const SColumnNameEntry& entry) noexcept {
+  if (entry.kind >= 0) return entry.columnSource.empty() ? nullptr : &entry.columnSource;
+  return entry.source;
+}
+
+}  // namespace
+
+uint32_t nHashColumnName(const SColumnNameEntry& entry) noexcept {
+  uint32_t sum = 0;
+  for (const char16_t character : ColumnName(entry)) sum += nMapCharLocale(character, kFoldingLocale, kMapFoldAll);
+  return sum;
+}
+
+int32_t nCompareColumnEntries(const SColumnNameEntry& entry, const SColumnNameEntry& other) noexcept {
+  if (entry.kind != 0 && entry.kind != 1) return 1;
+  if (CompareFoldedName(ColumnName(entry).c_str(), ColumnName(other).c_str()) != 0) return 1;
+  if (entry.kind == 1) return 0;
+  const std::u16string* source = pColumnSource(entry);
+  if (!source) return 0;
+  const std::u16string* otherSource = pColumnSource(other);
+  return otherSource && CompareFoldedName(source->c_str(), otherSource->c_str()) == 0 ? 0 : 1;
+}

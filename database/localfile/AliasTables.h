@@ -50,3 +50,19 @@ class CDirectoryAliasTable {
 // The normal form of a directory: trailing spaces removed and, unless it
 // is a single backslash, its trailing backslashes and slashes.
 std::u16string NormalisedDirectory(const std::u16string& directory);
+
+// A column-name entry of a query node: its kind word, its column's name and
+// source, and optional own name (overriding the column's) and source.
+struct SColumnNameEntry {
+  int32_t kind = 0;
+  std::u16string columnName;
+  std::u16string columnSource;
+  const std::u16string* name = nullptr;
+  const std::u16string* source = nullptr;
+};
+
+// Hash of the entry's name, case and accents ignored.
+uint32_t nHashColumnName(const SColumnNameEntry& entry) noexcept;
+// 0 when equal: kind 0 compares the names and, when the entry has a source
+// name, the sources too; kind 1 the names alone; other kinds never match.
+int32_t nCompareColumnEntries(const SColumnNameEntry& entry, const SColumnNameEntry& other) noexcept;

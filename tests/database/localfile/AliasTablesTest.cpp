@@ -62,3 +62,26 @@ TEST(DirectoryAliasTable, DirectoriesLoseTheirTrailingSeparators) {
 }
 
 }  // namespace
+
+TEST(ColumnNameEntries, NamesCompareAndHashIgnoringCaseAndAccents) {
+  const std::u16string override = u"Pr\u00e9nom";
+  SColumnNameEntry a{1, u"FIRSTNAME", u"", &override, nullptr};
+  SColumnNameEntry b{1, u"prenom", u"", nullptr, nullptr};
+  EXPECT_EQ(nCompareColumnEntries(a, b), 0);
+  EXPECT_EQ(nHashColumnName(a), nHashColumnName(b));
+  b.columnName = u"prenoms";
+  EXPECT_NE(nCompareColumnEntries(a, b), 0);
+  SColumnNameEntry other{2, u"prenom", u"", nullptr, nullptr};
+  EXPECT_NE(nCompareColumnEntries(other, other), 0) << "other kinds never match";
+}
+
+TEST(ColumnNameEntries, KindZeroComparesSourcesWhenTheEntryHasOne) {
+  const SColumnNameEntry bare{0, u"Name", u"", nullptr, nullptr};
+  const SColumnNameEntry customer{0, u"NAME", u"Customer", nullptr, nullptr};
+  const SColumnNameEntry supplier{0, u"name", u"SUPPLIER", nullptr, nullptr};
+  const SColumnNameEntry sameSource{0, u"name", u"customer", nullptr, nullptr};
+  EXPECT_EQ(nCompareColumnEntries(bare, customer), 0) << "no source name equals any source";
+  EXPECT_NE(nCompareColumnEntries(customer, supplier), 0);
+  EXPECT_NE(nCompareColumnEntries(customer, bare), 0);
+  EXPECT_EQ(nCompareColumnEntries(customer, sameSource), 0);
+}
