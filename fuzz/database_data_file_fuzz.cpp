@@ -80,7 +80,7 @@ void Walk(CDataFile& file) {
   const int64_t slots = (file.Stream().nGetLength() - file.nGetDataStart()) / file.nGetSlotSize();
   for (int64_t n = 1; n <= slots && n <= 16; ++n) {
     try {
-      CRecordBuffer* record = file.pReadRecord(context, n, nullptr);
+      CRecordBuffer* record = file.ReadRecord(context, n, nullptr);
       (void)file.nRecordState(n);
       record->Release();
     } catch (const _CXErrorModule7&) {
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SDescriptionBlock block;
     for (const uint32_t version : {0x50003u, 0x50019u}) {
-      if (nReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), version, &block) == 0) {
+      if (ReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), version, &block) == 0) {
         (void)block.description->nGetStoredRecordSize();
         block.description->Release();
       }

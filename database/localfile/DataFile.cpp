@@ -186,7 +186,7 @@ void CDataFile::WriteDescriptionAndBlocks(int64_t position, const uint8_t fileBl
   std::memcpy(block.passwordCheck, m_passwordCheck, kRecordKeySize);
   block.userWord = m_userWord;
   CBinaryStream plain;
-  if (!bBuildDescriptionBlock(block, m_header.version, plain)) RaiseDamaged();
+  if (!BuildDescriptionBlock(block, m_header.version, plain)) RaiseDamaged();
   CBinaryStream description;
   if (!bInitHeaderStream(description, headerPosition)) RaiseDamaged();
   description.WriteBytes(plain.pData(), plain.nSize());
@@ -273,7 +273,7 @@ void CDataFile::ReadHeader(int64_t* position) {
     }
     SDescriptionBlock block;
     if (const uint32_t refusal =
-            nReadDescriptionBlock(description.pData(), description.nSize(), read.version, &block)) {
+            ReadDescriptionBlock(description.pData(), description.nSize(), read.version, &block)) {
       RaiseDataFileError(refusal, m_path);
     }
     m_description = block.description;
@@ -337,6 +337,13 @@ void CDataFile::ResetCounters() noexcept {
   m_counters = SCounters();
   m_counters.writeCounter = writeCounter;
   m_countersChanged = true;
+}
+
+void CDataFile::CopyCounters(const CDataFile& other, int64_t value) {
+  m_counters = other.m_counters;
+  m_counters.lastAutoId = value - 1;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
 }
 
 void CDataFile::WriteCounters(const SAccessContext* context) {

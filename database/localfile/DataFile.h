@@ -37,6 +37,13 @@ enum : uint8_t {
   kRecordFlagInIndexes = 0x10,  // set while the record's keys are in the indexes
 };
 
+// Modes of AccessHeaderStamps.
+enum : uint32_t {
+  kStampsRead = 0,
+  kStampsWrite = 1,
+  kStampsExchange = 2,  // written, the previous values answered
+};
+
 // Options of Recount and Compact.
 enum : uint32_t {
   kRepairCompact = 0x1,       // compact after the recount (cleared by a held record)
@@ -91,6 +98,9 @@ class CDataFile {
   // Counters.
   const SCounters& Counters() const noexcept { return m_counters; }
   void ResetCounters() noexcept;
+  // The counters of the other file, with the last automatic identifier one
+  // below the value; written at once.
+  void CopyCounters(const CDataFile& other, int64_t value);
   void WriteCounters(const SAccessContext* context);
   void RereadCounters();
   int64_t nGetCountersPosition() const noexcept { return m_countersPosition; }
@@ -105,7 +115,7 @@ class CDataFile {
   // The record into the buffer (a new one of the description when none is
   // given; the caller then owns it). CXException_EOF for a number below 1
   // or a slot past the end of the file.
-  CRecordBuffer* pReadRecord(const SAccessContext& context, int64_t recordNumber, CRecordBuffer* buffer);
+  CRecordBuffer* ReadRecord(const SAccessContext& context, int64_t recordNumber, CRecordBuffer* buffer);
   void AddRecord(const SAccessContext& context, CRecordBuffer& buffer, uint32_t flags);
   // Reads record n when its slot is in the file; else appends free slots up
   // to it and writes a new record there. Answers whether one was created.
@@ -120,6 +130,9 @@ class CDataFile {
   uint32_t nRecordState(int64_t recordNumber);
   int64_t nNearestActive(int64_t recordNumber);
   void CheckFreeChain();
+  // The write counter, time and state byte of a record's slot (see the
+  // modes); nothing happens when neither a counter nor a time is given.
+  void AccessHeaderStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state, uint32_t mode);
 
   // Maintenance: the counters and the free chain rebuilt from the slots,
   // inconsistent slots repaired; the active records moved down into the
@@ -127,6 +140,13 @@ class CDataFile {
   void Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight);
   void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight);
   void TruncateAfter(int64_t recordNumber);
+  // One step of a compaction driven by the caller: an active record n is
+  // read in place; otherwise the highest active record above n (searched
+  // down from the top cursor) is moved into n and read there. False when
+  // no record is left for n. The caller ends the pass with TruncateAfter,
+  // which also drops the free chain the moves went through.
+  bool FillFromTop(const SAccessContext& context, CRecordBuffer& buffer, int64_t recordNumber, int64_t* top,
+                   int64_t* movedFrom, bool* moved);
 
   // Automatic identifiers and their range.
   int64_t nNextAutoId();

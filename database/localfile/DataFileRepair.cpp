@@ -1,5 +1,6 @@
 // The recount of a data file (counters and free chain rebuilt from the
 // slots, the damage of an interrupted write repaired) and its compaction.
+#include <algorithm>
 #include <vector>
 
 #include "database/descriptions/FileDescription.h"
@@ -127,6 +128,26 @@ void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, ui
     if (gauge) gauge->Advance();
   }
   TruncateAfter(active + 1);
+}
+
+bool CDataFile::FillFromTop(const SAccessContext& context, CRecordBuffer& buffer, int64_t recordNumber, int64_t* top,
+                            int64_t* movedFrom, bool* moved) {
+  *moved = false;
+  *movedFrom = kNoRecord;
+  if (nRecordState(recordNumber) == kStateActive) {
+    ReadRecord(context, recordNumber, &buffer);
+    return true;
+  }
+  const int64_t slots = (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize);
+  *top = std::min(*top, slots);
+  while (*top > recordNumber && nRecordState(*top) != kStateActive) --*top;
+  if (*top <= recordNumber) return false;
+  MoveRecord(context, *top, recordNumber);
+  *movedFrom = *top;
+  *moved = true;
+  --*top;
+  ReadRecord(context, recordNumber, &buffer);
+  return true;
 }
 
 void CDataFile::TruncateAfter(int64_t recordNumber) {

@@ -44,7 +44,7 @@ bool CDataFile::bSlotInFile(int64_t recordNumber, int64_t fileLength) const noex
   return nSlotOffset(recordNumber) + int64_t(m_slotSize) <= fileLength;
 }
 
-CRecordBuffer* CDataFile::pReadRecord(const SAccessContext&, int64_t recordNumber, CRecordBuffer* buffer) {
+CRecordBuffer* CDataFile::ReadRecord(const SAccessContext&, int64_t recordNumber, CRecordBuffer* buffer) {
   if (recordNumber < 1 || !bSlotInFile(recordNumber, m_stream.nGetLength())) throw CXException_EOF();
   BufferHolder created(buffer ? nullptr : CRecordBuffer::pCreate(*m_description));
   CRecordBuffer* target = buffer ? buffer : created.get();
@@ -149,7 +149,7 @@ bool CDataFile::WriteRecordAt(const SAccessContext& context, int64_t recordNumbe
   if (recordNumber < 1) throw CXException_EOF();
   const int64_t length = m_stream.nGetLength();
   if (bSlotInFile(recordNumber, length)) {
-    pReadRecord(context, recordNumber, &buffer);
+    ReadRecord(context, recordNumber, &buffer);
     return false;
   }
   const int64_t limit = m_largeFile ? INT64_MAX : kSmallFileLimit;
@@ -325,6 +325,30 @@ void CDataFile::CheckFreeChain() {
       throw error;
     }
   }
+}
+
+void CDataFile::AccessHeaderStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
+                                   uint32_t mode) {
+  if (!counter && !time) return;
+  if (recordNumber < 1 || !bSlotInFile(recordNumber, m_stream.nGetLength())) throw CXException_EOF();
+  const int64_t offset = nSlotOffset(recordNumber);
+  uint8_t header[kRecordHeaderSize];
+  ReadAt(offset, header, sizeof header);
+  const uint16_t oldCounter = uint16_t(header[1] | header[2] << 8);
+  const uint32_t oldTime = nLoad32(header + 3);
+  if (mode != kStampsRead) {
+    if (counter) {
+      header[1] = uint8_t(*counter);
+      header[2] = uint8_t(*counter >> 8);
+    }
+    if (time) Store32(header + 3, *time);
+    WriteAt(offset, header, sizeof header);
+    if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+  }
+  if (mode == kStampsWrite) return;
+  if (counter) *counter = oldCounter;
+  if (time) *time = oldTime;
+  if (state) *state = header[0];
 }
 
 int64_t CDataFile::nNextAutoId() {

@@ -186,7 +186,7 @@ uint16_t wChecksum16(const uint8_t* bytes, uint32_t length) noexcept {
   return uint16_t(sum + (sum >> 16));
 }
 
-bool bBuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBinaryStream& out) {
+bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBinaryStream& out) {
   (void)version;
   const CFileDescription& d = *block.description;
   out.WriteInt16(0);  // checksum, stored last
@@ -205,7 +205,7 @@ bool bBuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CB
   return true;
 }
 
-uint32_t nReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t version, SDescriptionBlock* block) {
+uint32_t ReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t version, SDescriptionBlock* block) {
   if (length < 2 + kPasswordCheckSize) return kErrDamagedHeader;
   if (wChecksum16(bytes + 2, length - 2) != uint16_t(bytes[0] | bytes[1] << 8)) return kErrDescriptionChecksum;
   CBinaryStream in;

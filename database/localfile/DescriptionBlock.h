@@ -28,8 +28,8 @@ struct SDescriptionBlock {
 uint16_t wChecksum16(const uint8_t* bytes, uint32_t length) noexcept;
 
 // The plain block of the description; false when a text cannot be stored.
-bool bBuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBinaryStream& out);
+bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBinaryStream& out);
 // Reads a plain block of the minor version; the description is created
 // here (one use for the caller). 0 when read, else the internal error
 // (checksum mismatch or a damaged block); nothing survives a failure.
-uint32_t nReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t version, SDescriptionBlock* block);
+uint32_t ReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t version, SDescriptionBlock* block);

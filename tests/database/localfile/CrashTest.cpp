@@ -53,7 +53,7 @@ CFileDescription* MakeDescription() {
     SCommitted added{record->llGetRecordNumber(), value};
     if (write(pipe, &added, sizeof added) != sizeof added) _exit(1);
     if (value % 3 == 0) {
-      CRecordBuffer* older = file.pReadRecord(context, 1 + value % added.number, nullptr);
+      CRecordBuffer* older = file.ReadRecord(context, 1 + value % added.number, nullptr);
       if (older->bIsActive()) {
         file.DeleteRecord(context, *older);
         SCommitted deleted{older->llGetRecordNumber(), 0};
@@ -116,7 +116,7 @@ TEST_F(CrashTest, AKilledWriterLosesNoCommittedRecord) {
     EXPECT_NO_THROW(file.CheckFreeChain());
     EXPECT_GE(file.Counters().active, int64_t(expected.size()));
     for (const auto& [number, value] : expected) {
-      CRecordBuffer* record = file.pReadRecord(context, number, nullptr);
+      CRecordBuffer* record = file.ReadRecord(context, number, nullptr);
       int32_t stored = 0;
       std::memcpy(&stored, record->pGetItemValue(*file.pGetDescription()->pGetItem(0), 0), 4);
       EXPECT_TRUE(record->bIsActive()) << number;

@@ -83,14 +83,14 @@ class DataFileTest : public DeviceRootTest {
     return record->llGetRecordNumber();
   }
   int32_t CountOf(int64_t number) {
-    CRecordBuffer* record = file_->pReadRecord(context_, number, nullptr);
+    CRecordBuffer* record = file_->ReadRecord(context_, number, nullptr);
     int32_t count;
     std::memcpy(&count, record->pGetItemValue(*description_->pGetItem(1), 0), 4);
     record->Release();
     return count;
   }
   void Delete(int64_t number) {
-    CRecordBuffer* record = file_->pReadRecord(context_, number, nullptr);
+    CRecordBuffer* record = file_->ReadRecord(context_, number, nullptr);
     file_->DeleteRecord(context_, *record);
     record->Release();
   }
@@ -188,7 +188,7 @@ TEST_F(DataFileTest, FreedSlotsAreReusedLastFreedFirst) {
 
 TEST_F(DataFileTest, AReusedSlotCarriesItsNextWriteCounter) {
   Add(1);
-  CRecordBuffer* record = file_->pReadRecord(context_, 1, nullptr);
+  CRecordBuffer* record = file_->ReadRecord(context_, 1, nullptr);
   const uint16_t first = record->nGetCounter();
   file_->DeleteRecord(context_, *record);
   record->Release();
@@ -232,7 +232,7 @@ TEST_F(DataFileTest, WritingPastTheEndChainsTheSlotsBetween) {
 TEST_F(DataFileTest, CrossedOutRecordsAreRestoredOrPurged) {
   for (int32_t i = 1; i <= 4; ++i) Add(i);
   for (int64_t n : {2, 4}) {
-    CRecordBuffer* record = file_->pReadRecord(context_, n, nullptr);
+    CRecordBuffer* record = file_->ReadRecord(context_, n, nullptr);
     file_->CrossOutRecord(context_, *record);
     record->Release();
   }
@@ -240,7 +240,7 @@ TEST_F(DataFileTest, CrossedOutRecordsAreRestoredOrPurged) {
   EXPECT_EQ(file_->Counters().crossedOut, 2);
   EXPECT_EQ(file_->Counters().active, 2);
   EXPECT_EQ(CountOf(2), 2) << "crossing out keeps the data";
-  CRecordBuffer* record = file_->pReadRecord(context_, 2, nullptr);
+  CRecordBuffer* record = file_->ReadRecord(context_, 2, nullptr);
   file_->RestoreRecord(context_, *record);
   record->Release();
   EXPECT_TRUE(file_->bIsActive(2));
@@ -258,7 +258,7 @@ TEST_F(DataFileTest, ADeletedSlotReactivatesOutOfTheChain) {
   Delete(2);
   Delete(4);
   Delete(3);  // chain 3 -> 4 -> 2
-  CRecordBuffer* record = file_->pReadRecord(context_, 4, nullptr);
+  CRecordBuffer* record = file_->ReadRecord(context_, 4, nullptr);
   uint32_t length = 0;
   const uint8_t oldState = record->pGetHeader(&length)[0];
   file_->ReactivateRecord(context_, oldState, *record);
@@ -274,7 +274,7 @@ TEST_F(DataFileTest, ADeletedSlotReactivatesOutOfTheChain) {
 TEST_F(DataFileTest, NumbersOutsideTheFileAreTheEndOfFile) {
   Add(1);
   for (int64_t n : {int64_t(0), int64_t(-1), int64_t(2), INT64_MAX}) {
-    EXPECT_THROW(file_->pReadRecord(context_, n, nullptr), CXException_EOF) << n;
+    EXPECT_THROW(file_->ReadRecord(context_, n, nullptr), CXException_EOF) << n;
   }
   EXPECT_EQ(file_->nSlotOffset(kNoRecord), kNoRecord);
   EXPECT_EQ(file_->nRecordNumber(kNoRecord), kNoRecord);
@@ -403,7 +403,7 @@ TEST_F(DataFileTest, CompactionMovesTheLastRecordsIntoTheHoles) {
 
   // A held record stops the compaction after the recount; no active
   // record at all leaves no slot.
-  CRecordBuffer* record = file_->pReadRecord(context_, 3, nullptr);
+  CRecordBuffer* record = file_->ReadRecord(context_, 3, nullptr);
   file_->DeleteRecord(context_, *record);
   record->Release();
   const uint8_t held = kRecordFlagDeleted | kRecordFlagHeld;
@@ -416,6 +416,73 @@ TEST_F(DataFileTest, CompactionMovesTheLastRecordsIntoTheHoles) {
   file_->Stream().bWriteAt(file_->nSlotOffset(3), &free, 1, nullptr);
   file_->Compact(context_, nullptr, kRepairCompact, 1.0);
   EXPECT_EQ(file_->Stream().nGetLength(), file_->nGetDataStart());
+}
+
+TEST_F(DataFileTest, ACompactionStepFillsEachHoleFromTheTop) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
+  Delete(2);
+  Delete(5);
+  CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+  int64_t top = 5, from = 0;
+  bool moved = false;
+  std::vector<int64_t> movedFrom;
+  int64_t n = 1;
+  for (; file_->FillFromTop(context_, *record, n, &top, &from, &moved); ++n) {
+    EXPECT_EQ(record->llGetRecordNumber(), n);
+    if (moved) movedFrom.push_back(from);
+  }
+  record->Release();
+  EXPECT_EQ(n, 4) << "three records, then nothing left for slot 4";
+  EXPECT_EQ(movedFrom, std::vector<int64_t>{4}) << "4 is the highest active record above the hole 2";
+  file_->TruncateAfter(n);
+  Reopen();
+  uint32_t options = 0;
+  file_->Recount(context_, nullptr, &options, 1.0);
+  EXPECT_EQ(CountOf(1), 10);
+  EXPECT_EQ(CountOf(2), 40);
+  EXPECT_EQ(CountOf(3), 30);
+  EXPECT_EQ(file_->Counters().active, 3);
+  EXPECT_EQ(file_->Counters().deleted, 0);
+}
+
+TEST_F(DataFileTest, SlotStampsAreReadWrittenAndExchanged) {
+  const int64_t number = Add(7);
+  uint16_t counter = 0;
+  uint32_t time = 0;
+  uint8_t state = 0xFF;
+  file_->AccessHeaderStamps(number, &counter, &time, &state, kStampsRead);
+  EXPECT_EQ(counter, 1);
+  EXPECT_EQ(state, 0);
+  counter = 500;
+  time = 123456;
+  file_->AccessHeaderStamps(number, &counter, &time, nullptr, kStampsExchange);
+  EXPECT_EQ(counter, 1) << "the previous counter answered";
+  counter = 9;
+  file_->AccessHeaderStamps(number, &counter, nullptr, nullptr, kStampsWrite);
+  EXPECT_EQ(counter, 9);
+  Reopen();
+  counter = 0;
+  time = 0;
+  file_->AccessHeaderStamps(number, &counter, &time, nullptr, kStampsRead);
+  EXPECT_EQ(counter, 9);
+  EXPECT_EQ(time, 123456u);
+  EXPECT_EQ(CountOf(number), 7) << "the record itself is untouched";
+  EXPECT_NO_THROW(file_->AccessHeaderStamps(99, nullptr, nullptr, &state, kStampsRead)) << "nothing asked";
+  EXPECT_THROW(file_->AccessHeaderStamps(99, &counter, nullptr, nullptr, kStampsRead), CXException_EOF);
+}
+
+TEST_F(DataFileTest, CountersAreTakenFromAnotherFile) {
+  for (int32_t i = 1; i <= 3; ++i) Add(i);
+  Delete(2);
+  CDataFile target(description_);
+  target.Create(u"\\App\\target.fic", kKey);
+  target.CopyCounters(*file_, 40);
+  target.Close();
+  target.Open(u"\\App\\target.fic", true);
+  EXPECT_EQ(target.Counters().active, 2);
+  EXPECT_EQ(target.Counters().deleted, 1);
+  EXPECT_EQ(target.Counters().firstFree, 2);
+  EXPECT_EQ(target.Counters().lastAutoId, 39);
 }
 
 TEST(DataFileLayout, VersionWordsAreCheckedByLevelAndMinor) {
