@@ -153,6 +153,7 @@ uint32_t CDataFile::GetFeatureLevel() const noexcept {
       const CItemDescription& item = *m_description->pGetItem(i);
       if (m_description->bManagesNulls() && item.bIsNullable()) level = std::max(level, 8u);
     }
+    if (bNeedsLevel10(*m_description)) level = std::max(level, 10u);
   }
   return nVersionWord(level);
 }

@@ -30,17 +30,29 @@ constexpr uint8_t kOptionCipherApplied = 0x20;
 constexpr uint16_t kStoredKeyBits = kKeyPrimary | kKeyUnique | kKeyWithDuplicates | kKeyComposite | kKeyAscending |
                                     kKeyDescending | kKeyOptionA | kKeyOptionB | kKeyOptionC;
 
-bool bWriteText(CBinaryStream& out, const std::u16string& text, uint32_t countBytes, uint32_t limit, uint32_t kind) {
+// From level 10 every counted text is stored as zero-terminated UTF-8.
+constexpr uint32_t kUtf8TextLevel = 10;
+constexpr uint32_t kUtf8BytesPerCharacter = 3;
+
+bool bWriteText(CBinaryStream& out, const std::u16string& text, uint32_t countBytes, uint32_t limit, uint32_t kind,
+                bool utf8) {
+  if (utf8) return bWriteUtf8Z(out, text, limit);
   return bWriteCountedText(out, std::u16string_view(text).substr(0, limit), countBytes, kind);
 }
 
-bool bWriteHeaderSection(const CFileDescription& d, bool cipherApplied, CBinaryStream& out) {
+bool bReadText(CBinaryStream& in, uint32_t countBytes, uint32_t kind, uint32_t capacity, bool utf8,
+               std::u16string* text) {
+  if (utf8) return bReadUtf8Z(in, capacity * kUtf8BytesPerCharacter, capacity, text);
+  return bReadCountedText(in, countBytes, kind, capacity, text);
+}
+
+bool bWriteHeaderSection(const CFileDescription& d, bool cipherApplied, bool utf8, CBinaryStream& out) {
   out.WriteBytes(d.pIdentity(), 16);
-  if (!bWriteText(out, d.Name(), 1, kNameLimit, kCountedTextTerminated)) return false;
+  if (!bWriteText(out, d.Name(), 1, kNameLimit, kCountedTextTerminated, utf8)) return false;
   for (const std::u16string* text : {&d.PhysicalName(), &d.Extension(), &d.Folder()}) {
-    if (!bWriteText(out, *text, 2, kPathLimit, kCountedTextTerminated)) return false;
+    if (!bWriteText(out, *text, 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
   }
-  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated)) return false;  // directory text F
+  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;  // directory text F
   uint8_t options = cipherApplied ? kOptionCipherApplied : 0;
   for (const SOptionBit& o : kOptionBits) {
     if (d.nOptions() & o.option) options |= o.bit;
@@ -52,8 +64,8 @@ bool bWriteHeaderSection(const CFileDescription& d, bool cipherApplied, CBinaryS
   return out.WriteInt16(uint16_t(d.nGetMemoCount()));
 }
 
-bool bWriteItem(const CFileDescription& d, const CItemDescription& item, CBinaryStream& out) {
-  if (!bWriteText(out, item.Name(), 1, kNameLimit, kCountedTextTerminated)) return false;
+bool bWriteItem(const CFileDescription& d, const CItemDescription& item, bool utf8, CBinaryStream& out) {
+  if (!bWriteText(out, item.Name(), 1, kNameLimit, kCountedTextTerminated, utf8)) return false;
   out.WriteInt16(uint16_t(item.nItemType()));
   out.WriteInt16(uint16_t(item.nKind()));
   const uint8_t text[kItemTextSize] = {};
@@ -78,7 +90,7 @@ struct SItemCounts {
   uint32_t items = 0, keys = 0, memos = 0;
 };
 
-bool bReadHeaderSection(CBinaryStream& in, uint32_t minor, CFileDescription& d, bool* cipherApplied,
+bool bReadHeaderSection(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescription& d, bool* cipherApplied,
                         SItemCounts* counts) {
   if (minor >= 4) {
     uint8_t identity[16];
@@ -86,11 +98,11 @@ bool bReadHeaderSection(CBinaryStream& in, uint32_t minor, CFileDescription& d, 
     d.SetIdentity(identity);
   }
   std::u16string name, physical, extension, folder, directoryF;
-  if (!bReadCountedText(in, 1, kCountedTextTerminated, kNameLimit, &name)) return false;
-  if (!bReadCountedText(in, 2, kCountedTextTerminated, kPathLimit, &physical)) return false;
-  if (!bReadCountedText(in, 2, kCountedTextTerminated, kPathLimit, &extension)) return false;
-  if (!bReadCountedText(in, 2, kCountedTextTerminated, kPathLimit, &folder)) return false;
-  if (minor >= 4 && !bReadCountedText(in, 2, kCountedTextTerminated, kPathLimit, &directoryF)) return false;
+  if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &name)) return false;
+  if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &physical)) return false;
+  if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &extension)) return false;
+  if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &folder)) return false;
+  if (minor >= 4 && !bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &directoryF)) return false;
   d.SetName(name);
   d.SetPhysicalName(physical);
   d.SetExtension(extension);  // an empty extension reads as ".fic"
@@ -119,9 +131,9 @@ uint32_t nCurrentTypeCode(uint32_t code) noexcept {
   }
 }
 
-bool bReadItem(CBinaryStream& in, uint32_t minor, CFileDescription& d) {
+bool bReadItem(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescription& d) {
   std::u16string name;
-  if (!bReadCountedText(in, 1, kCountedTextTerminated, kNameLimit, &name)) return false;
+  if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &name)) return false;
   const uint32_t type = nCurrentTypeCode(in.ReadInt16());
   in.ReadInt16();  // storage type: follows from the type
   uint8_t text[kItemTextSize];
@@ -158,19 +170,21 @@ bool bReadItem(CBinaryStream& in, uint32_t minor, CFileDescription& d) {
   return true;
 }
 
-uint32_t nReadSections(CBinaryStream& in, uint32_t minor, SDescriptionBlock& block) {
+uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& block) {
+  const uint32_t minor = nMinorVersion(version);
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
   CFileDescription& d = *block.description;
   SItemCounts counts;
-  if (!bReadHeaderSection(in, minor, d, &block.cipherApplied, &counts)) return kErrDamagedHeader;
+  if (!bReadHeaderSection(in, minor, utf8, d, &block.cipherApplied, &counts)) return kErrDamagedHeader;
   for (uint32_t i = 0; i < counts.items; ++i) {
-    if (!bReadItem(in, minor, d)) return kErrDamagedHeader;
+    if (!bReadItem(in, minor, utf8, d)) return kErrDamagedHeader;
   }
   d.FinishLayout();
   if (d.nGetKeyCount() != counts.keys || d.nGetMemoCount() != counts.memos) return kErrDamagedHeader;
   if (minor >= 4 && in.nRemaining() > 0 && in.ReadByte() != 0) return kErrDamagedHeader;  // attached description
   std::u16string directory;
   for (int i = 0; i < 2 && in.nRemaining() > 0; ++i) {
-    if (!bReadCountedText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, &directory)) return kErrDamagedHeader;
+    if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &directory)) return kErrDamagedHeader;
   }
   if (minor > 9 && in.nRemaining() >= 4) block.userWord = in.ReadInt32();
   return 0;
@@ -187,17 +201,18 @@ uint16_t wChecksum16(const uint8_t* bytes, uint32_t length) noexcept {
 }
 
 bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBinaryStream& out) {
-  (void)version;
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
   const CFileDescription& d = *block.description;
   out.WriteInt16(0);  // checksum, stored last
   out.WriteBytes(block.passwordCheck, kPasswordCheckSize);
-  if (!bWriteHeaderSection(d, block.cipherApplied, out)) return false;
+  if (!bWriteHeaderSection(d, block.cipherApplied, utf8, out)) return false;
   for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    if (!bWriteItem(d, *d.pGetItem(i), out)) return false;
+    if (!bWriteItem(d, *d.pGetItem(i), utf8, out)) return false;
   }
   out.WriteByte(0);  // no attached description
-  out.WriteInt16(0);  // directory texts A and B, empty
-  out.WriteInt16(0);
+  for (int i = 0; i < 2; ++i) {  // directory texts A and B, empty
+    if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;
+  }
   out.WriteInt32(block.userWord);
   const uint16_t checksum = wChecksum16(out.pData() + 2, out.nSize() - 2);
   out.pData()[0] = uint8_t(checksum);
@@ -213,10 +228,35 @@ uint32_t ReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t ve
   in.bSetPosition(2);
   in.ReadBytes(block->passwordCheck, kPasswordCheckSize);
   block->description = new CFileDescription();
-  const uint32_t error = nReadSections(in, nMinorVersion(version), *block);
+  const uint32_t error = nReadSections(in, version, *block);
   if (error) {
     block->description->Release();
     block->description = nullptr;
   }
   return error;
 }
+
+bool bNeedsLevel10(const CFileDescription& description) noexcept {
+  for (const std::u16string* text : {&description.Name(), &description.PhysicalName(), &description.Extension(),
+                                     &description.Folder()}) {
+    if (!bFitsCodePage1252(*text)) return true;
+  }
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    if (!bFitsCodePage1252(description.pGetItem(i)->Name())) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool bKeyOption(const CItemDescription& item, int32_t part, uint32_t bit) noexcept {
+  if (part < 0) return (item.nKeyWord() & bit) != 0;
+  const auto& parts = item.Components();
+  return size_t(part) < parts.size() && (parts[size_t(part)].flags & bit) != 0;
+}
+
+}  // namespace
+
+bool bKeyOption5(const CItemDescription& item, int32_t part) noexcept { return bKeyOption(item, part, kKeyOptionA); }
+bool bKeyOption6(const CItemDescription& item, int32_t part) noexcept { return bKeyOption(item, part, kKeyOptionB); }
+bool bKeyOption7(const CItemDescription& item, int32_t part) noexcept { return bKeyOption(item, part, kKeyOptionC); }

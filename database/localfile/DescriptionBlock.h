@@ -12,6 +12,7 @@
 
 class CBinaryStream;
 class CFileDescription;
+class CItemDescription;
 
 inline constexpr uint32_t kPasswordCheckSize = 16;
 inline constexpr uint32_t kMaxItemCount = 4096;
@@ -33,3 +34,11 @@ bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBi
 // here (one use for the caller). 0 when read, else the internal error
 // (checksum mismatch or a damaged block); nothing survives a failure.
 uint32_t ReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t version, SDescriptionBlock* block);
+// True when a text the block stores lacks a code page 1252 form: the file
+// then needs feature level 10, whose texts are UTF-8.
+bool bNeedsLevel10(const CFileDescription& description) noexcept;
+// Key option bit 5, 6 or 7 of the item's key word, or of the flags of its
+// composite part (part index 0 and up).
+bool bKeyOption5(const CItemDescription& item, int32_t part) noexcept;
+bool bKeyOption6(const CItemDescription& item, int32_t part) noexcept;
+bool bKeyOption7(const CItemDescription& item, int32_t part) noexcept;

@@ -485,6 +485,27 @@ TEST_F(DataFileTest, CountersAreTakenFromAnotherFile) {
   EXPECT_EQ(target.Counters().lastAutoId, 39);
 }
 
+TEST_F(DataFileTest, ANameOutsideCodePage1252GivesALevel10FileThatReadsBack) {
+  CFileDescription* wide = MakeCustomer();
+  wide->SetName(u"\u5ba2\u6237");
+  CDataFile file(wide);
+  file.Create(u"\\App\\wide.fic", kKey);
+  EXPECT_EQ(nFeatureLevel(file.nGetVersion()), 10u);
+  CRecordBuffer* record = NewRecord(42);
+  file.AddRecord(context_, *record, 0);
+  record->Release();
+  file.Close();
+  CDataFile read(nullptr);
+  read.Open(u"\\App\\wide.fic", true);
+  EXPECT_EQ(read.pGetDescription()->Name(), u"\u5ba2\u6237");
+  record = read.ReadRecord(context_, 1, nullptr);
+  int32_t count = 0;
+  std::memcpy(&count, record->pGetItemValue(*read.pGetDescription()->pGetItem(1), 0), 4);
+  EXPECT_EQ(count, 42);
+  record->Release();
+  wide->Release();
+}
+
 TEST(DataFileLayout, VersionWordsAreCheckedByLevelAndMinor) {
   const struct {
     uint32_t version;
