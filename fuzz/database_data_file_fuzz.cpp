@@ -3,8 +3,9 @@
 // byte, three bytes each) to a sound file with records and a free chain,
 // so that the counters, slots and links behind the enciphered header are
 // reached; or the rest as a plain description block with a checksum that
-// agrees. What opens is walked: the free chain, the records, a new record
-// and a deletion.
+// agrees, read at the 1252 and the UTF-8 levels. What opens is walked: the
+// free chain, the records and their stamps, a new record and a deletion,
+// a compaction pass.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -83,6 +84,10 @@ void Walk(CDataFile& file) {
       CRecordBuffer* record = file.ReadRecord(context, n, nullptr);
       (void)file.nRecordState(n);
       record->Release();
+      uint16_t counter = 0;
+      uint32_t time = 0;
+      uint8_t state = 0;
+      file.AccessHeaderStamps(n, &counter, &time, &state, kStampsRead);
     } catch (const _CXErrorModule7&) {
     } catch (const CXException_EOF&) {
     }
@@ -93,6 +98,10 @@ void Walk(CDataFile& file) {
     file.AddRecord(context, *record, 0);
     file.DeleteRecord(context, *record);
     file.PurgeCrossedOut(context);
+    int64_t top = slots, from = 0;
+    bool moved = false;
+    for (int64_t n = 1; n <= 16 && file.FillFromTop(context, *record, n, &top, &from, &moved); ++n) {
+    }
   } catch (const _CXErrorModule7&) {
   } catch (const CXException_EOF&) {
   }
@@ -114,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bytes[1] = uint8_t(checksum >> 8);
     }
     SDescriptionBlock block;
-    for (const uint32_t version : {0x50003u, 0x50019u}) {
+    for (const uint32_t version : {0x50003u, 0x50019u, 0xA0019u}) {
       if (ReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), version, &block) == 0) {
         (void)block.description->nGetStoredRecordSize();
         block.description->Release();
