@@ -155,6 +155,8 @@ class CDataFile {
   void SetIdentifierRange(int64_t first, int64_t last, int64_t reservation);
   int64_t nRangeFirst() const noexcept { return m_rangeFirst; }
   int64_t nRangeLast() const noexcept { return m_rangeLast; }
+  // The last identifier handed out by reservations.
+  int64_t nReservation() const noexcept { return m_reservation; }
 
  private:
   uint32_t nComputeSlotSize() const noexcept;

@@ -20,6 +20,7 @@ enum LocalFileError : uint32_t {
   kErrWrongPassword = 70407,       // the password does not open the protected file
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)
+  kErrUnsupportedOperation = 72327,    // an operation the kind of physical file does not offer
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file

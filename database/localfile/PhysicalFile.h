@@ -1,0 +1,129 @@
+#pragma once
+// CPhysicalFile: the engine's object for one opened table, whatever stores
+// it. Data sources reach every kind through these operations; an operation
+// a kind does not offer answers as the base does (nothing, 0, or the
+// unsupported-operation error). The object is shared by all data sources
+// of the table: every operation holds the file's lock for its whole run
+// (CFileLock), entered once per outermost operation of a thread.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class CFileDescription;
+class CRecordBuffer;
+
+// Physical kinds stored in a file object.
+enum : int32_t {
+  kPhysicalLocal = 1,
+  kPhysicalLocalOfServer = 18,
+};
+
+// Access modes of an open.
+enum : uint32_t {
+  kAccessRead = 0x80000000u,
+  kAccessReadWrite = 0xC0000000u,
+};
+
+// Flags of Open.
+enum : uint32_t {
+  kOpenReopen = 0x1,
+  kOpenCheckPassword = 0x10000000u,
+};
+
+inline constexpr uint32_t kMaxPathLength = 260;
+
+struct SCreationParameters {
+  uint32_t access = kAccessReadWrite;
+  const char16_t* password = nullptr;
+  bool protect = false;
+  uint32_t options = 0;
+};
+
+class CPhysicalFile {
+ public:
+  CPhysicalFile(const std::u16string& path, int32_t kind);
+  virtual ~CPhysicalFile();
+  CPhysicalFile(const CPhysicalFile&) = delete;
+  CPhysicalFile& operator=(const CPhysicalFile&) = delete;
+
+  // Keeps the description (one more use).
+  virtual void Initialize(CFileDescription* description);
+  virtual bool bIsOpen() const = 0;
+  virtual void ReOpen(bool full, uint32_t access);
+  virtual void ReopenStreams() {}
+
+  virtual void Create(const SCreationParameters& parameters) = 0;
+  virtual void CreateIfNotExists(const SCreationParameters& parameters) = 0;
+  virtual void CreateWithPassword(const char16_t* password) = 0;
+  virtual void Empty() = 0;
+  virtual void Open(uint32_t access, const char16_t* password, uint32_t flags) = 0;
+  virtual void Close() = 0;
+  virtual bool bIsRecordCountWithin(int64_t /*bound*/) { return false; }
+  virtual uint32_t nGetFileHeaderValue() { return 0; }
+
+  // Records by number.
+  // The record into the buffer (a new one when none is given, the
+  // caller's then); CXException_EOF outside the file.
+  virtual CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) = 0;
+  virtual void AddRecord(CRecordBuffer& buffer, uint32_t options) = 0;
+  virtual void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) = 0;
+  virtual void DeleteRecord(CRecordBuffer& buffer) = 0;
+  virtual void CrossRecord(CRecordBuffer& buffer) = 0;
+  virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
+  virtual void FreeCrossedRecords() = 0;
+  virtual uint32_t nGetRecordState(int64_t recordNumber) = 0;
+  // The table's own closing, which no kind here offers.
+  virtual void CloseTable() { RaiseUnsupported(); }
+
+  // Identifier ranges and record stamps.
+  virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}
+  virtual void GetIdentifierRange(int64_t* first, int64_t* last);
+  virtual void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last);
+  virtual void AccessRecordStamps(int64_t /*recordNumber*/, uint16_t* /*counter*/, uint32_t* /*time*/,
+                                  uint8_t* /*state*/, uint32_t /*mode*/) {}
+
+  const std::u16string& Name() const noexcept { return m_name; }
+  const std::u16string& Folder() const noexcept { return m_folder; }
+  int32_t nKind() const noexcept { return m_kind; }
+  uint32_t nAccessMode() const noexcept { return m_accessMode; }
+  CFileDescription* pGetDescription() const noexcept { return m_description; }
+  int32_t nLockDepth() const noexcept { return m_lockCount; }
+
+  void AddRef() noexcept { ++m_refCount; }
+  // Destroys the object at the last release; answers the uses left.
+  int32_t Release() noexcept;
+
+  void Lock();
+  void Unlock() noexcept;
+
+ protected:
+  [[noreturn]] static void RaiseUnsupported();
+
+  std::u16string m_name;
+  std::u16string m_folder;
+  CFileDescription* m_description = nullptr;
+  int32_t m_kind;
+  uint32_t m_accessMode = 0;
+
+ private:
+  std::recursive_mutex m_lock;
+  int32_t m_lockCount = 0;
+  std::atomic<int32_t> m_refCount{0};
+};
+
+// The file's lock for one operation, released on every path.
+class CFileLock {
+ public:
+  explicit CFileLock(CPhysicalFile& file) : m_file(file) { m_file.Lock(); }
+  ~CFileLock() { m_file.Unlock(); }
+  CFileLock(const CFileLock&) = delete;
+  CFileLock& operator=(const CFileLock&) = delete;
+
+ private:
+  CPhysicalFile& m_file;
+};
+
+// The object for a requested kind (1, 2 and 6 a local file of kind 1, 18 a
+// local file of kind 18); null for a kind this engine does not build.
+CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t kind);
