@@ -44,7 +44,6 @@ class CLocalFile final : public CPhysicalFile {
   // Closes and deletes the data file; a failed deletion is ignored.
   void DeleteFiles();
   void ClosePartFiles() noexcept;
-  const std::u16string& FullName() const noexcept { return m_fullName; }
   const std::u16string& DataPath() const noexcept { return m_dataPath; }
 
  private:
@@ -55,6 +54,5 @@ class CLocalFile final : public CPhysicalFile {
 
   std::unique_ptr<CDataFile> m_dataFile;
   std::u16string m_dataPath;
-  std::u16string m_fullName;
   SAccessContext m_context;
 };

@@ -89,8 +89,11 @@ class CPhysicalFile {
   uint32_t nAccessMode() const noexcept { return m_accessMode; }
   CFileDescription* pGetDescription() const noexcept { return m_description; }
   int32_t nLockDepth() const noexcept { return m_lockCount; }
+  // The name under which the open file is shared (empty before Initialize).
+  const std::u16string& FullName() const noexcept { return m_fullName; }
 
   void AddRef() noexcept { ++m_refCount; }
+  int32_t nUses() const noexcept { return m_refCount; }
   // Destroys the object at the last release; answers the uses left.
   int32_t Release() noexcept;
 
@@ -103,6 +106,7 @@ class CPhysicalFile {
   std::u16string m_name;
   std::u16string m_folder;
   CFileDescription* m_description = nullptr;
+  std::u16string m_fullName;
   int32_t m_kind;
   uint32_t m_accessMode = 0;
 
