@@ -5,7 +5,7 @@
 // reached; or the rest as a plain description block with a checksum that
 // agrees, read at the 1252 and the UTF-8 levels. What opens is walked: the
 // free chain, the records and their stamps, a new record and a deletion,
-// a compaction pass.
+// the header rewritten, a compaction pass.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -98,6 +98,7 @@ void Walk(CDataFile& file) {
     file.AddRecord(context, *record, 0);
     file.DeleteRecord(context, *record);
     file.PurgeCrossedOut(context);
+    file.RewriteHeader(nullptr);
     int64_t top = slots, from = 0;
     bool moved = false;
     for (int64_t n = 1; n <= 16 && file.FillFromTop(context, *record, n, &top, &from, &moved); ++n) {

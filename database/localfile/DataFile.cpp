@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -175,27 +176,19 @@ void CDataFile::Flush(const SAccessContext* context) {
   if (context && context->writeMode > 1 && !m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
 }
 
-void CDataFile::WriteDescriptionAndBlocks(int64_t position, const uint8_t fileBlock[kFileBlockSize]) {
-  SFileHeader common;
-  common.fileType = kDataFileType;
-  if (!m_stream.bWriteHeader(position, common)) RaiseStreamError(m_stream, m_path);
-  WriteAt(position + kFileBlockPosition, fileBlock, kFileBlockSize);
-  const int64_t headerPosition = position + kHeaderBlockPosition;
-
+void CDataFile::BuildEncodedDescription(int64_t headerPosition, CBinaryStream& encoded) {
   SDescriptionBlock block;
   block.description = m_description;
   std::memcpy(block.passwordCheck, m_passwordCheck, kRecordKeySize);
   block.userWord = m_userWord;
   CBinaryStream plain;
   if (!BuildDescriptionBlock(block, m_header.version, plain)) RaiseDamaged();
-  CBinaryStream description;
-  if (!bInitHeaderStream(description, headerPosition)) RaiseDamaged();
-  description.WriteBytes(plain.pData(), plain.nSize());
-  m_header.used = description.nGetEncoded();
-  if (!WriteToStream(description, m_stream, headerPosition + kHeaderBlockSize)) {
-    RaiseStreamError(m_stream, m_path);
-  }
+  if (!bInitHeaderStream(encoded, headerPosition)) RaiseDamaged();
+  encoded.WriteBytes(plain.pData(), plain.nSize());
+  m_header.used = encoded.nGetEncoded();
+}
 
+void CDataFile::WriteHeaderBlock(int64_t headerPosition) {
   uint8_t headerBytes[kHeaderBlockSize];
   EncodeHeaderBlock(m_header, headerBytes);
   CBinaryStream header;
@@ -204,29 +197,16 @@ void CDataFile::WriteDescriptionAndBlocks(int64_t position, const uint8_t fileBl
   if (!WriteToStream(header, m_stream, headerPosition)) RaiseStreamError(m_stream, m_path);
 }
 
-void CDataFile::WriteHeader(int64_t* position) {
+void CDataFile::WriteCommonBlocks(int64_t position) {
   uint8_t fileBlock[kFileBlockSize] = {};
   if (m_description && (m_description->nOptions() & kOptionReplication)) fileBlock[67] = kFileBlockReplication;
-  m_header.version = GetFeatureLevel();
-  m_header.indexGeneration = 0;
-  m_header.memoGeneration = 0;
-  WriteDescriptionAndBlocks(*position, fileBlock);
-  m_header.reserve = m_header.used + kReserveRoom;
-  // The header block again, now with the reserve.
-  const int64_t headerPosition = *position + kHeaderBlockPosition;
-  uint8_t headerBytes[kHeaderBlockSize];
-  EncodeHeaderBlock(m_header, headerBytes);
-  CBinaryStream header;
-  bInitHeaderStream(header, headerPosition);
-  header.WriteBytes(headerBytes, kHeaderBlockSize);
-  if (!WriteToStream(header, m_stream, headerPosition)) RaiseStreamError(m_stream, m_path);
-  const std::vector<uint8_t> room(kReserveRoom, 0);
-  WriteAt(headerPosition + kHeaderBlockSize + m_header.used, room.data(), kReserveRoom);
+  SFileHeader common;
+  common.fileType = kDataFileType;
+  if (!m_stream.bWriteHeader(position, common)) RaiseStreamError(m_stream, m_path);
+  WriteAt(position + kFileBlockPosition, fileBlock, kFileBlockSize);
+}
 
-  m_countersPosition = headerPosition + kHeaderBlockSize + m_header.reserve;
-  m_countersChanged = true;
-  WriteCounters(nullptr);
-
+void CDataFile::WriteDefaultRecord(int64_t headerPosition) {
   // The default record, enciphered whole with the header key.
   CRecordBuffer* defaults = CRecordBuffer::pCreate(*m_description);
   CBinaryStream slot;
@@ -238,7 +218,78 @@ void CDataFile::WriteHeader(int64_t* position) {
     RaiseStreamError(m_stream, m_path);
   }
   m_dataStart = m_countersPosition + kCountersBlockSize + m_slotSize;
+}
+
+void CDataFile::WriteHeader(int64_t* position) {
+  m_header.version = GetFeatureLevel();
+  m_header.indexGeneration = 0;
+  m_header.memoGeneration = 0;
+  WriteCommonBlocks(*position);
+  const int64_t headerPosition = *position + kHeaderBlockPosition;
+  CBinaryStream description;
+  BuildEncodedDescription(headerPosition, description);
+  if (!WriteToStream(description, m_stream, headerPosition + kHeaderBlockSize)) RaiseStreamError(m_stream, m_path);
+  m_header.reserve = m_header.used + kReserveRoom;
+  WriteHeaderBlock(headerPosition);
+  const std::vector<uint8_t> room(kReserveRoom, 0);
+  WriteAt(headerPosition + kHeaderBlockSize + m_header.used, room.data(), kReserveRoom);
+
+  m_countersPosition = headerPosition + kHeaderBlockSize + m_header.reserve;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+  WriteDefaultRecord(headerPosition);
   *position = m_countersPosition + kCountersBlockSize;
+}
+
+void CDataFile::MoveRecordsUp(int64_t newDataStart) {
+  constexpr int64_t kPiece = 65536;
+  std::vector<uint8_t> piece(kPiece);
+  const int64_t shift = newDataStart - m_dataStart;
+  // From the end backwards, so that no byte is overwritten before it moved.
+  for (int64_t end = m_stream.nGetLength(); end > m_dataStart;) {
+    const int64_t start = std::max(m_dataStart, end - kPiece);
+    ReadAt(start, piece.data(), uint32_t(end - start));
+    WriteAt(start + shift, piece.data(), uint32_t(end - start));
+    end = start;
+  }
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
+void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
+  if (creationFlags || m_header.version == 0) m_header.version = GetFeatureLevel();
+  if (!creationFlags) RereadCounters();
+  m_countersChanged = true;
+  if (creationFlags) {
+    uint8_t identity[16];
+    std::random_device random;
+    for (uint8_t& byte : identity) byte = uint8_t(random());
+    m_description->SetIdentity(identity);
+  }
+  const int64_t headerPosition = kHeaderBlockPosition;
+  CBinaryStream description;
+  BuildEncodedDescription(headerPosition, description);
+  const int64_t fixed = kHeaderBlockPosition + kHeaderBlockSize + kCountersBlockSize + int64_t(m_slotSize);
+  const int64_t needed = fixed + int64_t(m_header.used);
+  if (m_dataStart < needed) {
+    m_header.reserve = m_header.used + kReserveRoom;
+    MoveRecordsUp(fixed + int64_t(m_header.reserve));
+  } else {
+    m_header.reserve = uint32_t(m_dataStart - fixed);
+  }
+  WriteCommonBlocks(0);
+  if (!WriteToStream(description, m_stream, headerPosition + kHeaderBlockSize)) RaiseStreamError(m_stream, m_path);
+  // Nothing of an older, longer block stays to be read as a range trailer.
+  const std::vector<uint8_t> room(m_header.reserve - m_header.used, 0);
+  WriteAt(headerPosition + kHeaderBlockSize + m_header.used, room.data(), uint32_t(room.size()));
+  WriteHeaderBlock(headerPosition);
+  m_countersPosition = headerPosition + kHeaderBlockSize + m_header.reserve;
+  WriteCounters(nullptr);
+  WriteDefaultRecord(headerPosition);
+  const bool ranged = m_rangeFirst != 0 && m_rangeLast != 0;
+  if ((m_description->nOptions() & kOptionReplication) || ranged || m_reservation != 0) {
+    SetIdentifierRange(m_rangeFirst, m_rangeLast, m_reservation);
+  }
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
 }
 
 void CDataFile::ReadHeader(int64_t* position) {
@@ -374,10 +425,5 @@ void CDataFile::SetUserWord(uint32_t value) {
   if (m_header.version == 0x50009) m_header.version = 0x5000A;
   if (nMinorVersion(m_header.version) < 10) RaiseDataFileError(kErrUserWordMinor, m_path);
   m_userWord = value;
-  // The description block grows by nothing: the user word has its place.
-  uint8_t fileBlock[kFileBlockSize];
-  ReadAt(kFileBlockPosition, fileBlock, kFileBlockSize);
-  const uint32_t used = m_header.used;
-  WriteDescriptionAndBlocks(0, fileBlock);
-  if (m_header.used != used) RaiseDamaged();
+  RewriteHeader(nullptr);
 }

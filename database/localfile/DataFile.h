@@ -11,6 +11,7 @@
 #include "database/foundation/EngineFileStream.h"
 #include "database/localfile/DataFileLayout.h"
 
+class CBinaryStream;
 class CFileDescription;
 class CProgressGauge;
 class CItemDescription;
@@ -83,6 +84,11 @@ class CDataFile {
   // Header.
   void ReadHeader(int64_t* position);
   void WriteHeader(int64_t* position);
+  // The header of the open file written again for its current description
+  // and properties; when the new description block does not fit before the
+  // records, every record moves up behind it. Creation flags also give the
+  // description a new file identity.
+  void RewriteHeader(const uint32_t* creationFlags);
   void SetDescription(CFileDescription* description);
   CFileDescription* pGetDescription() const noexcept { return m_description; }
   bool bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept;
@@ -172,7 +178,11 @@ class CDataFile {
   void ExtendBy(const SAccessContext& context, int64_t slots);
   void ReadIdentifierRange();
   void MoveRecord(const SAccessContext& context, int64_t from, int64_t to);
-  void WriteDescriptionAndBlocks(int64_t position, const uint8_t fileBlock[kFileBlockSize]);
+  void BuildEncodedDescription(int64_t headerPosition, CBinaryStream& encoded);
+  void WriteHeaderBlock(int64_t headerPosition);
+  void WriteCommonBlocks(int64_t position);
+  void WriteDefaultRecord(int64_t headerPosition);
+  void MoveRecordsUp(int64_t newDataStart);
   [[noreturn]] void RaiseDamaged() const;
 
   CEngineFileStream m_stream;

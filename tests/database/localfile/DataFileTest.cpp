@@ -506,6 +506,52 @@ TEST_F(DataFileTest, ANameOutsideCodePage1252GivesALevel10FileThatReadsBack) {
   wide->Release();
 }
 
+TEST_F(DataFileTest, ARewrittenHeaderKeepsEveryRecordWhetherItsBlockFitsOrNot) {
+  for (int32_t i = 1; i <= 40; ++i) Add(i);
+  Delete(7);
+  const int64_t dataStart = file_->nGetDataStart();
+  const int64_t counters = file_->nGetCountersPosition();
+  file_->RewriteHeader(nullptr);
+  EXPECT_EQ(file_->nGetDataStart(), dataStart) << "a block that fits keeps the records in place";
+  EXPECT_EQ(file_->nGetCountersPosition(), counters) << "the reserve takes the whole gap";
+
+  // Texts that leave no room: the records move up behind the block.
+  std::u16string text;
+  uint32_t seed = 7;
+  for (int i = 0; i < 1000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text.push_back(char16_t(u'a' + (seed >> 16) % 26));
+  }
+  description_->SetFolder(u"\\" + text.substr(0, 250));
+  description_->SetPhysicalName(text.substr(10, 250));
+  description_->SetExtension(u"." + text.substr(20, 250));
+  description_->SetName(text.substr(300, 250));
+  for (uint32_t i = 0; i < description_->nGetItemCount(); ++i) {
+    description_->pGetItem(i)->SetName(text.substr(400 + 100 * i, 250));
+  }
+  file_->RewriteHeader(nullptr);
+  const int64_t moved = file_->nGetDataStart();
+  EXPECT_GT(moved, dataStart);
+  file_->Close();
+
+  CDataFile read(nullptr);
+  read.Open(kPath, false);
+  EXPECT_EQ(read.nGetDataStart(), moved);
+  EXPECT_EQ(read.pGetDescription()->Folder(), description_->Folder());
+  EXPECT_EQ(read.Counters().active, 39);
+  EXPECT_EQ(read.Counters().firstFree, 7);
+  for (int64_t n = 1; n <= 40; ++n) {
+    if (n == 7) continue;
+    CRecordBuffer* record = read.ReadRecord(context_, n, nullptr);
+    int32_t count = 0;
+    std::memcpy(&count, record->pGetItemValue(*read.pGetDescription()->pGetItem(1), 0), 4);
+    record->Release();
+    EXPECT_EQ(count, n) << n;
+  }
+  read.CheckFreeChain();
+  file_->Open(kPath, false);
+}
+
 TEST(DataFileLayout, VersionWordsAreCheckedByLevelAndMinor) {
   const struct {
     uint32_t version;
