@@ -34,6 +34,11 @@ class CLocalFile final : public CPhysicalFile {
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t nGetRecordState(int64_t recordNumber) override;
+  // The local data file takes no file or record locks.
+  int32_t nLockFile(uint32_t, uint32_t) override { return 0; }
+  void UnlockFile(uint32_t) override {}
+  int32_t nLockRecord(int64_t, uint32_t) override { return 0; }
+  void UnlockRecord(int64_t) override {}
 
   void SetIdentifierRange(int64_t first, int64_t last) override;
   void GetIdentifierRange(int64_t* first, int64_t* last) override;

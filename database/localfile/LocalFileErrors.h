@@ -21,6 +21,9 @@ enum LocalFileError : uint32_t {
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)
   kErrUnsupportedOperation = 72327,    // an operation the kind of physical file does not offer
+  kErrNoChangeCounter = 72322,         // the kind keeps no change counter
+  kErrNoStructureChange = 72201,       // the kind cannot change its structure
+  kErrNoHeaderQuery = 72106,           // (name) the kind cannot answer header queries
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file

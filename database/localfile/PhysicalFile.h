@@ -12,6 +12,7 @@
 
 class CFileDescription;
 class CRecordBuffer;
+class CXError;
 
 // Physical kinds stored in a file object.
 enum : int32_t {
@@ -32,6 +33,10 @@ enum : uint32_t {
 };
 
 inline constexpr uint32_t kMaxPathLength = 260;
+
+// Lock modes: 1031 on the run platform without user interface, else 1030.
+inline constexpr uint32_t kLockModeWithInterface = 1030;
+inline constexpr uint32_t kLockModeWithoutInterface = 1031;
 
 struct SCreationParameters {
   uint32_t access = kAccessReadWrite;
@@ -73,8 +78,42 @@ class CPhysicalFile {
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
   virtual void FreeCrossedRecords() = 0;
   virtual uint32_t nGetRecordState(int64_t recordNumber) = 0;
+  // A new record image holding the description's default values (the
+  // caller's); null before Initialize.
+  virtual CRecordBuffer* pCreateDefaultRecord();
   // The table's own closing, which no kind here offers.
   virtual void CloseTable() { RaiseUnsupported(); }
+  virtual void ReservedUnsupported21() { RaiseUnsupported(); }
+
+  // File-wide answers of the kinds that keep nothing of the sort.
+  virtual uint32_t nSetLockMode(uint32_t /*context*/, uint32_t /*mode*/, uint32_t /*previous*/) {
+    return kLockModeWithoutInterface;
+  }
+  virtual int32_t nWaitForReindex() { return 0; }
+  virtual int64_t llGetCachedActiveCount() { return 0; }
+  // Raises 72322: the kind keeps no change counter.
+  virtual uint32_t nGetChangeCounter();
+  virtual int32_t nLockFile(uint32_t mode, uint32_t options) = 0;
+  virtual void UnlockFile(uint32_t options) = 0;
+  virtual int32_t nLockRecord(int64_t recordNumber, uint32_t mode) = 0;
+  virtual void UnlockRecord(int64_t recordNumber) = 0;
+  virtual void CopyFiles(const std::u16string& /*baseName*/, const std::u16string& /*dataExtension*/) {}
+  // Raises 72201: the kind cannot change its structure.
+  virtual void ConvertStructure();
+
+  // Header queries answered into a text (or a flag) with an error object:
+  // false with the error filled when the kind cannot answer.
+  virtual bool bGetPasswordFlag(bool* isProtected, CXError& error);
+  virtual bool bGetStructureGeneration(uint32_t* generation, CXError& error);
+  // The file part of the name.
+  virtual bool GetFileName(std::u16string* value, CXError& error);
+  // The absolute folder of the name (of ".": the current folder), ending
+  // with a backslash.
+  virtual bool GetFolder(std::u16string* value, CXError& error);
+  // The same for the folder the description gives (empty: ".").
+  virtual bool GetDescriptionFolder(std::u16string* value, CXError& error);
+  virtual bool bGetIdentificationName1(std::u16string* value, CXError& error);
+  virtual bool bGetIdentificationName2(std::u16string* value, CXError& error);
 
   // Identifier ranges and record stamps.
   virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}
@@ -102,6 +141,8 @@ class CPhysicalFile {
 
  protected:
   [[noreturn]] static void RaiseUnsupported();
+  // A folder made absolute, with its trailing backslash.
+  static bool bAbsoluteFolder(std::u16string folder, std::u16string* value, CXError& error);
 
   std::u16string m_name;
   std::u16string m_folder;

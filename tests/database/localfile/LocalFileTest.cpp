@@ -12,6 +12,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "common/errors/CXError.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/Files.h"
 #include "tests/common/streams/StreamTestSupport.h"
@@ -246,6 +247,42 @@ TEST_F(LocalFileTest, TablesWhoseKeysOrMemosCannotBeKeptAreRefused) {
   EXPECT_EQ(file->nLockDepth(), 0);
   file->Release();
   keyed->Release();
+}
+
+TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
+  FileHolder file = Make();
+  CXError error;
+  std::u16string value;
+  ASSERT_TRUE(file->GetFileName(&value, error));
+  EXPECT_EQ(value, u"orders");
+  ASSERT_TRUE(file->GetFolder(&value, error));
+  EXPECT_EQ(value, u"\\App\\");
+  description_->SetFolder(u"\\Data");
+  ASSERT_TRUE(file->GetDescriptionFolder(&value, error));
+  EXPECT_EQ(value, u"\\Data\\");
+  ASSERT_TRUE(file->bGetIdentificationName1(&value, error));
+  EXPECT_TRUE(value.empty());
+  bool isProtected = false;
+  EXPECT_FALSE(file->bGetPasswordFlag(&isProtected, error));
+  EXPECT_EQ(uint32_t(error.nCode), uint32_t(kErrNoHeaderQuery));
+  EXPECT_EQ(file->nSetLockMode(0, kLockModeWithInterface, 0), kLockModeWithoutInterface);
+  EXPECT_EQ(nRaisedCode([&] { file->nGetChangeCounter(); }), uint32_t(kErrNoChangeCounter));
+  EXPECT_EQ(nRaisedCode([&] { file->ConvertStructure(); }), uint32_t(kErrNoStructureChange));
+  EXPECT_EQ(nRaisedCode([&] { file->ReservedUnsupported21(); }), uint32_t(kErrUnsupportedOperation));
+  EXPECT_EQ(file->nLockFile(3, 0), 0) << "the local file takes no locks";
+  CRecordBuffer* defaults = file->pCreateDefaultRecord();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(defaults->nGetImageSize(), description_->nGetStoredRecordSize());
+  defaults->Release();
+}
+
+TEST(PhysicalFileFolders, ANameWithoutFolderAnswersTheCurrentFolder) {
+  CLocalFile bareFile(u"orders", 1);
+  CXError error;
+  std::u16string value;
+  ASSERT_TRUE(bareFile.GetFolder(&value, error));
+  EXPECT_FALSE(value.empty());
+  EXPECT_EQ(value.back(), u'\\');
 }
 
 TEST(PhysicalFileLock, NestedEntriesOfOneThreadOnlyCount) {
