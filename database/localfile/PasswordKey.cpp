@@ -45,34 +45,57 @@ STypedPassword MakeTypedPassword(const char16_t* password) {
   return typed;
 }
 
-void DerivePasswordKey(const std::u16string& resolvedFileName, const STypedPassword& password, bool retry,
-                       uint8_t key[kRecordKeySize]) {
-  std::memset(key, 0, kRecordKeySize);
-  if (password.bIsEmpty()) return;
-  const bool keepCase = CompareFoldedName(resolvedFileName.c_str(), u"DEFFIC") == 0;
-  std::vector<uint8_t> bytes;
-  if (password.type == kPasswordText8) {
-    std::string text = password.text8;
-    if (retry) {
-      LowerCase8(text.data());
-    } else if (!keepCase) {
-      UpperCase8(text.data());
-    }
-    bytes.assign(text.begin(), text.end());
-  } else {
-    std::u16string text = password.wide;
-    if (retry) {
-      text = WideCased(text, false);
-    } else if (!keepCase) {
-      text = WideCased(text, true);
-    }
-    for (const char16_t c : text) {
-      bytes.push_back(uint8_t(c));
-      bytes.push_back(uint8_t(c >> 8));
-    }
-  }
+namespace {
+
+bool bKeepsCase(const std::u16string& resolvedFileName) noexcept {
+  return CompareFoldedName(resolvedFileName.c_str(), u"DEFFIC") == 0;
+}
+
+void DeriveFromBytes(const std::vector<uint8_t>& bytes, uint8_t key[kRecordKeySize]) {
   CStreamCipher cipher;
   cipher.DeriveKeyFromBytes(bytes.data(), uint32_t(bytes.size()), key);
+}
+
+}  // namespace
+
+void DerivePasswordKey8(const std::u16string& resolvedFileName, const std::string& password, bool retry,
+                        uint8_t key[kRecordKeySize]) {
+  std::memset(key, 0, kRecordKeySize);
+  if (password.empty()) return;
+  std::string text = password;
+  if (retry) {
+    LowerCase8(text.data());
+  } else if (!bKeepsCase(resolvedFileName)) {
+    UpperCase8(text.data());
+  }
+  DeriveFromBytes(std::vector<uint8_t>(text.begin(), text.end()), key);
+}
+
+void DerivePasswordKeyWide(const std::u16string& resolvedFileName, const std::u16string& password, bool retry,
+                           uint8_t key[kRecordKeySize]) {
+  std::memset(key, 0, kRecordKeySize);
+  if (password.empty()) return;
+  std::u16string text = password;
+  if (retry) {
+    text = WideCased(text, false);
+  } else if (!bKeepsCase(resolvedFileName)) {
+    text = WideCased(text, true);
+  }
+  std::vector<uint8_t> bytes;
+  for (const char16_t c : text) {
+    bytes.push_back(uint8_t(c));
+    bytes.push_back(uint8_t(c >> 8));
+  }
+  DeriveFromBytes(bytes, key);
+}
+
+void DerivePasswordKey(const std::u16string& resolvedFileName, const STypedPassword& password, bool retry,
+                       uint8_t key[kRecordKeySize]) {
+  if (password.type == kPasswordText8) {
+    DerivePasswordKey8(resolvedFileName, password.text8, retry, key);
+  } else {
+    DerivePasswordKeyWide(resolvedFileName, password.wide, retry, key);
+  }
 }
 
 void OpenWithPassword(CDataFile& file, const std::u16string& path, bool readOnly, const std::u16string& resolvedFileName,

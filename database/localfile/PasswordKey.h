@@ -26,7 +26,12 @@ struct STypedPassword {
 STypedPassword MakeTypedPassword(const char16_t* password);
 
 // The file name, resolved through the engine's aliases, decides whether the
-// password keeps its case: the name "DEFFIC" keeps it.
+// password keeps its case: the name "DEFFIC" keeps it. The 8-bit form is
+// keyed from its bytes, the wide form from two bytes per character.
+void DerivePasswordKey8(const std::u16string& resolvedFileName, const std::string& password, bool retry,
+                        uint8_t key[kRecordKeySize]);
+void DerivePasswordKeyWide(const std::u16string& resolvedFileName, const std::u16string& password, bool retry,
+                           uint8_t key[kRecordKeySize]);
 void DerivePasswordKey(const std::u16string& resolvedFileName, const STypedPassword& password, bool retry,
                        uint8_t key[kRecordKeySize]);
 
