@@ -1,5 +1,6 @@
 #include "database/localfile/LocalFile.h"
 
+#include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr int64_t kLargestIdentifier = INT64_MAX;
+constexpr int32_t kSystemAccessDenied = 5;
+constexpr uint32_t kFilesFromHook = 1;
+constexpr uint32_t kFilesFromDisk = 2;
 
 bool bPathExists(const std::u16string& path) noexcept {
   return platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;
@@ -71,10 +75,26 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
     m_dataFile->Create(m_dataPath, key);
     m_dataFile->Close();
     ReOpen(true, parameters.access);
+  } catch (_CXErrorModule7& error) {
+    CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
+    ClosePartFiles();
+    throw;
   } catch (...) {
     ClosePartFiles();
     throw;
   }
+}
+
+void CLocalFile::CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept {
+  if (error.nSystemError != kSystemAccessDenied) return;
+  if (fileAccessMode != kFilesFromHook) {
+    const uint32_t attributes = platform::GetFileAttributes(path);
+    if (attributes != platform::kInvalidFileAttributes && (attributes & platform::kFileAttributeReadOnly)) return;
+  }
+  uint32_t extra = 0;
+  error.bGetInfoItem(EIT_XINFO, &extra);
+  extra |= 1;
+  error.SetInfoItem(EIT_XINFO, &extra);
 }
 
 void CLocalFile::CreateIfNotExists(const SCreationParameters& parameters) {
@@ -118,9 +138,12 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
         }
       }
     }
-  } catch (const _CXErrorModule7& error) {
+  } catch (_CXErrorModule7& error) {
     // A wrong password on a file already open leaves it open for its users.
-    if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) ClosePartFiles();
+    if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) {
+      CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
+      ClosePartFiles();
+    }
     throw;
   }
 }

@@ -49,6 +49,11 @@ class CLocalFile final : public CPhysicalFile {
   // Closes and deletes the data file; a failed deletion is ignored.
   void DeleteFiles();
   void ClosePartFiles() noexcept;
+  // What the engine knows of a failed open of a part file, added to its
+  // error: access denied to a file that is not read only sets bit 0 of the
+  // error's extra information. File access mode 1: the files come from the
+  // file access hook, whose files have no attributes to read.
+  static void CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept;
   const std::u16string& DataPath() const noexcept { return m_dataPath; }
 
  private:

@@ -285,6 +285,29 @@ TEST(PhysicalFileFolders, ANameWithoutFolderAnswersTheCurrentFolder) {
   EXPECT_EQ(value.back(), u'\\');
 }
 
+TEST_F(LocalFileTest, AccessDeniedToAFileThatIsNotReadOnlyIsMarked) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  file->Close();
+  const std::u16string path = static_cast<CLocalFile*>(file.get())->DataPath();
+  const struct {
+    int32_t systemError;
+    bool readOnly;
+    uint32_t fileAccessMode;
+    bool marked;
+  } rows[] = {{5, false, 2, true}, {5, true, 2, false}, {5, true, 1, true}, {2, false, 2, false}};
+  for (const auto& row : rows) {
+    platform::SetFileAttributes(path, row.readOnly ? platform::kFileAttributeReadOnly : 0);
+    CXError error;
+    error.SetSystemError(uint32_t(row.systemError));
+    CLocalFile::CompleteOpenError(path, row.fileAccessMode, error);
+    uint32_t extra = 0;
+    error.bGetInfoItem(EIT_XINFO, &extra);
+    EXPECT_EQ((extra & 1) != 0, row.marked) << row.systemError << row.readOnly << row.fileAccessMode;
+  }
+  platform::SetFileAttributes(path, 0);
+}
+
 TEST(PhysicalFileLock, NestedEntriesOfOneThreadOnlyCount) {
   CLocalFile file(u"\\App\\x", 1);
   {
