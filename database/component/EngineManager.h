@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/component/DatabaseManager.h"
+#include "database/localfile/PageCache.h"
 
 class CFileDescription;
 class CPhysicalFile;
@@ -37,8 +38,11 @@ class CEngineManager final : public IDatabaseManager {
   // the table and is destroyed. True when it was removed.
   bool ReleasePhysicalFile(CPhysicalFile* file) noexcept;
   size_t nOpenFileCount() const;
+  // The index page cache, made at start with a budget of 0.
+  CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
 
  private:
+  CPageCacheHolder m_pageCache{0, 1, 100, 4000};
   mutable std::mutex m_filesLock;
   std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
   std::atomic<uint32_t> m_uses{0};
