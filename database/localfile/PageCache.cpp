@@ -98,7 +98,7 @@ void CPageCache::ReleasePage(CCacheBlock* page) {
 
 void CPageCache::Insert(CCacheBlock* page) {
   const uint32_t size = page->nMemorySize();
-  if (size >= m_maxPageSize) return;
+  if (size >= maxPageSize) return;
   m_total += size;
   while (m_total > m_budget) {
     CCacheBlock* victim = m_leastRecent;

@@ -60,7 +60,7 @@ class IPageSource {
 
 class CPageCache {
  public:
-  static constexpr uint32_t kMaxPageSize = 65000;
+  static constexpr uint32_t maxPageSize = 65000;
 
   CPageCache(uint32_t budget, uint32_t averagePageSize);
   ~CPageCache();
@@ -100,7 +100,6 @@ class CPageCache {
 
   mutable std::recursive_mutex m_lock;
   std::unique_ptr<std::unordered_map<SKey, CCacheBlock*, SKeyHash>> m_pages;
-  uint32_t m_maxPageSize = kMaxPageSize;
   uint32_t m_averagePageSize;
   uint32_t m_hashKind = 0;
   uint32_t m_budget;

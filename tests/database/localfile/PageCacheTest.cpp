@@ -103,7 +103,7 @@ TEST(PageCache, TheLeastRecentlyUsedFreePageGoesFirst) {
 TEST(PageCache, PagesThatCannotBeKeptAreStillHandedOut) {
   SDisk disk;
   CPageCache cache(200000, 1000);
-  CTestTree large(disk, CPageCache::kMaxPageSize);
+  CTestTree large(disk, CPageCache::maxPageSize);
   Done(cache, Get(cache, large, disk, 0));
   EXPECT_EQ(cache.nCachedCount(), 0u) << "65000 bytes or more are never kept";
 
