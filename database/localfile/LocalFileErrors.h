@@ -24,6 +24,8 @@ enum LocalFileError : uint32_t {
   kErrNoChangeCounter = 72322,         // the kind keeps no change counter
   kErrNoStructureChange = 72201,       // the kind cannot change its structure
   kErrNoHeaderQuery = 72106,           // (name) the kind cannot answer header queries
+  kErrIndexVersion = 71501,            // (path) an index version this engine cannot read
+  kErrDamagedIndexHeader = 71502,      // (path) build unfinished, checksum, interrupted change, key roots
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
