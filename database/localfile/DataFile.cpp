@@ -268,8 +268,11 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
   const int64_t headerPosition = kHeaderBlockPosition;
   CBinaryStream description;
   BuildEncodedDescription(headerPosition, description);
+  // A range trailer to keep needs its room as well, or the range is lost.
+  const bool ranged = m_rangeFirst != 0 && m_rangeLast != 0;
+  const bool keepsTrailer = (m_description->nOptions() & kOptionReplication) || ranged || m_reservation != 0;
   const int64_t fixed = kHeaderBlockPosition + kHeaderBlockSize + kCountersBlockSize + int64_t(m_slotSize);
-  const int64_t needed = fixed + int64_t(m_header.used);
+  const int64_t needed = fixed + int64_t(m_header.used) + (keepsTrailer ? kIdentifierTrailerSize : 0);
   if (m_dataStart < needed) {
     m_header.reserve = m_header.used + kReserveRoom;
     MoveRecordsUp(fixed + int64_t(m_header.reserve));
@@ -285,10 +288,7 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
   m_countersPosition = headerPosition + kHeaderBlockSize + m_header.reserve;
   WriteCounters(nullptr);
   WriteDefaultRecord(headerPosition);
-  const bool ranged = m_rangeFirst != 0 && m_rangeLast != 0;
-  if ((m_description->nOptions() & kOptionReplication) || ranged || m_reservation != 0) {
-    SetIdentifierRange(m_rangeFirst, m_rangeLast, m_reservation);
-  }
+  if (keepsTrailer) SetIdentifierRange(m_rangeFirst, m_rangeLast, m_reservation);
   if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
 }
 

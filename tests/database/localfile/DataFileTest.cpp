@@ -509,6 +509,7 @@ TEST_F(DataFileTest, ANameOutsideCodePage1252GivesALevel10FileThatReadsBack) {
 TEST_F(DataFileTest, ARewrittenHeaderKeepsEveryRecordWhetherItsBlockFitsOrNot) {
   for (int32_t i = 1; i <= 40; ++i) Add(i);
   Delete(7);
+  file_->SetIdentifierRange(500, 900, 0);
   const int64_t dataStart = file_->nGetDataStart();
   const int64_t counters = file_->nGetCountersPosition();
   file_->RewriteHeader(nullptr);
@@ -539,6 +540,8 @@ TEST_F(DataFileTest, ARewrittenHeaderKeepsEveryRecordWhetherItsBlockFitsOrNot) {
   EXPECT_EQ(read.nGetDataStart(), moved);
   EXPECT_EQ(read.pGetDescription()->Folder(), description_->Folder());
   EXPECT_EQ(read.Counters().active, 39);
+  EXPECT_EQ(read.nRangeFirst(), 500) << "the range trailer moved with the header";
+  EXPECT_EQ(read.nRangeLast(), 900);
   EXPECT_EQ(read.Counters().firstFree, 7);
   for (int64_t n = 1; n <= 40; ++n) {
     if (n == 7) continue;
