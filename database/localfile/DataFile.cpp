@@ -242,14 +242,14 @@ void CDataFile::WriteHeader(int64_t* position) {
 }
 
 void CDataFile::MoveRecordsUp(int64_t newDataStart) {
-  constexpr int64_t kPiece = 65536;
-  std::vector<uint8_t> piece(kPiece);
+  constexpr int64_t kChunk = 65536;
+  std::vector<uint8_t> chunk(kChunk);
   const int64_t shift = newDataStart - m_dataStart;
   // From the end backwards, so that no byte is overwritten before it moved.
   for (int64_t end = m_stream.nGetLength(); end > m_dataStart;) {
-    const int64_t start = std::max(m_dataStart, end - kPiece);
-    ReadAt(start, piece.data(), uint32_t(end - start));
-    WriteAt(start + shift, piece.data(), uint32_t(end - start));
+    const int64_t start = std::max(m_dataStart, end - kChunk);
+    ReadAt(start, chunk.data(), uint32_t(end - start));
+    WriteAt(start + shift, chunk.data(), uint32_t(end - start));
     end = start;
   }
   if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
