@@ -34,7 +34,10 @@ class CLocalFile final : public CPhysicalFile {
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t nGetRecordState(int64_t recordNumber) override;
-  // The local data file takes no file or record locks.
+  // The local data file keeps no filter of its own and takes no file or
+  // record locks.
+  void ActivateFilter() override {}
+  void DeactivateFilter() override {}
   int32_t nLockFile(uint32_t, uint32_t) override { return 0; }
   void UnlockFile(uint32_t) override {}
   int32_t nLockRecord(int64_t, uint32_t) override { return 0; }

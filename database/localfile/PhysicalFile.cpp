@@ -45,6 +45,11 @@ void CPhysicalFile::Unlock() noexcept {
 
 void CPhysicalFile::RaiseUnsupported() { throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation); }
 
+std::u16string CPhysicalFile::pGetPhysicalName() {
+  CFileLock lock(*this);
+  return m_description ? m_description->PhysicalName() : std::u16string();
+}
+
 CRecordBuffer* CPhysicalFile::pCreateDefaultRecord() {
   CFileLock lock(*this);
   return m_description ? CRecordBuffer::pCreate(*m_description) : nullptr;

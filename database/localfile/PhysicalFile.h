@@ -65,6 +65,10 @@ class CPhysicalFile {
   virtual void Open(uint32_t access, const char16_t* password, uint32_t flags) = 0;
   virtual void Close() = 0;
   virtual bool bIsRecordCountWithin(int64_t /*bound*/) { return false; }
+  // The physical name the description gives (empty before Initialize).
+  virtual std::u16string pGetPhysicalName();
+  virtual void ActivateFilter() = 0;
+  virtual void DeactivateFilter() = 0;
   virtual uint32_t nGetFileHeaderValue() { return 0; }
 
   // Records by number.

@@ -270,6 +270,8 @@ TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   EXPECT_EQ(nRaisedCode([&] { file->ConvertStructure(); }), uint32_t(kErrNoStructureChange));
   EXPECT_EQ(nRaisedCode([&] { file->ReservedUnsupported21(); }), uint32_t(kErrUnsupportedOperation));
   EXPECT_EQ(file->nLockFile(3, 0), 0) << "the local file takes no locks";
+  description_->SetPhysicalName(u"ORDERS");
+  EXPECT_EQ(file->pGetPhysicalName(), u"ORDERS");
   CRecordBuffer* defaults = file->pCreateDefaultRecord();
   ASSERT_NE(defaults, nullptr);
   EXPECT_EQ(defaults->nGetImageSize(), description_->nGetStoredRecordSize());
