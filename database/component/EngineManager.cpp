@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "database/localfile/PhysicalFile.h"
+
 namespace {
 
 CEngineManager* gManager = nullptr;
@@ -12,6 +14,51 @@ void CEngineManager::Release() noexcept {
   uint32_t uses = m_uses.load();
   while (uses != 0 && !m_uses.compare_exchange_weak(uses, uses - 1)) {
   }
+}
+
+CEngineManager::~CEngineManager() {
+  for (auto& [name, file] : m_openFiles) file->Release();
+}
+
+CPhysicalFile* CEngineManager::pOpenPhysicalFile(CFileDescription* description, const std::u16string& path,
+                                                 int32_t kind) {
+  CPhysicalFile* made = pCreatePhysicalFile(path, kind);
+  if (!made) return nullptr;
+  made->AddRef();
+  try {
+    made->Initialize(description);
+  } catch (...) {
+    made->Release();
+    throw;
+  }
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  const auto [entry, added] = m_openFiles.try_emplace(made->FullName(), made);
+  if (added) {
+    made->AddRef();  // the making use is the caller's, this one the table's
+    return made;
+  }
+  made->Release();
+  entry->second->AddRef();
+  return entry->second;
+}
+
+bool CEngineManager::ReleasePhysicalFile(CPhysicalFile* file) noexcept {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  const auto entry = m_openFiles.find(file->FullName());
+  const bool listed = entry != m_openFiles.end() && entry->second == file;
+  if (listed && file->nUses() == 2) {
+    m_openFiles.erase(entry);
+    file->Release();
+    file->Release();
+    return true;
+  }
+  file->Release();
+  return false;
+}
+
+size_t CEngineManager::nOpenFileCount() const {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  return m_openFiles.size();
 }
 
 CEngineManager* CEngineManager::pHandOut() noexcept {

@@ -5,11 +5,20 @@
 // holder gives back with Release.
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "common/component/DatabaseManager.h"
+#include "database/localfile/PageCache.h"
+
+class CFileDescription;
+class CPhysicalFile;
 
 class CEngineManager final : public IDatabaseManager {
  public:
+  ~CEngineManager();
+
   void Release() noexcept override;
   void SetVirtualMachine(void* vm) noexcept override { m_vm.store(vm); }
   uintptr_t nPumpingMessages() noexcept override { return 0; }
@@ -19,7 +28,23 @@ class CEngineManager final : public IDatabaseManager {
   uint32_t nUses() const noexcept { return m_uses.load(); }
   void* pVirtualMachine() const noexcept { return m_vm.load(); }
 
+  // The physical file of a table at the path (without extension): an open
+  // file of the same full name is shared; otherwise a new one of the kind
+  // is initialised with the description and entered in the table of open
+  // files, which holds one use. The caller gets one use; null for a kind
+  // the engine does not build. Errors of the initialisation are raised.
+  CPhysicalFile* pOpenPhysicalFile(CFileDescription* description, const std::u16string& path, int32_t kind);
+  // Gives one use back; when only the table's use is left, the file leaves
+  // the table and is destroyed. True when it was removed.
+  bool ReleasePhysicalFile(CPhysicalFile* file) noexcept;
+  size_t nOpenFileCount() const;
+  // The index page cache, made at start with a budget of 0.
+  CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
+
  private:
+  CPageCacheHolder m_pageCache{0, 1, 100, 4000};
+  mutable std::mutex m_filesLock;
+  std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
   std::atomic<uint32_t> m_uses{0};
   std::atomic<void*> m_vm{nullptr};
 };

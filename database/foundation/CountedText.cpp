@@ -1,5 +1,9 @@
 #include "database/foundation/CountedText.h"
 
+#include <unicode/ustring.h>
+
+#include <string>
+
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/CodePages.h"
 
@@ -40,4 +44,48 @@ bool bReadAnsiZ1252(CBinaryStream& stream, uint32_t limit, std::u16string* text)
     text->push_back(nAnsi1252ToWideChar(b));
   }
   return false;
+}
+
+bool bFitsCodePage1252(std::u16string_view text) noexcept {
+  uint8_t b = 0;
+  for (char16_t c : text) {
+    if (!bWideCharTo1252(c, &b)) return false;
+  }
+  return true;
+}
+
+bool bWriteUtf8Z(CBinaryStream& stream, std::u16string_view text, uint32_t limit) noexcept {
+  text = text.substr(0, limit);
+  if (text.find(u'\0') != std::u16string_view::npos) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strToUTF8(nullptr, 0, &length, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
+  std::string bytes(size_t(length), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8(bytes.data(), length, nullptr, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()),
+              &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return false;
+  return stream.WriteBytes(bytes.data(), uint32_t(bytes.size())) && stream.WriteByte(0);
+}
+
+bool bReadUtf8Z(CBinaryStream& stream, uint32_t limit, uint32_t capacity, std::u16string* text) noexcept {
+  std::string bytes;
+  for (;;) {
+    if (stream.nRemaining() == 0) return false;
+    const uint8_t b = stream.ReadByte();
+    if (b == 0) break;
+    if (bytes.size() == limit) return false;
+    bytes.push_back(char(b));
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(nullptr, 0, &length, bytes.data(), int32_t(bytes.size()), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
+  text->assign(size_t(length), u'\0');
+  status = U_ZERO_ERROR;
+  u_strFromUTF8(reinterpret_cast<UChar*>(text->data()), length, nullptr, bytes.data(), int32_t(bytes.size()), &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return false;
+  if (text->size() > capacity) text->resize(capacity);
+  return true;
 }

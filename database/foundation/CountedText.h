@@ -1,7 +1,8 @@
 #pragma once
 // Counted texts of the engine's byte-buffer streams: a 1- or 2-byte
 // character count, then the characters in code page 1252, then a 0 byte
-// always (kind 1) or only after a text that is not empty (kind 2).
+// always (kind 1) or only after a text that is not empty (kind 2). Newer
+// stored forms keep zero-terminated UTF-8 texts instead.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,3 +24,12 @@ bool bReadCountedText(CBinaryStream& stream, uint32_t countBytes, uint32_t kind,
 // A zero-terminated code page 1252 text of at most `limit` bytes into a wide
 // text; false when no terminator comes within the limit.
 bool bReadAnsiZ1252(CBinaryStream& stream, uint32_t limit, std::u16string* text) noexcept;
+// True when every character of the text has its code page 1252 byte.
+bool bFitsCodePage1252(std::u16string_view text) noexcept;
+// At most `limit` characters of the text in UTF-8, then a 0 byte; false for
+// a text holding a 0 character or an unpaired surrogate.
+bool bWriteUtf8Z(CBinaryStream& stream, std::u16string_view text, uint32_t limit) noexcept;
+// A zero-terminated UTF-8 text of at most `limit` bytes before its
+// terminator; characters past capacity are dropped. False when no
+// terminator comes within the limit or the bytes are not UTF-8.
+bool bReadUtf8Z(CBinaryStream& stream, uint32_t limit, uint32_t capacity, std::u16string* text) noexcept;

@@ -1,0 +1,429 @@
+#include "database/localfile/DataFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/security/StreamCipher.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineTime.h"
+#include "database/localfile/DescriptionBlock.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+#include "platform/Files.h"
+
+namespace {
+
+// The header key: a key text with four bytes set from the header position,
+// derived to the 16 bytes of the header cipher.
+constexpr char kHeaderKeyText[] = "Local tables keep their own description; this text keys it, 2026!!";
+static_assert(sizeof kHeaderKeyText == 67);
+constexpr uint32_t kKeyOffsetA = 0x2F41;
+constexpr uint32_t kKeyOffsetB = 0x71C3;
+
+void HeaderKey(int64_t position, uint8_t key[CBinaryStream::kKeySize]) noexcept {
+  uint8_t text[sizeof kHeaderKeyText];
+  std::memcpy(text, kHeaderKeyText, sizeof text);
+  text[3] = uint8_t((uint64_t(position) + kKeyOffsetA) | 1);
+  text[14] = uint8_t((uint64_t(position) + kKeyOffsetB) | 1);
+  text[5] = 0x5A;
+  text[10] = 0xA7;
+  CStreamCipher cipher;
+  cipher.DeriveKeyFromBytes(text, sizeof text, key);
+}
+
+// A stream in the header's cipher.
+bool bInitHeaderStream(CBinaryStream& stream, int64_t keyPosition) {
+  uint8_t key[CBinaryStream::kKeySize];
+  HeaderKey(keyPosition, key);
+  return stream.Init(1, 0, 0, CBinaryStream::kDefaultGrowthStep, key);
+}
+
+}  // namespace
+
+CDataFile::CDataFile(CFileDescription* description) {
+  if (description) description->AddRef();
+  m_description = description;
+  if (m_description) m_header.generation = m_description->nGeneration();
+  m_slotSize = nComputeSlotSize();
+  ResetCounters();
+}
+
+CDataFile::~CDataFile() {
+  Close();
+  if (m_description) m_description->Release();
+}
+
+void CDataFile::RaiseDamaged() const { RaiseDataFileError(kErrDamagedHeader, m_path); }
+
+uint32_t CDataFile::nComputeSlotSize() const noexcept {
+  return m_description ? m_description->nGetStoredRecordSize() : kRecordHeaderSize + kMinimumDataSize;
+}
+
+uint32_t CDataFile::nPlainPrefix() const noexcept {
+  return kRecordHeaderSize + (m_description ? m_description->nGetNullBitmapSize() : 0);
+}
+
+void CDataFile::SetDescription(CFileDescription* description) {
+  if (description) description->AddRef();
+  if (m_description) m_description->Release();
+  m_description = description;
+  if (m_description) m_header.generation = m_description->nGeneration();
+  m_slotSize = nComputeSlotSize();
+}
+
+void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kRecordKeySize]) {
+  Close();
+  m_path = path;
+  if (!m_description) RaiseDamaged();
+  if (!m_stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
+                      platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr)) {
+    RaiseStreamError(m_stream, m_path);
+  }
+  std::memcpy(m_recordKey, recordKey, kRecordKeySize);
+  std::memcpy(m_passwordCheck, recordKey, kRecordKeySize);
+  if (m_description->nOptions() & kOptionPassword) {
+    // A fixed text enciphered with the record key.
+    static constexpr uint8_t kCheckText[kRecordKeySize] = {'c', 'h', 'e', 'c', 'k', ' ', 't', 'h',
+                                                           'e', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
+    std::memcpy(m_passwordCheck, kCheckText, kRecordKeySize);
+    CBinaryStream check;
+    check.Init(1, 0, 0, 32, recordKey);
+    check.WriteBytes(kCheckText, kRecordKeySize);
+    check.Encode();
+    std::memcpy(m_passwordCheck, check.pData(), kRecordKeySize);
+  }
+  ResetCounters();
+  int64_t position = 0;
+  WriteHeader(&position);
+}
+
+bool CDataFile::bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept {
+  uint8_t check[kRecordKeySize];
+  std::memcpy(check, candidate, kRecordKeySize);
+  if (m_description && (m_description->nOptions() & kOptionPassword)) {
+    static constexpr uint8_t kCheckText[kRecordKeySize] = {'c', 'h', 'e', 'c', 'k', ' ', 't', 'h',
+                                                           'e', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
+    CBinaryStream stream;
+    stream.Init(1, 0, 0, 32, candidate);
+    stream.WriteBytes(kCheckText, kRecordKeySize);
+    stream.Encode();
+    std::memcpy(check, stream.pData(), kRecordKeySize);
+  }
+  return std::memcmp(check, m_passwordCheck, kRecordKeySize) == 0;
+}
+
+bool CDataFile::bIsProtected() const noexcept {
+  return m_description && (m_description->nOptions() & kOptionPassword) != 0;
+}
+
+void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* recordKey, bool check) {
+  Close();
+  m_path = path;
+  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
+  if (!m_stream.bOpen(path.c_str(), access, platform::kFileShareRead | platform::kFileShareWrite,
+                      platform::kOpenExisting, 0, nullptr)) {
+    RaiseStreamError(m_stream, m_path);
+  }
+  try {
+    int64_t position = 0;
+    ReadHeader(&position);
+    if (recordKey) std::memcpy(m_recordKey, recordKey, kRecordKeySize);
+    if (check && bIsProtected() && (!recordKey || !bCheckPassword(recordKey))) {
+      _CXErrorModule7 refused(u"##InternalError##", kErrWrongPassword, m_path.c_str());
+      refused.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
+      throw refused;
+    }
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void CDataFile::Close() noexcept {
+  if (m_stream.bIsOpen()) m_stream.Close();
+}
+
+uint32_t CDataFile::GetFeatureLevel() const noexcept {
+  uint32_t level = kLowestFeatureLevel;
+  if (m_description) {
+    for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+      const CItemDescription& item = *m_description->pGetItem(i);
+      if (m_description->bManagesNulls() && item.bIsNullable()) level = std::max(level, 8u);
+    }
+    if (bNeedsLevel10(*m_description)) level = std::max(level, 10u);
+  }
+  return nVersionWord(level);
+}
+
+void CDataFile::WriteAt(int64_t position, const void* bytes, uint32_t length) {
+  uint32_t written = 0;
+  if (!m_stream.bWriteAt(position, bytes, length, &written) || written != length) {
+    RaiseStreamError(m_stream, m_path);
+  }
+}
+
+void CDataFile::ReadAt(int64_t position, void* bytes, uint32_t length) {
+  uint32_t read = 0;
+  if (!m_stream.bReadAt(position, bytes, length, &read)) RaiseStreamError(m_stream, m_path);
+  if (read != length) RaiseDamaged();
+}
+
+void CDataFile::Flush(const SAccessContext* context) {
+  if (context && context->writeMode > 1 && !m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
+void CDataFile::BuildEncodedDescription(int64_t headerPosition, CBinaryStream& encoded) {
+  SDescriptionBlock block;
+  block.description = m_description;
+  std::memcpy(block.passwordCheck, m_passwordCheck, kRecordKeySize);
+  block.userWord = m_userWord;
+  CBinaryStream plain;
+  if (!BuildDescriptionBlock(block, m_header.version, plain)) RaiseDamaged();
+  if (!bInitHeaderStream(encoded, headerPosition)) RaiseDamaged();
+  encoded.WriteBytes(plain.pData(), plain.nSize());
+  m_header.used = encoded.nGetEncoded();
+}
+
+void CDataFile::WriteHeaderBlock(int64_t headerPosition) {
+  uint8_t headerBytes[kHeaderBlockSize];
+  EncodeHeaderBlock(m_header, headerBytes);
+  CBinaryStream header;
+  if (!bInitHeaderStream(header, headerPosition)) RaiseDamaged();
+  header.WriteBytes(headerBytes, kHeaderBlockSize);
+  if (!WriteToStream(header, m_stream, headerPosition)) RaiseStreamError(m_stream, m_path);
+}
+
+void CDataFile::WriteCommonBlocks(int64_t position) {
+  uint8_t fileBlock[kFileBlockSize] = {};
+  if (m_description && (m_description->nOptions() & kOptionReplication)) fileBlock[67] = kFileBlockReplication;
+  SFileHeader common;
+  common.fileType = kDataFileType;
+  if (!m_stream.bWriteHeader(position, common)) RaiseStreamError(m_stream, m_path);
+  WriteAt(position + kFileBlockPosition, fileBlock, kFileBlockSize);
+}
+
+void CDataFile::WriteDefaultRecord(int64_t headerPosition) {
+  // The default record, enciphered whole with the header key.
+  CRecordBuffer* defaults = CRecordBuffer::pCreate(*m_description);
+  CBinaryStream slot;
+  bInitHeaderStream(slot, headerPosition);
+  uint32_t length = 0;
+  slot.WriteBytes(defaults->pGetHeader(&length), defaults->nGetImageSize());
+  defaults->Release();
+  if (!WriteToStream(slot, m_stream, m_countersPosition + kCountersBlockSize)) {
+    RaiseStreamError(m_stream, m_path);
+  }
+  m_dataStart = m_countersPosition + kCountersBlockSize + m_slotSize;
+}
+
+void CDataFile::WriteHeader(int64_t* position) {
+  m_header.version = GetFeatureLevel();
+  m_header.indexGeneration = 0;
+  m_header.memoGeneration = 0;
+  WriteCommonBlocks(*position);
+  const int64_t headerPosition = *position + kHeaderBlockPosition;
+  CBinaryStream description;
+  BuildEncodedDescription(headerPosition, description);
+  if (!WriteToStream(description, m_stream, headerPosition + kHeaderBlockSize)) RaiseStreamError(m_stream, m_path);
+  m_header.reserve = m_header.used + kReserveRoom;
+  WriteHeaderBlock(headerPosition);
+  const std::vector<uint8_t> room(kReserveRoom, 0);
+  WriteAt(headerPosition + kHeaderBlockSize + m_header.used, room.data(), kReserveRoom);
+
+  m_countersPosition = headerPosition + kHeaderBlockSize + m_header.reserve;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+  WriteDefaultRecord(headerPosition);
+  *position = m_countersPosition + kCountersBlockSize;
+}
+
+void CDataFile::MoveRecordsUp(int64_t newDataStart) {
+  constexpr int64_t kChunk = 65536;
+  std::vector<uint8_t> chunk(kChunk);
+  const int64_t shift = newDataStart - m_dataStart;
+  // From the end backwards, so that no byte is overwritten before it moved.
+  for (int64_t end = m_stream.nGetLength(); end > m_dataStart;) {
+    const int64_t start = std::max(m_dataStart, end - kChunk);
+    ReadAt(start, chunk.data(), uint32_t(end - start));
+    WriteAt(start + shift, chunk.data(), uint32_t(end - start));
+    end = start;
+  }
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
+void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
+  if (creationFlags || m_header.version == 0) m_header.version = GetFeatureLevel();
+  if (!creationFlags) RereadCounters();
+  m_countersChanged = true;
+  if (creationFlags) {
+    uint8_t identity[16];
+    std::random_device random;
+    for (uint8_t& byte : identity) byte = uint8_t(random());
+    m_description->SetIdentity(identity);
+  }
+  const int64_t headerPosition = kHeaderBlockPosition;
+  CBinaryStream description;
+  BuildEncodedDescription(headerPosition, description);
+  // A range trailer to keep needs its room as well, or the range is lost.
+  const bool ranged = m_rangeFirst != 0 && m_rangeLast != 0;
+  const bool keepsTrailer = (m_description->nOptions() & kOptionReplication) || ranged || m_reservation != 0;
+  const int64_t fixed = kHeaderBlockPosition + kHeaderBlockSize + kCountersBlockSize + int64_t(m_slotSize);
+  const int64_t needed = fixed + int64_t(m_header.used) + (keepsTrailer ? kIdentifierTrailerSize : 0);
+  if (m_dataStart < needed) {
+    m_header.reserve = m_header.used + kReserveRoom;
+    MoveRecordsUp(fixed + int64_t(m_header.reserve));
+  } else {
+    m_header.reserve = uint32_t(m_dataStart - fixed);
+  }
+  WriteCommonBlocks(0);
+  if (!WriteToStream(description, m_stream, headerPosition + kHeaderBlockSize)) RaiseStreamError(m_stream, m_path);
+  // Nothing of an older, longer block stays to be read as a range trailer.
+  const std::vector<uint8_t> room(m_header.reserve - m_header.used, 0);
+  WriteAt(headerPosition + kHeaderBlockSize + m_header.used, room.data(), uint32_t(room.size()));
+  WriteHeaderBlock(headerPosition);
+  m_countersPosition = headerPosition + kHeaderBlockSize + m_header.reserve;
+  WriteCounters(nullptr);
+  WriteDefaultRecord(headerPosition);
+  if (keepsTrailer) SetIdentifierRange(m_rangeFirst, m_rangeLast, m_reservation);
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
+void CDataFile::ReadHeader(int64_t* position) {
+  CFileDescription* expected = m_description;
+  m_description = nullptr;
+  try {
+    const int64_t length = m_stream.nGetLength();
+    _CXErrorModule7 refused(kErrDamagedHeader, m_path.c_str());
+    if (!m_stream.bReadHeader(*position, kDataFileType, nullptr, &refused.Error())) throw refused;
+    uint8_t fileBlock[kFileBlockSize];
+    ReadAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
+    if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
+    const int64_t headerPosition = *position + kHeaderBlockPosition;
+
+    CBinaryStream header;
+    if (!bInitHeaderStream(header, headerPosition) ||
+        !ReadFromStream(header, m_stream, kHeaderBlockSize, headerPosition)) {
+      RaiseDamaged();
+    }
+    uint8_t headerBytes[kHeaderBlockSize];
+    if (!header.ReadBytes(headerBytes, kHeaderBlockSize)) RaiseDamaged();
+    const SHeaderBlock read = DecodeHeaderBlock(headerBytes);
+    if (const uint32_t refusal = nCheckVersionWord(read.version)) RaiseDataFileError(refusal, m_path);
+    // Every size is checked against the file before it is used.
+    const int64_t blocksEnd = headerPosition + kHeaderBlockSize + int64_t(read.reserve) + kCountersBlockSize;
+    if (read.used > read.reserve || blocksEnd > length) RaiseDamaged();
+
+    CBinaryStream description;
+    if (!bInitHeaderStream(description, headerPosition) ||
+        !ReadFromStream(description, m_stream, read.used, headerPosition + kHeaderBlockSize) ||
+        (read.used > 0 && description.nRewind() == 0)) {
+      RaiseDamaged();
+    }
+    SDescriptionBlock block;
+    if (const uint32_t refusal =
+            ReadDescriptionBlock(description.pData(), description.nSize(), read.version, &block)) {
+      RaiseDataFileError(refusal, m_path);
+    }
+    m_description = block.description;
+    m_header = read;
+    std::memcpy(m_passwordCheck, block.passwordCheck, kRecordKeySize);
+    m_userWord = block.userWord;
+    m_slotSize = nComputeSlotSize();
+    m_countersPosition = blocksEnd - kCountersBlockSize;
+    uint8_t counters[kCountersBlockSize];
+    ReadAt(m_countersPosition, counters, kCountersBlockSize);
+    if (!bDecodeCounters(counters, &m_counters)) RaiseDamaged();
+    m_countersChanged = false;
+    if (m_countersPosition + kCountersBlockSize + m_slotSize > length) RaiseDamaged();
+    m_dataStart = m_countersPosition + kCountersBlockSize + m_slotSize;
+
+    if (expected) {
+      expected->SetIdentity(m_description->pIdentity());
+      _CXErrorModule7 differs(u"##InternalError##", kErrDescriptionDiffers, m_path.c_str());
+      if (!expected->bCompare(*m_description, kCompareItems | kCompareKeys, &differs.Error())) {
+        differs.Error().SetInfoItem(EIT_LOGICALTABLENAME, expected->Name().c_str());
+        differs.Error().SetInfoItem(EIT_PATHFIC, m_path.c_str());
+        throw differs;
+      }
+      m_description->Release();
+      m_description = expected;
+      expected = nullptr;
+      m_slotSize = nComputeSlotSize();
+    }
+    m_description->SetGeneration(m_header.generation);
+    ReadIdentifierRange();
+    *position = m_countersPosition + kCountersBlockSize;
+  } catch (...) {
+    if (expected) {
+      if (m_description) m_description->Release();
+      m_description = expected;
+      m_slotSize = nComputeSlotSize();
+    }
+    throw;
+  }
+}
+
+void CDataFile::ReadIdentifierRange() {
+  m_rangeFirst = 0;
+  m_rangeLast = 0;
+  m_reservation = 0;
+  if (m_header.reserve - m_header.used >= kIdentifierTrailerSize) {
+    uint8_t trailer[kIdentifierTrailerSize];
+    ReadAt(m_countersPosition - kIdentifierTrailerSize, trailer, kIdentifierTrailerSize);
+    m_reservation = nLoad64(trailer);
+    m_rangeFirst = nLoad64(trailer + 8);
+    m_rangeLast = nLoad64(trailer + 16);
+  }
+  if (m_rangeLast == 0 || m_rangeLast <= m_rangeFirst) {
+    m_rangeFirst = 1;
+    m_rangeLast = INT64_MAX;
+  }
+}
+
+void CDataFile::ResetCounters() noexcept {
+  const uint32_t writeCounter = m_counters.writeCounter;
+  m_counters = SCounters();
+  m_counters.writeCounter = writeCounter;
+  m_countersChanged = true;
+}
+
+void CDataFile::CopyCounters(const CDataFile& other, int64_t value) {
+  m_counters = other.m_counters;
+  m_counters.lastAutoId = value - 1;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+}
+
+void CDataFile::WriteCounters(const SAccessContext* context) {
+  ++m_counters.writeCounter;
+  uint8_t bytes[kCountersBlockSize];
+  EncodeCounters(m_counters, bytes);
+  WriteAt(m_countersPosition, bytes, m_countersChanged ? kCountersBlockSize : 4);
+  m_countersChanged = false;
+  Flush(context);
+}
+
+void CDataFile::RereadCounters() {
+  uint8_t bytes[kCountersBlockSize];
+  ReadAt(m_countersPosition, bytes, kCountersBlockSize);
+  if (!bDecodeCounters(bytes, &m_counters)) RaiseDamaged();
+}
+
+void CDataFile::EmptyFile() {
+  if (!m_stream.bSetLength(m_dataStart, 0)) RaiseStreamError(m_stream, m_path);
+  ResetCounters();
+  WriteCounters(nullptr);
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
+void CDataFile::SetUserWord(uint32_t value) {
+  if (value == m_userWord) return;
+  if (m_header.version == 0x50009) m_header.version = 0x5000A;
+  if (nMinorVersion(m_header.version) < 10) RaiseDataFileError(kErrUserWordMinor, m_path);
+  m_userWord = value;
+  RewriteHeader(nullptr);
+}

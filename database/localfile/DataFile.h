@@ -1,0 +1,204 @@
+#pragma once
+// CDataFile: the data file (".fic") of a local table: its header (common
+// header, file block, enciphered header block and description block, the
+// counters block and the default record) and its record slots by number,
+// with the chain of free slots threaded through the deleted records, the
+// counts by state and the automatic identifiers. Callers hold the local
+// file's lock; failures are raised as engine errors.
+#include <cstdint>
+#include <string>
+
+#include "database/foundation/EngineFileStream.h"
+#include "database/localfile/DataFileLayout.h"
+
+class CBinaryStream;
+class CFileDescription;
+class CProgressGauge;
+class CItemDescription;
+class CRecordBuffer;
+
+// What a record operation is asked to do beyond itself: with a write mode
+// above 1 the file is flushed after each write.
+struct SAccessContext {
+  uint32_t writeMode = 1;
+};
+
+// Record states.
+enum : uint32_t {
+  kStateActive = 1,
+  kStateCrossedOut = 2,
+  kStateDeleted = 4,
+};
+
+// The state byte of a slot.
+enum : uint8_t {
+  kRecordFlagDeleted = 0x80,
+  kRecordFlagCrossedOut = 0x40,
+  kRecordFlagHeld = 0x20,
+  kRecordFlagInIndexes = 0x10,  // set while the record's keys are in the indexes
+};
+
+// Modes of AccessHeaderStamps.
+enum : uint32_t {
+  kStampsRead = 0,
+  kStampsWrite = 1,
+  kStampsExchange = 2,  // written, the previous values answered
+};
+
+// Options of Recount and Compact.
+enum : uint32_t {
+  kRepairCompact = 0x1,       // compact after the recount (cleared by a held record)
+  kRepairDropBroken = 0x10,   // trailing inconsistent slots cut, others freed
+};
+
+// Write flags of AddRecord and AssignAutoId.
+enum : uint32_t {
+  kWriteKeepIdentifier = 0x100,
+  kWriteForceIdentifier = 0x200,
+  kWriteTakeIdentifier = 0x400,
+  kWriteKeepStamp = 1u << 28,
+  kWriteKeepCounter = 1u << 29,
+};
+
+inline constexpr uint32_t kRecordKeySize = 16;
+
+class CDataFile {
+ public:
+  // Takes one use of the description (or none).
+  explicit CDataFile(CFileDescription* description = nullptr);
+  ~CDataFile();
+  CDataFile(const CDataFile&) = delete;
+  CDataFile& operator=(const CDataFile&) = delete;
+
+  // A new file at the path (replacing one there) with the header of the
+  // description, its records keyed by the record key.
+  void Create(const std::u16string& path, const uint8_t recordKey[kRecordKeySize]);
+  // An existing file; with a description set, the file's must match it.
+  // With the check asked, a protected file refuses a key that is not its
+  // own (70407).
+  void Open(const std::u16string& path, bool readOnly, const uint8_t* recordKey = nullptr, bool check = false);
+  void Close() noexcept;
+  const std::u16string& Path() const noexcept { return m_path; }
+  CEngineFileStream& Stream() noexcept { return m_stream; }
+
+  // Header.
+  void ReadHeader(int64_t* position);
+  void WriteHeader(int64_t* position);
+  // The header of the open file written again for its current description
+  // and properties; when the new description block does not fit before the
+  // records, every record moves up behind it. Creation flags also give the
+  // description a new file identity.
+  void RewriteHeader(const uint32_t* creationFlags);
+  void SetDescription(CFileDescription* description);
+  CFileDescription* pGetDescription() const noexcept { return m_description; }
+  bool bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept;
+  bool bIsProtected() const noexcept;
+  uint32_t nGetVersion() const noexcept { return m_header.version; }
+  uint32_t GetFeatureLevel() const noexcept;
+  uint32_t GetStructureGeneration() const noexcept { return m_header.generation; }
+  void SetStructureGeneration(uint32_t generation) noexcept { m_header.generation = generation; }
+  uint32_t nGetUserWord() const noexcept { return m_userWord; }
+  void SetUserWord(uint32_t value);
+  void EmptyFile();
+
+  // Counters.
+  const SCounters& Counters() const noexcept { return m_counters; }
+  void ResetCounters() noexcept;
+  // The counters of the other file, with the last automatic identifier one
+  // below the value; written at once.
+  void CopyCounters(const CDataFile& other, int64_t value);
+  void WriteCounters(const SAccessContext* context);
+  void RereadCounters();
+  int64_t nGetCountersPosition() const noexcept { return m_countersPosition; }
+  int64_t nGetDataStart() const noexcept { return m_dataStart; }
+  uint32_t nGetSlotSize() const noexcept { return m_slotSize; }
+  void SetLargeFile(bool large) noexcept { m_largeFile = large; }
+
+  // Record numbers and slots.
+  int64_t nSlotOffset(int64_t recordNumber) const noexcept;
+  int64_t nRecordNumber(int64_t offset) const noexcept;
+  bool bSlotInFile(int64_t recordNumber, int64_t fileLength) const noexcept;
+  // The record into the buffer (a new one of the description when none is
+  // given; the caller then owns it). CXException_EOF for a number below 1
+  // or a slot past the end of the file.
+  CRecordBuffer* ReadRecord(const SAccessContext& context, int64_t recordNumber, CRecordBuffer* buffer);
+  void AddRecord(const SAccessContext& context, CRecordBuffer& buffer, uint32_t flags);
+  // Reads record n when its slot is in the file; else appends free slots up
+  // to it and writes a new record there. Answers whether one was created.
+  bool WriteRecordAt(const SAccessContext& context, int64_t recordNumber, const CItemDescription* autoIdItem,
+                     CRecordBuffer& buffer, uint32_t flags);
+  void ReactivateRecord(const SAccessContext& context, uint8_t oldState, CRecordBuffer& buffer);
+  void DeleteRecord(const SAccessContext& context, CRecordBuffer& buffer);
+  void CrossOutRecord(const SAccessContext& context, CRecordBuffer& buffer);
+  void RestoreRecord(const SAccessContext& context, CRecordBuffer& buffer);
+  void PurgeCrossedOut(const SAccessContext& context);
+  bool bIsActive(int64_t recordNumber);
+  uint32_t nRecordState(int64_t recordNumber);
+  int64_t nNearestActive(int64_t recordNumber);
+  void CheckFreeChain();
+  // The write counter, time and state byte of a record's slot (see the
+  // modes); nothing happens when neither a counter nor a time is given.
+  void AccessHeaderStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state, uint32_t mode);
+
+  // Maintenance: the counters and the free chain rebuilt from the slots,
+  // inconsistent slots repaired; the active records moved down into the
+  // holes and the file cut after the last one.
+  void Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight);
+  void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight);
+  void TruncateAfter(int64_t recordNumber);
+  // One step of a compaction driven by the caller: an active record n is
+  // read in place; otherwise the highest active record above n (searched
+  // down from the top cursor) is moved into n and read there. False when
+  // no record is left for n. The caller ends the pass with TruncateAfter,
+  // which also drops the free chain the moves went through.
+  bool FillFromTop(const SAccessContext& context, CRecordBuffer& buffer, int64_t recordNumber, int64_t* top,
+                   int64_t* movedFrom, bool* moved);
+
+  // Automatic identifiers and their range.
+  int64_t nNextAutoId();
+  void AssignAutoId(const CItemDescription& item, CRecordBuffer& buffer, uint32_t flags);
+  void RaiseAutoId(const CItemDescription& item, const CRecordBuffer& buffer);
+  void SetIdentifierRange(int64_t first, int64_t last, int64_t reservation);
+  int64_t nRangeFirst() const noexcept { return m_rangeFirst; }
+  int64_t nRangeLast() const noexcept { return m_rangeLast; }
+  // The last identifier handed out by reservations.
+  int64_t nReservation() const noexcept { return m_reservation; }
+
+ private:
+  uint32_t nComputeSlotSize() const noexcept;
+  uint32_t nPlainPrefix() const noexcept;
+  void WriteSlot(const SAccessContext& context, const CRecordBuffer& buffer, uint32_t length);
+  void WriteAt(int64_t position, const void* bytes, uint32_t length);
+  void ReadAt(int64_t position, void* bytes, uint32_t length);
+  void Flush(const SAccessContext* context);
+  uint8_t nReadStateByte(int64_t recordNumber);
+  int64_t nReadLink(int64_t recordNumber);
+  int64_t nAllocateSlot(uint16_t* counter, uint32_t* time);
+  void UnlinkFreeSlot(const SAccessContext& context, int64_t recordNumber);
+  void ExtendBy(const SAccessContext& context, int64_t slots);
+  void ReadIdentifierRange();
+  void MoveRecord(const SAccessContext& context, int64_t from, int64_t to);
+  void BuildEncodedDescription(int64_t headerPosition, CBinaryStream& encoded);
+  void WriteHeaderBlock(int64_t headerPosition);
+  void WriteCommonBlocks(int64_t position);
+  void WriteDefaultRecord(int64_t headerPosition);
+  void MoveRecordsUp(int64_t newDataStart);
+  [[noreturn]] void RaiseDamaged() const;
+
+  CEngineFileStream m_stream;
+  std::u16string m_path;
+  CFileDescription* m_description = nullptr;
+  SHeaderBlock m_header;
+  uint8_t m_passwordCheck[kRecordKeySize] = {};
+  uint8_t m_recordKey[kRecordKeySize] = {};
+  uint32_t m_userWord = 0;
+  int64_t m_countersPosition = -1;
+  SCounters m_counters;
+  bool m_countersChanged = false;
+  int64_t m_dataStart = -1;
+  uint32_t m_slotSize = 0;
+  bool m_largeFile = false;
+  int64_t m_rangeFirst = 0;
+  int64_t m_rangeLast = 0;
+  int64_t m_reservation = 0;
+};

@@ -1,0 +1,269 @@
+#include "database/localfile/IndexFile.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "database/component/EngineManager.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/DataFileLayout.h"
+#include "database/localfile/DescriptionBlock.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "platform/Files.h"
+
+namespace {
+
+// Offsets in the header block.
+constexpr uint32_t kBuildFlag = 2;
+constexpr uint32_t kModificationState = 4;
+constexpr uint32_t kModificationCounter = 5;
+constexpr uint32_t kIndexWord = 9;
+constexpr uint32_t kKeyCountField = 13;
+constexpr uint32_t kRootsChecksum = 15;
+constexpr uint32_t kRootsOffset = 17;
+
+constexpr uint32_t kLowestIndexVersion = 0x40000;
+constexpr uint32_t kHighestIndexVersion = 0x4FFFF;
+constexpr int64_t kIndexVersionPosition = kHeaderBlockPosition;
+constexpr uint32_t kManyAttempts = 100000;
+constexpr uint32_t kFewAttempts = 10;
+
+uint16_t nLoad16(const uint8_t* bytes) noexcept { return uint16_t(bytes[0] | bytes[1] << 8); }
+void Store16(uint8_t* bytes, uint16_t value) noexcept {
+  bytes[0] = uint8_t(value);
+  bytes[1] = uint8_t(value >> 8);
+}
+
+// Access denied, sharing violation, lock violation, lock failed.
+bool bIsLockConflict(int32_t systemError) noexcept {
+  return systemError == 5 || systemError == 32 || systemError == 33 || systemError == 167;
+}
+
+void RandomWait() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::rand() / 32767 * 100 + 1));
+}
+
+}  // namespace
+
+CIndexFile::CIndexFile(uint32_t keyCount) : m_keyRoots(keyCount, kNoRecord) {
+  Store16(m_block + kKeyCountField, uint16_t(keyCount));
+  Store64(m_block + kRootsOffset, kNoRecord);
+}
+
+CIndexFile::~CIndexFile() {
+  if (CEngineManager* manager = pEngineManager()) manager->PageCache().DropFilePages(this);
+}
+
+void CIndexFile::RaiseDamaged() const {
+  _CXErrorModule7 error(u"##InternalError##", kErrDamagedIndexHeader, m_path.c_str());
+  error.Error().SetInfoItem(EIT_PATHNDX, m_path.c_str());
+  throw error;
+}
+
+void CIndexFile::WriteAt(int64_t position, const void* bytes, uint32_t length) {
+  uint32_t written = 0;
+  if (!m_stream.bWriteAt(position, bytes, length, &written) || written != length) RaiseStreamError(m_stream, m_path);
+}
+
+uint32_t CIndexFile::GetIndexWord() const noexcept { return nLoad32(m_block + kIndexWord); }
+void CIndexFile::SetIndexWord(uint32_t word) noexcept { Store32(m_block + kIndexWord, word); }
+uint32_t CIndexFile::nModificationCounter() const noexcept { return nLoad32(m_block + kModificationCounter); }
+
+void CIndexFile::ResetHeader() noexcept {
+  const uint32_t counter = nModificationCounter() + 1;
+  Store32(m_block + kModificationCounter, counter);
+  m_pending = counter + 1;
+  m_block[kModificationState] = 0;
+  Store64(m_block + kRootsOffset, kNoRecord);
+}
+
+void CIndexFile::SetKeyCount(const CFileDescription& description) {
+  m_keyRoots.assign(description.nGetKeyCount(), kNoRecord);
+  Store16(m_block + kKeyCountField, uint16_t(m_keyRoots.size()));
+}
+
+void CIndexFile::CreateIndexFile(const std::u16string& path, const CFileDescription& description,
+                                 const CDataFile& dataFile) {
+  Close();
+  m_path = path;
+  SetKeyCount(description);
+  SetIndexWord(dataFile.GetStructureGeneration());
+  if (description.nOptions() & kOptionLargeFile) RaiseDataFileError(kErrLargeFileFlag, path);
+  ResetHeader();
+  if (!m_stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
+                      platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenAlways, 0, nullptr)) {
+    RaiseStreamError(m_stream, m_path);
+  }
+  m_versionPosition = -1;
+  int64_t position = 0;
+  WriteHeader(&position);
+  if (!m_stream.bSetLength(m_versionPosition + 4, 0)) RaiseStreamError(m_stream, m_path);
+  m_block[kModificationState] = 1;
+  m_createdHere = true;
+  m_block[kBuildFlag] = 1;
+  WriteHeaderBlock();
+}
+
+void CIndexFile::EndBuild() {
+  WriteKeyRoots();
+  m_block[kBuildFlag] = 0;
+  m_block[kModificationState] = 0;
+  m_createdHere = false;
+  WriteHeaderBlock();
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
+void CIndexFile::Open(const std::u16string& path, bool readOnly) {
+  Close();
+  m_path = path;
+  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
+  if (!m_stream.bOpen(path.c_str(), access, platform::kFileShareRead | platform::kFileShareWrite,
+                      platform::kOpenExisting, 0, nullptr)) {
+    RaiseStreamError(m_stream, m_path);
+  }
+  try {
+    int64_t position = 0;
+    ReadHeader(&position);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void CIndexFile::Close() noexcept {
+  if (CEngineManager* manager = pEngineManager()) manager->PageCache().DropFilePages(this);
+  if (m_stream.bIsOpen()) m_stream.Close();
+  m_modificationDepth = m_readDepth = 0;
+}
+
+void CIndexFile::WriteHeader(int64_t* position) {
+  SFileHeader common;
+  common.fileType = kIndexFileType;
+  if (!m_stream.bWriteHeader(*position, common)) RaiseStreamError(m_stream, m_path);
+  const uint8_t fileBlock[kFileBlockSize] = {};
+  WriteAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
+  if (m_versionPosition < 0) m_versionPosition = *position + kIndexVersionPosition;
+  uint8_t version[4];
+  Store32(version, kIndexVersionWritten);
+  WriteAt(m_versionPosition, version, sizeof version);
+  WriteHeaderBlock();
+  *position = m_versionPosition + 4 + kIndexHeaderBlockSize;
+}
+
+void CIndexFile::ReadHeader(int64_t* position) {
+  _CXErrorModule7 refused(kErrDamagedHeader, m_path.c_str());
+  if (!m_stream.bReadHeader(*position, kIndexFileType, nullptr, &refused.Error())) throw refused;
+  uint8_t fileBlock[kFileBlockSize];
+  uint32_t read = 0;
+  if (!m_stream.bReadAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize, &read)) {
+    RaiseStreamError(m_stream, m_path);
+  }
+  if (read != kFileBlockSize) RaiseDamaged();
+  if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
+  m_versionPosition = *position + kIndexVersionPosition;
+  uint8_t version[4];
+  if (!m_stream.bReadAt(m_versionPosition, version, sizeof version, &read)) RaiseStreamError(m_stream, m_path);
+  if (read != sizeof version) RaiseDamaged();
+  const uint32_t word = nLoad32(version);
+  if (word < kLowestIndexVersion || word > kHighestIndexVersion) {
+    _CXErrorModule7 error(u"##InternalError##", kErrIndexVersion, m_path.c_str());
+    error.Error().SetInfoItem(EIT_PATHNDX, m_path.c_str());
+    throw error;
+  }
+  ReadHeaderBlock(0, true);
+  m_keyRoots.assign(nLoad16(m_block + kKeyCountField), kNoRecord);
+  ReadKeyRoots();
+  *position = m_versionPosition + 4 + kIndexHeaderBlockSize;
+}
+
+void CIndexFile::WriteHeaderBlock() {
+  Store16(m_block, wChecksum16(m_block + 2, kIndexHeaderBlockSize - 2));
+  WriteAt(m_versionPosition + 4, m_block, kIndexHeaderBlockSize);
+}
+
+bool CIndexFile::bReadBlockOnce(uint8_t block[kIndexHeaderBlockSize], int32_t* systemError) {
+  uint32_t read = 0;
+  if (m_stream.bReadAt(m_versionPosition + 4, block, kIndexHeaderBlockSize, &read)) {
+    if (read != kIndexHeaderBlockSize) RaiseDamaged();
+    return true;
+  }
+  const CXError* cause = m_stream.pGetError();
+  *systemError = cause ? cause->nSystemError : 0;
+  return false;
+}
+
+void CIndexFile::ReadHeaderBlock(uint32_t accessFlags, bool noCheck) {
+  uint32_t attempts = (accessFlags & kAccessFewRetries) ? kFewAttempts : kManyAttempts;
+  uint8_t block[kIndexHeaderBlockSize];
+  int32_t systemError = 0;
+  while (!bReadBlockOnce(block, &systemError)) {
+    // Another program holds the header for a moment: wait and read again.
+    if (!bIsLockConflict(systemError) || attempts == 0) RaiseStreamError(m_stream, m_path);
+    --attempts;
+    RandomWait();
+  }
+  if (block[kBuildFlag] && !m_createdHere) RaiseDamaged();
+  if (!noCheck) {
+    if (wChecksum16(block + 2, kIndexHeaderBlockSize - 2) != nLoad16(block)) RaiseDamaged();
+    if (block[kModificationState] == 1 && m_buildCounters[0] + m_buildCounters[1] <= 1) RaiseDamaged();
+  }
+  std::memcpy(m_block, block, kIndexHeaderBlockSize);
+}
+
+void CIndexFile::ReadKeyRoots() {
+  const int64_t offset = nLoad64(m_block + kRootsOffset);
+  const uint32_t count = nLoad16(m_block + kKeyCountField);
+  if (offset == kNoRecord || count == 0 || count != m_keyRoots.size()) RaiseDamaged();
+  const int64_t length = m_stream.nGetLength();
+  if (offset < m_versionPosition + 4 + kIndexHeaderBlockSize || offset > length - int64_t(count) * 8) RaiseDamaged();
+  std::vector<uint8_t> bytes(size_t(count) * 8);
+  uint32_t read = 0;
+  if (!m_stream.bReadAt(offset, bytes.data(), uint32_t(bytes.size()), &read)) RaiseStreamError(m_stream, m_path);
+  if (read != bytes.size()) RaiseDamaged();
+  if (wChecksum16(bytes.data(), uint32_t(bytes.size())) != nLoad16(m_block + kRootsChecksum)) RaiseDamaged();
+  for (uint32_t k = 0; k < count; ++k) m_keyRoots[k] = nLoad64(bytes.data() + 8 * k);
+}
+
+void CIndexFile::WriteKeyRoots() {
+  Store32(m_block + kModificationCounter, m_pending);
+  std::vector<uint8_t> bytes(m_keyRoots.size() * 8);
+  for (size_t k = 0; k < m_keyRoots.size(); ++k) Store64(bytes.data() + 8 * k, m_keyRoots[k]);
+  const int64_t offset = m_stream.nGetLength();
+  if (!bytes.empty()) WriteAt(offset, bytes.data(), uint32_t(bytes.size()));
+  Store16(m_block + kRootsChecksum, wChecksum16(bytes.data(), uint32_t(bytes.size())));
+  Store64(m_block + kRootsOffset, offset);
+  WriteHeaderBlock();
+}
+
+void CIndexFile::BeginAccess(uint32_t mode, uint32_t accessFlags) {
+  if (m_modificationDepth == 0) ReadHeaderBlock(accessFlags, false);
+  if (mode == kAccessModeRead) {
+    if (m_modificationDepth == 0) m_pending = nModificationCounter();
+    ++m_readDepth;
+    return;
+  }
+  if (m_modificationDepth == 0) {
+    m_pending = nModificationCounter() + 1;
+    m_changed = false;
+    m_block[kModificationState] = 1;
+  }
+  ++m_modificationDepth;
+}
+
+void CIndexFile::EndModification() {
+  if (m_modificationDepth == 0 || --m_modificationDepth > 0) return;
+  if (m_changed) {
+    m_block[kModificationState] = 0;
+    Store32(m_block + kModificationCounter, m_pending);
+    WriteHeaderBlock();
+    m_changed = false;
+  } else {
+    --m_pending;
+  }
+}
+
+void CIndexFile::EndRead() noexcept {
+  if (m_readDepth > 0) --m_readDepth;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// CIndexFile: the index file (".ndx") of a data file: its header (common
+// header, file block, version word and the 41-byte header block) and the
+// table of key roots it points to, with the access brackets that let the
+// next user see an interrupted modification or an unfinished build.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/foundation/EngineFileStream.h"
+
+class CDataFile;
+class CFileDescription;
+
+inline constexpr uint32_t kIndexFileType = 0x70002;
+inline constexpr uint32_t kIndexVersionWritten = 0x40001;
+inline constexpr uint32_t kIndexHeaderBlockSize = 41;
+
+// Modes of BeginAccess.
+enum : uint32_t {
+  kAccessModeRead = 8,
+  kAccessModeModify = 1,
+};
+
+// Access flag of BeginAccess: few attempts on a locked header.
+inline constexpr uint32_t kAccessFewRetries = 1u << 29;
+
+class CIndexFile {
+ public:
+  explicit CIndexFile(uint32_t keyCount = 0);
+  ~CIndexFile();
+  CIndexFile(const CIndexFile&) = delete;
+  CIndexFile& operator=(const CIndexFile&) = delete;
+
+  // A new file at the path for the description's keys; the caller builds
+  // the keys, then calls EndBuild.
+  void CreateIndexFile(const std::u16string& path, const CFileDescription& description, const CDataFile& dataFile);
+  void EndBuild();
+  void Open(const std::u16string& path, bool readOnly);
+  void Close() noexcept;
+  CEngineFileStream& Stream() noexcept { return m_stream; }
+
+  void ReadHeader(int64_t* position);
+  void WriteHeader(int64_t* position);
+  void WriteHeaderBlock();
+  void ReadHeaderBlock(uint32_t accessFlags, bool noCheck);
+  void ReadKeyRoots();
+  void WriteKeyRoots();
+  void ResetHeader() noexcept;
+  void SetKeyCount(const CFileDescription& description);
+
+  // Brackets: every read inside BeginAccess(read) ... EndRead, every change
+  // inside BeginAccess(modify) ... EndModification.
+  void BeginAccess(uint32_t mode, uint32_t accessFlags);
+  void EndModification();
+  void EndRead() noexcept;
+  // Set by the trees when they change a key page.
+  void MarkChanged() noexcept { m_changed = true; }
+
+  uint32_t GetIndexWord() const noexcept;
+  void SetIndexWord(uint32_t word) noexcept;
+  uint32_t nModificationCounter() const noexcept;
+  uint32_t nKeyCount() const noexcept { return uint32_t(m_keyRoots.size()); }
+  int64_t nKeyRoot(uint32_t key) const noexcept { return m_keyRoots.at(key); }
+  void SetKeyRoot(uint32_t key, int64_t position) { m_keyRoots.at(key) = position; }
+  // The two build counters of the local data file object.
+  void SetBuildCounters(uint32_t first, uint32_t second) noexcept { m_buildCounters[0] = first, m_buildCounters[1] = second; }
+
+ private:
+  [[noreturn]] void RaiseDamaged() const;
+  bool bReadBlockOnce(uint8_t block[kIndexHeaderBlockSize], int32_t* systemError);
+  void WriteAt(int64_t position, const void* bytes, uint32_t length);
+
+  CEngineFileStream m_stream;
+  std::u16string m_path;
+  uint8_t m_block[kIndexHeaderBlockSize] = {};
+  int64_t m_versionPosition = -1;
+  uint32_t m_pending = 1;
+  std::vector<int64_t> m_keyRoots;
+  uint32_t m_buildCounters[2] = {};
+  int32_t m_modificationDepth = 0;
+  int32_t m_readDepth = 0;
+  bool m_createdHere = false;
+  bool m_changed = false;
+};

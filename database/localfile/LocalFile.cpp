@@ -1,0 +1,300 @@
+#include "database/localfile/LocalFile.h"
+
+#include "common/errors/CXError.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PasswordKey.h"
+#include "database/records/RecordBuffer.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr int64_t kLargestIdentifier = INT64_MAX;
+constexpr int32_t kSystemAccessDenied = 5;
+constexpr uint32_t kFilesFromHook = 1;
+constexpr uint32_t kFilesFromDisk = 2;
+
+bool bPathExists(const std::u16string& path) noexcept {
+  return platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;
+}
+
+}  // namespace
+
+CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t kind) {
+  switch (kind) {
+    case 1: case 2: case 6: return new CLocalFile(path, kPhysicalLocal);
+    case kPhysicalLocalOfServer: return new CLocalFile(path, kPhysicalLocalOfServer);
+    default: return nullptr;
+  }
+}
+
+CLocalFile::CLocalFile(const std::u16string& path, int32_t kind) : CPhysicalFile(path, kind) {}
+
+CLocalFile::~CLocalFile() { ClosePartFiles(); }
+
+void CLocalFile::Initialize(CFileDescription* description) {
+  CFileLock lock(*this);
+  CPhysicalFile::Initialize(description);
+  const std::u16string& extension = description ? description->Extension() : std::u16string();
+  m_dataPath = m_name + (extension.empty() ? u".fic" : extension);
+  m_fullName = m_dataPath;
+  m_dataFile = std::make_unique<CDataFile>(description);
+}
+
+bool CLocalFile::bIsOpen() const { return m_dataFile && m_dataFile->Stream().bIsOpen(); }
+
+void CLocalFile::CheckStoredParts() const {
+  if (!m_description || !m_dataFile) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
+  // Records written without their index or memo file would leave those
+  // files behind the data: such tables are refused.
+  if (m_description->nGetKeyCount() != 0 || m_description->nGetMemoCount() != 0) {
+    throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
+  }
+}
+
+void CLocalFile::RequireOpen() const {
+  if (!bIsOpen()) RaiseDataFileError(kErrDamagedHeader, m_dataPath);
+}
+
+void CLocalFile::RequireWritable() const {
+  RequireOpen();
+  if (m_accessMode != kAccessReadWrite) RaiseDataFileError(kErrUnsupportedOperation, m_dataPath);
+}
+
+void CLocalFile::Create(const SCreationParameters& parameters) {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  const STypedPassword typed = MakeTypedPassword(parameters.password);
+  uint8_t key[kRecordKeySize];
+  DerivePasswordKey(m_description->Name(), typed, false, key);
+  if (!typed.bIsEmpty() || parameters.protect) {
+    m_description->SetOptions(m_description->nOptions() | kOptionPassword);
+  }
+  try {
+    m_dataFile->Create(m_dataPath, key);
+    m_dataFile->Close();
+    ReOpen(true, parameters.access);
+  } catch (_CXErrorModule7& error) {
+    CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
+    ClosePartFiles();
+    throw;
+  } catch (...) {
+    ClosePartFiles();
+    throw;
+  }
+}
+
+void CLocalFile::CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept {
+  if (error.nSystemError != kSystemAccessDenied) return;
+  if (fileAccessMode != kFilesFromHook) {
+    const uint32_t attributes = platform::GetFileAttributes(path);
+    if (attributes != platform::kInvalidFileAttributes && (attributes & platform::kFileAttributeReadOnly)) return;
+  }
+  uint32_t extra = 0;
+  error.bGetInfoItem(EIT_XINFO, &extra);
+  extra |= 1;
+  error.SetInfoItem(EIT_XINFO, &extra);
+}
+
+void CLocalFile::CreateIfNotExists(const SCreationParameters& parameters) {
+  CFileLock lock(*this);
+  if (bPathExists(m_dataPath)) {
+    Open(parameters.access, parameters.password, kOpenCheckPassword);
+  } else {
+    Create(parameters);
+  }
+}
+
+void CLocalFile::CreateWithPassword(const char16_t* password) {
+  SCreationParameters parameters;
+  parameters.password = password;
+  Create(parameters);
+}
+
+void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags) {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  const bool readOnly = access != kAccessReadWrite;
+  const bool check = (flags & kOpenCheckPassword) != 0;
+  try {
+    if (!bIsOpen() || (m_accessMode == kAccessRead && !readOnly)) {
+      if (check) {
+        OpenWithPassword(*m_dataFile, m_dataPath, readOnly, m_description->Name(), password);
+      } else {
+        m_dataFile->Open(m_dataPath, readOnly);
+      }
+      m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
+    } else if (check && m_dataFile->bIsProtected()) {
+      const STypedPassword typed = MakeTypedPassword(password);
+      uint8_t key[kRecordKeySize];
+      DerivePasswordKey(m_description->Name(), typed, false, key);
+      if (!m_dataFile->bCheckPassword(key)) {
+        DerivePasswordKey(m_description->Name(), typed, true, key);
+        if (typed.bIsEmpty() || !m_dataFile->bCheckPassword(key)) {
+          _CXErrorModule7 refused(u"##InternalError##", kErrWrongPassword, m_dataPath.c_str());
+          refused.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());
+          throw refused;
+        }
+      }
+    }
+  } catch (_CXErrorModule7& error) {
+    // A wrong password on a file already open leaves it open for its users.
+    if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) {
+      CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
+      ClosePartFiles();
+    }
+    throw;
+  }
+}
+
+void CLocalFile::Close() {
+  CFileLock lock(*this);
+  ClosePartFiles();
+}
+
+void CLocalFile::ClosePartFiles() noexcept {
+  if (m_dataFile) m_dataFile->Close();
+  m_accessMode = 0;
+}
+
+void CLocalFile::DeleteFiles() {
+  CFileLock lock(*this);
+  ClosePartFiles();
+  platform::DeleteFile(m_dataPath);
+}
+
+void CLocalFile::Empty() {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->EmptyFile();
+}
+
+bool CLocalFile::bIsRecordCountWithin(int64_t bound) {
+  CFileLock lock(*this);
+  const bool wasOpen = bIsOpen();
+  bool within = false;
+  try {
+    if (!wasOpen) m_dataFile->Open(m_dataPath, true);
+    m_dataFile->RereadCounters();
+    const SCounters& counters = m_dataFile->Counters();
+    within = bound >= counters.active + counters.deleted + counters.crossedOut;
+  } catch (const _CXErrorModule7&) {
+  }
+  if (!wasOpen) m_dataFile->Close();
+  return within;
+}
+
+uint32_t CLocalFile::nGetFileHeaderValue() {
+  CFileLock lock(*this);
+  if (bIsOpen()) return m_dataFile->nGetUserWord();
+  CDataFile header(nullptr);
+  header.Open(m_dataPath, true);
+  return header.nGetUserWord();
+}
+
+const CItemDescription* CLocalFile::pAutoIdItem() const noexcept {
+  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+    const CItemDescription* item = m_description->pGetItem(i);
+    if (item->nItemType() == 24 || item->nItemType() == 38) return item;
+  }
+  return nullptr;
+}
+
+CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) {
+  CFileLock lock(*this);
+  RequireOpen();
+  return m_dataFile->ReadRecord(m_context, recordNumber, buffer);
+}
+
+void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->RereadCounters();
+  if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
+  m_dataFile->AddRecord(m_context, buffer, options);
+}
+
+void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->RereadCounters();
+  if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) {
+    m_dataFile->WriteRecordAt(m_context, recordNumber, pAutoIdItem(), buffer, options);
+    return;
+  }
+  uint16_t counter = 0;
+  uint32_t time = 0;
+  uint8_t state = 0;
+  m_dataFile->AccessHeaderStamps(recordNumber, &counter, &time, &state, kStampsRead);
+  buffer.SetRecordNumber(recordNumber);
+  buffer.SetCounterAndTouch(uint16_t(counter + 1));
+  m_dataFile->ReactivateRecord(m_context, state, buffer);
+}
+
+void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->RereadCounters();
+  m_dataFile->DeleteRecord(m_context, buffer);
+}
+
+void CLocalFile::CrossRecord(CRecordBuffer& buffer) {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->RereadCounters();
+  m_dataFile->CrossOutRecord(m_context, buffer);
+}
+
+void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->RereadCounters();
+  m_dataFile->RestoreRecord(m_context, buffer);
+}
+
+void CLocalFile::FreeCrossedRecords() {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->RereadCounters();
+  m_dataFile->PurgeCrossedOut(m_context);
+}
+
+uint32_t CLocalFile::nGetRecordState(int64_t recordNumber) {
+  CFileLock lock(*this);
+  RequireOpen();
+  return m_dataFile->nRecordState(recordNumber);
+}
+
+void CLocalFile::SetIdentifierRange(int64_t first, int64_t last) {
+  CFileLock lock(*this);
+  RequireWritable();
+  m_dataFile->SetIdentifierRange(first, last, 0);
+}
+
+void CLocalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
+  CFileLock lock(*this);
+  *first = m_dataFile ? m_dataFile->nRangeFirst() : 0;
+  *last = m_dataFile ? m_dataFile->nRangeLast() : 0;
+}
+
+void CLocalFile::ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last) {
+  CFileLock lock(*this);
+  *first = 0;
+  *last = 0;
+  if (count <= 0) return;
+  RequireWritable();
+  int64_t counter = m_dataFile->nReservation();
+  if (counter > kLargestIdentifier - count) counter = 0;
+  m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), counter + count);
+  *first = counter + 1;
+  *last = counter + count;
+}
+
+void CLocalFile::AccessRecordStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state,
+                                    uint32_t mode) {
+  CFileLock lock(*this);
+  RequireOpen();
+  if (mode != kStampsRead && m_accessMode != kAccessReadWrite) RaiseDataFileError(kErrUnsupportedOperation, m_dataPath);
+  m_dataFile->AccessHeaderStamps(recordNumber, counter, time, state, mode);
+}

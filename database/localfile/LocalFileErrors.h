@@ -1,0 +1,44 @@
+#pragma once
+// Errors of the local file engine: the internal identifiers raised by the
+// data file, the info items that carry the file and the record concerned,
+// and the end-of-file signal of a record number outside the file.
+#include <cstdint>
+#include <string>
+
+#include "database/component/DatabaseModule.h"
+#include "database/foundation/EngineError.h"
+
+class CStreamProxy;
+
+enum LocalFileError : uint32_t {
+  kErrFeatureLevelNewer = 70401,   // a file written by a newer engine
+  kErrUserWordMinor = 70409,       // the user word of a file below minor version 10
+  kErrFreeChain = 70413,           // a broken free chain, or a slot that could not be allocated
+  kErrFeatureLevelOlder = 70414,   // feature level below 5 or minor version below 3
+  kErrDescriptionChecksum = 70404, // the description block's checksum differs
+  kErrDescriptionDiffers = 72109,  // the file's description is not the one expected
+  kErrWrongPassword = 70407,       // the password does not open the protected file
+  kErrUnknownTriggerOperation = 72603,  // (operation name)
+  kErrUnknownTriggerProcedure = 72604,  // (procedure name)
+  kErrUnsupportedOperation = 72327,    // an operation the kind of physical file does not offer
+  kErrNoChangeCounter = 72322,         // the kind keeps no change counter
+  kErrNoStructureChange = 72201,       // the kind cannot change its structure
+  kErrNoHeaderQuery = 72106,           // (name) the kind cannot answer header queries
+  kErrIndexVersion = 71501,            // (path) an index version this engine cannot read
+  kErrDamagedIndexHeader = 71502,      // (path) build unfinished, checksum, interrupted change, key roots
+  kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
+  kErrLargeFileFlag = 70602,       // a file block marked large
+  kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
+};
+
+// A record number outside the file, or the end of a browse; data sources
+// turn it into their out-of-file state.
+struct CXException_EOF {};
+
+// The internal error of the local file engine with the data file's path
+// (also the insert of the messages that show it).
+[[noreturn]] void RaiseDataFileError(uint32_t code, const std::u16string& path);
+// The same with the record concerned.
+[[noreturn]] void RaiseRecordError(uint32_t code, const std::u16string& path, int64_t recordNumber);
+// A failed read or write of the stream: its own error, with the path.
+[[noreturn]] void RaiseStreamError(CStreamProxy& stream, const std::u16string& path);

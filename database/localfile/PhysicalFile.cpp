@@ -1,0 +1,113 @@
+#include "database/localfile/PhysicalFile.h"
+
+#include "common/errors/CXError.h"
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/foundation/EngineFiles.h"
+#include "database/records/RecordBuffer.h"
+#include "database/localfile/LocalFileErrors.h"
+
+CPhysicalFile::CPhysicalFile(const std::u16string& path, int32_t kind) : m_name(path), m_kind(kind) {
+  if (m_name.size() > kMaxPathLength) return;
+  const size_t last = m_name.find_last_of(u"\\/");
+  if (last != std::u16string::npos) m_folder = m_name.substr(0, last + 1);
+}
+
+CPhysicalFile::~CPhysicalFile() {
+  if (m_description) m_description->Release();
+}
+
+void CPhysicalFile::Initialize(CFileDescription* description) {
+  CFileLock lock(*this);
+  if (description) description->AddRef();
+  if (m_description) m_description->Release();
+  m_description = description;
+}
+
+void CPhysicalFile::ReOpen(bool, uint32_t access) { Open(access, nullptr, kOpenReopen); }
+
+int32_t CPhysicalFile::Release() noexcept {
+  const int32_t left = --m_refCount;
+  if (left <= 0) delete this;
+  return left;
+}
+
+void CPhysicalFile::Lock() {
+  m_lock.lock();
+  // The thread already owns the lock: keep one level of ownership only.
+  if (m_lockCount > 0) m_lock.unlock();
+  ++m_lockCount;
+}
+
+void CPhysicalFile::Unlock() noexcept {
+  if (--m_lockCount == 0) m_lock.unlock();
+}
+
+void CPhysicalFile::RaiseUnsupported() { throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation); }
+
+std::u16string CPhysicalFile::pGetPhysicalName() {
+  CFileLock lock(*this);
+  return m_description ? m_description->PhysicalName() : std::u16string();
+}
+
+CRecordBuffer* CPhysicalFile::pCreateDefaultRecord() {
+  CFileLock lock(*this);
+  return m_description ? CRecordBuffer::pCreate(*m_description) : nullptr;
+}
+
+void CPhysicalFile::GetIdentifierRange(int64_t* first, int64_t* last) {
+  *first = 0;
+  *last = 0;
+}
+
+void CPhysicalFile::ReserveIdentifiers(int64_t, int64_t* first, int64_t* last) {
+  *first = 0;
+  *last = 0;
+}
+
+uint32_t CPhysicalFile::nGetChangeCounter() { throw _CXErrorModule7(u"##InternalError##", kErrNoChangeCounter); }
+
+void CPhysicalFile::ConvertStructure() { throw _CXErrorModule7(u"##InternalError##", kErrNoStructureChange); }
+
+bool CPhysicalFile::bGetPasswordFlag(bool*, CXError& error) {
+  error.SetError(DatabaseModuleInfo(), kErrNoHeaderQuery, m_name.c_str());
+  return false;
+}
+
+bool CPhysicalFile::bGetStructureGeneration(uint32_t*, CXError& error) {
+  error.SetError(DatabaseModuleInfo(), kErrNoHeaderQuery, m_name.c_str());
+  return false;
+}
+
+bool CPhysicalFile::GetFileName(std::u16string* value, CXError&) {
+  const size_t last = m_name.find_last_of(u"\\/");
+  *value = last == std::u16string::npos ? m_name : m_name.substr(last + 1);
+  return true;
+}
+
+bool CPhysicalFile::bAbsoluteFolder(std::u16string folder, std::u16string* value, CXError& error) {
+  const bool driveRoot = folder.size() == 3 && folder[1] == u':' && folder[2] == u'\\';
+  if (!driveRoot && !folder.empty() && folder.back() != u'\\') folder += u'\\';
+  if (folder.empty()) folder = u".";
+  char16_t full[kEnginePathChars];
+  if (!bMakeFullPath(full, folder.c_str(), 0, &error)) return false;
+  *value = full;
+  if (value->empty() || value->back() != u'\\') *value += u'\\';
+  return true;
+}
+
+bool CPhysicalFile::GetFolder(std::u16string* value, CXError& error) { return bAbsoluteFolder(m_folder, value, error); }
+
+bool CPhysicalFile::GetDescriptionFolder(std::u16string* value, CXError& error) {
+  return bAbsoluteFolder(m_description ? m_description->Folder() : std::u16string(), value, error);
+}
+
+bool CPhysicalFile::bGetIdentificationName1(std::u16string* value, CXError&) {
+  value->clear();
+  return true;
+}
+
+bool CPhysicalFile::bGetIdentificationName2(std::u16string* value, CXError&) {
+  value->clear();
+  return true;
+}

@@ -1,0 +1,178 @@
+#pragma once
+// CPhysicalFile: the engine's object for one opened table, whatever stores
+// it. Data sources reach every kind through these operations; an operation
+// a kind does not offer answers as the base does (nothing, 0, or the
+// unsupported-operation error). The object is shared by all data sources
+// of the table: every operation holds the file's lock for its whole run
+// (CFileLock), entered once per outermost operation of a thread.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class CFileDescription;
+class CRecordBuffer;
+class CXError;
+
+// Physical kinds stored in a file object.
+enum : int32_t {
+  kPhysicalLocal = 1,
+  kPhysicalLocalOfServer = 18,
+};
+
+// Access modes of an open.
+enum : uint32_t {
+  kAccessRead = 0x80000000u,
+  kAccessReadWrite = 0xC0000000u,
+};
+
+// Flags of Open.
+enum : uint32_t {
+  kOpenReopen = 0x1,
+  kOpenCheckPassword = 0x10000000u,
+};
+
+inline constexpr uint32_t kMaxPathLength = 260;
+
+// Lock modes: 1031 on the run platform without user interface, else 1030.
+inline constexpr uint32_t kLockModeWithInterface = 1030;
+inline constexpr uint32_t kLockModeWithoutInterface = 1031;
+
+struct SCreationParameters {
+  uint32_t access = kAccessReadWrite;
+  const char16_t* password = nullptr;
+  bool protect = false;
+  uint32_t options = 0;
+};
+
+class CPhysicalFile {
+ public:
+  CPhysicalFile(const std::u16string& path, int32_t kind);
+  virtual ~CPhysicalFile();
+  CPhysicalFile(const CPhysicalFile&) = delete;
+  CPhysicalFile& operator=(const CPhysicalFile&) = delete;
+
+  // Keeps the description (one more use).
+  virtual void Initialize(CFileDescription* description);
+  virtual bool bIsOpen() const = 0;
+  virtual void ReOpen(bool full, uint32_t access);
+  virtual void ReopenStreams() {}
+
+  virtual void Create(const SCreationParameters& parameters) = 0;
+  virtual void CreateIfNotExists(const SCreationParameters& parameters) = 0;
+  virtual void CreateWithPassword(const char16_t* password) = 0;
+  virtual void Empty() = 0;
+  virtual void Open(uint32_t access, const char16_t* password, uint32_t flags) = 0;
+  virtual void Close() = 0;
+  virtual bool bIsRecordCountWithin(int64_t /*bound*/) { return false; }
+  // The physical name the description gives (empty before Initialize).
+  virtual std::u16string pGetPhysicalName();
+  virtual void ActivateFilter() = 0;
+  virtual void DeactivateFilter() = 0;
+  virtual uint32_t nGetFileHeaderValue() { return 0; }
+
+  // Records by number.
+  // The record into the buffer (a new one when none is given, the
+  // caller's then); CXException_EOF outside the file.
+  virtual CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) = 0;
+  virtual void AddRecord(CRecordBuffer& buffer, uint32_t options) = 0;
+  virtual void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) = 0;
+  virtual void DeleteRecord(CRecordBuffer& buffer) = 0;
+  virtual void CrossRecord(CRecordBuffer& buffer) = 0;
+  virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
+  virtual void FreeCrossedRecords() = 0;
+  virtual uint32_t nGetRecordState(int64_t recordNumber) = 0;
+  // A new record image holding the description's default values (the
+  // caller's); null before Initialize.
+  virtual CRecordBuffer* pCreateDefaultRecord();
+  // The table's own closing, which no kind here offers.
+  virtual void CloseTable() { RaiseUnsupported(); }
+  virtual void ReservedUnsupported21() { RaiseUnsupported(); }
+
+  // File-wide answers of the kinds that keep nothing of the sort.
+  virtual uint32_t nSetLockMode(uint32_t /*context*/, uint32_t /*mode*/, uint32_t /*previous*/) {
+    return kLockModeWithoutInterface;
+  }
+  virtual int32_t nWaitForReindex() { return 0; }
+  virtual int64_t llGetCachedActiveCount() { return 0; }
+  // Raises 72322: the kind keeps no change counter.
+  virtual uint32_t nGetChangeCounter();
+  virtual int32_t nLockFile(uint32_t mode, uint32_t options) = 0;
+  virtual void UnlockFile(uint32_t options) = 0;
+  virtual int32_t nLockRecord(int64_t recordNumber, uint32_t mode) = 0;
+  virtual void UnlockRecord(int64_t recordNumber) = 0;
+  virtual void CopyFiles(const std::u16string& /*baseName*/, const std::u16string& /*dataExtension*/) {}
+  // Raises 72201: the kind cannot change its structure.
+  virtual void ConvertStructure();
+
+  // Header queries answered into a text (or a flag) with an error object:
+  // false with the error filled when the kind cannot answer.
+  virtual bool bGetPasswordFlag(bool* isProtected, CXError& error);
+  virtual bool bGetStructureGeneration(uint32_t* generation, CXError& error);
+  // The file part of the name.
+  virtual bool GetFileName(std::u16string* value, CXError& error);
+  // The absolute folder of the name (of ".": the current folder), ending
+  // with a backslash.
+  virtual bool GetFolder(std::u16string* value, CXError& error);
+  // The same for the folder the description gives (empty: ".").
+  virtual bool GetDescriptionFolder(std::u16string* value, CXError& error);
+  virtual bool bGetIdentificationName1(std::u16string* value, CXError& error);
+  virtual bool bGetIdentificationName2(std::u16string* value, CXError& error);
+
+  // Identifier ranges and record stamps.
+  virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}
+  virtual void GetIdentifierRange(int64_t* first, int64_t* last);
+  virtual void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last);
+  virtual void AccessRecordStamps(int64_t /*recordNumber*/, uint16_t* /*counter*/, uint32_t* /*time*/,
+                                  uint8_t* /*state*/, uint32_t /*mode*/) {}
+
+  const std::u16string& Name() const noexcept { return m_name; }
+  const std::u16string& Folder() const noexcept { return m_folder; }
+  int32_t nKind() const noexcept { return m_kind; }
+  uint32_t nAccessMode() const noexcept { return m_accessMode; }
+  CFileDescription* pGetDescription() const noexcept { return m_description; }
+  int32_t nLockDepth() const noexcept { return m_lockCount; }
+  // The name under which the open file is shared (empty before Initialize).
+  const std::u16string& FullName() const noexcept { return m_fullName; }
+
+  void AddRef() noexcept { ++m_refCount; }
+  int32_t nUses() const noexcept { return m_refCount; }
+  // Destroys the object at the last release; answers the uses left.
+  int32_t Release() noexcept;
+
+  void Lock();
+  void Unlock() noexcept;
+
+ protected:
+  [[noreturn]] static void RaiseUnsupported();
+  // A folder made absolute, with its trailing backslash.
+  static bool bAbsoluteFolder(std::u16string folder, std::u16string* value, CXError& error);
+
+  std::u16string m_name;
+  std::u16string m_folder;
+  CFileDescription* m_description = nullptr;
+  std::u16string m_fullName;
+  int32_t m_kind;
+  uint32_t m_accessMode = 0;
+
+ private:
+  std::recursive_mutex m_lock;
+  int32_t m_lockCount = 0;
+  std::atomic<int32_t> m_refCount{0};
+};
+
+// The file's lock for one operation, released on every path.
+class CFileLock {
+ public:
+  explicit CFileLock(CPhysicalFile& file) : m_file(file) { m_file.Lock(); }
+  ~CFileLock() { m_file.Unlock(); }
+  CFileLock(const CFileLock&) = delete;
+  CFileLock& operator=(const CFileLock&) = delete;
+
+ private:
+  CPhysicalFile& m_file;
+};
+
+// The object for a requested kind (1, 2 and 6 a local file of kind 1, 18 a
+// local file of kind 18); null for a kind this engine does not build.
+CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t kind);

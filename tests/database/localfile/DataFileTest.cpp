@@ -1,0 +1,631 @@
+// The data file of a local table: its header written and read back with
+// its description, records by number with the free chain and the counts by
+// state, automatic identifiers and their range, and damaged files refused
+// with the engine's errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/ProgressGauge.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/DescriptionBlock.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+constexpr uint8_t kKey[kRecordKeySize] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 11, 12, 13, 14, 15, 16};
+const std::u16string kPath = u"\\App\\customer.fic";
+
+CFileDescription* MakeCustomer(uint32_t options = 0) {
+  auto* file = new CFileDescription();
+  file->SetName(u"Customer");
+  file->SetOptions(options);
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+  } items[] = {
+      {u"Name", 2, 10, 0},
+      {u"Count", 5, 4, 0},
+      {u"Id", 24, 8, 0},
+  };
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+uint32_t nRaisedCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const _CXErrorModule7& raised) {
+    return uint32_t(raised.Error().nCode);
+  }
+  return 0;
+}
+
+class DataFileTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakeCustomer();
+    file_ = new CDataFile(description_);
+    file_->Create(kPath, kKey);
+  }
+  void TearDown() override {
+    delete file_;
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  CRecordBuffer* NewRecord(int32_t count) {
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    uint8_t bytes[4];
+    std::memcpy(bytes, &count, 4);
+    record->WriteRawValue(*description_->pGetItem(1), bytes, 4, 0);
+    return record;
+  }
+  int64_t Add(int32_t count) {
+    std::unique_ptr<CRecordBuffer, void (*)(CRecordBuffer*)> record(NewRecord(count),
+                                                                  [](CRecordBuffer* r) { r->Release(); });
+    file_->AddRecord(context_, *record, 0);
+    return record->llGetRecordNumber();
+  }
+  int32_t CountOf(int64_t number) {
+    CRecordBuffer* record = file_->ReadRecord(context_, number, nullptr);
+    int32_t count;
+    std::memcpy(&count, record->pGetItemValue(*description_->pGetItem(1), 0), 4);
+    record->Release();
+    return count;
+  }
+  void Delete(int64_t number) {
+    CRecordBuffer* record = file_->ReadRecord(context_, number, nullptr);
+    file_->DeleteRecord(context_, *record);
+    record->Release();
+  }
+  void Reopen() {
+    file_->Close();
+    file_->Open(kPath, false);
+  }
+
+  CFileDescription* description_ = nullptr;
+  CDataFile* file_ = nullptr;
+  SAccessContext context_;
+};
+
+TEST_F(DataFileTest, ANewFileReadsBackWithItsDescription) {
+  EXPECT_EQ(file_->nGetVersion(), 0x50019u) << "plain items without nulls: level 5, minor 25";
+  const int64_t dataStart = file_->nGetDataStart();
+  EXPECT_EQ(file_->nGetCountersPosition() + 44 + file_->nGetSlotSize(), dataStart);
+  EXPECT_EQ(file_->nGetSlotSize(), description_->nGetStoredRecordSize());
+
+  CDataFile plain(nullptr);
+  ASSERT_EQ(nRaisedCode([&] { plain.Open(kPath, true); }), 0u);
+  const CFileDescription* read = plain.pGetDescription();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Name(), u"Customer");
+  EXPECT_EQ(read->Extension(), u".fic") << "an empty extension reads as .fic";
+  ASSERT_EQ(read->nGetItemCount(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read->pGetItem(i)->Name(), description_->pGetItem(i)->Name());
+    EXPECT_EQ(read->pGetItem(i)->nItemType(), description_->pGetItem(i)->nItemType());
+    EXPECT_EQ(read->pGetItem(i)->nOffset(), description_->pGetItem(i)->nOffset());
+  }
+  EXPECT_EQ(plain.nGetDataStart(), dataStart);
+  EXPECT_EQ(plain.Counters().firstFree, kNoRecord);
+  EXPECT_TRUE(plain.bCheckPassword(kKey));
+  uint8_t wrong[kRecordKeySize] = {};
+  EXPECT_FALSE(plain.bCheckPassword(wrong));
+  EXPECT_EQ(plain.nRangeFirst(), 1) << "no range stored: the full range";
+  EXPECT_EQ(plain.nRangeLast(), INT64_MAX);
+}
+
+TEST_F(DataFileTest, AnExpectedDescriptionMustMatchTheFile) {
+  CFileDescription* same = MakeCustomer();
+  CDataFile matching(same);
+  EXPECT_NO_THROW(matching.Open(kPath, true));
+  EXPECT_EQ(matching.pGetDescription(), same) << "the expected description is kept";
+  CFileDescription* other = MakeCustomer();
+  auto* extra = new CItemDescription(u"Town", 2, 20);
+  other->AddItem(extra);
+  extra->Release();
+  CDataFile differing(other);
+  EXPECT_EQ(nRaisedCode([&] { differing.Open(kPath, true); }), 72109u);
+  EXPECT_EQ(differing.pGetDescription(), other) << "put back after the refusal";
+  same->Release();
+  other->Release();
+}
+
+TEST_F(DataFileTest, APasswordFileKeepsACheckValueNotItsKey) {
+  CFileDescription* secret = MakeCustomer(kOptionPassword);
+  CDataFile file(secret);
+  file.Create(u"\\App\\secret.fic", kKey);
+  file.Close();
+  CDataFile read(nullptr);
+  read.Open(u"\\App\\secret.fic", true);
+  EXPECT_TRUE(read.bCheckPassword(kKey));
+  uint8_t other[kRecordKeySize];
+  std::memcpy(other, kKey, sizeof other);
+  other[15] ^= 1;
+  EXPECT_FALSE(read.bCheckPassword(other));
+  const std::string bytes = ReadHost("App/secret.fic");
+  EXPECT_EQ(bytes.find(std::string(reinterpret_cast<const char*>(kKey), sizeof kKey)), std::string::npos);
+  secret->Release();
+}
+
+TEST_F(DataFileTest, FreedSlotsAreReusedLastFreedFirst) {
+  for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(Add(i * 10), i);
+  Delete(3);
+  Delete(5);
+  EXPECT_EQ(file_->Counters().firstFree, 5);
+  EXPECT_EQ(file_->Counters().deleted, 2);
+  EXPECT_EQ(file_->Counters().active, 4);
+  EXPECT_EQ(file_->nRecordState(5), uint32_t(kStateDeleted));
+  EXPECT_NO_THROW(file_->CheckFreeChain());
+
+  Reopen();
+  EXPECT_EQ(file_->Counters().firstFree, 5) << "the counters are in the file";
+  EXPECT_EQ(Add(70), 5);
+  EXPECT_EQ(Add(80), 3);
+  EXPECT_EQ(Add(90), 7);
+  EXPECT_EQ(file_->Counters().deleted, 0);
+  EXPECT_EQ(file_->Counters().firstFree, kNoRecord);
+  EXPECT_EQ(CountOf(5), 70);
+  EXPECT_EQ(CountOf(3), 80);
+  EXPECT_EQ(CountOf(6), 60);
+}
+
+TEST_F(DataFileTest, AReusedSlotCarriesItsNextWriteCounter) {
+  Add(1);
+  CRecordBuffer* record = file_->ReadRecord(context_, 1, nullptr);
+  const uint16_t first = record->nGetCounter();
+  file_->DeleteRecord(context_, *record);
+  record->Release();
+  // The deleted slot keeps the counter it had; a new record takes the
+  // next one, or the same one with the keep flag.
+  const struct {
+    uint32_t flags;
+    uint16_t expected;
+  } cases[] = {{0u, uint16_t(first + 1)}, {uint32_t(kWriteKeepCounter), uint16_t(first + 1)}, {0u, uint16_t(first + 2)}};
+  for (const auto& c : cases) {
+    CRecordBuffer* again = NewRecord(2);
+    file_->AddRecord(context_, *again, c.flags);
+    EXPECT_EQ(again->llGetRecordNumber(), 1);
+    EXPECT_EQ(again->nGetCounter(), c.expected) << c.flags;
+    file_->DeleteRecord(context_, *again);
+    again->Release();
+  }
+}
+
+TEST_F(DataFileTest, WritingPastTheEndChainsTheSlotsBetween) {
+  for (int32_t i = 1; i <= 7; ++i) Add(i);
+  Delete(2);
+  CRecordBuffer* record = NewRecord(100);
+  EXPECT_TRUE(file_->WriteRecordAt(context_, 10, description_->pGetItem(2), *record, 0));
+  EXPECT_EQ(file_->Counters().firstFree, 8);
+  EXPECT_EQ(file_->Counters().deleted, 3);
+  EXPECT_EQ(file_->Counters().active, 7);
+  EXPECT_EQ(file_->Counters().lastAutoId, 1) << "the identifier item was given the next one";
+  EXPECT_NO_THROW(file_->CheckFreeChain());
+  EXPECT_EQ(Add(1), 8);
+  EXPECT_EQ(Add(1), 9);
+  EXPECT_EQ(Add(1), 2);
+  EXPECT_EQ(Add(1), 11);
+  EXPECT_FALSE(file_->WriteRecordAt(context_, 10, nullptr, *record, 0)) << "inside the file: read";
+  int32_t count;
+  std::memcpy(&count, record->pGetItemValue(*description_->pGetItem(1), 0), 4);
+  EXPECT_EQ(count, 100);
+  record->Release();
+}
+
+TEST_F(DataFileTest, CrossedOutRecordsAreRestoredOrPurged) {
+  for (int32_t i = 1; i <= 4; ++i) Add(i);
+  for (int64_t n : {2, 4}) {
+    CRecordBuffer* record = file_->ReadRecord(context_, n, nullptr);
+    file_->CrossOutRecord(context_, *record);
+    record->Release();
+  }
+  EXPECT_EQ(file_->nRecordState(2), uint32_t(kStateCrossedOut));
+  EXPECT_EQ(file_->Counters().crossedOut, 2);
+  EXPECT_EQ(file_->Counters().active, 2);
+  EXPECT_EQ(CountOf(2), 2) << "crossing out keeps the data";
+  CRecordBuffer* record = file_->ReadRecord(context_, 2, nullptr);
+  file_->RestoreRecord(context_, *record);
+  record->Release();
+  EXPECT_TRUE(file_->bIsActive(2));
+  EXPECT_EQ(file_->Counters().active, 3);
+  file_->PurgeCrossedOut(context_);
+  EXPECT_EQ(file_->nRecordState(4), uint32_t(kStateDeleted));
+  EXPECT_EQ(file_->Counters().crossedOut, 0);
+  EXPECT_EQ(file_->Counters().deleted, 1);
+  EXPECT_EQ(file_->Counters().firstFree, 4);
+  EXPECT_NO_THROW(file_->CheckFreeChain());
+}
+
+TEST_F(DataFileTest, ADeletedSlotReactivatesOutOfTheChain) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i);
+  Delete(2);
+  Delete(4);
+  Delete(3);  // chain 3 -> 4 -> 2
+  CRecordBuffer* record = file_->ReadRecord(context_, 4, nullptr);
+  uint32_t length = 0;
+  const uint8_t oldState = record->pGetHeader(&length)[0];
+  file_->ReactivateRecord(context_, oldState, *record);
+  record->Release();
+  EXPECT_EQ(file_->Counters().deleted, 2);
+  EXPECT_EQ(file_->Counters().active, 3);
+  EXPECT_NO_THROW(file_->CheckFreeChain());
+  EXPECT_EQ(Add(0), 3);
+  EXPECT_EQ(Add(0), 2);
+  EXPECT_EQ(Add(0), 6);
+}
+
+TEST_F(DataFileTest, NumbersOutsideTheFileAreTheEndOfFile) {
+  Add(1);
+  for (int64_t n : {int64_t(0), int64_t(-1), int64_t(2), INT64_MAX}) {
+    EXPECT_THROW(file_->ReadRecord(context_, n, nullptr), CXException_EOF) << n;
+  }
+  EXPECT_EQ(file_->nSlotOffset(kNoRecord), kNoRecord);
+  EXPECT_EQ(file_->nRecordNumber(kNoRecord), kNoRecord);
+  EXPECT_EQ(file_->nRecordNumber(file_->nSlotOffset(1234)), 1234);
+}
+
+TEST_F(DataFileTest, TheNearestActiveRecordIsFoundAboveThenBelow) {
+  EXPECT_EQ(file_->nNearestActive(1), kNoRecord) << "no slots";
+  for (int32_t i = 1; i <= 6; ++i) Add(i);
+  for (int64_t n : {3, 5, 6}) Delete(n);
+  EXPECT_EQ(file_->nNearestActive(3), 4);
+  EXPECT_EQ(file_->nNearestActive(5), 4);
+  EXPECT_EQ(file_->nNearestActive(100), 4) << "clamped to the last slot";
+  EXPECT_EQ(file_->nNearestActive(1), 1);
+}
+
+TEST_F(DataFileTest, EmptyingKeepsTheHeaderAndDropsTheRecords) {
+  for (int32_t i = 1; i <= 3; ++i) Add(i);
+  file_->EmptyFile();
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nGetDataStart());
+  Reopen();
+  EXPECT_EQ(file_->Counters().active, 0);
+  EXPECT_EQ(file_->Counters().firstFree, kNoRecord);
+  EXPECT_EQ(Add(5), 1);
+}
+
+TEST_F(DataFileTest, UnchangedCountersWriteOnlyTheirWriteCounter) {
+  Add(1);
+  const uint32_t before = file_->Counters().writeCounter;
+  const std::string image = ReadHost("App/customer.fic");
+  file_->WriteCounters(nullptr);
+  file_->WriteCounters(nullptr);
+  EXPECT_EQ(file_->Counters().writeCounter, before + 2);
+  std::string after = ReadHost("App/customer.fic");
+  const size_t at = size_t(file_->nGetCountersPosition());
+  EXPECT_EQ(after.substr(at + 4), image.substr(at + 4));
+  uint32_t stored;
+  std::memcpy(&stored, after.data() + at, 4);
+  EXPECT_EQ(stored, before + 2);
+}
+
+TEST_F(DataFileTest, AnIdentifierRangeMovesTheNextIdentifierUp) {
+  const struct {
+    int64_t lastId;
+    int64_t next;
+  } cases[] = {{20, 1000}, {1500, 1501}, {999, 1000}};
+  for (const auto& c : cases) {
+    while (file_->Counters().lastAutoId < c.lastId) file_->nNextAutoId();
+    file_->WriteCounters(nullptr);
+    file_->SetIdentifierRange(1000, 1999, 0);
+    EXPECT_EQ(file_->nNextAutoId(), c.next) << c.lastId;
+    file_->ResetCounters();
+    file_->WriteCounters(nullptr);
+  }
+  Reopen();
+  EXPECT_EQ(file_->nRangeFirst(), 1000);
+  EXPECT_EQ(file_->nRangeLast(), 1999);
+  file_->SetIdentifierRange(5, 0, 0);
+  Reopen();
+  EXPECT_EQ(file_->nRangeFirst(), 1) << "a last identifier of 0: the full range";
+}
+
+TEST_F(DataFileTest, TheUserWordIsKeptInTheDescription) {
+  file_->SetUserWord(1252);
+  Reopen();
+  EXPECT_EQ(file_->nGetUserWord(), 1252u);
+}
+
+TEST_F(DataFileTest, ABrokenFreeChainIsReported) {
+  for (int32_t i = 1; i <= 3; ++i) Add(i);
+  Delete(2);
+  file_->Close();
+  // The link of slot 2 points far outside the file.
+  std::string bytes = ReadHost("App/customer.fic");
+  CDataFile probe(nullptr);
+  probe.Open(kPath, true);
+  const size_t link = size_t(probe.nSlotOffset(2) + 8 + description_->nGetNullBitmapSize());
+  probe.Close();
+  const int64_t far = 1000000;
+  std::memcpy(&bytes[link], &far, 8);
+  WriteHost("App/customer.fic", bytes);
+  file_->Open(kPath, false);
+  EXPECT_EQ(nRaisedCode([&] { file_->CheckFreeChain(); }), uint32_t(kErrFreeChain));
+  EXPECT_EQ(nRaisedCode([&] { Add(9); }), uint32_t(kErrFreeChain)) << "nothing is allocated from it";
+}
+
+TEST_F(DataFileTest, TheRecountRebuildsTheCountersAndTheChainFromTheSlots) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
+  Delete(4);
+  Delete(2);
+  // Damage a crash can leave: a half-written last slot, wrong counters,
+  // a slot both deleted and crossed out.
+  file_->ResetCounters();
+  file_->WriteCounters(nullptr);
+  const uint8_t both = kRecordFlagDeleted | kRecordFlagCrossedOut;
+  file_->Stream().bWriteAt(file_->nSlotOffset(3), &both, 1, nullptr);
+  const uint8_t half[5] = {};
+  file_->Stream().bWriteAt(file_->nSlotOffset(6), half, sizeof half, nullptr);
+  uint32_t options = 0;
+  CProgressGauge gauge;
+  file_->Recount(context_, &gauge, &options, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(6)) << "the partial slot is cut";
+  EXPECT_EQ(file_->Counters().active, 2);
+  EXPECT_EQ(file_->Counters().crossedOut, 1) << "deleted and crossed out: crossed out";
+  EXPECT_EQ(file_->Counters().deleted, 2);
+  EXPECT_EQ(file_->Counters().firstFree, 2) << "the chain in ascending order";
+  EXPECT_EQ(gauge.dGetPosition(), 100.0);
+  EXPECT_NO_THROW(file_->CheckFreeChain());
+  EXPECT_EQ(Add(0), 2);
+  EXPECT_EQ(Add(0), 4);
+  EXPECT_EQ(Add(0), 6);
+}
+
+TEST_F(DataFileTest, CompactionMovesTheLastRecordsIntoTheHoles) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
+  Delete(2);
+  Delete(4);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(4)) << "the file ends after slot 3";
+  EXPECT_EQ(CountOf(1), 10);
+  EXPECT_EQ(CountOf(2), 50) << "5 moved into 2";
+  EXPECT_EQ(CountOf(3), 30);
+  EXPECT_EQ(file_->Counters().active, 3);
+  EXPECT_EQ(file_->Counters().deleted, 0);
+  EXPECT_EQ(file_->Counters().firstFree, kNoRecord);
+
+  // A held record stops the compaction after the recount; no active
+  // record at all leaves no slot.
+  CRecordBuffer* record = file_->ReadRecord(context_, 3, nullptr);
+  file_->DeleteRecord(context_, *record);
+  record->Release();
+  const uint8_t held = kRecordFlagDeleted | kRecordFlagHeld;
+  file_->Stream().bWriteAt(file_->nSlotOffset(3), &held, 1, nullptr);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(4)) << "held: not compacted";
+  Delete(1);
+  Delete(2);
+  const uint8_t free = kRecordFlagDeleted;
+  file_->Stream().bWriteAt(file_->nSlotOffset(3), &free, 1, nullptr);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  EXPECT_EQ(file_->Stream().nGetLength(), file_->nGetDataStart());
+}
+
+TEST_F(DataFileTest, ACompactionStepFillsEachHoleFromTheTop) {
+  for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
+  Delete(2);
+  Delete(5);
+  CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+  int64_t top = 5, from = 0;
+  bool moved = false;
+  std::vector<int64_t> movedFrom;
+  int64_t n = 1;
+  for (; file_->FillFromTop(context_, *record, n, &top, &from, &moved); ++n) {
+    EXPECT_EQ(record->llGetRecordNumber(), n);
+    if (moved) movedFrom.push_back(from);
+  }
+  record->Release();
+  EXPECT_EQ(n, 4) << "three records, then nothing left for slot 4";
+  EXPECT_EQ(movedFrom, std::vector<int64_t>{4}) << "4 is the highest active record above the hole 2";
+  file_->TruncateAfter(n);
+  Reopen();
+  uint32_t options = 0;
+  file_->Recount(context_, nullptr, &options, 1.0);
+  EXPECT_EQ(CountOf(1), 10);
+  EXPECT_EQ(CountOf(2), 40);
+  EXPECT_EQ(CountOf(3), 30);
+  EXPECT_EQ(file_->Counters().active, 3);
+  EXPECT_EQ(file_->Counters().deleted, 0);
+}
+
+TEST_F(DataFileTest, SlotStampsAreReadWrittenAndExchanged) {
+  const int64_t number = Add(7);
+  uint16_t counter = 0;
+  uint32_t time = 0;
+  uint8_t state = 0xFF;
+  file_->AccessHeaderStamps(number, &counter, &time, &state, kStampsRead);
+  EXPECT_EQ(counter, 1);
+  EXPECT_EQ(state, 0);
+  counter = 500;
+  time = 123456;
+  file_->AccessHeaderStamps(number, &counter, &time, nullptr, kStampsExchange);
+  EXPECT_EQ(counter, 1) << "the previous counter answered";
+  counter = 9;
+  file_->AccessHeaderStamps(number, &counter, nullptr, nullptr, kStampsWrite);
+  EXPECT_EQ(counter, 9);
+  Reopen();
+  counter = 0;
+  time = 0;
+  file_->AccessHeaderStamps(number, &counter, &time, nullptr, kStampsRead);
+  EXPECT_EQ(counter, 9);
+  EXPECT_EQ(time, 123456u);
+  EXPECT_EQ(CountOf(number), 7) << "the record itself is untouched";
+  EXPECT_NO_THROW(file_->AccessHeaderStamps(99, nullptr, nullptr, &state, kStampsRead)) << "nothing asked";
+  EXPECT_THROW(file_->AccessHeaderStamps(99, &counter, nullptr, nullptr, kStampsRead), CXException_EOF);
+}
+
+TEST_F(DataFileTest, CountersAreTakenFromAnotherFile) {
+  for (int32_t i = 1; i <= 3; ++i) Add(i);
+  Delete(2);
+  CDataFile target(description_);
+  target.Create(u"\\App\\target.fic", kKey);
+  target.CopyCounters(*file_, 40);
+  target.Close();
+  target.Open(u"\\App\\target.fic", true);
+  EXPECT_EQ(target.Counters().active, 2);
+  EXPECT_EQ(target.Counters().deleted, 1);
+  EXPECT_EQ(target.Counters().firstFree, 2);
+  EXPECT_EQ(target.Counters().lastAutoId, 39);
+}
+
+TEST_F(DataFileTest, ANameOutsideCodePage1252GivesALevel10FileThatReadsBack) {
+  CFileDescription* wide = MakeCustomer();
+  wide->SetName(u"\u5ba2\u6237");
+  CDataFile file(wide);
+  file.Create(u"\\App\\wide.fic", kKey);
+  EXPECT_EQ(nFeatureLevel(file.nGetVersion()), 10u);
+  CRecordBuffer* record = NewRecord(42);
+  file.AddRecord(context_, *record, 0);
+  record->Release();
+  file.Close();
+  CDataFile read(nullptr);
+  read.Open(u"\\App\\wide.fic", true);
+  EXPECT_EQ(read.pGetDescription()->Name(), u"\u5ba2\u6237");
+  record = read.ReadRecord(context_, 1, nullptr);
+  int32_t count = 0;
+  std::memcpy(&count, record->pGetItemValue(*read.pGetDescription()->pGetItem(1), 0), 4);
+  EXPECT_EQ(count, 42);
+  record->Release();
+  wide->Release();
+}
+
+TEST_F(DataFileTest, ARewrittenHeaderKeepsEveryRecordWhetherItsBlockFitsOrNot) {
+  for (int32_t i = 1; i <= 40; ++i) Add(i);
+  Delete(7);
+  file_->SetIdentifierRange(500, 900, 0);
+  const int64_t dataStart = file_->nGetDataStart();
+  const int64_t counters = file_->nGetCountersPosition();
+  file_->RewriteHeader(nullptr);
+  EXPECT_EQ(file_->nGetDataStart(), dataStart) << "a block that fits keeps the records in place";
+  EXPECT_EQ(file_->nGetCountersPosition(), counters) << "the reserve takes the whole gap";
+
+  // Texts that leave no room: the records move up behind the block.
+  std::u16string text;
+  uint32_t seed = 7;
+  for (int i = 0; i < 1000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text.push_back(char16_t(u'a' + (seed >> 16) % 26));
+  }
+  description_->SetFolder(u"\\" + text.substr(0, 250));
+  description_->SetPhysicalName(text.substr(10, 250));
+  description_->SetExtension(u"." + text.substr(20, 250));
+  description_->SetName(text.substr(300, 250));
+  for (uint32_t i = 0; i < description_->nGetItemCount(); ++i) {
+    description_->pGetItem(i)->SetName(text.substr(400 + 100 * i, 250));
+  }
+  file_->RewriteHeader(nullptr);
+  const int64_t moved = file_->nGetDataStart();
+  EXPECT_GT(moved, dataStart);
+  file_->Close();
+
+  CDataFile read(nullptr);
+  read.Open(kPath, false);
+  EXPECT_EQ(read.nGetDataStart(), moved);
+  EXPECT_EQ(read.pGetDescription()->Folder(), description_->Folder());
+  EXPECT_EQ(read.Counters().active, 39);
+  EXPECT_EQ(read.nRangeFirst(), 500) << "the range trailer moved with the header";
+  EXPECT_EQ(read.nRangeLast(), 900);
+  EXPECT_EQ(read.Counters().firstFree, 7);
+  for (int64_t n = 1; n <= 40; ++n) {
+    if (n == 7) continue;
+    CRecordBuffer* record = read.ReadRecord(context_, n, nullptr);
+    int32_t count = 0;
+    std::memcpy(&count, record->pGetItemValue(*read.pGetDescription()->pGetItem(1), 0), 4);
+    record->Release();
+    EXPECT_EQ(count, n) << n;
+  }
+  read.CheckFreeChain();
+  file_->Open(kPath, false);
+}
+
+TEST(DataFileLayout, VersionWordsAreCheckedByLevelAndMinor) {
+  const struct {
+    uint32_t version;
+    uint32_t error;
+  } cases[] = {
+      {0x000E0003, 0}, {0x00050003, 0}, {0x00050019, 0}, {0x000F0003, kErrFeatureLevelNewer},
+      {0x00040019, kErrFeatureLevelOlder}, {0x00050002, kErrFeatureLevelOlder}, {0, kErrFeatureLevelOlder},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nCheckVersionWord(c.version), c.error) << std::hex << c.version;
+}
+
+TEST(DataFileLayout, CountersRoundTripAndRefuseImpossibleValues) {
+  SCounters counters;
+  counters.writeCounter = 7;
+  counters.active = 3;
+  counters.deleted = 2;
+  counters.crossedOut = 1;
+  counters.lastAutoId = int64_t(1) << 40;
+  counters.firstFree = 4;
+  uint8_t bytes[kCountersBlockSize];
+  EncodeCounters(counters, bytes);
+  SCounters read;
+  ASSERT_TRUE(bDecodeCounters(bytes, &read));
+  EXPECT_EQ(read.lastAutoId, counters.lastAutoId);
+  EXPECT_EQ(read.firstFree, 4);
+  EXPECT_EQ(bytes[36], 4);
+  for (const uint32_t field : {4u, 12u, 20u, 28u, 36u}) {
+    uint8_t damaged[kCountersBlockSize];
+    std::memcpy(damaged, bytes, sizeof damaged);
+    Store64(damaged + field, -2);
+    EXPECT_FALSE(bDecodeCounters(damaged, &read)) << field;
+  }
+  Store64(bytes + 36, 0);
+  EXPECT_FALSE(bDecodeCounters(bytes, &read)) << "record 0 heads no chain";
+}
+
+TEST(DataFileLayout, TheChecksumFoldsWordsThenBytes) {
+  const uint8_t bytes[] = {1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 5};
+  // 1 + 0xFFFF + 5 = 0x10005 -> 0x0005 + 0x1 = 6
+  EXPECT_EQ(wChecksum16(bytes, sizeof bytes), 6);
+  EXPECT_EQ(wChecksum16(bytes, 0), 0);
+}
+
+TEST_F(DataFileTest, ADamagedHeaderIsRefusedWithAnError) {
+  Add(1);
+  file_->Close();
+  const std::string good = ReadHost("App/customer.fic");
+  const size_t headerEnd = size_t(file_->nGetDataStart());
+  // Cut at every length up to one byte short of the first record's end.
+  for (size_t length = 0; length < headerEnd; length += (length < 130 ? 1 : 37)) {
+    WriteHost("App/cut.fic", good.substr(0, length));
+    CDataFile cut(nullptr);
+    EXPECT_NE(nRaisedCode([&] { cut.Open(u"\\App\\cut.fic", true); }), 0u) << length;
+  }
+  // A changed byte of the header block or of the description.
+  for (size_t at = 90; at < size_t(file_->nGetCountersPosition()) - 1024; ++at) {
+    std::string damaged = good;
+    damaged[at] = char(damaged[at] ^ 0x41);
+    WriteHost("App/flip.fic", damaged);
+    CDataFile flipped(nullptr);
+    try {
+      flipped.Open(u"\\App\\flip.fic", true);
+      ADD_FAILURE() << "opened with byte " << at << " changed";
+    } catch (const _CXErrorModule7&) {
+    }
+  }
+  std::string large = good;
+  large[20 + 67] = char(0x80);
+  WriteHost("App/large.fic", large);
+  CDataFile marked(nullptr);
+  EXPECT_EQ(nRaisedCode([&] { marked.Open(u"\\App\\large.fic", true); }), uint32_t(kErrLargeFileFlag));
+}
+
+}  // namespace

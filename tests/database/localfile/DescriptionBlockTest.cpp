@@ -1,0 +1,133 @@
+// The description block of a data file header: written and read back at
+// the 1252 level and at the UTF-8 level, and refused when cut short.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFileLayout.h"
+#include "database/localfile/DescriptionBlock.h"
+
+namespace {
+
+constexpr uint32_t kLevel5 = 0x50019;
+constexpr uint32_t kLevel10 = 0xA0019;
+
+CFileDescription* MakeDescription(const char16_t* fileName, const char16_t* itemName) {
+  auto* file = new CFileDescription();
+  file->SetName(fileName);
+  file->SetFolder(u"\\Data");
+  for (const char16_t* name : {itemName, u"Count"}) {
+    auto* item = new CItemDescription(name, name == itemName ? 2 : 5, name == itemName ? 12 : 4);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+std::vector<uint8_t> Build(CFileDescription* description, uint32_t version) {
+  SDescriptionBlock block;
+  block.description = description;
+  block.userWord = 77;
+  CBinaryStream out;
+  EXPECT_TRUE(BuildDescriptionBlock(block, version, out));
+  return std::vector<uint8_t>(out.pData(), out.pData() + out.nSize());
+}
+
+// The block cut to its first bytes, with its checksum made again so that
+// only the missing bytes are refused.
+uint32_t nReadCut(std::vector<uint8_t> bytes, size_t length, uint32_t version, SDescriptionBlock* block) {
+  bytes.resize(length);
+  if (length >= 2) {
+    const uint16_t checksum = wChecksum16(bytes.data() + 2, uint32_t(length - 2));
+    bytes[0] = uint8_t(checksum);
+    bytes[1] = uint8_t(checksum >> 8);
+  }
+  return ReadDescriptionBlock(bytes.data(), uint32_t(length), version, block);
+}
+
+TEST(DescriptionBlock, TextsOutsideCodePage1252NeedLevel10AndRoundTripThere) {
+  CFileDescription* plain = MakeDescription(u"Client", u"Pr\u00e9nom");
+  CFileDescription* wide = MakeDescription(u"\u5ba2\u6237", u"\u540d\u5b57");
+  EXPECT_FALSE(bNeedsLevel10(*plain));
+  EXPECT_TRUE(bNeedsLevel10(*wide));
+  SDescriptionBlock refused;
+  refused.description = wide;
+  CBinaryStream out;
+  EXPECT_FALSE(BuildDescriptionBlock(refused, kLevel5, out)) << "1252 texts cannot hold the names";
+
+  const struct {
+    CFileDescription* description;
+    uint32_t version;
+  } rows[] = {{plain, kLevel5}, {plain, kLevel10}, {wide, kLevel10}};
+  for (const auto& row : rows) {
+    const std::vector<uint8_t> bytes = Build(row.description, row.version);
+    SDescriptionBlock read;
+    ASSERT_EQ(ReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), row.version, &read), 0u);
+    EXPECT_EQ(read.description->Name(), row.description->Name());
+    EXPECT_EQ(read.description->Folder(), row.description->Folder());
+    ASSERT_EQ(read.description->nGetItemCount(), 2u);
+    EXPECT_EQ(read.description->pGetItem(0)->Name(), row.description->pGetItem(0)->Name());
+    EXPECT_EQ(read.userWord, 77u);
+    read.description->Release();
+  }
+  plain->Release();
+  wide->Release();
+}
+
+TEST(DescriptionBlock, ABlockCutInsideItsFieldsIsRefused) {
+  // Attached flag, directory texts A and B and the user word may be absent
+  // (a half of one of them is refused or not; nothing is left behind).
+  const struct {
+    const char16_t* itemName;
+    uint32_t version;
+    size_t optionalTail;
+  } rows[] = {{u"Name", kLevel5, 1 + 2 + 2 + 4}, {u"\u540d\u5b57", kLevel10, 1 + 1 + 1 + 4}};
+  for (const auto& row : rows) {
+    CFileDescription* description = MakeDescription(u"Client", row.itemName);
+    const std::vector<uint8_t> bytes = Build(description, row.version);
+    const size_t fieldsEnd = bytes.size() - row.optionalTail;
+    for (size_t length = 0; length < bytes.size(); ++length) {
+      SDescriptionBlock read;
+      const uint32_t error = nReadCut(bytes, length, row.version, &read);
+      if (length < fieldsEnd) {
+        EXPECT_NE(error, 0u) << length;
+      } else if (length == fieldsEnd) {
+        EXPECT_EQ(error, 0u) << "the optional sections may all be absent";
+      }
+      EXPECT_EQ(read.description != nullptr, error == 0) << "nothing survives a failure";
+      if (read.description) read.description->Release();
+    }
+    description->Release();
+  }
+}
+
+TEST(DescriptionBlock, UnfinishedOrInvalidUtf8IsRefused) {
+  CFileDescription* description = MakeDescription(u"Client", u"\u540d\u5b57");
+  std::vector<uint8_t> bytes = Build(description, kLevel10);
+  description->Release();
+  const size_t nameAt = 2 + kPasswordCheckSize + 16;  // after the checksum, the check value and the identity
+  ASSERT_EQ(bytes[nameAt], 'C');
+  for (const uint8_t bad : {uint8_t(0xC3), uint8_t(0xFF)}) {
+    std::vector<uint8_t> damaged = bytes;
+    damaged[nameAt + 5] = bad;  // "Clien" then a lead byte without its follower, or no UTF-8 at all
+    SDescriptionBlock read;
+    EXPECT_NE(nReadCut(damaged, damaged.size(), kLevel10, &read), 0u) << int(bad);
+    EXPECT_EQ(read.description, nullptr);
+  }
+}
+
+TEST(DescriptionBlock, KeyOptionsComeFromTheKeyWordOrThePart) {
+  auto* key = new CItemDescription(u"Key", 2, 10, 1, uint16_t(kKeyWithDuplicates | kKeyOptionB));
+  EXPECT_FALSE(bKeyOption5(*key, -1));
+  EXPECT_TRUE(bKeyOption6(*key, -1));
+  EXPECT_FALSE(bKeyOption7(*key, -1));
+  EXPECT_FALSE(bKeyOption6(*key, 0)) << "no part 0";
+  key->Release();
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The local file as a physical file: made by kind, created with its
+// password, opened, written, closed and reopened with every record kept,
+// emptied and deleted; identifier reservations; the file's lock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "common/errors/CXError.h"
+#include "database/records/RecordBuffer.h"
+#include "platform/Files.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+uint32_t nRaisedCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const _CXErrorModule7& raised) {
+    return uint32_t(raised.Error().nCode);
+  }
+  return 0;
+}
+
+CFileDescription* MakeOrders(uint16_t countKeyWord = 0) {
+  auto* file = new CFileDescription();
+  file->SetName(u"Orders");
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+  } items[] = {{u"Id", 24, 8, 0}, {u"Count", 5, 4, countKeyWord}};
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+struct SFileUse {
+  void operator()(CPhysicalFile* file) const noexcept { file->Release(); }
+};
+using FileHolder = std::unique_ptr<CPhysicalFile, SFileUse>;
+
+class LocalFileTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakeOrders();
+  }
+  void TearDown() override {
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  FileHolder Make() {
+    FileHolder file(pCreatePhysicalFile(u"\\App\\orders", 1));
+    file->AddRef();
+    file->Initialize(description_);
+    return file;
+  }
+  int64_t Add(CPhysicalFile& file, int32_t count) {
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+    record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
+    file.AddRecord(*record, 0);
+    const int64_t number = record->llGetRecordNumber();
+    record->Release();
+    return number;
+  }
+  // Count and identifier of a record.
+  std::pair<int32_t, int64_t> Read(CPhysicalFile& file, int64_t number) {
+    CRecordBuffer* record = file.ReadRecord(number, nullptr);
+    int32_t count = 0;
+    int64_t id = 0;
+    std::memcpy(&count, record->pGetItemValue(*description_->pGetItem(1), 0), 4);
+    std::memcpy(&id, record->pGetItemValue(*description_->pGetItem(0), 0), 8);
+    record->Release();
+    return {count, id};
+  }
+  void Apply(CPhysicalFile& file, int64_t number, void (CPhysicalFile::*operation)(CRecordBuffer&)) {
+    CRecordBuffer* record = file.ReadRecord(number, nullptr);
+    (file.*operation)(*record);
+    record->Release();
+  }
+
+  CFileDescription* description_ = nullptr;
+};
+
+TEST(PhysicalFileKinds, LocalKindsAreMadeAndOthersAreNot) {
+  const struct {
+    int32_t requested;
+    int32_t stored;
+  } rows[] = {{1, 1}, {2, 1}, {6, 1}, {18, 18}, {4, 0}, {13, 0}, {0, 0}};
+  for (const auto& row : rows) {
+    CPhysicalFile* file = pCreatePhysicalFile(u"\\Data\\orders", row.requested);
+    EXPECT_EQ(file ? file->nKind() : 0, row.stored) << row.requested;
+    if (file) {
+      EXPECT_EQ(file->Folder(), u"\\Data\\");
+      file->AddRef();
+      file->Release();
+    }
+  }
+}
+
+TEST(PhysicalFileKinds, PathsKeepTheirFolderUpToTheLimit) {
+  const std::u16string longest = u"\\" + std::u16string(kMaxPathLength - 6, u'a') + u"\\name";
+  ASSERT_EQ(longest.size(), kMaxPathLength);
+  CLocalFile atLimit(longest, 1);
+  EXPECT_EQ(atLimit.Name(), longest);
+  EXPECT_EQ(atLimit.Folder(), longest.substr(0, kMaxPathLength - 4));
+  CLocalFile over(longest + u"x", 1);
+  EXPECT_TRUE(over.Folder().empty());
+  CLocalFile bare(u"orders", 1);
+  EXPECT_TRUE(bare.Folder().empty());
+}
+
+TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
+  FileHolder file = Make();
+  file->CreateWithPassword(u"Secret");
+  EXPECT_EQ(file->nAccessMode(), kAccessReadWrite);
+  for (int32_t i = 1; i <= 5; ++i) Add(*file, i * 10);
+  Apply(*file, 2, &CPhysicalFile::DeleteRecord);
+  Apply(*file, 3, &CPhysicalFile::CrossRecord);
+  Apply(*file, 4, &CPhysicalFile::CrossRecord);
+  Apply(*file, 4, &CPhysicalFile::RestoreRecord);
+  CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+  const int32_t count = 99;
+  record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
+  file->WriteRecord(*record, 5, 0);
+  file->WriteRecord(*record, 8, 0);
+  record->Release();
+  file->Close();
+  EXPECT_FALSE(file->bIsOpen());
+
+  FileHolder again = Make();
+  again->Open(kAccessRead, u"sECRET", kOpenCheckPassword);
+  EXPECT_EQ(Read(*again, 1), std::make_pair(10, int64_t(1)));
+  EXPECT_EQ(again->nGetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(again->nGetRecordState(3), uint32_t(kStateCrossedOut));
+  EXPECT_EQ(Read(*again, 4), std::make_pair(40, int64_t(4)));
+  EXPECT_EQ(Read(*again, 5).first, 99) << "written over";
+  EXPECT_EQ(again->nGetRecordState(6), uint32_t(kStateDeleted)) << "the slots before 8 are free";
+  EXPECT_EQ(Read(*again, 8), std::make_pair(99, int64_t(6))) << "a record written past the end takes the next id";
+  EXPECT_TRUE(again->bIsRecordCountWithin(8));
+  EXPECT_FALSE(again->bIsRecordCountWithin(7));
+  EXPECT_THROW(again->ReadRecord(9, nullptr), CXException_EOF);
+  EXPECT_EQ(again->nLockDepth(), 0) << "released on the error path too";
+  CRecordBuffer* extra = CRecordBuffer::pCreate(*description_);
+  EXPECT_NE(nRaisedCode([&] { again->AddRecord(*extra, 0); }), 0u) << "opened read only";
+  extra->Release();
+
+  again->Open(kAccessReadWrite, u"secret", kOpenCheckPassword);
+  EXPECT_EQ(again->nAccessMode(), kAccessReadWrite) << "a read-only open is reopened for writing";
+  again->FreeCrossedRecords();
+  EXPECT_EQ(again->nGetRecordState(3), uint32_t(kStateDeleted));
+  EXPECT_EQ(Add(*again, 7), 3) << "the last freed slot is reused first";
+}
+
+TEST_F(LocalFileTest, AWrongPasswordIsRefusedWhetherOpenOrNot) {
+  FileHolder file = Make();
+  file->CreateWithPassword(u"Secret");
+  file->Close();
+  FileHolder other = Make();
+  EXPECT_EQ(nRaisedCode([&] { other->Open(kAccessRead, u"Other", kOpenCheckPassword); }), uint32_t(kErrWrongPassword));
+  EXPECT_FALSE(other->bIsOpen()) << "nothing left open";
+  other->Open(kAccessRead, u"Secret", kOpenCheckPassword);
+  EXPECT_EQ(nRaisedCode([&] { other->Open(kAccessRead, u"Other", kOpenCheckPassword); }), uint32_t(kErrWrongPassword));
+  EXPECT_TRUE(other->bIsOpen()) << "its other users keep the file";
+  EXPECT_EQ(nRaisedCode([&] { other->Open(kAccessRead, nullptr, kOpenCheckPassword); }), uint32_t(kErrWrongPassword));
+}
+
+TEST_F(LocalFileTest, CreatingWhenAbsentOpensAnExistingFileWithItsPassword) {
+  SCreationParameters parameters;
+  parameters.password = u"pw";
+  FileHolder file = Make();
+  file->CreateIfNotExists(parameters);
+  Add(*file, 1);
+  file->Close();
+  FileHolder again = Make();
+  again->CreateIfNotExists(parameters);
+  EXPECT_EQ(Read(*again, 1).first, 1) << "opened, not created again";
+  again->Close();
+  parameters.password = u"no";
+  FileHolder refused = Make();
+  EXPECT_EQ(nRaisedCode([&] { refused->CreateIfNotExists(parameters); }), uint32_t(kErrWrongPassword));
+}
+
+TEST_F(LocalFileTest, EmptyingDropsTheRecordsAndDeletingTheFile) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  Add(*file, 1);
+  Add(*file, 2);
+  file->Empty();
+  EXPECT_TRUE(file->bIsRecordCountWithin(0));
+  EXPECT_EQ(Add(*file, 3), 1);
+  auto* local = static_cast<CLocalFile*>(file.get());
+  local->DeleteFiles();
+  EXPECT_FALSE(file->bIsOpen());
+  EXPECT_EQ(platform::GetFileAttributes(local->DataPath()), platform::kInvalidFileAttributes);
+  EXPECT_FALSE(file->bIsRecordCountWithin(100)) << "no file: no answer";
+}
+
+TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  int64_t first = -1, last = -1;
+  file->ReserveIdentifiers(0, &first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(0), int64_t(0)));
+  file->ReserveIdentifiers(-3, &first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(0), int64_t(0)));
+  file->ReserveIdentifiers(10, &first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(10)));
+  file->ReserveIdentifiers(5, &first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(11), int64_t(15)));
+  file->SetIdentifierRange(100, 199);
+  EXPECT_EQ(Read(*file, Add(*file, 1)).second, 100) << "the next identifier starts the range";
+  file->Close();
+  file->Open(kAccessReadWrite, nullptr, 0);
+  file->GetIdentifierRange(&first, &last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(100), int64_t(199)));
+  file->ReserveIdentifiers(1, &first, &last);
+  EXPECT_EQ(first, 16) << "the counter was kept";
+
+  uint16_t counter = 0;
+  uint32_t time = 0;
+  uint8_t state = 0xFF;
+  file->AccessRecordStamps(1, &counter, &time, &state, kStampsRead);
+  EXPECT_EQ(counter, 1);
+  EXPECT_EQ(state, 0);
+}
+
+TEST_F(LocalFileTest, TablesWhoseKeysOrMemosCannotBeKeptAreRefused) {
+  CFileDescription* keyed = MakeOrders(kKeyWithDuplicates);
+  CPhysicalFile* file = pCreatePhysicalFile(u"\\App\\keyed", 1);
+  file->AddRef();
+  file->Initialize(keyed);
+  EXPECT_EQ(nRaisedCode([&] { file->Create(SCreationParameters{}); }), uint32_t(kErrUnsupportedOperation));
+  EXPECT_EQ(nRaisedCode([&] { file->CloseTable(); }), uint32_t(kErrUnsupportedOperation));
+  EXPECT_EQ(file->nLockDepth(), 0);
+  file->Release();
+  keyed->Release();
+}
+
+TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
+  FileHolder file = Make();
+  CXError error;
+  std::u16string value;
+  ASSERT_TRUE(file->GetFileName(&value, error));
+  EXPECT_EQ(value, u"orders");
+  ASSERT_TRUE(file->GetFolder(&value, error));
+  EXPECT_EQ(value, u"\\App\\");
+  description_->SetFolder(u"\\Data");
+  ASSERT_TRUE(file->GetDescriptionFolder(&value, error));
+  EXPECT_EQ(value, u"\\Data\\");
+  ASSERT_TRUE(file->bGetIdentificationName1(&value, error));
+  EXPECT_TRUE(value.empty());
+  bool isProtected = false;
+  EXPECT_FALSE(file->bGetPasswordFlag(&isProtected, error));
+  EXPECT_EQ(uint32_t(error.nCode), uint32_t(kErrNoHeaderQuery));
+  EXPECT_EQ(file->nSetLockMode(0, kLockModeWithInterface, 0), kLockModeWithoutInterface);
+  EXPECT_EQ(nRaisedCode([&] { file->nGetChangeCounter(); }), uint32_t(kErrNoChangeCounter));
+  EXPECT_EQ(nRaisedCode([&] { file->ConvertStructure(); }), uint32_t(kErrNoStructureChange));
+  EXPECT_EQ(nRaisedCode([&] { file->ReservedUnsupported21(); }), uint32_t(kErrUnsupportedOperation));
+  EXPECT_EQ(file->nLockFile(3, 0), 0) << "the local file takes no locks";
+  description_->SetPhysicalName(u"ORDERS");
+  EXPECT_EQ(file->pGetPhysicalName(), u"ORDERS");
+  CRecordBuffer* defaults = file->pCreateDefaultRecord();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(defaults->nGetImageSize(), description_->nGetStoredRecordSize());
+  defaults->Release();
+}
+
+TEST(PhysicalFileFolders, ANameWithoutFolderAnswersTheCurrentFolder) {
+  CLocalFile bareFile(u"orders", 1);
+  CXError error;
+  std::u16string value;
+  ASSERT_TRUE(bareFile.GetFolder(&value, error));
+  EXPECT_FALSE(value.empty());
+  EXPECT_EQ(value.back(), u'\\');
+}
+
+TEST_F(LocalFileTest, AccessDeniedToAFileThatIsNotReadOnlyIsMarked) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  file->Close();
+  const std::u16string path = static_cast<CLocalFile*>(file.get())->DataPath();
+  const struct {
+    int32_t systemError;
+    bool readOnly;
+    uint32_t fileAccessMode;
+    bool marked;
+  } rows[] = {{5, false, 2, true}, {5, true, 2, false}, {5, true, 1, true}, {2, false, 2, false}};
+  for (const auto& row : rows) {
+    platform::SetFileAttributes(path, row.readOnly ? platform::kFileAttributeReadOnly : 0);
+    CXError error;
+    error.SetSystemError(uint32_t(row.systemError));
+    CLocalFile::CompleteOpenError(path, row.fileAccessMode, error);
+    uint32_t extra = 0;
+    error.bGetInfoItem(EIT_XINFO, &extra);
+    EXPECT_EQ((extra & 1) != 0, row.marked) << row.systemError << row.readOnly << row.fileAccessMode;
+  }
+  platform::SetFileAttributes(path, 0);
+}
+
+TEST(PhysicalFileLock, NestedEntriesOfOneThreadOnlyCount) {
+  CLocalFile file(u"\\App\\x", 1);
+  {
+    CFileLock outer(file);
+    {
+      CFileLock inner(file);
+      EXPECT_EQ(file.nLockDepth(), 2);
+    }
+    EXPECT_EQ(file.nLockDepth(), 1);
+  }
+  EXPECT_EQ(file.nLockDepth(), 0);
+}
+
+}  // namespace
