@@ -27,7 +27,7 @@ CField::~CField() { ReleaseParts(); }
 void CField::ReleaseParts() noexcept {
   CField::DestroyOwnWindow();
   CField::Detach();
-  ForgetOverlaps();
+  ReleaseOverlapLists();
   Value.Destroy();
   Value.SetType(0);
   delete pAppearance;
@@ -84,12 +84,6 @@ void CField::AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {
   if (pAppearance) pAppearance->Apply(*this);
 }
 
-// Nothing is invalidated while the window is being made or the field is frozen.
-void CField::Invalidate(const ui::Rect* rect, uint32_t flags) noexcept {
-  if (bCreating() || (byFlags & kFlagFrozen)) return;
-  nLastInvalidateFlags = flags;
-  CWindowObject::Invalidate(rect, flags);
-}
 
 ui::Rect CField::ClientRectOf(ui::Rect rect) noexcept {
   constexpr uint32_t kStaticText = 3;
@@ -125,33 +119,8 @@ bool CField::bCanTakeFocus() noexcept {
 
 uint32_t CField::nBackgroundColour() noexcept { return pAppearance ? pAppearance->nBackColour() : kNoColour; }
 
-void CField::PaintContent(ui::Hdc dc) noexcept {
-  const uint32_t colour = nBackgroundColour();
-  if (colour == kNoColour || colour == kNoColourAlt) return;
-  const ui::Hgdi brush = platform::gdi::CreateSolidBrush(colour);
-  platform::gdi::FillRect(dc, {0, 0, nClientWidth, nClientHeight}, brush);
-  platform::gdi::DeleteObject(brush);
-}
-
-// Above or below by order number; each list takes a reference.
-void CField::AddOverlap(CField* other) noexcept {
-  if (!other || other == this) return;
-  std::vector<CField*>& list = other->nOrder > nOrder ? above_ : below_;
-  if (std::find(list.begin(), list.end(), other) != list.end()) return;
-  auto at = std::upper_bound(list.begin(), list.end(), other,
-                             [](const CField* a, const CField* b) { return a->nOrder < b->nOrder; });
-  list.insert(at, other);
-  other->nAddReference();
-}
-
-void CField::ForgetOverlaps() noexcept {
-  std::vector<CField*> released;
-  released.swap(below_);
-  released.insert(released.end(), above_.begin(), above_.end());
-  above_.clear();
-  for (CField* field : released) field->nReleaseReference();
-}
-
+// The base has no content; its background is its appearance's.
+void CField::PaintContent(ui::Hdc) noexcept {}
 
 void CField::RecomputeStyle() noexcept {
   if (!hWnd()) return;

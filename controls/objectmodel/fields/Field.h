@@ -14,10 +14,12 @@
 #include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/windows/WindowObject.h"
+#include "platform/ui/Window.h"
 
 class CBinaryStream;
 class CEventProcedureMap;
 class CWindowFieldList;
+class CDeferredLayout;
 
 // The data binding of a field: a bound item text, or a formula.
 struct FieldBinding {
@@ -159,6 +161,108 @@ class CField : public CWindowObject, public CLanguageObject {
   void ForgetOverlaps() noexcept;
   const std::vector<CField*>& FieldsBelow() const noexcept { return below_; }
   const std::vector<CField*>& FieldsAbove() const noexcept { return above_; }
+
+  // ---- Geometry, anchoring and scroll bars (layout/) ----
+  // Anchoring flags of wAnchorFlags.
+  static constexpr uint16_t kAnchorMoveY = 0x0001, kAnchorGrowHeight = 0x0002, kAnchorMoveX = 0x0004,
+                            kAnchorGrowWidth = 0x0008, kAnchorSeparatorNoOwnPosition = 0x0100,
+                            kAnchorShrinkHeight = 0x1000, kAnchorShrinkWidth = 0x2000,
+                            kAnchorSeparatorsY = 0x4000, kAnchorSeparatorsX = 0x8000;
+  // byFlags2 bits.
+  static constexpr uint8_t kFlag2Anchoring = 0x04;
+  static constexpr uint8_t kFlag2NoIdentity = 0x08;
+  // The window position of fields parked outside a scrolling pane.
+  static constexpr int32_t kParkedPosition = -4000;
+  virtual uint16_t nAnchorFlags() noexcept { return wAnchorFlags; }
+  // The growth of width and height a container growth (dx, dy) gives.
+  void GetGrowthForParentDelta(int32_t dx, int32_t dy, int32_t out[2]) noexcept;
+  // Moves and resizes the field by its anchors for a container growth; the
+  // window goes into the deferral batch when its parent is `parent`.
+  void AnchorToParent(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
+                      CDeferredLayout* areas) noexcept;
+  void CollectMoveAreas(int32_t dx, int32_t dy, CDeferredLayout& areas, bool separatorUsed) noexcept;
+  void CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) noexcept;
+  // Field interface: move to a position of the parent, resize.
+  virtual void MoveTo(int32_t x, int32_t y) noexcept;
+  virtual void ResizeTo(int32_t width, int32_t height) noexcept;
+  // Property 47: the low four bits, the reference geometry rebased so that
+  // the field keeps its place.
+  void SetAnchorFlags(uint32_t flags) noexcept;
+  // Forgets a separator that goes away.
+  void ForgetSeparator(const CField* separator) noexcept;
+  // The window rectangle of the logical one, in the parent's coordinates.
+  platform::ui::Rect WindowRectOfLogical() noexcept;
+  // Whether the container list positions its fields directly (no batch).
+  virtual bool bDirectPositioning() noexcept { return false; }
+  // The hook that precedes a direct repositioning.
+  virtual void BeforeDirectPositioning() noexcept {}
+  // Scroll bars.
+  static int32_t GetVerticalScrollBarWidth() noexcept;
+  static int32_t GetHorizontalScrollBarHeight() noexcept;
+  platform::ui::Rect GetVerticalScrollBarRect() noexcept;
+  platform::ui::Rect GetHorizontalScrollBarRect() noexcept;
+  virtual bool bNeedsHorizontalBar(int32_t) noexcept { return false; }
+  virtual bool bManagesVerticalBar(int32_t) noexcept { return true; }
+  virtual bool bManagesHorizontalBar(int32_t) noexcept { return true; }
+  virtual bool bNeedsVerticalBar(int32_t) noexcept { return false; }
+  void RefreshVerticalScroll() noexcept;
+  void RefreshHorizontalScroll() noexcept;
+  // Both bars; the deferred layout's scroll refresh.
+  void RefreshScrollBars() noexcept;
+  // True when a bar came or went.
+  bool UpdateVerticalScrollBar() noexcept;
+  bool UpdateHorizontalScrollBar() noexcept;
+  int32_t nGetHorizontalScrollPos() noexcept;
+
+  // ---- Painting, overlaps and invalidation (painting/) ----
+  // Invalidation flags.
+  static constexpr uint32_t kInvalidateNoPropagation = 0x00000002, kInvalidateBuffered = 0x00000010,
+                            kInvalidateBufferedAlt = 0x00002000, kInvalidateDisplayTest = 0x00002814,
+                            kInvalidateNoDisplayTest = 0x00004000, kInvalidatePropagateOnly = 0x00008000,
+                            kInvalidateForget = 0x00080000;
+  // Whether the field shows what lies below it through its client area,
+  // and whether its appearance leaves its background visible.
+  virtual bool bIsTransparent() noexcept;
+  virtual bool bPaintsThrough() noexcept;
+  // The kinds whose content is drawn without a window of their own.
+  bool bDrawsContentWithoutWindow() noexcept;
+  // The main painting entry: the client area into a device context whose
+  // origin is the field's client origin.
+  void PaintField(platform::ui::Hdc dc, bool noExclusion, bool noBackground) noexcept;
+  virtual void PaintAppearance(platform::ui::Hdc dc) noexcept;
+  virtual void PaintCaption(platform::ui::Hdc dc) noexcept;
+  // What lies behind the field (the window's or container's background,
+  // then the fields below) over a rectangle of its client area.
+  void PaintParentBackground(platform::ui::Hdc dc, platform::ui::Rect rect) noexcept;
+  void PaintFieldsBelow(platform::ui::Hdc dc) noexcept;
+  void PaintFieldsAbove(platform::ui::Hdc dc) noexcept;
+  // Removes the fields drawn after this one from the clip region; the saved
+  // state, or 0 when nothing was excluded.
+  int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode) noexcept;
+  bool bUseOffscreenBuffer() noexcept;
+  // Whether the content painter wants the off-screen buffer.
+  virtual bool bContentWantsBuffer() noexcept { return false; }
+  void InvalidateField(const platform::ui::Rect* rect, uint32_t flags) noexcept;
+  void InvalidateOverlaps(const platform::ui::Rect* rect, uint32_t flags) noexcept;
+  void InvalidateRectOnly(const platform::ui::Rect* rect, uint32_t flags) noexcept;
+  void InvalidateFieldsBelow(const platform::ui::Rect* rect) noexcept;
+  void InvalidateAll(uint32_t flags) noexcept;
+  void ValidateAll() noexcept;
+  void RepaintNow() noexcept;
+  bool bIsPartlyHidden() noexcept;
+  // Overlaps.
+  // Sets nOrder and recomputes the overlaps with repainting.
+  void SetFieldOrderNumber(int32_t number) noexcept;
+  void RecomputeOverlaps(int32_t mode) noexcept;
+  void ReleaseOverlapLists() noexcept;
+  void LeaveAllOverlaps() noexcept;
+  void LeaveForeignOverlaps() noexcept;
+  bool bRemoveOverlap(CField* other, bool fromAbove) noexcept;
+  bool bIsInListAbove(const CField* other) const noexcept;
+  // Kinds that stack in layers add their layer base to the order number.
+  virtual bool bHasLayer() noexcept { return false; }
+  virtual int32_t nLayerBase() noexcept { return 0; }
+  int64_t nLevel() noexcept { return bHasLayer() ? int64_t(nLayerBase()) + nOrder : nOrder; }
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }

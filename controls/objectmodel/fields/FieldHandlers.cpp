@@ -80,7 +80,7 @@ int32_t OnPaint(CWindowObject* object, uint32_t wParam, int32_t) {
   }
   ui::PaintStruct paint{};
   const ui::Hdc painted = ui::BeginPaint(field.hWnd(), &paint);
-  field.PaintContent(wParam ? ui::Hdc(wParam) : painted);
+  field.PaintField(wParam ? ui::Hdc(wParam) : painted, false, false);
   ui::EndPaint(field.hWnd(), &paint);
   field.byPaintState &= uint8_t(~CField::kPaintNextThroughBuffer);
   field.nLastInvalidateFlags = CField::kFirstInvalidateFlags;

@@ -80,6 +80,7 @@ void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noex
                          Saturated(int64_t(previous.y) + at.y + frame.y));
   if (flags & kPaintSelf) {
     const int32_t saved = gdi::SaveDc(dc);
+    PaintAppearance(dc);
     PaintContent(dc);
     gdi::RestoreDc(dc, saved);
   }
