@@ -264,6 +264,131 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual int32_t nLayerBase() noexcept { return 0; }
   int64_t nLevel() noexcept { return bHasLayer() ? int64_t(nLayerBase()) + nOrder : nOrder; }
 
+  // ---- Planes, state and properties of the field base (fieldproperties/) ----
+  // The plane the window (or a group) shows now; planes start at 1.
+  int32_t nShownPlane = 1;
+  bool bExistsInPlane(int32_t plane, uint32_t flags) noexcept;
+  bool bIsReallyVisible() noexcept;
+  bool bIsVisibleInPlane() noexcept;
+  // Planes as the language writes them: "2,5", or one number.
+  void SetPlanes(const std::u16string& text) noexcept;
+  std::u16string PlanesText() const;
+  // The state through the state setter, with the focus moving on when the
+  // field can no longer take it.
+  void SetState(int32_t state) noexcept;
+  void SetTabStop(bool on) noexcept;
+  bool bHasNoShortcut() const noexcept { return (nShortcut & 0x08FFFFFF) == kNoShortcut; }
+  bool bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept;
+  virtual bool bAcceptsShortcuts() noexcept { return false; }
+  // The range the state and integer 1 writes accept (base: below 5).
+  virtual bool bRangeAccepts(int32_t value) noexcept { return value >= 0 && value < 5; }
+  // Warnings of property writes: the base keeps them as the pending error
+  // (only when none is pending), so a bad value is not taken for success.
+  virtual void Warn(int32_t level, uint32_t code, const char16_t* text) noexcept;
+  bool bInNoteList(const char16_t* name) noexcept;
+  // Waits for the left button's release after the field lost its window
+  // during its action, and drops the pending release message.
+  void RunAction() noexcept;
+  virtual bool bRunEvent(uint32_t event) noexcept;
+  int32_t bGetExistsDirect() noexcept override { return int32_t(bVisible); }
+  int32_t nGetStateDirect() noexcept override { return nState; }
+  int32_t bGetVisibleDirect() noexcept override { return (byPaintState & kPaintFlag2) ? 1 : 0; }
+  int32_t nGetXDirect() noexcept override;
+  int32_t nGetYDirect() noexcept override;
+  int32_t nGetWidthDirect() noexcept override { return nWidth; }
+  int32_t nGetHeightDirect() noexcept override { return nHeight; }
+  // The container's origin of the field.
+  int32_t nOriginX = 0, nOriginY = 0;
+  ILanguageObject* SetProperty2(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty3(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty3(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty7(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty7(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty31(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty31(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty32(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty33(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty33(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty36(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty36(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty47(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty47(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty59(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty59(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty69(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty69(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty70(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty70(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty71(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty71(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty72(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty72(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty76(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty76(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty77(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty77(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty79(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty79(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty92(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty92(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty93(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty93(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty94(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty94(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty95(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty95(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty131(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty131(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty212(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty212(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty264(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty264(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty265(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty265(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty8(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty9(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty10(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty11(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+
+  // ---- Focus (focus/) ----
+  // Reasons of focus moves.
+  static constexpr int32_t kReasonUser = 1, kReasonEnter = 2, kReasonSelect = 3, kReasonWindow = 4,
+                           kReasonMovedOn = 6, kReasonCode = 9, kReasonCode2 = 10;
+  // Events of fields run around focus changes and by actions.
+  static constexpr uint32_t kEventRegistered = 14, kEventEntry = 15, kEventExit = 16, kEventAfterExit = 17,
+                            kEventAction = 18;
+  static constexpr uint8_t kFlagExitRunning = 0x02, kFlagEntryRunning = 0x04, kFlagLeaving = 0x08;
+  // The plane its group or window shows now.
+  int32_t nShownPlaneOfHolder() noexcept;
+  bool bIsDisabled() noexcept;
+  bool bCanTakeKeyboardFocus() noexcept;
+  bool bIsTabStopNow() noexcept;
+  void SetFocusDirect() noexcept;
+  bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  bool bEnsureFocus() noexcept;
+  virtual bool bOnEnter(int32_t reason) noexcept;
+  virtual bool bOnLeave() noexcept;
+  // The enter and leave handlers of the focus change protocol.
+  virtual bool bEnterHandler(int32_t reason) noexcept;
+  virtual bool bLeaveHandler() noexcept;
+  // Whether a move must be handled in full (the initiating object's answer).
+  virtual bool bHandlesMoveInFull(int32_t, platform::ui::Hwnd) noexcept { return false; }
+  bool bRunEntryEvent() noexcept;
+  bool bRunExitEvent() noexcept;
+  bool bRunEvent17() noexcept;
+  void RunEvent14() noexcept;
+
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
 

@@ -195,7 +195,7 @@ CField* CWindowFieldList::pFocusBefore(CField* field) noexcept {
 
 namespace {
 void GiveFocus(CField* target, CField* fallback) {
-  if (target && target->hWnd()) ui::SetFocus(target->hWnd());
+  if (target && target->hWnd()) target->bTakeFocus(CField::kReasonMovedOn, nullptr);
   else if (!target && fallback && fallback->pWindow && fallback->pWindow->hWnd())
     ui::SetFocus(fallback->pWindow->hWnd());
 }
@@ -394,4 +394,22 @@ bool CWindowFieldList::ValidateFields(void* context) noexcept {
     return false;
   }
   return true;
+}
+
+// A negative position takes the field out of the tab order.
+void CWindowFieldList::MoveInTabOrder(CField* field, int32_t position) noexcept {
+  if (!field || !bContains(field)) return;
+  if (field->nTabIndex >= 0)
+    for (CField* other : fields_)
+      if (other != field && other->bTabStop && other->nTabIndex > field->nTabIndex) --other->nTabIndex;
+  field->nTabIndex = CField::kNoTabIndex;
+  if (position < 0 || !field->bTabStop) return;
+  int32_t stops = 0;
+  for (CField* other : fields_)
+    if (other != field && other->bTabStop && other->nTabIndex >= 0) ++stops;
+  position = std::min(position, stops);
+  for (CField* other : fields_)
+    if (other != field && other->bTabStop && other->nTabIndex >= position && other->nTabIndex < INT32_MAX)
+      ++other->nTabIndex;
+  field->nTabIndex = position;
 }

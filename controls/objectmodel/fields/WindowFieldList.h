@@ -77,6 +77,9 @@ class CWindowFieldList {
   CField* pFocusAfter(CField* field) noexcept;
   CField* pFocusBefore(CField* field) noexcept;
   void SetFocusToField(CField* field) noexcept;
+  // Takes the field out of its tab position and puts it at another (clamped
+  // to the tab stops there are).
+  void MoveInTabOrder(CField* field, int32_t position) noexcept;
   void SetFocusBack(CField* field) noexcept;
 
   // Display order.
