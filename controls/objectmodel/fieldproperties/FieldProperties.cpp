@@ -1,11 +1,15 @@
 // The properties the field base answers: geometry, texts, state, planes,
 // tab order and order number, anchoring, shortcut and remembering.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/NotAvailable.h"
@@ -50,9 +54,20 @@ bool bSentToWindowThread(CField* field, uint32_t property, CTypedValue* value) {
 
 }  // namespace
 
-void CField::Warn(int32_t, uint32_t code, const char16_t* text) noexcept {
-  SetPendingError(code, text ? text : u"");
+// The warnings themselves show nothing; the last one is kept.
+void CField::Warn(int32_t, uint32_t code, const char16_t*) noexcept { nLastWarning = code; }
+
+namespace {
+
+// A value the field refuses makes the write fail with the library's
+// refusal of a write, naming the property, so that the caller does not
+// take it for success.
+void RefuseValue(uint32_t property) {
+  const std::u16string name = pszPropertyName(property, nRunLanguage());
+  SetPendingError(kErrPropertyReadOnly, name.c_str());
 }
+
+}  // namespace
 
 int32_t CField::nGetXDirect() noexcept { return Saturated(int64_t(nX) + nOriginX - nFrameDX); }
 int32_t CField::nGetYDirect() noexcept { return Saturated(int64_t(nY) + nOriginY - nFrameDY); }
@@ -145,6 +160,7 @@ ILanguageObject* CField::SetProperty22(CTypedValue* value) noexcept {
   else {
     const std::string digits = std::to_string(state);
     Warn(1, kErrStateOutOfRange, std::u16string(digits.begin(), digits.end()).c_str());
+    RefuseValue(kPropertyState);
   }
   return this;
 }
@@ -248,7 +264,7 @@ ILanguageObject* CField::SetProperty73(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CField::SetProperty76(CTypedValue* value) noexcept {
-  const int32_t position = Saturated(int64_t(IntOf(value)) - 1);
+  const int32_t position = std::max(0, Saturated(int64_t(IntOf(value)) - 1));
   if (!bTabStop) return this;
   if (!hWnd() || bCreating() || !pContainer) {
     nTabIndex = position;

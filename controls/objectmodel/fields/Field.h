@@ -282,9 +282,10 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bAcceptsShortcuts() noexcept { return false; }
   // The range the state and integer 1 writes accept (base: below 5).
   virtual bool bRangeAccepts(int32_t value) noexcept { return value >= 0 && value < 5; }
-  // Warnings of property writes: the base keeps them as the pending error
-  // (only when none is pending), so a bad value is not taken for success.
+  // Warnings of property writes show nothing; the last code is kept. A
+  // value the field refuses fails the write with the refusal error.
   virtual void Warn(int32_t level, uint32_t code, const char16_t* text) noexcept;
+  uint32_t nLastWarning = 0;
   bool bInNoteList(const char16_t* name) noexcept;
   // Waits for the left button's release after the field lost its window
   // during its action, and drops the pending release message.
