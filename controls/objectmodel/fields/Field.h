@@ -13,6 +13,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/library/StaticObjects.h"
 #include "controls/objectmodel/windows/WindowObject.h"
 #include "platform/ui/Window.h"
 
@@ -389,6 +390,29 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bRunExitEvent() noexcept;
   bool bRunEvent17() noexcept;
   void RunEvent14() noexcept;
+
+  // ---- Remembered values and saved state (remembered/) ----
+  // The key of the field's saved state: its owner's key or its window's
+  // name, a backslash and its name; empty without a window.
+  std::u16string GetStateKey() noexcept;
+  virtual std::u16string GetChecksumText() noexcept;
+  void SaveValue() noexcept;
+  bool bIdentityMatches() noexcept;
+  bool bRestoreValue() noexcept;
+  void StoreRememberMode() noexcept;
+  void LoadRememberMode() noexcept;
+  bool bIsValueForced() noexcept;
+  void ToggleValueForced() noexcept;
+  void ToggleRememberMode() noexcept;
+  bool bRememberOptionOffered() noexcept;
+  // The automatic features the field itself switches off.
+  CFlagSet FeaturesOff = kEmptyFlagSet;
+  // One state value through the application's store.
+  void SaveState(const char16_t* key, const char16_t* name, const char16_t* text) noexcept;
+  void SaveStateInt(const char16_t* key, const char16_t* name, int32_t value) noexcept;
+  bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;
+  void SetBaseText6(CTypedValue* value) noexcept;
+  std::u16string GetBaseText6() noexcept { return pszBaseText6; }
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
