@@ -8,6 +8,7 @@
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Styles.h"
@@ -28,6 +29,10 @@ void CField::ReleaseParts() noexcept {
   CField::DestroyOwnWindow();
   CField::Detach();
   ReleaseOverlapLists();
+  if (CToolTipPopup* popup = pToolTipPopup) {
+    pToolTipPopup = nullptr;
+    popup->nReleaseReference();
+  }
   Value.Destroy();
   Value.SetType(0);
   delete pAppearance;
@@ -38,6 +43,7 @@ void CField::ReleaseParts() noexcept {
 
 void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                           int32_t* handled) noexcept {
+  RelayToToolTip(message, wParam, lParam);
   RunEventProcedures(this, message, wParam, lParam, result, handled);
 }
 

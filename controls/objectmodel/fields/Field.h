@@ -21,6 +21,7 @@ class CBinaryStream;
 class CEventProcedureMap;
 class CWindowFieldList;
 class CDeferredLayout;
+class CToolTipPopup;
 
 // The data binding of a field: a bound item text, or a formula.
 struct FieldBinding {
@@ -413,6 +414,18 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;
   void SetBaseText6(CTypedValue* value) noexcept;
   std::u16string GetBaseText6() noexcept { return pszBaseText6; }
+
+  // ---- Tooltip (tooltip/) ----
+  void SetToolTipText(const std::u16string& text) noexcept;
+  void ApplyToolTip() noexcept { SetToolTipText(pszToolTipDesc); }
+  void SetToolTipDesc(const std::u16string& text) noexcept;
+  bool bHasToolTipDesc() const noexcept { return !pszToolTipDesc.empty(); }
+  // Passes a mouse message to the window's tooltip popup when the field
+  // has a tooltip.
+  void RelayToToolTip(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+  // A window's popup, made on first need; owned.
+  CToolTipPopup* pGetToolTipPopup() noexcept;
+  CToolTipPopup* pToolTipPopup = nullptr;
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
