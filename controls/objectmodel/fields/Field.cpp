@@ -7,6 +7,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/library/FieldHeap.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Draw.h"
@@ -29,6 +30,8 @@ void CField::ReleaseParts() noexcept {
   CField::DestroyOwnWindow();
   CField::Detach();
   ReleaseOverlapLists();
+  delete pHandler;
+  pHandler = nullptr;
   if (CToolTipPopup* popup = pToolTipPopup) {
     pToolTipPopup = nullptr;
     popup->nReleaseReference();

@@ -21,6 +21,7 @@ class CBinaryStream;
 class CEventProcedureMap;
 class CWindowFieldList;
 class CDeferredLayout;
+class CInteractionHandler;
 class CToolTipPopup;
 
 // The data binding of a field: a bound item text, or a formula.
@@ -426,6 +427,17 @@ class CField : public CWindowObject, public CLanguageObject {
   // A window's popup, made on first need; owned.
   CToolTipPopup* pGetToolTipPopup() noexcept;
   CToolTipPopup* pToolTipPopup = nullptr;
+
+  // ---- Interaction handlers (interaction/) ----
+  // The handler the field's window messages go to first (mode 1 makes
+  // one; the base has none). Owned; released with the field.
+  virtual CInteractionHandler* pCreateHandler(int32_t) noexcept { return nullptr; }
+  CInteractionHandler* pGetHandler() noexcept;
+  CInteractionHandler* pHandler = nullptr;
+  // Whether presses on the field are clicks (else they fall through).
+  virtual bool bHasClickBehaviour() noexcept { return true; }
+  // Whether the field gives the focus back after a click.
+  virtual bool bKeepsFocusAfterClick() noexcept { return true; }
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }

@@ -5,6 +5,7 @@
 
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
@@ -226,6 +227,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 }  // namespace
 
 WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = pInteractionHandlerFor(this, message)) return handler;
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;
