@@ -439,6 +439,20 @@ class CField : public CWindowObject, public CLanguageObject {
   // Whether the field gives the focus back after a click.
   virtual bool bKeepsFocusAfterClick() noexcept { return true; }
 
+  // ---- Context menus (contextmenu/) ----
+  // The field's automatic options, and the window's menus by name (a
+  // window answers; the base has none).
+  virtual bool bHasAutoOptions() noexcept { return false; }
+  virtual void AddAutoOptions(platform::ui::Hmenu) noexcept {}
+  virtual platform::ui::Hmenu hFindNamedMenu(const std::u16string&) noexcept { return 0; }
+  // Shows a popup menu at a screen point (the menu's tracker).
+  virtual void TrackMenu(platform::ui::Hmenu menu, int32_t x, int32_t y) noexcept;
+  // Marks the field as the one whose menu options run.
+  void BeginMenuOption() noexcept;
+  // A new menu with the field's automatic options, or 0 without any.
+  platform::ui::Hmenu pGetAutoMenu() noexcept;
+  bool bShowContextMenu(int32_t packedPoint, bool force) noexcept;
+
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
 

@@ -5,6 +5,7 @@
 
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
@@ -228,6 +229,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 
 WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (WindowHandler handler = pInteractionHandlerFor(this, message)) return handler;
+  constexpr uint32_t kContextMenuMessage = 0x007B;
+  if (message == kContextMenuMessage) return OnContextMenu;
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;
