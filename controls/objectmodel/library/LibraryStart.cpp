@@ -4,6 +4,7 @@
 #include <new>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "platform/DebugOutput.h"
@@ -76,6 +77,8 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
 }
 
 int32_t nEndControlsLibrary() noexcept {
+  // The drawing target lets its field go before the field heap does.
+  TheDrawingTarget().DetachDrawing(false);
   DestroyLibraryWindows();
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;
