@@ -80,7 +80,7 @@ bool bIsAutoFeatureEnabled(CField* field, uint32_t identifier) noexcept {
   return bit == kNoFeatureBit || !bHasBit(EffectiveFeatureSet(field), bit);
 }
 
-bool bSetAutoFeatureDisabled(CFlagSet& set, uint32_t identifier, bool disabled) noexcept {
+bool SetAutoFeatureDisabled(CFlagSet& set, uint32_t identifier, bool disabled) noexcept {
   const int32_t bit = nAutoFeatureBit(identifier);
   if (bit == kNoFeatureBit) return false;
   const uint32_t mask = 1u << (bit % 32);

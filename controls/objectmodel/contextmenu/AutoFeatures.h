@@ -23,4 +23,4 @@ CFlagSet EffectiveFeatureSet(CField* field) noexcept;
 // 1 when the identifier has no bit or the effective set lacks it.
 bool bIsAutoFeatureEnabled(CField* field, uint32_t identifier) noexcept;
 // Sets or clears an identifier's bit in a set; false when it has none.
-bool bSetAutoFeatureDisabled(CFlagSet& set, uint32_t identifier, bool disabled) noexcept;
+bool SetAutoFeatureDisabled(CFlagSet& set, uint32_t identifier, bool disabled) noexcept;

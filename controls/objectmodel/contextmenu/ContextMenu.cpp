@@ -1,5 +1,6 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 
+#include "controls/objectmodel/contextmenu/MenuOptions.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
@@ -52,7 +53,7 @@ void CField::TrackMenu(ui::Hmenu menu, int32_t x, int32_t y) noexcept {
 
 ui::Hmenu CField::pGetAutoMenu() noexcept {
   if (!bHasAutoOptions()) return 0;
-  const ui::Hmenu menu = ui::CreatePopupMenu();
+  const ui::Hmenu menu = pNewAutoMenu(this);
   if (menu) AddAutoOptions(menu);
   return menu;
 }
@@ -72,7 +73,7 @@ ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
     AppendItems(menu, named);
   } else {
     const ui::Hmenu named = merged ? window->hFindNamedMenu(WithoutPlus(name)) : 0;
-    menu = ui::CreatePopupMenu();
+    menu = pNewAutoMenu(field);
     if (named && name.back() == u'+' && name.front() != u'+') {
       AppendItems(menu, named);
       ui::AppendMenuItem(menu, ui::MF_SEPARATOR, 0, nullptr);

@@ -136,6 +136,10 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // Showing needs nothing when the field is not visible in its plane.
+  bool bShowNeedsNoAction() noexcept;
+  // With the flag, shows a hidden window of a visible field.
+  void ShowIfVisible(bool flag) noexcept;
   // The client rectangle of a rectangle: inside the appearance's frame.
   platform::ui::Rect ClientRectOf(platform::ui::Rect rect) noexcept;
   // The rectangle the description gives, and the one the field covers now
@@ -162,8 +166,8 @@ class CField : public CWindowObject, public CLanguageObject {
   // Overlaps (lists hold one reference on each member).
   void AddOverlap(CField* other) noexcept;
   void ForgetOverlaps() noexcept;
-  const std::vector<CField*>& FieldsBelow() const noexcept { return below_; }
-  const std::vector<CField*>& FieldsAbove() const noexcept { return above_; }
+  const std::vector<CField*>& FieldsBelow() const noexcept { return lstBelow; }
+  const std::vector<CField*>& FieldsAbove() const noexcept { return lstAbove; }
 
   // ---- Geometry, anchoring and scroll bars (layout/) ----
   // Anchoring flags of wAnchorFlags.
@@ -193,6 +197,14 @@ class CField : public CWindowObject, public CLanguageObject {
   void SetAnchorFlags(uint32_t flags) noexcept;
   // Forgets a separator that goes away.
   void ForgetSeparator(const CField* separator) noexcept;
+  // Containers: the field's origin in its window's client coordinates
+  // (each enclosing container without a window of its own adds its
+  // position), a move to a point of that window, the container field and
+  // the container list (leaving a list drops every overlap first).
+  void GetOriginInWindow(int32_t* x, int32_t* y) noexcept;
+  void MoveToWindowPoint(int32_t x, int32_t y) noexcept;
+  void AttachToContainerField(CField* container) noexcept;
+  void SetContainerList(CWindowFieldList* list) noexcept;
   // The window rectangle of the logical one, in the parent's coordinates.
   platform::ui::Rect WindowRectOfLogical() noexcept;
   // Whether the container list positions its fields directly (no batch).
@@ -290,6 +302,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual void Warn(int32_t level, uint32_t code, const char16_t* text) noexcept;
   uint32_t nLastWarning = 0;
   bool bInNoteList(const char16_t* name) noexcept;
+  // The name is the alias (a leading ":" allowed) or begins with it and ".".
+  bool bMatchesAlias(const char16_t* name) noexcept;
   // Waits for the left button's release after the field lost its window
   // during its action, and drops the pending release message.
   void RunAction() noexcept;
@@ -452,6 +466,14 @@ class CField : public CWindowObject, public CLanguageObject {
   // A new menu with the field's automatic options, or 0 without any.
   platform::ui::Hmenu pGetAutoMenu() noexcept;
   bool bShowContextMenu(int32_t packedPoint, bool force) noexcept;
+  // Menu commands: the field's own menus run a command (its automatic
+  // options); a window's menus find and run an option for a field; a
+  // window holds a menu; the position of a menu's option with a shortcut
+  // (-1: none). The base has no menus.
+  virtual bool bRunOwnMenuCommand(uint32_t) noexcept { return false; }
+  virtual bool bRunMenuOption(CField*, uint32_t) noexcept { return false; }
+  virtual bool bHoldsMenu(platform::ui::Hmenu) noexcept { return false; }
+  virtual int32_t nMenuOptionWithShortcut(platform::ui::Hmenu, uint32_t) noexcept { return -1; }
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
@@ -506,12 +528,15 @@ class CField : public CWindowObject, public CLanguageObject {
 
  private:
   void ReleaseParts() noexcept;
-  std::vector<CField*> below_, above_;
+  std::vector<CField*> lstBelow, lstAbove;
 };
 
 // Makes the system cursor of an identifier (above 32511; else none) the
 // current cursor.
 void SetCursorById(CField* field, uint32_t id) noexcept;
+
+// Two fields by order number: 0 when equal, else -1 or 1.
+int32_t nCompareOrder(const CField* a, const CField* b) noexcept;
 
 // A coordinate sum kept inside the 32-bit range.
 int32_t Saturated(int64_t value) noexcept;

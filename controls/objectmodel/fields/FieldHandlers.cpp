@@ -6,6 +6,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/contextmenu/MenuCommands.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
@@ -214,6 +215,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_KEYDOWN, OnKeyDown<ui::WM_KEYDOWN>},
     {ui::WM_SYSKEYDOWN, OnKeyDown<ui::WM_SYSKEYDOWN>},
     {ui::WM_SYSKEYUP, OnSysKeyUp},
+    {ui::WM_COMMAND, OnMenuCommand},
+    {ui::WM_MENUCHAR, OnMenuChar},
     {ui::WM_CTLCOLOREDIT, OnControlColour<ui::WM_CTLCOLOREDIT>},
     {ui::WM_CTLCOLORLISTBOX, OnControlColour<ui::WM_CTLCOLORLISTBOX>},
     {ui::WM_CTLCOLORSCROLLBAR, OnControlColour<ui::WM_CTLCOLORSCROLLBAR>},

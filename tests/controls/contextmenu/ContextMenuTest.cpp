@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/objectmodel/contextmenu/AutoFeatures.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Testing.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Queue.h"
@@ -35,7 +40,12 @@ class CMenuField final : public CTestField<kPlainKind> {
     }
     return items;
   }
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override {
+    ran.push_back(command);
+    return command == 31904 || command == 31905;
+  }
   bool autoOptions = true;
+  std::vector<uint32_t> ran;
   std::vector<std::vector<std::u16string>> shown;
   ui::Point at{};
 };
@@ -47,12 +57,27 @@ class CMenuWindow final : public CTestField<kWindowKind>, public CWindowFieldLis
     edit_ = ui::CreatePopupMenu();
     ui::AppendMenuItem(edit_, ui::MF_STRING, 100, u"Undo");
     ui::AppendMenuItem(edit_, ui::MF_STRING, 101, u"Redo");
+    file_ = ui::CreatePopupMenu();
+    ui::AppendMenuItem(file_, ui::MF_STRING, 200, u"&Open");
+    ui::AppendMenuItem(file_, ui::MF_STRING, 201, u"Save && Clo&se");
   }
   ~CMenuWindow() override {
     ClearFields();
     ui::DestroyMenu(edit_);
+    ui::DestroyMenu(file_);
   }
   ui::Hmenu hFindNamedMenu(const std::u16string& name) noexcept override { return name == u"Edit" ? edit_ : 0; }
+  bool bRunMenuOption(CField* field, uint32_t command) noexcept override {
+    ran.push_back(command);
+    return field && (command == 100 || command == 101);
+  }
+  bool bHoldsMenu(ui::Hmenu menu) noexcept override { return menu == edit_ || menu == file_; }
+  // Ctrl+A is the shortcut of the second option of the file menu.
+  int32_t nMenuOptionWithShortcut(ui::Hmenu menu, uint32_t code) noexcept override {
+    return menu == file_ && code == 0x20000041u ? 1 : -1;
+  }
+  ui::Hmenu file_;
+  std::vector<uint32_t> ran;
 
  protected:
   CField* pOwnerField() noexcept override { return this; }
@@ -139,6 +164,66 @@ TEST_F(ContextMenu, MenuCharactersBecomeShortcuts) {
   EXPECT_EQ(nShortcutOfMenuChar(u'a'), 0x10000041u);
   EXPECT_EQ(nShortcutOfMenuChar(u'Z'), 0x1000005Au);
   EXPECT_EQ(nShortcutOfMenuChar(u'5'), uint32_t(u'5'));
+}
+
+TEST_F(ContextMenu, CommandsReachTheFieldsOptionsThenTheWindowsMenus) {
+  field_->BeginMenuOption();
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 31905, 0), 0);
+  EXPECT_EQ(field_->ran, std::vector<uint32_t>{31905});
+  EXPECT_TRUE(window_->ran.empty()) << "the field's own option ran it";
+  EXPECT_EQ(pCurrentOptionField(), nullptr) << "the running option is forgotten afterwards";
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 101, 0), 0);
+  EXPECT_EQ(window_->ran, std::vector<uint32_t>{101});
+  // An unknown command goes on to the default processing.
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 555, 0), 0);
+  EXPECT_EQ(window_->ran, (std::vector<uint32_t>{101, 555}));
+}
+
+TEST_F(ContextMenu, CommandsAboveTheWordAreRelayedToTheWindowTheyName) {
+  ui::MessageSpy spy;
+  spy.Watch(window_->hWnd());
+  ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 0x10005, int32_t(window_->hWnd()));
+  ASSERT_EQ(spy.Count(window_->hWnd(), 1741), 1u);
+  const auto entries = spy.Entries();
+  EXPECT_EQ(entries.back().wParam, 0x10005u);
+  spy.Clear();
+  ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 0x10005, 0);
+  EXPECT_EQ(spy.Count(window_->hWnd(), 1741), 0u) << "without a window: default processing";
+  EXPECT_TRUE(field_->ran.empty());
+}
+
+TEST_F(ContextMenu, MenuCharactersFindMnemonicsThenShortcuts) {
+  const int32_t file = int32_t(window_->file_);
+  struct Row {
+    uint32_t character;
+    int32_t menu;
+    int32_t answer;
+  } rows[] = {
+      {u'o', file, (2 << 16) | 0},
+      {u'S', file, (2 << 16) | 1},  // "&&" is no mnemonic, "&s" is
+      {1, file, (2 << 16) | 1},     // Ctrl+A: the shortcut 0x20000041
+      {u'x', file, 0},
+      {u'o', 0x7777, 0},  // a menu the window does not hold
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_MENUCHAR, row.character, row.menu), row.answer)
+        << "character " << row.character;
+}
+
+TEST_F(ContextMenu, OptionsAreAddedUnlessTheirFeatureIsOff) {
+  const ui::Hmenu menu = pNewAutoMenu(field_);
+  ASSERT_TRUE(SetAutoFeatureDisabled(field_->FeaturesOff, 31941, true));
+  EXPECT_FALSE(CMenuItem::pAddOption(field_, menu, kErrPropertyReadOnly, 31996, true, 0, false))
+      << "31996 shares the bit of 31941";
+  EXPECT_TRUE(CMenuItem::pAddOption(field_, menu, kErrPropertyReadOnly, 31904, false, 0, true));
+  EXPECT_TRUE(CMenuItem::pAddOptionWithText(field_, menu, kErrPropertyReadOnly, u"abcdefghijklmnopqrstuvwxyz", 31905,
+                                            true, 0, false));
+  ASSERT_EQ(ui::MenuItemCount(menu), 2);
+  EXPECT_EQ(ui::MenuItemId(menu, 0), 31904);
+  EXPECT_EQ(ui::MenuItemState(menu, 0, ui::MF_BYPOSITION) & (ui::MF_GRAYED | ui::MF_CHECKED),
+            int32_t(ui::MF_GRAYED | ui::MF_CHECKED));
+  EXPECT_EQ(ui::MenuItemText(menu, 1, ui::MF_BYPOSITION), u"The property abcdefghijklmnopqrstuvwxy... is read-only.");
+  ui::DestroyMenu(menu);
 }
 
 }  // namespace

@@ -131,14 +131,14 @@ TEST_F(Remembered, ModesAndTheForcedSwitch) {
 
 TEST_F(Remembered, AutomaticFeaturesSwitchedOffAlongTheContainers) {
   EXPECT_TRUE(field_->bRememberOptionOffered());
-  EXPECT_TRUE(bSetAutoFeatureDisabled(field_->FeaturesOff, 31941, true));
+  EXPECT_TRUE(SetAutoFeatureDisabled(field_->FeaturesOff, 31941, true));
   EXPECT_FALSE(bIsAutoFeatureEnabled(field_, 31996)) << "31941 and 31996 share bit 21";
   EXPECT_TRUE(bIsAutoFeatureEnabled(field_, 29899)) << "no bit: always available";
-  EXPECT_FALSE(bSetAutoFeatureDisabled(field_->FeaturesOff, 29899, true));
+  EXPECT_FALSE(SetAutoFeatureDisabled(field_->FeaturesOff, 29899, true));
   pTheApplication()->DisabledFeatures().SwitchOff(8, true);
   EXPECT_FALSE(field_->bRememberOptionOffered()) << "the application's set wins";
   pTheApplication()->DisabledFeatures().SwitchOff(8, false);
-  bSetAutoFeatureDisabled(window_->FeaturesOff, 31926, true);
+  SetAutoFeatureDisabled(window_->FeaturesOff, 31926, true);
   EXPECT_FALSE(field_->bRememberOptionOffered());
   EXPECT_EQ(nAutoFeatureBit(32114), 78);
   EXPECT_EQ(nAutoFeatureBit(40), kNoFeatureBit);
