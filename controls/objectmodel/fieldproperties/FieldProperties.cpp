@@ -338,3 +338,13 @@ bool CField::bInNoteList(const char16_t* name) noexcept {
   }
   return false;
 }
+
+bool CField::bMatchesAlias(const char16_t* name) noexcept {
+  constexpr int32_t kNameComparison = 3;
+  if (!name || pszAlias.empty()) return false;
+  std::u16string_view given(name);
+  if (!given.empty() && given.front() == u':' && pszAlias.front() != u':') given.remove_prefix(1);
+  const size_t length = pszAlias.size();
+  if (given.size() < length || (given.size() > length && given[length] != u'.')) return false;
+  return nCompareText(std::u16string(given.substr(0, length)).c_str(), pszAlias.c_str(), kNameComparison) == 0;
+}

@@ -150,8 +150,14 @@ void CField::ApplyState(int32_t state) noexcept {
 void CField::ShowField(bool visible) noexcept {
   bVisible = visible;
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
-  if (visible && nState == kHidden) return;
+  if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
   ui::ShowWindow(hWnd(), visible ? ui::SW_SHOW : ui::SW_HIDE);
+}
+
+bool CField::bShowNeedsNoAction() noexcept { return !bIsVisibleInPlane(); }
+
+void CField::ShowIfVisible(bool flag) noexcept {
+  if (flag && hWnd() && !ui::IsWindowVisible(hWnd()) && bIsVisibleInPlane()) ui::ShowWindow(hWnd(), ui::SW_SHOW);
 }
 
 int32_t CField::nGetWindowDpi() noexcept {

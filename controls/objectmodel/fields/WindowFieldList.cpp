@@ -50,7 +50,7 @@ void CWindowFieldList::AddField(CField* field, uint32_t flags) noexcept {
           ++other->nTabIndex;
   }
   fields_.push_back(field);
-  field->pContainer = this;
+  field->SetContainerList(this);
   field->nAddReference();
   if (field->nOrder != CField::kLoading) {
     const int32_t count = int32_t(fields_.size());
@@ -81,7 +81,7 @@ bool CWindowFieldList::bRemoveField(CField* field, uint32_t flags) noexcept {
       if (other != field && other->nOrder >= field->nOrder) --other->nOrder;
     order_.erase(std::remove(order_.begin(), order_.end(), field), order_.end());
   }
-  field->pContainer = nullptr;
+  field->SetContainerList(nullptr);
   if (!(flags & kRemoveKeepOwner)) OwnerForgets(field);
   fields_.erase(at);
   ReleaseField(field);
@@ -101,9 +101,8 @@ void CWindowFieldList::ClearFields() noexcept {
   order_.clear();
   elements_.Clear();
   names_.Clear();
-  for (CField* field : fields) field->ForgetOverlaps();
+  for (CField* field : fields) field->SetContainerList(nullptr);
   for (CField* field : fields) {
-    field->pContainer = nullptr;
     OwnerForgets(field);
     field->Detach();
     field->nReleaseReference();

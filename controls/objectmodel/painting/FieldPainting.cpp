@@ -57,7 +57,7 @@ bool bEmpty(const ui::Rect& r) { return r.left >= r.right || r.top >= r.bottom; 
 
 std::vector<CField*> SortedByOrder(const std::vector<CField*>& list) {
   std::vector<CField*> sorted(list);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const CField* a, const CField* b) { return a->nOrder < b->nOrder; });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const CField* a, const CField* b) { return nCompareOrder(a, b) < 0; });
   return sorted;
 }
 

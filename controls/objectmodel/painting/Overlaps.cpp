@@ -18,34 +18,38 @@ bool bErase(std::vector<CField*>& list, const CField* field) {
 
 }  // namespace
 
+int32_t nCompareOrder(const CField* a, const CField* b) noexcept {
+  return a->nOrder == b->nOrder ? 0 : a->nOrder < b->nOrder ? -1 : 1;
+}
+
 void CField::AddOverlap(CField* other) noexcept {
   if (!other || other == this || other->nOrder == nOrder) return;
   if (other->nLevel() >= nLevel()) {
     if (bIsInListAbove(other)) return;
-    above_.push_back(other);
+    lstAbove.push_back(other);
   } else {
-    if (std::find(below_.begin(), below_.end(), other) != below_.end()) return;
-    auto at = std::find_if(below_.begin(), below_.end(), [&](const CField* f) { return f->nOrder > other->nOrder; });
-    below_.insert(at, other);
+    if (std::find(lstBelow.begin(), lstBelow.end(), other) != lstBelow.end()) return;
+    auto at = std::find_if(lstBelow.begin(), lstBelow.end(), [&](const CField* f) { return f->nOrder > other->nOrder; });
+    lstBelow.insert(at, other);
   }
   other->nAddReference();
 }
 
 bool CField::bIsInListAbove(const CField* other) const noexcept {
-  return std::find(above_.begin(), above_.end(), other) != above_.end();
+  return std::find(lstAbove.begin(), lstAbove.end(), other) != lstAbove.end();
 }
 
 bool CField::bRemoveOverlap(CField* other, bool fromAbove) noexcept {
-  if (!bErase(fromAbove ? above_ : below_, other)) return false;
+  if (!bErase(fromAbove ? lstAbove : lstBelow, other)) return false;
   other->nReleaseReference();
   return true;
 }
 
 void CField::ReleaseOverlapLists() noexcept {
   std::vector<CField*> released;
-  released.swap(below_);
-  released.insert(released.end(), above_.begin(), above_.end());
-  above_.clear();
+  released.swap(lstBelow);
+  released.insert(released.end(), lstAbove.begin(), lstAbove.end());
+  lstAbove.clear();
   for (CField* field : released) field->nReleaseReference();
 }
 
@@ -68,14 +72,14 @@ void LeaveNeighbours(CField* self, const std::vector<CField*>& below, const std:
 }  // namespace
 
 void CField::LeaveAllOverlaps() noexcept {
-  LeaveNeighbours(this, below_, above_, [](CField*) { return true; });
+  LeaveNeighbours(this, lstBelow, lstAbove, [](CField*) { return true; });
 }
 
 void CField::LeaveForeignOverlaps() noexcept {
   CWindowFieldList* own = pContainer;
-  LeaveNeighbours(this, below_, above_, [own](CField* field) { return field->pContainer != own; });
+  LeaveNeighbours(this, lstBelow, lstAbove, [own](CField* field) { return field->pContainer != own; });
   for (bool fromAbove : {false, true}) {
-    std::vector<CField*> members(fromAbove ? above_ : below_);
+    std::vector<CField*> members(fromAbove ? lstAbove : lstBelow);
     for (CField* field : members)
       if (field->pContainer != own) bRemoveOverlap(field, fromAbove);
   }
@@ -103,6 +107,6 @@ void CField::RecomputeOverlaps(int32_t mode) noexcept {
   }
   if (hWnd() && (mode & 1)) {
     InvalidateField(nullptr, 0);
-    for (CField* above : std::vector<CField*>(above_)) above->InvalidateField(nullptr, 0);
+    for (CField* above : std::vector<CField*>(lstAbove)) above->InvalidateField(nullptr, 0);
   }
 }
