@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "platform/display/Backend.h"
+#include "platform/ui/Styles.h"
 #include "tests/controls/fields/TestKinds.h"
 
 namespace {
@@ -154,6 +155,68 @@ TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
   EXPECT_NE(error_->nCode, 0u);
   const uint32_t lacking = error_->nCode;
   EXPECT_TRUE(lacking == 10016u || lacking == 10017u) << lacking;
+}
+
+TEST_F(FieldProperties, AliasesMatchAloneOrBeforeADot) {
+  field_->pszAlias = u"Customer";
+  struct Row {
+    const char16_t* name;
+    bool matches;
+  } rows[] = {
+      {u"Customer", true},      {u"customer", true},  {u":Customer", true},   {u"Customer.Name", true},
+      {u"CustomerName", false}, {u"Custom", false},   {u"", false},           {u"::Customer", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(field_->bMatchesAlias(row.name), row.matches) << std::string(row.name, row.name + 0);
+  field_->pszAlias.clear();
+  EXPECT_FALSE(field_->bMatchesAlias(u"")) << "no alias matches nothing";
+}
+
+TEST_F(FieldProperties, AFieldOutsideTheShownPlaneStaysHiddenWhenShown) {
+  ASSERT_TRUE(Set(36, 2));
+  field_->ShowField(true);
+  EXPECT_TRUE(field_->bShowNeedsNoAction());
+  EXPECT_FALSE(platform::ui::IsWindowVisible(field_->hWnd()));
+  field_->ShowIfVisible(true);
+  EXPECT_FALSE(platform::ui::IsWindowVisible(field_->hWnd())) << "not visible in the window's plane";
+  ASSERT_TRUE(Set(36, 0));
+  platform::ui::ShowWindow(field_->hWnd(), platform::ui::SW_HIDE);
+  field_->ShowIfVisible(false);
+  EXPECT_FALSE(platform::ui::IsWindowVisible(field_->hWnd()));
+  field_->ShowIfVisible(true);
+  EXPECT_TRUE(platform::ui::IsWindowVisible(field_->hWnd()));
+}
+
+// A container field without a window of its own, holding a list.
+class CGroupField final : public CTestField<kPlainKind>, public CWindowFieldList {
+ public:
+  ~CGroupField() override { ClearFields(); }
+
+ protected:
+  CField* pOwnerField() noexcept override { return this; }
+};
+
+TEST_F(FieldProperties, ContainersWithoutWindowsOffsetTheOriginInTheWindow) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroupField>(&part), 0);
+  auto* group = static_cast<CGroupField*>(pFieldOfWindowPart(part));
+  group->nX = 30, group->nY = 40;
+  window_->AddField(group);
+  CPlainField* inner = Make();
+  group->AddField(inner);
+  inner->AttachToContainerField(group);
+  EXPECT_EQ(inner->pWindow, window_);
+  int32_t x = -1, y = -1;
+  inner->GetOriginInWindow(&x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  inner->MoveToWindowPoint(35, 47);
+  EXPECT_EQ(inner->nX, 5);
+  EXPECT_EQ(inner->nY, 7);
+  field_->GetOriginInWindow(&x, &y);
+  EXPECT_EQ(x, 0) << "a field directly in the window";
+  inner->nReleaseReference();
+  group->nReleaseReference();
 }
 
 }  // namespace

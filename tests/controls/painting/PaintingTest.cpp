@@ -139,6 +139,24 @@ TEST_F(Painting, OverlapsLinkByOrderNumberAndReleaseBothSides) {
   EXPECT_EQ(int32_t(b->nReferenceCount()), before - 1) << "a's reference on b went";
 }
 
+TEST_F(Painting, AFieldLeavingItsListLeavesEveryOverlap) {
+  CPlainField* a = Child(kRed, {10, 10, 60, 50});
+  CPlainField* b = Child(kBlue, {30, 20, 90, 60});
+  a->SetFieldOrderNumber(1);
+  b->SetFieldOrderNumber(2);
+  ASSERT_TRUE(a->bIsInListAbove(b));
+  EXPECT_EQ(nCompareOrder(a, b), -1);
+  EXPECT_EQ(nCompareOrder(b, a), 1);
+  EXPECT_EQ(nCompareOrder(a, a), 0);
+  const uint32_t aReferences = a->nReferenceCount(), bReferences = b->nReferenceCount();
+  ASSERT_TRUE(window_->bRemoveField(b));
+  EXPECT_FALSE(a->bIsInListAbove(b));
+  EXPECT_TRUE(b->FieldsBelow().empty());
+  EXPECT_EQ(b->pContainer, nullptr);
+  EXPECT_EQ(a->nReferenceCount(), aReferences - 1) << "b's link to a went";
+  EXPECT_EQ(b->nReferenceCount(), bReferences - 2) << "a's link to b and the list's reference went";
+}
+
 TEST_F(Painting, InvalidationPropagatesToFieldsAboveUnlessAsked) {
   CPlainField* below = Child(kRed, {10, 10, 60, 50});
   CPlainField* glass = Child(kNoColour, {30, 20, 90, 60});
