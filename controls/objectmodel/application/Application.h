@@ -200,6 +200,10 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   }
   // The store, kept once the machine gave one and asked again until then.
   IPersistenceStore* pGetPersistence() noexcept;
+  // The display texts: shown for a number that is not finite, an item that
+  // cannot be read, a missing linked value and a null value.
+  static constexpr uint32_t kDisplayTextCount = 4;
+  std::u16string DisplayTexts[kDisplayTextCount] = {u"+++++", u"#####", u"###", u""};
 
  private:
   ~CApplication() override;

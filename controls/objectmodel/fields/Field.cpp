@@ -46,6 +46,7 @@ void CField::ReleaseParts() noexcept {
 
 void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                           int32_t* handled) noexcept {
+  if (bRecreatingFieldWindow()) return;
   RelayToToolTip(message, wParam, lParam);
   RunEventProcedures(this, message, wParam, lParam, result, handled);
 }

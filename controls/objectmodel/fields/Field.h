@@ -111,6 +111,18 @@ class CField : public CWindowObject, public CLanguageObject {
   // Reacts to a new client size.
   virtual void OnClientSize(int32_t, int32_t) noexcept {}
 
+  // Copies between fields of one kind: the description, or the kind code
+  // and the appearance part (read back, the appearance applies itself).
+  bool CopyDescriptionTo(std::vector<uint8_t>& buffer) noexcept;
+  void ReadDescriptionFrom(const std::vector<uint8_t>& buffer) noexcept;
+  bool CopyAppearanceTo(std::vector<uint8_t>& buffer) noexcept;
+  void ReadAppearanceFrom(const std::vector<uint8_t>& buffer) noexcept;
+  // The kind code and the description as a buffer value; setting takes
+  // only a buffer of the field's kind its reader accepts, else error 10677
+  // becomes the pending error and the field is unchanged.
+  void GetDescriptionBuffer(CTypedValue* out) noexcept;
+  bool bSetDescriptionBuffer(CTypedValue* value) noexcept;
+
   // The common part of the description; its kind code is written here and
   // read by the field list.
   bool bWriteCommonPart(CBinaryStream& stream) noexcept;
@@ -136,6 +148,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // Makes the field's window again in the old one's place; messages are not
+  // pre-translated meanwhile.
+  void RecreateWindow() noexcept;
   // Showing needs nothing when the field is not visible in its plane.
   bool bShowNeedsNoAction() noexcept;
   // With the flag, shows a hidden window of a visible field.
@@ -255,6 +270,14 @@ class CField : public CWindowObject, public CLanguageObject {
   // state, or 0 when nothing was excluded.
   int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode) noexcept;
   bool bUseOffscreenBuffer() noexcept;
+  // Exclusions from a device context in another field's client
+  // coordinates: this field's window rectangle (with flag 1 also the
+  // fields above it, each excluding itself), and the fields above this one.
+  // The state is saved once, before the first exclusion, into `saved`.
+  // Transparent fields and kinds that exclude themselves exclude nothing.
+  void ExcludeFromDC(platform::ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved) noexcept;
+  int32_t ExcludeAboveFromDC(platform::ui::Hdc dc) noexcept;
+  virtual bool bExcludesItself() noexcept { return false; }
   // Whether the content painter wants the off-screen buffer.
   virtual bool bContentWantsBuffer() noexcept { return false; }
   void InvalidateField(const platform::ui::Rect* rect, uint32_t flags) noexcept;
@@ -519,6 +542,12 @@ class CField : public CWindowObject, public CLanguageObject {
   uint32_t clrDefaultText = kNotYetKnownColour, clrDefaultBack = kNotYetKnownColour;
   uint8_t byFlags = 0, byFlags2 = 0;
   std::u16string pszAlias, pszToolTip;
+  // Freed with the field; the base uses it for nothing else.
+  std::u16string pszSpare;
+  // Operations 53 and 54 of the language object: the window handle and
+  // the spare text.
+  void* Reserved53(uintptr_t, uintptr_t) noexcept override { return reinterpret_cast<void*>(uintptr_t(hWnd())); }
+  void* Reserved54(uintptr_t, uintptr_t) noexcept override { return const_cast<char16_t*>(pszSpare.c_str()); }
   CField *pSepEndY = nullptr, *pSepStartY = nullptr, *pSepEndX = nullptr, *pSepStartX = nullptr;
 
  protected:
@@ -537,6 +566,9 @@ void SetCursorById(CField* field, uint32_t id) noexcept;
 
 // Two fields by order number: 0 when equal, else -1 or 1.
 int32_t nCompareOrder(const CField* a, const CField* b) noexcept;
+
+// Whether a field's window is being made again.
+bool bRecreatingFieldWindow() noexcept;
 
 // A coordinate sum kept inside the 32-bit range.
 int32_t Saturated(int64_t value) noexcept;

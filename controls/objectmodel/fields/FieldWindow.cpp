@@ -33,7 +33,37 @@ struct ChildToPaint {
 
 bool bRectVisible(ui::Hdc dc, const ui::Rect& rect) { return gdi::RectVisible(dc, rect); }
 
+bool gRecreatingWindow = false;
+
 }  // namespace
+
+bool bRecreatingFieldWindow() noexcept { return gRecreatingWindow; }
+
+// The new window takes the old one's place: its rectangle, its visibility
+// (the style counts while the holding window is hidden) and its place in
+// the z order, after the sibling that preceded it.
+void CField::RecreateWindow() noexcept {
+  const ui::Hwnd old = hWnd();
+  if (!old || !ui::IsWindow(old)) return;
+  const ui::Hwnd parent = ui::ParentOf(old);
+  const ui::Hwnd holder = pWindow ? pWindow->hWnd() : 0;
+  const bool visible = holder && !ui::IsWindowVisible(holder)
+                           ? (ui::WindowWord(old, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0
+                           : ui::IsWindowVisible(old);
+  const ui::Hwnd previous = ui::RelatedWindow(old, ui::GW_HWNDPREV);
+  const ui::Rect rect = WindowRectOfLogical();
+  nAddReference();
+  gRecreatingWindow = true;
+  Detach();
+  ui::DestroyWindow(old);
+  nCreateWindow(pszCaption.c_str(), ui::WS_CHILD | (visible ? ui::WS_VISIBLE : 0), rect.left, rect.top, rect.right,
+                rect.bottom, parent, 0, ControlsModuleHandle());
+  if (hWnd())
+    ui::SetWindowPosition(hWnd(), previous ? previous : ui::Hwnd(ui::HWND_TOP), 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
+  gRecreatingWindow = false;
+  nReleaseReference();
+}
 
 bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* errorText,
                                 const ui::Rect* rect) noexcept {

@@ -203,6 +203,27 @@ int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode) noexcept {
   return saved;
 }
 
+void CField::ExcludeFromDC(ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved) noexcept {
+  if (!hWnd() || !other || !other->hWnd() || bExcludesItself() || bIsTransparent()) return;
+  ui::Rect screen{};
+  if (!ui::WindowRect(hWnd(), &screen)) return;
+  const ui::Rect rect = other->ScreenRectToField(screen);
+  if (!bEmpty(rect) && gdi::RectVisible(dc, rect)) {
+    if (!*saved) *saved = gdi::SaveDc(dc);
+    gdi::ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  }
+  if (flags & 1)
+    for (CField* above : std::vector<CField*>(FieldsAbove()))
+      if (above->bVisible && above->bIsShown()) above->ExcludeFromDC(dc, other, 0, saved);
+}
+
+int32_t CField::ExcludeAboveFromDC(ui::Hdc dc) noexcept {
+  int32_t saved = 0;
+  for (CField* above : std::vector<CField*>(FieldsAbove()))
+    if (above->bVisible && above->bIsShown()) above->ExcludeFromDC(dc, this, 0, &saved);
+  return saved;
+}
+
 bool CField::bIsPartlyHidden() noexcept {
   if (!hWnd()) return false;
   const ui::Hdc dc = ui::ClientDc(hWnd());

@@ -3,6 +3,8 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/display/Backend.h"
 #include "platform/display/DeviceProfile.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -155,6 +157,32 @@ TEST_F(Painting, AFieldLeavingItsListLeavesEveryOverlap) {
   EXPECT_EQ(b->pContainer, nullptr);
   EXPECT_EQ(a->nReferenceCount(), aReferences - 1) << "b's link to a went";
   EXPECT_EQ(b->nReferenceCount(), bReferences - 2) << "a's link to b and the list's reference went";
+}
+
+TEST_F(Painting, FieldsAboveAreExcludedFromAnotherFieldsDeviceContext) {
+  CPlainField* below = Child(kRed, {10, 10, 60, 50});
+  CPlainField* above = Child(kBlue, {40, 30, 90, 70});
+  below->SetFieldOrderNumber(1);
+  above->SetFieldOrderNumber(2);
+  ASSERT_TRUE(below->bIsInListAbove(above));
+  // An off-screen device context in the coordinates of the field below.
+  const ui::Hdc screen = ui::ClientDc(0);
+  const ui::Hdc dc = gdi::CreateMemoryDc(screen);
+  const ui::Hgdi bitmap = gdi::CreateCompatibleBitmap(screen, 100, 100);
+  ui::ReleaseDc(0, screen);
+  const ui::Hgdi old = gdi::SelectObject(dc, bitmap);
+  const int32_t saved = below->ExcludeAboveFromDC(dc);
+  EXPECT_NE(saved, 0) << "the state is saved before the exclusion";
+  EXPECT_FALSE(gdi::RectVisible(dc, {35, 25, 36, 26})) << "under the field above";
+  EXPECT_TRUE(gdi::RectVisible(dc, {5, 5, 6, 6})) << "outside it";
+  gdi::RestoreDc(dc, saved);
+  // A transparent field excludes nothing.
+  above->Appearance().background = kNoColour;
+  EXPECT_EQ(below->ExcludeAboveFromDC(dc), 0);
+  EXPECT_TRUE(gdi::RectVisible(dc, {35, 25, 36, 26}));
+  gdi::SelectObject(dc, old);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(dc);
 }
 
 TEST_F(Painting, InvalidationPropagatesToFieldsAboveUnlessAsked) {
