@@ -15,6 +15,7 @@
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/library/StaticObjects.h"
 #include "controls/objectmodel/windows/WindowObject.h"
+#include "platform/Modules.h"
 #include "platform/ui/Window.h"
 
 class CBinaryStream;
@@ -23,6 +24,10 @@ class CWindowFieldList;
 class CDeferredLayout;
 class CInteractionHandler;
 class CToolTipPopup;
+class CImageInterface;
+class IPaintImage;
+struct ImageSize;
+struct ImageDescription;
 
 // The data binding of a field: a bound item text, or a formula.
 struct FieldBinding {
@@ -451,6 +456,18 @@ class CField : public CWindowObject, public CLanguageObject {
   void SaveStateInt(const char16_t* key, const char16_t* name, int32_t value) noexcept;
   bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;
   void SetBaseText6(CTypedValue* value) noexcept;
+  // ---- Images (images/) ----
+  // By name (a file, or a resource of the source module), through the
+  // image component (shown over the client area), or from a description;
+  // nothing loads in a window that switched images off. A name that does
+  // not load gives the field's warning 10600.
+  bool bLoadImage(const char16_t* name, platform::ModuleHandle source, IPaintImage** image, ImageSize* size,
+                  void* imageList) noexcept;
+  void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept;
+  void LoadImageDescribed(const ImageDescription& description, IPaintImage** image) noexcept;
+  virtual uint32_t nImageLoadMode() noexcept { return 0; }
+  // A window answers whether it shows no images.
+  virtual bool bImagesSwitchedOff() noexcept { return false; }
   std::u16string GetBaseText6() noexcept { return pszBaseText6; }
 
   // ---- Tooltip (tooltip/) ----
