@@ -8,6 +8,7 @@
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "controls/objectmodel/interaction/MessageHook.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Draw.h"
@@ -32,6 +33,7 @@ void CField::ReleaseParts() noexcept {
   ReleaseOverlapLists();
   delete pHandler;
   pHandler = nullptr;
+  DetachMessageHook();
   if (CToolTipPopup* popup = pToolTipPopup) {
     pToolTipPopup = nullptr;
     popup->nReleaseReference();
@@ -44,9 +46,27 @@ void CField::ReleaseParts() noexcept {
   pEventProcedures = nullptr;
 }
 
+// The hook sees the message first; the field stays alive through a
+// WM_DESTROY that ends the hook.
+bool CField::bHookTakes(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept {
+  nAddReference();
+  CMessageHook* hook = pMessageHook;
+  hook->AddReference();
+  int32_t answer = 0;
+  const bool taken = hook->HookMessage(message, wParam, lParam, 0, &answer) != 0;
+  hook->Release();
+  if (taken) *result = answer;
+  nReleaseReference();
+  return taken;
+}
+
 void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                           int32_t* handled) noexcept {
   if (bRecreatingFieldWindow()) return;
+  if (pMessageHook && bHookTakes(message, wParam, lParam, result)) {
+    *handled = 1;
+    return;
+  }
   RelayToToolTip(message, wParam, lParam);
   RunEventProcedures(this, message, wParam, lParam, result, handled);
 }

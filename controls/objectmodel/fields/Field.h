@@ -25,6 +25,8 @@ class CDeferredLayout;
 class CInteractionHandler;
 class CToolTipPopup;
 class CImageInterface;
+class CMessageHook;
+class IMessageHookTarget;
 class IPaintImage;
 struct ImageSize;
 struct ImageDescription;
@@ -488,6 +490,15 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual CInteractionHandler* pCreateHandler(int32_t) noexcept { return nullptr; }
   CInteractionHandler* pGetHandler() noexcept;
   CInteractionHandler* pHandler = nullptr;
+  // The message hook of an outside object: attaching makes it or replaces
+  // its interface; detaching releases it. It sees the window's messages
+  // before the field's own handling.
+  void AttachMessageHook(IMessageHookTarget* target, uintptr_t value) noexcept;
+  void DetachMessageHook() noexcept;
+  bool bHookTakes(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept;
+  CMessageHook* pMessageHook = nullptr;
+  // Whether the hover test of an image field finds something at a point.
+  virtual bool bHoverHit(int32_t) noexcept { return true; }
   // Whether presses on the field are clicks (else they fall through).
   virtual bool bHasClickBehaviour() noexcept { return true; }
   // Whether the field gives the focus back after a click.
