@@ -432,6 +432,13 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bLeaveHandler() noexcept;
   // Whether a move must be handled in full (the initiating object's answer).
   virtual bool bHandlesMoveInFull(int32_t, platform::ui::Hwnd) noexcept { return false; }
+  // The window's status bar shows the field's message (a container's own
+  // for a field without one); the window's bar, 0 for none.
+  void ShowStatusMessage() noexcept;
+  virtual platform::ui::Hwnd hStatusBar() noexcept { return 0; }
+  // The application records the field and its full name as the current
+  // field of the running code.
+  void SetCurrentFieldName() noexcept;
   bool bRunEntryEvent() noexcept;
   bool bRunExitEvent() noexcept;
   bool bRunEvent17() noexcept;

@@ -175,7 +175,11 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
 
 bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd()) || bTakeFocus(kReasonUser, nullptr); }
 
-bool CField::bOnEnter(int32_t) noexcept { return bIsReallyVisible() && !bIsDisabled(); }
+bool CField::bOnEnter(int32_t) noexcept {
+  if (!bIsReallyVisible() || bIsDisabled()) return false;
+  ShowStatusMessage();
+  return true;
+}
 
 bool CField::bOnLeave() noexcept {
   byFlags |= kFlagLeaving;
