@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/display/Backend.h"
 #include "platform/display/DeviceProfile.h"
+#include "platform/display/Png.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -106,6 +111,14 @@ TEST_F(Painting, ATransparentFieldShowsTheWindowAndTheContentBelowBufferedOrNot)
     for (const Probe& probe : probes)
       EXPECT_EQ(Pixel(probe.x, probe.y), probe.pixel) << probe.what << (buffered ? " (buffered)" : "");
     EXPECT_FALSE(glass->byPaintState & CField::kPaintNextThroughBuffer) << "the buffer is asked for once";
+    // The headless back end's screenshot shows the same.
+    const std::string path =
+        "/tmp/kp-painting-" + std::to_string(getpid()) + (buffered ? "-buffered" : "-direct") + ".png";
+    ASSERT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    ASSERT_NE(shot, nullptr);
+    for (const Probe& probe : probes) EXPECT_EQ(shot->Read(probe.x, probe.y), probe.pixel) << "screenshot " << probe.what;
+    unlink(path.c_str());
   }
 }
 
