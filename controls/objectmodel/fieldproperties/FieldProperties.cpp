@@ -348,3 +348,17 @@ bool CField::bMatchesAlias(const char16_t* name) noexcept {
   if (given.size() < length || (given.size() > length && given[length] != u'.')) return false;
   return nCompareText(std::u16string(given.substr(0, length)).c_str(), pszAlias.c_str(), kNameComparison) == 0;
 }
+
+bool CField::bHiddenByContainer(int32_t mode) noexcept {
+  constexpr int kDeepestNesting = 64;
+  if (mode == 1) return pContainer && pContainer->bHidesField(this);
+  CField* member = this;
+  CWindowFieldList* list = pContainer;
+  for (int depth = 0; list && depth < kDeepestNesting; ++depth) {
+    if (list->bHidesField(member)) return true;
+    member = list->pOwnerField();
+    if (!member || member == pWindow) return false;
+    list = member->pContainer;
+  }
+  return false;
+}

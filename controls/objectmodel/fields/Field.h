@@ -313,6 +313,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The plane the window (or a group) shows now; planes start at 1.
   int32_t nShownPlane = 1;
   bool bExistsInPlane(int32_t plane, uint32_t flags) noexcept;
+  // Mode 1: the container list hides the field; other modes: a list on
+  // the way up through the containers hides it (or its container).
+  bool bHiddenByContainer(int32_t mode) noexcept;
   bool bIsReallyVisible() noexcept;
   bool bIsVisibleInPlane() noexcept;
   // Planes as the language writes them: "2,5", or one number.

@@ -108,6 +108,8 @@ class CWindowFieldList {
   // batches the windows' positions when deferred and repaints once.
   virtual void GetGrowth(int32_t* dx, int32_t* dy) noexcept;
   virtual bool bIsScrollingPane() noexcept { return false; }
+  // Whether the list keeps one of its fields hidden (its own rule).
+  virtual bool bHidesField(const CField*) noexcept { return false; }
   void ApplyAnchors(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
                     CDeferredLayout* areas) noexcept;
   void ResizeFields(platform::ui::Hwnd parent, int32_t dx, int32_t dy, bool deferred) noexcept;

@@ -219,4 +219,36 @@ TEST_F(FieldProperties, ContainersWithoutWindowsOffsetTheOriginInTheWindow) {
   group->nReleaseReference();
 }
 
+// A container that keeps the fields it names hidden.
+class CHidingGroup final : public CTestField<kPlainKind>, public CWindowFieldList {
+ public:
+  ~CHidingGroup() override { ClearFields(); }
+  bool bHidesField(const CField* field) noexcept override { return field == hidden; }
+  const CField* hidden = nullptr;
+
+ protected:
+  CField* pOwnerField() noexcept override { return this; }
+};
+
+TEST_F(FieldProperties, AContainerOnTheWayUpCanHideAField) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CHidingGroup>(&part), 0);
+  auto* outer = static_cast<CHidingGroup*>(pFieldOfWindowPart(part));
+  ASSERT_EQ(nCreateFieldOfKind<CHidingGroup>(&part), 0);
+  auto* inner = static_cast<CHidingGroup*>(pFieldOfWindowPart(part));
+  window_->AddField(outer);
+  outer->AddField(inner);
+  CPlainField* leaf = Make();
+  inner->AddField(leaf);
+  EXPECT_FALSE(leaf->bHiddenByContainer(0));
+  outer->hidden = inner;
+  EXPECT_FALSE(leaf->bHiddenByContainer(1)) << "its own list does not hide it";
+  EXPECT_TRUE(leaf->bHiddenByContainer(0)) << "the outer group hides its container";
+  inner->hidden = leaf;
+  EXPECT_TRUE(leaf->bHiddenByContainer(1));
+  leaf->nReleaseReference();
+  inner->nReleaseReference();
+  outer->nReleaseReference();
+}
+
 }  // namespace
