@@ -12,6 +12,7 @@
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "common/text/TextCompare.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
@@ -27,23 +28,6 @@ constexpr int32_t kStateShowBit = 0x4000;
 constexpr uint32_t kPropertyState = 22, kPropertyPaintingEnabled = 131, kPropertyEditable = 212;
 constexpr uint32_t kTabNotStop = uint32_t(-2);
 constexpr uint32_t kKindWindow = 1;
-
-int32_t IntOf(CTypedValue* value) {
-  int32_t n = 0;
-  if (value->nGetInt32(&n) != 0) return 0;
-  return n;
-}
-
-bool BoolOf(CTypedValue* value) { return IntOf(value) == 1; }
-
-std::u16string TextOf(CTypedValue* value) {
-  CTypedValue text(*value);
-  const char16_t* chars = nullptr;
-  if (text.nGetTextW(&chars) == 0 && chars) return chars;
-  const uint32_t westernCodePage = 1252;
-  if (text.nConvert(kTypeOwnWideText, 0, &westernCodePage) != 0 || text.nGetTextW(&chars) != 0 || !chars) return {};
-  return chars;
-}
 
 // Sends a state-like write to the window's own thread; true when sent.
 bool bSentToWindowThread(CField* field, uint32_t property, CTypedValue* value) {

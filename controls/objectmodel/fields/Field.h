@@ -350,6 +350,16 @@ class CField : public CWindowObject, public CLanguageObject {
   int32_t nGetHeightDirect() noexcept override { return nHeight; }
   // The container's origin of the field.
   int32_t nOriginX = 0, nOriginY = 0;
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty34(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty44(CTypedValue* out) noexcept override;
+  // The kind's own text (the base: its caption).
+  virtual std::u16string KindText() noexcept { return pszCaption; }
+  virtual void SetKindText(const std::u16string& text) noexcept { pszCaption = text; }
   ILanguageObject* SetProperty2(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty3(CTypedValue* value) noexcept override;

@@ -149,9 +149,10 @@ TEST_F(FieldProperties, PaintingEnabledChangesOnlyOnAChange) {
 }
 
 TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
+  // The text colour belongs to the kinds' appearance; the base has none.
   CTypedValue value;
-  value.SetString(u"text");
-  EXPECT_FALSE(bSetProperty(field_, 143, &value, error_));
+  value.SetInt32(0x00FF0000);
+  EXPECT_FALSE(bSetProperty(field_, 20, &value, error_));
   EXPECT_NE(error_->nCode, 0u);
   const uint32_t lacking = error_->nCode;
   EXPECT_TRUE(lacking == 10016u || lacking == 10017u) << lacking;
@@ -249,6 +250,33 @@ TEST_F(FieldProperties, AContainerOnTheWayUpCanHideAField) {
   leaf->nReleaseReference();
   inner->nReleaseReference();
   outer->nReleaseReference();
+}
+
+TEST_F(FieldProperties, TextTooltipValueAndBindingOfTheFieldBase) {
+  ASSERT_TRUE(SetText(5, u"Total"));
+  EXPECT_EQ(field_->pszCaption, u"Total") << "the base's text is its caption";
+  EXPECT_EQ(GetText(5), u"Total");
+  ASSERT_TRUE(SetText(4, u"Help"));
+  EXPECT_EQ(field_->pszToolTipDesc, u"Help");
+  EXPECT_EQ(field_->pszToolTip, u"Help") << "applied: the field has its window";
+  ASSERT_TRUE(Set(34, 42));
+  EXPECT_EQ(Get(34), 42);
+  struct Row {
+    const char16_t* written;
+    const char16_t* alias;
+    const char16_t* binding;
+  } rows[] = {
+      {u"CUSTOMER.NAME", u"", u"CUSTOMER.NAME"},
+      {u":Client", u"Client", u""},
+      {u"ORDERS.TOTAL", u"", u"ORDERS.TOTAL"},  // a binding drops the alias
+      {u":", u"", u""},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(SetText(44, row.written));
+    EXPECT_EQ(field_->pszAlias, row.alias) << std::string(row.written, row.written + 0);
+    EXPECT_EQ(field_->Binding.text, row.binding);
+    EXPECT_EQ(GetText(44), std::u16string(row.written) == u":" ? u"" : row.written);
+  }
 }
 
 }  // namespace
