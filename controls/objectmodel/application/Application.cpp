@@ -57,6 +57,7 @@ CApplication::CApplication() noexcept
 
 CApplication::~CApplication() {
   if (currentWindow_) currentWindow_->nReleaseReference();
+  if (currentField_) currentField_->nReleaseReference();
   if (companion_) companion_->DeleteThis();
   if (hook_) hook_->nReleaseReference();
   for (char16_t** text : {&host_.hostText, &host_.fieldText, &host_.projectName, &host_.secondHostText}) HStrFree(text);
@@ -103,6 +104,17 @@ void CApplication::SetCurrentWindow(ILanguageObject* window) noexcept {
   if (window) window->nAddReference();
   if (currentWindow_) currentWindow_->nReleaseReference();
   currentWindow_ = window;
+}
+
+void CApplication::SetCurrentField(ILanguageObject* field, const std::u16string& name) noexcept {
+  if (field) field->nAddReference();
+  if (currentField_) currentField_->nReleaseReference();
+  currentField_ = field;
+  try {
+    currentFieldName_ = name;
+  } catch (...) {
+    currentFieldName_.clear();
+  }
 }
 
 void CApplication::CollectWindows(std::vector<ILanguageObject*>& list) noexcept {

@@ -131,6 +131,10 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // The current window (one reference held) and copies of the window list.
   void SetCurrentWindow(ILanguageObject* window) noexcept;
   ILanguageObject* pCurrentWindow() const noexcept { return currentWindow_; }
+  // The field whose code runs now (one reference held) and its full name.
+  void SetCurrentField(ILanguageObject* field, const std::u16string& name) noexcept;
+  ILanguageObject* pCurrentField() const noexcept { return currentField_; }
+  const std::u16string& CurrentFieldName() const noexcept { return currentFieldName_; }
   // The current window's companion interface (its operation 48) and its
   // handle; null and 0 without a current window.
   void* pCurrentWindowInterface() noexcept;
@@ -207,6 +211,10 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   }
   // The store, kept once the machine gave one and asked again until then.
   IPersistenceStore* pGetPersistence() noexcept;
+  // The display texts: shown for a number that is not finite, an item that
+  // cannot be read, a missing linked value and a null value.
+  static constexpr uint32_t kDisplayTextCount = 4;
+  std::u16string DisplayTexts[kDisplayTextCount] = {u"+++++", u"#####", u"###", u""};
 
  private:
   ~CApplication() override;
@@ -220,6 +228,8 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   CApplicationCompanion* companion_ = nullptr;
   CApplicationHook* hook_;
   ILanguageObject* currentWindow_ = nullptr;
+  ILanguageObject* currentField_ = nullptr;
+  std::u16string currentFieldName_;
   std::u16string projectName_;
   bool projectValue14Read_ = false;
   uintptr_t projectValue14_ = 0;

@@ -27,6 +27,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrDescriptionTooNew, u"The description of module %1 (%2!d!) was written by a newer version."},
     {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
+    {kErrInvalidDescriptionBuffer, u"The value is not a description of a field of this kind."},
 };
 
 }  // namespace

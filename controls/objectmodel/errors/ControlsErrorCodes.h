@@ -17,6 +17,7 @@ enum ControlsError : uint32_t {
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
   kErrTimerOtherThread = 10205,          // no parameters
   kErrInvalidCodePage = 10458,           // (code page, character set)
+  kErrInvalidDescriptionBuffer = 10677,  // no parameters
 };
 
 // The module name and number that description version errors carry.

@@ -7,7 +7,10 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/library/FieldHeap.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "controls/objectmodel/interaction/MessageHook.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Styles.h"
@@ -27,7 +30,14 @@ CField::~CField() { ReleaseParts(); }
 void CField::ReleaseParts() noexcept {
   CField::DestroyOwnWindow();
   CField::Detach();
-  ForgetOverlaps();
+  ReleaseOverlapLists();
+  delete pHandler;
+  pHandler = nullptr;
+  DetachMessageHook();
+  if (CToolTipPopup* popup = pToolTipPopup) {
+    pToolTipPopup = nullptr;
+    popup->nReleaseReference();
+  }
   Value.Destroy();
   Value.SetType(0);
   delete pAppearance;
@@ -36,8 +46,28 @@ void CField::ReleaseParts() noexcept {
   pEventProcedures = nullptr;
 }
 
+// The hook sees the message first; the field stays alive through a
+// WM_DESTROY that ends the hook.
+bool CField::bHookTakes(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept {
+  nAddReference();
+  CMessageHook* hook = pMessageHook;
+  hook->AddReference();
+  int32_t answer = 0;
+  const bool taken = hook->HookMessage(message, wParam, lParam, 0, &answer) != 0;
+  hook->Release();
+  if (taken) *result = answer;
+  nReleaseReference();
+  return taken;
+}
+
 void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                           int32_t* handled) noexcept {
+  if (bRecreatingFieldWindow()) return;
+  if (pMessageHook && bHookTakes(message, wParam, lParam, result)) {
+    *handled = 1;
+    return;
+  }
+  RelayToToolTip(message, wParam, lParam);
   RunEventProcedures(this, message, wParam, lParam, result, handled);
 }
 
@@ -84,12 +114,6 @@ void CField::AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {
   if (pAppearance) pAppearance->Apply(*this);
 }
 
-// Nothing is invalidated while the window is being made or the field is frozen.
-void CField::Invalidate(const ui::Rect* rect, uint32_t flags) noexcept {
-  if (bCreating() || (byFlags & kFlagFrozen)) return;
-  nLastInvalidateFlags = flags;
-  CWindowObject::Invalidate(rect, flags);
-}
 
 ui::Rect CField::ClientRectOf(ui::Rect rect) noexcept {
   constexpr uint32_t kStaticText = 3;
@@ -125,33 +149,8 @@ bool CField::bCanTakeFocus() noexcept {
 
 uint32_t CField::nBackgroundColour() noexcept { return pAppearance ? pAppearance->nBackColour() : kNoColour; }
 
-void CField::PaintContent(ui::Hdc dc) noexcept {
-  const uint32_t colour = nBackgroundColour();
-  if (colour == kNoColour || colour == kNoColourAlt) return;
-  const ui::Hgdi brush = platform::gdi::CreateSolidBrush(colour);
-  platform::gdi::FillRect(dc, {0, 0, nClientWidth, nClientHeight}, brush);
-  platform::gdi::DeleteObject(brush);
-}
-
-// Above or below by order number; each list takes a reference.
-void CField::AddOverlap(CField* other) noexcept {
-  if (!other || other == this) return;
-  std::vector<CField*>& list = other->nOrder > nOrder ? above_ : below_;
-  if (std::find(list.begin(), list.end(), other) != list.end()) return;
-  auto at = std::upper_bound(list.begin(), list.end(), other,
-                             [](const CField* a, const CField* b) { return a->nOrder < b->nOrder; });
-  list.insert(at, other);
-  other->nAddReference();
-}
-
-void CField::ForgetOverlaps() noexcept {
-  std::vector<CField*> released;
-  released.swap(below_);
-  released.insert(released.end(), above_.begin(), above_.end());
-  above_.clear();
-  for (CField* field : released) field->nReleaseReference();
-}
-
+// The base has no content; its background is its appearance's.
+void CField::PaintContent(ui::Hdc) noexcept {}
 
 void CField::RecomputeStyle() noexcept {
   if (!hWnd()) return;

@@ -13,12 +13,24 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/library/StaticObjects.h"
 #include "controls/objectmodel/windows/WindowObject.h"
+#include "platform/Modules.h"
+#include "platform/ui/Window.h"
 
 class CBinaryStream;
 class CEventProcedureMap;
 class IEventObserver;
 class CWindowFieldList;
+class CDeferredLayout;
+class CInteractionHandler;
+class CToolTipPopup;
+class CImageInterface;
+class CMessageHook;
+class IMessageHookTarget;
+class IPaintImage;
+struct ImageSize;
+struct ImageDescription;
 
 // The data binding of a field: a bound item text, or a formula.
 struct FieldBinding {
@@ -107,6 +119,18 @@ class CField : public CWindowObject, public CLanguageObject {
   // Reacts to a new client size.
   virtual void OnClientSize(int32_t, int32_t) noexcept {}
 
+  // Copies between fields of one kind: the description, or the kind code
+  // and the appearance part (read back, the appearance applies itself).
+  bool CopyDescriptionTo(std::vector<uint8_t>& buffer) noexcept;
+  void ReadDescriptionFrom(const std::vector<uint8_t>& buffer) noexcept;
+  bool CopyAppearanceTo(std::vector<uint8_t>& buffer) noexcept;
+  void ReadAppearanceFrom(const std::vector<uint8_t>& buffer) noexcept;
+  // The kind code and the description as a buffer value; setting takes
+  // only a buffer of the field's kind its reader accepts, else error 10677
+  // becomes the pending error and the field is unchanged.
+  void GetDescriptionBuffer(CTypedValue* out) noexcept;
+  bool bSetDescriptionBuffer(CTypedValue* value) noexcept;
+
   // The common part of the description; its kind code is written here and
   // read by the field list.
   bool bWriteCommonPart(CBinaryStream& stream) noexcept;
@@ -132,6 +156,13 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // Makes the field's window again in the old one's place; messages are not
+  // pre-translated meanwhile.
+  void RecreateWindow() noexcept;
+  // Showing needs nothing when the field is not visible in its plane.
+  bool bShowNeedsNoAction() noexcept;
+  // With the flag, shows a hidden window of a visible field.
+  void ShowIfVisible(bool flag) noexcept;
   // The client rectangle of a rectangle: inside the appearance's frame.
   platform::ui::Rect ClientRectOf(platform::ui::Rect rect) noexcept;
   // The rectangle the description gives, and the one the field covers now
@@ -158,8 +189,363 @@ class CField : public CWindowObject, public CLanguageObject {
   // Overlaps (lists hold one reference on each member).
   void AddOverlap(CField* other) noexcept;
   void ForgetOverlaps() noexcept;
-  const std::vector<CField*>& FieldsBelow() const noexcept { return below_; }
-  const std::vector<CField*>& FieldsAbove() const noexcept { return above_; }
+  const std::vector<CField*>& FieldsBelow() const noexcept { return lstBelow; }
+  const std::vector<CField*>& FieldsAbove() const noexcept { return lstAbove; }
+
+  // ---- Geometry, anchoring and scroll bars (layout/) ----
+  // Anchoring flags of wAnchorFlags.
+  static constexpr uint16_t kAnchorMoveY = 0x0001, kAnchorGrowHeight = 0x0002, kAnchorMoveX = 0x0004,
+                            kAnchorGrowWidth = 0x0008, kAnchorSeparatorNoOwnPosition = 0x0100,
+                            kAnchorShrinkHeight = 0x1000, kAnchorShrinkWidth = 0x2000,
+                            kAnchorSeparatorsY = 0x4000, kAnchorSeparatorsX = 0x8000;
+  // byFlags2 bits.
+  static constexpr uint8_t kFlag2Anchoring = 0x04;
+  static constexpr uint8_t kFlag2NoIdentity = 0x08;
+  // The window position of fields parked outside a scrolling pane.
+  static constexpr int32_t kParkedPosition = -4000;
+  virtual uint16_t nAnchorFlags() noexcept { return wAnchorFlags; }
+  // The growth of width and height a container growth (dx, dy) gives.
+  void GetGrowthForParentDelta(int32_t dx, int32_t dy, int32_t out[2]) noexcept;
+  // Moves and resizes the field by its anchors for a container growth; the
+  // window goes into the deferral batch when its parent is `parent`.
+  void AnchorToParent(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
+                      CDeferredLayout* areas) noexcept;
+  void CollectMoveAreas(int32_t dx, int32_t dy, CDeferredLayout& areas, bool separatorUsed) noexcept;
+  void CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) noexcept;
+  // Field interface: move to a position of the parent, resize.
+  virtual void MoveTo(int32_t x, int32_t y) noexcept;
+  virtual void ResizeTo(int32_t width, int32_t height) noexcept;
+  // Property 47: the low four bits, the reference geometry rebased so that
+  // the field keeps its place.
+  void SetAnchorFlags(uint32_t flags) noexcept;
+  // Forgets a separator that goes away.
+  void ForgetSeparator(const CField* separator) noexcept;
+  // Containers: the field's origin in its window's client coordinates
+  // (each enclosing container without a window of its own adds its
+  // position), a move to a point of that window, the container field and
+  // the container list (leaving a list drops every overlap first).
+  void GetOriginInWindow(int32_t* x, int32_t* y) noexcept;
+  void MoveToWindowPoint(int32_t x, int32_t y) noexcept;
+  void AttachToContainerField(CField* container) noexcept;
+  void SetContainerList(CWindowFieldList* list) noexcept;
+  // The window rectangle of the logical one, in the parent's coordinates.
+  platform::ui::Rect WindowRectOfLogical() noexcept;
+  // Whether the container list positions its fields directly (no batch).
+  virtual bool bDirectPositioning() noexcept { return false; }
+  // The hook that precedes a direct repositioning.
+  virtual void BeforeDirectPositioning() noexcept {}
+  // Scroll bars.
+  static int32_t GetVerticalScrollBarWidth() noexcept;
+  static int32_t GetHorizontalScrollBarHeight() noexcept;
+  platform::ui::Rect GetVerticalScrollBarRect() noexcept;
+  platform::ui::Rect GetHorizontalScrollBarRect() noexcept;
+  virtual bool bNeedsHorizontalBar(int32_t) noexcept { return false; }
+  virtual bool bManagesVerticalBar(int32_t) noexcept { return true; }
+  virtual bool bManagesHorizontalBar(int32_t) noexcept { return true; }
+  virtual bool bNeedsVerticalBar(int32_t) noexcept { return false; }
+  void RefreshVerticalScroll() noexcept;
+  void RefreshHorizontalScroll() noexcept;
+  // Both bars; the deferred layout's scroll refresh.
+  void RefreshScrollBars() noexcept;
+  // True when a bar came or went.
+  bool UpdateVerticalScrollBar() noexcept;
+  bool UpdateHorizontalScrollBar() noexcept;
+  int32_t nGetHorizontalScrollPos() noexcept;
+
+  // ---- Painting, overlaps and invalidation (painting/) ----
+  // Invalidation flags.
+  static constexpr uint32_t kInvalidateNoPropagation = 0x00000002, kInvalidateBuffered = 0x00000010,
+                            kInvalidateBufferedAlt = 0x00002000, kInvalidateDisplayTest = 0x00002814,
+                            kInvalidateNoDisplayTest = 0x00004000, kInvalidatePropagateOnly = 0x00008000,
+                            kInvalidateForget = 0x00080000;
+  // Whether the field shows what lies below it through its client area,
+  // and whether its appearance leaves its background visible.
+  virtual bool bIsTransparent() noexcept;
+  virtual bool bPaintsThrough() noexcept;
+  // The kinds whose content is drawn without a window of their own.
+  bool bDrawsContentWithoutWindow() noexcept;
+  // The main painting entry: the client area into a device context whose
+  // origin is the field's client origin.
+  void PaintField(platform::ui::Hdc dc, bool noExclusion, bool noBackground) noexcept;
+  virtual void PaintAppearance(platform::ui::Hdc dc) noexcept;
+  virtual void PaintCaption(platform::ui::Hdc dc) noexcept;
+  // What lies behind the field (the window's or container's background,
+  // then the fields below) over a rectangle of its client area.
+  void PaintParentBackground(platform::ui::Hdc dc, platform::ui::Rect rect) noexcept;
+  void PaintFieldsBelow(platform::ui::Hdc dc) noexcept;
+  void PaintFieldsAbove(platform::ui::Hdc dc) noexcept;
+  // Removes the fields drawn after this one from the clip region; the saved
+  // state, or 0 when nothing was excluded.
+  int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode) noexcept;
+  bool bUseOffscreenBuffer() noexcept;
+  // Exclusions from a device context in another field's client
+  // coordinates: this field's window rectangle (with flag 1 also the
+  // fields above it, each excluding itself), and the fields above this one.
+  // The state is saved once, before the first exclusion, into `saved`.
+  // Transparent fields and kinds that exclude themselves exclude nothing.
+  void ExcludeFromDC(platform::ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved) noexcept;
+  int32_t ExcludeAboveFromDC(platform::ui::Hdc dc) noexcept;
+  virtual bool bExcludesItself() noexcept { return false; }
+  // Whether the content painter wants the off-screen buffer.
+  virtual bool bContentWantsBuffer() noexcept { return false; }
+  void InvalidateField(const platform::ui::Rect* rect, uint32_t flags) noexcept;
+  void InvalidateOverlaps(const platform::ui::Rect* rect, uint32_t flags) noexcept;
+  void InvalidateRectOnly(const platform::ui::Rect* rect, uint32_t flags) noexcept;
+  void InvalidateFieldsBelow(const platform::ui::Rect* rect) noexcept;
+  void InvalidateAll(uint32_t flags) noexcept;
+  void ValidateAll() noexcept;
+  void RepaintNow() noexcept;
+  bool bIsPartlyHidden() noexcept;
+  // Overlaps.
+  // Sets nOrder and recomputes the overlaps with repainting.
+  void SetFieldOrderNumber(int32_t number) noexcept;
+  void RecomputeOverlaps(int32_t mode) noexcept;
+  void ReleaseOverlapLists() noexcept;
+  void LeaveAllOverlaps() noexcept;
+  void LeaveForeignOverlaps() noexcept;
+  bool bRemoveOverlap(CField* other, bool fromAbove) noexcept;
+  bool bIsInListAbove(const CField* other) const noexcept;
+  // Kinds that stack in layers add their layer base to the order number.
+  virtual bool bHasLayer() noexcept { return false; }
+  virtual int32_t nLayerBase() noexcept { return 0; }
+  int64_t nLevel() noexcept { return bHasLayer() ? int64_t(nLayerBase()) + nOrder : nOrder; }
+
+  // ---- Planes, state and properties of the field base (fieldproperties/) ----
+  // The plane the window (or a group) shows now; planes start at 1.
+  int32_t nShownPlane = 1;
+  bool bExistsInPlane(int32_t plane, uint32_t flags) noexcept;
+  // Mode 1: the container list hides the field; other modes: a list on
+  // the way up through the containers hides it (or its container).
+  bool bHiddenByContainer(int32_t mode) noexcept;
+  bool bIsReallyVisible() noexcept;
+  bool bIsVisibleInPlane() noexcept;
+  // Planes as the language writes them: "2,5", or one number.
+  void SetPlanes(const std::u16string& text) noexcept;
+  std::u16string PlanesText() const;
+  // The state through the state setter, with the focus moving on when the
+  // field can no longer take it.
+  void SetState(int32_t state) noexcept;
+  void SetTabStop(bool on) noexcept;
+  bool bHasNoShortcut() const noexcept { return (nShortcut & 0x08FFFFFF) == kNoShortcut; }
+  bool bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept;
+  virtual bool bAcceptsShortcuts() noexcept { return false; }
+  // The range the state and integer 1 writes accept (base: below 5).
+  virtual bool bRangeAccepts(int32_t value) noexcept { return value >= 0 && value < 5; }
+  // Warnings of property writes show nothing; the last code is kept. A
+  // value the field refuses fails the write with the refusal error.
+  virtual void Warn(int32_t level, uint32_t code, const char16_t* text) noexcept;
+  uint32_t nLastWarning = 0;
+  bool bInNoteList(const char16_t* name) noexcept;
+  // The name is the alias (a leading ":" allowed) or begins with it and ".".
+  bool bMatchesAlias(const char16_t* name) noexcept;
+  // Waits for the left button's release after the field lost its window
+  // during its action, and drops the pending release message.
+  void RunAction() noexcept;
+  virtual bool bRunEvent(uint32_t event) noexcept;
+  int32_t bGetExistsDirect() noexcept override { return int32_t(bVisible); }
+  int32_t nGetStateDirect() noexcept override { return nState; }
+  int32_t bGetVisibleDirect() noexcept override { return (byPaintState & kPaintFlag2) ? 1 : 0; }
+  int32_t nGetXDirect() noexcept override;
+  int32_t nGetYDirect() noexcept override;
+  int32_t nGetWidthDirect() noexcept override { return nWidth; }
+  int32_t nGetHeightDirect() noexcept override { return nHeight; }
+  // The container's origin of the field.
+  int32_t nOriginX = 0, nOriginY = 0;
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty34(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty44(CTypedValue* out) noexcept override;
+  // The kind's own text (the base: its caption).
+  virtual std::u16string KindText() noexcept { return pszCaption; }
+  virtual void SetKindText(const std::u16string& text) noexcept { pszCaption = text; }
+  ILanguageObject* SetProperty2(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty3(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty3(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty7(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty7(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty31(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty31(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty32(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty33(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty33(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty36(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty36(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty47(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty47(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty59(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty59(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty69(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty69(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty70(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty70(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty71(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty71(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty72(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty72(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty76(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty76(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty77(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty77(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty79(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty79(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty92(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty92(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty93(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty93(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty94(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty94(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty95(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty95(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty131(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty131(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty212(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty212(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty264(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty264(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty265(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty265(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty8(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty9(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty10(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty11(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+
+  // ---- Focus (focus/) ----
+  // Reasons of focus moves.
+  static constexpr int32_t kReasonUser = 1, kReasonEnter = 2, kReasonSelect = 3, kReasonWindow = 4,
+                           kReasonMovedOn = 6, kReasonCode = 9, kReasonCode2 = 10;
+  // Events of fields run around focus changes and by actions.
+  static constexpr uint32_t kEventRegistered = 14, kEventEntry = 15, kEventExit = 16, kEventAfterExit = 17,
+                            kEventAction = 18;
+  static constexpr uint8_t kFlagExitRunning = 0x02, kFlagEntryRunning = 0x04, kFlagLeaving = 0x08;
+  // The plane its group or window shows now.
+  int32_t nShownPlaneOfHolder() noexcept;
+  bool bIsDisabled() noexcept;
+  bool bCanTakeKeyboardFocus() noexcept;
+  bool bIsTabStopNow() noexcept;
+  void SetFocusDirect() noexcept;
+  bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  bool bEnsureFocus() noexcept;
+  virtual bool bOnEnter(int32_t reason) noexcept;
+  virtual bool bOnLeave() noexcept;
+  // The enter and leave handlers of the focus change protocol.
+  virtual bool bEnterHandler(int32_t reason) noexcept;
+  virtual bool bLeaveHandler() noexcept;
+  // Whether a move must be handled in full (the initiating object's answer).
+  virtual bool bHandlesMoveInFull(int32_t, platform::ui::Hwnd) noexcept { return false; }
+  // The window's status bar shows the field's message (a container's own
+  // for a field without one); the window's bar, 0 for none.
+  void ShowStatusMessage() noexcept;
+  virtual platform::ui::Hwnd hStatusBar() noexcept { return 0; }
+  // The application records the field and its full name as the current
+  // field of the running code.
+  void SetCurrentFieldName() noexcept;
+  bool bRunEntryEvent() noexcept;
+  bool bRunExitEvent() noexcept;
+  bool bRunEvent17() noexcept;
+  void RunEvent14() noexcept;
+
+  // ---- Remembered values and saved state (remembered/) ----
+  // The key of the field's saved state: its owner's key or its window's
+  // name, a backslash and its name; empty without a window.
+  std::u16string GetStateKey() noexcept;
+  virtual std::u16string GetChecksumText() noexcept;
+  void SaveValue() noexcept;
+  bool bIdentityMatches() noexcept;
+  bool bRestoreValue() noexcept;
+  void StoreRememberMode() noexcept;
+  void LoadRememberMode() noexcept;
+  bool bIsValueForced() noexcept;
+  void ToggleValueForced() noexcept;
+  void ToggleRememberMode() noexcept;
+  bool bRememberOptionOffered() noexcept;
+  // The automatic features the field itself switches off.
+  CFlagSet FeaturesOff = kEmptyFlagSet;
+  // One state value through the application's store.
+  void SaveState(const char16_t* key, const char16_t* name, const char16_t* text) noexcept;
+  void SaveStateInt(const char16_t* key, const char16_t* name, int32_t value) noexcept;
+  bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;
+  void SetBaseText6(CTypedValue* value) noexcept;
+  // ---- Images (images/) ----
+  // By name (a file, or a resource of the source module), through the
+  // image component (shown over the client area), or from a description;
+  // nothing loads in a window that switched images off. A name that does
+  // not load gives the field's warning 10600.
+  bool bLoadImage(const char16_t* name, platform::ModuleHandle source, IPaintImage** image, ImageSize* size,
+                  void* imageList) noexcept;
+  void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept;
+  void LoadImageDescribed(const ImageDescription& description, IPaintImage** image) noexcept;
+  virtual uint32_t nImageLoadMode() noexcept { return 0; }
+  // A window answers whether it shows no images.
+  virtual bool bImagesSwitchedOff() noexcept { return false; }
+  std::u16string GetBaseText6() noexcept { return pszBaseText6; }
+
+  // ---- Tooltip (tooltip/) ----
+  void SetToolTipText(const std::u16string& text) noexcept;
+  void ApplyToolTip() noexcept { SetToolTipText(pszToolTipDesc); }
+  void SetToolTipDesc(const std::u16string& text) noexcept;
+  bool bHasToolTipDesc() const noexcept { return !pszToolTipDesc.empty(); }
+  // Passes a mouse message to the window's tooltip popup when the field
+  // has a tooltip.
+  void RelayToToolTip(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+  // A window's popup, made on first need; owned.
+  CToolTipPopup* pGetToolTipPopup() noexcept;
+  CToolTipPopup* pToolTipPopup = nullptr;
+
+  // ---- Interaction handlers (interaction/) ----
+  // The handler the field's window messages go to first (mode 1 makes
+  // one; the base has none). Owned; released with the field.
+  virtual CInteractionHandler* pCreateHandler(int32_t) noexcept { return nullptr; }
+  CInteractionHandler* pGetHandler() noexcept;
+  CInteractionHandler* pHandler = nullptr;
+  // The message hook of an outside object: attaching makes it or replaces
+  // its interface; detaching releases it. It sees the window's messages
+  // before the field's own handling.
+  void AttachMessageHook(IMessageHookTarget* target, uintptr_t value) noexcept;
+  void DetachMessageHook() noexcept;
+  bool bHookTakes(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept;
+  CMessageHook* pMessageHook = nullptr;
+  // Whether the hover test of an image field finds something at a point.
+  virtual bool bHoverHit(int32_t) noexcept { return true; }
+  // Whether presses on the field are clicks (else they fall through).
+  virtual bool bHasClickBehaviour() noexcept { return true; }
+  // Whether the field gives the focus back after a click.
+  virtual bool bKeepsFocusAfterClick() noexcept { return true; }
+
+  // ---- Context menus (contextmenu/) ----
+  // The field's automatic options, and the window's menus by name (a
+  // window answers; the base has none).
+  virtual bool bHasAutoOptions() noexcept { return false; }
+  virtual void AddAutoOptions(platform::ui::Hmenu) noexcept {}
+  virtual platform::ui::Hmenu hFindNamedMenu(const std::u16string&) noexcept { return 0; }
+  // Shows a popup menu at a screen point (the menu's tracker).
+  virtual void TrackMenu(platform::ui::Hmenu menu, int32_t x, int32_t y) noexcept;
+  // Marks the field as the one whose menu options run.
+  void BeginMenuOption() noexcept;
+  // A new menu with the field's automatic options, or 0 without any.
+  platform::ui::Hmenu pGetAutoMenu() noexcept;
+  bool bShowContextMenu(int32_t packedPoint, bool force) noexcept;
+  // Menu commands: the field's own menus run a command (its automatic
+  // options); a window's menus find and run an option for a field; a
+  // window holds a menu; the position of a menu's option with a shortcut
+  // (-1: none). The base has no menus.
+  virtual bool bRunOwnMenuCommand(uint32_t) noexcept { return false; }
+  virtual bool bRunMenuOption(CField*, uint32_t) noexcept { return false; }
+  virtual bool bHoldsMenu(platform::ui::Hmenu) noexcept { return false; }
+  virtual int32_t nMenuOptionWithShortcut(platform::ui::Hmenu, uint32_t) noexcept { return -1; }
 
   // The identity: a library-wide number until a description gives its own.
   uint64_t qwUniqueId() noexcept { return uint64_t(nSecondIdentity()) << 32 | nUniqueId(); }
@@ -210,6 +596,12 @@ class CField : public CWindowObject, public CLanguageObject {
   uint32_t clrDefaultText = kNotYetKnownColour, clrDefaultBack = kNotYetKnownColour;
   uint8_t byFlags = 0, byFlags2 = 0;
   std::u16string pszAlias, pszToolTip;
+  // Freed with the field; the base uses it for nothing else.
+  std::u16string pszSpare;
+  // Operations 53 and 54 of the language object: the window handle and
+  // the spare text.
+  void* Reserved53(uintptr_t, uintptr_t) noexcept override { return reinterpret_cast<void*>(uintptr_t(hWnd())); }
+  void* Reserved54(uintptr_t, uintptr_t) noexcept override { return const_cast<char16_t*>(pszSpare.c_str()); }
   CField *pSepEndY = nullptr, *pSepStartY = nullptr, *pSepEndX = nullptr, *pSepStartX = nullptr;
 
  protected:
@@ -219,12 +611,18 @@ class CField : public CWindowObject, public CLanguageObject {
 
  private:
   void ReleaseParts() noexcept;
-  std::vector<CField*> below_, above_;
+  std::vector<CField*> lstBelow, lstAbove;
 };
 
 // Makes the system cursor of an identifier (above 32511; else none) the
 // current cursor.
 void SetCursorById(CField* field, uint32_t id) noexcept;
+
+// Two fields by order number: 0 when equal, else -1 or 1.
+int32_t nCompareOrder(const CField* a, const CField* b) noexcept;
+
+// Whether a field's window is being made again.
+bool bRecreatingFieldWindow() noexcept;
 
 // A coordinate sum kept inside the 32-bit range.
 int32_t Saturated(int64_t value) noexcept;

@@ -242,10 +242,16 @@ bool CField::bWriteDescription(CBinaryStream& stream) noexcept {
   return bWriteCommonPart(stream) && stream.WriteInt32(0) && bWriteDescText(stream, {});
 }
 
+// The base's own part is a version word and a text; a part cut short is an
+// overrun, not an empty text.
 void CField::ReadDescription(CBinaryStream& stream) noexcept {
   ReadCommonPart(stream);
   if (bHasPendingError()) return;
+  const uint32_t start = stream.nPosition();
   stream.ReadInt32();
   std::u16string empty;
-  bReadDescText(stream, empty);
+  if (!bReadDescText(stream, empty) || stream.bReadPastEnd()) {
+    const uint32_t read = stream.nSize() - start;
+    SetPendingError(kErrRecordOverrun, read, read + 1);
+  }
 }

@@ -5,6 +5,9 @@
 
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/contextmenu/MenuCommands.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
@@ -80,7 +83,7 @@ int32_t OnPaint(CWindowObject* object, uint32_t wParam, int32_t) {
   }
   ui::PaintStruct paint{};
   const ui::Hdc painted = ui::BeginPaint(field.hWnd(), &paint);
-  field.PaintContent(wParam ? ui::Hdc(wParam) : painted);
+  field.PaintField(wParam ? ui::Hdc(wParam) : painted, false, false);
   ui::EndPaint(field.hWnd(), &paint);
   field.byPaintState &= uint8_t(~CField::kPaintNextThroughBuffer);
   field.nLastInvalidateFlags = CField::kFirstInvalidateFlags;
@@ -212,6 +215,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_KEYDOWN, OnKeyDown<ui::WM_KEYDOWN>},
     {ui::WM_SYSKEYDOWN, OnKeyDown<ui::WM_SYSKEYDOWN>},
     {ui::WM_SYSKEYUP, OnSysKeyUp},
+    {ui::WM_COMMAND, OnMenuCommand},
+    {ui::WM_MENUCHAR, OnMenuChar},
     {ui::WM_CTLCOLOREDIT, OnControlColour<ui::WM_CTLCOLOREDIT>},
     {ui::WM_CTLCOLORLISTBOX, OnControlColour<ui::WM_CTLCOLORLISTBOX>},
     {ui::WM_CTLCOLORSCROLLBAR, OnControlColour<ui::WM_CTLCOLORSCROLLBAR>},
@@ -226,6 +231,9 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 }  // namespace
 
 WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = pInteractionHandlerFor(this, message)) return handler;
+  constexpr uint32_t kContextMenuMessage = 0x007B;
+  if (message == kContextMenuMessage) return OnContextMenu;
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;

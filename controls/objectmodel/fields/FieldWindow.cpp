@@ -33,7 +33,37 @@ struct ChildToPaint {
 
 bool bRectVisible(ui::Hdc dc, const ui::Rect& rect) { return gdi::RectVisible(dc, rect); }
 
+bool gRecreatingWindow = false;
+
 }  // namespace
+
+bool bRecreatingFieldWindow() noexcept { return gRecreatingWindow; }
+
+// The new window takes the old one's place: its rectangle, its visibility
+// (the style counts while the holding window is hidden) and its place in
+// the z order, after the sibling that preceded it.
+void CField::RecreateWindow() noexcept {
+  const ui::Hwnd old = hWnd();
+  if (!old || !ui::IsWindow(old)) return;
+  const ui::Hwnd parent = ui::ParentOf(old);
+  const ui::Hwnd holder = pWindow ? pWindow->hWnd() : 0;
+  const bool visible = holder && !ui::IsWindowVisible(holder)
+                           ? (ui::WindowWord(old, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0
+                           : ui::IsWindowVisible(old);
+  const ui::Hwnd previous = ui::RelatedWindow(old, ui::GW_HWNDPREV);
+  const ui::Rect rect = WindowRectOfLogical();
+  nAddReference();
+  gRecreatingWindow = true;
+  Detach();
+  ui::DestroyWindow(old);
+  nCreateWindow(pszCaption.c_str(), ui::WS_CHILD | (visible ? ui::WS_VISIBLE : 0), rect.left, rect.top, rect.right,
+                rect.bottom, parent, 0, ControlsModuleHandle());
+  if (hWnd())
+    ui::SetWindowPosition(hWnd(), previous ? previous : ui::Hwnd(ui::HWND_TOP), 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
+  gRecreatingWindow = false;
+  nReleaseReference();
+}
 
 bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* errorText,
                                 const ui::Rect* rect) noexcept {
@@ -80,6 +110,7 @@ void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noex
                          Saturated(int64_t(previous.y) + at.y + frame.y));
   if (flags & kPaintSelf) {
     const int32_t saved = gdi::SaveDc(dc);
+    PaintAppearance(dc);
     PaintContent(dc);
     gdi::RestoreDc(dc, saved);
   }
@@ -149,8 +180,14 @@ void CField::ApplyState(int32_t state) noexcept {
 void CField::ShowField(bool visible) noexcept {
   bVisible = visible;
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
-  if (visible && nState == kHidden) return;
+  if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
   ui::ShowWindow(hWnd(), visible ? ui::SW_SHOW : ui::SW_HIDE);
+}
+
+bool CField::bShowNeedsNoAction() noexcept { return !bIsVisibleInPlane(); }
+
+void CField::ShowIfVisible(bool flag) noexcept {
+  if (flag && hWnd() && !ui::IsWindowVisible(hWnd()) && bIsVisibleInPlane()) ui::ShowWindow(hWnd(), ui::SW_SHOW);
 }
 
 int32_t CField::nGetWindowDpi() noexcept {

@@ -50,7 +50,7 @@ void CWindowFieldList::AddField(CField* field, uint32_t flags) noexcept {
           ++other->nTabIndex;
   }
   fields_.push_back(field);
-  field->pContainer = this;
+  field->SetContainerList(this);
   field->nAddReference();
   if (field->nOrder != CField::kLoading) {
     const int32_t count = int32_t(fields_.size());
@@ -81,7 +81,7 @@ bool CWindowFieldList::bRemoveField(CField* field, uint32_t flags) noexcept {
       if (other != field && other->nOrder >= field->nOrder) --other->nOrder;
     order_.erase(std::remove(order_.begin(), order_.end(), field), order_.end());
   }
-  field->pContainer = nullptr;
+  field->SetContainerList(nullptr);
   if (!(flags & kRemoveKeepOwner)) OwnerForgets(field);
   fields_.erase(at);
   ReleaseField(field);
@@ -101,9 +101,8 @@ void CWindowFieldList::ClearFields() noexcept {
   order_.clear();
   elements_.Clear();
   names_.Clear();
-  for (CField* field : fields) field->ForgetOverlaps();
+  for (CField* field : fields) field->SetContainerList(nullptr);
   for (CField* field : fields) {
-    field->pContainer = nullptr;
     OwnerForgets(field);
     field->Detach();
     field->nReleaseReference();
@@ -195,7 +194,7 @@ CField* CWindowFieldList::pFocusBefore(CField* field) noexcept {
 
 namespace {
 void GiveFocus(CField* target, CField* fallback) {
-  if (target && target->hWnd()) ui::SetFocus(target->hWnd());
+  if (target && target->hWnd()) target->bTakeFocus(CField::kReasonMovedOn, nullptr);
   else if (!target && fallback && fallback->pWindow && fallback->pWindow->hWnd())
     ui::SetFocus(fallback->pWindow->hWnd());
 }
@@ -394,4 +393,22 @@ bool CWindowFieldList::ValidateFields(void* context) noexcept {
     return false;
   }
   return true;
+}
+
+// A negative position takes the field out of the tab order.
+void CWindowFieldList::MoveInTabOrder(CField* field, int32_t position) noexcept {
+  if (!field || !bContains(field)) return;
+  if (field->nTabIndex >= 0)
+    for (CField* other : fields_)
+      if (other != field && other->bTabStop && other->nTabIndex > field->nTabIndex) --other->nTabIndex;
+  field->nTabIndex = CField::kNoTabIndex;
+  if (position < 0 || !field->bTabStop) return;
+  int32_t stops = 0;
+  for (CField* other : fields_)
+    if (other != field && other->bTabStop && other->nTabIndex >= 0) ++stops;
+  position = std::min(position, stops);
+  for (CField* other : fields_)
+    if (other != field && other->bTabStop && other->nTabIndex >= position && other->nTabIndex < INT32_MAX)
+      ++other->nTabIndex;
+  field->nTabIndex = position;
 }

@@ -9,8 +9,10 @@
 
 #include "controls/objectmodel/fields/FieldNameMap.h"
 #include "platform/ui/Types.h"
+#include "platform/ui/Window.h"
 
 class CBinaryStream;
+class CDeferredLayout;
 class CField;
 class ILanguageObject;
 
@@ -75,6 +77,9 @@ class CWindowFieldList {
   CField* pFocusAfter(CField* field) noexcept;
   CField* pFocusBefore(CField* field) noexcept;
   void SetFocusToField(CField* field) noexcept;
+  // Takes the field out of its tab position and puts it at another (clamped
+  // to the tab stops there are).
+  void MoveInTabOrder(CField* field, int32_t position) noexcept;
   void SetFocusBack(CField* field) noexcept;
 
   // Display order.
@@ -97,6 +102,18 @@ class CWindowFieldList {
   // clipped to its own rectangle.
   void PaintFieldsInOrder(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
 
+  // Anchoring (layout/): the growth of the list's owner since its
+  // described size, whether it is a scrolling pane, and moving and resizing
+  // every anchored field with a window for a growth (dx, dy); ResizeFields
+  // batches the windows' positions when deferred and repaints once.
+  virtual void GetGrowth(int32_t* dx, int32_t* dy) noexcept;
+  virtual bool bIsScrollingPane() noexcept { return false; }
+  // Whether the list keeps one of its fields hidden (its own rule).
+  virtual bool bHidesField(const CField*) noexcept { return false; }
+  void ApplyAnchors(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
+                    CDeferredLayout* areas) noexcept;
+  void ResizeFields(platform::ui::Hwnd parent, int32_t dx, int32_t dy, bool deferred) noexcept;
+
   // The field list of a window description.
   bool WriteFieldList(CBinaryStream& stream) noexcept;
   // False when loading stopped on an error (it is then pending).
@@ -105,7 +122,10 @@ class CWindowFieldList {
 
  protected:
   // Owner operations.
+ public:
   virtual CField* pOwnerField() noexcept { return nullptr; }
+
+ protected:
   virtual void OwnerLearns(CField*) noexcept {}
   virtual void OwnerForgets(CField*) noexcept {}
   virtual void AfterOrderRebuilt() noexcept {}

@@ -8,6 +8,7 @@
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -132,8 +133,8 @@ const char16_t* CLanguageProxy::pszPropertyNameFE(uint32_t id, bool french) noex
   return tNameOfProperty.c_str();
 }
 
-// The drawing target and the window-handle map come with the windows.
-void* CLanguageProxy::pGetDrawingTarget() noexcept { return nullptr; }
+// The window-handle map comes with the windows.
+void* CLanguageProxy::pGetDrawingTarget() noexcept { return &TheDrawingTarget(); }
 void* CLanguageProxy::pGetWindowCompanion(uint32_t) noexcept { return nullptr; }
 
 bool CLanguageProxy::bCopyPropertyName(uint32_t id, uint32_t productLanguage, char16_t* buffer,

@@ -5,6 +5,7 @@
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
@@ -81,6 +82,8 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
 }
 
 int32_t nEndControlsLibrary() noexcept {
+  // The drawing target lets its field go before the field heap does.
+  TheDrawingTarget().DetachDrawing(false);
   DestroyLibraryWindows();
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;

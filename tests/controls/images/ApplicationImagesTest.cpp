@@ -14,7 +14,9 @@
 #include "common/streams/IXStream.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageDescription.h"
+#include "controls/objectmodel/images/FieldImages.h"
 #include "tests/component/support/ImageFactoryDouble.h"
+#include "tests/controls/fields/TestKinds.h"
 
 namespace {
 
@@ -351,6 +353,97 @@ TEST_F(ApplicationImagesTest, WithoutTheComponentsNothingLoads) {
   HStrFree(&text);
   manager.imaging = true;  // asked again once the component is there
   EXPECT_TRUE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &picture, &size, nullptr));
+}
+
+// Fields load through the started library's application.
+class CImageWindow final : public testkinds::CTestField<testkinds::kWindowKind>, public CWindowFieldList {
+ public:
+  ~CImageWindow() override { ClearFields(); }
+  bool bImagesSwitchedOff() noexcept override { return imagesOff; }
+  bool imagesOff = false;
+
+ protected:
+  CField* pOwnerField() noexcept override { return this; }
+  void OwnerLearns(CField* field) noexcept override { field->pWindow = this; }
+  void OwnerForgets(CField* field) noexcept override { field->pWindow = nullptr; }
+};
+
+class FieldImagesTest : public testkinds::KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    pTheApplication()->SetComponentManager(&manager);
+    IFieldWindowPart* part = nullptr;
+    ASSERT_EQ(nCreateFieldOfKind<CImageWindow>(&part), 0);
+    window = static_cast<CImageWindow*>(pFieldOfWindowPart(part));
+    field = Make();
+    field->nClientWidth = 40, field->nClientHeight = 30;
+    window->AddField(field);
+  }
+  void TearDown() override {
+    if (image) image->Release();
+    if (picture) picture->Release();
+    field->nReleaseReference();
+    window->nReleaseReference();
+    KindsTest::TearDown();
+    EXPECT_EQ(manager.gate.alive, 0);
+    EXPECT_EQ(manager.imageGate.factory.alive, 0);
+  }
+  CFakeManager manager;
+  CImageWindow* window = nullptr;
+  testkinds::CPlainField* field = nullptr;
+  IPaintImage* image = nullptr;
+  CImageInterface* picture = nullptr;
+  ImageSize size;
+};
+
+TEST_F(FieldImagesTest, ANameLoadsUnlessTheWindowSwitchedImagesOff) {
+  EXPECT_TRUE(field->bLoadImage(u"logo.png", nullptr, &image, &size, nullptr));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(manager.gate.log.back().how, "file");
+  window->imagesOff = true;
+  const size_t loads = manager.gate.log.size();
+  EXPECT_FALSE(field->bLoadImage(u"other.png", nullptr, &image, &size, nullptr));
+  EXPECT_EQ(image, nullptr) << "the image held is released";
+  EXPECT_EQ(manager.gate.log.size(), loads) << "nothing is loaded";
+  window->imagesOff = false;
+  manager.gate.succeeds = false;
+  EXPECT_FALSE(field->bLoadImage(u"missing.png", nullptr, &image, &size, nullptr));
+  EXPECT_EQ(field->nLastWarning, 10600u) << "the warning names the image; nothing else reports it";
+}
+
+TEST_F(FieldImagesTest, TheImageComponentsImageCoversTheClientArea) {
+  manager.imageGate.factory.answering = "7";
+  field->LoadImageFile(u"pic", &picture, nullptr, nullptr);
+  ASSERT_NE(picture, nullptr);
+  manager.imageGate.factory.answering = "none";
+  field->nLastWarning = 0;
+  field->LoadImageFile(u"gone", &picture, &size, nullptr);
+  EXPECT_EQ(picture, nullptr);
+  EXPECT_EQ(field->nLastWarning, 10600u);
+}
+
+TEST_F(FieldImagesTest, BlocksResourcesAndDescriptionsLoadThroughTheApplication) {
+  static const uint8_t bytes[] = {'P', 'N', 'G'};
+  EXPECT_TRUE(pLoadImageFromBlock(bytes, sizeof bytes, 0, &image, &size));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(size.width, 11);
+  IPaintImage* kept = image;
+  manager.gate.succeeds = false;
+  EXPECT_FALSE(pLoadImageFromBlock(bytes, sizeof bytes, 0, &image, &size));
+  EXPECT_EQ(image, kept) << "a failed load leaves the out pointer as it was";
+  EXPECT_EQ(manager.gate.alive, 1) << "and releases the image it made";
+  manager.gate.succeeds = true;
+  const platform::ModuleHandle module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x1000));
+  IPaintImage* resource = pLoadImageResource(u"IDB_LOGO", module, &size);
+  ASSERT_NE(resource, nullptr);
+  EXPECT_EQ(manager.gate.log.back().how, "resource");
+  resource->Release();
+  int container = 0;
+  ImageDescription description{&container, u"logo", u"img\\logo.png", nullptr, 0};
+  field->LoadImageDescribed(description, &image);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(manager.gate.log.back().how, "container");
 }
 
 }  // namespace

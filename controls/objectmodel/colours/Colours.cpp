@@ -1,0 +1,84 @@
+#include "controls/objectmodel/colours/Colours.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/display/DeviceProfile.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
+
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr uint32_t kSystemIndexFlag = 0x40000000;
+
+constexpr std::array<std::pair<uint32_t, int32_t>, 16> kSystemCodes{{
+    {0xF1000000, 20}, {0xF1800000, 20}, {0xF2000000, 15}, {0xF3000000, 16},
+    {0xF3800000, 21}, {0xF4000000, 18}, {0xF4800000, 5},  {0xF5000000, 13},
+    {0xF5800000, 14}, {0xF6000000, 8},  {0xF6800000, 0},  {0xF7000000, 7},
+    {0xF7000001, 4},  {0xF7800000, 12}, {0xF7900001, 24}, {0xF7900002, 23},
+}};
+
+// The ramp from light to dark; black ends it.
+constexpr std::array<uint32_t, 7> kRamp{kColourWhite,      kColourButtonHighlightLight, kColourButtonHighlight,
+                                        kColourButtonFace, kColourButtonShadow,         kColourDarkShadow,
+                                        kColourBlack};
+
+bool bMeansNone(uint32_t colour) { return colour == kColourNone || colour == kColourUnresolved; }
+
+template <class Step>
+uint32_t EachByte(uint32_t rgb, Step step) {
+  uint32_t out = 0;
+  for (int shift : {0, 8, 16}) out |= uint32_t(step(int32_t(rgb >> shift & 0xFF))) << shift;
+  return out;
+}
+
+// The neighbour of a system code on the ramp (white and black are plain
+// colours there, not codes), or 0 when the value is not a code of the ramp.
+const uint32_t* RampPlace(uint32_t colour) {
+  auto at = std::find(kRamp.begin() + 1, kRamp.end() - 1, colour);
+  return at == kRamp.end() - 1 ? nullptr : &*at;
+}
+
+}  // namespace
+
+int32_t nSystemColourIndex(uint32_t colour) noexcept {
+  for (const auto& [code, index] : kSystemCodes)
+    if (code == colour) return index;
+  return -1;
+}
+
+uint32_t nColourToRgb(uint32_t colour) noexcept {
+  const int32_t index = nSystemColourIndex(colour);
+  if (index >= 0) return platform::display::SystemColour(int32_t(kSystemIndexFlag | uint32_t(index))) & kColourWhite;
+  if (colour == kColourNone || colour == kColourNoneAlt || colour == kColourOmitted) return kColourUnresolved;
+  return colour;
+}
+
+platform::ui::Hgdi hCreateColourPen(uint32_t colour, uint32_t style, int32_t width) noexcept {
+  if (bMeansNone(colour) || width == 0) return gdi::StockObject(gdi::NULL_PEN);
+  return gdi::CreatePen(style, width, nColourToRgb(colour));
+}
+
+platform::ui::Hgdi hCreateColourBrush(uint32_t colour) noexcept {
+  if (bMeansNone(colour)) return gdi::StockObject(gdi::NULL_BRUSH);
+  return gdi::CreateSolidBrush(nColourToRgb(colour));
+}
+
+void SetBackgroundColour(uint32_t colour, platform::ui::Hdc dc) noexcept {
+  if (!bMeansNone(colour)) gdi::SetBackColour(dc, nColourToRgb(colour));
+}
+
+uint32_t nConfiguredColourOf(uint32_t colour) noexcept {
+  if (colour == kColourNone) return colour;
+  if (const uint32_t* place = RampPlace(colour)) return place[1];
+  return EachByte(nColourToRgb(colour), [](int32_t byte) { return std::max(byte - 64, 0); });
+}
+
+uint32_t nDefaultColourOf(uint32_t colour) noexcept {
+  if (colour == kColourNone) return colour;
+  if (const uint32_t* place = RampPlace(colour)) return place[-1];
+  return EachByte(nColourToRgb(colour), [](int32_t byte) { return byte < 192 ? byte + 64 : 255; });
+}

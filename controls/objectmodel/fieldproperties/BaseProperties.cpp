@@ -1,0 +1,67 @@
+// Property accessors of the field base for the tooltip (4), the kind's text
+// (5), the base value (34) and the binding or alias (44).
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/Field.h"
+
+namespace {
+
+constexpr char16_t kAliasMark = u':';
+
+}  // namespace
+
+ILanguageObject* CField::SetProperty4(CTypedValue* value) noexcept {
+  const std::u16string text = TextOf(value);
+  if (bCreating() || (byFlags & kFlagFrozen)) {
+    try {
+      pszToolTipDesc = text;
+    } catch (...) {
+    }
+    return this;
+  }
+  SetToolTipDesc(text);
+  return this;
+}
+
+ILanguageObject* CField::SetProperty5(CTypedValue* value) noexcept {
+  SetKindText(TextOf(value));
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+ILanguageObject* CField::GetProperty5(CTypedValue* out) noexcept {
+  out->SetString(KindText().c_str());
+  return this;
+}
+
+ILanguageObject* CField::SetProperty34(CTypedValue* value) noexcept {
+  Value = *value;
+  return this;
+}
+ILanguageObject* CField::GetProperty34(CTypedValue* out) noexcept {
+  *out = Value;
+  return this;
+}
+
+// A text with a leading ":" names an alias, any other the bound item.
+ILanguageObject* CField::SetProperty44(CTypedValue* value) noexcept {
+  try {
+    const std::u16string text = TextOf(value);
+    if (!text.empty() && text.front() == kAliasMark) {
+      pszAlias = text.substr(1);
+      Binding = FieldBinding{};
+    } else {
+      Binding = FieldBinding{text};
+      pszAlias.clear();
+    }
+  } catch (...) {
+  }
+  return this;
+}
+ILanguageObject* CField::GetProperty44(CTypedValue* out) noexcept {
+  try {
+    out->SetString((pszAlias.empty() ? Binding.text : kAliasMark + pszAlias).c_str());
+  } catch (...) {
+    out->SetString(u"");
+  }
+  return this;
+}

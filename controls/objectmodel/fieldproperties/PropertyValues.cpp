@@ -1,0 +1,25 @@
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+
+int32_t IntOf(CTypedValue* value) noexcept {
+  int32_t n = 0;
+  if (value->nGetInt32(&n) != 0) return 0;
+  return n;
+}
+
+bool BoolOf(CTypedValue* value) noexcept { return IntOf(value) == 1; }
+
+std::u16string TextOf(CTypedValue* value) noexcept {
+  try {
+    CTypedValue text(*value);
+    const char16_t* chars = nullptr;
+    if (text.nGetTextW(&chars) == 0 && chars) return chars;
+    const uint32_t westernCodePage = 1252;
+    if (text.nConvert(kTypeOwnWideText, 0, &westernCodePage) != 0 || text.nGetTextW(&chars) != 0 || !chars) return {};
+    return chars;
+  } catch (...) {
+    return {};
+  }
+}

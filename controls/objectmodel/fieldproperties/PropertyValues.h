@@ -1,0 +1,12 @@
+#pragma once
+// How the field base's property accessors read the values they are given:
+// an integer through the checked reader (0 when the value does not
+// convert), a boolean by comparing with 1, a text without display format.
+#include <cstdint>
+#include <string>
+
+class CTypedValue;
+
+int32_t IntOf(CTypedValue* value) noexcept;
+bool BoolOf(CTypedValue* value) noexcept;
+std::u16string TextOf(CTypedValue* value) noexcept;

@@ -1,0 +1,266 @@
+// A field taking the focus: its questions of visibility, planes and state,
+// the steps of taking the focus, and the entry and exit events around it.
+#include <algorithm>
+
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3;
+constexpr int32_t kStateTreatedReadOnly = 5;
+
+// The field of the window that has the focus, when it lies in this window.
+CField* pCurrentFieldOf(CField* window) {
+  CField* field = pFieldFromHwnd(ui::GetFocus());
+  return field && window && field->pWindow == window ? field : nullptr;
+}
+
+bool bIsGroup(const CField* field) {
+  return field && (const_cast<CField*>(field)->nGetControlType() == kGroupKind ||
+                   const_cast<CField*>(field)->nGetControlType() == kGroupKind2);
+}
+
+}  // namespace
+
+int32_t CField::nShownPlaneOfHolder() noexcept {
+  if (bIsGroup(pContainerField)) return pContainerField->nShownPlane;
+  return pWindow ? pWindow->nShownPlane : 1;
+}
+
+bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
+  if (!(flags & 1) && pContainer) {
+    CField* owner = pContainer->pOwnerField();
+    if (owner && owner != pWindow && owner->nGetControlType() != kGroupKind && !owner->bExistsInPlane(plane, flags))
+      return false;
+  }
+  return nPlane == 0 || nPlane == plane || std::find(pExtraPlanes.begin(), pExtraPlanes.end(), plane) != pExtraPlanes.end();
+}
+
+bool CField::bIsVisibleInPlane() noexcept {
+  if (!bVisible) return false;
+  if (nPlane == 0) return true;
+  if (!hWnd()) return false;
+  return bExistsInPlane(nShownPlaneOfHolder(), 0);
+}
+
+bool CField::bIsReallyVisible() noexcept {
+  if (!bIsVisibleInPlane()) return false;
+  if (!pContainer) return true;
+  CField* owner = pContainer->pOwnerField();
+  return !owner || owner == pWindow || owner->bIsReallyVisible();
+}
+
+void CField::SetPlanes(const std::u16string& text) noexcept {
+  nPlane = 0;
+  pExtraPlanes.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(u',', start);
+    if (end == std::u16string::npos) end = text.size();
+    int64_t number = 0;
+    bool digits = false;
+    for (size_t i = start; i < end; ++i) {
+      if (text[i] == u' ') continue;
+      if (text[i] < u'0' || text[i] > u'9') break;
+      number = std::min<int64_t>(number * 10 + (text[i] - u'0'), INT32_MAX);
+      digits = true;
+    }
+    if (digits && number > 0) {
+      if (nPlane == 0) nPlane = int32_t(number);
+      else if (number != nPlane) pExtraPlanes.push_back(int32_t(number));
+    }
+    start = end + 1;
+  }
+}
+
+std::u16string CField::PlanesText() const {
+  auto text = [](int32_t n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  std::u16string out = text(nPlane);
+  for (int32_t plane : pExtraPlanes) out += u"," + text(plane);
+  return out;
+}
+
+bool CField::bIsDisabled() noexcept {
+  if (nState == kReadOnlyGreyed || nState == kGreyed) return true;
+  if (pContainerField && pContainerField->bIsDisabled()) return true;
+  return pWindow && pWindow != this && (pWindow->nState == kReadOnlyGreyed || pWindow->nState == kGreyed);
+}
+
+bool CField::bCanTakeKeyboardFocus() noexcept { return !bIsDisabled() && bTabFlag2; }
+
+bool CField::bIsTabStopNow() noexcept { return bTabStop && bIsReallyVisible() && !bIsDisabled() && nState == kActive; }
+
+void CField::SetState(int32_t state) noexcept {
+  const int32_t old = nState;
+  ApplyState(state);
+  if (byFlags & kFlagFrozen) return;
+  if (hWnd() && state != old) {
+    nLastInvalidateFlags = 0x100000;
+    InvalidateField(nullptr, 0x100000);
+    RepaintNow();
+    if (bIsDisabled() && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
+  }
+  if (state != kActive && state != kStateTreatedReadOnly && !bCanTakeKeyboardFocus() && hWnd() &&
+      ui::GetFocus() == hWnd() && pContainer)
+    pContainer->SetFocusToField(this);
+}
+
+void CField::SetTabStop(bool on) noexcept {
+  if (nGetControlType() == kStaticTextKind) {
+    bTabStop = 0;
+    return;
+  }
+  if (bool(bTabStop) == on) return;
+  if (!pContainer) {
+    bTabStop = on;
+    return;
+  }
+  if (on) {
+    bTabStop = 1;
+    nTabIndex = kNoTabIndex;
+    pContainer->MoveInTabOrder(this, INT32_MAX);
+  } else {
+    pContainer->MoveInTabOrder(this, -1);
+    bTabStop = 0;
+  }
+}
+
+bool CField::bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept {
+  auto normal = [](uint32_t code) {
+    const uint32_t low = code & 0xFFFF;
+    return low >= 96 && low <= 105 ? (code & ~0xFFFFu) | (low - 48) : code;
+  };
+  uint32_t own = normal(nShortcut), given = normal(key);
+  if (bAcceptsShortcuts()) {
+    if (keyFlags & 0x1000) own &= ~0x40000000u, given &= ~0x40000000u;
+    if (keyFlags & 0x2000) own &= ~0x10000000u, given &= ~0x10000000u;
+  }
+  return own == given;
+}
+
+void CField::SetFocusDirect() noexcept {
+  if (hWnd()) ui::SetFocus(hWnd());
+}
+
+bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
+  if (previous) *previous = nullptr;
+  if (!hWnd() || !pWindow) return false;
+  CField* window = pWindow;
+  window->nAddReference();
+  CField* current = pCurrentFieldOf(window);
+  if (current && current == pContainerField) {
+    if (reason != kReasonSelect) ui::SetFocus(hWnd());
+    window->nReleaseReference();
+    return true;
+  }
+  nAddReference();
+  const bool moved = bChangeFocus(this, reason, hWnd(), current, nullptr);
+  if (previous) *previous = current;
+  nReleaseReference();
+  window->nReleaseReference();
+  return moved;
+}
+
+bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd()) || bTakeFocus(kReasonUser, nullptr); }
+
+bool CField::bOnEnter(int32_t) noexcept {
+  if (!bIsReallyVisible() || bIsDisabled()) return false;
+  ShowStatusMessage();
+  return true;
+}
+
+bool CField::bOnLeave() noexcept {
+  byFlags |= kFlagLeaving;
+  byFlags &= uint8_t(~kFlagLeaving);
+  return true;
+}
+
+bool CField::bEnterHandler(int32_t reason) noexcept { return bOnEnter(reason) && bRunEntryEvent(); }
+
+bool CField::bLeaveHandler() noexcept { return bRunExitEvent() && bOnLeave(); }
+
+bool CField::bRunEvent(uint32_t) noexcept { return true; }
+
+bool CField::bRunEntryEvent() noexcept {
+  if (!hWnd() || (byFlags & kFlagEntryRunning)) return true;
+  byFlags |= kFlagEntryRunning;
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  nAddReference();
+  bRunEvent(kEventEntry);
+  byFlags &= uint8_t(~kFlagEntryRunning);
+  const bool alive = hWnd() && ui::IsWindow(hWnd());
+  nReleaseReference();
+  if (!alive || bHasPendingFocusRequest()) return false;
+  PutPendingFocusRequest(taken);
+  return true;
+}
+
+bool CField::bRunExitEvent() noexcept {
+  byFlags |= kFlagExitRunning;
+  nAddReference();
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  bRunEvent(kEventExit);
+  byFlags &= uint8_t(~kFlagExitRunning);
+  const bool alive = hWnd() && ui::IsWindow(hWnd()) && (!pWindow || pWindow->hWnd());
+  bool result = alive;
+  if (alive) {
+    if (!bHasPendingFocusRequest()) {
+      PutPendingFocusRequest(taken);
+    } else {
+      FocusRequest made;
+      TakePendingFocusRequest(&made);
+      result = !(bIsReallyVisible() || made.kind == 1);
+      PutPendingFocusRequest(made);
+    }
+  }
+  nReleaseReference();
+  return result;
+}
+
+bool CField::bRunEvent17() noexcept {
+  FocusRequest taken;
+  TakePendingFocusRequest(&taken);
+  CField* window = pWindow;
+  if (window) window->nAddReference();
+  bRunEvent(kEventAfterExit);
+  const bool alive = !window || window->hWnd();
+  if (window) window->nReleaseReference();
+  if (!alive || bHasPendingFocusRequest()) return false;
+  PutPendingFocusRequest(taken);
+  return true;
+}
+
+void CField::RunEvent14() noexcept { bRunEvent(kEventRegistered); }
+
+// The target named by the action text runs its event 18 unless disabled;
+// a field whose window went meanwhile waits for the button's release.
+void CField::RunAction() noexcept {
+  nAddReference();
+  CField* target = pWindow && pContainer ? pContainer->pFindField(pszBaseText6.c_str()) : nullptr;
+  if (target && !target->bIsDisabled()) target->bRunEvent(kEventAction);
+  if (!hWnd() || !ui::IsWindow(hWnd())) {
+    constexpr uint32_t kLeftButton = 1, kLeftButtonUp = 0x0202;
+    ui::Message message{};
+    while (ui::AsyncKeyState(kLeftButton) < 0) {
+      if (!ui::PeekMessage(&message, 0, 0, 0, ui::PM_NOREMOVE)) ui::WaitMessage();
+      else if (message.message == kLeftButtonUp) break;
+      else if (ui::PeekMessage(&message, 0, 0, 0, ui::PM_REMOVE)) ui::DispatchMessage(message);
+    }
+    ui::PeekMessage(&message, 0, kLeftButtonUp, kLeftButtonUp, ui::PM_REMOVE);
+  }
+  nReleaseReference();
+}

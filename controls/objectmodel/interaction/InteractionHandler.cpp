@@ -1,0 +1,184 @@
+#include "controls/objectmodel/interaction/InteractionHandler.h"
+
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kLeftButtonDoubleClick = 0x0203,
+                   kMouseMove = 0x0200, kKeyDown = 0x0100, kSysKeyDown = 0x0104, kTimer = 0x0113;
+
+template <int32_t (CInteractionHandler::*kOperation)(uint32_t, int32_t), uint32_t kMessage>
+int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  CField* field = object->pOwningField();
+  CInteractionHandler* handler = field ? field->pHandler : nullptr;
+  if (!handler) return object->nDefaultProcessing(object->hWnd(), kMessage, wParam, lParam);
+  field->nAddReference();
+  const int32_t result = (handler->*kOperation)(wParam, lParam);
+  const bool passOn = result == CInteractionHandler::kNotHandled && field->hWnd();
+  field->nReleaseReference();
+  if (passOn) return object->nDefaultProcessing(object->hWnd(), kMessage, wParam, lParam);
+  return result == CInteractionHandler::kNotHandled ? 0 : result;
+}
+
+ui::Point PointOf(int32_t lParam) { return {int16_t(lParam & 0xFFFF), int16_t(uint32_t(lParam) >> 16)}; }
+
+int32_t Packed(ui::Point point) { return int32_t((uint32_t(point.y) << 16) | (uint32_t(point.x) & 0xFFFF)); }
+
+bool bAcceptsInput(CField* field) { return field->nState == CField::kActive && !field->bIsDisabled(); }
+
+}  // namespace
+
+CInteractionHandler* CField::pGetHandler() noexcept {
+  constexpr int32_t kMakeHandler = 1;
+  if (!pHandler) pHandler = pCreateHandler(kMakeHandler);
+  return pHandler;
+}
+
+WindowHandler pInteractionHandlerFor(CField* field, uint32_t message) noexcept {
+  if (!field || !field->pGetHandler()) return nullptr;
+  switch (message) {
+    case kLeftButtonDown: return Route<&CInteractionHandler::OnButtonDown, kLeftButtonDown>;
+    case kLeftButtonUp: return Route<&CInteractionHandler::OnButtonUp, kLeftButtonUp>;
+    case kMouseMove: return Route<&CInteractionHandler::OnMouseMove, kMouseMove>;
+    case kLeftButtonDoubleClick: return Route<&CInteractionHandler::OnDoubleClick, kLeftButtonDoubleClick>;
+    case kKeyDown: return Route<&CInteractionHandler::OnKeyDown, kKeyDown>;
+    case kSysKeyDown: return Route<&CInteractionHandler::OnKeyDown, kSysKeyDown>;
+    case kTimer: return Route<&CInteractionHandler::OnTimer, kTimer>;
+    default: return nullptr;
+  }
+}
+
+int32_t ForwardToWindowBelow(CField* field, uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  if (!field->hWnd()) return 0;
+  ui::Point screen = PointOf(lParam);
+  ui::ClientToScreen(field->hWnd(), &screen);
+  ui::Hwnd target = 0;
+  for (ui::Hwnd next = ui::RelatedWindow(field->hWnd(), ui::GW_HWNDNEXT); next && !target;
+       next = ui::RelatedWindow(next, ui::GW_HWNDNEXT)) {
+    ui::Rect rect{};
+    if (ui::WindowRect(next, &rect) && screen.x >= rect.left && screen.x < rect.right && screen.y >= rect.top &&
+        screen.y < rect.bottom)
+      target = next;
+  }
+  if (!target) target = ui::ParentOf(field->hWnd());
+  if (!target) return 0;
+  ui::ScreenToClient(target, &screen);
+  return ui::SendMessage(target, message, wParam, Packed(screen));
+}
+
+int32_t CClickHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
+  if (!field_->bHasClickBehaviour()) {
+    ForwardToWindowBelow(field_, kLeftButtonDown, wParam, lParam);
+    return 0;
+  }
+  if (!bAcceptsInput(field_)) return 0;
+  ui::SetCapture(field_->hWnd());
+  pressed_ = true;
+  pressPoint_ = lParam;
+  if (ui::KeyState(ui::VK_LBUTTON) >= 0) OnButtonUp(0, 0);
+  return 1;
+}
+
+int32_t CClickHandler::OnButtonUp(uint32_t wParam, int32_t lParam) noexcept {
+  if (!field_->bHasClickBehaviour()) return ForwardToWindowBelow(field_, kLeftButtonUp, wParam, lParam);
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  if (ui::GetCapture() != field_->hWnd()) return 0;
+  ui::ReleaseCapture();
+  const ui::Point at = PointOf(lParam);
+  const bool inside = at.x >= 0 && at.y >= 0 && at.x < field_->nWidth && at.y < field_->nHeight;
+  if (!bAcceptsInput(field_) || !wasPressed || !inside) return 0;
+  CField* kept = nullptr;
+  if (ui::GetFocus() != field_->hWnd()) {
+    CField* current = nullptr;
+    if (field_->pWindow) {
+      const ui::Hwnd focus = ui::GetFocus();
+      for (uint32_t i = 0; field_->pContainer && i < field_->pContainer->nCount(); ++i)
+        if (field_->pContainer->pFieldAt(i)->hWnd() == focus) current = field_->pContainer->pFieldAt(i);
+    }
+    if (current) {
+      kept = current;
+      kept->nAddReference();
+      if (!field_->bTakeFocus(CField::kReasonEnter, nullptr)) {
+        kept->nReleaseReference();
+        return 0;
+      }
+    }
+  }
+  inEvent_ = true;
+  CField* field = field_;
+  field->nAddReference();
+  field->bRunEvent(kEventClick);
+  if (field->hWnd()) {
+    inEvent_ = false;
+    if (kept && ui::GetFocus() == field->hWnd() && !field->bKeepsFocusAfterClick())
+      kept->bTakeFocus(CField::kReasonEnter, nullptr);
+  }
+  if (kept) kept->nReleaseReference();
+  field->nReleaseReference();
+  return 0;
+}
+
+int32_t CClickHandler::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
+  if (!field_->bHasClickBehaviour()) return ForwardToWindowBelow(field_, kMouseMove, wParam, lParam);
+  if (pressed_) {
+    CField* field = field_;
+    field->nAddReference();
+    field->bRunEvent(kEventDrag);
+    field->nReleaseReference();
+  }
+  return kNotHandled;
+}
+
+int32_t CClickHandler::OnDoubleClick(uint32_t wParam, int32_t lParam) noexcept {
+  if (!field_->bHasClickBehaviour()) return ForwardToWindowBelow(field_, kLeftButtonDoubleClick, wParam, lParam);
+  field_->bRunEvent(kEventDoubleClick);
+  return 0;
+}
+
+int32_t CChartHandler::OnKeyDown(uint32_t key, int32_t) noexcept {
+  constexpr uint32_t kEscape = 27, kPad0 = 96, kDigit0 = 48, kAdd = 107, kSubtract = 109;
+  if (key == kEscape && state_->selecting) {
+    state_->selecting = false;
+    if (field_->hWnd()) field_->InvalidateField(nullptr, 0);
+    if (ui::GetCapture() == field_->hWnd()) ui::ReleaseCapture();
+    return 0;
+  }
+  if (ui::KeyState(ui::VK_CONTROL) >= 0) return 0;
+  const ui::Rect& plot = state_->plotArea;
+  const int32_t cx = (plot.left + plot.right) / 2, cy = (plot.top + plot.bottom) / 2;
+  if (key == kPad0 || key == kDigit0) {
+    state_->zoomLevel = 0;
+  } else if (key == kAdd) {
+    ++state_->zoomLevel;
+    ZoomStep(cx, cy, -1);
+  } else if (key == kSubtract) {
+    state_->zoomLevel = state_->zoomLevel == 1 ? 0 : state_->zoomLevel - 1;
+    ZoomStep(cx, cy, 1);
+  }
+  return 0;
+}
+
+void CChartHandler::ZoomStep(int32_t x, int32_t y, int32_t d) noexcept {
+  ui::Rect rect = state_->visible;
+  state_->hoverActive = false;
+  if (state_->verticalZoom) {
+    rect.top = int32_t(rect.top - d * 0.1 * (y - rect.top));
+    rect.bottom = int32_t(rect.bottom + d * 0.1 * (rect.bottom - y));
+  }
+  if (state_->horizontalZoom) {
+    rect.left = int32_t(rect.left - d * 0.1 * (x - rect.left));
+    rect.right = int32_t(rect.right + d * 0.1 * (rect.right - x));
+  }
+  state_->zoom = rect;
+  state_->visible = rect;
+  ++state_->zooms;
+}

@@ -1,0 +1,242 @@
+// Painting of a field in a fixed order: what shows through a transparent
+// field (its parent's background and the fields below), its own background
+// or appearance, its content, then the parts of the overlapping fields
+// drawn after it; directly or through an off-screen buffer.
+#include <algorithm>
+#include <vector>
+
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr uint32_t kSourceCopy = 0x00CC0020;
+
+ui::Point ScreenOrigin(ui::Hwnd window) {
+  ui::Point origin{0, 0};
+  if (window) ui::ClientToScreen(window, &origin);
+  return origin;
+}
+
+// The client origin of a field in screen coordinates: its window's, or,
+// without one, its logical place in its owning window.
+ui::Point FieldScreenOrigin(CField* field) {
+  if (field->hWnd()) return ScreenOrigin(field->hWnd());
+  ui::Point origin = field->pWindow ? ScreenOrigin(field->pWindow->hWnd()) : ui::Point{0, 0};
+  return {origin.x + field->nX, origin.y + field->nY};
+}
+
+// Another field's logical rectangle relative to this field's client origin.
+ui::Rect RelativeRect(CField* self, CField* other) {
+  const ui::Rect rect = other->CurrentRect();
+  const ui::Point parent = other->hWnd() ? ScreenOrigin(ui::ParentOf(other->hWnd()))
+                                         : (other->pWindow ? ScreenOrigin(other->pWindow->hWnd()) : ui::Point{0, 0});
+  const ui::Point own = FieldScreenOrigin(self);
+  const int32_t dx = parent.x - own.x, dy = parent.y - own.y;
+  return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+ui::Rect Clipped(ui::Rect rect, const ui::Rect& to) {
+  return {std::max(rect.left, to.left), std::max(rect.top, to.top), std::min(rect.right, to.right),
+          std::min(rect.bottom, to.bottom)};
+}
+
+bool bEmpty(const ui::Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+std::vector<CField*> SortedByOrder(const std::vector<CField*>& list) {
+  std::vector<CField*> sorted(list);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const CField* a, const CField* b) { return nCompareOrder(a, b) < 0; });
+  return sorted;
+}
+
+// Paints another field's caption (and its content for the kinds drawn
+// without a window) into its rectangle of this device context.
+void PaintOtherAt(ui::Hdc dc, CField* other, const ui::Rect& rect, const ui::Rect& clip, bool excludeClient) {
+  const ui::Rect visible = Clipped(rect, clip);
+  if (bEmpty(visible)) return;
+  const int32_t saved = gdi::SaveDc(dc);
+  gdi::IntersectClipRect(dc, visible.left, visible.top, visible.right, visible.bottom);
+  const int32_t left = rect.left + other->nFrameDX, top = rect.top + other->nFrameDY;
+  if (excludeClient) gdi::ExcludeClipRect(dc, left, top, left + other->nClientWidth, top + other->nClientHeight);
+  ui::Point previous{};
+  gdi::SetViewportOrigin(dc, 0, 0, &previous);
+  gdi::SetViewportOrigin(dc, previous.x + left, previous.y + top);
+  other->PaintCaption(dc);
+  if (other->bDrawsContentWithoutWindow()) other->PaintContent(dc);
+  gdi::SetViewportOrigin(dc, previous.x, previous.y);
+  gdi::RestoreDc(dc, saved);
+}
+
+}  // namespace
+
+bool CField::bIsTransparent() noexcept {
+  const uint32_t colour = nBackgroundColour();
+  return colour == kColourNone || colour == kColourUnresolved;
+}
+
+bool CField::bPaintsThrough() noexcept { return bIsTransparent(); }
+
+bool CField::bDrawsContentWithoutWindow() noexcept {
+  const uint32_t kind = nGetControlType();
+  return kind == 3 || kind == 4 || kind == 8 || kind == 33;
+}
+
+void CField::PaintAppearance(ui::Hdc dc) noexcept {
+  if (bIsTransparent()) return;
+  const ui::Hgdi brush = hCreateColourBrush(nBackgroundColour());
+  gdi::FillRect(dc, {0, 0, nClientWidth, nClientHeight}, brush);
+  gdi::DeleteObject(brush);
+}
+
+void CField::PaintCaption(ui::Hdc dc) noexcept {
+  if (pszCaption.empty()) return;
+  const int32_t mode = gdi::SetBackMode(dc, 1);
+  const uint32_t colour = pAppearance ? pAppearance->nTextColour() : kColourBlack;
+  const uint32_t previous = gdi::SetTextColour(dc, nColourToRgb(colour) & kColourWhite);
+  gdi::TextOut(dc, 0, 0, pszCaption.c_str(), int32_t(pszCaption.size()));
+  gdi::SetTextColour(dc, previous);
+  gdi::SetBackMode(dc, mode);
+}
+
+bool CField::bUseOffscreenBuffer() noexcept {
+  if ((byPaintState & kPaintNextThroughBuffer) && !(byPaintState & kPaintNoBuffer)) {
+    byPaintState &= uint8_t(~kPaintNextThroughBuffer);
+    return true;
+  }
+  if (byPaintState & kPaintNoBuffer) return false;
+  return bContentWantsBuffer();
+}
+
+void CField::PaintField(ui::Hdc dc, bool noExclusion, bool noBackground) noexcept {
+  if (nClientWidth <= 0 || nClientHeight <= 0) return;
+  const ui::Rect client{0, 0, nClientWidth, nClientHeight};
+  if (!gdi::RectVisible(dc, client)) return;
+  nAddReference();
+  int32_t saved = noExclusion ? 0 : ExcludeFieldsAbove(dc, 1);
+  if (bUseOffscreenBuffer()) {
+    const ui::Hdc buffer = gdi::CreateMemoryDc(dc);
+    const ui::Hgdi bitmap = gdi::CreateCompatibleBitmap(dc, nClientWidth, nClientHeight);
+    const ui::Hgdi old = gdi::SelectObject(buffer, bitmap);
+    if (bIsTransparent()) {
+      if (noBackground) gdi::Blit(buffer, 0, 0, nClientWidth, nClientHeight, dc, 0, 0, kSourceCopy);
+      else PaintParentBackground(buffer, client);
+    }
+    PaintAppearance(buffer);
+    PaintContent(buffer);
+    gdi::Blit(dc, 0, 0, nClientWidth, nClientHeight, buffer, 0, 0, kSourceCopy);
+    gdi::SelectObject(buffer, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDc(buffer);
+  } else {
+    if (bIsTransparent() && !noBackground) PaintParentBackground(dc, client);
+    PaintAppearance(dc);
+    if (!saved) saved = gdi::SaveDc(dc);
+    gdi::IntersectClipRect(dc, 0, 0, nClientWidth, nClientHeight);
+    PaintContent(dc);
+  }
+  if (saved) gdi::RestoreDc(dc, saved);
+  if (!FieldsAbove().empty()) PaintFieldsAbove(dc);
+  nReleaseReference();
+}
+
+void CField::PaintParentBackground(ui::Hdc dc, ui::Rect rect) noexcept {
+  CField* owner = pWindow;
+  if (!owner || owner == this) return;
+  const ui::Point own = FieldScreenOrigin(this), holder = FieldScreenOrigin(owner);
+  const int32_t dx = own.x - holder.x, dy = own.y - holder.y;
+  const int32_t saved = gdi::SaveDc(dc);
+  gdi::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  ui::Point previous{};
+  gdi::SetViewportOrigin(dc, 0, 0, &previous);
+  gdi::SetViewportOrigin(dc, previous.x - dx, previous.y - dy);
+  owner->PaintAppearance(dc);
+  gdi::SetViewportOrigin(dc, previous.x, previous.y);
+  gdi::RestoreDc(dc, saved);
+  if (!FieldsBelow().empty()) PaintFieldsBelow(dc);
+}
+
+void CField::PaintFieldsBelow(ui::Hdc dc) noexcept {
+  const ui::Rect client{0, 0, nClientWidth, nClientHeight};
+  const int32_t saved = gdi::SaveDc(dc);
+  gdi::IntersectClipRect(dc, 0, 0, nClientWidth, nClientHeight);
+  for (CField* below : std::vector<CField*>(FieldsBelow()))
+    if (below->bVisible && below->bIsShown()) PaintOtherAt(dc, below, RelativeRect(this, below), client, false);
+  gdi::RestoreDc(dc, saved);
+}
+
+void CField::PaintFieldsAbove(ui::Hdc dc) noexcept {
+  const ui::Rect client{0, 0, nClientWidth, nClientHeight};
+  for (CField* above : SortedByOrder(FieldsAbove()))
+    if (above->bVisible && above->bIsShown())
+      PaintOtherAt(dc, above, RelativeRect(this, above), client, !above->bDrawsContentWithoutWindow());
+}
+
+int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode) noexcept {
+  if (FieldsAbove().empty()) return 0;
+  const ui::Rect own = mode == 1 ? ui::Rect{-nFrameDX, -nFrameDY, nWidth - nFrameDX, nHeight - nFrameDY}
+                                 : ui::Rect{0, 0, nClientWidth, nClientHeight};
+  int32_t saved = 0;
+  for (CField* above : FieldsAbove()) {
+    if (!above->bVisible || !above->bIsShown()) continue;
+    ui::Rect rect = RelativeRect(this, above);
+    if (above->bPaintsThrough()) {
+      const int32_t left = rect.left + above->nFrameDX, top = rect.top + above->nFrameDY;
+      rect = {left, top, left + above->nClientWidth, top + above->nClientHeight};
+    }
+    rect = Clipped(rect, own);
+    if (bEmpty(rect) || !gdi::RectVisible(dc, rect)) continue;
+    if (!saved) saved = gdi::SaveDc(dc);
+    gdi::ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  }
+  return saved;
+}
+
+void CField::ExcludeFromDC(ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved) noexcept {
+  if (!hWnd() || !other || !other->hWnd() || bExcludesItself() || bIsTransparent()) return;
+  ui::Rect screen{};
+  if (!ui::WindowRect(hWnd(), &screen)) return;
+  const ui::Rect rect = other->ScreenRectToField(screen);
+  if (!bEmpty(rect) && gdi::RectVisible(dc, rect)) {
+    if (!*saved) *saved = gdi::SaveDc(dc);
+    gdi::ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  }
+  if (flags & 1)
+    for (CField* above : std::vector<CField*>(FieldsAbove()))
+      if (above->bVisible && above->bIsShown()) above->ExcludeFromDC(dc, other, 0, saved);
+}
+
+int32_t CField::ExcludeAboveFromDC(ui::Hdc dc) noexcept {
+  int32_t saved = 0;
+  for (CField* above : std::vector<CField*>(FieldsAbove()))
+    if (above->bVisible && above->bIsShown()) above->ExcludeFromDC(dc, this, 0, &saved);
+  return saved;
+}
+
+bool CField::bIsPartlyHidden() noexcept {
+  if (!hWnd()) return false;
+  const ui::Hdc dc = ui::ClientDc(hWnd());
+  bool hidden = false;
+  if (const int32_t saved = ExcludeFieldsAbove(dc, 0)) {
+    hidden = true;
+    gdi::RestoreDc(dc, saved);
+  } else {
+    ui::Rect box{};
+    const int32_t kind = gdi::ClipBox(dc, &box);
+    constexpr int32_t kComplexRegion = 3;
+    hidden = kind == kComplexRegion || box.left > 0 || box.top > 0 || box.right < nClientWidth || box.bottom < nClientHeight;
+  }
+  ui::ReleaseDc(hWnd(), dc);
+  return hidden;
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/contextmenu/AutoFeatures.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Testing.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace testkinds;
+
+// A field with two automatic options; it records the menus it is asked to show.
+class CMenuField final : public CTestField<kPlainKind> {
+ public:
+  bool bHasAutoOptions() noexcept override { return autoOptions; }
+  void AddAutoOptions(ui::Hmenu menu) noexcept override {
+    ui::AppendMenuItem(menu, ui::MF_STRING, 31904, u"Copy");
+    ui::AppendMenuItem(menu, ui::MF_STRING, 31905, u"Paste");
+  }
+  void TrackMenu(ui::Hmenu menu, int32_t x, int32_t y) noexcept override {
+    shown.push_back(Items(menu));
+    at = {x, y};
+  }
+  static std::vector<std::u16string> Items(ui::Hmenu menu) {
+    std::vector<std::u16string> items;
+    for (int32_t i = 0; i < ui::MenuItemCount(menu); ++i) {
+      const bool separator = ui::MenuItemState(menu, uint32_t(i), ui::MF_BYPOSITION) & ui::MF_SEPARATOR;
+      items.push_back(separator ? u"-" : ui::MenuItemText(menu, uint32_t(i), ui::MF_BYPOSITION));
+    }
+    return items;
+  }
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override {
+    ran.push_back(command);
+    return command == 31904 || command == 31905;
+  }
+  bool autoOptions = true;
+  std::vector<uint32_t> ran;
+  std::vector<std::vector<std::u16string>> shown;
+  ui::Point at{};
+};
+
+// A window whose menu "Edit" holds two options.
+class CMenuWindow final : public CTestField<kWindowKind>, public CWindowFieldList {
+ public:
+  CMenuWindow() {
+    edit_ = ui::CreatePopupMenu();
+    ui::AppendMenuItem(edit_, ui::MF_STRING, 100, u"Undo");
+    ui::AppendMenuItem(edit_, ui::MF_STRING, 101, u"Redo");
+    file_ = ui::CreatePopupMenu();
+    ui::AppendMenuItem(file_, ui::MF_STRING, 200, u"&Open");
+    ui::AppendMenuItem(file_, ui::MF_STRING, 201, u"Save && Clo&se");
+  }
+  ~CMenuWindow() override {
+    ClearFields();
+    ui::DestroyMenu(edit_);
+    ui::DestroyMenu(file_);
+  }
+  ui::Hmenu hFindNamedMenu(const std::u16string& name) noexcept override { return name == u"Edit" ? edit_ : 0; }
+  bool bRunMenuOption(CField* field, uint32_t command) noexcept override {
+    ran.push_back(command);
+    return field && (command == 100 || command == 101);
+  }
+  bool bHoldsMenu(ui::Hmenu menu) noexcept override { return menu == edit_ || menu == file_; }
+  // Ctrl+A is the shortcut of the second option of the file menu.
+  int32_t nMenuOptionWithShortcut(ui::Hmenu menu, uint32_t code) noexcept override {
+    return menu == file_ && code == 0x20000041u ? 1 : -1;
+  }
+  ui::Hmenu file_;
+  std::vector<uint32_t> ran;
+
+ protected:
+  CField* pOwnerField() noexcept override { return this; }
+  void OwnerLearns(CField* field) noexcept override { field->pWindow = this; }
+  void OwnerForgets(CField* field) noexcept override { field->pWindow = nullptr; }
+
+ private:
+  ui::Hmenu edit_;
+};
+
+class ContextMenu : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    IFieldWindowPart* part = nullptr;
+    ASSERT_EQ(nCreateFieldOfKind<CMenuWindow>(&part), 0);
+    window_ = static_cast<CMenuWindow*>(pFieldOfWindowPart(part));
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
+    ASSERT_EQ(nCreateFieldOfKind<CMenuField>(&part), 0);
+    field_ = static_cast<CMenuField*>(pFieldOfWindowPart(part));
+    field_->nDescX = 20, field_->nDescY = 20, field_->nDescWidth = 60, field_->nDescHeight = 40;
+    window_->AddField(field_);
+    ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  }
+  void TearDown() override {
+    field_->nReleaseReference();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  CMenuWindow* window_ = nullptr;
+  CMenuField* field_ = nullptr;
+};
+
+TEST_F(ContextMenu, NamesChooseTheNamedTheAutomaticOrMergedOptions) {
+  using Items = std::vector<std::u16string>;
+  struct Row {
+    const char16_t* name;
+    bool autoOptions;
+    Items items;
+  } rows[] = {
+      {u"", true, {u"Copy", u"Paste"}},
+      {u"", false, {}},
+      {u"Edit", true, {u"Undo", u"Redo"}},
+      {u"+Edit", true, {u"Copy", u"Paste", u"-", u"Undo", u"Redo"}},
+      {u"Edit+", true, {u"Undo", u"Redo", u"-", u"Copy", u"Paste"}},
+      {u"Unknown", true, {}},
+      {u"<NO FAA MENU>", true, {}},
+  };
+  for (const Row& row : rows) {
+    field_->pszBaseText9 = row.name;
+    field_->autoOptions = row.autoOptions;
+    const ui::Hmenu menu = pBuildContextMenu(field_, 0);
+    EXPECT_EQ(menu ? CMenuField::Items(menu) : Items{}, row.items) << std::string(row.name, row.name + 0);
+    if (menu) ui::DestroyMenu(menu);
+  }
+}
+
+TEST_F(ContextMenu, TheContextMenuMessageShowsOrIsSuppressed) {
+  field_->pszBaseText9 = u"+Edit";
+  ui::SendMessage(field_->hWnd(), 0x007B, field_->hWnd(), (60 << 16) | 50);
+  ASSERT_EQ(field_->shown.size(), 1u);
+  EXPECT_EQ(field_->at.x, 50);
+  EXPECT_EQ(field_->at.y, 60);
+  EXPECT_EQ(pCurrentOptionField(), field_);
+  ClearCurrentOption();
+  field_->pszBaseText9 = u"<NO CONTEXT MENU>";
+  ui::SendMessage(field_->hWnd(), 0x007B, field_->hWnd(), (60 << 16) | 50);
+  EXPECT_EQ(field_->shown.size(), 1u) << "the marker suppresses the menu";
+  EXPECT_TRUE(field_->bShowContextMenu(0, true)) << "and the hold gesture";
+  // (-1, -1) is the centre of the field's window.
+  field_->pszBaseText9 = u"";
+  EXPECT_EQ(bShowContextMenuAt(field_, -1, -1), 1);
+  EXPECT_EQ(field_->at.x, 50);
+  EXPECT_EQ(field_->at.y, 40);
+  ui::Hmenu automatic = field_->pGetAutoMenu();
+  ASSERT_NE(automatic, 0u);
+  EXPECT_EQ(ui::MenuItemCount(automatic), 2);
+  ui::DestroyMenu(automatic);
+}
+
+TEST_F(ContextMenu, MenuCharactersBecomeShortcuts) {
+  EXPECT_EQ(nShortcutOfMenuChar(1), 0x20000041u);
+  EXPECT_EQ(nShortcutOfMenuChar(u'a'), 0x10000041u);
+  EXPECT_EQ(nShortcutOfMenuChar(u'Z'), 0x1000005Au);
+  EXPECT_EQ(nShortcutOfMenuChar(u'5'), uint32_t(u'5'));
+}
+
+TEST_F(ContextMenu, CommandsReachTheFieldsOptionsThenTheWindowsMenus) {
+  field_->BeginMenuOption();
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 31905, 0), 0);
+  EXPECT_EQ(field_->ran, std::vector<uint32_t>{31905});
+  EXPECT_TRUE(window_->ran.empty()) << "the field's own option ran it";
+  EXPECT_EQ(pCurrentOptionField(), nullptr) << "the running option is forgotten afterwards";
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 101, 0), 0);
+  EXPECT_EQ(window_->ran, std::vector<uint32_t>{101});
+  // An unknown command goes on to the default processing.
+  EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 555, 0), 0);
+  EXPECT_EQ(window_->ran, (std::vector<uint32_t>{101, 555}));
+}
+
+TEST_F(ContextMenu, CommandsAboveTheWordAreRelayedToTheWindowTheyName) {
+  ui::MessageSpy spy;
+  spy.Watch(window_->hWnd());
+  ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 0x10005, int32_t(window_->hWnd()));
+  ASSERT_EQ(spy.Count(window_->hWnd(), 1741), 1u);
+  const auto entries = spy.Entries();
+  EXPECT_EQ(entries.back().wParam, 0x10005u);
+  spy.Clear();
+  ui::SendMessage(field_->hWnd(), ui::WM_COMMAND, 0x10005, 0);
+  EXPECT_EQ(spy.Count(window_->hWnd(), 1741), 0u) << "without a window: default processing";
+  EXPECT_TRUE(field_->ran.empty());
+}
+
+TEST_F(ContextMenu, MenuCharactersFindMnemonicsThenShortcuts) {
+  const int32_t file = int32_t(window_->file_);
+  struct Row {
+    uint32_t character;
+    int32_t menu;
+    int32_t answer;
+  } rows[] = {
+      {u'o', file, (2 << 16) | 0},
+      {u'S', file, (2 << 16) | 1},  // "&&" is no mnemonic, "&s" is
+      {1, file, (2 << 16) | 1},     // Ctrl+A: the shortcut 0x20000041
+      {u'x', file, 0},
+      {u'o', 0x7777, 0},  // a menu the window does not hold
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ui::SendMessage(field_->hWnd(), ui::WM_MENUCHAR, row.character, row.menu), row.answer)
+        << "character " << row.character;
+}
+
+TEST_F(ContextMenu, OptionsAreAddedUnlessTheirFeatureIsOff) {
+  const ui::Hmenu menu = pNewAutoMenu(field_);
+  ASSERT_TRUE(SetAutoFeatureDisabled(field_->FeaturesOff, 31941, true));
+  EXPECT_FALSE(CMenuItem::pAddOption(field_, menu, kErrPropertyReadOnly, 31996, true, 0, false))
+      << "31996 shares the bit of 31941";
+  EXPECT_TRUE(CMenuItem::pAddOption(field_, menu, kErrPropertyReadOnly, 31904, false, 0, true));
+  EXPECT_TRUE(CMenuItem::pAddOptionWithText(field_, menu, kErrPropertyReadOnly, u"abcdefghijklmnopqrstuvwxyz", 31905,
+                                            true, 0, false));
+  ASSERT_EQ(ui::MenuItemCount(menu), 2);
+  EXPECT_EQ(ui::MenuItemId(menu, 0), 31904);
+  EXPECT_EQ(ui::MenuItemState(menu, 0, ui::MF_BYPOSITION) & (ui::MF_GRAYED | ui::MF_CHECKED),
+            int32_t(ui::MF_GRAYED | ui::MF_CHECKED));
+  EXPECT_EQ(ui::MenuItemText(menu, 1, ui::MF_BYPOSITION), u"The property abcdefghijklmnopqrstuvwxy... is read-only.");
+  ui::DestroyMenu(menu);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Styles.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+using namespace testkinds;
+
+class FieldProperties : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
+    field_ = Make();
+    field_->nDescX = 10, field_->nDescY = 20, field_->nDescWidth = 40, field_->nDescHeight = 30;
+    field_->nBaseX = 10, field_->nBaseY = 20, field_->nBaseWidth = 40, field_->nBaseHeight = 30;
+    field_->nX = 10, field_->nY = 20;
+    window_->AddField(field_);
+    ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    error_ = pNewControlsError();
+  }
+  void TearDown() override {
+    error_->Release();
+    field_->nReleaseReference();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  bool Set(uint32_t id, int32_t n) {
+    CTypedValue value;
+    value.SetInt32(n);
+    return bSetProperty(field_, id, &value, error_);
+  }
+  bool SetText(uint32_t id, const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
+    return bSetProperty(field_, id, &value, error_);
+  }
+  std::u16string GetText(uint32_t id) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(field_, id, &out, error_)) << id;
+    CTypedValue text(out);
+    const uint32_t westernCodePage = 1252;
+    text.nConvert(kTypeOwnWideText, 0, &westernCodePage);
+    const char16_t* chars = nullptr;
+    text.nGetTextW(&chars);
+    return chars ? chars : u"";
+  }
+  int32_t Get(uint32_t id) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(field_, id, &out, error_)) << id;
+    int32_t n = -999;
+    out.nGetInt32(&n);
+    return n;
+  }
+  CTestWindow* window_ = nullptr;
+  CPlainField* field_ = nullptr;
+  CXError* error_ = nullptr;
+};
+
+TEST_F(FieldProperties, PlanesReadAndWriteAsTheLanguageWritesThem) {
+  ASSERT_TRUE(SetText(36, u"2,5"));
+  EXPECT_EQ(field_->nPlane, 2);
+  EXPECT_EQ(field_->pExtraPlanes, std::vector<int32_t>{5});
+  EXPECT_EQ(GetText(36), u"2,5");
+  EXPECT_FALSE(field_->bExistsInPlane(1, 0));
+  EXPECT_TRUE(SetText(36, u"0,-1,3,3"));
+  EXPECT_EQ(Get(36), 3) << "zero and negative numbers are ignored; the first plane is not repeated";
+  EXPECT_TRUE(Set(36, 0));
+  EXPECT_TRUE(field_->bExistsInPlane(9, 0));
+  EXPECT_EQ(Get(36), 0);
+}
+
+TEST_F(FieldProperties, GreyedAndEditableStatesFormPairs) {
+  struct Row {
+    int32_t state;
+    uint32_t property;
+    int32_t value;
+    int32_t result;
+  } rows[] = {{1, 211, 1, 3}, {3, 211, 0, 1}, {0, 211, 1, 4}, {4, 211, 0, 0},
+              {1, 212, 0, 1}, {1, 212, 1, 0}, {3, 212, 1, 4}, {4, 212, 0, 3}};
+  for (const Row& row : rows) {
+    field_->nState = row.state;
+    CTypedValue value;
+    value.SetBoolean(row.value);
+    EXPECT_TRUE(bSetProperty(field_, row.property, &value, error_)) << row.property;
+    EXPECT_EQ(field_->nState, row.result) << "state " << row.state << " property " << row.property;
+  }
+  field_->nState = 4;
+  EXPECT_EQ(Get(212), 1);
+}
+
+TEST_F(FieldProperties, AStateOutOfRangeIsRefusedWithItsError) {
+  field_->nState = 0;
+  EXPECT_FALSE(Set(22, 5));
+  EXPECT_EQ(field_->nState, 0);
+  EXPECT_EQ(error_->nCode, 10072u) << "the write is refused";
+  EXPECT_EQ(field_->nLastWarning, 10618u);
+  // The show bit makes the field visible, then the state applies.
+  field_->ShowField(false);
+  Set(22, 0x4001);
+  EXPECT_EQ(field_->nState, 1);
+  EXPECT_TRUE(field_->bVisible);
+  TakePendingCode();
+}
+
+TEST_F(FieldProperties, TabOrderOrderNumberAndGeometry) {
+  EXPECT_TRUE(Set(76, 0));
+  EXPECT_EQ(Get(76), 1) << "position 0 gives the first place";
+  field_->SetTabStop(false);
+  EXPECT_EQ(Get(76), -1);
+  EXPECT_TRUE(Set(65, 3));
+  EXPECT_EQ(Get(65), 3);
+  EXPECT_EQ(Get(77), 1);
+  EXPECT_TRUE(Set(8, 30));
+  EXPECT_EQ(Get(8), 30);
+  EXPECT_EQ(field_->nBaseX, 30) << "the anchoring reference follows";
+  EXPECT_TRUE(Set(11, 60));
+  EXPECT_EQ(Get(11), 60);
+  EXPECT_EQ(field_->nBaseWidth, 60);
+  EXPECT_TRUE(Set(94, 500));
+  EXPECT_EQ(Get(94), 500);
+  EXPECT_TRUE(Set(47, 0x14));
+  EXPECT_EQ(Get(47), 4);
+  EXPECT_TRUE(SetText(79, u"alpha,Beta"));
+  EXPECT_TRUE(field_->bInNoteList(u"beta"));
+  EXPECT_FALSE(field_->bInNoteList(u"gamma"));
+  EXPECT_EQ(Get(2), int32_t(kPlainKind));
+}
+
+TEST_F(FieldProperties, PaintingEnabledChangesOnlyOnAChange) {
+  EXPECT_TRUE(Set(131, 0));
+  EXPECT_TRUE(field_->byPaintState & CField::kPaintSuspended);
+  EXPECT_EQ(Get(131), 0);
+  field_->byPaintState &= uint8_t(~CField::kPaintSuspended);
+  EXPECT_TRUE(Set(131, 0));
+  EXPECT_FALSE(field_->byPaintState & CField::kPaintSuspended) << "the same value twice changes nothing";
+  EXPECT_TRUE(Set(131, 1));
+  EXPECT_EQ(Get(131), 1);
+}
+
+TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
+  // The text colour belongs to the kinds' appearance; the base has none.
+  CTypedValue value;
+  value.SetInt32(0x00FF0000);
+  EXPECT_FALSE(bSetProperty(field_, 20, &value, error_));
+  EXPECT_NE(error_->nCode, 0u);
+  const uint32_t lacking = error_->nCode;
+  EXPECT_TRUE(lacking == 10016u || lacking == 10017u) << lacking;
+}
+
+TEST_F(FieldProperties, AliasesMatchAloneOrBeforeADot) {
+  field_->pszAlias = u"Customer";
+  struct Row {
+    const char16_t* name;
+    bool matches;
+  } rows[] = {
+      {u"Customer", true},      {u"customer", true},  {u":Customer", true},   {u"Customer.Name", true},
+      {u"CustomerName", false}, {u"Custom", false},   {u"", false},           {u"::Customer", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(field_->bMatchesAlias(row.name), row.matches) << std::string(row.name, row.name + 0);
+  field_->pszAlias.clear();
+  EXPECT_FALSE(field_->bMatchesAlias(u"")) << "no alias matches nothing";
+}
+
+TEST_F(FieldProperties, AFieldOutsideTheShownPlaneStaysHiddenWhenShown) {
+  ASSERT_TRUE(Set(36, 2));
+  field_->ShowField(true);
+  EXPECT_TRUE(field_->bShowNeedsNoAction());
+  EXPECT_FALSE(platform::ui::IsWindowVisible(field_->hWnd()));
+  field_->ShowIfVisible(true);
+  EXPECT_FALSE(platform::ui::IsWindowVisible(field_->hWnd())) << "not visible in the window's plane";
+  ASSERT_TRUE(Set(36, 0));
+  platform::ui::ShowWindow(field_->hWnd(), platform::ui::SW_HIDE);
+  field_->ShowIfVisible(false);
+  EXPECT_FALSE(platform::ui::IsWindowVisible(field_->hWnd()));
+  field_->ShowIfVisible(true);
+  EXPECT_TRUE(platform::ui::IsWindowVisible(field_->hWnd()));
+}
+
+// A container field without a window of its own, holding a list.
+class CGroupField final : public CTestField<kPlainKind>, public CWindowFieldList {
+ public:
+  ~CGroupField() override { ClearFields(); }
+
+ protected:
+  CField* pOwnerField() noexcept override { return this; }
+};
+
+TEST_F(FieldProperties, ContainersWithoutWindowsOffsetTheOriginInTheWindow) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroupField>(&part), 0);
+  auto* group = static_cast<CGroupField*>(pFieldOfWindowPart(part));
+  group->nX = 30, group->nY = 40;
+  window_->AddField(group);
+  CPlainField* inner = Make();
+  group->AddField(inner);
+  inner->AttachToContainerField(group);
+  EXPECT_EQ(inner->pWindow, window_);
+  int32_t x = -1, y = -1;
+  inner->GetOriginInWindow(&x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  inner->MoveToWindowPoint(35, 47);
+  EXPECT_EQ(inner->nX, 5);
+  EXPECT_EQ(inner->nY, 7);
+  field_->GetOriginInWindow(&x, &y);
+  EXPECT_EQ(x, 0) << "a field directly in the window";
+  inner->nReleaseReference();
+  group->nReleaseReference();
+}
+
+// A container that keeps the fields it names hidden.
+class CHidingGroup final : public CTestField<kPlainKind>, public CWindowFieldList {
+ public:
+  ~CHidingGroup() override { ClearFields(); }
+  bool bHidesField(const CField* field) noexcept override { return field == hidden; }
+  const CField* hidden = nullptr;
+
+ protected:
+  CField* pOwnerField() noexcept override { return this; }
+};
+
+TEST_F(FieldProperties, AContainerOnTheWayUpCanHideAField) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CHidingGroup>(&part), 0);
+  auto* outer = static_cast<CHidingGroup*>(pFieldOfWindowPart(part));
+  ASSERT_EQ(nCreateFieldOfKind<CHidingGroup>(&part), 0);
+  auto* inner = static_cast<CHidingGroup*>(pFieldOfWindowPart(part));
+  window_->AddField(outer);
+  outer->AddField(inner);
+  CPlainField* leaf = Make();
+  inner->AddField(leaf);
+  EXPECT_FALSE(leaf->bHiddenByContainer(0));
+  outer->hidden = inner;
+  EXPECT_FALSE(leaf->bHiddenByContainer(1)) << "its own list does not hide it";
+  EXPECT_TRUE(leaf->bHiddenByContainer(0)) << "the outer group hides its container";
+  inner->hidden = leaf;
+  EXPECT_TRUE(leaf->bHiddenByContainer(1));
+  leaf->nReleaseReference();
+  inner->nReleaseReference();
+  outer->nReleaseReference();
+}
+
+TEST_F(FieldProperties, TextTooltipValueAndBindingOfTheFieldBase) {
+  ASSERT_TRUE(SetText(5, u"Total"));
+  EXPECT_EQ(field_->pszCaption, u"Total") << "the base's text is its caption";
+  EXPECT_EQ(GetText(5), u"Total");
+  ASSERT_TRUE(SetText(4, u"Help"));
+  EXPECT_EQ(field_->pszToolTipDesc, u"Help");
+  EXPECT_EQ(field_->pszToolTip, u"Help") << "applied: the field has its window";
+  ASSERT_TRUE(Set(34, 42));
+  EXPECT_EQ(Get(34), 42);
+  struct Row {
+    const char16_t* written;
+    const char16_t* alias;
+    const char16_t* binding;
+  } rows[] = {
+      {u"CUSTOMER.NAME", u"", u"CUSTOMER.NAME"},
+      {u":Client", u"Client", u""},
+      {u"ORDERS.TOTAL", u"", u"ORDERS.TOTAL"},  // a binding drops the alias
+      {u":", u"", u""},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(SetText(44, row.written));
+    EXPECT_EQ(field_->pszAlias, row.alias) << std::string(row.written, row.written + 0);
+    EXPECT_EQ(field_->Binding.text, row.binding);
+    EXPECT_EQ(GetText(44), std::u16string(row.written) == u":" ? u"" : row.written);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/objectmodel/focus/FocusChange.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace testkinds;
+
+std::string gTrace;
+
+// A field that records its events; its exit event may ask for the focus
+// elsewhere, as a field's code does.
+class CTracedField final : public CTestField<kPlainKind> {
+ public:
+  bool bRunEvent(uint32_t event) noexcept override {
+    gTrace += std::string(1, char('A' + tag)) + ":" + std::to_string(event) + " ";
+    if (event == kEventExit && redirect) RequestFocus(redirect, 1);
+    return true;
+  }
+  int tag = 0;
+  CField* redirect = nullptr;
+};
+
+class Focus : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    gTrace.clear();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
+    for (int i = 0; i < 3; ++i) {
+      IFieldWindowPart* part = nullptr;
+      ASSERT_EQ(nCreateFieldOfKind<CTracedField>(&part), 0);
+      fields_[i] = static_cast<CTracedField*>(pFieldOfWindowPart(part));
+      fields_[i]->tag = i;
+      fields_[i]->nDescX = 10 + 50 * i, fields_[i]->nDescY = 10, fields_[i]->nDescWidth = 40, fields_[i]->nDescHeight = 20;
+      window_->AddField(fields_[i]);
+      ASSERT_TRUE(fields_[i]->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    }
+    ui::SetFocus(fields_[0]->hWnd());
+  }
+  void TearDown() override {
+    FocusRequest drop;
+    TakePendingFocusRequest(&drop);
+    for (CField* field : fields_) field->nReleaseReference();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  CTestWindow* window_ = nullptr;
+  CTracedField* fields_[3] = {};
+};
+
+TEST_F(Focus, AMoveRunsTheExitThenTheEntryEvent) {
+  EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+  EXPECT_EQ(gTrace, "A:16 B:15 ");
+  // Moving to the field that has the focus only focuses its window again.
+  gTrace.clear();
+  EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gTrace, "");
+}
+
+TEST_F(Focus, AnExitEventThatAsksForTheFocusElsewhereRefusesTheMove) {
+  fields_[0]->redirect = fields_[2];
+  EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gTrace, "A:16 ");
+  EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
+  FocusRequest made;
+  TakePendingFocusRequest(&made);
+  EXPECT_EQ(made.object, fields_[2]);
+}
+
+TEST_F(Focus, TabOrderAndStatesMoveTheFocusOn) {
+  window_->SetFocusToField(fields_[0]);
+  EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+  // Greying the field with the focus moves it to the next tab stop.
+  gTrace.clear();
+  fields_[1]->SetState(CField::kGreyed);
+  EXPECT_EQ(ui::GetFocus(), fields_[2]->hWnd());
+  EXPECT_EQ(gTrace, "C:15 ") << "a move on runs no leave handler";
+  // A greyed field refuses to be entered without an error.
+  EXPECT_FALSE(fields_[1]->bOnEnter(CField::kReasonUser));
+  // The last tab stop moves on to the first.
+  window_->SetFocusToField(fields_[2]);
+  EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
+}
+
+TEST_F(Focus, PlanesDecideWhereAFieldExists) {
+  CField* field = fields_[0];
+  struct Row {
+    int32_t plane;
+    std::vector<int32_t> extra;
+    int32_t asked;
+    bool exists;
+  } rows[] = {{0, {}, 7, true}, {2, {3, 5}, 2, true}, {2, {3, 5}, 5, true}, {2, {3, 5}, 4, false}, {2, {}, 1, false}};
+  for (const Row& row : rows) {
+    field->nPlane = row.plane;
+    field->pExtraPlanes = row.extra;
+    EXPECT_EQ(field->bExistsInPlane(row.asked, 0), row.exists) << row.plane << " asked " << row.asked;
+  }
+  // Inside a group of type 31 the group's plane counts, not the window's.
+  class CGroup final : public CTestField<31> {} ;
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
+  CField* group = pFieldOfWindowPart(part);
+  field->pContainerField = group;
+  field->nPlane = 3, field->pExtraPlanes.clear();
+  window_->nShownPlane = 1;
+  group->nShownPlane = 3;
+  EXPECT_TRUE(field->bIsVisibleInPlane());
+  group->nShownPlane = 1;
+  EXPECT_FALSE(field->bIsVisibleInPlane());
+  field->pContainerField = nullptr;
+  group->nReleaseReference();
+}
+
+TEST_F(Focus, ShortcutsAndTabStops) {
+  CField* field = fields_[0];
+  field->nShortcut = 0x5000FFFF;
+  EXPECT_TRUE(field->bHasNoShortcut());
+  field->nShortcut = 103;
+  EXPECT_FALSE(field->bHasNoShortcut());
+  EXPECT_TRUE(field->bShortcutMatches(55, 0));
+  class CStatic final : public CTestField<3> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CStatic>(&part), 0);
+  CField* text = pFieldOfWindowPart(part);
+  text->SetTabStop(true);
+  EXPECT_FALSE(text->bTabStop) << "static text is never a tab stop";
+  text->nReleaseReference();
+}
+
+}  // namespace
