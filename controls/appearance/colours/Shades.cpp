@@ -44,24 +44,3 @@ uint32_t nLighterShade(uint32_t colour) noexcept {
   return place > 0 ? kLadder[place - 1] : kWhite;
 }
 
-namespace {
-
-struct SystemColourCode {
-  uint32_t code;
-  int32_t index;
-};
-constexpr SystemColourCode kSystemColours[] = {
-    {0xF1000000, 20}, {0xF1800000, 20}, {0xF2000000, 15}, {0xF3000000, 16}, {0xF3800000, 21}, {0xF4000000, 18},
-    {0xF4800000, 5},  {0xF5000000, 13}, {0xF5800000, 14}, {0xF6000000, 8},  {0xF6800000, 0},  {0xF7000000, 6},
-    {0xF7000001, 4},  {0xF7800000, 12}, {0xF7900001, 24}, {0xF7900002, 23}};
-constexpr uint32_t kAutomaticColour = 0xFF000001;
-
-}  // namespace
-
-uint32_t nColourToRgb(uint32_t colour) noexcept {
-  if (colour == kColourTransparent || colour == kAutomaticColour || colour == kColourNotSet) return kNothingToPaint;
-  for (const SystemColourCode& system : kSystemColours)
-    if (system.code == colour)
-      return platform::gdi::ObjectColour(platform::ui::SystemColourBrush(system.index));
-  return colour;
-}

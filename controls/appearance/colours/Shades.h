@@ -4,14 +4,13 @@
 // transparent 0xFF000000 and 0xFFFFFFFF, 0xFBADC0DE not set.
 #include <cstdint>
 
+#include "controls/objectmodel/colours/Colours.h"
+
 inline constexpr uint32_t kColourTransparent = 0xFF000000;
 inline constexpr uint32_t kColourTransparentAlt = 0xFFFFFFFF;
 inline constexpr uint32_t kColourNotSet = 0xFBADC0DE;
 inline constexpr uint32_t kColourHighlight3D = 0xF1000000;
 inline constexpr uint32_t kColourLight3D = 0xF1800000;
-inline constexpr uint32_t kColourButtonFace = 0xF2000000;
-inline constexpr uint32_t kColourButtonShadow = 0xF3000000;
-inline constexpr uint32_t kColourDarkShadow = 0xF3800000;
 
 inline bool bIsTransparentColour(uint32_t colour) noexcept {
   return colour == kColourTransparent || colour == kColourTransparentAlt;
@@ -24,8 +23,5 @@ uint32_t nDarkerShade(uint32_t colour) noexcept;
 // The same ladder upwards to white; an RGB value gains 64 on each channel.
 uint32_t nLighterShade(uint32_t colour) noexcept;
 
-// The device colour 0x00BBGGRR of a colour value: system codes give the
-// platform's system colour; transparent codes and "not set" give
-// 0xFFFFFFFF (nothing to paint); others pass unchanged.
-uint32_t nColourToRgb(uint32_t colour) noexcept;
+// What nColourToRgb answers for the transparent codes and "not set".
 inline constexpr uint32_t kNothingToPaint = 0xFFFFFFFF;

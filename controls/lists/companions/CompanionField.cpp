@@ -25,7 +25,7 @@ CFieldPainter* CCompanionField::pCreatePainter(int32_t kind) noexcept {
   return kind == kOwnCompanion ? pPainter() : nullptr;
 }
 
-CFieldHandler* CCompanionField::pCreateHandler(int32_t kind) noexcept {
+CFieldHandler* CCompanionField::pCreateEventHandler(int32_t kind) noexcept {
   return kind == kOwnCompanion ? pHandler() : nullptr;
 }
 

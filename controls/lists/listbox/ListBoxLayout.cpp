@@ -139,7 +139,7 @@ int32_t CListBox::nPreviousRow(int32_t row) noexcept {
 }
 
 // The keyboard moves the selection with the current row in a single-selection list.
-static void MoveTo(CListBox& list, int32_t row) {
+static void MoveToRow(CListBox& list, int32_t row) {
   if (row < 0) return;
   list.EnsureRowVisible(row);
   if (!list.bMultipleSelection()) {
@@ -152,13 +152,13 @@ static void MoveTo(CListBox& list, int32_t row) {
 void CListBox::MoveNext() noexcept {
   if (nGetRowCount() == 0) return;
   if (currentRow_ < 0) return MoveFirst();
-  MoveTo(*this, nNextRow(currentRow_));
+  MoveToRow(*this, nNextRow(currentRow_));
 }
 
 void CListBox::MovePrevious() noexcept {
   if (nGetRowCount() == 0) return;
   if (currentRow_ < 0) return MoveLast();
-  MoveTo(*this, nPreviousRow(currentRow_));
+  MoveToRow(*this, nPreviousRow(currentRow_));
 }
 
 void CListBox::MovePageDown() noexcept {
@@ -168,7 +168,7 @@ void CListBox::MovePageDown() noexcept {
     bScrollBy(std::max(pageRows_, 1));
     target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
   }
-  MoveTo(*this, target);
+  MoveToRow(*this, target);
 }
 
 void CListBox::MovePageUp() noexcept {
@@ -180,19 +180,19 @@ void CListBox::MovePageUp() noexcept {
     target = nPreviousRow(firstVisible_ + 1);
     if (target < 0) target = nNextRow(firstVisible_);
   }
-  MoveTo(*this, target);
+  MoveToRow(*this, target);
 }
 
 void CListBox::MoveFirst() noexcept {
   if (nGetRowCount() == 0) return;
   nSetFirstVisibleRow(0);
-  MoveTo(*this, nNextRow(-1));
+  MoveToRow(*this, nNextRow(-1));
 }
 
 void CListBox::MoveLast() noexcept {
   const int32_t count = nGetRowCount();
   if (count == 0) return;
-  MoveTo(*this, nPreviousRow(count));
+  MoveToRow(*this, nPreviousRow(count));
 }
 
 bool CListBox::bNavigateByKey(uint32_t key, uint32_t) noexcept {
