@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/TargetConfigurations.h"
 
 namespace {
 
@@ -320,6 +321,91 @@ TEST(ProjectSettingsInterface, GettersReadTheDescription) {
   EXPECT_EQ(settings->nNegatedWord18(), d.Settings().w[18] == 0 ? 1u : 0u);
   settings->Release();
   EXPECT_EQ(d.Name(), u"Demo");  // a borrowed interface leaves its description
+}
+
+// Components read the selected configuration through its operations: the
+// platform's differences in each row, the screen size of a density
+// platform in density-independent pixels.
+TEST(ProjectSettingsInterface, TheSelectedConfigurationAnswersItsOperations) {
+  const struct {
+    uint32_t kind;
+    uint32_t width, height, density;
+    uint32_t shownWidth, shownHeight;  // operation 10
+    uint32_t word6, word24, family, slot61;
+    const char16_t* platformName;
+  } kRows[] = {
+      {1, 240, 320, 0, 240, 320, 0, 13, 1, 1, u"Windows Mobile, CE, Pocket PC..."},
+      {2, 480, 800, 240, 320, 533, 1, 5, 2, 1, u"Android"},
+      {3, 480, 800, 0, uint32_t(-1), uint32_t(-1), 1, 5, 3, 1, u"Windows Phone"},
+      {4, 640, 960, 0, 640, 960, 1, 0, 4, 0, u"iOS"},
+      {5, 1024, 768, 160, 1024, 768, 1, 17, 5, 1, u"Windows Store Apps"},
+      {6, 1024, 768, 0, 1024, 768, 0, 0, 1, 1, u"Windows (Desktop)"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.kind);
+    fixture::ProjectDescriptionSpec layout = Project();
+    fixture::ConfigurationSpec configuration;
+    configuration.kind = row.kind;
+    configuration.width = row.width;
+    configuration.height = row.height;
+    configuration.density = row.density;
+    configuration.platformVersion = 12;
+    layout.configurations = {configuration};
+    CProjectDescription d;
+    ASSERT_TRUE(Read(d, layout));
+    IProjectSettings* settings = d.pSettingsInterface();
+    CTargetConfiguration* selected = settings->pSelectedConfiguration();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->nObjectKind(), 18u);
+    EXPECT_EQ(selected->nPlatformKind(), row.kind);
+    const uint32_t* shown = selected->pScreenSize();
+    EXPECT_EQ(shown[0], row.shownWidth);
+    EXPECT_EQ(shown[1], row.shownHeight);
+    EXPECT_EQ(selected->pPixelSize()[0], row.width);
+    EXPECT_EQ(selected->nWord6(), row.word6);
+    EXPECT_EQ(selected->nWord24(), row.word24);
+    EXPECT_EQ(selected->nPlatformFamily(), row.family);
+    EXPECT_EQ(selected->nSlot61(), row.slot61);
+    EXPECT_EQ(std::u16string(selected->pszPlatformName()), row.platformName);
+    EXPECT_EQ(std::u16string(selected->pszFileName()), u"App.apk");
+    EXPECT_EQ(std::u16string(selected->pszDisplayName()), u"Config");
+    EXPECT_EQ(selected->nReferenceDensity(), 160u);
+    EXPECT_EQ(selected->nWordM1(), row.kind == 1 ? 0 : -1);
+    EXPECT_TRUE(selected->bEquals(*selected));
+    settings->Release();
+  }
+}
+
+// The Windows Mobile skin picture follows the screen width; a new size
+// recomputes a density platform's independent size.
+TEST(ProjectSettingsInterface, ConfigurationSkinsAndSizes) {
+  const struct {
+    uint32_t width;
+    const char16_t* skin;
+  } kSkins[] = {{239, u"176x220_SP_Defaut.gif"}, {240, u"240X320_SP_Defaut.gif"}, {639, u"240X320_SP_Defaut.gif"},
+                {640, u"640x240_SP_Defaut.gif"}, {799, u"640x240_SP_Defaut.gif"}, {800, u"800x600_SP_Defaut.gif"}};
+  TargetConfigurationRef mobile = NewTargetConfiguration(kPlatformWindowsMobile);
+  ASSERT_NE(mobile, nullptr);
+  for (const auto& row : kSkins) {
+    mobile->SetScreenSize(row.width, 320);
+    EXPECT_EQ(std::u16string(mobile->pszSkinPicture()), row.skin) << row.width;
+  }
+  TargetConfigurationRef android = NewTargetConfiguration(kPlatformAndroid);
+  android->SetDensity(240);
+  android->SetScreenSize(480, 800);
+  EXPECT_EQ(android->pScreenSize()[0], 320u);
+  EXPECT_EQ(android->pScreenSize()[1], 533u);
+  EXPECT_EQ(android->pszSkinPicture(), nullptr);
+  EXPECT_FALSE(android->bEquals(*mobile)) << "another platform";
+  TargetConfigurationRef other = NewTargetConfiguration(kPlatformAndroid);
+  other->SetDensity(240);
+  other->SetScreenSize(480, 800);
+  EXPECT_TRUE(android->bEquals(*other));
+  other->SetWordK1(3);
+  EXPECT_FALSE(android->bEquals(*other));
+  other->SetFileName(u"\\Out\\Sub\\Game.apk");
+  EXPECT_EQ(std::u16string(other->pszFileName()), u"Game.apk");
+  EXPECT_EQ(NewTargetConfiguration(7), nullptr) << "an unknown platform kind";
 }
 
 TEST(ProjectSettingsInterface, ANewDescriptionsDefaults) {
