@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/code/project/TargetConfigurations.h"
@@ -406,6 +407,58 @@ TEST(ProjectSettingsInterface, ConfigurationSkinsAndSizes) {
   other->SetFileName(u"\\Out\\Sub\\Game.apk");
   EXPECT_EQ(std::u16string(other->pszFileName()), u"Game.apk");
   EXPECT_EQ(NewTargetConfiguration(7), nullptr) << "an unknown platform kind";
+}
+
+// The description hands a nation's regional settings out with a reference:
+// their masks, formats and numbered texts through the record's operations.
+TEST(ProjectSettingsInterface, ANationsRegionalSettingsAnswerTheirOperations) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.regional.resize(2);
+  layout.regional[1].nation = 2;
+  layout.regional[1].numberedTexts = {{3, u"trois"}, {7, u"sept"}};
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, layout));
+  EXPECT_EQ(d.pRegionalSettings(5), nullptr);
+  RegionalSettingsRef settings = d.pRegionalSettings(2);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->nObjectKind(), 7u);
+  EXPECT_EQ(settings->nNation(), 2u);
+  EXPECT_EQ(settings->nLocaleId(), 0x040Cu);
+  EXPECT_EQ(std::u16string(settings->pszSizeUnits()), u"o;Ko;Mo;Go;To");
+  char16_t buffer[64];
+  EXPECT_EQ(settings->nNumberMask(buffer, 64), 26u);
+  EXPECT_EQ(std::u16string(buffer), u"+99 999 999 999 999 999,99");
+  EXPECT_EQ(settings->nNumberMask(buffer, 4), 3u) << "cut to the buffer, terminated";
+  EXPECT_EQ(std::u16string(buffer), u"+99");
+  char16_t* mask = settings->pszCurrencyMask();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(std::u16string(mask), u"+99 999 999 999 999 999,99 $");
+  HStrFree(&mask);
+  const struct {
+    const char16_t* text;
+    bool currency;
+    const char16_t* formatted;  // null: not a number
+  } kFormats[] = {
+      {u"1234567.891", false, u"1 234 567,89"}, {u"-0.5", false, u"-0,50"},   {u"0.004", false, u"0,00"},
+      {u"999.995", false, u"1 000,00"},         {u"12", true, u"12,00 \u20ac"}, {u"-1234.5", true, u"-1 234,50 \u20ac"},
+      {u"12a", false, nullptr},                 {u"", true, nullptr},
+  };
+  for (const auto& row : kFormats) {
+    char16_t* formatted = row.currency ? settings->pszFormatCurrency(row.text) : settings->pszFormatNumber(row.text);
+    if (!row.formatted) {
+      EXPECT_EQ(formatted, nullptr) << std::string(row.text, row.text + std::char_traits<char16_t>::length(row.text));
+      continue;
+    }
+    ASSERT_NE(formatted, nullptr);
+    EXPECT_EQ(std::u16string(formatted), row.formatted);
+    HStrFree(&formatted);
+  }
+  EXPECT_EQ(std::u16string(settings->pszNumberedText(7)), u"sept");
+  EXPECT_EQ(settings->pszNumberedText(4), nullptr);
+  settings->ResetPart(kRegionalGeneral);
+  EXPECT_EQ(settings->pszSizeUnits(), nullptr);
+  EXPECT_EQ(settings->pszNumberedText(7), nullptr);
+  EXPECT_EQ(d.RegionalSettings()[1]->nCharacterSet(), 1u) << "one record, shared";
 }
 
 TEST(ProjectSettingsInterface, ANewDescriptionsDefaults) {
