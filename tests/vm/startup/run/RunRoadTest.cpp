@@ -515,8 +515,10 @@ TEST_F(RunRoadTest, AContainerHandedAsAStreamRunsAndTheLauncherKeepsItsStream) {
 }
 
 // The analysis the description names opens before any code of the project
-// runs; without the database engine the run stops there with the engine's
-// error, and the initialisation code never runs.
+// runs; when the database engine cannot be had (here the machine is linked
+// into the test, without the library file whose value exports the engine
+// binds) the run stops there with the engine's error, and the
+// initialisation code never runs.
 TEST_F(RunRoadTest, AnAnalysisThatCannotOpenStopsTheRunBeforeItsCode) {
   fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}};
   spec.analysisPath = u"Data\\Base.wdd";
@@ -531,7 +533,7 @@ TEST_F(RunRoadTest, AnAnalysisThatCannotOpenStopsTheRunBeforeItsCode) {
   EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
   line->Release();
   EXPECT_EQ(result, 0u) << "the initialisation code did not run";
-  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentLoad)) << "the engine's library is not there";
+  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrValueBindingRefused)) << "the engine cannot bind to this machine";
 }
 
 }  // namespace
