@@ -79,6 +79,7 @@ struct STables {
   std::vector<SElementRecord> functions;
   std::vector<SElementRecord> constants;
   std::vector<SElementRecord> properties;
+  std::vector<uint8_t> availability;
   std::vector<uint8_t> namesBlock;
 };
 
@@ -164,6 +165,10 @@ void BuildProperties(STables& tables) {
     record.word28 = property;
     tables.properties.push_back(record);
   }
+  // The interpreter serves each of these properties by number on any of
+  // the machine's object types: every row lets each type read and write.
+  tables.availability.assign(size_t(kBuiltinPropertyCount) * kVmAvailabilityRowLength,
+                             kAvailableToRead | kAvailableToWrite);
 }
 
 void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
@@ -222,6 +227,7 @@ std::unique_ptr<STables> BuildTables() noexcept {
     made->published = {made->functions.data(),  uint32_t(made->functions.size()),
                        made->constants.data(),  uint32_t(made->constants.size()),
                        made->properties.data(), uint32_t(made->properties.size()),
+                       made->availability.data(),
                        made->namesBlock.data(), uint32_t(made->namesBlock.size()),
                        VmTypeRecords().data(),  uint32_t(VmTypeRecords().size())};
     return made;

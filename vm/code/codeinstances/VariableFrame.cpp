@@ -159,7 +159,7 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
   if (pArgument)
     return bStoredDirectly(*pVariable, *pArgument) || pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
   // Dates and times start at the current date and time.
-  return !bTakesClockDefault(type) || InitDefault(pContext, type, pVariable->m_pStorage, pError);
+  return !bTakesClockDefault(type) || bInitDefaultValue(pContext, type, pVariable->m_pStorage, pError);
 }
 
 bool CVariableFrame::bRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {

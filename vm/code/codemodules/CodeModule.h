@@ -247,6 +247,9 @@ class CCodeModule {
  private:
   friend CCodeModule* pLoadCodeModule(uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t, SStringMode,
                                       CXError*, CCodeEntry*) noexcept;
+  friend CCodeModule* pLoadCodeModuleInPlace(uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t,
+                                             std::shared_ptr<const void>, SStringMode, CXError*,
+                                             CCodeEntry*) noexcept;
   ~CCodeModule();
 
   // Loading steps; false is a format error unless stated otherwise.
@@ -317,6 +320,8 @@ class CCodeModule {
   uint8_t* m_pBlock = nullptr;
   uint32_t m_nSize = 0;
   bool m_bOwnsBlock = false;
+  // The memory of a block the module was loaded in place from.
+  std::shared_ptr<const void> m_blockKeeper;
   // Texts of replaced blocks that the kept variable tables still name, and
   // the byte code that an instance may still run.
   struct SRetiredTexts {
@@ -397,6 +402,14 @@ class CCodeModule {
 // the entry in its errors.
 CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, const uint8_t* pData,
                              uint32_t nSize, SStringMode mode, CXError* pError, CCodeEntry* pOwner = nullptr) noexcept;
+
+// As pLoadCodeModule, but the module is loaded from the block where it lies:
+// its string slots are patched there and its texts are read in place. The
+// keeper holds the block's memory for as long as the module lives; the
+// block is loaded once.
+CCodeModule* pLoadCodeModuleInPlace(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, uint8_t* pBlock,
+                                    uint32_t nSize, std::shared_ptr<const void> keeper, SStringMode mode,
+                                    CXError* pError, CCodeEntry* pOwner) noexcept;
 
 // Options that the declarations of code are read with (with no module: by
 // the default string mode alone).

@@ -344,3 +344,21 @@ CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint
   }
   return pModule;
 }
+
+CCodeModule* pLoadCodeModuleInPlace(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, uint8_t* pBlock,
+                                    uint32_t nSize, std::shared_ptr<const void> keeper, SStringMode mode,
+                                    CXError* pError, CCodeEntry* pOwner) noexcept {
+  auto* pModule = new (std::nothrow) CCodeModule(nObjectIdLow, nObjectIdHigh, nCodeId);
+  if (!pModule) {
+    SetVmErrorNumber(pError, kErrNoMemory);
+    return nullptr;
+  }
+  pModule->AddRef();
+  pModule->m_pOwnerEntry = pOwner;
+  pModule->m_blockKeeper = std::move(keeper);
+  if (!pModule->bLoad(pBlock, nSize, kLoadNew, mode, pError)) {
+    pModule->Release();
+    return nullptr;
+  }
+  return pModule;
+}

@@ -183,6 +183,11 @@ bool CCodeStore::bFreeBuffer(uint32_t nSlot) noexcept {
   return true;
 }
 
+std::span<const uint8_t> CCodeStore::CodeBuffer(uint32_t nSlot) const noexcept {
+  if (nSlot >= m_buffers.size() || !m_buffers[nSlot].bytes) return {};
+  return {m_buffers[nSlot].bytes.get(), m_buffers[nSlot].nSize};
+}
+
 void CCodeStore::WithdrawNamesOfBuffer(uint32_t nSlot) noexcept {
   std::lock_guard<std::recursive_mutex> lock(CodeLock());
   for (const auto& entry : m_entries)

@@ -4,6 +4,7 @@
 // names to name chains and the code buffers of the directories.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -117,6 +118,8 @@ class CCodeStore {
   // Frees a slot with its entries; false, with the buffer and all its
   // entries kept, when the slot is in use.
   bool bFreeBuffer(uint32_t nSlot) noexcept;
+  // The code bytes of a slot (empty when the slot is free).
+  std::span<const uint8_t> CodeBuffer(uint32_t nSlot) const noexcept;
   // Takes the entries of the slot out of their name chains: code kept for
   // its holders after its owner has gone is no longer found by name.
   void WithdrawNamesOfBuffer(uint32_t nSlot) noexcept;
@@ -135,8 +138,9 @@ class CCodeStore {
   // Places the breakpoints that waited for the entry's module.
   void ApplyPendingRequests(const CCodeEntry& entry, CCodeModule& module) noexcept;
 
+  // A directory's code; the modules loaded in place from it share it.
   struct SBuffer {
-    std::unique_ptr<uint8_t[]> bytes;
+    std::shared_ptr<uint8_t[]> bytes;
     uint32_t nSize = 0;
     void* pOwner = nullptr;
   };

@@ -11,6 +11,8 @@
 namespace {
 
 enum : uint32_t { kErrBadCodeModule = 1004 };
+// Compiled blocks keep their records on 4-byte boundaries from their start.
+constexpr uintptr_t kBlockAlignment = 4;
 
 std::recursive_mutex& ModuleLoadingLock() noexcept {
   static std::recursive_mutex lock;
@@ -53,13 +55,18 @@ int CCodeStore::nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pErro
     if (pError) pError->AddText(u"Le code est en dehors du repertoire");
     return kModuleLoadFailed;
   }
-  const uint8_t* pBlock = m_buffers[nSlot].bytes.get() + nStart;
+  uint8_t* pBlock = m_buffers[nSlot].bytes.get() + nStart;
   if (!CCodeModule::bCheckHeader(pBlock, entry.nCodeSize, entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pError))
     return kModuleLoadFailed;
-  // The module loads a copy of its block: buffers go with the store whoever
-  // still holds a module, and a copy keeps its texts aligned.
-  CCodeModule* pModule = pLoadCodeModule(entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pBlock, entry.nCodeSize,
-                                         entry.source->stringMode, pError, &entry);
+  // The module is loaded where its block lies, its texts read in place, and
+  // keeps the buffer for as long as it lives; a block whose start would
+  // leave its texts unaligned is loaded from an aligned copy.
+  CCodeModule* pModule =
+      uintptr_t(pBlock) % kBlockAlignment == 0
+          ? pLoadCodeModuleInPlace(entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pBlock, entry.nCodeSize,
+                                   m_buffers[nSlot].bytes, entry.source->stringMode, pError, &entry)
+          : pLoadCodeModule(entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pBlock, entry.nCodeSize,
+                            entry.source->stringMode, pError, &entry);
   if (!pModule) return kModuleLoadFailed;
   // The pending requests are applied before the module is published: a
   // call that finds it without the lock runs it as requested.

@@ -1,6 +1,5 @@
 #include "vm/code/project/ClassFiles.h"
 
-#include <charconv>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -11,13 +10,9 @@
 #include "platform/Files.h"
 #include "platform/LastError.h"
 #include "vm/code/project/Project.h"
+#include "vm/startup/options/TestRunOptions.h"
 
 namespace {
-
-std::u16string JoinPath(std::u16string folder, const std::u16string& name) {
-  if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
-  return folder + name;
-}
 
 bool bReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes, CXError& error) {
   platform::FileHandle file = platform::OpenFile(path, platform::kFileAccessRead,
@@ -40,34 +35,20 @@ bool bReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes, CXE
 
 }  // namespace
 
-uint32_t nDjb2Hash(const std::u16string& text) noexcept {
-  uint32_t hash = 5381;
-  for (char16_t unit : text) hash = hash * 33 + unit;
-  return hash;
-}
-
 std::u16string CompiledFilePath(const STestRunFile& testRun, const std::u16string& elementName,
                                 const std::u16string& recordText, const std::u16string& extension,
                                 bool inSubfolder) {
-  std::u16string folder = testRun.compilationFolder;
-  if (folder.empty()) {
+  STestRunOptions folders;
+  folders.cacheFolder = testRun.compilationFolder;
+  if (folders.cacheFolder.empty()) {
     char16_t projectFolder[kPathBuffer] = {};
     char16_t root[kPathBuffer] = {};
     SplitPath(testRun.projectFile.c_str(), root, projectFolder, nullptr, nullptr);
-    folder = std::u16string(root) + projectFolder;
+    folders.cacheFolder = std::u16string(root) + projectFolder;
   }
-  if (inSubfolder && !testRun.configurationFolder.empty()) folder = JoinPath(folder, testRun.configurationFolder);
-  std::u16string name = elementName;
-  if (!recordText.empty()) {
-    char digits[9] = {};
-    const uint32_t hash = nDjb2Hash(recordText);
-    std::to_chars(digits, digits + 8, hash, 16);
-    std::string hex(digits);
-    hex.insert(0, 8 - hex.size(), '0');
-    name += u'.';
-    for (char c : hex) name += static_cast<char16_t>(c >= 'a' ? c - 'a' + 'A' : c);
-  }
-  return JoinPath(folder, name + extension);
+  if (!folders.cacheFolder.empty() && folders.cacheFolder.back() != u'\\') folders.cacheFolder += u'\\';
+  folders.cacheSubFolder = testRun.configurationFolder;
+  return BuildCacheFileName(folders, elementName, &recordText, extension, inSubfolder);
 }
 
 bool bTakeFileBody(const uint8_t* bytes, uint32_t size, uint32_t fileType, CBinaryStream& body, CXError& error,

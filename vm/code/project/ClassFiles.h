@@ -29,9 +29,6 @@ std::u16string CompiledFilePath(const STestRunFile& testRun, const std::u16strin
                                 const std::u16string& recordText, const std::u16string& extension,
                                 bool inSubfolder);
 
-// djb2 (seed 5381, factor 33) over the UTF-16 units of a text.
-uint32_t nDjb2Hash(const std::u16string& text) noexcept;
-
 // Reads an execution-part file into the buffer (plain form, cursor at the
 // start); false with the error set.
 bool bReadExecutionPartFile(const std::u16string& path, CBinaryStream& buffer, CXError& error);

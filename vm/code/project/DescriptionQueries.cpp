@@ -181,9 +181,12 @@ const char16_t* CProjectDescription::HtmlExtension() const noexcept {
   return m_settings.html[1] == 1 ? u".htm" : u".html";
 }
 
-const SRegionalSettings* CProjectDescription::pRegionalSettings(uint32_t nation) const noexcept {
-  for (const SRegionalSettings& settings : m_regionalSettings)
-    if (settings.nation == nation) return &settings;
+RegionalSettingsRef CProjectDescription::pRegionalSettings(uint32_t nation) const noexcept {
+  for (const RegionalSettingsRef& settings : m_regionalSettings)
+    if (settings->nNation() == nation) {
+      settings->AddRef();
+      return RegionalSettingsRef(settings.get());
+    }
   return nullptr;
 }
 

@@ -331,7 +331,7 @@ int32_t CProject::nLoadFromProjectFolders(CElementRequest& request, CProjectComp
 int32_t CProject::nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
   const bool special = request.kind == kKindSpecial9 || request.kind == kKindSpecial10;
   if (!special) {
-    if (request.physicalName.empty()) return nOpenElementCode(request, link, error);
+    if (request.physicalName.empty()) return nFindInProjectDescription(request, link, error);
     return nLoadFromRelativePaths(request, link, error);
   }
   // Kinds 9 and 10 are parts 15 and 16 of the test run's project file.
@@ -429,7 +429,7 @@ int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescrip
   return kLookupNotHere;
 }
 
-int32_t CProject::nOpenElementCode(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+int32_t CProject::nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
   if (!m_description) return kLookupNotHere;
   SDescriptionElement* element = nullptr;
   const int32_t found = nDescriptionElementByName(request.logicalName, &element, link, &request.componentLink, error);

@@ -310,7 +310,7 @@ int32_t CProject::nFindElementOrDefault(CElementRequest& request, CProjectCompon
   int32_t answer = kLookupNotHere;
   const uint32_t run = m_environment.runFlags;
   if (!request.logicalName.empty() && (run & kRunTest) && !(run & kRunWithoutLibraries) && !request.restriction)
-    answer = nOpenElementCode(request, link, error);
+    answer = nFindInProjectDescription(request, link, error);
   else if (request.logicalName.empty() && (run & kRunWithoutLibraries) && !(request.flags & kRequestNoElementFiles))
     answer = nLoadFromRelativePaths(request, link, error);
   if (answer != kLookupNotHere) return answer;

@@ -529,7 +529,7 @@ class CProject {
                                   CXError& error);
   int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
-  int32_t nOpenElementCode(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   // The element of that name in the description: 0 in this project, 4 in
   // this project while the caller's link is another (componentLink then
   // receives the own link), 3 in a component description (componentLink

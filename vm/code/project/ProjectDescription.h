@@ -21,7 +21,7 @@
 #include "vm/code/project/ElementIndex.h"
 #include "vm/code/project/ProjectBlocksView.h"
 #include "vm/code/project/ProjectSettingsView.h"
-#include "vm/code/project/RegionalSettings.h"
+#include "vm/code/project/RegionalSettingsObject.h"
 #include "vm/code/project/TargetConfigurations.h"
 
 class CBinaryStream;
@@ -150,8 +150,9 @@ class CProjectDescription : public CModuleDescription {
   const SMultiLangText* pElementNations(const std::u16string& name, SMultiLangText& texts);
   // ".htm" when HTML word 2 is 1, else ".html".
   const char16_t* HtmlExtension() const noexcept;
-  // The regional settings of a nation; null when none.
-  const SRegionalSettings* pRegionalSettings(uint32_t nation) const noexcept;
+  // The regional settings of a nation, with a reference of the caller;
+  // null when none.
+  RegionalSettingsRef pRegionalSettings(uint32_t nation) const noexcept;
   // The own-library query: the description's analysis file made absolute
   // against its folder; empty when it has no analysis of its own (the
   // component then lives in the application's library and analysis).
@@ -165,7 +166,7 @@ class CProjectDescription : public CModuleDescription {
   // empty when there is none.
   const std::u16string& ConfigurationName() const noexcept;
   const SProjectSettings& Settings() const noexcept { return m_settings; }
-  const std::vector<SRegionalSettings>& RegionalSettings() const noexcept { return m_regionalSettings; }
+  const std::vector<RegionalSettingsRef>& RegionalSettings() const noexcept { return m_regionalSettings; }
   const std::vector<SConfigurationHolder>& Configurations() const noexcept { return m_configurations; }
   int32_t nSelectedConfiguration() const noexcept { return m_selectedConfiguration; }
   // The settings interface over this description, with one reference
@@ -217,7 +218,7 @@ class CProjectDescription : public CModuleDescription {
   std::u16string m_path;
   SProjectSettings m_settings;
   uint32_t m_runMode;
-  std::vector<SRegionalSettings> m_regionalSettings;
+  std::vector<RegionalSettingsRef> m_regionalSettings;
   std::vector<SConfigurationHolder> m_configurations;
   int32_t m_selectedConfiguration = -1;
   std::vector<CProjectFileEntry> m_fileEntries;

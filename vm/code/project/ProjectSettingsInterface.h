@@ -7,7 +7,7 @@
 
 #include "vm/code/project/DescriptionSettings.h"
 
-struct STargetConfiguration;
+class CTargetConfiguration;
 struct CProjectFileEntry;
 
 class IProjectSettings {
@@ -22,9 +22,9 @@ class IProjectSettings {
   virtual uint32_t nReferenceWord() const noexcept = 0;
   virtual const std::vector<uint8_t>* pDefaultBuffer() const noexcept = 0;
   virtual const std::vector<uint8_t>* pBufferForRunMode(uint32_t runMode) const noexcept = 0;
-  virtual const STargetConfiguration* pSelectedConfiguration() const noexcept = 0;
+  virtual CTargetConfiguration* pSelectedConfiguration() const noexcept = 0;
   virtual uint32_t nWord5() const noexcept = 0;
-  virtual const STargetConfiguration* pConfigurationById(uint64_t identifier) const noexcept = 0;
+  virtual CTargetConfiguration* pConfigurationById(uint64_t identifier) const noexcept = 0;
   virtual const char16_t* pszString9() const noexcept = 0;
   virtual uint32_t nWord6() const noexcept = 0;
   virtual bool bIsPrintWindow(const char16_t* name) const noexcept = 0;

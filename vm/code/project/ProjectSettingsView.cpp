@@ -46,14 +46,14 @@ const std::vector<uint8_t>* CProjectSettingsView::pBufferByKind(uint32_t kind) c
   return m_description.pBufferByKind(kind);
 }
 
-const STargetConfiguration* CProjectSettingsView::pSelectedConfiguration() const noexcept {
+CTargetConfiguration* CProjectSettingsView::pSelectedConfiguration() const noexcept {
   const auto& list = m_description.Configurations();
   const int32_t selected = m_description.nSelectedConfiguration();
   const size_t index = selected == -1 ? 0 : static_cast<size_t>(selected);
   return index < list.size() ? list[index].configuration.get() : nullptr;
 }
 
-const STargetConfiguration* CProjectSettingsView::pConfigurationById(uint64_t identifier) const noexcept {
+CTargetConfiguration* CProjectSettingsView::pConfigurationById(uint64_t identifier) const noexcept {
   for (const SConfigurationHolder& holder : m_description.Configurations())
     if (holder.configuration && holder.configuration->identifier == identifier) return holder.configuration.get();
   return nullptr;

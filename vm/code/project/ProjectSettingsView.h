@@ -27,9 +27,9 @@ class CProjectSettingsView final : public IProjectSettings {
   uint32_t nReferenceWord() const noexcept override;
   const std::vector<uint8_t>* pDefaultBuffer() const noexcept override { return pBufferByKind(0); }
   const std::vector<uint8_t>* pBufferForRunMode(uint32_t runMode) const noexcept override;
-  const STargetConfiguration* pSelectedConfiguration() const noexcept override;
+  CTargetConfiguration* pSelectedConfiguration() const noexcept override;
   uint32_t nWord5() const noexcept override { return nWord(5); }
-  const STargetConfiguration* pConfigurationById(uint64_t identifier) const noexcept override;
+  CTargetConfiguration* pConfigurationById(uint64_t identifier) const noexcept override;
   const char16_t* pszString9() const noexcept override;
   uint32_t nWord6() const noexcept override { return nWord(6); }
   bool bIsPrintWindow(const char16_t* name) const noexcept override;

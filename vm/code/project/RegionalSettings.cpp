@@ -142,14 +142,3 @@ bool bReadRegionalSettings(CDescriptionInput& input, SRegionalSettings& record) 
   record.loaded = true;
   return true;
 }
-
-bool bReadRegionalSettingsList(CDescriptionInput& input, std::vector<SRegionalSettings>& list) {
-  list.clear();
-  const uint32_t count = input.Count(4);
-  for (uint32_t i = 0; i < count && input.bOk(); ++i) {
-    SRegionalSettings record;
-    if (!bReadRegionalSettings(input, record)) return false;
-    list.push_back(std::move(record));
-  }
-  return input.bOk();
-}

@@ -80,5 +80,3 @@ struct SRegionalSettings {
 
 // Reads one record (its sized block); false when it does not read.
 bool bReadRegionalSettings(CDescriptionInput& input, SRegionalSettings& record);
-// u32 count, then the records; the list is emptied first.
-bool bReadRegionalSettingsList(CDescriptionInput& input, std::vector<SRegionalSettings>& list);

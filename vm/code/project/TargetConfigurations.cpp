@@ -90,23 +90,37 @@ STargetConfiguration::STargetConfiguration(uint32_t kind) noexcept : platformKin
 bool SConfigurationHolder::operator==(const SConfigurationHolder& other) const {
   if (firstWindow != other.firstWindow || firstWindowComponent != other.firstWindowComponent) return false;
   if (!configuration || !other.configuration) return !configuration && !other.configuration;
-  return *configuration == *other.configuration;
+  return static_cast<const STargetConfiguration&>(*configuration) ==
+         static_cast<const STargetConfiguration&>(*other.configuration);
 }
 
-std::unique_ptr<STargetConfiguration> pReadConfiguration(const uint8_t* data, uint32_t size, bool& ok) {
+TargetConfigurationRef NewTargetConfiguration(uint32_t kind) {
+  if (!bKnownPlatform(kind)) return nullptr;
+  return TargetConfigurationRef(new CTargetConfiguration(kind));
+}
+
+bool CTargetConfiguration::bRead(const uint8_t* data, uint32_t size) noexcept {
+  try {
+    CBinaryStream stream;
+    if (size != 0 && !(stream.WriteBytes(data, size) && stream.bSetPosition(0))) return false;
+    CDescriptionInput input(stream);
+    if (input.U32() != platformKind) return false;
+    ReadBaseBlock(input, *this);
+    ReadPlatformBlock(input, *this, platformKind);
+    return input.bOk();
+  } catch (...) {
+    return false;
+  }
+}
+
+TargetConfigurationRef pReadConfiguration(const uint8_t* data, uint32_t size, bool& ok) {
   CBinaryStream stream;
   ok = size == 0 || (stream.WriteBytes(data, size) && stream.bSetPosition(0));
   if (!ok) return nullptr;
   CDescriptionInput input(stream);
   const uint32_t kind = input.U32();
-  if (!bKnownPlatform(kind)) {
-    ok = input.bOk();
-    return nullptr;
-  }
-  auto configuration = std::make_unique<STargetConfiguration>(kind);
-  ReadBaseBlock(input, *configuration);
-  ReadPlatformBlock(input, *configuration, kind);
-  ok = input.bOk();
+  TargetConfigurationRef configuration = NewTargetConfiguration(kind);
+  ok = configuration ? configuration->bRead(data, size) : input.bOk();
   return configuration;
 }
 

@@ -4,16 +4,47 @@
 #include <string>
 #include <vector>
 
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/components/ProjectFileText.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunIdentity.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
 const CProjectDescription* pDescription() noexcept { return pRunningDescription(); }
+
+// The standard functions' component and its language function that takes
+// the text handed over by the project interface.
+constexpr uint32_t kStandardFunctions = 8;
+constexpr uint32_t kElementTakeProjectText = 300;
+
+// The main context when the standard functions are loaded; else null.
+CExecContext* pStandardFunctionsContext(CVM& vm) noexcept {
+  CComponentManager* manager = vm.pManager();
+  if (!manager || !manager->hGetLoadedModule(kStandardFunctions)) return nullptr;
+  return vm.Run().project ? vm.Run().project->pMainContext() : nullptr;
+}
+
+// Calls the standard functions' language function with the text as its
+// one argument in the context; the call's answer, 0 when it fails.
+uintptr_t nCallWithText(CExecContext& context, const char16_t* text) noexcept {
+  const uint32_t depth = context.nStackDepth();
+  uintptr_t answer = 0;
+  if (context.bPushEmpty(&context.m_clError) && context.bPushString(text, &context.m_clError) &&
+      context.nCallElement(kStandardFunctions, kElementTakeProjectText, kSyntaxChoose, {1, 0, nullptr})) {
+    const CStackEntry& result = context.m_pStackTop[-1];
+    answer = result.nKind() != 0 ? uintptr_t(result.Get<int32_t>()) : 0;
+  }
+  context.PopN(context.nStackDepth() - depth);
+  return answer;
+}
 
 class CProjectInterface final : public IVmProject {
  public:
@@ -64,8 +95,18 @@ class CProjectInterface final : public IVmProject {
                                                                        : nullptr;
   }
 
-  // No target of the call is known: nothing is called, nothing kept.
-  uintptr_t nSetTextAndCall(const char16_t*) noexcept override { return 0; }
+  uintptr_t nSetTextAndCall(const char16_t* text) noexcept override {
+    try {
+      m_keptText = text ? text : u"";
+    } catch (...) {
+      m_keptText.clear();
+    }
+    CVM* vm = CVM::pGet();
+    CExecContext* context = vm ? pStandardFunctionsContext(*vm) : nullptr;
+    return context ? nCallWithText(*context, m_keptText.c_str()) : 0;
+  }
+
+  const std::u16string& KeptText() const noexcept { return m_keptText; }
 
   uintptr_t pQuery(uint32_t number, uintptr_t argument, uintptr_t) noexcept override {
     CVM* vm = CVM::pGet();
@@ -108,11 +149,16 @@ class CProjectInterface final : public IVmProject {
   std::u16string m_registryKey;
   std::u16string m_fileText;
   std::u16string m_applicationName;
+  std::u16string m_keptText;
 };
 
-}  // namespace
-
-IVmProject& VmProjectInterface() noexcept {
+CProjectInterface& TheProjectInterface() noexcept {
   static CProjectInterface project;
   return project;
 }
+
+}  // namespace
+
+IVmProject& VmProjectInterface() noexcept { return TheProjectInterface(); }
+
+const std::u16string& VmProjectKeptText() noexcept { return TheProjectInterface().KeptText(); }

@@ -4,6 +4,7 @@
 // its description, and the machine's query. The operations keep their
 // positions in the table; positions 3-6 do nothing.
 #include <cstdint>
+#include <string>
 
 class IVmProject {
  public:
@@ -33,8 +34,9 @@ class IVmProject {
   virtual uint32_t nDatabaseWord() noexcept = 0;       // 13
   virtual uint32_t nNationWord() noexcept = 0;         // 14
   virtual const char16_t* pszInfoText() noexcept = 0;  // 15: null when empty
-  // Keeps the text and answers 0: the machine makes no call of the
-  // standard functions' language function with it.
+  // Keeps the text; when the standard functions are loaded, calls their
+  // language function 300 with it in the main context and answers that
+  // call's answer, else 0.
   virtual uintptr_t nSetTextAndCall(const char16_t* text) noexcept = 0;  // 16
   virtual uintptr_t pQuery(uint32_t number, uintptr_t argument, uintptr_t) noexcept = 0;  // 17
   virtual uint32_t nSlot18() noexcept { return 1; }  // 18
@@ -56,3 +58,6 @@ class IVmProject {
 
 // The machine's one project interface.
 IVmProject& VmProjectInterface() noexcept;
+
+// The text last handed to position 16 ("" before any).
+const std::u16string& VmProjectKeptText() noexcept;

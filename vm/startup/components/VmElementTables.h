@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct SElementRecord;
+
+// The machine's object types that an availability row has a byte for.
+constexpr uint32_t kVmAvailabilityRowLength = 20;
 struct STypeRecord;
 
 struct SVmElementTables {
@@ -16,6 +19,8 @@ struct SVmElementTables {
   uint32_t constantCount;
   const SElementRecord* properties;
   uint32_t propertyCount;
+  // One row of kVmAvailabilityRowLength bytes per property.
+  const uint8_t* availability;
   const uint8_t* namesBlock;
   uint32_t namesBlockSize;
   const STypeRecord* const* typeRecords;

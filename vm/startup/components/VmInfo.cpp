@@ -22,7 +22,6 @@ static_assert(std::size(kTypeDescriptors) == 13);
 
 constexpr char16_t kEmptyText[] = u"";
 constexpr uint32_t kLanguageColumns = 3;
-constexpr uint32_t kAvailabilityRowLength = 20;
 
 // The classes the machine provides (the machine object, the execution
 // context) and the one it requires: the database engine's context.
@@ -55,8 +54,10 @@ KP_EXPORT uintptr_t InfoComposante(uint32_t query, uint32_t index) noexcept {
     case kInfoSettingsText:
     case kInfoColumnTexts:
       return index < kLanguageColumns ? reinterpret_cast<uintptr_t>(kEmptyText) : 0;
+    case kInfoAvailability:
+      return nAddress(ElementTables().availability);
     case kInfoAvailabilityRowLength:
-      return kAvailabilityRowLength;
+      return kVmAvailabilityRowLength;
     case kInfoTypeDescriptors:
       return reinterpret_cast<uintptr_t>(kTypeDescriptors);
     case kInfoFunctions:

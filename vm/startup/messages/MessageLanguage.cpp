@@ -17,13 +17,13 @@ const CProjectDescription* pLoadedDescription(CVM& vm) noexcept {
 
 // The run's language follows the regional settings of the nation.
 bool bSwitchLanguage(CVM& vm, const CProjectDescription& description, uint32_t nation, uintptr_t passOn) noexcept {
-  const SRegionalSettings* settings = description.pRegionalSettings(nation);
+  const RegionalSettingsRef settings = description.pRegionalSettings(nation);
   if (!settings) return true;
-  const uint32_t language = settings->localeWord ? settings->localeWord : settings->localeId;
+  const uint32_t language = settings->nLocaleWord() ? settings->nLocaleWord() : settings->nLocaleId();
   if (!language) return true;
   uint32_t previousSet = 0;
   uint32_t previousId = 0;
-  return vm.bSetCharacterSet(settings->characterSet, language, &previousSet, &previousId, passOn);
+  return vm.bSetCharacterSet(settings->nCharacterSet(), language, &previousSet, &previousId, passOn);
 }
 
 // The file part of a stored path, found in the program's folder.

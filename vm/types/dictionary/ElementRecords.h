@@ -28,6 +28,10 @@ enum : uint32_t {
   kInfoNamesBlockSize = 41,
 };
 
+// The two bits of an availability byte (one byte per property and object
+// type) that the machine tests, one per direction of access.
+enum : uint8_t { kAvailableToRead = 8, kAvailableToWrite = 4 };
+
 // One element of a function, constant, variable or property table.
 struct SElementRecord {
   // Names-block index (1-based); in the in-record form the address of the

@@ -14,8 +14,10 @@ enum : uint32_t { kMemberNoRead = 1, kMemberNoWrite = 2 };
 
 struct CMemberDesc {
   ~CMemberDesc() { valueType.Release(); }
-  bool bReadableBy(uint32_t objectType) const { return objectType < rowLength && (row[objectType] & 8); }
-  bool bWritableBy(uint32_t objectType) const { return objectType < rowLength && (row[objectType] & 4); }
+  bool bReadableBy(uint32_t objectType) const { return objectType < rowLength && (row[objectType] & kAvailableToRead); }
+  bool bWritableBy(uint32_t objectType) const {
+    return objectType < rowLength && (row[objectType] & kAvailableToWrite);
+  }
   bool bAccessibleBy(uint32_t objectType) const { return bReadableBy(objectType) || bWritableBy(objectType); }
   uint16_t nCode() const { return uint16_t(valueType.nCode() & ~0x100); }
   uint32_t nMemberIndex() const { return record->word28 & 0xFFFF; }

@@ -43,8 +43,8 @@ void CLanguageDictionary::BuildMemberObjects(CComponentElements& table, bool wit
     const uint8_t* row = rows ? rows + size_t(i) * rowLength : nullptr;
     uint32_t restrictions = kMemberNoRead | kMemberNoWrite;
     for (uint32_t t = 0; t < rowLength; ++t) {
-      if (row[t] & 8) restrictions &= ~kMemberNoRead;
-      if (row[t] & 4) restrictions &= ~kMemberNoWrite;
+      if (row[t] & kAvailableToRead) restrictions &= ~kMemberNoRead;
+      if (row[t] & kAvailableToWrite) restrictions &= ~kMemberNoWrite;
     }
     if (restrictions == (kMemberNoRead | kMemberNoWrite)) continue;
     auto member = std::make_unique<CMemberDesc>();

@@ -77,7 +77,7 @@ bool CProcFrame::AddScopeVariable(SFrameScope* pScope, const SParameterDescripto
   ++pScope->nCount;
   pScope->nCursor += descriptor.nStorageSize;
   // Counted before preparing, so a failure still releases it with the scope.
-  return InitDefault(pGetCurrentExecContext(nullptr), pVariable->m_type, pStorage, pError);
+  return bInitDefaultValue(pGetCurrentExecContext(nullptr), pVariable->m_type, pStorage, pError);
 }
 
 void CProcFrame::ReleaseScope(SFrameScope* pScope) noexcept {

@@ -221,7 +221,7 @@ CVariable* CProcFrame::pNewAtCursor(const CValueType& type, uint32_t nBytes, voi
     return nullptr;
   }
   CVariable* pVariable = pNewLocalVariable(type, pStorage, pOwner, bFull);
-  if (pVariable && bInit && !InitDefault(pContext, pVariable->m_type, pStorage, pError)) return nullptr;
+  if (pVariable && bInit && !bInitDefaultValue(pContext, pVariable->m_type, pStorage, pError)) return nullptr;
   return pVariable;
 }
 
@@ -300,7 +300,7 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
     } else if (descriptor.nStorageOffset <= m_nStorageSize &&
                descriptor.nStorageSize <= m_nStorageSize - descriptor.nStorageOffset) {
       pLocal = pNewLocalVariable(descriptor.type, m_pBlock + descriptor.nStorageOffset, descriptor.pOwnerData, bFull);
-      if (pLocal && bInit && !InitDefault(pContext, pLocal->m_type, pLocal->m_pStorage, pError)) return false;
+      if (pLocal && bInit && !bInitDefaultValue(pContext, pLocal->m_type, pLocal->m_pStorage, pError)) return false;
     }
   } else if (CVariable* pCaller = pCallerVariable(*pArgument)) {
     if (!(descriptor.nFlags & kParamByReference)) {

@@ -68,7 +68,7 @@ void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept {
   gpfnClock.store(pfnClock, std::memory_order_release);
 }
 
-bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
+bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
   const uint16_t nCode = type.nCode() & kTypeCompareMask;
   if (bTakesDescriptionObject(nCode)) return bInitDescriptionObject(nCode, pStorage, pError);
   if (nCode == kTypeEnumeration) return bInitEnumerationDefault(type, pStorage);

@@ -54,7 +54,8 @@ bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* 
 // codes 53-55 a new description object (DescriptionObjects.h), the storage
 // left as it was when none can be made. False with the error set when the
 // content cannot be made.
-bool InitDefault(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError = nullptr) noexcept;
+bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage,
+                       CXError* pError = nullptr) noexcept;
 // Whether the type's default value comes from the clock (dates and times).
 bool bTakesClockDefault(const CValueType& type) noexcept;
 // The clock of default dates and times.

@@ -10,6 +10,7 @@
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/dictionary/MemberObjects.h"
 #include "vm/types/dictionary/NamesBlock.h"
 
 namespace {
@@ -211,6 +212,31 @@ TEST_F(BuiltinTablesTest, ConstantsAreFoundByNameWithTheirValues) {
   ASSERT_TRUE(dictionary.bFindConstant(u"TAB", &record));
   EXPECT_EQ(record->word28, kConstantWideText);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(uintptr_t(record->id))), u"\t");
+}
+
+// The machine's properties become member objects of its module slot, each
+// readable and writable on every one of its object types, with the value
+// type of its record.
+TEST_F(BuiltinTablesTest, TheMachinesPropertiesBecomeMembers) {
+  struct SCollect final : IMemberTest {
+    bool bTest(const CMemberDesc& member) override {
+      members.push_back(&member);
+      return false;
+    }
+    std::vector<const CMemberDesc*> members;
+  } collect;
+  constexpr int32_t kMachineSlot = 2;
+  EXPECT_FALSE(dictionary.bAnyModuleMember(kMachineSlot, collect));
+  ASSERT_EQ(collect.members.size(), kBuiltinPropertyCount);
+  for (const CMemberDesc* member : collect.members) {
+    EXPECT_EQ(member->restrictions, 0u) << member->nMemberIndex();
+    EXPECT_EQ(member->component, 0);
+    EXPECT_TRUE(member->bReadableBy(0) && member->bWritableBy(19)) << member->nMemberIndex();
+    EXPECT_FALSE(member->bReadableBy(20)) << "past the machine's types";
+  }
+  EXPECT_EQ(collect.members[9]->nMemberIndex(), 9u);
+  EXPECT_EQ(collect.members[9]->nCode(), 121u);
+  EXPECT_EQ(collect.members[32]->nCode(), 9u);
 }
 
 }  // namespace

@@ -257,6 +257,49 @@ TEST(CodeStore, AFreeRefusedForCodeInUseKeepsTheWholeBuffer) {
   EXPECT_EQ(store.nEntryCount(), 0u);
 }
 
+// A module is loaded where its block lies in the directory's buffer: the
+// text of a UTF-16 string record is read in place, one copy of it in
+// memory. A block whose start would leave its texts unaligned is loaded
+// from an aligned copy. The module keeps the buffer while it lives.
+TEST(CodeStore, ModulesReadTheirTextsWhereTheBlockLies) {
+  const struct {
+    const char* pszName;
+    size_t nGap;
+    bool bInPlace;
+  } kRows[] = {{"an aligned block", 4, true}, {"a block one byte off", 3, false}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.pszName);
+    fixture::CodeModuleSpec module;
+    module.version = 600;
+    module.codeId = 0x000B0001;
+    module.byteCode = {0xE0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+    module.codeTexts = {{1, u"Bonjour \u00e0 tous"}};
+    const fixture::Bytes block = fixture::WriteCodeModule(module);
+    fixture::CodeDirectorySpec spec;
+    spec.codeData.assign(row.nGap, 0xAA);
+    spec.codeData.insert(spec.codeData.end(), block.begin(), block.end());
+    spec.entries.push_back(Entry(module.objectId, module.codeId, u"Go", u"", uint32_t(row.nGap), uint32_t(block.size())));
+    CCodeStore store;
+    auto source = std::make_shared<CCodeSource>();
+    ASSERT_TRUE(Read(store, fixture::WriteCodeDirectory(spec), source));
+    CCodeModule* pModule = nullptr;
+    CXError error;
+    ASSERT_EQ(store.nGetModule(store.pEntryAt(0), &pModule, false, &error), kModuleReady);
+    const char16_t* pszText = pModule->pszCodeText(1);
+    ASSERT_NE(pszText, nullptr);
+    EXPECT_EQ(std::u16string(pszText), u"Bonjour \u00e0 tous");
+    EXPECT_EQ(uintptr_t(pszText) % alignof(char16_t), 0u);
+    const std::span<const uint8_t> buffer = store.CodeBuffer(source->nBufferSlot);
+    const auto* pAt = reinterpret_cast<const uint8_t*>(pszText);
+    EXPECT_EQ(pAt >= buffer.data() && pAt < buffer.data() + buffer.size(), row.bInPlace);
+    pModule->AddRef();
+    store.pEntryAt(0)->SetModule(nullptr);
+    ASSERT_TRUE(store.bFreeBuffer(source->nBufferSlot));
+    EXPECT_EQ(std::u16string(pModule->pszCodeText(1)), u"Bonjour \u00e0 tous") << "the module keeps its block";
+    pModule->Release();
+  }
+}
+
 TEST(CodeStore, EmptyByteCodeAnswersNoCodeFromThenOn) {
   fixture::CodeModuleSpec module;
   module.byteCode = {0x00, 0x01};

@@ -31,7 +31,6 @@ TEST(CompiledFilePathTest, FolderSubfolderAndHashSuffix) {
     testRun.compilationFolder = c.compilation;
     EXPECT_EQ(CompiledFilePath(testRun, u"CA", c.record, u".kvc.kbc", c.sub), c.expected);
   }
-  EXPECT_EQ(nDjb2Hash(u""), 5381u);
 }
 
 class ClassFilesTest : public ProjectTest {

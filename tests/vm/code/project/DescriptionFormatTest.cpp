@@ -208,8 +208,8 @@ TEST(DescriptionFormatTest, EveryFieldOfTheCurrentLayoutIsRead) {
   for (uint32_t i = 1; i <= 10; ++i) EXPECT_EQ(s.s[i].size(), 2u) << "S" << i;
 
   ASSERT_EQ(d.RegionalSettings().size(), 1u);
-  EXPECT_EQ(d.RegionalSettings()[0].nation, 2u);
-  EXPECT_EQ(d.RegionalSettings()[0].date.dayNames, u"Monday;Tuesday");
+  EXPECT_EQ(d.RegionalSettings()[0]->nation, 2u);
+  EXPECT_EQ(d.RegionalSettings()[0]->date.dayNames, u"Monday;Tuesday");
   ASSERT_EQ(d.Configurations().size(), 1u);
   const STargetConfiguration* android = d.Configurations()[0].configuration.get();
   ASSERT_NE(android, nullptr);
@@ -618,7 +618,7 @@ TEST(DescriptionFormatTest, RegionalSettingsFollowTheirRecordVersion) {
     r.blockFlags[3] = c.dateFlag;
     CProjectDescription d;
     ASSERT_TRUE(Read(d, fixture::WriteProjectDescription(spec)));
-    const SRegionalSettings& record = d.RegionalSettings().front();
+    const SRegionalSettings& record = *d.RegionalSettings().front();
     EXPECT_EQ(record.sizeUnits, c.sizeUnits);
     EXPECT_EQ(record.date.dayNames, c.dayNames);
     EXPECT_EQ(record.blockFlags[3], c.dateFlagAfter);
@@ -627,7 +627,7 @@ TEST(DescriptionFormatTest, RegionalSettingsFollowTheirRecordVersion) {
   }
   CProjectDescription d;
   ASSERT_TRUE(Read(d, fixture::WriteProjectDescription(Full(378))));
-  const SRegionalSettings& record = d.RegionalSettings().front();
+  const SRegionalSettings& record = *d.RegionalSettings().front();
   ASSERT_NE(record.pNumberedText(4), nullptr);
   EXPECT_EQ(*record.pNumberedText(4), u"four");
   EXPECT_EQ(record.pNumberedText(2), nullptr);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/TargetConfigurations.h"
 
 namespace {
 
@@ -320,6 +322,143 @@ TEST(ProjectSettingsInterface, GettersReadTheDescription) {
   EXPECT_EQ(settings->nNegatedWord18(), d.Settings().w[18] == 0 ? 1u : 0u);
   settings->Release();
   EXPECT_EQ(d.Name(), u"Demo");  // a borrowed interface leaves its description
+}
+
+// Components read the selected configuration through its operations: the
+// platform's differences in each row, the screen size of a density
+// platform in density-independent pixels.
+TEST(ProjectSettingsInterface, TheSelectedConfigurationAnswersItsOperations) {
+  const struct {
+    uint32_t kind;
+    uint32_t width, height, density;
+    uint32_t shownWidth, shownHeight;  // operation 10
+    uint32_t word6, word24, family, slot61;
+    const char16_t* platformName;
+  } kRows[] = {
+      {1, 240, 320, 0, 240, 320, 0, 13, 1, 1, u"Windows Mobile, CE, Pocket PC..."},
+      {2, 480, 800, 240, 320, 533, 1, 5, 2, 1, u"Android"},
+      {3, 480, 800, 0, uint32_t(-1), uint32_t(-1), 1, 5, 3, 1, u"Windows Phone"},
+      {4, 640, 960, 0, 640, 960, 1, 0, 4, 0, u"iOS"},
+      {5, 1024, 768, 160, 1024, 768, 1, 17, 5, 1, u"Windows Store Apps"},
+      {6, 1024, 768, 0, 1024, 768, 0, 0, 1, 1, u"Windows (Desktop)"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.kind);
+    fixture::ProjectDescriptionSpec layout = Project();
+    fixture::ConfigurationSpec configuration;
+    configuration.kind = row.kind;
+    configuration.width = row.width;
+    configuration.height = row.height;
+    configuration.density = row.density;
+    configuration.platformVersion = 12;
+    layout.configurations = {configuration};
+    CProjectDescription d;
+    ASSERT_TRUE(Read(d, layout));
+    IProjectSettings* settings = d.pSettingsInterface();
+    CTargetConfiguration* selected = settings->pSelectedConfiguration();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->nObjectKind(), 18u);
+    EXPECT_EQ(selected->nPlatformKind(), row.kind);
+    const uint32_t* shown = selected->pScreenSize();
+    EXPECT_EQ(shown[0], row.shownWidth);
+    EXPECT_EQ(shown[1], row.shownHeight);
+    EXPECT_EQ(selected->pPixelSize()[0], row.width);
+    EXPECT_EQ(selected->nWord6(), row.word6);
+    EXPECT_EQ(selected->nWord24(), row.word24);
+    EXPECT_EQ(selected->nPlatformFamily(), row.family);
+    EXPECT_EQ(selected->nSlot61(), row.slot61);
+    EXPECT_EQ(std::u16string(selected->pszPlatformName()), row.platformName);
+    EXPECT_EQ(std::u16string(selected->pszFileName()), u"App.apk");
+    EXPECT_EQ(std::u16string(selected->pszDisplayName()), u"Config");
+    EXPECT_EQ(selected->nReferenceDensity(), 160u);
+    EXPECT_EQ(selected->nWordM1(), row.kind == 1 ? 0 : -1);
+    EXPECT_TRUE(selected->bEquals(*selected));
+    settings->Release();
+  }
+}
+
+// The Windows Mobile skin picture follows the screen width; a new size
+// recomputes a density platform's independent size.
+TEST(ProjectSettingsInterface, ConfigurationSkinsAndSizes) {
+  const struct {
+    uint32_t width;
+    const char16_t* skin;
+  } kSkins[] = {{239, u"176x220_SP_Defaut.gif"}, {240, u"240X320_SP_Defaut.gif"}, {639, u"240X320_SP_Defaut.gif"},
+                {640, u"640x240_SP_Defaut.gif"}, {799, u"640x240_SP_Defaut.gif"}, {800, u"800x600_SP_Defaut.gif"}};
+  TargetConfigurationRef mobile = NewTargetConfiguration(kPlatformWindowsMobile);
+  ASSERT_NE(mobile, nullptr);
+  for (const auto& row : kSkins) {
+    mobile->SetScreenSize(row.width, 320);
+    EXPECT_EQ(std::u16string(mobile->pszSkinPicture()), row.skin) << row.width;
+  }
+  TargetConfigurationRef android = NewTargetConfiguration(kPlatformAndroid);
+  android->SetDensity(240);
+  android->SetScreenSize(480, 800);
+  EXPECT_EQ(android->pScreenSize()[0], 320u);
+  EXPECT_EQ(android->pScreenSize()[1], 533u);
+  EXPECT_EQ(android->pszSkinPicture(), nullptr);
+  EXPECT_FALSE(android->bEquals(*mobile)) << "another platform";
+  TargetConfigurationRef other = NewTargetConfiguration(kPlatformAndroid);
+  other->SetDensity(240);
+  other->SetScreenSize(480, 800);
+  EXPECT_TRUE(android->bEquals(*other));
+  other->SetWordK1(3);
+  EXPECT_FALSE(android->bEquals(*other));
+  other->SetFileName(u"\\Out\\Sub\\Game.apk");
+  EXPECT_EQ(std::u16string(other->pszFileName()), u"Game.apk");
+  EXPECT_EQ(NewTargetConfiguration(7), nullptr) << "an unknown platform kind";
+}
+
+// The description hands a nation's regional settings out with a reference:
+// their masks, formats and numbered texts through the record's operations.
+TEST(ProjectSettingsInterface, ANationsRegionalSettingsAnswerTheirOperations) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.regional.resize(2);
+  layout.regional[1].nation = 2;
+  layout.regional[1].numberedTexts = {{3, u"trois"}, {7, u"sept"}};
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, layout));
+  EXPECT_EQ(d.pRegionalSettings(5), nullptr);
+  RegionalSettingsRef settings = d.pRegionalSettings(2);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->nObjectKind(), 7u);
+  EXPECT_EQ(settings->nNation(), 2u);
+  EXPECT_EQ(settings->nLocaleId(), 0x040Cu);
+  EXPECT_EQ(std::u16string(settings->pszSizeUnits()), u"o;Ko;Mo;Go;To");
+  char16_t buffer[64];
+  EXPECT_EQ(settings->nNumberMask(buffer, 64), 26u);
+  EXPECT_EQ(std::u16string(buffer), u"+99 999 999 999 999 999,99");
+  EXPECT_EQ(settings->nNumberMask(buffer, 4), 3u) << "cut to the buffer, terminated";
+  EXPECT_EQ(std::u16string(buffer), u"+99");
+  char16_t* mask = settings->pszCurrencyMask();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(std::u16string(mask), u"+99 999 999 999 999 999,99 $");
+  HStrFree(&mask);
+  const struct {
+    const char16_t* text;
+    bool currency;
+    const char16_t* formatted;  // null: not a number
+  } kFormats[] = {
+      {u"1234567.891", false, u"1 234 567,89"}, {u"-0.5", false, u"-0,50"},   {u"0.004", false, u"0,00"},
+      {u"999.995", false, u"1 000,00"},         {u"12", true, u"12,00 \u20ac"}, {u"-1234.5", true, u"-1 234,50 \u20ac"},
+      {u"12a", false, nullptr},                 {u"", true, nullptr},
+  };
+  for (const auto& row : kFormats) {
+    char16_t* formatted = row.currency ? settings->pszFormatCurrency(row.text) : settings->pszFormatNumber(row.text);
+    if (!row.formatted) {
+      EXPECT_EQ(formatted, nullptr) << std::string(row.text, row.text + std::char_traits<char16_t>::length(row.text));
+      continue;
+    }
+    ASSERT_NE(formatted, nullptr);
+    EXPECT_EQ(std::u16string(formatted), row.formatted);
+    HStrFree(&formatted);
+  }
+  EXPECT_EQ(std::u16string(settings->pszNumberedText(7)), u"sept");
+  EXPECT_EQ(settings->pszNumberedText(4), nullptr);
+  settings->ResetPart(kRegionalGeneral);
+  EXPECT_EQ(settings->pszSizeUnits(), nullptr);
+  EXPECT_EQ(settings->pszNumberedText(7), nullptr);
+  EXPECT_EQ(d.RegionalSettings()[1]->nCharacterSet(), 1u) << "one record, shared";
 }
 
 TEST(ProjectSettingsInterface, ANewDescriptionsDefaults) {

@@ -78,4 +78,13 @@ TEST_F(ProjectFileText, TheProjectInterfaceKeepsTheText) {
   EXPECT_EQ(VmProjectInterface().pszReadFileText(u"\\missing.kvt"), nullptr);
 }
 
+// Position 16 keeps the text it is handed in the machine; without the
+// standard functions loaded nothing is called and the answer is 0.
+TEST_F(ProjectFileText, TheProjectInterfaceKeepsTheTextItIsHanded) {
+  EXPECT_EQ(VmProjectInterface().nSetTextAndCall(u"Fiche client"), 0u);
+  EXPECT_EQ(VmProjectKeptText(), u"Fiche client");
+  EXPECT_EQ(VmProjectInterface().nSetTextAndCall(nullptr), 0u);
+  EXPECT_EQ(VmProjectKeptText(), u"");
+}
+
 }  // namespace

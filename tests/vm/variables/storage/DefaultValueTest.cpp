@@ -47,7 +47,7 @@ TEST_F(DefaultValue, DatesAndTimesTakeTheClock) {
     SCOPED_TRACE(c.code);
     std::memset(storage, 0xAB, sizeof storage);
     const CValueType type(c.code, 0);
-    ASSERT_TRUE(InitDefault(nullptr, type, storage));
+    ASSERT_TRUE(bInitDefaultValue(nullptr, type, storage));
     const size_t n = std::strlen(c.text);
     if (c.wide)
       EXPECT_EQ(Wide(storage, n), std::u16string(c.text, c.text + n));
@@ -55,7 +55,7 @@ TEST_F(DefaultValue, DatesAndTimesTakeTheClock) {
       EXPECT_EQ(Ansi(storage, n), c.text);
   }
   std::memset(storage, 0xAB, sizeof storage);
-  ASSERT_TRUE(InitDefault(nullptr, CValueType(26, 0), storage));
+  ASSERT_TRUE(bInitDefaultValue(nullptr, CValueType(26, 0), storage));
   SDateTime stored;
   std::memcpy(&stored, storage, sizeof stored);
   EXPECT_EQ(stored.date.nYear, 2024);
@@ -66,10 +66,10 @@ TEST_F(DefaultValue, DatesAndTimesTakeTheClock) {
 
 TEST_F(DefaultValue, OtherCodesTakeTheirEmptyValue) {
   std::memset(storage, 0xAB, sizeof storage);
-  ASSERT_TRUE(InitDefault(nullptr, CValueType(8, 0), storage));
+  ASSERT_TRUE(bInitDefaultValue(nullptr, CValueType(8, 0), storage));
   EXPECT_EQ(LoadStorage<int32_t>(storage), 0);
   const CValueType variant(31, 0);
-  ASSERT_TRUE(InitDefault(nullptr, variant, storage));
+  ASSERT_TRUE(bInitDefaultValue(nullptr, variant, storage));
   EXPECT_EQ(CHeldTypedValue(storage).Value().nLowType(), CTypedValue().nLowType());
   FreeStorageForType(variant, storage);
 }
@@ -122,7 +122,7 @@ TEST_F(DefaultValue, DescriptionCodesTakeANewDescriptionObject) {
       SetDescriptionObjectMaker(c.bInstalled ? pMakeForTest : nullptr);
       std::memset(storage, 0xAB, sizeof storage);
       CXError error;
-      const bool bMade = InitDefault(nullptr, CValueType(nCode, 0), storage, &error);
+      const bool bMade = bInitDefaultValue(nullptr, CValueType(nCode, 0), storage, &error);
       SetDescriptionObjectMaker(nullptr);
       EXPECT_EQ(gMade.nAskedCode, c.bInstalled ? nCode : 0);
       if (c.nError == 0) {
@@ -145,7 +145,7 @@ TEST_F(DefaultValue, WithoutAClockADateStaysEmpty) {
   SetDefaultValueClock(nullptr);
   std::memset(storage, 0xAB, sizeof storage);
   const CValueType type(24, 0);
-  ASSERT_TRUE(InitDefault(nullptr, type, storage));
+  ASSERT_TRUE(bInitDefaultValue(nullptr, type, storage));
   for (uint32_t i = 0; i < type.nStorageSize(); ++i) ASSERT_EQ(storage[i], 0) << i;
 }
 
@@ -197,7 +197,7 @@ TEST_F(InitStorage, FailedSetUpKeepsItsErrorOrGives1081) {
   gSetUp.bOwnError = true;
   EXPECT_FALSE(InitStorageForType(storage, CValueType(kProbeCode, 0), u"total", nullptr, &own));
   EXPECT_EQ(own.nCode, 1063) << "the set-up's own error stays";
-  EXPECT_FALSE(InitDefault(nullptr, CValueType(kProbeCode, 0), storage, nullptr)) << "no error object: silent";
+  EXPECT_FALSE(bInitDefaultValue(nullptr, CValueType(kProbeCode, 0), storage, nullptr)) << "no error object: silent";
 }
 
 }  // namespace
@@ -237,7 +237,7 @@ TEST_F(DefaultValue, AnEnumerationStartsWithItsSetsDefault) {
     gbSetHasDefault = c.bSetHasDefault;
     std::memset(storage, 0xAB, sizeof storage);
     CXError error;
-    EXPECT_TRUE(InitDefault(nullptr, c.type, storage, &error));
+    EXPECT_TRUE(bInitDefaultValue(nullptr, c.type, storage, &error));
     EXPECT_FALSE(error.bIsError());
     EXPECT_EQ(LoadStorage<void*>(storage), c.pExpected);
   }

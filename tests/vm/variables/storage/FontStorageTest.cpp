@@ -22,7 +22,7 @@ CFontDesc* pFontAt(const void* storage) { return LoadStorage<CFontDesc*>(storage
 // leak check sees a lost one).
 TEST(FontStorage, AFontIsMadeCountedCopiedAndFreedWithItsStorage) {
   alignas(4) uint8_t a[8] = {}, b[8] = {};
-  ASSERT_TRUE(InitDefault(nullptr, kFont, a));
+  ASSERT_TRUE(bInitDefaultValue(nullptr, kFont, a));
   CXError error;
   ASSERT_TRUE(bInitStorageRun(b, kFont, u"f", 0, 0, 1, true, 0, nullptr, &error));
   CFontDesc* pA = pFontAt(a);
