@@ -2,17 +2,41 @@
 // The central object of one compilation: the compile driver builds it after
 // a successful parse, it writes the compiled module into the library's work
 // buffers (its construction empties them).
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "compiler/codegen/ExternalReferences.h"
 #include "compiler/messages/CompileEnvironment.h"
+#include "compiler/messages/CompileOrigin.h"
 
 class CGrowBuffer;
+class CKeywordTables;
+struct CAny;
 struct CompilerWorkBuffers;
 
+// Generation modes: a whole element, a watch expression (1 flagged, 3
+// plain) and a block of statements of an external language.
+enum : uint32_t {
+  kGenerateElement = 0,
+  kGenerateWatchFlagged = 1,
+  kGenerateStatements = 2,
+  kGenerateWatch = 3,
+};
+
+// Generator flag: texts are written as 8-bit texts.
+inline constexpr uint32_t kGeneratorAnsiTexts = 0x4;
+
 // What the driver hands a generator: the environment through which it
-// reports.
+// reports, and what the compilation is about.
 struct CodeGeneratorSetup {
   CCompileEnvironment* environment;
+  const CKeywordTables* tables = nullptr;
+  const CompileOrigin* origin = nullptr;
+  uint32_t mode = kGenerateWatch;
+  uint32_t flags = 0;
 };
 
 // Opcodes of a deferred raise: the compiled code raises the message's text
@@ -25,15 +49,19 @@ enum : uint8_t {
 // The category word of a message made to be raised at run time.
 inline constexpr int32_t kCategoryWordRaisedAtRunTime = 0x20000040;
 
+// The header slots of the module, numbered as the module layout numbers
+// them (slot 1 the code block ... slot 13).
+inline constexpr uint32_t kModuleSlots = 13;
+
 class CCodeGenerator {
  public:
   CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept;
+  ~CCodeGenerator();
   CCodeGenerator(const CCodeGenerator&) = delete;
   CCodeGenerator& operator=(const CCodeGenerator&) = delete;
 
-  // Runs the generation of the tree; answers the outcome word. The
-  // generation routines are not part of the library yet: every tree gets
-  // the message that its code cannot be generated yet.
+  // Runs the generation routine of the mode over the tree; answers the
+  // outcome word.
   int32_t nGenerate(const CNod* root) noexcept;
 
   // Reports a message at the leaf (or nowhere) in the position kind (the
@@ -54,7 +82,35 @@ class CCodeGenerator {
 
   // The compiled module written so far.
   const CGrowBuffer& Code() const noexcept;
+  CGrowBuffer& CodeBuffer() noexcept;
   CompilerWorkBuffers& Buffers() noexcept { return m_buffers; }
+
+  uint32_t nMode() const noexcept { return m_mode; }
+  // Whether texts are written as 8-bit texts.
+  bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }
+  const CKeywordTables* pTables() const noexcept { return m_tables; }
+  const CompileOrigin* pOrigin() const noexcept { return m_origin; }
+  CExternalReferences& ExternalReferences() noexcept { return m_externals; }
+
+  // Module offsets of the header slots (0 while a slot is not written).
+  void SetSlotAt(uint32_t slot, uint32_t offset) noexcept { m_slotAt[slot - 1] = offset; }
+  uint32_t nSlotAt(uint32_t slot) const noexcept { return m_slotAt[slot - 1]; }
+  // Overwrites a 32-bit placeholder already in the code.
+  void PatchWord(uint32_t offset, uint32_t value) noexcept;
+  // Sets a header slot to the current length of the code.
+  void SetSlotHere(uint32_t slot) noexcept;
+
+  // The line table: pairs of (line + 1, offset from the body start).
+  std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }
+  uint32_t m_bodyStart = 0;
+  uint32_t m_codeMarkerAt = 0;
+
+  // A new constant of the compilation (one reference, held until the
+  // generator goes), or null when memory is short.
+  CAny* pNewConstant(uint16_t type) noexcept;
+  // The constant that typing folded a node into, or null.
+  const CAny* pFoldedConstant(const CNod* node) const noexcept;
+  void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;
 
  private:
   // Hands the message to the list and, for an error, writes the raise with
@@ -63,4 +119,13 @@ class CCodeGenerator {
 
   CCompileEnvironment& m_environment;
   CompilerWorkBuffers& m_buffers;
+  const CKeywordTables* m_tables;
+  const CompileOrigin* m_origin;
+  uint32_t m_mode;
+  uint32_t m_flags;
+  std::array<uint32_t, kModuleSlots> m_slotAt{};
+  std::vector<std::pair<uint32_t, uint32_t>> m_lines;
+  CExternalReferences m_externals;
+  std::vector<CAny*> m_constants;
+  std::unordered_map<const CNod*, CAny*> m_folded;
 };

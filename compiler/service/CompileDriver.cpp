@@ -86,7 +86,9 @@ CompiledCodeBuffer* pCopyCode(const CGrowBuffer& buffer) noexcept {
 bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBuffers& buffers,
                CScanner& parser) noexcept {
   CCompiler& compiler = service.Compiler();
-  CCodeGenerator generator({&compiler.Environment()}, buffers);
+  CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
+                            request.generatorFlags},
+                           buffers);
   generator.nGenerate(parser.pSyntaxRoot);
   parser.ReleaseAll();
   if (compiler.pMessages()->HasError()) return false;

@@ -1,0 +1,88 @@
+#include "compiler/codegen/Designators.h"
+
+#include <unordered_map>
+
+#include "common/bytebuffer/GrowBuffer.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Constants.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/OperatorKinds.h"
+#include "compiler/frontend/keywords/KeywordTables.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+
+namespace {
+
+enum : uint8_t {
+  kOpExternalElement = 80,
+  kOpDereference = 36,
+};
+
+bool bEmptyNode(const CNod* node) noexcept {
+  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
+}
+
+const CLeaf* pFirstLeaf(const CNod* node) noexcept {
+  for (int depth = 0; node && depth < 8; ++depth) {
+    if (node->leaf) return node->leaf;
+    node = node->child[0] ? node->child[0] : node->child[1];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
+  DesignatorResolution resolution;
+  const CNod* reference = operand ? operand->child[1] : nullptr;
+  const CNod* nameNode = reference ? reference->child[1] : nullptr;
+  const bool plainReference = reference && reference->child[0] && reference->child[0]->nKind() == KIND_REFERENCE;
+  const bool plainName = nameNode && nameNode->child[0] && nameNode->child[0]->nKind() == TK_IDENTIFIER &&
+                         nameNode->child[1] && nameNode->child[1]->leaf && nameNode->child[1]->leaf->text;
+  if (!plainReference || !plainName || !bEmptyNode(reference->child[2])) {
+    // Members, subscripts and calls are resolved by the path steps, not
+    // built in this compiler yet.
+    const CLeaf* at = reference && reference->child[2] ? pFirstLeaf(reference->child[2]) : nullptr;
+    if (report) generator.ReportError(kErrConstructRefused, kPositionLineColumn, at ? at : pFirstLeaf(operand), {});
+    return resolution;
+  }
+  const CLeaf* leaf = nameNode->child[1]->leaf;
+  resolution.name = leaf->text;
+  resolution.position = leaf;
+  const int32_t special =
+      generator.pTables() ? generator.pTables()->nLookupSpecialName(leaf->text, nullptr) : 0;
+  if (special == kInstrNullConstant) {
+    resolution.kind = kInstrNullConstant;
+  } else if (special) {
+    // The other built-in names (MySelf, MyWindow...) name objects of the
+    // running application, which an expression compiled here cannot reach.
+    if (report) generator.ReportError(kErrConstructRefused, kPositionLineColumn, leaf, {});
+  } else {
+    resolution.kind = kInstrImplicitName;
+  }
+  return resolution;
+}
+
+void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept {
+  const DesignatorResolution resolution = ResolveDesignator(generator, operand, true);
+  CGrowBuffer& code = generator.CodeBuffer();
+  switch (resolution.kind) {
+    case kInstrNullConstant:
+      EmitNullConstant(generator);
+      return;
+    case kInstrImplicitName: {
+      const int32_t index =
+          generator.ExternalReferences().nAddExternalName(kExternalDeclaration, resolution.name, nullptr);
+      if (index < 0) {
+        generator.ReportError(kErrConstructRefused, kPositionLineColumn, resolution.position, {});
+        return;
+      }
+      code.AppendByte(kOpExternalElement);
+      code.AppendInt16(uint16_t(index));
+      if (!(flags & kExprReference)) code.AppendByte(kOpDereference);
+      return;
+    }
+    default:
+      return;
+  }
+}
