@@ -22,15 +22,32 @@ bool bEmptyNode(const CNod* node) noexcept {
   return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
 }
 
-const CLeaf* pFirstLeaf(const CNod* node) noexcept {
-  for (int depth = 0; node && depth < 8; ++depth) {
-    if (node->leaf) return node->leaf;
-    node = node->child[0] ? node->child[0] : node->child[1];
-  }
+}  // namespace
+
+namespace {
+
+bool bHasSpan(const CLeaf* leaf) noexcept {
+  return leaf && (leaf->span.firstLine || leaf->span.lastLine || leaf->span.firstColumn || leaf->span.lastColumn);
+}
+
+// The first leaf under the node that satisfies the test, depth first.
+template <class Test>
+const CLeaf* pFindLeaf(const CNod* node, int depth, Test test) noexcept {
+  if (!node || depth > kPositionSearchDepth) return nullptr;
+  if (test(node->leaf)) return node->leaf;
+  for (const CNod* child : node->child)
+    if (const CLeaf* found = pFindLeaf(child, depth + 1, test)) return found;
   return nullptr;
 }
 
 }  // namespace
+
+const CLeaf* pPositionLeaf(const CNod* node) noexcept {
+  // Kind leaves made without a position hold a zero span, which a first
+  // line's first column holds too: a leaf with a span wins, any leaf else.
+  if (const CLeaf* placed = pFindLeaf(node, 0, bHasSpan)) return placed;
+  return pFindLeaf(node, 0, [](const CLeaf* leaf) { return leaf != nullptr; });
+}
 
 DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   DesignatorResolution resolution;
@@ -42,8 +59,8 @@ DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* op
   if (!plainReference || !plainName || !bEmptyNode(reference->child[2])) {
     // Members, subscripts and calls are resolved by the path steps, not
     // built in this compiler yet.
-    const CLeaf* at = reference && reference->child[2] ? pFirstLeaf(reference->child[2]) : nullptr;
-    if (report) generator.ReportError(kErrConstructRefused, kPositionLineColumn, at ? at : pFirstLeaf(operand), {});
+    const CLeaf* at = reference && reference->child[2] ? pPositionLeaf(reference->child[2]) : nullptr;
+    if (report) generator.ReportError(kErrConstructRefused, kPositionLineColumn, at ? at : pPositionLeaf(operand), {});
     return resolution;
   }
   const CLeaf* leaf = nameNode->child[1]->leaf;

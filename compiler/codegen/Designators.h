@@ -26,5 +26,10 @@ struct DesignatorResolution {
 // report is set (typing resolves quietly; the code writer reports).
 DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept;
 
+// The first leaf under the node (itself first) that carries a source
+// position: where a message about the node is reported.
+inline constexpr int kPositionSearchDepth = 32;
+const CLeaf* pPositionLeaf(const CNod* node) noexcept;
+
 // Writes the value form of the designator (a reference with kExprReference).
 void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept;

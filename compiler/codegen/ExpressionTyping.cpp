@@ -170,13 +170,7 @@ class CTyper {
   CCodeGenerator& g;
 };
 
-const CLeaf* CTyper::Position(const CNod* node) const noexcept {
-  for (int depth = 0; node && depth < 16; ++depth) {
-    if (node->leaf && node->leaf->span.firstLine) return node->leaf;
-    node = node->child[0] && (node->child[0]->leaf || node->child[0]->child[0]) ? node->child[0] : node->child[1];
-  }
-  return nullptr;
-}
+const CLeaf* CTyper::Position(const CNod* node) const noexcept { return pPositionLeaf(node); }
 
 const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
   ExpressionType out;

@@ -62,14 +62,8 @@ class CompiledModuleFixture : public ::testing::Test {
     m_error.Reset();
     return m_link->pCompileToModule(source, flagged, nullptr, 0, &m_error);
   }
-  // The compiler's message for a text that does not compile.
-  std::u16string CompileMessage(const std::u16string& source) {
-    std::u16string message;
-    CompiledCodeBuffer* block = nullptr;
-    m_link->nCompileCode(u"", source, nullptr, message, &block, false, &m_error);
-    if (block) m_link->ReleaseBlock(block);
-    return message;
-  }
+  // The compiler's message about the last text that did not compile.
+  std::u16string LastMessage() { return m_link->LastMessage(); }
 
   // Runs the module's code to its end.
   RunOutcome Run(CCodeModule& module) {

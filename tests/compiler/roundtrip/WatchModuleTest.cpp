@@ -1,0 +1,127 @@
+// Watch modules (modes 1 and 3) as the machine's module reader reads them
+// back: the code of each construct, the external references that implicit
+// names become, and the module's blocks.
+#include <cstring>
+#include <vector>
+
+#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+
+namespace {
+
+class WatchModuleTest : public CompiledModuleFixture {
+ protected:
+  // The code bytes of the module, without the closing opcode 0.
+  static std::vector<uint8_t> CodeOf(const CCodeModule& module) {
+    const uint8_t* code = module.pByteCode();
+    const uint32_t length = module.nCodeLength();
+    EXPECT_GE(length, 1u);
+    if (length < 1) return {};
+    EXPECT_EQ(code[length - 1], 0) << "the code ends with opcode 0";
+    return {code, code + length - 1};
+  }
+  // External reference n: its category and its name, as loading patched it.
+  static std::pair<uint32_t, std::u16string> ExternalRef(const CCodeModule& module, uint32_t n) {
+    const uint8_t* entry = module.pElementRefs() + n * 20;
+    uint32_t category = 0;
+    const char16_t* name = nullptr;
+    std::memcpy(&category, entry, 4);
+    std::memcpy(&name, entry + 4, sizeof name);
+    return {category, name ? name : u""};
+  }
+};
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<uint8_t> out;
+  for (int v : values) out.push_back(uint8_t(v));
+  return out;
+}
+
+// Integer constant and implicit name read as a value.
+#define INT(n) 163, (n)&0xff, ((n) >> 8) & 0xff, 0, 0
+#define NAME(i) 80, (i), 0, 36
+#define TRUE_CONSTANT 75, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0
+#define FALSE_CONSTANT 75, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+#define D(n) (n)&0xff, ((n) >> 8) & 0xff, 0, 0
+
+TEST_F(WatchModuleTest, EachConstructCompilesToItsCode) {
+  struct Row {
+    const char16_t* source;
+    std::vector<uint8_t> code;
+    const char* why;
+  };
+  const Row rows[] = {
+      {u"1 + 2", Bytes({INT(3)}), "folded"},
+      {u"x + 1", Bytes({NAME(0), INT(1), 45}), "a name of unknown type: the generic operator"},
+      {u"1 + 2 * x", Bytes({INT(1), INT(2), NAME(0), 47, 45}), "only constant parts fold"},
+      {u"x = Null", Bytes({NAME(0), 22}), "a Null test"},
+      {u"Null <> x", Bytes({NAME(0), 65}), "a Null test on the left"},
+      {u"Null = Null", Bytes({TRUE_CONSTANT}), "Null compared with Null folds"},
+      {u"x DANS (1, 2)", Bytes({7, 61, D(2), NAME(0), INT(1), INT(2), 247, D(2)}), "membership"},
+      {u"x _DANS_ (1)",
+       Bytes({NAME(0), 246, 0, INT(1), 204, D(21), 70, FALSE_CONSTANT, 20, D(16), 70, TRUE_CONSTANT}),
+       "short-circuit membership"},
+      {u"x ? 1 SINON 2", Bytes({NAME(0), 21, D(10), INT(1), 20, D(5), INT(2)}), "conditional"},
+      {u"SELON(x, 10, 20 SINON 0)",
+       Bytes({NAME(0), 7, 50, D(2), D(12), D(22), D(32), INT(10), 20, D(15), INT(20), 20, D(5), INT(0)}),
+       "choice"},
+      {u"x _ET_ y",
+       Bytes({NAME(0), 178, D(20), FALSE_CONSTANT, 20, D(4), NAME(1)}), "short-circuit and"},
+      {u"\"a\" + \"b\"", Bytes({9, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 173}), "typed text addition"},
+      {u"PAS (x = 1)", Bytes({NAME(0), INT(1), 52, 166}), "not of a boolean: the typed form"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    CCodeModule* module = pCompile(row.source);
+    ASSERT_NE(module, nullptr) << m_error.nCode;
+    std::vector<uint8_t> code = CodeOf(*module);
+    // Text operands were patched into addresses by loading: compare their
+    // opcodes and the bytes around them only.
+    if (row.code.size() == code.size())
+      for (size_t i = 0; i + 9 <= code.size(); ++i)
+        if (row.code[i] == 9 && code[i] == 9) std::memset(code.data() + i + 1, 0, 8), i += 8;
+    EXPECT_EQ(code, row.code);
+    module->Release();
+  }
+}
+
+TEST_F(WatchModuleTest, ImplicitNamesBecomeExternalReferencesOncePerName) {
+  CCodeModule* module = pCompile(u"Total + total * Rate");
+  ASSERT_NE(module, nullptr) << m_error.nCode;
+  ASSERT_EQ(module->nElementRefCount(), 2u) << "names compare without case";
+  EXPECT_EQ(ExternalRef(*module, 0), std::make_pair(6u, std::u16string(u"Total")));
+  EXPECT_EQ(ExternalRef(*module, 1), std::make_pair(6u, std::u16string(u"Rate")));
+  EXPECT_EQ(CodeOf(*module), Bytes({NAME(0), NAME(0), NAME(1), 47, 45}));
+  EXPECT_EQ(module->nCallTargetCount(), 0u);
+  EXPECT_EQ(module->nLocalCount(), 0u);
+  EXPECT_EQ(module->nNestedCount(), 0u);
+  module->Release();
+}
+
+TEST_F(WatchModuleTest, TheFlaggedModeReadsNamesAsReferences) {
+  CCodeModule* module = pCompile(u"x", true);
+  ASSERT_NE(module, nullptr) << m_error.nCode;
+  EXPECT_EQ(CodeOf(*module), Bytes({80, 0, 0}));
+  module->Release();
+}
+
+TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* position;
+  };
+  const Row rows[] = {
+      {u"1 + x.y", u" (1,6)"},        // a member path
+      {u"Abs(1)", u" (1,4)"},         // a call of a language function
+      {u"x < Null", u" (1,5)"},       // Null in an ordering
+      {u"1 + MyWindow", u" (1,5)"},   // a built-in object name
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    EXPECT_EQ(pCompile(row.source), nullptr);
+    const std::u16string message = LastMessage();
+    ASSERT_GT(message.size(), 6u);
+    EXPECT_EQ(message.substr(message.size() - 6), row.position) << Utf16ToUtf8(message);
+  }
+}
+
+}  // namespace
