@@ -28,6 +28,18 @@ TEST_F(ExpressionRunTest, CompiledExpressionsRunAsHandAssembledCode) {
       {u"2147483647 + 1", "OP_PUSH_INT32 2147483647\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN\n", "overflow", "2147483648"},
       {u"-2147483647 - 2", "OP_PUSH_INT32 2147483647\nOP_NEG\nOP_PUSH_INT32 2\nOP_SUB\nOP_RETURN\n",
        "overflow below", "-2147483649"},
+      {u"1.5 + 2", "0x4B w:12 w:1 f64:1.5 r:0000\nOP_PUSH_INT32 2\nOP_ADD\nOP_RETURN\n", "a real and an integer",
+       "3.5"},
+      {u"2.5 * 4.0", "0x4B w:12 w:1 f64:2.5 r:0000\n0x4B w:12 w:1 f64:4 r:0000\nOP_MUL\nOP_RETURN\n", "reals",
+       "10"},
+      {u"1.5 / 0", "0x4B w:12 w:1 f64:1.5 r:0000\nOP_PUSH_INT32 0\nOP_DIV\nOP_RETURN\n", "real division by zero",
+       nullptr},
+      {u"0m12.5 + 1", "0x4B w:10 w:1 cy:12.5\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN\n", "a currency decimal",
+       "13.5"},
+      {u"0m0.1 * 3", "0x4B w:10 w:1 cy:0.1\nOP_PUSH_INT32 3\nOP_MUL\nOP_RETURN\n", "decimals stay exact", "0.3"},
+      {u"0m1.5 < 2", "0x4B w:10 w:1 cy:1.5\nOP_PUSH_INT32 2\nOP_LT\nOP_RETURN\n", "a decimal compared", "1"},
+      {u"0m1 / 0", "0x4B w:10 w:1 cy:1\nOP_PUSH_INT32 0\nOP_DIV\nOP_RETURN\n", "decimal division by zero",
+       nullptr},
       {u"1 / 0", "OP_PUSH_INT32 1\nOP_PUSH_INT32 0\nOP_DIV_INT\nOP_RETURN\n", "division by zero: not folded", nullptr},
       {u"10 modulo 0", "OP_PUSH_INT32 10\nOP_PUSH_INT32 0\nOP_MOD_INT\nOP_RETURN\n", "modulo by zero", nullptr},
       {u"1 < 2", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_LT\nOP_RETURN\n", "comparison, folded", "1"},
@@ -45,7 +57,7 @@ TEST_F(ExpressionRunTest, CompiledExpressionsRunAsHandAssembledCode) {
   for (const RunRow& row : rows) {
     SCOPED_TRACE(row.why);
     CCodeModule* module = pCompile(row.source);
-    ASSERT_NE(module, nullptr) << m_error.nCode;
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
     const RunOutcome compiled = Run(*module);
     module->Release();
     const RunOutcome assembled = RunAssembled(row.assembly);
