@@ -67,7 +67,7 @@ void CModuleWriter::WriteModuleHeader() noexcept {
   code.AppendInt16(kModuleMagic);
   code.AppendInt16(kModuleVersion);
   for (uint32_t slot = kSlotCode; slot <= kSlotEnd; ++slot) Slot(slot);
-  EmitStringOperand(g, HeaderName(), false);
+  EmitStringOperand(g, HeaderName(), true);
   code.AppendInt32(origin ? uint32_t(origin->identifier1) : 0);
   code.AppendInt32(origin ? uint32_t(origin->identifier2) : 0);
   code.AppendInt32(origin ? uint32_t(origin->identifier3) : 0);
@@ -191,8 +191,8 @@ void CModuleWriter::WriteLineBlock() noexcept {
   code.AppendInt32(origin ? uint32_t(origin->locationWord2) : 0);
   const char16_t* element = origin && origin->elementName ? origin->elementName : u"";
   const char16_t* display = origin && origin->displayName && *origin->displayName ? origin->displayName : element;
-  EmitStringOperand(g, display, false);
-  EmitStringOperand(g, element, false);
+  EmitStringOperand(g, display, true);
+  EmitStringOperand(g, element, true);
   code.AppendInt16(kMarkLinesEnd);
 }
 
