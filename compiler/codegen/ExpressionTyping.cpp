@@ -152,6 +152,10 @@ class CTyper {
   const CAny* TypeNot(const CNod* node, ExpressionType& out) noexcept;
   const CAny* TypeSign(const CNod* node, bool minus, ExpressionType& out) noexcept;
   const CAny* TypePrimary(const CNod* operand, ExpressionType& out) noexcept;
+  const CAny* TypeDesignator(const CNod* operand, ExpressionType& out) noexcept;
+  void TypeMembership(const CNod* node, int32_t kind, ExpressionType& out) noexcept;
+  void TypeConditional(const CNod* node, ExpressionType& out) noexcept;
+  void TypeSwitchExpression(const CNod* node, ExpressionType& out) noexcept;
   void TypeDoubleComparison(const CNod* construct, const CNod* operators, const CNod* operands,
                             ExpressionType& out) noexcept;
   void TypeEach(const CNod* cell) noexcept {
@@ -256,38 +260,49 @@ const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType
     case KIND_EXPRESSION:
       return TypePrimary(node->child[1], out);
     case KW_IN:
-    case KW_SHORT_IN: {
-      ExpressionType value;
-      Type(node->child[1], &value);
-      for (const CNod* cell = node->child[2]; cell && cell->child[0]; cell = cell->child[1]) {
-        ExpressionType element;
-        Type(cell->child[0], &element);
-        if (nLow(value.type) != kTypeVariant && !bTypesComparable(uint16_t(value.type), uint16_t(element.type), false))
-          Report(kErrOperandTypeRefused, Position(cell->child[0]));
-        if (element.detail == kInstrNullConstant) Specialise(node, kind == KW_IN ? kTypedInList : kTypedShortInList);
-      }
-      out.type = kTypeBoolean;
+    case KW_SHORT_IN:
+      TypeMembership(node, kind, out);
       return nullptr;
-    }
     case TK_QUESTION:
-    case kTypedConditional: {
-      ExpressionType condition;
-      Type(node->child[1], &condition);
-      if (condition.type == kTypeBoolean || condition.type == kTypeInt32) Specialise(node, kTypedConditional);
-      Type(node->child[2], nullptr);
-      Type(node->child[3], nullptr);
-      out.type = kTypeFailed;
+    case kTypedConditional:
+      TypeConditional(node, out);
       return nullptr;
-    }
     case KW_SWITCH:
-      Type(node->child[1], nullptr);
-      TypeEach(node->child[2]);
-      if (node->child[3]) Type(node->child[3], nullptr);
-      out.type = kTypeFailed;
+      TypeSwitchExpression(node, out);
       return nullptr;
     default:
       return nullptr;
   }
+}
+
+void CTyper::TypeMembership(const CNod* node, int32_t kind, ExpressionType& out) noexcept {
+  ExpressionType value;
+  Type(node->child[1], &value);
+  const bool shortCircuit = kind == KW_SHORT_IN;
+  for (const CNod* cell = node->child[2]; cell && cell->child[0]; cell = cell->child[1]) {
+    ExpressionType element;
+    Type(cell->child[0], &element);
+    if (nLow(value.type) != kTypeVariant && !bTypesComparable(uint16_t(value.type), uint16_t(element.type), false))
+      Report(kErrOperandTypeRefused, Position(cell->child[0]));
+    if (element.detail == kInstrNullConstant) Specialise(node, shortCircuit ? kTypedShortInList : kTypedInList);
+  }
+  out.type = kTypeBoolean;
+}
+
+void CTyper::TypeConditional(const CNod* node, ExpressionType& out) noexcept {
+  ExpressionType condition;
+  Type(node->child[1], &condition);
+  if (condition.type == kTypeBoolean || condition.type == kTypeInt32) Specialise(node, kTypedConditional);
+  Type(node->child[2], nullptr);
+  Type(node->child[3], nullptr);
+  out.type = kTypeFailed;
+}
+
+void CTyper::TypeSwitchExpression(const CNod* node, ExpressionType& out) noexcept {
+  Type(node->child[1], nullptr);
+  TypeEach(node->child[2]);
+  if (node->child[3]) Type(node->child[3], nullptr);
+  out.type = kTypeFailed;
 }
 
 const CAny* CTyper::TypeArithmetic(const CNod* node, const ArithmeticOperator& op, ExpressionType& out) noexcept {
@@ -481,18 +496,8 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
       if (constant) out.type = int16_t(constant->value.nType() & 0xfeff);
       return constant;
     }
-    case KIND_REFERENCE: {
-      const DesignatorResolution resolution = ResolveDesignator(g, operand, false);
-      out.detail = resolution.kind;
-      if (resolution.kind == kInstrNullConstant) {
-        CAny* constant = g.pNewConstant(kNullConstantType);
-        if (constant) constant->value.SetType(kNullConstantType);
-        out.type = kTypeNotTyped;
-        return constant;
-      }
-      out.type = resolution.kind == kInstrImplicitName ? kTypeAnyValue : kTypeFailed;
-      return nullptr;
-    }
+    case KIND_REFERENCE:
+      return TypeDesignator(operand, out);
     case KW_MODULO:
     case KW_BIT_LEFT_SHIFT:
     case KW_BIT_RIGHT_SHIFT:
@@ -502,6 +507,21 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
       out.type = kTypeFailed;
       return nullptr;
   }
+}
+
+const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noexcept {
+  const DesignatorResolution resolution = ResolveDesignator(g, operand, false);
+  out.detail = resolution.kind;
+  if (resolution.kind == kInstrNullConstant) {
+    // The Null constant: the machine's Null value, not typed.
+    CAny* constant = g.pNewConstant(kNullConstantType);
+    if (constant) constant->value.SetType(kNullConstantType);
+    out.type = kTypeNotTyped;
+    return constant;
+  }
+  // An implicit name is found when the code runs: any value.
+  out.type = resolution.kind == kInstrImplicitName ? kTypeAnyValue : kTypeFailed;
+  return nullptr;
 }
 
 void CTyper::TypeDoubleComparison(const CNod* construct, const CNod* operators, const CNod* operands,

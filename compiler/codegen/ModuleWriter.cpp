@@ -3,6 +3,7 @@
 #include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
@@ -19,6 +20,9 @@ constexpr int32_t kNamelessLocations[] = {1, 257, 4097, 65537};
 constexpr uint32_t kTypeInnerTag = 1;
 constexpr uint32_t kTypeOuterTag = 2;
 constexpr uint32_t kEmptySizedBlock = 4;
+constexpr uint8_t kRoutineKindProcedure = 1;
+
+void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept;
 
 class CModuleWriter {
  public:
@@ -28,6 +32,8 @@ class CModuleWriter {
   void OpenCodeBlock() noexcept;
   void CloseCodeBlock() noexcept { g.PatchWord(g.m_codeMarkerAt + 2, code.nLength() - g.m_codeMarkerAt); }
   void WriteEmptyRoutineTables() noexcept;
+  void CompileRoutine(const CNod* root) noexcept;
+  void WriteRoutineTables() noexcept;
   void WriteThirdBufferBlock() noexcept;
   void WriteExternalRefBlock() noexcept;
   void WriteCallRefBlock() noexcept;
@@ -100,6 +106,34 @@ void CModuleWriter::WriteEmptyRoutineTables() noexcept {
   code.AppendInt16(kMarkTableEnd);
   code.AppendInt16(kMarkGlobalsEnd);
   code.AppendInt16(kMarkRoutinesClosed);
+}
+
+void CModuleWriter::CompileRoutine(const CNod* root) noexcept {
+  g.m_bodyStart = code.nLength();
+  // The exits of the routine jump to its end. Parameters and the body's
+  // statements are not compiled yet; an empty routine compiles whole.
+  JumpList exits;
+  CompileStatementList(g, root ? root->child[2] : nullptr);
+  PatchPlaceholders(g, exits);
+  g.Lines().push_back({kEndOfRoutineLine, code.nLength() - g.m_bodyStart});
+  code.AppendByte(kOpEnd);
+}
+
+void CModuleWriter::WriteRoutineTables() noexcept {
+  CloseCodeBlock();
+  code.AppendInt16(kMarkRoutineOpen);
+  code.AppendInt16(0);  // locals: none declared yet
+  code.AppendInt32(0);  // routine word
+  // The globals' count and storage are patched once they are written:
+  // with none they stay 0.
+  code.AppendInt16(0);
+  code.AppendInt32(0);
+  code.AppendByte(0);  // required parameters
+  code.AppendByte(0);  // parameters
+  code.AppendByte(kRoutineKindProcedure);
+  code.AppendInt16(kMarkLocals);
+  code.AppendInt16(kMarkTableEnd);
+  code.AppendInt16(kMarkGlobalsEnd);
 }
 
 void CModuleWriter::WriteThirdBufferBlock() noexcept {
@@ -219,13 +253,24 @@ void CModuleWriter::WriteEndMarker() noexcept {
   code.AppendInt16(kMarkModuleEnd);
 }
 
-// The code of a statement list: statements are not compiled by this
-// generator yet, so every one is reported where it stands.
-void CompileStatements(CCodeGenerator& generator, const CNod* root) noexcept {
-  const CLeaf* where = nullptr;
-  for (const CNod* node = root; node && !where; node = node->child[0] ? node->child[0] : node->child[1])
-    where = node->leaf;
-  generator.ReportError(kErrNoCodeGenerator, where ? kPositionLineColumn : 0, where, {});
+// The first record under the node that stands for something written in
+// the source (a construct, a token, a value), or null when there is none.
+const CLeaf* pFirstWritten(const CNod* node, int depth = 0) noexcept {
+  if (!node || depth > kPositionSearchDepth) return nullptr;
+  if (node->leaf && (node->leaf->kind || node->leaf->text || node->leaf->value)) return node->leaf;
+  for (const CNod* child : node->child)
+    if (const CLeaf* found = pFirstWritten(child, depth + 1)) return found;
+  return nullptr;
+}
+
+// The code of a statement list. Statements are not compiled by this
+// generator yet: a list that holds one is reported where it starts (an
+// empty list compiles to nothing).
+void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept {
+  const CLeaf* statement = pFirstWritten(list);
+  if (!statement) return;
+  const CLeaf* where = pPositionLeaf(list);
+  generator.ReportError(kErrNoCodeGenerator, kPositionLineColumn, where ? where : statement, {});
 }
 
 }  // namespace
@@ -254,7 +299,7 @@ int32_t CompileStatementModule(CCodeGenerator& generator, const CNod* root) noex
   CGrowBuffer& code = generator.CodeBuffer();
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
-  CompileStatements(generator, root);
+  CompileStatementList(generator, root);
   code.AppendByte(kOpEnd);
   writer.CloseCodeBlock();
   writer.WriteEmptyRoutineTables();
@@ -273,11 +318,9 @@ int32_t CompileElementModule(CCodeGenerator& generator, const CNod* root) noexce
   CGrowBuffer& code = generator.CodeBuffer();
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
-  CompileStatements(generator, root);
-  generator.Lines().push_back({kEndOfRoutineLine, code.nLength() - generator.m_bodyStart});
-  code.AppendByte(kOpEnd);
-  writer.CloseCodeBlock();
-  writer.WriteEmptyRoutineTables();
+  writer.CompileRoutine(root);
+  writer.WriteRoutineTables();
+  code.AppendInt16(kMarkRoutinesClosed);
   writer.WriteThirdBufferBlock();
   writer.WriteExternalRefBlock();
   writer.WriteCallRefBlock();

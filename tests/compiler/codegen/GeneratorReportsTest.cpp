@@ -115,10 +115,10 @@ TEST_F(GeneratorReportsTest, AnInlineClassIsRefused) {
 // The generation of a tree, whose routines are missing, reports that and
 // raises it in the code, at the root's leaf or, without one, nowhere.
 // Statements are not generated yet: their module reports it at the first
-// statement and raises it where the body starts.
+// statement and raises it where the body starts; an empty body compiles.
 TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
   CCodeGenerator statements{{&environment, nullptr, nullptr, kGenerateStatements}, buffers};
-  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 0, nullptr};
+  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 305, nullptr};  // an assignment
   CNod root{{}, &leaf, nullptr};
   EXPECT_EQ(statements.nGenerate(&root), 0);
   ASSERT_EQ(messages.nHeldCount(), 1u);
@@ -128,11 +128,12 @@ TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
   EXPECT_EQ(Code()[statements.m_bodyStart], kOpDeferredRaise);
   EXPECT_EQ(Code()[statements.m_bodyStart + 1], kRaiseReported);
 
+  // Nothing to compile: a module without message.
   messages.Clear();
-  CCodeGenerator nothing{{&environment, nullptr, nullptr, kGenerateStatements}, buffers};
+  CCodeGenerator nothing{{&environment, nullptr, nullptr, kGenerateElement}, buffers};
   EXPECT_EQ(nothing.nGenerate(nullptr), 0);
-  ASSERT_EQ(messages.nHeldCount(), 1u);
-  EXPECT_EQ(std::u16string(messages.FirstErrorText()), messages.pHeld(0)->pszText());
+  EXPECT_EQ(messages.nHeldCount(), 0u);
+  EXPECT_EQ(LoadU16(Code()), 0x0CB1);
 }
 
 }  // namespace
