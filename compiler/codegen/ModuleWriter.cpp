@@ -190,21 +190,21 @@ void CModuleWriter::WriteCallRefBlock() noexcept {
 }
 
 void CModuleWriter::WriteTypeBlock() noexcept {
-  // The routine's result type (none: the empty type), then the element's
-  // attribute list in its absent form.
+  // The outer tagged block holds the inner one with the routine's result
+  // type (none: the empty type code); the element's attribute list follows
+  // it in its absent form (an empty sized block and no item), where the
+  // machine's reader takes it.
   g.SetSlotHere(kSlotTypes);
   code.AppendInt16(kMarkTypes);
-  const uint32_t innerSize = 8 + 2;  // size, tag, the empty type code
-  const uint32_t attributesSize = 8 + kEmptySizedBlock + 4;
-  const uint32_t outerSize = 8 + innerSize + attributesSize;
-  code.AppendInt32(outerSize);
+  const uint32_t innerSize = 8 + 2;
+  const uint32_t outerSize = 8 + innerSize;
+  const uint32_t attributesSize = kEmptySizedBlock + 4;
+  code.AppendInt32(outerSize + attributesSize);
   code.AppendInt32(outerSize);
   code.AppendInt32(kTypeOuterTag);
   code.AppendInt32(innerSize);
   code.AppendInt32(kTypeInnerTag);
   code.AppendInt16(0);
-  code.AppendInt32(attributesSize);
-  code.AppendInt32(kTypeOuterTag);
   code.AppendInt32(kEmptySizedBlock);
   code.AppendInt32(0);
   code.AppendInt16(kMarkTypesEnd);

@@ -88,6 +88,7 @@ class CompiledModuleFixture : public ::testing::Test {
   }
 
   CXError m_error;
+  std::unique_ptr<CCompilerLink> m_link;
 
  private:
   RunOutcome RunBlock(const SCodeBlock& block) {
@@ -111,5 +112,4 @@ class CompiledModuleFixture : public ::testing::Test {
   void* m_vmModule = nullptr;
   std::unique_ptr<CVM> m_vm;
   CComponentManager* m_manager = nullptr;
-  std::unique_ptr<CCompilerLink> m_link;
 };
