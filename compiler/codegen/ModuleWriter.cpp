@@ -6,6 +6,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/codegen/TaggedBlocks.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -190,23 +191,25 @@ void CModuleWriter::WriteCallRefBlock() noexcept {
 }
 
 void CModuleWriter::WriteTypeBlock() noexcept {
-  // The outer tagged block holds the inner one with the routine's result
-  // type (none: the empty type code); the element's attribute list follows
-  // it in its absent form (an empty sized block and no item), where the
-  // machine's reader takes it.
+  // Written through the scratch stream: the outer tagged block holds the
+  // inner one with the routine's result type (none: the empty type code);
+  // the element's attribute list follows it in its absent form (an empty
+  // sized block and no item), where the machine's reader takes it.
+  CBinaryStream& scratch = g.Buffers().scratch;
+  scratch.Clear();
+  TaggedBlockWriter outer, inner;
+  BeginTaggedBlock(outer, scratch, kTypeOuterTag);
+  BeginTaggedBlock(inner, scratch, kTypeInnerTag);
+  scratch.WriteInt16(0);
+  scratch.nEndSizedBlock(inner.start);
+  scratch.nEndSizedBlock(outer.start);
+  scratch.WriteInt32(kEmptySizedBlock);
+  scratch.WriteInt32(0);
+  const uint32_t length = scratch.nPosition();
   g.SetSlotHere(kSlotTypes);
   code.AppendInt16(kMarkTypes);
-  const uint32_t innerSize = 8 + 2;
-  const uint32_t outerSize = 8 + innerSize;
-  const uint32_t attributesSize = kEmptySizedBlock + 4;
-  code.AppendInt32(outerSize + attributesSize);
-  code.AppendInt32(outerSize);
-  code.AppendInt32(kTypeOuterTag);
-  code.AppendInt32(innerSize);
-  code.AppendInt32(kTypeInnerTag);
-  code.AppendInt16(0);
-  code.AppendInt32(kEmptySizedBlock);
-  code.AppendInt32(0);
+  code.AppendInt32(length);
+  code.Append(scratch.pData(), length);
   code.AppendInt16(kMarkTypesEnd);
 }
 
