@@ -276,61 +276,53 @@ void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept 
   generator.ReportError(kErrNoCodeGenerator, kPositionLineColumn, where ? where : statement, {});
 }
 
+// The blocks after the routine tables, in the order of the layout; the
+// type block and the internal procedure block only where the mode has them.
+void WriteModuleBlocks(CModuleWriter& writer, bool withTypes, bool withInternals) noexcept {
+  writer.WriteThirdBufferBlock();
+  writer.WriteExternalRefBlock();
+  writer.WriteCallRefBlock();
+  if (withTypes) writer.WriteTypeBlock();
+  writer.WriteLineBlock();
+  writer.WriteLiteralBlock();
+  if (withInternals) writer.WriteInternalProcedureBlock();
+  writer.WriteEndMarker();
+}
+
 }  // namespace
 
 int32_t CompileExpressionModule(CCodeGenerator& generator, const CNod* root) noexcept {
   CModuleWriter writer(generator);
-  CGrowBuffer& code = generator.CodeBuffer();
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
   TypeExpression(generator, root, nullptr);
   CompileExpression(generator, root, generator.nMode() == kGenerateWatch ? kExprWatchValue : kExprReference);
-  code.AppendByte(kOpEnd);
+  generator.CodeBuffer().AppendByte(kOpEnd);
   writer.CloseCodeBlock();
   writer.WriteEmptyRoutineTables();
-  writer.WriteThirdBufferBlock();
-  writer.WriteExternalRefBlock();
-  writer.WriteCallRefBlock();
-  writer.WriteLineBlock();
-  writer.WriteLiteralBlock();
-  writer.WriteEndMarker();
+  WriteModuleBlocks(writer, false, false);
   return 0;
 }
 
 int32_t CompileStatementModule(CCodeGenerator& generator, const CNod* root) noexcept {
   CModuleWriter writer(generator);
-  CGrowBuffer& code = generator.CodeBuffer();
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
   CompileStatementList(generator, root);
-  code.AppendByte(kOpEnd);
+  generator.CodeBuffer().AppendByte(kOpEnd);
   writer.CloseCodeBlock();
   writer.WriteEmptyRoutineTables();
-  writer.WriteThirdBufferBlock();
-  writer.WriteExternalRefBlock();
-  writer.WriteCallRefBlock();
-  writer.WriteTypeBlock();
-  writer.WriteLineBlock();
-  writer.WriteLiteralBlock();
-  writer.WriteEndMarker();
+  WriteModuleBlocks(writer, true, false);
   return 0;
 }
 
 int32_t CompileElementModule(CCodeGenerator& generator, const CNod* root) noexcept {
   CModuleWriter writer(generator);
-  CGrowBuffer& code = generator.CodeBuffer();
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
   writer.CompileRoutine(root);
   writer.WriteRoutineTables();
-  code.AppendInt16(kMarkRoutinesClosed);
-  writer.WriteThirdBufferBlock();
-  writer.WriteExternalRefBlock();
-  writer.WriteCallRefBlock();
-  writer.WriteTypeBlock();
-  writer.WriteLineBlock();
-  writer.WriteLiteralBlock();
-  writer.WriteInternalProcedureBlock();
-  writer.WriteEndMarker();
+  generator.CodeBuffer().AppendInt16(kMarkRoutinesClosed);
+  WriteModuleBlocks(writer, true, true);
   return 0;
 }

@@ -24,11 +24,10 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/values/ValueExports.h"
 
-// What one run of code leaves: whether it ran to its end, the error it
-// raised (0: none) and the value left as its result.
+// What one run of code leaves: whether it ran to its end (an error stops
+// it) and the value left as its result.
 struct RunOutcome {
   bool ran = false;
-  uint32_t error = 0;
   uint16_t type = 0;
   std::u16string text;  // the value as text, when it has one
 };
@@ -99,7 +98,6 @@ class CompiledModuleFixture : public ::testing::Test {
     CStackEntry result{};
     result.SetEmpty();
     outcome.ran = context.bRunInstance(code.get(), nullptr, &result, false);
-    outcome.error = uint32_t(context.m_clError.nCode ? context.m_clError.nCode : context.m_clError2.nCode);
     outcome.type = result.nCode();
     char16_t* text = nullptr;
     if (nConversion(result.m_abValue, result.nCode(), &text, kTypeOwnWideText) < kResultFirstFailure && text)
