@@ -9,6 +9,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/OperatorKinds.h"
+#include "compiler/codegen/OperatorRules.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/values/ValueExports.h"
@@ -19,84 +20,6 @@ namespace {
 constexpr uint32_t kAnsiTextRules = 16;
 // Statuses of the value operations below this are successes.
 constexpr int32_t kFirstFailureStatus = 100;
-
-using ResultTypeRule = uint16_t (*)(uint32_t, uint32_t, uint32_t) noexcept;
-using ArithmeticFold = int32_t (*)(KP_VALUE_ARITHMETIC_ARGS) noexcept;
-using TestFold = int32_t (*)(KP_VALUE_BINARY_TEST_ARGS) noexcept;
-
-// One operator family: its plain token, its typed forms by operand types
-// (0: none) and the value operations that type and fold it.
-struct ArithmeticOperator {
-  int32_t token;
-  int32_t integerForm, realForm, textForm;
-  ResultTypeRule rule;
-  ArithmeticFold fold;
-};
-const ArithmeticOperator kArithmetic[] = {
-    {TK_PLUS, 4108, 4119, 4129, wAjouteEx, nAdditionEx},
-    {TK_MINUS, 4109, 4120, 0, wSoustraitEx, nSoustractionEx},
-    {TK_STAR, 4110, 4121, 0, wMultiplieEx, nMultiplicationEx},
-    {TK_SLASH, 4111, 4122, 0, wDiviseEx, nDivisionEx},
-    {KW_MODULO, 4112, 0, 0, wModuloEx, nModuloEx},
-};
-
-// Comparisons: the typed forms, and the test that folds them (negated for
-// the operator that is its opposite).
-struct ComparisonOperator {
-  int32_t token;
-  int32_t integerForm, realForm, textForm;
-  TestFold fold;
-  bool negated;
-  bool ordering;
-};
-const ComparisonOperator kComparisons[] = {
-    {TK_EQUAL, 4113, 4123, 4130, nEgaliteEx, false, false},
-    {TK_NOT_EQUAL, 4114, 4124, 4131, nEgaliteEx, true, false},
-    {TK_LESS, 4115, 4125, 4132, nInferieurEx, false, true},
-    {TK_LESS_EQUAL, 4116, 4126, 4133, nSuperieurEx, true, true},
-    {TK_GREATER, 4117, 4127, 4134, nSuperieurEx, false, true},
-    {TK_GREATER_EQUAL, 4118, 4128, 4135, nInferieurEx, true, true},
-};
-
-// Text predicates: the typed form when both operands are texts.
-struct TextPredicate {
-  int32_t token;
-  int32_t textForm;
-  TestFold fold;
-  bool loose;  // ~= and ~~ accept the wider type set
-};
-const TextPredicate kTextPredicates[] = {
-    {TK_TILDE_ASSIGN, 4136, nPresqueEgalEx, true},
-    {TK_DOUBLE_TILDE, 4137, nSoupleEgalEx, true},
-    {TK_LBRACKET_EQUAL, 4138, nCommenceParEx, false},
-    {TK_LBRACKET_TILDE, 4139, nCommenceParSoupleEx, false},
-    {TK_LBRACKET_DOUBLE_TILDE, 4140, nCommenceParTresSoupleEx, false},
-    {TK_LBRACKET_EQUAL_RBRACKET, 4148, nContientEx, false},
-    {TK_LBRACKET_TILDE_RBRACKET, 4149, nContientSoupleEx, false},
-    {TK_LBRACKET_DOUBLE_TILDE_RBRACKET, 4150, nContientTresSoupleEx, false},
-    {TK_EQUAL_RBRACKET, 4151, nTermineParEx, false},
-    {TK_TILDE_RBRACKET, 4152, nTermineParSoupleEx, false},
-    {TK_DOUBLE_TILDE_RBRACKET, 4153, nTermineParTresSoupleEx, false},
-};
-
-struct LogicalOperator {
-  int32_t token;
-  int32_t typedForm;
-  TestFold fold;
-};
-const LogicalOperator kLogical[] = {
-    {KW_AND, kTypedAndBool, nETLogiqueEx},
-    {KW_SHORT_AND, kTypedShortAndBool, nETLogiqueEx},
-    {KW_OR, kTypedOrBool, nOULogiqueEx},
-    {KW_SHORT_OR, kTypedShortOrBool, nOULogiqueEx},
-};
-
-template <class Row, size_t N, class Match>
-const Row* pFindRow(const Row (&rows)[N], Match match) noexcept {
-  for (const Row& row : rows)
-    if (match(row)) return &row;
-  return nullptr;
-}
 
 uint8_t nLow(int32_t type) noexcept { return uint8_t(type & 0xff); }
 bool bIsText(int32_t type) noexcept {
@@ -195,20 +118,10 @@ const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
 }
 
 const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType& out) noexcept {
-  if (const ArithmeticOperator* op = pFindRow(kArithmetic, [&](const ArithmeticOperator& r) {
-        return r.token == kind || r.integerForm == kind || r.realForm == kind || (r.textForm && r.textForm == kind);
-      }))
-    return TypeArithmetic(node, *op, out);
-  if (const ComparisonOperator* op = pFindRow(kComparisons, [&](const ComparisonOperator& r) {
-        return r.token == kind || r.integerForm == kind || r.realForm == kind || r.textForm == kind;
-      }))
-    return TypeComparison(node, *op, out);
-  if (const TextPredicate* op =
-          pFindRow(kTextPredicates, [&](const TextPredicate& r) { return r.token == kind || r.textForm == kind; }))
-    return TypeTextPredicate(node, *op, out);
-  if (const LogicalOperator* op =
-          pFindRow(kLogical, [&](const LogicalOperator& r) { return r.token == kind || r.typedForm == kind; }))
-    return TypeLogical(node, *op, out);
+  if (const ArithmeticOperator* op = pArithmeticOperator(kind)) return TypeArithmetic(node, *op, out);
+  if (const ComparisonOperator* op = pComparisonOperator(kind)) return TypeComparison(node, *op, out);
+  if (const TextPredicate* op = pTextPredicate(kind)) return TypeTextPredicate(node, *op, out);
+  if (const LogicalOperator* op = pLogicalOperator(kind)) return TypeLogical(node, *op, out);
   switch (kind) {
     case KW_NOT:
     case kTypedNotBool:
