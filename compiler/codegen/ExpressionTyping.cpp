@@ -30,7 +30,7 @@ bool bIsText(int32_t type) noexcept {
 // object (and the failed typing), the late-bound kinds.
 bool bAcceptsAnything(int32_t type) noexcept {
   const uint8_t t = nLow(type);
-  return t == kTypeVariant || t == kTypeFailed || t == 73 || t == 111 || t == 138;
+  return t == kTypeVariant || t == kTypeUnknown || t == 73 || t == 111 || t == 138;
 }
 bool bBooleanLike(int32_t type) noexcept {
   const uint8_t t = nLow(type);
@@ -208,14 +208,14 @@ void CTyper::TypeConditional(const CNod* node, ExpressionType& out) noexcept {
   if (condition.type == kTypeBoolean || condition.type == kTypeInt32) Specialise(node, kTypedConditional);
   Type(node->child[2], nullptr);
   Type(node->child[3], nullptr);
-  out.type = kTypeFailed;
+  out.type = kTypeUnknown;
 }
 
 void CTyper::TypeSwitchExpression(const CNod* node, ExpressionType& out) noexcept {
   Type(node->child[1], nullptr);
   TypeEach(node->child[2]);
   if (node->child[3]) Type(node->child[3], nullptr);
-  out.type = kTypeFailed;
+  out.type = kTypeUnknown;
 }
 
 const CAny* CTyper::TypeArithmetic(const CNod* node, const ArithmeticOperator& op, ExpressionType& out) noexcept {
@@ -235,12 +235,12 @@ const CAny* CTyper::TypeArithmetic(const CNod* node, const ArithmeticOperator& o
   const uint16_t resultType =
       op.rule(uint16_t(left.type), uint16_t(right.type), g.bAnsiTexts() ? kAnsiTextRules : 0);
   if (bAcceptsAnything(left.type) || bAcceptsAnything(right.type)) {
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   if (!resultType) {
     Report(kErrOperandTypeRefused, Operator(node));
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   out.type = int16_t(resultType);
@@ -298,12 +298,12 @@ const CAny* CTyper::TypeComparison(const CNod* node, const ComparisonOperator& o
   }
   if (op.ordering && (leftNull || rightNull)) {
     Report(kErrNullInOrdering, Position(node->child[leftNull ? 1 : 2]));
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   if (nLow(left.type) != kTypeVariant && !bTypesComparable(uint16_t(left.type), uint16_t(right.type), op.ordering)) {
     Report(kErrOperandTypeRefused, Operator(node));
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   if (nLow(left.type) == kTypeInt32 && nLow(right.type) == kTypeInt32) Specialise(node, op.integerForm);
@@ -326,7 +326,7 @@ const CAny* CTyper::TypeTextPredicate(const CNod* node, const TextPredicate& op,
   const bool anyRight = op.loose && uint16_t(left.type) == kTypeBuffer;
   if (!accepted(left.type, false) || (!anyRight && !accepted(right.type, true))) {
     Report(kErrOperandTypeRefused, Position(node->child[accepted(left.type, false) ? 2 : 1]));
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   if (bIsText(left.type) && bIsText(right.type)) Specialise(node, op.textForm);
@@ -341,7 +341,7 @@ const CAny* CTyper::TypeLogical(const CNod* node, const LogicalOperator& op, Exp
   for (const auto& [operand, type] : {std::pair{node->child[1], left.type}, std::pair{node->child[2], right.type}}) {
     if (!bBooleanLike(type)) {
       Report(kErrLogicalOperandRefused, Position(operand));
-      out.type = kTypeFailed;
+      out.type = kTypeUnknown;
       return nullptr;
     }
   }
@@ -356,7 +356,7 @@ const CAny* CTyper::TypeNot(const CNod* node, ExpressionType& out) noexcept {
   const CAny* a = Type(node->child[1], &operand);
   if (!bBooleanLike(operand.type)) {
     Report(kErrLogicalOperandRefused, Position(node->child[1]));
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   if (operand.type == kTypeBoolean) Specialise(node, kTypedNotBool);
@@ -375,7 +375,7 @@ const CAny* CTyper::TypeSign(const CNod* node, bool minus, ExpressionType& out) 
   const CAny* a = Type(node->child[1], &operand);
   if (!bNumeric(operand.type)) {
     Report(kErrOperandTypeRefused, Operator(node));
-    out.type = kTypeFailed;
+    out.type = kTypeUnknown;
     return nullptr;
   }
   out.type = operand.type;
@@ -417,7 +417,7 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
     case kTypedModuloInt:
       return TypeConstruct(operand, operand->child[0]->nKind(), out);
     default:
-      out.type = kTypeFailed;
+      out.type = kTypeUnknown;
       return nullptr;
   }
 }
@@ -432,14 +432,14 @@ const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noe
     out.type = kTypeNotTyped;
     return constant;
   }
-  // An implicit name is found when the code runs: any value.
-  out.type = resolution.kind == kInstrImplicitName ? kTypeAnyValue : kTypeFailed;
+  // An implicit name is found when the code runs: its type is unknown.
+  out.type = kTypeUnknown;
   return nullptr;
 }
 
 void CTyper::TypeDoubleComparison(const CNod* construct, const CNod* operators, const CNod* operands,
                                   ExpressionType& out) noexcept {
-  out.type = kTypeFailed;
+  out.type = kTypeUnknown;
   if (!operators || !operands) return;
   ExpressionType low, x, high;
   const CAny* a = Type(operands->child[0], &low);

@@ -14,8 +14,7 @@ struct CNod;
 // Type codes typing answers besides the value types.
 enum : int16_t {
   kTypeNotTyped = 0,
-  kTypeAnyValue = 31,
-  kTypeFailed = 50,
+  kTypeUnknown = 50,  // a failed typing, or what only the run time knows
   kTypeValueList = 83,
   kTypeExpressionList = 146,
 };

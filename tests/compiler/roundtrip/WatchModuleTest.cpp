@@ -67,6 +67,8 @@ TEST_F(WatchModuleTest, EachConstructCompilesToItsCode) {
       {u"x _ET_ y",
        Bytes({NAME(0), 178, D(20), FALSE_CONSTANT, 20, D(4), NAME(1)}), "short-circuit and"},
       {u"\"a\" + \"b\"", Bytes({9, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 173}), "typed text addition"},
+      {u"1 <= 2 < 3", Bytes({TRUE_CONSTANT}), "a constant range folds"},
+      {u"1 <= x < 3", Bytes({INT(1), NAME(0), INT(3), 241, 51, 50}), "a range test"},
       {u"PAS (x = 1)", Bytes({NAME(0), INT(1), 52, 166}), "not of a boolean: the typed form"},
   };
   for (const Row& row : rows) {
@@ -114,6 +116,9 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
       {u"Abs(1)", u" (1,4)"},         // a call of a language function
       {u"x < Null", u" (1,5)"},       // Null in an ordering
       {u"1 + MyWindow", u" (1,5)"},   // a built-in object name
+      {u"1 ET \"a\"", u" (1,6)"},     // a text as a logical operand
+      {u"1 > 2 > 0", u" (1,1)"},      // a double comparison that is no range
+      {u"\"a\" - 1", u" (1,5)"},      // a text minus a number
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
