@@ -64,7 +64,7 @@ void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf*
 }
 
 int32_t CCodeGenerator::ReportMessageAt(const CLeaf* position) noexcept {
-  ReportError(kErrInlineClassRefused, kPositionLineColumn, position, {});
+  ReportMessage(kErrInlineClassRefused, position, {});
   return 1;
 }
 

@@ -69,6 +69,11 @@ class CCodeGenerator {
   // error is also written into the code as a deferred raise. A message the
   // list does not keep is gone when this returns.
   void ReportError(int32_t number, int32_t severity, const CLeaf* position, MessageArguments arguments) noexcept;
+  // ReportError with the severity of the compile routines: at the leaf's
+  // line and column.
+  void ReportMessage(int32_t number, const CLeaf* position, MessageArguments arguments = {}) noexcept {
+    ReportError(number, kPositionLineColumn, position, arguments);
+  }
   // Hands a made message to the message list; an error is also written
   // into the code as a deferred raise (35 for a message made to be raised
   // at run time, else 34).

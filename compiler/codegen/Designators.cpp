@@ -60,7 +60,7 @@ DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* op
     // Members, subscripts and calls are resolved by the path steps, not
     // built in this compiler yet.
     const CLeaf* at = reference && reference->child[2] ? pPositionLeaf(reference->child[2]) : nullptr;
-    if (report) generator.ReportError(kErrConstructRefused, kPositionLineColumn, at ? at : pPositionLeaf(operand), {});
+    if (report) generator.ReportMessage(kErrConstructRefused, at ? at : pPositionLeaf(operand), {});
     return resolution;
   }
   const CLeaf* leaf = nameNode->child[1]->leaf;
@@ -73,7 +73,7 @@ DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* op
   } else if (special) {
     // The other built-in names (MySelf, MyWindow...) name objects of the
     // running application, which an expression compiled here cannot reach.
-    if (report) generator.ReportError(kErrConstructRefused, kPositionLineColumn, leaf, {});
+    if (report) generator.ReportMessage(kErrConstructRefused, leaf, {});
   } else {
     resolution.kind = kInstrImplicitName;
   }
@@ -91,7 +91,7 @@ void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_
       const int32_t index =
           generator.ExternalReferences().nAddExternalName(kExternalDeclaration, resolution.name, nullptr);
       if (index < 0) {
-        generator.ReportError(kErrConstructRefused, kPositionLineColumn, resolution.position, {});
+        generator.ReportMessage(kErrConstructRefused, resolution.position, {});
         return;
       }
       code.AppendByte(kOpExternalElement);

@@ -182,7 +182,7 @@ int32_t CExpressionWriter::nCompile(const CNod* node, uint32_t flags) noexcept {
     return 0;
   }
   if (node->nKind() == KIND_VALUE_LIST) {
-    g.ReportError(kErrValueListNotExpected, kPositionLineColumn, node->leaf, {});
+    g.ReportMessage(kErrValueListNotExpected, node->leaf, {});
     return 0;
   }
   if (const CAny* folded = g.pFoldedConstant(node)) {
@@ -209,7 +209,7 @@ void CExpressionWriter::CompileValueList(const CNod* node) noexcept {
     nCompile(node->child[1]->child[1], kExprValueListElement);
     return;
   }
-  g.ReportError(kErrValueListExpected, kPositionLineColumn, node->leaf ? node->leaf : pKindLeaf(node), {});
+  g.ReportMessage(kErrValueListExpected, node->leaf ? node->leaf : pKindLeaf(node), {});
 }
 
 int32_t CExpressionWriter::nCompileConstruct(const CNod* node, int32_t kind, uint32_t flags) noexcept {
@@ -270,13 +270,13 @@ int32_t CExpressionWriter::nCompileConstruct(const CNod* node, int32_t kind, uin
       Service(kServiceAppend);
       return 0;
     case TK_COLON:
-      g.ReportError(kErrColonAsOperand, kPositionLineColumn, pKindLeaf(node), {});
+      g.ReportMessage(kErrColonAsOperand, pKindLeaf(node), {});
       return 0;
     case KW_NEW:
     case KW_IS:
       // Allocations and type tests name types and classes, which this
       // compiler does not resolve yet.
-      g.ReportError(kErrConstructRefused, kPositionLineColumn, pKindLeaf(node), {});
+      g.ReportMessage(kErrConstructRefused, pKindLeaf(node), {});
       return 0;
     case kKindDoubleComparison:
       CompileDoubleComparison(node->child[1], node->child[2]);
@@ -350,7 +350,7 @@ void CExpressionWriter::CompilePrimary(const CNod* operand, uint32_t flags) noex
       return;
     }
     case TK_AMPERSAND:
-      g.ReportError(kErrConstructRefused, kPositionLineColumn, pKindLeaf(operand), {});
+      g.ReportMessage(kErrConstructRefused, pKindLeaf(operand), {});
       return;
     default:
       return;

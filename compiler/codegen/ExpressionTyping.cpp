@@ -92,7 +92,7 @@ class CTyper {
     return node && node->child[0] && node->child[0]->leaf ? node->child[0]->leaf : nullptr;
   }
   const CLeaf* Position(const CNod* node) const noexcept;
-  void Report(int32_t number, const CLeaf* at) noexcept { g.ReportError(number, kPositionLineColumn, at, {}); }
+  void Report(int32_t number, const CLeaf* at) noexcept { g.ReportMessage(number, at, {}); }
 
   CCodeGenerator& g;
 };

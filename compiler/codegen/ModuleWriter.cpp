@@ -25,6 +25,10 @@ constexpr uint8_t kRoutineKindProcedure = 1;
 
 void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept;
 
+// The statement list of a routine's body, in the block that stands for the
+// routine.
+void CompileRoutineBody(CCodeGenerator& generator, const CNod* list) noexcept { CompileStatementList(generator, list); }
+
 class CModuleWriter {
  public:
   explicit CModuleWriter(CCodeGenerator& generator) noexcept : g(generator), code(generator.CodeBuffer()) {}
@@ -114,7 +118,7 @@ void CModuleWriter::CompileRoutine(const CNod* root) noexcept {
   // The exits of the routine jump to its end. Parameters and the body's
   // statements are not compiled yet; an empty routine compiles whole.
   JumpList exits;
-  CompileStatementList(g, root ? root->child[2] : nullptr);
+  CompileRoutineBody(g, root ? root->child[2] : nullptr);
   PatchPlaceholders(g, exits);
   g.Lines().push_back({kEndOfRoutineLine, code.nLength() - g.m_bodyStart});
   code.AppendByte(kOpEnd);
@@ -273,7 +277,7 @@ void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept 
   const CLeaf* statement = pFirstWritten(list);
   if (!statement) return;
   const CLeaf* where = pPositionLeaf(list);
-  generator.ReportError(kErrNoCodeGenerator, kPositionLineColumn, where ? where : statement, {});
+  generator.ReportMessage(kErrNoCodeGenerator, where ? where : statement, {});
 }
 
 // The blocks after the routine tables, in the order of the layout; the

@@ -55,7 +55,7 @@ void EmitAnsiStringOperand(CCodeGenerator& generator, const char16_t* text, cons
       bytes += char(byte);
     }
   } catch (...) {
-    generator.ReportError(kErrTextNotInCodePage, kPositionLineColumn, position, {});
+    generator.ReportMessage(kErrTextNotInCodePage, position, {});
     return;
   }
   if (bytes.size() + 1 >= kLiteralSizeLimit) {
@@ -63,5 +63,5 @@ void EmitAnsiStringOperand(CCodeGenerator& generator, const char16_t* text, cons
     return;
   }
   EmitLiteralOperand(generator, bytes.c_str(), kLiteralAnsiText, uint32_t(bytes.size() + 1));
-  if (defaulted) generator.ReportError(kErrTextNotInCodePage, kPositionLineColumn, position, {});
+  if (defaulted) generator.ReportMessage(kErrTextNotInCodePage, position, {});
 }
