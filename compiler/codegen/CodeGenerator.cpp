@@ -4,6 +4,7 @@
 
 #include "common/bytebuffer/LittleEndian.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
+#include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -91,6 +92,13 @@ CAny* CCodeGenerator::pNewConstant(uint16_t type) noexcept {
     return nullptr;
   }
   return constant;
+}
+
+bool CCodeGenerator::bNestingAccepted(uint32_t depth, const CNod* node) noexcept {
+  if (depth <= kMaxExpressionDepth) return true;
+  if (!m_nestingRefused) ReportMessage(kErrParserStackOverflow, pPositionLeaf(node));
+  m_nestingRefused = true;
+  return false;
 }
 
 const CAny* CCodeGenerator::pFoldedConstant(const CNod* node) const noexcept {

@@ -113,6 +113,12 @@ class CCodeGenerator {
   // A new constant of the compilation (one reference, held until the
   // generator goes), or null when memory is short.
   CAny* pNewConstant(uint16_t type) noexcept;
+  // Expressions nested deeper than this are refused (message 5, once per
+  // compilation), so that walking them cannot exhaust the stack.
+  static constexpr uint32_t kMaxExpressionDepth = 1000;
+  // False, with the refusal reported, when the depth is past the limit.
+  bool bNestingAccepted(uint32_t depth, const CNod* node) noexcept;
+
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;
   void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;
@@ -133,4 +139,5 @@ class CCodeGenerator {
   CExternalReferences m_externals;
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;
+  bool m_nestingRefused = false;
 };

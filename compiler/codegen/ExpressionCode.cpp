@@ -147,6 +147,13 @@ bool bNullLiteral(const CCodeGenerator& generator, const CNod* node) noexcept {
   return value && value->bIsNull();
 }
 
+// Counts one level of nesting while it lives.
+struct DepthGuard {
+  explicit DepthGuard(uint32_t& depth) noexcept : level(depth) { ++level; }
+  ~DepthGuard() { --level; }
+  uint32_t& level;
+};
+
 class CExpressionWriter {
  public:
   explicit CExpressionWriter(CCodeGenerator& generator) noexcept : g(generator), code(generator.CodeBuffer()) {}
@@ -172,10 +179,13 @@ class CExpressionWriter {
 
   CCodeGenerator& g;
   CGrowBuffer& code;
+  uint32_t m_depth = 0;
 };
 
 int32_t CExpressionWriter::nCompile(const CNod* node, uint32_t flags) noexcept {
   if (!node) return 0;
+  const DepthGuard guard(m_depth);
+  if (!g.bNestingAccepted(m_depth, node)) return 0;
   const int32_t kind = nKindOf(node);
   if (flags & kExprValueListWanted) {
     CompileValueList(node);

@@ -95,6 +95,7 @@ class CTyper {
   void Report(int32_t number, const CLeaf* at) noexcept { g.ReportMessage(number, at, {}); }
 
   CCodeGenerator& g;
+  uint32_t m_depth = 0;
 };
 
 const CLeaf* CTyper::Position(const CNod* node) const noexcept { return pPositionLeaf(node); }
@@ -102,6 +103,13 @@ const CLeaf* CTyper::Position(const CNod* node) const noexcept { return pPositio
 const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
   ExpressionType out;
   const CAny* constant = nullptr;
+  ++m_depth;
+  if (!g.bNestingAccepted(m_depth, node)) {
+    --m_depth;
+    out.type = kTypeUnknown;
+    if (result) *result = out;
+    return nullptr;
+  }
   if (node && node->nKind() == KIND_VALUE_LIST) {
     TypeEach(node);
     out.type = kTypeExpressionList;
@@ -114,6 +122,7 @@ const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
   if (constant && node && (node->child[0] || !node->leaf || node->leaf->value != constant))
     g.SetFoldedConstant(node, const_cast<CAny*>(constant));
   if (result) *result = out;
+  --m_depth;
   return constant;
 }
 

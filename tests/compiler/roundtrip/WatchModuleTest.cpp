@@ -130,3 +130,23 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nesting the parser takes but walking it could exhaust the stack is
+// refused once, whatever shape the nesting has.
+TEST_F(WatchModuleTest, ExpressionsNestedTooDeeplyAreRefused) {
+  const std::u16string parentheses = std::u16string(5000, u'(') + u"1" + std::u16string(5000, u')');
+  std::u16string sum = u"1";
+  for (int i = 0; i < 5000; ++i) sum += u"+1";
+  for (const std::u16string& source : {parentheses, sum}) {
+    EXPECT_EQ(pCompile(source), nullptr);
+    EXPECT_NE(LastMessage().find(u"(1,"), std::u16string::npos) << Utf16ToUtf8(LastMessage());
+  }
+  // Within the limit the same shapes compile.
+  CCodeModule* module = pCompile(std::u16string(200, u'(') + u"1" + std::u16string(200, u')'));
+  ASSERT_NE(module, nullptr);
+  module->Release();
+}
+
+}  // namespace
