@@ -29,7 +29,6 @@ enum : uint8_t {
   kOpOrBool = 165,
   kOpJumpIfZero = 156,
   kOpBitOperation = 83,
-  kOpTextOperation = 233,
   kOpChainedCompare = 241,
   kOpValueList = 114,
   kOpTestFlag = 98,
