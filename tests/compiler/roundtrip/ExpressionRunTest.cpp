@@ -72,3 +72,37 @@ TEST_F(ExpressionRunTest, CompiledExpressionsRunAsHandAssembledCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Constructs whose code jumps: each runs to the value its meaning gives.
+TEST_F(ExpressionRunTest, JumpingConstructsRunToTheirValue) {
+  struct Row {
+    const char16_t* source;
+    const char* value;
+  };
+  const Row rows[] = {
+      {u"1 = 1 ? 10 SINON 20", "10"},
+      {u"1 = 2 ? 10 SINON 20", "20"},
+      {u"SELON(2, 10, 20, 30 SINON 0)", "20"},
+      {u"SELON(7, 10, 20 SINON 5)", "5"},
+      {u"2 DANS (1, 2, 3)", "1"},
+      {u"4 DANS (1, 2, 3)", "0"},
+      {u"2 _DANS_ (1, 2)", "1"},
+      {u"4 _DANS_ (1, 2)", "0"},
+      {u"1 = 2 _ET_ 1 / 0 = 1", "0"},
+      {u"1 = 1 _OU_ 1 / 0 = 1", "1"},
+      {u"Null = Null", "1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    CCodeModule* module = pCompile(row.source);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    const RunOutcome outcome = Run(*module);
+    module->Release();
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_EQ(Utf16ToUtf8(outcome.text), row.value);
+  }
+}
+
+}  // namespace
