@@ -436,8 +436,11 @@ const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noe
   out.detail = resolution.kind;
   if (resolution.kind == kInstrNullConstant) {
     // The Null constant: the machine's Null value, not typed.
-    CAny* constant = g.pNewConstant(kNullConstantType);
-    if (constant) constant->value.SetType(kNullConstantType);
+    CAny* constant = g.pNewConstant(kTypeInt32);
+    if (constant) {
+      constant->value.SetType(kTypeInt32);
+      constant->value.SetMarkerBits(kTypeNullBit);
+    }
     out.type = kTypeNotTyped;
     return constant;
   }
