@@ -81,7 +81,7 @@ class CTyper {
   void TypeSwitchExpression(const CNod* node, ExpressionType& out) noexcept;
   void TypeDoubleComparison(const CNod* construct, const CNod* operators, const CNod* operands,
                             ExpressionType& out) noexcept;
-  void TypeEach(const CNod* cell) noexcept {
+  void TypeEachElement(const CNod* cell) noexcept {
     for (; cell && cell->child[0]; cell = cell->child[1]) Type(cell->child[0], nullptr);
   }
   const CAny* FoldTest(TestFold fold, const CAny* left, const CAny* right, bool negated) noexcept;
@@ -111,7 +111,7 @@ const CAny* CTyper::Type(const CNod* node, ExpressionType* result) noexcept {
     return nullptr;
   }
   if (node && node->nKind() == KIND_VALUE_LIST) {
-    TypeEach(node);
+    TypeEachElement(node);
     out.type = kTypeExpressionList;
   } else if (node && node->leaf && node->leaf->value && !node->child[0]) {
     constant = node->leaf->value;
@@ -222,7 +222,7 @@ void CTyper::TypeConditional(const CNod* node, ExpressionType& out) noexcept {
 
 void CTyper::TypeSwitchExpression(const CNod* node, ExpressionType& out) noexcept {
   Type(node->child[1], nullptr);
-  TypeEach(node->child[2]);
+  TypeEachElement(node->child[2]);
   if (node->child[3]) Type(node->child[3], nullptr);
   out.type = kTypeUnknown;
 }
@@ -409,7 +409,7 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
     case TK_LPAREN:
       return Type(operand->child[1], &out);
     case kKindParenthesisedList:
-      TypeEach(operand->child[1]);
+      TypeEachElement(operand->child[1]);
       out.type = kTypeValueList;
       return nullptr;
     case KIND_VALUE: {
