@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/codegen/ExternalReferences.h"
+#include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileOrigin.h"
 
@@ -53,7 +54,7 @@ inline constexpr int32_t kCategoryWordRaisedAtRunTime = 0x20000040;
 // them (slot 1 the code block ... slot 13).
 inline constexpr uint32_t kModuleSlots = 13;
 
-class CCodeGenerator {
+class CCodeGenerator final : public CNameResolver {
  public:
   CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept;
   ~CCodeGenerator();
@@ -118,6 +119,13 @@ class CCodeGenerator {
   static constexpr uint32_t kMaxExpressionDepth = 1000;
   // False, with the refusal reported, when the depth is past the limit.
   bool bNestingAccepted(uint32_t depth, const CNod* node) noexcept;
+
+  // The name-resolution face: a first name is a name of the built-in name
+  // tables, else an implicitly declared name (a table call when whole
+  // elements are compiled and the set asks for it).
+  void ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept override;
+  bool bImplicitDeclarationAllowed() const noexcept override { return true; }
+  bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;

@@ -7,16 +7,14 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/OperatorKinds.h"
+#include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/ListCode.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
-
-enum : uint8_t {
-  kOpExternalElement = 80,
-  kOpDereference = 36,
-};
 
 bool bEmptyNode(const CNod* node) noexcept {
   return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
@@ -49,8 +47,22 @@ const CLeaf* pPositionLeaf(const CNod* node) noexcept {
   return pFindLeaf(node, 0, [](const CLeaf* leaf) { return leaf != nullptr; });
 }
 
-DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
-  DesignatorResolution resolution;
+void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
+  const char16_t* canonical = nullptr;
+  const int32_t symbol = (flags & kResolveSkipSymbols) ? 0 : nFindSymbol(m_tables, name.text, &canonical);
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return;
+  if (symbol) {
+    AppendInstruction(*candidate, symbol, canonical ? canonical : name.text, nullptr).Span = name.span;
+    return;
+  }
+  // No element dictionary, local name or project element is known to this
+  // compiler: the name is declared implicitly.
+  const int32_t kind = set.Settings().second && m_mode == kGenerateElement ? IK_TABLE_CALL : IK_IMPLICIT_NAME;
+  AppendInstruction(*candidate, kind, name.text, nullptr).Span = name.span;
+}
+
+CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   const CNod* reference = operand ? operand->child[1] : nullptr;
   const CNod* nameNode = reference ? reference->child[1] : nullptr;
   const bool plainReference = reference && reference->child[0] && reference->child[0]->nKind() == KIND_REFERENCE;
@@ -61,45 +73,19 @@ DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* op
     // built in this compiler yet.
     const CLeaf* at = reference && reference->child[2] ? pPositionLeaf(reference->child[2]) : nullptr;
     if (report) generator.ReportMessage(kErrConstructRefused, at ? at : pPositionLeaf(operand), {});
-    return resolution;
+    return nullptr;
   }
-  const CLeaf* leaf = nameNode->child[1]->leaf;
-  resolution.name = leaf->text;
-  resolution.position = leaf;
-  const int32_t special =
-      generator.pTables() ? generator.pTables()->nLookupSpecialName(leaf->text, nullptr) : 0;
-  if (special == kInstrNullConstant) {
-    resolution.kind = kInstrNullConstant;
-  } else if (special) {
-    // The other built-in names (MySelf, MyWindow...) name objects of the
-    // running application, which an expression compiled here cannot reach.
-    if (report) generator.ReportMessage(kErrConstructRefused, leaf, {});
-  } else {
-    resolution.kind = kInstrImplicitName;
-  }
-  return resolution;
+  CCandidateSet set;
+  generator.ResolveIdentifier(set, *nameNode->child[1]->leaf, 0);
+  ChooseFinalCandidates(generator, set);
+  CInstrList* chosen = set.pChoose();
+  if (chosen) chosen->AddRef();
+  return chosen;
 }
 
 void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept {
-  const DesignatorResolution resolution = ResolveDesignator(generator, operand, true);
-  CGrowBuffer& code = generator.CodeBuffer();
-  switch (resolution.kind) {
-    case kInstrNullConstant:
-      EmitNullConstant(generator);
-      return;
-    case kInstrImplicitName: {
-      const int32_t index =
-          generator.ExternalReferences().nAddExternalName(kExternalDeclaration, resolution.name, nullptr);
-      if (index < 0) {
-        generator.ReportMessage(kErrConstructRefused, resolution.position, {});
-        return;
-      }
-      code.AppendByte(kOpExternalElement);
-      code.AppendInt16(uint16_t(index));
-      if (!(flags & kExprReference)) code.AppendByte(kOpDereference);
-      return;
-    }
-    default:
-      return;
-  }
+  CInstrList* list = pResolveDesignator(generator, operand, true);
+  if (!list) return;
+  EmitValueForm(generator, list, (flags & kExprReference) ? kFormReferenceWanted : 0);
+  list->Release();
 }

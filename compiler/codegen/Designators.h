@@ -1,30 +1,23 @@
 #pragma once
-// The designators of expressions as this compiler resolves them: a plain
-// identifier is a built-in name (the Null constant) or an implicit name
-// that the run time finds through the external reference table. Paths
-// (members, subscripts, calls) are reported as not supported here.
+// The designators of expressions as this compiler resolves them: the first
+// name resolves through the generator's name-resolution face into a
+// candidate set of instruction lists, and the chosen list is written by its
+// final form. Paths (members, subscripts, calls) are reported as not
+// supported here.
 #include <cstdint>
 
 class CCodeGenerator;
 struct CLeaf;
 struct CNod;
 
-// Instruction kinds of resolved designators.
-enum : int32_t {
-  kInstrNullConstant = 70,
-  kInstrImplicitName = 77,
-};
+class CInstrList;
 
-struct DesignatorResolution {
-  int32_t kind = 0;  // 0: not resolved (reported)
-  const char16_t* name = nullptr;
-  const CLeaf* position = nullptr;
-};
-
-// Resolves the designator operand (a node of kind 400 over its reference).
-// A designator that cannot be resolved is reported, at its name, when
-// report is set (typing resolves quietly; the code writer reports).
-DesignatorResolution ResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept;
+// Resolves the designator operand (a node of kind 400 over its reference)
+// through a candidate set and answers the chosen reading, with one
+// reference for the caller, or null. A designator that cannot be resolved
+// is reported, at its position, when report is set (typing resolves
+// quietly; the code writer reports).
+CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept;
 
 // The first leaf under the node (itself first) that carries a source
 // position: where a message about the node is reported.

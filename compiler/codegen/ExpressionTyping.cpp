@@ -10,6 +10,7 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/OperatorKinds.h"
 #include "compiler/codegen/OperatorRules.h"
+#include "compiler/designators/InstrEdits.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/values/ValueExports.h"
@@ -206,7 +207,7 @@ void CTyper::TypeMembership(const CNod* node, int32_t kind, ExpressionType& out)
     Type(cell->child[0], &element);
     if (nLow(value.type) != kTypeVariant && !bTypesComparable(uint16_t(value.type), uint16_t(element.type), false))
       Report(kErrOperandTypeRefused, Position(cell->child[0]));
-    if (element.detail == kInstrNullConstant) Specialise(node, shortCircuit ? kTypedShortInList : kTypedInList);
+    if (element.detail == IK_NULL_CONSTANT) Specialise(node, shortCircuit ? kTypedShortInList : kTypedInList);
   }
   out.type = kTypeBoolean;
 }
@@ -291,8 +292,8 @@ const CAny* CTyper::TypeComparison(const CNod* node, const ComparisonOperator& o
   ExpressionType left, right;
   const CAny* a = Type(node->child[1], &left);
   const CAny* b = Type(node->child[2], &right);
-  const bool leftNull = left.detail == kInstrNullConstant;
-  const bool rightNull = right.detail == kInstrNullConstant;
+  const bool leftNull = left.detail == IK_NULL_CONSTANT;
+  const bool rightNull = right.detail == IK_NULL_CONSTANT;
   out.type = kTypeBoolean;
   if (!op.ordering && (leftNull || rightNull)) {
     const bool equality = op.token == TK_EQUAL;
@@ -432,9 +433,11 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
 }
 
 const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noexcept {
-  const DesignatorResolution resolution = ResolveDesignator(g, operand, false);
-  out.detail = resolution.kind;
-  if (resolution.kind == kInstrNullConstant) {
+  CInstrList* list = pResolveDesignator(g, operand, false);
+  out.detail = list ? nCurrentKind(*list) : IK_NONE;
+  const uint16_t resultType = list ? nResultTypeCode(*list, list->nCurrent(), g.bEightBitTexts()) : kInstrUntyped;
+  if (list) list->Release();
+  if (out.detail == IK_NULL_CONSTANT) {
     // The Null constant: the machine's Null value, not typed.
     CAny* constant = g.pNewConstant(kTypeInt32);
     if (constant) {
@@ -445,7 +448,7 @@ const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noe
     return constant;
   }
   // An implicit name is found when the code runs: its type is unknown.
-  out.type = kTypeUnknown;
+  out.type = int16_t(resultType);
   return nullptr;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// The candidate set of one designator being resolved: its readings, the
+// three settings every new reading is made with, and the final choice
+// once the whole designator has been read.
+#include <cstdint>
+
+#include "compiler/designators/CodeCandidates.h"
+
+class CKeywordTables;
+class CNameResolver;
+
+// The second setting: a name found nowhere is a table call (whole elements).
+struct CandidateSettings {
+  bool first = false;
+  bool second = false;
+  bool third = false;
+};
+
+class CCandidateSet : public CCodeCandidates {
+ public:
+  explicit CCandidateSet(CandidateSettings settings = {}) noexcept : m_settings(settings) {}
+
+  const CandidateSettings& Settings() const noexcept { return m_settings; }
+  // A new empty reading, appended to the results; the set owns it.
+  CInstrList* NewCandidate() noexcept;
+  // A new reading that copies the given list.
+  CInstrList* NewCandidateFrom(const CInstrList& list) noexcept;
+  // The chosen reading (still owned by the set), or null.
+  CInstrList* pChoose() const noexcept { return pPickList(0, nullptr); }
+
+ private:
+  CandidateSettings m_settings;
+};
+
+// The instruction kind of a name of the built-in name tables, 0 when it is
+// in neither; canonical (may be null) gets the table's spelling.
+int32_t nFindSymbol(const CKeywordTables* tables, const char16_t* name, const char16_t** canonical) noexcept;
+
+// Ends a designator: drops unfinished readings beside finished ones and
+// gives a lone unfinished one its final kind.
+void ChooseFinalCandidates(const CNameResolver& resolver, CCandidateSet& set) noexcept;

@@ -1,0 +1,30 @@
+#pragma once
+// The back end of designators: a chosen instruction list becomes byte code
+// in the generator's code buffer. The list's code is written up to the end
+// of its last instruction, whose last part is the final form's: its value
+// read, or a reference to it.
+#include <cstdint>
+
+class CCodeGenerator;
+class CInstrList;
+
+// What a local variable and the extraction that follows it may be fused
+// into: the requesting form (0 value, 1 reference), the fused access kind
+// (0 none) and the variable's slot (-1 none).
+struct CFusedAccess {
+  int32_t form = 0;
+  int32_t kind = 0;
+  int32_t slot = -1;
+};
+
+// Value-form flag: a reference is wanted instead of the value.
+inline constexpr uint32_t kFormReferenceWanted = 0x1;
+
+// Writes the code of the list; its last instruction's final part is left
+// to the form. Kinds this compiler cannot write are refused (message 102)
+// at their position.
+void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* fused,
+                           uint32_t flags) noexcept;
+// The value form: the value of the designator (or, with
+// kFormReferenceWanted, a reference to it). A null list writes nothing.
+void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept;
