@@ -92,6 +92,7 @@ class CCodeGenerator final : public CNameResolver {
   CompilerWorkBuffers& Buffers() noexcept { return m_buffers; }
 
   uint32_t nMode() const noexcept { return m_mode; }
+  CCompileEnvironment& Environment() noexcept { return m_environment; }
   // Whether texts are written as 8-bit texts.
   bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }
   const CKeywordTables* pTables() const noexcept { return m_tables; }

@@ -1,26 +1,14 @@
 #include "compiler/codegen/Designators.h"
 
-#include <unordered_map>
-
-#include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
-#include "compiler/codegen/OperatorKinds.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ListCode.h"
-#include "compiler/frontend/keywords/KeywordTables.h"
+#include "compiler/designators/PathSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
-
-namespace {
-
-bool bEmptyNode(const CNod* node) noexcept {
-  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
-}
-
-}  // namespace
 
 namespace {
 
@@ -64,23 +52,22 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
 
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   const CNod* reference = operand ? operand->child[1] : nullptr;
-  const CNod* nameNode = reference ? reference->child[1] : nullptr;
-  const bool plainReference = reference && reference->child[0] && reference->child[0]->nKind() == KIND_REFERENCE;
-  const bool plainName = nameNode && nameNode->child[0] && nameNode->child[0]->nKind() == TK_IDENTIFIER &&
-                         nameNode->child[1] && nameNode->child[1]->leaf && nameNode->child[1]->leaf->text;
-  if (!plainReference || !plainName || !bEmptyNode(reference->child[2])) {
-    // Members, subscripts and calls are resolved by the path steps, not
-    // built in this compiler yet.
-    const CLeaf* at = reference && reference->child[2] ? pPositionLeaf(reference->child[2]) : nullptr;
-    if (report) generator.ReportMessage(kErrConstructRefused, at ? at : pPositionLeaf(operand), {});
-    return nullptr;
-  }
   CCandidateSet set;
-  generator.ResolveIdentifier(set, *nameNode->child[1]->leaf, 0);
-  ChooseFinalCandidates(generator, set);
-  CInstrList* chosen = set.pChoose();
-  if (chosen) chosen->AddRef();
-  return chosen;
+  const CNod* stopped = ResolveDesignator(generator, set, reference);
+  CInstrList* chosen = stopped ? nullptr : set.pChoose();
+  if (chosen) {
+    chosen->AddRef();
+    return chosen;
+  }
+  if (!report) return nullptr;
+  if (!stopped && set.pError()) {
+    generator.EmitDeferredRaise(set.pError());
+  } else {
+    // What no step of this compiler resolves is refused where it stands.
+    const CLeaf* at = stopped ? pPositionLeaf(stopped) : nullptr;
+    generator.ReportMessage(kErrConstructRefused, at ? at : pPositionLeaf(operand), {});
+  }
+  return nullptr;
 }
 
 void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept {

@@ -19,6 +19,9 @@ struct CandidateSettings {
 class CCandidateSet : public CCodeCandidates {
  public:
   explicit CCandidateSet(CandidateSettings settings = {}) noexcept : m_settings(settings) {}
+  ~CCandidateSet();
+  CCandidateSet(const CCandidateSet&) = delete;
+  CCandidateSet& operator=(const CCandidateSet&) = delete;
 
   const CandidateSettings& Settings() const noexcept { return m_settings; }
   // A new empty reading, appended to the results; the set owns it.
@@ -27,10 +30,30 @@ class CCandidateSet : public CCodeCandidates {
   CInstrList* NewCandidateFrom(const CInstrList& list) noexcept;
   // The chosen reading (still owned by the set), or null.
   CInstrList* pChoose() const noexcept { return pPickList(0, nullptr); }
+  // Whether the set holds a reading.
+  bool bIsResolved() const noexcept { return !Candidates().empty(); }
+  void SetDiagnostic(ICompileMessage* diagnostic) noexcept { SetError(diagnostic); }
+
+  // One pass over one element of the designator: the results become the
+  // pending readings; a step admits a reading (back into its slot) or sends
+  // it on with priority; the pass ends with the admitted readings, the
+  // ones sent on (those without diagnostic first) and the pending readings
+  // that end in an element; the others are dropped.
+  void BeginPass() noexcept;
+  std::vector<CInstrList*>& Pending() noexcept { return m_pending; }
+  void Admit(size_t pending) noexcept;
+  void SendOn(size_t pending) noexcept;
+  void EndPass() noexcept;
 
  private:
   CandidateSettings m_settings;
+  std::vector<CInstrList*> m_pending;
+  std::vector<CInstrList*> m_continue;
 };
+
+// After EndPass: with readings left the set's diagnostic is dropped and the
+// pass has an outcome; without, only a diagnostic is one.
+bool bPassHasOutcome(CCandidateSet& set) noexcept;
 
 // The instruction kind of a name of the built-in name tables, 0 when it is
 // in neither; canonical (may be null) gets the table's spelling.

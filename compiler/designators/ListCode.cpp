@@ -11,6 +11,8 @@ namespace {
 enum : uint8_t {
   kOpExternalElement = 80,
   kOpDereference = 36,
+  kOpIndirect = 27,       // an operation on an object of another component model
+  kIndirectMember = 8,    // its member named by the text before it
 };
 
 void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
@@ -37,6 +39,13 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record) noex
       code.AppendInt16(uint16_t(index));
       return;
     }
+    case IK_AUTOMATION_OBJECT:
+      return;  // the object is the value before it
+    case IK_NAME_AS_TEXT: {
+      const CLeaf at{record.Span, nullptr, 0, nullptr};
+      EmitStringConstant(generator, record.pszName.c_str(), &at);
+      return;
+    }
     default:
       // The built-in objects of the running application and the elements
       // reached through paths are not written by this compiler.
@@ -56,11 +65,17 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
   if (!list || list->nCount() == 0) return;
   CFusedAccess fused;
   EmitCodeFromInstrList(generator, *list, &fused, flags);
+  CGrowBuffer& code = generator.CodeBuffer();
   switch (list->Entry(list->nCount() - 1).nKind) {
     case IK_IMPLICIT_NAME:
     case IK_IMPLICIT_NAME_WARNED:
     case 111:
-      if (!(flags & kFormReferenceWanted)) generator.CodeBuffer().AppendByte(kOpDereference);
+      if (!(flags & kFormReferenceWanted)) code.AppendByte(kOpDereference);
+      return;
+    case IK_NAME_AS_TEXT:
+      code.AppendByte(kOpIndirect);
+      code.AppendByte(kIndirectMember);
+      code.AppendByte(0);
       return;
     default:
       return;

@@ -33,6 +33,8 @@ enum CompileErrorNumber : int32_t {
   kErrTextNotInCodePage = 83,
   kErrConstructRefused = 102,
   kErrOperandTypeRefused = 502,
+  kErrUnknownMember = 504,
+  kErrUnknownRedirection = 506,
   kErrLogicalOperandRefused = 523,
   kErrDoubleComparisonPair = 536,
   kErrNullInOrdering = 537,

@@ -104,6 +104,35 @@ TEST_F(WatchModuleTest, ImplicitNamesBecomeExternalReferencesOncePerName) {
   module->Release();
 }
 
+TEST_F(WatchModuleTest, DottedNamesAndRedirectionsOfImplicitNames) {
+  struct Row {
+    const char16_t* source;
+    std::vector<uint8_t> code;
+    std::vector<std::u16string> names;
+  };
+  const Row rows[] = {
+      {u"x.y + 1", Bytes({NAME(0), INT(1), 45}), {u"x.y"}},
+      {u"Client.Adresse.Ville", Bytes({NAME(0)}), {u"Client.Adresse.Ville"}},
+      {u"x.y + x.Y + x", Bytes({NAME(0), NAME(0), 45, NAME(1), 45}), {u"x.y", u"x"}},
+      // The object, then its member named by a text constant.
+      {u"x>>Visible", Bytes({80, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 27, 8, 0}), {u"x"}},
+      {u"x>>Visible + 1", Bytes({80, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 27, 8, 0, INT(1), 45}), {u"x"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    CCodeModule* module = pCompile(row.source);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    std::vector<uint8_t> code = CodeOf(*module);
+    for (size_t i = 0; i + 9 <= code.size(); ++i)
+      if (code[i] == 9 && i + 9 < row.code.size() && row.code[i] == 9) std::memset(code.data() + i + 1, 0, 8), i += 8;
+    EXPECT_EQ(code, row.code);
+    ASSERT_EQ(module->nElementRefCount(), row.names.size());
+    for (uint32_t i = 0; i < row.names.size(); ++i)
+      EXPECT_EQ(ExternalRef(*module, i), std::make_pair(6u, row.names[i]));
+    module->Release();
+  }
+}
+
 TEST_F(WatchModuleTest, TheFlaggedModeReadsNamesAsReferences) {
   CCodeModule* module = pCompile(u"x", true);
   ASSERT_NE(module, nullptr) << m_error.nCode;
@@ -117,7 +146,10 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
     const char16_t* position;
   };
   const Row rows[] = {
-      {u"1 + x.y", u" (1,6)"},        // a member path
+      {u"1 + x[2]", u" (1,6)"},       // a subscript
+      {u"x.y(1)", u" (1,4)"},         // a call on a member
+      {u"1 + Null.y", u" (1,9)"},     // a member of Null
+      {u"Null>>y", u" (1,5)"},        // a redirection of Null
       {u"Abs(1)", u" (1,4)"},         // a call of a language function
       {u"x < Null", u" (1,5)"},       // Null in an ordering
       {u"1 + MyWindow", u" (1,5)"},   // a built-in object name

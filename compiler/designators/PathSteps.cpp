@@ -1,0 +1,128 @@
+#include "compiler/designators/PathSteps.h"
+
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/MemberSteps.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+
+namespace {
+
+// ResolveIdentifier mode bit of a name of the second identifier form.
+inline constexpr uint32_t kModeQuotedName = 0x1;
+
+// Kinds a redirection applies to whatever their value.
+bool bRedirectable(int32_t kind) noexcept {
+  switch (kind) {
+    case 54: case IK_IMPLICIT_NAME: case IK_IMPLICIT_NAME_WARNED: case 111: case 122: case 181: return true;
+    default: return false;
+  }
+}
+
+bool bEmpty(const CNod* node) noexcept {
+  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
+}
+
+// The name leaf of a path element (its operand's record), or null.
+const CLeaf* pElementName(const CNod* element) noexcept {
+  const CNod* operand = element->child[1];
+  return operand && operand->leaf ? operand->leaf : nullptr;
+}
+
+void SetPassDiagnostic(CCodeGenerator& generator, CCandidateSet& set, int32_t number, const CLeaf* at) noexcept {
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, at ? &at->span : nullptr, {}));
+}
+
+}  // namespace
+
+const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator) noexcept {
+  const CNod* head = designator ? designator->child[0] : nullptr;
+  if (!head || head->nKind() != KIND_REFERENCE) return nullptr;  // other heads: no reading
+  ResolveNameNode(generator, designator->child[1], set, 0);
+  const CNod* stopped = nullptr;
+  if (set.bIsResolved() && !bEmpty(designator->child[2]))
+    stopped = ResolvePathElements(generator, designator->child[2], set, 0);
+  ChooseFinalCandidates(generator, set);
+  return stopped;
+}
+
+void ResolveNameNode(CCodeGenerator& generator, const CNod* nameNode, CCandidateSet& set, uint32_t mode) noexcept {
+  if (!nameNode || !nameNode->child[0]) return;
+  const CNod* operand = nameNode->child[1];
+  const CLeaf* leaf = operand ? operand->leaf : nullptr;
+  if (!leaf || !leaf->text) return;
+  switch (nameNode->child[0]->nKind()) {
+    case TK_IDENTIFIER:
+      generator.ResolveIdentifier(set, *leaf, mode);
+      return;
+    case TK_QUOTED:
+      generator.ResolveIdentifier(set, *leaf, mode | kModeQuotedName);
+      return;
+    default:
+      return;
+  }
+}
+
+const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, CCandidateSet& set,
+                                uint32_t flags) noexcept {
+  for (; !bEmpty(element); element = element->child[2], flags = 0) {
+    const int32_t kind = element->child[0] ? element->child[0]->nKind() : 0;
+    if (kind != TK_LPAREN) {
+      for (CInstrList* list : set.Candidates())
+        if (list && nCurrentKind(*list) == IK_TABLE_CALL) {
+          list->pCurrentEntry()->nKind = IK_IMPLICIT_NAME;
+          list->SetFlags(list->nFlags() | kListModified);
+        }
+    }
+    bool outcome = false;
+    switch (kind) {
+      case TK_POINT:
+        outcome = ResolveMemberStep(generator, element, set, flags);
+        break;
+      case TK_SHIFT_RIGHT:
+        outcome = ResolveRedirectStep(generator, element, set);
+        break;
+      default:
+        // Argument lists, subscripts, ranges, properties and attribute
+        // lists are not resolved by this compiler.
+        return element;
+    }
+    if (!outcome) return nullptr;
+  }
+  return nullptr;
+}
+
+bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set, uint32_t /*flags*/) noexcept {
+  const CLeaf* name = pElementName(element);
+  set.BeginPass();
+  if (name && name->text) {
+    ResolveObjectMembers(generator, set, *name, false);
+    ResolveDottedNameFallback(generator, set, *name);
+    ResolveObjectMembers(generator, set, *name, true);
+  }
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  SetPassDiagnostic(generator, set, kErrUnknownMember, element->leaf);
+  return false;
+}
+
+bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
+  const CLeaf* target = pElementName(element);
+  set.BeginPass();
+  auto& pending = set.Pending();
+  for (size_t i = 0; target && i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list) continue;
+    const int32_t kind = nCurrentKind(*list);
+    if (!bRedirectable(kind)) continue;  // left pending, dropped at the end of the pass
+    AppendInstruction(*list, IK_AUTOMATION_OBJECT, u"", nullptr).Span = target->span;
+    AppendInstruction(*list, IK_NAME_AS_TEXT, target->text ? target->text : u"", nullptr).Span = target->span;
+    set.Admit(i);
+  }
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  SetPassDiagnostic(generator, set, kErrUnknownRedirection, element->leaf);
+  return false;
+}
