@@ -64,6 +64,13 @@ void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf*
                                                         position ? &position->span : nullptr, {name}));
 }
 
+void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* /*arguments*/,
+                                            const CLeaf* position) noexcept {
+  const CLeaf* leaf = name && name->child[1] ? name->child[1]->leaf : nullptr;
+  const char16_t* text = leaf && leaf->text ? leaf->text : u"";
+  ReportMessage(kErrUnknownType, leaf ? leaf : position, {text});
+}
+
 int32_t CCodeGenerator::ReportMessageAt(const CLeaf* position) noexcept {
   ReportMessage(kErrInlineClassRefused, position, {});
   return 1;

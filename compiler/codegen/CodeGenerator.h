@@ -128,6 +128,11 @@ class CCodeGenerator final : public CNameResolver {
   bool bImplicitDeclarationAllowed() const noexcept override { return true; }
   bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 
+  // An allocation of the project element the name names: no project
+  // element is known to this compiler, so the name is reported (message
+  // 103) and nothing is written.
+  void CompileNamedAllocation(const CNod* name, const CNod* arguments, const CLeaf* position) noexcept;
+
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;
   void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;

@@ -76,3 +76,10 @@ void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_
   EmitValueForm(generator, list, (flags & kExprReference) ? kFormReferenceWanted : 0);
   list->Release();
 }
+
+void EmitDesignatorAddress(CCodeGenerator& generator, const CNod* operand) noexcept {
+  CInstrList* list = pResolveDesignator(generator, operand, true);
+  if (!list) return;
+  EmitAddressForm(generator, list, pPositionLeaf(operand));
+  list->Release();
+}

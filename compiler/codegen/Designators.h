@@ -24,5 +24,8 @@ CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, b
 inline constexpr int kPositionSearchDepth = 32;
 const CLeaf* pPositionLeaf(const CNod* node) noexcept;
 
+// Writes the address of the designator operand (the operand of "&").
+void EmitDesignatorAddress(CCodeGenerator& generator, const CNod* operand) noexcept;
+
 // Writes the value form of the designator (a reference with kExprReference).
 void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept;

@@ -171,6 +171,7 @@ class CExpressionWriter {
   void CompileShortMembership(const CNod* node) noexcept;
   void CompileChoice(const CNod* node) noexcept;
   void CompileDoubleComparison(const CNod* operators, const CNod* operands) noexcept;
+  void CompileAllocation(const CNod* node) noexcept;
   void Service(uint8_t second) noexcept {
     code.AppendByte(kOpPrefixService);
     code.AppendByte(second);
@@ -282,9 +283,11 @@ int32_t CExpressionWriter::nCompileConstruct(const CNod* node, int32_t kind, uin
       g.ReportMessage(kErrColonAsOperand, pKindLeaf(node), {});
       return 0;
     case KW_NEW:
+      CompileAllocation(node);
+      return 0;
     case KW_IS:
-      // Allocations and type tests name types and classes, which this
-      // compiler does not resolve yet.
+      // Type tests name types and classes, which this compiler does not
+      // resolve yet.
       g.ReportMessage(kErrConstructRefused, pKindLeaf(node), {});
       return 0;
     case kKindDoubleComparison:
@@ -359,9 +362,25 @@ void CExpressionWriter::CompilePrimary(const CNod* operand, uint32_t flags) noex
       return;
     }
     case TK_AMPERSAND:
-      g.ReportMessage(kErrConstructRefused, pKindLeaf(operand), {});
+      EmitDesignatorAddress(g, operand);
       return;
     default:
+      return;
+  }
+}
+
+void CExpressionWriter::CompileAllocation(const CNod* node) noexcept {
+  const CNod* target = node->child[1];
+  const int32_t form = target && target->child[0] ? target->child[0]->nKind() : 0;
+  switch (form) {
+    case KW_DYNAMIC:
+      g.CompileNamedAllocation(target->child[1], target->child[2], pKindLeaf(node));
+      return;
+    default:
+      // Allocations by class expression, by text, of arrays and of
+      // objects of other component models name types and arguments, which
+      // this compiler does not resolve yet.
+      g.ReportMessage(kErrConstructRefused, pKindLeaf(node), {});
       return;
   }
 }

@@ -193,6 +193,10 @@ const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType
     case KW_SWITCH:
       TypeSwitchExpression(node, out);
       return nullptr;
+    case KW_NEW:
+      // What an allocation makes only the run time knows.
+      out.type = kTypeUnknown;
+      return nullptr;
     default:
       return nullptr;
   }

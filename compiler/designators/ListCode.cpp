@@ -11,8 +11,9 @@ namespace {
 enum : uint8_t {
   kOpExternalElement = 80,
   kOpDereference = 36,
-  kOpIndirect = 27,       // an operation on an object of another component model
-  kIndirectMember = 8,    // its member named by the text before it
+  kOpAddressOf = 72,
+  kOpIndirect = 27,     // an operation on an object of another component model:
+  kIndirectMember = 8,  // its member named by the text before it
 };
 
 void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
@@ -78,6 +79,21 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       code.AppendByte(0);
       return;
     default:
+      return;
+  }
+}
+
+void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept {
+  if (!list || list->nCount() == 0) return;
+  EmitCodeFromInstrList(generator, *list, nullptr, kFormAddress);
+  switch (list->Entry(list->nCount() - 1).nKind) {
+    case IK_IMPLICIT_NAME:
+    case IK_IMPLICIT_NAME_WARNED:
+    case 111:
+      generator.CodeBuffer().AppendByte(kOpAddressOf);
+      return;
+    default:
+      generator.ReportMessage(kErrNoAddress, position, {});
       return;
   }
 }

@@ -7,6 +7,7 @@
 
 class CCodeGenerator;
 class CInstrList;
+struct CLeaf;
 
 // What a local variable and the extraction that follows it may be fused
 // into: the requesting form (0 value, 1 reference), the fused access kind
@@ -17,8 +18,10 @@ struct CFusedAccess {
   int32_t slot = -1;
 };
 
-// Value-form flag: a reference is wanted instead of the value.
+// Value-form flags: a reference is wanted instead of the value; the list
+// is written for its address.
 inline constexpr uint32_t kFormReferenceWanted = 0x1;
+inline constexpr uint32_t kFormAddress = 0x8;
 
 // Writes the code of the list; its last instruction's final part is left
 // to the form. Kinds this compiler cannot write are refused (message 102)
@@ -28,3 +31,6 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
 // The value form: the value of the designator (or, with
 // kFormReferenceWanted, a reference to it). A null list writes nothing.
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept;
+// The address form: the address of the designator; what has none is
+// refused (message 529) at the position.
+void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept;

@@ -36,6 +36,7 @@ enum CompileErrorNumber : int32_t {
   kErrUnknownMember = 504,
   kErrUnknownRedirection = 506,
   kErrLogicalOperandRefused = 523,
+  kErrNoAddress = 529,
   kErrDoubleComparisonPair = 536,
   kErrNullInOrdering = 537,
   kErrSeparatedComparisonWithoutEqual = 544,

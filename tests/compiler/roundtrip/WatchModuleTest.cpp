@@ -116,6 +116,8 @@ TEST_F(WatchModuleTest, DottedNamesAndRedirectionsOfImplicitNames) {
       {u"x.y + x.Y + x", Bytes({NAME(0), NAME(0), 45, NAME(1), 45}), {u"x.y", u"x"}},
       // The object, then its member named by a text constant.
       {u"x>>Visible", Bytes({80, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 27, 8, 0}), {u"x"}},
+      {u"&x", Bytes({80, 0, 0, 72}), {u"x"}},
+      {u"&x.y", Bytes({80, 0, 0, 72}), {u"x.y"}},
       {u"x>>Visible + 1", Bytes({80, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 27, 8, 0, INT(1), 45}), {u"x"}},
   };
   for (const Row& row : rows) {
@@ -150,6 +152,9 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
       {u"x.y(1)", u" (1,4)"},         // a call on a member
       {u"1 + Null.y", u" (1,9)"},     // a member of Null
       {u"Null>>y", u" (1,5)"},        // a redirection of Null
+      {u"&Null", u" (1,1)"},          // the address of Null
+      {u"nouveau Client", u" (1,9)"}, // no project element is known
+      {u"x EST Client", u" (1,3)"},   // a type test
       {u"Abs(1)", u" (1,4)"},         // a call of a language function
       {u"x < Null", u" (1,5)"},       // Null in an ordering
       {u"1 + MyWindow", u" (1,5)"},   // a built-in object name
