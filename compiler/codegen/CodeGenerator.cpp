@@ -64,6 +64,14 @@ void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf*
                                                         position ? &position->span : nullptr, {name}));
 }
 
+void CCodeGenerator::RecordLine(const CLeaf* leaf) noexcept {
+  if (!leaf || m_environment.procedure.name) return;
+  const uint32_t line = uint32_t(leaf->span.firstLine) + 1;
+  if (line == m_currentLine) return;
+  m_currentLine = line;
+  m_lines.push_back({line, m_buffers.code.nLength() - m_bodyStart});
+}
+
 void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* /*arguments*/,
                                             const CLeaf* position) noexcept {
   const CLeaf* leaf = name && name->child[1] ? name->child[1]->leaf : nullptr;

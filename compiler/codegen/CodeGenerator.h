@@ -12,6 +12,7 @@
 #include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileOrigin.h"
+#include "compiler/statements/StatementBlocks.h"
 
 class CGrowBuffer;
 class CKeywordTables;
@@ -107,6 +108,12 @@ class CCodeGenerator final : public CNameResolver {
   // Sets a header slot to the current length of the code.
   void SetSlotHere(uint32_t slot) noexcept;
 
+  // The statement compiler's block stack and levels.
+  StatementState& Statements() noexcept { return m_statements; }
+  // Records the line of the leaf in the line table when it starts a new
+  // line (and no procedure of the environment is being compiled).
+  void RecordLine(const CLeaf* leaf) noexcept;
+
   // The line table: pairs of (line + 1, offset from the body start).
   std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }
   uint32_t m_bodyStart = 0;
@@ -154,4 +161,6 @@ class CCodeGenerator final : public CNameResolver {
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;
   bool m_nestingRefused = false;
+  StatementState m_statements;
+  uint32_t m_currentLine = 0;
 };

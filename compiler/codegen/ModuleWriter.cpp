@@ -9,6 +9,8 @@
 #include "compiler/codegen/TaggedBlocks.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/StatementCompiler.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -23,11 +25,12 @@ constexpr uint32_t kTypeOuterTag = 2;
 constexpr uint32_t kEmptySizedBlock = 4;
 constexpr uint8_t kRoutineKindProcedure = 1;
 
-void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept;
-
 // The statement list of a routine's body, in the block that stands for the
 // routine.
-void CompileRoutineBody(CCodeGenerator& generator, const CNod* list) noexcept { CompileStatementList(generator, list); }
+void CompileRoutineBody(CCodeGenerator& generator, const CNod* list) noexcept {
+  CPlainBlock routine;
+  CompileStatementList(generator, list, routine, -1);
+}
 
 class CModuleWriter {
  public:
@@ -260,26 +263,6 @@ void CModuleWriter::WriteEndMarker() noexcept {
   code.AppendInt16(kMarkModuleEnd);
 }
 
-// The first record under the node that stands for something written in
-// the source (a construct, a token, a value), or null when there is none.
-const CLeaf* pFirstWritten(const CNod* node, int depth = 0) noexcept {
-  if (!node || depth > kPositionSearchDepth) return nullptr;
-  if (node->leaf && (node->leaf->kind || node->leaf->text || node->leaf->value)) return node->leaf;
-  for (const CNod* child : node->child)
-    if (const CLeaf* found = pFirstWritten(child, depth + 1)) return found;
-  return nullptr;
-}
-
-// The code of a statement list. Statements are not compiled by this
-// generator yet: a list that holds one is reported where it starts (an
-// empty list compiles to nothing).
-void CompileStatementList(CCodeGenerator& generator, const CNod* list) noexcept {
-  const CLeaf* statement = pFirstWritten(list);
-  if (!statement) return;
-  const CLeaf* where = pPositionLeaf(list);
-  generator.ReportMessage(kErrNoCodeGenerator, where ? where : statement, {});
-}
-
 // The blocks after the routine tables, in the order of the layout; the
 // type block and the internal procedure block only where the mode has them.
 void WriteModuleBlocks(CModuleWriter& writer, bool withTypes, bool withInternals) noexcept {
@@ -312,7 +295,8 @@ int32_t CompileStatementModule(CCodeGenerator& generator, const CNod* root) noex
   CModuleWriter writer(generator);
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
-  CompileStatementList(generator, root);
+  CPlainBlock block;
+  CompileStatementList(generator, root, block, -1);
   generator.CodeBuffer().AppendByte(kOpEnd);
   writer.CloseCodeBlock();
   writer.WriteEmptyRoutineTables();

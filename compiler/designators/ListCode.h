@@ -18,9 +18,10 @@ struct CFusedAccess {
   int32_t slot = -1;
 };
 
-// Value-form flags: a reference is wanted instead of the value; the list
-// is written for its address.
+// Value-form flags: a reference is wanted instead of the value; the
+// statement form of a designator; the list is written for its address.
 inline constexpr uint32_t kFormReferenceWanted = 0x1;
+inline constexpr uint32_t kFormSecondValue = 0x2;
 inline constexpr uint32_t kFormAddress = 0x8;
 
 // Writes the code of the list; its last instruction's final part is left

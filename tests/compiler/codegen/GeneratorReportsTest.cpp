@@ -114,12 +114,15 @@ TEST_F(GeneratorReportsTest, AnInlineClassIsRefused) {
 
 // The generation of a tree, whose routines are missing, reports that and
 // raises it in the code, at the root's leaf or, without one, nowhere.
-// Statements are not generated yet: their module reports it at the first
-// statement and raises it where the body starts; an empty body compiles.
+// Statement families not generated yet: their module reports it at the
+// statement's kind and raises it where the body starts, after recording
+// the statement's line; an empty body compiles.
 TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
   CCodeGenerator statements{{&environment, nullptr, nullptr, kGenerateStatements}, buffers};
   CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 305, nullptr};  // an assignment
-  CNod root{{}, &leaf, nullptr};
+  CNod kindNode{{}, &leaf, nullptr};
+  CNod statement{{&kindNode}, nullptr, nullptr};
+  CNod root{{&statement}, nullptr, nullptr};  // the list's one cell
   EXPECT_EQ(statements.nGenerate(&root), 0);
   ASSERT_EQ(messages.nHeldCount(), 1u);
   EXPECT_EQ(messages.pHeld(0)->nNumber(), kErrNoCodeGenerator);
@@ -127,6 +130,8 @@ TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
   ASSERT_GE(CodeLength(), statements.m_bodyStart + 2);
   EXPECT_EQ(Code()[statements.m_bodyStart], kOpDeferredRaise);
   EXPECT_EQ(Code()[statements.m_bodyStart + 1], kRaiseReported);
+  ASSERT_EQ(statements.Lines().size(), 1u);
+  EXPECT_EQ(statements.Lines()[0], std::make_pair(1u, 0u));
 
   // Nothing to compile: a module without message.
   messages.Clear();

@@ -1,6 +1,9 @@
 // Element modules (mode 0) as the machine reads them back: an empty routine
 // compiles to a whole module with its routine tables, type block and line
-// block; statements are reported as not generated yet.
+// block; expression statements are written with their lines; statement
+// families not generated yet are reported.
+#include <vector>
+
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 
 namespace {
@@ -36,11 +39,48 @@ TEST_F(ElementModuleTest, AnEmptyRoutineIsAWholeModule) {
   module->Release();
 }
 
-TEST_F(ElementModuleTest, StatementsAreReportedWhereTheyStart) {
+// A statement family not generated yet is reported at the statement's
+// kind (an assignment's "="); refused statements give their own message.
+TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"x = 1", u"Le code ne peut pas encore être généré pour ce texte (1,3)"},
+      {u"x\r\ny = 2", u"Le code ne peut pas encore être généré pour ce texte (2,3)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    EXPECT_EQ(pCompileElement(row.source, message), nullptr);
+    EXPECT_EQ(message, row.message);
+  }
+}
+
+// A designator alone is a statement: its reference is written, and each
+// statement's line goes to the line table with its offset in the body.
+TEST_F(ElementModuleTest, ExpressionStatementsWriteTheirDesignatorAndRecordTheirLines) {
   std::u16string message;
-  EXPECT_EQ(pCompileElement(u"x = 1", message), nullptr);
-  ASSERT_GT(message.size(), 6u);
-  EXPECT_EQ(message.substr(message.size() - 6), u" (1,1)") << Utf16ToUtf8(message);
+  CompiledCodeBuffer* block = pCompileElement(u"x\r\n\r\nClient.Nom", message);
+  ASSERT_NE(block, nullptr) << Utf16ToUtf8(message);
+  CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+  m_link->ReleaseBlock(block);
+  ASSERT_NE(module, nullptr) << m_error.nCode;
+  const uint8_t* code = module->pByteCode();
+  ASSERT_EQ(module->nCodeLength(), 7u);
+  EXPECT_EQ(std::vector<uint8_t>(code, code + 7), (std::vector<uint8_t>{80, 0, 0, 80, 1, 0, 0}));
+  ASSERT_EQ(module->nElementRefCount(), 2u);
+  // The reader's own first pair, then the statements' lines (numbered
+  // from 1) and the end of the routine.
+  const std::vector<SLinePair> expected = {{0, 0}, {1, 0}, {3, 3}, {0xFFFF, 6}};
+  const std::vector<SLinePair>& lines = module->Lines();
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[i].nLine, expected[i].nLine) << i;
+    EXPECT_EQ(lines[i].nOffset, expected[i].nOffset) << i;
+  }
+  module->Release();
 }
 
 }  // namespace
