@@ -145,7 +145,7 @@ TEST_F(CompilerComponentTest, TheCompileServiceAndParserInstancesAreHandedOut) {
   EXPECT_GT(request.result->length, 92u);
   service->FreeCompiledCode(request.result);
   // A construct the generator refuses is reported at its position.
-  request.source = u"1 + x.y";
+  request.source = u"1 + x[2]";
   request.result = nullptr;
   EXPECT_EQ(service->Compile(&request, 0), 0);
   EXPECT_EQ(request.result, nullptr);
