@@ -132,6 +132,11 @@ class CCodeGenerator final : public CNameResolver {
   // tables, else an implicitly declared name (a table call when whole
   // elements are compiled and the set asks for it).
   void ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept override;
+  // In the expression modes a declared name is a member of the watched
+  // code's context, found when the code runs.
+  void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept override;
+  // Whether the mode compiles an expression (the watch modes).
+  bool bExpressionMode() const noexcept { return m_mode == kGenerateWatchFlagged || m_mode == kGenerateWatch; }
   bool bImplicitDeclarationAllowed() const noexcept override { return true; }
   bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 

@@ -50,6 +50,22 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
   AppendInstruction(*candidate, kind, name.text, nullptr).Span = name.span;
 }
 
+void CCodeGenerator::ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use,
+                                         const CLeaf& span) noexcept {
+  if (!bExpressionMode()) {
+    ResolveWithSubjectName(*this, set, name, use, span);
+    return;
+  }
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return;
+  if (use == kUseGlobalMember) {
+    AppendInstruction(*candidate, IK_NAMED_ELEMENT_239, name.text, nullptr).Span = name.span;
+    return;
+  }
+  AppendInstruction(*candidate, IK_ACCESS_FORM_68, u"", nullptr).Span = name.span;
+  AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text, nullptr).Span = name.span;
+}
+
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   const CNod* reference = operand ? operand->child[1] : nullptr;
   CCandidateSet set;

@@ -1,8 +1,13 @@
 #include "compiler/designators/ListCode.h"
 
+#include <string>
+
 #include "common/bytebuffer/GrowBuffer.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
+#include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/messages/CompileMessageTexts.h"
 
@@ -12,6 +17,14 @@ enum : uint8_t {
   kOpExternalElement = 80,
   kOpDereference = 36,
   kOpAddressOf = 72,
+  kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
+  kOpMemberValue = 82,       // the value of the member named by NAMES
+  kOpMemberReference = 99,   // a reference to it
+  kOpOwnObject = 59,         // the object whose code runs
+  kOpAccessForm = 117,       // read through its access form
+  kOpContext = 239,          // the context of the watched code:
+  kContextGlobalMember = 0,  //   its global member named by the text after
+  kContextOfWatch = 2,       //   the object the watched code runs for
   kOpIndirect = 27,     // an operation on an object of another component model:
   kIndirectMember = 8,  // its member named by the text before it
 };
@@ -21,10 +34,45 @@ void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
   generator.ReportMessage(kErrConstructRefused, &at, {});
 }
 
+// NAMES: the folded form of the name (upper case, no accents), then the
+// name itself, as text operands.
+void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  std::u16string folded(name.size() + 1, u'\0');
+  const int32_t length =
+      nMapText(kTextUpperCase | kTextIgnoreAccents, folded.data(), int32_t(folded.size()), name.c_str(), int32_t(name.size()));
+  folded.resize(size_t(length < 0 ? 0 : length));
+  EmitStringOperand(generator, folded.c_str(), false);
+  EmitStringOperand(generator, name.c_str(), false);
+}
+
 // The code of one instruction (for the last one, up to its final part).
-void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
   switch (record.nKind) {
+    case IK_ACCESS_FORM_68:
+      if (generator.bExpressionMode()) {
+        code.AppendByte(kOpContext);
+        code.AppendByte(kContextOfWatch);
+      } else {
+        code.AppendByte(kOpOwnObject);
+        if (record.nNumber == 1) code.AppendByte(kOpAccessForm);
+      }
+      return;
+    case IK_MEMBER_BY_NAME:
+      if (!last) {
+        code.AppendByte(kOpMemberReference);
+        EmitNames(generator, record.pszName);
+      }
+      return;
+    case IK_NAMED_ELEMENT_239:
+      code.AppendByte(kOpContext);
+      code.AppendByte(kContextGlobalMember);
+      EmitStringOperand(generator, record.pszName.c_str(), false);
+      return;
+    case IK_SUB_ELEMENT_BY_NAME:
+      code.AppendByte(kOpSubElement);
+      EmitNames(generator, record.pszName);
+      return;
     case IK_NULL_CONSTANT:
       EmitNullConstant(generator);
       return;
@@ -59,7 +107,7 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record) noex
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
                            uint32_t /*flags*/) noexcept {
-  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i));
+  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount());
 }
 
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {
@@ -67,11 +115,22 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
   CFusedAccess fused;
   EmitCodeFromInstrList(generator, *list, &fused, flags);
   CGrowBuffer& code = generator.CodeBuffer();
-  switch (list->Entry(list->nCount() - 1).nKind) {
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  const bool valueWanted = !(flags & kFormReferenceWanted);
+  switch (last.nKind) {
     case IK_IMPLICIT_NAME:
     case IK_IMPLICIT_NAME_WARNED:
     case 111:
-      if (!(flags & kFormReferenceWanted)) code.AppendByte(kOpDereference);
+    case IK_NAMED_ELEMENT_239:
+    case IK_SUB_ELEMENT_BY_NAME:
+      if (valueWanted) code.AppendByte(kOpDereference);
+      return;
+    case IK_ACCESS_FORM_68:
+      code.AppendByte(kOpAccessForm);
+      return;
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(valueWanted ? kOpMemberValue : kOpMemberReference);
+      EmitNames(generator, last.pszName);
       return;
     case IK_NAME_AS_TEXT:
       code.AppendByte(kOpIndirect);
@@ -86,11 +145,19 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
 void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept {
   if (!list || list->nCount() == 0) return;
   EmitCodeFromInstrList(generator, *list, nullptr, kFormAddress);
-  switch (list->Entry(list->nCount() - 1).nKind) {
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  switch (last.nKind) {
     case IK_IMPLICIT_NAME:
     case IK_IMPLICIT_NAME_WARNED:
     case 111:
-      generator.CodeBuffer().AppendByte(kOpAddressOf);
+    case IK_NAMED_ELEMENT_239:
+      code.AppendByte(kOpAddressOf);
+      return;
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      code.AppendByte(kOpAddressOf);
       return;
     default:
       generator.ReportMessage(kErrNoAddress, position, {});

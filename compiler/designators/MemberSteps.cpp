@@ -32,16 +32,14 @@ bool bMembersByName(uint16_t type) noexcept {
 // no members: renaming it would drop the member and give Null.
 bool bKeepsName(int32_t kind) noexcept {
   switch (kind) {
-    case IK_CONSTANT: case IK_LOCAL_VARIABLE: case 55: case 91: case 92: case 169: case 170: case IK_NULL_CONSTANT:
+    case IK_CONSTANT: case IK_LOCAL_VARIABLE: case IK_SUB_ELEMENT_BY_NAME: case 91: case 92: case 169: case 170: case IK_NULL_CONSTANT:
       return true;
     default: return false;
   }
 }
 
-enum : int32_t { kInstrSubElementByName = 55 };
-
 void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
-  AppendInstruction(list, kInstrSubElementByName, name.text, nullptr).Span = name.span;
+  AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
 }  // namespace

@@ -12,11 +12,21 @@ struct CLeaf;
 // looked up.
 inline constexpr uint32_t kResolveSkipSymbols = 0x1;
 
+// Uses of a declared name: after ":" a member of the code's context, after
+// "::" a global member.
+enum : int32_t {
+  kUseMember = 1,
+  kUseGlobalMember = 2,
+};
+
 class CNameResolver {
  public:
   // The first step of every designator: fills the set with the readings of
   // its first name (the leaf gives the text and the position).
   virtual void ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept = 0;
+  // A name written after ":" (use 1) or "::" (use 2): what the code's
+  // context declares under that name.
+  virtual void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept = 0;
   // Whether a name found nowhere is taken as an implicitly declared name.
   virtual bool bImplicitDeclarationAllowed() const noexcept = 0;
   // Whether texts are 8-bit by default.

@@ -35,6 +35,21 @@ void SetPassDiagnostic(CCodeGenerator& generator, CCandidateSet& set, int32_t nu
   set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, at ? &at->span : nullptr, {}));
 }
 
+// A name after ":" or "::": what the context declares under it.
+void ResolveColonName(CCodeGenerator& generator, const CNod* nameNode, CCandidateSet& set) noexcept {
+  const CNod* name = nameNode->child[2];
+  const CLeaf* leaf = name ? name->leaf : nullptr;
+  const CLeaf* span = nameNode->leaf ? nameNode->leaf : nameNode->child[0]->leaf ? nameNode->child[0]->leaf : leaf;
+  if (!leaf || !span) return;
+  if (nameNode->child[0]->nKind() == TK_COLON_NAME) {
+    generator.ResolveDeclaredName(set, *leaf, kUseMember, *span);
+    return;
+  }
+  generator.ResolveDeclaredName(set, *leaf, kUseGlobalMember, *span);
+  const auto& results = set.Candidates();
+  if (results.size() == 1 && results.front()->pError()) generator.ResolveDeclaredName(set, *leaf, kUseMember, *span);
+}
+
 }  // namespace
 
 const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator) noexcept {
@@ -50,6 +65,11 @@ const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, con
 
 void ResolveNameNode(CCodeGenerator& generator, const CNod* nameNode, CCandidateSet& set, uint32_t mode) noexcept {
   if (!nameNode || !nameNode->child[0]) return;
+  const int32_t head = nameNode->child[0]->nKind();
+  if (head == TK_COLON_NAME || head == TK_DOUBLE_COLON_NAME) {
+    ResolveColonName(generator, nameNode, set);
+    return;
+  }
   const CNod* operand = nameNode->child[1];
   const CLeaf* leaf = operand ? operand->leaf : nullptr;
   if (!leaf || !leaf->text) return;
@@ -125,4 +145,11 @@ bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandid
   if (bPassHasOutcome(set)) return true;
   SetPassDiagnostic(generator, set, kErrUnknownRedirection, element->leaf);
   return false;
+}
+
+void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& /*name*/, int32_t /*use*/,
+                            const CLeaf& span) noexcept {
+  // A member of a WITH subject: no block of this compiler gives one (WITH
+  // blocks are not compiled yet), so the name has no reading.
+  SetPassDiagnostic(generator, set, kErrNoWithSubject, &span);
 }

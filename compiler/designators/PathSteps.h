@@ -6,6 +6,7 @@
 
 class CCandidateSet;
 class CCodeGenerator;
+struct CLeaf;
 struct CNod;
 
 // Fills the set for the designator (a reference node: its head, its name,
@@ -19,6 +20,10 @@ void ResolveNameNode(CCodeGenerator& generator, const CNod* nameNode, CCandidate
 // elements after it; answers the element no step resolves, or null.
 const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, CCandidateSet& set,
                                 uint32_t flags) noexcept;
+// A name after ":" or "::" where the code has no expression context: a
+// member of the innermost WITH subject.
+void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, int32_t use,
+                            const CLeaf& span) noexcept;
 // A full stop and its name.
 bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set, uint32_t flags) noexcept;
 // ">>" and its name.

@@ -69,6 +69,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le code ne peut pas encore être généré pour ce texte", u"Code cannot be generated for this text yet"}},
     {kErrUnknownType, 0, {u"Type inconnu : %1", u"Unknown type: %1"}},
     {kErrUnknownVariable, 0, {u"Variable inconnue : %1", u"Unknown variable: %1"}},
+    {kErrNoWithSubject, 0,
+     {u"Aucun sujet de AVEC ne donne ce membre", u"No WITH subject gives this member"}},
     {kErrInlineClassRefused, 0,
      {u"Une classe ne peut pas être déclarée dans une déclaration", u"A class cannot be declared inside a declaration"}},
     {kErrVariableExcluded, 0,

@@ -51,6 +51,7 @@ enum CompileErrorNumber : int32_t {
   kErrNoCodeGenerator = 92,
   kErrUnknownType = 103,
   kErrUnknownVariable = 362,
+  kErrNoWithSubject = 1001,
   kErrInlineClassRefused = 1045,
   kErrVariableExcluded = 5864,
 };

@@ -49,6 +49,10 @@ TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
   const Row rows[] = {
       {u"x = 1", u"Le code ne peut pas encore être généré pour ce texte (1,3)"},
       {u"x\r\ny = 2", u"Le code ne peut pas encore être généré pour ce texte (2,3)"},
+      // Outside the watch modes a name after ":" is a member of a WITH
+      // subject, and no block gives one.
+      {u":Nom", u"Aucun sujet de AVEC ne donne ce membre (1,2)"},
+      {u"x.y(1)", u"Cette construction n'est pas acceptée par le compilateur dynamique (1,4)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -135,6 +135,48 @@ TEST_F(WatchModuleTest, DottedNamesAndRedirectionsOfImplicitNames) {
   }
 }
 
+// Names after ":" and "::" are members of the watched code's context,
+// found by name when the code runs; NAMES is two text operands (the folded
+// name, then the name).
+TEST_F(WatchModuleTest, DeclaredNamesAreMembersOfTheWatchedContext) {
+  // A text operand, which loading patches into an address: any 8 bytes.
+  constexpr int kAny = 0x100;
+#define OPERAND kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny
+  struct Row {
+    const char16_t* source;
+    std::vector<int> code;
+  };
+  const Row rows[] = {
+      {u":Total", {239, 2, 82, OPERAND, OPERAND}},
+      {u"::Total", {239, 0, OPERAND, 36}},
+      {u":Client.Nom", {239, 2, 99, OPERAND, OPERAND, 74, OPERAND, OPERAND, 36}},
+      {u"&:Total", {239, 2, 99, OPERAND, OPERAND, 72}},
+  };
+#undef OPERAND
+  // The names of ":Père": its folded form (upper case, no accents), then
+  // as written.
+  CCodeModule* total = pCompile(u":Père");
+  ASSERT_NE(total, nullptr);
+  const char16_t* folded = nullptr;
+  const char16_t* written = nullptr;
+  std::memcpy(&folded, total->pByteCode() + 3, sizeof folded);
+  std::memcpy(&written, total->pByteCode() + 11, sizeof written);
+  EXPECT_EQ(std::u16string(folded ? folded : u""), u"PERE");
+  EXPECT_EQ(std::u16string(written ? written : u""), u"Père");
+  total->Release();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    CCodeModule* module = pCompile(row.source);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    const std::vector<uint8_t> code = CodeOf(*module);
+    ASSERT_EQ(code.size(), row.code.size());
+    for (size_t i = 0; i < code.size(); ++i)
+      if (row.code[i] != kAny) EXPECT_EQ(code[i], row.code[i]) << "at " << i;
+    EXPECT_EQ(module->nElementRefCount(), 0u);
+    module->Release();
+  }
+}
+
 TEST_F(WatchModuleTest, TheFlaggedModeReadsNamesAsReferences) {
   CCodeModule* module = pCompile(u"x", true);
   ASSERT_NE(module, nullptr) << m_error.nCode;
