@@ -69,7 +69,7 @@ void CCodeGenerator::ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, 
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   const CNod* reference = operand ? operand->child[1] : nullptr;
   CCandidateSet set;
-  const CNod* stopped = ResolveDesignator(generator, set, reference);
+  const CNod* stopped = ResolveDesignator(generator, set, reference, report);
   CInstrList* chosen = stopped ? nullptr : set.pChoose();
   if (chosen) {
     chosen->AddRef();

@@ -7,6 +7,7 @@
 #include "common/text/TextService.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
+#include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -17,6 +18,8 @@ enum : uint8_t {
   kOpExternalElement = 80,
   kOpDereference = 36,
   kOpAddressOf = 72,
+  kOpIntegerConstant = 163,
+  kOpComputedElement = 24,   // the element the name and the second part before it give
   kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
   kOpMemberValue = 82,       // the value of the member named by NAMES
   kOpMemberReference = 99,   // a reference to it
@@ -73,6 +76,16 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
       code.AppendByte(kOpSubElement);
       EmitNames(generator, record.pszName);
       return;
+    case IK_EXPRESSION_PAIR:
+      CompileExpression(generator, static_cast<const CNod*>(record.pElement), kExprReference);
+      if (record.pExtra) {
+        CompileExpression(generator, static_cast<const CNod*>(record.pExtra), 0);
+      } else {
+        code.AppendByte(kOpIntegerConstant);
+        code.AppendInt32(0);
+      }
+      code.AppendByte(kOpComputedElement);
+      return;
     case IK_NULL_CONSTANT:
       EmitNullConstant(generator);
       return;
@@ -123,6 +136,7 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case 111:
     case IK_NAMED_ELEMENT_239:
     case IK_SUB_ELEMENT_BY_NAME:
+    case IK_EXPRESSION_PAIR:
       if (valueWanted) code.AppendByte(kOpDereference);
       return;
     case IK_ACCESS_FORM_68:
@@ -152,6 +166,7 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
     case IK_IMPLICIT_NAME_WARNED:
     case 111:
     case IK_NAMED_ELEMENT_239:
+    case IK_EXPRESSION_PAIR:
       code.AppendByte(kOpAddressOf);
       return;
     case IK_MEMBER_BY_NAME:

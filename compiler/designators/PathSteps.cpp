@@ -1,6 +1,7 @@
 #include "compiler/designators/PathSteps.h"
 
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
@@ -20,6 +21,19 @@ bool bRedirectable(int32_t kind) noexcept {
     default: return false;
   }
 }
+
+// Types whose values can name an element: texts, variants and what only
+// the run time knows.
+bool bTextLike(int32_t type) noexcept {
+  const int32_t low = type & 0xFF;
+  if (low >= 16 && low <= 23) return true;
+  switch (low) {
+    case 31: case 50: case 73: case 81: case 110: case 134: return true;
+    default: return false;
+  }
+}
+
+inline constexpr int32_t kTypeInteger = 8;
 
 bool bEmpty(const CNod* node) noexcept {
   return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
@@ -52,10 +66,19 @@ void ResolveColonName(CCodeGenerator& generator, const CNod* nameNode, CCandidat
 
 }  // namespace
 
-const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator) noexcept {
+const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator,
+                              bool report) noexcept {
   const CNod* head = designator ? designator->child[0] : nullptr;
-  if (!head || head->nKind() != KIND_REFERENCE) return nullptr;  // other heads: no reading
-  ResolveNameNode(generator, designator->child[1], set, 0);
+  switch (head ? head->nKind() : 0) {
+    case KIND_REFERENCE:
+      ResolveNameNode(generator, designator->child[1], set, 0);
+      break;
+    case TK_LBRACE:
+      ResolveComputedElement(generator, designator, set, report);
+      break;
+    default:
+      return nullptr;  // other heads: no reading
+  }
   const CNod* stopped = nullptr;
   if (set.bIsResolved() && !bEmpty(designator->child[2]))
     stopped = ResolvePathElements(generator, designator->child[2], set, 0);
@@ -112,6 +135,34 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
     if (!outcome) return nullptr;
   }
   return nullptr;
+}
+
+void ResolveComputedElement(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set,
+                            bool report) noexcept {
+  const CNod* operand = designator->child[1];
+  const CNod* first = operand ? operand->child[0] : nullptr;
+  const CNod* second = operand && !bEmpty(operand->child[1]) ? operand->child[1] : nullptr;
+  const CLeaf* at = designator->child[0]->leaf;
+  ExpressionType firstType, secondType;
+  TypeExpression(generator, first, &firstType);
+  if (second) TypeExpression(generator, second, &secondType);
+  const bool named = bTextLike(firstType.type);
+  bool refused = false;
+  if (second) {
+    refused = !named && secondType.type == kTypeInteger;
+  } else {
+    set.SetDiagnostic(nullptr);
+    refused = !named;
+  }
+  if (refused) {
+    if (report) generator.ReportMessage(kErrComputedNameNotText, at, {});
+    return;
+  }
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return;
+  CInstrRecord& record = AppendInstruction(*candidate, IK_EXPRESSION_PAIR, u"", first);
+  record.pExtra = second;
+  if (at) record.Span = at->span;
 }
 
 bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set, uint32_t /*flags*/) noexcept {

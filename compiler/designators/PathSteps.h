@@ -12,8 +12,14 @@ struct CNod;
 // Fills the set for the designator (a reference node: its head, its name,
 // its chain of path elements) and ends with the final choice. Answers the
 // path element whose kind no step of this compiler resolves, where the walk
-// stopped (the caller refuses it), or null.
-const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator) noexcept;
+// stopped (the caller refuses it), or null. Messages of the head are
+// reported when report is set.
+const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator,
+                              bool report) noexcept;
+// The head in braces: an element whose name a text expression computes
+// (with an optional second part).
+void ResolveComputedElement(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set,
+                            bool report) noexcept;
 // The first step for a name head (an identifier of either form).
 void ResolveNameNode(CCodeGenerator& generator, const CNod* nameNode, CCandidateSet& set, uint32_t mode) noexcept;
 // The passes of the element and, while they have an outcome, of the

@@ -47,6 +47,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
     {kErrUnknownRedirection, 0,
      {u"L'élément qui suit '>>' n'est pas connu ici", u"The element after '>>' is not known here"}},
+    {kErrComputedNameNotText, 0,
+     {u"Le nom d'un élément entre accolades doit être un texte", u"The name of an element in braces must be a text"}},
     {kErrNoAddress, 0, {u"Cet élément n'a pas d'adresse", u"This element has no address"}},
     {kErrLogicalOperandRefused, 0,
      {u"L'opérande d'un opérateur logique doit être booléen", u"The operand of a logical operator must be boolean"}},

@@ -40,6 +40,7 @@ enum CompileErrorNumber : int32_t {
   kErrUnknownRedirection = 506,
   kErrLogicalOperandRefused = 523,
   kErrNoAddress = 529,
+  kErrComputedNameNotText = 533,
   kErrDoubleComparisonPair = 536,
   kErrNullInOrdering = 537,
   kErrSeparatedComparisonWithoutEqual = 544,
