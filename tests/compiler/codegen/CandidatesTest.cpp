@@ -197,6 +197,48 @@ TEST(CodeCandidatesTest, RestoreEndsWhenOnlyListsKeptLastRemain) {
   EXPECT_EQ(set.Candidates(), (std::vector<CInstrList*>{c, b, a}));
 }
 
+// A pass: admitted readings keep their slot, readings sent on come first
+// (those with a diagnostic last), pending readings that end in an element
+// stay, the others are dropped; the set's diagnostic goes once a reading
+// is left.
+TEST(CandidateSetTest, APassKeepsAdmittedSentOnAndElementReadings) {
+  HeldMessage error(301), diagnostic(504);
+  CCandidateSet set;
+  CInstrList* admitted = set.NewCandidate();
+  CInstrList* sent = set.NewCandidate();
+  CInstrList* sentWithError = set.NewCandidate();
+  CInstrList* element = set.NewCandidate();
+  CInstrList* dropped = set.NewCandidate();
+  AppendInstruction(*element, IK_ELEMENT_113, u"e", nullptr);
+  sentWithError->SetError(error.message);
+  set.SetDiagnostic(diagnostic.message);
+  set.BeginPass();
+  EXPECT_EQ(set.Candidates(), (std::vector<CInstrList*>(5, nullptr)));
+  set.SendOn(2);
+  set.Admit(0);
+  set.SendOn(1);
+  set.EndPass();
+  EXPECT_EQ(set.Candidates(), (std::vector<CInstrList*>{sent, admitted, sentWithError, element}));
+  (void)dropped;  // released by the pass: the leak check sees it go
+  EXPECT_EQ(diagnostic.message->nRefCount(), 2);
+  EXPECT_TRUE(bPassHasOutcome(set));
+  EXPECT_EQ(set.pError(), nullptr);
+  EXPECT_EQ(diagnostic.message->nRefCount(), 1);
+
+  // A pass that admits nothing keeps only the element reading.
+  set.BeginPass();
+  set.EndPass();
+  EXPECT_EQ(set.Candidates(), (std::vector<CInstrList*>{element}));
+
+  // Nothing left: only a diagnostic makes an outcome.
+  CCandidateSet empty;
+  empty.BeginPass();
+  empty.EndPass();
+  EXPECT_FALSE(bPassHasOutcome(empty));
+  empty.SetDiagnostic(diagnostic.message);
+  EXPECT_TRUE(bPassHasOutcome(empty));
+}
+
 TEST(InstrEditsTest, AppendAndRewriteKeepTheCurrentInstructionUntypedAndMarkTheList) {
   CInstrList* list = new CInstrList(false, false, false);
   CInstrRecord& appended = AppendInstruction(*list, IK_MEMBER_BY_NAME, u"Name", nullptr);
