@@ -4,7 +4,8 @@
 // code either runs or is refused as an invalid instruction; nothing is
 // read or run outside the code and its guard.
 //
-// The code is made of units that leave the stack as they found it, and a
+// The code is made of units that mostly leave the stack as they found it
+// (those that take slots the frame may not hold are refused), and a
 // jump offset that would land inside the code lands on the start of a
 // unit at or after its target, so that every run ends: the input still
 // reaches every target outside the code (before its start, at its end,
@@ -44,6 +45,19 @@ const SUnit kUnits[] = {
     {"154 w w"},                   // copy a local
     {"75 r 70"},                   // typed constant, pop
     {"0"},                         // end
+    // Stack counts and depths from the input, which may reach below the
+    // frame: each is refused, or runs inside it.
+    {"163 d 87 b"},                // store down by a count
+    {"87 b"},                      // store down on whatever the frame holds
+    {"70"},                        // pop
+    {"132"},                       // pop an unused value
+    {"98 w"},                      // convert the top
+    {"81 b"},                      // list item
+    {"246 b"},                     // duplicate a slot below
+    {"134"},                       // inline integer add
+    {"45"},                        // general add
+    {"158 w"},                     // store into a local
+    {"191 j"},                     // fused compare-jump
 };
 
 struct SReader {

@@ -1,6 +1,6 @@
 // BMP files, packed DIBs, JPEG, GIF, PNG and icon files from outside: each
 // is read by its image kind as the library reads it; whatever is accepted
-// is drawn, at its natural size and stretched, into a small bitmap (every
+// is drawn, natural, stretched, tiled, filling and aligned, into a small bitmap (every
 // entry of an icon). The library's header size queries and its header-only
 // reading run over the same bytes.
 #include <cstddef>
@@ -24,7 +24,7 @@ void Draw(CImage& image) {
   Hgdi old = SelectObject(dc, bitmap);
   const Rect dest{1, 1, 7, 7};
   image.SetDestRect(&dest);
-  for (uint32_t mode : {1u, 3u}) {
+  for (uint32_t mode : {1u, 3u, 4u, 7u, 0x90002u}) {
     settings->SetDisplayMode(mode);
     image.bDraw(dc);
   }

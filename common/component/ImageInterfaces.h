@@ -24,6 +24,8 @@ class IXStream;
 #define KP_IMAGE_UNOFFERED_LOAD(name, ...) \
   virtual CImageInterface* name(__VA_ARGS__) noexcept { return nullptr; }
 
+inline constexpr uint32_t kImageSettingsShared = 1;
+
 // Display settings attached to an image: the drawing surface a caller
 // makes through the factory and attaches before drawing. A setter answers
 // the previous value. The operations keep the appearance classes' order
@@ -42,6 +44,9 @@ class CImageSettings {
   virtual void SetCellCounts(int32_t columns, int32_t rows) noexcept = 0;
   virtual int32_t nFirstCellCount() noexcept = 0;                          // 9
   virtual int32_t nSecondCellCount() noexcept = 0;                         // 10
+  // 11: the flags; kImageSettingsShared makes cached loads hand out the
+  // cached image itself instead of a copy.
+  virtual uint32_t nFlags() noexcept { return 0; }
 
  protected:
   ~CImageSettings() = default;
@@ -63,7 +68,8 @@ class CImageInterface {
   KP_IMAGE_UNOFFERED(SetCurrentCell)                                           // 10
   virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
   KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
-  KP_IMAGE_UNOFFERED(hDeviceBitmap)                                            // 13
+  // 13: the picture as a device bitmap the image keeps (0 without pixels).
+  virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
   KP_IMAGE_UNOFFERED(DescriptionText)                                          // 15
   KP_IMAGE_UNOFFERED(AnimationStep)                                            // 16
@@ -148,15 +154,23 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED_LOAD(LoadFromFileI, const char16_t* /*path*/, CXError* /*error*/)  // 7
   KP_IMAGE_UNOFFERED(LoadFromResourceI)                                        // 8
   virtual CImageSettings* CreateSettings() noexcept = 0;                       // 9
-  KP_IMAGE_UNOFFERED(GetOpenFilterText)                                        // 10
-  KP_IMAGE_UNOFFERED(GetFilterTitle)                                           // 11
-  KP_IMAGE_UNOFFERED(GetExtensionList)                                         // 12
+  // 10-12: the filters of an open dialog (CR LF between them), its title,
+  // and the image extensions each followed by a tab; the text stays valid
+  // until the next call of the same operation.
+  virtual const char16_t* GetOpenFilterText() noexcept { return u""; }
+  virtual const char16_t* GetFilterTitle() noexcept { return u""; }
+  virtual const char16_t* GetExtensionList() noexcept { return u""; }
   KP_IMAGE_UNOFFERED(LoadFromNamedSourceI)                                     // 13
   KP_IMAGE_UNOFFERED(LoadFromResourceCachedI)                                  // 14
   KP_IMAGE_UNOFFERED(LoadFromProviderCachedI)                                  // 15
   KP_IMAGE_UNOFFERED_LOAD(LoadFromFileCachedI, const char16_t* /*path*/, CImageSettings* /*settings*/,
                           CXError* /*error*/)  // 16
-  KP_IMAGE_UNOFFERED(SaveDibToFile)                                            // 17
+  // 17, 29: a packed bitmap written in a save kind; false when refused or
+  // when the write fails (the stream's error then reaches `error`).
+  virtual bool SaveDibToFile(const void* /*dib*/, const char16_t* /*path*/, int32_t /*kind*/, uintptr_t /*options*/,
+                             CXError* /*error*/) noexcept {
+    return false;
+  }
   KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
   KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
   KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
@@ -168,7 +182,10 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromItemProviderCachedI)                              // 26
   KP_IMAGE_UNOFFERED(LoadFromItemProviderByKeyI)                               // 27
   KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
-  KP_IMAGE_UNOFFERED(SaveDibToStream)                                          // 29
+  virtual bool SaveDibToStream(const void* /*dib*/, IXStream* /*stream*/, int32_t /*kind*/, uintptr_t /*options*/,
+                               CXError* /*error*/) noexcept {
+    return false;
+  }
   KP_IMAGE_UNOFFERED(SaveImageToStreamDefault)                                 // 30
   KP_IMAGE_UNOFFERED(LoadFromItemProviderMatchI)                               // 31
   KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32

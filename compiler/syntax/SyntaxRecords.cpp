@@ -110,7 +110,10 @@ void ProcessQuotedText(char16_t* text, int32_t n, uint32_t flags, bool dropEnds)
 
 }  // namespace
 
-void CNodePool::ReleaseAll() noexcept { ReleaseRecords(CompilerStatistics().compilations >= 0); }
+void CNodePool::ReleaseAll() noexcept {
+  ReleaseRecords(!m_bReleased && CompilerStatistics().compilations >= 0);
+  m_bReleased = true;
+}
 
 void CNodePool::ReleaseRecords(bool gathering) noexcept {
   CompileStatistics& statistics = CompilerStatistics();

@@ -82,14 +82,21 @@ class CNodePool {
   ~CNodePool() { ReleaseRecords(false); }
 
   // A zero-filled node, or null when memory ran out (bExhausted then says so).
-  CNod* pAlloc24() noexcept { return static_cast<CNod*>(m_nodes.pTake(sizeof(CNod))); }
-  CLeaf* pAlloc20() noexcept { return static_cast<CLeaf*>(m_leaves.pTake(sizeof(CLeaf))); }
+  CNod* pAlloc24() noexcept {
+    m_bReleased = false;
+    return static_cast<CNod*>(m_nodes.pTake(sizeof(CNod)));
+  }
+  CLeaf* pAlloc20() noexcept {
+    m_bReleased = false;
+    return static_cast<CLeaf*>(m_leaves.pTake(sizeof(CLeaf)));
+  }
   // A node with the leaf (may be null: the empty node that ends a list).
   CNod* pNewNode(CLeaf* leaf) noexcept;
 
   // Releases every record (texts, values, cached lists) and frees the blocks,
   // adding to the statistics while they are gathered (a pool destroyed
-  // without it releases its records uncounted).
+  // without it releases its records uncounted). A compilation counts once:
+  // a second release with nothing taken since counts nothing.
   void ReleaseAll() noexcept;
   // Frees the blocks without looking at the records.
   void FreeBlocks() noexcept;
@@ -103,6 +110,7 @@ class CNodePool {
 
   CRecordBlockPool m_nodes;
   CRecordBlockPool m_leaves;
+  bool m_bReleased = false;  // released, and nothing taken since
 };
 
 // Writes children 0-3 and the leaf of a node; the code cache stays.

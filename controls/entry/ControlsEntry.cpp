@@ -3,6 +3,7 @@
 // virtual machine's services at the first attach.
 #include "common/component/ComponentExports.h"
 #include "controls/objectmodel/component/ControlsModule.h"
+#include "controls/objectmodel/factory/ClassFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
 
@@ -21,3 +22,6 @@ void BindVmAtFirstAttach(uint32_t code, uintptr_t arg) noexcept {
 }  // namespace
 
 KP_COMPONENT_ENTRY_POINTS_WITH(ControlsComponent(), bStartLibrary, EndLibrary, BindVmAtFirstAttach)
+
+// The class factory of a foreign host.
+KP_EXPORT IClassFactory* pclCreateFactory() noexcept { return pNewClassFactory(); }

@@ -9,6 +9,7 @@
 #include "common/component/MessageTable.h"
 
 enum ImageMessage : uint32_t {
+  kMessageFilterTitle = 627,
   kMessageJpegName = 1081,
   kMessageIconName = 1085,
   kMessageBmpName = 1086,
@@ -16,6 +17,7 @@ enum ImageMessage : uint32_t {
   kMessageJpegInfo = 1092,  // (format name, width, height, bits per pixel)
   kMessageNoInfo = 1093,
   kMessagePngName = 3590,
+  kMessageReducedFilterTitle = 3806,
   kMessageNoImageRead = 4663,      // the text of error 250004
   kMessageFileGaveNoImage = 4684,  // (path)
 };

@@ -6,6 +6,8 @@
 struct ModuleInfo;
 class CXError;
 
+// A picture could not be written (or libpng failed).
+inline constexpr uint32_t kErrorImageNotWritten = 250001;
 // No image came out of the bytes given.
 inline constexpr uint32_t kErrorNoImage = 250004;
 

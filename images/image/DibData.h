@@ -27,6 +27,8 @@ class CDibData {
   const platform::gdi::BitmapInfo* pInfo() const noexcept;
   const uint8_t* pBits() const noexcept { return m_bits.data(); }
   bool bHasBits() const noexcept { return m_maskOffset != 0; }
+  // The bytes of the rows (the mask plane not counted).
+  size_t nRowBytesTotal() const noexcept { return m_maskOffset; }
   // The mask plane; null when the picture has none.
   const uint8_t* pMask() const noexcept { return m_maskOffset < m_bits.size() ? &m_bits[m_maskOffset] : nullptr; }
 

@@ -19,6 +19,7 @@ class CIconImage final : public CImage {
   int32_t SelectImage(int32_t index) noexcept override;
 
  private:
+  CImage* pNewEmpty() const noexcept override { return pCreate(); }
   CIconImage() noexcept : CImage(kKindIcon, kMessageIconName) { SetTransparentColourFlag(true); }
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;

@@ -1,15 +1,25 @@
 #include "images/image/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "images/component/ImageMessages.h"
+#include "images/cache/ImageCache.h"
 #include "images/image/DibData.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
 
 using platform::gdi::Rect;
 
 CImage::~CImage() {
+  ReleaseBitmap();
+  if (m_cache) m_cache->Remove(this);
   if (m_pixels) m_pixels->Release();
   if (m_settings) m_settings->Release();
 }
@@ -40,10 +50,83 @@ bool CImage::bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t
 }
 
 void CImage::ReplacePixels(CDibData* pixels, bool alpha) noexcept {
+  ReleaseBitmap();
   if (m_pixels) m_pixels->Release();
   m_pixels = pixels;
   m_alpha = alpha;
   m_source = {0, 0, nCellWidth(), nCellHeight()};
+}
+
+bool CImage::bTryAddRef() noexcept {
+  int32_t count = m_references.load();
+  while (count > 0)
+    if (m_references.compare_exchange_weak(count, count + 1)) return true;
+  return false;
+}
+
+CImage* CImage::pCopy() noexcept {
+  CImage* copy = pNewEmpty();
+  if (!copy) return nullptr;
+  try {
+    copy->m_animation = m_animation;
+    copy->m_description = m_description;
+  } catch (const std::bad_alloc&) {
+    copy->Release();
+    return nullptr;
+  }
+  if (m_pixels) m_pixels->AddRef();
+  copy->m_pixels = m_pixels;
+  copy->m_dest = m_dest;
+  copy->m_source = m_source;
+  copy->m_clip = m_clip;
+  copy->m_cellColumns = m_cellColumns;
+  copy->m_cellRows = m_cellRows;
+  copy->m_ownTransparencyMode = m_ownTransparencyMode;
+  copy->m_ownTransparentColour = m_ownTransparentColour;
+  copy->m_offscreen = m_offscreen;
+  copy->m_alpha = m_alpha;
+  copy->m_alphaThresholdMode = m_alphaThresholdMode;
+  copy->m_alphaOptions = m_alphaOptions;
+  copy->m_transparentColourFlag = m_transparentColourFlag;
+  return copy;
+}
+
+void CImage::RememberCache(CImageCache* cache, const std::vector<uint8_t>* key) noexcept {
+  m_cache = cache;
+  m_cacheKey = key;
+}
+
+void CImage::ForgetCache() noexcept {
+  m_cache = nullptr;
+  m_cacheKey = nullptr;
+}
+
+void CImage::ReleaseBitmap() noexcept {
+  if (m_bitmap) platform::gdi::DeleteObject(m_bitmap);
+  m_bitmap = 0;
+}
+
+platform::gdi::Hgdi CImage::hGetBitmap() noexcept {
+  using namespace platform::gdi;
+  if (m_bitmap || !m_pixels || !m_pixels->bHasBits()) return m_bitmap;
+  const int32_t width = m_pixels->nWidth(), height = std::abs(m_pixels->nHeight());
+  BitmapInfo info{};
+  const uint16_t bits = m_pixels->nBitsPerPixel() == 32 ? 32 : 24;
+  info.header = {sizeof(BitmapInfoHeader), width, height, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
+  void* rows = nullptr;
+  const Hdc dc = CreateMemoryDc(0);
+  const Hgdi bitmap = dc ? CreateDibSection(dc, &info, DIB_RGB_COLORS, &rows) : 0;
+  if (bitmap && rows) {
+    const Hgdi old = SelectObject(dc, bitmap);
+    // Pictures of fewer bits are redrawn into the 24-bit rows.
+    if (StretchDibBits(dc, 0, 0, width, height, 0, 0, width, height, m_pixels->pBits(), m_pixels->pInfo(),
+                       DIB_RGB_COLORS, SRCCOPY) != 0)
+      m_bitmap = bitmap;
+    SelectObject(dc, old);
+  }
+  if (bitmap && !m_bitmap) DeleteObject(bitmap);
+  if (dc) DeleteDc(dc);
+  return m_bitmap;
 }
 
 const std::u16string& CImage::Description() noexcept {

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/component/ImageInterfaces.h"
 #include "images/image/ImageAnimation.h"
 
 class CDibData;
+class CImageCache;
 class CXError;
 
 // Image kinds this component reads.
@@ -30,6 +32,19 @@ class CImage : public CImageInterface {
   // Reads what the kind needs for the size and depth: the whole picture but
   // for JPEG, whose header alone gives its size and no pixels.
   bool bReadHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
+  // One more reference unless the image is already being destroyed.
+  bool bTryAddRef() noexcept;
+  // A new image of the same kind sharing these pixels, with a copy of the
+  // display state (rectangles, grid, transparency, animation, alpha); null
+  // when memory runs out.
+  CImage* pCopy() noexcept;
+  // The cache that lists the image, and the key it is listed under (the
+  // image's destructor takes it off the list).
+  void RememberCache(CImageCache* cache, const std::vector<uint8_t>* key) noexcept;
+  void ForgetCache() noexcept;
+  const std::vector<uint8_t>* pCacheKey() const noexcept { return m_cacheKey; }
+  // The decoded pixels; null before a read.
+  const CDibData* pPixels() const noexcept { return m_pixels; }
   // The format name, cell width, cell height and bits per pixel, built on
   // the first request and kept.
   const std::u16string& Description() noexcept;
@@ -46,6 +61,10 @@ class CImage : public CImageInterface {
   int32_t nCellHeight() noexcept override;
   bool bDraw(platform::gdi::Hdc dc) noexcept override;
   CImageSettings* pSettings() noexcept override;
+  uintptr_t hDeviceBitmap() noexcept override { return hGetBitmap(); }
+  // The device bitmap of the picture (24 or 32 bits a pixel), built on the
+  // first request and kept until the pixels change; 0 without pixels.
+  platform::gdi::Hgdi hGetBitmap() noexcept;
   int32_t SetOffscreenComposition(int32_t flag) noexcept override;
   void GetDestRect(platform::gdi::Rect* rect) noexcept override;
   void GetClipRect(platform::gdi::Rect* rect) noexcept override;
@@ -71,6 +90,8 @@ class CImage : public CImageInterface {
  protected:
   CImage(int32_t kind, uint32_t formatName) noexcept : m_formatName(formatName), m_kind(kind) {}
   virtual ~CImage();
+  // An empty image of the same kind.
+  virtual CImage* pNewEmpty() const noexcept = 0;
   // The kind's reader: fills `pixels`, tells whether they carry alpha.
   virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                            CXError* error) noexcept = 0;
@@ -83,6 +104,7 @@ class CImage : public CImageInterface {
   // Shows other pixels (the image takes the reference): the source becomes
   // their first cell.
   void ReplacePixels(CDibData* pixels, bool alpha) noexcept;
+  void ReleaseBitmap() noexcept;
   void SetGrid(int32_t columns, int32_t rows) noexcept;
   void SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept;
   void SetTransparentColourFlag(bool flag) noexcept { m_transparentColourFlag = flag; }
@@ -97,6 +119,8 @@ class CImage : public CImageInterface {
   bool bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
 
   std::atomic<int32_t> m_references{1};
+  CImageCache* m_cache = nullptr;
+  const std::vector<uint8_t>* m_cacheKey = nullptr;
   CImageSettings* m_settings = nullptr;
   platform::gdi::Rect m_dest{};
   platform::gdi::Rect m_source{};
@@ -108,6 +132,7 @@ class CImage : public CImageInterface {
   uint32_t m_ownTransparentColour = 0xFF00FF;
   int32_t m_ownerWords[2] = {-1, -1};
   CDibData* m_pixels = nullptr;
+  platform::gdi::Hgdi m_bitmap = 0;
   int32_t m_offscreen = 1;
   int32_t m_alpha = 0;
   int32_t m_alphaThresholdMode = 0;

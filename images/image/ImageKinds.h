@@ -9,6 +9,7 @@ class CBmpImage final : public CImage {
   static CBmpImage* pCreate() noexcept;
 
  private:
+  CImage* pNewEmpty() const noexcept override { return pCreate(); }
   CBmpImage() noexcept : CImage(kKindBmp, kMessageBmpName) {}
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
@@ -19,6 +20,7 @@ class CJpegImage final : public CImage {
   static CJpegImage* pCreate() noexcept;
 
  private:
+  CImage* pNewEmpty() const noexcept override { return pCreate(); }
   CJpegImage() noexcept : CImage(kKindJpeg, kMessageJpegName) {}
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
@@ -33,6 +35,7 @@ class CGifImage final : public CImage {
   static CGifImage* pCreate() noexcept;
 
  private:
+  CImage* pNewEmpty() const noexcept override { return pCreate(); }
   CGifImage() noexcept : CImage(kKindGif, kMessageGifName) { SetTransparentColourFlag(true); }
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
@@ -43,6 +46,7 @@ class CPngImage final : public CImage {
   static CPngImage* pCreate() noexcept;
 
  private:
+  CImage* pNewEmpty() const noexcept override { return pCreate(); }
   CPngImage() noexcept : CImage(kKindPng, kMessagePngName) {}
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;

@@ -20,6 +20,8 @@ class CImageSettingsObject final : public CImageSettings {
   void SetCellCounts(int32_t columns, int32_t rows) noexcept override;
   int32_t nFirstCellCount() noexcept override;
   int32_t nSecondCellCount() noexcept override;
+  uint32_t nFlags() noexcept override { return m_flags; }
+  void SetFlags(uint32_t flags) noexcept { m_flags = flags; }
 
  private:
   CImageSettingsObject() noexcept = default;
@@ -30,4 +32,5 @@ class CImageSettingsObject final : public CImageSettings {
   uint32_t m_secondMode = 2;
   int32_t m_cellColumns = 1;
   int32_t m_cellRows = 1;
+  uint32_t m_flags = 0;
 };

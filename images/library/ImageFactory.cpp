@@ -15,7 +15,16 @@ CImageInterface* CImageFactoryObject::LoadFromMemoryI(const char16_t* name, cons
   return m_library->LoadFromMemoryI(name, data, size, error);
 }
 
+CImageInterface* CImageFactoryObject::LoadFromFileI(const char16_t* path, CXError* error) noexcept {
+  return m_library->LoadFromFileI(path, error);
+}
+
 CImageSettings* CImageFactoryObject::CreateSettings() noexcept { return m_library->CreateSettings(); }
+
+CImageInterface* CImageFactoryObject::LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
+                                                          CXError* error) noexcept {
+  return m_library->LoadFromFileCachedI(path, settings, error);
+}
 
 int32_t CImageFactoryObject::SetOutputWords(int32_t first, int32_t second) noexcept {
   return m_library->SetOutputWords(first, second);
@@ -38,3 +47,23 @@ void CImageFactoryObject::DeletingDestructor(uint32_t flags) noexcept {
   m_library->ForgetFactory();
   delete this;
 }
+
+bool CImageFactoryObject::SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,
+                                        CXError* error) noexcept {
+  return m_library->SaveDibToFile(dib, path, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
+                                          CXError* error) noexcept {
+  return m_library->SaveDibToStream(dib, stream, kind, options, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept {
+  return m_library->LoadFromStreamI(stream, mode, error);
+}
+
+const char16_t* CImageFactoryObject::GetOpenFilterText() noexcept { return m_library->GetOpenFilterText(); }
+
+const char16_t* CImageFactoryObject::GetFilterTitle() noexcept { return m_library->GetFilterTitle(); }
+
+const char16_t* CImageFactoryObject::GetExtensionList() noexcept { return m_library->GetExtensionList(); }

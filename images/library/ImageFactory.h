@@ -13,9 +13,20 @@ class CImageFactoryObject final : public CImageFactory {
   int32_t AddRef() noexcept override;
   int32_t Release() noexcept override;
   void* pLibrary() noexcept override;
+  CImageInterface* LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept override;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                    CXError* error) noexcept override;
+  CImageInterface* LoadFromFileI(const char16_t* path, CXError* error) noexcept override;
   CImageSettings* CreateSettings() noexcept override;
+  const char16_t* GetOpenFilterText() noexcept override;
+  const char16_t* GetFilterTitle() noexcept override;
+  const char16_t* GetExtensionList() noexcept override;
+  CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
+                                       CXError* error) noexcept override;
+  bool SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,
+                     CXError* error) noexcept override;
+  bool SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
+                       CXError* error) noexcept override;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept override;
   uintptr_t Reserved38() noexcept override { return 0; }
   uintptr_t Reserved39() noexcept override { return 0; }

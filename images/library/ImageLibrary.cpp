@@ -12,6 +12,7 @@
 #include "images/image/IconImage.h"
 #include "images/image/ImageKinds.h"
 #include "images/image/ImageSettings.h"
+#include "images/library/ImageExtensions.h"
 #include "images/library/ImageFactory.h"
 #include "images/readers/BmpReader.h"
 #include "images/readers/GifReader.h"
@@ -29,6 +30,14 @@ constexpr int32_t kLastKind = 102;
 bool bCopyToHandle(const std::u16string& text, CRefString* handle, bool read) noexcept {
   if (handle) handle->nAssignWide(text.data(), int32_t(text.size()));
   return read;
+}
+
+// The image's interface, the library's reference given up.
+CImageInterface* InterfaceOf(CImage* image) noexcept {
+  if (!image) return nullptr;
+  CImageInterface* face = image->pInterface();
+  image->Release();
+  return face;
 }
 
 }  // namespace
@@ -73,14 +82,59 @@ void CImageLibrary::ForgetFactory() noexcept {
 
 void CImageLibrary::CreateFactory() noexcept { m_factory = new (std::nothrow) CImageFactoryObject(this); }
 
-CImage* CImageLibrary::pLoadFromMemory(const char16_t*, const void* data, uint32_t size, CXError* error) noexcept {
+CImage* CImageLibrary::pLoadFromMemory(const char16_t* name, const void* data, uint32_t size,
+                                       CXError* error) noexcept {
   if (!data) return nullptr;
-  return pReadImage(static_cast<const uint8_t*>(data), size, kLoadModeMemory, false, error);
+  return pReadImage(static_cast<const uint8_t*>(data), size, kLoadModeMemory, false, error, name);
 }
 
-CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly,
-                                  CXError* error) noexcept {
-  CImage* image = pCreateImage(nDetectKind(data, size, mode));
+CImage* CImageLibrary::pLoadFromStream(IXStream* stream, uint32_t mode, CXError* error) noexcept {
+  if (!stream) return nullptr;
+  const int64_t length = stream->nGetLength();
+  std::vector<uint8_t> bytes;
+  uint32_t got = 0;
+  if (length < 0 || uint64_t(length) > UINT32_MAX || !images::bResize(bytes, size_t(length)) ||
+      (length > 0 && (!stream->bReadAt(0, bytes.data(), uint32_t(length), &got) || got != length))) {
+    if (stream->pGetError() && stream->pGetError()->bIsError()) m_error->Assign(stream->pGetError());
+    RecordImageError(error, kErrorNoImage);
+    return nullptr;
+  }
+  return pReadImage(bytes.data(), bytes.size(), mode, false, error, stream->pszPath());
+}
+
+CImageInterface* CImageLibrary::LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromStream(stream, mode, error));
+}
+
+CImage* CImageLibrary::pLoadFromFile(const char16_t* path, CXError* error) noexcept {
+  std::vector<uint8_t> bytes;
+  if (!bOpenFile(path, bytes, error)) return nullptr;
+  CImage* image = pReadImage(bytes.data(), bytes.size(), kLoadModeFile, false, error, path);
+  if (!image && error) error->AppendMessage(FormatImageMessage(kMessageFileGaveNoImage, path).c_str());
+  return image;
+}
+
+CImageInterface* CImageLibrary::LoadFromFileI(const char16_t* path, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromFile(path, error));
+}
+
+CImage* CImageLibrary::pLoadFromFileCached(const char16_t* path, CImageSettings* settings, CXError* error) noexcept {
+  const std::lock_guard<std::recursive_mutex> hold(m_cache.Lock());
+  const ImageCacheKey key = CImageCache::FileKey(path, settings, 0);
+  if (CImage* found = m_cache.pFind(key, settings)) return found;
+  CImage* image = pLoadFromFile(path, error);
+  if (image) m_cache.bAdd(image, key, settings);
+  return image;
+}
+
+CImageInterface* CImageLibrary::LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
+                                                    CXError* error) noexcept {
+  return InterfaceOf(pLoadFromFileCached(path, settings, error));
+}
+
+CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
+                                  const char16_t* name) noexcept {
+  CImage* image = pCreateImage(nDetectKind(data, size, mode, name));
   if (image && (headerOnly ? image->bReadHeader(data, size, mode, m_error) : image->bRead(data, size, mode, m_error)))
     return image;
   if (image) image->Release();
@@ -91,14 +145,32 @@ CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mod
 
 CImageInterface* CImageLibrary::LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                                 CXError* error) noexcept {
-  CImage* image = pLoadFromMemory(name, data, size, error);
-  if (!image) return nullptr;
-  CImageInterface* face = image->pInterface();
-  image->Release();
-  return face;
+  return InterfaceOf(pLoadFromMemory(name, data, size, error));
 }
 
 CImageSettings* CImageLibrary::CreateSettings() noexcept { return CImageSettingsObject::pCreate(); }
+
+const char16_t* CImageLibrary::GetOpenFilterText() noexcept {
+  try {
+    m_filterText = images::OpenFilterText();
+  } catch (const std::bad_alloc&) {
+    m_filterText.clear();
+  }
+  return m_filterText.c_str();
+}
+
+const char16_t* CImageLibrary::GetFilterTitle() noexcept {
+  return ImageMessageText(bCapability(kCapabilityFilterTitle) ? kMessageFilterTitle : kMessageReducedFilterTitle);
+}
+
+const char16_t* CImageLibrary::GetExtensionList() noexcept {
+  try {
+    m_extensionList = images::ExtensionListText();
+  } catch (const std::bad_alloc&) {
+    m_extensionList.clear();
+  }
+  return m_extensionList.c_str();
+}
 
 int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {
   m_outputWords[0] = first;
@@ -123,8 +195,15 @@ CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
   }
 }
 
-int32_t CImageLibrary::nDetectKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept {
-  return mode >= kLoadModeFile && mode <= kLoadModeMemory ? nSniffKind(data, size, mode) : 0;
+int32_t CImageLibrary::nDetectKind(const uint8_t* data, size_t size, uint32_t mode,
+                                   const char16_t* name) const noexcept {
+  if (mode < kLoadModeFile || mode > kLoadModeMemory) return 0;
+  if ((mode == kLoadModeFile || mode == kLoadModeMemory) && name) {
+    const std::u16string_view extension = images::ExtensionOf(name);
+    const int32_t kind = extension.empty() ? 0 : images::nKindFromExtension(extension);
+    if (kind != 0 && bIsKind(data, size, mode, kind)) return kind;
+  }
+  return nSniffKind(data, size, mode);
 }
 
 int32_t CImageLibrary::nSniffKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept {
@@ -260,7 +339,7 @@ CImage* CImageLibrary::pLoadHeaderFromFile(const char16_t* path, CXError* error)
 
 CImage* CImageLibrary::pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
                                         CXError* error) noexcept {
-  CImage* image = pReadImage(data, size, mode, true, error);
+  CImage* image = pReadImage(data, size, mode, true, error, name);
   if (!image && error && name && *name) error->AppendMessage(FormatImageMessage(kMessageFileGaveNoImage, name).c_str());
   return image;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "images/cache/ImageCache.h"
+
 class CImage;
 class CImageFactory;
 class CImageFactoryObject;
@@ -16,6 +18,17 @@ class CImageInterface;
 class CImageSettings;
 class CRefString;
 class CXError;
+class IXStream;
+
+// Save kinds: BMP (10 only to streams), JPEG (a quality; 101 an options
+// record), GIF (100 with a transparent colour), PNG (an options record).
+inline constexpr int32_t kSaveBmp = 1;
+inline constexpr int32_t kSaveJpeg = 2;
+inline constexpr int32_t kSaveGif = 3;
+inline constexpr int32_t kSavePng = 8;
+inline constexpr int32_t kSaveBmpToStream = 10;
+inline constexpr int32_t kSaveGifWithTransparency = 100;
+inline constexpr int32_t kSaveJpegWithOptions = 101;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
 inline constexpr uint32_t kLoadModeFile = 1;
@@ -36,15 +49,52 @@ class CImageLibrary {
 
   CImage* pLoadFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
+  // The core loader: the stream's bytes (read whole from its start) in a
+  // load mode, recognised by the stream's name and content.
+  CImage* pLoadFromStream(IXStream* stream, uint32_t mode, CXError* error) noexcept;
+  CImageInterface* LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept;
+  // A file read whole and recognised by its extension, then its content; a
+  // file that opened but gave no image adds message 4684 with its path to
+  // `error`.
+  CImage* pLoadFromFile(const char16_t* path, CXError* error) noexcept;
+  CImageInterface* LoadFromFileI(const char16_t* path, CXError* error) noexcept;
+  // The same through the cache: a path already loaded with the same
+  // settings is not read again (the caller gets a copy, or the listed image
+  // itself when the settings ask for sharing).
+  CImage* pLoadFromFileCached(const char16_t* path, CImageSettings* settings, CXError* error) noexcept;
+  CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings, CXError* error) noexcept;
+  CImageCache& Cache() noexcept { return m_cache; }
+
+  // Writes a packed bitmap in a save kind (`options` a bare number or a
+  // record's address, as the kind takes it). To a file the path is created
+  // anew; kind 10 is refused there. A failed open or
+  // write reports the stream's error (level 2) and answers false; a kind
+  // not written answers false without an error.
+  bool SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options, CXError* error) noexcept;
+  bool SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options, CXError* error) noexcept;
+  // The packed bitmap written into a memory stream whose bytes go to `buffer`.
+  bool SaveToBuffer(const void* dib, int32_t kind, uintptr_t options, std::vector<uint8_t>& buffer,
+                    CXError* error) noexcept;
+  // An image's own pixels (24 or 32 bits, alpha kept) as a PNG.
+  bool bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept;
+  // The bytes of a packed bitmap as its header counts them; 0 when damaged.
+  static size_t nPackedDibBytes(const void* dib) noexcept;
   CImageSettings* CreateSettings() noexcept;
+  // The texts of open dialogs: the filters, the title (by the second
+  // capability flag) and the extension list; each valid until the next
+  // call of its operation on this library.
+  const char16_t* GetOpenFilterText() noexcept;
+  const char16_t* GetFilterTitle() noexcept;
+  const char16_t* GetExtensionList() noexcept;
   // A new image of the kind (BMP, JPEG, GIF, PNG or icon); null for any other kind.
   CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
   uint32_t nPaletteFlag() const noexcept { return m_paletteFlag; }
 
-  // The kind of the bytes for a load mode: recognition by content for
-  // modes 1 to 4 (the name's extension is not consulted), else 0.
-  int32_t nDetectKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
+  // The kind of the bytes for a load mode: for a file or a named memory
+  // buffer, the kind of the name's extension when the content confirms it;
+  // otherwise (and for modes 2 and 3) recognition by content; other modes 0.
+  int32_t nDetectKind(const uint8_t* data, size_t size, uint32_t mode, const char16_t* name = nullptr) const noexcept;
   // Recognition by content: the first of BMP, JPEG, GIF, PNG that confirms; 0 none.
   int32_t nSniffKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
   bool bIsKind(const uint8_t* data, size_t size, uint32_t mode, int32_t kind) const noexcept;
@@ -88,12 +138,14 @@ class CImageLibrary {
  private:
   CImageLibrary() noexcept = default;
   ~CImageLibrary();
+  void ReportWriteFailure(IXStream* stream, CXError* error) noexcept;
   // The factory {table, this library}; none when memory runs out.
   void CreateFactory() noexcept;
   // Detects the kind and reads the picture with the image's full reader
   // or its header reader; 250004 on the library's error and `error` when
   // nothing comes out.
-  CImage* pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error) noexcept;
+  CImage* pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
+                     const char16_t* name = nullptr) noexcept;
   // As pReadImage; a picture that gives no image adds message 4684 with
   // its name (when it has one) to `error`.
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
@@ -107,8 +159,12 @@ class CImageLibrary {
   int32_t m_outputWords[2] = {0, 0};
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::u16string m_quickInfo;  // the text of the last header read
+  CImageCache m_cache;
+  std::u16string m_filterText;
+  std::u16string m_extensionList;
 };
 
 // Capability flags by index.
+inline constexpr size_t kCapabilityFilterTitle = 1;
 inline constexpr size_t kCapabilityIcon = 4;
 inline constexpr size_t kCapabilityPng = 6;

@@ -7,6 +7,7 @@
 
 #include "common/bytebuffer/LittleEndian.h"
 #include "images/image/DibData.h"
+#include "images/readers/BmpRle.h"
 #include "images/readers/PixelBuffer.h"
 #include "platform/gdi/Bitmaps.h"
 
@@ -90,15 +91,29 @@ bool bBuildDib(const uint8_t* header, size_t headerRoom, const uint8_t* pixels, 
                CDibData& dib) noexcept {
   std::vector<uint8_t> info, rows;
   if (!bNormalise(header, headerRoom, info)) return false;
+  auto* stored = reinterpret_cast<BitmapInfoHeader*>(info.data());
+  const uint32_t compression = stored->compression;
+  const bool rle = (compression == kCompressionRle8 && stored->bitCount == 8) ||
+                   (compression == kCompressionRle4 && stored->bitCount == 4);
+  // Run-length rows are decoded into the uncompressed layout.
+  if (rle) stored->compression = platform::gdi::BI_RGB;
   platform::gdi::DibLayout layout;
   if (!platform::gdi::ReadDibLayout(info.data(), info.size(), platform::gdi::DIB_RGB_COLORS, &layout)) return false;
+  if (rle) {
+    if (!layout.bottomUp || layout.imageBytes > kMaximumPixelBytes ||
+        !bDecodeRle(pixels, pixelBytes, compression == kCompressionRle4, uint32_t(stored->width),
+                    uint32_t(layout.height), size_t(layout.rowBytes), rows))
+      return false;
+    stored->sizeImage = uint32_t(layout.imageBytes);
+    dib.Set(std::move(info), std::move(rows));
+    return true;
+  }
   if (layout.imageBytes > pixelBytes || !bResize(rows, layout.imageBytes)) return false;
   const size_t rowBytes = size_t(layout.rowBytes);
   for (size_t row = 0; row < size_t(layout.height); ++row) {
     const size_t from = layout.bottomUp ? row : size_t(layout.height) - 1 - row;
     std::memcpy(&rows[row * rowBytes], pixels + from * rowBytes, rowBytes);
   }
-  auto* stored = reinterpret_cast<BitmapInfoHeader*>(info.data());
   stored->height = layout.height;
   stored->sizeImage = uint32_t(layout.imageBytes);
   dib.Set(std::move(info), std::move(rows));

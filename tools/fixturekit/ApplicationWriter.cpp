@@ -95,6 +95,7 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   description.analysisPath = spec.analysisPath;
   description.analysisPassword = spec.analysisPassword;
   description.byteBuffers = spec.descriptionBuffers;
+  description.defaultNation = spec.defaultNation;
   KvlElement element;
   element.name = spec.name;
   element.path = u"C:\\Src\\" + spec.name + u".kwp";

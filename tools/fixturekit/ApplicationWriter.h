@@ -70,6 +70,7 @@ struct ApplicationSpec {
   bool firstWindowRecorded = true;
   std::vector<DescriptionComponentSpec> components = {};  // the description's component descriptions
   std::vector<DescriptionElementSpec> elements = {};  // more element records of the description
+  uint32_t defaultNation = 1;  // the description's nation
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

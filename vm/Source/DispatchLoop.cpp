@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "vm/Source/FrameOperands.h"
 #include "vm/Source/HotMembers.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -110,6 +111,12 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
       goto lStackEnd;                 \
     KP_NEXT;                          \
   } while (false)
+// An inline form that takes n slots runs only when the frame holds them;
+// else its handler's road refuses the instruction.
+#define KP_TAKES(n)                                   \
+  do {                                                \
+    if (pTop - pFloor < (n)) [[unlikely]] goto lTable; \
+  } while (false)
 // An inline form that may decline: the handler's general path runs instead.
 #define KP_OR_TABLE(bDone) \
   do {                     \
@@ -123,6 +130,7 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
   } while (false)
 #define KP_JUMP_OR_TABLE(nJump)                          \
   do {                                                   \
+    KP_TAKES(2);                                         \
     const hot::EJump nHow = (nJump);                     \
     if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;   \
     if (nHow == hot::kDeclined) goto lTable;             \
@@ -139,6 +147,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
+  const CStackEntry* pFloor = p->pRunFloor();
   hot::SPairMemory pairs;
   if (bStopped(p, end)) return;
   KP_NEXT;
@@ -147,21 +156,29 @@ lJump:
   KP_UNLESS_STOPPED;
   KP_OR_TABLE(hot::bJump(span, pIp));
 lAdd:
+  KP_TAKES(2);
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
+  KP_TAKES(2);
   KP_OR_TABLE(hot::bAddIntegers64(pTop, true));
 lAddInt:
+  KP_TAKES(2);
   // As its handler: two 32-bit integers, else the common cases of OP_ADD.
   KP_OR_TABLE(hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false));
 lSubInt:
+  KP_TAKES(2);
   KP_OR_TABLE(hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true));
 lAddReal:
+  KP_TAKES(2);
   KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a + b; }));
 lSubReal:
+  KP_TAKES(2);
   KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a - b; }));
 lMulReal:
+  KP_TAKES(2);
   KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a * b; }));
 lStoreLocal:
+  KP_TAKES(1);
   KP_OR_TABLE(hot::bStoreLocal(*pCode, pIp, pTop));
 lIncLocalInt32:
   KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, 1));
@@ -199,7 +216,11 @@ lTable:
   // Through the context's table, with the stack's end checked after it.
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
-  p->m_pOpcodeTable[nOpcodeAt(pIp - 1)].pfnHandler(p);
+  {
+    const uint8_t nOpcode = nOpcodeAt(pIp - 1);
+    if (bFrameHoldsOperands(p, nOpcode)) [[likely]]
+      p->m_pOpcodeTable[nOpcode].pfnHandler(p);
+  }
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
   goto lReload;
@@ -218,12 +239,14 @@ lReload:
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;
+  pFloor = p->pRunFloor();
   if (!bStopped(p, end)) KP_NEXT;
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
   return;
 }
 
+#undef KP_TAKES
 #undef KP_JUMP_OR_TABLE
 #undef KP_UNLESS_STOPPED
 #undef KP_PUSH_OR_TABLE
@@ -234,7 +257,7 @@ lReload:
 
 void DispatchOne(CExecContext* p, CRunningCode* pCode) noexcept {
   const uint8_t nOpcode = nOpcodeAt(pCode->m_pIp++);
-  p->m_pOpcodeTable[nOpcode].pfnHandler(p);
+  if (bFrameHoldsOperands(p, nOpcode)) p->m_pOpcodeTable[nOpcode].pfnHandler(p);
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
 }

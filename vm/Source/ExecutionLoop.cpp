@@ -105,7 +105,14 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     pProject->AnalysisStartRun(this, &request, pAnalysis);
   }
   const int32_t nEntryDepth = m_nCallDepth;
+  // The host hears of the start of the element's code, and of its end when
+  // the run that told the start ends.
+  const char16_t* pszName = pCode->m_pBlock->elementName.c_str();
+  const bool bStartTold = InterpreterHooks().bTellElementEvent &&
+                          InterpreterHooks().bTellElementEvent(this, pElement, pszName, kElementCodeStarts);
   RunCurrentCode(pCode, pElement, pOwnerElement, false);
+  if (bStartTold && InterpreterHooks().bTellElementEvent)
+    InterpreterHooks().bTellElementEvent(this, pElement, pszName, kElementCodeEnds);
   if (bAnalysed) pProject->AnalysisEndRun(this, &request);
   m_nCallDepth = nEntryDepth;
   if (bAnalysed) UnlinkActionRequest(request);

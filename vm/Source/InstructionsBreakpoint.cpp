@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/FrameOperands.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -31,6 +32,7 @@ enum : uint8_t { kDebugStop = 0, kDebugOnlyCode = 1, kDebugStopIf = 2 };
 // the dispatch and the code lock (a code replacement gives the old bytes
 // back clean and forgets their patches).
 void RunOwnOpcode(CExecContext* p, uint8_t nOpcode) noexcept {
+  if (!bFrameHoldsOperands(p, nOpcode)) return;
   const OpcodeHandler& own = p->m_pOpcodeTable[nOpcode];
   own.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + own.nUserWord));
 }

@@ -203,8 +203,16 @@ void OpPushAnsiText(CExecContext* p) noexcept {
   PushTextAt(p, nAddress, false);
 }
 
-void OpConvertTop(CExecContext* p) noexcept { ConvertSlot(p, Top(p)); }
-void OpConvertBelowTop(CExecContext* p) noexcept { ConvertSlot(p, Top(p, 1)); }
+// The slot converted must lie in the running frame: on a frame too short
+// the target operand is still read, and the instruction is refused.
+void OpConvertTop(CExecContext* p) noexcept {
+  if (!bStackHoldsOperands(p, 1)) return SkipOperand(p, 2);
+  ConvertSlot(p, Top(p));
+}
+void OpConvertBelowTop(CExecContext* p) noexcept {
+  if (!bStackHoldsOperands(p, 2)) return SkipOperand(p, 2);
+  ConvertSlot(p, Top(p, 1));
+}
 
 void OpDupAt(CExecContext* p) noexcept {
   const uint8_t n = ReadU8(p);
@@ -213,11 +221,14 @@ void OpDupAt(CExecContext* p) noexcept {
   (p->m_pStackTop++)->Duplicate(source);
 }
 
-void OpPop(CExecContext* p) noexcept { p->Pop(); }
+void OpPop(CExecContext* p) noexcept {
+  if (bStackHoldsOperands(p, 1)) p->Pop();
+}
 
 // Warning 6001 (a value left unused) goes to the project's listener when it
 // listens for warnings and this position has not reported it yet.
 void OpPopUnused(CExecContext* p) noexcept {
+  if (!bStackHoldsOperands(p, 1)) return;
   p->Pop();
   if (!p->bListensAtPosition(kListenWarnings, kErrWarningUnusedValue)) return;
   CXError warning(VmModuleInfo());
@@ -230,6 +241,7 @@ void OpMakeList146(CExecContext* p) noexcept { GatherSlots(p, 146); }
 
 void OpListItem(CExecContext* p) noexcept {
   const uint32_t i = ReadU8(p);
+  if (!bStackHoldsOperands(p, 1)) return;
   CStackEntry& top = Top(p);
   if (top.nKind() != 139) {
     (p->m_pStackTop++)->Duplicate(top);
@@ -254,8 +266,11 @@ void OpReserveSlots(CExecContext* p) noexcept {
   for (uint32_t i = 0; i < n; ++i) (p->m_pStackTop++)->SetEmpty();
 }
 
+// The destination lies n slots below the popped top, inside the running
+// frame; a count that reaches below the frame is refused.
 void OpStoreDown(CExecContext* p) noexcept {
   const uint32_t n = ReadU8(p);
+  if (!bStackHoldsOperands(p, uint64_t(n) + 1)) return;
   CStackEntry& value = *--p->m_pStackTop;
   std::memcpy(static_cast<void*>(&value - n), &value, sizeof value);
 }

@@ -17,6 +17,9 @@ struct SKeyHandler;
 struct SKeyHandlerRecord;
 struct SThreadRecord;
 
+// The element events told to the embedding host.
+enum : uint32_t { kElementCodeStarts = 1, kElementCodeEnds = 2 };
+
 struct SInterpreterHooks {
   // Ends the program; exit value 1 asks the launcher for a restart.
   void (*EndProgram)(uint32_t nExitValue) noexcept;
@@ -78,6 +81,12 @@ struct SInterpreterHooks {
   // The same with a notice of a number, a text and a second number.
   void (*DeliverHostNotice)(CExecContext* pContext, void* pElement, const SHostCallback& callback, uint32_t nFirst,
                             const char16_t* pszText, uint32_t nSecond) noexcept;
+  // Tells the embedding host's element-event callback that the element's
+  // code starts (1) or ends (2) in the context; false when nothing was told
+  // (no callback, not the main thread, a start already told for the
+  // context). May be null.
+  bool (*bTellElementEvent)(CExecContext* pContext, void* pElement, const char16_t* pszName,
+                            uint32_t nEvent) noexcept;
   // The ending use of a context waits for the language threads it started
   // (through the thread record's wait) when this is set.
   void (*WaitForThread)(SThreadRecord* pThread, uint32_t nThread) noexcept;

@@ -89,6 +89,7 @@ __attribute__((constructor)) void BindLibraryServices() {
 
 #include "vm/code/containers/ContainerArena.h"
 #include "vm/startup/LibraryEndHooks.h"
+#include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
@@ -136,6 +137,7 @@ KP_EXPORT void TermLibrary() noexcept {
   RemoveMachineContextHost();
   delete CVM::pGet();
   CVM::Publish(nullptr);
+  embedding::ReleaseApiStateMemory();
   ReleaseVmMessages();
   gbLibraryStarted = false;
   FreeThreadPools();

@@ -51,9 +51,14 @@ KP_EXPORT uintptr_t Execution(uint32_t code, uintptr_t argument, uintptr_t) noex
     case kExecutionGetService:
       return nService(argument);
     case kExecEndProject:
-      // Nothing before a project is open; refused while a call into a
-      // component is still running.
-      if (CVM* vm = CVM::pGet(); vm && vm->bProjectOpen) vm->bEndComponentManager();
+      // Nothing before a project is open. The run's teardown still calls
+      // into the components (their objects, the project's links), so it
+      // goes first; the manager then unloads them, refused while a call
+      // into a component is still running.
+      if (CVM* vm = CVM::pGet(); vm && vm->bProjectOpen) {
+        vm->Terminate();
+        vm->bEndComponentManager();
+      }
       return 1;
     case kExecThreadStarts:
       pGetThreadPools();

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
+#include "common/charsets/NumberText.h"
 #include "common/decimal/Decimal.h"
 #include "common/text/Utf8.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -117,17 +119,30 @@ CAny* pRealValue(const char16_t* text) noexcept {
 }
 
 // Whether the double renders the literal exactly: its fixed form with 30
-// decimals begins with the literal and goes on with zeros only.
+// decimals, rounded to as many significant digits as the literal has
+// characters (at most 30), begins with the literal and goes on with zeros
+// only. A fixed form too long for the rounding renders nothing exactly.
 bool bRendersExactly(double number, const std::u16string& literal) noexcept {
+  constexpr size_t kLongestRounded = 80;
   char fixed[400];
   auto [end, error] = std::to_chars(fixed, fixed + sizeof fixed, number, std::chars_format::fixed, kRealDecimals);
-  if (error != std::errc()) return false;
-  size_t length = size_t(end - fixed);
-  size_t compared = literal.size() < length ? literal.size() : length;
-  for (size_t i = 0; i < compared; ++i)
-    if (char16_t(fixed[i]) != literal[i]) return false;
-  for (size_t i = compared; i < length; ++i)
-    if (fixed[i] != '0' && fixed[i] != '.') return false;
+  const size_t length = size_t(end - fixed);
+  if (error != std::errc() || length >= kLongestRounded) return false;
+  char16_t rounded[kLongestRounded + 2] = {};
+  for (size_t i = 0; i < length; ++i) rounded[i] = char16_t(uint8_t(fixed[i]));
+  const size_t digits = literal.size() < size_t(kRealDecimals) ? literal.size() : size_t(kRealDecimals);
+  RoundNumberText(rounded, int32_t(digits));
+  // The rounding drops trailing zeros and a final point: the literal is
+  // compared without them too ("1." and "2.50" read as they are written).
+  std::u16string_view written(literal);
+  if (written.find(u'.') != std::u16string_view::npos) {
+    while (written.back() == u'0') written.remove_suffix(1);
+    if (written.back() == u'.') written.remove_suffix(1);
+  }
+  const std::u16string_view text(rounded);
+  if (text.substr(0, written.size()) != written) return false;
+  for (char16_t c : text.substr(written.size()))
+    if (c != u'0') return false;
   return true;
 }
 

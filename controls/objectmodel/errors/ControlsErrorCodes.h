@@ -4,12 +4,14 @@
 #include <cstdint>
 
 enum ControlsError : uint32_t {
+  kErrRecordOverrun = 10011,             // (bytes read, record size)
   kErrUnknownControlKind = 10012,        // (control kind)
   kErrDescriptionTooOld = 10014,         // (module name "KVOBJ", 9984)
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
   kErrValueWriteNotImplemented = 10020,  // (object name, type name)
   kErrValueReadNotImplemented = 10021,   // (object name, type name)
+  kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)

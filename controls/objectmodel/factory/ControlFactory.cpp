@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -44,7 +45,7 @@ constexpr std::array<ControlKindEntry, kTableSize> BuildKinds() {
   return kinds;
 }
 
-constexpr std::array<ControlKindEntry, kTableSize> gstControlKinds = BuildKinds();
+std::array<ControlKindEntry, kTableSize> gstControlKinds = BuildKinds();
 
 bool bIsUnavailable(const ControlKindEntry* entry) { return !entry || entry->marker == kUnavailableKind; }
 
@@ -52,6 +53,11 @@ bool bIsUnavailable(const ControlKindEntry* entry) { return !entry || entry->mar
 
 const ControlKindEntry* pControlKindEntry(uint32_t kind) noexcept {
   return kind <= kLastControlKind ? &gstControlKinds[kind] : nullptr;
+}
+
+FieldCreator SetKindCreator(uint32_t kind, FieldCreator creator) noexcept {
+  if (kind > kLastControlKind || gstControlKinds[kind].marker == kUnavailableKind) return nullptr;
+  return std::exchange(gstControlKinds[kind].creator, creator);
 }
 
 int32_t nCreateObjectOfType(uint32_t kind, IFieldWindowPart** out) noexcept {

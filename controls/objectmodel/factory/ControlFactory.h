@@ -6,22 +6,9 @@
 // classes come; until then such a kind has no creator.
 #include <cstdint>
 
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+
 class ILanguageObject;
-
-// The window part of a field, in the order of its first operations.
-class IFieldWindowPart {
- public:
-  virtual void Reserved0() noexcept {}
-  virtual void Reserved1() noexcept {}
-  // The interface object the language reaches the field through, made on
-  // first use; adds a reference to the field.
-  virtual ILanguageObject* pGetLanguageObject() noexcept = 0;  // 2
-  virtual void AddReference() noexcept = 0;                    // 3
-  virtual void Release() noexcept = 0;                         // 4
-
- protected:
-  ~IFieldWindowPart() = default;
-};
 
 // Builds an object of its kind into *out with one reference for the
 // caller; a negative result is a failure.
@@ -39,6 +26,10 @@ inline constexpr int32_t kCreateOutOfMemory = int32_t(0x8007000E);
 
 // The entry of a kind; null above the last kind.
 const ControlKindEntry* pControlKindEntry(uint32_t kind) noexcept;
+
+// Installs the creator of a kind, as each kind's class comes; answers the
+// one it replaces. Unavailable kinds keep none.
+FieldCreator SetKindCreator(uint32_t kind, FieldCreator creator) noexcept;
 
 // Builds an object of the kind into *out (null first): 0, the creator's
 // negative result, kCreateFailed for a kind without creator, or

@@ -8,6 +8,11 @@
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "platform/DebugOutput.h"
 #include "platform/memory/MemoryRegions.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/objectmodel/windows/WindowObject.h"
+#include "platform/Threads.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -40,10 +45,22 @@ void WriteLoadLines(platform::ModuleHandle module) {
   WriteDebugWord("stMbi.AllocationBase=%08X\n", region.AllocationBase);
 }
 
+// Windows still owned by the library's objects would keep its classes
+// registered and call into its code after it left: the calling thread's go
+// now, other threads' are asked to close.
+void DestroyLibraryWindows() {
+  CHwndMap* map = pHwndMap();
+  if (!map) return;
+  for (platform::ui::Hwnd window : map->Windows()) {
+    if (!platform::ui::IsWindow(window)) continue;
+    if (platform::ui::WindowThread(window) == platform::CurrentThreadId()) platform::ui::DestroyWindow(window);
+    else platform::ui::PostMessage(window, platform::ui::WM_CLOSE, 0, 0);
+  }
+}
+
 }  // namespace
 
-// The window-handle map comes with the window objects. A class that cannot
-// be registered leaves the start going on without it.
+// A class that cannot be registered leaves the start going on without it.
 int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   WriteLoadLines(module);
   gLibrary.module = module;
@@ -51,7 +68,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   auto* application = new (std::nothrow) CApplication;
   if (!application) return 0;
   SetTheApplication(application);
-  bRegisterWindowClass(kHookClassName, HookWndProc, module);
+  CHwndMap::Create(module);
   gLibrary.creationSlot = platform::AllocateThreadSlot();
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
@@ -59,6 +76,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
 }
 
 int32_t nEndControlsLibrary() noexcept {
+  DestroyLibraryWindows();
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;
   // The hook's class goes too: its procedure leaves with the library, and a
@@ -70,7 +88,8 @@ int32_t nEndControlsLibrary() noexcept {
     SetTheApplication(nullptr);
     application->nReleaseReference();
   }
-  delete gLibrary.heap;
+  CHwndMap::Destroy();
+  if (gLibrary.heap) gLibrary.heap->Retire();
   gLibrary.heap = nullptr;
   return 1;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The control library's start and end: the state every window and field
-// needs (module handle, field heap, application object, window-creation
-// slot), made in this order when the library is loaded and taken down in
-// reverse when it leaves.
+// needs (module handle, field heap, application object, window-handle map,
+// window-creation slot), made in this order when the library is loaded and
+// taken down in reverse when it leaves.
 #include <cstdint>
 
 #include "platform/Modules.h"

@@ -23,11 +23,3 @@ bool bRegisterWindowClass(const char16_t* name, platform::ui::WindowProc procedu
   spec.className = name;
   return platform::ui::RegisterWindowClass(spec) != 0;
 }
-
-int32_t FieldWndProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
-  return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
-}
-
-int32_t HookWndProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
-  return platform::ui::DefaultWindowProc(window, message, wParam, lParam);
-}

@@ -15,9 +15,3 @@ inline constexpr char16_t kScrollBarClassName[] = u"KVSCROLLBAR";
 // the same procedure. Bit 0x4000 of the style is cleared.
 bool bRegisterWindowClass(const char16_t* name, platform::ui::WindowProc procedure, platform::ui::Hinstance module,
                           uint32_t style = 0) noexcept;
-
-// The common window procedure and the creation hook. Until the window
-// objects are built no window has an object, so both pass every message to
-// the default procedure.
-int32_t FieldWndProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam);
-int32_t HookWndProc(platform::ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam);

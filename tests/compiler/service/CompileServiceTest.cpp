@@ -10,6 +10,7 @@
 #include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/service/CompileService.h"
+#include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
 
@@ -49,6 +50,20 @@ TEST_F(CompileServiceTest, ASyntaxErrorFailsWithItsLineAndColumn) {
   // The next compilation starts with an empty list.
   EXPECT_EQ(Compile(u"x = = 1", kCompileWatch), 0);
   EXPECT_TRUE(bEndsWith(ErrorText(), u" (1,5)"));
+}
+
+// One compilation through the service counts once, however many times its
+// records are released on the way out.
+TEST_F(CompileServiceTest, ACompilationCountsOnceInTheStatistics) {
+  CompileStatistics& statistics = CompilerStatistics();
+  const CompileStatistics saved = statistics;
+  statistics = CompileStatistics{0, 0, 0, 0, 0, 0};
+  Compile(u"x = 1", kCompileDynamic);
+  EXPECT_EQ(statistics.compilations, 1);
+  Compile(u"x + 1", kCompileWatch);
+  EXPECT_EQ(statistics.compilations, 2);
+  service->FreeCompiledCode(request.result);
+  statistics = saved;
 }
 
 // The watch modes compile into a module; statements are not generated yet

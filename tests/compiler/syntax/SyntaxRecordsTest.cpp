@@ -37,6 +37,7 @@ TEST(SyntaxRecordsTest, ReleasingCountsStatisticsAndSharedValues) {
   {
     CNodePool empty;
     empty.ReleaseAll();
+    empty.ReleaseAll();  // nothing taken since: the same compilation
   }
   EXPECT_EQ(statistics.compilations, 1);
   EXPECT_EQ(statistics.leaves, 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/component/ProtocolRecords.h"
+#include "controls/objectmodel/factory/ClassFactory.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -132,6 +133,22 @@ TEST_F(ControlsProtocolTest, DeclaresNoProxies) {
   EXPECT_EQ(required, nullptr);
   EXPECT_EQ(providedCount, 0);
   EXPECT_EQ(requiredCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A foreign host's class factory, through the library's export.
+TEST_F(ControlsProtocolTest, TheClassFactoryExportHandsOutAFactoryThatMakesNothing) {
+  using FactoryFn = IClassFactory* (*)();
+  auto create = Export<FactoryFn>("pclCreateFactory");
+  ASSERT_NE(create, nullptr);
+  IClassFactory* factory = create();
+  ASSERT_NE(factory, nullptr);
+  void* out = nullptr;
+  EXPECT_EQ(factory->CreateInstance(nullptr, nullptr, &out), int32_t(0x80004002));
+  EXPECT_EQ(factory->Release(), 0u);
 }
 
 }  // namespace

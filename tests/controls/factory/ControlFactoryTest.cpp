@@ -6,6 +6,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ClassFactory.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 
 namespace {
@@ -94,6 +95,25 @@ TEST_F(ControlFactory, WindowFieldKindsIncludeSomeUnavailableKinds) {
     int32_t field;
   } rows[] = {{0, 0}, {1, 0}, {2, 1}, {12, 1}, {13, 0}, {23, 1}, {41, 0}, {93, 1}, {114, 1}, {115, 0}, {116, 0}};
   for (const Row& row : rows) EXPECT_EQ(bIsWindowFieldKind(row.kind), row.field) << row.kind;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClassFactory, StartsWithOneReferenceAndCreatesNothing) {
+  IClassFactory* factory = pNewClassFactory();
+  ASSERT_NE(factory, nullptr);
+  void* out = reinterpret_cast<void*>(uintptr_t(0x1000));
+  EXPECT_EQ(factory->QueryInterface(nullptr, &out), kNoInterface);
+  EXPECT_EQ(out, nullptr);
+  out = reinterpret_cast<void*>(uintptr_t(0x1000));
+  EXPECT_EQ(factory->CreateInstance(nullptr, nullptr, &out), kNoInterface);
+  EXPECT_EQ(out, reinterpret_cast<void*>(uintptr_t(0x1000))) << "its arguments are left alone";
+  EXPECT_EQ(factory->LockServer(1), 0);
+  EXPECT_EQ(factory->AddRef(), 2u);
+  EXPECT_EQ(factory->Release(), 1u);
+  EXPECT_EQ(factory->Release(), 0u);  // deleted: the leak checker sees nothing left
 }
 
 }  // namespace

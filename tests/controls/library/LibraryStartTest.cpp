@@ -7,6 +7,7 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/library/StaticObjects.h"
 #include "controls/objectmodel/library/WindowClasses.h"
+#include "controls/objectmodel/windows/WindowObject.h"
 #include "platform/DebugOutput.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Window.h"

@@ -3,6 +3,8 @@
 // table of damaged files that read nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "images/image/DibData.h"
@@ -162,7 +164,8 @@ TEST(BmpReaderTest, DamagedFilesReadNothing) {
       {"zero width", good.size(), 18, 0, true},
       {"negative width", good.size(), 18, 0xFFFFFFFF, true},
       {"zero height", good.size(), 22, 0, true},
-      {"run-length compression", good.size(), 30, 1, true},
+      {"a compression the reader lacks", good.size(), 30, 4, true},
+      {"run-length 4 on 8-bit rows", good.size(), 30, 2, true},
       {"huge width times height", good.size(), 18, 0x10000, true},
   };
   for (const Row& row : rows) {
@@ -174,11 +177,84 @@ TEST(BmpReaderTest, DamagedFilesReadNothing) {
     EXPECT_FALSE(read.File(b)) << row.what;
     Read packed;
     // A packed DIB has no file header: only its own fields can be damaged.
-    if (b.size() >= 14 && (row.at == 0 || row.at >= 14))
+    if (b.size() >= 14 && (row.at == 0 || row.at >= 14)) {
       EXPECT_FALSE(images::bReadPackedDib(b.data() + 14, b.size() - 14, *packed.dib)) << row.what;
+    }
   }
   Read whole;
   EXPECT_TRUE(whole.File(good)) << "the undamaged file reads";
+}
+
+}  // namespace
+
+namespace {
+
+// A BMP file of `bits` (8 or 4) run-length encoded as `compression`, over
+// the fixture palette.
+Bytes RleBmp(int bits, uint32_t compression, int width, int height, const Bytes& codes) {
+  Bytes b = MakeBmp(bits, width, height);
+  const uint32_t offset = 14 + 40 + (1u << bits) * 4;
+  b.resize(offset);
+  b.insert(b.end(), codes.begin(), codes.end());
+  PutU32(b, 2, uint32_t(b.size()));
+  PutU32(b, 30, compression);
+  PutU32(b, 34, uint32_t(codes.size()));
+  return b;
+}
+
+// The fixture palette index of every pixel, top row first.
+std::vector<uint32_t> Indexes(const CDibData& dib) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < dib.nHeight(); ++y)
+    for (int x = 0; x < dib.nWidth(); ++x) {
+      const uint32_t colour = PixelAt(dib, x, y);
+      out.push_back(uint32_t(std::find(std::begin(kPalette), std::end(kPalette), colour) - std::begin(kPalette)));
+    }
+  return out;
+}
+
+TEST(BmpReaderTest, RunLengthPicturesDecodeRunsLiteralsMovesAndRowEnds) {
+  struct Row {
+    const char* what;
+    int bits;
+    uint32_t compression;
+    Bytes codes;
+    std::vector<uint32_t> pixels;  // 4 x 2, top row first
+  } const rows[] = {
+      // Bottom row: a run of 3 ones, end of row; top row: literal 2 3 1 (padded), end of picture.
+      {"rle8", 8, 1, {3, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 1}, {2, 3, 1, 0, 1, 1, 1, 0}},
+      // A move right by 2 and up by 1, then a run of 2 twos.
+      {"rle8 move", 8, 1, {0, 2, 2, 1, 2, 2, 0, 1}, {0, 0, 2, 2, 0, 0, 0, 0}},
+      // RLE4: a run of 4 alternating nibbles 1 and 2; then a literal 3 2 1 on the top row.
+      {"rle4", 4, 2, {4, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 1}, {3, 2, 1, 0, 1, 2, 1, 2}},
+      // Data that ends without an end of picture keeps what it decoded.
+      {"rle8 cut", 8, 1, {2, 3}, {0, 0, 0, 0, 3, 3, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    Read read;
+    ASSERT_TRUE(read.File(RleBmp(row.bits, row.compression, 4, 2, row.codes))) << row.what;
+    EXPECT_EQ(read.dib->pInfo()->header.compression, 0u) << row.what;
+    EXPECT_EQ(Indexes(*read.dib), row.pixels) << row.what;
+  }
+}
+
+TEST(BmpReaderTest, RunLengthPicturesThatWriteOutsideTheirRowsFail) {
+  struct Row {
+    const char* what;
+    int bits;
+    uint32_t compression;
+    Bytes codes;
+  } const rows[] = {
+      {"move past the last row", 8, 1, {0, 2, 0, 2, 1, 1}},
+      {"end of row past the last row", 8, 1, {0, 0, 0, 0, 1, 1}},
+      {"run past the row bytes", 8, 1, {5, 1}},
+      {"rle4 run past the width", 4, 2, {5, 0x11}},
+      {"literal past the row", 8, 1, {0, 5, 1, 1, 1, 1, 1, 0}},
+  };
+  for (const Row& row : rows) {
+    Read read;
+    EXPECT_FALSE(read.File(RleBmp(row.bits, row.compression, 4, 2, row.codes))) << row.what;
+  }
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ TEST(PngReaderTest, DamagedFilesReadNothing) {
     if (std::string(row.what) == "no end chunk") {
       // The pixels are all there: libpng may accept a missing end chunk,
       // but never with other pixels than the file's.
-      if (read.Png(b)) EXPECT_EQ(PixelAt(*read.dib, 0, 0), 0xFF010101u);
+      if (read.Png(b)) {
+        EXPECT_EQ(PixelAt(*read.dib, 0, 0), 0xFF010101u);
+      }
       continue;
     }
     EXPECT_FALSE(read.Png(b)) << row.what;

@@ -344,3 +344,60 @@ TEST_F(DamagedCodeTest, AValueTheCodeNeverPushedIsNeitherStoredNorReturned) {
 }
 
 }  // namespace
+
+// Instructions whose operands (a count from the code, or their fixed
+// slots) reach below the running frame: each is refused, and the slots
+// below the frame (the caller's) are left as they were.
+TEST_F(DamagedCodeTest, InstructionsTakingBelowTheFrameAreRefused) {
+  const struct {
+    const char* pszName;
+    const char* pszCode;
+  } cases[] = {
+      {"store down past the frame", "OP_PUSH_INT32 7\nOP_STORE_DOWN 2\n"},
+      {"store down onto the result slot", "OP_PUSH_INT32 7\nOP_STORE_DOWN 1\n"},
+      {"store down far below the stack", "OP_PUSH_INT32 7\nOP_STORE_DOWN 255\n"},
+      {"pop of an empty frame", "OP_POP\n"},
+      {"pop of an unused value of an empty frame", "OP_POP_UNUSED\n"},
+      {"pop one more than the frame holds", "OP_PUSH_INT32 7\nOP_POP\nOP_POP\n"},
+      {"conversion of an empty frame", "OP_CONVERT_TOP w:16\n"},
+      {"list item of an empty frame", "OP_LIST_ITEM 0\n"},
+      {"inline integer add with one operand", "OP_PUSH_INT32 7\nOP_ADD_INT\n"},
+      {"general add of an empty frame", "OP_ADD\n"},
+      {"negation of an empty frame", "OP_NEG\n"},
+      {"inline compare-jump with one operand", "OP_PUSH_INT32 7\nOP_LT_INT_JUMP_IF_FALSE j:0\n"},
+      {"inline store of an empty frame", "OP_STORE_LOCAL 1\n"},
+      {"reference store with one operand", "OP_PUSH_INT32 7\nOP_ASSIGN_REF\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInterpreterHarness h;
+    CXError error;
+    ASSERT_TRUE(h.context.bPushInt32(42, &error));  // the caller's slot
+    Run(h, std::string(c.pszCode) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
+    ExpectRefused();
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].nKind(), kTypeInt32);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 42);
+    h.context.Pop();
+  }
+}
+
+// The exact boundary: operands that the frame holds run.
+TEST_F(DamagedCodeTest, InstructionsTakingTheWholeFrameRun) {
+  const struct {
+    const char* pszName;
+    const char* pszCode;
+    int32_t nResult;
+  } cases[] = {
+      {"store down onto the frame's first slot", "OP_PUSH_INT32 1\nOP_PUSH_INT32 7\nOP_STORE_DOWN 1\n", 7},
+      {"pop of the frame's last slot", "OP_PUSH_INT32 7\nOP_POP\nOP_PUSH_INT32 3\n", 3},
+      {"add of the frame's two slots", "OP_PUSH_INT32 7\nOP_PUSH_INT32 2\nOP_ADD_INT\n", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInterpreterHarness h;
+    Run(h, std::string(c.pszCode) + "OP_RETURN_VALUE\n");
+    EXPECT_EQ(gRaised.nCount, 0);
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+  }
+}

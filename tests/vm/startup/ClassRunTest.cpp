@@ -9,16 +9,12 @@
 // machine's own object types run the same road. Under AddressSanitizer the
 // program's own leak check runs at its exit and fails its end value.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/vm/startup/PackedRun.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/types/classes/MemberEntries.h"
@@ -134,44 +130,7 @@ fixture::CodeVariable Local(const char16_t* name, fixture::Bytes type) {
   return local;
 }
 
-class ClassRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kp-classrun-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "App");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  // Packs the application and runs it; its standard output in *output,
-  // its exit status answered (-1 when it could not run). A program runs
-  // once at a time by its name: each test's program has its own.
-  int nRun(const fixture::ApplicationSpec& spec, std::string* output) {
-    const std::string name(spec.name.begin(), spec.name.end());
-    std::string error;
-    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
-    EXPECT_FALSE(bytes.empty()) << error;
-    if (bytes.empty() || !fixture::WriteFileBytes((root_ / "App" / (name + ".kvl")).string(), bytes)) return -1;
-    std::ofstream((root_ / "App" / "project.ini").string())
-        << "[APPLICATION]\nNAME=" << name << "\nCONTAINER=" << name << ".kvl\nFRAMEWORK=x\n";
-    std::ofstream((root_ / "App" / "settings.kx").string())
-        << "[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=" KP_FRAMEWORK_DIR "/kp200vm.so\n";
-    const std::string app = (root_ / "App").string();
-    const std::string pack = KP_FRAMEWORK_DIR "/kpack '" + app + "' '" + app + "/" + name + "' > /dev/null";
-    if (std::system(pack.c_str()) != 0) return -1;
-    const std::string run = "KP_DEVICE_ROOT='" + root_.string() + "' '" + app + "/" + name + "' 2>&1";
-    FILE* pipe = popen(run.c_str(), "r");
-    if (!pipe) return -1;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) *output += line;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::filesystem::path root_;
-};
+using ClassRunTest = CPackedRunTest;
 
 // The program makes an instance and drops it, then makes another that a
 // reference variable holds while the code runs.

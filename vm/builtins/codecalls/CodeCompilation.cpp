@@ -4,7 +4,13 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/builtins/codecalls/CompilerLink.h"
+#include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
 
 namespace {
@@ -16,6 +22,8 @@ constexpr uint32_t kBlockCaption = 7013;
 constexpr uint32_t kExpressionCaption = 7014;
 constexpr char16_t kReturnKeyword[] = u"RENVOYER ";
 constexpr char16_t kCompilerFile[] = u"kp200cpl";
+constexpr uint32_t kErrExpressionWithoutValue = 1182;
+constexpr int32_t kNoValueParameter = 1024;
 
 CCompilerLink& Link() noexcept { return gLink ? *gLink : RunTimeCompilerLink(); }
 
@@ -24,25 +32,68 @@ std::u16string Caption(uint32_t number) {
   return bVmMessageText(number, text) ? text : std::u16string();
 }
 
-// Compiles the source under the name; the answer of the link, with its
-// failure reported as a non-fatal error. Compiled code cannot be run by
-// these functions yet (the code of a procedure value needs its project):
-// it is given back and reported as not usable.
+// A failed compilation as a non-fatal error: the compiler's message, or
+// the missing component.
+void ReportUncompiled(CComponentBase* library, int32_t answer, const std::u16string& message) noexcept {
+  if (answer == kCompileError)
+    SetHeldError(library, kErrCompilationFailed, message.c_str());
+  else
+    SetHeldError(library, kErrCompilerComponentMissing, kCompilerFile, u"");
+  MarkNonFatal(library);
+}
+
+// Compiles the source under the name, for a procedure value; the answer of
+// the link, a failure reported. The compiled code is given back: a
+// procedure value of it needs its project's code store.
 int32_t nCompile(CComponentBase* library, const std::u16string& name, const std::u16string& source,
                  std::u16string& message) {
   CompiledCodeBuffer* block = nullptr;
   CXError error;
   const int32_t answer = Link().nCompileCode(name, source, nullptr, message, &block, true, &error);
-  switch (answer) {
-    case kCompiled:
-      Link().ReleaseBlock(block);
-      SetHeldError(library, kErrCompilationFailed, name.c_str());
-      break;
-    case kCompileError: SetHeldError(library, kErrCompilationFailed, message.c_str()); break;
-    default: SetHeldError(library, kErrCompilerComponentMissing, kCompilerFile, u""); break;
+  if (answer == kCompiled) {
+    Link().ReleaseBlock(block);
+    message.clear();
+  } else {
+    ReportUncompiled(library, answer, message);
   }
-  MarkNonFatal(library);
   return answer;
+}
+
+// Compiles the source under the name and runs it at once in the calling
+// context, as an evaluation in the scope of the code that runs; the value
+// it leaves goes into *value. False when it did not compile (reported) or
+// its run failed (the run's error stays in the context).
+bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std::u16string& name,
+                    const std::u16string& source, CTypedValue* value) {
+  ICompiledCode* code = nullptr;
+  std::u16string message;
+  const int32_t answer = Link().nCompileNamed(name, source, SCompileKind{}, nullptr, &code, message);
+  if (answer != kCompiled) {
+    if (code) code->Release();
+    ReportUncompiled(library, answer, message);
+    return false;
+  }
+  CXError error;
+  CCodeModule* module = code ? code->pMakeModule(SCompileKind{}, error) : nullptr;
+  if (code) code->Release();
+  if (!module) {
+    if (CXError* held = pCallError(library)) held->CopyFrom(error);
+    return false;
+  }
+  SCodeBlock block;
+  FillBlockFromModule(block, *module);
+  CRunningCode running(&block);
+  CExecContext& context = *call.pContext;
+  const bool ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
+  module->Release();
+  return ran;
+}
+
+// Run modes in which an expression may give no value.
+bool bValueOptional() noexcept {
+  const CVM* vm = CVM::pGet();
+  const uint32_t mode = vm ? vm->nRunModes[0] : 0;
+  return mode == 2 || mode == 3 || mode == 5;
 }
 
 }  // namespace
@@ -62,19 +113,27 @@ void CompileProcedure(SBuiltinCall* call, CComponentBase* library, void** argume
   }
 }
 
-void CompileAndRun(SBuiltinCall*, CComponentBase* library, void** arguments) {
+void CompileAndRun(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {
-    std::u16string message;
-    nCompile(library, Caption(kBlockCaption), TextArgument(arguments, 0), message);
+    bCompileAndRun(*call, library, Caption(kBlockCaption), TextArgument(arguments, 0), nullptr);
   } catch (...) {
     SetHeldError(library, kErrCompilationFailed, u"");
   }
 }
 
-void EvaluateExpression(SBuiltinCall*, CComponentBase* library, void** arguments) {
+void EvaluateExpression(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {
-    std::u16string message;
-    nCompile(library, Caption(kExpressionCaption), kReturnKeyword + TextArgument(arguments, 0), message);
+    CTypedValue value;
+    if (!bCompileAndRun(*call, library, Caption(kExpressionCaption), kReturnKeyword + TextArgument(arguments, 0),
+                        &value))
+      return;
+    if (value.nLowType() == 0) {
+      if (!bValueOptional()) SetHeldError(library, kErrExpressionWithoutValue, kNoValueParameter);
+      return;
+    }
+    CStackEntry& result = ResultEntry(*call);
+    if (result.m_nOwns) result.Clear(call->pContext);
+    result.bFromTypedValue(value, pCallError(library));
   } catch (...) {
     SetHeldError(library, kErrCompilationFailed, u"");
   }

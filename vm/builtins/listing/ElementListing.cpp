@@ -2,6 +2,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
@@ -16,8 +17,8 @@ constexpr uint32_t kElementListing = 77;
 constexpr bool kUniqueNames = true;
 
 void ListKinds(CVMLibraryObject& object, const CProjectDescription& project, uint32_t kinds,
-               const char16_t* prefix) {
-  EnumerateProjectElementsOfKinds(project, kinds, [&](const std::u16string& name, uint32_t) {
+               const char16_t* prefix, int32_t runMode) {
+  EnumerateProjectElementsOfFlags(project, kinds, runMode, [&](const std::u16string& name, uint32_t) {
     object.bCollectName(prefix, name.c_str(), kUniqueNames);
   });
 }
@@ -31,13 +32,14 @@ void AnswerNextName(SBuiltinCall* call, CComponentBase* library, const SElementL
 void NextName(SBuiltinCall* call, CComponentBase* library, void**) { AnswerNextName(call, library, nullptr); }
 
 void FirstNameOfKinds(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const SElementListingRequest request{nIntArgument(arguments, 0), nullptr};
+  const SElementListingRequest request{nIntArgument(arguments, 0), nullptr, int32_t(InterpreterHooks().nRunMode)};
   AnswerNextName(call, library, &request);
 }
 
 void FirstNameOfKindsWithPrefix(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString* prefix = pTextArgument(arguments, 1);
-  const SElementListingRequest request{nIntArgument(arguments, 0), prefix ? prefix->pszGet() : nullptr};
+  const SElementListingRequest request{nIntArgument(arguments, 0), prefix ? prefix->pszGet() : nullptr,
+                                       int32_t(InterpreterHooks().nRunMode)};
   AnswerNextName(call, library, &request);
 }
 
@@ -59,7 +61,7 @@ const char16_t* pNextElementName(CVMLibraryObject& object, const CProjectDescrip
     const uint32_t kinds = nNormaliseListingKinds(request->kinds);
     object.StartListing(kinds);
     try {
-      if (project) ListKinds(object, *project, kinds, request->pszPrefix);
+      if (project) ListKinds(object, *project, kinds, request->pszPrefix, request->runMode);
     } catch (...) {
       // Out of memory: the names listed so far are the listing.
     }

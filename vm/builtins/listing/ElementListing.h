@@ -9,11 +9,14 @@
 class CProjectDescription;
 class CVMLibraryObject;
 
-// What starts a listing: the kinds as the program gives them (bit k asks
-// for the elements of kind k) and the prefix written before each name.
+// What starts a listing: the kind flags as the program gives them (each
+// flag asks for a kind of element: windows, reports, queries...), the
+// prefix written before each name and the run mode, which gives the
+// platform's window kinds.
 struct SElementListingRequest {
   int32_t kinds = 0;
   const char16_t* pszPrefix = nullptr;
+  int32_t runMode = 0;
 };
 
 // With a request, lists the elements of the project (and of its

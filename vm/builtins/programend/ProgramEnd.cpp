@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -27,18 +28,31 @@ void RequestEnd(CComponentBase* library, const char16_t* message, uint32_t endVa
 }  // namespace
 
 void EndWithTexts(SBuiltinCall* call, CComponentBase* library, void**) {
+  // A boolean last argument is the end value; every other argument is
+  // joined as text, those with no text left out.
+  uint32_t count = call->nArgCount;
+  uint32_t endValue = kNoEndValue;
+  if (count > 0) {
+    const CStackEntry& last = FurtherArgument(*call, 0, count - 1);
+    if (last.nCode() == kTypeBoolean) {
+      endValue = uint32_t(last.Get<int32_t>());
+      --count;
+    }
+  }
   std::u16string message;
   try {
-    for (uint32_t n = 0; n < call->nArgCount; ++n) {
+    bool first = true;
+    for (uint32_t n = 0; n < count; ++n) {
       CRefString text;
-      FurtherArgument(*call, 0, n).nToRefString(&text, kStringFlagsDefault);
-      if (n) message += u"\r\n";
+      if (FurtherArgument(*call, 0, n).nToRefString(&text, kStringFlagsDefault) != 0) continue;
+      if (!first) message += u"\r\n";
+      first = false;
       if (const char16_t* chars = text.pszGet()) message += chars;
     }
   } catch (...) {
     message.clear();
   }
-  RequestEnd(library, message.c_str(), kNoEndValue);
+  RequestEnd(library, message.c_str(), endValue);
 }
 
 void EndWithValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {

@@ -115,8 +115,9 @@ class CAccessNode : public CVariableObject {
   // The type an entry of the incoming type is converted to before it is
   // written to the property.
   virtual uint16_t nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept;
-  // The child the subscripts select, wrapped as a node; null with the error
-  // set.
+  // The child the subscripts select, wrapped as a node (for a node with a
+  // property id: the element of the property's value they select); null
+  // with the error set.
   virtual IVariable* pIndex(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
                             CXError* pError) noexcept;
   IVariable* pMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept;
@@ -143,6 +144,8 @@ class CAccessNode : public CVariableObject {
              CTypedValue* pValue, CStackEntry* pSink, CXError* pError, bool bPassOverFilters = false) noexcept;
   bool bChangeByOne(bool bUp, CExecContext* pContext, CXError* pError) noexcept;
   IVariable* pIndexByKind(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept;
+  IVariable* pIndexPropertyValue(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
+                                 CXError* pError) noexcept;
   IVariable* pIndexByPositions(CStackEntry* pSubscripts, uint32_t nCount, CXError* pError) noexcept;
   // The rest of the subscripts applied to a child node (taken over).
   static IVariable* pIndexRest(IVariable* pChild, CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,

@@ -13,6 +13,7 @@ class CTypedValue;
 class CXError;
 class IElement;
 class IValueInterface;
+class IVariable;
 class ISeriesTarget;
 struct CStackEntry;
 
@@ -68,6 +69,14 @@ class ILanguageTarget {
   virtual ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t nFlags) noexcept = 0;
   virtual ILanguageTarget* pChildByValue(const CTypedValue& value) noexcept = 0;
   virtual int32_t nGetIndexKind() noexcept = 0;
+  // The child at a position through the object's second child interface
+  // (index kind 2), with one reference, wrapped after its own family; or,
+  // in *ppElement with one reference, an element that interface gives
+  // directly. Null (and no element) when there is none; none by default.
+  virtual ILanguageTarget* pSecondChildAt(int32_t, IVariable** ppElement) noexcept {
+    *ppElement = nullptr;
+    return nullptr;
+  }
   // What the control library's property gate knows the object by.
   virtual void* pGetIdentity() noexcept = 0;
   virtual CExecContext* pGetExecContext() noexcept = 0;

@@ -47,12 +47,23 @@ IVariable* CAccessNode::pGetSubElement(const CStackEntry& member, CExecContext* 
 
 IVariable* CAccessNode::pIndex(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
                                CXError* pError) noexcept {
-  if (bHasPropertyId() || nCount == 0) {
+  if (nCount == 0) {
     SetVmError(pError, kErrIndexKindUnknown);
     return nullptr;
   }
+  if (bHasPropertyId()) return pIndexPropertyValue(pSubscripts, nCount, pContext, pError);
   return bIsGate() ? pIndexByKind(pSubscripts, nCount, pContext, pError)
                    : pIndexByPositions(pSubscripts, nCount, pError);
+}
+
+// A property is indexed as any element is: its value is read, then indexed.
+IVariable* CAccessNode::pIndexPropertyValue(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
+                                            CXError* pError) noexcept {
+  CStackEntry value{};
+  if (!bGetPropriete(&value, pContext, pError, 0)) return nullptr;
+  IVariable* pElement = value.pGetArrayElement(nCount, pSubscripts, pContext, pError);
+  value.Clear(pContext);
+  return pElement;
 }
 
 IVariable* CAccessNode::pIndexByPositions(CStackEntry* pSubscripts, uint32_t nCount, CXError* pError) noexcept {
@@ -81,6 +92,17 @@ IVariable* CAccessNode::pIndexByKind(CStackEntry* pSubscripts, uint32_t nCount, 
       int32_t nPosition;
       if (!bSubscriptInt(pSubscripts[0], &nPosition, pError)) return nullptr;
       pChild = m_pTarget->pChildAt(nPosition);
+      break;
+    }
+    case kIndexBySecondInterface: {
+      int32_t nPosition;
+      if (!bSubscriptInt(pSubscripts[0], &nPosition, pError)) return nullptr;
+      IVariable* pElement = nullptr;
+      pChild = m_pTarget->pSecondChildAt(nPosition, &pElement);
+      if (pElement) {
+        if (pChild) pChild->Release();
+        return pIndexRest(pElement, pSubscripts + 1, nCount - 1, pContext, pError);
+      }
       break;
     }
     case kIndexByValue: {

@@ -1,5 +1,9 @@
 #include "vm/builtins/text/TextSearchFamily.h"
 
+#include <string_view>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextArguments.h"
 #include "vm/builtins/text/TextCounting.h"
@@ -155,11 +159,25 @@ const SBuiltinNameRow kNames[] = {
 
 }  // namespace
 
-// 28: the field of a number, or of a walk's request.
-void TextField(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  STextCall& text = CallOf(library);
-  const STextArg searched = TextArgument(*call, arguments, 0);
-  const int32_t number = nIntArgument(arguments, 1);
+namespace {
+
+// Whether the call's result is the end-of-text string.
+bool bAnswersEndOfText(const SBuiltinCall& call) noexcept {
+  CRefString text;
+  if (ResultEntry(call).nToRefString(&text, 0) != 0 || text.nWideLength() != 1) return false;
+  return text.pszGet()[0] == kEndOfText;
+}
+
+bool bHasEndOfTextCharacter(const STextArg& text) noexcept {
+  if (text.nType == kTextWide) {
+    const std::u16string_view units(text.text.pszGet() ? text.text.pszGet() : u"", text.text.nWideLength());
+    return units.find(kEndOfText) != std::u16string_view::npos;
+  }
+  const std::string_view bytes(text.text.pszGetA() ? text.text.pszGetA() : "", text.text.nByteLength());
+  return bytes.find(char(kEndOfText)) != std::string_view::npos;
+}
+
+void ExtractField(SBuiltinCall* call, STextCall& text, const STextArg& searched, int32_t number, void** arguments) {
   switch (call->nSyntax) {
     case kFieldByTabulation:
       return TextExtractDefault(text, searched, number);
@@ -171,6 +189,23 @@ void TextField(SBuiltinCall* call, CComponentBase* library, void** arguments) {
       return TextExtractList(text, searched, number, list.List(), nOptions(arguments, 3));
     }
   }
+}
+
+}  // namespace
+
+// 28: the field of a number, or of a walk's request. A number beyond the
+// last field answers the empty text; only a walk answers the end-of-text
+// string at its end. (A text holding that character itself keeps the
+// extraction's answer: the field may be that character.)
+void TextField(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  STextCall& text = CallOf(library);
+  const STextArg searched = TextArgument(*call, arguments, 0);
+  const int32_t number = nIntArgument(arguments, 1);
+  ExtractField(call, text, searched, number, arguments);
+  if (number < 1 || bIsIterationRequest(number)) return;
+  const CXError* error = pCallError(library);
+  if ((error && error->nCode != 0) || !bAnswersEndOfText(*call) || bHasEndOfTextCharacter(searched)) return;
+  ReturnEmpty(text, searched.nType);
 }
 
 namespace {

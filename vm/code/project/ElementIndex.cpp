@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
+
 bool bPassesNameFilters(const CElementInfo& record, uint32_t flags) noexcept {
   if (!(flags & kSearchWithoutFile) && record.noFile) return false;
   if ((flags & kSearchWordC) && record.wordC == 0) return false;
@@ -15,10 +18,13 @@ bool bPassesIdentifierFilters(const CElementInfo& record, uint32_t flags) noexce
 }
 
 std::u16string CElementIndex::PathKey(const std::u16string& path) {
-  std::u16string key = path;
-  for (char16_t& c : key) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
+  // Upper case through the text service's character table, so that
+  // letters past ASCII (an accented capital and its small letter) match.
+  std::u16string key(path.size() * 2 + 2, u'\0');
+  const int32_t written = nMapText(kTextUpperCase, key.data(), int32_t(key.size()), path.c_str(), int32_t(path.size()));
+  if (written <= 0) return path;
+  key.resize(size_t(written));
+  while (!key.empty() && key.back() == u'\0') key.pop_back();
   return key;
 }
 

@@ -16,6 +16,10 @@ public:
   // How components treat the element check (Execution 4963): 2 or more has
   // their link object check their elements.
   void SetCheckMode(uintptr_t mode) noexcept { m_checkMode = mode; }
+  // Set when the launcher announces a version level above the machine's
+  // own (its parameter 1028): the application comes from a newer version.
+  void SetNewerVersion() noexcept { m_newerVersion = true; }
+  bool bNewerVersion() const noexcept { return m_newerVersion; }
 
   uintptr_t CheckMode(uintptr_t arg, uintptr_t extra) noexcept override;
   void* Reserved1() noexcept override { return nullptr; }
@@ -28,4 +32,5 @@ public:
 private:
   IDictionaryTypes& m_types;
   uintptr_t m_checkMode = 0;
+  bool m_newerVersion = false;
 };

@@ -24,9 +24,10 @@ constexpr char16_t kEmptyText[] = u"";
 constexpr uint32_t kLanguageColumns = 3;
 constexpr uint32_t kAvailabilityRowLength = 20;
 
-// Two classes the machine provides, one it requires of the control library.
-const ProvidedProxy kProvided[] = {{1, 22, 0, 19, 0}, {3, 1, 0, 1, 0}};
-const RequiredProxy kRequired[] = {{1, 18, 1, 0}};
+// The classes the machine provides (the machine object, the execution
+// context) and the one it requires: the database engine's context.
+const ProvidedProxy kProvided[] = {{1, 22, 0, 19, 0}, {2, 22, 110, 19, 6}};
+const RequiredProxy kRequired[] = {{7, 72, 94, 118}};
 
 enum : uint32_t { kInfoComponentNumber = 1, kInfoElementCount = 2, kInfoFlag3 = 3, kInfoColumnTexts = 39 };
 

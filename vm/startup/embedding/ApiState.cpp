@@ -1,6 +1,7 @@
 #include "vm/startup/embedding/ApiState.h"
 
 #include <algorithm>
+#include <new>
 
 #include "vm/Source/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
@@ -15,9 +16,22 @@ thread_local SChannel* tThreadChannel = nullptr;
 
 }  // namespace
 
+// Made in place and never destroyed: a host that exits without ending its
+// handles leaves the machine to the process's exit, and its channels stay
+// reachable from here instead of freed under the running machine. What the
+// state holds in the heap is given back when the library ends.
 SApiState& ApiState() noexcept {
-  static SApiState state;
-  return state;
+  alignas(SApiState) static unsigned char storage[sizeof(SApiState)];
+  static SApiState* const state = new (storage) SApiState;
+  return *state;
+}
+
+void ReleaseApiStateMemory() noexcept {
+  SApiState& state = ApiState();
+  std::vector<SOpenedContainer>().swap(state.containers);
+  std::vector<KSECallback*>().swap(state.callbacks.retired);
+  std::vector<SChannel*>().swap(state.channels);
+  std::u16string().swap(state.start.errorMessage);
 }
 
 SChannel* pThreadChannel() noexcept { return tThreadChannel; }

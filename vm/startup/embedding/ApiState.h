@@ -4,6 +4,7 @@
 // start count, whether the project was initialised, and the library
 // containers opened through the API, numbered from 1.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -43,11 +44,27 @@ struct SPendingCallbacks {
   SChannel* elementEventChannel = nullptr;
 };
 
+// The machine's start and end, one at a time: a handle that starts while
+// another handle's start or end runs waits for it to settle, and shares the
+// failure of a start it waited for (result and error), so that no handle is
+// told it joined a machine that never started.
+struct SStartGate {
+  std::mutex lock;
+  std::condition_variable settled;
+  bool busy = false;      // a start or an end runs
+  uint32_t busyThread = 0;  // the thread that runs it
+  uint32_t failures = 0;  // starts failed so far: a waiter compares
+  uint32_t result = 0;    // the last failed start's result and error
+  int32_t errorCode = 0;
+  std::u16string errorMessage;
+};
+
 struct SApiState {
   std::recursive_mutex lock;
   SChannel* current = nullptr;
   uint32_t depth = 0;  // calls nested on the current channels
-  std::atomic<int32_t> startCount{0};
+  std::atomic<int32_t> startCount{0};  // changed under start.lock
+  SStartGate start;
   bool projectInitialised = false;
   int32_t firstContainer = -1;
   std::vector<SOpenedContainer> containers;
@@ -64,6 +81,9 @@ struct SApiState {
 };
 
 SApiState& ApiState() noexcept;
+// Gives back the heap memory of the state's lists, which the machine's end
+// has emptied (the library's end).
+void ReleaseApiStateMemory() noexcept;
 // The channel of the call running on this thread (null outside calls).
 SChannel* pThreadChannel() noexcept;
 

@@ -4,13 +4,16 @@
 // context's notices to its compatibility callback.
 #include "vm/startup/embedding/HostCallbacks.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "common/Export.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -140,6 +143,81 @@ void DeliverHostNotice(CExecContext* context, void* element, const SHostCallback
       });
 }
 
+// The record the element-event callback is given.
+enum : uint32_t {
+  kEventRecordSize = 44,
+  kEventSize = 0,
+  kEventKind = 4,
+  kEventName = 8,
+  kEventContext = 12,
+  kEventElement = 16,
+  kEventUser = 20,
+  kEventValue = 24,
+};
+using ElementEventFunction = void (*)(void* record, const char16_t* name);
+
+// The contexts whose element's start the callback was told, with the
+// event value it answered, until their end is told.
+struct STold {
+  CExecContext* context;
+  uint32_t value;
+};
+std::mutex gToldLock;
+std::vector<STold> gTold;
+
+// The callback installed now, as a delivery takes it; false without one.
+bool bElementEventCallback(SHostCallback* callback) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  if (!state.callbacks.elementEventFunction) return false;
+  callback->pfnCallback = state.callbacks.elementEventFunction;
+  callback->pUserData = reinterpret_cast<void*>(uintptr_t(state.callbacks.elementEventUser));
+  callback->pHostRecord = state.callbacks.elementEventChannel;
+  return true;
+}
+
+// Tells the installed element-event callback of an element's code starting
+// (once per context until its end) or ending in a context of the main
+// thread; the callback's in/out value goes from the start to the end.
+bool bTellElementEvent(CExecContext* context, void* element, const char16_t* name, uint32_t event) noexcept {
+  if (!bCallerIsMainThread()) return false;
+  uint32_t value = 0;
+  {
+    const std::lock_guard<std::mutex> hold(gToldLock);
+    const auto told = std::find_if(gTold.begin(), gTold.end(), [&](const STold& t) { return t.context == context; });
+    if (event == kElementCodeStarts && told != gTold.end()) return false;
+    if (event == kElementCodeEnds) {
+      if (told == gTold.end()) return false;
+      value = told->value;
+      gTold.erase(told);
+    }
+  }
+  SHostCallback callback{};
+  if (!element || !bElementEventCallback(&callback)) return false;
+  Deliver(
+      context, element, callback, [](SChannel&) {},
+      [&](HostFunction function, uint32_t user) {
+        uint8_t record[kEventRecordSize] = {};
+        Write(record, kEventSize, uint32_t(kEventRecordSize));
+        Write(record, kEventKind, event);
+        WritePointer(record, kEventName, name);
+        WritePointer(record, kEventContext, context);
+        WritePointer(record, kEventElement, element);
+        Write(record, kEventUser, user);
+        Write(record, kEventValue, value);
+        reinterpret_cast<ElementEventFunction>(function)(record, name ? name : u"");
+        value = nReadU32(record, kEventValue);
+      });
+  if (event != kElementCodeStarts) return true;
+  try {
+    const std::lock_guard<std::mutex> hold(gToldLock);
+    gTold.push_back({context, value});
+  } catch (...) {
+    return false;  // the end goes untold
+  }
+  return true;
+}
+
 KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {
   auto* callback = new (std::nothrow) KSECallback;
   if (!callback) return nullptr;
@@ -261,5 +339,6 @@ KP_EXPORT uint32_t nKSESetPECallback(void* handle, void* function, uint32_t user
   state.callbacks.elementEventFunction = function;
   state.callbacks.elementEventUser = function ? user : 0;
   state.callbacks.elementEventChannel = function ? pChannelOf(handle) : nullptr;
+  InterpreterHooks().bTellElementEvent = bTellElementEvent;
   return kApiOk;
 }

@@ -9,6 +9,10 @@
 
 #include "common/Export.h"
 #include "common/component/ObjGate.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
+#include "platform/Threads.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
 #include "vm/startup/embedding/ThreadChannels.h"
@@ -73,7 +77,12 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
   std::u16string folder;
   bool started = false;
   try {
-    started = bComponentFolder(block, &folder) &&
+    // A folder the block names but that cannot be taken (an 8-bit path too
+    // long or not in the system code page) loads no component: the start
+    // fails with that reason, never with an empty error.
+    const bool folderTaken = bComponentFolder(block, &folder);
+    if (!folderTaken) vm->Error().SetError(VmModuleInfo(), kErrComponentLoad, u"");
+    started = folderTaken &&
               vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
               vm->bCreateMainThread() && vm->bCreateProjectObjects() &&
               vm->bLoadControlsAndEngine((vm->nStartFlags & kStartTestMode) != 0);
@@ -97,6 +106,72 @@ void EndMachine(CVM* vm) noexcept {
   ApiState().projectInitialised = false;
 }
 
+// The handle's channel with its flags, written into the handle, the host's
+// results cleared and the error block made new; null when none can be made.
+SChannel* pOpenChannel(void* handle, const void* block, uint32_t flags) noexcept {
+  auto* channel = new (std::nothrow) SChannel(handle, flags);
+  if (channel && !bAddLiveChannel(channel)) {
+    delete channel;
+    channel = nullptr;
+  }
+  if (!channel) return nullptr;
+  const int32_t firstContainer = ApiState().firstContainer;
+  try {
+    if (firstContainer > 0) channel->containers.push_back(firstContainer);
+  } catch (...) {
+  }
+  WritePointer(handle, kHandleChannel, channel);
+  channel->ClearHostResults();
+  ClearNewErrorBlock(handle);
+  if (void* errors = pErrorBlockOf(handle)) Write(errors, kErrorDisplayMode, nReadU32(block, kInitDisplayMode));
+  return channel;
+}
+
+// The error block's code and message as the gate keeps them for waiters.
+void KeepStartFailure(SStartGate& gate, void* handle, uint32_t result) {
+  gate.result = result;
+  gate.errorCode = 0;
+  gate.errorMessage.clear();
+  if (const void* errors = pErrorBlockOf(handle)) {
+    gate.errorCode = int32_t(nReadU32(errors, kErrorCode));
+    if (const auto* message = static_cast<const char16_t*>(pReadPointer(errors, kErrorMessage)))
+      gate.errorMessage = message;
+  }
+}
+
+// The start of the machine by the handle that found the count at 0; the
+// gate is busy meanwhile. A failed start counts for nothing: what it made
+// is ended and the next start tries again; the error block keeps the
+// reason, which the handles that waited for this start share.
+uint32_t nStartAsFirst(CVM* vm, void* handle, const void* block) noexcept {
+  SApiState& state = ApiState();
+  SChannel* channel = pOpenChannel(handle, block, kChannelStartedMachine);
+  const uint32_t result = channel ? nStartMachine(vm, block, channel) : kApiStartFailed;
+  if (result != kApiOk && channel) {
+    EndMachine(vm);
+    RemoveLiveChannel(channel);
+    WritePointer(handle, kHandleChannel, nullptr);
+    delete channel;
+  }
+  SStartGate& gate = state.start;
+  {
+    const std::lock_guard<std::mutex> guard(gate.lock);
+    gate.busy = false;
+    if (result == kApiOk) {
+      state.startCount.store(1);
+    } else {
+      ++gate.failures;
+      try {
+        KeepStartFailure(gate, handle, result);
+      } catch (...) {
+        gate.errorMessage.clear();
+      }
+    }
+  }
+  gate.settled.notify_all();
+  return result;
+}
+
 }  // namespace
 
 KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
@@ -108,38 +183,34 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
   if (bLiveChannel(handle)) return kApiOk;
   SApiState& state = ApiState();
   const bool attach = (*(static_cast<const uint8_t*>(block) + kInitFlags) & kInitAttach) != 0;
-  // Only the handle that brings the count from 0 to 1 starts the machine.
-  const int32_t before = attach ? state.startCount.load() : state.startCount.fetch_add(1);
-  const uint32_t flags = (attach ? uint32_t(kChannelAttached) : 0u) | (before == 0 ? uint32_t(kChannelStartedMachine) : 0u);
-  auto* channel = new (std::nothrow) SChannel(handle, flags);
-  if (channel && !bAddLiveChannel(channel)) {
-    delete channel;
-    channel = nullptr;
+  if (attach) {
+    const uint32_t first = state.startCount.load() == 0 ? uint32_t(kChannelStartedMachine) : 0u;
+    return pOpenChannel(handle, block, kChannelAttached | first) ? kApiOk : kApiStartFailed;
   }
-  if (!channel) {
-    if (!attach) state.startCount.fetch_sub(1);
-    return kApiStartFailed;
+  // Only the handle that finds the count at 0 starts the machine; one that
+  // comes during a start or an end waits for it to settle.
+  SStartGate& gate = state.start;
+  std::unique_lock<std::mutex> lock(gate.lock);
+  // A start asked from inside the start or the end this thread runs (a
+  // callback of it) would wait for itself: it is refused.
+  if (gate.busy && gate.busyThread == platform::CurrentThreadId()) return kApiStartFailed;
+  const uint32_t failuresBefore = gate.failures;
+  gate.settled.wait(lock, [&] { return !gate.busy; });
+  if (gate.failures != failuresBefore) {
+    ClearNewErrorBlock(handle);
+    if (void* errors = pErrorBlockOf(handle)) Write(errors, kErrorDisplayMode, nReadU32(block, kInitDisplayMode));
+    SetErrorBlock(handle, gate.errorCode, gate.errorMessage.c_str());
+    return gate.result;
   }
-  try {
-    if (state.firstContainer > 0) channel->containers.push_back(state.firstContainer);
-  } catch (...) {
+  if (state.startCount.load() > 0) {
+    if (!pOpenChannel(handle, block, 0)) return kApiStartFailed;
+    state.startCount.fetch_add(1);
+    return kApiOk;
   }
-  WritePointer(handle, kHandleChannel, channel);
-  channel->ClearHostResults();
-  ClearNewErrorBlock(handle);
-  if (void* errors = pErrorBlockOf(handle)) Write(errors, kErrorDisplayMode, nReadU32(block, kInitDisplayMode));
-  if (attach || before != 0) return kApiOk;
-  const uint32_t result = nStartMachine(vm, block, channel);
-  if (result != kApiOk) {
-    // A failed start counts for nothing: what it made is ended, and the
-    // next start tries again. The error block keeps the reason.
-    EndMachine(vm);
-    RemoveLiveChannel(channel);
-    WritePointer(handle, kHandleChannel, nullptr);
-    delete channel;
-    state.startCount.fetch_sub(1);
-  }
-  return result;
+  gate.busy = true;
+  gate.busyThread = platform::CurrentThreadId();
+  lock.unlock();
+  return nStartAsFirst(vm, handle, block);
 }
 
 KP_EXPORT uint32_t nKSEInit(void* handle, uint32_t version, uint32_t displayMode) noexcept {
@@ -159,8 +230,23 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
     bool attached = false;
     if (!bEndChannel(handle, &attached) || attached) return 0;
   }
-  if (state.startCount.fetch_sub(1) != 1) return 0;
+  // The end runs alone, as a start does: a handle that starts meanwhile
+  // waits, then starts the machine anew.
+  SStartGate& gate = state.start;
+  {
+    std::unique_lock<std::mutex> lock(gate.lock);
+    if (!(gate.busy && gate.busyThread == platform::CurrentThreadId()))
+      gate.settled.wait(lock, [&] { return !gate.busy; });
+    if (state.startCount.fetch_sub(1) != 1) return 0;
+    gate.busy = true;
+    gate.busyThread = platform::CurrentThreadId();
+  }
   if (CVM* vm = CVM::pGet()) EndMachine(vm);
+  {
+    const std::lock_guard<std::mutex> guard(gate.lock);
+    gate.busy = false;
+  }
+  gate.settled.notify_all();
   return 0;
 }
 

@@ -2,10 +2,13 @@
 // the machine's other objects, so it runs after their initialisers. Only the
 // deliverable carries this: test programs that link the machine's objects
 // start and stop it themselves.
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 #include "common/OwnModule.h"
 #include "vm/startup/components/VmExports.h"
+#include "vm/startup/embedding/ApiState.h"
 
 namespace {
 
@@ -20,7 +23,22 @@ bool DllMain(void* module, uint32_t reason) noexcept {
   return true;
 }
 
-__attribute__((constructor)) void StartLibraryAtLoad() { DllMain(OwnModuleHandle(), kProcessAttach); }
-__attribute__((destructor)) void StopLibraryAtUnload() { DllMain(OwnModuleHandle(), kProcessDetach); }
+// A process that exits with the library loaded has destroyed the library's
+// statics before the unload runs. When a host left the machine it started
+// running (it never called the end), the stop would end that machine over
+// freed statics and free them again: the exit is left to end the process.
+// An unload by the host runs the stop before the statics go; the exit
+// handler, registered at load, runs only after it there.
+std::atomic<bool> gbProcessExiting{false};
+
+void NoteProcessExit() noexcept { gbProcessExiting.store(true); }
+
+__attribute__((constructor)) void StartLibraryAtLoad() {
+  if (DllMain(OwnModuleHandle(), kProcessAttach)) std::atexit(NoteProcessExit);
+}
+__attribute__((destructor)) void StopLibraryAtUnload() {
+  if (gbProcessExiting.load() && embedding::ApiState().startCount.load() > 0) return;
+  DllMain(OwnModuleHandle(), kProcessDetach);
+}
 
 }  // namespace

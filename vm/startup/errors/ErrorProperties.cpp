@@ -101,6 +101,8 @@ SErrorPropertyValue ErrorProperty(const CXError& error, uint32_t property, int32
       if (message[lineBreak] == u'\r' && rest < message.size() && message[rest] == u'\n') ++rest;
       return Text(message.substr(rest).c_str());
     }
+    case kErrorPropertyFile:
+      return Text(e.pszModule);
     case kErrorPropertySourceDetail:
       return Text(e.pszPositionOwner);
     case kErrorPropertySource:

@@ -1,6 +1,7 @@
 #pragma once
 // The readable properties of an error that the language's error-information
-// function returns: code, message and its lines, source, information items,
+// function returns: code, message and its lines, the file of the module
+// that raised it, source, information items,
 // system error, detail lines, complete text and the nested errors.
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ enum : uint32_t {
   kErrorPropertyMessage = 1,
   kErrorPropertyFirstLine = 2,
   kErrorPropertyOtherLines = 3,
+  kErrorPropertyFile = 4,
   kErrorPropertySourceDetail = 5,
   kErrorPropertySource = 6,
   kErrorPropertyLine = 7,

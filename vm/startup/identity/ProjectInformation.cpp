@@ -1,5 +1,6 @@
 #include "vm/startup/identity/ProjectInformation.h"
 
+#include <array>
 #include <cstdio>
 
 #include "vm/code/project/ProjectDescription.h"
@@ -87,6 +88,35 @@ void EnumerateProjectElements(const CProjectDescription& project, uint32_t kind,
                               const std::function<void(const std::u16string&, uint32_t)>& visit) {
   project.ListElementsOfKind(false, kind, value, visit);
   for (const auto& component : project.Components()) EnumerateProjectElements(*component, kind, value, visit);
+}
+
+std::vector<SListedKind> ListedKindsOfFlags(uint32_t flags, int32_t runMode) {
+  constexpr uint32_t kReport = 65538;
+  std::array<uint32_t, 3> windows = {2, 8, 18};
+  if (runMode == 6) windows = {258, 259, 260};
+  if (runMode == 30) windows = {0, 0, 0};
+  const struct {
+    uint32_t flag;
+    uint32_t kind;
+    uint32_t value;
+  } table[] = {
+      {0x2, windows[0], 0}, {0x20, windows[1], 0}, {0x100, windows[2], 0}, {0x10, kReport, 0},
+      {0x80, kReport, 1},   {0x40, 65542, 0},      {0x200, 65541, 0},     {0x4, 3, 0},
+      {0x400, 21, 0},       {0x8, 5, 0},
+  };
+  std::vector<SListedKind> kinds;
+  for (const auto& row : table) {
+    if (!(flags & row.flag) || row.kind == 0) continue;  // no window kind on this platform
+    if (row.flag == 0x80 && (flags & 0x10)) continue;    // the plain reports are asked
+    kinds.push_back({row.kind, row.value});
+  }
+  return kinds;
+}
+
+void EnumerateProjectElementsOfFlags(const CProjectDescription& project, uint32_t flags, int32_t runMode,
+                                     const std::function<void(const std::u16string&, uint32_t)>& visit) {
+  for (const SListedKind& listed : ListedKindsOfFlags(flags, runMode))
+    EnumerateProjectElements(project, listed.kind, listed.value, visit);
 }
 
 void EnumerateProjectElementsOfKinds(const CProjectDescription& project, uint32_t kinds,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vm/startup/identity/ApplicationIdentity.h"
 
@@ -57,6 +58,19 @@ SProjectInformationValue ProjectInformation(const SProjectInformationSource& sou
 // CProjectDescription::ListElementsOfKind), then those of every component.
 void EnumerateProjectElements(const CProjectDescription& project, uint32_t kind, uint32_t value,
                               const std::function<void(const std::u16string&, uint32_t)>& visit);
+// The kinds the listing flags of the language's element listing select,
+// with the variant value of each, in the listing's order; the window kinds
+// follow the platform's run mode (6: 258, 259 and 260; 30: none; any other
+// 2, 8 and 18).
+struct SListedKind {
+  uint32_t kind;
+  uint32_t value;
+};
+std::vector<SListedKind> ListedKindsOfFlags(uint32_t flags, int32_t runMode);
+// The project's elements of the kinds the listing flags select, kind by
+// kind in that order.
+void EnumerateProjectElementsOfFlags(const CProjectDescription& project, uint32_t flags, int32_t runMode,
+                                     const std::function<void(const std::u16string&, uint32_t)>& visit);
 // The same for each kind whose bit is set in kinds (bit k: kind k), kind
 // by kind.
 void EnumerateProjectElementsOfKinds(const CProjectDescription& project, uint32_t kinds,

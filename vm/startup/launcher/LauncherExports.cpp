@@ -10,6 +10,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/launcher/ByteBuffer.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/components/TypeRegistryService.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
@@ -33,6 +34,8 @@ enum : uint32_t {
   kParamTextService = 1040,
 };
 constexpr uintptr_t kVmFlagSetByLauncher = 8;
+// The version level the machine answers before any launcher raises it.
+constexpr uintptr_t kMachineVersionLevel = 20;
 constexpr uintptr_t kBuildTagQuery = 50;
 
 }  // namespace
@@ -121,6 +124,10 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
       return 1;
     case kParamVersionLevel:
       if (value > nGetVmService(kVmServiceVersion)) SetVmService(kVmServiceVersion, value);
+      if (value > kMachineVersionLevel) {
+        if (auto* registry = reinterpret_cast<CTypeRegistry*>(nGetVmService(kVmServiceTypeRegistry)))
+          registry->SetNewerVersion();
+      }
       return 1;
     case kParamTextService:
       return nGetVmService(kVmServiceTextService);

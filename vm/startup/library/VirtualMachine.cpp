@@ -7,6 +7,7 @@
 #include "common/text/TextService.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/code/memberpaths/StepNodes.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -66,6 +67,8 @@ CVM::CVM(platform::ModuleHandle module) noexcept
     bRegisterVmObjectTypes(*m_dictionary);
     pInstallTypeRegistry(*m_dictionary->pTypesInterface());
     SetVmService(kVmServiceElementNames, reinterpret_cast<uintptr_t>(m_dictionary->pNamesInterface()));
+    // Member paths through a component type look its properties up here.
+    SetStepNodeDictionary(m_dictionary.get());
   }
 }
 
@@ -86,6 +89,7 @@ CVM::~CVM() {
   m_manager.reset();
   SetVmService(kVmServiceManager, 0);
   SetVmService(kVmServiceElementNames, 0);
+  SetStepNodeDictionary(nullptr);
   if (m_dictionary && pMachineTypes() == m_dictionary->pTypesInterface()) SetMachineTypes(nullptr);
 }
 

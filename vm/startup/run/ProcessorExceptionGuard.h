@@ -6,6 +6,8 @@
 #include "common/errors/ExceptionReport.h"
 
 // Runs body(context); true when it returned, false when a processor
-// exception interrupted it (record filled). Not reentrant: one guard per
-// process at a time (the run road runs on one thread).
+// exception interrupted it (record filled). The guard holds for the
+// calling thread alone: a fault of another thread goes to the handler that
+// was in place before any guard. A guarded body may guard a step of its
+// own; the inner guard catches what happens inside it.
 bool bRunUnderProcessorGuard(void (*body)(void* context), void* context, SExceptionRecord* record) noexcept;

@@ -18,6 +18,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
@@ -215,6 +216,10 @@ int32_t CVM::nInitProject() noexcept {
 bool CVM::bLoadProject() noexcept {
   SRunRoad& run = Run();
   if (!run.project->bLoad(run.containers, run.runName, Error())) return false;
+  // The run speaks the description's nation from its start: its messages,
+  // message file and regional settings.
+  const CProjectDescription* description = run.project->pDescription();
+  if (description && !bEnvSetNation(description->Settings().defaultNation, nullptr, 0)) return false;
   ForgetRunRegistryKey(*this);
   if (run.containers.size() == 1) nStartFlags |= kStartFromOwnContainer;
   // A first window set before (by the test link) keeps its place.

@@ -227,6 +227,11 @@ CLanguageThreads::~CLanguageThreads() {
     for (CLanguageThread* thread : m_ended) ends.push_back(thread->EndSignal());
   }
   for (const ThreadEndSignal& end : ends) platform::WaitForObject(end->hHandle(), platform::kWaitForever);
+  {
+    // An ended parent's record goes with its last child's, under the list
+    // lock, after that child's signal: the lock waits for both.
+    ListLock held(m_locks.sections[kLockThreadList]);
+  }
   if (m_mainSignal != platform::kNoObject) platform::CloseObject(m_mainSignal);
   // The hook goes first: no take may pass unlocked while the owner goes.
   if (gpLockOwner.load() == this) {
@@ -556,6 +561,10 @@ void CLanguageThreads::End(CLanguageThread* thread) noexcept {
   m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
   RecordThreadEnd(*thread);
   if (thread->nChildren > 0) {
+    // Its record waits for its children; its waiters go now. (A record
+    // without children sets the signal as it goes, after its drop of the
+    // records in use, so single-thread mode is back for its waiters.)
+    if (ThreadEndSignal end = thread->EndSignal()) end->Set();
     thread->nWaitingState.store(kThreadStateEndedWithChildren);
     try {
       m_ended.push_back(thread);

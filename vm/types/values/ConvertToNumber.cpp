@@ -33,14 +33,15 @@ struct SRange {
   double dMin, dMax;   // bounds tested for a double
   uint32_t nBytes;
   // An upper real bound that is itself the first value not fitting (2^31,
-  // 2^32, 2^63, 2^64) is excluded; the others are included.
+  // 2^63, 2^64) is excluded; the others are included, the single 2^32 of
+  // the unsigned 32-bit target among them.
   bool bSingleMaxOpen = false, bDoubleMaxOpen = false;
 };
 
 const SRange& RangeOf(uint32_t nTarget) {
   static const SRange k2 = {0, 255, 0, 255.0f, 0, 255.0, 1};
   static const SRange k3 = {0, 65535, 0, 65535.0f, 0, 65535.0, 2};
-  static const SRange k4 = {0, 4294967295u, 0, 4294967296.0f, 0, 4294967295.0, 4, true, false};
+  static const SRange k4 = {0, 4294967295u, 0, 4294967296.0f, 0, 4294967295.0, 4};
   static const SRange k5 = {0, UINT64_MAX, 0, float(kTwo64), 0, kTwo64, 8, true, true};
   static const SRange k6 = {-128, 127, -128.0f, 127.0f, -128.0, 127.0, 1};
   static const SRange k7 = {-32768, 32767, -32768.0f, 32767.0f, -32768.0, 32767.0, 2};

@@ -280,6 +280,12 @@ bool bAssignValueSetValue(const SAssignment& a) noexcept {
   auto* pStorage = static_cast<uint8_t*>(v.m_pStorage);
   if (bIsNullSource(a.source))
     return pServices && pServices->bAssignDefault && pServices->bAssignDefault(pStorage, v.m_type);
+  // The integer 0 empties a combination; any other integer is no value of
+  // it (not a member's name either).
+  if (nCode == kTypeCombination && a.source.nKind() == kTypeInt32) {
+    if (a.source.Get<int32_t>() != 0) return bRefuseType(a);
+    return pServices && pServices->bAssignDefault && pServices->bAssignDefault(pStorage, v.m_type);
+  }
   std::u16string text;
   if (a.source.nKind() == nCode) {
     if (a.source.m_type.pObject() == v.m_type.pObject()) {

@@ -154,10 +154,14 @@ std::string XmlDurationText(int64_t nMilliseconds) {
 }
 
 std::u16string DateDigitsOfXml(std::string_view text) {
+  // A shorter text gives a shorter date text: the year, or year and month.
   std::u16string digits;
-  for (std::string_view part : {Slice(text, 0, 4), Slice(text, 5, 2), Slice(text, 8, 2)})
+  const auto Take = [&digits](std::string_view part) {
     for (char c : part) digits += char16_t(uint8_t(c));
-  digits.resize(8, u'0');
+  };
+  Take(Slice(text, 0, 4));
+  if (text.size() > 5) Take(Slice(text, 5, 2));
+  if (text.size() > 7) Take(Slice(text, 8, 2));
   return digits == u"00000000" ? std::u16string() : digits;
 }
 
@@ -203,9 +207,12 @@ bool bDurationOfXml(std::string_view text, int64_t* pnMilliseconds) noexcept {
       continue;
     }
     uint64_t nValue = 0;
-    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), nValue);
-    if (result.ec != std::errc() || nValue > 1'000'000'000'000ull) return false;
-    i = size_t(result.ptr - text.data());
+    // The seconds of the time part may start at their fraction (".5S").
+    if (!(bTime && text[i] == '.')) {
+      const auto result = std::from_chars(text.data() + i, text.data() + text.size(), nValue);
+      if (result.ec != std::errc() || nValue > 1'000'000'000'000ull) return false;
+      i = size_t(result.ptr - text.data());
+    }
     uint32_t nMilliseconds = 0;
     const bool bHasFraction = i < text.size() && text[i] == '.';
     if (bHasFraction) {
@@ -222,12 +229,13 @@ bool bDurationOfXml(std::string_view text, int64_t* pnMilliseconds) noexcept {
     const size_t nUnit = units.find(text[i]);
     bool* pSeen = bTime ? abTimeSeen : abDateSeen;
     if (nUnit == std::string_view::npos || pSeen[nUnit] || (bHasFraction && !(bTime && nUnit == 2))) return false;
+    // Years and months have no fixed length: read, they fail the text.
+    if (!bTime && nUnit < 2) return false;
     pSeen[nUnit] = true;
     (bTime ? anTime : anDate)[nUnit] = nValue;
     if (bHasFraction) nFraction = nMilliseconds;
     ++i;
   }
-  if (anDate[0] || anDate[1]) return false;  // years and months have no fixed length
   const uint64_t nSeconds = anDate[2] * 86400 + anTime[0] * 3600 + anTime[1] * 60 + anTime[2];
   if (nSeconds > uint64_t(INT64_MAX) / 1000 - 1) return false;
   const int64_t n = int64_t(nSeconds * 1000 + nFraction);

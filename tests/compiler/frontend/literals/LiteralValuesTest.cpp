@@ -94,8 +94,14 @@ TEST_F(LiteralValuesTest, RealsKnowWhetherTheyAreExact) {
     int32_t kind;
     uint8_t type;
   };
+  // The double's fixed form is rounded to the literal's length before the
+  // comparison: 0.1 and 0.3 render exactly, as their text reads back.
   const Row rows[] = {{u"0.5", TK_REAL, kTypeReal64},
-                      {u"0.1", TK_REAL_INEXACT, kTypeReal64},
+                      {u"0.1", TK_REAL, kTypeReal64},
+                      {u"0.3", TK_REAL, kTypeReal64},  // 0.2999... rounds up
+                      {u"2.675", TK_REAL, kTypeReal64},
+                      {u"0.12345678901234567", TK_REAL_INEXACT, kTypeReal64},  // past a double's digits
+                      {u"3.14159265358979323846", TK_REAL_INEXACT, kTypeReal64},
                       {u"12345678.25", TK_REAL, kTypeCurrency},  // long, few decimals: a currency
                       {u"1.25", TK_REAL, kTypeReal64}};
   for (const Row& row : rows) {

@@ -11,6 +11,8 @@
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tools/fixturekit/Assembler.h"
+#include "tools/fixturekit/CodeModuleWriter.h"
 #include "vm/builtins/codecalls/CodeCompilation.h"
 #include "vm/builtins/codecalls/CompilerLink.h"
 
@@ -310,6 +312,42 @@ TEST_F(CompiledCodeFunctionsTest, ACompileErrorIsReportedWithTheCompilersMessage
   EXPECT_EQ(LastError(), int32_t(kErrCompilationFailed));
   RunThenFive(CallCode("OP_PUSH_TEXT t:\"Trace(1)\" d:0", 1, kCompileAndRun, 0));
   EXPECT_EQ(compiler.lastSource, u"Trace(1)");
+}
+
+// The block a compiler gives for the code: a module of it.
+std::vector<uint8_t> ModuleOf(const std::string& text) {
+  SAssembledCode code;
+  std::string error;
+  EXPECT_TRUE(bAssemble(text, 600, &code, &error)) << error;
+  fixture::CodeModuleSpec spec;
+  spec.byteCode = code.bytes;
+  return fixture::WriteCodeModule(spec);
+}
+
+// A successful compilation is kept: the expression's value is the result,
+// the block runs at once, the procedure's message is empty; none reports
+// an error. An expression that leaves no value reports 1182.
+TEST_F(CompiledCodeFunctionsTest, SuccessfulCompilationsRunAndAnswer) {
+  CRefusingCompiler compiler;
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  UseCompilerLink(&link);
+  compiler.produce = ModuleOf("OP_PUSH_INT32 42\nOP_RETURN\n");
+  h.context.m_clError2.Reset();
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"40+2\" d:0", 1, kEvaluate, 0))) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 42);
+  EXPECT_EQ(LastError(), 0);
+  RunThenFive(CallCode("OP_PUSH_TEXT t:\"Trace(1)\" d:0", 1, kCompileAndRun, 0));
+  EXPECT_EQ(LastError(), 0);
+  EXPECT_EQ(compiler.lastSource, u"Trace(1)");
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"Proc\" d:0\nOP_PUSH_TEXT t:\"x\" d:0", 2, kCompileProcedure, 0)));
+  EXPECT_EQ(ResultText(), u"");
+  EXPECT_EQ(LastError(), 0);
+
+  compiler.produce = ModuleOf("OP_RETURN\n");
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"Nothing()\" d:0", 1, kEvaluate, 0)));
+  EXPECT_EQ(gRaised.nCode, 1182);
 }
 
 TEST_F(CompiledCodeFunctionsTest, WithoutTheCompilerComponentTheCallsReportItMissing) {

@@ -359,6 +359,35 @@ TEST_F(DeclaredTypesTest, ALocalOfADeclaredTypeHoldsItsValues) {
   variable->Release();
 }
 
+// A combination local takes the integer 0 as the empty combination; any
+// other integer is refused and leaves the value as it was.
+TEST_F(DeclaredTypesTest, ACombinationLocalTakesTheIntegerZeroAsEmpty) {
+  CXError error;
+  CCodeModule* module = nullptr;
+  ASSERT_EQ(nReadModule({{136, 0, 1, 0, 0, 0}}, error, &module), kModuleReady) << error.nCode;
+  ASSERT_EQ(module->Locals().size(), 1u);
+  const CValueType& type = module->Locals()[0].type;
+  const void* held = nullptr;
+  CVariable* variable = pAllocVariable(type, &held, nullptr, 0);
+  ASSERT_NE(variable, nullptr);
+  const auto assign = [&](int32_t n) {
+    CStackEntry value{};
+    value.SetInt32(n);
+    error.Reset();
+    return variable->bSetPropriete(value, &context, &error, 0);
+  };
+  ASSERT_TRUE(pValueSetServices()->bAssignFromText(static_cast<uint8_t*>(static_cast<void*>(&held)), type, u"Bold", 0));
+  ASSERT_NE(held, nullptr);
+  for (const int32_t n : {1, -1}) {
+    EXPECT_FALSE(assign(n)) << n;
+    EXPECT_NE(error.nCode, 0) << n;
+    EXPECT_NE(held, nullptr) << n << ": the value stays";
+  }
+  EXPECT_TRUE(assign(0)) << error.nCode;
+  EXPECT_EQ(held, nullptr) << "the empty combination";
+  variable->Release();
+}
+
 TEST_F(DeclaredTypesTest, ALocalWhoseTypeIsNotDeclaredIsRefused) {
   testmessages::ScopedVmModule vm;
   testmessages::Set(7041, "Variable %1!s!");

@@ -39,6 +39,36 @@ TEST_F(ProgramEndTest, EndingWithTextsJoinsThemIntoTheEndMessage) {
   EXPECT_FALSE(bEndMarked());
 }
 
+// A boolean last argument is the end value, not a text; a boolean before
+// it is joined as text like the others.
+TEST_F(ProgramEndTest, ABooleanLastArgumentIsTheEndValue) {
+  const std::string truth = "OP_PUSH_TYPED_CONST w:1 w:2 i64:1";
+  struct SCase {
+    const char* why;
+    std::string arguments;
+    int count;
+    std::u16string message;
+    uint32_t value;
+  } const cases[] = {
+      {"text, integer, true", "OP_PUSH_TEXT t:\"done\" d:0\nOP_PUSH_INT32 12\n" + truth, 3, u"done\r\n12", 1},
+      {"true alone", truth, 1, u"", 1},
+      {"true before a text", truth + "\nOP_PUSH_TEXT t:\"x\" d:0", 2, u"Vrai\r\nx", 0},
+  };
+  for (const SCase& c : cases) {
+    vm.bEnding = false;
+    vm.endMessage.clear();
+    ResetProgramEnd();
+    RunEnd(CallCode(c.arguments, c.count, kEndWithTexts, 0));
+    EXPECT_TRUE(vm.bEnding) << c.why;
+    EXPECT_EQ(vm.nEndValue, c.value) << c.why;
+    if (c.value == 0) {
+      EXPECT_NE(vm.endMessage.find(u"\r\nx"), std::u16string::npos) << c.why;
+    } else {
+      EXPECT_EQ(vm.endMessage, c.message) << c.why;
+    }
+  }
+}
+
 TEST_F(ProgramEndTest, EndingWithAValueSetsTheEndMark) {
   struct SCase {
     std::string arguments;

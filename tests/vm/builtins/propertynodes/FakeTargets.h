@@ -12,6 +12,7 @@
 #include "tests/component/support/GateDoubles.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 constexpr uint32_t kErrFakeRefused = 1056;
@@ -52,6 +53,16 @@ class FakeTarget final : public ILanguageTarget {
     return pChildAt(n);
   }
   int32_t nGetIndexKind() noexcept override { return indexKind; }
+  ILanguageTarget* pSecondChildAt(int32_t nPosition, IVariable** ppElement) noexcept override {
+    *ppElement = nullptr;
+    if (nPosition < 1 || size_t(nPosition) > secondChildren.size()) return nullptr;
+    if (secondElement && nPosition == 1) {
+      secondElement->AddRef();
+      *ppElement = secondElement;
+      return nullptr;
+    }
+    return Give(secondChildren[nPosition - 1]);
+  }
   void* pGetIdentity() noexcept override { return this; }
   CExecContext* pGetExecContext() noexcept override { return context; }
   bool bReadOwnProperty(int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
@@ -74,6 +85,11 @@ class FakeTarget final : public ILanguageTarget {
     return true;
   }
   bool bReadPropertyInto(int32_t nId, CStackEntry* pSink, CXError* pError) noexcept override {
+    if (valueObject && nId == valueObjectId) {
+      valueObject->AddRef();
+      pSink->SetRaw(kSlotValueObject, &valueObject, sizeof valueObject, 1);
+      return true;
+    }
     CTypedValue value;
     return bReadOwnProperty(nId, &value, pError) && pSink->bFromTypedValue(value, pError);
   }
@@ -127,6 +143,13 @@ class FakeTarget final : public ILanguageTarget {
   int32_t refs = 1;
   int32_t reads = 0;
   int32_t indexKind = 1;
+  // The children of the second child interface; the first position gives
+  // secondElement itself when set.
+  std::vector<FakeTarget*> secondChildren;
+  IVariable* secondElement = nullptr;
+  // The property read as this element (one reference each read).
+  IVariable* valueObject = nullptr;
+  int32_t valueObjectId = -1;
   uint32_t namedFlag = 0;  // the flag under which children are found by name
   uint32_t assignType = 0;
   bool readOnly = false;

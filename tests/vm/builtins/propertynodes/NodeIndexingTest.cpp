@@ -59,11 +59,14 @@ TEST_F(NodeIndexingTest, ChildrenByPositionWrappedByFamily) {
       {{4}, kIndexByPosition, nullptr, 0},
       {{0}, kIndexByPosition, nullptr, 0},
       {{3}, kIndexByPosition, nullptr, kErrIndexKindUnknown},  // a chart object without its series
-      {{1}, kIndexBySecondInterface, nullptr, kErrIndexKindUnknown},
+      {{1}, kIndexBySecondInterface, &g1, 0},      // the second interface's children
+      {{2}, kIndexBySecondInterface, nullptr, kErrIndexKindUnknown},  // a chart object without its series
+      {{3}, kIndexBySecondInterface, nullptr, 0},
       {{1}, 9, nullptr, kErrIndexKindUnknown},
   };
   for (const auto& c : cases) {
     parent.indexKind = c.indexKind;
+    parent.secondChildren = {&g1, &c3};
     Subscripts subscripts(c.subscripts);
     CAccessNode* pNode = Node(parent);
     CXError error;
@@ -76,14 +79,40 @@ TEST_F(NodeIndexingTest, ChildrenByPositionWrappedByFamily) {
   }
 }
 
-TEST_F(NodeIndexingTest, NodeWithAPropertyIsNotIndexedByChildren) {
+// A node with a property is indexed as any element: the property's value
+// is read and the subscripts index that value (here an element of its own).
+TEST_F(NodeIndexingTest, ANodeWithAPropertyIndexesThePropertysValue) {
+  FakeTarget holder{u"HOLDER", kTargetFamilyControl, 1};
+  CAccessNode* pList = Node(parent);
+  holder.valueObject = pList;
+  holder.valueObjectId = 7;
+  Subscripts subscripts({2});
+  CAccessNode* pNode = Node(holder);
+  ASSERT_TRUE(pNode->bBindProperty(7, nullptr));
+  CXError error;
+  IVariable* pChild = pNode->pIndex(subscripts.entries, 1, nullptr, &error);
+  EXPECT_EQ(TargetOf(pChild), &c2) << error.nCode;
+  if (pChild) pChild->Release();
+  pNode->Release();
+  pList->Release();
+  EXPECT_EQ(holder.refs, 1);
+  ExpectBalanced();
+}
+
+// The second child interface may give an element itself: it is the child.
+TEST_F(NodeIndexingTest, TheSecondInterfaceMayGiveAnElementItself) {
+  CAccessNode* pElement = Node(c1);
+  parent.indexKind = kIndexBySecondInterface;
+  parent.secondChildren = {&g1};
+  parent.secondElement = pElement;
   Subscripts subscripts({1});
   CAccessNode* pNode = Node(parent);
-  pNode->bBindProperty(7, nullptr);
-  CXError error;
-  EXPECT_EQ(pNode->pIndex(subscripts.entries, 1, nullptr, &error), nullptr);
-  EXPECT_EQ(error.nCode, int32_t(kErrIndexKindUnknown));
+  IVariable* pChild = pNode->pIndex(subscripts.entries, 1, nullptr, nullptr);
+  EXPECT_EQ(pChild, pElement);
+  if (pChild) pChild->Release();
   pNode->Release();
+  pElement->Release();
+  ExpectBalanced();
 }
 
 TEST_F(NodeIndexingTest, OwnPropertyObjectsWalkEveryPosition) {

@@ -74,7 +74,12 @@ TEST_F(TextSearchFamilyTest, TextResultsOfThePartFunctions) {
       {"field by tabulation", Wide("x\ty\tz") + Int(2), 2, 28, 0, u"y", 16},
       {"field by a separator", Wide("a;b;;c") + Int(4) + Wide(";"), 3, 28, 1, u"c", 16},
       {"field from the end", Wide("a;b;;c") + Int(3) + Wide(";") + Int(1), 4, 28, 2, u"b", 16},
-      {"field beyond the last", Wide("a;b") + Int(3) + Wide(";"), 3, 28, 1, u"\x04", 16},
+      // A number beyond the last field answers the empty text of the width.
+      {"field beyond the last", Wide("a;b") + Int(3) + Wide(";"), 3, 28, 1, u"", 16},
+      {"field beyond the last by tabulation", Wide("x\ty") + Int(5), 2, 28, 0, u"", 16},
+      {"8-bit field beyond the last", Ansi("a;b") + Int(3) + Ansi(";"), 3, 28, 1, u"", 19},
+      {"field beyond the first from the end", Wide("a;b") + Int(3) + Wide(";") + Int(1), 4, 28, 2, u"", 16},
+      {"the last field itself", Wide("a;b") + Int(2) + Wide(";"), 3, 28, 1, u"b", 16},
       {"8-bit field", Ansi("a;b") + Int(2) + Ansi(";"), 3, 28, 1, u"b", 19},
       {"line", Wide("abc") + Int(1), 2, 296, 0, u"abc", 16},
       {"missing line", Wide("abc") + Int(2), 2, 296, 0, u"\x04", 16},

@@ -88,6 +88,26 @@ TEST(DescriptionQueries, PathSearchesIgnoreCaseAndReachComponents) {
   EXPECT_EQ(d.FindNameByPath(u"", kSearchComponents, &kind), u"");
 }
 
+// Case is ignored through the text service's character table, past ASCII
+// too; accents are not ignored.
+TEST(DescriptionQueries, PathSearchesIgnoreTheCaseOfEveryLetter) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.elements.push_back(Element(u"FEN_Ete", u"\\App\\\u00c9t\u00e9.kvw"));
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, layout));
+  const struct {
+    const char16_t* path;
+    const char16_t* name;
+  } cases[] = {
+      {u"\\App\\\u00c9t\u00e9.kvw", u"FEN_Ete"},
+      {u"\\APP\\\u00c9T\u00c9.KVW", u"FEN_Ete"},
+      {u"\\app\\\u00e9t\u00e9.kvw", u"FEN_Ete"},
+      {u"\\App\\Ete.kvw", u""},
+      {u"\\App\\\u00c8t\u00e9.kvw", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(d.FindNameByPath(c.path, 0, nullptr), c.name);
+}
+
 TEST(DescriptionQueries, TheFolderChangeMovesPathsInsideTheOldFolder) {
   CProjectDescription d;
   ASSERT_TRUE(Read(d, Project()));

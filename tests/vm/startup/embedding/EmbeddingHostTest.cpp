@@ -177,6 +177,13 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
   EXPECT_EQ(output, all);
 }
 
+// A host that returns from main with the machine and its project running,
+// neither ended nor unloaded, exits cleanly (status 0, nothing freed twice).
+TEST_F(EmbeddingHost, AHostThatExitsWithoutTheEndCallExitsCleanly) {
+  EXPECT_EQ(HostOutput(root_, KP_EMBED_HOST, "leave '\\App\\App.kvl'"),
+            "init=0\nopen=0 number=1 same=1\nproject=0\n");
+}
+
 // The test link's request for a program: the launch block with the
 // options, and the request naming it; closed when it goes.
 class CTestRequest {
@@ -217,8 +224,8 @@ TEST_F(EmbeddingHost, ATestRunStartLoadsTheControlLibraryThenTheDatabaseEngine) 
   } cases[] = {
       // Neither component's record asks for loading at start.
       {false, "", "start=0 error=0 application=0 message=\n", "", "kp200"},
-      // The control library loads; the database engine is not delivered.
-      {true, "", "start=1 error=1065 application=0 message=", "kp200nd", "kp200obj"},
+      // The control library loads, then the database engine: the start succeeds.
+      {true, "", "start=0 error=0 application=1 message=\n", "", "kp200"},
       // Without the control library the start fails before the engine.
       {true, "'\\Empty'", "start=1 error=1065 application=0 message=", "kp200obj", "kp200nd"},
   };
@@ -352,8 +359,9 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   term(attached.p());
 }
 
-// The host's window goes to the control library's application object; a
-// database context is kept by the host while the engine is not delivered.
+// The host's window goes to the control library's application object; the
+// delivered engine cannot be tied to the host's database context by the
+// machine, so that call answers 10 with the engine's number in the block.
 // Without the control library both calls answer 1 with its load error.
 TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
   Load();
@@ -363,7 +371,7 @@ TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
     const char16_t* folder;  // null: the machine's own
     uint32_t setParent;
     uint32_t setContext;
-  } cases[] = {{nullptr, 0, 0}, {empty.c_str(), 1, 1}};
+  } cases[] = {{nullptr, 0, 10}, {empty.c_str(), 1, 1}};
   using SetFn = uint32_t (*)(void*, void*);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder ? "no control library" : "the machine's folder");
@@ -385,7 +393,7 @@ TEST_F(EmbeddingHost, TheHostsWindowAndDatabaseContextGoToTheControlLibrary) {
     }
     int databaseContext = 0;
     EXPECT_EQ(Export<SetFn>("nKSESetNDContext")(host.p(), &databaseContext), c.setContext);
-    // The engine's absence (or the control library's) is in the block.
+    // The engine's refusal (or the control library's absence) is in the block.
     EXPECT_GT(host.nError(), 0);
     Export<HandleFn>("KSEReprise")(host.p());
     EXPECT_EQ(Export<HandleFn>("KSETerm")(host.p()), 0u);
@@ -489,6 +497,40 @@ TEST_F(EmbeddingHost, HandlesStartedAtOnceStartTheMachineOnce) {
   for (auto& host : hosts) Export<HandleFn>("KSETerm")(host->p());
 }
 
+// Starts that fail while others wait for them: no handle is told it joined
+// a machine that never started, and the count stays at 0, so the next
+// handle starts the machine itself.
+TEST_F(EmbeddingHost, HandlesWaitingForAFailedStartShareItsFailure) {
+  Load();
+  const auto initEx = Export<InitExFn>("nKSEInitEx");
+  const std::string tooLong(kLongestAnsiFolder + 1, 'x');
+  uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  WritePointer(start, kInitAnsiFolder, tooLong.c_str());
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::unique_ptr<SHostHandle>> hosts;
+    for (int i = 0; i < 6; ++i) hosts.push_back(std::make_unique<SHostHandle>(16));
+    std::vector<uint32_t> results(hosts.size(), 0);
+    std::latch ready(int(hosts.size()));
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < hosts.size(); ++i)
+      threads.emplace_back([&, i] {
+        ready.arrive_and_wait();
+        results[i] = initEx(hosts[i]->p(), start);
+      });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < hosts.size(); ++i) {
+      EXPECT_EQ(results[i], 1u) << "round " << round << ", host " << i;
+      EXPECT_EQ(pChannelOf(hosts[i]->p()), nullptr);
+      EXPECT_EQ(hosts[i]->nError(), 1065) << "the folder cannot be taken: no component loads";
+      Export<void (*)(void*)>("KSEReprise")(hosts[i]->p());
+    }
+  }
+  SHostHandle next(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(next.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(next.p())->flags, uint32_t(kChannelStartedMachine));
+  Export<HandleFn>("KSETerm")(next.p());
+}
+
 TEST_F(EmbeddingHost, APendingErrorBlocksTheCallsUntilItIsReset) {
   Load();
   SHostHandle host(16);
@@ -522,7 +564,7 @@ TEST_F(EmbeddingHost, AnAnalysisThatCannotOpenAnswers17) {
   ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
   ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Base.kvl"), 0u);
   EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 17u);
-  EXPECT_EQ(host.nError(), 1065) << "the engine's library is not there";
+  EXPECT_EQ(host.nError(), 3010) << "the engine publishes no database functions yet";
   EXPECT_EQ(Export<HandleFn>("nKSETermProjet")(host.p()), 13u) << "the project did not start";
   Export<HandleFn>("KSETerm")(host.p());
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/embedding/ApiState.h"
@@ -24,6 +25,7 @@ extern "C" {
 uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t nKSESetCallbackModule(void* handle, HostFunction function, uint32_t user) noexcept;
 uint32_t nKSESetCompatible(void* handle, void* function, uint32_t value) noexcept;
+uint32_t nKSESetPECallback(void* handle, void* function, uint32_t user) noexcept;
 uint32_t KSETerm(void* handle) noexcept;
 uint32_t nKSEOPMT(void* handle, int32_t option) noexcept;
 KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name, HostFunction function,
@@ -508,6 +510,56 @@ TEST_F(HostCallbacks, TheMachinesEndUnderADeliveryLeavesNoOverrideOfTheEndedBind
   EXPECT_EQ(KSETerm(handle), 0u);
   EXPECT_EQ(context->m_nRefCount.load(), 1);
   context->Release();
+  CVM::Publish(nullptr);
+  SetMainThreadStop(false);
+}
+
+// What the element-event callback was told; it answers the value plus 10.
+struct SElementEvent {
+  uint32_t size, event, user, value;
+  std::u16string name;
+  void* context;
+  void* element;
+};
+std::vector<SElementEvent> gElementEvents;
+void RecordElementEvent(void* record, const char16_t* name) {
+  const auto* bytes = static_cast<uint8_t*>(record);
+  gElementEvents.push_back({nReadU32(bytes, 0), nReadU32(bytes, 4), nReadU32(bytes, 20), nReadU32(bytes, 24), name,
+                            pReadPointer(bytes, 12), pReadPointer(bytes, 16)});
+  Write(static_cast<uint8_t*>(record), 24, nReadU32(bytes, 24) + 10);
+}
+
+// An element's code run by the execution loop tells the installed callback
+// of its start and of its end, with the context's event value, which the
+// callback changes; once the callback is removed nothing is told.
+TEST_F(HostCallbacks, TheElementEventCallbackHearsTheStartAndEndOfAnElementsCode) {
+  CVM vm{nullptr};
+  CVM::Publish(&vm);
+  SRecordingHost host;
+  gElementEvents.clear();
+  ASSERT_EQ(nKSESetPECallback(host.handle, reinterpret_cast<void*>(RecordElementEvent), 9), 0u);
+  CInterpreterHarness h;
+  h.Load("OP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600);
+  int element = 0;
+  const auto run = [&] {
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->m_pContext = &h.context;
+    h.context.Execute(&element, nullptr, nullptr);
+  };
+  run();
+  ASSERT_EQ(gElementEvents.size(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(gElementEvents[i].size, 44u);
+    EXPECT_EQ(gElementEvents[i].event, i + 1);
+    EXPECT_EQ(gElementEvents[i].user, 9u);
+    EXPECT_EQ(gElementEvents[i].value, 10 * i) << "the value the start's answer left";
+    EXPECT_EQ(gElementEvents[i].context, &h.context);
+    EXPECT_EQ(gElementEvents[i].element, &element);
+  }
+  EXPECT_EQ(host.channel.contextOverride, nullptr) << "the overrides are put back";
+  ASSERT_EQ(nKSESetPECallback(host.handle, nullptr, 0), 0u);
+  run();
+  EXPECT_EQ(gElementEvents.size(), 2u);
   CVM::Publish(nullptr);
   SetMainThreadStop(false);
 }

@@ -15,6 +15,7 @@ TEST(ErrorProperties, MessageLinesSourceAndDetails) {
   SetText(error, &error.pszMessage, u"First line\r\nSecond\nThird");
   SetText(error, &error.pszPosition, u"FEN_Main");
   SetText(error, &error.pszPositionOwner, u"Click");
+  SetText(error, &error.pszModule, u"kp200xml.dll");
   error.wLine = 12;
   error.AddText(u"detail 1");
   error.AddText(u"detail 2");
@@ -27,6 +28,7 @@ TEST(ErrorProperties, MessageLinesSourceAndDetails) {
       {kErrorPropertyOtherLines, u"Second\nThird"},
       {kErrorPropertySource, u"FEN_Main"},
       {kErrorPropertySourceDetail, u"Click"},
+      {kErrorPropertyFile, u"kp200xml.dll"},
       {kErrorPropertyDetails, u"detail 1\r\ndetail 2"},
       {kErrorPropertySystemMessage, u""},
   };

@@ -100,8 +100,23 @@ TEST_F(VmLibrary, AnswersAsComponentZero) {
   const RequiredProxy* required = nullptr;
   uint16_t nProvided = 0, nRequired = 0;
   declare(&provided, &nProvided, &required, &nRequired);
-  EXPECT_EQ(nProvided, 2u);
-  EXPECT_EQ(nRequired, 1u);
+  ASSERT_EQ(nProvided, 2u);
+  ASSERT_EQ(nRequired, 1u);
+  // The machine object (22.0, oldest 19.0), the execution context (22.110,
+  // oldest 19.6); the database engine's context interface (component 7,
+  // class 72) of version 94.118.
+  const uint16_t provides[2][5] = {{1, 22, 0, 19, 0}, {2, 22, 110, 19, 6}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(provided[i].classId, provides[i][0]) << i;
+    EXPECT_EQ(provided[i].versionMajor, provides[i][1]) << i;
+    EXPECT_EQ(provided[i].versionMinor, provides[i][2]) << i;
+    EXPECT_EQ(provided[i].oldestMajor, provides[i][3]) << i;
+    EXPECT_EQ(provided[i].oldestMinor, provides[i][4]) << i;
+  }
+  EXPECT_EQ(required[0].componentNumber, 7u);
+  EXPECT_EQ(required[0].classId, 72u);
+  EXPECT_EQ(required[0].versionMajor, 94u);
+  EXPECT_EQ(required[0].versionMinor, 118u);
   EXPECT_EQ(command(2, 0), 0);
   EXPECT_EQ(command(4, 33005), 0);
   EXPECT_TRUE(Export<void*>("bInitLibrary") && Export<void*>("TermLibrary") && Export<void*>("InitDLL") &&

@@ -7,6 +7,8 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/components/TypeRegistryService.h"
+#include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 extern "C" uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept;
@@ -27,6 +29,28 @@ TEST(LauncherParameters, TheManagersTextsAreTakenOnlyOnceItExists) {
   EXPECT_EQ(manager->VersionText(), u"21.5");
   EXPECT_EQ(KS_SetParam(1011, 0), 1u) << "no text";
   EXPECT_EQ(manager->VersionText(), u"21.5");
+  CVM::Publish(nullptr);
+}
+
+// The version level only rises; above the machine's own level (20) the
+// type registry learns that the application comes from a newer version.
+TEST(LauncherParameters, AHigherVersionLevelMarksTheTypeRegistry) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  auto* registry = reinterpret_cast<CTypeRegistry*>(nGetVmService(kVmServiceTypeRegistry));
+  ASSERT_NE(registry, nullptr);
+  const uintptr_t before = nGetVmService(kVmServiceVersion);
+  const struct {
+    uintptr_t value;
+    uintptr_t level;
+    bool newer;
+  } rows[] = {{19, before, false}, {20, before, false}, {21, 21, true}, {20, 21, true}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(KS_SetParam(1028, row.value), 1u);
+    EXPECT_EQ(nGetVmService(kVmServiceVersion), row.level) << row.value;
+    EXPECT_EQ(registry->bNewerVersion(), row.newer) << row.value;
+  }
+  SetVmService(kVmServiceVersion, before);
   CVM::Publish(nullptr);
 }
 

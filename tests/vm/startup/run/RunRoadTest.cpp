@@ -37,6 +37,7 @@
 #include "vm/startup/threads/LanguageThread.h"
 
 extern "C" uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept;
+extern "C" uintptr_t Execution(uint32_t code, uintptr_t argument, uintptr_t) noexcept;
 
 namespace {
 
@@ -345,6 +346,53 @@ TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
   vm.Terminate();  // a second teardown does nothing
 }
 
+// The run takes the nation its description gives before the project's code
+// runs: the code's own nation query answers it.
+TEST_F(RunRoadTest, TheRunSpeaksTheNationOfItsDescription) {
+  for (uint32_t nation : {1u, 4u}) {
+    SCOPED_TRACE(nation);
+    // The text nation set to the same nation answers the nation before.
+    const std::string code = "OP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(nation) +
+                             "\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 94 0 1 0\nOP_RETURN_VALUE\n";
+    fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, code}}};
+    spec.defaultNation = nation;
+    std::string error;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+    ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
+    CVM vm(nullptr);
+    CVM::Publish(&vm);  // the machine the code's functions reach
+    vm.nRunModes[0] = kRunNoUserInterface;
+    ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+    ICommandLine* line = new CCommandLineText(u"");
+    uint32_t result = 0;
+    EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+    line->Release();
+    CVM::Publish(nullptr);
+    EXPECT_EQ(result, nation) << "the nation the code saw";
+    EXPECT_EQ(vm.nNation, nation);
+    EXPECT_FALSE(vm.bNationNotSet);
+  }
+}
+
+// A component's request to end the project (3052) tears the run down
+// (the project and what it holds of the components) before the manager
+// unloads the components.
+TEST_F(RunRoadTest, AComponentsEndRequestTearsTheRunDownBeforeTheComponentsGo) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  ASSERT_TRUE(vm.bCreateComponentManager(nullptr, nullptr, 0, 3));
+  vm.Run().project.reset(new CRunProject);
+  EXPECT_EQ(Execution(3052, 0, 2816), 1u);
+  EXPECT_NE(vm.pManager(), nullptr) << "no project open: nothing ended";
+  EXPECT_NE(vm.Run().project, nullptr);
+  vm.bProjectOpen = true;
+  EXPECT_EQ(Execution(3052, 0, 2816), 1u);
+  EXPECT_EQ(vm.Run().project, nullptr) << "the teardown ran";
+  EXPECT_FALSE(vm.bProjectOpen);
+  EXPECT_EQ(vm.pManager(), nullptr) << "then the components went";
+  CVM::Publish(nullptr);
+}
+
 // A debugger link that writes down, in order, the calls the run makes of it.
 class CLinkCalls final : public CDebuggerLink {
  public:
@@ -467,8 +515,10 @@ TEST_F(RunRoadTest, AContainerHandedAsAStreamRunsAndTheLauncherKeepsItsStream) {
 }
 
 // The analysis the description names opens before any code of the project
-// runs; without the database engine the run stops there with the engine's
-// error, and the initialisation code never runs.
+// runs; when the database engine cannot be had (here the machine is linked
+// into the test, without the library file whose value exports the engine
+// binds) the run stops there with the engine's error, and the
+// initialisation code never runs.
 TEST_F(RunRoadTest, AnAnalysisThatCannotOpenStopsTheRunBeforeItsCode) {
   fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}};
   spec.analysisPath = u"Data\\Base.wdd";
@@ -483,7 +533,7 @@ TEST_F(RunRoadTest, AnAnalysisThatCannotOpenStopsTheRunBeforeItsCode) {
   EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
   line->Release();
   EXPECT_EQ(result, 0u) << "the initialisation code did not run";
-  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentLoad)) << "the engine's library is not there";
+  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrValueBindingRefused)) << "the engine cannot bind to this machine";
 }
 
 }  // namespace

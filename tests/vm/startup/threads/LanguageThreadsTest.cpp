@@ -79,6 +79,13 @@ class LanguageThreadsTest : public ::testing::Test {
                           "OP_GT_INT_JUMP_IF_FALSE @done\nOP_JUMP @top\ndone:\nOP_RETURN\n",
                           1));
     project.Add(Procedure(u"Quick", 3, "OP_RETURN\n"));
+    // Parent(n) calls Spin, which a test may make a thread procedure, then
+    // counts n passes and returns.
+    project.Add(Procedure(u"Parent", 4,
+                          "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_PROC_UNRESOLVED d:1 d:0 d:720898 d:0\n"
+                          "top:\nOP_DEC_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 0\n"
+                          "OP_GT_INT_JUMP_IF_FALSE @done\nOP_JUMP @top\ndone:\nOP_RETURN\n",
+                          1));
     ASSERT_TRUE(project.bBuild(7));
     project.Attach(h.context);
   }
@@ -870,6 +877,30 @@ TEST_F(LanguageThreadsTest, ACallOfAThreadProcedureRunsItInANewThread) {
     EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
     entry->anSettings[kSettingProcedureKind] = 0;
   }
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
+}
+
+// A thread that ends while a child it started still runs releases its
+// waiters at its end, not at its child's.
+TEST_F(LanguageThreadsTest, AWaitForAParentEndsWhenTheParentEndsBeforeItsChild) {
+  CVM::Publish(vm.get());
+  CCodeEntry* spin = project.store.pFindEntry(1, 0, kCollectionCode);
+  ASSERT_NE(spin, nullptr);
+  spin->anSettings[kSettingProcedureKind] = kProcedureInThread;
+  spin->anSettings[kSettingThreadFlags] = kStartWaitsForThread;
+  ASSERT_TRUE(h.context.bPushInt32(200000, nullptr));
+  ASSERT_TRUE(bStart(u"Parent", u"Parent", kStartWaitsForThread, 1)) << error.nCode;
+  h.context.Pop();
+  // The wait begins while the parent still counts; a minute is ample for
+  // the count, even under a thread checker.
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bWait(u"Parent", 6000, &ended, &error));
+  EXPECT_TRUE(ended) << "the parent's end releases the wait";
+  EXPECT_EQ(vm->Threads().nCount(), 1) << "the child still spins";
+  EXPECT_TRUE(h.context.bStopProcedure(u"Spin", &error));
+  EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
+  spin->anSettings[kSettingProcedureKind] = 0;
   ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
   CVM::Publish(nullptr);
 }

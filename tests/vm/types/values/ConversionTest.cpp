@@ -163,9 +163,12 @@ TEST(Conversion, IntegerTargetsTruncateAndWarnOutOfRange) {
       {12, 2147483647.0, 8, 2147483647, 0},
       {12, 2147483648.0, 8, INT32_MIN, 1},
       {12, 4294967296.0, 4, 0, 1},
-      // Real bounds that are the first value not fitting are excluded.
-      {11, 4294967296.0, 4, 0, 1},
+      // The single bound 2^32 of the unsigned 32-bit target is included
+      // (the value written is the truncation); real bounds that are the
+      // first value not fitting a signed target or 64 bits are excluded.
+      {11, 4294967296.0, 4, 0, 0},
       {11, 4294967040.0, 4, 4294967040, 0},  // the largest single below 2^32
+      {11, -1.0, 4, 4294967295, 1},
       {11, 2147483648.0, 8, INT32_MIN, 1},
       {11, 2147483648.0, 14, INT32_MIN, 1},
       {11, -2147483648.0, 8, INT32_MIN, 0},

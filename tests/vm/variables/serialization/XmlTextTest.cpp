@@ -35,16 +35,29 @@ TEST(XmlText, DurationsWriteAndReadBack) {
   }
 }
 
-TEST(XmlText, DurationTextsOutsideTheRulesAreRefused) {
+TEST(XmlText, DurationTextsAreReadByTheirDesignators) {
+  const struct {
+    const char* text;
+    int64_t ms;
+  } accepted[] = {
+      {"P", 0},
+      {"PT", 0},
+      {"PT1M", 60000},
+      {"P2D", 2 * 86400000},
+      {"PT1.123456S", 1123},    // digits past the third are not read
+      {"PT.5S", 500},           // the seconds may start at their fraction
+      {"PT.25S", 250},
+      {"P1DT.001S", 86400001},
+  };
+  for (const auto& c : accepted) {
+    int64_t ms = -1;
+    EXPECT_TRUE(bDurationOfXml(c.text, &ms)) << c.text;
+    EXPECT_EQ(ms, c.ms) << c.text;
+  }
   int64_t ms = 0;
-  EXPECT_TRUE(bDurationOfXml("P", &ms));
-  EXPECT_EQ(ms, 0);
-  EXPECT_TRUE(bDurationOfXml("PT1.123456S", &ms));
-  EXPECT_EQ(ms, 1123);
-  EXPECT_TRUE(bDurationOfXml("P0Y0M2D", &ms));
-  EXPECT_EQ(ms, 2 * 86400000);
-  for (const char* text : {"", "T1H", "1D", "P1Y", "PT1H1H", "PT1D", "P1H", "PTT", "P1DX", "PT1.5H", "PT1",
-                           "P99999999999999999999D", "PT.5S"})
+  // Years and months fail the text whatever their number.
+  for (const char* text : {"", "T1H", "1D", "P1Y", "P1M", "P0Y", "P0M", "P0Y0M2D", "PT1H1H", "PT1D", "P1H", "PTT",
+                           "P1DX", "PT1.5H", "PT1", "P99999999999999999999D", "P.5D", "PT.S", "PT.5"})
     EXPECT_FALSE(bDurationOfXml(text, &ms)) << text;
 }
 
@@ -56,8 +69,22 @@ TEST(XmlText, DatesAndTimesFollowTheSchemaTexts) {
   EXPECT_EQ(XmlDateTimeText(2024, 12, 31, 86399999), "2024-12-31T23:59:59.999");
   EXPECT_EQ(XmlDateTimeText(1, 2, 3, 3600000), "0001-02-03T01:00:00");
 
-  EXPECT_EQ(DateDigitsOfXml("2024-02-29"), u"20240229");
-  EXPECT_EQ(DateDigitsOfXml("0000-00-00"), u"");
+  EXPECT_EQ(XmlDateText(u"20150223"), "2015-02-23");
+  EXPECT_EQ(XmlDateText(u"2015022"), "0000-00-00");
+
+  const struct {
+    const char* text;
+    std::u16string digits;
+  } dates[] = {
+      {"2024-02-29", u"20240229"},
+      {"0000-00-00", u""},   // the empty date
+      {"2024", u"2024"},     // a year alone
+      {"2024-", u"2024"},
+      {"2024-02", u"202402"},
+      {"2024-02-", u"202402"},
+      {"2024-02-2", u"2024022"},
+  };
+  for (const auto& c : dates) EXPECT_EQ(DateDigitsOfXml(c.text), c.digits) << c.text;
   EXPECT_EQ(TimeDigitsOfXml("12:30"), u"123000000");
   EXPECT_EQ(TimeDigitsOfXml("23:59:59.5"), u"235959500");
   EXPECT_EQ(TimeDigitsOfXml("23:59:59.1234"), u"235959123");

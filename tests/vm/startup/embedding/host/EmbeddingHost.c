@@ -10,7 +10,10 @@
  * compares the lines. With "start" in place of the container (and, after it,
  * a component folder) it only starts and ends the machine, printing the
  * start's result, its error and whether the control library's application
- * object is there. */
+ * object is there. With "leave" before the container it starts the
+ * machine and the project and returns from main without ending either or
+ * unloading the library, as a host that forgets the end does; the exit
+ * must still be clean. */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -108,6 +111,8 @@ int main(int argc, char** argv) {
   Put32(handle, 10, (uint32_t)(uintptr_t)errors);
   Put32(handle, 26, kCapacity);
   if (strcmp(argv[2], "start") == 0) return Start(argc > 3 ? argv[3] : NULL);
+  const int leave = strcmp(argv[2], "leave") == 0 && argc > 3;
+  if (leave) ++argv;
 
   char16_t container[260];
   size_t n = 0;
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
   ((OpenNumFn)Export("nKSEOuvreKVLNum"))(handle, container, &again);
   printf(" number=%d same=%d\n", number, number == again);
   printf("project=%u\n", ((HandleFn)Export("nKSEInitProjet"))(handle));
+  if (leave) return 0;
 
   /* Add(40, 2): the name, then the arguments; the count includes the name. */
   const int32_t a = 40, b = 2;

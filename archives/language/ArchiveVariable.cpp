@@ -1,0 +1,122 @@
+#include "archives/language/ArchiveVariable.h"
+
+#include "archives/manager/ArchiveManager.h"
+#include "archives/manager/ArchiveOperations.h"
+#include "archives/objects/ArchiveBase.h"
+
+namespace archives {
+
+CArchiveVariable::CArchiveVariable() = default;
+CArchiveVariable::~CArchiveVariable() = default;
+
+template <class Work>
+int32_t CArchiveVariable::nWith(Work&& work) {
+  if (!m_archive) return kVariableNoArchive;
+  return work(*m_archive);
+}
+
+template <class Work>
+int32_t CArchiveVariable::nWithPath(const std::u16string& path, Work&& work) {
+  if (!m_archive) return kVariableNoArchive;
+  if (bIsNotAbsolutePath(path)) return kArchivePathNotAbsolute;
+  return work(*m_archive);
+}
+
+int32_t CArchiveVariable::nCreate(const std::u16string& path, uint32_t options) {
+  m_archive.reset();
+  if (bIsNotAbsolutePath(path)) return kArchivePathNotAbsolute;
+  const int32_t result = nCreateArchiveObject(path, options, &m_archive);
+  if (m_archive && !m_pendingPassword.empty()) m_archive->nSetPassword(&m_pendingPassword);
+  m_pendingPassword.clear();
+  return result;
+}
+
+int32_t CArchiveVariable::nOpen(const std::u16string& path, uint32_t options) {
+  m_archive.reset();
+  if (bIsNotAbsolutePath(path)) return kArchivePathNotAbsolute;
+  return nOpenArchiveObject(0, path, options, &m_archive);
+}
+
+void CArchiveVariable::Close() { m_archive.reset(); }
+
+int32_t CArchiveVariable::nSetPassword(const std::u16string& password) {
+  if (!m_archive) {
+    m_pendingPassword = password;
+    return 0;
+  }
+  return nSetArchivePassword(*m_archive, password);
+}
+
+int32_t CArchiveVariable::nAddFile(const std::u16string& file, uint32_t pathMode, uint32_t window) {
+  return nWithPath(file, [&](CArchiveBase& a) { return nAddFileWithPathMode(a, file, pathMode, window, true, u"", 0); });
+}
+
+int32_t CArchiveVariable::nAddFolder(const std::u16string& folder, bool recursive, uint32_t pathMode,
+                                     uint32_t window) {
+  return nWithPath(folder, [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, folder); });
+}
+
+int32_t CArchiveVariable::nAddBuffer(const std::string& bytes, const std::u16string& name, uint32_t window) {
+  return nWith([&](CArchiveBase& a) {
+    const int32_t added = a.nAddBuffer(bytes, name, window, true);
+    return added == 0 ? a.nSave() : added;
+  });
+}
+
+int32_t CArchiveVariable::nAddList(const std::u16string& list, uint32_t window, uint32_t options) {
+  return nWith([&](CArchiveBase& a) { return nAddListTo(a, list, window, options & 0x93); });
+}
+
+int32_t CArchiveVariable::nDeleteAt(uint32_t index) {
+  return nWith([&](CArchiveBase& a) { return nDeleteEntryAt(a, index); });
+}
+
+int32_t CArchiveVariable::nRenameAt(uint32_t index, const std::u16string& newName) {
+  return nWith([&](CArchiveBase& a) { return nRenameEntryAt(a, index, newName); });
+}
+
+int32_t CArchiveVariable::nExtractAt(uint32_t index, const std::u16string& specification, uint32_t options,
+                                     uint32_t window) {
+  return nWithPath(specification, [&](CArchiveBase& a) {
+    return nExtractEntryAt(a, index, specification, options, DefaultDiskPrompt, window, 0);
+  });
+}
+
+int32_t CArchiveVariable::nExtractAll(const std::u16string& specification, uint32_t options,
+                                      const ErrorProcedure& onError) {
+  return nWithPath(specification, [&](CArchiveBase& a) {
+    return a.nExtractAll(specification, DefaultDiskPrompt, 0, 0, options, onError);
+  });
+}
+
+uint32_t CArchiveVariable::nGetFileCount() const { return m_archive ? m_archive->nGetFileCount() : 0; }
+
+int32_t CArchiveVariable::nGetInfoAt(uint32_t index, std::u16string* line) {
+  return nWith([&](CArchiveBase& a) { return nGetInfoLineAt(a, index, line); });
+}
+
+int32_t CArchiveVariable::nGetNameList(std::u16string* list) {
+  return nWith([&](CArchiveBase& a) { return nGetNameListOf(a, list); });
+}
+
+int32_t CArchiveVariable::nFind(const std::u16string& text, bool exact, uint32_t start, int32_t* index) {
+  return nWith([&](CArchiveBase& a) { return nFindEntry(a, text, exact, start, index); });
+}
+
+int32_t CArchiveVariable::nGetPathPart(uint32_t index, uint32_t parts, std::u16string* text) {
+  return nWith([&](CArchiveBase& a) { return nGetPathPartAt(a, index, parts, text); });
+}
+
+int32_t CArchiveVariable::nGetSizeAt(uint32_t index, bool compressed, uint64_t* size) {
+  return nWith([&](CArchiveBase& a) { return nGetEntrySizeAt(a, index, compressed, size); });
+}
+
+int32_t CArchiveVariable::nGetArchiveSize(bool compressed, uint64_t* size) {
+  return nWith([&](CArchiveBase& a) { return nGetTotalSize(a, compressed, size); });
+}
+
+int32_t CArchiveVariable::nCountVolumesFor(uint32_t sizeLow, uint32_t sizeHigh, uint32_t* count) {
+  return nWith([&](CArchiveBase& a) { return nCountVolumes(a, sizeLow, sizeHigh, count); });
+}
+
+}  // namespace archives

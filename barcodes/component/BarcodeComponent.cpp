@@ -1,0 +1,46 @@
+#include "barcodes/component/BarcodeComponent.h"
+
+#include <new>
+
+#include "barcodes/object/Barcode.h"
+
+namespace {
+
+enum : uint32_t {
+  kInfoAvailability = 13,
+  kInfoTypeRecordCount = 30,
+  kInfoTypeDescriptorCount = 32,
+};
+
+}  // namespace
+
+uintptr_t nBarcodeInfo(uint32_t query, uint32_t) noexcept {
+  switch (query) {
+    case kInfoAvailability:
+      return 0;
+    case kInfoTypeRecordCount:
+    case kInfoTypeDescriptorCount:
+      return 0;  // the language type is not published by this build
+    default:
+      return 0;
+  }
+}
+
+CComponentBase* CBarcodeComponent::pCreate() noexcept {
+  auto* object = new (std::nothrow) CBarcodeComponent;
+  if (object && !object->TakeErrorObject()) {
+    object->Destroy(1);
+    return nullptr;
+  }
+  return object;
+}
+
+void CBarcodeComponent::Destroy(uint32_t flags) noexcept {
+  ReleaseErrorObject(flags);
+  if (flags & 1) delete this;
+}
+
+void* pQueryBarcodeObject(uint32_t classId) noexcept {
+  if (classId != kClassBarcode) return nullptr;
+  return static_cast<IBarcode*>(new (std::nothrow) CBarcode(kBarcodeForCallers));
+}

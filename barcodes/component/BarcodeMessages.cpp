@@ -1,0 +1,73 @@
+#include "barcodes/component/BarcodeMessages.h"
+
+#include <vector>
+
+#include "barcodes/symbologies/BarcodeCodes.h"
+#include "barcodes/symbologies/BarcodeSymbology.h"
+#include "common/component/WideMessageTable.h"
+
+namespace {
+
+// In ascending number order, as the table's search needs.
+constexpr WideMessageText kTexts[] = {
+    {kMsgNotAvailable, u"The function %1 is not available in this version."},
+    {kMsgCheckDigitRefused, u"The check digit could not be computed."},
+    {kMsgNoCheckDigit, u"Barcodes of type %1 have no check digit."},
+    {kMsgManualSetC, u"The characters <%1> cannot be written in code set %2: set C takes pairs of digits."},
+    {kMsgDataMatrixTooLongForSize, u"%1 data codewords do not fit a %3 x %4 symbol, which holds %2."},
+    {kMsgNoReadBack,
+     u"Barcodes of type %1 cannot be read back (image %2 x %3, bars in rows %4-%5 and columns %6-%7)."},
+    {kMsgDataMatrixTooLong, u"The text is too long for a DataMatrix symbol: at most %1 data codewords, %2 needed."},
+    {kMsgEanLength, u"The text must hold %1 digits, optionally followed by + and 2 or 5 digits (%2 characters given)."},
+    {kMsgTextRatio, u"The text ratio must be at least 1."},
+    {kMsgDigitFont, u"The font of the barcode's digits could not be created."},
+    {kMsgUnknownType, u"Unknown barcode type."},
+    {kMsgInvalidCharacter, u"The character or name <%1> cannot be encoded in this barcode."},
+    {kMsgNumberSystem, u"The number system of a UPC-E barcode must be 0 or 1, not %1."},
+    {kMsgTooFewDigits, u"The text must hold at least %1 digits (%2 given)."},
+    {kMsgDoesNotFit, u"The barcode does not fit in its rectangle."},
+    {kMsgHeightClass, u"Unknown bar height."},
+    {kMsgNotReady, u"The barcode has no valid text or type. %1"},
+    {kMsgBadElement, u"Unknown bar element."},
+    {kMsgNotCompressible, u"This UPC-A number cannot be written as a UPC-E barcode."},
+    {kMsgNoSwitch, u"The code set cannot be changed here."},
+    {kMsgTextTooLong, u"The text is too long for this barcode: %1 characters, at most %2."},
+    {kMsgNoDrawing, u"The drawing component is not available: %1"},
+    {kMsgDataMatrixNoSuchSize, u"A DataMatrix symbol of %1 rows and %2 columns does not exist; the sizes are %3"},
+};
+
+}  // namespace
+
+std::optional<std::u16string_view> BarcodeMessageText(uint32_t number) noexcept {
+  for (const WideMessageText& message : kTexts)
+    if (message.number == number) return message.text;
+  return std::nullopt;
+}
+
+std::u16string FormatBarcodeMessage(uint32_t number, std::initializer_list<std::u16string_view> inserts) {
+  const std::optional<std::u16string_view> text = BarcodeMessageText(number);
+  if (!text) return u"Impossible de charger la ressource " + DecimalText(number);
+  if (text->empty()) return u"La ressource chargee d'identifiant " + DecimalText(number) + u" est vide !";
+  std::u16string out;
+  for (size_t i = 0; i < text->size(); ++i) {
+    const char16_t c = (*text)[i];
+    if (c == u'%' && i + 1 < text->size() && (*text)[i + 1] >= u'1' && (*text)[i + 1] <= u'9') {
+      const size_t index = size_t((*text)[i + 1] - u'1');
+      if (index < inserts.size()) out += inserts.begin()[index];
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  // An unused trailing insert place leaves no stray blank.
+  while (!out.empty() && out.back() == u' ') out.pop_back();
+  return out;
+}
+
+const CMessageTable& BarcodeMessageTable() noexcept {
+  static const std::vector<uint8_t> bytes = BuildWideMessageTable(kTexts);
+  static const CMessageTable table(bytes);
+  return table;
+}
+
+bool bLookUpBarcodeMessage(MessageLookup* request) noexcept { return BarcodeMessageTable().Search(request); }

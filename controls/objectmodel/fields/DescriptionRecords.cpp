@@ -1,0 +1,43 @@
+#include "controls/objectmodel/fields/DescriptionRecords.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+
+namespace {
+constexpr uint32_t kDescriptionCodePage = 1252;
+}  // namespace
+
+bool bReadDescText(CBinaryStream& stream, std::u16string& text) noexcept {
+  char16_t* read = nullptr;
+  const bool ok = stream.bReadHStr(&read, kStringRecordOrAnsi, kDescriptionCodePage);
+  text.assign(read ? read : u"");
+  HStrFree(&read);
+  return ok;
+}
+
+bool bWriteDescText(CBinaryStream& stream, const std::u16string& text) noexcept {
+  return stream.WriteStringRecord(text);
+}
+
+bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept {
+  *version = int32_t(stream.ReadInt32());
+  if (!stream.bReadPastEnd() && *version >= first && *version <= last) return true;
+  SetPendingError(*version > last ? kErrDescriptionTooNew : kErrDescriptionTooOld, kDescriptionModuleName,
+                  kDescriptionModuleNumber);
+  return false;
+}
+
+void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept {
+  if (length == 0) return;
+  const uint32_t consumed = stream.nPosition() - start;
+  const uint64_t end = uint64_t(start) + length;
+  if (consumed == length) return;
+  if (consumed > length || end > stream.nSize()) {
+    SetPendingError(kErrRecordOverrun, consumed, length);
+    stream.bSetPosition(end > stream.nSize() ? stream.nSize() : uint32_t(end));
+    return;
+  }
+  stream.bSetPosition(uint32_t(end));
+}

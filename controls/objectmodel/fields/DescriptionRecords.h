@@ -1,0 +1,24 @@
+#pragma once
+// The pieces every field description reader shares: texts, versions checked
+// against their accepted range, and the end of a sized record, all checked
+// against the bytes present; a failure becomes the library's pending load
+// error (only when none is pending).
+#include <cstdint>
+#include <string>
+
+class CBinaryStream;
+
+// A text of the description: a string record, or 8-bit code page 1252 text
+// of older writers. False (text left empty) when none stands at the cursor.
+bool bReadDescText(CBinaryStream& stream, std::u16string& text) noexcept;
+bool bWriteDescText(CBinaryStream& stream, const std::u16string& text) noexcept;
+
+// Reads a version word; outside first..last error 10014 (older) or 10084
+// (newer) becomes pending and false is answered.
+bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept;
+
+// Puts the cursor at the end of a record of `length` bytes that started at
+// `start` (length 0: nothing). A reader that went past that end, or a
+// record that ends beyond the bytes present, raises error 10011 (bytes
+// read, length); the cursor then stops at the data's end.
+void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept;

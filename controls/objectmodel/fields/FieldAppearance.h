@@ -1,0 +1,27 @@
+#pragma once
+// IFieldAppearance: what the field base asks of a kind's appearance object
+// (its frame, text style and colours): its own part of the description, the
+// insets of its frame, its colours, and applying itself to the field. A
+// field without one has no appearance part and no insets.
+#include <cstdint>
+
+#include "platform/ui/Types.h"
+
+class CBinaryStream;
+class CField;
+
+inline constexpr uint32_t kNoColour = 0xFF000000;
+inline constexpr uint32_t kNoColourAlt = 0xFFFFFFFF;
+
+class IFieldAppearance {
+ public:
+  virtual ~IFieldAppearance() = default;
+  virtual bool bWrite(CBinaryStream& stream) noexcept = 0;
+  // Reads its part and leaves the stream after it.
+  virtual void Read(CBinaryStream& stream) noexcept = 0;
+  // Shrinks a rectangle to the area inside the frame.
+  virtual void InnerRect(platform::ui::Rect& rect) noexcept = 0;
+  virtual uint32_t nTextColour() noexcept = 0;
+  virtual uint32_t nBackColour() noexcept = 0;
+  virtual void Apply(CField& field) noexcept = 0;
+};

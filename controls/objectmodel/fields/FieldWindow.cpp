@@ -1,0 +1,208 @@
+// The field's window operations: making its window, painting it and its
+// child windows into a device context, applying a state, showing and hiding.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr uint32_t kWindowKind = 1;
+
+// A child window to paint, with its field when it has one.
+struct ChildToPaint {
+  ui::Hwnd window;
+  CField* field;
+  uint32_t index;
+};
+
+bool bRectVisible(ui::Hdc dc, const ui::Rect& rect) { return gdi::RectVisible(dc, rect); }
+
+}  // namespace
+
+bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* errorText,
+                                const ui::Rect* rect) noexcept {
+  if (parent && !ui::IsWindow(parent)) return false;
+  const ui::Rect outer = rect ? *rect : DescribedRect();
+  nWidth = nDescWidth;
+  nHeight = nDescHeight;
+  const ui::Rect client = ClientRectOf(outer);
+  nFrameDX = Saturated(int64_t(client.left) - outer.left);
+  nFrameDY = Saturated(int64_t(client.top) - outer.top);
+  const ui::Rect made = nGetControlType() == kWindowKind ? outer : client;
+  nState = nBaseInt1;
+  bVisible = nDescWord;
+  if (nState == kHidden) bVisible = 0;
+  const uint32_t style = ui::WS_CHILD | (bVisible && shown ? ui::WS_VISIBLE : 0);
+  const uint32_t error = nCreateWindow(pszCaption.c_str(), style, made.left, made.top, made.right, made.bottom,
+                                       parent, 0, ControlsModuleHandle());
+  if (hWnd()) {
+    // Its window takes the place of its order number among its siblings'.
+    if (pContainer) pContainer->PlaceInZOrder(this);
+    return true;
+  }
+  if (errorText) {
+    const std::string number = std::to_string(error);
+    *errorText = u"The window could not be created (system error " + std::u16string(number.begin(), number.end()) + u").";
+  }
+  return false;
+}
+
+void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noexcept {
+  const ui::Point at = origin ? *origin : ui::Point{0, 0};
+  const ui::Rect area{at.x, at.y, Saturated(int64_t(at.x) + nWidth), Saturated(int64_t(at.y) + nHeight)};
+  if (!(flags & kPaintSkipVisibleTest) && !bRectVisible(dc, area)) return;
+  if (!hWnd()) return;
+  if ((flags & kPaintOnlyWhenShown) && (!bVisible || (!(flags & kPaintNoWindowVisibleTest) &&
+                                                      !ui::IsWindowVisible(hWnd()))))
+    return;
+  if ((flags & kPaintNotWhenInvisible) && !bVisible) return;
+  byPaintState = uint8_t((byPaintState & ~kPaintNoBuffer) | ((flags & kPaintNoBufferFlag) ? kPaintNoBuffer : 0));
+  ui::Point previous{};
+  const ui::Point frame = (flags & kPaintNoFrameOffset) ? ui::Point{0, 0} : ui::Point{nFrameDX, nFrameDY};
+  gdi::ViewportOrigin(dc, &previous);
+  gdi::SetViewportOrigin(dc, Saturated(int64_t(previous.x) + at.x + frame.x),
+                         Saturated(int64_t(previous.y) + at.y + frame.y));
+  if (flags & kPaintSelf) {
+    const int32_t saved = gdi::SaveDc(dc);
+    PaintContent(dc);
+    gdi::RestoreDc(dc, saved);
+  }
+  if ((flags & kPaintChildren) && !(flags & kPaintNeverChildren)) PaintChildWindows(dc, flags);
+  byPaintState &= uint8_t(~kPaintNoBuffer);
+  gdi::SetViewportOrigin(dc, previous.x, previous.y);
+}
+
+// The child windows lowest order first: fields by their order numbers,
+// windows without a field in their z order, bottom first.
+void CField::PaintChildWindows(ui::Hdc dc, uint32_t flags) noexcept {
+  std::vector<ChildToPaint> children;
+  uint32_t index = 0;
+  for (ui::Hwnd child = ui::RelatedWindow(ui::RelatedWindow(hWnd(), ui::GW_CHILD), ui::GW_HWNDLAST); child;
+       child = ui::RelatedWindow(child, ui::GW_HWNDPREV)) {
+    CField* field = pFieldFromHwnd(child);
+    const bool shown = field ? field->bIsShown() : (ui::WindowWord(child, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
+    if (shown) children.push_back({child, field, index++});
+  }
+  std::stable_sort(children.begin(), children.end(), [](const ChildToPaint& a, const ChildToPaint& b) {
+    return a.field && b.field && a.field->nOrder < b.field->nOrder;
+  });
+  if (children.empty()) return;
+  const int32_t saved = gdi::SaveDc(dc);
+  gdi::IntersectClipRect(dc, 0, 0, nClientWidth, nClientHeight);
+  for (const ChildToPaint& child : children) {
+    ui::Rect rect{};
+    if (child.field) {
+      rect = child.field->CurrentRect();
+    } else {
+      ui::WindowRect(child.window, &rect);
+      ui::MapPoints(0, hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+    }
+    if (rect.left >= rect.right || rect.top >= rect.bottom || !bRectVisible(dc, rect)) continue;
+    const int32_t inner = gdi::SaveDc(dc);
+    gdi::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    if (child.field) {
+      const ui::Point origin{child.field->nX, child.field->nY};
+      child.field->PaintInto(dc, kPaintSelf | kPaintChildren | kPaintOnlyWhenShown | (flags & kPaintNoBufferFlag),
+                             &origin);
+    } else {
+      ui::Point previous{};
+      gdi::ViewportOrigin(dc, &previous);
+      gdi::SetViewportOrigin(dc, previous.x + rect.left, previous.y + rect.top);
+      ui::SendMessage(child.window, ui::WM_PAINT, uint32_t(dc), 0);
+      gdi::SetViewportOrigin(dc, previous.x, previous.y);
+    }
+    gdi::RestoreDc(dc, inner);
+  }
+  gdi::RestoreDc(dc, saved);
+}
+
+void CField::ApplyState(int32_t state) noexcept {
+  int32_t old = nState;
+  nState = state;
+  if (!hWnd()) return;
+  if (state == kHidden && bVisible) {
+    if (old == kHidden) old = kActive;
+  } else if (state == old) {
+    return;
+  }
+  if (state == kActive || state == kReadOnly) ui::EnableWindow(hWnd(), true);
+  else if (state == kHidden) ShowField(false);
+  Invalidate(nullptr, 1);
+}
+
+void CField::ShowField(bool visible) noexcept {
+  bVisible = visible;
+  if (!hWnd() || !ui::IsWindow(hWnd())) return;
+  if (visible && nState == kHidden) return;
+  ui::ShowWindow(hWnd(), visible ? ui::SW_SHOW : ui::SW_HIDE);
+}
+
+int32_t CField::nGetWindowDpi() noexcept {
+  constexpr int32_t kDefaultDpi = 96;
+  const ui::Hwnd window = pWindow ? pWindow->hWnd() : 0;
+  if (!window) return kDefaultDpi;
+  const ui::Hdc dc = ui::ClientDc(window);
+  const int32_t dpi = gdi::DeviceCaps(dc, gdi::LOGPIXELSX);
+  ui::ReleaseDc(window, dc);
+  return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+// The minimum is applied last, so it wins over a smaller maximum.
+void CField::ClampToLimits(ui::Rect& rect) const noexcept {
+  const int64_t width = std::max<int64_t>(std::min<int64_t>(int64_t(rect.right) - rect.left, nMaxWidth), nMinWidth);
+  const int64_t height = std::max<int64_t>(std::min<int64_t>(int64_t(rect.bottom) - rect.top, nMaxHeight), nMinHeight);
+  rect.right = Saturated(rect.left + width);
+  rect.bottom = Saturated(rect.top + height);
+}
+
+bool CField::bHitTest(int32_t x, int32_t y) const noexcept {
+  const int64_t left = -int64_t(nFrameDX), top = -int64_t(nFrameDY);
+  return x >= left && x < left + nClientWidth && y >= top && y < top + nClientHeight;
+}
+
+void SetCursorById(CField*, uint32_t id) noexcept {
+  constexpr uint32_t kFirstSystemCursor = 32512;
+  ui::SetCursor(id >= kFirstSystemCursor ? ui::LoadCursor(nullptr, id) : 0);
+}
+
+ui::Point CField::FieldPointToWindow(ui::Point point) noexcept {
+  const ui::Hwnd holder = pWindow ? pWindow->hWnd() : 0;
+  if (!holder || !hWnd()) return point;
+  ui::ClientToScreen(hWnd(), &point);
+  ui::ScreenToClient(holder, &point);
+  return point;
+}
+
+namespace {
+ui::Point ScreenOrigin(ui::Hwnd window) {
+  ui::Point origin{0, 0};
+  if (window) ui::ClientToScreen(window, &origin);
+  return origin;
+}
+}  // namespace
+
+ui::Rect CField::FieldRectToScreen(ui::Rect rect) noexcept {
+  const ui::Point origin = ScreenOrigin(hWnd());
+  return {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
+}
+
+ui::Rect CField::ScreenRectToField(ui::Rect rect) noexcept {
+  const ui::Point origin = ScreenOrigin(hWnd());
+  return {rect.left - origin.x, rect.top - origin.y, rect.right - origin.x, rect.bottom - origin.y};
+}

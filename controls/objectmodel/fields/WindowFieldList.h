@@ -1,0 +1,126 @@
+#pragma once
+// CWindowFieldList: the fields of one window (or of a pane-like field): the
+// list in insertion order holding one reference on each, the name maps, the
+// display order numbers with their order array, the tab order, overlaps,
+// painting in order, and the field list of a window description. A window
+// or pane derives from it and answers the owner operations.
+#include <cstdint>
+#include <vector>
+
+#include "controls/objectmodel/fields/FieldNameMap.h"
+#include "platform/ui/Types.h"
+
+class CBinaryStream;
+class CField;
+class ILanguageObject;
+
+class CWindowFieldList {
+ public:
+  // The description's list forms.
+  static constexpr uint32_t kSizedListMarker = 0xB3F4F2A7;
+  static constexpr int32_t kSizedListVersion = 1701;
+  static constexpr int32_t kOldListVersion = 1700;
+  // Flags of ReadFieldEntry.
+  static constexpr uint32_t kEntryStopOnError = 1, kEntryUnknownIsNull = 2, kEntryOrderIsCount = 4,
+                            kEntryNoRegister = 8;
+  // Flags of AddField and RemoveField.
+  static constexpr uint32_t kAddRegister = 4;
+  static constexpr uint32_t kRemoveKeepOrder = 1, kRemoveKeepOwner = 2;
+
+  CWindowFieldList();
+  CWindowFieldList(const CWindowFieldList&) = delete;
+  CWindowFieldList& operator=(const CWindowFieldList&) = delete;
+  virtual ~CWindowFieldList();
+
+  uint32_t nCount() const noexcept { return uint32_t(fields_.size()); }
+  CField* pFieldAt(uint32_t i) const noexcept { return i < fields_.size() ? fields_[i] : nullptr; }
+  CField* pFieldAtOrder(uint32_t i) const noexcept { return i < order_.size() ? order_[i] : nullptr; }
+  virtual void AddField(CField* field, uint32_t flags = 0) noexcept;
+  virtual bool bRemoveField(CField* field, uint32_t flags = 0) noexcept;
+  void ClearFields() noexcept;
+  bool bContains(const CField* field) const noexcept;
+  // In the list or among the sub-fields its fields collect.
+  bool bContainsDeep(const CField* field) noexcept;
+  // Appends every field, then the sub-fields each field collects.
+  void CollectFields(std::vector<CField*>& list) noexcept;
+  // The fields, each followed by its sub-elements.
+  uint32_t nCountVisible() noexcept;
+  ILanguageObject* pFieldAtIndex(uint32_t index) noexcept;
+  // Moves a field to a position of the list (0: first).
+  void MoveInList(CField* field, uint32_t position) noexcept;
+  // Bit 1 of every field's paint state takes bit 0 of `flag`.
+  void SetFieldFlag(uint32_t flag) noexcept;
+  bool bAnyFieldFlag2() const noexcept;
+  // Asks every field without a window yet, always-in-front ones first, then
+  // by descending order number, to check itself against the context; the
+  // first refusal raises error 10024 (unless one is pending). False then.
+  bool ValidateFields(void* context) noexcept;
+  // Every collected field with a window applies its window style again.
+  void UpdateStyles() noexcept;
+
+  // Names.
+  bool bRegisterField(CField* field) noexcept;
+  void UnregisterField(CField* field) noexcept;
+  CField* pFindField(const char16_t* name) noexcept;
+  CField* pFindElement(const char16_t* name, uint32_t kind) noexcept;
+  uint32_t nElementBuckets() const noexcept { return elements_.nBucketCount(); }
+  uint32_t nFieldBuckets() const noexcept { return names_.nBucketCount(); }
+
+  // Tab order over the fields that can take the focus now.
+  CField* pFirstInTabOrder() noexcept;
+  CField* pLastInTabOrder() noexcept;
+  CField* pNextInTabOrder(int32_t index) noexcept;
+  CField* pPrevInTabOrder(int32_t index) noexcept;
+  // The field that gets the focus after / before the given one.
+  CField* pFocusAfter(CField* field) noexcept;
+  CField* pFocusBefore(CField* field) noexcept;
+  void SetFocusToField(CField* field) noexcept;
+  void SetFocusBack(CField* field) noexcept;
+
+  // Display order.
+  void SetOrderNumber(CField* field, int32_t number) noexcept;
+  void CompactOrderNumbers() noexcept;
+  void FillOrderNumbers() noexcept;
+  void RebuildOrderArray() noexcept;
+  void RefreshOrderAndOverlaps(bool fill) noexcept;
+  void Rebuild() noexcept { RefreshOrderAndOverlaps(true); }
+  static bool bFieldsOverlap(const CField* a, const CField* b, bool useDescribed) noexcept;
+  // The field's window goes just below the window of the next order number
+  // (to the top for the last), always-in-front fields back on top.
+  void ApplyZOrder(CField* field) noexcept;
+  // Places the field's window in the z order of its order number.
+  void PlaceInZOrder(CField* field) noexcept;
+  // Saves the device context state (answered) and excludes from its clip
+  // the rectangle of every shown field that paints its background.
+  int32_t ExcludeFieldsFromClip(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
+  // Paints each visible field of the order array, lowest first, each
+  // clipped to its own rectangle.
+  void PaintFieldsInOrder(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept;
+
+  // The field list of a window description.
+  bool WriteFieldList(CBinaryStream& stream) noexcept;
+  // False when loading stopped on an error (it is then pending).
+  bool ReadFieldList(CBinaryStream& stream, bool stopOnError = true) noexcept;
+  CField* pReadFieldEntry(CBinaryStream& stream, uint32_t flags, uint32_t count) noexcept;
+
+ protected:
+  // Owner operations.
+  virtual CField* pOwnerField() noexcept { return nullptr; }
+  virtual void OwnerLearns(CField*) noexcept {}
+  virtual void OwnerForgets(CField*) noexcept {}
+  virtual void AfterOrderRebuilt() noexcept {}
+
+ private:
+  int32_t nLargestTabIndex() const noexcept;
+  int32_t nNextTabIndex() const noexcept;
+  int32_t nLargestOrder() const noexcept;
+  void ReleaseField(CField* field) noexcept;
+  // The fields sorted for the z order: always-in-front first, then by
+  // descending order number.
+  std::vector<CField*> ZOrderSorted() const;
+
+  std::vector<CField*> fields_;
+  std::vector<CField*> order_;
+  CFieldNameMap elements_;
+  CFieldNameMap names_;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The engine's objects as the component protocol hands them out: the
+// engine manager by class id (76, "NDManager"), for both query exports.
+#include <cstdint>
+
+inline constexpr uint32_t kClassEngineManager = 76;
+
+void* pQueryDatabaseObject(uint32_t classId) noexcept;
+void* pQueryDatabaseObjectEx(uint32_t classId, uintptr_t mode) noexcept;

@@ -1,0 +1,100 @@
+#include "database/component/DatabaseModule.h"
+
+#include <vector>
+
+#include "common/component/ModuleInfo.h"
+#include "common/component/WideMessageTable.h"
+#include "common/errors/CXError.h"
+
+namespace {
+
+// Each error's message carries the error's own number; the number shown
+// to the user is the published one where it differs.
+const gstErrorDef kDatabaseErrors[] = {
+    {kErrMoveFile, MessageOf(kErrMoveFile), kErrMoveFile, kErrorLevelError},
+    {kErrCopyFile, MessageOf(kErrCopyFile), kErrCopyFile, kErrorLevelError},
+    {kErrFullPath, MessageOf(kErrFullPath), kErrFullPath, kErrorLevelError},
+    {kErrCreateFolder, MessageOf(kErrCreateFolder), kErrCreateFolder, kErrorLevelError},
+    {kErrTempFileName, MessageOf(kErrTempFileName), kErrTempFileName, kErrorLevelError},
+    {kErrDiskFreeSpace, MessageOf(kErrDiskFreeSpace), kErrDiskFreeSpace, kErrorLevelError},
+    {kErrUnknownFileInList, MessageOf(kErrUnknownFileInList), kErrUnknownFileInList, kErrorLevelError},
+    {kErrFileNotInAnalysis, MessageOf(kErrFileNotInAnalysis), kErrFileNotInAnalysis, kErrorLevelError},
+    {kErrAnalysisUnreadable, MessageOf(kErrAnalysisUnreadable), kErrAnalysisUnreadable, kErrorLevelError},
+    {kErrAnalysisVersion, MessageOf(kErrAnalysisVersion), kErrAnalysisVersion, kErrorLevelError},
+    {kErrFileHeader, MessageOf(kErrFileHeader), kErrFileHeader, kErrorLevelError},
+    {kErrItemSize, MessageOf(kErrItemSize), kErrItemSize, kErrorLevelError},
+    {kErrConverter, MessageOf(kErrConverter), kErrConverter, kErrorLevelError},
+    {kErrBrokenMemoChain, MessageOf(kErrBrokenMemoChain), kErrBrokenMemoChain, kErrorLevelError},
+    {kErrRecordSizes, MessageOf(kErrRecordSizes), kErrRecordSizes, kErrorLevelError},
+    {kErrGenerationLower, MessageOf(kErrGenerationLower), 70227, kErrorLevelError},
+    {kErrFirstNameDiffers, MessageOf(kErrFirstNameDiffers), 70225, kErrorLevelError},
+    {kErrSecondNameDiffers, MessageOf(kErrSecondNameDiffers), 70226, kErrorLevelError},
+    {kErrNoDiskSpace, MessageOf(kErrNoDiskSpace), kErrNoDiskSpace, kErrorLevelError},
+    {kErrMemory, MessageOf(kErrMemory), kErrMemory, kErrorLevelError},
+    {kErrNoTempFolder, MessageOf(kErrNoTempFolder), kErrNoTempFolder, kErrorLevelError},
+    {kErrRunFile, MessageOf(kErrRunFile), kErrRunFile, kErrorLevelError},
+    {kErrConnectionInternal, MessageOf(kErrConnectionInternal), kErrConnectionInternal, kErrorLevelError},
+    {kErrThreadStart, MessageOf(kErrThreadStart), kErrThreadStart, kErrorLevelError},
+    {kErrNoCollation, MessageOf(kErrNoCollation), kErrNoCollation, kErrorLevelError},
+    {kErrConnectionFailed, MessageOf(kErrConnectionFailed), kErrConnectionFailed, kErrorLevelError},
+    // Provider error kinds 1 to 7.
+    {kErrConnectionFailed + 1, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 1, kErrorLevelError},
+    {kErrConnectionFailed + 2, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 2, kErrorLevelError},
+    {kErrConnectionFailed + 3, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 3, kErrorLevelError},
+    {kErrConnectionFailed + 4, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 4, kErrorLevelError},
+    {kErrConnectionFailed + 5, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 5, kErrorLevelError},
+    {kErrConnectionFailed + 6, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 6, kErrorLevelError},
+    {kErrConnectionFailed + 7, MessageOf(kErrConnectionFailed), kErrConnectionFailed + 7, kErrorLevelError},
+    {kErrConnectionNoReport, MessageOf(kErrConnectionNoReport), kErrConnectionNoReport, kErrorLevelError},
+    {kErrConnectionKind8, MessageOf(kErrConnectionFailed), kErrConnectionKind8, kErrorLevelError},
+    {kErrConnectionKind10, MessageOf(kErrConnectionFailed), kErrConnectionKind10, kErrorLevelError},
+};
+
+// In ascending message number order, as the table's search needs: the
+// messages of the 7xxxx errors first (numbers below 28000), then the
+// messages that share their error's number.
+constexpr WideMessageText kTexts[] = {
+    {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
+    {MessageOf(kErrFileNotInAnalysis), u"The analysis does not describe the file %1."},
+    {MessageOf(kErrAnalysisUnreadable), u"The analysis %1 cannot be read: it is damaged or is not an analysis."},
+    {MessageOf(kErrAnalysisVersion), u"The analysis %1 has version %2!u!, which this engine cannot read."},
+    {MessageOf(kErrFileHeader), u"The file %1 is not of the kind expected or its header is damaged."},
+    {MessageOf(kErrItemSize), u"The size %1!d! is not valid for an item."},
+    {MessageOf(kErrConverter), u"The value of the item %1 could not be converted."},
+    {MessageOf(kErrBrokenMemoChain), u"The memo file %1 is damaged: a memo continues without its first block."},
+    {MessageOf(kErrRecordSizes), u"Two record images of different sizes cannot be copied."},
+    {MessageOf(kErrGenerationLower), u"The description is older than the structure of the data file."},
+    {MessageOf(kErrFirstNameDiffers), u"The description belongs to another file (its first identification differs)."},
+    {MessageOf(kErrSecondNameDiffers), u"The description belongs to another file (its second identification differs)."},
+    {MessageOf(kErrNoDiskSpace), u"The folder %1 has not enough free space for the sort."},
+    {MessageOf(kErrMemory), u"##MemoryException##"},
+    {MessageOf(kErrNoTempFolder), u"No temporary folder is available for the sort."},
+    {MessageOf(kErrRunFile), u"A temporary file of the sort could not be written."},
+    {MessageOf(kErrConnectionInternal), u"Internal error of the connection through %1."},
+    {MessageOf(kErrThreadStart), u"A worker thread of the database engine could not be started."},
+    {MessageOf(kErrNoCollation), u"No collation is available for a Unicode key."},
+    {MessageOf(kErrConnectionFailed), u"The access through %1 failed (error %2!d!): %3"},
+    {MessageOf(kErrConnectionNoReport), u"The access through %1 failed without saying why."},
+    {MessageOf(kErrMoveFile), u"The file %1 could not be moved to %2."},
+    {MessageOf(kErrCopyFile), u"The file %1 could not be copied to %2."},
+    {MessageOf(kErrFullPath), u"The full path of %1 could not be formed."},
+    {MessageOf(kErrCreateFolder), u"The folder %1 could not be created."},
+    {MessageOf(kErrTempFileName), u"No temporary file could be created in %1."},
+    {MessageOf(kErrDiskFreeSpace), u"The free space of the disk of %1 could not be read."},
+};
+
+}  // namespace
+
+extern const ModuleInfo gstModuleInfo = {
+    kDatabaseErrors, sizeof(kDatabaseErrors) / sizeof(kDatabaseErrors[0]), kDatabaseComponentNumber,
+    u"kp200nd.dll", u"20.0.1.0", bLookUpDatabaseMessage, nullptr, nullptr, 1, nullptr, nullptr, nullptr};
+
+const ModuleInfo* DatabaseModuleInfo() noexcept { return &gstModuleInfo; }
+
+const CMessageTable& DatabaseMessageTable() noexcept {
+  static const std::vector<uint8_t> bytes = BuildWideMessageTable(kTexts);
+  static const CMessageTable table(bytes);
+  return table;
+}
+
+bool bLookUpDatabaseMessage(MessageLookup* request) noexcept { return DatabaseMessageTable().Search(request); }

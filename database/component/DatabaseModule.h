@@ -1,0 +1,53 @@
+#pragma once
+// The database engine's identity for its error objects (module 7), the
+// numbers of the errors it records and the message table their texts come
+// from.
+#include <cstdint>
+
+#include "common/component/MessageTable.h"
+
+struct ModuleInfo;
+struct MessageLookup;
+
+inline constexpr uint32_t kDatabaseComponentNumber = 7;
+
+// Errors of the engine, by identifier.
+enum DatabaseError : uint32_t {
+  kErrMoveFile = 28124,             // (source, destination)
+  kErrCopyFile = 28125,             // (source, destination)
+  kErrFullPath = 28131,             // (path)
+  kErrCreateFolder = 28132,         // (folder)
+  kErrTempFileName = 28134,         // (folder)
+  kErrDiskFreeSpace = 28138,        // (path)
+  kErrUnknownFileInList = 70101,    // (file name)
+  kErrFileNotInAnalysis = 70117,    // (file name)
+  kErrAnalysisUnreadable = 70130,   // (path)
+  kErrAnalysisVersion = 70131,      // (path, version)
+  kErrFileHeader = 70132,           // (path)
+  kErrRecordSizes = 72133,          // copy between record images of different sizes
+  kErrGenerationLower = 72202,
+  kErrFirstNameDiffers = 72203,
+  kErrSecondNameDiffers = 72204,
+  kErrNoDiskSpace = 72318,          // (folder)
+  kErrMemory = 72319,
+  kErrNoTempFolder = 72320,         // no temporary folder for the runs of a sort
+  kErrRunFile = 72321,              // a run of a sort could not be written
+  kErrConnectionInternal = 72336,   // (provider)
+  kErrThreadStart = 72340,
+  kErrNoCollation = 72353,
+  kErrConnectionFailed = 72801,     // (provider, code, text)
+  kErrConnectionNoReport = 72810,   // (provider)
+  kErrConnectionKind8 = 72815,      // (provider, code, text)
+  kErrConnectionKind10 = 72816,     // (provider, code, text)
+  kErrItemSize = 71014,             // (size)
+  kErrConverter = 71051,            // (item)
+  kErrBrokenMemoChain = 71404,      // (memo file)
+};
+
+// The message of an error: message numbers are 16-bit, so the errors of
+// 70000 and above keep theirs 60000 lower; the others share their number.
+constexpr uint32_t MessageOf(uint32_t error) noexcept { return error >= 65535 ? error - 60000 : error; }
+
+const ModuleInfo* DatabaseModuleInfo() noexcept;
+const CMessageTable& DatabaseMessageTable() noexcept;
+bool bLookUpDatabaseMessage(MessageLookup* request) noexcept;

@@ -1,0 +1,41 @@
+#include "database/descriptions/ConnectionErrors.h"
+
+#include <string>
+
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/foundation/EngineError.h"
+
+namespace {
+
+constexpr int32_t kInfoFileName = 6;
+constexpr int32_t kInfoItemName = 7;
+
+}  // namespace
+
+uint32_t nConnectionErrorOfKind(uint32_t kind) noexcept {
+  if (kind >= 1 && kind <= 7) return kErrConnectionFailed + kind;
+  if (kind == 8) return kErrConnectionKind8;
+  if (kind == 10) return kErrConnectionKind10;
+  return kErrConnectionFailed;
+}
+
+void ThrowConnectionError(const SProviderError* error, const CConnectionDescription& connection) {
+  const std::u16string provider = pszGetProviderName(connection.nGetProviderKind(), &connection);
+  if (!error || !error->failed) throw _CXErrorModule7(kErrConnectionNoReport, provider.c_str());
+  _CXErrorModule7 raised(nConnectionErrorOfKind(error->kind), provider.c_str(), error->nativeCode,
+                         error->message.c_str());
+  if (!error->fileName.empty()) raised.Error().SetInfoItem(kInfoFileName, error->fileName.c_str());
+  if (!error->itemName.empty()) raised.Error().SetInfoItem(kInfoItemName, error->itemName.c_str());
+  throw raised;
+}
+
+void ThrowConnectionInternalError(const CConnectionDescription& connection, const std::u16string& fileName,
+                                  uint32_t module, uint32_t line) {
+  const std::u16string provider = pszGetProviderName(connection.nGetProviderKind(), &connection);
+  std::u16string place = u"IE=";
+  for (char c : std::to_string(module) + "." + std::to_string(line)) place += char16_t(c);
+  _CXErrorModule7 raised(place.c_str(), kErrConnectionInternal, provider.c_str());
+  raised.Error().SetInfoItem(kInfoFileName, fileName.c_str());
+  throw raised;
+}

@@ -1,0 +1,26 @@
+// The entry points of the database engine library (component 7): the
+// component glue's, with the engine manager made at the start and freed at
+// the end. The language's database elements are not published yet.
+#include "common/component/ComponentExports.h"
+#include "database/component/DatabaseComponent.h"
+#include "database/component/DatabaseModule.h"
+#include "database/component/EngineManager.h"
+
+namespace {
+
+const ProvidedProxy kProvided[] = {{kClassEngineManager, 1, 0, 1, 0}};
+
+const ComponentDescription kEngineComponent = {
+    DatabaseModuleInfo(), &DatabaseMessageTable(), 0, nullptr, nullptr, pQueryDatabaseObject, nullptr,
+    kProvided, 1, nullptr, 0, false};
+
+bool bStartLibrary(void*) noexcept { return bStartEngineManager(); }
+
+}  // namespace
+
+KP_COMPONENT_ENTRY_POINTS_WITH(kEngineComponent, bStartLibrary, EndEngineManager,
+                               [](uint32_t, uintptr_t) noexcept {})
+
+KP_EXPORT void* pQueryProxyEx(uint32_t classId, uintptr_t mode) noexcept {
+  return pQueryDatabaseObjectEx(classId, mode);
+}

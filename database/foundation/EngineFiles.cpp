@@ -1,0 +1,194 @@
+#include "database/foundation/EngineFiles.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/errors/CXError.h"
+#include "common/files/PathHelpers.h"  // bGetExeFolder
+#include "database/component/DatabaseModule.h"
+#include "database/foundation/TextFolding.h"
+#include "platform/Directories.h"
+#include "platform/DevicePaths.h"
+#include "platform/Files.h"
+#include "platform/LastError.h"
+
+namespace {
+
+constexpr int32_t kInfoFirstPath = 1;
+constexpr int32_t kInfoSecondPath = 2;
+constexpr uint32_t kTempNameAttempts = 100;
+constexpr uint32_t kErrorAlreadyExists = 183;
+constexpr uint32_t kErrorFileExists = 80;
+
+const char16_t* TextOrEmpty(const char16_t* text) noexcept { return text ? text : u""; }
+
+// The error with its inserts and the two paths as information items.
+void Fail(CXError* error, uint32_t id, const char16_t* first, const char16_t* second) noexcept {
+  if (!error) return;
+  const uint32_t system = platform::GetLastError();
+  error->SetError(DatabaseModuleInfo(), id, TextOrEmpty(first), TextOrEmpty(second));
+  if (system) error->SetSystemError(system);
+  error->SetInfoItem(kInfoFirstPath, TextOrEmpty(first));
+  if (second) error->SetInfoItem(kInfoSecondPath, second);
+}
+
+bool bNormalized(const char16_t* path, std::u16string* out) noexcept {
+  return path && platform::NormalizeDevicePath(path, out);
+}
+
+}  // namespace
+
+bool bCompletePath(char16_t out[kEnginePathChars], const char16_t* path, uint32_t, CXError* error) noexcept {
+  std::u16string text = TextOrEmpty(path);
+  char16_t folder[kEnginePathChars + 8] = {};
+  const bool relative = text.empty() || (text[0] != u'\\' && text.find(u':') == std::u16string::npos);
+  bool formed = !relative || bGetExeFolder(folder);
+  if (formed && relative) text = std::u16string(folder) + u'\\' + text;
+  for (size_t at; (at = text.find(u"\\..\\")) != std::u16string::npos;) {
+    const size_t previous = at == 0 ? std::u16string::npos : text.rfind(u'\\', at - 1);
+    if (previous == std::u16string::npos)
+      text.erase(at, 3);
+    else
+      text.erase(previous, at + 3 - previous);
+  }
+  for (size_t at; (at = text.find(u"\\.\\")) != std::u16string::npos;) text.erase(at, 2);
+  formed = formed && text.size() < kEnginePathChars;
+  if (!formed) {
+    out[0] = 0;
+    Fail(error, kErrFullPath, TextOrEmpty(path), nullptr);
+    return false;
+  }
+  nWideCopy(out, kEnginePathChars, text.c_str(), -1);
+  return true;
+}
+
+bool bMakeFullPath(char16_t out[kEnginePathChars], const char16_t* path, uint32_t, CXError* error) noexcept {
+  std::u16string full;
+  if (!bNormalized(path, &full) || full.size() >= kEnginePathChars) {
+    out[0] = 0;
+    Fail(error, kErrFullPath, path, nullptr);
+    return false;
+  }
+  nWideCopy(out, kEnginePathChars, full.c_str(), -1);
+  return true;
+}
+
+bool bSameFileName(const char16_t* a, const char16_t* b) noexcept {
+  std::u16string first, second;
+  if (!bNormalized(a, &first) || !bNormalized(b, &second)) return false;
+  char16_t upperFirst[kEnginePathChars], upperSecond[kEnginePathChars];
+  nMapString(kMapIgnoreCase, upperFirst, kEnginePathChars, first.c_str());
+  nMapString(kMapIgnoreCase, upperSecond, kEnginePathChars, second.c_str());
+  return std::u16string_view(upperFirst) == std::u16string_view(upperSecond);
+}
+
+bool bCreateDirectoryTree(const char16_t* folder, CXError* error) noexcept {
+  std::u16string full;
+  if (!bNormalized(folder, &full)) {
+    Fail(error, kErrCreateFolder, folder, nullptr);
+    return false;
+  }
+  for (size_t at = 1; at <= full.size(); ++at) {
+    if (at != full.size() && full[at] != u'\\') continue;
+    const std::u16string part = full.substr(0, at);
+    const uint32_t attributes = platform::GetFileAttributes(part);
+    if (attributes != platform::kInvalidFileAttributes && (attributes & platform::kFileAttributeDirectory)) continue;
+    if (!platform::CreateDirectory(part) && platform::GetLastError() != kErrorAlreadyExists) {
+      Fail(error, kErrCreateFolder, folder, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool bMoveFile(const char16_t* destination, const char16_t* source, CXError* error) noexcept {
+  if (source && destination && platform::MoveFile(source, destination)) return true;
+  Fail(error, kErrMoveFile, source, TextOrEmpty(destination));
+  return false;
+}
+
+bool bCopyFile(const char16_t* destination, const char16_t* source, bool overwrite, CXError* error) noexcept {
+  if (source && destination && platform::CopyFile(source, destination, !overwrite)) return true;
+  Fail(error, kErrCopyFile, source, TextOrEmpty(destination));
+  return false;
+}
+
+bool bGetTempFolder(std::u16string* out, CXError* error) noexcept {
+  constexpr char16_t kTempFolder[] = u"\\Temp";
+  if (!bCreateDirectoryTree(kTempFolder, error)) return false;
+  *out = std::u16string(kTempFolder) + u'\\';
+  return true;
+}
+
+bool bCreateTempFileName(std::u16string* out, const char16_t* folder, const char16_t* prefix,
+                         CXError* error) noexcept {
+  std::u16string base;
+  if (folder && *folder) {
+    base = folder;
+    if (base.back() != u'\\') base += u'\\';
+  } else if (!bGetTempFolder(&base, error)) {
+    return false;
+  }
+  const std::u16string start = std::u16string(TextOrEmpty(prefix)).substr(0, 3);
+  static uint32_t counter = 0;
+  for (uint32_t attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04X", (++counter + attempt * 7919u) & 0xFFFF);
+    std::u16string name = base + start;
+    for (const char* p = number; *p; ++p) name += char16_t(*p);
+    name += u".tmp";
+    const platform::FileHandle file =
+        platform::OpenFile(name, platform::kFileAccessWrite, 0, platform::kCreateNew, platform::kFileAttributeNormal);
+    if (file != platform::kInvalidFileHandle) {
+      platform::CloseFile(file);
+      *out = name;
+      return true;
+    }
+    if (platform::GetLastError() != kErrorFileExists) break;
+  }
+  Fail(error, kErrTempFileName, base.c_str(), nullptr);
+  return false;
+}
+
+int64_t nGetFileSize(const char16_t* path) noexcept {
+  if (!path) return -1;
+  const platform::FileHandle file =
+      platform::OpenFile(path, platform::kFileAccessRead, platform::kFileShareRead | platform::kFileShareWrite,
+                         platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) return -1;
+  uint64_t size = 0;
+  const bool known = platform::GetFileSize(file, &size);
+  platform::CloseFile(file);
+  return known ? int64_t(size) : -1;
+}
+
+bool bGetDiskFreeSpace(const char16_t* path, uint64_t* available, CXError* error) noexcept {
+  *available = 0;
+  platform::HostPath host;
+  std::error_code failure;
+  if (path && platform::ResolveDevicePath(path, &host)) {
+    std::filesystem::path probe = host.path;
+    while (!probe.empty() && !std::filesystem::exists(probe, failure)) probe = probe.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(probe, failure);
+    if (!failure) {
+      *available = space.available;
+      return true;
+    }
+  }
+  Fail(error, kErrDiskFreeSpace, path, nullptr);
+  return false;
+}
+
+void GetMemoryStatus(SMemoryStatus* out) noexcept {
+  // A 32-bit process has at most a few gigabytes of address space, of which
+  // the engine takes no more than 1.5 GB for one buffer.
+  constexpr uint64_t kAddressSpaceShare = uint64_t(3) << 29;
+  struct sysinfo info {};
+  uint64_t free = 0;
+  if (sysinfo(&info) == 0) free = (uint64_t(info.freeram) + info.bufferram) * info.mem_unit;
+  out->physicalFree = free;
+  out->available = std::min(free, sizeof(void*) == 4 ? kAddressSpaceShare : free);
+}

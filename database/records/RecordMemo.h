@@ -1,0 +1,48 @@
+#pragma once
+// What a record image needs of the memo values that its memo slots hold
+// and of the physical file that makes them. The memo files themselves
+// belong to the local file engine; this is the interface through which a
+// record buffer holds, copies, streams and sizes their values.
+#include <cstdint>
+
+class CBinaryStream;
+
+class IRecordMemo {
+ public:
+  virtual void AddRef() noexcept = 0;
+  virtual uint32_t Release() noexcept = 0;
+  // Takes the other memo's value (deep: its bytes too).
+  virtual bool bAssign(const IRecordMemo& other, bool deep) noexcept = 0;
+  // A new memo with one use (deep: with its bytes), or null.
+  virtual IRecordMemo* pClone(bool deep) const noexcept = 0;
+  virtual uint32_t nMemorySize() const noexcept = 0;
+  // The memo's stored form inside a record's stream form.
+  virtual bool bWriteToStream(CBinaryStream& stream) const noexcept = 0;
+  // Reads the value stored at a memo address of the memo file.
+  virtual bool bLoadAt(int64_t address) = 0;
+
+ protected:
+  ~IRecordMemo() = default;
+};
+
+// The data source side of a record image: the memo address of a slot in
+// its current record.
+class IMemoAddressSource {
+ public:
+  virtual int64_t llGetMemoAddress(int32_t slot) noexcept = 0;
+
+ protected:
+  ~IMemoAddressSource() = default;
+};
+
+// The physical file of a record image: it makes the memo of an item kind
+// (text memo for kinds 12 and 21, object memo for 13) and reads a memo
+// back from a record's stream form.
+class IRecordFile {
+ public:
+  virtual IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept = 0;
+  virtual IRecordMemo* pReadMemo(CBinaryStream& stream) noexcept = 0;
+
+ protected:
+  ~IRecordFile() = default;
+};

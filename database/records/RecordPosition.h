@@ -1,0 +1,65 @@
+#pragma once
+// CRecordPosition: a position in a data source reached through one of its
+// keys: the data source, the record number, the key number and the key
+// value there. Search states, query nodes and record views share it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCloneMap;
+
+// What a position needs of its data source (the data sources themselves
+// are the query layer's).
+class IPositionSource {
+ public:
+  virtual uint32_t nPhysicalKind() const noexcept = 0;
+  virtual const std::u16string& FileName() const noexcept = 0;
+  // A copy for a deep copy of a graph of objects.
+  virtual IPositionSource* pCloneSource(CCloneMap& map) = 0;
+
+ protected:
+  ~IPositionSource() = default;
+};
+
+// What EnumerateReferences reports.
+enum PositionReference : uint32_t {
+  kReferenceDataSource = 0,
+  kReferenceIndex = 1,
+  kReferenceKeyNumber = 4,
+};
+
+class CRecordPosition {
+ public:
+  virtual ~CRecordPosition() = default;
+
+  IPositionSource* pSource() const noexcept { return m_source; }
+  void SetSource(IPositionSource* source) noexcept { m_source = source; }
+  int64_t llGetRecordNumber() const noexcept { return m_position; }
+  // Stores the record number and marks the position changed.
+  void SetRecordNumber(int64_t number) noexcept;
+  int32_t nKeyNumber() const noexcept { return m_keyNumber; }
+  void SetKeyNumber(int32_t key) noexcept { m_keyNumber = key; }
+  const std::vector<uint8_t>& KeyValue() const noexcept { return m_keyValue; }
+  void SetKeyValue(const uint8_t* bytes, uint32_t length) { m_keyValue.assign(bytes, bytes + length); }
+  bool bIsPositionChanged() const noexcept { return m_changed; }
+  void ClearCachedPosition() noexcept { m_changed = false; }
+
+  // Marks this position changed; true when both have a data source of the
+  // same physical kind, the same file name and the same record number.
+  bool bSamePosition(const CRecordPosition& other) noexcept;
+  void CopyPosition(const CRecordPosition& other);
+  // The same with the data source cloned once through the map.
+  void ClonePositionFrom(const CRecordPosition& source, CCloneMap& map);
+  // Reports the data source and, when one is set, the key number.
+  void EnumerateReferences(const std::function<void(uint32_t kind, uintptr_t value)>& report) const;
+  // No data source, no record.
+  void ResetPosition() noexcept;
+
+ private:
+  IPositionSource* m_source = nullptr;
+  int64_t m_position = -1;
+  int32_t m_keyNumber = -1;
+  std::vector<uint8_t> m_keyValue;
+  bool m_changed = false;
+};

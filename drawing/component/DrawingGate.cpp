@@ -1,0 +1,15 @@
+#include "drawing/component/DrawingGate.h"
+
+#include <new>
+
+#include "common/component/DrawingInterfaces.h"
+#include "drawing/component/DrawingLibrary.h"
+
+void CDrawingGate::EndDrawingOn(void* destination) noexcept {
+  CDrawingLibrary* library = CDrawingLibrary::pCurrent();
+  if (library && destination) library->EndDrawing(static_cast<IDrawingDestination*>(destination));
+}
+
+void* pQueryDrawingObject(uint32_t classId) noexcept {
+  return classId == kDrawingGateClass ? static_cast<KelscriptPNT*>(new (std::nothrow) CDrawingGate) : nullptr;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The handlers of the language functions this build offers. Each receives
+// the machine's call record, the component's library object and one
+// pointer per declared parameter of its syntax (null when the call left it
+// out); the templates take the syntax's parameter count.
+#include <cstdint>
+
+class CComponentBase;
+
+// End drawing on the current destination, or on the given one.
+void EndDrawingHandler(void* call, CComponentBase* library, void** arguments);
+void EndDrawingOnHandler(void* call, CComponentBase* library, void** arguments);
+// Begin drawing on a destination, with its options when given.
+template <uint32_t Count>
+void BeginDrawingHandler(void* call, CComponentBase* library, void** arguments);
+void RasterModeHandler(void* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
+void LineHandler(void* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
+void PointHandler(void* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
+void PenHandler(void* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
+void BrushHandler(void* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
+void RectangleHandler(void* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
+void EllipseHandler(void* call, CComponentBase* library, void** arguments);
+// A syntax that takes its arguments and does nothing.
+void NothingHandler(void* call, CComponentBase* library, void** arguments);

@@ -1,0 +1,95 @@
+#pragma once
+// The drawing surface: every shape, pixel and copy of the component goes
+// through it. It owns no pixels: it borrows a device context from its
+// target around each operation, draws with the platform's GDI, and hands
+// it back. Its current pen and brush stay selected between calls; the pen
+// and brush of one call are selected out before the call returns. Counts
+// change atomically.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "drawing/surface/DrawingDescriptors.h"
+#include "drawing/surface/GdiSelection.h"
+#include "drawing/surface/GradientFill.h"
+#include "platform/gdi/Records.h"
+
+class IDrawingTarget;
+
+class CDrawingSurface {
+ public:
+  // Unattached, with the creator's reference.
+  static CDrawingSurface* pCreate() noexcept;
+  int32_t AddRef() noexcept;
+  int32_t Release() noexcept;
+
+  // Draws into the target (the surface holds it for its life; null: no).
+  // Rebinds the current pen and brush; learns the target's 32-bit pixels.
+  bool bAttach(IDrawingTarget* target) noexcept;
+
+  void DrawLine(const PenDesc& pen, DrawPoint from, DrawPoint to) noexcept;
+  void DrawRectangleOutline(const PenDesc& pen, const DrawRect& rect) noexcept;
+  // With a pen: the outline covers x .. x + width and y .. y + height, both
+  // ends included; without one the brush fills width × height.
+  void DrawRectangle(const BrushDesc& brush, const PenDesc* pen, const DrawRect& rect) noexcept;
+  void DrawEllipseOutline(const PenDesc& pen, const DrawRect& rect) noexcept;
+  void DrawEllipse(const BrushDesc& brush, const PenDesc* pen, const DrawRect& rect) noexcept;
+  void DrawPolygonOutline(const PenDesc& pen, const DrawPoint* points, int32_t count) noexcept;
+  void DrawPolygon(const BrushDesc& brush, const PenDesc* pen, const DrawPoint* points, int32_t count) noexcept;
+  void DrawPolyline(const PenDesc& pen, const DrawPoint* points, int32_t count) noexcept;
+  void DrawRoundRect(const BrushDesc& brush, const PenDesc* pen, const DrawRect& rect, int32_t corner) noexcept;
+  void DrawRoundRectOutline(const PenDesc& pen, const DrawRect& rect, int32_t corner) noexcept;
+  // The pen is selected and the points taken, but curves are not drawn here.
+  void DrawCurve(const PenDesc& pen, const DrawPoint* points, int32_t count) noexcept;
+  // A triangle shaded between the colours of its corners; without the
+  // platform's gradient entry, filled with their average.
+  void FillTriangleGradient(const DrawPoint* points, const uint32_t* colours) noexcept;
+  // Copies the source target's pixels from `from` into the rectangle (the
+  // blend is not used here).
+  void CopyArea(IDrawingTarget* source, DrawPoint from, const DrawRect& to, const BlendDesc& blend) noexcept;
+  void CopyAreaDefault(IDrawingTarget* source, DrawPoint from, const DrawRect& to, uint32_t value) noexcept;
+  // Device pixels per millimetre across (`horizontal`) or down; 0 when unknown.
+  double dPixelsPerMillimetre(bool horizontal) noexcept;
+  // 0: the layout is left to right (this platform has no mirrored layouts).
+  static int32_t nGetMirrorMode(platform::gdi::Hdc dc) noexcept { return 0; }
+  // One pixel of the pen's colour (nothing for a pen of style none).
+  void DrawPixel(const PenDesc& pen, DrawPoint point) noexcept;
+  // The pixel as {blue, green, red, 255}; false outside the picture or
+  // when the target cannot be read ({0, 0, 0, 0}).
+  bool bGetPixel(DrawPoint point, uint8_t* bgra) noexcept;
+  // Mode 2 narrows the clip to the rectangle; other modes change nothing.
+  void Clip(const DrawRect& rect, int32_t mode) noexcept;
+  void SaveState() noexcept;
+  void RestoreState() noexcept;
+  void SetPen(const PenDesc& pen) noexcept;
+  void SetBrush(const BrushDesc& brush) noexcept;
+  uint32_t ToDeviceColour(uint32_t colour) noexcept;
+  // A linear gradient of two to four colours along the descriptor's angle.
+  void FillGradient(const GradientDesc& gradient, const DrawRect& rect) noexcept;
+  // The gradient entry of the platform the surface draws with (null: the
+  // platform has none, and gradients fall back to bands or a solid fill).
+  void SetGradientFillEntry(GradientFillFn entry) noexcept { m_gradientFill = entry; }
+  int32_t bQueryA() noexcept { return 1; }
+  int32_t nQueryB() noexcept { return 255; }
+
+ private:
+  CDrawingSurface() noexcept;
+  ~CDrawingSurface();
+  // The draw sequence: a device context from the target (0: nothing to do).
+  platform::gdi::Hdc Begin() noexcept;
+  void End(platform::gdi::Hdc dc) noexcept;
+  template <typename Draw>
+  void WithPenAndBrush(const BrushDesc* brush, const PenDesc* pen, Draw draw) noexcept;
+  // The index of a pixel of the known 32-bit rows; -1 outside.
+  int64_t nPixelIndex(DrawPoint point) const noexcept;
+
+  std::atomic<int32_t> m_references{1};
+  IDrawingTarget* m_target = nullptr;
+  std::vector<int32_t> m_savedStates;
+  GdiSelection m_pen;
+  GdiSelection m_brush;
+  GradientFillFn m_gradientFill;
+  uint32_t* m_pixels = nullptr;  // the target's 32-bit rows, bottom-up
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+};

@@ -1,0 +1,161 @@
+// The image library's saves: a packed bitmap written in a save kind to a
+// stream or a file, an image written to a stream, and an image saved into
+// a byte buffer.
+#include <cstring>
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "common/streams/FileStream.h"
+#include "common/streams/MemoryStream.h"
+#include "images/component/ImageModule.h"
+#include "images/image/DibData.h"
+#include "images/image/Image.h"
+#include "images/library/ImageLibrary.h"
+#include "images/writers/BmpWriter.h"
+#include "images/writers/GifWriter.h"
+#include "images/writers/JpegWriter.h"
+#include "images/writers/PackedDib.h"
+#include "images/writers/PngWriter.h"
+
+namespace {
+
+constexpr uint32_t kJpegOptionsSize = 16;
+constexpr int32_t kDefaultJpegQuality = 100;
+
+// The JPEG options of a kind: a bare quality (kind 2) or the caller's
+// record (kind 101; to a stream, one of another size is replaced by the
+// defaults).
+images::JpegOptions JpegOptionsOf(int32_t kind, uintptr_t options, bool toStream) {
+  images::JpegOptions record;
+  if (kind == kSaveJpeg) {
+    record.quality = int32_t(options);
+    return record;
+  }
+  if (options) std::memcpy(&record, reinterpret_cast<const void*>(options), sizeof record);
+  if (!options || (toStream && record.size != kJpegOptionsSize)) record = images::JpegOptions{kJpegOptionsSize, kDefaultJpegQuality};
+  return record;
+}
+
+// The GIF options of a kind: a bare colour count (kind 3, no transparency)
+// or a record {colour count, transparent colour} (kind 100).
+images::GifOptions GifOptionsOf(int32_t kind, uintptr_t options, bool toStream) {
+  images::GifOptions record;
+  record.nearestTransparent = toStream;
+  if (kind == kSaveGif) {
+    record.colours = uint32_t(options);
+    record.transparentColour = 0xFF00FF;
+    return record;
+  }
+  uint32_t words[2] = {256, 0xFF00FF};
+  if (options) std::memcpy(words, reinterpret_cast<const void*>(options), sizeof words);
+  record.colours = words[0];
+  record.transparent = true;
+  record.transparentColour = words[1];
+  return record;
+}
+
+// The PNG options record; its first word is 0 or 1 (anything else 0).
+images::PngOptions PngOptionsOf(uintptr_t options) {
+  images::PngOptions record;
+  if (options) std::memcpy(&record, reinterpret_cast<const void*>(options), sizeof record);
+  if (record.alpha != 1) record.alpha = 0;
+  return record;
+}
+
+}  // namespace
+
+size_t CImageLibrary::nPackedDibBytes(const void* dib) noexcept {
+  images::PackedDib layout;
+  // A caller's block is as long as its header says: the layout's sums are its size.
+  return dib && images::bParsePackedDib(static_cast<const uint8_t*>(dib), SIZE_MAX / 2, layout) ? layout.nBytes()
+                                                                                                 : 0;
+}
+
+bool CImageLibrary::SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
+                                    CXError* error) noexcept {
+  const size_t size = nPackedDibBytes(dib);
+  if (!stream || size == 0) return false;
+  const auto* bytes = static_cast<const uint8_t*>(dib);
+  bool written = false;
+  switch (kind) {
+    case kSaveBmp:
+    case kSaveBmpToStream:
+      written = images::bWriteBmp(bytes, size, *stream);
+      break;
+    case kSaveJpeg:
+    case kSaveJpegWithOptions:
+      written = images::bWriteJpeg(bytes, size, *stream, JpegOptionsOf(kind, options, true), false);
+      break;
+    case kSavePng:
+      written = images::bWritePngFromDib(bytes, size, *stream, PngOptionsOf(options));
+      break;
+    case kSaveGif:
+    case kSaveGifWithTransparency:
+      written = images::bWriteGif(bytes, size, *stream, GifOptionsOf(kind, options, true));
+      break;
+    default:
+      return false;
+  }
+  if (!written) ReportWriteFailure(stream, error);
+  return written;
+}
+
+bool CImageLibrary::SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,
+                                  CXError* error) noexcept {
+  const size_t size = nPackedDibBytes(dib);
+  if (kind != kSaveBmp && kind != kSaveJpeg && kind != kSaveJpegWithOptions && kind != kSavePng && kind != kSaveGif &&
+      kind != kSaveGifWithTransparency)
+    return false;
+  if (!path || size == 0) return false;
+  CFileStream file;
+  if (!file.bOpen(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) {
+    ReportWriteFailure(&file, error);
+    return false;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(dib);
+  bool written = false;
+  if (kind == kSaveBmp)
+    written = images::bWriteBmp(bytes, size, file);
+  else if (kind == kSavePng)
+    written = images::bWritePngFromDib(bytes, size, file, PngOptionsOf(options));
+  else if (kind == kSaveGif || kind == kSaveGifWithTransparency)
+    written = images::bWriteGif(bytes, size, file, GifOptionsOf(kind, options, false));
+  else
+    written = images::bWriteJpeg(bytes, size, file, JpegOptionsOf(kind, options, false), true);
+  if (!written) ReportWriteFailure(&file, error);
+  return written;
+}
+
+bool CImageLibrary::bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept {
+  if (!image || !stream || !image->pPixels()) return false;
+  const bool written = images::bWritePngFromPixels(*image->pPixels(), *stream);
+  if (!written) ReportWriteFailure(stream, error);
+  return written;
+}
+
+bool CImageLibrary::SaveToBuffer(const void* dib, int32_t kind, uintptr_t options, std::vector<uint8_t>& buffer,
+                                 CXError* error) noexcept {
+  CMemoryStream memory;
+  if (!memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) {
+    ReportWriteFailure(&memory, error);
+    return false;
+  }
+  if (!SaveDibToStream(dib, &memory, kind, options, error)) return false;
+  const auto length = size_t(memory.nGetLength());
+  try {
+    buffer.assign(memory.pBlock(), memory.pBlock() + length);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void CImageLibrary::ReportWriteFailure(IXStream* stream, CXError* error) noexcept {
+  CXError* failure = stream ? stream->pGetError() : nullptr;
+  if (failure && failure->bIsError())
+    m_error->Assign(failure);
+  else
+    RecordImageError(m_error, kErrorImageNotWritten);
+  m_error->nLevel = kErrorLevelWarning;
+  if (error && error != m_error) error->Assign(m_error);
+}

@@ -1,0 +1,119 @@
+// The two forms of the archive functions agree: the same steps made in the
+// name form (the manager, on an archive found by its name) and in the
+// object form (a zipArchive variable) answer the same codes and values and
+// leave archives with the same entries; the object form's own rules (no
+// archive, paths that are not absolute, the pending password).
+#include <gtest/gtest.h>
+
+#include "archives/language/ArchiveVariable.h"
+#include "archives/manager/ArchiveManager.h"
+#include "archives/objects/ArchiveBase.h"
+#include "tests/archives/ArchiveFixtures.h"
+
+namespace {
+
+using namespace archive_fixtures;
+using namespace archives;
+
+class CallFormsTest : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    WriteHost("src/a.txt", MixedBytes(4000, 1));
+    WriteHost("src/sub/b.bin", MixedBytes(9000, 2));
+    WriteHost("src/sub/c.txt", MixedBytes(100, 3));
+    manager = new CArchiveManager;
+    manager->AddRef();
+  }
+  void TearDown() override {
+    manager->Release();
+    ArchiveTest::TearDown();
+  }
+  CArchiveManager* manager = nullptr;
+};
+
+TEST_F(CallFormsTest, TheNameFormAndTheObjectFormAnswerAlike) {
+  CArchiveVariable variable;
+  ASSERT_EQ(manager->nCreate(u"named", Device("named.zip"), 0), 0);
+  ASSERT_EQ(variable.nCreate(Device("object.zip"), 0), 0);
+  const std::u16string list = Device("src/a.txt") + u"\tfirst.txt\r\n" + Device("src/sub/c.txt");
+  struct Step {
+    const char* what;
+    int32_t named, object;
+  };
+  const Step steps[] = {
+      {"add folder", manager->nAddFolder(u"named", Device("src/sub"), true, 0x12, 0, Device("src/sub")),
+       variable.nAddFolder(Device("src/sub"), true, 0x12, 0)},
+      {"add file", manager->nAddFile(u"named", Device("src/a.txt"), 0, 0, true, u"", 0),
+       variable.nAddFile(Device("src/a.txt"), 0, 0)},
+      {"add a stored name again", manager->nAddFile(u"named", Device("src/a.txt"), 0, 0, true, u"", 0),
+       variable.nAddFile(Device("src/a.txt"), 0, 0)},
+      {"add list", manager->nAddList(u"named", list, 0, 0x80), variable.nAddList(list, 0, 0x80)},
+      {"rename", manager->nRenameAt(u"named", 1, u"renamed.bin"), variable.nRenameAt(1, u"renamed.bin")},
+      {"delete", manager->nDeleteAt(u"named", 2), variable.nDeleteAt(2)},
+      {"delete out of range", manager->nDeleteAt(u"named", 9), variable.nDeleteAt(9)},
+  };
+  for (const Step& s : steps) EXPECT_EQ(s.named, s.object) << s.what;
+
+  EXPECT_EQ(manager->nGetFileCount(u"named"), variable.nGetFileCount());
+  std::u16string namedList, objectList;
+  EXPECT_EQ(manager->nGetNameList(u"named", &namedList), variable.nGetNameList(&objectList));
+  EXPECT_EQ(namedList, objectList);
+  EXPECT_EQ(namedList, u"renamed.bin\r\na.txt\r\nfirst.txt");
+  for (uint32_t index = 0; index <= variable.nGetFileCount() + 1; ++index) {
+    std::u16string namedLine, objectLine;
+    EXPECT_EQ(manager->nGetInfoAt(u"named", index, &namedLine), variable.nGetInfoAt(index, &objectLine)) << index;
+    EXPECT_EQ(namedLine, objectLine) << index;
+    uint64_t namedSize = 0, objectSize = 0;
+    EXPECT_EQ(manager->nGetSizeAt(u"named", index, true, &namedSize), variable.nGetSizeAt(index, true, &objectSize));
+    EXPECT_EQ(namedSize, objectSize);
+    std::u16string namedPart, objectPart;
+    EXPECT_EQ(manager->nGetPathPart(u"named", index, 0x0C, &namedPart), variable.nGetPathPart(index, 0x0C, &objectPart));
+    EXPECT_EQ(namedPart, objectPart);
+  }
+  int32_t namedIndex = 0, objectIndex = 0;
+  EXPECT_EQ(manager->nFind(u"named", u"TXT", false, 1, &namedIndex), variable.nFind(u"TXT", false, 1, &objectIndex));
+  EXPECT_EQ(namedIndex, objectIndex);
+  EXPECT_EQ(namedIndex, 2);
+  uint64_t namedTotal = 0, objectTotal = 0;
+  EXPECT_EQ(manager->nGetArchiveSize(u"named", false, &namedTotal), variable.nGetArchiveSize(false, &objectTotal));
+  EXPECT_EQ(namedTotal, objectTotal);
+  std::filesystem::create_directories(Host("out-named"));
+  std::filesystem::create_directories(Host("out-object"));
+  EXPECT_EQ(manager->nExtractAt(u"named", 1, Device("out-named"), 0, nullptr, 0, 0),
+            variable.nExtractAt(1, Device("out-object"), 0, 0));
+  EXPECT_TRUE(ReadHost("out-named/renamed.bin") == ReadHost("out-object/renamed.bin"));
+  EXPECT_TRUE(ReadHost("out-named/renamed.bin") == ReadHost("src/sub/b.bin"));
+  EXPECT_EQ(manager->nClose(u"named"), 0);
+  variable.Close();
+  EXPECT_EQ(Run("unzip -t named.zip"), 0);
+  EXPECT_EQ(Run("unzip -t object.zip"), 0);
+  // Without an archive the two forms answer alike as well.
+  EXPECT_EQ(manager->nDeleteAt(u"named", 1), variable.nDeleteAt(1));
+  EXPECT_EQ(variable.nDeleteAt(1), 105);
+}
+
+TEST_F(CallFormsTest, TheObjectFormRefusesRelativePathsAndKeepsThePasswordUntilCreate) {
+  CArchiveVariable variable;
+  EXPECT_EQ(variable.nCreate(u"relative.zip", 0), 20);
+  EXPECT_EQ(variable.nSetPassword(u"early"), 0);
+  EXPECT_EQ(variable.PendingPassword(), u"early");
+  ASSERT_EQ(variable.nCreate(Device("p.zip"), 0), 0);
+  EXPECT_TRUE(variable.PendingPassword().empty());
+  std::u16string password;
+  variable.pArchive()->nGetPassword(&password);
+  EXPECT_EQ(password, u"early");
+  EXPECT_EQ(variable.nAddFile(u"src\\a.txt", 0, 0), 20);
+  ASSERT_EQ(variable.nAddFile(Device("src/a.txt"), 0, 0), 0);
+  EXPECT_EQ(Run("unzip -t -P early p.zip"), 0);
+
+  CArchiveVariable opened;
+  EXPECT_EQ(opened.nSetPassword(u"ignored"), 0);
+  ASSERT_EQ(opened.nOpen(Device("p.zip"), 0), 0);
+  opened.pArchive()->nGetPassword(&password);
+  EXPECT_TRUE(password.empty()) << "open does not take the pending password";
+  EXPECT_EQ(opened.nOpen(Device("missing.zip"), 0), 1);
+  EXPECT_EQ(opened.pArchive(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// kp200barc.so reached as other components reach it: the machine's own
+// kp200vm.so is up, its component manager loads component 40 by number on
+// the first request for the gate "CodeBarre", and every request gives a
+// fresh barcode object; the C interface is bound by name from the loaded
+// library.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "barcodes/object/BarcodeInterface.h"
+#include "barcodes/symbologies/BarcodeCodes.h"
+#include "common/component/ComponentBase.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "platform/Modules.h"
+#include "tests/barcodes/TestBitmap.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+constexpr uint32_t kBarcodeComponent = 40;
+
+class BarcodeThroughTheManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    CXError error;
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0,
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(m_manager, nullptr) << error.nCode;
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+  }
+  void TearDown() override {
+    m_vm.reset();
+    if (m_vmModule) dlclose(m_vmModule);
+  }
+  template <typename F>
+  F Export(const char* name) {
+    platform::ModuleHandle module = m_manager->hGetLoadedModule(kBarcodeComponent);
+    return module ? reinterpret_cast<F>(platform::GetModuleExport(module, name)) : nullptr;
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  CComponentManager* m_manager = nullptr;
+};
+
+TEST_F(BarcodeThroughTheManager, TheGateHandsOutFreshBarcodesThatEncodeAndDraw) {
+  CXError error;
+  auto* first = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  ASSERT_NE(first, nullptr) << error.nCode;
+  auto* second = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+
+  const int32_t rect[4] = {10, 10, 240, 110};
+  ASSERT_EQ(first->Init(kTypeEan13, u"400638133393", rect, 0, 0, 0), 0);
+  EXPECT_EQ(Utf16ToUtf8(first->GetCheckDigitText()), "1");
+  barcode_tests::CTestBitmap bitmap(250, 120);
+  EXPECT_EQ(first->Draw(&bitmap, 0.0f), 0);
+  EXPECT_GT(bitmap.fills.size(), 30u);
+  // Painting on a device context needs the drawing component, which this
+  // framework does not carry yet: the barcode says so and draws nothing.
+  EXPECT_EQ(first->Paint(nullptr, 0.0f), kBarcodeNotReady);
+  EXPECT_NE(Utf16ToUtf8(first->GetLastErrorMessage()).find("drawing component"), std::string::npos);
+
+  auto release = Export<void (*)(IBarcode*)>("Release");
+  ASSERT_NE(release, nullptr);
+  first->Release();
+  release(second);
+  EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+}
+
+TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
+  CXError error;
+  auto* barcode = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  ASSERT_NE(barcode, nullptr) << error.nCode;
+  auto info = Export<uintptr_t (*)(uint32_t, uint32_t)>("InfoComposante");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info(0, 0), 13u);
+  EXPECT_EQ(info(1, 0), 40u);
+  EXPECT_EQ(info(2, 0), 79u);
+  EXPECT_EQ(info(3, 0), 1u);
+  EXPECT_EQ(info(99, 0), 0u);
+  EXPECT_NE(Export<void*>("bInitKSConvFromVM"), nullptr);
+  EXPECT_EQ(Export<void*>("bInitKSCalcFromVM"), nullptr) << "the component binds no arithmetic";
+  auto query = Export<void* (*)(uint32_t)>("pQueryProxy");
+  ASSERT_NE(query, nullptr);
+  auto* library = static_cast<CComponentBase*>(query(60));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->ComponentNumber(), 40u);
+  EXPECT_EQ(library->ElementCount(), 79u);
+  library->Release();
+  EXPECT_EQ(query(2), nullptr) << "an unknown kind";
+
+  auto nInit = Export<int32_t (*)(IBarcode**, int32_t, const char16_t*, const int32_t*, uint32_t, int32_t, int32_t)>(
+      "nInit");
+  auto nPaint = Export<int32_t (*)(IBarcode*, void*, float)>("nPaint");
+  auto last = Export<const char16_t* (*)(IBarcode*)>("pszGetLastErrorMessage");
+  auto release = Export<void (*)(IBarcode*)>("Release");
+  auto mask = Export<uint32_t (*)(int32_t)>("nGetTypeOptionsMask");
+  auto dimensions = Export<int32_t (*)(char16_t*, int32_t)>("nGetTypePossibleMatrixDimensions");
+  auto unpack = Export<int32_t (*)(uint8_t*, int32_t*, const uint8_t*, int32_t)>("nStringDeCompress");
+  ASSERT_TRUE(nInit && nPaint && last && release && mask && dimensions && unpack);
+
+  IBarcode* unknown = nullptr;
+  const int32_t rect[4] = {0, 0, 200, 80};
+  EXPECT_EQ(nInit(&unknown, 7, u"1", rect, 0, 0, 0), kBarcodeUnknownType);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(Utf16ToUtf8(last(unknown)), "Unknown barcode type.");
+  EXPECT_EQ(nPaint(unknown, nullptr, 0.0f), 0) << "nothing to paint";
+  release(unknown);
+
+  EXPECT_EQ(mask(kTypeCode39), 0x7fd88000u);
+  EXPECT_EQ(mask(7), 1u);
+  char16_t buffer[8] = {u'x', 0};
+  EXPECT_EQ(dimensions(buffer, kTypeCode128), 0);
+  EXPECT_EQ(buffer[0], 0) << "linear kinds have no matrix sizes";
+  buffer[0] = u'x';
+  EXPECT_EQ(dimensions(buffer, 7), 1);
+  EXPECT_EQ(buffer[0], u'x') << "left untouched for an unknown type";
+
+  // "ABC" in set 0 is 8+6, 8+7, 8+8 = 14, 15, 16: V = 14 x 1600 + 15 x 40 + 16.
+  const int32_t v = 14 * 1600 + 15 * 40 + 16;
+  const uint8_t packed[2] = {uint8_t(v / 255 + 1), uint8_t(v % 255 + 1)};
+  uint8_t out[8] = {};
+  int32_t length = sizeof out;
+  EXPECT_EQ(unpack(out, &length, packed, 2), 0);
+  EXPECT_EQ(length, 3);
+  EXPECT_STREQ(reinterpret_cast<char*>(out), "ABC");
+  release(barcode);
+}
+
+}  // namespace

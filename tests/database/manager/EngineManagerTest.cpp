@@ -1,0 +1,73 @@
+// kp200nd.so reached as the machine reaches it: kp200vm.so is up, its
+// component manager loads component 7 by number through the load protocol
+// on the first request for the engine manager "NDManager" (class 76), and
+// the run's own road makes and keeps that manager.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/component/DatabaseManager.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "platform/Modules.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+class EngineThroughTheManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    CXError error;
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0,
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(m_manager, nullptr) << error.nCode;
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+  }
+  void TearDown() override {
+    m_vm.reset();
+    if (m_vmModule) dlclose(m_vmModule);
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  CComponentManager* m_manager = nullptr;
+};
+
+TEST_F(EngineThroughTheManager, ComponentSevenLoadsAndHandsOutItsManager) {
+  CXError error;
+  auto* engine = static_cast<IDatabaseManager*>(
+      m_manager->pclCreateObject(kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &error));
+  ASSERT_NE(engine, nullptr) << error.nCode;
+  EXPECT_FALSE(error.bIsError());
+  EXPECT_EQ(engine->nPumpingMessages(), 0u);
+  engine->SetVirtualMachine(m_vm.get());
+  engine->SetVirtualMachine(nullptr);
+
+  platform::ModuleHandle module = m_manager->hGetLoadedModule(kDatabaseComponent);
+  ASSERT_NE(module, nullptr) << "loaded by number";
+  for (const char* name : {"bInitLibrary", "DeclareProxy", "Execution", "CommandeComposante", "InfoComposante",
+                           "pQueryProxy", "pQueryProxyEx", "bInitKSConvFromVM", "bInitKSCalcFromVM"})
+    EXPECT_NE(platform::GetModuleExport(module, name), nullptr) << name;
+
+  auto* again = static_cast<IDatabaseManager*>(
+      m_manager->pclCreateObject(kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &error));
+  EXPECT_EQ(again, engine) << "one manager for the library";
+  auto* other = m_manager->pclCreateObject(kClassDatabaseManager + 1, kDatabaseComponent, u"Other", &error);
+  EXPECT_EQ(other, nullptr) << "an unknown class gives nothing";
+  again->Release();
+  engine->Release();
+  EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+}
+
+TEST_F(EngineThroughTheManager, TheRunRoadLoadsTheEngineWithItsManager) {
+  EXPECT_NE(m_vm->pLoadComponent(kDatabaseComponent, 0, nullptr), nullptr) << m_vm->Error().nCode;
+  EXPECT_FALSE(m_vm->Error().bIsError());
+  EXPECT_NE(m_manager->hGetLoadedModule(kDatabaseComponent), nullptr);
+}
+
+}  // namespace

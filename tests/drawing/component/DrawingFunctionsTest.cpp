@@ -1,0 +1,213 @@
+// The language's drawing functions through their handlers, on a stand-in
+// destination over a 32-bit memory bitmap: begin and end drawing, the
+// raster mode rules, the pen and brush of a call, and shapes drawn
+// pixel-exact with the refresh rectangles they report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/component/DrawingInterfaces.h"
+#include "drawing/component/DrawingLibrary.h"
+#include "drawing/elements/ElementTables.h"
+#include "drawing/functions/ShapeFunctions.h"
+#include "drawing/state/DrawingSettings.h"
+#include "drawing/surface/DrawingSurface.h"
+#include "drawing/targets/DrawingTarget.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
+
+namespace {
+
+using namespace platform::gdi;
+
+constexpr int kSide = 10;
+constexpr uint32_t kRed = 0x0000FF, kBlue = 0xFF0000;  // colour values
+constexpr uint32_t kOmittedArgument = 0xFBADC0DE;
+
+// A destination over a white 10 x 10 bitmap that records what it is told.
+class Destination final : public IDrawingDestination {
+ public:
+  Destination() {
+    BitmapInfo info{};
+    info.header = {40, kSide, kSide, 1, 32, 0, 0, 0, 0, 0, 0};
+    m_dc = CreateMemoryDc(0);
+    void* bits = nullptr;
+    m_bitmap = CreateDibSection(m_dc, &info, DIB_RGB_COLORS, &bits);
+    m_pixels = static_cast<uint32_t*>(bits);
+    m_previous = SelectObject(m_dc, m_bitmap);
+    for (int i = 0; i < kSide * kSide; ++i) m_pixels[i] = 0xFFFFFF;
+    m_surface->bAttach(new CDCTarget(m_dc));
+  }
+  ~Destination() {
+    if (m_settings) m_settings->Release();
+    EXPECT_EQ(m_surface->Release(), 0);
+    SelectObject(m_dc, m_previous);
+    DeleteObject(m_bitmap);
+    DeleteDc(m_dc);
+  }
+  int32_t AddRef() noexcept override { return ++references; }
+  int32_t Release() noexcept override { return --references; }
+  int32_t nVersion() noexcept override { return 8; }
+  void* pGetSurface(uint32_t, uint32_t) noexcept override {
+    m_surface->AddRef();
+    return m_surface;
+  }
+  void Refresh(const int32_t* rect, int32_t flag) noexcept override {
+    refreshes.push_back(rect ? std::vector<int32_t>{rect[0], rect[1], rect[2], rect[3], flag}
+                             : std::vector<int32_t>{flag});
+  }
+  int32_t nWidth() noexcept override { return width; }
+  int32_t nHeight() noexcept override { return kSide; }
+  IDrawingSettings* pGetSettings() noexcept override { return m_settings; }
+  void AttachSettings(IDrawingSettings* settings) noexcept override { m_settings = settings; }
+  uint32_t hGetDc(uint32_t, uint32_t) noexcept override { return m_dc; }
+  void SetDrawingSwitch(int32_t on) noexcept override { switches.push_back(on); }
+
+  // The colour value of (x, y), y from the top.
+  uint32_t At(int x, int y) const {
+    const uint32_t p = m_pixels[(kSide - 1 - y) * kSide + x] & 0xFFFFFF;
+    return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
+  }
+  std::string Row(int y) const {
+    std::string row;
+    for (int x = 0; x < kSide; ++x) row += At(x, y) == 0xFFFFFF ? '.' : At(x, y) == kRed ? 'r' : At(x, y) == kBlue ? 'b' : '?';
+    return row;
+  }
+  CDrawingSettings* Settings() const { return static_cast<CDrawingSettings*>(m_settings); }
+  Hdc Dc() const { return m_dc; }
+
+  int32_t references = 0;
+  int32_t width = kSide;
+  std::vector<std::vector<int32_t>> refreshes;
+  std::vector<int32_t> switches;
+
+ private:
+  Hdc m_dc = 0;
+  Hgdi m_bitmap = 0, m_previous = 0;
+  uint32_t* m_pixels = nullptr;
+  CDrawingSurface* m_surface = CDrawingSurface::pCreate();
+  IDrawingSettings* m_settings = nullptr;
+};
+
+// Calls syntax `syntax` of function element `element` (1-based) with integer arguments.
+void Call(CDrawingLibrary* library, uint32_t element, uint32_t syntax, std::vector<int32_t> values) {
+  const DrawingElementRecord& record = FunctionTable()[element - 1];
+  const auto* syntaxes = reinterpret_cast<const DrawingSyntax*>(record.word28);
+  std::vector<void*> arguments;
+  for (int32_t& value : values) arguments.push_back(&value);
+  arguments.resize(16, nullptr);
+  reinterpret_cast<DrawingHandler>(syntaxes[syntax].handler)(nullptr, library, arguments.data());
+}
+
+void Begin(CDrawingLibrary* library, Destination& destination) {
+  IDrawingDestination* given = &destination;
+  void* arguments[1] = {&given};
+  const auto* syntaxes = reinterpret_cast<const DrawingSyntax*>(FunctionTable()[7].word28);
+  reinterpret_cast<DrawingHandler>(syntaxes[0].handler)(nullptr, library, arguments);
+}
+
+class DrawingFunctionsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { library->Release(); }
+  CDrawingLibrary* library = CDrawingLibrary::pCreate();
+};
+
+TEST_F(DrawingFunctionsTest, BeginAndEndDrawingHoldAndLetGoTheDestination) {
+  Destination first, second;
+  EXPECT_EQ(library->BeginDrawing(nullptr, 0), 0u);
+  EXPECT_EQ(library->BeginDrawing(&first, 0), 1u);
+  EXPECT_EQ(first.switches, (std::vector<int32_t>{1}));
+  EXPECT_EQ(first.refreshes, (std::vector<std::vector<int32_t>>{{0}}));
+  EXPECT_EQ(first.references, 1);
+  ASSERT_NE(first.Settings(), nullptr);
+  // Another destination: the first is let go without being ended.
+  second.width = 0;
+  EXPECT_EQ(library->BeginDrawing(&second, 1 | 16), second.Dc()) << "options 16 answer the device context";
+  EXPECT_EQ(second.Settings()->nFlags(), 17u);
+  EXPECT_EQ(second.switches, (std::vector<int32_t>{0}));
+  EXPECT_EQ(first.references, 0);
+  EXPECT_EQ(first.switches.size(), 1u);
+  Call(library, 9, 0, {});
+  EXPECT_EQ(second.switches, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(second.references, 0);
+  EXPECT_EQ(library->pDestination(), nullptr);
+  Call(library, 9, 0, {});  // no current destination: nothing
+  EXPECT_EQ(second.switches.size(), 2u);
+}
+
+TEST_F(DrawingFunctionsTest, ARectangleCoversBothEndsAndReportsItsRefresh) {
+  Destination destination;
+  Begin(library, destination);
+  destination.refreshes.clear();
+  Call(library, 14, 2, {1, 1, 5, 4, int32_t(kBlue), int32_t(kRed)});
+  EXPECT_EQ(destination.Row(0), "..........");
+  EXPECT_EQ(destination.Row(1), ".rrrrr....");
+  EXPECT_EQ(destination.Row(2), ".rbbbr....");
+  EXPECT_EQ(destination.Row(4), ".rrrrr....");
+  EXPECT_EQ(destination.Row(5), "..........");
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{-2, -2, 8, 7, 1}}));
+  // Omitted colours take the current pen and brush: none at first (no line, no fill).
+  Call(library, 14, 0, {6, 6, 9, 9});
+  EXPECT_EQ(destination.Row(7), "..........");
+  // A set pen is the outline of later shapes whose line colour is left out.
+  Call(library, 12, 2, {int32_t(kBlue), 0, 1});
+  Call(library, 14, 1, {6, 6, 8, 8, int32_t(0xFF000000)});
+  EXPECT_EQ(destination.Row(6), "......bbb.");
+  EXPECT_EQ(destination.Row(7), "......b.b.");
+  EXPECT_EQ(destination.Row(8), "......bbb.");
+  Call(library, 9, 0, {});
+}
+
+TEST_F(DrawingFunctionsTest, LinesPointsAndTheirPens) {
+  Destination destination;
+  Begin(library, destination);
+  Call(library, 10, 1, {0, 0, 4, 0, int32_t(kRed)});
+  Call(library, 10, 2, {0, 2, 4, 2, int32_t(kRed), 0});  // width 0: no line
+  Call(library, 11, 2, {7, 7, int32_t(kBlue)});
+  Call(library, 11, 2, {8, 7, int32_t(0xFF000000)});  // no colour: nothing
+  EXPECT_EQ(destination.Row(0), "rrrr......");
+  EXPECT_EQ(destination.Row(2), "..........");
+  EXPECT_EQ(destination.At(7, 7), kBlue);
+  EXPECT_EQ(destination.At(8, 7), 0xFFFFFFu);
+  EXPECT_EQ(destination.refreshes.back(), (std::vector<int32_t>{5, 4, 11, 10, 1}));
+  Call(library, 9, 0, {});
+}
+
+TEST_F(DrawingFunctionsTest, RasterModeRules) {
+  Destination destination;
+  Call(library, 23, 0, {7});
+  EXPECT_EQ(library->nRasterMode(), 13) << "no destination: nothing";
+  Begin(library, destination);
+  Call(library, 23, 0, {R2_XORPEN});
+  EXPECT_EQ(library->nRasterMode(), R2_XORPEN);
+  // A line drawn twice with the exclusive-or mode leaves white.
+  Call(library, 10, 1, {0, 3, 5, 3, int32_t(kRed)});
+  EXPECT_NE(destination.At(2, 3), 0xFFFFFFu);
+  Call(library, 10, 1, {0, 3, 5, 3, int32_t(kRed)});
+  EXPECT_EQ(destination.At(2, 3), 0xFFFFFFu);
+  // 256: the pen flag, and the copy mode set on the device context at once.
+  Call(library, 23, 0, {256});
+  EXPECT_EQ(library->nRasterMode(), 13);
+  EXPECT_EQ(library->nPenFlag(), 1);
+  EXPECT_EQ(Rop2(destination.Dc()), 13);
+  Call(library, 23, 0, {13});
+  EXPECT_EQ(library->nPenFlag(), 0);
+  Call(library, 9, 0, {});
+}
+
+TEST_F(DrawingFunctionsTest, APolygonOfCheckedPointsIsFilledAndRefreshesAll) {
+  Destination destination;
+  Begin(library, destination);
+  destination.refreshes.clear();
+  DrawPolygonFunction(*library, {{1, 1}, {6, 1}, {6, 6}, {1, 6}}, kBlue, kRed);
+  EXPECT_EQ(destination.At(3, 3), kBlue);
+  EXPECT_EQ(destination.At(1, 1), kRed);
+  EXPECT_EQ(destination.At(8, 8), 0xFFFFFFu);
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}}));
+  Call(library, 9, 0, {});
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The library object's own rules: the output names of the image saves
+// (an extension by format, the exact memory name), its start state, and
+// the gate object ending drawing on a destination.
+#include <gtest/gtest.h>
+
+#include "drawing/component/DrawingGate.h"
+#include "drawing/component/DrawingLibrary.h"
+
+namespace {
+
+TEST(DrawingLibraryTest, OutputNamesGetTheirFormatsExtension) {
+  struct Row {
+    const char16_t* name;
+    int32_t format;
+    const char16_t* built;
+  } const rows[] = {
+      {u"\\photo", 0, u"\\photo.bmp"},      {u"\\photo", 1, u"\\photo.png"},  {u"\\photo", 2, u"\\photo"},
+      {u"\\photo", 3, u"\\photo.jpg"},      {u"\\photo", 4, u"\\photo.gif"},  {u"\\photo", 5, u"\\photo.ico"},
+      {u"\\photo", 6, u"\\photo.tif"},      {u"\\photo", 7, u"\\photo"},      {u"\\photo.jpeg", 1, u"\\photo.jpeg"},
+      {u"\\a.b\\photo", 3, u"\\a.b\\photo.jpg"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ImageOutputName(row.name, row.format), row.built) << int(row.format);
+  EXPECT_TRUE(bIsMemoryOutput(u"*EN MEMOIRE*"));
+  EXPECT_FALSE(bIsMemoryOutput(u"*en memoire*")) << "letter case counts";
+  EXPECT_FALSE(bIsMemoryOutput(u"*EN MEMOIRE* "));
+}
+
+TEST(DrawingLibraryTest, StartStateAndTheCurrentLibrary) {
+  CDrawingLibrary* library = CDrawingLibrary::pCreate();
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->nRasterMode(), 13);
+  EXPECT_EQ(library->nPenFlag(), 0);
+  EXPECT_EQ(library->pDestination(), nullptr);
+  EXPECT_EQ(library->pImageFactory(), nullptr) << "no manager, no image component";
+  EXPECT_EQ(CDrawingLibrary::pCurrent(), nullptr);
+  library->bInit(0, 0);
+  EXPECT_EQ(CDrawingLibrary::pCurrent(), library);
+  // The gate's end of drawing on a destination that is not current does nothing here.
+  auto* gate = static_cast<KelscriptPNT*>(pQueryDrawingObject(48));
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(pQueryDrawingObject(47), nullptr);
+  gate->EndDrawingOn(nullptr);
+  gate->Destroy();
+  library->Term(0, 0);
+  EXPECT_EQ(CDrawingLibrary::pCurrent(), nullptr);
+  library->Release();
+}
+
+}  // namespace

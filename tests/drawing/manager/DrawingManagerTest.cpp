@@ -1,0 +1,98 @@
+// kp200pnt.so reached as the machine reaches it: kp200vm.so's component
+// manager loads component 61 by number, binds it by the common protocol
+// and creates its objects: the gate object of class 48 and, through the
+// library object's element tables, the language functions it declares.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/component/DrawingInterfaces.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "platform/Modules.h"
+#include "common/binarystream/BinaryStream.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/types/dictionary/NamesBlock.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+constexpr uint32_t kDrawingComponent = kDrawingComponentNumber;
+
+class DrawingThroughTheManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    CXError error;
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0,
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(m_manager, nullptr) << error.nCode;
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+  }
+  void TearDown() override {
+    m_vm.reset();
+    if (m_vmModule) dlclose(m_vmModule);
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  CComponentManager* m_manager = nullptr;
+};
+
+TEST_F(DrawingThroughTheManager, ComponentSixtyOneLoadsAndHandsOutItsObjects) {
+  CXError error;
+  auto* first = static_cast<KelscriptPNT*>(m_manager->pclCreateObject(48, kDrawingComponent, u"KelscriptPNT", &error));
+  ASSERT_NE(first, nullptr) << error.nCode;
+  auto* second = static_cast<KelscriptPNT*>(m_manager->pclCreateObject(48, kDrawingComponent, u"KelscriptPNT", &error));
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->nComponent(), 61);
+  EXPECT_EQ(first->AddRef(), 1);
+  EXPECT_EQ(first->Release(), 1);
+  EXPECT_EQ(first->pIdentity4(), first);
+  first->Destroy();
+  EXPECT_EQ(second->nComponent(), 61) << "destroying one leaves the other";
+  second->Destroy();
+
+  platform::ModuleHandle module = m_manager->hGetLoadedModule(kDrawingComponent);
+  ASSERT_NE(module, nullptr);
+  using Info = uintptr_t (*)(uint32_t, uint32_t);
+  auto info = reinterpret_cast<Info>(platform::GetModuleExport(module, "InfoComposante"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info(0, 0), 13u);
+  EXPECT_EQ(info(1, 0), 61u);
+  EXPECT_EQ(info(2, 0), 144u);
+  EXPECT_EQ(info(34, 0), 47u);
+  EXPECT_EQ(info(24, 0), 22u);
+  EXPECT_EQ(info(5, 0), 0u);
+  // The machine opens the names block and finds the names by number.
+  CBinaryStream opened;
+  ASSERT_TRUE(bOpenNamesBlock(reinterpret_cast<const uint8_t*>(info(40, 0)), uint32_t(info(41, 0)), opened));
+  const uint8_t* block = opened.pData();
+  EXPECT_EQ(nNamesBlockCount(block, opened.nSize()), 100u);
+  struct Row {
+    uint32_t number;
+    std::u16string name;
+  } const rows[] = {{10, u"DrawLine"}, {47, u"DrawFormattedText"}, {48, u"pixRed"}, {88, u"Value"}, {100, u"Element"}};
+  for (const Row& row : rows) {
+    std::vector<SNamesBlockItem> items;
+    ASSERT_TRUE(bReadNamesBlockItems(block, opened.nSize(), row.number, items)) << row.number;
+    ASSERT_EQ(items.size(), 3u) << row.number;
+    std::u16string name(items[0].length, u'\0');
+    for (uint32_t i = 0; i < items[0].length; ++i) name[i] = char16_t(items[0].text[2 * i] | items[0].text[2 * i + 1] << 8);
+    EXPECT_EQ(name, row.name);
+    EXPECT_EQ(items[1].column, 1);
+  }
+  std::vector<SNamesBlockItem> none;
+  ASSERT_TRUE(bReadNamesBlockItems(block, opened.nSize(), 75, none));
+  EXPECT_TRUE(none.empty());
+  // The component exports no proxy declarations nor the extended query.
+  EXPECT_EQ(platform::GetModuleExport(module, "pQueryProxyEx"), nullptr);
+  EXPECT_EQ(platform::GetModuleExport(module, "DeclareProxy"), nullptr);
+  EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+}
+
+}  // namespace
