@@ -1,5 +1,7 @@
 #include "compiler/codegen/Designators.h"
 
+#include <new>
+
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -66,8 +68,8 @@ void CCodeGenerator::ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, 
   AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
-CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
-  const CNod* reference = operand ? operand->child[1] : nullptr;
+CInstrList* pResolveReference(CCodeGenerator& generator, const CNod* reference, const CNod* position,
+                              bool report) noexcept {
   CCandidateSet set;
   const CNod* stopped = ResolveDesignator(generator, set, reference, report);
   CInstrList* chosen = stopped ? nullptr : set.pChoose();
@@ -81,9 +83,34 @@ CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, b
   } else {
     // What no step of this compiler resolves is refused where it stands.
     const CLeaf* at = stopped ? pPositionLeaf(stopped) : nullptr;
-    generator.ReportMessage(kErrConstructRefused, at ? at : pPositionLeaf(operand), {});
+    generator.ReportMessage(kErrConstructRefused, at ? at : pPositionLeaf(position), {});
   }
   return nullptr;
+}
+
+CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
+  const CNod* reference = operand ? operand->child[1] : nullptr;
+  if (CInstrList* cached = pCachedList(reference)) {
+    cached->AddRef();
+    return cached;
+  }
+  return pResolveReference(generator, reference, operand, report);
+}
+
+CInstrList* pCachedList(const CNod* node) noexcept {
+  return node && node->codeCache && node->codeCache->nCount() ? node->codeCache : nullptr;
+}
+
+CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* reference) noexcept {
+  if (!reference) return nullptr;
+  if (CInstrList* cached = pCachedList(reference)) return cached;
+  if (reference->codeCache) return nullptr;  // resolved before, without a reading
+  CInstrList* list = pResolveReference(generator, reference, reference, false);
+  if (!list) list = new (std::nothrow) CInstrList(false, false, false);
+  // The tree's records are the compilation's own; the node keeps the
+  // reference until the pools are released.
+  const_cast<CNod*>(reference)->codeCache = list;
+  return pCachedList(reference);
 }
 
 void EmitDesignatorValue(CCodeGenerator& generator, const CNod* operand, uint32_t flags) noexcept {

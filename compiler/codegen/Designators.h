@@ -17,7 +17,23 @@ class CInstrList;
 // reference for the caller, or null. A designator that cannot be resolved
 // is reported, at its position, when report is set (typing resolves
 // quietly; the code writer reports).
+// A reading the node's code cache holds is answered without resolving
+// again.
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept;
+// The same for the reference node itself; a refusal is reported at the
+// reference's position, or else at position's.
+CInstrList* pResolveReference(CCodeGenerator& generator, const CNod* reference, const CNod* position,
+                              bool report) noexcept;
+
+// The reading of a reference node (the designator under kind 400, the
+// operand of "&", the right side of a type test), compiled once: it is
+// kept in the node's code cache (the node holds one reference), where an
+// empty list stands for a reference that did not resolve, and the code
+// writer takes it from there. Answers the cached reading (borrowed) or
+// null; resolves quietly.
+CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* reference) noexcept;
+// The reading in the node's code cache, or null (none, or the empty list).
+CInstrList* pCachedList(const CNod* node) noexcept;
 
 // The first leaf under the node (itself first) that carries a source
 // position: where a message about the node is reported.

@@ -7,6 +7,8 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/OperatorKinds.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/ListCode.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -37,7 +39,10 @@ enum : uint8_t {
   kOpNotBoolValue = 166,
   kOpNotBoolTest = 181,
   kOpJumpIfNonzero = 161,
+  kOpTypeTest = 108,  // followed by the word of the test's kind
 };
+// The type test's kind: against a project element named by NAMES.
+constexpr uint16_t kTypeTestOfElement = 37;
 // Second bytes of the service prefix.
 enum : uint8_t {
   kServiceListOfValues = 4,
@@ -286,9 +291,7 @@ int32_t CExpressionWriter::nCompileConstruct(const CNod* node, int32_t kind, uin
       CompileAllocation(node);
       return 0;
     case KW_IS:
-      // Type tests name types and classes, which this compiler does not
-      // resolve yet.
-      g.ReportMessage(kErrConstructRefused, pKindLeaf(node), {});
+      CompileTypeTest(g, node);
       return 0;
     case kKindDoubleComparison:
       CompileDoubleComparison(node->child[1], node->child[2]);
@@ -547,6 +550,16 @@ void CExpressionWriter::CompileDoubleComparison(const CNod* operators, const CNo
 
 int32_t CompileExpression(CCodeGenerator& generator, const CNod* node, uint32_t flags) noexcept {
   return CExpressionWriter(generator).nCompile(node, flags);
+}
+
+void CompileTypeTest(CCodeGenerator& generator, const CNod* node) noexcept {
+  CompileExpression(generator, node->child[1], 0);
+  const CInstrList* type = pCachedList(node->child[2]);
+  if (!type || nCurrentKind(*type) != IK_LOCAL_NAME) return;
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpTypeTest);
+  code.AppendInt16(kTypeTestOfElement);
+  EmitNames(generator, type->pCurrentEntry()->pszName);
 }
 
 void EmitPlaceholder(CCodeGenerator& generator, JumpList& list) noexcept {

@@ -27,6 +27,11 @@ enum : uint32_t {
 // (the caller appends the offset), else 0. A null node writes nothing.
 int32_t CompileExpression(CCodeGenerator& generator, const CNod* node, uint32_t flags) noexcept;
 
+// The type test (value IS type): the value, then, when the type side's
+// reading (typing cached it) is a project element, the test against the
+// type it names.
+void CompileTypeTest(CCodeGenerator& generator, const CNod* node) noexcept;
+
 // Jump placeholders: a 32-bit zero whose offset joins the list, later
 // patched with the distance from its end to the current end of the code.
 using JumpList = std::vector<uint32_t>;

@@ -76,7 +76,9 @@ class CTyper {
   const CAny* TypeNot(const CNod* node, ExpressionType& out) noexcept;
   const CAny* TypeSign(const CNod* node, bool minus, ExpressionType& out) noexcept;
   const CAny* TypePrimary(const CNod* operand, ExpressionType& out) noexcept;
-  const CAny* TypeDesignator(const CNod* operand, ExpressionType& out) noexcept;
+  const CAny* TypeDesignatorList(const CNod* operand, ExpressionType& out) noexcept;
+  void TypeAddressOf(const CNod* operand, ExpressionType& out) noexcept;
+  void TypeTypeTest(const CNod* node, ExpressionType& out) noexcept;
   void TypeMembership(const CNod* node, int32_t kind, ExpressionType& out) noexcept;
   void TypeConditional(const CNod* node, ExpressionType& out) noexcept;
   void TypeSwitchExpression(const CNod* node, ExpressionType& out) noexcept;
@@ -197,9 +199,26 @@ const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType
       // What an allocation makes only the run time knows.
       out.type = kTypeUnknown;
       return nullptr;
+    case KW_IS:
+      TypeTypeTest(node, out);
+      return nullptr;
     default:
       return nullptr;
   }
+}
+
+void CTyper::TypeTypeTest(const CNod* node, ExpressionType& out) noexcept {
+  Type(node->child[1], nullptr);
+  out.type = kTypeBoolean;
+  const CInstrList* list = pCompileDesignatorList(g, node->child[2]);
+  if (!list) return;
+  const int32_t kind = nCurrentKind(*list);
+  if (kind != IK_LOCAL_NAME && kind != IK_ELEMENT_PROCEDURE) Report(kErrNotAType, Position(node->child[2]));
+}
+
+void CTyper::TypeAddressOf(const CNod* operand, ExpressionType& out) noexcept {
+  out.type = kTypeUnknown;
+  if (pCompileDesignatorList(g, operand->child[1])) out.type = kTypeInt32;
 }
 
 void CTyper::TypeMembership(const CNod* node, int32_t kind, ExpressionType& out) noexcept {
@@ -417,14 +436,13 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
       TypeEachElement(operand->child[1]);
       out.type = kTypeValueList;
       return nullptr;
-    case KIND_VALUE: {
-      const CNod* literal = operand->child[1];
-      const CAny* constant = literal && literal->leaf ? literal->leaf->value : nullptr;
-      if (constant) out.type = int16_t(constant->value.nType() & 0xfeff);
-      return constant;
-    }
+    case KIND_VALUE:
+      return LiteralValueType(g, operand, &out.type);
     case KIND_REFERENCE:
-      return TypeDesignator(operand, out);
+      return TypeDesignatorList(operand, out);
+    case TK_AMPERSAND:
+      TypeAddressOf(operand, out);
+      return nullptr;
     case KW_MODULO:
     case KW_BIT_LEFT_SHIFT:
     case KW_BIT_RIGHT_SHIFT:
@@ -436,11 +454,11 @@ const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexce
   }
 }
 
-const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noexcept {
-  CInstrList* list = pResolveDesignator(g, operand, false);
+const CAny* CTyper::TypeDesignatorList(const CNod* operand, ExpressionType& out) noexcept {
+  const CInstrList* list = pCompileDesignatorList(g, operand->child[1]);
   out.detail = list ? nCurrentKind(*list) : IK_NONE;
-  const uint16_t resultType = list ? nResultTypeCode(*list, list->nCurrent(), g.bEightBitTexts()) : kInstrUntyped;
-  if (list) list->Release();
+  out.type = int16_t(list ? nResultTypeCode(*list, list->nCurrent(), g.bEightBitTexts()) : kInstrUntyped);
+  if (out.detail == IK_CONSTANT && list->pCurrentEntry()->pCounted) return list->pCurrentEntry()->pCounted;
   if (out.detail == IK_NULL_CONSTANT) {
     // The Null constant: the machine's Null value, not typed.
     CAny* constant = g.pNewConstant(kTypeInt32);
@@ -452,7 +470,6 @@ const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noe
     return constant;
   }
   // An implicit name is found when the code runs: its type is unknown.
-  out.type = int16_t(resultType);
   return nullptr;
 }
 
@@ -526,6 +543,17 @@ const CAny* TypeExpression(CCodeGenerator& generator, const CNod* node, Expressi
 int32_t TypeAndCompileExpression(CCodeGenerator& generator, const CNod* node, uint32_t flags) noexcept {
   TypeExpression(generator, node, nullptr);
   return CompileExpression(generator, node, flags);
+}
+
+const CAny* LiteralValueType(const CCodeGenerator& generator, const CNod* literal, int16_t* type) noexcept {
+  const CNod* value = literal ? literal->child[1] : nullptr;
+  const CAny* constant = value && value->leaf ? value->leaf->value : nullptr;
+  if (!constant) return nullptr;
+  uint8_t code = uint8_t(constant->value.nType() & 0xff);
+  if (generator.bAnsiTexts() && code == kTypeString) code = kTypeAnsiString;
+  if (generator.bAnsiTexts() && code == kTypeOwnWideText) code = kTypeOwnAnsiText;
+  if (type) *type = int16_t(code);
+  return constant;
 }
 
 bool bTypesComparable(uint32_t first, uint32_t second, bool ordering) noexcept {

@@ -32,5 +32,10 @@ const CAny* TypeExpression(CCodeGenerator& generator, const CNod* node, Expressi
 // result.
 int32_t TypeAndCompileExpression(CCodeGenerator& generator, const CNod* node, uint32_t flags) noexcept;
 
+// The value type of a literal operand (a node of kind 401 over its
+// constant): the low byte of its constant's type, the wide text types
+// turned into their 8-bit twins when texts are 8-bit; answers the constant.
+const CAny* LiteralValueType(const CCodeGenerator& generator, const CNod* literal, int16_t* type) noexcept;
+
 // Whether values of the two types can be compared (ordering: by < or >).
 bool bTypesComparable(uint32_t first, uint32_t second, bool ordering) noexcept;

@@ -25,6 +25,8 @@ enum : int32_t {
   IK_ACCESS_FORM_68 = 68,
   IK_EXPRESSION_PAIR = 69,
   IK_NULL_CONSTANT = 70,
+  IK_LOCAL_NAME = 71,  // a project element found by the context object
+  IK_ELEMENT_PROCEDURE = 74,
   IK_IMPLICIT_NAME = 77,
   IK_SUB_ELEMENT_BY_NAME = 55,
   IK_TABLE_CALL = 79,

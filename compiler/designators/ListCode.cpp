@@ -37,8 +37,8 @@ void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
   generator.ReportMessage(kErrConstructRefused, &at, {});
 }
 
-// NAMES: the folded form of the name (upper case, no accents), then the
-// name itself, as text operands.
+}  // namespace
+
 void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
   std::u16string folded(name.size() + 1, u'\0');
   const int32_t length =
@@ -47,6 +47,8 @@ void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
   EmitStringOperand(generator, folded.c_str(), false);
   EmitStringOperand(generator, name.c_str(), false);
 }
+
+namespace {
 
 // The code of one instruction (for the last one, up to its final part).
 void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last) noexcept {

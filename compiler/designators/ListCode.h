@@ -4,6 +4,7 @@
 // of its last instruction, whose last part is the final form's: its value
 // read, or a reference to it.
 #include <cstdint>
+#include <string>
 
 class CCodeGenerator;
 class CInstrList;
@@ -35,3 +36,7 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
 // The address form: the address of the designator; what has none is
 // refused (message 529) at the position.
 void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept;
+
+// NAMES: the folded form of the name (upper case, no accents), then the
+// name itself, as text operands.
+void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept;

@@ -75,6 +75,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Aucun sujet de AVEC ne donne ce membre", u"No WITH subject gives this member"}},
     {kErrInlineClassRefused, 0,
      {u"Une classe ne peut pas être déclarée dans une déclaration", u"A class cannot be declared inside a declaration"}},
+    {kErrNotAType, 0,
+     {u"Le membre droit de EST ne désigne pas un type", u"The right side of IS does not name a type"}},
     {kErrVariableExcluded, 0,
      {u"La variable %1 ne peut pas être décrite", u"The variable %1 cannot be described"}},
     {kMsgInProcedure, 0x100000, {u"Procédure %1, ligne %2 : ", u"Procedure %1, line %2: "}},

@@ -54,6 +54,7 @@ enum CompileErrorNumber : int32_t {
   kErrUnknownVariable = 362,
   kErrNoWithSubject = 1001,
   kErrInlineClassRefused = 1045,
+  kErrNotAType = 1076,
   kErrVariableExcluded = 5864,
 };
 

@@ -75,6 +75,7 @@ TEST_F(WatchModuleTest, EachConstructCompilesToItsCode) {
       {u"1 <= 2 < 3", Bytes({TRUE_CONSTANT}), "a constant range folds"},
       {u"1 <= x < 3", Bytes({INT(1), NAME(0), INT(3), 241, 51, 50}), "a range test"},
       {u"PAS (x = 1)", Bytes({NAME(0), INT(1), 52, 166}), "not of a boolean: the typed form"},
+      {u"&x + 1", Bytes({80, 0, 0, 72, INT(1), 134}), "an address is a 4-byte integer: the typed addition"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
@@ -201,7 +202,7 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
       {u"Null>>y", u" (1,5)"},        // a redirection of Null
       {u"&Null", u" (1,1)"},          // the address of Null
       {u"nouveau Client", u" (1,9)"}, // no project element is known
-      {u"x EST Client", u" (1,3)"},   // a type test
+      {u"x EST Client", u" (1,7)"},   // a type test against what names no type
       {u"1 + {2}", u" (1,5)"},        // an element named by a number
       {u"{1, 2}", u" (1,1)"},         // ... with an index
       {u"Abs(1)", u" (1,4)"},         // a call of a language function
