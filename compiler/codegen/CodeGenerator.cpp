@@ -15,6 +15,8 @@ CCodeGenerator::CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuff
       m_buffers(buffers),
       m_tables(setup.tables),
       m_origin(setup.origin),
+      m_scope(setup.scope),
+      m_names(setup.names),
       m_mode(setup.mode),
       m_flags(setup.flags) {
   m_buffers.code.Clear();

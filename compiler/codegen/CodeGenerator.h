@@ -16,6 +16,9 @@
 
 class CGrowBuffer;
 class CKeywordTables;
+class CNameTable;
+class CScopeHeader;
+struct CNameEntry;
 struct CAny;
 struct CompilerWorkBuffers;
 
@@ -39,6 +42,9 @@ struct CodeGeneratorSetup {
   const CompileOrigin* origin = nullptr;
   uint32_t mode = kGenerateWatch;
   uint32_t flags = 0;
+  // The root scope of the compilation: its header and its name table.
+  CScopeHeader* scope = nullptr;
+  CNameTable* names = nullptr;
 };
 
 // Opcodes of a deferred raise: the compiled code raises the message's text
@@ -99,6 +105,9 @@ class CCodeGenerator final : public CNameResolver {
   const CKeywordTables* pTables() const noexcept { return m_tables; }
   const CompileOrigin* pOrigin() const noexcept { return m_origin; }
   CExternalReferences& ExternalReferences() noexcept { return m_externals; }
+  // The root scope (null when the generator was made without one).
+  CScopeHeader* pScope() const noexcept { return m_scope; }
+  CNameTable* pLocalNames() const noexcept { return m_names; }
 
   // Module offsets of the header slots (0 while a slot is not written).
   void SetSlotAt(uint32_t slot, uint32_t offset) noexcept { m_slotAt[slot - 1] = offset; }
@@ -129,9 +138,14 @@ class CCodeGenerator final : public CNameResolver {
   bool bNestingAccepted(uint32_t depth, const CNod* node) noexcept;
 
   // The name-resolution face: a first name is a name of the built-in name
-  // tables, else an implicitly declared name (a table call when whole
+  // tables, else a name of the local name table (message 318 when it is
+  // not visible at that line), else an implicitly declared name (a table call when whole
   // elements are compiled and the set asks for it).
   void ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept override;
+  // A name of the local name table visible at the name's line: one reading
+  // of the entry's kind, before the others. An entry of the name that is
+  // not visible there goes to hidden.
+  bool bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept;
   // In the expression modes a declared name is a member of the watched
   // code's context, found when the code runs.
   void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept override;
@@ -158,6 +172,8 @@ class CCodeGenerator final : public CNameResolver {
   CompilerWorkBuffers& m_buffers;
   const CKeywordTables* m_tables;
   const CompileOrigin* m_origin;
+  CScopeHeader* m_scope;
+  CNameTable* m_names;
   uint32_t m_mode;
   uint32_t m_flags;
   std::array<uint32_t, kModuleSlots> m_slotAt{};

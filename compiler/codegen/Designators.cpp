@@ -1,5 +1,6 @@
 #include "compiler/codegen/Designators.h"
 
+#include <algorithm>
 #include <new>
 
 #include "compiler/codegen/CodeGenerator.h"
@@ -10,6 +11,7 @@
 #include "compiler/designators/ListCode.h"
 #include "compiler/designators/PathSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -40,16 +42,44 @@ const CLeaf* pPositionLeaf(const CNod* node) noexcept {
 void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
   const char16_t* canonical = nullptr;
   const int32_t symbol = (flags & kResolveSkipSymbols) ? 0 : nFindSymbol(m_tables, name.text, &canonical);
-  CInstrList* candidate = set.NewCandidate();
-  if (!candidate) return;
   if (symbol) {
-    AppendInstruction(*candidate, symbol, canonical ? canonical : name.text, nullptr).Span = name.span;
+    if (CInstrList* candidate = set.NewCandidate())
+      AppendInstruction(*candidate, symbol, canonical ? canonical : name.text, nullptr).Span = name.span;
     return;
   }
-  // No element dictionary, local name or project element is known to this
-  // compiler: the name is declared implicitly.
+  const CNameEntry* hidden = nullptr;
+  if (bResolveLocalName(set, name, &hidden)) return;
+  if (hidden) {
+    ReportMessage(kErrNameNotVisible, &name, {hidden->display.c_str()});
+    return;
+  }
+  // No element dictionary or project element is known to this compiler:
+  // the name is declared implicitly.
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return;
   const int32_t kind = set.Settings().second && m_mode == kGenerateElement ? IK_TABLE_CALL : IK_IMPLICIT_NAME;
   AppendInstruction(*candidate, kind, name.text, nullptr).Span = name.span;
+}
+
+bool CCodeGenerator::bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept {
+  if (!m_names || !name.text) return false;
+  CNameKey key;
+  key.source = name.text;
+  CNameEntry** previous = nullptr;
+  for (CNameEntry* entry = m_names->pFindEntry(key, &previous); entry; entry = m_names->pFindNext(&previous)) {
+    if (entry->declaration && !entry->declaration->bVisibleAt(name.span.firstLine)) {
+      if (!*hidden) *hidden = entry;
+      continue;
+    }
+    CInstrList* candidate = set.NewCandidate();
+    if (!candidate) return false;
+    CInstrRecord& record = AppendInstruction(*candidate, entry->value, name.text, entry->declaration);
+    record.Span = name.span;
+    std::vector<CInstrList*>& results = set.Candidates();
+    std::rotate(results.begin(), results.end() - 1, results.end());
+    return true;
+  }
+  return false;
 }
 
 void CCodeGenerator::ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use,

@@ -71,6 +71,7 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le code ne peut pas encore être généré pour ce texte", u"Code cannot be generated for this text yet"}},
     {kErrUnknownType, 0, {u"Type inconnu : %1", u"Unknown type: %1"}},
     {kErrUnknownVariable, 0, {u"Variable inconnue : %1", u"Unknown variable: %1"}},
+    {kErrNameNotVisible, 0, {u"%1 n'est pas visible à cette ligne", u"%1 is not visible at this line"}},
     {kErrNoWithSubject, 0,
      {u"Aucun sujet de AVEC ne donne ce membre", u"No WITH subject gives this member"}},
     {kErrInlineClassRefused, 0,

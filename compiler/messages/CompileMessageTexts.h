@@ -52,6 +52,7 @@ enum CompileErrorNumber : int32_t {
   kErrNoCodeGenerator = 92,
   kErrUnknownType = 103,
   kErrUnknownVariable = 362,
+  kErrNameNotVisible = 318,
   kErrNoWithSubject = 1001,
   kErrInlineClassRefused = 1045,
   kErrNotAType = 1076,
