@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/codegen/ExternalReferences.h"
+#include "compiler/designators/ResolutionCache.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileOrigin.h"
@@ -139,13 +140,21 @@ class CCodeGenerator final : public CNameResolver {
 
   // The name-resolution face: a first name is a name of the built-in name
   // tables, else a name of the local name table (message 318 when it is
-  // not visible at that line), else an implicitly declared name (a table call when whole
+  // not visible at that line), else an implicitly declared name; what the
+  // local name table gives is kept in the resolution cache (a table call when whole
   // elements are compiled and the set asks for it).
   void ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept override;
   // A name of the local name table visible at the name's line: one reading
   // of the entry's kind, before the others. An entry of the name that is
   // not visible there goes to hidden.
   bool bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept;
+  // Readings copied from the resolution cache: a local name no longer
+  // visible at the name's line is read as the entry visible there, or
+  // dropped.
+  void RecheckCachedReadings(CCandidateSet& set, const CLeaf& name) noexcept;
+  CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
+  // The newest entry of the name visible at its line, or null.
+  const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
   // In the expression modes a declared name is a member of the watched
   // code's context, found when the code runs.
   void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept override;
@@ -179,6 +188,7 @@ class CCodeGenerator final : public CNameResolver {
   std::array<uint32_t, kModuleSlots> m_slotAt{};
   std::vector<std::pair<uint32_t, uint32_t>> m_lines;
   CExternalReferences m_externals;
+  CResolutionCache m_resolved;
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;
   bool m_nestingRefused = false;

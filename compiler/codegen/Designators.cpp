@@ -16,6 +16,11 @@
 
 namespace {
 
+// Kinds of readings of local and outer variables and outer elements.
+bool bLocalReading(int32_t kind) noexcept {
+  return kind == IK_LOCAL_VARIABLE || kind == 119 || (kind >= 137 && kind <= 140);
+}
+
 bool bHasSpan(const CLeaf* leaf) noexcept {
   return leaf && (leaf->span.firstLine || leaf->span.lastLine || leaf->span.firstColumn || leaf->span.lastColumn);
 }
@@ -40,6 +45,16 @@ const CLeaf* pPositionLeaf(const CNod* node) noexcept {
 }
 
 void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
+  // No call gives this compiler an argument hint yet: hint 0, 0.
+  const CandidateSettings settings = set.Settings();
+  CResolvedSet* cached = m_resolved.pFindResolvedSet(name.text, 0, 0, settings.second, settings.first);
+  if (cached && cached->valid) {
+    set.ReplaceCandidates(cached->set, name.span);
+    RecheckCachedReadings(set, name);
+    // A name whose every cached reading went out of sight resolves anew,
+    // so that it is reported as it would be without the cache.
+    if (!set.Candidates().empty()) return;
+  }
   const char16_t* canonical = nullptr;
   const int32_t symbol = (flags & kResolveSkipSymbols) ? 0 : nFindSymbol(m_tables, name.text, &canonical);
   if (symbol) {
@@ -48,7 +63,15 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
     return;
   }
   const CNameEntry* hidden = nullptr;
-  if (bResolveLocalName(set, name, &hidden)) return;
+  if (bResolveLocalName(set, name, &hidden)) {
+    if (!cached) {
+      m_resolved.StoreResolvedSet(set, name.text, 0, 0);
+    } else {
+      cached->set.ReplaceCandidates(set, CSourceSpan{});
+      cached->valid = true;
+    }
+    return;
+  }
   if (hidden) {
     ReportMessage(kErrNameNotVisible, &name, {hidden->display.c_str()});
     return;
@@ -61,25 +84,49 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
   AppendInstruction(*candidate, kind, name.text, nullptr).Span = name.span;
 }
 
-bool CCodeGenerator::bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept {
-  if (!m_names || !name.text) return false;
+void CCodeGenerator::RecheckCachedReadings(CCandidateSet& set, const CLeaf& name) noexcept {
+  std::vector<CInstrList*>& results = set.Candidates();
+  for (size_t i = results.size(); i-- > 0;) {
+    CInstrRecord* record = results[i] ? results[i]->pCurrentEntry() : nullptr;
+    if (!record || !bLocalReading(record->nKind)) continue;
+    const auto* declared = static_cast<const CDeclaredName*>(record->pElement);
+    if (!declared || declared->bVisibleAt(name.span.firstLine)) continue;
+    const CNameEntry* visible = pVisibleEntry(name);
+    if (visible && visible->value != IK_IMPLICIT_NAME_WARNED && visible->value != IK_ELEMENT_113) {
+      RewriteCurrentInstruction(*results[i], visible->value, name.text, visible->declaration);
+      continue;
+    }
+    results[i]->Release();
+    results.erase(results.begin() + std::ptrdiff_t(i));
+  }
+}
+
+const CNameEntry* CCodeGenerator::pVisibleEntry(const CLeaf& name) noexcept {
+  if (!m_names || !name.text) return nullptr;
   CNameKey key;
   key.source = name.text;
   CNameEntry** previous = nullptr;
-  for (CNameEntry* entry = m_names->pFindEntry(key, &previous); entry; entry = m_names->pFindNext(&previous)) {
-    if (entry->declaration && !entry->declaration->bVisibleAt(name.span.firstLine)) {
-      if (!*hidden) *hidden = entry;
-      continue;
+  for (CNameEntry* entry = m_names->pFindEntry(key, &previous); entry; entry = m_names->pFindNext(&previous))
+    if (!entry->declaration || entry->declaration->bVisibleAt(name.span.firstLine)) return entry;
+  return nullptr;
+}
+
+bool CCodeGenerator::bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept {
+  const CNameEntry* entry = pVisibleEntry(name);
+  if (!entry) {
+    if (m_names && name.text) {
+      CNameKey key;
+      key.source = name.text;
+      *hidden = m_names->pFindEntry(key, nullptr);
     }
-    CInstrList* candidate = set.NewCandidate();
-    if (!candidate) return false;
-    CInstrRecord& record = AppendInstruction(*candidate, entry->value, name.text, entry->declaration);
-    record.Span = name.span;
-    std::vector<CInstrList*>& results = set.Candidates();
-    std::rotate(results.begin(), results.end() - 1, results.end());
-    return true;
+    return false;
   }
-  return false;
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return false;
+  AppendInstruction(*candidate, entry->value, name.text, entry->declaration).Span = name.span;
+  std::vector<CInstrList*>& results = set.Candidates();
+  std::rotate(results.begin(), results.end() - 1, results.end());
+  return true;
 }
 
 void CCodeGenerator::ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use,

@@ -33,6 +33,18 @@ CInstrList* CCandidateSet::NewCandidateFrom(const CInstrList& list) noexcept {
   return copy;
 }
 
+void CCandidateSet::ReplaceCandidates(const CCandidateSet& other, const CSourceSpan& span) noexcept {
+  for (CInstrList* list : Candidates())
+    if (list) list->Release();
+  Candidates().clear();
+  SetError(nullptr);
+  for (const CInstrList* list : other.Candidates()) {
+    if (!list) continue;
+    CInstrList* copy = NewCandidateFrom(*list);
+    if (CInstrRecord* current = copy ? copy->pCurrentEntry() : nullptr) current->Span = span;
+  }
+}
+
 void CCandidateSet::BeginPass() noexcept {
   auto& results = Candidates();
   m_pending.assign(results.begin(), results.end());

@@ -28,6 +28,9 @@ class CCandidateSet : public CCodeCandidates {
   CInstrList* NewCandidate() noexcept;
   // A new reading that copies the given list.
   CInstrList* NewCandidateFrom(const CInstrList& list) noexcept;
+  // Drops the set's readings and diagnostic and takes copies of the other
+  // set's readings, each current instruction given the span.
+  void ReplaceCandidates(const CCandidateSet& other, const CSourceSpan& span) noexcept;
   // The chosen reading (still owned by the set), or null.
   CInstrList* pChoose() const noexcept { return pPickList(0, nullptr); }
   // Whether the set holds a reading.
