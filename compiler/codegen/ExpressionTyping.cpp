@@ -75,7 +75,7 @@ class CTyper {
   const CAny* TypeLogical(const CNod* node, const LogicalOperator& op, ExpressionType& out) noexcept;
   const CAny* TypeNot(const CNod* node, ExpressionType& out) noexcept;
   const CAny* TypeSign(const CNod* node, bool minus, ExpressionType& out) noexcept;
-  const CAny* TypePrimary(const CNod* operand, ExpressionType& out) noexcept;
+  const CAny* TypeDesignator(const CNod* operand, ExpressionType& out) noexcept;
   const CAny* TypeDesignatorList(const CNod* operand, ExpressionType& out) noexcept;
   void TypeAddressOf(const CNod* operand, ExpressionType& out) noexcept;
   void TypeTypeTest(const CNod* node, ExpressionType& out) noexcept;
@@ -183,7 +183,7 @@ const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType
       return nullptr;
     }
     case KIND_EXPRESSION:
-      return TypePrimary(node->child[1], out);
+      return TypeDesignator(node->child[1], out);
     case KW_IN:
     case KW_SHORT_IN:
       TypeMembership(node, kind, out);
@@ -427,7 +427,7 @@ const CAny* CTyper::TypeSign(const CNod* node, bool minus, ExpressionType& out) 
   return constant;
 }
 
-const CAny* CTyper::TypePrimary(const CNod* operand, ExpressionType& out) noexcept {
+const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noexcept {
   if (!operand || !operand->child[0]) return nullptr;
   switch (operand->child[0]->nKind()) {
     case TK_LPAREN:

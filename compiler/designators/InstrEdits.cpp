@@ -69,3 +69,24 @@ uint16_t nResultTypeCode(const CInstrList& list, int32_t position, [[maybe_unuse
     default: return kInstrUntyped;
   }
 }
+
+int32_t nValueCategory(const CInstrList& list) noexcept {
+  const bool alone = list.nCount() == 1;
+  const int32_t kind = nCurrentKind(list);
+  if (alone && (kind == 24 || kind == 217 || kind == 218)) return 2;
+  switch (kind) {
+    case 35: case 37: case 41: case 42: case 43: case 69: case 167:
+      return 1;
+    default:
+      break;
+  }
+  switch (nResultTypeCode(list, list.nCurrent(), false)) {
+    case 20: case 31: case 36: case 37: case 50: case 111: case 134: case 138: case 4132: case 4133: case 4207:
+    case 16421:
+      return 1;
+    case 35:
+      return alone ? 2 : 0;
+    default:
+      return 0;
+  }
+}

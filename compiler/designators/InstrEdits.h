@@ -16,3 +16,8 @@ void RewriteCurrentInstruction(CInstrList& list, int32_t kind, const char16_t* n
 // default when ansi is set; only the elements of the language depend on
 // it, and no step resolves them yet).
 uint16_t nResultTypeCode(const CInstrList& list, int32_t position, bool ansi) noexcept;
+// What the list's value is, for the choice among readings: 2 a data
+// source (a lone data-source reading, or a lone one of type 35), 1 a value
+// of a kind or type that stands for an object, a text or anything, 0 any
+// other value.
+int32_t nValueCategory(const CInstrList& list) noexcept;

@@ -276,3 +276,34 @@ TEST(InstrEditsTest, ResultTypeCodesByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstrEditsTest, TheValueCategoryOfAList) {
+  struct Row {
+    int32_t kind;
+    bool alone;
+    int32_t category;
+  };
+  const Row rows[] = {
+      {24, true, 2},     // a lone data source
+      {217, true, 2},
+      {24, false, 0},    // after another instruction: its type, 47, counts
+      {37, false, 1},    // kinds that stand for objects
+      {69, true, 1},
+      {36, true, 1},     // of the object type
+      {IK_IMPLICIT_NAME, true, 1},  // of unknown type
+      {92, true, 0},     // of no type
+      {119, true, 0},    // an integer
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    CInstrList* list = new CInstrList(false, false, false);
+    if (!row.alone) AppendInstruction(*list, IK_IMPLICIT_NAME, u"before", nullptr);
+    AppendInstruction(*list, row.kind, u"A", nullptr);
+    EXPECT_EQ(nValueCategory(*list), row.category);
+    list->Release();
+  }
+}
+
+}  // namespace
