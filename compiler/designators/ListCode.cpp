@@ -29,12 +29,28 @@ enum : uint8_t {
   kContextGlobalMember = 0,  //   its global member named by the text after
   kContextOfWatch = 2,       //   the object the watched code runs for
   kOpIndirect = 27,     // an operation on an object of another component model:
+  kIndirectStore = 7,   // store into its member named by the text before it
   kIndirectMember = 8,  // its member named by the text before it
+  kOpStore = 37,        // store the value under the reference into it
+  kOpPrefixed = 7,
+  kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
 };
 
-void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused) noexcept {
   const CLeaf at{record.Span, nullptr, 0, nullptr};
-  generator.ReportMessage(kErrConstructRefused, &at, {});
+  generator.ReportMessage(number, &at, {});
+}
+
+// The kinds whose reading leaves a reference to the designated value, on
+// which the store and the operations in place work directly.
+bool bLeavesReference(int32_t kind) noexcept {
+  switch (kind) {
+    case IK_NAMED_ELEMENT_239: case IK_SUB_ELEMENT_BY_NAME: case IK_EXPRESSION_PAIR: case IK_IMPLICIT_NAME:
+    case IK_IMPLICIT_NAME_WARNED: case 111:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -156,6 +172,94 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     default:
       return;
   }
+}
+
+void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {
+  if (!list || list->nCount() == 0) return;
+  CFusedAccess fused{1, 0, -1};
+  EmitCodeFromInstrList(generator, *list, &fused, flags);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  if (bLeavesReference(last.nKind)) {
+    code.AppendByte(kOpStore);
+    return;
+  }
+  switch (last.nKind) {
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      code.AppendByte(kOpStore);
+      return;
+    case IK_ACCESS_FORM_68:
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedStoreAccessForm);
+      return;
+    case IK_NAME_AS_TEXT:
+      code.AppendByte(kOpIndirect);
+      code.AppendByte(kIndirectStore);
+      code.AppendByte(0);
+      return;
+    case IK_NULL_CONSTANT:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    default:
+      return;  // the kinds the list's code refused
+  }
+}
+
+void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, uint8_t second) noexcept {
+  if (!list || list->nCount() == 0) return;
+  EmitCodeFromInstrList(generator, *list, nullptr, 0);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  switch (last.nKind) {
+    case IK_ACCESS_FORM_68:
+      return;  // nothing, not even the operation
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      break;
+    case IK_NULL_CONSTANT:
+    case IK_NAME_AS_TEXT:
+    case IK_AUTOMATION_OBJECT:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    default:
+      if (!bLeavesReference(last.nKind)) return;  // refused by the list's code
+      break;
+  }
+  code.AppendByte(op);
+  if (op == kOpPrefixed) code.AppendByte(second);
+}
+
+void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, int32_t message,
+                      const CLeaf* position) noexcept {
+  if (!list || list->nCount() == 0) return;
+  EmitCodeFromInstrList(generator, *list, nullptr, 0);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  switch (last.nKind) {
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      break;
+    case IK_ACCESS_FORM_68:
+      if (op != kExtendedObjectStore) {
+        generator.ReportMessage(message, position, {});
+        return;
+      }
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedStoreAccessForm);
+      return;
+    default:
+      if (!bLeavesReference(last.nKind)) {
+        generator.ReportMessage(message, position, {});
+        return;
+      }
+      break;
+  }
+  code.AppendByte(kOpPrefixed);
+  code.AppendByte(op);
 }
 
 void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept {

@@ -33,6 +33,20 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
 // The value form: the value of the designator (or, with
 // kFormReferenceWanted, a reference to it). A null list writes nothing.
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept;
+// The reference form: the value on the stack is stored into the
+// designator. Kinds that take no store are refused (message 607) at their
+// position.
+void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept;
+// The operation form: the operation op (with its second byte after the
+// prefix 7) is applied to the designator in place.
+void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, uint8_t second) noexcept;
+// Operations after the prefix 7 of the extended form: the special stores.
+inline constexpr uint8_t kExtendedObjectStore = 52;  // "<="
+inline constexpr uint8_t kExtendedCopyStore = 53;    // "<-"
+// The extended form: the operation 7 op on the designator; a designator
+// that does not take it is reported with the message at the position.
+void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, int32_t message,
+                      const CLeaf* position) noexcept;
 // The address form: the address of the designator; what has none is
 // refused (message 529) at the position.
 void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept;

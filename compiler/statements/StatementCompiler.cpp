@@ -6,6 +6,7 @@
 #include "compiler/designators/ListCode.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/statements/Assignments.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -21,7 +22,7 @@ enum : int32_t {
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 273: case 278: case 279: case 280: case 281: case 287: case 305: case 506: case 314: case 317:
+    case 273: case 314: case 317:
     case 322: case 324: case 325: case 326: case 327: case 328: case 329: case 351: case 361: case 362:
     case 363: case 364: case 367: case 369: case 370: case 371: case 374: case 375: case 377: case 378:
     case 394: case 395: case 396: case 409: case 410: case 450: case 460: case 461: case 471: case 480:
@@ -74,6 +75,10 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case kStatementExpression:
       CompileExpressionStatement(generator, statement);
+      break;
+    case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
+    case TK_INCREMENT: case TK_DECREMENT:
+      CompileAssignmentStatement(generator, statement, kind);
       break;
     default:
       if (bFamilyNotBuilt(kind)) generator.ReportMessage(kErrNoCodeGenerator, position, {});

@@ -40,15 +40,17 @@ TEST_F(ElementModuleTest, AnEmptyRoutineIsAWholeModule) {
 }
 
 // A statement family not generated yet is reported at the statement's
-// kind (an assignment's "="); refused statements give their own message.
+// kind (a loop's keyword); refused statements give their own message.
 TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
   struct Row {
     const char16_t* source;
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"x = 1", u"Le code ne peut pas encore être généré pour ce texte (1,3)"},
-      {u"x\r\ny = 2", u"Le code ne peut pas encore être généré pour ce texte (2,3)"},
+      {u"TANTQUE x\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (1,1)"},
+      {u"x\r\nSI y ALORS\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (2,1)"},
+      {u"Null = 1", u"Cet élément ne peut pas être modifié (1,1)"},
+      {u"Null++", u"Cet élément ne peut pas être modifié (1,1)"},
       // Outside the watch modes a name after ":" is a member of a WITH
       // subject, and no block gives one.
       {u":Nom", u"Aucun sujet de AVEC ne donne ce membre (1,2)"},
@@ -85,6 +87,40 @@ TEST_F(ElementModuleTest, ExpressionStatementsWriteTheirDesignatorAndRecordTheir
     EXPECT_EQ(lines[i].nOffset, expected[i].nOffset) << i;
   }
   module->Release();
+}
+
+// Assignments: the value first, then the target read for writing, ended
+// by the store or the operation in place.
+TEST_F(ElementModuleTest, AssignmentsStoreIntoTheirTarget) {
+  struct Row {
+    const char16_t* source;
+    std::vector<uint8_t> code;
+  };
+  const Row rows[] = {
+      {u"x = 1", {163, 1, 0, 0, 0, 80, 0, 0, 37}},
+      {u"x = x + 1", {80, 0, 0, 36, 163, 1, 0, 0, 0, 45, 80, 0, 0, 37}},
+      {u"x += 2", {163, 2, 0, 0, 0, 80, 0, 0, 12}},
+      {u"x -= 2", {163, 2, 0, 0, 0, 80, 0, 0, 13}},
+      {u"x++", {80, 0, 0, 38}},
+      {u"x--", {80, 0, 0, 39}},
+      // The special stores take the value's reference (names are
+      // numbered as their code is written: the value's first).
+      {u"x <- y", {80, 0, 0, 80, 1, 0, 7, 53}},
+      {u"x <= y", {80, 0, 0, 80, 1, 0, 7, 52}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CompiledCodeBuffer* block = pCompileElement(row.source, message);
+    ASSERT_NE(block, nullptr) << Utf16ToUtf8(message);
+    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+    m_link->ReleaseBlock(block);
+    ASSERT_NE(module, nullptr) << m_error.nCode;
+    const uint8_t* code = module->pByteCode();
+    ASSERT_EQ(module->nCodeLength(), row.code.size() + 1);
+    EXPECT_EQ(std::vector<uint8_t>(code, code + row.code.size()), row.code);
+    module->Release();
+  }
 }
 
 }  // namespace

@@ -60,25 +60,27 @@ TEST_F(CompileServiceTest, ACompilationCountsOnceInTheStatistics) {
   statistics = CompileStatistics{0, 0, 0, 0, 0, 0};
   Compile(u"x = 1", kCompileDynamic);
   EXPECT_EQ(statistics.compilations, 1);
+  service->FreeCompiledCode(request.result);
   Compile(u"x + 1", kCompileWatch);
   EXPECT_EQ(statistics.compilations, 2);
   service->FreeCompiledCode(request.result);
   statistics = saved;
 }
 
-// The watch modes compile into a module; statements are not generated yet
-// and say so.
-TEST_F(CompileServiceTest, EveryModeParsesAndTheWatchModesGiveAModule) {
+// Every mode compiles into a module; statement families not generated yet
+// say so.
+TEST_F(CompileServiceTest, EveryModeParsesAndGivesAModule) {
   struct Row {
     const char16_t* source;
     uint32_t mode;
     bool compiles;
   };
   // A dynamic text without a final line break compiles as if one ended it.
-  const Row rows[] = {{u"x = 1", kCompileDynamic, false},
+  const Row rows[] = {{u"x = 1", kCompileDynamic, true},
                       {u"x + 1", kCompileWatch, true},
-                      {u"x += 1", kCompileExternal, false},
-                      {u"x + 1", kCompileWatchFlagged, true}};
+                      {u"x += 1", kCompileExternal, true},
+                      {u"x + 1", kCompileWatchFlagged, true},
+                      {u"TANTQUE x\r\nFIN", kCompileDynamic, false}};
   for (const Row& row : rows) {
     EXPECT_EQ(Compile(row.source, row.mode), row.compiles ? 1 : 0) << row.mode;
     EXPECT_EQ(request.result != nullptr, row.compiles) << row.mode;

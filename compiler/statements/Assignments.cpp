@@ -1,0 +1,155 @@
+#include "compiler/statements/Assignments.h"
+
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/ListCode.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+
+namespace {
+
+// Operations in place of the operation form.
+enum : uint8_t {
+  kOpAddInPlace = 12,
+  kOpSubtractInPlace = 13,
+  kOpIncrement = 38,
+  kOpDecrement = 39,
+  kOpPrefixed = 7,
+  kPrefixedAddWithThird = 20,
+};
+
+// The target read for writing; reported where it does not resolve.
+CInstrList* pCompileTarget(CCodeGenerator& generator, const CNod* statement) noexcept {
+  return pResolveReference(generator, statement->child[1], statement, true);
+}
+
+uint16_t nTargetType(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  return nResultTypeCode(list, list.nCount() - 1, generator.bEightBitTexts());
+}
+
+// The value's compile flags by the target's type.
+uint32_t nValueFlags(uint16_t targetType) noexcept {
+  switch (targetType & 0xff) {
+    case 61: case 141: return 0x400000;
+    case 67: return 0x208;
+    case 95: return 0x248;
+    case 138: return 0x1;
+    case 145: return 0xA48;
+    default: return 0;
+  }
+}
+
+// A value that gives no value (no type, not the Null constant) is
+// reported; where the target is of a kind that takes names of elements,
+// the names' detail words are accepted.
+void CheckValueGivesValue(CCodeGenerator& generator, const CNod* value, const ExpressionType& type,
+                          uint16_t targetType) noexcept {
+  if (type.type != kTypeNotTyped || type.detail == IK_NULL_CONSTANT) return;
+  switch (targetType & 0xff) {
+    case 61: case 67: case 95: case 141: case 145:
+      switch (type.detail) {
+        case 15: case 17: case 20: case 22: case 93: case 179: case 212: case 214:
+          return;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  generator.ReportMessage(kErrValueGivesNoValue, pPositionLeaf(value), {});
+}
+
+void CompileAssignment(CCodeGenerator& generator, const CNod* statement) noexcept {
+  CInstrList* target = pCompileTarget(generator, statement);
+  if (!target) return;
+  const CNod* value = statement->child[2];
+  const uint16_t targetType = nTargetType(generator, *target);
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, targetType);
+  CompileExpression(generator, value, nValueFlags(targetType));
+  EmitReferenceForm(generator, target, 0);
+  target->Release();
+}
+
+// "<-" (a copy) and "<=" (the object itself): the value, then the target
+// by the extended form.
+void CompileSpecialAssignment(CCodeGenerator& generator, const CNod* statement, bool copy) noexcept {
+  const CNod* value = statement->child[2];
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, 0);
+  const CLeaf* position = statement->child[0]->leaf;
+  if (copy) {
+    CompileExpression(generator, value, kExprReference);
+    CInstrList* target = pCompileTarget(generator, statement);
+    EmitExtendedForm(generator, target, kExtendedCopyStore, kErrCopyStoreRefused, position);
+    if (target) target->Release();
+    return;
+  }
+  CInstrList* target = pCompileTarget(generator, statement);
+  if (!target) return;
+  const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
+  CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
+  EmitExtendedForm(generator, target, kExtendedObjectStore, kErrObjectStoreRefused, position);
+  target->Release();
+}
+
+void CompileCompoundAssignment(CCodeGenerator& generator, const CNod* statement, bool add) noexcept {
+  CInstrList* target = pCompileTarget(generator, statement);
+  uint32_t flags = 0;
+  if (target) {
+    const uint16_t type = nTargetType(generator, *target);
+    if (type == 61 || type == 141 || type == 317 || type == 397) flags = 0x400000;
+  }
+  const CNod* third = add ? statement->child[3] : nullptr;
+  if (third) TypeAndCompileExpression(generator, third, 0);
+  TypeAndCompileExpression(generator, statement->child[2], flags);
+  if (!target) return;
+  if (!add)
+    EmitOperationForm(generator, target, kOpSubtractInPlace, 0);
+  else if (third)
+    EmitOperationForm(generator, target, kOpPrefixed, kPrefixedAddWithThird);
+  else
+    EmitOperationForm(generator, target, kOpAddInPlace, 0);
+  target->Release();
+}
+
+// Types "++" and "--" take: numbers, 128 and 24, and what only the run
+// time types.
+bool bSteppable(uint16_t type) noexcept {
+  const uint8_t low = uint8_t(type & 0xff);
+  return (low >= 2 && low <= 15) || type == 128 || type == 24 || low == 31 || low == 50 || low == 73 ||
+         low == 111 || low == 138;
+}
+
+void CompileIncrement(CCodeGenerator& generator, const CNod* statement, bool increment) noexcept {
+  CInstrList* target = pCompileTarget(generator, statement);
+  if (!target) return;
+  if (bSteppable(nTargetType(generator, *target)))
+    EmitOperationForm(generator, target, increment ? kOpIncrement : kOpDecrement, 0);
+  else
+    generator.ReportMessage(increment ? kErrIncrementRefused : kErrDecrementRefused, statement->child[0]->leaf, {});
+  target->Release();
+}
+
+}  // namespace
+
+void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {
+  switch (kind) {
+    case KIND_ASSIGNMENT: CompileAssignment(generator, statement); return;
+    case TK_ARROW: CompileSpecialAssignment(generator, statement, true); return;
+    case TK_LESS_EQUAL: CompileSpecialAssignment(generator, statement, false); return;
+    case TK_PLUS_ASSIGN: CompileCompoundAssignment(generator, statement, true); return;
+    case TK_MINUS_ASSIGN: CompileCompoundAssignment(generator, statement, false); return;
+    case TK_INCREMENT: CompileIncrement(generator, statement, true); return;
+    case TK_DECREMENT: CompileIncrement(generator, statement, false); return;
+    default: return;
+  }
+}
