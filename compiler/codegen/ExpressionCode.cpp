@@ -1,11 +1,14 @@
 #include "compiler/codegen/ExpressionCode.h"
 
+#include <string>
+
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/values/TypeCodes.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/Designators.h"
+#include "compiler/codegen/LineTexts.h"
 #include "compiler/codegen/OperatorKinds.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
@@ -367,6 +370,13 @@ void CExpressionWriter::CompilePrimary(const CNod* operand, uint32_t flags) noex
     case TK_AMPERSAND:
       EmitDesignatorAddress(g, operand);
       return;
+    case TK_MULTILINE_LINE: {
+      // Typing folds the text into a constant; untyped, it is joined here.
+      std::u16string text;
+      JoinLineTexts(g, operand, text);
+      EmitStringConstant(g, text.c_str(), pKindLeaf(operand));
+      return;
+    }
     default:
       return;
   }

@@ -1,6 +1,7 @@
 #include "compiler/codegen/ExpressionTyping.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -8,6 +9,7 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/LineTexts.h"
 #include "compiler/codegen/OperatorKinds.h"
 #include "compiler/codegen/OperatorRules.h"
 #include "compiler/designators/InstrEdits.h"
@@ -78,6 +80,7 @@ class CTyper {
   const CAny* TypeDesignator(const CNod* operand, ExpressionType& out) noexcept;
   const CAny* TypeDesignatorList(const CNod* operand, ExpressionType& out) noexcept;
   void TypeAddressOf(const CNod* operand, ExpressionType& out) noexcept;
+  const CAny* TypeLineTexts(const CNod* operand, ExpressionType& out) noexcept;
   void TypeTypeTest(const CNod* node, ExpressionType& out) noexcept;
   void TypeMembership(const CNod* node, int32_t kind, ExpressionType& out) noexcept;
   void TypeConditional(const CNod* node, ExpressionType& out) noexcept;
@@ -214,6 +217,16 @@ void CTyper::TypeTypeTest(const CNod* node, ExpressionType& out) noexcept {
   if (!list) return;
   const int32_t kind = nCurrentKind(*list);
   if (kind != IK_LOCAL_NAME && kind != IK_ELEMENT_PROCEDURE) Report(kErrNotAType, Position(node->child[2]));
+}
+
+const CAny* CTyper::TypeLineTexts(const CNod* operand, ExpressionType& out) noexcept {
+  out.type = kTypeString;
+  std::u16string text;
+  JoinLineTexts(g, operand, text);
+  // Held as the literals' own wide text.
+  CAny* constant = g.pNewConstant(kTypeOwnWideText);
+  if (constant && constant->value.nSetTextWZ(text.c_str()) != kResultOk) return nullptr;
+  return constant;
 }
 
 void CTyper::TypeAddressOf(const CNod* operand, ExpressionType& out) noexcept {
@@ -440,6 +453,8 @@ const CAny* CTyper::TypeDesignator(const CNod* operand, ExpressionType& out) noe
       return LiteralValueType(g, operand, &out.type);
     case KIND_REFERENCE:
       return TypeDesignatorList(operand, out);
+    case TK_MULTILINE_LINE:
+      return TypeLineTexts(operand, out);
     case TK_AMPERSAND:
       TypeAddressOf(operand, out);
       return nullptr;

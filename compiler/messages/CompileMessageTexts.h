@@ -31,6 +31,7 @@ enum CompileErrorNumber : int32_t {
   kErrBlockMarkerUnclosed = 86,
   kErrTextTooLongForLiteral = 81,
   kErrTextNotInCodePage = 83,
+  kErrTooManyLines = 79,
   kErrElseWithoutIf = 14,
   kErrOnRefused = 70,
   kErrConstructRefused = 102,

@@ -53,6 +53,8 @@ TEST_F(ExpressionRunTest, CompiledExpressionsRunAsHandAssembledCode) {
       {u"\"abc\" < \"abd\"", "0x09 t:\"abc\" d:0\n0x09 t:\"abd\" d:0\nOP_LT\nOP_RETURN\n", "texts ordered", "1"},
       {u"\"abc\" + 1", "0x09 t:\"abc\" d:0\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN\n", "mixed types", "abc1"},
       {u"1 + \"2\"", "OP_PUSH_INT32 1\n0x09 t:\"2\" d:0\nOP_ADD\nOP_RETURN\n", "a text added to an integer", "12"},
+      {u"[\nab\n] + \"c\"", "0x09 t:\"ab\" d:0\n0x09 t:\"c\" d:0\nOP_ADD_STR\nOP_RETURN\n",
+       "a text written over lines", "abc"},
   };
   for (const RunRow& row : rows) {
     SCOPED_TRACE(row.why);
