@@ -73,6 +73,7 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrUnknownVariable, 0, {u"Variable inconnue : %1", u"Unknown variable: %1"}},
     {kErrTooManyLines, 0,
      {u"Un texte sur plusieurs lignes a plus de %1 lignes", u"A text over several lines has more than %1 lines"}},
+    {kErrOnlyObjectsFreed, 0, {u"Seul un objet peut être libéré", u"Only an object can be freed"}},
     {kErrNameNotVisible, 0, {u"%1 n'est pas visible à cette ligne", u"%1 is not visible at this line"}},
     {kErrIncrementRefused, 0, {u"Cet élément ne peut pas être incrémenté", u"This element cannot be incremented"}},
     {kErrDecrementRefused, 0, {u"Cet élément ne peut pas être décrémenté", u"This element cannot be decremented"}},

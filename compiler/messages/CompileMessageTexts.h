@@ -54,6 +54,7 @@ enum CompileErrorNumber : int32_t {
   kErrUnknownType = 103,
   kErrUnknownVariable = 362,
   kErrNameNotVisible = 318,
+  kErrOnlyObjectsFreed = 130,
   kErrIncrementRefused = 507,
   kErrDecrementRefused = 530,
   kErrObjectStoreRefused = 552,

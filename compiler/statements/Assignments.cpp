@@ -1,5 +1,7 @@
 #include "compiler/statements/Assignments.h"
 
+#include "common/bytebuffer/GrowBuffer.h"
+
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -21,6 +23,9 @@ enum : uint8_t {
   kOpDecrement = 39,
   kOpPrefixed = 7,
   kPrefixedAddWithThird = 20,
+  kPrefixedAppend = 28,
+  kOpExchange = 249,
+  kOpFree = 63,
 };
 
 // The target read for writing; reported where it does not resolve.
@@ -139,6 +144,68 @@ void CompileIncrement(CCodeGenerator& generator, const CNod* statement, bool inc
   target->Release();
 }
 
+// "x += [value]": the value appended to the target in place.
+void CompileBracketedAssignment(CCodeGenerator& generator, const CNod* statement) noexcept {
+  TypeAndCompileExpression(generator, statement->child[2], 0);
+  CInstrList* target = pCompileTarget(generator, statement);
+  EmitOperationForm(generator, target, kOpPrefixed, kPrefixedAppend);
+  if (target) target->Release();
+}
+
+// "a <=> b": the two references, then the exchange.
+void CompileExchange(CCodeGenerator& generator, const CNod* statement) noexcept {
+  CInstrList* first = pCompileTarget(generator, statement);
+  CInstrList* second = pResolveReference(generator, statement->child[2], statement, true);
+  if (first && second) {
+    EmitValueForm(generator, first, kFormReferenceWanted);
+    EmitValueForm(generator, second, kFormReferenceWanted);
+    generator.CodeBuffer().AppendByte(kOpExchange);
+  }
+  if (first) first->Release();
+  if (second) second->Release();
+}
+
+// Types of what FREE takes: objects, and what only the run time types.
+bool bFreeable(uint16_t type) noexcept {
+  switch (type) {
+    case 37: case 50: case 72: case 111: case 137: case 4128: case 4130: case 4132: case 4133: case 4168:
+    case 4207: case 4233: case 16419: case 16421:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The designator operand of FREE: a designator, alone or in parentheses.
+const CNod* pFreedOperand(const CNod* expression) noexcept {
+  auto kindOf = [](const CNod* node) { return node && node->child[0] ? node->child[0]->nKind() : 0; };
+  if (kindOf(expression) != KIND_EXPRESSION) return nullptr;
+  const CNod* operand = expression->child[1];
+  if (kindOf(operand) == TK_LPAREN) {
+    const CNod* inner = operand->child[1];
+    operand = kindOf(inner) == KIND_EXPRESSION ? inner->child[1] : nullptr;
+  }
+  return kindOf(operand) == KIND_REFERENCE ? operand : nullptr;
+}
+
+void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
+  const CNod* expression = statement->child[1];
+  const CNod* operand = pFreedOperand(expression);
+  const CLeaf* position = expression ? pPositionLeaf(expression) : statement->child[0]->leaf;
+  if (!operand) {
+    generator.ReportMessage(kErrOnlyObjectsFreed, position, {});
+    return;
+  }
+  const CInstrList* list = pCompileDesignatorList(generator, operand->child[1]);
+  const uint16_t type = list ? nTargetType(generator, *list) : uint16_t(kTypeUnknown);
+  if (!bFreeable(type)) {
+    generator.ReportMessage(kErrOnlyObjectsFreed, position, {});
+    return;
+  }
+  if (list) EmitValueForm(generator, list, kFormReferenceWanted);
+  generator.CodeBuffer().AppendByte(kOpFree);
+}
+
 }  // namespace
 
 void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {
@@ -150,6 +217,9 @@ void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement
     case TK_MINUS_ASSIGN: CompileCompoundAssignment(generator, statement, false); return;
     case TK_INCREMENT: CompileIncrement(generator, statement, true); return;
     case TK_DECREMENT: CompileIncrement(generator, statement, false); return;
+    case TK_LBRACKET: CompileBracketedAssignment(generator, statement); return;
+    case TK_SPACESHIP: CompileExchange(generator, statement); return;
+    case KW_DELETE: CompileFree(generator, statement); return;
     default: return;
   }
 }

@@ -51,6 +51,7 @@ TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
       {u"x\r\nSI y ALORS\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (2,1)"},
       {u"Null = 1", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"Null++", u"Cet élément ne peut pas être modifié (1,1)"},
+      {u"libérer 1 + 2", u"Seul un objet peut être libéré (1,9)"},
       // Outside the watch modes a name after ":" is a member of a WITH
       // subject, and no block gives one.
       {u":Nom", u"Aucun sujet de AVEC ne donne ce membre (1,2)"},
@@ -107,6 +108,11 @@ TEST_F(ElementModuleTest, AssignmentsStoreIntoTheirTarget) {
       // numbered as their code is written: the value's first).
       {u"x <- y", {80, 0, 0, 80, 1, 0, 7, 53}},
       {u"x <= y", {80, 0, 0, 80, 1, 0, 7, 52}},
+      {u"x += [y]", {80, 0, 0, 36, 80, 1, 0, 7, 28}},
+      // The exchange takes both references; FREE the object's.
+      {u"x <=> y", {80, 0, 0, 80, 1, 0, 249}},
+      {u"libérer x", {80, 0, 0, 63}},
+      {u"libérer (x)", {80, 0, 0, 63}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
