@@ -244,7 +244,7 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
       EmitNames(generator, last.pszName);
       break;
     case IK_ACCESS_FORM_68:
-      if (op != kExtendedObjectStore) {
+      if (op != kExtendedCopyStore) {
         generator.ReportMessage(message, position, {});
         return;
       }

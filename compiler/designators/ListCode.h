@@ -41,8 +41,8 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
 // prefix 7) is applied to the designator in place.
 void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, uint8_t second) noexcept;
 // Operations after the prefix 7 of the extended form: the special stores.
-inline constexpr uint8_t kExtendedObjectStore = 52;  // "<="
-inline constexpr uint8_t kExtendedCopyStore = 53;    // "<-"
+inline constexpr uint8_t kExtendedCopyStore = 52;   // "<="
+inline constexpr uint8_t kExtendedShareStore = 53;  // "<-"
 // The extended form: the operation 7 op on the designator; a designator
 // that does not take it is reported with the message at the position.
 void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, int32_t message,

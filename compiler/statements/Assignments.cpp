@@ -1,5 +1,9 @@
 #include "compiler/statements/Assignments.h"
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
 #include "common/bytebuffer/GrowBuffer.h"
 
 #include "compiler/codegen/CodeGenerator.h"
@@ -26,7 +30,13 @@ enum : uint8_t {
   kPrefixedAppend = 28,
   kOpExchange = 249,
   kOpFree = 63,
+  kOpPop = 70,
+  kOpResultAt = 81,    // the result of that rank among the values on the stack
+  kOpValuesOpen = 86,  // several values follow, one per target
+  kOpValueRank = 87,
 };
+
+const CLeaf* pKind(const CNod* statement) noexcept { return statement->child[0]->leaf; }
 
 // The target read for writing; reported where it does not resolve.
 CInstrList* pCompileTarget(CCodeGenerator& generator, const CNod* statement) noexcept {
@@ -70,40 +80,136 @@ void CheckValueGivesValue(CCodeGenerator& generator, const CNod* value, const Ex
   generator.ReportMessage(kErrValueGivesNoValue, pPositionLeaf(value), {});
 }
 
-void CompileAssignment(CCodeGenerator& generator, const CNod* statement) noexcept {
-  CInstrList* target = pCompileTarget(generator, statement);
-  if (!target) return;
-  const CNod* value = statement->child[2];
-  const uint16_t targetType = nTargetType(generator, *target);
-  ExpressionType type;
-  TypeExpression(generator, value, &type);
-  CheckValueGivesValue(generator, value, type, targetType);
-  CompileExpression(generator, value, nValueFlags(targetType));
-  EmitReferenceForm(generator, target, 0);
-  target->Release();
+// How a stored value reaches its target: "=", "<=" (a copy) or "<-"
+// (shared).
+enum class StoreMode { kPlain, kCopy, kShare };
+
+// Writes the target's list with the store of the mode.
+void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, const CLeaf* position) noexcept {
+  switch (mode) {
+    case StoreMode::kPlain:
+      EmitReferenceForm(generator, target, 0);
+      return;
+    case StoreMode::kShare:
+      EmitExtendedForm(generator, target, kExtendedShareStore, kErrShareStoreRefused, position);
+      return;
+    case StoreMode::kCopy:
+      EmitExtendedForm(generator, target, kExtendedCopyStore, kErrCopyStoreRefused, position);
+      return;
+  }
 }
 
-// "<-" (a copy) and "<=" (the object itself): the value, then the target
-// by the extended form.
-void CompileSpecialAssignment(CCodeGenerator& generator, const CNod* statement, bool copy) noexcept {
-  const CNod* value = statement->child[2];
+// The value and the target of one store. With storeNow the store is
+// written and null answered; otherwise the value is left on the stack and
+// the target's list answered (null when it did not resolve).
+CInstrList* pCompileStore(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, StoreMode mode,
+                          bool storeNow, const CLeaf* position) noexcept {
+  CInstrList* target = nullptr;
   ExpressionType type;
-  TypeExpression(generator, value, &type);
-  CheckValueGivesValue(generator, value, type, 0);
-  const CLeaf* position = statement->child[0]->leaf;
-  if (copy) {
+  if (mode == StoreMode::kPlain) {
+    target = pResolveReference(generator, targetNode, targetNode, true);
+    if (!target) return nullptr;
+    const uint16_t targetType = nTargetType(generator, *target);
+    TypeExpression(generator, value, &type);
+    CheckValueGivesValue(generator, value, type, targetType);
+    CompileExpression(generator, value, nValueFlags(targetType));
+  } else if (mode == StoreMode::kShare) {
+    TypeExpression(generator, value, &type);
+    CheckValueGivesValue(generator, value, type, 0);
     CompileExpression(generator, value, kExprReference);
-    CInstrList* target = pCompileTarget(generator, statement);
-    EmitExtendedForm(generator, target, kExtendedCopyStore, kErrCopyStoreRefused, position);
-    if (target) target->Release();
-    return;
+    target = pResolveReference(generator, targetNode, targetNode, true);
+  } else {
+    TypeExpression(generator, value, &type);
+    CheckValueGivesValue(generator, value, type, 0);
+    target = pResolveReference(generator, targetNode, targetNode, true);
+    if (!target) return nullptr;
+    const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
+    CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
   }
-  CInstrList* target = pCompileTarget(generator, statement);
-  if (!target) return;
-  const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
-  CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
-  EmitExtendedForm(generator, target, kExtendedObjectStore, kErrObjectStoreRefused, position);
-  target->Release();
+  if (!storeNow) return target;
+  StoreInto(generator, target, mode, position);
+  if (target) target->Release();
+  return nullptr;
+}
+
+// The cells of a list (element in child 0, next in child 1), up to a
+// cell without element; a target list keeps its empty places.
+std::vector<const CNod*> Elements(const CNod* cell, bool keepEmpty) {
+  std::vector<const CNod*> elements;
+  for (; cell && (keepEmpty || cell->child[0]); cell = cell->child[1]) elements.push_back(cell->child[0]);
+  return elements;
+}
+
+void StoreAll(CCodeGenerator& generator, std::vector<CInstrList*>& targets, StoreMode mode,
+              const CLeaf* position) noexcept {
+  for (CInstrList* target : targets) {
+    if (!target) continue;
+    StoreInto(generator, target, mode, position);
+    target->Release();
+  }
+  targets.clear();
+}
+
+// "(a, b) = ...": one value that gives several results, or one value per
+// target.
+void CompileMultipleAssignment(CCodeGenerator& generator, const CNod* statement, StoreMode mode) noexcept {
+  try {
+    const CLeaf* position = statement->child[0]->leaf;
+    const std::vector<const CNod*> targetNodes = Elements(statement->child[1], true);
+    const CNod* valueNode = statement->child[2];
+    const std::vector<const CNod*> values =
+        valueNode && valueNode->nKind() == KIND_VALUE_LIST ? Elements(valueNode, false)
+                                                          : std::vector<const CNod*>{valueNode};
+    std::vector<CInstrList*> targets;
+    if (values.size() == 1) {
+      for (const CNod* node : targetNodes) {
+        CInstrList* target = node ? pResolveReference(generator, node, node, true) : nullptr;
+        if (node && !target) break;
+        targets.push_back(target);
+      }
+      TypeAndCompileExpression(generator, values[0], 0);
+      CGrowBuffer& code = generator.CodeBuffer();
+      for (size_t i = 0; i < targets.size(); ++i) {
+        if (!targets[i]) continue;
+        code.AppendByte(kOpResultAt);
+        code.AppendByte(uint8_t(i));
+        StoreInto(generator, targets[i], mode, position);
+        targets[i]->Release();
+        targets[i] = nullptr;
+      }
+      code.AppendByte(kOpPop);
+      return;
+    }
+    if (targetNodes.size() > values.size())
+      generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(statement->child[1]), {});
+    const size_t paired = std::min(targetNodes.size(), values.size());
+    size_t present = 0;
+    for (size_t i = 0; i < paired; ++i) present += targetNodes[i] ? 1 : 0;
+    CGrowBuffer& code = generator.CodeBuffer();
+    if (present > 1) {
+      code.AppendByte(kOpValuesOpen);
+      code.AppendByte(uint8_t(present - 1));
+    }
+    uint8_t rank = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const CNod* node = i < targetNodes.size() ? targetNodes[i] : nullptr;
+      if (!node) {
+        TypeAndCompileExpression(generator, values[i], 0);
+        code.AppendByte(kOpPop);
+        continue;
+      }
+      CInstrList* target = pCompileStore(generator, node, values[i], mode, false, position);
+      if (!target) break;
+      targets.push_back(target);
+      if (++rank > 1) {
+        code.AppendByte(kOpValueRank);
+        code.AppendByte(rank);
+      }
+    }
+    StoreAll(generator, targets, mode, position);
+  } catch (const std::bad_alloc&) {
+    // Nothing more is written for the statement.
+  }
 }
 
 void CompileCompoundAssignment(CCodeGenerator& generator, const CNod* statement, bool add) noexcept {
@@ -210,9 +316,18 @@ void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
 
 void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {
   switch (kind) {
-    case KIND_ASSIGNMENT: CompileAssignment(generator, statement); return;
-    case TK_ARROW: CompileSpecialAssignment(generator, statement, true); return;
-    case TK_LESS_EQUAL: CompileSpecialAssignment(generator, statement, false); return;
+    case KIND_ASSIGNMENT:
+      pCompileStore(generator, statement->child[1], statement->child[2], StoreMode::kPlain, true, pKind(statement));
+      return;
+    case TK_ARROW:
+      pCompileStore(generator, statement->child[1], statement->child[2], StoreMode::kShare, true, pKind(statement));
+      return;
+    case TK_LESS_EQUAL:
+      pCompileStore(generator, statement->child[1], statement->child[2], StoreMode::kCopy, true, pKind(statement));
+      return;
+    case KIND_MULTIPLE_ASSIGN: CompileMultipleAssignment(generator, statement, StoreMode::kPlain); return;
+    case KIND_MULTIPLE_COPY: CompileMultipleAssignment(generator, statement, StoreMode::kCopy); return;
+    case KIND_MULTIPLE_SHARE: CompileMultipleAssignment(generator, statement, StoreMode::kShare); return;
     case TK_PLUS_ASSIGN: CompileCompoundAssignment(generator, statement, true); return;
     case TK_MINUS_ASSIGN: CompileCompoundAssignment(generator, statement, false); return;
     case TK_INCREMENT: CompileIncrement(generator, statement, true); return;

@@ -1,7 +1,7 @@
 #pragma once
-// The statements that store values into a designator: "=", "<=" and "<-",
-// "+=" and "-=", "++" and "--", "+= [...]", the exchange "<=>", and the
-// FREE of an object. The value is compiled onto the stack first;
+// The statements that store values into a designator: "=", "<=" and "<-"
+// (also into several targets at once), "+=" and "-=", "++" and "--",
+// "+= [...]", the exchange "<=>", and the FREE of an object. The value is compiled onto the stack first;
 // the target, read for writing, is then written by the final form that
 // ends with the store or the operation.
 #include <cstdint>

@@ -26,7 +26,7 @@ bool bFamilyNotBuilt(int32_t kind) noexcept {
     case 322: case 324: case 325: case 326: case 327: case 328: case 329: case 351: case 361: case 362:
     case 363: case 364: case 367: case 369: case 370: case 371: case 374: case 375: case 377: case 378:
     case 394: case 395: case 396: case 409: case 410: case 450: case 461: case 471: case 480:
-    case 481: case 520: case 522: case 590: case 4142: case 4143: case 4144: case 4145: case 4146:
+    case 481: case 520: case 522: case 590: case 4142: case 4143:
     case 4154: case 4155:
       return true;
     default:
@@ -78,6 +78,7 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
     case TK_INCREMENT: case TK_DECREMENT: case TK_LBRACKET: case TK_SPACESHIP: case KW_DELETE:
+    case KIND_MULTIPLE_ASSIGN: case KIND_MULTIPLE_COPY: case KIND_MULTIPLE_SHARE:
       CompileAssignmentStatement(generator, statement, kind);
       break;
     default:

@@ -52,6 +52,7 @@ TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
       {u"Null = 1", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"Null++", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"libérer 1 + 2", u"Seul un objet peut être libéré (1,9)"},
+      {u"(x, y, z) = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,1)"},
       // Outside the watch modes a name after ":" is a member of a WITH
       // subject, and no block gives one.
       {u":Nom", u"Aucun sujet de AVEC ne donne ce membre (1,2)"},
@@ -113,6 +114,13 @@ TEST_F(ElementModuleTest, AssignmentsStoreIntoTheirTarget) {
       {u"x <=> y", {80, 0, 0, 80, 1, 0, 249}},
       {u"libérer x", {80, 0, 0, 63}},
       {u"libérer (x)", {80, 0, 0, 63}},
+      // Several targets: one value per target, announced and ranked, the
+      // stores last; or the results of one value taken by rank.
+      {u"(x, y) = (1, 2)", {86, 1, 163, 1, 0, 0, 0, 163, 2, 0, 0, 0, 87, 2, 80, 0, 0, 37, 80, 1, 0, 37}},
+      {u"(x, , z) = (1, 2, 3)",
+       {86, 1, 163, 1, 0, 0, 0, 163, 2, 0, 0, 0, 70, 163, 3, 0, 0, 0, 87, 2, 80, 0, 0, 37, 80, 1, 0, 37}},
+      {u"(x, y) = f", {80, 0, 0, 36, 81, 0, 80, 1, 0, 37, 81, 1, 80, 2, 0, 37, 70}},
+      {u"(x, y) <- w", {80, 0, 0, 36, 81, 0, 80, 1, 0, 7, 53, 81, 1, 80, 2, 0, 7, 53, 70}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
