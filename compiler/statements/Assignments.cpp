@@ -99,37 +99,64 @@ void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, co
   }
 }
 
-// The value and the target of one store. With storeNow the store is
-// written and null answered; otherwise the value is left on the stack and
-// the target's list answered (null when it did not resolve).
-CInstrList* pCompileStore(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, StoreMode mode,
-                          bool storeNow, const CLeaf* position) noexcept {
-  CInstrList* target = nullptr;
+// "=": the target, then the value with the flags the target's type asks
+// for. With storeNow the store is written and null answered; otherwise the
+// value is left on the stack and the target's list answered (null when it
+// did not resolve). So for the two routines below.
+CInstrList* CompileAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, bool storeNow,
+                              uint32_t storeFlags) noexcept {
+  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  if (!target) return nullptr;
+  const uint16_t targetType = nTargetType(generator, *target);
   ExpressionType type;
-  if (mode == StoreMode::kPlain) {
-    target = pResolveReference(generator, targetNode, targetNode, true);
-    if (!target) return nullptr;
-    const uint16_t targetType = nTargetType(generator, *target);
-    TypeExpression(generator, value, &type);
-    CheckValueGivesValue(generator, value, type, targetType);
-    CompileExpression(generator, value, nValueFlags(targetType));
-  } else if (mode == StoreMode::kShare) {
-    TypeExpression(generator, value, &type);
-    CheckValueGivesValue(generator, value, type, 0);
-    CompileExpression(generator, value, kExprReference);
-    target = pResolveReference(generator, targetNode, targetNode, true);
-  } else {
-    TypeExpression(generator, value, &type);
-    CheckValueGivesValue(generator, value, type, 0);
-    target = pResolveReference(generator, targetNode, targetNode, true);
-    if (!target) return nullptr;
-    const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
-    CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
-  }
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, targetType);
+  CompileExpression(generator, value, nValueFlags(targetType));
   if (!storeNow) return target;
-  StoreInto(generator, target, mode, position);
+  EmitReferenceForm(generator, target, storeFlags);
+  target->Release();
+  return nullptr;
+}
+
+// "<-": the value's reference, then the target.
+CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
+                                   bool storeNow, const CLeaf* position) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, 0);
+  CompileExpression(generator, value, kExprReference);
+  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  if (!storeNow) return target;
+  StoreInto(generator, target, StoreMode::kShare, position);
   if (target) target->Release();
   return nullptr;
+}
+
+// "<=": the target, then the value (its reference, unless the target is
+// the access form).
+CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
+                                       bool storeNow, const CLeaf* position) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, 0);
+  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  if (!target) return nullptr;
+  const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
+  CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
+  if (!storeNow) return target;
+  StoreInto(generator, target, StoreMode::kCopy, position);
+  target->Release();
+  return nullptr;
+}
+
+// The assignment routine of the mode.
+CInstrList* pCompileStore(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, StoreMode mode,
+                          bool storeNow, const CLeaf* position) noexcept {
+  switch (mode) {
+    case StoreMode::kShare: return CompileArrowAssignment(generator, targetNode, value, storeNow, position);
+    case StoreMode::kCopy: return CompileLessEqualAssignment(generator, targetNode, value, storeNow, position);
+    default: return CompileAssignment(generator, targetNode, value, storeNow, 0);
+  }
 }
 
 // The cells of a list (element in child 0, next in child 1), up to a
