@@ -16,6 +16,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 
 namespace {
 
@@ -159,11 +160,11 @@ CInstrList* pCompileStore(CCodeGenerator& generator, const CNod* targetNode, con
   }
 }
 
-// The cells of a list (element in child 0, next in child 1), up to a
-// cell without element; a target list keeps its empty places.
-std::vector<const CNod*> Elements(const CNod* cell, bool keepEmpty) {
-  std::vector<const CNod*> elements;
-  for (; cell && (keepEmpty || cell->child[0]); cell = cell->child[1]) elements.push_back(cell->child[0]);
+// The elements of a list: a target list keeps its empty places, a list
+// of values ends at its first empty cell.
+std::vector<const CNod*> Elements(const CNod* first, int32_t mode) {
+  std::vector<const CNod*> elements(nCountCells(first, mode, 1));
+  pCopyCellElements(elements.data(), first, uint32_t(elements.size()));
   return elements;
 }
 
@@ -182,10 +183,10 @@ void StoreAll(CCodeGenerator& generator, std::vector<CInstrList*>& targets, Stor
 void CompileMultipleAssignment(CCodeGenerator& generator, const CNod* statement, StoreMode mode) noexcept {
   try {
     const CLeaf* position = statement->child[0]->leaf;
-    const std::vector<const CNod*> targetNodes = Elements(statement->child[1], true);
+    const std::vector<const CNod*> targetNodes = Elements(statement->child[1], kCountEveryCell);
     const CNod* valueNode = statement->child[2];
     const std::vector<const CNod*> values =
-        valueNode && valueNode->nKind() == KIND_VALUE_LIST ? Elements(valueNode, false)
+        valueNode && valueNode->nKind() == KIND_VALUE_LIST ? Elements(valueNode, kCountUpToEmptyCell)
                                                           : std::vector<const CNod*>{valueNode};
     std::vector<CInstrList*> targets;
     if (values.size() == 1) {
