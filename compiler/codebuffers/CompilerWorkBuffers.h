@@ -23,3 +23,7 @@ struct CompilerWorkBuffers {
 // not be made).
 CompilerWorkBuffers* pLibraryWorkBuffers() noexcept;
 void SetLibraryWorkBuffers(CompilerWorkBuffers* buffers) noexcept;
+
+// Makes the library's buffers (each with its first block) and installs
+// them; false, with none installed, when memory is short.
+bool CreateSharedBuffers() noexcept;

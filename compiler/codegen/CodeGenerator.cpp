@@ -1,21 +1,40 @@
 #include "compiler/codegen/CodeGenerator.h"
 
+#include <new>
+
+#include "common/bytebuffer/LittleEndian.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
 
 CCodeGenerator::CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept
-    : m_environment(*setup.environment), m_buffers(buffers) {
+    : m_environment(*setup.environment),
+      m_buffers(buffers),
+      m_tables(setup.tables),
+      m_origin(setup.origin),
+      m_scope(setup.scope),
+      m_names(setup.names),
+      m_mode(setup.mode),
+      m_flags(setup.flags) {
   m_buffers.code.Clear();
   m_buffers.literals.Clear();
   m_buffers.work.Clear();
   m_buffers.scratch.Clear();
 }
 
+CCodeGenerator::~CCodeGenerator() {
+  for (CAny* constant : m_constants) ReleaseValue(constant);
+}
+
 int32_t CCodeGenerator::nGenerate(const CNod* root) noexcept {
-  const CLeaf* where = root ? root->leaf : nullptr;
-  ReportError(kErrNoCodeGenerator, where ? kPositionLineColumn : 0, where, {});
-  return 0;
+  switch (m_mode) {
+    case kGenerateElement: return CompileElementModule(*this, root);
+    case kGenerateStatements: return CompileStatementModule(*this, root);
+    default: return CompileExpressionModule(*this, root);
+  }
 }
 
 void CCodeGenerator::ReportError(int32_t number, int32_t severity, const CLeaf* position,
@@ -47,9 +66,67 @@ void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf*
                                                         position ? &position->span : nullptr, {name}));
 }
 
+void CCodeGenerator::RecordLine(const CLeaf* leaf) noexcept {
+  if (!leaf || m_environment.procedure.name) return;
+  const uint32_t line = uint32_t(leaf->span.firstLine) + 1;
+  if (line == m_currentLine) return;
+  m_currentLine = line;
+  m_lines.push_back({line, m_buffers.code.nLength() - m_bodyStart});
+}
+
+void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* /*arguments*/,
+                                            const CLeaf* position) noexcept {
+  const CLeaf* leaf = name && name->child[1] ? name->child[1]->leaf : nullptr;
+  const char16_t* text = leaf && leaf->text ? leaf->text : u"";
+  ReportMessage(kErrUnknownType, leaf ? leaf : position, {text});
+}
+
 int32_t CCodeGenerator::ReportMessageAt(const CLeaf* position) noexcept {
-  ReportError(kErrInlineClassRefused, kPositionLineColumn, position, {});
+  ReportMessage(kErrInlineClassRefused, position, {});
   return 1;
 }
 
 const CGrowBuffer& CCodeGenerator::Code() const noexcept { return m_buffers.code; }
+CGrowBuffer& CCodeGenerator::CodeBuffer() noexcept { return m_buffers.code; }
+
+void CCodeGenerator::PatchWord(uint32_t offset, uint32_t value) noexcept {
+  CGrowBuffer& code = m_buffers.code;
+  // A placeholder the buffer could not take is not there to patch.
+  if (!offset || offset + 4 > code.nLength()) return;
+  StoreU32(const_cast<uint8_t*>(code.pData()) + offset, value);
+}
+
+void CCodeGenerator::SetSlotHere(uint32_t slot) noexcept { PatchWord(nSlotAt(slot), m_buffers.code.nLength()); }
+
+CAny* CCodeGenerator::pNewConstant(uint16_t type) noexcept {
+  CAny* constant = pNewValue(type);
+  if (!constant) return nullptr;
+  ++constant->nRefCount;
+  try {
+    m_constants.push_back(constant);
+  } catch (const std::bad_alloc&) {
+    ReleaseValue(constant);
+    return nullptr;
+  }
+  return constant;
+}
+
+bool CCodeGenerator::bNestingAccepted(uint32_t depth, const CNod* node) noexcept {
+  if (depth <= kMaxExpressionDepth) return true;
+  if (!m_nestingRefused) ReportMessage(kErrParserStackOverflow, pPositionLeaf(node));
+  m_nestingRefused = true;
+  return false;
+}
+
+const CAny* CCodeGenerator::pFoldedConstant(const CNod* node) const noexcept {
+  const auto found = m_folded.find(node);
+  return found == m_folded.end() ? nullptr : found->second;
+}
+
+void CCodeGenerator::SetFoldedConstant(const CNod* node, CAny* constant) noexcept {
+  try {
+    m_folded[node] = constant;
+  } catch (const std::bad_alloc&) {
+    // Not folded: the operation is computed when the code runs.
+  }
+}

@@ -2,17 +2,50 @@
 // The central object of one compilation: the compile driver builds it after
 // a successful parse, it writes the compiled module into the library's work
 // buffers (its construction empties them).
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "compiler/codegen/ExternalReferences.h"
+#include "compiler/designators/ResolutionCache.h"
+#include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileEnvironment.h"
+#include "compiler/messages/CompileOrigin.h"
+#include "compiler/statements/StatementBlocks.h"
 
 class CGrowBuffer;
+class CKeywordTables;
+class CNameTable;
+class CScopeHeader;
+struct CNameEntry;
+struct CAny;
 struct CompilerWorkBuffers;
 
+// Generation modes: a whole element, a watch expression (1 flagged, 3
+// plain) and a block of statements of an external language.
+enum : uint32_t {
+  kGenerateElement = 0,
+  kGenerateWatchFlagged = 1,
+  kGenerateStatements = 2,
+  kGenerateWatch = 3,
+};
+
+// Generator flag: texts are written as 8-bit texts.
+inline constexpr uint32_t kGeneratorAnsiTexts = 0x4;
+
 // What the driver hands a generator: the environment through which it
-// reports.
+// reports, and what the compilation is about.
 struct CodeGeneratorSetup {
   CCompileEnvironment* environment;
+  const CKeywordTables* tables = nullptr;
+  const CompileOrigin* origin = nullptr;
+  uint32_t mode = kGenerateWatch;
+  uint32_t flags = 0;
+  // The root scope of the compilation: its header and its name table.
+  CScopeHeader* scope = nullptr;
+  CNameTable* names = nullptr;
 };
 
 // Opcodes of a deferred raise: the compiled code raises the message's text
@@ -25,15 +58,19 @@ enum : uint8_t {
 // The category word of a message made to be raised at run time.
 inline constexpr int32_t kCategoryWordRaisedAtRunTime = 0x20000040;
 
-class CCodeGenerator {
+// The header slots of the module, numbered as the module layout numbers
+// them (slot 1 the code block ... slot 13).
+inline constexpr uint32_t kModuleSlots = 13;
+
+class CCodeGenerator final : public CNameResolver {
  public:
   CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept;
+  ~CCodeGenerator();
   CCodeGenerator(const CCodeGenerator&) = delete;
   CCodeGenerator& operator=(const CCodeGenerator&) = delete;
 
-  // Runs the generation of the tree; answers the outcome word. The
-  // generation routines are not part of the library yet: every tree gets
-  // the message that its code cannot be generated yet.
+  // Runs the generation routine of the mode over the tree; answers the
+  // outcome word.
   int32_t nGenerate(const CNod* root) noexcept;
 
   // Reports a message at the leaf (or nowhere) in the position kind (the
@@ -41,6 +78,11 @@ class CCodeGenerator {
   // error is also written into the code as a deferred raise. A message the
   // list does not keep is gone when this returns.
   void ReportError(int32_t number, int32_t severity, const CLeaf* position, MessageArguments arguments) noexcept;
+  // ReportError with the severity of the compile routines: at the leaf's
+  // line and column.
+  void ReportMessage(int32_t number, const CLeaf* position, MessageArguments arguments = {}) noexcept {
+    ReportError(number, kPositionLineColumn, position, arguments);
+  }
   // Hands a made message to the message list; an error is also written
   // into the code as a deferred raise (35 for a message made to be raised
   // at run time, else 34).
@@ -54,7 +96,81 @@ class CCodeGenerator {
 
   // The compiled module written so far.
   const CGrowBuffer& Code() const noexcept;
+  CGrowBuffer& CodeBuffer() noexcept;
   CompilerWorkBuffers& Buffers() noexcept { return m_buffers; }
+
+  uint32_t nMode() const noexcept { return m_mode; }
+  CCompileEnvironment& Environment() noexcept { return m_environment; }
+  // Whether texts are written as 8-bit texts.
+  bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }
+  const CKeywordTables* pTables() const noexcept { return m_tables; }
+  const CompileOrigin* pOrigin() const noexcept { return m_origin; }
+  CExternalReferences& ExternalReferences() noexcept { return m_externals; }
+  // The root scope (null when the generator was made without one).
+  CScopeHeader* pScope() const noexcept { return m_scope; }
+  CNameTable* pLocalNames() const noexcept { return m_names; }
+
+  // Module offsets of the header slots (0 while a slot is not written).
+  void SetSlotAt(uint32_t slot, uint32_t offset) noexcept { m_slotAt[slot - 1] = offset; }
+  uint32_t nSlotAt(uint32_t slot) const noexcept { return m_slotAt[slot - 1]; }
+  // Overwrites a 32-bit placeholder already in the code.
+  void PatchWord(uint32_t offset, uint32_t value) noexcept;
+  // Sets a header slot to the current length of the code.
+  void SetSlotHere(uint32_t slot) noexcept;
+
+  // The statement compiler's block stack and levels.
+  StatementState& Statements() noexcept { return m_statements; }
+  // Records the line of the leaf in the line table when it starts a new
+  // line (and no procedure of the environment is being compiled).
+  void RecordLine(const CLeaf* leaf) noexcept;
+
+  // The line table: pairs of (line + 1, offset from the body start).
+  std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }
+  uint32_t m_bodyStart = 0;
+  uint32_t m_codeMarkerAt = 0;
+
+  // A new constant of the compilation (one reference, held until the
+  // generator goes), or null when memory is short.
+  CAny* pNewConstant(uint16_t type) noexcept;
+  // Expressions nested deeper than this are refused (message 5, once per
+  // compilation), so that walking them cannot exhaust the stack.
+  static constexpr uint32_t kMaxExpressionDepth = 1000;
+  // False, with the refusal reported, when the depth is past the limit.
+  bool bNestingAccepted(uint32_t depth, const CNod* node) noexcept;
+
+  // The name-resolution face: a first name is a name of the built-in name
+  // tables, else a name of the local name table (message 318 when it is
+  // not visible at that line), else an implicitly declared name; what the
+  // local name table gives is kept in the resolution cache (a table call when whole
+  // elements are compiled and the set asks for it).
+  void ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept override;
+  // A name of the local name table visible at the name's line: one reading
+  // of the entry's kind, before the others. An entry of the name that is
+  // not visible there goes to hidden.
+  bool bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept;
+  // Readings copied from the resolution cache: a local name no longer
+  // visible at the name's line is read as the entry visible there, or
+  // dropped.
+  void RecheckCachedReadings(CCandidateSet& set, const CLeaf& name) noexcept;
+  CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
+  // The newest entry of the name visible at its line, or null.
+  const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
+  // In the expression modes a declared name is a member of the watched
+  // code's context, found when the code runs.
+  void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept override;
+  // Whether the mode compiles an expression (the watch modes).
+  bool bExpressionMode() const noexcept { return m_mode == kGenerateWatchFlagged || m_mode == kGenerateWatch; }
+  bool bImplicitDeclarationAllowed() const noexcept override { return true; }
+  bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
+
+  // An allocation of the project element the name names: no project
+  // element is known to this compiler, so the name is reported (message
+  // 103) and nothing is written.
+  void CompileNamedAllocation(const CNod* name, const CNod* arguments, const CLeaf* position) noexcept;
+
+  // The constant that typing folded a node into, or null.
+  const CAny* pFoldedConstant(const CNod* node) const noexcept;
+  void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;
 
  private:
   // Hands the message to the list and, for an error, writes the raise with
@@ -63,4 +179,19 @@ class CCodeGenerator {
 
   CCompileEnvironment& m_environment;
   CompilerWorkBuffers& m_buffers;
+  const CKeywordTables* m_tables;
+  const CompileOrigin* m_origin;
+  CScopeHeader* m_scope;
+  CNameTable* m_names;
+  uint32_t m_mode;
+  uint32_t m_flags;
+  std::array<uint32_t, kModuleSlots> m_slotAt{};
+  std::vector<std::pair<uint32_t, uint32_t>> m_lines;
+  CExternalReferences m_externals;
+  CResolutionCache m_resolved;
+  std::vector<CAny*> m_constants;
+  std::unordered_map<const CNod*, CAny*> m_folded;
+  bool m_nestingRefused = false;
+  StatementState m_statements;
+  uint32_t m_currentLine = 0;
 };

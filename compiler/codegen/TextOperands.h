@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCodeGenerator;
+struct CLeaf;
 
 // The largest text literal, terminator included, is one byte below this.
 inline constexpr uint32_t kLiteralSizeLimit = 0xffff;
@@ -15,3 +16,10 @@ inline constexpr uint32_t kLiteralSizeLimit = 0xffff;
 // stored as its terminator alone. A text too long for a literal is reported
 // (message 81) and nothing is written.
 void EmitStringOperand(CCodeGenerator& generator, const char16_t* text, bool emptyAsNull) noexcept;
+// Writes the operand of the text converted to code page 1252. A character
+// the code page lacks becomes '?' and is reported (message 83) at the
+// position once the operand is written.
+void EmitAnsiStringOperand(CCodeGenerator& generator, const char16_t* text, const CLeaf* position) noexcept;
+// Stores the bytes (terminator included) in the pool as a literal of the
+// kind and writes the operand that refers to them.
+void EmitLiteralOperand(CCodeGenerator& generator, const void* bytes, uint32_t kindFlags, uint32_t size) noexcept;

@@ -16,6 +16,7 @@
 #include "compiler/frontend/parser/Parser.h"
 #include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileMessageList.h"
+#include "compiler/scopes/NameTable.h"
 #include "compiler/service/CompileService.h"
 #include "compiler/source/SourceInput.h"
 
@@ -86,9 +87,14 @@ CompiledCodeBuffer* pCopyCode(const CGrowBuffer& buffer) noexcept {
 bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBuffers& buffers,
                CScanner& parser) noexcept {
   CCompiler& compiler = service.Compiler();
-  CCodeGenerator generator({&compiler.Environment()}, buffers);
+  CScopeHeader rootScope;
+  CNameTable rootNames;
+  CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
+                            request.generatorFlags, &rootScope, &rootNames},
+                           buffers);
   generator.nGenerate(parser.pSyntaxRoot);
   parser.ReleaseAll();
+  DestroyScopeTree(rootNames);
   if (compiler.pMessages()->HasError()) return false;
   CompiledCodeBuffer* code = pCopyCode(generator.Code());
   if (!code) return false;

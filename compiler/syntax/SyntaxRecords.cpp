@@ -6,6 +6,7 @@
 
 #include "common/text/Utf8.h"
 #include "common/text/WideText.h"
+#include "compiler/designators/InstrList.h"
 #include "compiler/source/LiteralText.h"
 
 CompileStatistics& CompilerStatistics() noexcept {

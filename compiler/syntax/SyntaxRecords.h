@@ -12,13 +12,7 @@
 
 // The intermediate instruction list a compile routine caches on a node; the
 // node holds one reference, dropped when the pools are released.
-class CInstrList {
- public:
-  virtual void Release() noexcept = 0;
-
- protected:
-  ~CInstrList() = default;
-};
+class CInstrList;
 
 // A counted constant value: made with count 0, each leaf holding it adds one.
 struct CAny {

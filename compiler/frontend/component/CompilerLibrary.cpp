@@ -60,12 +60,7 @@ void ReleaseEnvironmentObject() noexcept {
 }
 
 bool bStartCompilerLibrary() noexcept {
-  auto* buffers = new (std::nothrow) CompilerWorkBuffers;
-  if (buffers && !buffers->bAllocated()) {
-    delete buffers;
-    buffers = nullptr;
-  }
-  SetLibraryWorkBuffers(buffers);
+  const bool buffers = CreateSharedBuffers();
   auto* pool = new (std::nothrow) CSmallTextPool;
   if (pool && !pool->bPrepare()) {
     delete pool;

@@ -114,18 +114,31 @@ TEST_F(GeneratorReportsTest, AnInlineClassIsRefused) {
 
 // The generation of a tree, whose routines are missing, reports that and
 // raises it in the code, at the root's leaf or, without one, nowhere.
-TEST_F(GeneratorReportsTest, TheMissingGenerationIsReportedAndRaised) {
-  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 0, nullptr};
-  CNod root{{}, &leaf, nullptr};
-  EXPECT_EQ(generator.nGenerate(&root), 0);
+// Statement families not generated yet: their module reports it at the
+// statement's kind and raises it where the body starts, after recording
+// the statement's line; an empty body compiles.
+TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
+  CCodeGenerator statements{{&environment, nullptr, nullptr, kGenerateStatements}, buffers};
+  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 4142, nullptr};  // a declaration by initial value
+  CNod kindNode{{}, &leaf, nullptr};
+  CNod statement{{&kindNode}, nullptr, nullptr};
+  CNod root{{&statement}, nullptr, nullptr};  // the list's one cell
+  EXPECT_EQ(statements.nGenerate(&root), 0);
   ASSERT_EQ(messages.nHeldCount(), 1u);
-  ExpectRaise(*this, 0, kRaiseReported, messages.pHeld(0)->pszText());
+  EXPECT_EQ(messages.pHeld(0)->nNumber(), kErrNoCodeGenerator);
   EXPECT_EQ(std::u16string(messages.FirstErrorText()), std::u16string(messages.pHeld(0)->pszText()) + u" (1,2)");
+  ASSERT_GE(CodeLength(), statements.m_bodyStart + 2);
+  EXPECT_EQ(Code()[statements.m_bodyStart], kOpDeferredRaise);
+  EXPECT_EQ(Code()[statements.m_bodyStart + 1], kRaiseReported);
+  ASSERT_EQ(statements.Lines().size(), 1u);
+  EXPECT_EQ(statements.Lines()[0], std::make_pair(1u, 0u));
 
+  // Nothing to compile: a module without message.
   messages.Clear();
-  EXPECT_EQ(generator.nGenerate(nullptr), 0);
-  ASSERT_EQ(messages.nHeldCount(), 1u);
-  EXPECT_EQ(std::u16string(messages.FirstErrorText()), messages.pHeld(0)->pszText());
+  CCodeGenerator nothing{{&environment, nullptr, nullptr, kGenerateElement}, buffers};
+  EXPECT_EQ(nothing.nGenerate(nullptr), 0);
+  EXPECT_EQ(messages.nHeldCount(), 0u);
+  EXPECT_EQ(LoadU16(Code()), 0x0CB1);
 }
 
 }  // namespace

@@ -60,42 +60,56 @@ TEST_F(CompileServiceTest, ACompilationCountsOnceInTheStatistics) {
   statistics = CompileStatistics{0, 0, 0, 0, 0, 0};
   Compile(u"x = 1", kCompileDynamic);
   EXPECT_EQ(statistics.compilations, 1);
+  service->FreeCompiledCode(request.result);
   Compile(u"x + 1", kCompileWatch);
   EXPECT_EQ(statistics.compilations, 2);
+  service->FreeCompiledCode(request.result);
   statistics = saved;
 }
 
-TEST_F(CompileServiceTest, EveryModeParsesAndStopsBeforeTheCodeGenerator) {
+// Every mode compiles into a module; statement families not generated yet
+// say so.
+TEST_F(CompileServiceTest, EveryModeParsesAndGivesAModule) {
   struct Row {
     const char16_t* source;
     uint32_t mode;
+    bool compiles;
   };
   // A dynamic text without a final line break compiles as if one ended it.
-  const Row rows[] = {{u"x = 1", kCompileDynamic}, {u"x + 1", kCompileWatch}, {u"x += 1", kCompileExternal},
-                      {u"x + 1", kCompileWatchFlagged}};
+  const Row rows[] = {{u"x = 1", kCompileDynamic, true},
+                      {u"x + 1", kCompileWatch, true},
+                      {u"x += 1", kCompileExternal, true},
+                      {u"x + 1", kCompileWatchFlagged, true},
+                      {u"TANTQUE x\r\nFIN", kCompileDynamic, false}};
   for (const Row& row : rows) {
-    EXPECT_EQ(Compile(row.source, row.mode), 0) << row.mode;
-    ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u) << row.mode;
-    EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator) << row.mode;
+    EXPECT_EQ(Compile(row.source, row.mode), row.compiles ? 1 : 0) << row.mode;
+    EXPECT_EQ(request.result != nullptr, row.compiles) << row.mode;
+    if (request.result) service->FreeCompiledCode(request.result);
+    if (row.compiles) {
+      EXPECT_EQ(compiler->pMessages()->nHeldCount(), 0u) << row.mode;
+    } else {
+      ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u) << row.mode;
+      EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator) << row.mode;
+    }
     EXPECT_EQ(compiler->pOrigin(), nullptr);
   }
 }
 
 // The text parsed, so a generator was built over the previous module: the
-// code buffer is empty, its block kept; a failed parse builds none.
+// code buffer holds the new module alone; a failed parse builds none.
 TEST_F(CompileServiceTest, AParsedTextGetsAGeneratorOverEmptiedBuffers) {
   CGrowBuffer& code = pLibraryWorkBuffers()->code;
   const uint8_t previous[] = {7, 34, 1, 2};
   code.Append(previous, sizeof previous);
   EXPECT_EQ(Compile(u"x = = 1", kCompileWatch), 0);
   EXPECT_EQ(code.nLength(), sizeof previous);
-  EXPECT_EQ(Compile(u"x + 1", kCompileWatch), 0);
-  // The previous module is gone: the code holds only the raise of the
-  // generation's own error (7, 34, its text's first operand).
-  const uint8_t raise[] = {7, 34, 0, 0, 0, 0, 0, 0, 0, 0};
-  ASSERT_EQ(code.nLength(), sizeof raise);
-  EXPECT_EQ(std::memcmp(code.pData(), raise, sizeof raise), 0);
-  EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator);
+  EXPECT_EQ(Compile(u"x + 1", kCompileWatch), 1);
+  const uint8_t moduleStart[] = {0xB1, 0x0C, 0x58, 0x02};  // magic, version 600
+  ASSERT_GE(code.nLength(), sizeof moduleStart);
+  EXPECT_EQ(std::memcmp(code.pData(), moduleStart, sizeof moduleStart), 0);
+  ASSERT_NE(request.result, nullptr);
+  EXPECT_EQ(request.result->length, code.nLength());
+  service->FreeCompiledCode(request.result);
 }
 
 TEST_F(CompileServiceTest, AnUnknownModeFailsWithAMessage) {

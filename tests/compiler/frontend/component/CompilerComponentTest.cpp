@@ -138,12 +138,20 @@ TEST_F(CompilerComponentTest, TheCompileServiceAndParserInstancesAreHandedOut) {
   std::u16string text = service->GetErrorText();
   EXPECT_EQ(text.substr(text.size() - 6), u" (1,5)");
   // A text that parses reaches the code generator over the library's
-  // buffers, which answers at the expression.
+  // buffers, which writes its module.
   request.source = u"x + 1";
+  EXPECT_EQ(service->Compile(&request, 0), 1);
+  ASSERT_NE(request.result, nullptr);
+  EXPECT_GT(request.result->length, 92u);
+  service->FreeCompiledCode(request.result);
+  // A construct the generator refuses is reported at its position.
+  request.source = u"1 + x[2]";
+  request.result = nullptr;
   EXPECT_EQ(service->Compile(&request, 0), 0);
+  EXPECT_EQ(request.result, nullptr);
   text = service->GetErrorText();
   ASSERT_GT(text.size(), 6u);
-  EXPECT_EQ(text.substr(text.size() - 6), u" (1,1)");
+  EXPECT_EQ(text.substr(text.size() - 6), u" (1,6)");
   for (void* instance : {compiler->pGetInterface(51), compiler->pGetInterface(52), compiler->pNewEditorParser(),
                          compiler->pNewParser()}) {
     ASSERT_NE(instance, nullptr);

@@ -1,0 +1,92 @@
+#include "compiler/designators/InstrEdits.h"
+
+#include <iterator>
+
+namespace {
+
+CInstrRecord NewRecord(int32_t kind, const char16_t* name, const void* element) noexcept {
+  CInstrRecord record;
+  record.nKind = kind;
+  if (name) record.pszName = name;
+  record.pElement = element;
+  return record;
+}
+
+CInstrRecord& Append(CInstrList& list, CInstrRecord record) noexcept {
+  auto& entries = list.Entries();
+  entries.insert(entries.begin() + std::ptrdiff_t(list.nCurrent() + 1), std::move(record));
+  list.SetCurrent(list.nCurrent() + 1);
+  list.SetFlags(list.nFlags() | kListModified);
+  return entries[size_t(list.nCurrent())];
+}
+
+enum : uint16_t {
+  kTypeInteger = 8,
+  kTypeObject = 31,
+  kTypeDataSource = 47,
+  kTypeDynamicObject = 16421,
+};
+
+}  // namespace
+
+CInstrRecord& AppendInstruction(CInstrList& list, int32_t kind, const char16_t* name, const void* element) noexcept {
+  return Append(list, NewRecord(kind, name, element));
+}
+
+void RewriteCurrentInstruction(CInstrList& list, int32_t kind, const char16_t* name, const void* element) noexcept {
+  CInstrRecord* current = list.pCurrentEntry();
+  if (!current) return;
+  current->nKind = kind;
+  current->pszName = name ? name : u"";
+  current->pElement = element;
+  current->ResultType = CInstrType{};
+  list.SetFlags(list.nFlags() | kListModified);
+}
+
+uint16_t nResultTypeCode(const CInstrList& list, int32_t position, [[maybe_unused]] bool ansi) noexcept {
+  if (position < 0 || position >= list.nCount()) return kInstrUntyped;
+  const CInstrRecord& record = list.Entry(position);
+  switch (record.nKind) {
+    case IK_CONSTANT:
+      return record.pCounted ? uint16_t(record.pCounted->value.nType() & 0xFEFF) : kInstrUntyped;
+    case 14: case 49: case 54: case 55: case 80: case 144: case 153: case 156: case 181: case 198: case 206: case 208:
+      return record.ResultType.code;
+    case 24: case 217: case 218: return kTypeDataSource;
+    case 28: return 49;
+    case 30: return 70;
+    case 45: return 48;
+    case 36: case 41: case 42: case 43: case 137: case 138: case 140: return kTypeObject;
+    case 92: case 169: case 170: case 193: case 194: return 0;
+    case 119: case 139: return kTypeInteger;
+    case 124: return 105;
+    case 125: return 106;
+    case 143: return 109;
+    case 173: case 174: return 135;
+    case 175: case 176: return 136;
+    case 199: case 200: case 207: return 111;
+    case 201: case 205: return 34;
+    case 204: case 209: return kTypeDynamicObject;
+    default: return kInstrUntyped;
+  }
+}
+
+int32_t nValueCategory(const CInstrList& list) noexcept {
+  const bool alone = list.nCount() == 1;
+  const int32_t kind = nCurrentKind(list);
+  if (alone && (kind == 24 || kind == 217 || kind == 218)) return 2;
+  switch (kind) {
+    case 35: case 37: case 41: case 42: case 43: case 69: case 167:
+      return 1;
+    default:
+      break;
+  }
+  switch (nResultTypeCode(list, list.nCurrent(), false)) {
+    case 20: case 31: case 36: case 37: case 50: case 111: case 134: case 138: case 4132: case 4133: case 4207:
+    case 16421:
+      return 1;
+    case 35:
+      return alone ? 2 : 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,287 @@
+#include "compiler/designators/ListCode.h"
+
+#include <string>
+
+#include "common/bytebuffer/GrowBuffer.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Constants.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/messages/CompileMessageTexts.h"
+
+namespace {
+
+enum : uint8_t {
+  kOpExternalElement = 80,
+  kOpDereference = 36,
+  kOpAddressOf = 72,
+  kOpIntegerConstant = 163,
+  kOpComputedElement = 24,   // the element the name and the second part before it give
+  kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
+  kOpMemberValue = 82,       // the value of the member named by NAMES
+  kOpMemberReference = 99,   // a reference to it
+  kOpOwnObject = 59,         // the object whose code runs
+  kOpAccessForm = 117,       // read through its access form
+  kOpContext = 239,          // the context of the watched code:
+  kContextGlobalMember = 0,  //   its global member named by the text after
+  kContextOfWatch = 2,       //   the object the watched code runs for
+  kOpIndirect = 27,     // an operation on an object of another component model:
+  kIndirectStore = 7,   // store into its member named by the text before it
+  kIndirectMember = 8,  // its member named by the text before it
+  kOpStore = 37,        // store the value under the reference into it
+  kOpPrefixed = 7,
+  kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
+};
+
+void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused) noexcept {
+  const CLeaf at{record.Span, nullptr, 0, nullptr};
+  generator.ReportMessage(number, &at, {});
+}
+
+// The kinds whose reading leaves a reference to the designated value, on
+// which the store and the operations in place work directly.
+bool bLeavesReference(int32_t kind) noexcept {
+  switch (kind) {
+    case IK_NAMED_ELEMENT_239: case IK_SUB_ELEMENT_BY_NAME: case IK_EXPRESSION_PAIR: case IK_IMPLICIT_NAME:
+    case IK_IMPLICIT_NAME_WARNED: case 111:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  std::u16string folded(name.size() + 1, u'\0');
+  const int32_t length =
+      nMapText(kTextUpperCase | kTextIgnoreAccents, folded.data(), int32_t(folded.size()), name.c_str(), int32_t(name.size()));
+  folded.resize(size_t(length < 0 ? 0 : length));
+  EmitStringOperand(generator, folded.c_str(), false);
+  EmitStringOperand(generator, name.c_str(), false);
+}
+
+namespace {
+
+// The code of one instruction (for the last one, up to its final part).
+void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  switch (record.nKind) {
+    case IK_ACCESS_FORM_68:
+      if (generator.bExpressionMode()) {
+        code.AppendByte(kOpContext);
+        code.AppendByte(kContextOfWatch);
+      } else {
+        code.AppendByte(kOpOwnObject);
+        if (record.nNumber == 1) code.AppendByte(kOpAccessForm);
+      }
+      return;
+    case IK_MEMBER_BY_NAME:
+      if (!last) {
+        code.AppendByte(kOpMemberReference);
+        EmitNames(generator, record.pszName);
+      }
+      return;
+    case IK_NAMED_ELEMENT_239:
+      code.AppendByte(kOpContext);
+      code.AppendByte(kContextGlobalMember);
+      EmitStringOperand(generator, record.pszName.c_str(), false);
+      return;
+    case IK_SUB_ELEMENT_BY_NAME:
+      code.AppendByte(kOpSubElement);
+      EmitNames(generator, record.pszName);
+      return;
+    case IK_EXPRESSION_PAIR:
+      CompileExpression(generator, static_cast<const CNod*>(record.pElement), kExprReference);
+      if (record.pExtra) {
+        CompileExpression(generator, static_cast<const CNod*>(record.pExtra), 0);
+      } else {
+        code.AppendByte(kOpIntegerConstant);
+        code.AppendInt32(0);
+      }
+      code.AppendByte(kOpComputedElement);
+      return;
+    case IK_NULL_CONSTANT:
+      EmitNullConstant(generator);
+      return;
+    case IK_IMPLICIT_NAME:
+    case IK_IMPLICIT_NAME_WARNED:
+    case 111: {
+      const int32_t index = generator.ExternalReferences().nAddExternalName(kExternalDeclaration, record.pszName.c_str(), nullptr);
+      if (index < 0) {
+        RefuseAt(generator, record);
+        return;
+      }
+      code.AppendByte(kOpExternalElement);
+      code.AppendInt16(uint16_t(index));
+      return;
+    }
+    case IK_AUTOMATION_OBJECT:
+      return;  // the object is the value before it
+    case IK_NAME_AS_TEXT: {
+      const CLeaf at{record.Span, nullptr, 0, nullptr};
+      EmitStringConstant(generator, record.pszName.c_str(), &at);
+      return;
+    }
+    default:
+      // The built-in objects of the running application and the elements
+      // reached through paths are not written by this compiler.
+      RefuseAt(generator, record);
+      return;
+  }
+}
+
+}  // namespace
+
+void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
+                           uint32_t /*flags*/) noexcept {
+  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount());
+}
+
+void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {
+  if (!list || list->nCount() == 0) return;
+  CFusedAccess fused;
+  EmitCodeFromInstrList(generator, *list, &fused, flags);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  const bool valueWanted = !(flags & kFormReferenceWanted);
+  switch (last.nKind) {
+    case IK_IMPLICIT_NAME:
+    case IK_IMPLICIT_NAME_WARNED:
+    case 111:
+    case IK_NAMED_ELEMENT_239:
+    case IK_SUB_ELEMENT_BY_NAME:
+    case IK_EXPRESSION_PAIR:
+      if (valueWanted) code.AppendByte(kOpDereference);
+      return;
+    case IK_ACCESS_FORM_68:
+      code.AppendByte(kOpAccessForm);
+      return;
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(valueWanted ? kOpMemberValue : kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      return;
+    case IK_NAME_AS_TEXT:
+      code.AppendByte(kOpIndirect);
+      code.AppendByte(kIndirectMember);
+      code.AppendByte(0);
+      return;
+    default:
+      return;
+  }
+}
+
+void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {
+  if (!list || list->nCount() == 0) return;
+  CFusedAccess fused{1, 0, -1};
+  EmitCodeFromInstrList(generator, *list, &fused, flags);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  if (bLeavesReference(last.nKind)) {
+    code.AppendByte(kOpStore);
+    return;
+  }
+  switch (last.nKind) {
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      code.AppendByte(kOpStore);
+      return;
+    case IK_ACCESS_FORM_68:
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedStoreAccessForm);
+      return;
+    case IK_NAME_AS_TEXT:
+      code.AppendByte(kOpIndirect);
+      code.AppendByte(kIndirectStore);
+      code.AppendByte(0);
+      return;
+    case IK_NULL_CONSTANT:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    default:
+      return;  // the kinds the list's code refused
+  }
+}
+
+void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, uint8_t second) noexcept {
+  if (!list || list->nCount() == 0) return;
+  EmitCodeFromInstrList(generator, *list, nullptr, 0);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  switch (last.nKind) {
+    case IK_ACCESS_FORM_68:
+      return;  // nothing, not even the operation
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      break;
+    case IK_NULL_CONSTANT:
+    case IK_NAME_AS_TEXT:
+    case IK_AUTOMATION_OBJECT:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    default:
+      if (!bLeavesReference(last.nKind)) return;  // refused by the list's code
+      break;
+  }
+  code.AppendByte(op);
+  if (op == kOpPrefixed) code.AppendByte(second);
+}
+
+void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, int32_t message,
+                      const CLeaf* position) noexcept {
+  if (!list || list->nCount() == 0) return;
+  EmitCodeFromInstrList(generator, *list, nullptr, 0);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  switch (last.nKind) {
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      break;
+    case IK_ACCESS_FORM_68:
+      if (op != kExtendedCopyStore) {
+        generator.ReportMessage(message, position, {});
+        return;
+      }
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kPrefixedStoreAccessForm);
+      return;
+    default:
+      if (!bLeavesReference(last.nKind)) {
+        generator.ReportMessage(message, position, {});
+        return;
+      }
+      break;
+  }
+  code.AppendByte(kOpPrefixed);
+  code.AppendByte(op);
+}
+
+void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CLeaf* position) noexcept {
+  if (!list || list->nCount() == 0) return;
+  EmitCodeFromInstrList(generator, *list, nullptr, kFormAddress);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CInstrRecord& last = list->Entry(list->nCount() - 1);
+  switch (last.nKind) {
+    case IK_IMPLICIT_NAME:
+    case IK_IMPLICIT_NAME_WARNED:
+    case 111:
+    case IK_NAMED_ELEMENT_239:
+    case IK_EXPRESSION_PAIR:
+      code.AppendByte(kOpAddressOf);
+      return;
+    case IK_MEMBER_BY_NAME:
+      code.AppendByte(kOpMemberReference);
+      EmitNames(generator, last.pszName);
+      code.AppendByte(kOpAddressOf);
+      return;
+    default:
+      generator.ReportMessage(kErrNoAddress, position, {});
+      return;
+  }
+}

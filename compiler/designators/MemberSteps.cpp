@@ -1,0 +1,88 @@
+#include "compiler/designators/MemberSteps.h"
+
+#include <string>
+
+#include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/NameResolver.h"
+#include "compiler/syntax/SyntaxRecords.h"
+
+namespace {
+
+// Kinds whose value may have members.
+bool bValueKind(int32_t kind) noexcept {
+  switch (kind) {
+    case 8: case 9: case 10: case 11: case 40: case 48: case 49: case 50: case 51: case 52: case 54: case 55:
+    case 91: case 95: case 137: case 152: case 153: case 156: case 181: case 204: case 209: case 210:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Value types whose members the run time finds by name.
+bool bMembersByName(uint16_t type) noexcept {
+  switch (type) {
+    case 20: case 50: case 107: case 134: case 138: case 4203: case 16421: return true;
+    default: return false;
+  }
+}
+
+// Kinds that keep their own name in a dotted name. The Null constant has
+// no members: renaming it would drop the member and give Null.
+bool bKeepsName(int32_t kind) noexcept {
+  switch (kind) {
+    case IK_CONSTANT: case IK_LOCAL_VARIABLE: case IK_SUB_ELEMENT_BY_NAME: case 91: case 92: case 169: case 170: case IK_NULL_CONSTANT:
+      return true;
+    default: return false;
+  }
+}
+
+void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
+  AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
+}
+
+}  // namespace
+
+void ResolveObjectMembers(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
+  if (second) return;  // the class instances the closing call looks at are not known to this compiler
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list) continue;
+    const int32_t kind = nCurrentKind(*list);
+    if (kind == 122 ||
+        (bValueKind(kind) && bMembersByName(nResultTypeCode(*list, list->nCurrent(), resolver.bEightBitTexts())))) {
+      AppendMemberByName(*list, name);
+      set.SendOn(i);
+    }
+  }
+}
+
+void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name) noexcept {
+  const std::u16string member = name.text ? name.text : u"";
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list) continue;
+    CInstrRecord& last = *list->pCurrentEntry();
+    const bool implicit = last.nKind == IK_IMPLICIT_NAME || last.nKind == IK_IMPLICIT_NAME_WARNED || last.nKind == 111;
+    if (last.nKind == 63 || last.nKind == 128 || last.nKind == 142 || last.nKind == 147) {
+      AppendMemberByName(*list, name);
+      set.Admit(i);
+    } else if (resolver.bImplicitDeclarationAllowed()) {
+      if (!bKeepsName(last.nKind) && !last.pszName.empty()) {
+        last.pszName += u'.';
+        last.pszName += member;
+        set.SendOn(i);
+      } else if (last.nKind == IK_IMPLICIT_NAME && last.pszName.empty()) {
+        AppendMemberByName(*list, name);
+        set.SendOn(i);
+      }
+    } else if (implicit) {
+      last.pszName += u'.';
+      last.pszName += member;
+      set.Admit(i);
+    }
+  }
+}

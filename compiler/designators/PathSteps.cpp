@@ -1,0 +1,206 @@
+#include "compiler/designators/PathSteps.h"
+
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/MemberSteps.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+
+namespace {
+
+// ResolveIdentifier mode bit of a name of the second identifier form.
+inline constexpr uint32_t kModeQuotedName = 0x1;
+
+// Kinds a redirection applies to whatever their value.
+bool bRedirectable(int32_t kind) noexcept {
+  switch (kind) {
+    case 54: case IK_IMPLICIT_NAME: case IK_IMPLICIT_NAME_WARNED: case 111: case 122: case 181: return true;
+    default: return false;
+  }
+}
+
+// Types whose values can name an element: texts, variants and what only
+// the run time knows.
+bool bTextLike(int32_t type) noexcept {
+  const int32_t low = type & 0xFF;
+  if (low >= 16 && low <= 23) return true;
+  switch (low) {
+    case 31: case 50: case 73: case 81: case 110: case 134: return true;
+    default: return false;
+  }
+}
+
+inline constexpr int32_t kTypeInteger = 8;
+
+bool bEmpty(const CNod* node) noexcept {
+  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
+}
+
+// The name leaf of a path element (its operand's record), or null.
+const CLeaf* pElementName(const CNod* element) noexcept {
+  const CNod* operand = element->child[1];
+  return operand && operand->leaf ? operand->leaf : nullptr;
+}
+
+void SetPassDiagnostic(CCodeGenerator& generator, CCandidateSet& set, int32_t number, const CLeaf* at) noexcept {
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, at ? &at->span : nullptr, {}));
+}
+
+// A name after ":" or "::": what the context declares under it.
+void ResolveColonName(CCodeGenerator& generator, const CNod* nameNode, CCandidateSet& set) noexcept {
+  const CNod* name = nameNode->child[2];
+  const CLeaf* leaf = name ? name->leaf : nullptr;
+  const CLeaf* span = nameNode->leaf ? nameNode->leaf : nameNode->child[0]->leaf ? nameNode->child[0]->leaf : leaf;
+  if (!leaf || !span) return;
+  if (nameNode->child[0]->nKind() == TK_COLON_NAME) {
+    generator.ResolveDeclaredName(set, *leaf, kUseMember, *span);
+    return;
+  }
+  generator.ResolveDeclaredName(set, *leaf, kUseGlobalMember, *span);
+  const auto& results = set.Candidates();
+  if (results.size() == 1 && results.front()->pError()) generator.ResolveDeclaredName(set, *leaf, kUseMember, *span);
+}
+
+}  // namespace
+
+const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator,
+                              bool report) noexcept {
+  const CNod* head = designator ? designator->child[0] : nullptr;
+  switch (head ? head->nKind() : 0) {
+    case KIND_REFERENCE:
+      ResolveNameNode(generator, designator->child[1], set, 0);
+      break;
+    case TK_LBRACE:
+      ResolveComputedElement(generator, designator, set, report);
+      break;
+    default:
+      return nullptr;  // other heads: no reading
+  }
+  const CNod* stopped = nullptr;
+  if (set.bIsResolved() && !bEmpty(designator->child[2]))
+    stopped = ResolvePathElements(generator, designator->child[2], set, 0);
+  ChooseFinalCandidates(generator, set);
+  return stopped;
+}
+
+void ResolveNameNode(CCodeGenerator& generator, const CNod* nameNode, CCandidateSet& set, uint32_t mode) noexcept {
+  if (!nameNode || !nameNode->child[0]) return;
+  const int32_t head = nameNode->child[0]->nKind();
+  if (head == TK_COLON_NAME || head == TK_DOUBLE_COLON_NAME) {
+    ResolveColonName(generator, nameNode, set);
+    return;
+  }
+  const CNod* operand = nameNode->child[1];
+  const CLeaf* leaf = operand ? operand->leaf : nullptr;
+  if (!leaf || !leaf->text) return;
+  switch (nameNode->child[0]->nKind()) {
+    case TK_IDENTIFIER:
+      generator.ResolveIdentifier(set, *leaf, mode);
+      return;
+    case TK_QUOTED:
+      generator.ResolveIdentifier(set, *leaf, mode | kModeQuotedName);
+      return;
+    default:
+      return;
+  }
+}
+
+const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, CCandidateSet& set,
+                                uint32_t flags) noexcept {
+  for (; !bEmpty(element); element = element->child[2], flags = 0) {
+    const int32_t kind = element->child[0] ? element->child[0]->nKind() : 0;
+    if (kind != TK_LPAREN) {
+      for (CInstrList* list : set.Candidates())
+        if (list && nCurrentKind(*list) == IK_TABLE_CALL) {
+          list->pCurrentEntry()->nKind = IK_IMPLICIT_NAME;
+          list->SetFlags(list->nFlags() | kListModified);
+        }
+    }
+    bool outcome = false;
+    switch (kind) {
+      case TK_POINT:
+        outcome = ResolveMemberStep(generator, element, set, flags);
+        break;
+      case TK_SHIFT_RIGHT:
+        outcome = ResolveRedirectStep(generator, element, set);
+        break;
+      default:
+        // Argument lists, subscripts, ranges, properties and attribute
+        // lists are not resolved by this compiler.
+        return element;
+    }
+    if (!outcome) return nullptr;
+  }
+  return nullptr;
+}
+
+void ResolveComputedElement(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set,
+                            bool report) noexcept {
+  const CNod* operand = designator->child[1];
+  const CNod* first = operand ? operand->child[0] : nullptr;
+  const CNod* second = operand && !bEmpty(operand->child[1]) ? operand->child[1] : nullptr;
+  const CLeaf* at = designator->child[0]->leaf;
+  ExpressionType firstType, secondType;
+  TypeExpression(generator, first, &firstType);
+  if (second) TypeExpression(generator, second, &secondType);
+  const bool named = bTextLike(firstType.type);
+  bool refused = false;
+  if (second) {
+    refused = !named && secondType.type == kTypeInteger;
+  } else {
+    set.SetDiagnostic(nullptr);
+    refused = !named;
+  }
+  if (refused) {
+    if (report) generator.ReportMessage(kErrComputedNameNotText, at, {});
+    return;
+  }
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return;
+  CInstrRecord& record = AppendInstruction(*candidate, IK_EXPRESSION_PAIR, u"", first);
+  record.pExtra = second;
+  if (at) record.Span = at->span;
+}
+
+bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set, uint32_t /*flags*/) noexcept {
+  const CLeaf* name = pElementName(element);
+  set.BeginPass();
+  if (name && name->text) {
+    ResolveObjectMembers(generator, set, *name, false);
+    ResolveDottedNameFallback(generator, set, *name);
+    ResolveObjectMembers(generator, set, *name, true);
+  }
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  SetPassDiagnostic(generator, set, kErrUnknownMember, element->leaf);
+  return false;
+}
+
+bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
+  const CLeaf* target = pElementName(element);
+  set.BeginPass();
+  auto& pending = set.Pending();
+  for (size_t i = 0; target && i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list) continue;
+    const int32_t kind = nCurrentKind(*list);
+    if (!bRedirectable(kind)) continue;  // left pending, dropped at the end of the pass
+    AppendInstruction(*list, IK_AUTOMATION_OBJECT, u"", nullptr).Span = target->span;
+    AppendInstruction(*list, IK_NAME_AS_TEXT, target->text ? target->text : u"", nullptr).Span = target->span;
+    set.Admit(i);
+  }
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  SetPassDiagnostic(generator, set, kErrUnknownRedirection, element->leaf);
+  return false;
+}
+
+void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& /*name*/, int32_t /*use*/,
+                            const CLeaf& span) noexcept {
+  // A member of a WITH subject: no block of this compiler gives one (WITH
+  // blocks are not compiled yet), so the name has no reading.
+  SetPassDiagnostic(generator, set, kErrNoWithSubject, &span);
+}

@@ -1,0 +1,368 @@
+#include "compiler/statements/Assignments.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "common/bytebuffer/GrowBuffer.h"
+
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/ListCode.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
+
+namespace {
+
+// Operations in place of the operation form.
+enum : uint8_t {
+  kOpAddInPlace = 12,
+  kOpSubtractInPlace = 13,
+  kOpIncrement = 38,
+  kOpDecrement = 39,
+  kOpPrefixed = 7,
+  kPrefixedAddWithThird = 20,
+  kPrefixedAppend = 28,
+  kOpExchange = 249,
+  kOpFree = 63,
+  kOpPop = 70,
+  kOpResultAt = 81,    // the result of that rank among the values on the stack
+  kOpValuesOpen = 86,  // several values follow, one per target
+  kOpValueRank = 87,
+};
+
+const CLeaf* pKind(const CNod* statement) noexcept { return statement->child[0]->leaf; }
+
+// The target read for writing; reported where it does not resolve.
+CInstrList* pCompileTarget(CCodeGenerator& generator, const CNod* statement) noexcept {
+  return pResolveReference(generator, statement->child[1], statement, true);
+}
+
+uint16_t nTargetType(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  return nResultTypeCode(list, list.nCount() - 1, generator.bEightBitTexts());
+}
+
+// The value's compile flags by the target's type.
+uint32_t nValueFlags(uint16_t targetType) noexcept {
+  switch (targetType & 0xff) {
+    case 61: case 141: return 0x400000;
+    case 67: return 0x208;
+    case 95: return 0x248;
+    case 138: return 0x1;
+    case 145: return 0xA48;
+    default: return 0;
+  }
+}
+
+// A value that gives no value (no type, not the Null constant) is
+// reported; where the target is of a kind that takes names of elements,
+// the names' detail words are accepted.
+void CheckValueGivesValue(CCodeGenerator& generator, const CNod* value, const ExpressionType& type,
+                          uint16_t targetType) noexcept {
+  if (type.type != kTypeNotTyped || type.detail == IK_NULL_CONSTANT) return;
+  switch (targetType & 0xff) {
+    case 61: case 67: case 95: case 141: case 145:
+      switch (type.detail) {
+        case 15: case 17: case 20: case 22: case 93: case 179: case 212: case 214:
+          return;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  generator.ReportMessage(kErrValueGivesNoValue, pPositionLeaf(value), {});
+}
+
+// How a stored value reaches its target: "=", "<=" (a copy) or "<-"
+// (shared).
+enum class StoreMode { kPlain, kCopy, kShare };
+
+// Writes the target's list with the store of the mode.
+void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, const CLeaf* position) noexcept {
+  switch (mode) {
+    case StoreMode::kPlain:
+      EmitReferenceForm(generator, target, 0);
+      return;
+    case StoreMode::kShare:
+      EmitExtendedForm(generator, target, kExtendedShareStore, kErrShareStoreRefused, position);
+      return;
+    case StoreMode::kCopy:
+      EmitExtendedForm(generator, target, kExtendedCopyStore, kErrCopyStoreRefused, position);
+      return;
+  }
+}
+
+// "=": the target, then the value with the flags the target's type asks
+// for. With storeNow the store is written and null answered; otherwise the
+// value is left on the stack and the target's list answered (null when it
+// did not resolve). So for the two routines below.
+CInstrList* CompileAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, bool storeNow,
+                              uint32_t storeFlags) noexcept {
+  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  if (!target) return nullptr;
+  const uint16_t targetType = nTargetType(generator, *target);
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, targetType);
+  CompileExpression(generator, value, nValueFlags(targetType));
+  if (!storeNow) return target;
+  EmitReferenceForm(generator, target, storeFlags);
+  target->Release();
+  return nullptr;
+}
+
+// "<-": the value's reference, then the target.
+CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
+                                   bool storeNow, const CLeaf* position) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, 0);
+  CompileExpression(generator, value, kExprReference);
+  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  if (!storeNow) return target;
+  StoreInto(generator, target, StoreMode::kShare, position);
+  if (target) target->Release();
+  return nullptr;
+}
+
+// "<=": the target, then the value (its reference, unless the target is
+// the access form).
+CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
+                                       bool storeNow, const CLeaf* position) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, 0);
+  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  if (!target) return nullptr;
+  const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
+  CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
+  if (!storeNow) return target;
+  StoreInto(generator, target, StoreMode::kCopy, position);
+  target->Release();
+  return nullptr;
+}
+
+// The assignment routine of the mode.
+CInstrList* pCompileStore(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, StoreMode mode,
+                          bool storeNow, const CLeaf* position) noexcept {
+  switch (mode) {
+    case StoreMode::kShare: return CompileArrowAssignment(generator, targetNode, value, storeNow, position);
+    case StoreMode::kCopy: return CompileLessEqualAssignment(generator, targetNode, value, storeNow, position);
+    default: return CompileAssignment(generator, targetNode, value, storeNow, 0);
+  }
+}
+
+// The elements of a list: a target list keeps its empty places, a list
+// of values ends at its first empty cell.
+std::vector<const CNod*> Elements(const CNod* first, int32_t mode) {
+  std::vector<const CNod*> elements(nCountCells(first, mode, 1));
+  pCopyCellElements(elements.data(), first, uint32_t(elements.size()));
+  return elements;
+}
+
+void StoreAll(CCodeGenerator& generator, std::vector<CInstrList*>& targets, StoreMode mode,
+              const CLeaf* position) noexcept {
+  for (CInstrList* target : targets) {
+    if (!target) continue;
+    StoreInto(generator, target, mode, position);
+    target->Release();
+  }
+  targets.clear();
+}
+
+// "(a, b) = ...": one value that gives several results, or one value per
+// target.
+void CompileMultipleAssignment(CCodeGenerator& generator, const CNod* statement, StoreMode mode) noexcept {
+  try {
+    const CLeaf* position = statement->child[0]->leaf;
+    const std::vector<const CNod*> targetNodes = Elements(statement->child[1], kCountEveryCell);
+    const CNod* valueNode = statement->child[2];
+    const std::vector<const CNod*> values =
+        valueNode && valueNode->nKind() == KIND_VALUE_LIST ? Elements(valueNode, kCountUpToEmptyCell)
+                                                          : std::vector<const CNod*>{valueNode};
+    std::vector<CInstrList*> targets;
+    if (values.size() == 1) {
+      for (const CNod* node : targetNodes) {
+        CInstrList* target = node ? pResolveReference(generator, node, node, true) : nullptr;
+        if (node && !target) break;
+        targets.push_back(target);
+      }
+      TypeAndCompileExpression(generator, values[0], 0);
+      CGrowBuffer& code = generator.CodeBuffer();
+      for (size_t i = 0; i < targets.size(); ++i) {
+        if (!targets[i]) continue;
+        code.AppendByte(kOpResultAt);
+        code.AppendByte(uint8_t(i));
+        StoreInto(generator, targets[i], mode, position);
+        targets[i]->Release();
+        targets[i] = nullptr;
+      }
+      code.AppendByte(kOpPop);
+      return;
+    }
+    if (targetNodes.size() > values.size())
+      generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(statement->child[1]), {});
+    const size_t paired = std::min(targetNodes.size(), values.size());
+    size_t present = 0;
+    for (size_t i = 0; i < paired; ++i) present += targetNodes[i] ? 1 : 0;
+    CGrowBuffer& code = generator.CodeBuffer();
+    if (present > 1) {
+      code.AppendByte(kOpValuesOpen);
+      code.AppendByte(uint8_t(present - 1));
+    }
+    uint8_t rank = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const CNod* node = i < targetNodes.size() ? targetNodes[i] : nullptr;
+      if (!node) {
+        TypeAndCompileExpression(generator, values[i], 0);
+        code.AppendByte(kOpPop);
+        continue;
+      }
+      CInstrList* target = pCompileStore(generator, node, values[i], mode, false, position);
+      if (!target) break;
+      targets.push_back(target);
+      if (++rank > 1) {
+        code.AppendByte(kOpValueRank);
+        code.AppendByte(rank);
+      }
+    }
+    StoreAll(generator, targets, mode, position);
+  } catch (const std::bad_alloc&) {
+    // Nothing more is written for the statement.
+  }
+}
+
+void CompileCompoundAssignment(CCodeGenerator& generator, const CNod* statement, bool add) noexcept {
+  CInstrList* target = pCompileTarget(generator, statement);
+  uint32_t flags = 0;
+  if (target) {
+    const uint16_t type = nTargetType(generator, *target);
+    if (type == 61 || type == 141 || type == 317 || type == 397) flags = 0x400000;
+  }
+  const CNod* third = add ? statement->child[3] : nullptr;
+  if (third) TypeAndCompileExpression(generator, third, 0);
+  TypeAndCompileExpression(generator, statement->child[2], flags);
+  if (!target) return;
+  if (!add)
+    EmitOperationForm(generator, target, kOpSubtractInPlace, 0);
+  else if (third)
+    EmitOperationForm(generator, target, kOpPrefixed, kPrefixedAddWithThird);
+  else
+    EmitOperationForm(generator, target, kOpAddInPlace, 0);
+  target->Release();
+}
+
+// Types "++" and "--" take: numbers, 128 and 24, and what only the run
+// time types.
+bool bSteppable(uint16_t type) noexcept {
+  const uint8_t low = uint8_t(type & 0xff);
+  return (low >= 2 && low <= 15) || type == 128 || type == 24 || low == 31 || low == 50 || low == 73 ||
+         low == 111 || low == 138;
+}
+
+void CompileIncrement(CCodeGenerator& generator, const CNod* statement, bool increment) noexcept {
+  CInstrList* target = pCompileTarget(generator, statement);
+  if (!target) return;
+  if (bSteppable(nTargetType(generator, *target)))
+    EmitOperationForm(generator, target, increment ? kOpIncrement : kOpDecrement, 0);
+  else
+    generator.ReportMessage(increment ? kErrIncrementRefused : kErrDecrementRefused, statement->child[0]->leaf, {});
+  target->Release();
+}
+
+// "x += [value]": the value appended to the target in place.
+void CompileBracketedAssignment(CCodeGenerator& generator, const CNod* statement) noexcept {
+  TypeAndCompileExpression(generator, statement->child[2], 0);
+  CInstrList* target = pCompileTarget(generator, statement);
+  EmitOperationForm(generator, target, kOpPrefixed, kPrefixedAppend);
+  if (target) target->Release();
+}
+
+// "a <=> b": the two references, then the exchange.
+void CompileExchange(CCodeGenerator& generator, const CNod* statement) noexcept {
+  CInstrList* first = pCompileTarget(generator, statement);
+  CInstrList* second = pResolveReference(generator, statement->child[2], statement, true);
+  if (first && second) {
+    EmitValueForm(generator, first, kFormReferenceWanted);
+    EmitValueForm(generator, second, kFormReferenceWanted);
+    generator.CodeBuffer().AppendByte(kOpExchange);
+  }
+  if (first) first->Release();
+  if (second) second->Release();
+}
+
+// Types of what FREE takes: objects, and what only the run time types.
+bool bFreeable(uint16_t type) noexcept {
+  switch (type) {
+    case 37: case 50: case 72: case 111: case 137: case 4128: case 4130: case 4132: case 4133: case 4168:
+    case 4207: case 4233: case 16419: case 16421:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The designator operand of FREE: a designator, alone or in parentheses.
+const CNod* pFreedOperand(const CNod* expression) noexcept {
+  auto kindOf = [](const CNod* node) { return node && node->child[0] ? node->child[0]->nKind() : 0; };
+  if (kindOf(expression) != KIND_EXPRESSION) return nullptr;
+  const CNod* operand = expression->child[1];
+  if (kindOf(operand) == TK_LPAREN) {
+    const CNod* inner = operand->child[1];
+    operand = kindOf(inner) == KIND_EXPRESSION ? inner->child[1] : nullptr;
+  }
+  return kindOf(operand) == KIND_REFERENCE ? operand : nullptr;
+}
+
+void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
+  const CNod* expression = statement->child[1];
+  const CNod* operand = pFreedOperand(expression);
+  const CLeaf* position = expression ? pPositionLeaf(expression) : statement->child[0]->leaf;
+  if (!operand) {
+    generator.ReportMessage(kErrOnlyObjectsFreed, position, {});
+    return;
+  }
+  const CInstrList* list = pCompileDesignatorList(generator, operand->child[1]);
+  const uint16_t type = list ? nTargetType(generator, *list) : uint16_t(kTypeUnknown);
+  if (!bFreeable(type)) {
+    generator.ReportMessage(kErrOnlyObjectsFreed, position, {});
+    return;
+  }
+  if (list) EmitValueForm(generator, list, kFormReferenceWanted);
+  generator.CodeBuffer().AppendByte(kOpFree);
+}
+
+}  // namespace
+
+void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {
+  switch (kind) {
+    case KIND_ASSIGNMENT:
+      pCompileStore(generator, statement->child[1], statement->child[2], StoreMode::kPlain, true, pKind(statement));
+      return;
+    case TK_ARROW:
+      pCompileStore(generator, statement->child[1], statement->child[2], StoreMode::kShare, true, pKind(statement));
+      return;
+    case TK_LESS_EQUAL:
+      pCompileStore(generator, statement->child[1], statement->child[2], StoreMode::kCopy, true, pKind(statement));
+      return;
+    case KIND_MULTIPLE_ASSIGN: CompileMultipleAssignment(generator, statement, StoreMode::kPlain); return;
+    case KIND_MULTIPLE_COPY: CompileMultipleAssignment(generator, statement, StoreMode::kCopy); return;
+    case KIND_MULTIPLE_SHARE: CompileMultipleAssignment(generator, statement, StoreMode::kShare); return;
+    case TK_PLUS_ASSIGN: CompileCompoundAssignment(generator, statement, true); return;
+    case TK_MINUS_ASSIGN: CompileCompoundAssignment(generator, statement, false); return;
+    case TK_INCREMENT: CompileIncrement(generator, statement, true); return;
+    case TK_DECREMENT: CompileIncrement(generator, statement, false); return;
+    case TK_LBRACKET: CompileBracketedAssignment(generator, statement); return;
+    case TK_SPACESHIP: CompileExchange(generator, statement); return;
+    case KW_DELETE: CompileFree(generator, statement); return;
+    default: return;
+  }
+}

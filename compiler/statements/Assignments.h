@@ -1,0 +1,14 @@
+#pragma once
+// The statements that store values into a designator: "=", "<=" and "<-"
+// (also into several targets at once), "+=" and "-=", "++" and "--",
+// "+= [...]", the exchange "<=>", and the FREE of an object. The value is compiled onto the stack first;
+// the target, read for writing, is then written by the final form that
+// ends with the store or the operation.
+#include <cstdint>
+
+class CCodeGenerator;
+struct CNod;
+
+// Compiles the statement (target in child 1, value in child 2, a third
+// operand of "+=" in child 3; FREE's expression in child 1).
+void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept;

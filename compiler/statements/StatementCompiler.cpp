@@ -1,0 +1,100 @@
+#include "compiler/statements/StatementCompiler.h"
+
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/ListCode.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/statements/Assignments.h"
+#include "compiler/statements/StatementBlocks.h"
+#include "compiler/syntax/SyntaxRecords.h"
+
+namespace {
+
+// Statement kinds the frame handles itself.
+enum : int32_t {
+  kStatementRefusedLess = 289,
+  kStatementRefusedOn = 349,
+  kStatementExpression = 400,
+};
+
+// The statement families whose code this compiler does not write yet.
+bool bFamilyNotBuilt(int32_t kind) noexcept {
+  switch (kind) {
+    case 317:
+    case 322: case 324: case 325: case 326: case 327: case 328: case 329: case 351: case 361: case 362:
+    case 363: case 364: case 367: case 369: case 370: case 371: case 374: case 375: case 377: case 378:
+    case 394: case 395: case 396: case 409: case 410: case 450: case 461: case 471: case 480:
+    case 481: case 520: case 522: case 590: case 4142: case 4143:
+    case 4154: case 4155:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const CLeaf* pChildLeaf(const CNod* statement, int child) noexcept {
+  const CNod* node = statement->child[child];
+  const CLeaf* leaf = node ? pPositionLeaf(node) : nullptr;
+  return leaf ? leaf : statement->child[0]->leaf;
+}
+
+// An expression statement: its designator written for writing, a
+// reference wanted.
+void CompileExpressionStatement(CCodeGenerator& generator, const CNod* statement) noexcept {
+  CInstrList* list = pResolveDesignator(generator, statement, true);
+  if (!list) return;
+  EmitValueForm(generator, list, kFormReferenceWanted | kFormSecondValue);
+  list->Release();
+}
+
+}  // namespace
+
+const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexcept {
+  const CNod* statement = cell->child[0];
+  const CNod* next = cell->child[1];
+  if (!statement || !statement->child[0] || !statement->child[0]->leaf) return next;
+  const CLeaf* position = statement->child[0]->leaf;
+  generator.RecordLine(position);
+  const int32_t kind = position->kind;
+  switch (kind) {
+    case kStatementRefusedLess:
+      generator.ReportMessage(kErrStatementRefused, pChildLeaf(statement, 1), {});
+      break;
+    case KW_ELSE:
+    case KIND_ELSE_IF:
+      generator.ReportMessage(kErrElseWithoutIf, position, {});
+      break;
+    case kStatementRefusedOn:
+      generator.ReportMessage(kErrOnRefused, pChildLeaf(statement, 1), {});
+      break;
+    case KW_CONSTANT:
+      // Constant sections are refused by this compiler.
+      generator.ReportMessage(kErrConstructRefused, position, {});
+      break;
+    case kStatementExpression:
+      CompileExpressionStatement(generator, statement);
+      break;
+    case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
+    case TK_INCREMENT: case TK_DECREMENT: case TK_LBRACKET: case TK_SPACESHIP: case KW_DELETE:
+    case KIND_MULTIPLE_ASSIGN: case KIND_MULTIPLE_COPY: case KIND_MULTIPLE_SHARE:
+      CompileAssignmentStatement(generator, statement, kind);
+      break;
+    default:
+      if (bFamilyNotBuilt(kind)) generator.ReportMessage(kErrNoCodeGenerator, position, {});
+      break;
+  }
+  return next;
+}
+
+void CompileStatementList(CCodeGenerator& generator, const CNod* first, CStatementBlock& block,
+                          int32_t endLine) noexcept {
+  StatementState& state = generator.Statements();
+  const int32_t savedEndLine = state.blockEndLine;
+  if (block.bReleasesLocals()) state.blockEndLine = endLine;
+  PushBlock(state, block);
+  for (const CNod* cell = first; cell && cell->child[0];) cell = CompileStatement(generator, cell);
+  PopBlock(state);
+  state.blockEndLine = savedEndLine;
+}

@@ -1,0 +1,19 @@
+#include "compiler/syntax/TreeQueries.h"
+
+#include "compiler/syntax/SyntaxRecords.h"
+
+uint32_t nCountCells(const CNod* first, int32_t mode, int32_t link) noexcept {
+  if ((mode != kCountEveryCell && mode != kCountUpToEmptyCell) || link < 0 || link > 3) return 0;
+  uint32_t count = 0;
+  for (const CNod* cell = first; cell; cell = cell->child[link]) {
+    if (mode == kCountUpToEmptyCell && !cell->child[0]) break;
+    ++count;
+  }
+  return count;
+}
+
+const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t count) noexcept {
+  const CNod* cell = first;
+  for (uint32_t i = 0; i < count && cell; ++i, cell = cell->child[1]) out[i] = cell->child[0];
+  return cell;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Walks over the lists of the syntax tree: chains of cells whose first
+// child is the element and whose link to the next cell is a child of its
+// own.
+#include <cstdint>
+
+struct CNod;
+
+// Counting modes of nCountCells.
+enum : int32_t {
+  kCountEveryCell = 0,     // up to the null link
+  kCountUpToEmptyCell = 1, // also stops at a cell without element
+};
+
+// The number of cells from the first, the next cell being child link of
+// each; 0 for another mode.
+uint32_t nCountCells(const CNod* first, int32_t mode, int32_t link) noexcept;
+// Copies the elements of count cells from the first (linked by child 1)
+// into out, in order; answers the cell reached after them.
+const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t count) noexcept;

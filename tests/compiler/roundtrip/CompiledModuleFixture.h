@@ -1,0 +1,113 @@
+#pragma once
+// The machine's road to the compiler, as an application takes it: the
+// machine library (kp200vm.so) with a component manager whose list names
+// the run-time compiler (kp200cpl.so), the compiler link that hands it
+// source texts, and the module reader that loads what it compiled. A
+// loaded module's code runs in a fresh execution context, as hand-assembled
+// code does, so the two can be compared.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "tests/vm/startup/support/StartupBytes.h"
+#include "tools/fixturekit/Assembler.h"
+#include "vm/builtins/codecalls/CompilerLink.h"
+#include "vm/code/codemodules/AcceptedCode.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/types/values/ValueExports.h"
+
+// What one run of code leaves: whether it ran to its end (an error stops
+// it) and the value left as its result.
+struct RunOutcome {
+  bool ran = false;
+  uint16_t type = 0;
+  std::u16string text;  // the value as text, when it has one
+};
+
+class CompiledModuleFixture : public ::testing::Test {
+ protected:
+  static constexpr uint16_t kCompilerNumber = 26;
+  static constexpr uint8_t kListed = 1;
+
+  void SetUp() override {
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    const auto block = DllListBlock({{kListed, "kp200cpl.dll", kCompilerNumber, kCompilerNumber}});
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
+    ASSERT_NE(m_manager, nullptr);
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
+    m_link = std::make_unique<CCompilerLink>(m_manager);
+  }
+  void TearDown() override {
+    m_link.reset();
+    m_vm.reset();
+    if (m_vmModule) dlclose(m_vmModule);
+  }
+
+  // The module the compiler makes of the expression (mode 3, or 1 when
+  // flagged), read back by the machine's module reader; null when nothing
+  // compiled.
+  CCodeModule* pCompile(const std::u16string& source, bool flagged = false) {
+    m_error.Reset();
+    return m_link->pCompileToModule(source, flagged, nullptr, 0, &m_error);
+  }
+  // The compiler's message about the last text that did not compile.
+  std::u16string LastMessage() { return m_link->LastMessage(); }
+
+  // Runs the module's code to its end.
+  RunOutcome Run(CCodeModule& module) {
+    SCodeBlock block;
+    FillBlockFromModule(block, module);
+    return RunBlock(block);
+  }
+  // Runs hand-assembled code of version 600 to its end.
+  RunOutcome RunAssembled(const std::string& text) {
+    SAssembledCode assembled;
+    std::string problem;
+    EXPECT_TRUE(bAssemble(text, 600, &assembled, &problem)) << problem;
+    assembled.Relocate();
+    std::unique_ptr<uint8_t[]> accepted = pAcceptCode(assembled.bytes.data(), assembled.nCodeSize);
+    SCodeBlock block;
+    block.pCode = accepted.get();
+    block.nSize = assembled.nCodeSize;
+    block.texts = {{assembled.bytes.data() + assembled.nCodeSize,
+                    uint32_t(assembled.bytes.size() - assembled.nCodeSize)}};
+    block.nCodeVersion = 600;
+    return RunBlock(block);
+  }
+
+  CXError m_error;
+  std::unique_ptr<CCompilerLink> m_link;
+
+ private:
+  RunOutcome RunBlock(const SCodeBlock& block) {
+    RunOutcome outcome;
+    CExecContext context;
+    EXPECT_TRUE(context.bReserveStack());
+    auto code = std::make_unique<CRunningCode>(&block, 0);
+    CStackEntry result{};
+    result.SetEmpty();
+    outcome.ran = context.bRunInstance(code.get(), nullptr, &result, false);
+    outcome.type = result.nCode();
+    char16_t* text = nullptr;
+    if (nConversion(result.m_abValue, result.nCode(), &text, kTypeOwnWideText) < kResultFirstFailure && text)
+      outcome.text = text;
+    FinConversion(&text, kTypeOwnWideText);
+    result.Clear(&context);
+    return outcome;
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  CComponentManager* m_manager = nullptr;
+};
