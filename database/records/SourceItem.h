@@ -77,16 +77,3 @@ class CSourceItem {
   int32_t m_holders = 0;
   uint8_t m_flags = kUsable;
 };
-
-// An item of a memo kind: its value lives in a memo slot of the record
-// image, numbered by the data source in description order.
-class CSourceMemoItem final : public CSourceItem {
- public:
-  using CSourceItem::CSourceItem;
-  void SetMemoSlot(int32_t slot) noexcept { m_memoSlot = slot; }
-  int32_t nGetMemoSlot() const noexcept override { return m_memoSlot; }
-
- private:
-  ~CSourceMemoItem() override = default;
-  int32_t m_memoSlot = 0;
-};

@@ -1,4 +1,4 @@
-#include "database/records/SourceItem.h"
+#include "database/records/SourceMemoItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,33 @@
+#pragma once
+// CSourceMemoItem: an item of a memo kind (binary, object or text memo).
+// The record image keeps its memo address in the item's place; the value
+// is the memo object in the item's memo slot of the image, numbered by the
+// data source in description order.
+#include <cstdint>
+
+#include "database/records/SourceItem.h"
+
+class CRecordBuffer;
+
+class CSourceMemoItem final : public CSourceItem {
+ public:
+  using CSourceItem::CSourceItem;
+
+  void SetMemoSlot(int32_t slot) noexcept { m_memoSlot = slot; }
+  int32_t nGetMemoSlot() const noexcept override { return m_memoSlot; }
+
+  // The bytes of the slot's memo in the record image (null and 0 without one).
+  void GetMemoBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept;
+  // With bytes and a length the slot's memo (made when missing) takes them;
+  // else the slot is emptied. The item then has a value, the slot is
+  // changed and computed keys are stale. False when no memo can be made.
+  bool WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length);
+  // Empties the memo (address -1); the item has a value as in the other record.
+  void SetFromRecord(CRecordBuffer& record, const CRecordBuffer& other);
+  // Whether the memo's bytes start with these and are at least as many.
+  bool bEqualsRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) const noexcept;
+
+ private:
+  ~CSourceMemoItem() override = default;
+  int32_t m_memoSlot = 0;
+};

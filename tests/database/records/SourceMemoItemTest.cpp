@@ -1,0 +1,112 @@
+#include "database/records/SourceMemoItem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/TextMemo.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class TextMemos final : public IRecordFile {
+ public:
+  IRecordMemo* pCreateMemo(uint32_t) noexcept override { return new CTextMemo(nullptr); }
+  IRecordMemo* pReadMemo(CBinaryStream&) noexcept override { return nullptr; }
+};
+
+class Customers final : public IItemSource {
+ public:
+  const std::u16string& FileName() const noexcept override { return name; }
+  std::u16string name = u"Customer";
+};
+
+// A file of a name and a text memo, its record image and the memo item.
+class SourceMemoItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = new CFileDescription;
+    for (const auto& [name, type, size] : {std::tuple{u"Name", 2u, 10u}, std::tuple{u"Notes", 40u, 0u}}) {
+      auto* item = new CItemDescription(name, type, size);
+      file_->AddItem(item);
+      item->Release();
+    }
+    file_->SetOptions(kOptionNullsManaged);
+    record_ = CRecordBuffer::pCreate(*file_, &memos_);
+    other_ = CRecordBuffer::pCreate(*file_, &memos_);
+    notes_ = new CSourceMemoItem(source_, *file_->pGetItem(1));
+    notes_->AddUse();
+  }
+  void TearDown() override {
+    notes_->Release();
+    record_->Release();
+    other_->Release();
+    file_->Release();
+  }
+  Bytes MemoBytes(CRecordBuffer& record) const {
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    notes_->GetMemoBytes(record, &data, &length);
+    return data ? Bytes(data, data + length) : Bytes();
+  }
+  const CItemDescription& Notes() const { return *file_->pGetItem(1); }
+
+  TextMemos memos_;
+  Customers source_;
+  CFileDescription* file_ = nullptr;
+  CRecordBuffer* record_ = nullptr;
+  CRecordBuffer* other_ = nullptr;
+  CSourceMemoItem* notes_ = nullptr;
+};
+
+TEST_F(SourceMemoItemTest, WritesAndReadsTheBytesOfTheSlotsMemo) {
+  EXPECT_EQ(MemoBytes(*record_), Bytes()) << "no memo yet";
+  record_->SetItemNull(Notes(), false, 0);
+  const uint8_t text[] = {'h', 'e', 'l', 'l', 'o'};
+  ASSERT_TRUE(notes_->WriteRaw(*record_, text, 5));
+  EXPECT_EQ(MemoBytes(*record_), Bytes(text, text + 5));
+  EXPECT_TRUE(record_->bHasValue(Notes()));
+  EXPECT_TRUE(record_->bIsMemoChanged(0));
+
+  ASSERT_TRUE(notes_->WriteRaw(*record_, nullptr, 0));
+  EXPECT_EQ(record_->pGetMemo(0, Notes().nKind(), false), nullptr) << "no bytes empty the slot";
+  EXPECT_TRUE(record_->bHasValue(Notes()));
+}
+
+TEST_F(SourceMemoItemTest, ComparesTheStartOfTheMemo) {
+  const uint8_t text[] = {'a', 'b', 'c'};
+  ASSERT_TRUE(notes_->WriteRaw(*record_, text, 3));
+  const struct {
+    const char* bytes;
+    uint32_t length;
+    bool equal;
+  } cases[] = {{"abc", 3, true}, {"ab", 2, true}, {"", 0, true}, {"abcd", 4, false}, {"abd", 3, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(notes_->bEqualsRaw(*record_, reinterpret_cast<const uint8_t*>(c.bytes), c.length), c.equal) << c.bytes;
+  }
+  EXPECT_TRUE(notes_->bEqualsRaw(*other_, nullptr, 0)) << "no memo: only the empty start";
+  EXPECT_FALSE(notes_->bEqualsRaw(*other_, text, 1));
+}
+
+TEST_F(SourceMemoItemTest, SetFromRecordClearsTheMemoAndTakesTheOtherHasValueBit) {
+  const uint8_t text[] = {'x'};
+  for (const bool otherHasValue : {true, false}) {
+    ASSERT_TRUE(notes_->WriteRaw(*record_, text, 1));
+    std::memset(record_->pGetItemValue(Notes(), 0), 0, 8);
+    other_->SetItemNull(Notes(), otherHasValue, 0);
+    notes_->SetFromRecord(*record_, *other_);
+    EXPECT_EQ(MemoBytes(*record_), Bytes());
+    EXPECT_EQ(Bytes(record_->pGetItemValue(Notes(), 0), record_->pGetItemValue(Notes(), 0) + 8), Bytes(8, 0xFF))
+        << "memo address -1";
+    EXPECT_TRUE(record_->bIsMemoChanged(0));
+    EXPECT_EQ(record_->bHasValue(Notes()), otherHasValue);
+  }
+}
+
+}  // namespace
