@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
 
@@ -12,6 +15,24 @@ void CSourceMemoItem::GetMemoBytes(CRecordBuffer& record, const uint8_t** data, 
   const CItemDescription* description = pGetDescription();
   if (!description) return;
   if (const IRecordMemo* memo = record.pGetMemo(m_memoSlot, description->nKind(), false)) *data = memo->pGetData(length);
+}
+
+bool CSourceMemoItem::ReadValue(CTypedValue& value, CRecordBuffer& record) const noexcept {
+  const CItemDescription* description = pGetDescription();
+  if (!description) return false;
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  GetMemoBytes(record, &data, &length);
+  uint16_t type = kTypeAnsiString;
+  if (description->nKind() == kKindObjectMemo) type = kTypeMemoryRef;
+  if (description->nKind() == kKindTextMemo) {
+    type = kTypeString;
+    length &= ~1u;
+  }
+  value.SetType(type);
+  if (value.nSetContent(data, length) != kResultOk) return false;
+  if (!record.bHasValue(*description)) value.SetMarkerBits(kTypeNullBit);
+  return true;
 }
 
 bool CSourceMemoItem::WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) {

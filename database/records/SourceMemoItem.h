@@ -8,6 +8,7 @@
 #include "database/records/SourceItem.h"
 
 class CRecordBuffer;
+class CTypedValue;
 
 class CSourceMemoItem final : public CSourceItem {
  public:
@@ -18,6 +19,11 @@ class CSourceMemoItem final : public CSourceItem {
 
   // The bytes of the slot's memo in the record image (null and 0 without one).
   void GetMemoBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept;
+  // The memo's bytes as a value: an 8-bit buffer (19) for a binary memo, a
+  // memory reference (29) for an object memo, a text (16, an even byte
+  // count) for a text memo; marked null when the item has no value. False
+  // when the value cannot take them.
+  bool ReadValue(CTypedValue& value, CRecordBuffer& record) const noexcept;
   // With bytes and a length the slot's memo (made when missing) takes them;
   // else the slot is emptied. The item then has a value, the slot is
   // changed and computed keys are stale. False when no memo can be made.

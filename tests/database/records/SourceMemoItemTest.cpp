@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/records/RecordBuffer.h"
@@ -106,6 +108,47 @@ TEST_F(SourceMemoItemTest, SetFromRecordClearsTheMemoAndTakesTheOtherHasValueBit
         << "memo address -1";
     EXPECT_TRUE(record_->bIsMemoChanged(0));
     EXPECT_EQ(record_->bHasValue(Notes()), otherHasValue);
+  }
+}
+
+TEST(SourceMemoItem, ReadsTheMemoAsAValueOfItsKind) {
+  const struct {
+    uint32_t itemType;
+    uint16_t valueType;
+    uint32_t length;
+  } cases[] = {{15, kTypeAnsiString, 5}, {18, kTypeMemoryRef, 5}, {40, kTypeString, 4}};
+  TextMemos memos;
+  Customers source;
+  const uint8_t odd[] = {'a', 0, 'b', 0, 'c'};
+  for (const auto& c : cases) {
+    auto* file = new CFileDescription;
+    auto* description = new CItemDescription(u"Memo", c.itemType, 0);
+    file->AddItem(description);
+    file->SetOptions(kOptionNullsManaged);
+    CRecordBuffer* record = CRecordBuffer::pCreate(*file, &memos);
+    auto* item = new CSourceMemoItem(source, *description);
+    item->AddUse();
+    ASSERT_TRUE(item->WriteRaw(*record, odd, 5));
+    CTypedValue value;
+    ASSERT_TRUE(item->ReadValue(value, *record)) << c.itemType;
+    EXPECT_EQ(value.nType(), c.valueType) << c.itemType;
+    uint32_t length = 0;
+    const void* data = nullptr;
+    value.nGetDataSize(&length);
+    value.nGetContentPtr(&data);
+    ASSERT_EQ(length, c.length) << c.itemType << ": a text memo drops the odd byte";
+    EXPECT_EQ(std::memcmp(data, odd, length), 0) << c.itemType;
+
+    record->SetItemNull(*description, false, 0);
+    ASSERT_TRUE(item->ReadValue(value, *record));
+    EXPECT_TRUE(value.bIsNull()) << c.itemType;
+    EXPECT_EQ(LowType(value.nType()), c.valueType);
+    value.nGetDataSize(&length);
+    EXPECT_EQ(length, 0u) << "the null item's memo was released";
+    item->Release();
+    description->Release();
+    record->Release();
+    file->Release();
   }
 }
 
