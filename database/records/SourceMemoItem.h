@@ -10,6 +10,13 @@
 class CRecordBuffer;
 class CTypedValue;
 
+// Options of CopyFromItem.
+enum : uint32_t {
+  kCopyMemoReference = 0x10000000,  // the negated address: the memo is taken from the source later
+  kCopyAddressOnly = 0x20000000,    // the address, not the bytes
+  kCopyWithAddress = 0x40000000,    // the bytes and the address
+};
+
 class CSourceMemoItem final : public CSourceItem {
  public:
   using CSourceItem::CSourceItem;
@@ -30,10 +37,17 @@ class CSourceMemoItem final : public CSourceItem {
   bool WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length);
   // Empties the memo (address -1); the item has a value as in the other record.
   void SetFromRecord(CRecordBuffer& record, const CRecordBuffer& other);
+  // The memo of another memo item in its record: has a value when the
+  // source has one or may not be null; by the options, the bytes converted
+  // to this item's type and written, and the memo address. False when the
+  // value cannot be read, converted or written.
+  bool CopyFromItem(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord,
+                    uint32_t options);
   // Whether the memo's bytes start with these and are at least as many.
   bool bEqualsRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) const noexcept;
 
  private:
   ~CSourceMemoItem() override = default;
+  bool bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord);
   int32_t m_memoSlot = 0;
 };

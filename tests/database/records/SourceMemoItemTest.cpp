@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +109,55 @@ TEST_F(SourceMemoItemTest, SetFromRecordClearsTheMemoAndTakesTheOtherHasValueBit
         << "memo address -1";
     EXPECT_TRUE(record_->bIsMemoChanged(0));
     EXPECT_EQ(record_->bHasValue(Notes()), otherHasValue);
+  }
+}
+
+int64_t Address(CRecordBuffer& record, const CItemDescription& item) {
+  int64_t address = 0;
+  std::memcpy(&address, record.pGetItemValue(item, 0), 8);
+  return address;
+}
+
+void SetAddress(CRecordBuffer& record, const CItemDescription& item, int64_t address) {
+  std::memcpy(record.pGetItemValue(item, 0), &address, 8);
+}
+
+TEST_F(SourceMemoItemTest, CopiesAnotherItemsMemoByTheOptions) {
+  const struct {
+    uint32_t options;
+    int64_t sourceAddress;
+    Bytes bytes;
+    int64_t address;
+  } cases[] = {
+      {0, 0x77, {'a', 0, 'b', 0}, 5},
+      {kCopyWithAddress, 0x77, {'a', 0, 'b', 0}, 0x77},
+      {kCopyAddressOnly, 0x77, {}, 0x77},
+      {kCopyMemoReference, 0x77, {}, -0x77},
+      {kCopyMemoReference, -1, {}, -1},
+      {kCopyMemoReference, INT64_MIN, {}, INT64_MIN},
+  };
+  const uint8_t text[] = {'a', 0, 'b', 0};
+  for (const auto& c : cases) {
+    CRecordBuffer* target = CRecordBuffer::pCreate(*file_, &memos_);
+    ASSERT_TRUE(notes_->WriteRaw(*record_, text, 4));
+    SetAddress(*record_, Notes(), c.sourceAddress);
+    SetAddress(*target, Notes(), 5);
+    target->MarkMemoLoaded(0);
+    ASSERT_TRUE(notes_->CopyFromItem(*target, *notes_, *record_, c.options)) << std::hex << c.options;
+    EXPECT_EQ(MemoBytes(*target), c.bytes) << std::hex << c.options;
+    EXPECT_EQ(Address(*target, Notes()), c.address) << std::hex << c.options;
+    EXPECT_EQ(target->bIsMemoLoaded(0), c.options != kCopyMemoReference) << std::hex << c.options;
+    EXPECT_TRUE(target->bHasValue(Notes()));
+    target->Release();
+  }
+}
+
+TEST_F(SourceMemoItemTest, ACopiedNullCountsAsAValueWhenTheSourceMayNotBeNull) {
+  for (const bool nullable : {true, false}) {
+    file_->pGetItem(1)->SetAttributes(nullable ? 0u : uint32_t(kAttributeNotNullable));
+    record_->SetItemNull(Notes(), false, 0);
+    ASSERT_TRUE(notes_->CopyFromItem(*other_, *notes_, *record_, 0));
+    EXPECT_EQ(other_->bHasValue(Notes()), !nullable);
   }
 }
 
