@@ -3,6 +3,37 @@
 #include "common/errors/CXError.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
+
+uint32_t nSearchKeySize(uint32_t physicalKind, const CItemDescription& item) noexcept {
+  const bool computed = item.bIsKey();
+  switch (physicalKind) {
+    case 1: case 2: case 6: case 16: case 18:
+      return computed ? item.nGetKeySize() + 8 : item.nItemSize();
+    case 3: case 9: case 14:
+      return item.nItemSize();
+    case 4: case 15:
+      return item.nGetKeySize();
+    case 13:
+      return computed ? item.nGetKeySize() : item.nItemSize();
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+// Text keys end at their terminator: one byte for 8-bit texts, two for
+// Unicode texts and text memos.
+uint32_t nTextTerminator(const CItemDescription& item) noexcept {
+  switch (item.nKind()) {
+    case kKindText: return 1;
+    case kKindUnicode: case kKindTextMemo: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
 
 CSourceItem::CSourceItem(IItemSource& dataSource, CItemDescription& description) noexcept
     : m_source(&dataSource), m_description(&description) {
@@ -26,9 +57,22 @@ void CSourceItem::ReleaseHolder() noexcept {
 void CSourceItem::Detach() noexcept {
   if (bIsDetached()) return;
   m_flags |= kDetached;
+  m_search.reset();
   if (m_description) m_description->Release();
   m_description = nullptr;
   m_source = nullptr;
+}
+
+void CSourceItem::AttachSearchState() {
+  if (!m_source || !m_description) return;
+  const uint32_t size = nSearchKeySize(m_source->nPhysicalKind(), *m_description);
+  std::unique_ptr<CItemSearchState> fresh;
+  if (size) {
+    fresh = std::make_unique<CItemSearchState>(size, nTextTerminator(*m_description), m_description->pGetCollation());
+    if (m_search) fresh->CopyFrom(*m_search);
+    fresh->SetSource(m_source);
+  }
+  m_search = std::move(fresh);
 }
 
 const std::u16string& CSourceItem::FileName() const noexcept {

@@ -6,19 +6,23 @@
 // holders: the last use detaches it (every checked call then fails) and it
 // is deleted once neither is left. Memo items are CSourceMemoItem objects.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "database/records/ItemSearchState.h"
 
 class CItemDescription;
 class CXError;
 
-// What an item needs of its data source.
-class IItemSource {
- public:
-  virtual const std::u16string& FileName() const noexcept = 0;
-
+// What an item needs of its data source: its file name and physical kind.
+class IItemSource : public IPositionSource {
  protected:
   ~IItemSource() = default;
 };
+
+// The key size of the search state an item keeps in a data source of the
+// physical kind, 0 when it keeps none.
+uint32_t nSearchKeySize(uint32_t physicalKind, const CItemDescription& item) noexcept;
 
 // The memo mode answered by items that are not memos.
 inline constexpr uint32_t kPlainItemMemoMode = 1004;
@@ -41,6 +45,10 @@ class CSourceItem {
   void Detach() noexcept;
   bool bIsDetached() const noexcept { return (m_flags & kDetached) != 0; }
   void SetEnabled(bool enabled) noexcept { m_enabled = enabled ? 1 : 0; }
+  // Builds the search state that suits the data source's physical kind (or
+  // none); one held already hands its contents over and is deleted.
+  void AttachSearchState();
+  CItemSearchState* pGetSearchState() const noexcept { return m_search.get(); }
 
   // Checks a call on the element (-1 the item itself, which must have one
   // element, or 1 to the dimension, made 0-based here). On failure fills
@@ -72,6 +80,7 @@ class CSourceItem {
 
   IItemSource* m_source;
   CItemDescription* m_description;
+  std::unique_ptr<CItemSearchState> m_search;
   uint32_t m_enabled = 1;
   int32_t m_uses = 0;
   int32_t m_holders = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "database/component/DatabaseModule.h"
@@ -12,7 +13,10 @@ namespace {
 
 class Customers final : public IItemSource {
  public:
+  uint32_t nPhysicalKind() const noexcept override { return kind; }
   const std::u16string& FileName() const noexcept override { return name; }
+  IPositionSource* pCloneSource(CCloneMap&) override { return this; }
+  uint32_t kind = 1;
   std::u16string name = u"Customer";
 };
 
@@ -110,6 +114,40 @@ TEST(SourceItem, AHolderKeepsADetachedItemUntilItLetsGo) {
   EXPECT_FALSE(item->bCheckElement(element, false, &error));
   EXPECT_EQ(uint32_t(error.nCode), kErrItemNotInUse);
   item->ReleaseHolder();  // deletes it: the sanitizers see any leak or reuse
+}
+
+TEST(SourceItem, KeepsTheSearchStateOfItsDataSourcesKind) {
+  auto* code = new CItemDescription(u"Code", 5, 4, 2);
+  auto* key = new CItemDescription(u"Key", 2, 10, 1, kKeyFirstFlag);
+  const struct {
+    uint32_t kind;
+    const CItemDescription* item;
+    uint32_t keySize;
+  } cases[] = {{1, code, 8}, {1, key, key->nGetKeySize() + 8}, {9, key, key->nItemSize()}, {4, code, code->nGetKeySize()},
+               {13, key, key->nGetKeySize()}, {13, code, 8}, {5, code, 0}};
+  for (const auto& c : cases) EXPECT_EQ(nSearchKeySize(c.kind, *c.item), c.keySize) << c.kind;
+
+  Customers file;
+  CSourceItem* item = NewItem(file, *key);
+  item->AttachSearchState();
+  CItemSearchState* first = item->pGetSearchState();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->pSource(), &file);
+  const uint8_t value[] = {'a', 'b'};
+  first->SetSearchValue(value, 2, true);
+  first->SetRecordNumber(7);
+  file.kind = 3;  // the file's structure changed
+  item->AttachSearchState();
+  ASSERT_NE(item->pGetSearchState(), nullptr);
+  EXPECT_EQ(item->pGetSearchState()->SearchValue(), std::vector<uint8_t>(value, value + 2)) << "handed over";
+  EXPECT_EQ(item->pGetSearchState()->nMode(), uint32_t(kSearchGeneric));
+  EXPECT_EQ(item->pGetSearchState()->llGetRecordNumber(), 7);
+  file.kind = 5;
+  item->AttachSearchState();
+  EXPECT_EQ(item->pGetSearchState(), nullptr) << "this kind keeps none";
+  item->Release();
+  code->Release();
+  key->Release();
 }
 
 TEST(SourceItem, MemoItemsAnswerTheirSlotAndPlainItemsNone) {

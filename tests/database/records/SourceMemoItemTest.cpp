@@ -26,7 +26,10 @@ class TextMemos final : public IRecordFile {
 
 class Customers final : public IItemSource {
  public:
+  uint32_t nPhysicalKind() const noexcept override { return kind; }
   const std::u16string& FileName() const noexcept override { return name; }
+  IPositionSource* pCloneSource(CCloneMap&) override { return this; }
+  uint32_t kind = 1;
   std::u16string name = u"Customer";
 };
 
