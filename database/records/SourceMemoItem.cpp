@@ -24,11 +24,17 @@ void SetMemoAddress(CRecordBuffer& record, const CItemDescription& item, int64_t
 }  // namespace
 
 void CSourceMemoItem::GetMemoBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept {
+  pRefreshMemo(record, data, length);
+}
+
+IRecordMemo* CSourceMemoItem::pRefreshMemo(CRecordBuffer& record, const uint8_t** data,
+                                           uint32_t* length) const noexcept {
   *data = nullptr;
   *length = 0;
   const CItemDescription* description = pGetDescription();
-  if (!description) return;
-  if (const IRecordMemo* memo = record.pGetMemo(m_memoSlot, description->nKind(), false)) *data = memo->pGetData(length);
+  IRecordMemo* memo = description ? record.pGetMemo(m_memoSlot, description->nKind(), false) : nullptr;
+  if (memo) *data = memo->pGetData(length);
+  return memo;
 }
 
 bool CSourceMemoItem::ReadValue(CTypedValue& value, CRecordBuffer& record) const noexcept {

@@ -8,6 +8,7 @@
 #include "database/records/SourceItem.h"
 
 class CRecordBuffer;
+class IRecordMemo;
 class CTypedValue;
 
 // Options of CopyFromItem.
@@ -26,6 +27,8 @@ class CSourceMemoItem final : public CSourceItem {
 
   // The bytes of the slot's memo in the record image (null and 0 without one).
   void GetMemoBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept;
+  // The same, answering the memo itself (null without one).
+  IRecordMemo* pRefreshMemo(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept;
   // The memo's bytes as a value: an 8-bit buffer (19) for a binary memo, a
   // memory reference (29) for an object memo, a text (16, an even byte
   // count) for a text memo; marked null when the item has no value. False

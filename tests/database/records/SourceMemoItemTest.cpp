@@ -80,9 +80,16 @@ TEST_F(SourceMemoItemTest, WritesAndReadsTheBytesOfTheSlotsMemo) {
   EXPECT_TRUE(record_->bHasValue(Notes()));
   EXPECT_TRUE(record_->bIsMemoChanged(0));
 
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  EXPECT_EQ(notes_->pRefreshMemo(*record_, &data, &length), record_->pGetMemo(0, Notes().nKind(), false));
+  EXPECT_EQ(Bytes(data, data + length), Bytes(text, text + 5));
+
   ASSERT_TRUE(notes_->WriteRaw(*record_, nullptr, 0));
   EXPECT_EQ(record_->pGetMemo(0, Notes().nKind(), false), nullptr) << "no bytes empty the slot";
   EXPECT_TRUE(record_->bHasValue(Notes()));
+  EXPECT_EQ(notes_->pRefreshMemo(*record_, &data, &length), nullptr);
+  EXPECT_EQ(length, 0u);
 }
 
 TEST_F(SourceMemoItemTest, ComparesTheStartOfTheMemo) {
