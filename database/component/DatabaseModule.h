@@ -39,7 +39,12 @@ enum DatabaseError : uint32_t {
   kErrConnectionNoReport = 72810,   // (provider)
   kErrConnectionKind8 = 72815,      // (provider, code, text)
   kErrConnectionKind10 = 72816,     // (provider, code, text)
+  kErrCompositeWrite = 71007,       // (file name, item)
+  kErrWholeArray = 71010,           // (file name, item)
+  kErrElementIndex = 71013,         // (index, file name, item)
   kErrItemSize = 71014,             // (size)
+  kErrItemNotInUse = 71024,
+  kErrItemDisabled = 71036,         // (item, file name)
   kErrConverter = 71051,            // (item)
   kErrBrokenMemoChain = 71404,      // (memo file)
 };

@@ -41,6 +41,19 @@ CItemSearchState::CItemSearchState(uint32_t keySize, uint32_t textTerminator, Ke
                                    bool keepsOwnLength) noexcept
     : m_keySize(keySize), m_terminator(textTerminator), m_collate(collate), m_keepsOwnLength(keepsOwnLength) {}
 
+void CItemSearchState::CopyFrom(const CItemSearchState& other) {
+  CopyPosition(other);
+  m_mode = other.m_mode;
+  m_value = other.m_value;
+  m_lower = other.m_lower;
+  m_upper = other.m_upper;
+  m_lowerInclusive = other.m_lowerInclusive;
+  m_upperInclusive = other.m_upperInclusive;
+  m_flags = other.m_flags;
+  m_savedRecordNumber = other.m_savedRecordNumber;
+  m_word = other.m_word;
+}
+
 void CItemSearchState::SetSearchValue(const uint8_t* bytes, uint32_t length, bool generic) {
   m_flags &= uint8_t(~(kMatchKnown | kBoundsKnown));
   m_mode = generic ? kSearchGeneric : kSearchExact;

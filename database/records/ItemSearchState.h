@@ -60,6 +60,10 @@ class CItemSearchState : public CRecordPosition {
   CItemSearchState(uint32_t keySize, uint32_t textTerminator = 0, KeyCompare collate = nullptr,
                    bool keepsOwnLength = false) noexcept;
 
+  // The position, search value, bounds and their results of another state;
+  // this state keeps its own key size and comparison.
+  void CopyFrom(const CItemSearchState& other);
+
   uint32_t nMode() const noexcept { return m_mode; }
   const std::vector<uint8_t>& SearchValue() const noexcept { return m_value; }
   void SetSearchValue(const uint8_t* bytes, uint32_t length, bool generic);

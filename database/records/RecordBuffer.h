@@ -158,6 +158,7 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   void ReleaseMemo(int32_t slot, bool clearLoaded) noexcept;
   void ReleaseAllMemos() noexcept;
   void MarkMemoLoaded(int32_t slot);
+  void ClearMemoLoaded(int32_t slot) noexcept;
   void MarkMemoChanged(int32_t slot);
   bool bIsMemoLoaded(int32_t slot) const noexcept;
   bool bIsMemoChanged(int32_t slot) const noexcept;

@@ -61,6 +61,10 @@ void CRecordBuffer::MarkMemoLoaded(int32_t slot) {
   if (slot >= 0) *(m_memos.ElementAtGrow(uint32_t(slot)) + sizeof(IRecordMemo*)) |= kMemoLoaded;
 }
 
+void CRecordBuffer::ClearMemoLoaded(int32_t slot) noexcept {
+  if (uint8_t* flags = slot >= 0 ? pSlotFlags(uint32_t(slot)) : nullptr) *flags &= uint8_t(~kMemoLoaded);
+}
+
 void CRecordBuffer::MarkMemoChanged(int32_t slot) {
   if (slot >= 0) *(m_memos.ElementAtGrow(uint32_t(slot)) + sizeof(IRecordMemo*)) |= kMemoChanged;
 }

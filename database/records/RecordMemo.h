@@ -18,6 +18,10 @@ class IRecordMemo {
   virtual uint32_t nMemorySize() const noexcept = 0;
   // The memo's stored form inside a record's stream form.
   virtual bool bWriteToStream(CBinaryStream& stream) const noexcept = 0;
+  // The value's bytes and their count (null and 0 for none).
+  virtual const uint8_t* pGetData(uint32_t* length) const noexcept = 0;
+  // The bytes become the value.
+  virtual void SetData(const uint8_t* bytes, uint32_t length) = 0;
   // Reads the value stored at a memo address of the memo file.
   virtual bool bLoadAt(int64_t address) = 0;
 

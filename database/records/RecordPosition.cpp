@@ -34,6 +34,14 @@ void CRecordPosition::ClonePositionFrom(const CRecordPosition& source, CCloneMap
   map.Add(source.m_source, m_source);
 }
 
+void CRecordPosition::CopyResolve(
+    const CRecordPosition& other,
+    const std::function<IPositionSource*(uint32_t kind, IPositionSource* object)>& resolve) {
+  CopyPosition(other);
+  m_resolved = true;
+  if (m_source) m_source = resolve(kReferenceDataSource, m_source);
+}
+
 void CRecordPosition::EnumerateReferences(const std::function<void(uint32_t kind, uintptr_t value)>& report) const {
   if (m_source) report(kReferenceDataSource, reinterpret_cast<uintptr_t>(m_source));
   if (m_keyNumber >= 0) report(kReferenceKeyNumber, uintptr_t(m_keyNumber));

@@ -51,6 +51,11 @@ class CRecordPosition {
   void CopyPosition(const CRecordPosition& other);
   // The same with the data source cloned once through the map.
   void ClonePositionFrom(const CRecordPosition& source, CCloneMap& map);
+  // CopyPosition with the data source handed to the resolver, which answers
+  // the one to keep; the copy is marked resolved (it owns nothing).
+  void CopyResolve(const CRecordPosition& other,
+                   const std::function<IPositionSource*(uint32_t kind, IPositionSource* object)>& resolve);
+  bool bIsResolved() const noexcept { return m_resolved; }
   // Reports the data source and, when one is set, the key number.
   void EnumerateReferences(const std::function<void(uint32_t kind, uintptr_t value)>& report) const;
   // No data source, no record.
@@ -62,4 +67,5 @@ class CRecordPosition {
   int32_t m_keyNumber = -1;
   std::vector<uint8_t> m_keyValue;
   bool m_changed = false;
+  bool m_resolved = false;
 };

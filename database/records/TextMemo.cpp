@@ -74,6 +74,11 @@ void CTextMemo::SetText(const uint8_t* bytes, uint32_t n) {
   m_modified = true;
 }
 
+const uint8_t* CTextMemo::pGetData(uint32_t* length) const noexcept {
+  *length = uint32_t(m_text.size());
+  return m_text.empty() ? nullptr : m_text.data();
+}
+
 bool CTextMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
   const auto& memo = static_cast<const CTextMemo&>(other);
   try {

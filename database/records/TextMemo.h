@@ -46,6 +46,8 @@ class CTextMemo final : public IRecordMemo {
   uint32_t nMemorySize() const noexcept override { return nSerialisedSize(); }
   bool bWriteToStream(CBinaryStream& stream) const noexcept override;
   bool bLoadAt(int64_t address) override { return Read(address); }
+  const uint8_t* pGetData(uint32_t* length) const noexcept override;
+  void SetData(const uint8_t* bytes, uint32_t length) override { SetText(bytes, length); }
   // Reads the form bWriteToStream wrote.
   static CTextMemo* pReadFromStream(CBinaryStream& stream, IMemoBlockFile* file) noexcept;
 

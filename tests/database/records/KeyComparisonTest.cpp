@@ -166,4 +166,31 @@ TEST(RecordPosition, ComparesCopiesAndClonesPositions) {
   EXPECT_EQ(first.llGetRecordNumber(), -1);
 }
 
+TEST(RecordPosition, CopyResolveHandsTheDataSourceToTheResolver) {
+  FileSource customers(1, u"Customer"), resolved(1, u"Customer");
+  CRecordPosition a;
+  a.SetSource(&customers);
+  a.SetRecordNumber(9);
+  a.SetKeyNumber(3);
+  std::vector<std::pair<uint32_t, IPositionSource*>> asked;
+  const auto resolver = [&](uint32_t kind, IPositionSource* object) -> IPositionSource* {
+    asked.emplace_back(kind, object);
+    return &resolved;
+  };
+  CRecordPosition copy;
+  EXPECT_FALSE(copy.bIsResolved());
+  copy.CopyResolve(a, resolver);
+  EXPECT_EQ(asked, (std::vector<std::pair<uint32_t, IPositionSource*>>{{kReferenceDataSource, &customers}}));
+  EXPECT_EQ(copy.pSource(), &resolved);
+  EXPECT_EQ(copy.llGetRecordNumber(), 9);
+  EXPECT_EQ(copy.nKeyNumber(), 3);
+  EXPECT_TRUE(copy.bIsResolved());
+
+  asked.clear();
+  CRecordPosition empty, emptyCopy;
+  emptyCopy.CopyResolve(empty, resolver);
+  EXPECT_TRUE(asked.empty()) << "no data source, nothing to resolve";
+  EXPECT_EQ(emptyCopy.pSource(), nullptr);
+}
+
 }  // namespace

@@ -56,6 +56,11 @@ class TestMemo final : public IRecordMemo {
     text = "loaded at " + std::to_string(address);
     return true;
   }
+  const uint8_t* pGetData(uint32_t* length) const noexcept override {
+    *length = uint32_t(text.size());
+    return reinterpret_cast<const uint8_t*>(text.data());
+  }
+  void SetData(const uint8_t* bytes, uint32_t length) override { text.assign(reinterpret_cast<const char*>(bytes), length); }
   std::string text;
   int uses = 1;
 

@@ -1,0 +1,88 @@
+#pragma once
+// CSourceItem: one item (column) of an open data source. It reaches the
+// item's value in the data source's current record image, checks the
+// element a call names and reports failures in the caller's error object.
+// The data source's lists hold its uses and the language-side objects its
+// holders: the last use detaches it (every checked call then fails) and it
+// is deleted once neither is left. Memo items are CSourceMemoItem objects.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "database/records/ItemSearchState.h"
+
+class CItemDescription;
+class CXError;
+
+// What an item needs of its data source: its file name and physical kind.
+class IItemSource : public IPositionSource {
+ protected:
+  ~IItemSource() = default;
+};
+
+// The key size of the search state an item keeps in a data source of the
+// physical kind, 0 when it keeps none.
+uint32_t nSearchKeySize(uint32_t physicalKind, const CItemDescription& item) noexcept;
+
+// The memo mode answered by items that are not memos.
+inline constexpr uint32_t kPlainItemMemoMode = 1004;
+
+class CSourceItem {
+ public:
+  // Takes a use of the description; the data source then adds the item to
+  // its lists, each with AddUse.
+  CSourceItem(IItemSource& dataSource, CItemDescription& description) noexcept;
+  CSourceItem(const CSourceItem&) = delete;
+  CSourceItem& operator=(const CSourceItem&) = delete;
+
+  void AddUse() noexcept { ++m_uses; }
+  // The last use detaches the item; it is deleted when no holder is left.
+  void Release() noexcept;
+  void AddHolder() noexcept { ++m_holders; }
+  // The last holder deletes the item when no use is left.
+  void ReleaseHolder() noexcept;
+  // Once: gives the description back and forgets the data source.
+  void Detach() noexcept;
+  bool bIsDetached() const noexcept { return (m_flags & kDetached) != 0; }
+  void SetEnabled(bool enabled) noexcept { m_enabled = enabled ? 1 : 0; }
+  // Builds the search state that suits the data source's physical kind (or
+  // none); one held already hands its contents over and is deleted.
+  void AttachSearchState();
+  CItemSearchState* pGetSearchState() const noexcept { return m_search.get(); }
+
+  // Checks a call on the element (-1 the item itself, which must have one
+  // element, or 1 to the dimension, made 0-based here). On failure fills
+  // the error object (when given) and answers false: 71024 not in use,
+  // 71010 -1 on an array, 71013 an index out of range, 71007 a write to a
+  // composite key, 71036 a disabled item.
+  bool bCheckElement(int32_t& element, bool write, CXError* error) const noexcept;
+
+  IItemSource* pGetDataSource() const noexcept { return m_source; }
+  const CItemDescription* pGetDescription() const noexcept { return m_description; }
+  // 0 when the item is not in use.
+  uint32_t nGetLanguageType() const noexcept;
+  uint32_t nGetDimension() const noexcept;
+  bool bIsUsable() const noexcept;
+  bool bIsComposite() const noexcept;
+
+  virtual int32_t nGetMemoSlot() const noexcept { return -1; }
+  virtual uint32_t nGetMemoMode() const noexcept { return kPlainItemMemoMode; }
+
+ protected:
+  virtual ~CSourceItem();
+
+ private:
+  enum : uint8_t {
+    kDetached = 0x01,
+    kUsable = 0x02,
+  };
+  const std::u16string& FileName() const noexcept;
+
+  IItemSource* m_source;
+  CItemDescription* m_description;
+  std::unique_ptr<CItemSearchState> m_search;
+  uint32_t m_enabled = 1;
+  int32_t m_uses = 0;
+  int32_t m_holders = 0;
+  uint8_t m_flags = kUsable;
+};

@@ -1,0 +1,119 @@
+#include "database/records/SourceMemoItem.h"
+
+#include <cstring>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordMemo.h"
+
+namespace {
+
+int64_t MemoAddress(CRecordBuffer& record, const CItemDescription& item) noexcept {
+  int64_t address = 0;
+  std::memcpy(&address, record.pGetItemValue(item, 0), sizeof address);
+  return address;
+}
+
+void SetMemoAddress(CRecordBuffer& record, const CItemDescription& item, int64_t address) noexcept {
+  std::memcpy(record.pGetItemValue(item, 0), &address, sizeof address);
+}
+
+}  // namespace
+
+void CSourceMemoItem::GetMemoBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) const noexcept {
+  pRefreshMemo(record, data, length);
+}
+
+IRecordMemo* CSourceMemoItem::pRefreshMemo(CRecordBuffer& record, const uint8_t** data,
+                                           uint32_t* length) const noexcept {
+  *data = nullptr;
+  *length = 0;
+  const CItemDescription* description = pGetDescription();
+  IRecordMemo* memo = description ? record.pGetMemo(m_memoSlot, description->nKind(), false) : nullptr;
+  if (memo) *data = memo->pGetData(length);
+  return memo;
+}
+
+bool CSourceMemoItem::ReadValue(CTypedValue& value, CRecordBuffer& record) const noexcept {
+  const CItemDescription* description = pGetDescription();
+  if (!description) return false;
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  GetMemoBytes(record, &data, &length);
+  uint16_t type = kTypeAnsiString;
+  if (description->nKind() == kKindObjectMemo) type = kTypeMemoryRef;
+  if (description->nKind() == kKindTextMemo) {
+    type = kTypeString;
+    length &= ~1u;
+  }
+  value.SetType(type);
+  if (value.nSetContent(data, length) != kResultOk) return false;
+  if (!record.bHasValue(*description)) value.SetMarkerBits(kTypeNullBit);
+  return true;
+}
+
+bool CSourceMemoItem::WriteRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) {
+  const CItemDescription* description = pGetDescription();
+  if (!description) return false;
+  if (bytes && length) {
+    IRecordMemo* memo = record.pGetMemo(m_memoSlot, description->nKind(), true);
+    if (!memo) return false;
+    memo->SetData(bytes, length);
+  } else {
+    record.ReleaseMemo(m_memoSlot, false);
+  }
+  record.SetItemNull(*description, true, m_memoSlot);
+  record.MarkMemoChanged(m_memoSlot);
+  record.MarkAllConvertedStale();
+  return true;
+}
+
+void CSourceMemoItem::SetFromRecord(CRecordBuffer& record, const CRecordBuffer& other) {
+  const CItemDescription* description = pGetDescription();
+  if (!description) return;
+  record.ReleaseMemo(m_memoSlot, false);
+  record.MarkMemoChanged(m_memoSlot);
+  record.ClearMemoAddress(*description);
+  record.SetItemNull(*description, other.bHasValue(*description), m_memoSlot);
+}
+
+bool CSourceMemoItem::CopyFromItem(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord,
+                                   uint32_t options) {
+  const CItemDescription* description = pGetDescription();
+  const CItemDescription* from = source.pGetDescription();
+  if (!description || !from) return false;
+  const bool hasValue = sourceRecord.bHasValue(*from) || !from->bIsNullable();
+  const int64_t address = MemoAddress(sourceRecord, *from);
+  if (options & kCopyMemoReference) {
+    SetMemoAddress(record, *description, address == -1 ? -1 : int64_t(0 - uint64_t(address)));
+    record.ClearMemoLoaded(m_memoSlot);
+  } else {
+    if (!(options & kCopyAddressOnly) && !bCopyBytesFrom(record, source, sourceRecord)) return false;
+    if (options & (kCopyAddressOnly | kCopyWithAddress)) SetMemoAddress(record, *description, address);
+  }
+  record.SetItemNull(*description, hasValue, m_memoSlot);
+  return true;
+}
+
+bool CSourceMemoItem::bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoItem& source,
+                                     CRecordBuffer& sourceRecord) {
+  CTypedValue value;
+  if (!source.ReadValue(value, sourceRecord)) return false;
+  value.ClearMarkerBits();
+  const uint16_t type = uint16_t(pGetDescription()->nValueType());
+  if (value.nConvert(type == kTypeMemoryRef ? uint16_t(kTypeBuffer) : type, 0, nullptr) != kResultOk) return false;
+  const void* data = nullptr;
+  uint32_t length = 0;
+  if (value.nGetContentPtr(&data) != kResultOk || value.nGetDataSize(&length) != kResultOk) return false;
+  return WriteRaw(record, static_cast<const uint8_t*>(data), length);
+}
+
+bool CSourceMemoItem::bEqualsRaw(CRecordBuffer& record, const uint8_t* bytes, uint32_t length) const noexcept {
+  const uint8_t* data = nullptr;
+  uint32_t held = 0;
+  GetMemoBytes(record, &data, &held);
+  return held >= length && (length == 0 || std::memcmp(data, bytes, length) == 0);
+}
