@@ -3,7 +3,8 @@
 // an empty counted loop, an integer while-loop, double arithmetic, and
 // string building with comparison, members of a class instance read and
 // written by name and by offset (Lua: a table's field), class instances
-// made by name and released (Lua: tables with a field and a class table).
+// made by name and released (Lua: tables with a field and a class table),
+// and an array of integers filled and summed (Lua: a table's array part).
 // Report: the ratio of each pair. The FOR EACH over the parts of a text runs beside the same
 // split done with the standard library, reading each part or storing it
 // into the loop variable as compiled code does.
@@ -29,6 +30,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/Variable.h"
 
 extern char** environ;
@@ -91,12 +93,14 @@ class CProgram {
     std::memcpy(storage->data(), &pObject, sizeof pObject);
     m_variables.push_back(pAllocVariable(CValueType(nCode, 0), storage->data(), nullptr, 0));
   }
-  bool bRun() {
+  // Runs the program; a 64-bit integer it answers goes to *pnAnswer.
+  bool bRun(int64_t* pnAnswer = nullptr) {
     if (!m_bReady) return false;
     CRunningCode code(&m_block, uint32_t(m_variables.size()));
     for (uint32_t i = 0; i < m_variables.size(); ++i) code.SetLocal(i, m_variables[i]);
     CStackEntry result{};
     const bool bDone = m_context.bRunInstance(&code, nullptr, &result, false);
+    if (pnAnswer && result.nCode() == kTypeInt64) *pnAnswer = result.Get<int64_t>();
     if (result.m_nOwns) result.Clear(&m_context);
     return bDone;
   }
@@ -305,6 +309,44 @@ void BM_Interpreter_InstanceCreation(benchmark::State& state) {
 }
 void BM_Lua_InstanceCreation(benchmark::State& state) { RunLua(state, "instance_creation.lua"); }
 
+// Locals 0 (i) and 1 (s, 64 bits) over the array in local 2: for i from 1
+// to the limit element i is written with i, then for i from 1 to the limit
+// s adds element i; the program answers s.
+std::string FillAndSumText(int32_t nLimit) {
+  const std::string limit = "OP_PUSH_INT32 " + std::to_string(nLimit) + "\n";
+  const std::string key = "OP_PUSH_LOCAL_INT32 0\n";
+  return "OP_PUSH_INT32 1\nOP_STORE_LOCAL 0\n"
+         "fill:\nOP_PUSH_LOCAL_INT32 0\n" + limit + "OP_LE_INT_JUMP_IF_FALSE @filled\n"
+         "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL 2\n" + key + "OP_INDEX_ASSIGN b:1\n"
+         "OP_INC_LOCAL_INT32 0\nOP_JUMP @fill\n"
+         "filled:\nOP_PUSH_INT32 1\nOP_STORE_LOCAL 0\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 1\n"
+         "sum:\nOP_PUSH_LOCAL_INT32 0\n" + limit + "OP_LE_INT_JUMP_IF_FALSE @done\n"
+         "OP_PUSH_LOCAL 1\nOP_PUSH_LOCAL 2\n" + key + "OP_INDEX_READ b:1\nOP_ADD\nOP_STORE_LOCAL 1\n"
+         "OP_INC_LOCAL_INT32 0\nOP_JUMP @sum\n"
+         "done:\nOP_PUSH_LOCAL 1\nOP_RETURN_VALUE\n";
+}
+
+constexpr int32_t kArrayElements = 1000000;
+
+void BM_Interpreter_ArraySum(benchmark::State& state) {
+  CExecContext context;
+  CArray* pArray = pNewArray(kArrayWorkingCopy, CValueType(kTypeInt32, 0));
+  CXError error;
+  if (!pArray->bInitDimensions(1, &kArrayElements, kArrayWorkingCopy, nullptr, &context, &error))
+    state.SkipWithError("the array cannot be made");
+  {
+    CProgram program(FillAndSumText(kArrayElements).c_str(), {kTypeInt32, kTypeInt64});
+    program.AddObjectLocal(kVtDynamicArray, pArray);
+    for (auto _ : state) {
+      int64_t nSum = 0;
+      if (!program.bRun(&nSum) || nSum != int64_t(kArrayElements) * (kArrayElements + 1) / 2)
+        state.SkipWithError("the program failed");
+    }
+  }
+  pArray->Release(&context);
+}
+void BM_Lua_ArraySum(benchmark::State& state) { RunLua(state, "array_sum.lua"); }
+
 // 20000 parts of three letters, separated by commas.
 std::string SeparatedText() {
   std::string text;
@@ -404,6 +446,8 @@ BENCHMARK(BM_Interpreter_MemberAccessByOffset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_MemberAccess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_InstanceCreation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_InstanceCreation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_ArraySum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_ArraySum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View_TextParts)->Unit(benchmark::kMillisecond);

@@ -9,12 +9,6 @@ int RaiseInvalidInstruction(CExecContext* pContext) noexcept {
   return pContext->RaiseError(&pContext->m_clError);
 }
 
-bool bStackHoldsOperands(CExecContext* pContext, uint64_t n) noexcept {
-  if (pContext->bRunHolds(n)) return true;
-  RaiseInvalidInstruction(pContext);
-  return false;
-}
-
 void SkipCheckedOperand(CExecContext* pContext, uint32_t n) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
   const SCodeBlock& block = *pCode->m_pBlock;

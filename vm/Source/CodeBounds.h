@@ -8,9 +8,8 @@
 #include <cstdint>
 
 #include "vm/Source/CodeTexts.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
-
-class CExecContext;
 
 // The bytes of a block's code: the execution loop takes them once, so
 // that a jump's check loads nothing through the block.
@@ -54,7 +53,11 @@ int RaiseInvalidInstruction(CExecContext* pContext) noexcept;
 // the code gives; a count reaching below the run's floor (into its call
 // frame, its callers' slots or past the stack's base) is refused (1001
 // raised without promotion) before any slot is read.
-bool bStackHoldsOperands(CExecContext* pContext, uint64_t n) noexcept;
+inline bool bStackHoldsOperands(CExecContext* pContext, uint64_t n) noexcept {
+  if (pContext->bRunHolds(n)) [[likely]] return true;
+  RaiseInvalidInstruction(pContext);
+  return false;
+}
 
 // Skips n operand bytes whose count the code gives; a skip past the
 // code's end stops at the end, where the guard's end instruction refuses

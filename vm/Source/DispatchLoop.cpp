@@ -112,10 +112,11 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
     KP_NEXT;                          \
   } while (false)
 // An inline form that takes n slots runs only when the frame holds them;
-// else its handler's road refuses the instruction.
-#define KP_TAKES(n)                                   \
-  do {                                                \
-    if (pTop - pFloor < (n)) [[unlikely]] goto lTable; \
+// else its handler's road refuses the instruction. The lowest top that
+// holds n slots is kept for each n, so that the test is one compare.
+#define KP_TAKES(n)                                      \
+  do {                                                   \
+    if (pTop < pFloorTakes##n) [[unlikely]] goto lTable; \
   } while (false)
 // An inline form that may decline: the handler's general path runs instead.
 #define KP_OR_TABLE(bDone) \
@@ -147,7 +148,11 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
-  const CStackEntry* pFloor = p->pRunFloor();
+  const CStackEntry* pFloorTakes1 = p->pRunFloor() + 1;
+  const CStackEntry* pFloorTakes2 = pFloorTakes1 + 1;
+  // The operand counts of the table the loop last dispatched through.
+  const OpcodeHandler* pCountedTable = p->m_pOpcodeTable;
+  const uint8_t* pOperandCounts = pFrameOperandCounts(pCountedTable);
   hot::SPairMemory pairs;
   if (bStopped(p, end)) return;
   KP_NEXT;
@@ -218,8 +223,15 @@ lTable:
   p->m_pStackTop = pTop;
   {
     const uint8_t nOpcode = nOpcodeAt(pIp - 1);
-    if (bFrameHoldsOperands(p, nOpcode)) [[likely]]
-      p->m_pOpcodeTable[nOpcode].pfnHandler(p);
+    const OpcodeHandler* pTable = p->m_pOpcodeTable;
+    if (pTable != pCountedTable) [[unlikely]] {
+      pCountedTable = pTable;
+      pOperandCounts = pFrameOperandCounts(pTable);
+    }
+    if (p->bRunHolds(pOperandCounts[nOpcode])) [[likely]]
+      pTable[nOpcode].pfnHandler(p);
+    else
+      RefuseFrameOperands(p);
   }
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
@@ -239,7 +251,8 @@ lReload:
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;
-  pFloor = p->pRunFloor();
+  pFloorTakes1 = p->pRunFloor() + 1;
+  pFloorTakes2 = pFloorTakes1 + 1;
   if (!bStopped(p, end)) KP_NEXT;
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;

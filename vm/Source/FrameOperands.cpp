@@ -64,18 +64,16 @@ struct SAllCounts {
 
 }  // namespace
 
-uint8_t nFrameOperands(const OpcodeHandler* pTable, uint8_t nOpcode) noexcept {
+const uint8_t* pFrameOperandCounts(const OpcodeHandler* pTable) noexcept {
   static const SAllCounts counts;
-  if (pTable == pVersion8OpcodeTable()) return counts.v8[nOpcode];
-  if (pTable == pVersion7OpcodeTable()) return counts.v7[nOpcode];
-  if (pTable == pBaseOpcodeTable()) return counts.base[nOpcode];
-  return 0;
+  static constexpr Counts kNone{};
+  if (pTable == pVersion8OpcodeTable()) return counts.v8.data();
+  if (pTable == pVersion7OpcodeTable()) return counts.v7.data();
+  if (pTable == pBaseOpcodeTable()) return counts.base.data();
+  return kNone.data();
 }
 
-bool bFrameHoldsOperands(CExecContext* pContext, uint8_t nOpcode) noexcept {
-  if (pContext->bRunHolds(nFrameOperands(pContext->m_pOpcodeTable, nOpcode))) [[likely]]
-    return true;
+void RefuseFrameOperands(CExecContext* pContext) noexcept {
   SetVmError(&pContext->m_clError, kErrInvalidInstruction);
   pContext->RaiseFatal();
-  return false;
 }

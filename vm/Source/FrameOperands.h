@@ -8,10 +8,20 @@
 
 #include "vm/Source/ExecContext.h"
 
-// The fixed number of slots the opcode of the table takes from the top (0
-// for an opcode whose count lies in its operands: its handler checks it).
-uint8_t nFrameOperands(const OpcodeHandler* pTable, uint8_t nOpcode) noexcept;
+// The fixed number of slots each opcode of the table takes from the top,
+// indexed by opcode (0 for an opcode whose count lies in its operands: its
+// handler checks it; all 0 for a table the machine does not know).
+const uint8_t* pFrameOperandCounts(const OpcodeHandler* pTable) noexcept;
+
+// Raises error 1001 fatally: the running frame lacks an instruction's
+// operands.
+void RefuseFrameOperands(CExecContext* pContext) noexcept;
 
 // Whether the running frame holds the operands of the opcode; when it does
 // not, error 1001 is raised fatally.
-bool bFrameHoldsOperands(CExecContext* pContext, uint8_t nOpcode) noexcept;
+inline bool bFrameHoldsOperands(CExecContext* pContext, uint8_t nOpcode) noexcept {
+  if (pContext->bRunHolds(pFrameOperandCounts(pContext->m_pOpcodeTable)[nOpcode])) [[likely]]
+    return true;
+  RefuseFrameOperands(pContext);
+  return false;
+}
