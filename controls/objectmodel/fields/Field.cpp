@@ -74,7 +74,7 @@ void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int
 CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }
 
 ILanguageObject* CField::pGetLanguageObject() noexcept {
-  if (!CreateCompanion()) return nullptr;
+  if (!pInterfaceObject() && !pMakeInterfaceObject()) return nullptr;
   nAddReference();
   return this;
 }
