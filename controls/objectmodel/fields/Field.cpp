@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/NotAvailable.h"
@@ -30,6 +31,7 @@ CField::~CField() { ReleaseParts(); }
 void CField::ReleaseParts() noexcept {
   CField::DestroyOwnWindow();
   CField::Detach();
+  if (pCurrentOptionField() == this) ClearCurrentOption();
   ReleaseOverlapLists();
   delete pHandler;
   pHandler = nullptr;
