@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/NotAvailable.h"
@@ -30,6 +31,7 @@ CField::~CField() { ReleaseParts(); }
 void CField::ReleaseParts() noexcept {
   CField::DestroyOwnWindow();
   CField::Detach();
+  if (pCurrentOptionField() == this) ClearCurrentOption();
   ReleaseOverlapLists();
   delete pHandler;
   pHandler = nullptr;
@@ -74,7 +76,7 @@ void CField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int
 CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }
 
 ILanguageObject* CField::pGetLanguageObject() noexcept {
-  if (!CreateCompanion()) return nullptr;
+  if (!pInterfaceObject() && !pMakeInterfaceObject()) return nullptr;
   nAddReference();
   return this;
 }

@@ -341,7 +341,15 @@ class CField : public CWindowObject, public CLanguageObject {
   // Waits for the left button's release after the field lost its window
   // during its action, and drops the pending release message.
   void RunAction() noexcept;
+  // Runs an event of the field; kinds may refuse or watch it. The base
+  // runs the event's code (RunEvent) and goes on.
   virtual bool bRunEvent(uint32_t event) noexcept;
+  // Runs the field's event code through its holding window with the
+  // field's code context, when that window has its system window and
+  // accepts the event for the field.
+  void RunEvent(uint32_t event) noexcept;
+  // Whether a window lets the event of one of its fields run (base: yes).
+  virtual bool bAcceptsEventFor(CField*, uint32_t) noexcept { return true; }
   int32_t bGetExistsDirect() noexcept override { return int32_t(bVisible); }
   int32_t nGetStateDirect() noexcept override { return nState; }
   int32_t bGetVisibleDirect() noexcept override { return (byPaintState & kPaintFlag2) ? 1 : 0; }

@@ -191,7 +191,10 @@ bool CField::bEnterHandler(int32_t reason) noexcept { return bOnEnter(reason) &&
 
 bool CField::bLeaveHandler() noexcept { return bRunExitEvent() && bOnLeave(); }
 
-bool CField::bRunEvent(uint32_t) noexcept { return true; }
+bool CField::bRunEvent(uint32_t event) noexcept {
+  RunEvent(event);
+  return true;
+}
 
 bool CField::bRunEntryEvent() noexcept {
   if (!hWnd() || (byFlags & kFlagEntryRunning)) return true;

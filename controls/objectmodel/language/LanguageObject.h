@@ -44,6 +44,8 @@ class CLanguageObject : public ILanguageObject {
   // Adds a reference and answers the count this add made, whatever other
   // threads add or release meanwhile (the companions' operation 1).
   uint32_t nAddCountedReference() noexcept { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // The interface object handed to the machine; null until it is made.
+  CLanguageCompanion* pInterfaceObject() const noexcept { return companion_; }
   uint32_t nUniqueId() const noexcept { return uniqueId_; }
   uint32_t nSecondIdentity() const noexcept { return secondIdentity_; }
 

@@ -73,6 +73,9 @@ class CWindow : public CField, public CWindowFieldList {
   CField* pGetActiveField() noexcept { return pActiveElement ? pActiveElement->pActivePartField() : nullptr; }
   // Updates the window at once, then each field, while the window exists.
   void RefreshAll() noexcept;
+  // A new client size: the window's outer size is read again and its
+  // anchored fields follow the growth since the described size.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
   // Moves the system window, or stores the position without one.
   void MoveTo(int32_t x, int32_t y) noexcept;
   // The frozen flag of the window and of every field of Fields.

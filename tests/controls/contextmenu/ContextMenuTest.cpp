@@ -226,4 +226,20 @@ TEST_F(ContextMenu, OptionsAreAddedUnlessTheirFeatureIsOff) {
   ui::DestroyMenu(menu);
 }
 
+// A menu closed without a command leaves its field marked; the field's end
+// takes the mark away with it.
+TEST_F(ContextMenu, AFieldThatEndsIsNoLongerTheFieldWhoseOptionsRun) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CMenuField>(&part), 0);
+  CField* other = pFieldOfWindowPart(part);
+  field_->BeginMenuOption();
+  other->nReleaseReference();
+  EXPECT_EQ(pCurrentOptionField(), field_) << "another field's end keeps the mark";
+  ASSERT_EQ(nCreateFieldOfKind<CMenuField>(&part), 0);
+  other = pFieldOfWindowPart(part);
+  other->BeginMenuOption();
+  other->nReleaseReference();
+  EXPECT_EQ(pCurrentOptionField(), nullptr);
+}
+
 }  // namespace

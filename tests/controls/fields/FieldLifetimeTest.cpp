@@ -51,6 +51,22 @@ TEST_F(FieldLifetime, OneReferenceCountServesBothParts) {
   field->nReleaseReference();
 }
 
+// The interface object is made on the first request of the language object
+// and kept; each request takes a reference on the field.
+TEST_F(FieldLifetime, TheInterfaceObjectIsMadeOnFirstRequestAndKept) {
+  CPlainField* field = Make();
+  EXPECT_EQ(field->pInterfaceObject(), nullptr);
+  ASSERT_EQ(field->pGetLanguageObject(), field);
+  CLanguageCompanion* made = field->pInterfaceObject();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(field->pGetLanguageObject(), field);
+  EXPECT_EQ(field->pInterfaceObject(), made);
+  EXPECT_EQ(field->nReferenceCount(), 3u);
+  field->nReleaseReference();
+  field->nReleaseReference();
+  field->nReleaseReference();
+}
+
 TEST(FieldHeapLifetime, AFieldStillHeldWhenTheLibraryEndsKeepsItsMemory) {
   ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7701)), 1);
   SetKindCreator(kPlainKind, nCreateFieldOfKind<CPlainField>);

@@ -207,3 +207,23 @@ TEST_F(EventCode, ABindingEventComputesItsValueThroughEvent200) {
 }
 
 }  // namespace
+
+// The field's events (entry, exit, action, clicks) run through the window
+// that holds it, with the window's code context, while the window has its
+// system window.
+TEST_F(EventCode, AFieldsEventRunsThroughItsHoldingWindowsCodeContext) {
+  window->pCodeContext = &context;
+  exec_context::AddRef(&context);
+  EXPECT_TRUE(field->bRunEntryEvent());
+  ASSERT_EQ(context.events, std::vector<uint32_t>{CField::kEventEntry});
+  EXPECT_EQ(context.currentObject, field->CreateCompanion());
+  EXPECT_EQ(context.lastCode, 77u);
+  // A field no window holds runs nothing; nor does one whose window lost
+  // its system window.
+  window->bRemoveField(field);
+  field->RunEvent(CField::kEventAction);
+  window->AddField(field);
+  window->DestroyOwnWindow();
+  field->RunEvent(CField::kEventAction);
+  EXPECT_EQ(context.events, std::vector<uint32_t>{CField::kEventEntry});
+}

@@ -1,0 +1,15 @@
+// Running an event of a field: its code runs through the window that holds
+// it, with the field's code context.
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+void CField::RunEvent(uint32_t event) noexcept {
+  CField* window = pWindow;
+  if (!window || !window->hWnd() || !ui::IsWindow(window->hWnd()) || !window->bAcceptsEventFor(this, event)) return;
+  window->nAddReference();
+  RunEventCode(event, this, pCodeContextOf(this), 0, nullptr);
+  window->nReleaseReference();
+}

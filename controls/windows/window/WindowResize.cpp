@@ -1,0 +1,16 @@
+// A window's fields follow its size: each new client size moves and resizes
+// the anchored fields by the window's growth since its described size.
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+void CWindow::OnClientSize(int32_t, int32_t) noexcept {
+  ui::Rect outer{};
+  if (!hWnd() || !ui::WindowRect(hWnd(), &outer)) return;
+  nWidth = outer.Width();
+  nHeight = outer.Height();
+  int32_t dx = 0, dy = 0;
+  GetGrowth(&dx, &dy);
+  ResizeFields(hWnd(), dx, dy, true);
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/windows/window/Window.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using testkinds::CPlainField;
+
+class WindowResize : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7703)), 1);
+    SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<CPlainField>);
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 200, 150}));
+    window->nBaseWidth = 200, window->nBaseHeight = 150;
+  }
+  void TearDown() override {
+    for (CField* field : made) field->nReleaseReference();
+    window->nReleaseReference();
+    ui::RunUntilIdle();
+    SetKindCreator(testkinds::kPlainKind, nullptr);
+    testkinds::TakePendingCode();
+    nEndControlsLibrary();
+  }
+  CPlainField* Child(ui::Rect rect, uint16_t flags) {
+    IFieldWindowPart* part = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &part), 0);
+    auto* field = static_cast<CPlainField*>(pFieldOfWindowPart(part));
+    field->nDescX = field->nX = field->nBaseX = rect.left;
+    field->nDescY = field->nY = field->nBaseY = rect.top;
+    field->nDescWidth = field->nBaseWidth = rect.Width();
+    field->nDescHeight = field->nBaseHeight = rect.Height();
+    field->wAnchorFlags = flags;
+    window->AddField(field);
+    EXPECT_TRUE(field->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+    made.push_back(field);
+    return field;
+  }
+  static ui::Rect InParent(CField* field) {
+    ui::Rect rect{};
+    ui::WindowRect(field->hWnd(), &rect);
+    ui::MapPoints(0, ui::ParentOf(field->hWnd()), reinterpret_cast<ui::Point*>(&rect), 2);
+    return rect;
+  }
+  void Resize(int32_t width, int32_t height) {
+    ui::SetWindowPosition(window->hWnd(), 0, 0, 0, width, height, ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  }
+  CWindow* window = nullptr;
+  std::vector<CField*> made;
+};
+
+// Sizing the window's system window moves and resizes its anchored fields
+// by the growth since the described size; unanchored fields stay.
+TEST_F(WindowResize, ResizingTheWindowAnchorsItsFieldsToTheGrowth) {
+  CPlainField* follows = Child({10, 20, 60, 50}, CField::kAnchorMoveX | CField::kAnchorGrowHeight);
+  CPlainField* stays = Child({10, 60, 60, 90}, 0);
+  Resize(240, 170);
+  EXPECT_EQ(window->nWidth, 240);
+  EXPECT_EQ(InParent(follows).left, 50);
+  EXPECT_EQ(InParent(follows).Width(), 50);
+  EXPECT_EQ(InParent(follows).Height(), 50);
+  EXPECT_EQ(InParent(stays).left, 10);
+  // Back to the described size: back to the described places.
+  Resize(200, 150);
+  EXPECT_EQ(InParent(follows).left, 10);
+  EXPECT_EQ(InParent(follows).Height(), 30);
+}
+
+}  // namespace
