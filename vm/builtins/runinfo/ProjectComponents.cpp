@@ -107,6 +107,8 @@ void ListCodeLibraries(SBuiltinCall* call, CComponentBase*, void**) {
 
 const SBuiltinNameRow kNames[] = {
     {kCodeLibraries, u"ListeBibliothèquesCode", u"CodeLibraryList"},
+    {kCodeLibraries, u"BibliothèquesCode", u"CodeLibraries"},
+    {kCodeLibraries, u"ListeBibliothèques", u"LibraryList"},
     {kLoadCodeLibrary, u"ChargeBibliothèqueCode", u"LoadCodeLibrary"},
     {kCheckCodeLibrary, u"VérifieBibliothèqueCode", u"CheckCodeLibrary"},
     {kLoadEveryCodeLibrary, u"ChargeToutesBibliothèquesCode", u"LoadEveryCodeLibrary"},

@@ -72,9 +72,11 @@ void MachineOptions(SBuiltinCall* call, CComponentBase*, void** arguments) {
 
 const SBuiltinNameRow kNames[] = {
     {5, u"LancéOuDébogué", u"LaunchedOrDebugged"},
+    {5, u"ModeLancement", u"LaunchMode"},
     {89, u"OptionsMachine", u"MachineOptions"},
     {116, u"DrapeauProduit8", u"ProductFlag8"},
     {135, u"DrapeauDémarrage40", u"StartFlag40"},
+    {135, u"DémarrageDrapeau40", u"FlagStart40"},
     {166, u"TestAutomatique", u"AutomaticTest"},
     {168, u"DrapeauDémarrage400", u"StartFlag400"},
     {175, u"DrapeauProduit9", u"ProductFlag9"},

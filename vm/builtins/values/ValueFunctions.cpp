@@ -1,6 +1,8 @@
 #include "vm/builtins/values/ValueFunctions.h"
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-enum : uint16_t { kTypeNumber = 7, kValueType = 13, kValueSize = 8 };
+enum : uint16_t { kTypeNumber = 7, kValueType = 13, kValueSize = 8, kValueConvertible = 67 };
 
 // The first argument as its plain value (a variable gives its value, a
 // list of values its first one); null when it cannot be read.
@@ -88,16 +90,34 @@ void ValueSize(SBuiltinCall* call, CComponentBase* library, void**) {
   SetIntResult(*call, array && n >= 1 && uint32_t(n) <= array->nDimensions() ? array->nSize(uint32_t(n - 1)) : 0);
 }
 
+// Whether a value object holds a value that converts to the type (the
+// second argument); any other value answers true.
+void ValueConvertible(SBuiltinCall* call, CComponentBase* library, void**) {
+  if (nFurtherArgumentCount(*call, 0) < 2 || !FurtherArgument(*call, 0, 0).pValueObjectOrNull())
+    return SetTruthResult(*call, true);
+  CStackEntry& type = FurtherArgument(*call, 0, 1);
+  if (!type.nDereference(0, call->pContext, pCallError(library))) return;
+  CStackEntry held;
+  held.Duplicate(FurtherArgument(*call, 0, 0));
+  CTypedValue value;
+  const bool read = held.bToTypedValue(&value, 0, call->pContext, nullptr);
+  held.Clear(call->pContext);
+  const int32_t code = type.nKind() == 8 ? type.Get<int32_t>() : -1;
+  SetTruthResult(*call, read && code >= 0 && code <= 0xffff && !IsFailure(value.nConvert(uint16_t(code), 0, nullptr)));
+}
+
 const SBuiltinNameRow kNames[] = {
     {kTypeNumber, u"NuméroType", u"TypeNumber"},
     {kValueSize, u"TailleValeur", u"ValueSize"},
     {kValueType, u"TypeValeur", u"ValueType"},
+    {kValueConvertible, u"ValeurConvertible", u"ValueConvertible"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
     {kTypeNumber, "i:*", &TypeNumber},
     {kValueSize, "i:*", &ValueSize},
     {kValueType, "i:*", &ValueType},
+    {kValueConvertible, "b:*", &ValueConvertible},
 };
 
 }  // namespace

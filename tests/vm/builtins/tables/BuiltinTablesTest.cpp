@@ -61,10 +61,31 @@ TEST(BuiltinTablesQueries, EveryRecordSitsAtItsElementNumberWithConsecutiveSynta
       EXPECT_EQ(record.word28, 0u);
       continue;
     }
-    EXPECT_EQ(nElementIndex(record.id), position) << position;
-    EXPECT_EQ(record.flags2, kFunctionRecordKind);
+    if (nElementIndex(record.id) == position) {
+      EXPECT_EQ(record.flags2, kFunctionRecordKind);
+      continue;
+    }
+    syntaxes -= count;  // a further name repeats an earlier element's entries
+    const SElementRecord& named = records[nElementIndex(record.id)];
+    EXPECT_EQ(record.id, named.id) << position;
+    EXPECT_EQ(record.word28, named.word28) << position;
   }
   EXPECT_EQ(syntaxes, BuiltinOverloadEntries().size());
+}
+
+// The numbers no function uses hold the further names of elements, in the
+// order of the elements they name.
+TEST(BuiltinTablesQueries, UnusedNumbersHoldTheFurtherNames) {
+  const auto records = BuiltinFunctionRecords();
+  const struct {
+    uint16_t position, element;
+  } cases[] = {{157, 5}, {158, 95}, {159, 96}, {162, 135}, {259, 141}, {264, 141}};
+  for (const auto& c : cases) {
+    const SElementRecord& record = records[c.position];
+    EXPECT_EQ(nElementIndex(record.id), c.element) << c.position;
+    EXPECT_NE(nElementOverloadCount(record.id), 0u) << c.position;
+    EXPECT_EQ(record.word28, records[c.element].word28) << c.position;
+  }
 }
 
 TEST(BuiltinTablesQueries, SyntaxCountsHandlersAndSignatures) {
@@ -170,7 +191,7 @@ TEST(BuiltinTablesQueries, TheNamesBlockOpensAndNamesEveryPosition) {
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(ItemText(items[0]), u"ErreurDéclenche");
   EXPECT_EQ(items[2].exactColumn, 1);
-  ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), 158, items));  // unused number 157
+  ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), 277, items));  // unused number 276
   EXPECT_TRUE(items.empty());
   ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), kFirstTypeRecordName, items));  // "Cadre"
   ASSERT_EQ(items.size(), 3u);
@@ -187,7 +208,8 @@ TEST_F(BuiltinTablesTest, FunctionsAreFoundByNameInEveryColumn) {
   const SCase cases[] = {
       {u"ErreurDéclenche", 12}, {u"ErrorRaise", 12}, {u"erreurdeclenche", 12}, {u"Trace", 169},
       {u"FinProgramme", 17},    {u"EndWithValue", 287}, {u"AssertionEnabled", 134}, {u"ConstantFalse342", 342},
-      {u"WithoutHandler19", 19}, {u"NotAvailable333", 333},
+      {u"WithoutHandler19", 19}, {u"NotAvailable333", 333}, {u"LaunchMode", 5}, {u"TesteCondition", 95},
+      {u"ValidateTruthValue", 96}, {u"FlagStart40", 135}, {u"BibliothèquesCode", 141}, {u"LibraryList", 141},
   };
   for (const SCase& c : cases) {
     const SElementRecord* record = nullptr;

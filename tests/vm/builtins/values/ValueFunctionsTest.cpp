@@ -2,7 +2,9 @@
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/values/ValueFunctions.h"
+#include "vm/Source/StackEntry.h"
 
 namespace {
 
@@ -108,6 +110,46 @@ TEST_F(ValueFunctionsTest, TheSizeOfAValue) {
 TEST_F(ValueFunctionsTest, ADimensionOfAValueThatIsNoArrayIsRefused) {
   EXPECT_FALSE(bRunReturning(CallCode("OP_PUSH_INT32 3\nOP_PUSH_INT32 1", 2, kValueSize, 0)));
   EXPECT_EQ(gRaised.nCode, int32_t(kErrSizeNotDynamic));
+}
+
+constexpr uint32_t kValueConvertible = 67;
+
+// A value that is not a value object converts, whatever the type.
+TEST_F(ValueFunctionsTest, APlainValueIsAlwaysConvertible) {
+  for (const char* type : {"OP_PUSH_INT32 16", "OP_PUSH_INT32 9999"}) {
+    ASSERT_TRUE(bRunReturning(CallCode(std::string("OP_PUSH_INT32 5\n") + type, 2, kValueConvertible, 0)));
+    EXPECT_EQ(h.result.Get<int32_t>(), 1) << type;
+  }
+}
+
+// A value object answers whether the value it holds converts to the type;
+// the handler is the one the machine's table gives the element.
+TEST_F(ValueFunctionsTest, AValueObjectAnswersWhetherItsValueConverts) {
+  const SElementRecord& record = BuiltinFunctionRecords()[kValueConvertible];
+  ASSERT_EQ(nElementOverloadCount(record.id), 1u);
+  const auto handler = reinterpret_cast<BuiltinHandlerFn>(reinterpret_cast<const SOverloadEntry*>(record.word28)->handler);
+  CVariable* variable = h.AddLocal(8);
+  CStackEntry fifteen;
+  fifteen.SetInt32(15);
+  ASSERT_TRUE(variable->bSetPropriete(fifteen, &h.context, &h.context.m_clError, 0));
+  CComponentBase* library = pNewVMLibraryObject();
+  const struct {
+    int32_t type;
+    int32_t convertible;
+  } cases[] = {{16, 1}, {12, 1}, {8, 1}, {9999, 0}, {-1, 0}, {0x10010, 0}};
+  for (const auto& c : cases) {
+    CExecContext& context = h.context;
+    (context.m_pStackTop++)->SetEmpty();
+    IVariable* object = variable;
+    object->AddRef();
+    (context.m_pStackTop++)->SetRaw(kSlotValueObject, &object, sizeof object, 1);
+    ASSERT_TRUE(context.bPushInt32(c.type, nullptr));
+    SBuiltinCall call{&context, 0, kValueConvertible, 0, 2, 0, 0};
+    handler(&call, library, nullptr);
+    EXPECT_EQ(ResultEntry(call).Get<int32_t>(), c.convertible) << c.type;
+    context.PopN(3);
+  }
+  library->Destroy(1);
 }
 
 }  // namespace
