@@ -1,6 +1,5 @@
 #include "drawing/component/DrawingFactory.h"
 
-#include "common/component/DrawingInterfaces.h"
 #include "common/component/ImageInterfaces.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/pictures/MultiFormatPicture.h"
@@ -23,8 +22,6 @@ CPicture* pNewPicture() noexcept {
 }
 
 }  // namespace
-
-int32_t CDrawingFactory::nComponent() noexcept { return int32_t(kDrawingComponentNumber); }
 
 IPicture* CDrawingFactory::pCreatePicture() noexcept { return pNewPicture(); }
 
