@@ -32,14 +32,14 @@ inline constexpr char16_t kDrawingFactoryName[] = u"MainPnt";
 
 // The gate "MainPnt" (class 47): no state and no count; the caller frees
 // it with Destroy. Surfaces and targets (8-13) are not made through it yet.
-class IDrawingFactory {
+class IDrawingObjectFactory {
  public:
   virtual int32_t AddRef() noexcept = 0;                                             // 1: 1
   virtual int32_t Release() noexcept = 0;                                            // 2: 1
   virtual int32_t nComponent() noexcept = 0;                                         // 3: 61
-  virtual IDrawingFactory* pIdentity4() noexcept = 0;                                // 4-6: the gate
-  virtual IDrawingFactory* pIdentity5() noexcept = 0;
-  virtual IDrawingFactory* pIdentity6() noexcept = 0;
+  virtual IDrawingObjectFactory* pIdentity4() noexcept = 0;                                // 4-6: the gate
+  virtual IDrawingObjectFactory* pIdentity5() noexcept = 0;
+  virtual IDrawingObjectFactory* pIdentity6() noexcept = 0;
   virtual void Destroy() noexcept = 0;                                               // 7
   virtual void* pCreateSurfaceOnDc(uintptr_t, uint32_t) noexcept { return nullptr; }  // 8
   virtual uintptr_t Reserved9() noexcept { return 0; }                               // 9
@@ -61,7 +61,7 @@ class IDrawingFactory {
   virtual uintptr_t Reserved22() noexcept { return 0; }                              // 22
 
  protected:
-  ~IDrawingFactory() = default;
+  ~IDrawingObjectFactory() = default;
 };
 
 class IDrawingSettings;

@@ -2,14 +2,14 @@
 // The gate "MainPnt": what other components create pictures through.
 #include "common/component/DrawingInterfaces.h"
 
-class CDrawingFactory final : public IDrawingFactory {
+class CDrawingFactory final : public IDrawingObjectFactory {
  public:
   int32_t AddRef() noexcept override { return 1; }
   int32_t Release() noexcept override { return 1; }
   int32_t nComponent() noexcept override { return int32_t(kDrawingComponentNumber); }
-  IDrawingFactory* pIdentity4() noexcept override { return this; }
-  IDrawingFactory* pIdentity5() noexcept override { return this; }
-  IDrawingFactory* pIdentity6() noexcept override { return this; }
+  IDrawingObjectFactory* pIdentity4() noexcept override { return this; }
+  IDrawingObjectFactory* pIdentity5() noexcept override { return this; }
+  IDrawingObjectFactory* pIdentity6() noexcept override { return this; }
   void Destroy() noexcept override { delete this; }
   IPicture* pCreatePicture() noexcept override;
   IPicture* pCreatePictureFromImage(CImageInterface* image) noexcept override;

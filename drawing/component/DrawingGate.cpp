@@ -13,6 +13,6 @@ void CDrawingGate::EndDrawingOn(void* destination) noexcept {
 
 void* pQueryDrawingObject(uint32_t classId) noexcept {
   if (classId == kDrawingGateClass) return static_cast<KelscriptPNT*>(new (std::nothrow) CDrawingGate);
-  if (classId == kDrawingFactoryClass) return static_cast<IDrawingFactory*>(new (std::nothrow) CDrawingFactory);
+  if (classId == kDrawingFactoryClass) return static_cast<IDrawingObjectFactory*>(new (std::nothrow) CDrawingFactory);
   return nullptr;
 }

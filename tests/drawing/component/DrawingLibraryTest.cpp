@@ -49,7 +49,7 @@ TEST(DrawingLibraryTest, StartStateAndTheCurrentLibrary) {
 }
 
 TEST(DrawingLibraryTest, TheMainPntGateMakesPictures) {
-  auto* gate = static_cast<IDrawingFactory*>(pQueryDrawingObject(kDrawingFactoryClass));
+  auto* gate = static_cast<IDrawingObjectFactory*>(pQueryDrawingObject(kDrawingFactoryClass));
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->nComponent(), 61);
   EXPECT_EQ(gate->AddRef(), 1);

@@ -114,7 +114,7 @@ TEST_F(DrawingThroughTheManager, MainPntPicturesLoadThroughTheImageComponent) {
   std::ofstream(root / "a.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
   platform::SetDeviceRoot(root.string());
   CXError error;
-  auto* gate = static_cast<IDrawingFactory*>(
+  auto* gate = static_cast<IDrawingObjectFactory*>(
       m_manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponent, kDrawingFactoryName, &error));
   ASSERT_NE(gate, nullptr) << error.nCode;
   IPicture* picture = gate->pCreateMultiFormatPicture(nullptr, 0);
