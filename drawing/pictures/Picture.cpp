@@ -24,6 +24,17 @@ constexpr int32_t kAccessTrueColour = 2;
 
 Rect ToRect(const PictureRect& r) noexcept { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
+// The save options record: 32-bit words, the first its size in bytes, the
+// eighth the format (0 BMP, 1 PNG, 3 JPEG, 4 GIF, 5 multi-page).
+constexpr int32_t kFormatMultiPage = 5;
+constexpr size_t kFormatWord = 7;
+
+int32_t nSaveFormat(const void* options) noexcept {
+  const auto* words = static_cast<const int32_t*>(options);
+  if (!words || words[0] < int32_t((kFormatWord + 1) * sizeof(int32_t))) return -1;
+  return words[kFormatWord];
+}
+
 }  // namespace
 
 CPicture::CPicture(CImageFactory* factory) noexcept : m_factory(factory) {
@@ -74,7 +85,11 @@ bool CPicture::bSaveToStreamEx(IXStream*, const void*, CImageSettings*, const Pi
 }
 bool CPicture::bSaveToStreamPlain(IXStream*, const void*, CXError*) noexcept { return false; }
 bool CPicture::bSaveWithExtra(IXStream*, const void*, CXError*) noexcept { return false; }
-bool CPicture::bSaveMultiPage(IXStream*, const void*, CXError*) noexcept { return true; }
+// Formats other than the multi-page one have nothing to add; the pages of
+// that one go to a factory operation that the image component reserves.
+bool CPicture::bSaveMultiPage(IXStream*, const void* options, CXError*) noexcept {
+  return nSaveFormat(options) != kFormatMultiPage;
+}
 
 bool CPicture::bSaveToStream(IXStream* stream, const void* options, CXError* error) noexcept {
   return bSaveToStreamPlain(stream, options, error);
