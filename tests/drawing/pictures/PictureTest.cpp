@@ -30,6 +30,8 @@ TEST_F(PictureTest, FilesLoadThroughTheFactoryAndNameTheirFormat) {
       {"a.bmp", MakeBmp(24, 3, 2), u"BMP", 3, 0, 3, 2},
       {"a.png", MakePng(PNG_FORMAT_RGB, 5, 3, rgb), u"PNG", 3, 1, 5, 3},
       {"a.jpg", MakeJpeg(1, 4, 2, grey), u"JPG", 3, 3, 4, 2},
+      {"a.gif", GifFile(2, 2, {0, 0xFF0000}).Image(0, 0, 2, 2, Bytes(4, 1), {0, 0x00FF00}).End(), u"GIF", 4, 4, 2, 2},
+      {"a.ico", MakeIcon({MakeIconDib(8, 2, 2)}), u"ICO", 3, 0, 2, 2},
   };
   CPicture* picture = CPicture::pCreate(factory);
   for (const Row& row : rows) {
@@ -189,6 +191,13 @@ TEST_F(PictureTest, IconConversionCopiesAPictureOfTheWantedDepth) {
   const PictureSize size{3, 2};
   EXPECT_EQ(picture->ConvertForIcon(nullptr, &size, 2), nullptr) << "a change of depth is not offered";
   copy->Release();
+  // An icon is copied whatever its depth.
+  ASSERT_TRUE(picture->bLoadFromFile(Write("a.ico", MakeIcon({MakeIconDib(8, 2, 2)})).c_str(), 0, nullptr));
+  ASSERT_LT(picture->nBitsPerPixel(), 24);
+  IPicture* icon = picture->ConvertForIcon(nullptr, &size, 1);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(std::u16string(icon->GetFormatName()), u"ICO");
+  icon->Release();
   picture->Release();
 }
 
