@@ -23,6 +23,47 @@ class KelscriptPNT {
   ~KelscriptPNT() = default;
 };
 
+class CDrawingSurface;
+class CImageInterface;
+class IPicture;
+
+inline constexpr uint32_t kDrawingFactoryClass = 47;
+inline constexpr char16_t kDrawingFactoryName[] = u"MainPnt";
+
+// The gate "MainPnt" (class 47): no state and no count; the caller frees
+// it with Destroy. Surfaces and targets (8-13) are not made through it yet.
+class IDrawingObjectFactory {
+ public:
+  virtual int32_t AddRef() noexcept = 0;                                             // 1: 1
+  virtual int32_t Release() noexcept = 0;                                            // 2: 1
+  virtual int32_t nComponent() noexcept = 0;                                         // 3: 61
+  virtual IDrawingObjectFactory* pIdentity4() noexcept = 0;                                // 4-6: the gate
+  virtual IDrawingObjectFactory* pIdentity5() noexcept = 0;
+  virtual IDrawingObjectFactory* pIdentity6() noexcept = 0;
+  virtual void Destroy() noexcept = 0;                                               // 7
+  virtual void* pCreateSurfaceOnDc(uintptr_t, uint32_t) noexcept { return nullptr; }  // 8
+  virtual uintptr_t Reserved9() noexcept { return 0; }                               // 9
+  virtual void* pCreateSurfaceOnBitmap(const int32_t*, int32_t, uint32_t) noexcept { return nullptr; }  // 10
+  virtual void* pCreateDcTarget(uintptr_t, uint32_t) noexcept { return nullptr; }    // 11
+  virtual uintptr_t Reserved12() noexcept { return 0; }                              // 12
+  virtual void* pCreateBitmapTarget(const int32_t*, int32_t, uint32_t) noexcept { return nullptr; }  // 13
+  virtual IPicture* pCreatePicture() noexcept = 0;                                   // 14: an empty raster picture
+  virtual uintptr_t Reserved15() noexcept { return 0; }                              // 15
+  // 16: a raster picture that takes the image; null for no image.
+  virtual IPicture* pCreatePictureFromImage(CImageInterface* image) noexcept = 0;
+  // 17: operation 21 with no source and option word 0.
+  virtual IPicture* pCreateDefaultMultiFormatPicture() noexcept = 0;
+  virtual uintptr_t Reserved18() noexcept { return 0; }                              // 18
+  virtual uintptr_t Reserved19() noexcept { return 0; }                              // 19
+  virtual uintptr_t Reserved20() noexcept { return 0; }                              // 20
+  // 21: a new multi-format picture; its vector flag from the source.
+  virtual IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept = 0;
+  virtual uintptr_t Reserved22() noexcept { return 0; }                              // 22
+
+ protected:
+  ~IDrawingObjectFactory() = default;
+};
+
 class IDrawingSettings;
 
 // What the language draws into (an image control, an image value): the

@@ -26,6 +26,17 @@ class IXStream;
 
 inline constexpr uint32_t kImageSettingsShared = 1;
 
+// The pixel memory of an image: rows bottom-up, each `rowSize` bytes.
+struct ImageBitmapDescription {
+  int32_t kind = 7;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t rowSize = 0;
+  uint16_t planes = 1;
+  uint16_t bitsPerPixel = 0;
+  void* bits = nullptr;
+};
+
 // Display settings attached to an image: the drawing surface a caller
 // makes through the factory and attaches before drawing. A setter answers
 // the previous value. The operations keep the appearance classes' order
@@ -112,9 +123,12 @@ class CImageInterface {
   // other pictures answer 0 and select nothing.
   virtual int32_t nSelectedImage() noexcept { return 0; }
   virtual int32_t SelectImage(int32_t /*index*/) noexcept { return 0; }
-  KP_IMAGE_UNOFFERED(CopyAsInterface)                                          // 53
+  // 53: a new image over the same pixels and settings (one reference), or null.
+  virtual CImageInterface* pCopyImage() noexcept { return nullptr; }
   virtual bool bHasAlpha() noexcept = 0;                                       // 54
-  KP_IMAGE_UNOFFERED(BitmapDescription)                                        // 55
+  // 55: the picture's pixel memory as a bitmap description; false without
+  // a header (bits null when the picture was read for its size alone).
+  virtual bool bBitmapDescription(ImageBitmapDescription* /*out*/) noexcept { return false; }
   KP_IMAGE_UNOFFERED(Animation)                                                // 56
   KP_IMAGE_UNOFFERED(bIsTransparent)                                           // 57
   KP_IMAGE_UNOFFERED(bFits)                                                    // 58

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/component/DrawingInterfaces.h"
+#include "drawing/component/DrawingFactory.h"
 #include "drawing/component/DrawingLibrary.h"
 
 void CDrawingGate::EndDrawingOn(void* destination) noexcept {
@@ -11,5 +12,7 @@ void CDrawingGate::EndDrawingOn(void* destination) noexcept {
 }
 
 void* pQueryDrawingObject(uint32_t classId) noexcept {
-  return classId == kDrawingGateClass ? static_cast<KelscriptPNT*>(new (std::nothrow) CDrawingGate) : nullptr;
+  if (classId == kDrawingGateClass) return static_cast<KelscriptPNT*>(new (std::nothrow) CDrawingGate);
+  if (classId == kDrawingFactoryClass) return static_cast<IDrawingObjectFactory*>(new (std::nothrow) CDrawingFactory);
+  return nullptr;
 }

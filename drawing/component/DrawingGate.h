@@ -23,6 +23,6 @@ class CDrawingGate final : public KelscriptPNT {
   ~CDrawingGate() = default;
 };
 
-// The objects of pQueryProxy other than the library object: 48 a new gate;
-// anything else null.
+// The objects of pQueryProxy other than the library object: 48 a new gate,
+// 47 a new "MainPnt" factory; anything else null.
 void* pQueryDrawingObject(uint32_t classId) noexcept;

@@ -26,6 +26,7 @@ class CDrawingSurface {
   // Draws into the target (the surface holds it for its life; null: no).
   // Rebinds the current pen and brush; learns the target's 32-bit pixels.
   bool bAttach(IDrawingTarget* target) noexcept;
+  IDrawingTarget* pTarget() const noexcept { return m_target; }
 
   void DrawLine(const PenDesc& pen, DrawPoint from, DrawPoint to) noexcept;
   void DrawRectangleOutline(const PenDesc& pen, const DrawRect& rect) noexcept;

@@ -8,6 +8,22 @@ using platform::gdi::BitmapInfoHeader;
 
 CDibData* CDibData::pCreate() noexcept { return new (std::nothrow) CDibData; }
 
+CDibData* CDibData::pClone() const noexcept {
+  CDibData* clone = pCreate();
+  if (!clone) return nullptr;
+  try {
+    clone->m_info = m_info;
+    clone->m_bits = m_bits;
+  } catch (const std::bad_alloc&) {
+    clone->Release();
+    return nullptr;
+  }
+  clone->m_width = m_width;
+  clone->m_height = m_height;
+  clone->m_maskOffset = m_maskOffset;
+  return clone;
+}
+
 int32_t CDibData::AddRef() noexcept { return ++m_references; }
 
 int32_t CDibData::Release() noexcept {

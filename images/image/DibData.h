@@ -14,6 +14,9 @@
 class CDibData {
  public:
   static CDibData* pCreate() noexcept;
+  // A private copy of the header, rows and mask plane; null when memory runs out.
+  CDibData* pClone() const noexcept;
+  bool bShared() const noexcept { return m_references.load() > 1; }
   int32_t AddRef() noexcept;
   int32_t Release() noexcept;
 
@@ -26,6 +29,8 @@ class CDibData {
   int32_t nBitsPerPixel() const noexcept;
   const platform::gdi::BitmapInfo* pInfo() const noexcept;
   const uint8_t* pBits() const noexcept { return m_bits.data(); }
+  // The rows for writing in place (every image sharing the pixels sees it).
+  uint8_t* pWritableBits() noexcept { return bHasBits() ? m_bits.data() : nullptr; }
   bool bHasBits() const noexcept { return m_maskOffset != 0; }
   // The bytes of the rows (the mask plane not counted).
   size_t nRowBytesTotal() const noexcept { return m_maskOffset; }

@@ -216,6 +216,34 @@ int32_t CImage::nBitsPerPixel() noexcept { return m_pixels ? m_pixels->nBitsPerP
 
 int32_t CImage::nImageCount() noexcept { return 1; }
 
+CImageInterface* CImage::pCopyImage() noexcept {
+  CImage* copy = pCopy();
+  if (copy) copy->ShareSettings(m_settings);
+  return copy;
+}
+
+bool CImage::bBitmapDescription(ImageBitmapDescription* out) noexcept {
+  if (!out || !m_pixels || !m_pixels->pInfo()) return false;
+  // The caller may write the rows: pixels shared with other images (a
+  // cached picture and its copies) are copied first, and the device
+  // bitmap is rebuilt from the rows at the next drawing.
+  if (m_pixels->bShared()) {
+    CDibData* own = m_pixels->pClone();
+    if (!own) return false;
+    m_pixels->Release();
+    m_pixels = own;
+  }
+  ReleaseBitmap();
+  const int32_t bits = m_pixels->nBitsPerPixel();
+  *out = {};
+  out->width = m_pixels->nWidth();
+  out->height = m_pixels->nHeight();
+  out->rowSize = int32_t((int64_t(out->width) * bits + 31) / 32 * 4);
+  out->bitsPerPixel = uint16_t(bits);
+  out->bits = m_pixels->pWritableBits();
+  return true;
+}
+
 bool CImage::bHasAlpha() noexcept { return m_alpha != 0; }
 
 int32_t CImage::Release2() noexcept { return Release(); }

@@ -73,6 +73,8 @@ class CImage : public CImageInterface {
   int32_t nBitsPerPixel() noexcept override;
   void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept override;
   int32_t nImageCount() noexcept override;
+  bool bBitmapDescription(ImageBitmapDescription* out) noexcept override;
+  CImageInterface* pCopyImage() noexcept override;
   bool bHasAlpha() noexcept override;
   int32_t Release2() noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;

@@ -3,8 +3,10 @@
 // the gate object ending drawing on a destination.
 #include <gtest/gtest.h>
 
+#include "drawing/component/DrawingFactory.h"
 #include "drawing/component/DrawingGate.h"
 #include "drawing/component/DrawingLibrary.h"
+#include "drawing/pictures/MultiFormatPicture.h"
 
 namespace {
 
@@ -38,12 +40,34 @@ TEST(DrawingLibraryTest, StartStateAndTheCurrentLibrary) {
   // The gate's end of drawing on a destination that is not current does nothing here.
   auto* gate = static_cast<KelscriptPNT*>(pQueryDrawingObject(48));
   ASSERT_NE(gate, nullptr);
-  EXPECT_EQ(pQueryDrawingObject(47), nullptr);
+  EXPECT_EQ(pQueryDrawingObject(46), nullptr);
   gate->EndDrawingOn(nullptr);
   gate->Destroy();
   library->Term(0, 0);
   EXPECT_EQ(CDrawingLibrary::pCurrent(), nullptr);
   library->Release();
+}
+
+TEST(DrawingLibraryTest, TheMainPntGateMakesPictures) {
+  auto* gate = static_cast<IDrawingObjectFactory*>(pQueryDrawingObject(kDrawingFactoryClass));
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->nComponent(), 61);
+  EXPECT_EQ(gate->AddRef(), 1);
+  EXPECT_EQ(gate->pCreatePictureFromImage(nullptr), nullptr);
+  // Without a current library there is no image component: the pictures
+  // are made but load nothing.
+  auto* picture = static_cast<CMultiFormatPicture*>(gate->pCreateMultiFormatPicture(nullptr, 1));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->bVector());
+  EXPECT_FALSE(picture->bLoadFromFile(u"\\none.bmp", 0, nullptr));
+  EXPECT_EQ(picture->nBitsPerPixel(), 32);
+  picture->Release();
+  IPicture* empty = gate->pCreatePicture();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->nBitsPerPixel(), 0);
+  empty->Release();
+  EXPECT_EQ(static_cast<CMultiFormatPicture*>(gate->pCreateDefaultMultiFormatPicture())->Release(), 0);
+  gate->Destroy();
 }
 
 }  // namespace

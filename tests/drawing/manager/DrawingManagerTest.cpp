@@ -3,11 +3,17 @@
 // and creates its objects: the gate object of class 48 and, through the
 // library object's element tables, the language functions it declares.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include <filesystem>
+#include <fstream>
+
 #include "common/component/DrawingInterfaces.h"
+#include "drawing/pictures/PictureInterface.h"
+#include "platform/DevicePaths.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
@@ -93,6 +99,43 @@ TEST_F(DrawingThroughTheManager, ComponentSixtyOneLoadsAndHandsOutItsObjects) {
   EXPECT_EQ(platform::GetModuleExport(module, "pQueryProxyEx"), nullptr);
   EXPECT_EQ(platform::GetModuleExport(module, "DeclareProxy"), nullptr);
   EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+}
+
+// The gate "MainPnt" hands out multi-format pictures that load through the
+// image component, which the drawing component reaches through the machine.
+TEST_F(DrawingThroughTheManager, MainPntPicturesLoadThroughTheImageComponent) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kp-pictures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root);
+  // A 2 x 1 BMP of 24 bits: blue, then white.
+  const uint8_t bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                         24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         255, 0, 0, 255, 255, 255, 0, 0};
+  static_assert(sizeof bmp == 62);
+  std::ofstream(root / "a.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+  platform::SetDeviceRoot(root.string());
+  CXError error;
+  auto* gate = static_cast<IDrawingObjectFactory*>(
+      m_manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponent, kDrawingFactoryName, &error));
+  ASSERT_NE(gate, nullptr) << error.nCode;
+  IPicture* picture = gate->pCreateMultiFormatPicture(nullptr, 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->bLoadFromFile(u"\\a.bmp", 0, &error));
+  EXPECT_EQ(std::u16string(picture->GetFormatName()), u"BMP");
+  EXPECT_EQ(picture->nCellWidth(), 2);
+  if (IPictureLock* lock = picture->LockPixels(nullptr, 0)) {
+    uint8_t pixel[4] = {};
+    EXPECT_TRUE(lock->bLock());
+    EXPECT_TRUE(lock->bGetLockedPixel({0, 0}, pixel));
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    lock->Release();
+  } else {
+    ADD_FAILURE() << "no lock";
+  }
+  picture->Release();
+  gate->Destroy();
+  platform::SetDeviceRoot({});
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The gate "MainPnt": what other components create pictures through.
+#include "common/component/DrawingInterfaces.h"
+
+class CDrawingFactory final : public IDrawingObjectFactory {
+ public:
+  int32_t AddRef() noexcept override { return 1; }
+  int32_t Release() noexcept override { return 1; }
+  int32_t nComponent() noexcept override { return int32_t(kDrawingComponentNumber); }
+  IDrawingObjectFactory* pIdentity4() noexcept override { return this; }
+  IDrawingObjectFactory* pIdentity5() noexcept override { return this; }
+  IDrawingObjectFactory* pIdentity6() noexcept override { return this; }
+  void Destroy() noexcept override { delete this; }
+  IPicture* pCreatePicture() noexcept override;
+  IPicture* pCreatePictureFromImage(CImageInterface* image) noexcept override;
+  IPicture* pCreateDefaultMultiFormatPicture() noexcept override;
+  IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept override;
+
+  ~CDrawingFactory() = default;
+};
