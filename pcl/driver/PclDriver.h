@@ -1,0 +1,83 @@
+#pragma once
+// The PCL driver object: the state of one print job for the printing
+// caller. Page set-up chooses the printer model and paper and makes the
+// printing kit's services and print context; opening the port starts the
+// kit's job; pages end with EndPage or NewPage; Destroy ends the job and
+// closes the port. Every failure is reported in the driver's error object.
+// Operations are in the order the caller calls them by.
+#include <cstdint>
+
+#include "common/errors/CXError.h"
+#include "pcl/driver/PageSetup.h"
+
+class CPclPrintDocument;
+class CPclSettings;
+class CPclSystemServices;
+class CPrintContext;
+class CPrinterJob;
+class CRefString;
+
+class CPclDriver final {
+ public:
+  // Null when memory is short.
+  static CPclDriver* pCreate() noexcept;
+  CPclDriver(const CPclDriver&) = delete;
+  CPclDriver& operator=(const CPclDriver&) = delete;
+
+  // 0-5
+  virtual uint32_t nInterfaceKind() noexcept { return 9; }
+  virtual uint32_t nVersion() noexcept { return 1; }
+  virtual uint32_t nComponentNumber() noexcept;
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  // 6-14
+  virtual uint32_t Destroy() noexcept;
+  virtual uint32_t OpenPort(const char16_t* portName) noexcept;
+  virtual uint32_t AddElement(void* element) noexcept;
+  virtual uint32_t EndPage() noexcept;
+  virtual uint32_t NewPage() noexcept;
+  virtual uint32_t SetupPage(PageSetupRecord* record) noexcept;
+  virtual uint32_t Cancel() noexcept;
+  virtual CXError* GetError() noexcept;
+  virtual uint32_t ListPrinters(CRefString* text) noexcept;
+  // 15-22
+  virtual uint32_t nReserved15() noexcept { return 0; }
+  virtual uint32_t nReserved16() noexcept { return 0; }
+  virtual CPclPrintDocument* CreateDocument() noexcept;
+  virtual CPclSettings* GetSettingsAgain() noexcept { return GetSettings(); }
+  virtual uint32_t nReserved19() noexcept { return 0; }
+  virtual uint32_t nReserved20() noexcept { return 1; }
+  virtual void Delete(uint32_t free) noexcept;
+  virtual CPclSettings* GetSettings() noexcept;
+
+  // 0 when no model was named, 1 when one was.
+  uint32_t nModelMode() const noexcept { return m_modelMode; }
+  bool bCancelled() const noexcept { return m_cancelled; }
+
+ private:
+  explicit CPclDriver(CPclSettings* settings) noexcept;
+  ~CPclDriver();
+
+  // Sets the driver's error for a nonzero kit result; answers the result.
+  int32_t nMapKitResult(int32_t result) noexcept;
+  // False (the error set) when a kit object is missing or failed to build.
+  bool bKitObjectBuilt(const void* object, int32_t constructorResult) noexcept;
+  bool bChoosePrinterModel(const PageSetupRecord& record) noexcept;
+  void FillSetupRecord(PageSetupRecord* record) const noexcept;
+  void DestroyKitObjects() noexcept;
+
+  CPclSettings* m_settings;
+  CXError m_error;
+  CPclSystemServices* m_services = nullptr;
+  CPrintContext* m_context = nullptr;
+  CPrinterJob* m_job = nullptr;
+  PageSetupRecord m_setupCopy = {};
+  bool m_setupDone = false;
+  uint32_t m_modelMode = 0;
+  bool m_cancelled = false;
+};
+
+// The printer type of the last page set-up of any driver (28, universal
+// PCL, at first and for every new driver).
+int32_t nCurrentPrinterType() noexcept;
