@@ -9,6 +9,7 @@
 
 #include "common/errors/CXError.h"
 #include "pcl/driver/PageSetup.h"
+#include "pcl/driver/PclDriverInterface.h"
 
 class CPclPrintDocument;
 class CPclSettings;
@@ -17,39 +18,36 @@ class CPrintContext;
 class CPrinterJob;
 class CRefString;
 
-class CPclDriver final {
+class CPclDriver final : public IPclDriver {
  public:
   // Null when memory is short.
   static CPclDriver* pCreate() noexcept;
   CPclDriver(const CPclDriver&) = delete;
   CPclDriver& operator=(const CPclDriver&) = delete;
 
-  // 0-5
-  virtual uint32_t nInterfaceKind() noexcept { return 9; }
-  virtual uint32_t nVersion() noexcept { return 1; }
-  virtual uint32_t nComponentNumber() noexcept;
-  virtual void Reserved3() noexcept {}
-  virtual void Reserved4() noexcept {}
-  virtual void Reserved5() noexcept {}
-  // 6-14
-  virtual uint32_t Destroy() noexcept;
-  virtual uint32_t OpenPort(const char16_t* portName) noexcept;
-  virtual uint32_t AddElement(void* element) noexcept;
-  virtual uint32_t EndPage() noexcept;
-  virtual uint32_t NewPage() noexcept;
-  virtual uint32_t SetupPage(PageSetupRecord* record) noexcept;
-  virtual uint32_t Cancel() noexcept;
-  virtual CXError* GetError() noexcept;
-  virtual uint32_t ListPrinters(CRefString* text) noexcept;
-  // 15-22
-  virtual uint32_t nReserved15() noexcept { return 0; }
-  virtual uint32_t nReserved16() noexcept { return 0; }
-  virtual CPclPrintDocument* CreateDocument() noexcept;
-  virtual CPclSettings* GetSettingsAgain() noexcept { return GetSettings(); }
-  virtual uint32_t nReserved19() noexcept { return 0; }
-  virtual uint32_t nReserved20() noexcept { return 1; }
-  virtual void Delete(uint32_t free) noexcept;
-  virtual CPclSettings* GetSettings() noexcept;
+  uint32_t nInterfaceKind() noexcept override { return 9; }
+  uint32_t nVersion() noexcept override { return 1; }
+  uint32_t nComponentNumber() noexcept override;
+  void Reserved3() noexcept override {}
+  void Reserved4() noexcept override {}
+  void Reserved5() noexcept override {}
+  uint32_t Destroy() noexcept override;
+  uint32_t OpenPort(const char16_t* portName) noexcept override;
+  uint32_t AddElement(void* element) noexcept override;
+  uint32_t EndPage() noexcept override;
+  uint32_t NewPage() noexcept override;
+  uint32_t SetupPage(PageSetupRecord* record) noexcept override;
+  uint32_t Cancel() noexcept override;
+  CXError* GetError() noexcept override;
+  uint32_t ListPrinters(CRefString* text) noexcept override;
+  uint32_t nReserved15() noexcept override { return 0; }
+  uint32_t nReserved16() noexcept override { return 0; }
+  CPclPrintDocument* CreateDocument() noexcept override;
+  CPclSettings* GetSettingsAgain() noexcept override { return GetSettings(); }
+  uint32_t nReserved19() noexcept override { return 0; }
+  uint32_t nReserved20() noexcept override { return 1; }
+  void Delete(uint32_t free) noexcept override;
+  CPclSettings* GetSettings() noexcept override;
 
   // 0 when no model was named, 1 when one was.
   uint32_t nModelMode() const noexcept { return m_modelMode; }
