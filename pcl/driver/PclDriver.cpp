@@ -194,13 +194,6 @@ uint32_t CPclDriver::OpenPort(const char16_t* portName) noexcept {
   return result == 0 || nMapKitResult(result) <= 0 ? 1 : 0;
 }
 
-uint32_t CPclDriver::AddElement(void*) noexcept { return 0; }
-
-uint32_t CPclDriver::EndPage() noexcept {
-  // Nothing is held for the page until elements are placed on it.
-  return 1;
-}
-
 uint32_t CPclDriver::NewPage() noexcept {
   if (!m_job || !EndPage()) return 0;
   const int32_t result = m_job->nNewPage();

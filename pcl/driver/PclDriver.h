@@ -10,10 +10,13 @@
 #include "common/errors/CXError.h"
 #include "pcl/driver/PageSetup.h"
 #include "pcl/driver/PclDriverInterface.h"
+#include "pcl/page/PageItemList.h"
 
 class CPclPrintDocument;
 class CPclSettings;
 class CPclSystemServices;
+class CPclPageItem;
+class IPageElement;
 class CPrintContext;
 class CPrinterJob;
 class CRefString;
@@ -33,7 +36,7 @@ class CPclDriver final : public IPclDriver {
   void Reserved5() noexcept override {}
   uint32_t Destroy() noexcept override;
   uint32_t OpenPort(const char16_t* portName) noexcept override;
-  uint32_t AddElement(void* element) noexcept override;
+  uint32_t AddElement(IPageElement* element) noexcept override;
   uint32_t EndPage() noexcept override;
   uint32_t NewPage() noexcept override;
   uint32_t SetupPage(PageSetupRecord* record) noexcept override;
@@ -64,12 +67,23 @@ class CPclDriver final : public IPclDriver {
   bool bChoosePrinterModel(const PageSetupRecord& record) noexcept;
   void FillSetupRecord(PageSetupRecord* record) const noexcept;
   void DestroyKitObjects() noexcept;
+  // Page contents (PclDriverPage.cpp).
+  bool bAddShape(IPageElement* element, int32_t kind) noexcept;
+  bool bAddRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, bool fill,
+                     int32_t width) noexcept;
+  bool bAddItem(CPclPageItem* item) noexcept;
+  bool bSendFills() noexcept;
+  bool bRasterize() noexcept;
+  bool bSendRow(uint32_t row, bool moveFirst, const uint8_t* black, const uint8_t* colour) noexcept;
+  // The mapped kit result is an error.
+  bool bFailed(int32_t result) noexcept { return result != 0 && nMapKitResult(result) > 0; }
 
   CPclSettings* m_settings;
   CXError m_error;
   CPclSystemServices* m_services = nullptr;
   CPrintContext* m_context = nullptr;
   CPrinterJob* m_job = nullptr;
+  CPageItemList m_items;
   PageSetupRecord m_setupCopy = {};
   bool m_setupDone = false;
   uint32_t m_modelMode = 0;

@@ -7,6 +7,7 @@ class CPclPrintDocument;
 class CPclSettings;
 class CRefString;
 class CXError;
+class IPageElement;
 struct PageSetupRecord;
 
 class IPclDriver {
@@ -21,7 +22,7 @@ class IPclDriver {
   // 6-14
   virtual uint32_t Destroy() noexcept = 0;
   virtual uint32_t OpenPort(const char16_t* portName) noexcept = 0;
-  virtual uint32_t AddElement(void* element) noexcept = 0;
+  virtual uint32_t AddElement(IPageElement* element) noexcept = 0;
   virtual uint32_t EndPage() noexcept = 0;
   virtual uint32_t NewPage() noexcept = 0;
   virtual uint32_t SetupPage(PageSetupRecord* record) noexcept = 0;

@@ -17,10 +17,22 @@ class CPrinterJob {
 
   int32_t nConstructorResult() const noexcept { return m_constructorResult; }
   int32_t nNewPage() noexcept;
+  // Whether the printer takes a separate black plane (0 or 1 in *answer).
+  int32_t nQuerySeparateBlack(uint32_t* answer) noexcept;
+  // The next row sent is placed at that row of the page.
+  int32_t nMoveToRow(uint32_t row) noexcept;
+  // One page row: a black bit row and/or a colour row of red, green, blue
+  // bytes, each of the context's row width (null for none).
+  int32_t nSendRow(const uint8_t* black, const uint8_t* colour) noexcept;
+  // A rectangle filled white, then shaded at the gray level (0-100), in dots.
+  int32_t nFillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t gray) noexcept;
 
  private:
   int32_t nSend(std::string_view bytes) noexcept;
+  int32_t nEndRaster() noexcept;
 
   CPrintContext* m_context;
   int32_t m_constructorResult = 0;
+  bool m_rasterOpen = false;
+  uint32_t m_nextRow = 0;
 };
