@@ -68,6 +68,7 @@ class CPclDriver final : public IPclDriver {
   void FillSetupRecord(PageSetupRecord* record) const noexcept;
   void DestroyKitObjects() noexcept;
   // Page contents (PclDriverPage.cpp).
+  bool bPrintText(IPageElement* element) noexcept;
   bool bAddShape(IPageElement* element, int32_t kind) noexcept;
   bool bAddRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, bool fill,
                      int32_t width) noexcept;

@@ -1,17 +1,22 @@
 // The driver's page: elements become printer commands at once or page
 // items, and the end of the page sends the items row by row.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "common/text/CodePages.h"
 #include "pcl/component/PclMessages.h"
 #include "pcl/driver/PclDriver.h"
+#include "pcl/driver/PrinterModels.h"
 #include "pcl/kit/PrintContext.h"
+#include "pcl/kit/PrinterFont.h"
 #include "pcl/kit/PrinterJob.h"
 #include "pcl/page/PageElement.h"
 #include "pcl/page/PageGeometry.h"
 #include "pcl/page/PclPageItem.h"
+#include "pcl/output/FontWeight.h"
 
 namespace {
 
@@ -19,6 +24,39 @@ uint32_t LineColour(IPageElement* element) noexcept {
   IElementStyle* style = element->pStyle();
   IStyleDescription* description = style ? style->pDescription(1) : nullptr;
   return description ? description->nLineColour() : 0;
+}
+
+// What a text element's style asks for; all empty or 0 without a style.
+struct TextLook {
+  const char16_t* face = nullptr;
+  uint8_t points = 0;
+  uint32_t weightCode = 0;
+  bool italic = false;
+  bool underline = false;
+  uint32_t colour = 0;
+};
+
+TextLook LookOf(IPageElement* element) noexcept {
+  TextLook look;
+  IElementStyle* style = element->pStyle();
+  IStyleDescription* description = style ? style->pDescription(1) : nullptr;
+  if (!description) return look;
+  look.face = description->pszFaceName();
+  look.points = uint8_t(int32_t(description->dSizeInPoints()));
+  look.weightCode = description->nWeightCode();
+  const int32_t fontStyle = description->nFontStyle();
+  look.italic = fontStyle == 2 || fontStyle == 3;
+  look.underline = (description->nFlags() & kStyleUnderline) != 0;
+  look.colour = description->nTextColour();
+  return look;
+}
+
+// A new 8-bit copy in code page 1252 (characters it lacks become "?");
+// false when memory is short.
+bool bTo1252(const char16_t* text, char** out, int32_t* length) noexcept {
+  if (!bWideToNewAnsi(text ? text : u"", 0, out, length, kCodePage1252)) return false;
+  --*length;  // without the terminator
+  return true;
 }
 
 // Bytes of a row buffer, raised to a multiple of 4.
@@ -31,8 +69,33 @@ uint32_t CPclDriver::AddElement(IPageElement* element) noexcept {
   const int32_t kind = element->nKind();
   if ((kind >= kElementLineFirst && kind <= kElementLineLast) || kind == kElementRectangle)
     return bAddShape(element, kind) ? 1 : 0;
+  if (kind == kElementText && nCurrentPrinterType() == kUniversalPclType) return bPrintText(element) ? 1 : 0;
   if (kind == kElementBarcode && !element->pBarcodeDescription()) return 1;
   return 0;
+}
+
+bool CPclDriver::bPrintText(IPageElement* element) noexcept {
+  if (!m_job) return false;
+  const TextLook look = LookOf(element);
+  char* face = nullptr;
+  char* text = nullptr;
+  int32_t faceLength = 0, textLength = 0;
+  CPclPrinterFont* font = nullptr;
+  if (bTo1252(look.face, &face, &faceLength) && bTo1252(element->pszText(), &text, &textLength)) {
+    font = new (std::nothrow) CPclPrinterFont(face, look.points, nFontWeightFromStyle(look.weightCode) >= kFontWeightBold,
+                                              look.italic, look.underline);
+  }
+  std::free(face);
+  bool printed = false;
+  if (!font) {
+    SetPclOutOfMemory(&m_error);
+  } else {
+    const int32_t x = nXToDots(*m_context, element->nLeft()), y = nYToDots(*m_context, element->nTop());
+    printed = !bFailed(m_job->nPrintText(text, uint32_t(textLength), *font, x, y));
+  }
+  std::free(text);
+  delete font;
+  return printed;
 }
 
 bool CPclDriver::bAddShape(IPageElement* element, int32_t kind) noexcept {

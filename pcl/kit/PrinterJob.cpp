@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pcl/kit/PrintContext.h"
+#include "pcl/kit/PrinterFont.h"
 #include "pcl/kit/SystemServices.h"
 
 namespace {
@@ -68,6 +69,22 @@ int32_t CPrinterJob::nSendRow(const uint8_t* black, const uint8_t* colour) noexc
   out += "\x1b*b" + std::to_string(bits.size()) + "W";
   out.append(reinterpret_cast<const char*>(bits.data()), bits.size());
   ++m_nextRow;
+  return nSend(out);
+}
+
+int32_t CPrinterJob::nPrintText(const char* text, uint32_t length, const CPrinterFont& font, int32_t x,
+                                int32_t y) noexcept {
+  const int32_t ended = nEndRaster();
+  if (ended > 0) return ended;
+  // Proportional type of the size, upright or italic, medium or bold; the
+  // text goes as transparent data, so no byte of it is taken as a command.
+  std::string out = "\x1b*p" + std::to_string(x) + "x" + std::to_string(y) + "Y\x1b(s1p" +
+                    std::to_string(font.nPoints()) + "v" + (font.bItalic() ? "1" : "0") + "s" +
+                    (font.bBold() ? "3" : "0") + "B";
+  if (font.bUnderline()) out += "\x1b&d0D";
+  out += "\x1b&p" + std::to_string(length) + "X";
+  out.append(text, length);
+  if (font.bUnderline()) out += "\x1b&d@";
   return nSend(out);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class CPrintContext;
+class CPrinterFont;
 
 class CPrinterJob {
  public:
@@ -24,6 +25,8 @@ class CPrinterJob {
   // One page row: a black bit row and/or a colour row of red, green, blue
   // bytes, each of the context's row width (null for none).
   int32_t nSendRow(const uint8_t* black, const uint8_t* colour) noexcept;
+  // 8-bit text in the printer's font, at a position in dots.
+  int32_t nPrintText(const char* text, uint32_t length, const CPrinterFont& font, int32_t x, int32_t y) noexcept;
   // A rectangle filled white, then shaded at the gray level (0-100), in dots.
   int32_t nFillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t gray) noexcept;
 

@@ -19,6 +19,11 @@ class Description : public IStyleDescription {
  public:
   explicit Description(uint32_t colour) : colour_(colour) {}
   uint32_t nLineColour() noexcept override { return colour_; }
+  const char16_t* pszFaceName() noexcept override { return u"Arial"; }
+  double dSizeInPoints() noexcept override { return 12.7; }
+  int32_t nFontStyle() noexcept override { return 2; }  // italic
+  uint32_t nWeightCode() noexcept override { return 2 | (1u << 28); }  // bold, condensed
+  uint32_t nFlags() noexcept override { return kStyleUnderline; }
 
  private:
   uint32_t colour_;
@@ -26,7 +31,7 @@ class Description : public IStyleDescription {
 
 class Style : public IElementStyle {
  public:
-  explicit Style(uint32_t colour) : description_(colour) {}
+  explicit Style(uint32_t colour = 0) : description_(colour) {}
   IStyleDescription* pDescription(int32_t which) noexcept override { return which == 1 ? &description_ : nullptr; }
 
  private:
@@ -45,6 +50,9 @@ class Element : public IPageElement {
   int32_t nSecondY() noexcept override { return y2_; }
   int32_t nLineWidth() noexcept override { return width_; }
   IElementStyle* pStyle() noexcept override { return style_; }
+  const char16_t* pszText() noexcept override { return text; }
+
+  const char16_t* text = nullptr;
 
  private:
   int32_t kind_, x1_, y1_, x2_, y2_, width_;
@@ -122,6 +130,26 @@ TEST_F(PclDriverPage, ACancelStopsTheRows) {
   EXPECT_EQ(driver_->AddElement(&rectangle), 1u);
   EXPECT_EQ(driver_->Cancel(), 1u);
   EXPECT_EQ(driver_->EndPage(), 1u);
+  EXPECT_EQ(Printed(), kJobStart + kJobEnd);
+}
+
+TEST_F(PclDriverPage, TextIsPrinterTextOnTheUniversalPrinter) {
+  Start(nullptr);
+  Style style;
+  Element styled(kElementText, 25400, 25400, 0, 0, 0, &style), plain(kElementText, 0, 0, 0, 0);
+  styled.text = u"Hello";
+  plain.text = u"A\x1b" u"E\u20ac\u2713";  // an escape is printed, not obeyed
+  EXPECT_EQ(driver_->AddElement(&styled), 1u);
+  EXPECT_EQ(driver_->AddElement(&plain), 1u);
+  EXPECT_EQ(Printed(), kJobStart + "\x1b*p225x225Y\x1b(s1p12v1s3B\x1b&d0D\x1b&p5XHello\x1b&d@" +
+                           "\x1b*p0x0Y\x1b(s1p0v0s0B\x1b&p5XA\x1b" "E\x80?" + kJobEnd);
+}
+
+TEST_F(PclDriverPage, TextForAPrinterModelIsNotPlaced) {
+  Start(u"DeskJet 930");
+  Element text(kElementText, 0, 0, 0, 0);
+  text.text = u"Hello";
+  EXPECT_EQ(driver_->AddElement(&text), 0u);
   EXPECT_EQ(Printed(), kJobStart + kJobEnd);
 }
 
