@@ -12,6 +12,8 @@ class CXError;
 class CPclSystemServices final : public CSystemServices {
  public:
   explicit CPclSystemServices(CXError* error) noexcept : m_error(error) {}
+  using CSystemServices::Free;
+  using CSystemServices::pAllocate;
   // Closes the port.
   ~CPclSystemServices() override = default;
 
@@ -28,9 +30,6 @@ class CPclSystemServices final : public CSystemServices {
   bool OpenPort(const char16_t* name) noexcept;
 
  private:
-  using CSystemServices::Free;
-  using CSystemServices::pAllocate;
-
   COutputPort m_port;
   CXError* m_error;
 };
