@@ -145,6 +145,16 @@ TEST_F(PclDriverPage, TextIsPrinterTextOnTheUniversalPrinter) {
                            "\x1b*p0x0Y\x1b(s1p0v0s0B\x1b&p5XA\x1b" "E\x80?" + kJobEnd);
 }
 
+TEST_F(PclDriverPage, LongTextIsSentInTransparentPieces) {
+  Start(nullptr);
+  const std::u16string long_text(32768, u'\x1b');
+  Element text(kElementText, 0, 0, 0, 0);
+  text.text = long_text.c_str();
+  EXPECT_EQ(driver_->AddElement(&text), 1u);
+  EXPECT_EQ(Printed(), kJobStart + "\x1b*p0x0Y\x1b(s1p0v0s0B\x1b&p32767X" + std::string(32767, '\x1b') +
+                           "\x1b&p1X\x1b" + kJobEnd);
+}
+
 TEST_F(PclDriverPage, TextForAPrinterModelIsNotPlaced) {
   Start(u"DeskJet 930");
   Element text(kElementText, 0, 0, 0, 0);
