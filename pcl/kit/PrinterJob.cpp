@@ -92,9 +92,9 @@ int32_t CPrinterJob::nPrintText(const char* text, uint32_t length, const CPrinte
                       (font.bBold() ? "3" : "0") + "B";
     if (font.bUnderline()) out += "\x1b&d0D";
     for (uint32_t at = 0; at < length; at += kMaxTransparentBytes) {
-      const uint32_t piece = std::min(length - at, kMaxTransparentBytes);
-      out += "\x1b&p" + std::to_string(piece) + "X";
-      out.append(text + at, piece);
+      const uint32_t chunk = std::min(length - at, kMaxTransparentBytes);
+      out += "\x1b&p" + std::to_string(chunk) + "X";
+      out.append(text + at, chunk);
     }
     if (font.bUnderline()) out += "\x1b&d@";
     return nSend(out);

@@ -145,7 +145,7 @@ TEST_F(PclDriverPage, TextIsPrinterTextOnTheUniversalPrinter) {
                            "\x1b*p0x0Y\x1b(s1p0v0s0B\x1b&p5XA\x1b" "E\x80?" + kJobEnd);
 }
 
-TEST_F(PclDriverPage, LongTextIsSentInTransparentPieces) {
+TEST_F(PclDriverPage, LongTextIsSentInTransparentChunks) {
   Start(nullptr);
   const std::u16string long_text(32768, u'\x1b');
   Element text(kElementText, 0, 0, 0, 0);
