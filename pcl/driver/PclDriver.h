@@ -11,6 +11,7 @@
 #include "pcl/driver/PageSetup.h"
 #include "pcl/driver/PclDriverInterface.h"
 #include "pcl/page/PageItemList.h"
+#include "pcl/page/PclPageItem.h"
 
 class CPclPrintDocument;
 class CPclSettings;
@@ -69,6 +70,8 @@ class CPclDriver final : public IPclDriver {
   void DestroyKitObjects() noexcept;
   // Page contents (PclDriverPage.cpp).
   bool bPrintText(IPageElement* element) noexcept;
+  bool bAddImage(IPageElement* element) noexcept;
+  DotRect ElementBox(IPageElement* element) const noexcept;
   bool bAddShape(IPageElement* element, int32_t kind) noexcept;
   bool bAddRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, bool fill,
                      int32_t width) noexcept;

@@ -15,6 +15,8 @@
 #include "pcl/kit/PrinterJob.h"
 #include "pcl/page/PageElement.h"
 #include "pcl/page/PageGeometry.h"
+#include "pcl/page/PclImageItem.h"
+#include "pcl/page/PageImage.h"
 #include "pcl/page/PclPageItem.h"
 #include "pcl/output/FontWeight.h"
 
@@ -70,8 +72,33 @@ uint32_t CPclDriver::AddElement(IPageElement* element) noexcept {
   if ((kind >= kElementLineFirst && kind <= kElementLineLast) || kind == kElementRectangle)
     return bAddShape(element, kind) ? 1 : 0;
   if (kind == kElementText && nCurrentPrinterType() == kUniversalPclType) return bPrintText(element) ? 1 : 0;
+  if (kind == kElementImage) return bAddImage(element) ? 1 : 0;
   if (kind == kElementBarcode && !element->pBarcodeDescription()) return 1;
   return 0;
+}
+
+DotRect CPclDriver::ElementBox(IPageElement* element) const noexcept {
+  const int32_t x = element->nLeft(), y = element->nTop();
+  const int32_t ax = nXToDots(*m_context, x), ay = nYToDots(*m_context, y);
+  const int32_t bx = nXToDots(*m_context, x + element->nWidth()), by = nYToDots(*m_context, y + element->nHeight());
+  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+bool CPclDriver::bAddImage(IPageElement* element) noexcept {
+  IPageImage* image = element->pImage();
+  if (!image) return false;
+  const int32_t pixelWidth = image->nPixelWidth(), pixelHeight = image->nPixelHeight();
+  if (IImageScaler* scaler = image->pScaler()) {
+    // An image without pixels keeps its own scale.
+    if (pixelWidth > 0 && pixelHeight > 0) {
+      scaler->SetScale(double(nLengthToDots(element->nDisplayedWidth())) / pixelWidth,
+                       double(nLengthToDots(element->nDisplayedHeight())) / pixelHeight);
+    }
+    scaler->Release();
+  }
+  CPclImageItem* item = new (std::nothrow) CPclImageItem(image, &m_error, ElementBox(element), m_context->nOutputRowWidth());
+  if (!item) image->Release();
+  return bAddItem(item);
 }
 
 bool CPclDriver::bPrintText(IPageElement* element) noexcept {

@@ -8,6 +8,7 @@
 
 class IStyleDescription;
 class IElementStyle;
+class IPageImage;
 
 // Element kinds the driver places.
 enum PageElementKind : int32_t {
@@ -187,7 +188,7 @@ class IPageElement {
   virtual void Slot79() noexcept {}
   virtual void Slot80() noexcept {}
   // 81
-  virtual void* pImage() noexcept { return nullptr; }
+  virtual IPageImage* pImage() noexcept { return nullptr; }
   virtual void Slot82() noexcept {}
   virtual void Slot83() noexcept {}
   virtual void Slot84() noexcept {}

@@ -8,6 +8,9 @@
 
 #include "pcl/driver/PclDriver.h"
 #include "pcl/page/PageElement.h"
+#include "pcl/page/PageImage.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "tests/platform/files/TemporaryDeviceRoot.h"
 
 namespace {
@@ -51,12 +54,45 @@ class Element : public IPageElement {
   int32_t nLineWidth() noexcept override { return width_; }
   IElementStyle* pStyle() noexcept override { return style_; }
   const char16_t* pszText() noexcept override { return text; }
+  int32_t nWidth() noexcept override { return x2_ - x1_; }
+  int32_t nHeight() noexcept override { return y2_ - y1_; }
+  IPageImage* pImage() noexcept override { return image; }
+  int32_t nDisplayedWidth() noexcept override { return 2540; }  // 30 dots
+  int32_t nDisplayedHeight() noexcept override { return 5080; }
 
   const char16_t* text = nullptr;
+  IPageImage* image = nullptr;
 
  private:
   int32_t kind_, x1_, y1_, x2_, y2_, width_;
   Style* style_;
+};
+
+class Scaler : public IImageScaler {
+ public:
+  void SetScale(double x, double y) noexcept override { scaleX = x, scaleY = y; }
+  void Release() noexcept override { ++released; }
+  double scaleX = 0, scaleY = 0;
+  int released = 0;
+};
+
+// An image of 10 x 20 pixels that paints its left half black.
+class Image : public IPageImage {
+ public:
+  void Prepare(int32_t bits, int32_t) noexcept override { prepared = bits; }
+  void Release() noexcept override { ++released; }
+  void SetBounds(const platform::gdi::Rect& rect) noexcept override { bounds = rect; }
+  int32_t nPixelWidth() noexcept override { return 10; }
+  int32_t nPixelHeight() noexcept override { return 20; }
+  IImageScaler* pScaler() noexcept override { return &scaler; }
+  void Paint(platform::gdi::Hdc dc) noexcept override {
+    const platform::gdi::Hgdi brush = platform::gdi::CreateSolidBrush(0);
+    platform::gdi::FillRect(dc, {0, 0, bounds.right / 2, bounds.bottom}, brush);
+    platform::gdi::DeleteObject(brush);
+  }
+  Scaler scaler;
+  platform::gdi::Rect bounds;
+  int prepared = 0, released = 0;
 };
 
 // Dots 0..7 of row 900 and 901 of the printable area on Letter paper.
@@ -122,6 +158,24 @@ TEST_F(PclDriverPage, WithAModelRectanglesAreRasterRows) {
   std::string row = "\x1b*b300W" + std::string(1, '\xff') + std::string(299, '\0');
   EXPECT_EQ(Printed(), kJobStart + "\x1b*p0x900Y\x1b*r1A" + row + row + "\x1b*rB\x0c" + kJobEnd)
       << "rows 0-899 are skipped";
+}
+
+TEST_F(PclDriverPage, AnImagePaintsIntoItsRows) {
+  Start(nullptr);
+  Image image;
+  Element element(kElementImage, kLeft, kTop, 7450, kBottom);  // dots 0-12 of rows 900 and 901
+  element.image = &image;
+  EXPECT_EQ(driver_->AddElement(&element), 1u);
+  EXPECT_EQ(image.prepared, 24);
+  EXPECT_DOUBLE_EQ(image.scaler.scaleX, 3.0);
+  EXPECT_DOUBLE_EQ(image.scaler.scaleY, 3.0);
+  EXPECT_EQ(image.scaler.released, 1);
+  EXPECT_EQ(driver_->NewPage(), 1u);
+  EXPECT_EQ(image.released, 1);
+  EXPECT_EQ(image.bounds.right, 13);
+  // The left 6 of the 13 dots are black.
+  std::string row = "\x1b*b300W" + std::string(1, '\xfc') + std::string(299, '\0');
+  EXPECT_EQ(Printed(), kJobStart + "\x1b*p0x900Y\x1b*r1A" + row + row + "\x1b*rB\x0c" + kJobEnd);
 }
 
 TEST_F(PclDriverPage, ACancelStopsTheRows) {
