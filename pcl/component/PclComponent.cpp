@@ -1,5 +1,13 @@
 #include "pcl/component/PclComponent.h"
 
-// The driver object (class 0) is not part of this version: no class is
-// handed out.
-void* pQueryPclObject(uint32_t) noexcept { return nullptr; }
+#include "pcl/driver/PclDriver.h"
+
+namespace {
+
+constexpr uint32_t kDriverClass = 0;
+
+}  // namespace
+
+void* pQueryPclObject(uint32_t classId) noexcept {
+  return classId == kDriverClass ? CPclDriver::pCreate() : nullptr;
+}

@@ -10,7 +10,15 @@ namespace {
 
 // In ascending number order, as the table's search needs.
 constexpr WideMessageText kTexts[] = {
+    {kMsgPrintingStopped, u"The printer stopped the print job."},
+    {kMsgPrinterNotReady, u"The printer is not ready."},
+    {kMsgPageTooComplex, u"The page is too complex for the printer."},
+    {kMsgUnknownPrinterModel, u"The printer model %1 is not known."},
     {kMsgNoPortOpen, u"No printer port is open to write to (%1)."},
+    {kMsgPageBitmapFailed, u"The page bitmap could not be created."},
+    {kMsgNoPageSetup, u"The page has not been set up."},
+    {kMsgBarcodeFailed, u"The barcode could not be painted."},
+    {kMsgNoBarcodeGate, u"The barcode component cannot be reached."},
     {kMsgNoMemory, u"Not enough memory."},
     {kMsgInfraredOpenFailed, u"The infrared printer port could not be opened."},
     {kMsgNoInfraredDevice, u"No infrared printer was found in range."},
@@ -21,7 +29,15 @@ constexpr WideMessageText kTexts[] = {
 };
 
 const gstErrorDef kPclErrors[] = {
+    {kErrorPrintingStopped, kMsgPrintingStopped, kErrorPrintingStopped, kErrorLevelError},
+    {kErrorPrinterNotReady, kMsgPrinterNotReady, kErrorPrinterNotReady, kErrorLevelError},
+    {kErrorPageTooComplex, kMsgPageTooComplex, kErrorPageTooComplex, kErrorLevelError},
+    {kErrorUnknownPrinterModel, kMsgUnknownPrinterModel, kErrorUnknownPrinterModel, kErrorLevelError},
     {kErrorNoPortOpen, kMsgNoPortOpen, kErrorNoPortOpen, kErrorLevelError},
+    {kErrorPageBitmapFailed, kMsgPageBitmapFailed, kErrorPageBitmapFailed, kErrorLevelError},
+    {kErrorNoPageSetup, kMsgNoPageSetup, kErrorNoPageSetup, kErrorLevelError},
+    {kErrorBarcodeFailed, kMsgBarcodeFailed, kErrorBarcodeFailed, kErrorLevelError},
+    {kErrorNoBarcodeGate, kMsgNoBarcodeGate, kErrorNoBarcodeGate, kErrorLevelError},
 };
 
 }  // namespace
@@ -39,3 +55,9 @@ extern const ModuleInfo gstModuleInfo = {
     u"20.0.1.0", bLookUpPclMessage, nullptr, nullptr, 1, nullptr, nullptr, nullptr};
 
 const ModuleInfo* PclModuleInfo() noexcept { return &gstModuleInfo; }
+
+void SetPclOutOfMemory(CXError* error) noexcept {
+  constexpr uint32_t kOutOfMemorySystemError = 14;
+  error->SetResourceError(PclModuleInfo(), kMsgNoMemory);
+  error->SetSystemError(kOutOfMemorySystemError);
+}

@@ -4,10 +4,19 @@
 
 #include "common/component/MessageTable.h"
 
+class CXError;
 struct ModuleInfo;
 
 enum PclMessage : uint32_t {
+  kMsgPrintingStopped = 3850,
+  kMsgPrinterNotReady = 3851,
+  kMsgPageTooComplex = 3852,
+  kMsgUnknownPrinterModel = 3872,  // (model name)
   kMsgNoPortOpen = 3873,         // (port name)
+  kMsgPageBitmapFailed = 3909,
+  kMsgNoPageSetup = 3932,
+  kMsgBarcodeFailed = 4850,
+  kMsgNoBarcodeGate = 4851,
   kMsgNoMemory = 25193,
   kMsgInfraredOpenFailed = 25299,
   kMsgNoInfraredDevice = 25300,
@@ -17,10 +26,22 @@ enum PclMessage : uint32_t {
   kMsgWriteFailed = 28008,       // (port name)
 };
 
-// Error 4 of the component's table: a write without an open port.
-inline constexpr uint32_t kErrorNoPortOpen = 4;
+// The component's error table: every failure is one of these.
+enum PclError : uint32_t {
+  kErrorPrintingStopped = 0,   // kit result 21
+  kErrorPrinterNotReady = 1,   // kit result 6
+  kErrorPageTooComplex = 2,    // kit result 26
+  kErrorUnknownPrinterModel = 3,
+  kErrorNoPortOpen = 4,
+  kErrorPageBitmapFailed = 5,
+  kErrorNoPageSetup = 6,
+  kErrorBarcodeFailed = 7,
+  kErrorNoBarcodeGate = 8,
+};
 inline constexpr uint32_t kPclComponentNumber = 44;
 
 const CMessageTable& PclMessageTable() noexcept;
 bool bLookUpPclMessage(MessageLookup* request) noexcept;
 const ModuleInfo* PclModuleInfo() noexcept;
+// The common out-of-memory error, in this component's name.
+void SetPclOutOfMemory(CXError* error) noexcept;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kShareReadWrite = 3;
 constexpr uint32_t kOpenAlways = 4;
-constexpr uint32_t kOutOfMemorySystemError = 14;
 
 }  // namespace
 
@@ -67,8 +66,7 @@ bool COutputPort::bOpen(const char16_t* name) noexcept {
     channel = new (std::nothrow) CFileStream;
   }
   if (!channel) {
-    m_error.SetResourceError(PclModuleInfo(), kMsgNoMemory);
-    m_error.SetSystemError(kOutOfMemorySystemError);
+    SetPclOutOfMemory(&m_error);
     return false;
   }
   m_channel = channel;

@@ -1,5 +1,5 @@
 // kp200pcl.so loaded by number through the machine's own component manager:
-// it answers the component protocol as component 44.
+// it answers the component protocol as component 44 and hands out its driver.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
+#include "pcl/driver/PclDriverInterface.h"
 #include "platform/Modules.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -31,6 +32,12 @@ TEST(PclThroughTheManager, LoadsAndAnswersAsComponent44) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info(0, 0), 13u);
     EXPECT_EQ(info(1, 0), kPclComponent);
+    // The printing caller's request: class 0 of component 44 is the driver.
+    auto* driver = static_cast<IPclDriver*>(manager->pclCreateObject(0, kPclComponent, nullptr, &error));
+    ASSERT_NE(driver, nullptr) << error.nCode;
+    EXPECT_EQ(driver->nInterfaceKind(), 9u);
+    EXPECT_EQ(driver->nComponentNumber(), kPclComponent);
+    EXPECT_EQ(driver->Destroy(), 0u);
     EXPECT_TRUE(vm.bEndComponentManager());
   }
   dlclose(vmModule);
