@@ -9,8 +9,8 @@
 #include "common/kvfile/FileHeader.h"
 #include "platform/Files.h"
 #include "platform/LastError.h"
+#include "vm/code/project/CacheFileNames.h"
 #include "vm/code/project/Project.h"
-#include "vm/startup/options/TestRunOptions.h"
 
 namespace {
 
@@ -38,17 +38,15 @@ bool bReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes, CXE
 std::u16string CompiledFilePath(const STestRunFile& testRun, const std::u16string& elementName,
                                 const std::u16string& recordText, const std::u16string& extension,
                                 bool inSubfolder) {
-  STestRunOptions folders;
-  folders.cacheFolder = testRun.compilationFolder;
-  if (folders.cacheFolder.empty()) {
+  std::u16string cacheFolder = testRun.compilationFolder;
+  if (cacheFolder.empty()) {
     char16_t projectFolder[kPathBuffer] = {};
     char16_t root[kPathBuffer] = {};
     SplitPath(testRun.projectFile.c_str(), root, projectFolder, nullptr, nullptr);
-    folders.cacheFolder = std::u16string(root) + projectFolder;
+    cacheFolder = std::u16string(root) + projectFolder;
   }
-  if (!folders.cacheFolder.empty() && folders.cacheFolder.back() != u'\\') folders.cacheFolder += u'\\';
-  folders.cacheSubFolder = testRun.configurationFolder;
-  return BuildCacheFileName(folders, elementName, &recordText, extension, inSubfolder);
+  if (!cacheFolder.empty() && cacheFolder.back() != u'\\') cacheFolder += u'\\';
+  return CacheFileName(cacheFolder, testRun.configurationFolder, elementName, &recordText, extension, inSubfolder);
 }
 
 bool bTakeFileBody(const uint8_t* bytes, uint32_t size, uint32_t fileType, CBinaryStream& body, CXError& error,

@@ -1,7 +1,8 @@
 #include "vm/startup/options/TestRunOptions.h"
 
-#include <cstdio>
 #include <limits>
+
+#include "vm/code/project/CacheFileNames.h"
 
 namespace {
 
@@ -165,15 +166,5 @@ void ParseTestRunOptions(STestRunOptions& options, const std::u16string& text) {
 std::u16string BuildCacheFileName(const STestRunOptions& options, const std::u16string& baseName,
                                   const std::u16string* elementName, const std::u16string& suffix,
                                   bool useSubFolder) {
-  std::u16string hashPart;
-  if (elementName != nullptr && !elementName->empty()) {
-    uint32_t hash = 5381;
-    for (char16_t unit : *elementName) hash = hash * 33 + unit;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, ".%08X", hash);
-    hashPart.assign(digits, digits + 9);
-  }
-  std::u16string name = options.cacheFolder;
-  if (useSubFolder && !options.cacheSubFolder.empty()) name += options.cacheSubFolder + u"\\";
-  return name + baseName + hashPart + suffix;
+  return CacheFileName(options.cacheFolder, options.cacheSubFolder, baseName, elementName, suffix, useSubFolder);
 }

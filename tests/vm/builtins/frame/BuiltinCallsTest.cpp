@@ -88,8 +88,8 @@ TEST_F(BuiltinCallsTest, SyntaxesWithoutHandlerAreRefused) {
 }
 
 TEST_F(BuiltinCallsTest, NumbersWithoutFunctionAndSyntaxesPastTheLastAreRefused) {
-  // Element 157 is no function: it has no syntax on this platform.
-  EXPECT_FALSE(bRunReturning(CallCode("", 0, 157, 0)));
+  // Element 276 is no function: it has no syntax on this platform.
+  EXPECT_FALSE(bRunReturning(CallCode("", 0, 276, 0)));
   EXPECT_EQ(gRaised.nCode, int32_t(kErrFunctionNotOnPlatform));
   gRaised = SRaised{};
   EXPECT_FALSE(bRunReturning(CallCode("", 0, 113, 1)));
