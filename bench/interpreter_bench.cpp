@@ -4,7 +4,8 @@
 // string building with comparison, members of a class instance read and
 // written by name and by offset (Lua: a table's field), class instances
 // made by name and released (Lua: tables with a field and a class table),
-// and an array of integers filled and summed (Lua: a table's array part).
+// an array of integers filled and summed (Lua: a table's array part), and
+// an associative array filled and read at text keys (Lua: a table's hash part).
 // Report: the ratio of each pair. The FOR EACH over the parts of a text runs beside the same
 // split done with the standard library, reading each part or storing it
 // into the loop variable as compiled code does.
@@ -30,7 +31,10 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
+#include "vm/variables/assocarrays/AssociativeStorage.h"
 #include "vm/variables/model/Variable.h"
 
 extern char** environ;
@@ -69,22 +73,25 @@ class CProgram {
     m_block.nSize = m_code.nCodeSize;
     m_block.texts[0] = {m_code.bytes.data() + m_code.nCodeSize, uint32_t(m_code.bytes.size() - m_code.nCodeSize)};
     m_block.nCodeVersion = m_code.nCodeVersion;
-    for (uint16_t nCode : locals) {
-      auto& storage = m_storage.emplace_back(std::make_unique<std::array<uint8_t, 32>>());
-      CVariable* pVariable = pAllocVariable(CValueType(nCode, 0), storage->data(), nullptr, 0);
-      CXError initError;
-      pVariable->bInitVariable(0, nullptr, &initError);
-      m_variables.push_back(pVariable);
-    }
-    m_nOwnedLocals = m_variables.size();
+    for (uint16_t nCode : locals) AddTypedLocal(CValueType(nCode, 0));
     m_context.bReserveStack();
     m_bReady = true;
   }
   ~CProgram() {
     for (size_t i = 0; i < m_variables.size(); ++i) {
-      if (i < m_nOwnedLocals) m_variables[i]->FreeVariableStorage();
+      if (m_owned[i]) m_variables[i]->FreeVariableStorage();
       m_variables[i]->Release();
     }
+  }
+  // Adds a local of the type after the others, made as its declaration
+  // makes it (the variable takes its own reference on the type).
+  void AddTypedLocal(const CValueType& type) {
+    auto& storage = m_storage.emplace_back(std::make_unique<std::array<uint8_t, 32>>());
+    CVariable* pVariable = pAllocVariable(type, storage->data(), nullptr, 0);
+    CXError initError;
+    pVariable->bInitVariable(0, nullptr, &initError);
+    m_variables.push_back(pVariable);
+    m_owned.push_back(true);
   }
   // Adds a local after the others whose storage holds an object the caller
   // keeps: the program never frees it.
@@ -92,6 +99,7 @@ class CProgram {
     auto& storage = m_storage.emplace_back(std::make_unique<std::array<uint8_t, 32>>());
     std::memcpy(storage->data(), &pObject, sizeof pObject);
     m_variables.push_back(pAllocVariable(CValueType(nCode, 0), storage->data(), nullptr, 0));
+    m_owned.push_back(false);
   }
   // Runs the program; a 64-bit integer it answers goes to *pnAnswer.
   bool bRun(int64_t* pnAnswer = nullptr) {
@@ -111,7 +119,7 @@ class CProgram {
   SCodeBlock m_block;
   std::vector<std::unique_ptr<std::array<uint8_t, 32>>> m_storage;
   std::vector<CVariable*> m_variables;
-  size_t m_nOwnedLocals = 0;
+  std::vector<bool> m_owned;  // whether the program frees the local's storage
   CExecContext m_context;
   bool m_bReady = false;
 };
@@ -310,11 +318,13 @@ void BM_Interpreter_InstanceCreation(benchmark::State& state) {
 void BM_Lua_InstanceCreation(benchmark::State& state) { RunLua(state, "instance_creation.lua"); }
 
 // Locals 0 (i) and 1 (s, 64 bits) over the array in local 2: for i from 1
-// to the limit element i is written with i, then for i from 1 to the limit
-// s adds element i; the program answers s.
-std::string FillAndSumText(int32_t nLimit) {
+// to the limit the element at the key of i is written with i, then for i
+// from 1 to the limit s adds the element at that key; the program answers
+// s. The key is i itself, or the text "k" & i.
+constexpr const char* kIndexKey = "OP_PUSH_LOCAL_INT32 0\n";
+constexpr const char* kTextKey = "OP_PUSH_TEXT t:\"k\" d:0\nOP_PUSH_LOCAL_INT32 0\nOP_CONVERT_TOP w:16\nOP_ADD_STR\n";
+std::string FillAndSumText(int32_t nLimit, const std::string& key) {
   const std::string limit = "OP_PUSH_INT32 " + std::to_string(nLimit) + "\n";
-  const std::string key = "OP_PUSH_LOCAL_INT32 0\n";
   return "OP_PUSH_INT32 1\nOP_STORE_LOCAL 0\n"
          "fill:\nOP_PUSH_LOCAL_INT32 0\n" + limit + "OP_LE_INT_JUMP_IF_FALSE @filled\n"
          "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL 2\n" + key + "OP_INDEX_ASSIGN b:1\n"
@@ -335,7 +345,7 @@ void BM_Interpreter_ArraySum(benchmark::State& state) {
   if (!pArray->bInitDimensions(1, &kArrayElements, kArrayWorkingCopy, nullptr, &context, &error))
     state.SkipWithError("the array cannot be made");
   {
-    CProgram program(FillAndSumText(kArrayElements).c_str(), {kTypeInt32, kTypeInt64});
+    CProgram program(FillAndSumText(kArrayElements, kIndexKey).c_str(), {kTypeInt32, kTypeInt64});
     program.AddObjectLocal(kVtDynamicArray, pArray);
     for (auto _ : state) {
       int64_t nSum = 0;
@@ -346,6 +356,31 @@ void BM_Interpreter_ArraySum(benchmark::State& state) {
   pArray->Release(&context);
 }
 void BM_Lua_ArraySum(benchmark::State& state) { RunLua(state, "array_sum.lua"); }
+
+constexpr int32_t kTextKeys = 100000;
+
+// The associative array of integers by text keys in local 2, declared as
+// compiled code declares it.
+void BM_Interpreter_TextKeys(benchmark::State& state) {
+  BindOwnValueOperations();
+  auto* pDeclared = new CAssociativeArray(CValueType(kTypeInt32, 0), kTypeString, 0, 0);
+  CValueType type;
+  if (!bMakeAssociativeType(pDeclared, &type)) {
+    state.SkipWithError("the array's type cannot be made");
+    return;
+  }
+  {
+    CProgram program(FillAndSumText(kTextKeys, kTextKey).c_str(), {kTypeInt32, kTypeInt64});
+    program.AddTypedLocal(type);
+    for (auto _ : state) {
+      int64_t nSum = 0;
+      if (!program.bRun(&nSum) || nSum != int64_t(kTextKeys) * (kTextKeys + 1) / 2)
+        state.SkipWithError("the program failed");
+    }
+  }
+  type.Release();
+}
+void BM_Lua_TextKeys(benchmark::State& state) { RunLua(state, "text_keys.lua"); }
 
 // 20000 parts of three letters, separated by commas.
 std::string SeparatedText() {
@@ -448,6 +483,8 @@ BENCHMARK(BM_Interpreter_InstanceCreation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_InstanceCreation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_ArraySum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_ArraySum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_TextKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_TextKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View_TextParts)->Unit(benchmark::kMillisecond);

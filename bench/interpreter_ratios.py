@@ -18,8 +18,10 @@ PAIRS = [
     ("bench/interpreter_bench", "BM_Interpreter_MemberAccess", "BM_Lua_MemberAccess", "MemberAccess"),
     ("bench/interpreter_bench", "BM_Interpreter_InstanceCreation", "BM_Lua_InstanceCreation", "InstanceCreation"),
     ("bench/interpreter_bench", "BM_Interpreter_ArraySum", "BM_Lua_ArraySum", "ArraySum"),
+    ("bench/interpreter_bench", "BM_Interpreter_TextKeys", "BM_Lua_TextKeys", "TextKeys"),
     ("bench/procedure_call_bench", "BM_VmFibonacci27", "BM_LuaFibonacci27", "Fibonacci27"),
     ("bench/procedure_call_bench", "BM_VmTenMillionCalls", "BM_LuaTenMillionCalls", "TenMillionCalls"),
+    ("bench/procedure_call_bench", "BM_VmTenMillionMethodCalls", "BM_LuaTenMillionMethodCalls", "MethodCalls"),
 ]
 
 

@@ -400,8 +400,9 @@ TEST_F(IndexInstructionsTest, AnArraysIntegerElementCannotBeTheCurrentObject) {
 }
 
 // An associative array local pushed on the stack: the slot holds its own
-// reference, which it gives back when the element read replaces it, and
-// which keeps the array alive once the local has let it go.
+// reference, which it gives back when the element read replaces it or the
+// element is assigned, and which keeps the array alive once the local has
+// let it go.
 TEST_F(IndexInstructionsTest, AnAssociativeArrayLocalIsHeldByItsSlot) {
   const struct SCase {
     const char* what;
@@ -409,6 +410,10 @@ TEST_F(IndexInstructionsTest, AnAssociativeArrayLocalIsHeldByItsSlot) {
     bool bArrayReturned;
   } cases[] = {
       {"an element read at a text key", "OP_PUSH_LOCAL 0\nOP_PUSH_TEXT t:\"b\" d:0\nOP_INDEX_READ b:1\n", false},
+      {"an element written at a key the code builds, then read",
+       "OP_PUSH_INT32 20\nOP_PUSH_LOCAL 0\nOP_PUSH_TEXT t:\"k\" d:0\nOP_PUSH_INT32 1\nOP_CONVERT_TOP w:16\nOP_ADD_STR\n"
+       "OP_INDEX_ASSIGN b:1\nOP_PUSH_LOCAL 0\nOP_PUSH_TEXT t:\"k1\" d:0\nOP_INDEX_READ b:1\n",
+       false},
       {"the array returned", "OP_PUSH_LOCAL 0\n", true},
       {"the slot copied, the copy indexed, the first returned",
        "OP_PUSH_LOCAL 0\nOP_DUP_AT b:0\nOP_PUSH_TEXT t:\"a\" d:0\nOP_INDEX_READ b:1\nOP_POP\n", true},
