@@ -1,0 +1,213 @@
+// The archive language functions as the machine finds them: its element
+// table loads kp200zip.so through the machine's own component manager and
+// hands out the library object and the function record of a number; the
+// overload's handler runs with the machine's call record on a real
+// execution context, works through the component's archive manager and
+// hands its result to that context and its error to the library object.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "common/component/ProtocolRecords.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "platform/Modules.h"
+#include "tests/archives/ArchiveFixtures.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/ManagerElementSource.h"
+#include "vm/variables/model/ComponentElementTable.h"
+
+namespace {
+
+using namespace archive_fixtures;
+
+constexpr uint32_t kArchiveComponent = 42;
+// Function numbers less one (element indexes).
+constexpr uint32_t kCreate = 5, kExtractAll = 11, kClose = 12, kNameList = 15, kFileCount = 17, kOpen = 20,
+                   kOpenAgain = 31, kDelete = 22, kIsOpen = 29;
+
+// An argument: a text or an integer.
+struct Argument {
+  Argument(const char16_t* text) : text(text) {}
+  Argument(const std::u16string& text) : text(text) {}
+  Argument(int32_t number) : number(number), isText(false) {}
+  std::u16string text;
+  int32_t number = 0;
+  bool isText = true;
+};
+
+class ArchiveFunctionsTest : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    CXError error;
+    CComponentManager* manager = m_vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0,
+                                                               Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(manager, nullptr) << error.nCode;
+    manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    m_source = std::make_unique<CManagerElementSource>(*m_vm);
+    m_table = std::make_unique<CComponentElementTable>(*m_source, nullptr, 0);
+    }
+  void TearDown() override {
+    m_table.reset();
+    m_source.reset();
+    if (m_vm) EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+    m_vm.reset();
+    if (m_vmModule) dlclose(m_vmModule);
+    ArchiveTest::TearDown();
+  }
+
+  // Calls overload `syntax` (0-based) of the function; the value it hands
+  // back goes to *result, its error to m_error.
+  void Call(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments, CTypedValue* result) {
+    CComponentBase* library = nullptr;
+    const SElementRecord* record = nullptr;
+    CXError error;
+    ASSERT_TRUE(m_table->bFindFunctionEntry(int32_t(kArchiveComponent), function, &library, &record, &error))
+        << error.nCode;
+    ASSERT_LT(syntax, nElementOverloadCount(record->id));
+    const SOverloadEntry& overload = pElementSyntaxes(*record)[syntax];
+    ASSERT_NE(overload.handler, 0u) << function << "/" << syntax;
+    ASSERT_EQ(nSyntaxParameterCount(overload), arguments.size());
+    // The block the machine builds: a text argument points at the address
+    // of its characters, an integer at its value.
+    std::vector<const char16_t*> texts;
+    std::vector<int32_t> numbers;
+    texts.reserve(arguments.size());
+    numbers.reserve(arguments.size());
+    std::vector<void*> block;
+    for (const Argument& a : arguments) {
+      if (a.isText) {
+        texts.push_back(a.text.c_str());
+        block.push_back(&texts.back());
+      } else {
+        numbers.push_back(a.number);
+        block.push_back(&numbers.back());
+      }
+    }
+    CExecContext& c = h.context;
+    ASSERT_TRUE(c.bPushEmpty(nullptr));
+    for (size_t i = 0; i < arguments.size(); ++i) ASSERT_TRUE(c.bPushInt32(0, nullptr));
+    CElementCallRecord call{&c, kArchiveComponent, function, syntax, uint32_t(arguments.size()), 0, 0};
+    library->pGetError()->Reset();
+    reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
+    m_error.CopyFrom(*library->pGetError());
+    CXError read;
+    c.m_pStackTop[-int32_t(arguments.size()) - 1].bGetValueInto(result, 0, &c, &read);
+    c.PopN(uint32_t(arguments.size()) + 1);
+  }
+  int32_t Int(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    CTypedValue result;
+    Call(function, syntax, arguments, &result);
+    int32_t value = -99;
+    if (result.nConvert(kTypeInt32, 0, nullptr) == 0) result.nGetInt32(&value);
+    return value;
+  }
+  std::u16string Text(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    CTypedValue result;
+    Call(function, syntax, arguments, &result);
+    const char16_t* text = nullptr;
+    if (result.nConvert(kTypeString, 0, nullptr) != 0 || result.nGetTextW(&text) != 0 || !text) return u"?";
+    return text;
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  std::unique_ptr<CManagerElementSource> m_source;
+  std::unique_ptr<CComponentElementTable> m_table;
+  CInterpreterHarness h;
+  CXError m_error;
+};
+
+TEST_F(ArchiveFunctionsTest, AnArchiveCreatedByNameIsOpenUntilItIsClosed) {
+  EXPECT_EQ(Int(kCreate, 0, {u"A", Device("new.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kIsOpen, 0, {u"a"}), 1) << "names ignore case";
+  EXPECT_EQ(Int(kFileCount, 0, {u"A"}), 0);
+  EXPECT_EQ(Int(kCreate, 1, {u"A", Device("other.zip"), 0}), 104) << "the name is in use";
+  EXPECT_EQ(m_error.nCode, 420142);
+  EXPECT_EQ(Int(kClose, 0, {u"A"}), 0);
+  EXPECT_EQ(Int(kIsOpen, 0, {u"A"}), 0);
+  EXPECT_EQ(Int(kClose, 0, {u"A"}), 105);
+  EXPECT_EQ(m_error.nCode, 420141);
+  EXPECT_EQ(Int(kFileCount, 0, {u"A"}), 0);
+  EXPECT_EQ(m_error.nCode, 420141);
+}
+
+TEST_F(ArchiveFunctionsTest, APathThatIsNotAbsoluteIsRefusedBeforeTheManager) {
+  for (const uint32_t function : {kCreate, kOpen, kOpenAgain}) {
+    EXPECT_EQ(Int(function, 0, {u"A", u"relative.zip"}), 1) << function;
+    EXPECT_EQ(m_error.nCode, 420137) << function;
+    EXPECT_EQ(Int(kIsOpen, 0, {u"A"}), 0) << function;
+  }
+}
+
+TEST_F(ArchiveFunctionsTest, AnInfoZipArchiveOpensListsDeletesAndExtracts) {
+  WriteHost("src/a.txt", MixedBytes(3000, 1));
+  WriteHost("src/b.txt", MixedBytes(100, 2));
+  ASSERT_EQ(Run("cd src && zip -q ../z.zip a.txt b.txt"), 0);
+  ASSERT_EQ(Int(kOpen, 0, {u"Z", Device("z.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kFileCount, 0, {u"Z"}), 2);
+  EXPECT_EQ(Text(kNameList, 0, {u"Z"}), u"a.txt\r\nb.txt");
+  EXPECT_EQ(Int(kExtractAll, 1, {u"Z", Device("out/")}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("out/a.txt") == ReadHost("src/a.txt"));
+  // The overload with an error procedure runs without one when the program
+  // has no procedure of that name.
+  EXPECT_EQ(Int(kExtractAll, 12, {u"Z", Device("again/"), u"", 0, u"Nowhere"}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("again/b.txt") == ReadHost("src/b.txt"));
+  EXPECT_EQ(Int(kExtractAll, 1, {u"Z", u"out"}), 1) << "the target is checked";
+  EXPECT_EQ(Int(kDelete, 1, {u"Z", 1}), 0) << m_error.nCode;
+  EXPECT_NE(Int(kDelete, 0, {u"Z", u"none.txt"}), 0) << "a name not stored";
+  EXPECT_NE(m_error.nCode, 0);
+  EXPECT_EQ(Int(kClose, 0, {u"Z"}), 0);
+  EXPECT_EQ(Run("unzip -tqq z.zip && unzip -Z1 z.zip | grep -qx b.txt"), 0) << "a.txt is gone, the rest sound";
+}
+
+TEST_F(ArchiveFunctionsTest, TheTablesInfoComposanteHandsTheMachine) {
+  CComponentBase* library = nullptr;
+  const SElementRecord* record = nullptr;
+  CXError error;
+  ASSERT_TRUE(m_table->bFindFunctionEntry(int32_t(kArchiveComponent), kOpen, &library, &record, &error));
+  auto info = reinterpret_cast<InfoComposanteFn>(
+      platform::GetModuleExport(m_vm->pManager()->hGetLoadedModule(kArchiveComponent), "InfoComposante"));
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info(34, 0), 33u);
+  ASSERT_EQ(info(24, 0), 34u);
+  const auto* functions = reinterpret_cast<const SElementRecord*>(info(33, 0));
+  EXPECT_EQ(record, functions + kOpen) << "the machine reads the component's own table";
+  struct Row {
+    uint32_t index, overloads, flags;
+  } const rows[] = {{0, 9, 0xC1038000}, {10, 16, 0xC1038000}, {11, 15, 0xC1038000}, {16, 1, 0xC1038000},
+                    {20, 4, 0xC1038000}, {31, 4, 0xC3238000}, {32, 4, 0xC3238400}};
+  for (const Row& row : rows) {
+    const SElementRecord& f = functions[row.index];
+    EXPECT_EQ(f.id, row.overloads << 24 | 42u << 16 | row.index) << row.index;
+    EXPECT_EQ(f.flags, row.flags) << row.index;
+  }
+  EXPECT_EQ(functions[31].word28, functions[20].word28) << "open, 32 and 33 share one overload list";
+  // Overload 13 of extract-all: (archive, text, text, integer, procedure),
+  // an integer result; the object form carries its flag.
+  const SOverloadEntry& withProcedure = pElementSyntaxes(functions[kExtractAll])[12];
+  const auto* signature = reinterpret_cast<const uint32_t*>(withProcedure.signature);
+  EXPECT_EQ(std::vector<uint32_t>(signature, signature + 7), (std::vector<uint32_t>{8, 122, 122, 122, 8, 67, 0}));
+  EXPECT_EQ(withProcedure.flags, 5u);
+  EXPECT_EQ(pElementSyntaxes(functions[kExtractAll])[0].handler, 0u) << "an absent overload";
+  EXPECT_EQ(pElementSyntaxes(functions[kExtractAll])[7].flags, 0x101u);
+  const auto* constants = reinterpret_cast<const uint32_t*>(info(23, 0));
+  EXPECT_EQ(std::vector<uint32_t>(constants, constants + 8),
+            (std::vector<uint32_t>{34, 0x0E19, 0, 0, 0x03200010, 0, 2, 0x082A}));
+  EXPECT_EQ(constants[33 * 8], 67u);
+  EXPECT_EQ(constants[33 * 8 + 6], 2u);
+}
+
+}  // namespace
