@@ -1,103 +1,44 @@
 #include "archives/language/NameFormHandlers.h"
 
-#include <cstring>
-#include <string>
-
 #include "archives/callbacks/LanguageCallbacks.h"
-#include "archives/component/ArchiveLibrary.h"
-#include "archives/component/ArchiveMessages.h"
-#include "archives/manager/ArchiveManager.h"
-#include "archives/manager/ArchiveOperations.h"
-#include "common/component/ComponentBase.h"
-#include "common/errors/CXError.h"
-#include "common/strings/CRefString.h"
-#include "common/values/TypeCodes.h"
-#include "vm/Source/ElementCallRecords.h"
-#include "vm/Source/ExecContext.h"
+#include "archives/language/NameFormCall.h"
 
 namespace archives {
 
 namespace {
 
-constexpr uint32_t kPathMessage = 420137;
 constexpr uint32_t kOpenDefaultOptions = 3;
+constexpr uint32_t kDefaultPathMode = 2;
+constexpr uint32_t kBaseFolderMode = 18;
+constexpr uint32_t kListDefaultOptions = 15;
 
-// The manager for the length of one call (null when no library object made it).
-class ManagerOfCall {
- public:
-  ManagerOfCall() noexcept : m_manager(static_cast<CArchiveManager*>(pQueryArchiveObject(1))) {}
-  ~ManagerOfCall() {
-    if (m_manager) m_manager->Release();
+// A mode given as text: "0", "1" or "2" stands for that mode; any other
+// text must be an absolute path, selects mode 18 and is the base folder.
+// False after refusing the text.
+bool bReadModeText(const NameFormCall& c, uint32_t i, uint32_t* mode, std::u16string* baseFolder) {
+  const std::u16string text = c.Text(i);
+  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'2') {
+    *mode = uint32_t(text[0] - u'0');
+    return true;
   }
-  ManagerOfCall(const ManagerOfCall&) = delete;
-  ManagerOfCall& operator=(const ManagerOfCall&) = delete;
-  CArchiveManager* operator->() const noexcept { return m_manager; }
-  explicit operator bool() const noexcept { return m_manager != nullptr; }
+  if (!c.bPathAccepted(text)) return false;
+  *mode = kBaseFolderMode;
+  *baseFolder = text;
+  return true;
+}
 
- private:
-  CArchiveManager* m_manager;
-};
+void AddFile(const NameFormCall& c, uint32_t mode, const std::u16string& baseFolder) {
+  const std::u16string file = c.Text(1);
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnCode(nWithManager(
+      [&](CArchiveManager& m) { return m.nAddFile(c.Text(0), file, mode, window, true, baseFolder, 0); }));
+}
 
-// One call: its arguments as the handler reads them and the hand-back of
-// its result and error.
-class NameFormCall {
- public:
-  NameFormCall(CElementCallRecord* call, CComponentBase* library, void** arguments) noexcept
-      : m_call(call), m_library(library), m_arguments(arguments) {}
-
-  IExecContext* Context() const noexcept { return m_call ? m_call->pContext : nullptr; }
-  CXError* Error() const noexcept { return m_library ? m_library->pGetError() : nullptr; }
-  // A text argument: the argument points at the address of a
-  // zero-terminated UTF-16 text; empty when missing.
-  const char16_t* TextPointer(uint32_t i) const noexcept {
-    const char16_t* text = nullptr;
-    if (m_arguments && m_arguments[i]) std::memcpy(&text, m_arguments[i], sizeof text);
-    return text ? text : u"";
-  }
-  std::u16string Text(uint32_t i) const { return TextPointer(i); }
-  int32_t Int(uint32_t i) const noexcept {
-    int32_t value = 0;
-    if (m_arguments && m_arguments[i]) std::memcpy(&value, m_arguments[i], sizeof value);
-    return value;
-  }
-
-  void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
-  void ReturnBoolean(bool value) const noexcept {
-    const int32_t word = value ? 1 : 0;
-    Return(&word, kTypeBoolean);
-  }
-  void ReturnText(const std::u16string& text) const noexcept {
-    CRefString result;
-    result.nAssignWide(text.data(), int32_t(text.size()));
-    Return(&result, kTypeString);
-  }
-  // Reports a nonzero archive code on the call's error and returns it.
-  void ReturnCode(int32_t code) const noexcept { ReturnInt(nReportArchiveError(Error(), code)); }
-  // The path check: false after refusing the path (message with the path,
-  // result 1).
-  bool bPathAccepted(const std::u16string& path) const noexcept {
-    if (!bIsNotAbsolutePath(path)) return true;
-    if (CXError* error = Error()) error->SetError(ArchiveModuleInfo(), kPathMessage, path.c_str());
-    ReturnInt(1);
-    return false;
-  }
-  uintptr_t CallValue() const noexcept { return reinterpret_cast<uintptr_t>(m_call); }
-
- private:
-  void Return(const void* value, uint32_t code) const noexcept {
-    if (IExecContext* context = Context()) context->SetStackValue(m_call->nArgCount, value, code);
-  }
-
-  CElementCallRecord* m_call;
-  CComponentBase* m_library;
-  void** m_arguments;
-};
-
-// The manager's code for the call, 105 without a manager.
-template <class Work>
-int32_t nWithManager(Work&& work) {
-  ManagerOfCall manager;
-  return manager ? work(*manager.operator->()) : kManagerNotOpen;
+void AddFolder(const NameFormCall& c, bool recursive, uint32_t mode, const std::u16string& baseFolder) {
+  const std::u16string folder = c.Text(1);
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnCode(nWithManager(
+      [&](CArchiveManager& m) { return m.nAddFolder(c.Text(0), folder, recursive, mode, window, baseFolder); }));
 }
 
 // Extracts every file with the options and the error procedure named, if any.
@@ -188,5 +129,81 @@ void DeleteAtHandler(CElementCallRecord* call, CComponentBase* library, void** a
   const NameFormCall c(call, library, arguments);
   c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nDeleteAt(c.Text(0), uint32_t(c.Int(1))); }));
 }
+
+template <uint32_t Count>
+void AddFileHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  if (!c.bPathAccepted(c.Text(1))) return;
+  AddFile(c, Count > 2 ? uint32_t(c.Int(2)) : kDefaultPathMode, u"");
+}
+template void AddFileHandler<2>(CElementCallRecord*, CComponentBase*, void**);
+template void AddFileHandler<3>(CElementCallRecord*, CComponentBase*, void**);
+
+void AddFileModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  uint32_t mode = 0;
+  std::u16string baseFolder;
+  if (!bReadModeText(c, 2, &mode, &baseFolder) || !c.bPathAccepted(c.Text(1))) return;
+  AddFile(c, mode, baseFolder);
+}
+
+template <uint32_t Count>
+void AddListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const uint32_t options = Count > 2 ? uint32_t(c.Int(2)) : kListDefaultOptions;
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nAddList(c.Text(0), c.Text(1), window, options); }));
+}
+template void AddListHandler<2>(CElementCallRecord*, CComponentBase*, void**);
+template void AddListHandler<3>(CElementCallRecord*, CComponentBase*, void**);
+
+template <uint32_t Count>
+void AddFolderHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  if (!c.bPathAccepted(c.Text(1))) return;
+  AddFolder(c, Count > 2 ? c.Int(2) == 1 : true, Count > 3 ? uint32_t(c.Int(3)) : kDefaultPathMode, u"");
+}
+template void AddFolderHandler<2>(CElementCallRecord*, CComponentBase*, void**);
+template void AddFolderHandler<3>(CElementCallRecord*, CComponentBase*, void**);
+template void AddFolderHandler<4>(CElementCallRecord*, CComponentBase*, void**);
+
+void AddFolderModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  uint32_t mode = 0;
+  std::u16string baseFolder;
+  if (!bReadModeText(c, 3, &mode, &baseFolder) || !c.bPathAccepted(c.Text(1))) return;
+  AddFolder(c, c.Int(2) == 1, mode, baseFolder);
+}
+
+void RenameAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  c.ReturnCode(
+      nWithManager([&](CArchiveManager& m) { return m.nRenameAt(c.Text(0), uint32_t(c.Int(1)), c.Text(2)); }));
+}
+
+void RenameHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nRename(c.Text(0), c.Text(1), c.Text(2)); }));
+}
+
+void PasswordHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nSetPassword(c.Text(0), c.Text(1)); }));
+}
+
+template <uint32_t Count>
+void ExtractListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const uint32_t mode = Count > 2 ? uint32_t(c.Int(2)) : kDefaultPathMode;
+  ProcedureBinding binding;
+  if (Count > 3) bBindProcedure(c.Context(), c.TextPointer(3), c.Error(), &binding);
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) {
+    return m.nExtractList(c.Text(0), c.Text(1), mode, DefaultDiskPrompt, window, ErrorProcedureOf(binding));
+  }));
+}
+template void ExtractListHandler<2>(CElementCallRecord*, CComponentBase*, void**);
+template void ExtractListHandler<3>(CElementCallRecord*, CComponentBase*, void**);
+template void ExtractListHandler<4>(CElementCallRecord*, CComponentBase*, void**);
 
 }  // namespace archives

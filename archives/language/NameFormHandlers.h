@@ -36,4 +36,47 @@ void ExtractAllHandler(CElementCallRecord* call, CComponentBase* library, void**
 void DeleteHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 void DeleteAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 
+// Function 1: add a file (archive, file[, mode as integer or text]).
+template <uint32_t Count>
+void AddFileHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void AddFileModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 2: add a list of files (archive, list[, options]).
+template <uint32_t Count>
+void AddListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 3: add a folder (archive, folder[, recursive[, mode]]).
+template <uint32_t Count>
+void AddFolderHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void AddFolderModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 4: rename by position or by name.
+void RenameAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void RenameHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 28: the password.
+void PasswordHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 31: a list of files by path mode (archive, list[, mode[,
+// error procedure]]).
+template <uint32_t Count>
+void ExtractListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+
+// Queries (NameFormQueries.cpp).
+// Function 5: find (archive, name[, exact[, start]]).
+template <uint32_t Count>
+void FindHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void IsSpannedHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 10: path parts (archive, position[, parts]).
+template <uint32_t Count>
+void PathPartHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void CurrentFileHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 15: information line by name or position.
+void InfoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void InfoAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 20: volumes a split would give (archive[, volume size]).
+template <uint32_t Count>
+void CountVolumesHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 26: size of the archive (archive[, on disk]).
+template <uint32_t Count>
+void ArchiveSizeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 27: size of the file at a position (archive, position[, compressed]).
+template <uint32_t Count>
+void FileSizeAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+
 }  // namespace archives

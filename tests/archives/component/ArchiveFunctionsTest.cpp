@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -31,6 +32,9 @@ using namespace archive_fixtures;
 
 constexpr uint32_t kArchiveComponent = 42;
 // Function numbers less one (element indexes).
+constexpr uint32_t kAddFile = 0, kAddList = 1, kAddFolder = 2, kRename = 3, kFind = 4, kSpanned = 8, kPathPart = 9,
+                   kCurrentFile = 13, kInfo = 14, kCountVolumes = 19, kArchiveSize = 25, kFileSize = 26,
+                   kPassword = 27, kExtractList = 30;
 constexpr uint32_t kCreate = 5, kExtractAll = 11, kClose = 12, kNameList = 15, kFileCount = 17, kOpen = 20,
                    kOpenAgain = 31, kDelete = 22, kIsOpen = 29;
 
@@ -112,6 +116,13 @@ class ArchiveFunctionsTest : public ArchiveTest {
     Call(function, syntax, arguments, &result);
     int32_t value = -99;
     if (result.nConvert(kTypeInt32, 0, nullptr) == 0) result.nGetInt32(&value);
+    return value;
+  }
+  int64_t Int64(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    CTypedValue result;
+    Call(function, syntax, arguments, &result);
+    int64_t value = -99;
+    if (result.nConvert(kTypeInt64, 0, nullptr) == 0) std::memcpy(&value, result.pData(), sizeof value);
     return value;
   }
   std::u16string Text(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
@@ -208,6 +219,65 @@ TEST_F(ArchiveFunctionsTest, TheTablesInfoComposanteHandsTheMachine) {
             (std::vector<uint32_t>{34, 0x0E19, 0, 0, 0x03200010, 0, 2, 0x082A}));
   EXPECT_EQ(constants[33 * 8], 67u);
   EXPECT_EQ(constants[33 * 8 + 6], 2u);
+}
+
+TEST_F(ArchiveFunctionsTest, FilesAddedByNameAreFoundSizedRenamedAndExtracted) {
+  const Bytes a = MixedBytes(5000, 1), b = MixedBytes(70, 2);
+  WriteHost("src/a.txt", a);
+  WriteHost("src/dir/b.txt", b);
+  WriteHost("src/dir/deep/c.txt", MixedBytes(10, 3));
+  ASSERT_EQ(Int(kCreate, 0, {u"N", Device("n.zip")}), 0);
+  EXPECT_EQ(Int(kAddFile, 1, {u"N", Device("src/a.txt"), 0}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kAddFile, 2, {u"N", Device("src/dir/b.txt"), Device("src/")}), 0) << "a base folder as the mode";
+  EXPECT_EQ(Int(kAddFile, 2, {u"N", Device("src/a.txt"), u"relative"}), 1) << "a mode text that is no path";
+  EXPECT_EQ(m_error.nCode, 420137);
+  EXPECT_EQ(Int(kAddFile, 0, {u"N", u"a.txt"}), 1) << "the file path is checked";
+  EXPECT_EQ(Int(kFileCount, 0, {u"N"}), 2);
+  EXPECT_EQ(Text(kNameList, 0, {u"N"}), u"a.txt\r\ndir\\b.txt");
+  EXPECT_EQ(Text(kCurrentFile, 0, {u"N"}), Device("src/dir/b.txt"));
+  struct FindCase {
+    uint32_t syntax;
+    std::initializer_list<Argument> arguments;
+    int32_t position;
+  } const finds[] = {
+      {0, {u"N", u"A.TXT"}, 1}, {1, {u"N", u"b.txt", 1}, -1}, {1, {u"N", u"b.txt", 0}, 2},
+      {2, {u"N", u"a.txt", 1, 2}, -1}, {0, {u"N", u"none"}, -1},
+  };
+  for (const FindCase& f : finds) EXPECT_EQ(Int(kFind, f.syntax, f.arguments), f.position) << f.syntax;
+  EXPECT_EQ(Text(kPathPart, 1, {u"N", 2, 4}), u"b");
+  EXPECT_EQ(Text(kPathPart, 1, {u"N", 2, 12}), u"b.txt");
+  EXPECT_EQ(Text(kPathPart, 0, {u"N", 9}), u"") << "out of range: empty";
+  EXPECT_EQ(m_error.nCode, 0) << "and no error";
+  EXPECT_EQ(Int64(kFileSize, 1, {u"N", 1}), int64_t(a.size()));
+  EXPECT_EQ(Int64(kFileSize, 1, {u"N", 3}), -1);
+  EXPECT_EQ(Int64(kArchiveSize, 0, {u"N"}), int64_t(a.size() + b.size()));
+  EXPECT_NE(Text(kInfo, 1, {u"N", 2}), u"");
+  EXPECT_EQ(Text(kInfo, 0, {u"N", u"none"}), u"");
+  EXPECT_EQ(Int(kSpanned, 0, {u"N"}), 0);
+  EXPECT_EQ(Int(kSpanned, 0, {u"unknown"}), 0);
+  EXPECT_EQ(m_error.nCode, 0) << "an unknown name is no error here";
+  EXPECT_EQ(Int(kRename, 0, {u"N", 1, u"first.txt"}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kRename, 1, {u"N", u"dir\\b.txt", u"second.txt"}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kAddFolder, 2, {u"N", Device("src/dir"), 0, 0}), 0) << "not recursive, names alone";
+  EXPECT_EQ(Int(kFileCount, 0, {u"N"}), 3);
+  EXPECT_EQ(Int(kPassword, 0, {u"N", std::u16string(256, u'p')}), 21);
+  EXPECT_EQ(Int(kClose, 0, {u"N"}), 0);
+  EXPECT_EQ(Run("unzip -tqq n.zip && unzip -Z1 n.zip | sort | tr '\\n' ' ' | grep -qx 'b.txt first.txt second.txt '"),
+            0);
+  ASSERT_EQ(Int(kOpen, 1, {u"N", Device("n.zip"), 0}), 0);
+  EXPECT_EQ(Int(kCountVolumes, 0, {u"N"}), 1);
+  EXPECT_EQ(Int(kExtractList, 1, {u"N", u"first.txt\r\nsecond.txt", 0}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kClose, 0, {u"N"}), 0);
+}
+
+TEST_F(ArchiveFunctionsTest, AListOfFilesIsAddedWithItsStoredNames) {
+  WriteHost("src/a.txt", MixedBytes(20, 1));
+  WriteHost("src/b.txt", MixedBytes(30, 2));
+  ASSERT_EQ(Int(kCreate, 0, {u"L", Device("l.zip")}), 0);
+  const std::u16string list = Device("src/a.txt") + u"\tone.txt\r\n" + Device("src/b.txt") + u"\ttwo.txt";
+  EXPECT_EQ(Int(kAddList, 0, {u"L", list}), 0) << m_error.nCode;
+  EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"one.txt\r\ntwo.txt");
+  EXPECT_EQ(Int(kClose, 0, {u"L"}), 0);
 }
 
 }  // namespace
