@@ -206,4 +206,35 @@ template void ExtractListHandler<2>(CElementCallRecord*, CComponentBase*, void**
 template void ExtractListHandler<3>(CElementCallRecord*, CComponentBase*, void**);
 template void ExtractListHandler<4>(CElementCallRecord*, CComponentBase*, void**);
 
+template <uint32_t Count>
+void ExtractListIntoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const uint32_t options = Count > 3 ? uint32_t(c.Int(3)) : 0;
+  ProcedureBinding binding;
+  if (Count > 4) bBindProcedure(c.Context(), c.TextPointer(4), c.Error(), &binding);
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) {
+    return m.nExtractListInto(c.Text(0), c.Text(2), c.Text(1), options, DefaultDiskPrompt, window,
+                              ErrorProcedureOf(binding));
+  }));
+}
+template void ExtractListIntoHandler<3>(CElementCallRecord*, CComponentBase*, void**);
+template void ExtractListIntoHandler<4>(CElementCallRecord*, CComponentBase*, void**);
+template void ExtractListIntoHandler<5>(CElementCallRecord*, CComponentBase*, void**);
+
+void DeleteListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nDeleteList(c.Text(0), c.Text(1)); }));
+}
+
+void DeleteAllHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nDeleteAll(c.Text(0)); }));
+}
+
+void LevelHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nSetLevel(c.Text(0), c.Int(1)); }));
+}
+
 }  // namespace archives

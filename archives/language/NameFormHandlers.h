@@ -57,7 +57,19 @@ void PasswordHandler(CElementCallRecord* call, CComponentBase* library, void** a
 template <uint32_t Count>
 void ExtractListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 
+// Function 31 into a destination (archive, list, destination[, options[,
+// error procedure]]).
+template <uint32_t Count>
+void ExtractListIntoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 24: delete a list of stored names; 25: every file.
+void DeleteListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void DeleteAllHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 29: the compression level.
+void LevelHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+
 // Queries (NameFormQueries.cpp).
+// Function 19: number of volumes.
+void VolumeCountHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 5: find (archive, name[, exact[, start]]).
 template <uint32_t Count>
 void FindHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);

@@ -38,6 +38,12 @@ void IsSpannedHandler(CElementCallRecord* call, CComponentBase* library, void** 
   c.ReturnBoolean(manager && manager->nIsSpanned(c.Text(0)));
 }
 
+void VolumeCountHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  ManagerOfCall manager;
+  c.ReturnInt(manager ? int32_t(manager->nGetVolumeCount(c.Text(0))) : 0);
+}
+
 template <uint32_t Count>
 void PathPartHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);

@@ -89,6 +89,17 @@ class CArchiveManager final : public IArchiveManagerHandle {
                             const ErrorProcedure& onError);
   int32_t nExtractList(const std::u16string& name, const std::u16string& list, uint32_t pathMode,
                        DiskPromptFn prompt, uint32_t window, const ErrorProcedure& onError);
+  // The entries of a CR LF list into a target folder specification (operation 55).
+  int32_t nExtractListInto(const std::u16string& name, const std::u16string& specification,
+                           const std::u16string& list, uint32_t options, DiskPromptFn prompt, uint32_t window,
+                           const ErrorProcedure& onError);
+  int32_t nDeleteList(const std::u16string& name, const std::u16string& list);
+  // Empties the archive (its file made anew).
+  int32_t nDeleteAll(const std::u16string& name);
+  // 0 for a name that is not open.
+  uint32_t nGetVolumeCount(const std::u16string& name);
+  // Compression level 0 to 9 (28 above).
+  int32_t nSetLevel(const std::u16string& name, int32_t level);
   int32_t nDeleteAt(const std::u16string& name, uint32_t index);
   int32_t nDelete(const std::u16string& name, const std::u16string& entry);
   int32_t nRenameAt(const std::u16string& name, uint32_t index, const std::u16string& newName);

@@ -84,6 +84,41 @@ int32_t CArchiveManager::nDelete(const std::u16string& name, const std::u16strin
   });
 }
 
+int32_t CArchiveManager::nExtractListInto(const std::u16string& name, const std::u16string& specification,
+                                          const std::u16string& list, uint32_t options, DiskPromptFn prompt,
+                                          uint32_t window, const ErrorProcedure& onError) {
+  return nWith(name, [&](CArchiveBase& a) {
+    return a.nExtractListInto(list, specification, prompt, 0, window, options, onError);
+  });
+}
+
+int32_t CArchiveManager::nDeleteList(const std::u16string& name, const std::u16string& list) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t deleted = a.nDeleteList(list);
+    return deleted == 0 ? a.nSave() : deleted;
+  });
+}
+
+int32_t CArchiveManager::nDeleteAll(const std::u16string& name) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t emptied = a.nDeleteAll();
+    return emptied == 0 ? a.nSave() : emptied;
+  });
+}
+
+uint32_t CArchiveManager::nGetVolumeCount(const std::u16string& name) {
+  uint32_t count = 0;
+  nWith(name, [&](CArchiveBase& a) {
+    count = a.nGetDiskCount();
+    return 0;
+  });
+  return count;
+}
+
+int32_t CArchiveManager::nSetLevel(const std::u16string& name, int32_t level) {
+  return nWith(name, [&](CArchiveBase& a) { return a.nSetLevel(level); });
+}
+
 int32_t CArchiveManager::nDeleteAt(const std::u16string& name, uint32_t index) {
   return nWith(name, [&](CArchiveBase& a) { return nDeleteEntryAt(a, index); });
 }

@@ -32,6 +32,7 @@ using namespace archive_fixtures;
 
 constexpr uint32_t kArchiveComponent = 42;
 // Function numbers less one (element indexes).
+constexpr uint32_t kVolumeCount = 18, kDeleteList = 23, kDeleteAll = 24, kLevel = 28;
 constexpr uint32_t kAddFile = 0, kAddList = 1, kAddFolder = 2, kRename = 3, kFind = 4, kSpanned = 8, kPathPart = 9,
                    kCurrentFile = 13, kInfo = 14, kCountVolumes = 19, kArchiveSize = 25, kFileSize = 26,
                    kPassword = 27, kExtractList = 30;
@@ -270,13 +271,24 @@ TEST_F(ArchiveFunctionsTest, FilesAddedByNameAreFoundSizedRenamedAndExtracted) {
   EXPECT_EQ(Int(kClose, 0, {u"N"}), 0);
 }
 
-TEST_F(ArchiveFunctionsTest, AListOfFilesIsAddedWithItsStoredNames) {
+TEST_F(ArchiveFunctionsTest, ListsOfFilesAreAddedExtractedAndDeletedByName) {
   WriteHost("src/a.txt", MixedBytes(20, 1));
   WriteHost("src/b.txt", MixedBytes(30, 2));
   ASSERT_EQ(Int(kCreate, 0, {u"L", Device("l.zip")}), 0);
   const std::u16string list = Device("src/a.txt") + u"\tone.txt\r\n" + Device("src/b.txt") + u"\ttwo.txt";
   EXPECT_EQ(Int(kAddList, 0, {u"L", list}), 0) << m_error.nCode;
   EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"one.txt\r\ntwo.txt");
+  EXPECT_EQ(Int(kExtractList, 2, {u"L", u"two.txt", Device("into/")}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("into/two.txt") == ReadHost("src/b.txt"));
+  EXPECT_EQ(Int(kVolumeCount, 0, {u"L"}), 1);
+  EXPECT_EQ(Int(kVolumeCount, 0, {u"unknown"}), 0);
+  EXPECT_EQ(Int(kLevel, 0, {u"L", 10}), 28);
+  EXPECT_EQ(Int(kLevel, 0, {u"L", 9}), 0);
+  EXPECT_EQ(Int(kDeleteList, 0, {u"L", u"none.txt"}), 4) << "none of the names is stored";
+  EXPECT_EQ(Int(kDeleteList, 0, {u"L", u"one.txt\r\nnone.txt"}), 0);
+  EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"two.txt");
+  EXPECT_EQ(Int(kDeleteAll, 0, {u"L"}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kFileCount, 0, {u"L"}), 0);
   EXPECT_EQ(Int(kClose, 0, {u"L"}), 0);
 }
 
