@@ -20,6 +20,8 @@
 namespace archives {
 
 inline constexpr uint32_t kPathMessage = 420137;
+// The volume size of a split when the call gives none.
+inline constexpr uint64_t kDefaultVolumeSize = 1457660;
 
 // The manager for the length of one call (null when no library object made it).
 class ManagerOfCall {

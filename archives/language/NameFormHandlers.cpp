@@ -222,6 +222,31 @@ template void ExtractListIntoHandler<3>(CElementCallRecord*, CComponentBase*, vo
 template void ExtractListIntoHandler<4>(CElementCallRecord*, CComponentBase*, void**);
 template void ExtractListIntoHandler<5>(CElementCallRecord*, CComponentBase*, void**);
 
+template <uint32_t SizeAt, uint32_t FlagAt, uint32_t ReserveAt>
+void SplitHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const std::u16string target = c.Text(1);
+  if (!c.bPathAccepted(target)) return;
+  const uint64_t size = SizeAt ? c.Int64(SizeAt) : kDefaultVolumeSize;
+  const bool closeFlag = FlagAt ? c.Int(FlagAt) != 0 : false;
+  const uint64_t reserve = ReserveAt ? uint64_t(uint32_t(c.Int(ReserveAt))) : 0;
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) {
+    return m.nSplit(c.CallValue(), c.Text(0), target, size, DefaultDiskPrompt, closeFlag, reserve, c.Error());
+  }));
+}
+template void SplitHandler<0, 0, 0>(CElementCallRecord*, CComponentBase*, void**);
+template void SplitHandler<2, 0, 0>(CElementCallRecord*, CComponentBase*, void**);
+template void SplitHandler<2, 3, 0>(CElementCallRecord*, CComponentBase*, void**);
+template void SplitHandler<2, 3, 4>(CElementCallRecord*, CComponentBase*, void**);
+
+void MergeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const std::u16string target = c.Text(1);
+  if (!c.bPathAccepted(target)) return;
+  c.ReturnCode(
+      nWithManager([&](CArchiveManager& m) { return m.nMerge(c.CallValue(), c.Text(0), target, DefaultDiskPrompt); }));
+}
+
 void DeleteListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);
   c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nDeleteList(c.Text(0), c.Text(1)); }));

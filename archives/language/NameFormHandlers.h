@@ -61,6 +61,12 @@ void ExtractListHandler(CElementCallRecord* call, CComponentBase* library, void*
 // error procedure]]).
 template <uint32_t Count>
 void ExtractListIntoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 8: split into volumes (archive, target[, size][, prompt text |
+// close flag[, reserve]]); the size, flag and reserve at these positions (0: none).
+template <uint32_t SizeAt, uint32_t FlagAt, uint32_t ReserveAt>
+void SplitHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 22: join the volumes (archive, target[, prompt text]).
+void MergeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 24: delete a list of stored names; 25: every file.
 void DeleteListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 void DeleteAllHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);

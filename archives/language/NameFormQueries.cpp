@@ -7,7 +7,6 @@ namespace archives {
 namespace {
 
 constexpr uint32_t kAllPathParts = 15;
-constexpr uint64_t kDefaultVolumeSize = 1457660;
 
 // A text answer: the text when the code is 0, else empty with the code's error.
 void ReturnTextOrError(const NameFormCall& c, int32_t code, const std::u16string& text) {

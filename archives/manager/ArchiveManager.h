@@ -13,6 +13,8 @@
 #include "archives/component/ArchiveServices.h"
 #include "archives/manager/StringKeyMap.h"
 
+class CXError;
+
 namespace archives {
 
 class CArchiveBase;
@@ -93,6 +95,12 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nExtractListInto(const std::u16string& name, const std::u16string& specification,
                            const std::u16string& list, uint32_t options, DiskPromptFn prompt, uint32_t window,
                            const ErrorProcedure& onError);
+  // Splits the archive into volumes at the target; the prompt asks for
+  // another disk (about the archive's name) with `error` holding the text.
+  int32_t nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target, uint64_t volumeSize,
+                 DiskPromptFn prompt, bool closeFlag, uint64_t reserve, CXError* error);
+  // Joins the volumes of a spanned archive into the target file.
+  int32_t nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target, DiskPromptFn prompt);
   int32_t nDeleteList(const std::u16string& name, const std::u16string& list);
   // Empties the archive (its file made anew).
   int32_t nDeleteAll(const std::u16string& name);

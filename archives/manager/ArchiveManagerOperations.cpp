@@ -2,6 +2,7 @@
 // archive and runs the shared operation on it under both locks.
 #include "archives/manager/ArchiveManager.h"
 #include "archives/manager/ArchiveOperations.h"
+#include "archives/manager/VolumeSplit.h"
 #include "archives/objects/Archive.h"
 
 namespace archives {
@@ -90,6 +91,19 @@ int32_t CArchiveManager::nExtractListInto(const std::u16string& name, const std:
   return nWith(name, [&](CArchiveBase& a) {
     return a.nExtractListInto(list, specification, prompt, 0, window, options, onError);
   });
+}
+
+int32_t CArchiveManager::nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
+                                uint64_t volumeSize, DiskPromptFn prompt, bool closeFlag, uint64_t reserve,
+                                CXError* error) {
+  return nWith(name, [&](CArchiveBase& a) {
+    return archives::nSplit(a, error, name, target, volumeSize, prompt, callValue, closeFlag, reserve);
+  });
+}
+
+int32_t CArchiveManager::nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
+                                DiskPromptFn prompt) {
+  return nWith(name, [&](CArchiveBase& a) { return archives::nMerge(a, target, prompt, callValue); });
 }
 
 int32_t CArchiveManager::nDeleteList(const std::u16string& name, const std::u16string& list) {

@@ -32,6 +32,7 @@ using namespace archive_fixtures;
 
 constexpr uint32_t kArchiveComponent = 42;
 // Function numbers less one (element indexes).
+constexpr uint32_t kSplit = 7, kMerge = 21;
 constexpr uint32_t kVolumeCount = 18, kDeleteList = 23, kDeleteAll = 24, kLevel = 28;
 constexpr uint32_t kAddFile = 0, kAddList = 1, kAddFolder = 2, kRename = 3, kFind = 4, kSpanned = 8, kPathPart = 9,
                    kCurrentFile = 13, kInfo = 14, kCountVolumes = 19, kArchiveSize = 25, kFileSize = 26,
@@ -44,9 +45,12 @@ struct Argument {
   Argument(const char16_t* text) : text(text) {}
   Argument(const std::u16string& text) : text(text) {}
   Argument(int32_t number) : number(number), isText(false) {}
+  Argument(int64_t wide) : wide(wide), isText(false), isWide(true) {}
   std::u16string text;
   int32_t number = 0;
+  int64_t wide = 0;
   bool isText = true;
+  bool isWide = false;
 };
 
 class ArchiveFunctionsTest : public ArchiveTest {
@@ -89,13 +93,18 @@ class ArchiveFunctionsTest : public ArchiveTest {
     // of its characters, an integer at its value.
     std::vector<const char16_t*> texts;
     std::vector<int32_t> numbers;
+    std::vector<int64_t> wides;
     texts.reserve(arguments.size());
     numbers.reserve(arguments.size());
+    wides.reserve(arguments.size());
     std::vector<void*> block;
     for (const Argument& a : arguments) {
       if (a.isText) {
         texts.push_back(a.text.c_str());
         block.push_back(&texts.back());
+      } else if (a.isWide) {
+        wides.push_back(a.wide);
+        block.push_back(&wides.back());
       } else {
         numbers.push_back(a.number);
         block.push_back(&numbers.back());
@@ -290,6 +299,24 @@ TEST_F(ArchiveFunctionsTest, ListsOfFilesAreAddedExtractedAndDeletedByName) {
   EXPECT_EQ(Int(kDeleteAll, 0, {u"L"}), 0) << m_error.nCode;
   EXPECT_EQ(Int(kFileCount, 0, {u"L"}), 0);
   EXPECT_EQ(Int(kClose, 0, {u"L"}), 0);
+}
+
+TEST_F(ArchiveFunctionsTest, AnArchiveSplitByNameJoinsBackIntoOneThatUnzipPasses) {
+  WriteHost("big.bin", MixedBytes(700000, 1));
+  ASSERT_EQ(Int(kCreate, 0, {u"S", Device("s.zip")}), 0);
+  ASSERT_EQ(Int(kLevel, 0, {u"S", 0}), 0);
+  ASSERT_EQ(Int(kAddFile, 1, {u"S", Device("big.bin"), 0}), 0);
+  EXPECT_EQ(Int(kSplit, 1, {u"S", Device("v/x"), int64_t(1) << 32}), 108) << "a volume of 4 GiB or more";
+  EXPECT_EQ(Int(kSplit, 1, {u"S", u"v/x", int64_t(307200)}), 1) << "the target is checked";
+  EXPECT_EQ(m_error.nCode, 420137);
+  ASSERT_EQ(Int(kSplit, 1, {u"S", Device("v/x"), int64_t(307200)}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kClose, 0, {u"S"}), 0);
+  ASSERT_EQ(Int(kOpen, 1, {u"V", Device("v/x.zip"), 0}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 1);
+  EXPECT_EQ(Int(kVolumeCount, 0, {u"V"}), 3);
+  EXPECT_EQ(Int(kMerge, 0, {u"V", Device("merged.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kClose, 0, {u"V"}), 0);
+  EXPECT_EQ(Run("unzip -tqq merged.zip"), 0);
 }
 
 }  // namespace
