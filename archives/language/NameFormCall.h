@@ -13,6 +13,7 @@
 #include "common/component/ComponentBase.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
@@ -91,6 +92,12 @@ class NameFormCall {
   }
   uintptr_t CallValue() const noexcept { return reinterpret_cast<uintptr_t>(m_call); }
 
+  // A typed value of type 8 holding the integer.
+  void ReturnTypedInt(int32_t value) const noexcept {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    Return(&typed, kTypeVariant);
+  }
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
 
  private:

@@ -222,6 +222,40 @@ template void ExtractListIntoHandler<3>(CElementCallRecord*, CComponentBase*, vo
 template void ExtractListIntoHandler<4>(CElementCallRecord*, CComponentBase*, void**);
 template void ExtractListIntoHandler<5>(CElementCallRecord*, CComponentBase*, void**);
 
+void SelfExtractingHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  ManagerOfCall manager;
+  if (manager && !manager->bExists(c.Text(0))) return c.ReturnCode(kManagerNotOpen);
+  if (!c.bPathAccepted(c.Text(1))) return;
+  c.ReturnCode(nWithManager([&](CArchiveManager& m) { return m.nMakeSelfExtracting(c.Text(0)); }));
+}
+
+void ExtractOneHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const std::u16string target = c.Text(2);
+  if (bIsNotAbsolutePath(target)) {
+    c.bPathAccepted(target);
+    return c.ReturnTypedInt(1);
+  }
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnTypedInt(nReportArchiveError(c.Error(), nWithManager([&](CArchiveManager& m) {
+    return m.nExtractTo(c.Text(0), c.Text(1), target, 0, DefaultDiskPrompt, window, 0);
+  })));
+}
+
+void ExtractOneAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const std::u16string target = c.Text(2);
+  if (bIsNotAbsolutePath(target)) {
+    c.bPathAccepted(target);
+    return c.ReturnTypedInt(1);
+  }
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnTypedInt(nReportArchiveError(c.Error(), nWithManager([&](CArchiveManager& m) {
+    return m.nExtractAt(c.Text(0), uint32_t(c.Int(1)), target, 0, DefaultDiskPrompt, window, 0);
+  })));
+}
+
 template <uint32_t SizeAt, uint32_t FlagAt, uint32_t ReserveAt>
 void SplitHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);

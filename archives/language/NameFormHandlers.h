@@ -61,6 +61,12 @@ void ExtractListHandler(CElementCallRecord* call, CComponentBase* library, void*
 // error procedure]]).
 template <uint32_t Count>
 void ExtractListIntoHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 7: a self-extracting program (archive, path, ...).
+void SelfExtractingHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 11: one file, by stored name or by position, to a destination;
+// the result is a typed value holding the code.
+void ExtractOneHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+void ExtractOneAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 8: split into volumes (archive, target[, size][, prompt text |
 // close flag[, reserve]]); the size, flag and reserve at these positions (0: none).
 template <uint32_t SizeAt, uint32_t FlagAt, uint32_t ReserveAt>

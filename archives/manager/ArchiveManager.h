@@ -101,6 +101,9 @@ class CArchiveManager final : public IArchiveManagerHandle {
                  DiskPromptFn prompt, bool closeFlag, uint64_t reserve, CXError* error);
   // Joins the volumes of a spanned archive into the target file.
   int32_t nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target, DiskPromptFn prompt);
+  // A self-extracting program of the archive: 15 for an archive of kind 2,
+  // else what the archive answers (5: no archive kind of this build makes one).
+  int32_t nMakeSelfExtracting(const std::u16string& name);
   int32_t nDeleteList(const std::u16string& name, const std::u16string& list);
   // Empties the archive (its file made anew).
   int32_t nDeleteAll(const std::u16string& name);

@@ -106,6 +106,14 @@ int32_t CArchiveManager::nMerge(uintptr_t callValue, const std::u16string& name,
   return nWith(name, [&](CArchiveBase& a) { return archives::nMerge(a, target, prompt, callValue); });
 }
 
+int32_t CArchiveManager::nMakeSelfExtracting(const std::u16string& name) {
+  constexpr int32_t kKindRefused = 2;
+  constexpr int32_t kKindRefusedCode = 15;
+  return nWith(name, [](CArchiveBase& a) {
+    return a.nGetKind() == kKindRefused ? kKindRefusedCode : a.nMakeSelfExtracting();
+  });
+}
+
 int32_t CArchiveManager::nDeleteList(const std::u16string& name, const std::u16string& list) {
   return nWith(name, [&](CArchiveBase& a) {
     const int32_t deleted = a.nDeleteList(list);

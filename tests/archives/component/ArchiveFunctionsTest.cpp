@@ -32,7 +32,7 @@ using namespace archive_fixtures;
 
 constexpr uint32_t kArchiveComponent = 42;
 // Function numbers less one (element indexes).
-constexpr uint32_t kSplit = 7, kMerge = 21;
+constexpr uint32_t kSplit = 7, kMerge = 21, kSelfExtracting = 6, kExtractOne = 10;
 constexpr uint32_t kVolumeCount = 18, kDeleteList = 23, kDeleteAll = 24, kLevel = 28;
 constexpr uint32_t kAddFile = 0, kAddList = 1, kAddFolder = 2, kRename = 3, kFind = 4, kSpanned = 8, kPathPart = 9,
                    kCurrentFile = 13, kInfo = 14, kCountVolumes = 19, kArchiveSize = 25, kFileSize = 26,
@@ -187,6 +187,20 @@ TEST_F(ArchiveFunctionsTest, AnInfoZipArchiveOpensListsDeletesAndExtracts) {
   EXPECT_EQ(Int(kExtractAll, 12, {u"Z", Device("again/"), u"", 0, u"Nowhere"}), 0) << m_error.nCode;
   EXPECT_TRUE(ReadHost("again/b.txt") == ReadHost("src/b.txt"));
   EXPECT_EQ(Int(kExtractAll, 1, {u"Z", u"out"}), 1) << "the target is checked";
+  struct OneCase {
+    uint32_t syntax;
+    std::initializer_list<Argument> arguments;
+    int32_t code;
+  } const ones[] = {{1, {u"Z", u"b.txt", Device("one/")}, 0}, {6, {u"Z", 1, Device("one/")}, 0},
+                    {1, {u"Z", u"none", Device("one/")}, 1}, {6, {u"Z", 3, Device("one/")}, 1},
+                    {1, {u"Z", u"b.txt", u"one/"}, 1}};
+  for (const OneCase& one : ones) EXPECT_EQ(Int(kExtractOne, one.syntax, one.arguments), one.code) << one.syntax;
+  EXPECT_TRUE(ReadHost("one/b.txt") == ReadHost("src/b.txt"));
+  EXPECT_TRUE(ReadHost("one/a.txt") == ReadHost("src/a.txt"));
+  EXPECT_EQ(Int(kSelfExtracting, 0, {u"Z", Device("z.exe")}), 5) << "no archive kind makes one here";
+  EXPECT_EQ(m_error.nCode, 420105);
+  EXPECT_EQ(Int(kSelfExtracting, 0, {u"unknown", Device("z.exe")}), 105);
+  EXPECT_EQ(Int(kSelfExtracting, 5, {u"Z", u"z.exe", 1, u"", u"", u"", 0}), 1) << "the path is checked";
   EXPECT_EQ(Int(kDelete, 1, {u"Z", 1}), 0) << m_error.nCode;
   EXPECT_NE(Int(kDelete, 0, {u"Z", u"none.txt"}), 0) << "a name not stored";
   EXPECT_NE(m_error.nCode, 0);
