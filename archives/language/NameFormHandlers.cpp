@@ -34,11 +34,19 @@ void AddFile(const NameFormCall& c, uint32_t mode, const std::u16string& baseFol
       [&](CArchiveManager& m) { return m.nAddFile(c.Text(0), file, mode, window, true, baseFolder, 0); }));
 }
 
-void AddFolder(const NameFormCall& c, bool recursive, uint32_t mode, const std::u16string& baseFolder) {
+// Adds the folder's files that the procedure named, if any, keeps.
+void AddFolder(const NameFormCall& c, bool recursive, uint32_t mode, const std::u16string& baseFolder,
+               const char16_t* filterName) {
   const std::u16string folder = c.Text(1);
+  ProcedureBinding binding;
+  FileFilter keep;
+  if (filterName && bBindProcedure(c.Context(), filterName, c.Error(), &binding))
+    keep = [binding](const std::u16string& path) {
+      return bCallFilterProcedure(binding.context, binding.error, binding.procedure, path);
+    };
   const uint32_t window = nProgressWindowOf(c.Context());
   c.ReturnCode(nWithManager(
-      [&](CArchiveManager& m) { return m.nAddFolder(c.Text(0), folder, recursive, mode, window, baseFolder); }));
+      [&](CArchiveManager& m) { return m.nAddFolder(c.Text(0), folder, recursive, mode, window, baseFolder, keep); }));
 }
 
 // Extracts every file with the options and the error procedure named, if any.
@@ -161,19 +169,24 @@ template <uint32_t Count>
 void AddFolderHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);
   if (!c.bPathAccepted(c.Text(1))) return;
-  AddFolder(c, Count > 2 ? c.Int(2) == 1 : true, Count > 3 ? uint32_t(c.Int(3)) : kDefaultPathMode, u"");
+  AddFolder(c, Count > 2 ? c.Int(2) == 1 : true, Count > 3 ? uint32_t(c.Int(3)) : kDefaultPathMode, u"",
+            Count > 4 ? c.TextPointer(4) : nullptr);
 }
 template void AddFolderHandler<2>(CElementCallRecord*, CComponentBase*, void**);
 template void AddFolderHandler<3>(CElementCallRecord*, CComponentBase*, void**);
 template void AddFolderHandler<4>(CElementCallRecord*, CComponentBase*, void**);
+template void AddFolderHandler<5>(CElementCallRecord*, CComponentBase*, void**);
 
+template <uint32_t Count>
 void AddFolderModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);
   uint32_t mode = 0;
   std::u16string baseFolder;
   if (!bReadModeText(c, 3, &mode, &baseFolder) || !c.bPathAccepted(c.Text(1))) return;
-  AddFolder(c, c.Int(2) == 1, mode, baseFolder);
+  AddFolder(c, c.Int(2) == 1, mode, baseFolder, Count > 4 ? c.TextPointer(4) : nullptr);
 }
+template void AddFolderModeTextHandler<4>(CElementCallRecord*, CComponentBase*, void**);
+template void AddFolderModeTextHandler<5>(CElementCallRecord*, CComponentBase*, void**);
 
 void RenameAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);

@@ -43,9 +43,11 @@ void AddFileModeTextHandler(CElementCallRecord* call, CComponentBase* library, v
 // Function 2: add a list of files (archive, list[, options]).
 template <uint32_t Count>
 void AddListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
-// Function 3: add a folder (archive, folder[, recursive[, mode]]).
+// Function 3: add a folder (archive, folder[, recursive[, mode as integer
+// or text[, filter procedure]]]).
 template <uint32_t Count>
 void AddFolderHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+template <uint32_t Count>
 void AddFolderModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 4: rename by position or by name.
 void RenameAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);

@@ -71,7 +71,7 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nAddFile(const std::u16string& name, const std::u16string& file, uint32_t pathMode, uint32_t window,
                    bool writeDirectory, const std::u16string& baseFolder, uint32_t progressValue);
   int32_t nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive, uint32_t pathMode,
-                     uint32_t window, const std::u16string& baseFolder);
+                     uint32_t window, const std::u16string& baseFolder, const FileFilter& keep);
   int32_t nAddList(const std::u16string& name, const std::u16string& list, uint32_t window, uint32_t options);
   int32_t nExtractTo(const std::u16string& name, const std::u16string& entry, const std::u16string& specification,
                      uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);

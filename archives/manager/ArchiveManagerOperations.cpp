@@ -16,8 +16,10 @@ int32_t CArchiveManager::nAddFile(const std::u16string& name, const std::u16stri
 }
 
 int32_t CArchiveManager::nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive,
-                                    uint32_t pathMode, uint32_t window, const std::u16string& baseFolder) {
-  return nWith(name, [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, baseFolder); });
+                                    uint32_t pathMode, uint32_t window, const std::u16string& baseFolder,
+                                    const FileFilter& keep) {
+  return nWith(name,
+               [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, baseFolder, keep); });
 }
 
 int32_t CArchiveManager::nAddList(const std::u16string& name, const std::u16string& list, uint32_t window,

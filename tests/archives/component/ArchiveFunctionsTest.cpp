@@ -20,6 +20,7 @@
 #include "platform/Modules.h"
 #include "tests/archives/ArchiveFixtures.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -331,6 +332,30 @@ TEST_F(ArchiveFunctionsTest, AnArchiveSplitByNameJoinsBackIntoOneThatUnzipPasses
   EXPECT_EQ(Int(kMerge, 0, {u"V", Device("merged.zip")}), 0) << m_error.nCode;
   EXPECT_EQ(Int(kClose, 0, {u"V"}), 0);
   EXPECT_EQ(Run("unzip -tqq merged.zip"), 0);
+}
+
+TEST_F(ArchiveFunctionsTest, AFolderAddedByNameKeepsWhatItsFilterProcedureAccepts) {
+  sourcetest::CProcedureProject project;
+  project.Add(sourcetest::ProcedureOf(u"KeepNone", 1, {sourcetest::kTextLocal}, 1, "OP_PUSH_INT32 0\nOP_RETURN_VALUE"));
+  project.Add(sourcetest::ProcedureOf(u"KeepAll", 2, {sourcetest::kTextLocal}, 1, "OP_PUSH_INT32 1\nOP_RETURN_VALUE"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  WriteHost("src/a.txt", MixedBytes(20, 1));
+  WriteHost("src/b.txt", MixedBytes(30, 2));
+  struct Case {
+    uint32_t syntax;
+    const char16_t* filter;
+    int32_t files;
+  } const cases[] = {{4, u"KeepAll", 2}, {4, u"KeepNone", 0}, {4, u"Nowhere", 2}, {5, u"KeepNone", 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Int(kCreate, 0, {u"F", Device("f.zip")}), 0);
+    const int32_t code = c.syntax == 4 ? Int(kAddFolder, 4, {u"F", Device("src"), 0, 0, c.filter})
+                                       : Int(kAddFolder, 5, {u"F", Device("src"), 0, u"0", c.filter});
+    EXPECT_EQ(code, 0) << m_error.nCode;
+    // Without a file kept the folder itself is stored.
+    EXPECT_EQ(Text(kNameList, 0, {u"F"}), c.files ? u"a.txt\r\nb.txt" : u"") << std::string(c.filter, c.filter + 4);
+    EXPECT_EQ(Int(kClose, 0, {u"F"}), 0);
+  }
 }
 
 }  // namespace
