@@ -37,7 +37,7 @@ constexpr NameFormHandler kNone = nullptr;
 // In table order; functions 32 and 33 share the overload list of 21.
 const FunctionSpec kFunctions[] = {
     {kDefaultFlags, kInt, {{{kA, kPath}, AddFileHandler<2>}, {{kA, kPath, kInt}, AddFileHandler<3>},
-                           {{kA, kPath, kText}, AddFileModeTextHandler}, {{kA, kAny, kInt, kText}},
+                           {{kA, kPath, kText}, AddFileModeTextHandler}, {{kA, kAny, kInt, kText}, AddValueHandler},
                            {{kO, kPath}}, {{kO, kPath, kInt}}, {{kO, kPath, kText}}, {{kO, kAny, kInt, kText}},
                            {{kO, kArchivedFileObject}}}},
     {kDefaultFlags, kInt, {{{kA, kPath}, AddListHandler<2>}, {{kO, kPath}}, {{kO, kFileArray}},

@@ -155,6 +155,22 @@ void AddFileModeTextHandler(CElementCallRecord* call, CComponentBase* library, v
   AddFile(c, mode, baseFolder);
 }
 
+void AddValueHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  constexpr int32_t kContentKind = 32;
+  constexpr int32_t kValueRefused = 111;
+  const NameFormCall c(call, library, arguments);
+  auto* value = arguments ? static_cast<CTypedValue*>(arguments[1]) : nullptr;
+  if (c.Int(2) != kContentKind || !value) return c.ReturnCode(kValueRefused);
+  uint32_t size = 0;
+  const void* bytes = nullptr;
+  std::string buffer;
+  if (value->nGetContentSize(&size) == 0 && size && value->nGetContentPtr(&bytes) == 0 && bytes)
+    buffer.assign(static_cast<const char*>(bytes), size);
+  const uint32_t window = nProgressWindowOf(c.Context());
+  c.ReturnCode(
+      nWithManager([&](CArchiveManager& m) { return m.nAddBuffer(c.Text(0), buffer, window, true, c.Text(3)); }));
+}
+
 template <uint32_t Count>
 void AddListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
   const NameFormCall c(call, library, arguments);

@@ -40,6 +40,8 @@ void DeleteAtHandler(CElementCallRecord* call, CComponentBase* library, void** a
 template <uint32_t Count>
 void AddFileHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 void AddFileModeTextHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// Function 1: add the content of a value (archive, value, 32, entry name).
+void AddValueHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 // Function 2: add a list of files (archive, list[, options]).
 template <uint32_t Count>
 void AddListHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);

@@ -70,6 +70,8 @@ class CArchiveManager final : public IArchiveManagerHandle {
   // 1 answers an index of 0 or above the number of files.
   int32_t nAddFile(const std::u16string& name, const std::u16string& file, uint32_t pathMode, uint32_t window,
                    bool writeDirectory, const std::u16string& baseFolder, uint32_t progressValue);
+  int32_t nAddBuffer(const std::u16string& name, const std::string& buffer, uint32_t window, bool writeDirectory,
+                     const std::u16string& entry);
   int32_t nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive, uint32_t pathMode,
                      uint32_t window, const std::u16string& baseFolder, const FileFilter& keep);
   int32_t nAddList(const std::u16string& name, const std::u16string& list, uint32_t window, uint32_t options);

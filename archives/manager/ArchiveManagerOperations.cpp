@@ -15,6 +15,14 @@ int32_t CArchiveManager::nAddFile(const std::u16string& name, const std::u16stri
   });
 }
 
+int32_t CArchiveManager::nAddBuffer(const std::u16string& name, const std::string& buffer, uint32_t window,
+                                    bool writeDirectory, const std::u16string& entry) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t added = a.nAddBuffer(buffer, entry, window, writeDirectory);
+    return added == 0 ? a.nSave() : added;
+  });
+}
+
 int32_t CArchiveManager::nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive,
                                     uint32_t pathMode, uint32_t window, const std::u16string& baseFolder,
                                     const FileFilter& keep) {

@@ -47,9 +47,11 @@ struct Argument {
   Argument(const std::u16string& text) : text(text) {}
   Argument(int32_t number) : number(number), isText(false) {}
   Argument(int64_t wide) : wide(wide), isText(false), isWide(true) {}
+  Argument(CTypedValue* typed) : typed(typed), isText(false) {}
   std::u16string text;
   int32_t number = 0;
   int64_t wide = 0;
+  CTypedValue* typed = nullptr;  // given as the value itself
   bool isText = true;
   bool isWide = false;
 };
@@ -103,6 +105,8 @@ class ArchiveFunctionsTest : public ArchiveTest {
       if (a.isText) {
         texts.push_back(a.text.c_str());
         block.push_back(&texts.back());
+      } else if (a.typed) {
+        block.push_back(a.typed);
       } else if (a.isWide) {
         wides.push_back(a.wide);
         block.push_back(&wides.back());
@@ -301,6 +305,16 @@ TEST_F(ArchiveFunctionsTest, ListsOfFilesAreAddedExtractedAndDeletedByName) {
   ASSERT_EQ(Int(kCreate, 0, {u"L", Device("l.zip")}), 0);
   const std::u16string list = Device("src/a.txt") + u"\tone.txt\r\n" + Device("src/b.txt") + u"\ttwo.txt";
   EXPECT_EQ(Int(kAddList, 0, {u"L", list}), 0) << m_error.nCode;
+  CTypedValue content;
+  ASSERT_EQ(content.nSetFromBytes("the content", 11, kTypeBuffer), 0);
+  EXPECT_EQ(Int(kAddFile, 3, {u"L", &content, 31, u"value.txt"}), 111) << "only the content form 32";
+  EXPECT_EQ(m_error.nCode, 420155);
+  EXPECT_EQ(Int(kAddFile, 3, {u"L", &content, 32, u"value.txt"}), 0) << m_error.nCode;
+  EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"one.txt\r\ntwo.txt\r\nvalue.txt");
+  EXPECT_EQ(Int(kExtractList, 2, {u"L", u"value.txt", Device("into/")}), 0) << m_error.nCode;
+  const Bytes extracted = ReadHost("into/value.txt");
+  EXPECT_EQ(std::string(extracted.begin(), extracted.end()), "the content");
+  EXPECT_EQ(Int(kDeleteList, 0, {u"L", u"value.txt"}), 0);
   EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"one.txt\r\ntwo.txt");
   EXPECT_EQ(Int(kExtractList, 2, {u"L", u"two.txt", Device("into/")}), 0) << m_error.nCode;
   EXPECT_TRUE(ReadHost("into/two.txt") == ReadHost("src/b.txt"));
