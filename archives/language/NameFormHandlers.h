@@ -106,5 +106,8 @@ void ArchiveSizeHandler(CElementCallRecord* call, CComponentBase* library, void*
 // Function 27: size of the file at a position (archive, position[, compressed]).
 template <uint32_t Count>
 void FileSizeAtHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
+// The same by stored name (archive, name[, compressed]).
+template <uint32_t Count>
+void FileSizeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments);
 
 }  // namespace archives

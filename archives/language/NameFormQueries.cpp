@@ -116,4 +116,17 @@ void FileSizeAtHandler(CElementCallRecord* call, CComponentBase* library, void**
 template void FileSizeAtHandler<2>(CElementCallRecord*, CComponentBase*, void**);
 template void FileSizeAtHandler<3>(CElementCallRecord*, CComponentBase*, void**);
 
+template <uint32_t Count>
+void FileSizeHandler(CElementCallRecord* call, CComponentBase* library, void** arguments) {
+  const NameFormCall c(call, library, arguments);
+  const bool compressed = Count > 2 && c.Int(2) == 1;
+  uint64_t size = 0;
+  const int32_t code =
+      nWithManager([&](CArchiveManager& m) { return m.nGetSize(c.Text(0), c.Text(1), compressed, &size); });
+  nReportArchiveError(c.Error(), code);
+  c.ReturnInt64(code == 0 ? int64_t(size) : -1);
+}
+template void FileSizeHandler<2>(CElementCallRecord*, CComponentBase*, void**);
+template void FileSizeHandler<3>(CElementCallRecord*, CComponentBase*, void**);
+
 }  // namespace archives

@@ -125,6 +125,8 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nFind(const std::u16string& name, const std::u16string& text, bool exact, uint32_t start, int32_t* index);
   int32_t nGetPathPart(const std::u16string& name, uint32_t index, uint32_t parts, std::u16string* text);
   int32_t nGetSizeAt(const std::u16string& name, uint32_t index, bool compressed, uint64_t* size);
+  // The same for a stored name; 1 when no file has it.
+  int32_t nGetSize(const std::u16string& name, const std::u16string& entry, bool compressed, uint64_t* size);
   int32_t nGetArchiveSize(const std::u16string& name, bool compressed, uint64_t* size);
   int32_t nCountVolumesFor(const std::u16string& name, uint32_t sizeLow, uint32_t sizeHigh, uint32_t* count);
   int32_t nSetPassword(const std::u16string& name, const std::u16string& password);

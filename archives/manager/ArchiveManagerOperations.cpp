@@ -209,6 +209,13 @@ int32_t CArchiveManager::nGetSizeAt(const std::u16string& name, uint32_t index, 
   return nWith(name, [&](CArchiveBase& a) { return nGetEntrySizeAt(a, index, compressed, size); });
 }
 
+int32_t CArchiveManager::nGetSize(const std::u16string& name, const std::u16string& entry, bool compressed,
+                                  uint64_t* size) {
+  return nWith(name, [&](CArchiveBase& a) {
+    return nGetEntrySizeAt(a, uint32_t(a.nFindEntry(entry) + 1), compressed, size);
+  });
+}
+
 int32_t CArchiveManager::nGetArchiveSize(const std::u16string& name, bool compressed, uint64_t* size) {
   return nWith(name, [&](CArchiveBase& a) { return nGetTotalSize(a, compressed, size); });
 }

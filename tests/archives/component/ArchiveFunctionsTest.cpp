@@ -279,6 +279,9 @@ TEST_F(ArchiveFunctionsTest, FilesAddedByNameAreFoundSizedRenamedAndExtracted) {
   EXPECT_EQ(m_error.nCode, 0) << "and no error";
   EXPECT_EQ(Int64(kFileSize, 1, {u"N", 1}), int64_t(a.size()));
   EXPECT_EQ(Int64(kFileSize, 1, {u"N", 3}), -1);
+  EXPECT_EQ(Int64(kFileSize, 0, {u"N", u"DIR\\B.TXT"}), int64_t(b.size()));
+  EXPECT_EQ(Int64(kFileSize, 0, {u"N", u"none"}), -1);
+  EXPECT_EQ(m_error.nCode, 420101);
   EXPECT_EQ(Int64(kArchiveSize, 0, {u"N"}), int64_t(a.size() + b.size()));
   EXPECT_NE(Text(kInfo, 1, {u"N", 2}), u"");
   EXPECT_EQ(Text(kInfo, 0, {u"N", u"none"}), u"");
