@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "archives/language/ArchiveNames.h"
 #include "archives/language/NameFormHandlers.h"
 
 namespace archives {
@@ -214,6 +215,10 @@ uintptr_t nArchiveInfo(uint32_t query, uint32_t) noexcept {
       return reinterpret_cast<uintptr_t>(ArchiveFunctionTable());
     case 34:
       return kArchiveFunctionCount;
+    case 40:
+      return reinterpret_cast<uintptr_t>(ArchiveNamesBlock().data());
+    case 41:
+      return ArchiveNamesBlock().size();
     default:
       return 0;
   }

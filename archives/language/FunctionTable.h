@@ -1,7 +1,7 @@
 #pragma once
 // The language elements the archive component declares to the virtual
 // machine through InfoComposante: 33 functions with their overloads and 34
-// integer constants. Compiled code names a function by its number and an
+// integer constants, and their names block. Compiled code names a function by its number and an
 // overload by its position, so the tables keep their order exactly.
 #include <cstdint>
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -25,6 +26,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/ManagerElementSource.h"
+#include "vm/types/dictionary/NamesBlock.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
@@ -248,6 +250,23 @@ TEST_F(ArchiveFunctionsTest, TheTablesInfoComposanteHandsTheMachine) {
             (std::vector<uint32_t>{34, 0x0E19, 0, 0, 0x03200010, 0, 2, 0x082A}));
   EXPECT_EQ(constants[33 * 8], 67u);
   EXPECT_EQ(constants[33 * 8 + 6], 2u);
+  // The machine opens the names block and finds the names by number.
+  CBinaryStream opened;
+  ASSERT_TRUE(bOpenNamesBlock(reinterpret_cast<const uint8_t*>(info(40, 0)), uint32_t(info(41, 0)), opened));
+  EXPECT_EQ(nNamesBlockCount(opened.pData(), opened.nSize()), 86u);
+  struct NameRow {
+    uint32_t number;
+    std::u16string name;
+  } const names[] = {{1, u"zipAddFile"}, {21, u"zipOpen"}, {33, u"zipLoad"}, {34, u"zipConstant34"}};
+  for (const NameRow& row : names) {
+    std::vector<SNamesBlockItem> items;
+    ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), row.number, items)) << row.number;
+    ASSERT_EQ(items.size(), 3u) << row.number;
+    std::u16string name(items[0].length, u'\0');
+    for (uint32_t i = 0; i < items[0].length; ++i)
+      name[i] = char16_t(items[0].text[2 * i] | items[0].text[2 * i + 1] << 8);
+    EXPECT_EQ(name, row.name);
+  }
 }
 
 TEST_F(ArchiveFunctionsTest, FilesAddedByNameAreFoundSizedRenamedAndExtracted) {
