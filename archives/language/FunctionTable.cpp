@@ -22,21 +22,21 @@ constexpr uint32_t kO = kArchiveObject;   // the zipArchive variable
 constexpr uint32_t kDefaultFlags = 0xC1038000;
 constexpr uint32_t kComponentWord = 42u << 16;
 
-struct OverloadSpec {
+struct OverloadRow {
   std::initializer_list<uint32_t> arguments;
   NameFormHandler handler = nullptr;
 };
 
-struct FunctionSpec {
+struct FunctionRow {
   uint32_t flags;
   uint32_t result;
-  std::initializer_list<OverloadSpec> overloads;
+  std::initializer_list<OverloadRow> overloads;
 };
 
 constexpr NameFormHandler kNone = nullptr;
 
 // In table order; functions 32 and 33 share the overload list of 21.
-const FunctionSpec kFunctions[] = {
+const FunctionRow kFunctions[] = {
     {kDefaultFlags, kInt, {{{kA, kPath}, AddFileHandler<2>}, {{kA, kPath, kInt}, AddFileHandler<3>},
                            {{kA, kPath, kText}, AddFileModeTextHandler}, {{kA, kAny, kInt, kText}, AddValueHandler},
                            {{kO, kPath}}, {{kO, kPath, kInt}}, {{kO, kPath, kText}}, {{kO, kAny, kInt, kText}},
@@ -143,7 +143,7 @@ static_assert(std::size(kConstants) == kArchiveConstantCount);
 constexpr uint32_t kFirstConstantNumber = kArchiveFunctionCount + 1;
 constexpr uint32_t kIntegerConstantType = 0x0000082A;
 
-bool bObjectForm(const OverloadSpec& overload) {
+bool bObjectForm(const OverloadRow& overload) {
   return overload.arguments.size() && *overload.arguments.begin() == kO;
 }
 
@@ -155,9 +155,9 @@ struct Tables {
 
   Tables() {
     overloads.reserve(std::size(kFunctions));
-    for (const FunctionSpec& function : kFunctions) {
+    for (const FunctionRow& function : kFunctions) {
       std::vector<ArchiveOverload>& list = overloads.emplace_back();
-      for (const OverloadSpec& overload : function.overloads) {
+      for (const OverloadRow& overload : function.overloads) {
         std::vector<uint32_t>& signature = signatures.emplace_back();
         signature.push_back(function.result);
         signature.insert(signature.end(), overload.arguments);
@@ -168,10 +168,10 @@ struct Tables {
       }
     }
     for (uint32_t number = 1; number <= kArchiveFunctionCount; ++number) {
-      const uint32_t spec = number <= std::size(kFunctions) ? number - 1 : kOpenFunction - 1;
-      const uint32_t flags = number <= std::size(kFunctions) ? kFunctions[spec].flags
+      const uint32_t row = number <= std::size(kFunctions) ? number - 1 : kOpenFunction - 1;
+      const uint32_t flags = number <= std::size(kFunctions) ? kFunctions[row].flags
                                                               : kSharedOpenFlags[number - std::size(kFunctions) - 1];
-      const std::vector<ArchiveOverload>& list = overloads[spec];
+      const std::vector<ArchiveOverload>& list = overloads[row];
       functions.push_back({number, 0, 0, 0, flags, 1,
                            uint32_t(list.size()) << 24 | kComponentWord | (number - 1),
                            reinterpret_cast<uintptr_t>(list.data())});
