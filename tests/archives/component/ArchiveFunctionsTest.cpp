@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -392,6 +393,25 @@ TEST_F(ArchiveFunctionsTest, AFolderAddedByNameKeepsWhatItsFilterProcedureAccept
     EXPECT_EQ(Text(kNameList, 0, {u"F"}), c.files ? u"a.txt\r\nb.txt" : u"") << std::string(c.filter, c.filter + 4);
     EXPECT_EQ(Int(kClose, 0, {u"F"}), 0);
   }
+}
+
+TEST_F(ArchiveFunctionsTest, AnEntryThatFailsAsksTheErrorProcedureWhetherToGoOn) {
+  sourcetest::CProcedureProject project;
+  project.Add(sourcetest::ProcedureOf(u"GoOn", 1, {sourcetest::kInt32Local, sourcetest::kTextLocal}, 2,
+                                      "OP_PUSH_INT32 1\nOP_RETURN_VALUE"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  WriteHost("src/a.txt", MixedBytes(200, 1));
+  WriteHost("src/b.txt", MixedBytes(300, 2));
+  // a.txt needs a password the call does not give.
+  ASSERT_EQ(Run("cd src && zip -q -P secret ../e.zip a.txt && zip -q ../e.zip b.txt"), 0);
+  ASSERT_EQ(Int(kOpen, 1, {u"E", Device("e.zip"), 0}), 0) << m_error.nCode;
+  EXPECT_NE(Int(kExtractAll, 12, {u"E", Device("stop/"), u"", 0, u"Nowhere"}), 0)
+      << "without a procedure the first failure stops";
+  EXPECT_FALSE(std::filesystem::exists(Host("stop/b.txt")));
+  Int(kExtractAll, 12, {u"E", Device("on/"), u"", 0, u"GoOn"});
+  EXPECT_TRUE(ReadHost("on/b.txt") == ReadHost("src/b.txt")) << "the procedure's 1 goes on with the next entry";
+  EXPECT_EQ(Int(kClose, 0, {u"E"}), 0);
 }
 
 }  // namespace
