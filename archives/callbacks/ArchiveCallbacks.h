@@ -35,6 +35,9 @@ inline constexpr int32_t kErrorProcedureStop = 2;
 // The error procedure of a bulk extraction: (failure code, entry name).
 using ErrorProcedure = std::function<int32_t(int32_t code, const std::u16string& entry)>;
 
+// The filter of a folder added: true to add the file at the path.
+using FileFilter = std::function<bool(const std::u16string& path)>;
+
 // Progress windows get this message with (percent, progress value).
 inline constexpr uint32_t kProgressMessage = 1024 + 150;
 // Sends the progress to the window; false when the window is gone after the

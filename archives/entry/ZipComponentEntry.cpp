@@ -1,8 +1,9 @@
 // The entry points of the archive component library (component 42): the
-// component glue's, with the library object and the objects handed out by
-// class id of this component.
+// component glue's, with the library object, the objects handed out by
+// class id of this component and its language tables.
 #include "archives/component/ArchiveLibrary.h"
 #include "archives/component/ArchiveMessages.h"
+#include "archives/language/FunctionTable.h"
 #include "common/component/ComponentExports.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr uint32_t kArchiveElementCount = 32;
 const ComponentDescription kArchiveComponent = {
     ArchiveModuleInfo(), &ArchiveMessageTable(), kArchiveElementCount, archives::pCreateArchiveLink,
     archives::CArchiveLibrary::pCreate,
-    archives::pQueryArchiveObject, nullptr, nullptr, 0, nullptr, 0, false};
+    archives::pQueryArchiveObject, archives::nArchiveInfo, nullptr, 0, nullptr, 0, false};
 
 }  // namespace
 

@@ -53,7 +53,7 @@ int32_t CArchiveVariable::nAddFile(const std::u16string& file, uint32_t pathMode
 
 int32_t CArchiveVariable::nAddFolder(const std::u16string& folder, bool recursive, uint32_t pathMode,
                                      uint32_t window) {
-  return nWithPath(folder, [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, folder); });
+  return nWithPath(folder, [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, folder, {}); });
 }
 
 int32_t CArchiveVariable::nAddBuffer(const std::string& bytes, const std::u16string& name, uint32_t window) {

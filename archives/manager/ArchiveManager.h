@@ -13,6 +13,8 @@
 #include "archives/component/ArchiveServices.h"
 #include "archives/manager/StringKeyMap.h"
 
+class CXError;
+
 namespace archives {
 
 class CArchiveBase;
@@ -68,8 +70,10 @@ class CArchiveManager final : public IArchiveManagerHandle {
   // 1 answers an index of 0 or above the number of files.
   int32_t nAddFile(const std::u16string& name, const std::u16string& file, uint32_t pathMode, uint32_t window,
                    bool writeDirectory, const std::u16string& baseFolder, uint32_t progressValue);
+  int32_t nAddBuffer(const std::u16string& name, const std::string& buffer, uint32_t window, bool writeDirectory,
+                     const std::u16string& entry);
   int32_t nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive, uint32_t pathMode,
-                     uint32_t window, const std::u16string& baseFolder);
+                     uint32_t window, const std::u16string& baseFolder, const FileFilter& keep);
   int32_t nAddList(const std::u16string& name, const std::u16string& list, uint32_t window, uint32_t options);
   int32_t nExtractTo(const std::u16string& name, const std::u16string& entry, const std::u16string& specification,
                      uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
@@ -89,6 +93,26 @@ class CArchiveManager final : public IArchiveManagerHandle {
                             const ErrorProcedure& onError);
   int32_t nExtractList(const std::u16string& name, const std::u16string& list, uint32_t pathMode,
                        DiskPromptFn prompt, uint32_t window, const ErrorProcedure& onError);
+  // The entries of a CR LF list into a target folder specification (operation 55).
+  int32_t nExtractListInto(const std::u16string& name, const std::u16string& specification,
+                           const std::u16string& list, uint32_t options, DiskPromptFn prompt, uint32_t window,
+                           const ErrorProcedure& onError);
+  // Splits the archive into volumes at the target; the prompt asks for
+  // another disk (about the archive's name) with `error` holding the text.
+  int32_t nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target, uint64_t volumeSize,
+                 DiskPromptFn prompt, bool closeFlag, uint64_t reserve, CXError* error);
+  // Joins the volumes of a spanned archive into the target file.
+  int32_t nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target, DiskPromptFn prompt);
+  // A self-extracting program of the archive: 15 for an archive of kind 2,
+  // else what the archive answers (5: no archive kind of this build makes one).
+  int32_t nMakeSelfExtracting(const std::u16string& name);
+  int32_t nDeleteList(const std::u16string& name, const std::u16string& list);
+  // Empties the archive (its file made anew).
+  int32_t nDeleteAll(const std::u16string& name);
+  // 0 for a name that is not open.
+  uint32_t nGetVolumeCount(const std::u16string& name);
+  // Compression level 0 to 9 (28 above).
+  int32_t nSetLevel(const std::u16string& name, int32_t level);
   int32_t nDeleteAt(const std::u16string& name, uint32_t index);
   int32_t nDelete(const std::u16string& name, const std::u16string& entry);
   int32_t nRenameAt(const std::u16string& name, uint32_t index, const std::u16string& newName);
@@ -101,6 +125,8 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nFind(const std::u16string& name, const std::u16string& text, bool exact, uint32_t start, int32_t* index);
   int32_t nGetPathPart(const std::u16string& name, uint32_t index, uint32_t parts, std::u16string* text);
   int32_t nGetSizeAt(const std::u16string& name, uint32_t index, bool compressed, uint64_t* size);
+  // The same for a stored name; 1 when no file has it.
+  int32_t nGetSize(const std::u16string& name, const std::u16string& entry, bool compressed, uint64_t* size);
   int32_t nGetArchiveSize(const std::u16string& name, bool compressed, uint64_t* size);
   int32_t nCountVolumesFor(const std::u16string& name, uint32_t sizeLow, uint32_t sizeHigh, uint32_t* count);
   int32_t nSetPassword(const std::u16string& name, const std::u16string& password);

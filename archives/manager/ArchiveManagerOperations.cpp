@@ -2,6 +2,7 @@
 // archive and runs the shared operation on it under both locks.
 #include "archives/manager/ArchiveManager.h"
 #include "archives/manager/ArchiveOperations.h"
+#include "archives/manager/VolumeSplit.h"
 #include "archives/objects/Archive.h"
 
 namespace archives {
@@ -14,9 +15,19 @@ int32_t CArchiveManager::nAddFile(const std::u16string& name, const std::u16stri
   });
 }
 
+int32_t CArchiveManager::nAddBuffer(const std::u16string& name, const std::string& buffer, uint32_t window,
+                                    bool writeDirectory, const std::u16string& entry) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t added = a.nAddBuffer(buffer, entry, window, writeDirectory);
+    return added == 0 ? a.nSave() : added;
+  });
+}
+
 int32_t CArchiveManager::nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive,
-                                    uint32_t pathMode, uint32_t window, const std::u16string& baseFolder) {
-  return nWith(name, [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, baseFolder); });
+                                    uint32_t pathMode, uint32_t window, const std::u16string& baseFolder,
+                                    const FileFilter& keep) {
+  return nWith(name,
+               [&](CArchiveBase& a) { return nAddFolderTo(a, folder, recursive, pathMode, window, baseFolder, keep); });
 }
 
 int32_t CArchiveManager::nAddList(const std::u16string& name, const std::u16string& list, uint32_t window,
@@ -84,6 +95,62 @@ int32_t CArchiveManager::nDelete(const std::u16string& name, const std::u16strin
   });
 }
 
+int32_t CArchiveManager::nExtractListInto(const std::u16string& name, const std::u16string& specification,
+                                          const std::u16string& list, uint32_t options, DiskPromptFn prompt,
+                                          uint32_t window, const ErrorProcedure& onError) {
+  return nWith(name, [&](CArchiveBase& a) {
+    return a.nExtractListInto(list, specification, prompt, 0, window, options, onError);
+  });
+}
+
+int32_t CArchiveManager::nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
+                                uint64_t volumeSize, DiskPromptFn prompt, bool closeFlag, uint64_t reserve,
+                                CXError* error) {
+  return nWith(name, [&](CArchiveBase& a) {
+    return archives::nSplit(a, error, name, target, volumeSize, prompt, callValue, closeFlag, reserve);
+  });
+}
+
+int32_t CArchiveManager::nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
+                                DiskPromptFn prompt) {
+  return nWith(name, [&](CArchiveBase& a) { return archives::nMerge(a, target, prompt, callValue); });
+}
+
+int32_t CArchiveManager::nMakeSelfExtracting(const std::u16string& name) {
+  constexpr int32_t kKindRefused = 2;
+  constexpr int32_t kKindRefusedCode = 15;
+  return nWith(name, [](CArchiveBase& a) {
+    return a.nGetKind() == kKindRefused ? kKindRefusedCode : a.nMakeSelfExtracting();
+  });
+}
+
+int32_t CArchiveManager::nDeleteList(const std::u16string& name, const std::u16string& list) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t deleted = a.nDeleteList(list);
+    return deleted == 0 ? a.nSave() : deleted;
+  });
+}
+
+int32_t CArchiveManager::nDeleteAll(const std::u16string& name) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const int32_t emptied = a.nDeleteAll();
+    return emptied == 0 ? a.nSave() : emptied;
+  });
+}
+
+uint32_t CArchiveManager::nGetVolumeCount(const std::u16string& name) {
+  uint32_t count = 0;
+  nWith(name, [&](CArchiveBase& a) {
+    count = a.nGetDiskCount();
+    return 0;
+  });
+  return count;
+}
+
+int32_t CArchiveManager::nSetLevel(const std::u16string& name, int32_t level) {
+  return nWith(name, [&](CArchiveBase& a) { return a.nSetLevel(level); });
+}
+
 int32_t CArchiveManager::nDeleteAt(const std::u16string& name, uint32_t index) {
   return nWith(name, [&](CArchiveBase& a) { return nDeleteEntryAt(a, index); });
 }
@@ -140,6 +207,13 @@ int32_t CArchiveManager::nGetPathPart(const std::u16string& name, uint32_t index
 
 int32_t CArchiveManager::nGetSizeAt(const std::u16string& name, uint32_t index, bool compressed, uint64_t* size) {
   return nWith(name, [&](CArchiveBase& a) { return nGetEntrySizeAt(a, index, compressed, size); });
+}
+
+int32_t CArchiveManager::nGetSize(const std::u16string& name, const std::u16string& entry, bool compressed,
+                                  uint64_t* size) {
+  return nWith(name, [&](CArchiveBase& a) {
+    return nGetEntrySizeAt(a, uint32_t(a.nFindEntry(entry) + 1), compressed, size);
+  });
 }
 
 int32_t CArchiveManager::nGetArchiveSize(const std::u16string& name, bool compressed, uint64_t* size) {

@@ -68,7 +68,7 @@ int32_t nAddFileWithPathMode(CArchiveBase& a, const std::u16string& file, uint32
 }
 
 int32_t nAddFolderTo(CArchiveBase& a, const std::u16string& wanted, bool recursive, uint32_t pathMode,
-                     uint32_t window, const std::u16string& baseFolder) {
+                     uint32_t window, const std::u16string& baseFolder, const FileFilter& keep) {
   if (wanted.empty() || platform::GetFileAttributes(wanted) == platform::kInvalidFileAttributes) return 1;
   const std::u16string folder = wanted.back() == u'\\' ? wanted : wanted + u'\\';
   std::vector<std::u16string> files, folders;
@@ -76,7 +76,11 @@ int32_t nAddFolderTo(CArchiveBase& a, const std::u16string& wanted, bool recursi
   const platform::FindHandle find = platform::FindFirstFile(folder + u"*.*", &found);
   if (find != platform::kInvalidFindHandle) {
     do {
-      (found.attributes & kAttributeFolder ? folders : files).push_back(folder + found.name);
+      const std::u16string path = folder + found.name;
+      if (found.attributes & kAttributeFolder)
+        folders.push_back(path);
+      else if (!keep || keep(path))
+        files.push_back(path);
     } while (platform::FindNextFile(find, &found));
     platform::CloseFind(find);
   }
@@ -91,7 +95,7 @@ int32_t nAddFolderTo(CArchiveBase& a, const std::u16string& wanted, bool recursi
   if (result == 0) result = ended;
   if (result != 0 || !recursive) return result;
   for (const std::u16string& sub : folders) {
-    result = nAddFolderTo(a, sub, true, pathMode, window, baseFolder);
+    result = nAddFolderTo(a, sub, true, pathMode, window, baseFolder, keep);
     if (result != 0) return result;
   }
   a.ReorderFolders();

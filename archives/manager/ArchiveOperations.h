@@ -25,8 +25,9 @@ bool bIsNotAbsolutePath(const std::u16string& path);
 
 int32_t nAddFileWithPathMode(CArchiveBase& a, const std::u16string& file, uint32_t pathMode, uint32_t window,
                              bool writeDirectory, const std::u16string& baseFolder, uint32_t progressValue);
+// The files of the folder that the filter keeps (every file without one).
 int32_t nAddFolderTo(CArchiveBase& a, const std::u16string& folder, bool recursive, uint32_t pathMode,
-                     uint32_t window, const std::u16string& baseFolder);
+                     uint32_t window, const std::u16string& baseFolder, const FileFilter& keep);
 // Lines "path" or "path<TAB>stored name"; option 0x80 skips a name already stored.
 int32_t nAddListTo(CArchiveBase& a, const std::u16string& list, uint32_t window, uint32_t options);
 int32_t nExtractEntryTo(CArchiveBase& a, const std::u16string& entry, const std::u16string& specification,

@@ -42,7 +42,7 @@ TEST_F(CallFormsTest, TheNameFormAndTheObjectFormAnswerAlike) {
     int32_t named, object;
   };
   const Step steps[] = {
-      {"add folder", manager->nAddFolder(u"named", Device("src/sub"), true, 0x12, 0, Device("src/sub")),
+      {"add folder", manager->nAddFolder(u"named", Device("src/sub"), true, 0x12, 0, Device("src/sub"), {}),
        variable.nAddFolder(Device("src/sub"), true, 0x12, 0)},
       {"add file", manager->nAddFile(u"named", Device("src/a.txt"), 0, 0, true, u"", 0),
        variable.nAddFile(Device("src/a.txt"), 0, 0)},

@@ -31,7 +31,7 @@ class ManagerOperationsTest : public ArchiveTest {
 };
 
 TEST_F(ManagerOperationsTest, FoldersAndListsAreAddedWithTheirPathModes) {
-  ASSERT_EQ(manager->nAddFolder(u"z", Device("src"), true, 0x12, 0, Device("src")), 0);
+  ASSERT_EQ(manager->nAddFolder(u"z", Device("src"), true, 0x12, 0, Device("src"), {}), 0);
   EXPECT_EQ(manager->nGetFileCount(u"z"), 3u);
   std::u16string list;
   ASSERT_EQ(manager->nGetNameList(u"z", &list), 0);
@@ -42,12 +42,12 @@ TEST_F(ManagerOperationsTest, FoldersAndListsAreAddedWithTheirPathModes) {
   EXPECT_EQ(manager->nGetFileCount(u"z"), 4u);
   EXPECT_EQ(manager->nAddFile(u"z", Device("src/sub/deep/c.txt"), 0, 0, true, u"", 0), 0) << "c.txt by its name alone";
   EXPECT_EQ(manager->nAddFile(u"z", Device("src/a.txt"), 0, 0, true, u"", 0), 7);
-  EXPECT_EQ(manager->nAddFolder(u"z", Device("missing"), false, 0, 0, u""), 1);
-  EXPECT_EQ(manager->nAddFolder(u"none", Device("src"), false, 0, 0, u""), 105);
+  EXPECT_EQ(manager->nAddFolder(u"z", Device("missing"), false, 0, 0, u"", {}), 1);
+  EXPECT_EQ(manager->nAddFolder(u"none", Device("src"), false, 0, 0, u"", {}), 105);
 }
 
 TEST_F(ManagerOperationsTest, QueriesFindRenameDeleteAndExtract) {
-  ASSERT_EQ(manager->nAddFolder(u"z", Device("src"), true, 0x12, 0, Device("src")), 0);
+  ASSERT_EQ(manager->nAddFolder(u"z", Device("src"), true, 0x12, 0, Device("src"), {}), 0);
   std::u16string line;
   EXPECT_EQ(manager->nGetInfoAt(u"z", 0, &line), 1);
   EXPECT_EQ(manager->nGetInfoAt(u"other", 1, &line), 105);

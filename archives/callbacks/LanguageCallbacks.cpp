@@ -1,0 +1,139 @@
+#include "archives/callbacks/LanguageCallbacks.h"
+
+#include <charconv>
+
+#include "common/component/NumberedOperation.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ElementCode.h"
+#include "vm/Source/IExecContext.h"
+#include "vm/Source/ProcedureReferences.h"
+
+namespace archives {
+
+namespace {
+
+// The window object's interface (its operation 12), the interface's
+// window handle (60) and its release (2).
+constexpr uint32_t kWindowInterface = 12;
+constexpr uint32_t kInterfaceHandle = 60;
+constexpr uint32_t kInterfaceRelease = 2;
+
+// What the context runs for a reference it found: the code's numbers, the
+// owner element and a method's object (the reference keeps it).
+SProcedureRecord RunRecordOf(const SProcedureReference& reference) noexcept {
+  SProcedureRecord record;
+  record.nElement = reference.anNumbers[0];
+  record.nCodeNumber = reference.anNumbers[1];
+  record.nEvent = reference.anNumbers[2];
+  record.pOwnerElement = reference.pOwnerElement;
+  record.self = reference.object;
+  return record;
+}
+
+// Runs the procedure with the `count` values pushed; the result goes to
+// `result`. A failure's error goes to `error` when there is one.
+bool bRunWithResult(IExecContext* context, const SProcedureReference& procedure, uint32_t count,
+                    CTypedValue* result, CXError* error) noexcept {
+  context->SetSetupResultValue(result);
+  SProcedureRecord record = RunRecordOf(procedure);
+  CXError callError;
+  if (context->bRunSetupProcedure(&record, &callError, count, 0)) return true;
+  if (error) error->CopyFrom(callError);
+  return false;
+}
+
+// Gives the failure of a push to the error object and drops what was pushed.
+void DropFailedPush(IExecContext* context, uint32_t pushed, const CXError& pushError, CXError* error) noexcept {
+  context->DropCallSetup(pushed);
+  if (error) error->CopyFrom(pushError);
+}
+
+// The answer as an integer. The machine reads any text as a number (a word
+// as 0, which would retry the entry for ever): a text answer must be one.
+bool bReadInteger(CTypedValue& value, int32_t* out) noexcept {
+  const uint8_t type = value.nLowType();
+  if (type == kTypeString || type == kTypeOwnWideText || type == kTypeOwnAnsiText || type == kTypeAnsiString) {
+    if (value.nConvert(kTypeString, 0, nullptr) != 0) return false;
+    const char16_t* text = nullptr;
+    if (value.nGetTextW(&text) != 0 || !text) return false;
+    std::string narrow;
+    try {
+      narrow = Utf16ToUtf8(text);
+    } catch (...) {
+      return false;
+    }
+    const char* end = narrow.data() + narrow.size();
+    return std::from_chars(narrow.data(), end, *out).ptr == end && !narrow.empty();
+  }
+  return value.nConvert(kTypeInt32, 0, nullptr) == 0 && value.nGetInt32(out) == 0;
+}
+
+}  // namespace
+
+bool bBindProcedure(IExecContext* context, const char16_t* name, CXError* error, ProcedureBinding* out) noexcept {
+  if (!context || !name || !*name || !out) return false;
+  SProcedureReference* reference = nullptr;
+  CXError lookupError;
+  if (!context->bProcedureRefByName(name, nullptr, &reference, &lookupError, nullptr) || !reference) return false;
+  *out = ProcedureBinding{context, error, reference};
+  return true;
+}
+
+int32_t nCallErrorProcedure(const ProcedureBinding& binding, int32_t code, const char16_t* entry) noexcept {
+  if (!binding.procedure || !binding.context) return kErrorProcedureStop;
+  IExecContext* context = binding.context;
+  CXError pushError;
+  if (!context->bPushInt32(code, &pushError)) {
+    DropFailedPush(context, 0, pushError, binding.error);
+    return kErrorProcedureStop;
+  }
+  if (!context->bPushString(entry ? entry : u"", &pushError)) {
+    DropFailedPush(context, 1, pushError, binding.error);
+    return kErrorProcedureStop;
+  }
+  CTypedValue result;
+  if (!bRunWithResult(context, *binding.procedure, 2, &result, binding.error)) return kErrorProcedureStop;
+  int32_t answer = kErrorProcedureStop;
+  if (!bReadInteger(result, &answer)) return kErrorProcedureStop;
+  return answer;
+}
+
+ErrorProcedure ErrorProcedureOf(const ProcedureBinding& binding) {
+  if (!binding.procedure) return {};
+  return [binding](int32_t code, const std::u16string& entry) {
+    return nCallErrorProcedure(binding, code, entry.c_str());
+  };
+}
+
+bool bCallFilterProcedure(IExecContext* context, CXError* error, const SProcedureReference* procedure,
+                          const std::u16string& path) noexcept {
+  if (!procedure || !context) return true;
+  CTypedValue text;
+  text.SetType(kTypeOwnWideText);
+  CXError pushError;
+  if (text.nSetTextWZ(path.c_str()) != 0 || !context->bPushTypedValue(text, &pushError)) {
+    DropFailedPush(context, 0, pushError, error);
+    return false;
+  }
+  CTypedValue result;
+  if (!bRunWithResult(context, *procedure, 1, &result, error)) return false;
+  int32_t keep = 1;
+  if (result.nConvert(kTypeBoolean, 0, nullptr) != 0 || result.nGetInt32(&keep) != 0) return true;
+  return keep != 0;
+}
+
+uint32_t nProgressWindowOf(IExecContext* context) noexcept {
+  if (!context) return 0;
+  void* window = context->pGetCurrentElement();
+  if (!window) return 0;
+  void* windowInterface = CallNumberedOperation<void*>(window, kWindowInterface);
+  if (!windowInterface) return 0;
+  const uint32_t handle = CallNumberedOperation<uint32_t>(windowInterface, kInterfaceHandle);
+  CallNumberedOperation<uint32_t>(windowInterface, kInterfaceRelease);
+  return handle;
+}
+
+}  // namespace archives

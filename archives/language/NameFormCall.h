@@ -1,0 +1,120 @@
+#pragma once
+// What the name-form handlers share: the manager for the length of a call,
+// and the call itself as a handler reads its arguments and hands back its
+// result and error.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "archives/component/ArchiveLibrary.h"
+#include "archives/component/ArchiveMessages.h"
+#include "archives/manager/ArchiveManager.h"
+#include "archives/manager/ArchiveOperations.h"
+#include "common/component/ComponentBase.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ExecContext.h"
+
+namespace archives {
+
+inline constexpr uint32_t kPathMessage = 420137;
+// The volume size of a split when the call gives none.
+inline constexpr uint64_t kDefaultVolumeSize = 1457660;
+
+// The manager for the length of one call (null when no library object made it).
+class ManagerOfCall {
+ public:
+  ManagerOfCall() noexcept : m_manager(static_cast<CArchiveManager*>(pQueryArchiveObject(1))) {}
+  ~ManagerOfCall() {
+    if (m_manager) m_manager->Release();
+  }
+  ManagerOfCall(const ManagerOfCall&) = delete;
+  ManagerOfCall& operator=(const ManagerOfCall&) = delete;
+  CArchiveManager* operator->() const noexcept { return m_manager; }
+  explicit operator bool() const noexcept { return m_manager != nullptr; }
+
+ private:
+  CArchiveManager* m_manager;
+};
+
+// One call: its arguments as the handler reads them and the hand-back of
+// its result and error.
+class NameFormCall {
+ public:
+  NameFormCall(CElementCallRecord* call, CComponentBase* library, void** arguments) noexcept
+      : m_call(call), m_library(library), m_arguments(arguments) {}
+
+  IExecContext* Context() const noexcept { return m_call ? m_call->pContext : nullptr; }
+  CXError* Error() const noexcept { return m_library ? m_library->pGetError() : nullptr; }
+  // A text argument: the argument points at the address of a
+  // zero-terminated UTF-16 text; empty when missing.
+  const char16_t* TextPointer(uint32_t i) const noexcept {
+    const char16_t* text = nullptr;
+    if (m_arguments && m_arguments[i]) std::memcpy(&text, m_arguments[i], sizeof text);
+    return text ? text : u"";
+  }
+  std::u16string Text(uint32_t i) const { return TextPointer(i); }
+  int32_t Int(uint32_t i) const noexcept {
+    int32_t value = 0;
+    if (m_arguments && m_arguments[i]) std::memcpy(&value, m_arguments[i], sizeof value);
+    return value;
+  }
+
+  // A 64-bit argument: two 32-bit words, low word first.
+  uint64_t Int64(uint32_t i) const noexcept {
+    uint64_t value = 0;
+    if (m_arguments && m_arguments[i]) std::memcpy(&value, m_arguments[i], sizeof value);
+    return value;
+  }
+
+  void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
+  void ReturnBoolean(bool value) const noexcept {
+    const int32_t word = value ? 1 : 0;
+    Return(&word, kTypeBoolean);
+  }
+  void ReturnText(const std::u16string& text) const noexcept {
+    CRefString result;
+    result.nAssignWide(text.data(), int32_t(text.size()));
+    Return(&result, kTypeString);
+  }
+  // Reports a nonzero archive code on the call's error and returns it.
+  void ReturnCode(int32_t code) const noexcept { ReturnInt(nReportArchiveError(Error(), code)); }
+  // The path check: false after refusing the path (message with the path,
+  // result 1).
+  bool bPathAccepted(const std::u16string& path) const noexcept {
+    if (!bIsNotAbsolutePath(path)) return true;
+    if (CXError* error = Error()) error->SetError(ArchiveModuleInfo(), kPathMessage, path.c_str());
+    ReturnInt(1);
+    return false;
+  }
+  uintptr_t CallValue() const noexcept { return reinterpret_cast<uintptr_t>(m_call); }
+
+  // A typed value of type 8 holding the integer.
+  void ReturnTypedInt(int32_t value) const noexcept {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    Return(&typed, kTypeVariant);
+  }
+  void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
+
+ private:
+  void Return(const void* value, uint32_t code) const noexcept {
+    if (IExecContext* context = Context()) context->SetStackValue(m_call->nArgCount, value, code);
+  }
+
+  CElementCallRecord* m_call;
+  CComponentBase* m_library;
+  void** m_arguments;
+};
+
+// The manager's code for the call, 105 without a manager.
+template <class Work>
+inline int32_t nWithManager(Work&& work) {
+  ManagerOfCall manager;
+  return manager ? work(*manager.operator->()) : kManagerNotOpen;
+}
+
+}  // namespace archives

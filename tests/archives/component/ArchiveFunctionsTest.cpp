@@ -1,0 +1,417 @@
+// The archive language functions as the machine finds them: its element
+// table loads kp200zip.so through the machine's own component manager and
+// hands out the library object and the function record of a number; the
+// overload's handler runs with the machine's call record on a real
+// execution context, works through the component's archive manager and
+// hands its result to that context and its error to the library object.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/component/ProtocolRecords.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "platform/Modules.h"
+#include "tests/archives/ArchiveFixtures.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/ManagerElementSource.h"
+#include "vm/types/dictionary/NamesBlock.h"
+#include "vm/variables/model/ComponentElementTable.h"
+
+namespace {
+
+using namespace archive_fixtures;
+
+constexpr uint32_t kArchiveComponent = 42;
+// Function numbers less one (element indexes).
+constexpr uint32_t kSplit = 7, kMerge = 21, kSelfExtracting = 6, kExtractOne = 10;
+constexpr uint32_t kVolumeCount = 18, kDeleteList = 23, kDeleteAll = 24, kLevel = 28;
+constexpr uint32_t kAddFile = 0, kAddList = 1, kAddFolder = 2, kRename = 3, kFind = 4, kSpanned = 8, kPathPart = 9,
+                   kCurrentFile = 13, kInfo = 14, kCountVolumes = 19, kArchiveSize = 25, kFileSize = 26,
+                   kPassword = 27, kExtractList = 30;
+constexpr uint32_t kCreate = 5, kExtractAll = 11, kClose = 12, kNameList = 15, kFileCount = 17, kOpen = 20,
+                   kOpenAgain = 31, kDelete = 22, kIsOpen = 29;
+
+// An argument: a text or an integer.
+struct Argument {
+  Argument(const char16_t* text) : text(text) {}
+  Argument(const std::u16string& text) : text(text) {}
+  Argument(int32_t number) : number(number), isText(false) {}
+  Argument(int64_t wide) : wide(wide), isText(false), isWide(true) {}
+  Argument(CTypedValue* typed) : typed(typed), isText(false) {}
+  std::u16string text;
+  int32_t number = 0;
+  int64_t wide = 0;
+  CTypedValue* typed = nullptr;  // given as the value itself
+  bool isText = true;
+  bool isWide = false;
+};
+
+class ArchiveFunctionsTest : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vmModule, nullptr) << dlerror();
+    m_vm = std::make_unique<CVM>(m_vmModule);
+    CXError error;
+    CComponentManager* manager = m_vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0,
+                                                               Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(manager, nullptr) << error.nCode;
+    manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
+    m_source = std::make_unique<CManagerElementSource>(*m_vm);
+    m_table = std::make_unique<CComponentElementTable>(*m_source, nullptr, 0);
+    }
+  void TearDown() override {
+    m_table.reset();
+    m_source.reset();
+    if (m_vm) EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+    m_vm.reset();
+    if (m_vmModule) dlclose(m_vmModule);
+    ArchiveTest::TearDown();
+  }
+
+  // Calls overload `syntax` (0-based) of the function; the value it hands
+  // back goes to *result, its error to m_error.
+  void Call(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments, CTypedValue* result) {
+    CComponentBase* library = nullptr;
+    const SElementRecord* record = nullptr;
+    CXError error;
+    ASSERT_TRUE(m_table->bFindFunctionEntry(int32_t(kArchiveComponent), function, &library, &record, &error))
+        << error.nCode;
+    ASSERT_LT(syntax, nElementOverloadCount(record->id));
+    const SOverloadEntry& overload = pElementSyntaxes(*record)[syntax];
+    ASSERT_NE(overload.handler, 0u) << function << "/" << syntax;
+    ASSERT_EQ(nSyntaxParameterCount(overload), arguments.size());
+    // The block the machine builds: a text argument points at the address
+    // of its characters, an integer at its value.
+    std::vector<const char16_t*> texts;
+    std::vector<int32_t> numbers;
+    std::vector<int64_t> wides;
+    texts.reserve(arguments.size());
+    numbers.reserve(arguments.size());
+    wides.reserve(arguments.size());
+    std::vector<void*> block;
+    for (const Argument& a : arguments) {
+      if (a.isText) {
+        texts.push_back(a.text.c_str());
+        block.push_back(&texts.back());
+      } else if (a.typed) {
+        block.push_back(a.typed);
+      } else if (a.isWide) {
+        wides.push_back(a.wide);
+        block.push_back(&wides.back());
+      } else {
+        numbers.push_back(a.number);
+        block.push_back(&numbers.back());
+      }
+    }
+    CExecContext& c = h.context;
+    ASSERT_TRUE(c.bPushEmpty(nullptr));
+    for (size_t i = 0; i < arguments.size(); ++i) ASSERT_TRUE(c.bPushInt32(0, nullptr));
+    CElementCallRecord call{&c, kArchiveComponent, function, syntax, uint32_t(arguments.size()), 0, 0};
+    library->pGetError()->Reset();
+    reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
+    m_error.CopyFrom(*library->pGetError());
+    CXError read;
+    c.m_pStackTop[-int32_t(arguments.size()) - 1].bGetValueInto(result, 0, &c, &read);
+    c.PopN(uint32_t(arguments.size()) + 1);
+  }
+  int32_t Int(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    CTypedValue result;
+    Call(function, syntax, arguments, &result);
+    int32_t value = -99;
+    if (result.nConvert(kTypeInt32, 0, nullptr) == 0) result.nGetInt32(&value);
+    return value;
+  }
+  int64_t Int64(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    CTypedValue result;
+    Call(function, syntax, arguments, &result);
+    int64_t value = -99;
+    if (result.nConvert(kTypeInt64, 0, nullptr) == 0) std::memcpy(&value, result.pData(), sizeof value);
+    return value;
+  }
+  std::u16string Text(uint32_t function, uint32_t syntax, std::initializer_list<Argument> arguments) {
+    CTypedValue result;
+    Call(function, syntax, arguments, &result);
+    const char16_t* text = nullptr;
+    if (result.nConvert(kTypeString, 0, nullptr) != 0 || result.nGetTextW(&text) != 0 || !text) return u"?";
+    return text;
+  }
+
+  void* m_vmModule = nullptr;
+  std::unique_ptr<CVM> m_vm;
+  std::unique_ptr<CManagerElementSource> m_source;
+  std::unique_ptr<CComponentElementTable> m_table;
+  CInterpreterHarness h;
+  CXError m_error;
+};
+
+TEST_F(ArchiveFunctionsTest, AnArchiveCreatedByNameIsOpenUntilItIsClosed) {
+  EXPECT_EQ(Int(kCreate, 0, {u"A", Device("new.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kIsOpen, 0, {u"a"}), 1) << "names ignore case";
+  EXPECT_EQ(Int(kFileCount, 0, {u"A"}), 0);
+  EXPECT_EQ(Int(kCreate, 1, {u"A", Device("other.zip"), 0}), 104) << "the name is in use";
+  EXPECT_EQ(m_error.nCode, 420142);
+  EXPECT_EQ(Int(kClose, 0, {u"A"}), 0);
+  EXPECT_EQ(Int(kIsOpen, 0, {u"A"}), 0);
+  EXPECT_EQ(Int(kClose, 0, {u"A"}), 105);
+  EXPECT_EQ(m_error.nCode, 420141);
+  EXPECT_EQ(Int(kFileCount, 0, {u"A"}), 0);
+  EXPECT_EQ(m_error.nCode, 420141);
+}
+
+TEST_F(ArchiveFunctionsTest, APathThatIsNotAbsoluteIsRefusedBeforeTheManager) {
+  for (const uint32_t function : {kCreate, kOpen, kOpenAgain}) {
+    EXPECT_EQ(Int(function, 0, {u"A", u"relative.zip"}), 1) << function;
+    EXPECT_EQ(m_error.nCode, 420137) << function;
+    EXPECT_EQ(Int(kIsOpen, 0, {u"A"}), 0) << function;
+  }
+}
+
+TEST_F(ArchiveFunctionsTest, AnInfoZipArchiveOpensListsDeletesAndExtracts) {
+  WriteHost("src/a.txt", MixedBytes(3000, 1));
+  WriteHost("src/b.txt", MixedBytes(100, 2));
+  ASSERT_EQ(Run("cd src && zip -q ../z.zip a.txt b.txt"), 0);
+  ASSERT_EQ(Int(kOpen, 0, {u"Z", Device("z.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kFileCount, 0, {u"Z"}), 2);
+  EXPECT_EQ(Text(kNameList, 0, {u"Z"}), u"a.txt\r\nb.txt");
+  EXPECT_EQ(Int(kExtractAll, 1, {u"Z", Device("out/")}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("out/a.txt") == ReadHost("src/a.txt"));
+  // The overload with an error procedure runs without one when the program
+  // has no procedure of that name.
+  EXPECT_EQ(Int(kExtractAll, 12, {u"Z", Device("again/"), u"", 0, u"Nowhere"}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("again/b.txt") == ReadHost("src/b.txt"));
+  EXPECT_EQ(Int(kExtractAll, 1, {u"Z", u"out"}), 1) << "the target is checked";
+  struct OneCase {
+    uint32_t syntax;
+    std::initializer_list<Argument> arguments;
+    int32_t code;
+  } const ones[] = {{1, {u"Z", u"b.txt", Device("one/")}, 0}, {6, {u"Z", 1, Device("one/")}, 0},
+                    {1, {u"Z", u"none", Device("one/")}, 1}, {6, {u"Z", 3, Device("one/")}, 1},
+                    {1, {u"Z", u"b.txt", u"one/"}, 1}};
+  for (const OneCase& one : ones) EXPECT_EQ(Int(kExtractOne, one.syntax, one.arguments), one.code) << one.syntax;
+  EXPECT_TRUE(ReadHost("one/b.txt") == ReadHost("src/b.txt"));
+  EXPECT_TRUE(ReadHost("one/a.txt") == ReadHost("src/a.txt"));
+  EXPECT_EQ(Int(kSelfExtracting, 0, {u"Z", Device("z.exe")}), 5) << "no archive kind makes one here";
+  EXPECT_EQ(m_error.nCode, 420105);
+  EXPECT_EQ(Int(kSelfExtracting, 0, {u"unknown", Device("z.exe")}), 105);
+  EXPECT_EQ(Int(kSelfExtracting, 5, {u"Z", u"z.exe", 1, u"", u"", u"", 0}), 1) << "the path is checked";
+  EXPECT_EQ(Int(kDelete, 1, {u"Z", 1}), 0) << m_error.nCode;
+  EXPECT_NE(Int(kDelete, 0, {u"Z", u"none.txt"}), 0) << "a name not stored";
+  EXPECT_NE(m_error.nCode, 0);
+  EXPECT_EQ(Int(kClose, 0, {u"Z"}), 0);
+  EXPECT_EQ(Run("unzip -tqq z.zip && unzip -Z1 z.zip | grep -qx b.txt"), 0) << "a.txt is gone, the rest sound";
+}
+
+TEST_F(ArchiveFunctionsTest, TheTablesInfoComposanteHandsTheMachine) {
+  CComponentBase* library = nullptr;
+  const SElementRecord* record = nullptr;
+  CXError error;
+  ASSERT_TRUE(m_table->bFindFunctionEntry(int32_t(kArchiveComponent), kOpen, &library, &record, &error));
+  auto info = reinterpret_cast<InfoComposanteFn>(
+      platform::GetModuleExport(m_vm->pManager()->hGetLoadedModule(kArchiveComponent), "InfoComposante"));
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info(34, 0), 33u);
+  ASSERT_EQ(info(24, 0), 34u);
+  const auto* functions = reinterpret_cast<const SElementRecord*>(info(33, 0));
+  EXPECT_EQ(record, functions + kOpen) << "the machine reads the component's own table";
+  struct Row {
+    uint32_t index, overloads, flags;
+  } const rows[] = {{0, 9, 0xC1038000}, {10, 16, 0xC1038000}, {11, 15, 0xC1038000}, {16, 1, 0xC1038000},
+                    {20, 4, 0xC1038000}, {31, 4, 0xC3238000}, {32, 4, 0xC3238400}};
+  for (const Row& row : rows) {
+    const SElementRecord& f = functions[row.index];
+    EXPECT_EQ(f.id, row.overloads << 24 | 42u << 16 | row.index) << row.index;
+    EXPECT_EQ(f.flags, row.flags) << row.index;
+  }
+  EXPECT_EQ(functions[31].word28, functions[20].word28) << "open, 32 and 33 share one overload list";
+  // Overload 13 of extract-all: (archive, text, text, integer, procedure),
+  // an integer result; the object form carries its flag.
+  const SOverloadEntry& withProcedure = pElementSyntaxes(functions[kExtractAll])[12];
+  const auto* signature = reinterpret_cast<const uint32_t*>(withProcedure.signature);
+  EXPECT_EQ(std::vector<uint32_t>(signature, signature + 7), (std::vector<uint32_t>{8, 122, 122, 122, 8, 67, 0}));
+  EXPECT_EQ(withProcedure.flags, 5u);
+  EXPECT_EQ(pElementSyntaxes(functions[kExtractAll])[0].handler, 0u) << "an absent overload";
+  EXPECT_EQ(pElementSyntaxes(functions[kExtractAll])[7].flags, 0x101u);
+  const auto* constants = reinterpret_cast<const uint32_t*>(info(23, 0));
+  EXPECT_EQ(std::vector<uint32_t>(constants, constants + 8),
+            (std::vector<uint32_t>{34, 0x0E19, 0, 0, 0x03200010, 0, 2, 0x082A}));
+  EXPECT_EQ(constants[33 * 8], 67u);
+  EXPECT_EQ(constants[33 * 8 + 6], 2u);
+  // The machine opens the names block and finds the names by number.
+  CBinaryStream opened;
+  ASSERT_TRUE(bOpenNamesBlock(reinterpret_cast<const uint8_t*>(info(40, 0)), uint32_t(info(41, 0)), opened));
+  EXPECT_EQ(nNamesBlockCount(opened.pData(), opened.nSize()), 86u);
+  struct NameRow {
+    uint32_t number;
+    std::u16string name;
+  } const names[] = {{1, u"zipAddFile"}, {21, u"zipOpen"}, {33, u"zipLoad"}, {34, u"zipConstant34"}};
+  for (const NameRow& row : names) {
+    std::vector<SNamesBlockItem> items;
+    ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), row.number, items)) << row.number;
+    ASSERT_EQ(items.size(), 3u) << row.number;
+    std::u16string name(items[0].length, u'\0');
+    for (uint32_t i = 0; i < items[0].length; ++i)
+      name[i] = char16_t(items[0].text[2 * i] | items[0].text[2 * i + 1] << 8);
+    EXPECT_EQ(name, row.name);
+  }
+}
+
+TEST_F(ArchiveFunctionsTest, FilesAddedByNameAreFoundSizedRenamedAndExtracted) {
+  const Bytes a = MixedBytes(5000, 1), b = MixedBytes(70, 2);
+  WriteHost("src/a.txt", a);
+  WriteHost("src/dir/b.txt", b);
+  WriteHost("src/dir/deep/c.txt", MixedBytes(10, 3));
+  ASSERT_EQ(Int(kCreate, 0, {u"N", Device("n.zip")}), 0);
+  EXPECT_EQ(Int(kAddFile, 1, {u"N", Device("src/a.txt"), 0}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kAddFile, 2, {u"N", Device("src/dir/b.txt"), Device("src/")}), 0) << "a base folder as the mode";
+  EXPECT_EQ(Int(kAddFile, 2, {u"N", Device("src/a.txt"), u"relative"}), 1) << "a mode text that is no path";
+  EXPECT_EQ(m_error.nCode, 420137);
+  EXPECT_EQ(Int(kAddFile, 0, {u"N", u"a.txt"}), 1) << "the file path is checked";
+  EXPECT_EQ(Int(kFileCount, 0, {u"N"}), 2);
+  EXPECT_EQ(Text(kNameList, 0, {u"N"}), u"a.txt\r\ndir\\b.txt");
+  EXPECT_EQ(Text(kCurrentFile, 0, {u"N"}), Device("src/dir/b.txt"));
+  struct FindCase {
+    uint32_t syntax;
+    std::initializer_list<Argument> arguments;
+    int32_t position;
+  } const finds[] = {
+      {0, {u"N", u"A.TXT"}, 1}, {1, {u"N", u"b.txt", 1}, -1}, {1, {u"N", u"b.txt", 0}, 2},
+      {2, {u"N", u"a.txt", 1, 2}, -1}, {0, {u"N", u"none"}, -1},
+  };
+  for (const FindCase& f : finds) EXPECT_EQ(Int(kFind, f.syntax, f.arguments), f.position) << f.syntax;
+  EXPECT_EQ(Text(kPathPart, 1, {u"N", 2, 4}), u"b");
+  EXPECT_EQ(Text(kPathPart, 1, {u"N", 2, 12}), u"b.txt");
+  EXPECT_EQ(Text(kPathPart, 0, {u"N", 9}), u"") << "out of range: empty";
+  EXPECT_EQ(m_error.nCode, 0) << "and no error";
+  EXPECT_EQ(Int64(kFileSize, 1, {u"N", 1}), int64_t(a.size()));
+  EXPECT_EQ(Int64(kFileSize, 1, {u"N", 3}), -1);
+  EXPECT_EQ(Int64(kFileSize, 0, {u"N", u"DIR\\B.TXT"}), int64_t(b.size()));
+  EXPECT_EQ(Int64(kFileSize, 0, {u"N", u"none"}), -1);
+  EXPECT_EQ(m_error.nCode, 420101);
+  EXPECT_EQ(Int64(kArchiveSize, 0, {u"N"}), int64_t(a.size() + b.size()));
+  EXPECT_NE(Text(kInfo, 1, {u"N", 2}), u"");
+  EXPECT_EQ(Text(kInfo, 0, {u"N", u"none"}), u"");
+  EXPECT_EQ(Int(kSpanned, 0, {u"N"}), 0);
+  EXPECT_EQ(Int(kSpanned, 0, {u"unknown"}), 0);
+  EXPECT_EQ(m_error.nCode, 0) << "an unknown name is no error here";
+  EXPECT_EQ(Int(kRename, 0, {u"N", 1, u"first.txt"}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kRename, 1, {u"N", u"dir\\b.txt", u"second.txt"}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kAddFolder, 2, {u"N", Device("src/dir"), 0, 0}), 0) << "not recursive, names alone";
+  EXPECT_EQ(Int(kFileCount, 0, {u"N"}), 3);
+  EXPECT_EQ(Int(kPassword, 0, {u"N", std::u16string(256, u'p')}), 21);
+  EXPECT_EQ(Int(kClose, 0, {u"N"}), 0);
+  EXPECT_EQ(Run("unzip -tqq n.zip && unzip -Z1 n.zip | sort | tr '\\n' ' ' | grep -qx 'b.txt first.txt second.txt '"),
+            0);
+  ASSERT_EQ(Int(kOpen, 1, {u"N", Device("n.zip"), 0}), 0);
+  EXPECT_EQ(Int(kCountVolumes, 0, {u"N"}), 1);
+  EXPECT_EQ(Int(kExtractList, 1, {u"N", u"first.txt\r\nsecond.txt", 0}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kClose, 0, {u"N"}), 0);
+}
+
+TEST_F(ArchiveFunctionsTest, ListsOfFilesAreAddedExtractedAndDeletedByName) {
+  WriteHost("src/a.txt", MixedBytes(20, 1));
+  WriteHost("src/b.txt", MixedBytes(30, 2));
+  ASSERT_EQ(Int(kCreate, 0, {u"L", Device("l.zip")}), 0);
+  const std::u16string list = Device("src/a.txt") + u"\tone.txt\r\n" + Device("src/b.txt") + u"\ttwo.txt";
+  EXPECT_EQ(Int(kAddList, 0, {u"L", list}), 0) << m_error.nCode;
+  CTypedValue content;
+  ASSERT_EQ(content.nSetFromBytes("the content", 11, kTypeBuffer), 0);
+  EXPECT_EQ(Int(kAddFile, 3, {u"L", &content, 31, u"value.txt"}), 111) << "only the content form 32";
+  EXPECT_EQ(m_error.nCode, 420155);
+  EXPECT_EQ(Int(kAddFile, 3, {u"L", &content, 32, u"value.txt"}), 0) << m_error.nCode;
+  EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"one.txt\r\ntwo.txt\r\nvalue.txt");
+  EXPECT_EQ(Int(kExtractList, 2, {u"L", u"value.txt", Device("into/")}), 0) << m_error.nCode;
+  const Bytes extracted = ReadHost("into/value.txt");
+  EXPECT_EQ(std::string(extracted.begin(), extracted.end()), "the content");
+  EXPECT_EQ(Int(kDeleteList, 0, {u"L", u"value.txt"}), 0);
+  EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"one.txt\r\ntwo.txt");
+  EXPECT_EQ(Int(kExtractList, 2, {u"L", u"two.txt", Device("into/")}), 0) << m_error.nCode;
+  EXPECT_TRUE(ReadHost("into/two.txt") == ReadHost("src/b.txt"));
+  EXPECT_EQ(Int(kVolumeCount, 0, {u"L"}), 1);
+  EXPECT_EQ(Int(kVolumeCount, 0, {u"unknown"}), 0);
+  EXPECT_EQ(Int(kLevel, 0, {u"L", 10}), 28);
+  EXPECT_EQ(Int(kLevel, 0, {u"L", 9}), 0);
+  EXPECT_EQ(Int(kDeleteList, 0, {u"L", u"none.txt"}), 4) << "none of the names is stored";
+  EXPECT_EQ(Int(kDeleteList, 0, {u"L", u"one.txt\r\nnone.txt"}), 0);
+  EXPECT_EQ(Text(kNameList, 0, {u"L"}), u"two.txt");
+  EXPECT_EQ(Int(kDeleteAll, 0, {u"L"}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kFileCount, 0, {u"L"}), 0);
+  EXPECT_EQ(Int(kClose, 0, {u"L"}), 0);
+}
+
+TEST_F(ArchiveFunctionsTest, AnArchiveSplitByNameJoinsBackIntoOneThatUnzipPasses) {
+  WriteHost("big.bin", MixedBytes(700000, 1));
+  ASSERT_EQ(Int(kCreate, 0, {u"S", Device("s.zip")}), 0);
+  ASSERT_EQ(Int(kLevel, 0, {u"S", 0}), 0);
+  ASSERT_EQ(Int(kAddFile, 1, {u"S", Device("big.bin"), 0}), 0);
+  EXPECT_EQ(Int(kSplit, 1, {u"S", Device("v/x"), int64_t(1) << 32}), 108) << "a volume of 4 GiB or more";
+  EXPECT_EQ(Int(kSplit, 1, {u"S", u"v/x", int64_t(307200)}), 1) << "the target is checked";
+  EXPECT_EQ(m_error.nCode, 420137);
+  ASSERT_EQ(Int(kSplit, 1, {u"S", Device("v/x"), int64_t(307200)}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kClose, 0, {u"S"}), 0);
+  ASSERT_EQ(Int(kOpen, 1, {u"V", Device("v/x.zip"), 0}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 1);
+  EXPECT_EQ(Int(kVolumeCount, 0, {u"V"}), 3);
+  EXPECT_EQ(Int(kMerge, 0, {u"V", Device("merged.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kClose, 0, {u"V"}), 0);
+  EXPECT_EQ(Run("unzip -tqq merged.zip"), 0);
+}
+
+TEST_F(ArchiveFunctionsTest, AFolderAddedByNameKeepsWhatItsFilterProcedureAccepts) {
+  sourcetest::CProcedureProject project;
+  project.Add(sourcetest::ProcedureOf(u"KeepNone", 1, {sourcetest::kTextLocal}, 1, "OP_PUSH_INT32 0\nOP_RETURN_VALUE"));
+  project.Add(sourcetest::ProcedureOf(u"KeepAll", 2, {sourcetest::kTextLocal}, 1, "OP_PUSH_INT32 1\nOP_RETURN_VALUE"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  WriteHost("src/a.txt", MixedBytes(20, 1));
+  WriteHost("src/b.txt", MixedBytes(30, 2));
+  struct Case {
+    uint32_t syntax;
+    const char16_t* filter;
+    int32_t files;
+  } const cases[] = {{4, u"KeepAll", 2}, {4, u"KeepNone", 0}, {4, u"Nowhere", 2}, {5, u"KeepNone", 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Int(kCreate, 0, {u"F", Device("f.zip")}), 0);
+    const int32_t code = c.syntax == 4 ? Int(kAddFolder, 4, {u"F", Device("src"), 0, 0, c.filter})
+                                       : Int(kAddFolder, 5, {u"F", Device("src"), 0, u"0", c.filter});
+    EXPECT_EQ(code, 0) << m_error.nCode;
+    // Without a file kept the folder itself is stored.
+    EXPECT_EQ(Text(kNameList, 0, {u"F"}), c.files ? u"a.txt\r\nb.txt" : u"") << std::string(c.filter, c.filter + 4);
+    EXPECT_EQ(Int(kClose, 0, {u"F"}), 0);
+  }
+}
+
+TEST_F(ArchiveFunctionsTest, AnEntryThatFailsAsksTheErrorProcedureWhetherToGoOn) {
+  sourcetest::CProcedureProject project;
+  project.Add(sourcetest::ProcedureOf(u"GoOn", 1, {sourcetest::kInt32Local, sourcetest::kTextLocal}, 2,
+                                      "OP_PUSH_INT32 1\nOP_RETURN_VALUE"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  WriteHost("src/a.txt", MixedBytes(200, 1));
+  WriteHost("src/b.txt", MixedBytes(300, 2));
+  // a.txt needs a password the call does not give.
+  ASSERT_EQ(Run("cd src && zip -q -P secret ../e.zip a.txt && zip -q ../e.zip b.txt"), 0);
+  ASSERT_EQ(Int(kOpen, 1, {u"E", Device("e.zip"), 0}), 0) << m_error.nCode;
+  EXPECT_NE(Int(kExtractAll, 12, {u"E", Device("stop/"), u"", 0, u"Nowhere"}), 0)
+      << "without a procedure the first failure stops";
+  EXPECT_FALSE(std::filesystem::exists(Host("stop/b.txt")));
+  Int(kExtractAll, 12, {u"E", Device("on/"), u"", 0, u"GoOn"});
+  EXPECT_TRUE(ReadHost("on/b.txt") == ReadHost("src/b.txt")) << "the procedure's 1 goes on with the next entry";
+  EXPECT_EQ(Int(kClose, 0, {u"E"}), 0);
+}
+
+}  // namespace
