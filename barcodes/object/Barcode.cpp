@@ -230,6 +230,8 @@ int32_t CBarcode::Paint(void* deviceContext, float textRatio) noexcept {
   if (CDrawingSurface* surface = gate->pCreateSurface(deviceContext, 0)) {
     code = Draw(surface, textRatio);
     surface->Release();
+  } else {
+    m_lastError = FormatBarcodeMessage(kMsgNoDrawing, {u"it makes no drawing surface for this device context"});
   }
   gate->Release();
   return code;

@@ -148,6 +148,10 @@ int nAdapt(CExecContext* pContext, CStackEntry* pSlot, uint16_t nDeclared, uint3
       pSlot->Put(uint32_t(0), 8);
       return kPrepareReady;
     case 30: return nToStringObject(pContext, pSlot, pError);
+    // Text parameters reach their handler as the characters of a wide text.
+    case 110: case 122: case 127: case 131:
+      *pNative = kTypeString;
+      return kPrepareGoOn;
     case 31: return nKind == kSlotVariableRef ? kPrepareReady : nRefuseForm(pContext, pSlot, nDeclared, pError);
     case 34: return nKind == 34 ? kPrepareReady : kPrepareGoOn;
     case 39: case 101: case 102: case 114: case 120:

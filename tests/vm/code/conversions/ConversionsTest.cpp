@@ -323,6 +323,30 @@ TEST_F(ConversionsTest, PreparingParameters) {
   for (CStackEntry* p : {&text, &ansi, &number}) p->Clear(&m_context);
 }
 
+TEST_F(ConversionsTest, TextParametersBecomeWideTexts) {
+  // A component's text parameters take wide texts, 8-bit texts and numbers
+  // alike: each reaches the handler as the characters of a wide text.
+  for (uint16_t declared : {uint16_t(110), uint16_t(122), uint16_t(127), uint16_t(131)}) {
+    CStackEntry wide = Text(u"archive");
+    CStackEntry ansi = Text(u"a", 19);
+    CStackEntry number = Int(7);
+    CXError error;
+    EXPECT_EQ(nPrepareParameter(&m_context, &wide, declared, declared, 0, 0, nullptr, &error), kPrepareReady)
+        << declared;
+    EXPECT_EQ(nPrepareParameter(&m_context, &ansi, declared, declared, 0, 0, nullptr, &error), kPrepareReady)
+        << declared;
+    EXPECT_EQ(nPrepareParameter(&m_context, &number, declared, declared, 0, 0, nullptr, &error), kPrepareReady)
+        << declared;
+    EXPECT_FALSE(error.bIsError()) << declared;
+    EXPECT_EQ(TextOf(wide), u"archive");
+    EXPECT_EQ(ansi.nCode(), 16);
+    EXPECT_EQ(TextOf(ansi), u"a");
+    EXPECT_EQ(number.nCode(), 16);
+    EXPECT_EQ(TextOf(number), u"7");
+    for (CStackEntry* p : {&wide, &ansi, &number}) p->Clear(&m_context);
+  }
+}
+
 TEST_F(ConversionsTest, PreparingNullObjectsAndNativeBlocks) {
   CStackEntry nullInt = Int(0);
   nullInt.m_type.SetCode(8 | 0x100);
