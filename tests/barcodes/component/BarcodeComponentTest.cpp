@@ -16,37 +16,20 @@
 #include "platform/Modules.h"
 #include "tests/barcodes/TestBitmap.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "tests/support/MachineComponentManagerTest.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
 constexpr uint32_t kBarcodeComponent = 40;
 
-class BarcodeThroughTheManager : public ::testing::Test {
+class BarcodeThroughTheManager : public MachineComponentManagerTest {
  protected:
-  void SetUp() override {
-    m_vmModule = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(m_vmModule, nullptr) << dlerror();
-    m_vm = std::make_unique<CVM>(m_vmModule);
-    CXError error;
-    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, nullptr, 0,
-                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
-    ASSERT_NE(m_manager, nullptr) << error.nCode;
-    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
-  }
-  void TearDown() override {
-    m_vm.reset();
-    if (m_vmModule) dlclose(m_vmModule);
-  }
   template <typename F>
   F Export(const char* name) {
     platform::ModuleHandle module = m_manager->hGetLoadedModule(kBarcodeComponent);
     return module ? reinterpret_cast<F>(platform::GetModuleExport(module, name)) : nullptr;
   }
-
-  void* m_vmModule = nullptr;
-  std::unique_ptr<CVM> m_vm;
-  CComponentManager* m_manager = nullptr;
 };
 
 TEST_F(BarcodeThroughTheManager, TheGateHandsOutFreshBarcodesThatEncodeAndDraw) {
