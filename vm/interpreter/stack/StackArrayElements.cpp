@@ -5,6 +5,7 @@
 // own element operations.
 #include "vm/interpreter/stack/StackEntry.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -143,6 +144,33 @@ bool bReadValueObjectElement(CStackEntry& slot, uint32_t nIndexes, const CStackE
   return bReported(bDone, pError);
 }
 
+// The direct road of the commonest element access: one integer index into
+// a dynamic array of plain 32- or 64-bit integers or 64-bit reals, read
+// and written in place with the same bounds, growth and errors as the
+// general road, without a variable object over the element.
+bool bPlainNumberCode(uint16_t nCode) noexcept { return nCode == 8 || nCode == 9 || nCode == 12; }
+
+// The element code of the dynamic array in the slot (0 for none).
+uint16_t ElementCodeOf(const CStackEntry& slot) noexcept {
+  auto* pArray = slot.Get<CArray*>();
+  return pArray ? pArray->ElementType().nCode() : 0;
+}
+
+// The element's address (null with the error set), or null with *pbPlain
+// false when the access is not of that form.
+uint8_t* pPlainElement(const CStackEntry& slot, uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
+                       CXError* pError, bool* pbPlain) noexcept {
+  *pbPlain = false;
+  if (slot.nKind() != kVtDynamicArray || nIndexes != 1 || pIndexes[0].nCode() != 8) return nullptr;
+  auto* pArray = slot.Get<CArray*>();
+  if (!pArray || !bPlainNumberCode(pArray->ElementType().nCode()) || pArray->nElementSize() > 8) return nullptr;
+  *pbPlain = true;
+  const int32_t nIndex = pIndexes[0].Get<int32_t>();
+  uint8_t* pElement = pArray->pElementAt(1, &nIndex, 1, pContext, pError);
+  bReported(pElement != nullptr, pError);
+  return pElement;
+}
+
 }  // namespace
 
 IVariable* CStackEntry::pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
@@ -187,6 +215,14 @@ bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, 
 
 bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const CStackEntry* pIndexes,
                                    CExecContext* pContext, CXError* pError) noexcept {
+  if (nKind() == kVtDynamicArray && value.nCode() == ElementCodeOf(*this)) {
+    bool bPlain = false;
+    uint8_t* pElement = pPlainElement(*this, nIndexes, pIndexes, pContext, pError, &bPlain);
+    if (bPlain) {
+      if (pElement) std::memcpy(pElement, value.pValue(), Get<CArray*>()->nElementSize());
+      return pElement != nullptr;
+    }
+  }
   if (nKind() == kSlotValueObject) return bSetValueObjectElement(*this, value, nIndexes, pIndexes, pContext, pError);
   return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
 }
@@ -202,6 +238,17 @@ bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, 
 
 bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const CStackEntry* pIndexes, CExecContext* pContext,
                                     CXError* pError) noexcept {
+  bool bPlain = false;
+  if (const uint8_t* pElement = pPlainElement(*this, nIndexes, pIndexes, pContext, pError, &bPlain)) {
+    const uint16_t nCode = ElementCodeOf(*this);
+    const uint32_t nSize = Get<CArray*>()->nElementSize();
+    uint8_t abValue[8];
+    std::memcpy(abValue, pElement, nSize);
+    Clear(pContext);
+    SetRaw(nCode, abValue, nSize, 0);
+    return true;
+  }
+  if (bPlain) return false;
   if (nKind() == kSlotValueObject) return bReadValueObjectElement(*this, nIndexes, pIndexes, pContext, pError);
   return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
 }

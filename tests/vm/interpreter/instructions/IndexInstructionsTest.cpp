@@ -65,6 +65,59 @@ TEST_F(IndexInstructionsTest, AnArraysElementIsReadAssignedAndReferredTo) {
   }
 }
 
+// One index into a one-dimensional dynamic array of plain numbers takes the
+// direct road when the value has the element's own code; any other value
+// is converted as an element variable would; the bounds are the same.
+TEST_F(IndexInstructionsTest, PlainNumberElementsAtOneIndexAreReadAndWrittenInPlace) {
+  const struct SCase {
+    const char* what;
+    uint16_t nElement;
+    std::string value;  // pushed before the assignment
+    const char* pszIndex;
+    uint16_t nReadCode;
+    double dRead;
+    int32_t nError;  // raised instead, or 0
+  } cases[] = {
+      {"an integer", 8, "OP_PUSH_INT32 -7\n", "3", 8, -7, 0},
+      {"a 64-bit integer", 9, "OP_PUSH_INT32 9\nOP_CONVERT_TOP w:9\n", "1", 9, 9, 0},
+      {"a real", 12, "OP_PUSH_INT32 5\nOP_CONVERT_TOP w:12\n", "2", 12, 5, 0},
+      {"an integer into reals, converted", 12, "OP_PUSH_INT32 4\n", "2", 12, 4, 0},
+      {"a real into integers, converted", 8, "OP_PUSH_INT32 6\nOP_CONVERT_TOP w:12\n", "1", 8, 6, 0},
+      {"index 0, below the base", 8, "OP_PUSH_INT32 1\n", "0", 0, 0, kErrArrayNegative},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    auto* pDescription = new CArrayDescription;
+    pDescription->SetElementType(CValueType(c.nElement, 0));
+    const int32_t nSize = 3;
+    ASSERT_TRUE(pDescription->bSetDimensions(1, &nSize, nullptr));
+    CValueType type = composite::TypeWith(kVtDynamicArray, pDescription);
+    {
+      CInterpreterHarness h;
+      h.AddTypedLocal(type);
+      const std::string index = std::string("OP_PUSH_INT32 ") + c.pszIndex + "\n";
+      h.Load(c.value + "OP_PUSH_LOCAL 0\n" + index + "OP_INDEX_ASSIGN b:1\nOP_PUSH_LOCAL 0\n" + index +
+                 "OP_INDEX_READ b:1\nOP_RETURN_VALUE",
+             600);
+      const bool bRan = h.bRun();
+      if (c.nError) {
+        EXPECT_FALSE(bRan);
+        EXPECT_EQ(gRaised.nCode, c.nError);
+      } else {
+        ASSERT_TRUE(bRan) << gRaised.nCode;
+        ASSERT_EQ(h.result.nCode(), c.nReadCode);
+        const double dRead = c.nReadCode == 8   ? h.result.Get<int32_t>()
+                             : c.nReadCode == 9 ? double(h.result.Get<int64_t>())
+                                                : h.result.Get<double>();
+        EXPECT_EQ(dRead, c.dRead);
+        EXPECT_EQ(h.context.nStackDepth(), 0u);
+      }
+    }
+    type.Release();
+  }
+}
+
 TEST_F(IndexInstructionsTest, AFailedIndexingIsRaised) {
   std::string eleven = "OP_PUSH_LOCAL 0\n";
   for (int i = 0; i < 11; ++i) eleven += "OP_PUSH_INT32 1\n";
