@@ -83,6 +83,10 @@ class CCodeGenerator final : public CNameResolver {
   void ReportMessage(int32_t number, const CLeaf* position, MessageArguments arguments = {}) noexcept {
     ReportError(number, kPositionLineColumn, position, arguments);
   }
+  // ReportError with a text given to the message's making besides its
+  // arguments.
+  void ReportErrorText(int32_t number, const char16_t* text, int32_t severity, const CLeaf* position,
+                       MessageArguments arguments) noexcept;
   // Hands a made message to the message list; an error is also written
   // into the code as a deferred raise (35 for a message made to be raised
   // at run time, else 34).
@@ -123,6 +127,8 @@ class CCodeGenerator final : public CNameResolver {
   // Records the line of the leaf in the line table when it starts a new
   // line (and no procedure of the environment is being compiled).
   void RecordLine(const CLeaf* leaf) noexcept;
+  // Records code that belongs to no source line (line 0).
+  void RecordNoLine() noexcept;
 
   // The line table: pairs of (line + 1, offset from the body start).
   std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }

@@ -1,5 +1,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 
+#include "compiler/statements/StatementMessages.h"
+
 namespace {
 
 const CompileMessageDefinition kDefinitions[] = {
@@ -101,5 +103,5 @@ const CompileMessageDefinition kDefinitions[] = {
 const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept {
   for (const CompileMessageDefinition& definition : kDefinitions)
     if (definition.number == number) return &definition;
-  return nullptr;
+  return pFindStatementMessage(number);
 }
