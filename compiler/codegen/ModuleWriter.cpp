@@ -10,6 +10,7 @@
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/Labels.h"
 #include "compiler/statements/StatementCompiler.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -30,6 +31,7 @@ constexpr uint8_t kRoutineKindProcedure = 1;
 void CompileRoutineBody(CCodeGenerator& generator, const CNod* list) noexcept {
   CPlainBlock routine;
   CompileStatementList(generator, list, routine, -1);
+  ResolveGotos(generator);
 }
 
 class CModuleWriter {
@@ -295,8 +297,7 @@ int32_t CompileStatementModule(CCodeGenerator& generator, const CNod* root) noex
   CModuleWriter writer(generator);
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
-  CPlainBlock block;
-  CompileStatementList(generator, root, block, -1);
+  CompileRoutineBody(generator, root);
   generator.CodeBuffer().AppendByte(kOpEnd);
   writer.CloseCodeBlock();
   writer.WriteEmptyRoutineTables();

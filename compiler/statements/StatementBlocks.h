@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/codegen/ExpressionCode.h"
+#include "compiler/statements/Labels.h"
 #include "compiler/statements/RoutineExitState.h"
 
 class CCodeGenerator;
@@ -149,6 +150,7 @@ struct StatementState {
   // One list per open IF, SWITCH or WHEN EXCEPTION: the jumps to its end.
   std::vector<JumpList*> constructEnds;
   RoutineExitState exits;
+  LabelState labels;
 
   CStatementBlock* pCurrentBlock() const noexcept { return blocks.empty() ? nullptr : blocks.back(); }
 };

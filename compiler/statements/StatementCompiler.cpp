@@ -10,6 +10,7 @@
 #include "compiler/statements/Assignments.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/Exits.h"
+#include "compiler/statements/Labels.h"
 #include "compiler/statements/Loops.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -29,8 +30,8 @@ inline constexpr uint8_t kOpSetResult = 85;
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 326: case 329: case 351: case 361: case 362: case 363: case 364:
-    case 394: case 395: case 396: case 409: case 410: case 450:
+    case 326: case 351: case 361: case 362: case 363: case 364:
+    case 394: case 395: case 409: case 410: case 450:
     case 520: case 522: case 4142: case 4143: case 4154: case 4155:
       return true;
     default:
@@ -139,6 +140,12 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case KW_STOP:
       CompileStop(generator);
+      break;
+    case KW_GOTO:
+      CompileGoto(generator, statement->child[1]);
+      break;
+    case KIND_LABEL:
+      CompileLabel(generator, statement->child[1], statement->child[2]);
       break;
     case KIND_STOP_IF:
       CompileConditionalStop(generator, statement->child[1]);

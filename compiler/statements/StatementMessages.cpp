@@ -3,6 +3,8 @@
 namespace {
 
 const CompileMessageDefinition kStatementDefinitions[] = {
+    {kErrLabelUnknown, 0, {u"L'étiquette %1 n'existe pas", u"The label %1 does not exist"}},
+    {kErrLabelRepeated, 0, {u"L'étiquette %1 existe déjà", u"The label %1 already exists"}},
     {kErrOtherCaseNotLast, 0,
      {u"AUTRE CAS doit être le dernier cas de SELON", u"OTHER CASE must be the last case of SWITCH"}},
     {kErrLoopStepNotConstant, 0,
@@ -19,6 +21,9 @@ const CompileMessageDefinition kStatementDefinitions[] = {
      {u"SORTIR n'est dans aucune boucle de ce niveau", u"BREAK is inside no loop of this level"}},
     {kErrContinueOutsideLoop, 0,
      {u"CONTINUER n'est dans aucune boucle de ce niveau", u"CONTINUE is inside no loop of this level"}},
+    {kErrGotoIntoLevel, 0,
+     {u"ALLER A ne peut pas entrer dans la boucle de l'étiquette %1",
+      u"GOTO cannot enter the loop of the label %1"}},
     {kErrCountAndCondition, 0,
      {u"Une BOUCLE ne peut pas avoir à la fois un nombre de tours et une condition",
       u"A LOOP cannot have both a count and a condition"}},

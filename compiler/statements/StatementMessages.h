@@ -4,6 +4,8 @@
 #include "compiler/messages/CompileMessageTexts.h"
 
 enum StatementErrorNumber : int32_t {
+  kErrLabelUnknown = 11,
+  kErrLabelRepeated = 13,
   kErrOtherCaseNotLast = 17,
   kErrLoopStepNotConstant = 19,
   kErrRealStepOnInteger = 20,
@@ -11,6 +13,7 @@ enum StatementErrorNumber : int32_t {
   kErrRoutineHandlerInLoop = 33,
   kErrBreakOutsideLoop = 34,
   kErrContinueOutsideLoop = 35,
+  kErrGotoIntoLevel = 42,
   kErrCountAndCondition = 43,
   kErrLoopCountType = 44,
   kErrLeaveCaseOutsideCase = 45,

@@ -64,6 +64,9 @@ TEST_F(StatementRunTest, ControlStatementsRunToTheValueTheyChoose) {
       {u"BOUCLE\r\nRENVOYER 13\r\nFAIRE TANTQUE 1 = 2", "13"},
       {u"TANTQUE 1 = 1\r\nTANTQUE 1 = 1\r\nSORTIR(2)\r\nFIN\r\nFIN\r\nRENVOYER 14", "14"},
       {u"BOUCLE (2)\r\nBOUCLE (2)\r\nSORTIR(2)\r\nFIN\r\nFIN\r\nRENVOYER 15", "15"},
+      // GOTO forward, and out of a loop that keeps its state at run time.
+      {u"GOTO suite\r\nRENVOYER 1\r\nsuite:\r\nRENVOYER 19", "19"},
+      {u"BOUCLE (2)\r\nGOTO dehors\r\nFIN\r\nRENVOYER 1\r\ndehors: RENVOYER 20", "20"},
       // The END label: the returns written before it pass through it.
       {u"SI 1 = 1 ALORS RENVOYER 16\r\nRENVOYER 1\r\nFIN:\r\n", "16"},
       // The result statement stores the value and the code goes on.
@@ -117,6 +120,10 @@ TEST_F(StatementRunTest, StatementsWriteTheirJumpShapes) {
        {30, 0, 15, 0, 0, 0, 240, 0, 30, 3, 20, 6, 0, 0, 0, 30, 4, 240, 0, 30, 5, 0}},
       // The conditional STOP: the condition is skipped unless the
       // machine asks for it.
+      // A GOTO that leaves a counted loop drops its state (one level).
+      {u"BOUCLE (2)\r\nGOTO e\r\nFIN\r\ne:",
+       {163, 2, 0, 0, 0, 89, 1, 1, 1, 24, 0, 0, 0, 121, 1, 0, 0, 0, 15, 0, 0, 0, 112, 0xF2, 0xFF, 0xFF, 0xFF, 20, 5, 0,
+        0, 0, 118, 0, 0, 0, 0, 0}},
       {u"STOP SI 1 = 2", {240, 1, 17, 0, 0, 0, 75, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 240, 2, 0}},
   };
   for (const Row& row : rows) {
@@ -144,6 +151,9 @@ TEST_F(StatementRunTest, MisplacedStatementsAreReportedWhereTheyStand) {
       {u"RENVOYER 1\r\nRETOUR", u"RENVOYER est utilisé avec et sans valeur (2,1)"},
       {u"TANTQUE 1 = 1\r\nQUAND EXCEPTION\r\nSTOP\r\nFIN\r\nFIN",
        u"QUAND EXCEPTION sans DANS ne peut pas être écrit dans une boucle (2,1)"},
+      {u"GOTO ailleurs", u"L'étiquette ailleurs n'existe pas (1,6)"},
+      {u"e:\r\ne:", u"L'étiquette e existe déjà (2,1)"},
+      {u"GOTO e\r\nBOUCLE (2)\r\ne:\r\nFIN", u"ALLER A ne peut pas entrer dans la boucle de l'étiquette e (1,6)"},
       {u"TANTQUE 1 = 1\r\nSI 1 = 1 ALORS\r\nCONTINUER:\r\nFIN\r\nFIN", u"CONTINUER: doit être directement dans la boucle (3,1)"},
   };
   for (const Row& row : rows) {
