@@ -108,15 +108,7 @@ CInstrList* CompileAssignment(CCodeGenerator& generator, const CNod* targetNode,
                               uint32_t storeFlags) noexcept {
   CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
   if (!target) return nullptr;
-  const uint16_t targetType = nTargetType(generator, *target);
-  ExpressionType type;
-  TypeExpression(generator, value, &type);
-  CheckValueGivesValue(generator, value, type, targetType);
-  CompileExpression(generator, value, nValueFlags(targetType));
-  if (!storeNow) return target;
-  EmitReferenceForm(generator, target, storeFlags);
-  target->Release();
-  return nullptr;
+  return CompileAssignmentTo(generator, target, value, storeNow, storeFlags);
 }
 
 // "<-": the value's reference, then the target.
@@ -341,6 +333,19 @@ void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
 }
 
 }  // namespace
+
+CInstrList* CompileAssignmentTo(CCodeGenerator& generator, CInstrList* target, const CNod* value, bool storeNow,
+                                uint32_t storeFlags) noexcept {
+  const uint16_t targetType = nTargetType(generator, *target);
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, targetType);
+  CompileExpression(generator, value, nValueFlags(targetType));
+  if (!storeNow) return target;
+  EmitReferenceForm(generator, target, storeFlags);
+  target->Release();
+  return nullptr;
+}
 
 void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {
   switch (kind) {

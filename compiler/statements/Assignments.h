@@ -7,7 +7,15 @@
 #include <cstdint>
 
 class CCodeGenerator;
+class CInstrList;
 struct CNod;
+
+// "=" into a target already read for writing (its reference taken over):
+// the value with the flags the target's type asks for, then, with
+// storeNow, the store (null answered); otherwise the target's list is
+// answered with the value left on the stack.
+CInstrList* CompileAssignmentTo(CCodeGenerator& generator, CInstrList* target, const CNod* value, bool storeNow,
+                                uint32_t storeFlags) noexcept;
 
 // Compiles the statement (target in child 1, value in child 2, a third
 // operand of "+=" in child 3; FREE's expression in child 1).

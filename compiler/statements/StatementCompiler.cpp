@@ -2,6 +2,8 @@
 
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
+#include "compiler/declarations/InferredDeclarations.h"
+#include "compiler/declarations/VariableDeclarations.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -23,10 +25,10 @@ enum : int32_t {
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
     case 317:
-    case 322: case 324: case 325: case 326: case 327: case 328: case 329: case 351: case 361: case 362:
+    case 322: case 324: case 325: case 326: case 327: case 328: case 329:
     case 363: case 364: case 367: case 369: case 370: case 371: case 374: case 375: case 377: case 378:
-    case 394: case 395: case 396: case 409: case 410: case 450: case 461: case 471: case 480:
-    case 481: case 520: case 522: case 590: case 4142: case 4143:
+    case 395: case 396: case 409: case 410: case 450: case 461: case 471: case 480:
+    case 481: case 520: case 522: case 590:
     case 4154: case 4155:
       return true;
     default:
@@ -75,6 +77,22 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case kStatementExpression:
       CompileExpressionStatement(generator, statement);
+      break;
+    case KW_IS:
+      DeclareVariables(generator, statement->child[1], statement->child[2]);
+      break;
+    case KW_EXTERNAL_DEFINITION:
+      for (const CNod* cell = statement->child[1]; cell && cell->child[0]; cell = cell->child[1])
+        DeclareExternalName(generator, cell->child[0]);
+      break;
+    case KW_GLOBAL:
+    case KW_LOCAL:
+      SetDeclarationSection(generator, kind == KW_LOCAL, position);
+      break;
+    case KIND_LET_ASSIGN:
+    case KIND_LET_SHARE:
+      CompileInferredDeclaration(generator, kind == KIND_LET_SHARE ? 1 : 0, statement->child[1], statement->child[2],
+                                 position);
       break;
     case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
     case TK_INCREMENT: case TK_DECREMENT: case TK_LBRACKET: case TK_SPACESHIP: case KW_DELETE:
