@@ -1,5 +1,9 @@
 #include "compiler/declarations/InferredDeclarations.h"
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
 #include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -8,7 +12,9 @@
 #include "compiler/declarations/VariableDeclarations.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/CompiledType.h"
 
 namespace {
@@ -19,6 +25,10 @@ enum : uint8_t {
   kShareLocal = 5,
   kStoreGlobal = 132,
   kShareGlobal = 133,
+  kDeclarePlain = 1,
+  kDeclareGlobal = 0x80,
+  kOpResultAt = 81,
+  kOpPop = 70,
 };
 constexpr uint16_t kDynamicBit = 0x1000;
 
@@ -84,26 +94,48 @@ int32_t nInferDeclaredType(int32_t mode, CCompiledType* type, int32_t detail, bo
   }
 }
 
-void DeclareInferredVariable(CCodeGenerator& generator, int32_t mode, const CNod* name, const CCompiledType& type,
-                             int32_t detail, const CLeaf* position) noexcept {
+namespace {
+
+// Declares the name with the type inferred from a value; answers the new
+// variable, or null.
+CVariableRecord* pDeclareInferred(CCodeGenerator& generator, int32_t mode, const CNod* name, const CCompiledType& type,
+                                  int32_t detail, const CLeaf* position) noexcept {
   CCompiledType declared = type;
   if (const int32_t refused = nInferDeclaredType(mode, &declared, detail, generator.bEightBitTexts()))
     generator.ReportMessage(refused, position, {});
   const CLeaf* leaf = pNameLeaf(name);
-  CVariableRecord* variable = nullptr;
-  uint8_t store = 0;
-  if (generator.nLocalCode() == 1) {
-    variable = CreateLocalVariable(generator, leaf, declared, 0, -1);
-    store = mode == 1 ? kShareLocal : kStoreLocal;
-  } else {
-    variable = CreateGlobalVariable(generator, leaf, declared);
-    store = mode == 1 ? kShareGlobal : kStoreGlobal;
-  }
-  if (!variable) return;
+  return generator.nLocalCode() == 1 ? CreateLocalVariable(generator, leaf, declared, 0, -1)
+                                     : CreateGlobalVariable(generator, leaf, declared);
+}
+
+void EmitDeclare(CCodeGenerator& generator, uint8_t local, uint8_t global, int32_t index) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
   code.AppendByte(kOpDeclare);
-  code.AppendByte(store);
-  code.AppendInt16(uint16_t(variable->index));
+  code.AppendByte(generator.nLocalCode() == 1 ? local : global);
+  code.AppendInt16(uint16_t(index));
+}
+
+// The elements of a list of cells (element, next), empty places kept.
+std::vector<const CNod*> Elements(const CNod* first, int32_t mode) {
+  std::vector<const CNod*> elements(nCountCells(first, mode, 1));
+  pCopyCellElements(elements.data(), first, uint32_t(elements.size()));
+  return elements;
+}
+
+// A value typed and compiled whose result nothing takes.
+void CompileDropped(CCodeGenerator& generator, const CNod* value) noexcept {
+  TypeAndCompileExpression(generator, value, 0);
+  generator.CodeBuffer().AppendByte(kOpPop);
+}
+
+}  // namespace
+
+void DeclareInferredVariable(CCodeGenerator& generator, int32_t mode, const CNod* name, const CCompiledType& type,
+                             int32_t detail, const CLeaf* position) noexcept {
+  const CVariableRecord* variable = pDeclareInferred(generator, mode, name, type, detail, position);
+  if (variable)
+    EmitDeclare(generator, mode == 1 ? kShareLocal : kStoreLocal, mode == 1 ? kShareGlobal : kStoreGlobal,
+                variable->index);
 }
 
 void CompileInferredDeclaration(CCodeGenerator& generator, int32_t mode, const CNod* name, const CNod* value,
@@ -114,4 +146,53 @@ void CompileInferredDeclaration(CCodeGenerator& generator, int32_t mode, const C
   CCompiledType inferred;
   inferred.Set(uint16_t(type.type));
   DeclareInferredVariable(generator, mode, name, inferred, type.detail, position);
+}
+
+void CompileMultipleInferredDeclaration(CCodeGenerator& generator, int32_t mode, const CNod* names, const CNod* values,
+                                        const CLeaf* position) noexcept {
+  try {
+    const std::vector<const CNod*> declared = Elements(names, kCountEveryCell);
+    const bool list = values && values->nKind() == KIND_VALUE_LIST;
+    const std::vector<const CNod*> given = list ? Elements(values, kCountUpToEmptyCell) : std::vector<const CNod*>{values};
+    CGrowBuffer& code = generator.CodeBuffer();
+    if (given.size() == 1) {
+      // One value that gives several results, taken by rank.
+      ExpressionType type;
+      TypeExpression(generator, given[0], &type);
+      CompileExpression(generator, given[0], 0);
+      CCompiledType unknown;
+      unknown.Set(kTypeCodeError);
+      for (size_t i = 0; i < declared.size(); ++i) {
+        if (!declared[i]) continue;
+        code.AppendByte(kOpResultAt);
+        code.AppendByte(uint8_t(i));
+        DeclareInferredVariable(generator, mode, declared[i], unknown, type.detail, position);
+      }
+      code.AppendByte(kOpPop);
+      return;
+    }
+    if (declared.size() < given.size()) generator.ReportMessage(kErrMoreValuesThanNames, pPositionLeaf(values), {});
+    if (given.size() < declared.size()) generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(names), {});
+    const size_t paired = std::min(declared.size(), given.size());
+    for (size_t i = 0; i < paired; ++i) {
+      if (declared[i]) {
+        CompileInferredDeclaration(generator, mode, declared[i], given[i], position);
+        continue;
+      }
+      generator.ReportMessage(kErrMissingName, pPositionLeaf(names), {});
+      CompileDropped(generator, given[i]);
+    }
+    // Names without a value are prepared empty; values without a name
+    // are dropped.
+    CCompiledType unknown;
+    unknown.Set(kTypeCodeError);
+    for (size_t i = paired; i < declared.size(); ++i) {
+      if (!declared[i]) continue;
+      if (const CVariableRecord* variable = pDeclareInferred(generator, mode, declared[i], unknown, 0, position))
+        EmitDeclare(generator, kDeclarePlain, kDeclarePlain | kDeclareGlobal, variable->index);
+    }
+    for (size_t i = paired; i < given.size(); ++i) CompileDropped(generator, given[i]);
+  } catch (const std::bad_alloc&) {
+    // Nothing more is written for the statement.
+  }
 }

@@ -16,3 +16,7 @@ void DeclareInferredVariable(CCodeGenerator& generator, int32_t mode, const CNod
                              int32_t detail, const CLeaf* position) noexcept;
 void CompileInferredDeclaration(CCodeGenerator& generator, int32_t mode, const CNod* name, const CNod* value,
                                 const CLeaf* position) noexcept;
+// "soit (a, b) = ...": one value whose results the names take by rank, or
+// one value per name.
+void CompileMultipleInferredDeclaration(CCodeGenerator& generator, int32_t mode, const CNod* names, const CNod* values,
+                                        const CLeaf* position) noexcept;

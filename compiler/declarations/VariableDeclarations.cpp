@@ -9,6 +9,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/declarations/InitialValues.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -31,15 +32,13 @@ enum : uint8_t {
   kDeclareGlobal = 0x80,
   kOpIntegerConstant = 163,
 };
-constexpr uint32_t kAssignInitialValue = 0x200000;
+constexpr uint16_t kDynamicForm = 0x1000;
 constexpr int32_t kKindExternalName = 110;
 
 const CLeaf* pNameLeaf(const CNod* cell) noexcept {
   const CNod* name = cell ? cell->child[1] : nullptr;
   return name ? name->leaf : nullptr;
 }
-
-const CNod* pPresent(const CNod* node) noexcept { return node && (node->child[0] || node->leaf) ? node : nullptr; }
 
 bool bObjectKind(uint16_t code) noexcept {
   switch (code & 0xFF) {
@@ -90,14 +89,15 @@ CInstrList* pVariableList(const CVariableRecord& variable) noexcept {
   return list;
 }
 
-// The initial value assigned to the variable, as "=" assigns it.
-void AssignInitialValue(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* value) noexcept {
+// The initial value assigned to the variable by its form.
+void AssignInitialValue(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* value,
+                        const InitialValue& initial) noexcept {
   if (!variable.declared) {
     // Global variables are not read back by name by this compiler yet.
     generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
     return;
   }
-  if (CInstrList* target = pVariableList(variable)) CompileAssignmentTo(generator, target, value, true, kAssignInitialValue);
+  if (CInstrList* target = pVariableList(variable)) CompileStoreInto(generator, target, value, initial.form, initial.position);
 }
 
 }  // namespace
@@ -125,15 +125,18 @@ void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* 
   } else if (request.firstAttributeColumn != -1) {
     request.attributeFlags = 1;
   }
-  const CNod* value = pPresent(typePart->child[1]);
-  if (value && value->nKind() == KIND_VALUE_LIST) {
+  const InitialValue initial = nInitialValueForm(typePart);
+  const CNod* value = initial.value;
+  if (initial.form == kInitialCopy && (type.code & kDynamicForm) && type.nMasked() != kTypeCodeFixedArray)
+    generator.ReportMessage(kErrCopyInitialisationOfReference, initial.position, {});
+  if (initial.count > 1) {
     // Several initial values are not compiled by this compiler yet.
     generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
     value = nullptr;
   }
   ExpressionType valueType;
   if (value) TypeExpression(generator, value, &valueType);
-  const int32_t hold = value && valueType.detail == IK_NULL_CONSTANT ? 2 : 0;
+  const int32_t hold = value && valueType.detail == IK_NULL_CONSTANT ? 2 : initial.form == kInitialShare ? 1 : 0;
   int32_t answer = 0;
   const CNod* last = nullptr;
   for (const CNod* cell = names; pNameLeaf(cell); cell = cell->child[2]) {
@@ -146,7 +149,8 @@ void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* 
   const std::vector<std::unique_ptr<CVariableRecord>>& declared =
       generator.nLocalCode() == 1 ? generator.LocalVariables() : generator.GlobalVariables();
   // A refused last name takes no value.
-  if (!declared.empty() && declared.back()->leaf == pNameLeaf(last)) AssignInitialValue(generator, *declared.back(), value);
+  if (!declared.empty() && declared.back()->leaf == pNameLeaf(last))
+    AssignInitialValue(generator, *declared.back(), value, initial);
 }
 
 int32_t DeclareVariable(CCodeGenerator& generator, const CLeaf* name, const CCompiledType& type,

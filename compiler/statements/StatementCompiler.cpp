@@ -29,7 +29,6 @@ bool bFamilyNotBuilt(int32_t kind) noexcept {
     case 363: case 364: case 367: case 369: case 370: case 371: case 374: case 375: case 377: case 378:
     case 395: case 396: case 409: case 410: case 450: case 461: case 471: case 480:
     case 481: case 520: case 522: case 590:
-    case 4154: case 4155:
       return true;
     default:
       return false;
@@ -93,6 +92,11 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
     case KIND_LET_SHARE:
       CompileInferredDeclaration(generator, kind == KIND_LET_SHARE ? 1 : 0, statement->child[1], statement->child[2],
                                  position);
+      break;
+    case KIND_LET_LIST_ASSIGN:
+    case KIND_LET_LIST_SHARE:
+      CompileMultipleInferredDeclaration(generator, kind == KIND_LET_LIST_SHARE ? 1 : 0, statement->child[1],
+                                         statement->child[2], position);
       break;
     case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
     case TK_INCREMENT: case TK_DECREMENT: case TK_LBRACKET: case TK_SPACESHIP: case KW_DELETE:

@@ -161,6 +161,30 @@ TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
   module->Release();
 }
 
+// The forms "<-" and "<=" store the initial value through the local's
+// reference by the share and copy operations.
+TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
+  struct Row {
+    const char16_t* source;
+    Bytes tail;  // the end of the code, before the closing opcode
+  };
+  const Row rows[] = {
+      {u"x est un entier\r\ny est un entier <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
+      {u"x est un entier\r\ny est un entier <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    Bytes code = Code(*module);
+    code.pop_back();
+    ASSERT_GE(code.size(), row.tail.size());
+    EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(row.tail.size()), code.end()), row.tail);
+    module->Release();
+  }
+}
+
 TEST_F(DeclarationsTest, GlobalVariablesGoToTheGlobalTable) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"x est un entier\r\nGLOBAL\r\ng, h est un réel\r\nLOCAL\r\ny est un entier", message);
@@ -195,6 +219,12 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
+      {u"t est un tableau de 2 entiers\r\nu est un tableau de 2 entiers <= t",
+       u"Une variable de ce type ne peut pas être initialisée par <= (2,31)"},
+      {u"soit (p, q) = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,15)"},
+      {u"soit (p, , q) = (1, 2, 3)", u"Il manque un nom de variable (1,7)"},
+      {u"soit (p, q, r) = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,7)"},
+      {u"GLOBAL\r\ng est un entier = 1", u"Le code ne peut pas encore être généré pour ce texte (2,19)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
@@ -239,6 +269,8 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
       {u"soit x = 3\r\ny est un entier = 1 / (x - 2)", true, "declared by its value, not 2"},
       {u"r est un réel = 0.5\r\ny est un réel = 1 / (r * 2 - 1)", false, "a real"},
       {u"n est un entier = 4\r\nm est un tableau de n entiers", true, "an array sized by a local"},
+      {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "two names by their values"},
+      {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
