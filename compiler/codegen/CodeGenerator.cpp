@@ -7,6 +7,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 

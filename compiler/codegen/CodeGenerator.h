@@ -4,6 +4,7 @@
 // buffers (its construction empties them).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ class CScopeHeader;
 struct CNameEntry;
 struct CAny;
 struct CompilerWorkBuffers;
+struct CVariableRecord;
 
 // Generation modes: a whole element, a watch expression (1 flagged, 3
 // plain) and a block of statements of an external language.
@@ -174,6 +176,16 @@ class CCodeGenerator final : public CNameResolver {
   // 103) and nothing is written.
   void CompileNamedAllocation(const CNod* name, const CNod* arguments, const CLeaf* position) noexcept;
 
+  // The routine's declared variables, in declaration order (their index
+  // in the list is their slot), and where declarations go: 1 local
+  // variables, 0 global ones.
+  std::vector<std::unique_ptr<CVariableRecord>>& LocalVariables() noexcept { return m_locals; }
+  std::vector<std::unique_ptr<CVariableRecord>>& GlobalVariables() noexcept { return m_globals; }
+  int32_t nLocalCode() const noexcept { return m_localCode; }
+  void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
+  // The running total of the local variables' storage.
+  uint32_t m_localStorage = 0;
+
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;
   void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;
@@ -200,4 +212,7 @@ class CCodeGenerator final : public CNameResolver {
   bool m_nestingRefused = false;
   StatementState m_statements;
   uint32_t m_currentLine = 0;
+  std::vector<std::unique_ptr<CVariableRecord>> m_locals;
+  std::vector<std::unique_ptr<CVariableRecord>> m_globals;
+  int32_t m_localCode = 1;
 };

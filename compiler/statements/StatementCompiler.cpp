@@ -3,6 +3,8 @@
 #include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
+#include "compiler/declarations/InferredDeclarations.h"
+#include "compiler/declarations/VariableDeclarations.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -30,9 +32,9 @@ inline constexpr uint8_t kOpSetResult = 85;
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 326: case 351: case 361: case 362: case 363: case 364:
-    case 394: case 395: case 409: case 410: case 450:
-    case 520: case 522: case 4142: case 4143: case 4154: case 4155:
+    case 326: case 363: case 364:
+    case 395: case 409: case 410: case 450:
+    case 520: case 522:
       return true;
     default:
       return false;
@@ -79,6 +81,27 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case kStatementExpression:
       CompileExpressionStatement(generator, statement);
+      break;
+    case KW_IS:
+      DeclareVariables(generator, statement->child[1], statement->child[2]);
+      break;
+    case KW_EXTERNAL_DEFINITION:
+      for (const CNod* cell = statement->child[1]; cell && cell->child[0]; cell = cell->child[1])
+        DeclareExternalName(generator, cell->child[0]);
+      break;
+    case KW_GLOBAL:
+    case KW_LOCAL:
+      SetDeclarationSection(generator, kind == KW_LOCAL, position);
+      break;
+    case KIND_LET_ASSIGN:
+    case KIND_LET_SHARE:
+      CompileInferredDeclaration(generator, kind == KIND_LET_SHARE ? 1 : 0, statement->child[1], statement->child[2],
+                                 position);
+      break;
+    case KIND_LET_LIST_ASSIGN:
+    case KIND_LET_LIST_SHARE:
+      CompileMultipleInferredDeclaration(generator, kind == KIND_LET_LIST_SHARE ? 1 : 0, statement->child[1],
+                                         statement->child[2], position);
       break;
     case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
     case TK_INCREMENT: case TK_DECREMENT: case TK_LBRACKET: case TK_SPACESHIP: case KW_DELETE:
