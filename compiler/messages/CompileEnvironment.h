@@ -14,6 +14,7 @@
 #include "compiler/syntax/SyntaxRecords.h"
 
 class CCompileMessageList;
+class CElementDictionary;
 
 using MessageArguments = std::initializer_list<const char16_t*>;
 
@@ -86,6 +87,8 @@ class CCompileEnvironment : public CCompileEnvironmentBase {
   const CompileOrigin* overridingElement = nullptr;
   CompileProcedure procedure;
   int32_t startLineOffset = kNoStartLine;
+  // The element dictionary of the compilation's machine, or null.
+  const CElementDictionary* dictionary = nullptr;
   std::u16string detailText;
 
  private:
