@@ -40,6 +40,13 @@ TEST_F(CallRunTest, CallsRunAsHandAssembledCalls) {
        "the English name", nullptr},
       {u"versionmachine", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_RETURN\n",
        "named without parentheses, in other letter case", nullptr},
+      // Two syntaxes of two parameters: the second argument's type decides.
+      {u"TexteVersNombre(\"1A\", 16)",
+       "OP_PUSH_EMPTY\n0x09 t:\"1A\" d:0\nOP_PUSH_INT32 16\nOP_PUSH_INT32 2\nOP_CALL_FUNCTION 0 43 2 1 0\nOP_RETURN\n",
+       "an integer second argument: the base", "26"},
+      {u"TexteVersNombre(\"12\", \".\")",
+       "OP_PUSH_EMPTY\n0x09 t:\"12\" d:0\n0x09 t:\".\" d:0\nOP_PUSH_INT32 2\nOP_CALL_FUNCTION 0 43 1 1 0\nOP_RETURN\n",
+       "a text second argument", nullptr},
       {u"SansInterface()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_RETURN\n", "t93", "0"},
       {u"ConstantTrue113()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 113 0 1 0\nOP_RETURN\n", "t113", "1"},
       {u"ConstanteTexteVide155()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 155 255 1 0\nOP_RETURN\n", "t155", ""},
@@ -92,16 +99,21 @@ TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
 }
 
 TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
-  const char16_t* const sources[] = {
-      u"VersionMachine(1, 2)",  // more arguments than any syntax takes
-      u"ChronoDébut(1) + 1",    // the value of a syntax that gives none is not an operand
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
   };
-  for (const char16_t* source : sources) {
-    SCOPED_TRACE(Utf16ToUtf8(source));
-    EXPECT_EQ(pCompile(source), nullptr);
+  const Row rows[] = {
+      // More arguments than any syntax takes: at the parenthesis.
+      {u"VersionMachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
+      // A syntax that gives no value is no operand.
+      {u"ChronoDébut(1) + 1", u"Le type de l'opérande ne convient pas à cet opérateur (1,16)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    EXPECT_EQ(pCompile(row.source), nullptr);
+    EXPECT_EQ(LastMessage(), row.message);
   }
-  EXPECT_EQ(pCompile(u"VersionMachine(1, 2)"), nullptr);
-  EXPECT_NE(LastMessage().find(u"VersionMachine"), std::u16string::npos) << Utf16ToUtf8(LastMessage());
 }
 
 }  // namespace
