@@ -64,6 +64,14 @@ inline constexpr int32_t kCategoryWordRaisedAtRunTime = 0x20000040;
 // them (slot 1 the code block ... slot 13).
 inline constexpr uint32_t kModuleSlots = 13;
 
+// The call word last written, which later code may still mark: state 2
+// right after the call, 0 when there is none.
+struct PendingCallWord {
+  int32_t state = 0;
+  uint32_t value = 0;
+  uint32_t offset = 0;
+};
+
 class CCodeGenerator final : public CNameResolver {
  public:
   CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept;
@@ -123,6 +131,8 @@ class CCodeGenerator final : public CNameResolver {
   void PatchWord(uint32_t offset, uint32_t value) noexcept;
   // Sets a header slot to the current length of the code.
   void SetSlotHere(uint32_t slot) noexcept;
+
+  PendingCallWord& PendingCall() noexcept { return m_pendingCall; }
 
   // The statement compiler's block stack and levels.
   StatementState& Statements() noexcept { return m_statements; }
@@ -211,6 +221,7 @@ class CCodeGenerator final : public CNameResolver {
   std::unordered_map<const CNod*, CAny*> m_folded;
   bool m_nestingRefused = false;
   StatementState m_statements;
+  PendingCallWord m_pendingCall;
   uint32_t m_currentLine = 0;
   std::vector<std::unique_ptr<CVariableRecord>> m_locals;
   std::vector<std::unique_ptr<CVariableRecord>> m_globals;

@@ -5,6 +5,7 @@
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
+#include "compiler/calls/CallEmission.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -96,9 +97,11 @@ uint8_t nLocalStepOpcode(uint16_t type, bool up) noexcept {
   }
 }
 
-void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused) noexcept {
+void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused,
+              const std::u16string& insert = {}) noexcept {
   const CLeaf at{record.Span, nullptr, 0, nullptr};
-  generator.ReportMessage(number, &at, {});
+  if (insert.empty()) generator.ReportMessage(number, &at, {});
+  else generator.ReportMessage(number, &at, {insert.c_str()});
 }
 
 // The kinds whose reading leaves a reference to the designated value, on
@@ -127,9 +130,19 @@ void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
 namespace {
 
 // The code of one instruction (for the last one, up to its final part).
-void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last) noexcept {
+// The result of a call is read unless it ends a list whose reference is
+// in the statement form (a call made as a statement).
+void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last, uint32_t flags) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
+  const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
+    case IK_LANGUAGE_FUNCTION:
+      if (!bEmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      return;
+    case IK_LANGUAGE_FUNCTION_CALL:
+      EmitOverloadArguments(generator, record);
+      EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber), value, 0);
+      return;
     case IK_ACCESS_FORM_68:
       if (generator.bExpressionMode()) {
         code.AppendByte(kOpContext);
@@ -201,8 +214,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
 }  // namespace
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
-                           uint32_t /*flags*/) noexcept {
-  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount());
+                           uint32_t flags) noexcept {
+  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount(), flags);
 }
 
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {

@@ -2,6 +2,7 @@
 
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/CallSteps.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
@@ -127,8 +128,12 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
       case TK_SHIFT_RIGHT:
         outcome = ResolveRedirectStep(generator, element, set);
         break;
+      case TK_LPAREN:
+        if (!bCallsLanguageFunction(set)) return element;
+        outcome = ResolveArgumentStep(generator, element, set);
+        break;
       default:
-        // Argument lists, subscripts, ranges, properties and attribute
+        // Calls of other readings, subscripts, ranges, properties and attribute
         // lists are not resolved by this compiler.
         return element;
     }

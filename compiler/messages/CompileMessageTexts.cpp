@@ -47,6 +47,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le type de l'opérande ne convient pas à cet opérateur", u"The operand's type does not suit this operator"}},
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
+    {kErrNoSyntaxFits, 0,
+     {u"Aucune syntaxe de %1 ne convient à ces paramètres", u"No syntax of %1 suits these parameters"}},
     {kErrUnknownRedirection, 0,
      {u"L'élément qui suit '>>' n'est pas connu ici", u"The element after '>>' is not known here"}},
     {kErrComputedNameNotText, 0,

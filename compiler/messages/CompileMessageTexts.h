@@ -62,6 +62,7 @@ enum CompileErrorNumber : int32_t {
   kErrNotStorable = 607,
   kErrValueGivesNoValue = 610,
   kErrMoreTargetsThanValues = 614,
+  kErrNoSyntaxFits = 802,
   kErrNoWithSubject = 1001,
   kErrInlineClassRefused = 1045,
   kErrNotAType = 1076,
