@@ -1,5 +1,7 @@
 #include "compiler/designators/ElementNames.h"
 
+#include <string>
+
 #include "compiler/calls/ElementDictionary.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
@@ -90,4 +92,67 @@ bool ResolveElementName(const CElementDictionary* dictionary, CCandidateSet& set
   if (meanings.flags & kPrefixOfFunctions) AddReading(set, name, IK_FUNCTION_PREFIX, nullptr);
   if (meanings.function) AddReading(set, name, IK_LANGUAGE_FUNCTION, meanings.function);
   return true;
+}
+
+bool bLookupElement(const CElementDictionary* dictionary, const char16_t* name, int32_t* kind, const void** record,
+                    CAny** value) noexcept {
+  CElementMeanings meanings;
+  *record = nullptr;
+  *value = nullptr;
+  if (!dictionary || !dictionary->bFindEntry(name, &meanings)) return false;
+  if (meanings.function) {
+    *kind = IK_LANGUAGE_FUNCTION;
+    *record = meanings.function;
+  } else if (meanings.flags & kPrefixOfFunctions) {
+    *kind = IK_FUNCTION_PREFIX;
+  } else if (meanings.variable) {
+    *kind = IK_LANGUAGE_VARIABLE;
+    *record = meanings.variable;
+  } else if (meanings.flags & kPrefixOfVariables) {
+    *kind = IK_VARIABLE_PREFIX;
+  } else if (meanings.constant && bElementConstantKind(*meanings.constant, kind, value)) {
+    *record = meanings.constant;
+  } else if (meanings.flags & kPrefixOfConstants) {
+    *kind = IK_CONSTANT_PREFIX;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Rewrites the prefix's reading into the element the text names; false
+// when the dictionary has none.
+bool bTakeElement(const CElementDictionary* dictionary, CInstrList& list, const std::u16string& text,
+                  const CLeaf& name) noexcept {
+  int32_t kind = 0;
+  const void* record = nullptr;
+  CAny* value = nullptr;
+  if (!bLookupElement(dictionary, text.c_str(), &kind, &record, &value)) return false;
+  RewriteCurrentInstruction(list, kind, text.c_str(), record);
+  CInstrRecord& rewritten = *list.pCurrentEntry();
+  if (kind != IK_LANGUAGE_FUNCTION && kind != IK_LANGUAGE_VARIABLE) rewritten.pExtra = record;
+  ReleaseValue(rewritten.pCounted);
+  rewritten.pCounted = value;
+  rewritten.Span = name.span;
+  return true;
+}
+
+}  // namespace
+
+void ResolveLanguagePrefix(const CElementDictionary* dictionary, CCandidateSet& set, const CLeaf& name) noexcept {
+  if (!name.text) return;
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list || nCurrentKind(*list) != IK_LANGUAGE_PREFIX) continue;
+    try {
+      if (bTakeElement(dictionary, *list, name.text, name) ||
+          bTakeElement(dictionary, *list, u"KS." + std::u16string(name.text), name))
+        set.Admit(i);
+    } catch (...) {
+      // no room for the prefixed text: the reading is left pending
+    }
+  }
 }

@@ -17,6 +17,7 @@ enum : int32_t {
   IK_VARIABLE_PREFIX = 92,
   IK_FUNCTION_PREFIX = 169,
   IK_CONSTANT_PREFIX = 170,
+  IK_LANGUAGE_PREFIX = 98,
   // Constants of the special types 52, 51, 75 and 17.
   IK_SPECIAL_CONSTANT_52 = 4,
   IK_SPECIAL_CONSTANT_51 = 127,
@@ -31,6 +32,17 @@ bool bElementConstantKind(const SElementRecord& constant, int32_t* kind, CAny** 
 // Fills the typed value from the constant record: truth values, 32-bit
 // integers, reals and wide texts; other types leave it empty.
 void ConstantToTypedValue(const SElementRecord& constant, CTypedValue& value) noexcept;
+
+// The single best meaning of a name: function, function prefix,
+// variable, variable prefix, constant, constants prefix; false when the
+// dictionary has none. A constant's value (kind 2) is a new counted value
+// (one reference, the caller's).
+bool bLookupElement(const CElementDictionary* dictionary, const char16_t* name, int32_t* kind, const void** record,
+                    CAny** value) noexcept;
+// The step for the name after the language prefix and a full stop: each
+// reading of the prefix becomes the element of the bare name, or else of
+// the name with the prefix written before it.
+void ResolveLanguagePrefix(const CElementDictionary* dictionary, CCandidateSet& set, const CLeaf& name) noexcept;
 
 // One new reading per meaning of the name, in the order constants prefix,
 // constant, variable prefix, variable, function prefix, function; answers whether
