@@ -127,6 +127,9 @@ class CCodeGenerator final : public CNameResolver {
   void SetSlotHere(uint32_t slot) noexcept;
 
   PendingCallWord& PendingCall() noexcept { return m_pendingCall; }
+  // Calls being resolved inside the arguments of calls (each types its
+  // arguments afresh, so they count apart from an expression's depth).
+  uint32_t& CallNesting() noexcept { return m_callNesting; }
 
   // The statement compiler's block stack and levels.
   StatementState& Statements() noexcept { return m_statements; }
@@ -204,5 +207,6 @@ class CCodeGenerator final : public CNameResolver {
   bool m_nestingRefused = false;
   StatementState m_statements;
   PendingCallWord m_pendingCall;
+  uint32_t m_callNesting = 0;
   uint32_t m_currentLine = 0;
 };

@@ -124,3 +124,22 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls nested in their arguments deeper than expressions may nest are
+// refused, however the parser took them, so that resolving them cannot
+// exhaust the stack.
+TEST_F(CallRunTest, CallsNestedTooDeeplyAreRefused) {
+  for (const int depth : {1500, 5000}) {
+    SCOPED_TRACE(depth);
+    std::u16string source;
+    for (int i = 0; i < depth; ++i) source += u"ConstantTrue113(";
+    source += u"1";
+    source.append(size_t(depth), u')');
+    EXPECT_EQ(pCompile(source), nullptr);
+    EXPECT_EQ(LastMessage().rfind(u"Le code est trop imbriqué pour être analysé", 0), 0u) << Utf16ToUtf8(LastMessage());
+  }
+}
+
+}  // namespace
