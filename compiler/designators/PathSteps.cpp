@@ -4,6 +4,7 @@
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/designators/CallSteps.h"
 #include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -174,6 +175,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
   const CLeaf* name = pElementName(element);
   set.BeginPass();
   if (name && name->text) {
+    ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
     ResolveDottedNameFallback(generator, set, *name);
     ResolveObjectMembers(generator, set, *name, true);

@@ -51,6 +51,13 @@ TEST_F(CallRunTest, CallsRunAsHandAssembledCalls) {
       {u"ConstantTrue113()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 113 0 1 0\nOP_RETURN\n", "t113", "1"},
       {u"ConstanteTexteVide155()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 155 255 1 0\nOP_RETURN\n", "t155", ""},
       {u"VersionMachine(SansInterface())", "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "nested", nullptr},
+      // The language prefix before the name of an element.
+      {u"KS.VersionMachine(2)",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 2\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "the prefix", nullptr},
+      {u"KS.TAB + \"b\"", "0x09 t:\"\tb\" d:0\nOP_RETURN\n", "a prefixed constant", "\tb"},
+      // Constants of the language: folded into the expression.
+      {u"\"a\" + TAB + \"b\"", "0x09 t:\"a\tb\" d:0\nOP_RETURN\n", "a text constant", "a\tb"},
+      {u"RC = RetourLigne", "OP_PUSH_INT32 1\nOP_PUSH_INT32 1\nOP_EQ\nOP_RETURN\n", "two names of one constant", "1"},
   };
   for (const CallRow& row : rows) {
     SCOPED_TRACE(row.why);
@@ -113,6 +120,25 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
     EXPECT_EQ(pCompile(row.source), nullptr);
     EXPECT_EQ(LastMessage(), row.message);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Calls nested in their arguments deeper than expressions may nest are
+// refused, however the parser took them, so that resolving them cannot
+// exhaust the stack.
+TEST_F(CallRunTest, CallsNestedTooDeeplyAreRefused) {
+  for (const int depth : {1500, 5000}) {
+    SCOPED_TRACE(depth);
+    std::u16string source;
+    for (int i = 0; i < depth; ++i) source += u"ConstantTrue113(";
+    source += u"1";
+    source.append(size_t(depth), u')');
+    EXPECT_EQ(pCompile(source), nullptr);
+    EXPECT_EQ(LastMessage().rfind(u"Le code est trop imbriqué pour être analysé", 0), 0u) << Utf16ToUtf8(LastMessage());
   }
 }
 
