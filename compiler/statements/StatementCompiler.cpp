@@ -12,6 +12,7 @@
 #include "compiler/statements/Assignments.h"
 #include "compiler/statements/Conditionals.h"
 #include "compiler/statements/Exits.h"
+#include "compiler/statements/ForLoops.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/Loops.h"
 #include "compiler/statements/StatementBlocks.h"
@@ -32,7 +33,7 @@ inline constexpr uint8_t kOpSetResult = 85;
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 326: case 363: case 364:
+    case 363: case 364:
     case 395: case 409: case 410: case 450:
     case 520: case 522:
       return true;
@@ -128,6 +129,9 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
       break;
     case KW_WHILE:
       CompileWhile(generator, statement);
+      break;
+    case KW_FOR:
+      CompileFor(generator, statement);
       break;
     case KW_BREAK:
       CompileBreak(generator, statement);

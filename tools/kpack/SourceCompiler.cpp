@@ -46,7 +46,7 @@ bool CSourceCompiler::bStart(std::string* error) {
     return false;
   }
   manager->SetFolders(folder, folder, u"");
-  machine->link = std::make_unique<CCompilerLink>(manager);
+  machine->link = std::make_unique<CCompilerLink>(manager, machine->vm->pDictionary());
   if (machine->link->nEnsureCompiler(&machine->error) != kCompilerReady) {
     *error = "the run-time compiler kp200cpl.so of " + m_folder + " cannot be loaded";
     return false;
