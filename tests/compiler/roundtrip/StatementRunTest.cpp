@@ -124,6 +124,11 @@ TEST_F(StatementRunTest, StatementsWriteTheirJumpShapes) {
       {u"BOUCLE (2)\r\nGOTO e\r\nFIN\r\ne:",
        {163, 2, 0, 0, 0, 89, 1, 1, 1, 24, 0, 0, 0, 121, 1, 0, 0, 0, 15, 0, 0, 0, 112, 0xF2, 0xFF, 0xFF, 0xFF, 20, 5, 0,
         0, 0, 118, 0, 0, 0, 0, 0}},
+      // FOR over a local integer: start, limit and step pushed, the fast
+      // header with the local's slot, 112 back to the body, the exits.
+      {u"n est un entier\r\nPOUR n = 1 A 3\r\nSTOP\r\nFIN",
+       {84, 1, 0, 0, 163, 1, 0, 0, 0, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 89, 3, 1, 1, 0, 0, 17, 0, 0, 0, 240, 0, 112,
+        0xF9, 0xFF, 0xFF, 0xFF, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 0}},
       {u"STOP SI 1 = 2", {240, 1, 17, 0, 0, 0, 75, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 240, 2, 0}},
   };
   for (const Row& row : rows) {
