@@ -83,7 +83,10 @@ struct CompileRequest {
   int32_t identifier3;
   uint32_t generatorFlags;
   void* contextOverride;
-  uint32_t unused52[3];
+  // The machine's element dictionary (its elements interface), through
+  // which names of language elements resolve; null: none.
+  void* elementDictionary;
+  uint32_t unused56[2];
 };
 static_assert(sizeof(void*) != 4 || sizeof(CompileRequest) == 64);
 

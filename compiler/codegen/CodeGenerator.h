@@ -4,6 +4,7 @@
 // buffers (its construction empties them).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ class CScopeHeader;
 struct CNameEntry;
 struct CAny;
 struct CompilerWorkBuffers;
+struct CVariableRecord;
 
 // Generation modes: a whole element, a watch expression (1 flagged, 3
 // plain) and a block of statements of an external language.
@@ -62,6 +64,14 @@ inline constexpr int32_t kCategoryWordRaisedAtRunTime = 0x20000040;
 // them (slot 1 the code block ... slot 13).
 inline constexpr uint32_t kModuleSlots = 13;
 
+// The call word last written, which later code may still mark: state 2
+// right after the call, 0 when there is none.
+struct PendingCallWord {
+  int32_t state = 0;
+  uint32_t value = 0;
+  uint32_t offset = 0;
+};
+
 class CCodeGenerator final : public CNameResolver {
  public:
   CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuffers& buffers) noexcept;
@@ -83,6 +93,10 @@ class CCodeGenerator final : public CNameResolver {
   void ReportMessage(int32_t number, const CLeaf* position, MessageArguments arguments = {}) noexcept {
     ReportError(number, kPositionLineColumn, position, arguments);
   }
+  // ReportError with a text given to the message's making besides its
+  // arguments.
+  void ReportErrorText(int32_t number, const char16_t* text, int32_t severity, const CLeaf* position,
+                       MessageArguments arguments) noexcept;
   // Hands a made message to the message list; an error is also written
   // into the code as a deferred raise (35 for a message made to be raised
   // at run time, else 34).
@@ -118,11 +132,18 @@ class CCodeGenerator final : public CNameResolver {
   // Sets a header slot to the current length of the code.
   void SetSlotHere(uint32_t slot) noexcept;
 
+  PendingCallWord& PendingCall() noexcept { return m_pendingCall; }
+  // Calls being resolved inside the arguments of calls (each types its
+  // arguments afresh, so they count apart from an expression's depth).
+  uint32_t& CallNesting() noexcept { return m_callNesting; }
+
   // The statement compiler's block stack and levels.
   StatementState& Statements() noexcept { return m_statements; }
   // Records the line of the leaf in the line table when it starts a new
   // line (and no procedure of the environment is being compiled).
   void RecordLine(const CLeaf* leaf) noexcept;
+  // Records code that belongs to no source line (line 0).
+  void RecordNoLine() noexcept;
 
   // The line table: pairs of (line + 1, offset from the body start).
   std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }
@@ -168,6 +189,16 @@ class CCodeGenerator final : public CNameResolver {
   // 103) and nothing is written.
   void CompileNamedAllocation(const CNod* name, const CNod* arguments, const CLeaf* position) noexcept;
 
+  // The routine's declared variables, in declaration order (their index
+  // in the list is their slot), and where declarations go: 1 local
+  // variables, 0 global ones.
+  std::vector<std::unique_ptr<CVariableRecord>>& LocalVariables() noexcept { return m_locals; }
+  std::vector<std::unique_ptr<CVariableRecord>>& GlobalVariables() noexcept { return m_globals; }
+  int32_t nLocalCode() const noexcept { return m_localCode; }
+  void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
+  // The running total of the local variables' storage.
+  uint32_t m_localStorage = 0;
+
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;
   void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;
@@ -193,5 +224,10 @@ class CCodeGenerator final : public CNameResolver {
   std::unordered_map<const CNod*, CAny*> m_folded;
   bool m_nestingRefused = false;
   StatementState m_statements;
+  PendingCallWord m_pendingCall;
+  uint32_t m_callNesting = 0;
   uint32_t m_currentLine = 0;
+  std::vector<std::unique_ptr<CVariableRecord>> m_locals;
+  std::vector<std::unique_ptr<CVariableRecord>> m_globals;
+  int32_t m_localCode = 1;
 };

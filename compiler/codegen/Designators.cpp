@@ -7,6 +7,7 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/designators/PathSteps.h"
@@ -76,8 +77,9 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
     ReportMessage(kErrNameNotVisible, &name, {hidden->display.c_str()});
     return;
   }
-  // No element dictionary or project element is known to this compiler:
-  // the name is declared implicitly.
+  if (ResolveElementName(m_environment.dictionary, set, name)) return;
+  // No project element is known to this compiler: the name is declared
+  // implicitly.
   CInstrList* candidate = set.NewCandidate();
   if (!candidate) return;
   const int32_t kind = set.Settings().second && m_mode == kGenerateElement ? IK_TABLE_CALL : IK_IMPLICIT_NAME;

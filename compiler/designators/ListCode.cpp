@@ -5,12 +5,15 @@
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
+#include "compiler/calls/CallEmission.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
 
 namespace {
 
@@ -34,11 +37,71 @@ enum : uint8_t {
   kOpStore = 37,        // store the value under the reference into it
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
+  // Local variables, by their slot.
+  kOpLocalReference = 64,  // a reference to the local (a 32-bit word, 0, before the slot)
+  kOpLocalStore = 158,
+  kOpLocalValue = 157,
+  kOpLocalInteger = 162,
+  kOpLocalCurrency = 214,
+  kOpLocalReal = 213,
+  kOpLocalWideText = 2,
+  kOpLocalAnsiText = 215,
+  kOpLocalText = 10,
+  kOpLocalIncrement = 159,
+  kOpLocalIncrementInteger = 216,
+  kOpLocalIncrementReal = 217,
+  kOpLocalIncrementCurrency = 218,
+  kOpLocalDecrement = 160,
+  kOpLocalDecrementInteger = 219,
+  kOpLocalDecrementReal = 220,
+  kOpLocalDecrementCurrency = 221,
+  kOpIncrementInPlace = 38,
+  kOpDecrementInPlace = 39,
 };
 
-void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused) noexcept {
+// The slot and the type of a local variable's instruction.
+uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
+  return declared && declared->slot >= 0 ? uint16_t(declared->slot) : 0;
+}
+uint16_t nLocalType(const CInstrRecord& record) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
+  return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
+}
+
+void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept {
+  code.AppendByte(kOpLocalReference);
+  code.AppendInt32(0);
+  code.AppendInt16(nLocalSlot(record));
+}
+
+// The opcode that pushes a local's value, by its type.
+uint8_t nLocalValueOpcode(uint16_t type, bool ansi) noexcept {
+  switch (type) {
+    case 8: return kOpLocalInteger;
+    case 10: return kOpLocalCurrency;
+    case 12: return kOpLocalReal;
+    case 16: return kOpLocalWideText;
+    case 19: return ansi ? kOpLocalAnsiText : kOpLocalText;
+    default: return kOpLocalValue;
+  }
+}
+
+// The opcode that steps a local in place (op 38 up, 39 down), by its type.
+uint8_t nLocalStepOpcode(uint16_t type, bool up) noexcept {
+  switch (type) {
+    case 8: return up ? kOpLocalIncrementInteger : kOpLocalDecrementInteger;
+    case 10: return up ? kOpLocalIncrementCurrency : kOpLocalDecrementCurrency;
+    case 12: return up ? kOpLocalIncrementReal : kOpLocalDecrementReal;
+    default: return up ? kOpLocalIncrement : kOpLocalDecrement;
+  }
+}
+
+void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused,
+              const std::u16string& insert = {}) noexcept {
   const CLeaf at{record.Span, nullptr, 0, nullptr};
-  generator.ReportMessage(number, &at, {});
+  if (insert.empty()) generator.ReportMessage(number, &at, {});
+  else generator.ReportMessage(number, &at, {insert.c_str()});
 }
 
 // The kinds whose reading leaves a reference to the designated value, on
@@ -67,9 +130,19 @@ void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
 namespace {
 
 // The code of one instruction (for the last one, up to its final part).
-void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last) noexcept {
+// The result of a call is read unless it ends a list whose reference is
+// in the statement form (a call made as a statement).
+void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last, uint32_t flags) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
+  const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
+    case IK_LANGUAGE_FUNCTION:
+      if (!bEmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      return;
+    case IK_LANGUAGE_FUNCTION_CALL:
+      EmitOverloadArguments(generator, record);
+      EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber), value, 0);
+      return;
     case IK_ACCESS_FORM_68:
       if (generator.bExpressionMode()) {
         code.AppendByte(kOpContext);
@@ -121,6 +194,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_LOCAL_VARIABLE:
+      // A last local is written by the final form.
+      if (!last) EmitLocalReference(code, record);
+      return;
     case IK_NAME_AS_TEXT: {
       const CLeaf at{record.Span, nullptr, 0, nullptr};
       EmitStringConstant(generator, record.pszName.c_str(), &at);
@@ -137,8 +214,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
 }  // namespace
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
-                           uint32_t /*flags*/) noexcept {
-  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount());
+                           uint32_t flags) noexcept {
+  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount(), flags);
 }
 
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {
@@ -159,6 +236,14 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       return;
     case IK_ACCESS_FORM_68:
       code.AppendByte(kOpAccessForm);
+      return;
+    case IK_LOCAL_VARIABLE:
+      if (!valueWanted) {
+        EmitLocalReference(code, last);
+        return;
+      }
+      code.AppendByte(nLocalValueOpcode(nLocalType(last), generator.bEightBitTexts()));
+      code.AppendInt16(nLocalSlot(last));
       return;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(valueWanted ? kOpMemberValue : kOpMemberReference);
@@ -185,6 +270,10 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     return;
   }
   switch (last.nKind) {
+    case IK_LOCAL_VARIABLE:
+      code.AppendByte(kOpLocalStore);
+      code.AppendInt16(nLocalSlot(last));
+      return;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -215,6 +304,15 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
   switch (last.nKind) {
     case IK_ACCESS_FORM_68:
       return;  // nothing, not even the operation
+    case IK_LOCAL_VARIABLE:
+      if (op == kOpIncrementInPlace || op == kOpDecrementInPlace) {
+        const uint16_t type = nResultTypeCode(*list, list->nCount() - 1, generator.bEightBitTexts());
+        code.AppendByte(nLocalStepOpcode(uint16_t(type & 0xFEFF), op == kOpIncrementInPlace));
+        code.AppendInt16(nLocalSlot(last));
+        return;
+      }
+      EmitLocalReference(code, last);
+      break;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -239,6 +337,9 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
   CGrowBuffer& code = generator.CodeBuffer();
   const CInstrRecord& last = list->Entry(list->nCount() - 1);
   switch (last.nKind) {
+    case IK_LOCAL_VARIABLE:
+      EmitLocalReference(code, last);
+      break;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -273,6 +374,10 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
     case 111:
     case IK_NAMED_ELEMENT_239:
     case IK_EXPRESSION_PAIR:
+      code.AppendByte(kOpAddressOf);
+      return;
+    case IK_LOCAL_VARIABLE:
+      EmitLocalReference(code, last);
       code.AppendByte(kOpAddressOf);
       return;
     case IK_MEMBER_BY_NAME:

@@ -2,7 +2,9 @@
 
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/CallSteps.h"
 #include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -127,8 +129,12 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
       case TK_SHIFT_RIGHT:
         outcome = ResolveRedirectStep(generator, element, set);
         break;
+      case TK_LPAREN:
+        if (!bCallsLanguageFunction(set)) return element;
+        outcome = ResolveArgumentStep(generator, element, set);
+        break;
       default:
-        // Argument lists, subscripts, ranges, properties and attribute
+        // Calls of other readings, subscripts, ranges, properties and attribute
         // lists are not resolved by this compiler.
         return element;
     }
@@ -169,6 +175,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
   const CLeaf* name = pElementName(element);
   set.BeginPass();
   if (name && name->text) {
+    ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
     ResolveDottedNameFallback(generator, set, *name);
     ResolveObjectMembers(generator, set, *name, true);

@@ -2,12 +2,14 @@
 // the origin of the code, parses the text behind the start word of the
 // mode, runs the generation of the mode, and copies the code out when the
 // message list holds no error. Everything it makes is gone when it returns.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "compiler/calls/ElementDictionary.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/frontend/component/CompilerObject.h"
@@ -82,6 +84,22 @@ CompiledCodeBuffer* pCopyCode(const CGrowBuffer& buffer) noexcept {
   return code;
 }
 
+// Lends the compile environment the dictionary the request brings for the
+// compilation's duration.
+struct LentDictionary {
+  CCompileEnvironment& environment;
+  CElementDictionary dictionary;
+  LentDictionary(CCompileEnvironment& owner, const CompileRequest& request) noexcept
+      : environment(owner), dictionary(pRequestDictionary(request)) {
+    environment.dictionary = &dictionary;
+  }
+  ~LentDictionary() { environment.dictionary = nullptr; }
+  static IDictionaryElements* pRequestDictionary(const CompileRequest& request) noexcept {
+    const bool carried = request.size >= offsetof(CompileRequest, elementDictionary) + sizeof(void*);
+    return carried ? static_cast<IDictionaryElements*>(request.elementDictionary) : nullptr;
+  }
+};
+
 // Generates the code of the tree; true when the message list holds no
 // error, with the result stored into the request.
 bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBuffers& buffers,
@@ -89,6 +107,7 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CCompiler& compiler = service.Compiler();
   CScopeHeader rootScope;
   CNameTable rootNames;
+  LentDictionary lent(compiler.Environment(), request);
   CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
                             request.generatorFlags, &rootScope, &rootNames},
                            buffers);

@@ -22,6 +22,8 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/ManagerElementSource.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/types/values/ValueExports.h"
 
 // What one run of code leaves: whether it ran to its end (an error stops
@@ -46,9 +48,13 @@ class CompiledModuleFixture : public ::testing::Test {
                                               Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &m_error);
     ASSERT_NE(m_manager, nullptr);
     m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), Utf8ToUtf16(KP_TEST_MODULE_DIR), u"");
-    m_link = std::make_unique<CCompilerLink>(m_manager);
+    m_link = std::make_unique<CCompilerLink>(m_manager, m_vm->pDictionary());
+    m_source = std::make_unique<CManagerElementSource>(*m_vm);
+    m_elements = std::make_unique<CComponentElementTable>(*m_source, m_vm->pDictionary(), 0);
   }
   void TearDown() override {
+    m_elements.reset();
+    m_source.reset();
     m_link.reset();
     m_vm.reset();
     if (m_vmModule) dlclose(m_vmModule);
@@ -94,6 +100,9 @@ class CompiledModuleFixture : public ::testing::Test {
     RunOutcome outcome;
     CExecContext context;
     EXPECT_TRUE(context.bReserveStack());
+    // The machine's functions are called through its element table, as in
+    // a running project.
+    context.m_pElementTable = m_elements.get();
     auto code = std::make_unique<CRunningCode>(&block, 0);
     CStackEntry result{};
     result.SetEmpty();
@@ -104,10 +113,13 @@ class CompiledModuleFixture : public ::testing::Test {
       outcome.text = text;
     FinConversion(&text, kTypeOwnWideText);
     result.Clear(&context);
+    context.m_pElementTable = nullptr;
     return outcome;
   }
 
   void* m_vmModule = nullptr;
   std::unique_ptr<CVM> m_vm;
   CComponentManager* m_manager = nullptr;
+  std::unique_ptr<CManagerElementSource> m_source;
+  std::unique_ptr<CComponentElementTable> m_elements;
 };

@@ -5,7 +5,10 @@
 
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
+#include "vm/builtins/tables/MachineElements.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
 
 namespace {
 
@@ -87,15 +90,22 @@ int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
   return kCompilerReady;
 }
 
-namespace {
+void* CCompilerLink::pElementDictionary() const noexcept {
+  CVM* vm = CVM::pGet();
+  CLanguageDictionary* dictionary = m_dictionary ? m_dictionary : vm ? vm->pDictionary() : nullptr;
+  if (!dictionary || !bRegisterMachineElements(*dictionary)) return nullptr;
+  return dictionary->pElementsInterface();
+}
 
-// A request for the source, every other word zero.
-CompileRequest NewRequest(const std::u16string& source) noexcept {
+CompileRequest CCompilerLink::NewRequest(const std::u16string& source) const noexcept {
   CompileRequest request{};
   request.size = sizeof request;
   request.source = source.c_str();
+  request.elementDictionary = pElementDictionary();
   return request;
 }
+
+namespace {
 
 std::u16string CompilerMessage(ICompileService& compile) {
   const char16_t* text = compile.GetErrorText();

@@ -14,6 +14,7 @@
 #include "vm/startup/components/ComponentManager.h"
 
 class CCodeModule;
+class CLanguageDictionary;
 class CXError;
 class IComponentManager;
 
@@ -29,7 +30,9 @@ constexpr uint32_t kCompileImmediateFlag = 0x10;
 class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNotice {
  public:
   // The manager that makes the compiler's object (null: the current one).
-  explicit CCompilerLink(IComponentManager* manager = nullptr) noexcept : m_manager(manager) {}
+  // The dictionary names resolve through (null: the running machine's).
+  explicit CCompilerLink(IComponentManager* manager = nullptr, CLanguageDictionary* dictionary = nullptr) noexcept
+      : m_manager(manager), m_dictionary(dictionary) {}
   ~CCompilerLink();
   CCompilerLink(const CCompilerLink&) = delete;
   CCompilerLink& operator=(const CCompilerLink&) = delete;
@@ -61,10 +64,16 @@ class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNoti
 
  private:
   IComponentManager* pManager() const noexcept;
+  // The elements interface of the dictionary, the machine's own elements
+  // entered in it; null without a dictionary.
+  void* pElementDictionary() const noexcept;
+  // A request for the source, every other word zero but the dictionary.
+  CompileRequest NewRequest(const std::u16string& source) const noexcept;
   // Under the use lock (shared).
   void FreeBlock(ICompileService* compile, CompiledCodeBuffer* block) noexcept;
 
   IComponentManager* m_manager;
+  CLanguageDictionary* m_dictionary;
   // Guards the preparation and the three members after it, set once per
   // load of the component.
   std::recursive_mutex m_prepareLock;

@@ -1,0 +1,136 @@
+#include "compiler/calls/CallEmission.h"
+
+#include "common/bytebuffer/GrowBuffer.h"
+#include "compiler/calls/CallResolution.h"
+#include "compiler/calls/ElementDictionary.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/CodeWriters.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "vm/types/dictionary/ElementRecords.h"
+
+namespace {
+
+enum : uint8_t {
+  kOpResultSlot = 11,   // the slot the call's result goes to
+  kOpCallElement = 32,  // component, element, overload, value byte, call word
+  kOpArgumentCount = 163,
+};
+
+// A parameter code whose index (high 16 bits) names an extended code, and
+// the flag that passes the argument by reference whatever its kind.
+constexpr uint32_t kExtendedCode = 132;
+constexpr uint32_t kByReference = 0x4000;
+
+struct FlagRange {
+  uint8_t first, last;
+  uint32_t flags;
+};
+
+constexpr FlagRange kKindFlags[] = {
+    {15, 15, 0x1},       {20, 20, 0x80},     {38, 38, 0x4B},      {39, 39, 0x1041},   {40, 46, 0x1},
+    {47, 48, 0x81},      {49, 49, 0x11},     {50, 55, 0x1},       {56, 56, 0x81},     {57, 58, 0x1},
+    {59, 59, 0x209},     {60, 60, 0x1},      {61, 61, 0x400001},  {62, 62, 0x1},      {63, 63, 0x2041},
+    {64, 66, 0x1},       {67, 67, 0x209},    {68, 68, 0x249},     {69, 69, 0x81},     {70, 76, 0x1},
+    {82, 83, 0x1},       {84, 84, 0x81},     {85, 85, 0x41},      {86, 90, 0x1},      {91, 91, 0x1041},
+    {92, 94, 0x1},       {95, 95, 0x249},    {96, 96, 0x1},       {97, 97, 0x4B},     {98, 98, 0x80209},
+    {99, 100, 0x1},      {101, 101, 0x41},   {102, 102, 0x1041},  {103, 103, 0x1},    {105, 106, 0x81},
+    {107, 109, 0x1},     {111, 113, 0x1},    {114, 114, 0x41},    {115, 115, 0x8041}, {116, 116, 0x81},
+    {117, 117, 0x41},    {118, 118, 0x81},   {119, 119, 0x1},     {120, 120, 0x41},   {123, 125, 0x1},
+    {132, 133, 0x1},     {134, 134, 0x80},   {137, 140, 0x1},     {141, 141, 0x400001}, {145, 145, 0xA49},
+    {146, 146, 0x4000000},
+};
+
+uint32_t nExtendedKindFlags(uint32_t index) noexcept {
+  if (index == 1) return 0x609;
+  if (index == 6) return 0x1000001;
+  if (index >= 7 && index <= 11) return 0x81;
+  return 0;
+}
+
+// The operation-51 byte of a value flag: the modes other than whole
+// elements always read the result.
+uint8_t nValueByte(const CCodeGenerator& generator, bool value) noexcept {
+  return generator.nMode() != 0 || value ? 1 : 0;
+}
+
+}  // namespace
+
+uint32_t nParameterKindFlags(uint32_t code) noexcept {
+  if ((code & 0xFFFF) == kExtendedCode) return nExtendedKindFlags(code >> 16);
+  const uint32_t low = code & 0xFF;
+  for (const FlagRange& range : kKindFlags)
+    if (low >= range.first && low <= range.last) return range.flags;
+  return 0;
+}
+
+void EmitCallFlags(CCodeGenerator& generator, uint32_t word, uint32_t callFlags) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  PendingCallWord& pending = generator.PendingCall();
+  if (callFlags & kCallWordFinal) {
+    pending = PendingCallWord{};
+    EmitDword(code, word | 4);
+    return;
+  }
+  pending = PendingCallWord{2, word, code.nLength()};
+  EmitDword(code, word);
+}
+
+void EmitProcCall(CCodeGenerator& generator, const SElementRecord& record, uint32_t overload, bool value,
+                  uint32_t callFlags) noexcept {
+  const CFunctionParts parts = FunctionParts(record);
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpCallElement);
+  EmitByte(code, uint8_t(parts.component));
+  EmitWord(code, uint16_t(parts.index));
+  EmitByte(code, uint8_t(overload));
+  EmitByte(code, nValueByte(generator, value));
+  EmitCallFlags(generator, 0, callFlags);
+}
+
+uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, const uint32_t* codes,
+                          uint32_t codeCount, bool useKindFlags, bool countWanted) noexcept {
+  uint32_t count = 0;
+  for (const CNod* cell = arguments; cell && cell->child[0]; cell = cell->child[1], ++count) {
+    uint32_t flags = kExprReference;
+    if (codes && count < codeCount) {
+      const uint32_t parameter = codes[count];
+      flags = nParameterKindFlags(parameter);
+      if (!useKindFlags || (parameter & kByReference)) flags |= kExprReference;
+    }
+    CompileExpression(generator, cell->child[0], flags);
+  }
+  if (countWanted) {
+    EmitByte(generator.CodeBuffer(), kOpArgumentCount);
+    EmitDword(generator.CodeBuffer(), count);
+  }
+  return uint16_t(count);
+}
+
+void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) noexcept {
+  const auto* record = static_cast<const SElementRecord*>(call.pElement);
+  const CFunctionParts parts = FunctionParts(*record);
+  // An ambiguous call is compiled for the best overload.
+  const uint32_t chosen = call.nNumber == int32_t(kNoOverload) ? uint32_t(call.nFlags) : uint32_t(call.nNumber);
+  COverloadShape shape;
+  if (chosen < parts.overloadCount) shape = OverloadShape(parts.overloads[chosen]);
+  EmitByte(generator.CodeBuffer(), kOpResultSlot);
+  EmitArgumentList(generator, static_cast<const CNod*>(call.pExtra), shape.parameters, shape.parameterCount, true,
+                   true);
+}
+
+bool bEmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {
+  const auto* record = static_cast<const SElementRecord*>(call.pElement);
+  if (!record) return false;
+  const CFunctionParts parts = FunctionParts(*record);
+  for (uint32_t k = 0; k < parts.overloadCount; ++k) {
+    if (OverloadShape(parts.overloads[k]).parameterCount != 0) continue;
+    CGrowBuffer& code = generator.CodeBuffer();
+    EmitByte(code, kOpResultSlot);
+    EmitByte(code, kOpArgumentCount);
+    EmitDword(code, 0);
+    EmitProcCall(generator, *record, k, value, 0);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The code of a call of a language function: the argument block (the
+// result slot, the arguments, their count), the call with its component,
+// element and overload, and the call word after it.
+#include <cstdint>
+
+class CCodeGenerator;
+class CInstrList;
+struct CInstrRecord;
+struct CNod;
+struct SElementRecord;
+
+// Call flag: the call word is final (no later code marks it).
+inline constexpr uint32_t kCallWordFinal = 0x20000;
+// Call word bit: the caller reads the call's result.
+inline constexpr uint32_t kCallWordValue = 0x2;
+
+// The call of the element's overload (255: none chosen) and its call word.
+void EmitProcCall(CCodeGenerator& generator, const SElementRecord& record, uint32_t overload, bool value,
+                  uint32_t callFlags) noexcept;
+// The call word; unless it is final it stays pending.
+void EmitCallFlags(CCodeGenerator& generator, uint32_t word, uint32_t callFlags) noexcept;
+// The arguments of the chain with the compile flags of their parameter
+// codes, then their count when it is wanted; answers the count.
+uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, const uint32_t* codes,
+                          uint32_t codeCount, bool useKindFlags, bool countWanted) noexcept;
+// The result slot and the arguments of a resolved call, compiled for the
+// parameters of its overload.
+void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) noexcept;
+// A function named without arguments: the call of its overload without
+// parameters; false, with nothing written, when it has none.
+bool bEmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+// The compile flags of an argument for its parameter code.
+uint32_t nParameterKindFlags(uint32_t code) noexcept;

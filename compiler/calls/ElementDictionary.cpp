@@ -1,0 +1,61 @@
+#include "compiler/calls/ElementDictionary.h"
+
+#include "vm/types/dictionary/DictionaryInterfaces.h"
+#include "vm/types/dictionary/ElementRecords.h"
+
+namespace {
+
+// Overload flags: the number of parameters, further arguments accepted,
+// the method form (no handler: a method of the first argument's object).
+constexpr uint32_t kParameterCountMask = 0x7F;
+constexpr uint32_t kOpenList = 0x80;
+constexpr uint32_t kMethodForm = 0x100;
+
+}  // namespace
+
+bool CElementDictionary::bFindEntry(const char16_t* name, CElementMeanings* out) const noexcept {
+  CElementMeanings found;
+  if (m_elements && name && *name) {
+    const SElementRecord* record = nullptr;
+    uint32_t id = 0;
+    if (m_elements->bFindFunction(name, &record, &id)) found.function = record;
+    record = nullptr;
+    if (m_elements->bFindConstant(name, &record)) found.constant = record;
+    record = nullptr;
+    if (m_elements->bFindVariable(name, &record)) found.variable = record;
+    if (m_elements->bIsFunctionPrefix(name)) found.flags |= kPrefixOfFunctions;
+    if (m_elements->bIsConstantPrefix(name)) found.flags |= kPrefixOfConstants;
+    if (m_elements->bIsVariablePrefix(name)) found.flags |= kPrefixOfVariables;
+  }
+  if (out) *out = found;
+  return found.bAny();
+}
+
+const SElementRecord* CElementDictionary::pFindVariable(const char16_t* name) const noexcept {
+  const SElementRecord* record = nullptr;
+  if (!m_elements || !name || !m_elements->bFindVariable(name, &record)) return nullptr;
+  return record;
+}
+
+CFunctionParts FunctionParts(const SElementRecord& record) noexcept {
+  CFunctionParts parts;
+  parts.component = nElementComponent(record.id);
+  parts.index = nElementIndex(record.id);
+  parts.overloadCount = nElementOverloadCount(record.id);
+  parts.overloads = reinterpret_cast<const SOverloadEntry*>(record.word28);
+  if (!parts.overloads) parts.overloadCount = 0;
+  return parts;
+}
+
+COverloadShape OverloadShape(const SOverloadEntry& entry) noexcept {
+  COverloadShape shape;
+  const auto* codes = reinterpret_cast<const uint32_t*>(entry.signature);
+  shape.parameterCount = codes ? entry.flags & kParameterCountMask : 0;
+  shape.openList = (entry.flags & kOpenList) != 0;
+  shape.usable = entry.handler != 0 || (entry.flags & kMethodForm) != 0;
+  if (codes) {
+    shape.result = codes[0];
+    shape.parameters = codes + 1;
+  }
+  return shape;
+}

@@ -1,0 +1,145 @@
+// Calls of the machine's language functions compiled by the run-time
+// compiler, which finds their names in the machine's element dictionary
+// and chooses their syntax by the arguments; each module runs to the value
+// that hand-assembled code of the same call gives.
+#include <vector>
+
+#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+
+namespace {
+
+class CallRunTest : public CompiledModuleFixture {
+ protected:
+  // The module of the text compiled as a procedure, or null.
+  CCodeModule* pCompileElement(const std::u16string& source) {
+    std::u16string message;
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_Calls", source, nullptr, message, &block, false, &m_error);
+    EXPECT_NE(block, nullptr) << Utf16ToUtf8(message);
+    if (!block) return nullptr;
+    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+    m_link->ReleaseBlock(block);
+    return module;
+  }
+};
+
+struct CallRow {
+  const char16_t* source;
+  const char* assembly;
+  const char* why;
+  const char* value;  // the result as text; null: checked against the assembly only
+};
+
+TEST_F(CallRunTest, CallsRunAsHandAssembledCalls) {
+  const CallRow rows[] = {
+      {u"VersionMachine()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_RETURN\n",
+       "no argument: the syntax without parameters", nullptr},
+      {u"VersionMachine(2)", "OP_PUSH_EMPTY\nOP_PUSH_INT32 2\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n",
+       "one integer: the syntax with one", nullptr},
+      {u"MachineVersion(2)", "OP_PUSH_EMPTY\nOP_PUSH_INT32 2\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n",
+       "the English name", nullptr},
+      {u"versionmachine", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_RETURN\n",
+       "named without parentheses, in other letter case", nullptr},
+      // Two syntaxes of two parameters: the second argument's type decides.
+      {u"TexteVersNombre(\"1A\", 16)",
+       "OP_PUSH_EMPTY\n0x09 t:\"1A\" d:0\nOP_PUSH_INT32 16\nOP_PUSH_INT32 2\nOP_CALL_FUNCTION 0 43 2 1 0\nOP_RETURN\n",
+       "an integer second argument: the base", "26"},
+      {u"TexteVersNombre(\"12\", \".\")",
+       "OP_PUSH_EMPTY\n0x09 t:\"12\" d:0\n0x09 t:\".\" d:0\nOP_PUSH_INT32 2\nOP_CALL_FUNCTION 0 43 1 1 0\nOP_RETURN\n",
+       "a text second argument", nullptr},
+      {u"SansInterface()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_RETURN\n", "t93", "0"},
+      {u"ConstantTrue113()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 113 0 1 0\nOP_RETURN\n", "t113", "1"},
+      {u"ConstanteTexteVide155()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 155 255 1 0\nOP_RETURN\n", "t155", ""},
+      {u"VersionMachine(SansInterface())", "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "nested", nullptr},
+      // The language prefix before the name of an element.
+      {u"KS.VersionMachine(2)",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 2\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "the prefix", nullptr},
+      {u"KS.TAB + \"b\"", "0x09 t:\"\tb\" d:0\nOP_RETURN\n", "a prefixed constant", "\tb"},
+      // Constants of the language: folded into the expression.
+      {u"\"a\" + TAB + \"b\"", "0x09 t:\"a\tb\" d:0\nOP_RETURN\n", "a text constant", "a\tb"},
+      {u"RC = RetourLigne", "OP_PUSH_INT32 1\nOP_PUSH_INT32 1\nOP_EQ\nOP_RETURN\n", "two names of one constant", "1"},
+  };
+  for (const CallRow& row : rows) {
+    SCOPED_TRACE(row.why);
+    CCodeModule* module = pCompile(row.source);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    const RunOutcome compiled = Run(*module);
+    module->Release();
+    const RunOutcome assembled = RunAssembled(row.assembly);
+    EXPECT_TRUE(compiled.ran);
+    EXPECT_TRUE(assembled.ran);
+    if (row.value) {
+      EXPECT_EQ(Utf16ToUtf8(compiled.text), row.value) << compiled.type << " " << assembled.ran << " " << assembled.type;
+    }
+    EXPECT_EQ(compiled.type, assembled.type);
+    EXPECT_EQ(Utf16ToUtf8(compiled.text), Utf16ToUtf8(assembled.text));
+  }
+}
+
+// In a procedure a call made as a statement does not read its result (the
+// machine drops the result slot); a call inside an expression does.
+TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
+  struct Row {
+    const char16_t* source;
+    std::vector<uint8_t> code;
+    bool run;  // whether the module runs by itself (names need a project)
+    bool ran;
+  };
+  const Row rows[] = {
+      {u"SansInterface()", {11, 163, 0, 0, 0, 0, 32, 0, 93, 0, 0, 0, 0, 0, 0, 0}, true, true},
+      {u"ErreurDéclenche(3)", {11, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 32, 0, 12, 0, 0, 0, 0, 0, 0, 0}, true, false},
+      {u"x = VersionMachine(2)",
+       {11, 163, 2, 0, 0, 0, 163, 1, 0, 0, 0, 32, 0, 44, 0, 1, 1, 0, 0, 0, 0, 80, 0, 0, 37}, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    CCodeModule* module = pCompileElement(row.source);
+    ASSERT_NE(module, nullptr) << m_error.nCode;
+    const uint8_t* code = module->pByteCode();
+    ASSERT_EQ(module->nCodeLength(), row.code.size() + 1);
+    EXPECT_EQ(std::vector<uint8_t>(code, code + row.code.size()), row.code);
+    if (row.run) {
+      EXPECT_EQ(Run(*module).ran, row.ran);
+    }
+    module->Release();
+  }
+}
+
+TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      // More arguments than any syntax takes: at the parenthesis.
+      {u"VersionMachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
+      // A syntax that gives no value is no operand.
+      {u"ChronoDébut(1) + 1", u"Le type de l'opérande ne convient pas à cet opérateur (1,16)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    EXPECT_EQ(pCompile(row.source), nullptr);
+    EXPECT_EQ(LastMessage(), row.message);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Calls nested in their arguments deeper than expressions may nest are
+// refused, however the parser took them, so that resolving them cannot
+// exhaust the stack.
+TEST_F(CallRunTest, CallsNestedTooDeeplyAreRefused) {
+  for (const int depth : {1500, 5000}) {
+    SCOPED_TRACE(depth);
+    std::u16string source;
+    for (int i = 0; i < depth; ++i) source += u"ConstantTrue113(";
+    source += u"1";
+    source.append(size_t(depth), u')');
+    EXPECT_EQ(pCompile(source), nullptr);
+    EXPECT_EQ(LastMessage().rfind(u"Le code est trop imbriqué pour être analysé", 0), 0u) << Utf16ToUtf8(LastMessage());
+  }
+}
+
+}  // namespace
