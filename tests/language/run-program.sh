@@ -11,16 +11,19 @@ source=${2:?usage: run-program.sh <framework-folder> <source-file>}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
+# Each program has a name of its own: the launcher refuses to start a
+# second instance of an application that is running.
+name=$(basename "$source" .ks | tr -c 'A-Za-z0-9\n' '_')
 mkdir "$root/App"
 cp "$source" "$root/App/program.ks"
-printf '[APPLICATION]\nNAME=Program\nCODE=program.ks\nFRAMEWORK=x\n' > "$root/App/project.ini"
+printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nFRAMEWORK=x\n' "$name" > "$root/App/project.ini"
 printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
-"$framework/kpack" "$root/App" "$root/App/Program"
+"$framework/kpack" "$root/App" "$root/App/$name"
 
 tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
 end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
 status=0
-KP_DEVICE_ROOT="$root" "$root/App/Program" > "$root/output.txt" || status=$?
+KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" || status=$?
 diff -u "$root/expected.txt" "$root/output.txt"
 if [ "$status" -ne "${end:-0}" ]; then
   echo "end value $status, expected ${end:-0}" >&2
