@@ -5,6 +5,7 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
 
 namespace {
@@ -71,6 +72,16 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrConnectionNoReport, MessageOf(kErrConnectionNoReport), kErrConnectionNoReport, kErrorLevelError},
     {kErrConnectionKind8, MessageOf(kErrConnectionFailed), kErrConnectionKind8, kErrorLevelError},
     {kErrConnectionKind10, MessageOf(kErrConnectionFailed), kErrConnectionKind10, kErrorLevelError},
+    {kErrDeclaredNameTaken, MessageOf(kErrDeclaredNameTaken), kErrDeclaredNameTaken, kErrorLevelError},
+    {kErrNoDescriptionSource, MessageOf(kErrNoDescriptionSource), kErrNoDescriptionSource, kErrorLevelError},
+    {kErrNameIsQuery, MessageOf(kErrNameIsQuery), kErrNameIsQuery, kErrorLevelError},
+    {kErrAnalysisHasName, MessageOf(kErrAnalysisHasName), kErrAnalysisHasName, kErrorLevelError},
+    {kErrNoDescription, MessageOf(kErrNoDescription), kErrNoDescription, kErrorLevelError},
+    {kErrNotATableKind, MessageOf(kErrNotATableKind), kErrNotATableKind, kErrorLevelError},
+    {kErrStructureDiffers, MessageOf(kErrStructureDiffers), kErrStructureDiffers, kErrorLevelError},
+    {kErrNoCurrentSource, MessageOf(kErrNoCurrentSource), kErrNoCurrentSource, kErrorLevelError},
+    {kErrEmptyLogicalName, MessageOf(kErrEmptyLogicalName), kErrEmptyLogicalName, kErrorLevelError},
+    {kErrNotOpenable, MessageOf(kErrNotOpenable), kErrNotOpenable, kErrorLevelError},
 };
 
 // In ascending message number order, as the table's search needs: the
@@ -78,6 +89,11 @@ const gstErrorDef kDatabaseErrors[] = {
 // messages that share their error's number.
 constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
+    {MessageOf(kErrDeclaredNameTaken), u"The name %1 is already the name of a declared file."},
+    {MessageOf(kErrNoDescriptionSource), u"Nothing describes the file %1: it is neither declared, nor open, nor in an analysis."},
+    {MessageOf(kErrNameIsQuery), u"The name %1 is already the name of a query result or a view."},
+    {MessageOf(kErrAnalysisHasName), u"The name %1 is already the name of a file of the analysis."},
+    {MessageOf(kErrNoDescription), u"The file %1 is neither declared nor described by an analysis."},
     {MessageOf(kErrFileNotInAnalysis), u"The analysis does not describe the file %1."},
     {MessageOf(kErrAnalysisUnreadable), u"The analysis %1 cannot be read: it is damaged or is not an analysis."},
     {MessageOf(kErrAnalysisVersion), u"The analysis %1 has version %2!u!, which this engine cannot read."},
@@ -101,8 +117,12 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrIndexVersion), u"The index file %1 has a version this engine cannot read."},
     {MessageOf(kErrDamagedIndexHeader), u"The index file %1 is damaged or was left in the middle of a change."},
     {MessageOf(kErrNoHeaderQuery), u"The header of %1 cannot be queried for this kind of file."},
+    {MessageOf(kErrNotATableKind), u"%1 cannot be opened as a table."},
     {MessageOf(kErrDescriptionDiffers), u"The description of the data file differs from the one expected:"},
+    {MessageOf(kErrNoCurrentSource), u"No file is current: name the file."},
+    {MessageOf(kErrEmptyLogicalName), u"A file name is needed."},
     {MessageOf(kErrRecordSizes), u"Two record images of different sizes cannot be copied."},
+    {MessageOf(kErrStructureDiffers), u"The structure of the file %1 differs from that of the data file %2:"},
     {MessageOf(kErrNoStructureChange), u"This kind of file cannot change its structure."},
     {MessageOf(kErrGenerationLower), u"The description is older than the structure of the data file."},
     {MessageOf(kErrFirstNameDiffers), u"The description belongs to another file (its first identification differs)."},
@@ -120,6 +140,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrUnknownTriggerProcedure), u"The trigger procedure %1 cannot be found or failed."},
     {MessageOf(kErrConnectionFailed), u"The access through %1 failed (error %2!d!): %3"},
     {MessageOf(kErrConnectionNoReport), u"The access through %1 failed without saying why."},
+    {MessageOf(kErrNotOpenable), u"The file %1 cannot be opened: its description forbids it."},
     {MessageOf(kErrMoveFile), u"The file %1 could not be moved to %2."},
     {MessageOf(kErrCopyFile), u"The file %1 could not be copied to %2."},
     {MessageOf(kErrFullPath), u"The full path of %1 could not be formed."},

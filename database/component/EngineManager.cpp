@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "database/context/DatabaseContext.h"
 #include "database/localfile/PhysicalFile.h"
 
 namespace {
@@ -17,6 +18,7 @@ void CEngineManager::Release() noexcept {
 }
 
 CEngineManager::~CEngineManager() {
+  for (auto& [number, context] : m_contexts) delete context;
   for (auto& [name, file] : m_openFiles) file->Release();
 }
 
@@ -59,6 +61,46 @@ bool CEngineManager::ReleasePhysicalFile(CPhysicalFile* file) noexcept {
 size_t CEngineManager::nOpenFileCount() const {
   std::lock_guard<std::mutex> lock(m_filesLock);
   return m_openFiles.size();
+}
+
+CPhysicalFile* CEngineManager::pFindSharedFile(const std::u16string& fullName) {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  const auto entry = m_openFiles.find(fullName);
+  if (entry == m_openFiles.end()) return nullptr;
+  entry->second->AddRef();
+  return entry->second;
+}
+
+void CEngineManager::AddRefSharedFile(CPhysicalFile* file) {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  file->AddRef();
+}
+
+CDatabaseContext* CEngineManager::pCreateContext() {
+  std::lock_guard<std::mutex> lock(m_contextsLock);
+  auto* context = new CDatabaseContext(*this, ++m_lastContextNumber, m_runWithoutInterface);
+  m_contexts[context->nGetNumber()] = context;
+  return context;
+}
+
+void CEngineManager::ReleaseContext(CDatabaseContext* context) noexcept {
+  {
+    std::lock_guard<std::mutex> lock(m_contextsLock);
+    if (context->ReleaseRef() != 0) return;
+    m_contexts.erase(context->nGetNumber());
+  }
+  delete context;
+}
+
+size_t CEngineManager::nContextCount() const {
+  std::lock_guard<std::mutex> lock(m_contextsLock);
+  return m_contexts.size();
+}
+
+CDatabaseContext* CEngineManager::pFindContext(uint32_t number) const {
+  std::lock_guard<std::mutex> lock(m_contextsLock);
+  const auto entry = m_contexts.find(number);
+  return entry == m_contexts.end() ? nullptr : entry->second;
 }
 
 CEngineManager* CEngineManager::pHandOut() noexcept {

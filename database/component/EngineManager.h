@@ -12,6 +12,7 @@
 #include "common/component/DatabaseManager.h"
 #include "database/localfile/PageCache.h"
 
+class CDatabaseContext;
 class CFileDescription;
 class CPhysicalFile;
 
@@ -38,11 +39,33 @@ class CEngineManager final : public IDatabaseManager {
   // the table and is destroyed. True when it was removed.
   bool ReleasePhysicalFile(CPhysicalFile* file) noexcept;
   size_t nOpenFileCount() const;
+  // The open file of the full name with one more use for the caller, or null.
+  CPhysicalFile* pFindSharedFile(const std::u16string& fullName);
+  // One more use of a file the table holds.
+  void AddRefSharedFile(CPhysicalFile* file);
+  // Held while a file is looked up and, when missing, made, so that two
+  // contexts never make the same file twice.
+  std::recursive_mutex& SharedFileCreationLock() noexcept { return m_sharedFileCreation; }
+
+  // A new context numbered after the last one, kept in the table until its
+  // last reference is given back (ReleaseContext).
+  CDatabaseContext* pCreateContext();
+  void ReleaseContext(CDatabaseContext* context) noexcept;
+  size_t nContextCount() const;
+  // The context of the number, null when there is none.
+  CDatabaseContext* pFindContext(uint32_t number) const;
+  // Contexts built from now on run without a user interface (run mode 30).
+  void SetRunWithoutInterface(bool without) noexcept { m_runWithoutInterface = without; }
   // The index page cache, made at start with a budget of 0.
   CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
 
  private:
   CPageCacheHolder m_pageCache{0, 1, 100, 4000};
+  std::recursive_mutex m_sharedFileCreation;
+  mutable std::mutex m_contextsLock;
+  std::map<uint32_t, CDatabaseContext*> m_contexts;  // by number
+  uint32_t m_lastContextNumber = 0;
+  bool m_runWithoutInterface = false;
   mutable std::mutex m_filesLock;
   std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
   std::atomic<uint32_t> m_uses{0};

@@ -1,0 +1,222 @@
+#pragma once
+// CEngineCore: the engine core of one database context. It keeps, by
+// logical name, the context's open data sources, the settings of its
+// files (with a template of defaults), its known names (declared files and
+// the files whose physical file it opened), aliases and folder
+// substitutions, and the current analysis; it makes data sources by kind
+// over the physical files that the engine manager shares between contexts.
+// Its lock is re-entrant; the tables change only under it.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "database/localfile/AliasTables.h"
+#include "database/settings/FileSettings.h"
+
+class CAnalysis;
+class CConnectionDescription;
+class CDataSource;
+class CDatabaseContext;
+class CEngineManager;
+class CFileDescription;
+class CPhysicalFile;
+class CXError;
+
+// Kinds of known names.
+enum : int32_t {
+  kKnownOpened = 1,    // its physical file was opened from a known description
+  kKnownAnalysis = 2,  // its physical file was opened from the analysis
+  kKnownDeclared = 3,  // declared with its own description
+};
+
+// Structure-check modes (option 17 of the settings).
+enum : int32_t {
+  kStructureCheckFull = 0x80000,
+  kStructureCheckMode1 = 0x80001,
+  kStructureCheckMode3 = 0x80003,
+};
+
+inline constexpr uint32_t kOpenFlagRegistered = 0x1000000;
+inline constexpr uint32_t kDescriptionNotOpenable = 0x40;
+inline constexpr char16_t kMainDataFolderPlaceholder[] = u"<MAIN_ND_DIR>";
+
+class CEngineCore {
+ public:
+  CEngineCore(CDatabaseContext& owner, CEngineManager& manager, bool runWithoutInterface);
+  ~CEngineCore();
+  CEngineCore(const CEngineCore&) = delete;
+  CEngineCore& operator=(const CEngineCore&) = delete;
+
+  // The core lock, re-entrant.
+  void Lock() { m_lock.lock(); ++m_nesting; }
+  void Unlock() noexcept { --m_nesting; m_lock.unlock(); }
+  int32_t nLockNesting() const noexcept { return m_nesting; }
+  class CLocked {
+   public:
+    explicit CLocked(CEngineCore& core) : m_core(core) { m_core.Lock(); }
+    ~CLocked() { m_core.Unlock(); }
+    CLocked(const CLocked&) = delete;
+    CLocked& operator=(const CLocked&) = delete;
+
+   private:
+    CEngineCore& m_core;
+  };
+
+  CDatabaseContext& Owner() noexcept { return m_owner; }
+  CEngineManager& Manager() noexcept { return m_manager; }
+
+  // The current analysis (one use held; null closes it).
+  void SetAnalysis(CAnalysis* analysis) noexcept;
+  CAnalysis* pGetAnalysis() const noexcept { return m_analysis; }
+  // The analysis's answer for a non-empty name; false without an analysis.
+  bool bAnalysisKnowsName(const std::u16string& name) const;
+
+  // Known names: a declared description (kind 3) or the description of an
+  // opened physical file, with a use count.
+  void AddKnownNameUse(const std::u16string& name, int32_t kind, CFileDescription* description);
+  void ReleaseKnownNameUse(const std::u16string& name, CFileDescription* description) noexcept;
+  // The kind of a known name, 0 when it is not known.
+  int32_t nKnownNameKind(const std::u16string& name) const;
+  CFileDescription* pKnownNameDescription(const std::u16string& name) const;
+  uint32_t nKnownNameUses(const std::u16string& name) const;
+
+  CFileAliasTable& Aliases() noexcept { return m_aliases; }
+  CDirectoryAliasTable& FolderSubstitutions() noexcept { return m_folderSubstitutions; }
+
+  // File settings.
+  CFileSettings& DefaultSettings() noexcept { return m_defaultSettings; }
+  CFileSettings* pGetFileSettings(const std::u16string& name, const std::u16string* shortCode, bool create,
+                                  bool shared);
+  uint32_t nSetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
+  uint32_t nSetDefaultMode(uint32_t mode, uint32_t lockMethod);
+  void SetErrorHandling(const std::u16string& name, int32_t mode, uint32_t kind, const std::u16string& procedureName,
+                        void* procedure);
+  int32_t nItemOption(const std::u16string& name, const std::u16string& item, uint32_t option, int32_t value);
+  void SetFilePassword(const std::u16string& name, const std::u16string& password);
+  int32_t nFileOption(const std::u16string& name, uint32_t option, int32_t value);
+  std::u16string pszGetFileFolder(const std::u16string& name, const std::u16string& fallback);
+  CConnectionDescription* pGetAssignedConnection(const std::u16string& name);
+  const std::u16string* pszGetPhysicalName(const std::u16string& name);
+  void ListTriggers(std::u16string* out, const std::u16string& fileNames);
+  size_t nSettingsEntries() const noexcept { return m_settings.size(); }
+
+  // Names.
+  std::u16string pszResolveAlias(const std::u16string& name) const;
+  bool bIsKnownName(const std::u16string& name);
+  bool bNameKind(const std::u16string& name, int32_t* kind);
+  int32_t nClassifyName(const std::u16string& name);
+  bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
+  bool bHasItem(const std::u16string& file, const std::u16string& item);
+  bool bIsLinkName(const std::u16string& name) const noexcept;
+  bool bIsQueryOrView(const std::u16string& name);
+  std::u16string pszNameForQuery(const std::u16string& name) const;
+  bool bIsKnownOrNamed(const std::u16string& name);
+  void ReleaseQueryName(const std::u16string& name);
+  void BuildFolder(const std::u16string& name, const std::u16string& folder, const std::u16string& mainFolder,
+                   char16_t out[261]) const;
+  std::u16string pszSubstituteFolder(const std::u16string& folder) const;
+
+  // Open data sources.
+  CDataSource* pFindOpenDataSource(const std::u16string& name);
+  bool bIsOpenDataSource(const CDataSource* source);
+  void RegisterOpenDataSource(CDataSource* source);
+  void SetCurrentDataSource(CDataSource* source) noexcept;
+  CDataSource* pGetCurrentDataSource() const noexcept { return m_current; }
+  // The source whose trigger procedures run (null when none).
+  void SetTriggerDataSource(CDataSource* source) noexcept { m_triggerSource = source; }
+  CDataSource* pGetOrOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string& password,
+                                    bool storedDescription, uint32_t openFlags);
+  CDataSource* pOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                               const std::u16string& password, bool storedDescription, uint32_t openFlags);
+  CDataSource* pReopenDataSource(CDataSource* source, bool flag);
+  CDataSource* pOpenFromDescription(CFileDescription* description, const std::u16string* path);
+  void CheckNameFree(const std::u16string& name);
+  size_t nOpenSourceCount() const noexcept { return m_openSources.size(); }
+  // The open sources in table order (callers hold the lock).
+  std::vector<CDataSource*> OpenSources() const;
+
+  // The factory by kind.
+  CDataSource* pCreateDataSource(const std::u16string& name, CPhysicalFile* file, CFileDescription* description,
+                                 int32_t kind, uint32_t openFlags);
+
+  // Physical files.
+  CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t physicalKind);
+  CPhysicalFile* pGetPhysicalFileForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                                         const std::u16string& password, uint32_t access, bool storedDescription);
+  CPhysicalFile* pGetPhysicalFileForDescription(CFileDescription* description, const std::u16string* path,
+                                                bool checkStructure);
+  CPhysicalFile* pGetPhysicalFile(const std::u16string& name, bool checkStructure, bool* created,
+                                  CFileDescription* description, int32_t origin, const std::u16string* path,
+                                  const std::u16string& password, uint32_t access, bool storedDescription);
+  void CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description);
+  CFileDescription* pGetDescriptionInUse(const std::u16string& name);
+
+  // Descriptions.
+  CFileDescription* pFindDescription(const std::u16string& name);
+  CFileDescription* pFindDescriptionUnlocked(const std::u16string& name, int32_t* origin);
+  CFileDescription* pFindDeclaredDescription(const std::u16string& name, int32_t* origin);
+  CFileDescription* pDescriptionFromAnalysisOrDeclared(const std::u16string& name);
+  CConnectionDescription* pGetConnectionDescription(const std::u16string& name);
+  CConnectionDescription* pConnectionForFile(const std::u16string& name, CFileDescription& description);
+
+  // Paths.
+  void BuildFilePath(const std::u16string& name, CFileDescription& description, char16_t out[261]);
+  void BuildFilePathOfName(const std::u16string& name, char16_t out[261]);
+  std::u16string GetRelativeFolder(const std::u16string& name, CFileDescription& description);
+  std::u16string pszFilePath(const std::u16string& name, CFileDescription& description, int32_t physicalKind);
+  void ComposeAbsolutePath(char16_t out[261], const std::u16string& name, const std::u16string& folder,
+                           const std::u16string& connectionFolder, const std::u16string& physicalName,
+                           const std::u16string& extension);
+  bool bGetFileFullPath(const std::u16string& name, std::u16string* out, CXError& error) noexcept;
+  std::u16string pszLogicalNameOfPath(const std::u16string& path);
+  void SetFilePath(const std::u16string& path, const std::u16string& name, CFileDescription* description);
+  void SetFileFolder(const std::u16string& name, const std::u16string& folder);
+  void SetDefaultFolder(const std::u16string& folder);
+
+  // Closing.
+  void CloseDataSource(CDataSource* source);
+  void CloseAllDataSources() noexcept;
+
+ private:
+  struct SKnownName {
+    int32_t kind = 0;
+    CFileDescription* description = nullptr;  // one use held
+    uint32_t uses = 0;
+  };
+
+  std::u16string NameOrCurrent(const std::u16string& name) const;
+  CFileSettings* pFindSettings(const std::u16string& key) const;
+  void EnterSettings(const std::u16string& key, CFileSettings* settings);
+  void EraseSettings(const std::u16string& key) noexcept;
+  CFileSettings* pSharedSettingsFor(const std::u16string& name, int32_t option, int32_t value, bool itemOption,
+                                    const std::u16string& item);
+  CDataSource* pCreateForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                              const std::u16string& password, bool storedDescription, uint32_t openFlags,
+                              CDataSource* model);
+  CDataSource* pCreateByAccess(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                               const std::u16string& password, bool storedDescription, uint32_t openFlags);
+  void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const;
+  void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
+                   const std::u16string& extension) const;
+  void CloseFileSource(CDataSource* source);
+  void ReleaseSourceAndSettings(CDataSource* source);
+  void ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& name);
+  // Out of the open source table, with the table's reference; true when it was there.
+  bool UnregisterSource(CDataSource* source) noexcept;
+
+  CDatabaseContext& m_owner;
+  CEngineManager& m_manager;
+  std::recursive_mutex m_lock;
+  int32_t m_nesting = 0;
+  CFileSettings m_defaultSettings;
+  std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code
+  std::map<std::u16string, CDataSource*> m_openSources;  // by folded name or second name
+  std::map<std::u16string, SKnownName> m_knownNames;     // by folded name
+  CDataSource* m_current = nullptr;
+  CDataSource* m_triggerSource = nullptr;
+  CFileAliasTable m_aliases{true};
+  CDirectoryAliasTable m_folderSubstitutions;
+  CAnalysis* m_analysis = nullptr;
+};
