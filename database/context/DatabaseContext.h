@@ -41,6 +41,11 @@ class CDatabaseContext {
   CDataSource* pGetOperationSource(const std::u16string& name, int32_t need, bool create,
                                    const std::u16string& password);
 
+  // The access mode (1030 or 1031) and lock method (1020 or 1021) of a
+  // file, "*" for every file; other values raise 72302. Answers the
+  // previous mode.
+  uint32_t SetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
+
   void AddRef() noexcept { m_refs.fetch_add(1); }
   uint32_t nRefs() const noexcept { return m_refs.load(); }
   // Answers the references left; the manager deletes the context at 0.

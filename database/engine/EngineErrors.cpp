@@ -4,15 +4,11 @@
 
 #include "database/foundation/EngineError.h"
 
-namespace {
-
 std::u16string InternalErrorText(uint32_t module, uint32_t location) {
   std::string text = "IEKVND=" + std::to_string(module) + "." + std::to_string(location) +
                      "\r\nModule=<KVND>\r\nVersion=<20.0.85.0>";
   return std::u16string(text.begin(), text.end());
 }
-
-}  // namespace
 
 void RaiseCoreError(uint32_t code, uint32_t location, const char16_t* name) {
   const std::u16string text = InternalErrorText(kModuleEngineCore, location);

@@ -27,6 +27,10 @@ void CEngineCore::CloseDataSource(CDataSource* source) {
     case 3:
       CloseFileSource(source);
       break;
+    case kSourceRemoteCall:
+    case kSourceServerTable:
+      CloseRegisteredSource(source);
+      break;
     default:
       UnregisterSource(source);
       ReleaseSourceAndSettings(source);
@@ -60,6 +64,11 @@ void CEngineCore::CloseFileSource(CDataSource* source) {
   if (file) ReleaseFileNameUse(file, name);
 }
 
+void CEngineCore::CloseRegisteredSource(CDataSource* source) {
+  UnregisterSource(source);
+  ReleaseSourceAndSettings(source);
+}
+
 void CEngineCore::ReleaseSourceAndSettings(CDataSource* source) {
   Unlock();
   source->ReleaseReference();
@@ -76,13 +85,17 @@ void CEngineCore::ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& 
   if (description) description->Release();
 }
 
-void CEngineCore::CloseAllDataSources() noexcept {
-  CLocked locked(*this);
-  for (CDataSource* source : OpenSources()) {
+void CEngineCore::CloseTableSources(const std::vector<CDataSource*>& table) noexcept {
+  for (CDataSource* source : table) {
     try {
       CloseDataSource(source);
     } catch (...) {
     }
   }
+}
+
+void CEngineCore::CloseAllDataSources() noexcept {
+  CLocked locked(*this);
+  CloseTableSources(OpenSources());
   m_current = nullptr;
 }

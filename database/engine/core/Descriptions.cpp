@@ -1,6 +1,8 @@
 // The file description and the connection description behind a logical
 // name: a declared file, an open query result or view, the file settings,
 // or the current analysis, in that order.
+#include "database/component/DatabaseModule.h"
+#include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionDescription.h"
@@ -48,20 +50,14 @@ CFileDescription* CEngineCore::pDescriptionFromAnalysisOrDeclared(const std::u16
 }
 
 CConnectionDescription* CEngineCore::pGetConnectionDescription(const std::u16string& name) {
-  if (CDataSource* open = pFindOpenDataSource(name))
-    return open->pGetDescription() ? pConnectionForFile(name, *open->pGetDescription()) : nullptr;
+  if (CDataSource* open = pFindOpenDataSource(name)) return pGetConnectionDescriptionOf(open);
   CLocked locked(*this);
+  return pLoadConnectionDescription(name);
+}
+
+CConnectionDescription* CEngineCore::pLoadConnectionDescription(const std::u16string& name) {
   SAnalysisFileRecord record;
-  if (m_analysis && m_analysis->bGetFileRecord(name, &record)) {
-    if (CConnectionDescription* assigned = pGetAssignedConnection(record.name)) {
-      assigned->AddRef();
-      return assigned;
-    }
-    if (record.connection.empty()) return nullptr;
-    CConnectionDescription* connection = m_analysis->pFindConnection(record.connection);
-    if (connection) connection->AddRef();
-    return connection;
-  }
+  if (m_analysis && m_analysis->bGetFileRecord(name, &record)) return pConnectionFromAnalysisRecord(record);
   CFileDescription* description = nullptr;
   try {
     description = pFindDescription(pszResolveAlias(name));
@@ -73,8 +69,80 @@ CConnectionDescription* CEngineCore::pGetConnectionDescription(const std::u16str
   return connection;
 }
 
+CConnectionDescription* CEngineCore::pConnectionFromAnalysisRecord(const SAnalysisFileRecord& record) {
+  if (CConnectionDescription* assigned = pGetAssignedConnection(record.name)) {
+    assigned->AddRef();
+    return assigned;
+  }
+  if (record.connection.empty()) return nullptr;
+  CConnectionDescription* described = m_analysis->pFindConnection(record.connection);
+  if (!described) return nullptr;
+  if (CConnectionDescription* inUse = pConnectionInUse(described); inUse != described) {
+    inUse->AddRef();
+    return inUse;
+  }
+  CConnectionDescription* copy = described->pCopy();  // this context's own, with its number in the key
+  copy->contextNumber = m_owner.nGetNumber();
+  return copy;
+}
+
+CConnectionDescription* CEngineCore::pGetConnectionDescriptionOf(CDataSource* source) {
+  return source->pGetDescription() ? pConnectionForFile(source->LogicalName(), *source->pGetDescription()) : nullptr;
+}
+
+CConnectionDescription* CEngineCore::pGetSourceDescription(const std::u16string& name) {
+  CLocked locked(*this);
+  return pLoadConnectionDescription(name);
+}
+
 CConnectionDescription* CEngineCore::pConnectionForFile(const std::u16string& name, CFileDescription&) {
   CConnectionDescription* assigned = pGetAssignedConnection(name);
   if (assigned) assigned->AddRef();
   return assigned;
+}
+
+CFileDescription* CEngineCore::pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
+                                                    const std::u16string& password) {
+  uint32_t version = 0;
+  if (!bReadAnalysisVersion(path.c_str(), &version)) {
+    const std::u16string text = InternalErrorText(kModuleEngineCore, 21);
+    _CXErrorModule7 error(text.c_str(), kErrDescriptionHeader, name.c_str(), path.c_str(), u"7");
+    throw error;
+  }
+  if (version == 1281 || version == 1282 || bIsRefusedAnalysisVersion(version)) {
+    const std::u16string text = InternalErrorText(kModuleEngineCore, 22);
+    throw _CXErrorModule7(text.c_str(), kErrFileHeader, path.c_str(), name.c_str());
+  }
+  if (version < kTemporaryAnalysisOldest || version > kTemporaryAnalysisNewest) return nullptr;
+  return pReadAnalysisFormatDescription(name, path, password);
+}
+
+CFileDescription* CEngineCore::pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,
+                                                              const std::u16string&) {
+  CXError error;
+  CAnalysis* reader = CAnalysis::pOpen(path.c_str(), &error, true);
+  if (!reader) {
+    _CXErrorModule7 failure(kErrAnalysisUnreadable, path.c_str());
+    failure.Error().CopyFrom(error);
+    throw failure;
+  }
+  CFileDescription* description = reader->pFindFile(name);
+  reader->Release();
+  return description;
+}
+
+void CEngineCore::ListDescriptionFileNames(const std::u16string& path, const std::u16string&, uint32_t,
+                                           std::u16string* out) {
+  out->clear();
+  uint32_t version = 0;
+  if (!bReadAnalysisVersion(path.c_str(), &version)) {
+    const std::u16string text = InternalErrorText(kModuleEngineCore, 23);
+    throw _CXErrorModule7(text.c_str(), kErrDescriptionHeader, u"", path.c_str(), u"7");
+  }
+  if (version < kTemporaryAnalysisOldest || version > kTemporaryAnalysisNewest) return;
+  CXError error;
+  CAnalysis* reader = CAnalysis::pOpen(path.c_str(), &error, true);
+  if (!reader) return;
+  for (const std::u16string& name : reader->FileNames()) *out += (out->empty() ? u"" : u"\r\n") + name;
+  reader->Release();
 }

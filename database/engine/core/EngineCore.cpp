@@ -10,6 +10,7 @@ CEngineCore::CEngineCore(CDatabaseContext& owner, CEngineManager& manager, bool 
 
 CEngineCore::~CEngineCore() {
   CloseAllDataSources();
+  ReleaseAllConnections();
   for (auto& [key, settings] : m_settings) settings->Release();
   for (auto& [key, known] : m_knownNames)
     if (known.description) known.description->Release();

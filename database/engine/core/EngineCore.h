@@ -16,6 +16,7 @@
 #include "database/settings/FileSettings.h"
 
 class CAnalysis;
+class CConnection;
 class CConnectionDescription;
 class CDataSource;
 class CDatabaseContext;
@@ -23,6 +24,7 @@ class CEngineManager;
 class CFileDescription;
 class CPhysicalFile;
 class CXError;
+struct SAnalysisFileRecord;
 
 // Kinds of known names.
 enum : int32_t {
@@ -41,6 +43,12 @@ enum : int32_t {
 inline constexpr uint32_t kOpenFlagRegistered = 0x1000000;
 inline constexpr uint32_t kDescriptionNotOpenable = 0x40;
 inline constexpr char16_t kMainDataFolderPlaceholder[] = u"<MAIN_ND_DIR>";
+
+// A connection described by the program.
+struct SConnectionParameters {
+  std::u16string name, user, password, source, database, provider, extended;
+  uint32_t access = 0xC0000000u;
+};
 
 class CEngineCore {
  public:
@@ -111,6 +119,8 @@ class CEngineCore {
   bool bHasItem(const std::u16string& file, const std::u16string& item);
   bool bIsLinkName(const std::u16string& name) const noexcept;
   bool bIsQueryOrView(const std::u16string& name);
+  // The SQL engine's kind of the name is 5; false while no SQL manager is bound.
+  bool bIsSqlKind5(const std::u16string& name) const noexcept;
   std::u16string pszNameForQuery(const std::u16string& name) const;
   bool bIsKnownOrNamed(const std::u16string& name);
   void ReleaseQueryName(const std::u16string& name);
@@ -131,7 +141,17 @@ class CEngineCore {
   CDataSource* pOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string* path,
                                const std::u16string& password, bool storedDescription, uint32_t openFlags);
   CDataSource* pReopenDataSource(CDataSource* source, bool flag);
+  // The next open source after the position (0 first), null at the end;
+  // the caller holds the lock.
+  CDataSource* pNextOpenDataSource(size_t* position) const;
   CDataSource* pOpenFromDescription(CFileDescription* description, const std::u16string* path);
+  CDataSource* pOpenFromDescriptionObject(CFileDescription* description, const std::u16string* path,
+                                          bool checkStructure);
+  // The reference moves to the description the core or the physical file holds.
+  CDataSource* pOpenFromDescriptionRef(CFileDescription** description, const std::u16string* path);
+  // Server tables of the connection re-establish their server state; true
+  // when all did (this engine opens no server tables).
+  bool bReattachServerTables(const std::u16string& connectionName);
   void CheckNameFree(const std::u16string& name);
   size_t nOpenSourceCount() const noexcept { return m_openSources.size(); }
   // The open sources in table order (callers hold the lock).
@@ -147,6 +167,13 @@ class CEngineCore {
                                          const std::u16string& password, uint32_t access, bool storedDescription);
   CPhysicalFile* pGetPhysicalFileForDescription(CFileDescription* description, const std::u16string* path,
                                                 bool checkStructure);
+  CPhysicalFile* pGetPhysicalFileForDescriptionRef(CFileDescription** description, const std::u16string* path);
+  CPhysicalFile* CreatePhysicalFile(const std::u16string& name, CFileDescription* description,
+                                    const std::u16string& path, int32_t physicalKind);
+  // With one use for the caller: from the table when it holds the name,
+  // else the description in use, else the declared or analysis one.
+  CFileDescription* pGetDescriptionOfName(const std::u16string& name,
+                                          const std::map<std::u16string, CFileDescription*>* table);
   CPhysicalFile* pGetPhysicalFile(const std::u16string& name, bool checkStructure, bool* created,
                                   CFileDescription* description, int32_t origin, const std::u16string* path,
                                   const std::u16string& password, uint32_t access, bool storedDescription);
@@ -160,6 +187,37 @@ class CEngineCore {
   CFileDescription* pDescriptionFromAnalysisOrDeclared(const std::u16string& name);
   CConnectionDescription* pGetConnectionDescription(const std::u16string& name);
   CConnectionDescription* pConnectionForFile(const std::u16string& name, CFileDescription& description);
+  CConnectionDescription* pLoadConnectionDescription(const std::u16string& name);
+  CConnectionDescription* pConnectionFromAnalysisRecord(const SAnalysisFileRecord& record);
+  CConnectionDescription* pGetConnectionDescriptionOf(CDataSource* source);
+  CConnectionDescription* pGetSourceDescription(const std::u16string& name);
+  // A description file: versions 1547 to 3071 are read, other accepted
+  // versions give null; 70119 when its header cannot be read, 70132 for a
+  // refused version.
+  CFileDescription* pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
+                                         const std::u16string& password);
+  CFileDescription* pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,
+                                                   const std::u16string& password);
+  void ListDescriptionFileNames(const std::u16string& path, const std::u16string& password, uint32_t bits,
+                                std::u16string* out);
+
+  // Connections of the context, by name.
+  CConnection* pGetConnection(CConnectionDescription* description, bool connect, bool noCheck);
+  void RegisterConnection(CConnectionDescription* description, bool replace, bool declared);
+  void OpenConnection(CConnectionDescription* description);
+  void OpenConnectionWithParameters(const SConnectionParameters& parameters);
+  void DescribeConnection(const SConnectionParameters& parameters);
+  void ApplyConnectionToSettings(const std::u16string& name, CConnectionDescription* description);
+  void CloseConnectionSources(const CConnectionDescription& description, bool clear, bool keep);
+  void CloseConnectionEntry(CConnection* entry, bool remove, bool clear);
+  void CloseConnectionByName(const std::u16string& name);
+  void ReleaseAllConnections() noexcept;
+  // The description the table holds under the description's name, else
+  // the one given.
+  CConnectionDescription* pConnectionInUse(CConnectionDescription* description) const;
+  // The next entry after the position (0 first), null at the end.
+  CConnection* nNextConnection(size_t* position) const;
+  CConnection* pFindConnection(const std::u16string& name) const;
 
   // Paths.
   void BuildFilePath(const std::u16string& name, CFileDescription& description, char16_t out[261]);
@@ -170,6 +228,7 @@ class CEngineCore {
                            const std::u16string& connectionFolder, const std::u16string& physicalName,
                            const std::u16string& extension);
   bool bGetFileFullPath(const std::u16string& name, std::u16string* out, CXError& error) noexcept;
+  bool bGetAnalysisFilePhysicalName(const std::u16string& name, std::u16string* out);
   std::u16string pszLogicalNameOfPath(const std::u16string& path);
   void SetFilePath(const std::u16string& path, const std::u16string& name, CFileDescription* description);
   void SetFileFolder(const std::u16string& name, const std::u16string& folder);
@@ -178,6 +237,8 @@ class CEngineCore {
   // Closing.
   void CloseDataSource(CDataSource* source);
   void CloseAllDataSources() noexcept;
+  // Closes each source of the table; a failure of one is ignored.
+  void CloseTableSources(const std::vector<CDataSource*>& table) noexcept;
 
  private:
   struct SKnownName {
@@ -201,8 +262,11 @@ class CEngineCore {
   void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
                    const std::u16string& extension) const;
   void CloseFileSource(CDataSource* source);
+  void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   void ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& name);
+  CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
+  void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;
 
@@ -214,6 +278,7 @@ class CEngineCore {
   std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code
   std::map<std::u16string, CDataSource*> m_openSources;  // by folded name or second name
   std::map<std::u16string, SKnownName> m_knownNames;     // by folded name
+  std::map<std::u16string, CConnection*> m_connections;  // by folded name, one use each
   CDataSource* m_current = nullptr;
   CDataSource* m_triggerSource = nullptr;
   CFileAliasTable m_aliases{true};

@@ -7,6 +7,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
@@ -165,4 +166,15 @@ void CEngineCore::SetDefaultFolder(const std::u16string& folder) {
   m_defaultSettings.SetFolder(folder);
   CLocked locked(*this);
   for (auto& [key, settings] : m_settings) settings->ForgetFolder();
+}
+
+bool CEngineCore::bGetAnalysisFilePhysicalName(const std::u16string& name, std::u16string* out) {
+  SAnalysisFileRecord record;
+  if (!m_analysis || !m_analysis->bGetFileRecord(name, &record) || (record.flags & 1)) return false;
+  if (!record.connection.empty()) {
+    const CConnectionDescription* connection = m_analysis->pFindConnection(record.connection);
+    if (connection && connection->nGetProviderKind() != kProviderNative) return false;
+  }
+  *out = record.physicalName;
+  return true;
 }

@@ -70,6 +70,10 @@ bool CEngineCore::bNameKind(const std::u16string& name, int32_t* kind) {
     *kind = 0;
     return true;
   }
+  if (bIsSqlKind5(resolved)) {
+    *kind = 8;
+    return true;
+  }
   return false;
 }
 
@@ -121,6 +125,8 @@ bool CEngineCore::bIsQueryOrView(const std::u16string& name) {
   CDataSource* source = pFindOpenDataSource(name);
   return source && (source->bHoldsQueryResult() || source->bIsView());
 }
+
+bool CEngineCore::bIsSqlKind5(const std::u16string&) const noexcept { return false; }
 
 std::u16string CEngineCore::pszNameForQuery(const std::u16string& name) const { return pszResolveAlias(name); }
 

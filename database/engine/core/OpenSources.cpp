@@ -115,6 +115,7 @@ CDataSource* CEngineCore::pCreateForName(const std::u16string& name, bool checkS
                                          CDataSource* model) {
   CDataSource* source = pCreateByAccess(name, checkStructure, path, password, storedDescription, openFlags);
   source->AddUse();
+  if (!password.empty()) source->SetPassword(password);
   if (source->pGetPhysicalFile()) source->SetDescription(source->pGetPhysicalFile()->pGetDescription());
   if (model) source->SetPassword(model->Settings().Password());
   return source;
@@ -145,14 +146,7 @@ CDataSource* CEngineCore::pReopenDataSource(CDataSource* source, bool) {
 }
 
 CDataSource* CEngineCore::pOpenFromDescription(CFileDescription* description, const std::u16string* path) {
-  CLocked locked(*this);
-  if (description->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, 7);
-  CPhysicalFile* file = pGetPhysicalFileForDescription(description, path, true);
-  CFileUse use(m_manager, file);
-  CDataSource* source = pCreateDataSource(description->Name(), file, description, kSourceFile, 0);
-  source->AddUse();
-  source->SetDescription(file->pGetDescription());
-  return source;
+  return pOpenFromDescriptionObject(description, path, true);
 }
 
 void CEngineCore::CheckNameFree(const std::u16string& name) {
@@ -161,4 +155,39 @@ void CEngineCore::CheckNameFree(const std::u16string& name) {
   if (nKnownNameKind(name) == kKnownDeclared) RaiseCoreError(kErrDeclaredNameTaken, 10, name.c_str());
   CDataSource* open = pFindOpenDataSource(name);
   if (open && (open->bIsView() || open->bHoldsQueryResult())) RaiseCoreError(kErrNameIsQuery, 11, name.c_str());
+}
+
+CDataSource* CEngineCore::pNextOpenDataSource(size_t* position) const {
+  const std::vector<CDataSource*> sources = OpenSources();
+  return *position < sources.size() ? sources[(*position)++] : nullptr;
+}
+
+CDataSource* CEngineCore::pOpenFromDescriptionObject(CFileDescription* description, const std::u16string* path,
+                                                     bool checkStructure) {
+  CLocked locked(*this);
+  if (description->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, 19);
+  CPhysicalFile* file = pGetPhysicalFileForDescription(description, path, checkStructure);
+  CFileUse use(m_manager, file);
+  CDataSource* source = pCreateDataSource(description->Name(), file, description, kSourceFile, 0);
+  source->AddUse();
+  source->SetDescription(file->pGetDescription());
+  return source;
+}
+
+CDataSource* CEngineCore::pOpenFromDescriptionRef(CFileDescription** description, const std::u16string* path) {
+  CLocked locked(*this);
+  if ((*description)->Name().empty()) RaiseCoreError(kErrEmptyLogicalName, 20);
+  CPhysicalFile* file = pGetPhysicalFileForDescriptionRef(description, path);
+  CFileUse use(m_manager, file);
+  CDataSource* source = pCreateDataSource((*description)->Name(), file, *description, kSourceFile, 0);
+  source->AddUse();
+  source->SetDescription(file->pGetDescription());
+  return source;
+}
+
+bool CEngineCore::bReattachServerTables(const std::u16string&) {
+  CLocked locked(*this);
+  for (CDataSource* source : OpenSources())
+    if (source->nGetKind() == kSourceServerTable) return false;  // no server link to reattach through
+  return true;
 }

@@ -95,9 +95,7 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
   CPhysicalFile* file = m_manager.pFindSharedFile(SharedKey(base, *description));
   if (!file) {
     *created = true;
-    file = m_manager.pOpenPhysicalFile(description, base, physicalKind);
-    if (!file) RaiseCoreError(kErrNotATableKind, 14, name.c_str());
-    return file;
+    return CreatePhysicalFile(name, description, base, physicalKind);
   }
   if (checkStructure) {
     try {
@@ -108,6 +106,49 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
     }
   }
   return file;
+}
+
+CPhysicalFile* CEngineCore::CreatePhysicalFile(const std::u16string& name, CFileDescription* description,
+                                              const std::u16string& path, int32_t physicalKind) {
+  pGetFileSettings(name, nullptr, true, true);
+  CPhysicalFile* file = m_manager.pOpenPhysicalFile(description, path, physicalKind);
+  if (!file) RaiseCoreError(kErrNotATableKind, 14, name.c_str());
+  return file;
+}
+
+CPhysicalFile* CEngineCore::pGetPhysicalFileForDescriptionRef(CFileDescription** description,
+                                                              const std::u16string* path) {
+  CLocked locked(*this);
+  const auto moveTo = [description](CFileDescription* other) {
+    if (!other || other == *description) return;
+    other->AddRef();
+    (*description)->Release();
+    *description = other;
+  };
+  int32_t origin = 0;
+  if (CFileDescription* declared = pFindDeclaredDescription((*description)->Name(), &origin)) {
+    moveTo(declared);
+    declared->Release();
+  }
+  bool created = false;
+  CPhysicalFile* file =
+      pGetPhysicalFile((*description)->Name(), true, &created, *description, origin, path, u"", 0, true);
+  moveTo(file->pGetDescription());
+  return file;
+}
+
+CFileDescription* CEngineCore::pGetDescriptionOfName(const std::u16string& name,
+                                                     const std::map<std::u16string, CFileDescription*>* table) {
+  if (table) {
+    const auto entry = table->find(name);
+    if (entry != table->end() && entry->second) {
+      entry->second->AddRef();
+      return entry->second;
+    }
+  }
+  if (CFileDescription* inUse = pGetDescriptionInUse(name)) return inUse;
+  int32_t origin = 0;
+  return pFindDescriptionUnlocked(name, &origin);
 }
 
 void CEngineCore::CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description) {
