@@ -72,6 +72,7 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrConnectionNoReport, MessageOf(kErrConnectionNoReport), kErrConnectionNoReport, kErrorLevelError},
     {kErrConnectionKind8, MessageOf(kErrConnectionFailed), kErrConnectionKind8, kErrorLevelError},
     {kErrConnectionKind10, MessageOf(kErrConnectionFailed), kErrConnectionKind10, kErrorLevelError},
+    {kErrDeclaredNameInUse, MessageOf(kErrDeclaredNameInUse), 70238, kErrorLevelError},
     {kErrDeclaredNameTaken, MessageOf(kErrDeclaredNameTaken), kErrDeclaredNameTaken, kErrorLevelError},
     {kErrNoDescriptionSource, MessageOf(kErrNoDescriptionSource), kErrNoDescriptionSource, kErrorLevelError},
     {kErrNameIsQuery, MessageOf(kErrNameIsQuery), kErrNameIsQuery, kErrorLevelError},
@@ -93,6 +94,7 @@ const gstErrorDef kDatabaseErrors[] = {
 // messages that share their error's number.
 constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
+    {MessageOf(kErrDeclaredNameInUse), u"The declared file %1 is in use: its declaration cannot be cancelled."},
     {MessageOf(kErrDeclaredNameTaken), u"The name %1 is already the name of a declared file."},
     {MessageOf(kErrNoDescriptionSource), u"Nothing describes the file %1: it is neither declared, nor open, nor in an analysis."},
     {MessageOf(kErrNameIsQuery), u"The name %1 is already the name of a query result or a view."},

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 enum EngineCoreError : uint32_t {
+  kErrDeclaredNameInUse = 70102,   // (name) a declared file still in use cannot be forgotten
   kErrDeclaredNameTaken = 70103,   // (name) a declared file has the name
   kErrNoDescriptionSource = 70107, // (name) nothing describes the file
   kErrNameIsQuery = 70112,         // (name) an open query result or view has the name
@@ -24,6 +25,7 @@ enum EngineCoreError : uint32_t {
 inline constexpr uint32_t kModuleEngineCore = 32;
 inline constexpr uint32_t kModuleConnection = 85;
 inline constexpr uint32_t kModuleArguments = 4;
+inline constexpr uint32_t kModuleKnownNames = 73;
 
 #include <string>
 

@@ -80,8 +80,7 @@ void CEngineCore::ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& 
   CFileDescription* description = file->pGetDescription();
   if (description) description->AddRef();
   m_manager.ReleasePhysicalFile(file);
-  const std::u16string resolved = pszResolveAlias(name);
-  ReleaseKnownNameUse(resolved, nKnownNameKind(resolved) == kKnownDeclared ? description : nullptr);
+  m_knownNames.ReleaseUse(nKnownNameKind(name) == kKnownDeclared ? description : nullptr, name, true);
   if (description) description->Release();
 }
 

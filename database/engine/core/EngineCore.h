@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "database/engine/tables/KnownNameTable.h"
 #include "database/localfile/AliasTables.h"
 #include "database/settings/FileSettings.h"
 
@@ -26,11 +27,11 @@ class CPhysicalFile;
 class CXError;
 struct SAnalysisFileRecord;
 
-// Kinds of known names.
+// Kinds of known names (origins of descriptions).
 enum : int32_t {
-  kKnownOpened = 1,    // its physical file was opened from a known description
-  kKnownAnalysis = 2,  // its physical file was opened from the analysis
-  kKnownDeclared = 3,  // declared with its own description
+  kKnownOpened = CKnownNameTable::kInUse,
+  kKnownAnalysis = CKnownNameTable::kFromAnalysis,
+  kKnownDeclared = CKnownNameTable::kDeclared,
 };
 
 // Structure-check modes (option 17 of the settings).
@@ -83,12 +84,13 @@ class CEngineCore {
 
   // Known names: a declared description (kind 3) or the description of an
   // opened physical file, with a use count.
-  void AddKnownNameUse(const std::u16string& name, int32_t kind, CFileDescription* description);
-  void ReleaseKnownNameUse(const std::u16string& name, CFileDescription* description) noexcept;
+  CKnownNameTable& KnownNames() noexcept { return m_knownNames; }
+  void AddKnownNameUse(const std::u16string& name, int32_t kind, CFileDescription* description) {
+    m_knownNames.AddUse(description, name, kind);
+  }
   // The kind of a known name, 0 when it is not known.
-  int32_t nKnownNameKind(const std::u16string& name) const;
-  CFileDescription* pKnownNameDescription(const std::u16string& name) const;
-  uint32_t nKnownNameUses(const std::u16string& name) const;
+  int32_t nKnownNameKind(const std::u16string& name) const { return m_knownNames.nKind(name); }
+  CFileDescription* pKnownNameDescription(const std::u16string& name) const { return m_knownNames.pObject(name); }
 
   CFileAliasTable& Aliases() noexcept { return m_aliases; }
   CDirectoryAliasTable& FolderSubstitutions() noexcept { return m_folderSubstitutions; }
@@ -241,12 +243,6 @@ class CEngineCore {
   void CloseTableSources(const std::vector<CDataSource*>& table) noexcept;
 
  private:
-  struct SKnownName {
-    int32_t kind = 0;
-    CFileDescription* description = nullptr;  // one use held
-    uint32_t uses = 0;
-  };
-
   std::u16string NameOrCurrent(const std::u16string& name) const;
   CFileSettings* pFindSettings(const std::u16string& key) const;
   void EnterSettings(const std::u16string& key, CFileSettings* settings);
@@ -277,7 +273,7 @@ class CEngineCore {
   CFileSettings m_defaultSettings;
   std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code
   std::map<std::u16string, CDataSource*> m_openSources;  // by folded name or second name
-  std::map<std::u16string, SKnownName> m_knownNames;     // by folded name
+  CKnownNameTable m_knownNames{[this](const std::u16string& name) { return pszResolveAlias(name); }};
   std::map<std::u16string, CConnection*> m_connections;  // by folded name, one use each
   CDataSource* m_current = nullptr;
   CDataSource* m_triggerSource = nullptr;
