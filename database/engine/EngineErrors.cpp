@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "database/foundation/EngineError.h"
+#include "common/errors/CXError.h"
+#include "database/engine/errors/ErrorReporting.h"
 
 std::u16string InternalErrorText(uint32_t module, uint32_t location) {
   std::string text = "IEKVND=" + std::to_string(module) + "." + std::to_string(location) +
@@ -11,8 +12,6 @@ std::u16string InternalErrorText(uint32_t module, uint32_t location) {
 }
 
 void RaiseCoreError(uint32_t code, uint32_t location, const char16_t* name) {
-  const std::u16string text = InternalErrorText(kModuleEngineCore, location);
-  _CXErrorModule7 error(text.c_str(), code, name ? name : u"");
-  if (name) error.Error().SetInfoItem(EIT_LOGICALTABLENAME, name);
-  throw error;
+  if (name) ThrowInternalErrorInfo(EIT_LOGICALTABLENAME, name, kModuleEngineCore, location, code, name);
+  ThrowInternalError(kModuleEngineCore, location, code, u"");
 }
