@@ -3,6 +3,7 @@
 #include <new>
 
 #include "database/context/DatabaseContext.h"
+#include "database/foundation/EngineFiles.h"
 #include "database/localfile/PhysicalFile.h"
 
 namespace {
@@ -76,22 +77,6 @@ void CEngineManager::AddRefSharedFile(CPhysicalFile* file) {
   file->AddRef();
 }
 
-CDatabaseContext* CEngineManager::pCreateContext() {
-  std::lock_guard<std::mutex> lock(m_contextsLock);
-  auto* context = new CDatabaseContext(*this, ++m_lastContextNumber, m_runWithoutInterface);
-  m_contexts[context->nGetNumber()] = context;
-  return context;
-}
-
-void CEngineManager::ReleaseContext(CDatabaseContext* context) noexcept {
-  {
-    std::lock_guard<std::mutex> lock(m_contextsLock);
-    if (context->ReleaseRef() != 0) return;
-    m_contexts.erase(context->nGetNumber());
-  }
-  delete context;
-}
-
 size_t CEngineManager::nContextCount() const {
   std::lock_guard<std::mutex> lock(m_contextsLock);
   return m_contexts.size();
@@ -111,11 +96,16 @@ CEngineManager* CEngineManager::pHandOut() noexcept {
 CEngineManager* pEngineManager() noexcept { return gManager; }
 
 bool bStartEngineManager() noexcept {
-  if (!gManager) gManager = new (std::nothrow) CEngineManager;
-  return gManager != nullptr;
+  if (gManager) return true;
+  gManager = new (std::nothrow) CEngineManager;
+  if (!gManager) return false;
+  SMemoryStatus memory;
+  GetMemoryStatus(&memory);
+  return gManager->Initialise(memory.available);
 }
 
 void EndEngineManager() noexcept {
+  if (gManager) gManager->Terminate();
   delete gManager;
   gManager = nullptr;
 }

@@ -16,7 +16,9 @@ enum EngineCoreError : uint32_t {
   kErrNoCurrentSource = 72117,
   kErrEmptyLogicalName = 72121,
   kErrNotOpenable = 74308,         // (name) the description forbids opening
-  kErrOptionOutsideMask = 72302,   // an option or value outside those the operation takes
+  kErrOptionOutsideMask = 72302,
+  kErrContextNumbers = 72330,      // the context numbers have wrapped
+  kErrHandleKind = 72357,          // a handle of another kind, or none   // an option or value outside those the operation takes
   kErrConnectionOpen = 72902,      // (name) a connection of the name is open
   kErrNoServerAddress = 73270,     // (name) a server connection without its address
 };
