@@ -3,6 +3,7 @@
 #include <new>
 
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/Analysis.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/localfile/PhysicalFile.h"
 
@@ -20,6 +21,7 @@ void CEngineManager::Release() noexcept {
 
 CEngineManager::~CEngineManager() {
   for (auto& [number, context] : m_contexts) delete context;
+  for (auto& [key, analysis] : m_analyses) analysis->Release();
   for (auto& [name, file] : m_openFiles) file->Release();
 }
 

@@ -12,6 +12,7 @@
 #include "common/component/DatabaseManager.h"
 #include "database/localfile/PageCache.h"
 
+class CAnalysis;
 class CDatabaseContext;
 class CFileDescription;
 class CPhysicalFile;
@@ -75,6 +76,13 @@ class CEngineManager final : public IDatabaseManager {
   void UnregisterHandle(uint32_t handle) noexcept;
   void SetNextHandle(uint32_t handle) noexcept { m_nextHandle = handle; }
 
+  // The analysis of the file, shared by the contexts under its name and
+  // number, with one reference for the caller; its reader's error is raised.
+  CAnalysis* pAcquireAnalysis(const std::u16string& path, const std::u16string& password);
+  // Gives a reference back; the last one besides the table's removes it.
+  void ReleaseAnalysis(CAnalysis* analysis) noexcept;
+  size_t nSharedAnalysisCount() const;
+
   // The string pool: equal texts share one stored copy, counted.
   const char16_t* pInternString(const char16_t* text);
   void AddRefPooledString(const char16_t* text) noexcept;
@@ -96,6 +104,8 @@ class CEngineManager final : public IDatabaseManager {
   mutable std::mutex m_handlesLock;
   std::map<uint32_t, std::pair<void*, uint8_t>> m_handles;
   uint32_t m_nextHandle = 1;
+  mutable std::mutex m_analysesLock;
+  std::map<std::u16string, CAnalysis*> m_analyses;  // by folded "name_number"
   std::mutex m_stringsLock;
   std::map<std::u16string, uint32_t> m_strings;  // text -> count; the key is the stored copy
   uint32_t m_nextContextNumber = 1;

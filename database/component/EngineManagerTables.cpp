@@ -2,9 +2,12 @@
 // contexts by number, the handles of engine objects and the string pool.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
@@ -137,4 +140,45 @@ void CEngineManager::ReleasePooledString(const char16_t* text) noexcept {
   const auto entry = m_strings.find(text);
   if (entry == m_strings.end()) return;
   if (--entry->second == 0) m_strings.erase(entry);
+}
+
+namespace {
+
+std::u16string AnalysisKey(const CAnalysis& analysis) {
+  std::u16string key = FoldedName(analysis.Name()) + u"_";
+  for (char c : std::to_string(analysis.nNumber())) key += char16_t(c);
+  return key;
+}
+
+}  // namespace
+
+CAnalysis* CEngineManager::pAcquireAnalysis(const std::u16string& path, const std::u16string&) {
+  CXError error;
+  CAnalysis* opened = CAnalysis::pOpen(path.c_str(), &error);
+  if (!opened) {
+    _CXErrorModule7 failure;
+    failure.Error().CopyFrom(error);
+    throw failure;
+  }
+  std::lock_guard<std::mutex> lock(m_analysesLock);
+  const auto [entry, added] = m_analyses.try_emplace(AnalysisKey(*opened), opened);
+  if (!added) opened->Release();
+  entry->second->AddRef();
+  return entry->second;
+}
+
+void CEngineManager::ReleaseAnalysis(CAnalysis* analysis) noexcept {
+  if (!analysis) return;
+  std::lock_guard<std::mutex> lock(m_analysesLock);
+  const auto entry = m_analyses.find(AnalysisKey(*analysis));
+  const bool shared = entry != m_analyses.end() && entry->second == analysis;
+  if (analysis->Release() == 1 && shared) {
+    m_analyses.erase(entry);
+    analysis->Release();
+  }
+}
+
+size_t CEngineManager::nSharedAnalysisCount() const {
+  std::lock_guard<std::mutex> lock(m_analysesLock);
+  return m_analyses.size();
 }

@@ -1,5 +1,6 @@
 #include "database/engine/core/EngineCore.h"
 
+#include "database/component/EngineManager.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
@@ -12,13 +13,36 @@ CEngineCore::~CEngineCore() {
   CloseAllDataSources();
   ReleaseAllConnections();
   for (auto& [key, settings] : m_settings) settings->Release();
-  SetAnalysis(nullptr);
+  m_manager.ReleaseAnalysis(m_analysis);
 }
 
-void CEngineCore::SetAnalysis(CAnalysis* analysis) noexcept {
-  if (analysis) analysis->AddRef();
-  if (m_analysis) m_analysis->Release();
+void CEngineCore::SetAnalysis(const std::u16string& path, const std::u16string& password) {
+  CLocked locked(*this);
+  CAnalysis* analysis = m_manager.pAcquireAnalysis(path, password);
+  try {
+    CloseAll();
+  } catch (...) {
+    m_manager.ReleaseAnalysis(analysis);
+    throw;
+  }
   m_analysis = analysis;
+}
+
+void CEngineCore::SetAnalysis(CAnalysis* analysis) {
+  CLocked locked(*this);
+  if (analysis) analysis->AddRef();
+  CloseAll();
+  m_analysis = analysis;
+}
+
+void CEngineCore::CloseAll() {
+  CLocked locked(*this);
+  m_current = nullptr;
+  CloseAllDataSources();
+  m_knownNames.ForgetDeclared();
+  m_manager.ReleaseAnalysis(m_analysis);
+  m_analysis = nullptr;
+  ReleaseAllConnections();
 }
 
 bool CEngineCore::bAnalysisKnowsName(const std::u16string& name) const {

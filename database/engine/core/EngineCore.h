@@ -76,8 +76,14 @@ class CEngineCore {
   CDatabaseContext& Owner() noexcept { return m_owner; }
   CEngineManager& Manager() noexcept { return m_manager; }
 
-  // The current analysis (one use held; null closes it).
-  void SetAnalysis(CAnalysis* analysis) noexcept;
+  // Makes the analysis of the file current, shared through the engine
+  // manager: everything open under the previous one is closed first.
+  void SetAnalysis(const std::u16string& path, const std::u16string& password);
+  // The same with an analysis in hand (one use held; null forgets it).
+  void SetAnalysis(CAnalysis* analysis);
+  // Closes every data source and connection, forgets the declared names and
+  // gives the current analysis back.
+  void CloseAll();
   CAnalysis* pGetAnalysis() const noexcept { return m_analysis; }
   // The analysis's answer for a non-empty name; false without an analysis.
   bool bAnalysisKnowsName(const std::u16string& name) const;

@@ -1,5 +1,7 @@
 #include "database/engine/tables/KnownNameTable.h"
 
+#include <iterator>
+
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
@@ -80,6 +82,19 @@ void CKnownNameTable::RemoveDeclared(const std::u16string& name) {
   CFileDescription* object = entry->second.object;
   Erase(entry);
   DropObjectUse(object);
+}
+
+void CKnownNameTable::ForgetDeclared() noexcept {
+  for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+    const auto next = std::next(entry);
+    if (entry->second.kind == kDeclared) {
+      CFileDescription* object = entry->second.object;
+      const uint32_t uses = entry->second.uses;
+      Erase(entry);
+      for (uint32_t i = 0; i < uses; ++i) DropObjectUse(object);
+    }
+    entry = next;
+  }
 }
 
 int32_t CKnownNameTable::nKind(const std::u16string& name) const {

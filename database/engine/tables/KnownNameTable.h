@@ -31,6 +31,9 @@ class CKnownNameTable {
   // Removes a declared name; 70102 while it has more than one use.
   void RemoveDeclared(const std::u16string& name);
 
+  // Every declared name goes, with all its uses.
+  void ForgetDeclared() noexcept;
+
   // 0 when the name is not known.
   int32_t nKind(const std::u16string& name) const;
   uint32_t nUses(const std::u16string& name) const;

@@ -61,6 +61,31 @@ TEST_F(OpenByName, TwoContextsShareOneLocalFileUnderTheirLogicalNames) {
   EXPECT_EQ(manager_.nContextCount(), 0u);
 }
 
+TEST_F(OpenByName, ContextsShareTheAnalysisOfAFileAndANewOneClosesWhatTheOldOpened) {
+  const fixture::Bytes bytes = fixture::WriteAnalysis(Shop());
+  WriteHost("App/shop.wdd", std::string(bytes.begin(), bytes.end()));
+  CDatabaseContext* first = manager_.pCreateContext();
+  CDatabaseContext* second = manager_.pCreateContext();
+  first->Core().SetAnalysis(u"\\App\\shop.wdd", u"");
+  second->Core().SetAnalysis(u"\\App\\shop.wdd", u"");
+  EXPECT_EQ(first->Core().pGetAnalysis(), second->Core().pGetAnalysis());
+  EXPECT_EQ(manager_.nSharedAnalysisCount(), 1u);
+
+  first->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
+  CFileDescription* declared = pDeclared(u"Memo", u"", u"memo");
+  first->Core().AddKnownNameUse(u"Memo", kKnownDeclared, declared);
+  declared->Release();
+  first->Core().SetAnalysis(u"\\App\\shop.wdd", u"");
+  EXPECT_EQ(first->Core().nOpenSourceCount(), 0u) << "closed with the analysis it was opened under";
+  EXPECT_EQ(first->Core().nKnownNameKind(u"Memo"), 0) << "declarations go too";
+  EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+
+  EXPECT_NE(Raised([&] { first->Core().SetAnalysis(u"\\App\\none.wdd", u""); }).nCode, 0);
+  manager_.ReleaseContext(first);
+  manager_.ReleaseContext(second);
+  EXPECT_EQ(manager_.nSharedAnalysisCount(), 0u) << "the last context gave it back";
+}
+
 TEST_F(OpenByName, AMissingDataFileIsRefusedUnlessCreationIsAsked) {
   CDatabaseContext* context = pContextWith(Shop());
   const CXError error = Raised([&] { context->pGetOperationSource(u"Stock", kNeedRead, false, u""); });
