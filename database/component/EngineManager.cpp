@@ -1,6 +1,7 @@
 #include "database/component/EngineManager.h"
 
 #include <new>
+#include <vector>
 
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/Analysis.h"
@@ -82,6 +83,27 @@ void CEngineManager::AddRefSharedFile(CPhysicalFile* file) {
 size_t CEngineManager::nContextCount() const {
   std::lock_guard<std::mutex> lock(m_contextsLock);
   return m_contexts.size();
+}
+
+void CEngineManager::SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod) {
+  std::vector<CPhysicalFile*> files;
+  {
+    std::lock_guard<std::mutex> lock(m_filesLock);
+    m_defaultLockMode = mode;
+    for (auto& [name, file] : m_openFiles) {
+      file->AddRef();
+      files.push_back(file);
+    }
+  }
+  for (CPhysicalFile* file : files) {
+    try {
+      context.Core().nApplyModeToPhysicalFile(file, mode, lockMethod);
+    } catch (...) {
+      ReleasePhysicalFile(file);
+      throw;
+    }
+    ReleasePhysicalFile(file);
+  }
 }
 
 CDatabaseContext* CEngineManager::pFindContext(uint32_t number) const {

@@ -44,6 +44,11 @@ class CEngineManager final : public IDatabaseManager {
   CPhysicalFile* pFindSharedFile(const std::u16string& fullName);
   // One more use of a file the table holds.
   void AddRefSharedFile(CPhysicalFile* file);
+  // The mode and lock method now set for every file of the context: each
+  // open file of the table hears it through the context's data source that
+  // uses it.
+  void SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod);
+  uint32_t nDefaultLockMode() const noexcept { return m_defaultLockMode; }
   // Held while a file is looked up and, when missing, made, so that two
   // contexts never make the same file twice.
   std::recursive_mutex& SharedFileCreationLock() noexcept { return m_sharedFileCreation; }
@@ -99,6 +104,7 @@ class CEngineManager final : public IDatabaseManager {
   CPageCacheHolder m_pageCache{0, 1, 100, 4000};
   std::recursive_mutex m_sharedFileCreation;
   bool m_initialised = false;
+  uint32_t m_defaultLockMode = 1030;
   uint32_t m_cacheBudget = 0;
   uint64_t m_memoryCeiling = 0;
   mutable std::mutex m_handlesLock;

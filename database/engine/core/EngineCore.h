@@ -107,6 +107,9 @@ class CEngineCore {
                                   bool shared);
   uint32_t nSetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
   uint32_t nSetDefaultMode(uint32_t mode, uint32_t lockMethod);
+  // The open source that uses the physical file hands it the mode; the
+  // file's answer, 0 when no open source of the core uses it.
+  uint32_t nApplyModeToPhysicalFile(CPhysicalFile* file, uint32_t mode, uint32_t lockMethod);
   void SetErrorHandling(const std::u16string& name, int32_t mode, uint32_t kind, const std::u16string& procedureName,
                         void* procedure);
   int32_t nItemOption(const std::u16string& name, const std::u16string& item, uint32_t option, int32_t value);

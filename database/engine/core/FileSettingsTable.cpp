@@ -3,6 +3,8 @@
 // and the setters that change one file or, under "*", every file.
 #include <memory>
 
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
@@ -98,20 +100,23 @@ uint32_t CEngineCore::nSetFileMode(const std::u16string& name, uint32_t mode, ui
   }
   CDataSource* source = pFindOpenDataSource(logicalName);
   if (source && source->pGetPhysicalFile()) {
-    CLocked locked(*this);
-    for (CDataSource* each : OpenSources()) {
-      if (each->pGetPhysicalFile() != source->pGetPhysicalFile()) continue;
-      each->pGetPhysicalFile()->nSetLockMode(0, mode, lockMethod);
-      break;
-    }
+    nApplyModeToPhysicalFile(source->pGetPhysicalFile(), mode, lockMethod);
     SetCurrentDataSource(source);
   }
   return result;
 }
 
+uint32_t CEngineCore::nApplyModeToPhysicalFile(CPhysicalFile* file, uint32_t mode, uint32_t lockMethod) {
+  CLocked locked(*this);
+  for (CDataSource* source : OpenSources())
+    if (source->pGetPhysicalFile() == file) return file->nSetLockMode(m_owner.nGetNumber(), mode, lockMethod);
+  return 0;
+}
+
 uint32_t CEngineCore::nSetDefaultMode(uint32_t mode, uint32_t lockMethod) {
   const uint32_t previous = m_defaultSettings.nAccessMode();
   m_defaultSettings.SetLockMethod(lockMethod);
+  m_manager.SetDefaultLockMode(m_owner, mode, lockMethod);
   m_defaultSettings.SetAccessMode(mode);
   CLocked locked(*this);
   for (auto& [key, settings] : m_settings) {

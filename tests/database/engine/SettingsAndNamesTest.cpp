@@ -68,6 +68,24 @@ TEST_F(SettingsAndNames, ASettingIsStoredOnlyWhenItDepartsFromTheValueInForce) {
   EXPECT_EQ(Core().pGetFileSettings(u"Stock", nullptr, false, true)->nAccessMode(), 1031u);
 }
 
+TEST_F(SettingsAndNames, FileModesAreCheckedAndEveryFileSetsTheDefault) {
+  const struct {
+    uint32_t mode, method;
+    bool accepted;
+  } cases[] = {{1030, 1020, true}, {1031, 1021, true}, {1029, 1020, false}, {1032, 1020, false},
+               {1030, 1019, false}, {1030, 1022, false}};
+  for (const auto& c : cases) {
+    const CXError error = Raised([&] { context_->SetFileMode(u"Stock", c.mode, c.method); });
+    EXPECT_EQ(error.nCode, c.accepted ? 0 : int32_t(kErrOptionOutsideMask)) << c.mode << "/" << c.method;
+  }
+  context_->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
+  EXPECT_EQ(context_->SetFileMode(u"*", 1031, 1021), 1030u);
+  EXPECT_EQ(Core().DefaultSettings().nAccessMode(), 1031u);
+  EXPECT_EQ(Core().DefaultSettings().nLockMethod(), 1021u);
+  EXPECT_EQ(manager_.nDefaultLockMode(), 1031u);
+  EXPECT_EQ(Core().pGetFileSettings(u"Stock", nullptr, false, true)->nLockMethod(), 1021u) << "every shared file";
+}
+
 TEST_F(SettingsAndNames, EveryFileChangesTheDefaultsTooAndAnOpenFileItsOwnCopy) {
   CFileSettings* stock = Core().pGetFileSettings(u"Stock", nullptr, true, true);
   CDataSource* customer = context_->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
