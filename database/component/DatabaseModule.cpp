@@ -5,6 +5,7 @@
 #include "common/component/ModuleInfo.h"
 #include "common/component/WideMessageTable.h"
 #include "common/errors/CXError.h"
+#include "database/engine/EngineErrors.h"
 #include "database/localfile/LocalFileErrors.h"
 
 namespace {
@@ -71,6 +72,23 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrConnectionNoReport, MessageOf(kErrConnectionNoReport), kErrConnectionNoReport, kErrorLevelError},
     {kErrConnectionKind8, MessageOf(kErrConnectionFailed), kErrConnectionKind8, kErrorLevelError},
     {kErrConnectionKind10, MessageOf(kErrConnectionFailed), kErrConnectionKind10, kErrorLevelError},
+    {kErrDeclaredNameInUse, MessageOf(kErrDeclaredNameInUse), 70238, kErrorLevelError},
+    {kErrDeclaredNameTaken, MessageOf(kErrDeclaredNameTaken), kErrDeclaredNameTaken, kErrorLevelError},
+    {kErrNoDescriptionSource, MessageOf(kErrNoDescriptionSource), kErrNoDescriptionSource, kErrorLevelError},
+    {kErrNameIsQuery, MessageOf(kErrNameIsQuery), kErrNameIsQuery, kErrorLevelError},
+    {kErrAnalysisHasName, MessageOf(kErrAnalysisHasName), kErrAnalysisHasName, kErrorLevelError},
+    {kErrNoDescription, MessageOf(kErrNoDescription), kErrNoDescription, kErrorLevelError},
+    {kErrDescriptionHeader, MessageOf(kErrDescriptionHeader), kErrDescriptionHeader, kErrorLevelError},
+    {kErrNotATableKind, MessageOf(kErrNotATableKind), kErrNotATableKind, kErrorLevelError},
+    {kErrStructureDiffers, MessageOf(kErrStructureDiffers), kErrStructureDiffers, kErrorLevelError},
+    {kErrNoCurrentSource, MessageOf(kErrNoCurrentSource), kErrNoCurrentSource, kErrorLevelError},
+    {kErrEmptyLogicalName, MessageOf(kErrEmptyLogicalName), kErrEmptyLogicalName, kErrorLevelError},
+    {kErrNotOpenable, MessageOf(kErrNotOpenable), kErrNotOpenable, kErrorLevelError},
+    {kErrOptionOutsideMask, MessageOf(kErrOptionOutsideMask), kErrOptionOutsideMask, kErrorLevelError},
+    {kErrContextNumbers, MessageOf(kErrContextNumbers), kErrContextNumbers, kErrorLevelError},
+    {kErrHandleKind, MessageOf(kErrHandleKind), kErrHandleKind, kErrorLevelError},
+    {kErrConnectionOpen, MessageOf(kErrConnectionOpen), kErrConnectionOpen, kErrorLevelError},
+    {kErrNoServerAddress, MessageOf(kErrNoServerAddress), kErrNoServerAddress, kErrorLevelError},
 };
 
 // In ascending message number order, as the table's search needs: the
@@ -78,7 +96,14 @@ const gstErrorDef kDatabaseErrors[] = {
 // messages that share their error's number.
 constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
+    {MessageOf(kErrDeclaredNameInUse), u"The declared file %1 is in use: its declaration cannot be cancelled."},
+    {MessageOf(kErrDeclaredNameTaken), u"The name %1 is already the name of a declared file."},
+    {MessageOf(kErrNoDescriptionSource), u"Nothing describes the file %1: it is neither declared, nor open, nor in an analysis."},
+    {MessageOf(kErrNameIsQuery), u"The name %1 is already the name of a query result or a view."},
+    {MessageOf(kErrAnalysisHasName), u"The name %1 is already the name of a file of the analysis."},
+    {MessageOf(kErrNoDescription), u"The file %1 is neither declared nor described by an analysis."},
     {MessageOf(kErrFileNotInAnalysis), u"The analysis does not describe the file %1."},
+    {MessageOf(kErrDescriptionHeader), u"The description of %1 cannot be read from %2 (%3)."},
     {MessageOf(kErrAnalysisUnreadable), u"The analysis %1 cannot be read: it is damaged or is not an analysis."},
     {MessageOf(kErrAnalysisVersion), u"The analysis %1 has version %2!u!, which this engine cannot read."},
     {MessageOf(kErrFileHeader), u"The file %1 is not of the kind expected or its header is damaged."},
@@ -101,25 +126,35 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrIndexVersion), u"The index file %1 has a version this engine cannot read."},
     {MessageOf(kErrDamagedIndexHeader), u"The index file %1 is damaged or was left in the middle of a change."},
     {MessageOf(kErrNoHeaderQuery), u"The header of %1 cannot be queried for this kind of file."},
+    {MessageOf(kErrNotATableKind), u"%1 cannot be opened as a table."},
     {MessageOf(kErrDescriptionDiffers), u"The description of the data file differs from the one expected:"},
+    {MessageOf(kErrNoCurrentSource), u"No file is current: name the file."},
+    {MessageOf(kErrEmptyLogicalName), u"A file name is needed."},
     {MessageOf(kErrRecordSizes), u"Two record images of different sizes cannot be copied."},
+    {MessageOf(kErrStructureDiffers), u"The structure of the file %1 differs from that of the data file %2:"},
     {MessageOf(kErrNoStructureChange), u"This kind of file cannot change its structure."},
     {MessageOf(kErrGenerationLower), u"The description is older than the structure of the data file."},
     {MessageOf(kErrFirstNameDiffers), u"The description belongs to another file (its first identification differs)."},
     {MessageOf(kErrSecondNameDiffers), u"The description belongs to another file (its second identification differs)."},
+    {MessageOf(kErrOptionOutsideMask), u"A value given to the operation is not one it accepts."},
     {MessageOf(kErrNoDiskSpace), u"The folder %1 has not enough free space for the sort."},
     {MessageOf(kErrMemory), u"##MemoryException##"},
     {MessageOf(kErrNoTempFolder), u"No temporary folder is available for the sort."},
     {MessageOf(kErrRunFile), u"A temporary file of the sort could not be written."},
     {MessageOf(kErrNoChangeCounter), u"This kind of file keeps no change counter."},
     {MessageOf(kErrUnsupportedOperation), u"This kind of file does not offer the operation."},
+    {MessageOf(kErrContextNumbers), u"No number is left for a new database context."},
     {MessageOf(kErrConnectionInternal), u"Internal error of the connection through %1."},
     {MessageOf(kErrThreadStart), u"A worker thread of the database engine could not be started."},
     {MessageOf(kErrNoCollation), u"No collation is available for a Unicode key."},
+    {MessageOf(kErrHandleKind), u"An engine object was asked by a handle that does not name one of its kind."},
     {MessageOf(kErrUnknownTriggerOperation), u"%1 is not the name of a record operation that can carry a trigger."},
     {MessageOf(kErrUnknownTriggerProcedure), u"The trigger procedure %1 cannot be found or failed."},
     {MessageOf(kErrConnectionFailed), u"The access through %1 failed (error %2!d!): %3"},
     {MessageOf(kErrConnectionNoReport), u"The access through %1 failed without saying why."},
+    {MessageOf(kErrConnectionOpen), u"The connection %1 is already open."},
+    {MessageOf(kErrNoServerAddress), u"The connection %1 names no server."},
+    {MessageOf(kErrNotOpenable), u"The file %1 cannot be opened: its description forbids it."},
     {MessageOf(kErrMoveFile), u"The file %1 could not be moved to %2."},
     {MessageOf(kErrCopyFile), u"The file %1 could not be copied to %2."},
     {MessageOf(kErrFullPath), u"The full path of %1 could not be formed."},

@@ -1,7 +1,11 @@
 #include "database/component/EngineManager.h"
 
 #include <new>
+#include <vector>
 
+#include "database/context/DatabaseContext.h"
+#include "database/descriptions/Analysis.h"
+#include "database/foundation/EngineFiles.h"
 #include "database/localfile/PhysicalFile.h"
 
 namespace {
@@ -17,6 +21,8 @@ void CEngineManager::Release() noexcept {
 }
 
 CEngineManager::~CEngineManager() {
+  for (auto& [number, context] : m_contexts) delete context;
+  for (auto& [key, analysis] : m_analyses) analysis->Release();
   for (auto& [name, file] : m_openFiles) file->Release();
 }
 
@@ -61,6 +67,51 @@ size_t CEngineManager::nOpenFileCount() const {
   return m_openFiles.size();
 }
 
+CPhysicalFile* CEngineManager::pFindSharedFile(const std::u16string& fullName) {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  const auto entry = m_openFiles.find(fullName);
+  if (entry == m_openFiles.end()) return nullptr;
+  entry->second->AddRef();
+  return entry->second;
+}
+
+void CEngineManager::AddRefSharedFile(CPhysicalFile* file) {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  file->AddRef();
+}
+
+size_t CEngineManager::nContextCount() const {
+  std::lock_guard<std::mutex> lock(m_contextsLock);
+  return m_contexts.size();
+}
+
+void CEngineManager::SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod) {
+  std::vector<CPhysicalFile*> files;
+  {
+    std::lock_guard<std::mutex> lock(m_filesLock);
+    m_defaultLockMode = mode;
+    for (auto& [name, file] : m_openFiles) {
+      file->AddRef();
+      files.push_back(file);
+    }
+  }
+  for (CPhysicalFile* file : files) {
+    try {
+      context.Core().nApplyModeToPhysicalFile(file, mode, lockMethod);
+    } catch (...) {
+      ReleasePhysicalFile(file);
+      throw;
+    }
+    ReleasePhysicalFile(file);
+  }
+}
+
+CDatabaseContext* CEngineManager::pFindContext(uint32_t number) const {
+  std::lock_guard<std::mutex> lock(m_contextsLock);
+  const auto entry = m_contexts.find(number);
+  return entry == m_contexts.end() ? nullptr : entry->second;
+}
+
 CEngineManager* CEngineManager::pHandOut() noexcept {
   m_uses.fetch_add(1);
   return this;
@@ -69,11 +120,16 @@ CEngineManager* CEngineManager::pHandOut() noexcept {
 CEngineManager* pEngineManager() noexcept { return gManager; }
 
 bool bStartEngineManager() noexcept {
-  if (!gManager) gManager = new (std::nothrow) CEngineManager;
-  return gManager != nullptr;
+  if (gManager) return true;
+  gManager = new (std::nothrow) CEngineManager;
+  if (!gManager) return false;
+  SMemoryStatus memory;
+  GetMemoryStatus(&memory);
+  return gManager->Initialise(memory.available);
 }
 
 void EndEngineManager() noexcept {
+  if (gManager) gManager->Terminate();
   delete gManager;
   gManager = nullptr;
 }

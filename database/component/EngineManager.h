@@ -12,6 +12,8 @@
 #include "common/component/DatabaseManager.h"
 #include "database/localfile/PageCache.h"
 
+class CAnalysis;
+class CDatabaseContext;
 class CFileDescription;
 class CPhysicalFile;
 
@@ -38,11 +40,84 @@ class CEngineManager final : public IDatabaseManager {
   // the table and is destroyed. True when it was removed.
   bool ReleasePhysicalFile(CPhysicalFile* file) noexcept;
   size_t nOpenFileCount() const;
+  // The open file of the full name with one more use for the caller, or null.
+  CPhysicalFile* pFindSharedFile(const std::u16string& fullName);
+  // One more use of a file the table holds.
+  void AddRefSharedFile(CPhysicalFile* file);
+  // The mode and lock method now set for every file of the context: each
+  // open file of the table hears it through the context's data source that
+  // uses it.
+  void SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod);
+  uint32_t nDefaultLockMode() const noexcept { return m_defaultLockMode; }
+  // Held while a file is looked up and, when missing, made, so that two
+  // contexts never make the same file twice.
+  std::recursive_mutex& SharedFileCreationLock() noexcept { return m_sharedFileCreation; }
+
+  // Once, at the library's start: the memory ceiling (80 % of the memory)
+  // and the cache budget (2 MB below 70 MB, else a tenth of what passes
+  // 50 MB, at most 200 MB) from the memory size. Always true.
+  bool Initialise(uint64_t physicalMemory) noexcept;
+  // The contexts are deleted whatever their references.
+  void Terminate() noexcept;
+  uint32_t nCacheBudget() const noexcept { return m_cacheBudget; }
+  uint64_t nMemoryCeiling() const noexcept { return m_memoryCeiling; }
+
+  // A new context numbered after the last one (72330 once the numbers have
+  // wrapped), kept in the table until its last reference is given back.
+  CDatabaseContext* pCreateContext();
+  void AddRefContext(CDatabaseContext* context) noexcept;
+  // Answers the references left; the context is deleted at 0.
+  uint32_t nReleaseContext(CDatabaseContext* context) noexcept;
+  void ReleaseContext(CDatabaseContext* context) noexcept { nReleaseContext(context); }
+  void RemoveContext(CDatabaseContext* context) noexcept;
+  // The number the next context gets.
+  void SetNextContextNumber(uint32_t number) noexcept { m_nextContextNumber = number; }
+
+  // Handles: 32-bit numbers from 1 naming engine objects, each with a kind
+  // byte that every lookup repeats. A null object gets 0.
+  uint32_t nRegisterHandle(void* object, uint8_t kind);
+  // Null for handle 0; 72357 for a handle of another kind or none.
+  void* pGetHandleObject(uint32_t handle, uint8_t kind) const;
+  void UnregisterHandle(uint32_t handle) noexcept;
+  void SetNextHandle(uint32_t handle) noexcept { m_nextHandle = handle; }
+
+  // The analysis of the file, shared by the contexts under its name and
+  // number, with one reference for the caller; its reader's error is raised.
+  CAnalysis* pAcquireAnalysis(const std::u16string& path, const std::u16string& password);
+  // Gives a reference back; the last one besides the table's removes it.
+  void ReleaseAnalysis(CAnalysis* analysis) noexcept;
+  size_t nSharedAnalysisCount() const;
+
+  // The string pool: equal texts share one stored copy, counted.
+  const char16_t* pInternString(const char16_t* text);
+  void AddRefPooledString(const char16_t* text) noexcept;
+  void ReleasePooledString(const char16_t* text) noexcept;
+  size_t nContextCount() const;
+  // The context of the number, null when there is none.
+  CDatabaseContext* pFindContext(uint32_t number) const;
+  // Contexts built from now on run without a user interface (run mode 30).
+  void SetRunWithoutInterface(bool without) noexcept { m_runWithoutInterface = without; }
   // The index page cache, made at start with a budget of 0.
   CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
 
  private:
   CPageCacheHolder m_pageCache{0, 1, 100, 4000};
+  std::recursive_mutex m_sharedFileCreation;
+  bool m_initialised = false;
+  uint32_t m_defaultLockMode = 1030;
+  uint32_t m_cacheBudget = 0;
+  uint64_t m_memoryCeiling = 0;
+  mutable std::mutex m_handlesLock;
+  std::map<uint32_t, std::pair<void*, uint8_t>> m_handles;
+  uint32_t m_nextHandle = 1;
+  mutable std::mutex m_analysesLock;
+  std::map<std::u16string, CAnalysis*> m_analyses;  // by folded "name_number"
+  std::mutex m_stringsLock;
+  std::map<std::u16string, uint32_t> m_strings;  // text -> count; the key is the stored copy
+  uint32_t m_nextContextNumber = 1;
+  mutable std::mutex m_contextsLock;
+  std::map<uint32_t, CDatabaseContext*> m_contexts;  // by number
+  bool m_runWithoutInterface = false;
   mutable std::mutex m_filesLock;
   std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
   std::atomic<uint32_t> m_uses{0};

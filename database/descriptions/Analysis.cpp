@@ -367,3 +367,9 @@ void ThrowFileNotInAnalysis(const CAnalysis& analysis, const std::u16string& nam
   raised.Error().SetInfoItem(kInfoFileName, name.c_str());
   throw raised;
 }
+
+std::vector<std::u16string> CAnalysis::FileNames() const {
+  std::vector<std::u16string> names;
+  for (const SFile& file : m_files) names.push_back(file.record.name);
+  return names;
+}

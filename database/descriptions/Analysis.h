@@ -75,6 +75,8 @@ class CAnalysis : public CRefCounted<CAnalysis> {
   uint32_t nNumber() const noexcept { return m_number; }
   uint32_t nVersion() const noexcept { return m_version; }
   uint32_t nFileCount() const noexcept { return uint32_t(m_files.size()); }
+  // The logical names of its files, in order.
+  std::vector<std::u16string> FileNames() const;
 
   // By logical name ignoring case and accents.
   bool bGetFileRecord(const std::u16string& name, SAnalysisFileRecord* record) const;

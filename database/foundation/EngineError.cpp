@@ -5,6 +5,8 @@
 #include "common/heapstrings/HeapString.h"
 #include "database/component/DatabaseModule.h"
 
+_CXErrorModule7::_CXErrorModule7() noexcept : m_error(DatabaseModuleInfo()) {}
+
 _CXErrorModule7::_CXErrorModule7(uint32_t code, ...) noexcept : m_error(DatabaseModuleInfo()) {
   va_list arguments;
   va_start(arguments, code);

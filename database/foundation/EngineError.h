@@ -11,6 +11,8 @@
 
 class _CXErrorModule7 {
  public:
+  // An error object of the engine without an error yet, for its raiser to set.
+  _CXErrorModule7() noexcept;
   // The error of the identifier with its message inserts.
   explicit _CXErrorModule7(uint32_t code, ...) noexcept;
   // The same with the text as its first extra line.

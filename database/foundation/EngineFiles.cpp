@@ -47,10 +47,11 @@ bool bCompletePath(char16_t out[kEnginePathChars], const char16_t* path, uint32_
   const bool relative = text.empty() || (text[0] != u'\\' && text.find(u':') == std::u16string::npos);
   bool formed = !relative || bGetExeFolder(folder);
   if (formed && relative) text = std::u16string(folder) + u'\\' + text;
-  for (size_t at; (at = text.find(u"\\..\\")) != std::u16string::npos;) {
+  // A "\..\" with no folder before it would leave the device root.
+  for (size_t at; formed && (at = text.find(u"\\..\\")) != std::u16string::npos;) {
     const size_t previous = at == 0 ? std::u16string::npos : text.rfind(u'\\', at - 1);
     if (previous == std::u16string::npos)
-      text.erase(at, 3);
+      formed = false;
     else
       text.erase(previous, at + 3 - previous);
   }

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "database/descriptions/ConnectionDescription.h"
+
 class CFileDescription;
 class CRecordBuffer;
 class CXError;
@@ -20,11 +22,8 @@ enum : int32_t {
   kPhysicalLocalOfServer = 18,
 };
 
-// Access modes of an open.
-enum : uint32_t {
-  kAccessRead = 0x80000000u,
-  kAccessReadWrite = 0xC0000000u,
-};
+// Access modes of an open: kAccessRead and kAccessReadWrite, the access
+// words of connections.
 
 // Flags of Open.
 enum : uint32_t {

@@ -27,6 +27,7 @@ TEST_F(EngineFiles, CompletesPathsAgainstTheProgramFolder) {
   } cases[] = {
       {u"data.fic", u"\\App\\data.fic"},
       {u"Sub\\..\\data.fic", u"\\App\\data.fic"},
+      {u"..\\data.fic", u"\\data.fic"},  // up to the device root, not beyond
       {u"Sub\\.\\data.fic", u"\\App\\Sub\\data.fic"},
       {u"\\Other\\data.fic", u"\\Other\\data.fic"},  // begins with a backslash: copied
       {u"C:data.fic", u"C:data.fic"},                // holds a colon: copied
@@ -45,6 +46,12 @@ TEST_F(EngineFiles, CompletesPathsAgainstTheProgramFolder) {
   EXPECT_FALSE(bCompletePath(out, tooLong.c_str(), 0, &error));
   EXPECT_EQ(error.nCode, int32_t(kErrFullPath));
   EXPECT_EQ(InfoText(error, 1), tooLong);
+  // A path that would leave the device root is refused.
+  for (const char16_t* outside : {u"..\\..\\data.fic", u"\\..\\data.fic", u"Sub\\..\\..\\..\\data.fic"}) {
+    CXError refused;
+    EXPECT_FALSE(bCompletePath(out, outside, 0, &refused));
+    EXPECT_EQ(refused.nCode, int32_t(kErrFullPath));
+  }
 }
 
 TEST_F(EngineFiles, NormalisesAndComparesPaths) {

@@ -1,0 +1,71 @@
+#include "database/datasource/DataSource.h"
+
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/foundation/TextFolding.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/settings/FileSettings.h"
+
+CDataSource::CDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName,
+                         const CFileSettings& settings)
+    : m_core(core),
+      m_kind(kind),
+      m_logicalName(logicalName),
+      m_foldedName(::FoldedName(logicalName)),
+      m_settings(new CFileSettings(settings, settings.LogicalName(), settings.ShortCode())) {
+  m_settings->AddRef();
+}
+
+CDataSource::~CDataSource() {
+  if (m_physicalFile) m_physicalFile->Release();
+  if (m_description) m_description->Release();
+  m_settings->Release();
+}
+
+void CDataSource::SetSecondName(const std::u16string& shortCode) noexcept {
+  ClearSecondName();
+  nMapString(kMapFoldAll, m_secondName, 3, shortCode.c_str());
+}
+
+void CDataSource::ReleaseUse() {
+  if (m_uses.fetch_sub(1) == 1) m_core.CloseDataSource(this);
+}
+
+uint32_t CDataSource::ReleaseReference() noexcept {
+  const uint32_t left = --m_references;
+  if (left == 0) delete this;
+  return left;
+}
+
+void CDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
+  if (file) file->AddRef();
+  if (m_physicalFile) m_physicalFile->Release();
+  m_physicalFile = file;
+  m_openFlags = openFlags;
+}
+
+void CDataSource::SetDescription(CFileDescription* description) noexcept {
+  if (description) description->AddRef();
+  if (m_description) m_description->Release();
+  m_description = description;
+}
+
+void CDataSource::SetPassword(const std::u16string& password) {
+  m_settings->SetPasswordGiven(true);
+  m_settings->SetPassword(password);
+}
+
+void CDataSource::OpenFile(uint32_t access, bool create) {
+  if (!m_physicalFile) return;
+  if (m_physicalFile->bIsOpen() && (access != kAccessReadWrite || m_physicalFile->nAccessMode() == kAccessReadWrite))
+    return;
+  const std::u16string& password = m_settings->Password();
+  if (create) {
+    SCreationParameters parameters;
+    parameters.access = access;
+    parameters.password = password.c_str();
+    m_physicalFile->CreateIfNotExists(parameters);
+  } else {
+    m_physicalFile->Open(access, password.c_str(), kOpenCheckPassword);
+  }
+}

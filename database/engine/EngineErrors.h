@@ -1,0 +1,38 @@
+#pragma once
+// Errors raised by the engine core, and the internal-error text that tells
+// where inside the engine they were raised (source module and location).
+#include <cstdint>
+
+enum EngineCoreError : uint32_t {
+  kErrDeclaredNameInUse = 70102,   // (name) a declared file still in use cannot be forgotten
+  kErrDeclaredNameTaken = 70103,   // (name) a declared file has the name
+  kErrNoDescriptionSource = 70107, // (name) nothing describes the file
+  kErrNameIsQuery = 70112,         // (name) an open query result or view has the name
+  kErrAnalysisHasName = 70113,     // (name) the analysis describes a file of the name
+  kErrNoDescription = 70114,       // (name) the name is neither declared nor in an analysis
+  kErrDescriptionHeader = 70119,   // (name, path, "7") a description file's header cannot be read
+  kErrNotATableKind = 72108,       // (name) the kind cannot be opened as a table
+  kErrStructureDiffers = 72136,    // (name, physical name) in the comparison modes 0x80001, 0x80003
+  kErrNoCurrentSource = 72117,
+  kErrEmptyLogicalName = 72121,
+  kErrNotOpenable = 74308,         // (name) the description forbids opening
+  kErrOptionOutsideMask = 72302,
+  kErrContextNumbers = 72330,      // the context numbers have wrapped
+  kErrHandleKind = 72357,          // a handle of another kind, or none   // an option or value outside those the operation takes
+  kErrConnectionOpen = 72902,      // (name) a connection of the name is open
+  kErrNoServerAddress = 73270,     // (name) a server connection without its address
+};
+
+// Source modules of the internal-error text.
+inline constexpr uint32_t kModuleEngineCore = 32;
+inline constexpr uint32_t kModuleConnection = 85;
+inline constexpr uint32_t kModuleArguments = 4;
+inline constexpr uint32_t kModuleKnownNames = 73;
+
+#include <string>
+
+// "IE" text of an internal error raised at the location of the module.
+std::u16string InternalErrorText(uint32_t module, uint32_t location);
+// Throws the engine error with the internal-error text of the module and
+// location; the name, when given, is the message's insert and info item 6.
+[[noreturn]] void RaiseCoreError(uint32_t code, uint32_t location, const char16_t* name = nullptr);

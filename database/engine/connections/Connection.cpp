@@ -1,0 +1,41 @@
+#include "database/engine/connections/Connection.h"
+
+#include <string>
+
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/descriptions/ConnectionErrors.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+
+CConnection::CConnection(CDatabaseContext& owner, CConnectionDescription* description, bool declared)
+    : m_owner(owner), m_description(description), m_declared(declared) {
+  m_description->AddRef();
+}
+
+CConnection::~CConnection() {
+  if (m_connected) {
+    try {
+      Disconnect();
+    } catch (...) {
+    }
+  }
+  m_description->Release();
+}
+
+void CConnection::Release() noexcept {
+  if (m_uses.fetch_sub(1) == 1) delete this;
+}
+
+uint32_t CConnection::nAccessKind() const noexcept { return m_description->nGetProviderKind(); }
+
+void CConnection::Connect(CEngineCore&) {
+  const uint32_t kind = nAccessKind();
+  if (kind == kProviderServer && m_description->source.empty()) {
+    const std::u16string text = InternalErrorText(kModuleConnection, 1);
+    throw _CXErrorModule7(text.c_str(), kErrNoServerAddress, m_description->name.c_str());
+  }
+  if (kind != kProviderNative) ThrowConnectionError(nullptr, *m_description);  // no link or provider to ask
+  m_connected = true;
+}
+
+void CConnection::Disconnect() { m_connected = false; }

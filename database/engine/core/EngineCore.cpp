@@ -1,0 +1,58 @@
+#include "database/engine/core/EngineCore.h"
+
+#include "database/component/EngineManager.h"
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+
+CEngineCore::CEngineCore(CDatabaseContext& owner, CEngineManager& manager, bool runWithoutInterface)
+    : m_owner(owner), m_manager(manager), m_defaultSettings(runWithoutInterface) {}
+
+CEngineCore::~CEngineCore() {
+  CloseAllDataSources();
+  ReleaseAllConnections();
+  for (auto& [key, settings] : m_settings) settings->Release();
+  m_manager.ReleaseAnalysis(m_analysis);
+}
+
+void CEngineCore::SetAnalysis(const std::u16string& path, const std::u16string& password) {
+  CLocked locked(*this);
+  CAnalysis* analysis = m_manager.pAcquireAnalysis(path, password);
+  try {
+    CloseAll();
+  } catch (...) {
+    m_manager.ReleaseAnalysis(analysis);
+    throw;
+  }
+  m_analysis = analysis;
+}
+
+void CEngineCore::SetAnalysis(CAnalysis* analysis) {
+  CLocked locked(*this);
+  if (analysis) analysis->AddRef();
+  CloseAll();
+  m_analysis = analysis;
+}
+
+void CEngineCore::CloseAll() {
+  CLocked locked(*this);
+  m_current = nullptr;
+  CloseAllDataSources();
+  m_knownNames.ForgetDeclared();
+  m_manager.ReleaseAnalysis(m_analysis);
+  m_analysis = nullptr;
+  ReleaseAllConnections();
+}
+
+bool CEngineCore::bAnalysisKnowsName(const std::u16string& name) const {
+  if (!m_analysis || name.empty()) return false;
+  SAnalysisFileRecord record;
+  return m_analysis->bGetFileRecord(name, &record);
+}
+
+std::u16string CEngineCore::NameOrCurrent(const std::u16string& name) const {
+  if (!name.empty()) return name;
+  if (!m_current) RaiseCoreError(kErrNoCurrentSource, 1);
+  return m_current->LogicalName();
+}

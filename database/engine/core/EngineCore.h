@@ -1,0 +1,292 @@
+#pragma once
+// CEngineCore: the engine core of one database context. It keeps, by
+// logical name, the context's open data sources, the settings of its
+// files (with a template of defaults), its known names (declared files and
+// the files whose physical file it opened), aliases and folder
+// substitutions, and the current analysis; it makes data sources by kind
+// over the physical files that the engine manager shares between contexts.
+// Its lock is re-entrant; the tables change only under it.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "database/engine/tables/KnownNameTable.h"
+#include "database/localfile/AliasTables.h"
+#include "database/settings/FileSettings.h"
+
+class CAnalysis;
+class CConnection;
+class CConnectionDescription;
+class CDataSource;
+class CDatabaseContext;
+class CEngineManager;
+class CFileDescription;
+class CPhysicalFile;
+class CXError;
+struct SAnalysisFileRecord;
+
+// Kinds of known names (origins of descriptions).
+enum : int32_t {
+  kKnownOpened = CKnownNameTable::kInUse,
+  kKnownAnalysis = CKnownNameTable::kFromAnalysis,
+  kKnownDeclared = CKnownNameTable::kDeclared,
+};
+
+// Structure-check modes (option 17 of the settings).
+enum : int32_t {
+  kStructureCheckFull = 0x80000,
+  kStructureCheckMode1 = 0x80001,
+  kStructureCheckMode3 = 0x80003,
+};
+
+inline constexpr uint32_t kOpenFlagRegistered = 0x1000000;
+inline constexpr uint32_t kDescriptionNotOpenable = 0x40;
+inline constexpr char16_t kMainDataFolderPlaceholder[] = u"<MAIN_ND_DIR>";
+
+// A connection described by the program.
+struct SConnectionParameters {
+  std::u16string name, user, password, source, database, provider, extended;
+  uint32_t access = 0xC0000000u;
+};
+
+class CEngineCore {
+ public:
+  CEngineCore(CDatabaseContext& owner, CEngineManager& manager, bool runWithoutInterface);
+  ~CEngineCore();
+  CEngineCore(const CEngineCore&) = delete;
+  CEngineCore& operator=(const CEngineCore&) = delete;
+
+  // The core lock, re-entrant.
+  void Lock() { m_lock.lock(); ++m_nesting; }
+  void Unlock() noexcept { --m_nesting; m_lock.unlock(); }
+  int32_t nLockNesting() const noexcept { return m_nesting; }
+  class CLocked {
+   public:
+    explicit CLocked(CEngineCore& core) : m_core(core) { m_core.Lock(); }
+    ~CLocked() { m_core.Unlock(); }
+    CLocked(const CLocked&) = delete;
+    CLocked& operator=(const CLocked&) = delete;
+
+   private:
+    CEngineCore& m_core;
+  };
+
+  CDatabaseContext& Owner() noexcept { return m_owner; }
+  CEngineManager& Manager() noexcept { return m_manager; }
+
+  // Makes the analysis of the file current, shared through the engine
+  // manager: everything open under the previous one is closed first.
+  void SetAnalysis(const std::u16string& path, const std::u16string& password);
+  // The same with an analysis in hand (one use held; null forgets it).
+  void SetAnalysis(CAnalysis* analysis);
+  // Closes every data source and connection, forgets the declared names and
+  // gives the current analysis back.
+  void CloseAll();
+  CAnalysis* pGetAnalysis() const noexcept { return m_analysis; }
+  // The analysis's answer for a non-empty name; false without an analysis.
+  bool bAnalysisKnowsName(const std::u16string& name) const;
+
+  // Known names: a declared description (kind 3) or the description of an
+  // opened physical file, with a use count.
+  CKnownNameTable& KnownNames() noexcept { return m_knownNames; }
+  void AddKnownNameUse(const std::u16string& name, int32_t kind, CFileDescription* description) {
+    m_knownNames.AddUse(description, name, kind);
+  }
+  // The kind of a known name, 0 when it is not known.
+  int32_t nKnownNameKind(const std::u16string& name) const { return m_knownNames.nKind(name); }
+  CFileDescription* pKnownNameDescription(const std::u16string& name) const { return m_knownNames.pObject(name); }
+
+  CFileAliasTable& Aliases() noexcept { return m_aliases; }
+  CDirectoryAliasTable& FolderSubstitutions() noexcept { return m_folderSubstitutions; }
+
+  // File settings.
+  CFileSettings& DefaultSettings() noexcept { return m_defaultSettings; }
+  CFileSettings* pGetFileSettings(const std::u16string& name, const std::u16string* shortCode, bool create,
+                                  bool shared);
+  uint32_t nSetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
+  uint32_t nSetDefaultMode(uint32_t mode, uint32_t lockMethod);
+  // The open source that uses the physical file hands it the mode; the
+  // file's answer, 0 when no open source of the core uses it.
+  uint32_t nApplyModeToPhysicalFile(CPhysicalFile* file, uint32_t mode, uint32_t lockMethod);
+  void SetErrorHandling(const std::u16string& name, int32_t mode, uint32_t kind, const std::u16string& procedureName,
+                        void* procedure);
+  int32_t nItemOption(const std::u16string& name, const std::u16string& item, uint32_t option, int32_t value);
+  void SetFilePassword(const std::u16string& name, const std::u16string& password);
+  int32_t nFileOption(const std::u16string& name, uint32_t option, int32_t value);
+  std::u16string pszGetFileFolder(const std::u16string& name, const std::u16string& fallback);
+  CConnectionDescription* pGetAssignedConnection(const std::u16string& name);
+  const std::u16string* pszGetPhysicalName(const std::u16string& name);
+  void ListTriggers(std::u16string* out, const std::u16string& fileNames);
+  size_t nSettingsEntries() const noexcept { return m_settings.size(); }
+
+  // Names.
+  std::u16string pszResolveAlias(const std::u16string& name) const;
+  bool bIsKnownName(const std::u16string& name);
+  bool bNameKind(const std::u16string& name, int32_t* kind);
+  int32_t nClassifyName(const std::u16string& name);
+  bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
+  bool bHasItem(const std::u16string& file, const std::u16string& item);
+  bool bIsLinkName(const std::u16string& name) const noexcept;
+  bool bIsQueryOrView(const std::u16string& name);
+  // The SQL engine's kind of the name is 5; false while no SQL manager is bound.
+  bool bIsSqlKind5(const std::u16string& name) const noexcept;
+  std::u16string pszNameForQuery(const std::u16string& name) const;
+  bool bIsKnownOrNamed(const std::u16string& name);
+  void ReleaseQueryName(const std::u16string& name);
+  void BuildFolder(const std::u16string& name, const std::u16string& folder, const std::u16string& mainFolder,
+                   char16_t out[261]) const;
+  std::u16string pszSubstituteFolder(const std::u16string& folder) const;
+
+  // Open data sources.
+  CDataSource* pFindOpenDataSource(const std::u16string& name);
+  bool bIsOpenDataSource(const CDataSource* source);
+  void RegisterOpenDataSource(CDataSource* source);
+  void SetCurrentDataSource(CDataSource* source) noexcept;
+  CDataSource* pGetCurrentDataSource() const noexcept { return m_current; }
+  // The source whose trigger procedures run (null when none).
+  void SetTriggerDataSource(CDataSource* source) noexcept { m_triggerSource = source; }
+  CDataSource* pGetOrOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string& password,
+                                    bool storedDescription, uint32_t openFlags);
+  CDataSource* pOpenDataSource(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                               const std::u16string& password, bool storedDescription, uint32_t openFlags);
+  CDataSource* pReopenDataSource(CDataSource* source, bool flag);
+  // The next open source after the position (0 first), null at the end;
+  // the caller holds the lock.
+  CDataSource* pNextOpenDataSource(size_t* position) const;
+  CDataSource* pOpenFromDescription(CFileDescription* description, const std::u16string* path);
+  CDataSource* pOpenFromDescriptionObject(CFileDescription* description, const std::u16string* path,
+                                          bool checkStructure);
+  // The reference moves to the description the core or the physical file holds.
+  CDataSource* pOpenFromDescriptionRef(CFileDescription** description, const std::u16string* path);
+  // Server tables of the connection re-establish their server state; true
+  // when all did (this engine opens no server tables).
+  bool bReattachServerTables(const std::u16string& connectionName);
+  void CheckNameFree(const std::u16string& name);
+  size_t nOpenSourceCount() const noexcept { return m_openSources.size(); }
+  // The open sources in table order (callers hold the lock).
+  std::vector<CDataSource*> OpenSources() const;
+
+  // The factory by kind.
+  CDataSource* pCreateDataSource(const std::u16string& name, CPhysicalFile* file, CFileDescription* description,
+                                 int32_t kind, uint32_t openFlags);
+
+  // Physical files.
+  CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t physicalKind);
+  CPhysicalFile* pGetPhysicalFileForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                                         const std::u16string& password, uint32_t access, bool storedDescription);
+  CPhysicalFile* pGetPhysicalFileForDescription(CFileDescription* description, const std::u16string* path,
+                                                bool checkStructure);
+  CPhysicalFile* pGetPhysicalFileForDescriptionRef(CFileDescription** description, const std::u16string* path);
+  CPhysicalFile* CreatePhysicalFile(const std::u16string& name, CFileDescription* description,
+                                    const std::u16string& path, int32_t physicalKind);
+  // With one use for the caller: from the table when it holds the name,
+  // else the description in use, else the declared or analysis one.
+  CFileDescription* pGetDescriptionOfName(const std::u16string& name,
+                                          const std::map<std::u16string, CFileDescription*>* table);
+  CPhysicalFile* pGetPhysicalFile(const std::u16string& name, bool checkStructure, bool* created,
+                                  CFileDescription* description, int32_t origin, const std::u16string* path,
+                                  const std::u16string& password, uint32_t access, bool storedDescription);
+  void CheckStructure(CPhysicalFile& file, const std::u16string& name, CFileDescription& description);
+  CFileDescription* pGetDescriptionInUse(const std::u16string& name);
+
+  // Descriptions.
+  CFileDescription* pFindDescription(const std::u16string& name);
+  CFileDescription* pFindDescriptionUnlocked(const std::u16string& name, int32_t* origin);
+  CFileDescription* pFindDeclaredDescription(const std::u16string& name, int32_t* origin);
+  CFileDescription* pDescriptionFromAnalysisOrDeclared(const std::u16string& name);
+  CConnectionDescription* pGetConnectionDescription(const std::u16string& name);
+  CConnectionDescription* pConnectionForFile(const std::u16string& name, CFileDescription& description);
+  CConnectionDescription* pLoadConnectionDescription(const std::u16string& name);
+  CConnectionDescription* pConnectionFromAnalysisRecord(const SAnalysisFileRecord& record);
+  CConnectionDescription* pGetConnectionDescriptionOf(CDataSource* source);
+  CConnectionDescription* pGetSourceDescription(const std::u16string& name);
+  // A description file: versions 1547 to 3071 are read, other accepted
+  // versions give null; 70119 when its header cannot be read, 70132 for a
+  // refused version.
+  CFileDescription* pLoadDescriptionFile(const std::u16string& name, const std::u16string& path,
+                                         const std::u16string& password);
+  CFileDescription* pReadAnalysisFormatDescription(const std::u16string& name, const std::u16string& path,
+                                                   const std::u16string& password);
+  void ListDescriptionFileNames(const std::u16string& path, const std::u16string& password, uint32_t bits,
+                                std::u16string* out);
+
+  // Connections of the context, by name.
+  CConnection* pGetConnection(CConnectionDescription* description, bool connect, bool noCheck);
+  void RegisterConnection(CConnectionDescription* description, bool replace, bool declared);
+  void OpenConnection(CConnectionDescription* description);
+  void OpenConnectionWithParameters(const SConnectionParameters& parameters);
+  void DescribeConnection(const SConnectionParameters& parameters);
+  void ApplyConnectionToSettings(const std::u16string& name, CConnectionDescription* description);
+  void CloseConnectionSources(const CConnectionDescription& description, bool clear, bool keep);
+  void CloseConnectionEntry(CConnection* entry, bool remove, bool clear);
+  void CloseConnectionByName(const std::u16string& name);
+  void ReleaseAllConnections() noexcept;
+  // The description the table holds under the description's name, else
+  // the one given.
+  CConnectionDescription* pConnectionInUse(CConnectionDescription* description) const;
+  // The next entry after the position (0 first), null at the end.
+  CConnection* nNextConnection(size_t* position) const;
+  CConnection* pFindConnection(const std::u16string& name) const;
+
+  // Paths.
+  void BuildFilePath(const std::u16string& name, CFileDescription& description, char16_t out[261]);
+  void BuildFilePathOfName(const std::u16string& name, char16_t out[261]);
+  std::u16string GetRelativeFolder(const std::u16string& name, CFileDescription& description);
+  std::u16string pszFilePath(const std::u16string& name, CFileDescription& description, int32_t physicalKind);
+  void ComposeAbsolutePath(char16_t out[261], const std::u16string& name, const std::u16string& folder,
+                           const std::u16string& connectionFolder, const std::u16string& physicalName,
+                           const std::u16string& extension);
+  bool bGetFileFullPath(const std::u16string& name, std::u16string* out, CXError& error) noexcept;
+  bool bGetAnalysisFilePhysicalName(const std::u16string& name, std::u16string* out);
+  std::u16string pszLogicalNameOfPath(const std::u16string& path);
+  void SetFilePath(const std::u16string& path, const std::u16string& name, CFileDescription* description);
+  void SetFileFolder(const std::u16string& name, const std::u16string& folder);
+  void SetDefaultFolder(const std::u16string& folder);
+
+  // Closing.
+  void CloseDataSource(CDataSource* source);
+  void CloseAllDataSources() noexcept;
+  // Closes each source of the table; a failure of one is ignored.
+  void CloseTableSources(const std::vector<CDataSource*>& table) noexcept;
+
+ private:
+  std::u16string NameOrCurrent(const std::u16string& name) const;
+  CFileSettings* pFindSettings(const std::u16string& key) const;
+  void EnterSettings(const std::u16string& key, CFileSettings* settings);
+  void EraseSettings(const std::u16string& key) noexcept;
+  CFileSettings* pSharedSettingsFor(const std::u16string& name, int32_t option, int32_t value, bool itemOption,
+                                    const std::u16string& item);
+  CDataSource* pCreateForName(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                              const std::u16string& password, bool storedDescription, uint32_t openFlags,
+                              CDataSource* model);
+  CDataSource* pCreateByAccess(const std::u16string& name, bool checkStructure, const std::u16string* path,
+                               const std::u16string& password, bool storedDescription, uint32_t openFlags);
+  void SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const;
+  void ComposePath(char16_t out[261], const std::u16string& folder, const std::u16string& name,
+                   const std::u16string& extension) const;
+  void CloseFileSource(CDataSource* source);
+  void CloseRegisteredSource(CDataSource* source);
+  void ReleaseSourceAndSettings(CDataSource* source);
+  void ReleaseFileNameUse(CPhysicalFile* file, const std::u16string& name);
+  CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
+  void EnterConnection(CConnection* entry);
+  // Out of the open source table, with the table's reference; true when it was there.
+  bool UnregisterSource(CDataSource* source) noexcept;
+
+  CDatabaseContext& m_owner;
+  CEngineManager& m_manager;
+  std::recursive_mutex m_lock;
+  int32_t m_nesting = 0;
+  CFileSettings m_defaultSettings;
+  std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code
+  std::map<std::u16string, CDataSource*> m_openSources;  // by folded name or second name
+  CKnownNameTable m_knownNames{[this](const std::u16string& name) { return pszResolveAlias(name); }};
+  std::map<std::u16string, CConnection*> m_connections;  // by folded name, one use each
+  CDataSource* m_current = nullptr;
+  CDataSource* m_triggerSource = nullptr;
+  CFileAliasTable m_aliases{true};
+  CDirectoryAliasTable m_folderSubstitutions;
+  CAnalysis* m_analysis = nullptr;
+};

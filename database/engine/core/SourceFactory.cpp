@@ -1,0 +1,62 @@
+// The one maker of data sources: it settles the logical name and the short
+// code under which the source is known, takes the file's shared settings
+// (the source keeps a private copy) and builds the object of the kind.
+#include <memory>
+
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/core/EngineCore.h"
+
+void CEngineCore::SettleNames(std::u16string* name, std::u16string* shortCode, CFileDescription* description) const {
+  const std::u16string code = description ? description->ShortCode() : std::u16string();
+  if (name->size() == 2) {
+    if (m_aliases.pFindTarget(*name)) {
+      shortCode->clear();  // aliases carry no short name of their own here
+    } else if (!code.empty() && FoldedName(*name) == FoldedName(code)) {
+      *name = description->Name();
+      *shortCode = code;
+    }
+    return;
+  }
+  if (pszResolveAlias(*name) != *name) {
+    shortCode->clear();
+    return;
+  }
+  *shortCode = code;
+  if (!code.empty() && nKnownNameKind(*name) == kKnownDeclared && nKnownNameKind(code) != 0) shortCode->clear();
+}
+
+CDataSource* CEngineCore::pCreateDataSource(const std::u16string& logicalName, CPhysicalFile* file,
+                                            CFileDescription* description, int32_t kind, uint32_t openFlags) {
+  std::u16string name = logicalName;
+  std::u16string shortCode;
+  SettleNames(&name, &shortCode, description);
+  CFileSettings* settings = pGetFileSettings(name, &shortCode, true, true);
+  try {
+    const std::u16string resolved = pszResolveAlias(name);
+    if (resolved != name && !settings->bPasswordGiven()) {
+      CFileSettings* target = pGetFileSettings(resolved, nullptr, false, true);
+      if (target && target->Password() != settings->Password()) settings->SetPassword(target->Password());
+    }
+    std::unique_ptr<CDataSource> source;
+    switch (kind) {
+      case kSourceFile:
+        source = std::make_unique<CFileDataSource>(*this, name, *settings);
+        break;
+      case kSourceProviderFile:
+        source = std::make_unique<CProviderFileDataSource>(*this, name, *settings);
+        break;
+      default:  // the query, remote and server kinds are not made by this engine
+        RaiseCoreError(kErrNotATableKind, 12, name.c_str());
+    }
+    source->AttachPhysicalFile(file, openFlags);
+    source->AddReference();
+    if (!shortCode.empty()) source->SetSecondName(shortCode);
+    return source.release();
+  } catch (...) {
+    settings->AddRef();
+    settings->Release();
+    throw;
+  }
+}

@@ -1,0 +1,138 @@
+// The connections of a context: opened, described and replaced by name,
+// closed with the data sources they serve; a file whose connection is a
+// database server or an access provider is not opened as a local table;
+// description files read by the analysis reader.
+#include "tests/database/engine/EngineCoreFixture.h"
+
+#include "database/component/DatabaseModule.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/connections/Connection.h"
+#include "database/localfile/PhysicalFile.h"
+
+namespace {
+
+class Connections : public EngineCoreTest {
+ protected:
+  static SConnectionParameters Local(const char16_t* name, const char16_t* folder) {
+    SConnectionParameters parameters;
+    parameters.name = name;
+    parameters.provider = u"NodraSQL";
+    parameters.source = folder;
+    return parameters;
+  }
+};
+
+TEST_F(Connections, OpeningConnectsOnceByNameAndOnlyLocalFilesConnectHere) {
+  CEngineCore& core = manager_.pCreateContext()->Core();
+  core.OpenConnectionWithParameters(Local(u"Local", u"Data"));
+  CConnection* local = core.pFindConnection(u"LOCAL");
+  ASSERT_NE(local, nullptr);
+  EXPECT_TRUE(local->bIsConnected());
+  EXPECT_TRUE(local->bIsOpenedExplicitly());
+  EXPECT_EQ(local->pGetDescription()->KeyText(), u"1Local");
+  EXPECT_EQ(Raised([&] { core.OpenConnectionWithParameters(Local(u"local", u"Other")); }).nCode,
+            int32_t(kErrConnectionOpen));
+
+  SConnectionParameters server = Local(u"Server", u"");
+  server.provider = u"NodraSQL Client/Server";
+  SConnectionParameters provider = Local(u"Provider", u"host");
+  provider.provider = u"MySQL";
+  const struct {
+    SConnectionParameters parameters;
+    uint32_t code;
+  } refused[] = {{server, kErrNoServerAddress}, {provider, kErrConnectionNoReport}};
+  for (const auto& c : refused) {
+    EXPECT_EQ(Raised([&] { core.OpenConnectionWithParameters(c.parameters); }).nCode, int32_t(c.code));
+    EXPECT_EQ(core.pFindConnection(c.parameters.name), nullptr) << "a failed connection leaves no entry";
+  }
+  size_t position = 0;
+  EXPECT_EQ(core.nNextConnection(&position), local);
+  EXPECT_EQ(core.nNextConnection(&position), nullptr);
+}
+
+TEST_F(Connections, ALocalConnectionGivesItsFilesTheirFolderAndClosesThemWhenReplaced) {
+  std::filesystem::create_directories(root_ + "/App/Data");
+  CDatabaseContext* context = pContextWith(Shop());
+  CEngineCore& core = context->Core();
+  core.DescribeConnection(Local(u"Local", u"Data"));
+  CConnection* described = core.pFindConnection(u"Local");
+  EXPECT_FALSE(described->bIsConnected()) << "described, not connected";
+  core.pGetFileSettings(u"Customer", nullptr, true, true)->SetConnection(described->pGetDescription());
+
+  CDataSource* source = context->pGetOperationSource(u"Customer", kNeedReadWrite, true, u"");
+  EXPECT_EQ(source->pGetPhysicalFile()->FullName(), u"\\App\\Data\\cust.fic") << "the connection's folder";
+  CConnectionDescription* serving = core.pGetConnectionDescription(u"Customer");
+  EXPECT_EQ(serving, described->pGetDescription());
+  serving->Release();
+
+  core.DescribeConnection(Local(u"Local", u"Elsewhere"));
+  EXPECT_EQ(core.pFindOpenDataSource(u"Customer"), nullptr) << "the old entry's sources were closed";
+  EXPECT_NE(core.pFindConnection(u"Local"), described);
+  EXPECT_EQ(core.pGetFileSettings(u"Customer", nullptr, false, true)->pGetConnection(),
+            core.pFindConnection(u"Local")->pGetDescription())
+      << "the settings follow the new description";
+  core.CloseConnectionByName(u"Local");
+  EXPECT_NE(core.pFindConnection(u"Local"), nullptr) << "only explicitly opened entries leave the table";
+}
+
+TEST_F(Connections, AFileOnADatabaseServerIsNotOpenedAsALocalTable) {
+  fixture::AnalysisSpec spec = Shop();
+  fixture::AnalysisConnection server;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  server.source = u"host:4900";
+  spec.connections.push_back(server);
+  spec.files[0].connection = u"Server";
+  CDatabaseContext* first = pContextWith(spec);
+  CDatabaseContext* second = pContextWith(spec);
+  CConnectionDescription* a = first->Core().pGetConnectionDescription(u"Customer");
+  CConnectionDescription* b = second->Core().pGetConnectionDescription(u"Customer");
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a, b) << "each context has its own copy";
+  EXPECT_EQ(a->KeyText(), u"1Server");
+  EXPECT_EQ(b->KeyText(), u"2Server");
+  a->Release();
+  b->Release();
+  EXPECT_EQ(Raised([&] { first->Core().pGetOrOpenDataSource(u"Customer", true, u"", true, 0); }).nCode,
+            int32_t(kErrNotATableKind));
+  std::u16string physical;
+  EXPECT_FALSE(first->Core().bGetAnalysisFilePhysicalName(u"Customer", &physical)) << "not a local file";
+  EXPECT_TRUE(first->Core().bGetAnalysisFilePhysicalName(u"Stock", &physical));
+  EXPECT_EQ(physical, u"stock");
+  EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+}
+
+TEST_F(Connections, DescriptionFilesByTheirVersion) {
+  CEngineCore& core = manager_.pCreateContext()->Core();
+  const struct {
+    uint16_t version;
+    uint32_t code;
+    bool described;
+  } cases[] = {{1547, 0, true}, {3071, 0, true}, {3072, 0, false}, {1281, kErrFileHeader, false},
+               {1282, kErrFileHeader, false}, {1279, kErrFileHeader, false}, {8224, kErrFileHeader, false}};
+  for (const auto& c : cases) {
+    fixture::AnalysisSpec spec = Shop();
+    spec.version = c.version;
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    WriteHost("App/shop.wdd", std::string(bytes.begin(), bytes.end()));
+    CFileDescription* description = nullptr;
+    const CXError error = Raised([&] { description = core.pLoadDescriptionFile(u"Stock", u"\\App\\shop.wdd", u""); });
+    EXPECT_EQ(error.nCode, int32_t(c.code)) << c.version;
+    EXPECT_EQ(description != nullptr, c.described) << c.version;
+    if (description) {
+      EXPECT_EQ(description->nGetItemCount(), 2u);
+      description->Release();
+    }
+  }
+  WriteHost("App/short.wdd", "NA");
+  EXPECT_EQ(Raised([&] { core.pLoadDescriptionFile(u"Stock", u"\\App\\short.wdd", u""); }).nCode,
+            int32_t(kErrDescriptionHeader));
+  fixture::AnalysisSpec spec = Shop();
+  const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+  WriteHost("App/shop.wdd", std::string(bytes.begin(), bytes.end()));
+  std::u16string names;
+  core.ListDescriptionFileNames(u"\\App\\shop.wdd", u"", 0, &names);
+  EXPECT_EQ(names, u"Customer\r\nStock");
+}
+
+}  // namespace
