@@ -68,6 +68,7 @@ enum CompileErrorNumber : int32_t {
   kErrVariableExcluded = 5864,
   // Declarations and their types.
   kErrGlobalOutsideElement = 101,
+  kErrNotDynamic = 104,
   kErrBadSize = 108,
   kErrFixedTextSize = 109,
   kErrZeroEndedTextSize = 110,
@@ -79,6 +80,7 @@ enum CompileErrorNumber : int32_t {
   kErrNameAlreadyDeclared = 126,
   kErrTextSizeOutOfRange = 135,
   kErrTextSizeMissing = 141,
+  kErrBadPrecision = 147,
   kErrDimensionSizeMissing = 149,
   kErrFixedDimensionBelowOne = 155,
   kErrCopyInitialisationOfReference = 166,

@@ -7,6 +7,8 @@ namespace {
 
 constexpr uint16_t kTypeCodeSeveralValues = 139;
 constexpr uint32_t kReferenceSize = 4;
+constexpr uint16_t kTypeCodeProcedure = 61;
+constexpr uint32_t kEmptyProcedureBlock = 4;
 
 }  // namespace
 
@@ -52,6 +54,10 @@ void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexce
   switch (type.nMasked()) {
     case 13: case 21: case 22: case 23:
       stream.WriteInt32(type.parameter);
+      return;
+    case kTypeCodeProcedure:
+      // The procedure's description: an empty block of its own length.
+      stream.WriteInt32(kEmptyProcedureBlock);
       return;
     case kTypeCodeFixedArray:
     case kTypeCodeDynamicArray: {

@@ -111,6 +111,10 @@ TEST_F(DeclarationsTest, EachNameIsALocalPreparedByItsSlot) {
       {u"m est un tableau de 5 par 3 entiers", {163, 5, 0, 0, 0, 163, 3, 0, 0, 0, 84, 3, 0, 0, 2}, {4130},
        "a dynamic array: its dimension values, then the preparation with their count"},
       {u"t est un tableau dynamique", {84, 1, 0, 0}, {4130}, "an array without dimensions"},
+      {u"d est une Date\r\nh est une HEURE\r\nv est un variant\r\nf est une Police",
+       {84, 1, 0, 0, 84, 1, 1, 0, 84, 1, 2, 0, 84, 1, 3, 0}, {24, 25, 31, 65}, "family names, case ignored"},
+      {u"e est un 整数型\r\nc est un 整数型型", {84, 1, 0, 0, 84, 1, 1, 0}, {8, 8},
+       "a Chinese name, found also without a last 型"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
@@ -128,6 +132,31 @@ TEST_F(DeclarationsTest, EachNameIsALocalPreparedByItsSlot) {
       EXPECT_EQ(TypeCode(locals[i]), row.types[i]) << i;
       EXPECT_EQ(locals[i].nParameter, 0xFFFF) << "no parameter";
     }
+    module->Release();
+  }
+}
+
+// The numeric type holds its decimals in its parameter's first byte and
+// its digits in the second.
+TEST_F(DeclarationsTest, TheNumericTypeCarriesItsPrecision) {
+  struct Row {
+    const char16_t* source;
+    uint32_t parameter;
+  };
+  const Row rows[] = {
+      {u"n est un numérique", 6 | 38 << 8},
+      {u"n est un numérique (29, 9)", 9 | 38 << 8},
+      {u"n est un numérique (20)", 20 << 8},
+      {u"n est un numérique (*)", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    EXPECT_EQ(module->Locals()[0].type.nCode(), 13);
+    EXPECT_EQ(module->Locals()[0].type.nParameters(), row.parameter);
     module->Release();
   }
 }
@@ -219,6 +248,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
+      {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
+      {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
       {u"t est un tableau de 2 entiers\r\nu est un tableau de 2 entiers <= t",
        u"Une variable de ce type ne peut pas être initialisée par <= (2,31)"},
       {u"soit (p, q) = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,15)"},
