@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/NameKey.h"
@@ -14,10 +15,12 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/messages/CompileErrors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Assignments.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/KindDescriptions.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeRequest.h"
 
@@ -34,6 +37,7 @@ enum : uint8_t {
 };
 constexpr uint16_t kDynamicForm = 0x1000;
 constexpr int32_t kKindExternalName = 110;
+constexpr int32_t kKindStructure = 47;
 
 const CLeaf* pNameLeaf(const CNod* cell) noexcept {
   const CNod* name = cell ? cell->child[1] : nullptr;
@@ -246,7 +250,12 @@ bool bCheckNameConflict(CCodeGenerator& generator, CNameKey& key, int32_t column
   const bool conflict = found ? column <= 2 : (table->pFindCountedItem(key) != nullptr && column == 7);
   if (!conflict) return true;
   if (found && kind == kKindExternalName && found->value == kKindExternalName) return true;
-  generator.ReportMessage(kErrNameAlreadyDeclared, position, {key.source});
+  std::u16string declared;
+  std::u16string existing;
+  const int32_t language = nMessageLanguageColumn();
+  DescribeKindDefinite(kind, declared, language);
+  DescribeKindIndefinite(found ? found->value : kKindStructure, existing, language);
+  generator.ReportMessage(kErrNameAlreadyDeclared, position, {key.source, declared.c_str(), existing.c_str()});
   return false;
 }
 

@@ -112,7 +112,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrDimensionNotConstant, 0,
      {u"La dimension doit être une constante positive", u"The dimension must be a positive constant"}},
     {kErrDimensionNotInteger, 0, {u"La dimension doit être un entier", u"The dimension must be an integer"}},
-    {kErrNameAlreadyDeclared, 0, {u"Le nom %1 est déjà déclaré", u"The name %1 is already declared"}},
+    {kErrNameAlreadyDeclared, 0, {u"Impossible de déclarer %2 %1 : ce nom est déjà celui d'%3",
+      u"Cannot declare %2 %1: the name is already that of %3"}},
     {kErrTextSizeOutOfRange, 0,
      {u"La taille de la chaîne doit être comprise entre 1 et %1", u"The size of the string must lie between 1 and %1"}},
     {kErrTextSizeMissing, 0, {u"La taille de la chaîne n'est pas indiquée", u"The size of the string is not given"}},
@@ -139,6 +140,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrMissingName, 0, {u"Il manque un nom de variable", u"A variable name is missing"}},
     {kErrVariableExcluded, 0,
      {u"La variable %1 ne peut pas être décrite", u"The variable %1 cannot be described"}},
+    {kTextLocalVariable, 0x100000, {u"variable locale", u"local variable"}},
+    {kTextExternalDeclaration, 0x100000, {u"déclaration externe", u"external declaration"}},
     {kMsgInProcedure, 0x100000, {u"Procédure %1, ligne %2 : ", u"Procedure %1, line %2: "}},
 };
 

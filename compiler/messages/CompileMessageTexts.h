@@ -91,6 +91,10 @@ enum CompileErrorNumber : int32_t {
   kErrMissingName = 616,
 };
 
+// The names of the kinds of what a name can denote, without article.
+inline constexpr int32_t kTextLocalVariable = 3257;
+inline constexpr int32_t kTextExternalDeclaration = 3298;
+
 // The text put in front of a message made inside a procedure.
 inline constexpr int32_t kMsgInProcedure = 1181;
 

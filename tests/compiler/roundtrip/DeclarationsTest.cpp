@@ -238,8 +238,12 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"x est un entier\r\nx est un réel", u"Le nom x est déjà déclaré (2,1)"},
-      {u"x est un entier\r\nX est un entier", u"Le nom X est déjà déclaré (2,1)"},
+      {u"x est un entier\r\nx est un réel",
+       u"Impossible de déclarer la variable locale x : ce nom est déjà celui d'une variable locale (2,1)"},
+      {u"x est un entier\r\nX est un entier",
+       u"Impossible de déclarer la variable locale X : ce nom est déjà celui d'une variable locale (2,1)"},
+      {u"EXTERNE e\r\ne est un entier",
+       u"Impossible de déclarer la variable locale e : ce nom est déjà celui d'une déclaration externe (2,1)"},
       {u"m est un tableau de 1 par 2 par 3 par 4 par 5 par 6 par 7 par 8 par 9 par 10 par 11 entiers",
        u"Un tableau ne peut pas avoir plus de 10 dimensions (1,82)"},
       {u"m est un tableau de \"a\" entiers", u"La dimension doit être un entier (1,21)"},
