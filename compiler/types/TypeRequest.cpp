@@ -9,6 +9,7 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/ArrayTypes.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeLookup.h"
@@ -266,8 +267,8 @@ int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCo
     type->parameter = kDefaultDecimals | kLargestDigits << 8;
     return kTypeDone;
   }
-  const CAny* digits = node->child[0]->leaf ? node->child[0]->leaf->value : nullptr;
-  const CAny* decimals = node->child[1] && node->child[1]->leaf ? node->child[1]->leaf->value : nullptr;
+  const CAny* digits = pNodeConstant(node->child[0]);
+  const CAny* decimals = pNodeConstant(node->child[1]);
   int32_t a = 0;
   int32_t b = 0;
   const bool hasDigits = digits && digits->value.nGetInt32(&a) == 0;
