@@ -8,6 +8,7 @@
 
 class CBinaryStream;
 struct CArrayTypeDesc;
+struct CContainerTypeDesc;
 
 // Type codes the declarations build.
 enum : uint16_t {
@@ -23,6 +24,7 @@ enum : uint16_t {
   kTypeCodeError = 50,
   kTypeCodeAssociative = 62,
   kTypeCodeClassInstance = 111,
+  kTypeCodeContainer = 113,
   kTypeCodeDynamicArray = 4130,
 };
 
@@ -30,6 +32,7 @@ struct CCompiledType {
   uint16_t code = 0;
   uint32_t parameter = 0;
   std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
+  std::shared_ptr<CContainerTypeDesc> container;  // code 113
 
   // The code without the flag that comparisons ignore.
   uint16_t nMasked() const noexcept { return uint16_t(code & 0xFEFF); }
@@ -37,6 +40,7 @@ struct CCompiledType {
     code = newCode;
     parameter = newParameter;
     array.reset();
+    container.reset();
   }
 };
 
@@ -45,3 +49,5 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept;
 // The type in its described form: the code, then what the code carries
 // (the machine's module reader reads it back).
 void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexcept;
+// A list, stack or queue type in the sized form the machine reads.
+void WriteContainerType(CBinaryStream& stream, const CCompiledType& type) noexcept;

@@ -10,7 +10,34 @@ constexpr uint32_t kReferenceSize = 4;
 constexpr uint16_t kTypeCodeProcedure = 61;
 constexpr uint32_t kEmptyProcedureBlock = 4;
 
+constexpr uint16_t kSizedForm = 87;
+// The version of the container's stored form that the machine reads.
+constexpr uint32_t kContainerFormVersion = 1;
+
 }  // namespace
+
+// A container in the sized form: the marker, the block's length (counted
+// from itself), the code, the kind, the form's version, the element type
+// and a reserved word.
+void WriteContainerType(CBinaryStream& stream, const CCompiledType& type) noexcept {
+  stream.WriteInt16(kSizedForm);
+  const uint32_t start = stream.nPosition();
+  stream.WriteInt32(0);
+  stream.WriteInt16(type.code);
+  const CContainerTypeDesc* container = type.container.get();
+  stream.WriteInt32(uint32_t(container ? container->kind : CContainerTypeDesc::kList));
+  stream.WriteInt32(kContainerFormVersion);
+  if (container)
+    WriteDescribedType(stream, container->elementType);
+  else
+    stream.WriteInt16(0);
+  stream.WriteInt32(0);
+  const uint32_t end = stream.nPosition();
+  if (stream.bSetPosition(start)) {
+    stream.WriteInt32(end - start);
+    stream.bSetPosition(end);
+  }
+}
 
 bool CArrayTypeDesc::bAddDimension(int32_t size, const CNod* expression) noexcept {
   if (dimensionCount >= kMaxArrayDimensions) return false;
@@ -31,6 +58,14 @@ uint64_t CArrayTypeDesc::nByteSize() const noexcept {
   return product;
 }
 
+int32_t CContainerTypeDesc::nClassNumber() const noexcept {
+  switch (kind) {
+    case kStack: return 12;
+    case kQueue: return 13;
+    default: return 14;
+  }
+}
+
 uint32_t nValueCount(const CCompiledType& type) noexcept {
   return type.nMasked() == kTypeCodeSeveralValues ? type.parameter : 1;
 }
@@ -43,6 +78,7 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept {
     }
     case kTypeCodeDynamicArray:
     case kTypeCodeAssociative:
+    case kTypeCodeContainer:
       return kReferenceSize;
     default:
       return value_sizes::nStoredSizeOf(type.code & 0xFF);
@@ -50,6 +86,10 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept {
 }
 
 void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexcept {
+  if (type.nMasked() == kTypeCodeContainer) {
+    WriteContainerType(stream, type);
+    return;
+  }
   stream.WriteInt16(type.code);
   switch (type.nMasked()) {
     case 13: case 21: case 22: case 23:

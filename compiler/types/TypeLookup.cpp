@@ -1,5 +1,7 @@
 #include "compiler/types/TypeLookup.h"
 
+#include <memory>
+
 #include "common/text/NameKey.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -7,6 +9,8 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/types/CompiledType.h"
+#include "compiler/types/TypeDescriptors.h"
+#include "compiler/types/TypeRequest.h"
 #include "compiler/types/TypeNames.h"
 
 namespace {
@@ -14,6 +18,9 @@ namespace {
 // The suffix that Chinese type names may end with.
 constexpr char16_t kTypeSuffix = u'\u578B';
 constexpr uint32_t kMaxQualifiers = 64;
+// The flags of the second part of a "de" form (0x29), of a description (0x39).
+constexpr uint32_t kDeFormFlags = 41;
+constexpr uint32_t kDeFormDescriptionFlags = 57;
 
 const CLeaf* pHead(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->leaf : nullptr; }
 int32_t nHeadKind(const CNod* node) noexcept {
@@ -106,4 +113,95 @@ int32_t AppendTypeNameQualifiers(CCodeGenerator& generator, const CNod* chain, C
     }
   }
   return 1;
+}
+
+namespace {
+
+uint8_t nSubKind(const CCompiledType& type) noexcept {
+  return type.nMasked() == kTypeCodeNameFamily ? uint8_t(type.parameter & 0xFF) : 0;
+}
+
+enum : uint8_t {
+  kFamilySource = 1,
+  kFamilyData = 2,
+  kFamilyDataEnglish = 3,
+  kFamilyDescription = 4,
+  kFamilyFile = 7,
+};
+
+}  // namespace
+
+int32_t CombineTypeNames(CCodeGenerator& generator, const CCompiledType& first, const CCompiledType& second,
+                         CCompiledType* output) noexcept {
+  const uint8_t firstKind = nSubKind(first);
+  const uint8_t secondKind = nSubKind(second);
+  const uint16_t dataSource = generator.bAnsiTexts() ? 134 : 20;
+  if ((firstKind == kFamilySource && secondKind == kFamilyData) ||
+      (firstKind == kFamilyDataEnglish && secondKind == kFamilySource)) {
+    output->Set(dataSource);
+    return 1;
+  }
+  if (secondKind != kFamilyDescription) return 0;
+  if (firstKind == kFamilyFile) {
+    output->Set(53);
+    return 1;
+  }
+  switch (first.nMasked()) {
+    case 54: case 55:
+      output->Set(first.nMasked());
+      return 1;
+    default:
+      // The procedure type named "PROCEDURE" and the descriptions of
+      // classes need types that no name of this compiler gives.
+      return 0;
+  }
+}
+
+int32_t CompileDeFormType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& family,
+                          const CNod* node) noexcept {
+  CCompiledType familyType;
+  if (!bFamilyType(generator, family.name, &familyType)) return 0;
+  const CNod* part = node ? node->child[1] : nullptr;
+  if (!part) return 0;
+  const uint8_t subKind = nSubKind(familyType);
+  CCompiledType element;
+  CTypeRequest nested;
+  nested.typeNode = part;
+  nested.position = pPositionLeaf(part);
+  nested.flags = subKind == kFamilyDescription ? kDeFormDescriptionFlags : kDeFormFlags;
+  nested.output = &element;
+  if (CompileTypeRequest(generator, nested) != kTypeDone || familyType.nMasked() != kTypeCodeNameFamily) return 0;
+  switch (subKind) {
+    case kFamilySource: {
+      const uint8_t data = nSubKind(element);
+      if (data != kFamilyData && data != kFamilyDataEnglish) return 0;
+      request.output->Set(generator.bAnsiTexts() ? 134 : 20);
+      return 1;
+    }
+    case kFamilyDescription:
+      switch (element.nMasked()) {
+        case 53: case 54: case 55:
+          request.output->Set(element.nMasked());
+          return 1;
+        default:
+          return 0;
+      }
+    case 5: case 6: case 7: case 8: case 9: case 10: {
+      if (node->child[2] && node->child[2]->child[0]) {
+        // The container's own attribute clauses are not compiled yet.
+        generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(node->child[2]), {});
+        return 0;
+      }
+      auto container = std::make_shared<CContainerTypeDesc>();
+      container->kind = subKind <= 6 ? CContainerTypeDesc::kStack
+                        : subKind <= 8 ? CContainerTypeDesc::kQueue
+                                       : CContainerTypeDesc::kList;
+      container->elementType = element;
+      request.output->Set(kTypeCodeContainer);
+      request.output->container = std::move(container);
+      return 1;
+    }
+    default:
+      return 0;
+  }
 }

@@ -27,3 +27,13 @@ int32_t BuildTypeNameKey(CCodeGenerator& generator, const CNod* typeNode, CTypeN
 // The qualifiers after the name (member dots, a scope colon, a bracket
 // list last): 1 read, 0 after message 1.
 int32_t AppendTypeNameQualifiers(CCodeGenerator& generator, const CNod* chain, CTypeNameKey& key) noexcept;
+// The type two names form together (the family of a source and its data,
+// a description and what it describes); 0 when the pair forms none.
+int32_t CombineTypeNames(CCodeGenerator& generator, const CCompiledType& first, const CCompiledType& second,
+                         CCompiledType* output) noexcept;
+// The type written as a family name, "de" and a second part: a data
+// source, a description, or a list, stack or queue of the second part's
+// type (node: the "de" node, the second part in its child 1 and the
+// container's own attribute clauses in its child 2). 1 done, 0 refused.
+int32_t CompileDeFormType(CCodeGenerator& generator, struct CTypeRequest& request, const CTypeNameKey& family,
+                          const CNod* node) noexcept;

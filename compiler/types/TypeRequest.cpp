@@ -13,6 +13,7 @@
 #include "compiler/types/ArrayTypes.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeLookup.h"
+#include "compiler/types/TypeNames.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ int32_t nHeadKind(CCodeGenerator& generator, const CTypeRequest& request) noexce
   return generator.bAnsiTexts() ? KW_ANSI : KW_UNICODE;
 }
 
+// Two names that form one type ("Source Données"): each a built-in or
+// family name, the pair accepted by the combination rule.
+bool CompileTwoWordType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key,
+                        const CNod* modifier) noexcept {
+  CCompiledType first;
+  CCompiledType second;
+  CTypeNameKey secondKey;
+  const CNod* name = modifier->child[1];
+  secondKey.name = name && name->leaf && name->leaf->text ? name->leaf->text : u"";
+  secondKey.namePosition = name ? name->leaf : nullptr;
+  return LookupTypeByName(generator, key, &first, false) == 1 &&
+         LookupTypeByName(generator, secondKey, &second, false) == 1 &&
+         CombineTypeNames(generator, first, second, request.output) == 1;
+}
+
 // A named type followed by "dynamique": the reference form of an object
 // type, or a new empty dynamic array.
 int32_t CompileDynamicNamedType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key) noexcept {
@@ -130,11 +146,21 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
       break;
     case KW_DYNAMIC:
       return CompileDynamicNamedType(generator, request, key);
+    case TK_IDENTIFIER:
+      result = CompileTwoWordType(generator, request, key, modifier) ? kTypeDone : kTypeRefused;
+      break;
+    case KW_OF:
+      result = CompileDeFormType(generator, request, key, modifier) == 1 ? kTypeDone : kTypeRefused;
+      break;
     default:
-      // The two-word names and the forms with "de" and "sur" are not
-      // compiled by this compiler yet.
+      // The form with "sur" and a type followed by attribute clauses are
+      // not compiled by this compiler yet.
       generator.ReportMessage(kErrNoCodeGenerator, pHeadLeaf(request), {});
       return kTypeRefused;
+  }
+  if (result == kTypeRefused && form != 0) {
+    generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
+    output.Set(kTypeCodeError);
   }
   if (result == kTypeDone && output.nMasked() == kTypeCodeAssociative && !output.array) {
     // Associative arrays are not compiled by this compiler yet.

@@ -113,6 +113,8 @@ TEST_F(DeclarationsTest, EachNameIsALocalPreparedByItsSlot) {
       {u"t est un tableau dynamique", {84, 1, 0, 0}, {4130}, "an array without dimensions"},
       {u"d est une Date\r\nh est une HEURE\r\nv est un variant\r\nf est une Police",
        {84, 1, 0, 0, 84, 1, 1, 0, 84, 1, 2, 0, 84, 1, 3, 0}, {24, 25, 31, 65}, "family names, case ignored"},
+      {u"s est une Source de Données\r\nd est une Description de Fichier\r\nt est une Source Données",
+       {84, 1, 0, 0, 84, 1, 1, 0, 84, 1, 2, 0}, {20, 53, 20}, "a data source, a file description, two words"},
       {u"e est un 整数型\r\nc est un 整数型型", {84, 1, 0, 0, 84, 1, 1, 0}, {8, 8},
        "a Chinese name, found also without a last 型"},
   };
@@ -175,6 +177,37 @@ TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
   EXPECT_EQ(array->nSize(1), 3);
   EXPECT_EQ(array->ElementType().nCode(), 12);
   module->Release();
+}
+
+// A family name, "de" and the type of the elements: lists, stacks and
+// queues, whose description the module reader makes of the type.
+TEST_F(DeclarationsTest, ContainersCarryTheirKindAndElementType) {
+  struct Row {
+    const char16_t* source;
+    uint32_t kind;  // 1 list, 2 stack, 3 queue
+    uint16_t element;
+  };
+  const Row rows[] = {
+      {u"p est une Pile de entiers", 2, 8},
+      {u"p est une File de réels", 3, 12},
+      {u"p est une Liste de chaînes", 1, 16},
+      {u"p is a List of booleans", 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    const CValueType& type = module->Locals()[0].type;
+    EXPECT_EQ(type.nCode(), 113);
+    IValueTypeDescription* description = type.pDescription();
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->nKind(), row.kind);
+    ASSERT_NE(description->pElementType(), nullptr);
+    EXPECT_EQ(description->pElementType()->nCode(), row.element);
+    module->Release();
+  }
 }
 
 TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
@@ -254,6 +287,9 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
       {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
+      {u"s est une Source", u"Valeur littérale invalide :  (1,11)"},
+      {u"s est une Pile de Clients", u"Type inconnu : Clients (1,19)"},
+      {u"s est une Date de entiers", u"Valeur littérale invalide :  (1,11)"},
       {u"t est un tableau de 2 entiers\r\nu est un tableau de 2 entiers <= t",
        u"Une variable de ce type ne peut pas être initialisée par <= (2,31)"},
       {u"soit (p, q) = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,15)"},
@@ -304,6 +340,7 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
       {u"soit x = 3\r\ny est un entier = 1 / (x - 2)", true, "declared by its value, not 2"},
       {u"r est un réel = 0.5\r\ny est un réel = 1 / (r * 2 - 1)", false, "a real"},
       {u"n est un entier = 4\r\nm est un tableau de n entiers", true, "an array sized by a local"},
+      {u"p est une Pile de entiers\r\nq est une Liste de chaînes", true, "containers"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "two names by their values"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
   };
