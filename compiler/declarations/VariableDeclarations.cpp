@@ -34,6 +34,9 @@ enum : uint8_t {
   kDeclareWithoutStorage = 6,
   kDeclareGlobal = 0x80,
   kOpIntegerConstant = 163,
+  kOpAutomation = 27,  // an Automation object made into the variable
+  kAutomationLocal = 0,
+  kAutomationGlobal = 1,
 };
 constexpr uint16_t kDynamicForm = 0x1000;
 constexpr int32_t kKindExternalName = 110;
@@ -217,6 +220,14 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
                              uint32_t flags, const CLeaf* /*position*/) noexcept {
   const CCompiledType& type = variable.type;
   switch (type.nMasked()) {
+    case kTypeCodeAutomation: {
+      if (type.className) TypeAndCompileExpression(generator, type.className, 0);
+      CGrowBuffer& code = generator.CodeBuffer();
+      code.AppendByte(kOpAutomation);
+      code.AppendByte(generator.nLocalCode() == 1 ? kAutomationLocal : kAutomationGlobal);
+      code.AppendInt16(uint16_t(variable.index));
+      return;
+    }
     case kTypeCodeFixedArray:
     case kTypeCodeDynamicArray: {
       if (!type.array || type.array->dimensionCount == 0) break;

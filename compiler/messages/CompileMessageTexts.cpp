@@ -112,6 +112,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrDimensionNotConstant, 0,
      {u"La dimension doit être une constante positive", u"The dimension must be a positive constant"}},
     {kErrDimensionNotInteger, 0, {u"La dimension doit être un entier", u"The dimension must be an integer"}},
+    {kErrClassNameNotText, 0,
+     {u"Le nom de la classe Automation doit être une chaîne", u"The name of the Automation class must be a string"}},
     {kErrNameAlreadyDeclared, 0, {u"Impossible de déclarer %2 %1 : ce nom est déjà celui d'%3",
       u"Cannot declare %2 %1: the name is already that of %3"}},
     {kErrTextSizeOutOfRange, 0,

@@ -77,6 +77,7 @@ enum CompileErrorNumber : int32_t {
   kErrArrayWithoutDimensions = 113,
   kErrDimensionNotConstant = 115,
   kErrDimensionNotInteger = 116,
+  kErrClassNameNotText = 122,
   kErrNameAlreadyDeclared = 126,
   kErrTextSizeOutOfRange = 135,
   kErrTextSizeMissing = 141,

@@ -9,6 +9,7 @@
 class CBinaryStream;
 struct CArrayTypeDesc;
 struct CContainerTypeDesc;
+struct CNod;
 
 // Type codes the declarations build.
 enum : uint16_t {
@@ -19,6 +20,7 @@ enum : uint16_t {
   kTypeCodeAnsiText = 19,
   kTypeCodeBuffer = 28,
   kTypeCodeAutomation = 32,
+  kTypeCodeDynamicAutomation = 4128,
   kTypeCodeFixedArray = 34,
   kTypeCodeObject = 37,
   kTypeCodeError = 50,
@@ -33,6 +35,7 @@ struct CCompiledType {
   uint32_t parameter = 0;
   std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
   std::shared_ptr<CContainerTypeDesc> container;  // code 113
+  const CNod* className = nullptr;  // code 32: the expression of the Automation class's name
 
   // The code without the flag that comparisons ignore.
   uint16_t nMasked() const noexcept { return uint16_t(code & 0xFEFF); }
@@ -41,6 +44,7 @@ struct CCompiledType {
     parameter = newParameter;
     array.reset();
     container.reset();
+    className = nullptr;
   }
 };
 

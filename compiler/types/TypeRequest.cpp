@@ -130,6 +130,28 @@ int32_t CompileDynamicNamedType(CCodeGenerator& generator, CTypeRequest& request
   }
 }
 
+// An Automation object of the class whose name the expression gives, or a
+// dynamic one when no name is written.
+int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  const CNod* className = request.typeNode->child[1];
+  if (!className) {
+    request.output->Set(kTypeCodeDynamicAutomation);
+    return kTypeDone;
+  }
+  ExpressionType type;
+  TypeExpression(generator, className, &type);
+  const int32_t low = type.type & 0xFF;
+  const bool text = (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
+  if (!text && type.type != kTypeUnknown) {
+    generator.ReportMessage(kErrClassNameNotText, pLeafOf(className, pHeadLeaf(request)), {});
+    request.output->Set(kTypeCodeError);
+    return kTypeRefused;
+  }
+  request.output->Set(kTypeCodeAutomation);
+  request.output->className = className;
+  return kTypeDone;
+}
+
 // A type written as a name, alone or followed by "dynamique".
 int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
   CTypeNameKey key;
@@ -195,6 +217,7 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
     case KW_ANSI: return CompileStringType(generator, request, first, kTypeCodeAnsiText);
     case KW_SYSTEME: output.Set(14); return kTypeDone;
     case KW_NUMERIC: return CompileNumericPrecision(generator, first, &output);
+    case KW_AUTOMATION: return CompileAutomationType(generator, request);
     case TK_541: return CompileStringType(generator, request, first, kTypeCodeBuffer);
     case kHeadProcedure:
       if (!request.typeNode->child[3]) output.Set(61);

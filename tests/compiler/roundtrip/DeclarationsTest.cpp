@@ -247,6 +247,26 @@ TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
   }
 }
 
+// An Automation object of a named class is made into its variable from the
+// class name's value; a dynamic one is prepared as any other variable.
+TEST_F(DeclarationsTest, AutomationObjectsAreMadeFromTheirClassName) {
+  std::u16string message;
+  CCodeModule* module =
+      pCompileElement(u"o est un objet Automation \"Tableur.Application\"\r\nd est un objet Automation dynamique", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  Bytes code = Code(*module);
+  code.pop_back();
+  const Bytes made{27, 0, 0, 0};
+  const Bytes prepared{84, 1, 1, 0};
+  ASSERT_GT(code.size(), made.size() + prepared.size());
+  EXPECT_EQ(Bytes(code.end() - 8, code.end() - 4), made) << "after the class name's value";
+  EXPECT_EQ(Bytes(code.end() - 4, code.end()), prepared);
+  ASSERT_EQ(module->Locals().size(), 2u);
+  EXPECT_EQ(TypeCode(module->Locals()[0]), 32);
+  EXPECT_EQ(TypeCode(module->Locals()[1]), 4128);
+  module->Release();
+}
+
 TEST_F(DeclarationsTest, GlobalVariablesGoToTheGlobalTable) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"x est un entier\r\nGLOBAL\r\ng, h est un réel\r\nLOCAL\r\ny est un entier", message);
@@ -287,6 +307,7 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
       {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
+      {u"o est un objet Automation 5", u"Le nom de la classe Automation doit être une chaîne (1,27)"},
       {u"s est une Source", u"Valeur littérale invalide :  (1,11)"},
       {u"s est une Pile de Clients", u"Type inconnu : Clients (1,19)"},
       {u"s est une Date de entiers", u"Valeur littérale invalide :  (1,11)"},
