@@ -298,3 +298,25 @@ void SetDeclarationSection(CCodeGenerator& generator, bool local, const CLeaf* p
   }
   generator.SetLocalCode(0);
 }
+
+int32_t nCompileDimensionList(CCodeGenerator& generator, const CNod* chain) noexcept {
+  int32_t count = 0;
+  for (const CNod* cell = chain; cell && cell->child[0]; cell = cell->child[1]) {
+    const CNod* item = cell->child[0];
+    if (count == int32_t(kMaxArrayDimensions)) {
+      generator.ReportMessage(kErrTooManyDimensions, pPositionLeaf(item), {u"10"});
+      return 0;
+    }
+    ExpressionType type;
+    TypeExpression(generator, item, &type);
+    CompileExpression(generator, item, 0);
+    const uint16_t masked = uint16_t(type.type) & 0xFEFF;
+    const uint16_t low = masked & 0xFF;
+    if (masked != kTypeNotTyped && masked != kTypeUnknown && !(low >= 2 && low <= 9) && low != 14) {
+      generator.ReportMessage(kErrDimensionNotInteger, pPositionLeaf(item), {});
+      return 0;
+    }
+    ++count;
+  }
+  return count;
+}

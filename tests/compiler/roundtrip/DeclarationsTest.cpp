@@ -267,6 +267,20 @@ TEST_F(DeclarationsTest, AutomationObjectsAreMadeFromTheirClassName) {
   module->Release();
 }
 
+// An allocated array: its dimension values, then the allocation with
+// their count and the element type in its described form.
+TEST_F(DeclarationsTest, AnArrayAllocationCarriesItsDimensionsAndElementType) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"soit t = allouer un tableau de 5 par 3 entiers", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  Bytes code = Code(*module);
+  code.pop_back();
+  EXPECT_EQ(code, (Bytes{163, 5, 0, 0, 0, 163, 3, 0, 0, 0, 222, 34, 0, 2, 2, 0, 0, 0, 8, 0, 84, 4, 0, 0}));
+  ASSERT_EQ(module->Locals().size(), 1u);
+  EXPECT_EQ(TypeCode(module->Locals()[0]), 4130) << "the type of the allocated value";
+  module->Release();
+}
+
 TEST_F(DeclarationsTest, GlobalVariablesGoToTheGlobalTable) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"x est un entier\r\nGLOBAL\r\ng, h est un réel\r\nLOCAL\r\ny est un entier", message);
@@ -307,6 +321,7 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
       {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
+      {u"soit t = allouer un tableau de \"a\" entiers", u"La dimension doit être un entier (1,32)"},
       {u"o est un objet Automation 5", u"Le nom de la classe Automation doit être une chaîne (1,27)"},
       {u"s est une Source", u"Valeur littérale invalide :  (1,11)"},
       {u"s est une Pile de Clients", u"Type inconnu : Clients (1,19)"},
@@ -362,6 +377,9 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
       {u"r est un réel = 0.5\r\ny est un réel = 1 / (r * 2 - 1)", false, "a real"},
       {u"n est un entier = 4\r\nm est un tableau de n entiers", true, "an array sized by a local"},
       {u"p est une Pile de entiers\r\nq est une Liste de chaînes", true, "containers"},
+      {u"n est un entier = 2\r\nsoit t = allouer un tableau de 3 par n réels", true, "an array allocated"},
+      {u"n est un entier = -1\r\nsoit t = allouer un tableau de 3 par n réels", false,
+       "a dimension computed when it runs"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "two names by their values"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
   };
