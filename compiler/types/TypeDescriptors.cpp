@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint16_t kTypeCodeSeveralValues = 139;
 constexpr uint32_t kReferenceSize = 4;
 constexpr uint16_t kTypeCodeProcedure = 61;
 constexpr uint32_t kEmptyProcedureBlock = 4;
@@ -56,18 +55,6 @@ uint64_t CArrayTypeDesc::nByteSize() const noexcept {
   uint64_t product = elementSize;
   for (uint32_t i = 0; i < dimensionCount; ++i) product *= uint64_t(sizes[i] > 0 ? sizes[i] : 0);
   return product;
-}
-
-int32_t CContainerTypeDesc::nClassNumber() const noexcept {
-  switch (kind) {
-    case kStack: return 12;
-    case kQueue: return 13;
-    default: return 14;
-  }
-}
-
-uint32_t nValueCount(const CCompiledType& type) noexcept {
-  return type.nMasked() == kTypeCodeSeveralValues ? type.parameter : 1;
 }
 
 uint32_t nStorageSize(const CCompiledType& type) noexcept {

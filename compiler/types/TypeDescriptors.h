@@ -32,11 +32,4 @@ struct CContainerTypeDesc {
   enum : int32_t { kList = 1, kStack = 2, kQueue = 3 };
   int32_t kind = kList;
   CCompiledType elementType;
-
-  // The machine's class of the container: 14 a list, 12 a stack, 13 a queue.
-  int32_t nClassNumber() const noexcept;
 };
-
-// The value count of a type that stands for several values (code 139):
-// its parameter; 1 for every other type.
-uint32_t nValueCount(const CCompiledType& type) noexcept;
