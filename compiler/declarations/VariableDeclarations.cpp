@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/NameKey.h"
@@ -20,6 +21,7 @@
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Assignments.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/KindDescriptions.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeRequest.h"
@@ -107,6 +109,53 @@ void AssignInitialValue(CCodeGenerator& generator, const CVariableRecord& variab
   if (CInstrList* target = pVariableList(variable)) CompileStoreInto(generator, target, value, initial.form, initial.position);
 }
 
+// The declared variable of the name, when the declaration made one.
+const CVariableRecord* pDeclaredFor(CCodeGenerator& generator, const CLeaf* name) noexcept {
+  const std::vector<std::unique_ptr<CVariableRecord>>& declared =
+      generator.nLocalCode() == 1 ? generator.LocalVariables() : generator.GlobalVariables();
+  return !declared.empty() && declared.back()->leaf == name ? declared.back().get() : nullptr;
+}
+
+// "a, b est un entier = (1, 2)": each name declared with the hold of its
+// value, then every value assigned to its name.
+void DeclareWithValues(CCodeGenerator& generator, const CNod* names, const CCompiledType& type,
+                       const CTypeRequest& request, const CNod* typePart, uint32_t flags,
+                       const InitialValue& initial) noexcept {
+  try {
+    std::vector<const CNod*> values(initial.count);
+    pCopyCellElements(values.data(), initial.value, initial.count);
+    std::vector<CInstrList*> targets;
+    size_t declaredNames = 0;
+    bool global = false;
+    for (const CNod* cell = names; pNameLeaf(cell); cell = cell->child[2], ++declaredNames) {
+      const CNod* value = declaredNames < values.size() ? values[declaredNames] : nullptr;
+      ExpressionType valueType;
+      if (value) TypeExpression(generator, value, &valueType);
+      const int32_t hold = value && valueType.detail == IK_NULL_CONSTANT ? 2 : initial.form == kInitialShare ? 1 : 0;
+      flags = hold == 0 ? flags | kDeclareConstruct : flags & ~kDeclareConstruct;
+      const int32_t answer = DeclareVariable(generator, pNameLeaf(cell), type, request, typePart, flags);
+      const CVariableRecord* variable = pDeclaredFor(generator, pNameLeaf(cell));
+      global = global || (variable && !variable->declared);
+      const bool takesValue = variable && variable->declared && !(answer == 1 && hold == 2);
+      targets.push_back(takesValue ? pVariableList(*variable) : nullptr);
+    }
+    if (global) {
+      // Global variables are not read back by name by this compiler yet.
+      generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(initial.value), {});
+      for (CInstrList* target : targets)
+        if (target) target->Release();
+      return;
+    }
+    if (declaredNames > values.size())
+      generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(names), {});
+    CompileStoresInto(generator, targets, values, initial.form, initial.position);
+    if (values.size() > declaredNames)
+      generator.ReportMessage(kErrMoreValuesThanNames, pPositionLeaf(initial.value), {});
+  } catch (const std::bad_alloc&) {
+    // Nothing more is written for the declaration.
+  }
+}
+
 }  // namespace
 
 void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* typePart) noexcept {
@@ -137,9 +186,8 @@ void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* 
   if (initial.form == kInitialCopy && (type.code & kDynamicForm) && type.nMasked() != kTypeCodeFixedArray)
     generator.ReportMessage(kErrCopyInitialisationOfReference, initial.position, {});
   if (initial.count > 1) {
-    // Several initial values are not compiled by this compiler yet.
-    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
-    value = nullptr;
+    DeclareWithValues(generator, names, type, request, typePart, flags, initial);
+    return;
   }
   ExpressionType valueType;
   if (value) TypeExpression(generator, value, &valueType);

@@ -281,6 +281,19 @@ TEST_F(DeclarationsTest, AnArrayAllocationCarriesItsDimensionsAndElementType) {
   module->Release();
 }
 
+// Several initial values: every value pushed after the declarations, then
+// stored into its name.
+TEST_F(DeclarationsTest, SeveralValuesAreStoredIntoTheirNames) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"p, q est un entier = (1, 2)", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  ASSERT_GT(code.size(), 11u);
+  EXPECT_EQ(Bytes(code.begin(), code.begin() + 10), (Bytes{84, 1, 0, 0, 84, 1, 1, 0, 86, 1}));
+  EXPECT_EQ(Bytes(code.end() - 9, code.end()), (Bytes{87, 2, 158, 0, 0, 158, 1, 0, 0}));
+  module->Release();
+}
+
 TEST_F(DeclarationsTest, GlobalVariablesGoToTheGlobalTable) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"x est un entier\r\nGLOBAL\r\ng, h est un réel\r\nLOCAL\r\ny est un entier", message);
@@ -330,6 +343,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
        u"Une variable de ce type ne peut pas être initialisée par <= (2,31)"},
       {u"soit (p, q) = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,15)"},
       {u"soit (p, , q) = (1, 2, 3)", u"Il manque un nom de variable (1,7)"},
+      {u"p, q est un entier = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,22)"},
+      {u"p, q, r est un entier = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,1)"},
       {u"soit (p, q, r) = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,7)"},
       {u"GLOBAL\r\ng est un entier = 1", u"Le code ne peut pas encore être généré pour ce texte (2,19)"},
   };
@@ -381,6 +396,9 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
       {u"n est un entier = -1\r\nsoit t = allouer un tableau de 3 par n réels", false,
        "a dimension computed when it runs"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "two names by their values"},
+      {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (p - 1)", false, "one value per declared name"},
+      {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "the second its own"},
+      {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (q - 1)", true, "not the first's"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
   };
   for (const Row& row : rows) {
