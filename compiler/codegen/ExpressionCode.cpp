@@ -10,6 +10,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/LineTexts.h"
 #include "compiler/codegen/OperatorKinds.h"
+#include "compiler/declarations/ArrayAllocations.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -389,8 +390,11 @@ void CExpressionWriter::CompileAllocation(const CNod* node) noexcept {
     case KW_DYNAMIC:
       g.CompileNamedAllocation(target->child[1], target->child[2], pKindLeaf(node));
       return;
+    case KW_ARRAY:
+      CompileArrayAllocation(g, target);
+      return;
     default:
-      // Allocations by class expression, by text, of arrays and of
+      // Allocations by class expression, by text and of
       // objects of other component models name types and arguments, which
       // this compiler does not resolve yet.
       g.ReportMessage(kErrConstructRefused, pKindLeaf(node), {});

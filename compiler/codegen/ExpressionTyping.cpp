@@ -6,6 +6,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/types/AllocationOperands.h"
+#include "compiler/types/CompiledType.h"
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
@@ -198,10 +200,14 @@ const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType
     case KW_SWITCH:
       TypeSwitchExpression(node, out);
       return nullptr;
-    case KW_NEW:
-      // What an allocation makes only the run time knows.
-      out.type = kTypeUnknown;
+    case KW_NEW: {
+      CCompiledType allocated;
+      uint16_t code = 0;
+      int32_t classification = 0;
+      CompileAllocationOperandType(g, node->child[1], &allocated, &code, &classification);
+      out.type = int16_t(code);
       return nullptr;
+    }
     case KW_IS:
       TypeTypeTest(node, out);
       return nullptr;

@@ -16,7 +16,9 @@ InitialValue nInitialValueForm(const CNod* typePart) noexcept {
     initial.position = pPositionLeaf(plain);
   } else if (special && special->child[0] && special->child[1]) {
     const CLeaf* op = special->child[0]->leaf;
-    initial.form = op && op->kind == TK_LESS_EQUAL ? kInitialCopy : kInitialShare;
+    const int32_t kind = op ? op->kind : 0;
+    if (kind != TK_LESS_EQUAL && kind != TK_ARROW) return initial;
+    initial.form = kind == TK_LESS_EQUAL ? kInitialCopy : kInitialShare;
     initial.value = special->child[1];
     initial.position = op;
   }

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/text/NameKey.h"
@@ -14,10 +16,13 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/messages/CompileErrors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Assignments.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
+#include "compiler/types/KindDescriptions.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeRequest.h"
 
@@ -31,9 +36,13 @@ enum : uint8_t {
   kDeclareWithoutStorage = 6,
   kDeclareGlobal = 0x80,
   kOpIntegerConstant = 163,
+  kOpAutomation = 27,  // an Automation object made into the variable
+  kAutomationLocal = 0,
+  kAutomationGlobal = 1,
 };
 constexpr uint16_t kDynamicForm = 0x1000;
 constexpr int32_t kKindExternalName = 110;
+constexpr int32_t kKindStructure = 47;
 
 const CLeaf* pNameLeaf(const CNod* cell) noexcept {
   const CNod* name = cell ? cell->child[1] : nullptr;
@@ -100,6 +109,53 @@ void AssignInitialValue(CCodeGenerator& generator, const CVariableRecord& variab
   if (CInstrList* target = pVariableList(variable)) CompileStoreInto(generator, target, value, initial.form, initial.position);
 }
 
+// The declared variable of the name, when the declaration made one.
+const CVariableRecord* pDeclaredFor(CCodeGenerator& generator, const CLeaf* name) noexcept {
+  const std::vector<std::unique_ptr<CVariableRecord>>& declared =
+      generator.nLocalCode() == 1 ? generator.LocalVariables() : generator.GlobalVariables();
+  return !declared.empty() && declared.back()->leaf == name ? declared.back().get() : nullptr;
+}
+
+// "a, b est un entier = (1, 2)": each name declared with the hold of its
+// value, then every value assigned to its name.
+void DeclareWithValues(CCodeGenerator& generator, const CNod* names, const CCompiledType& type,
+                       const CTypeRequest& request, const CNod* typePart, uint32_t flags,
+                       const InitialValue& initial) noexcept {
+  try {
+    std::vector<const CNod*> values(initial.count);
+    pCopyCellElements(values.data(), initial.value, initial.count);
+    std::vector<CInstrList*> targets;
+    size_t declaredNames = 0;
+    bool global = false;
+    for (const CNod* cell = names; pNameLeaf(cell); cell = cell->child[2], ++declaredNames) {
+      const CNod* value = declaredNames < values.size() ? values[declaredNames] : nullptr;
+      ExpressionType valueType;
+      if (value) TypeExpression(generator, value, &valueType);
+      const int32_t hold = value && valueType.detail == IK_NULL_CONSTANT ? 2 : initial.form == kInitialShare ? 1 : 0;
+      flags = hold == 0 ? flags | kDeclareConstruct : flags & ~kDeclareConstruct;
+      const int32_t answer = DeclareVariable(generator, pNameLeaf(cell), type, request, typePart, flags);
+      const CVariableRecord* variable = pDeclaredFor(generator, pNameLeaf(cell));
+      global = global || (variable && !variable->declared);
+      const bool takesValue = variable && variable->declared && !(answer == 1 && hold == 2);
+      targets.push_back(takesValue ? pVariableList(*variable) : nullptr);
+    }
+    if (global) {
+      // Global variables are not read back by name by this compiler yet.
+      generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(initial.value), {});
+      for (CInstrList* target : targets)
+        if (target) target->Release();
+      return;
+    }
+    if (declaredNames > values.size())
+      generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(names), {});
+    CompileStoresInto(generator, targets, values, initial.form, initial.position);
+    if (values.size() > declaredNames)
+      generator.ReportMessage(kErrMoreValuesThanNames, pPositionLeaf(initial.value), {});
+  } catch (const std::bad_alloc&) {
+    // Nothing more is written for the declaration.
+  }
+}
+
 }  // namespace
 
 void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* typePart) noexcept {
@@ -130,9 +186,8 @@ void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* 
   if (initial.form == kInitialCopy && (type.code & kDynamicForm) && type.nMasked() != kTypeCodeFixedArray)
     generator.ReportMessage(kErrCopyInitialisationOfReference, initial.position, {});
   if (initial.count > 1) {
-    // Several initial values are not compiled by this compiler yet.
-    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
-    value = nullptr;
+    DeclareWithValues(generator, names, type, request, typePart, flags, initial);
+    return;
   }
   ExpressionType valueType;
   if (value) TypeExpression(generator, value, &valueType);
@@ -213,6 +268,14 @@ void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& v
                              uint32_t flags, const CLeaf* /*position*/) noexcept {
   const CCompiledType& type = variable.type;
   switch (type.nMasked()) {
+    case kTypeCodeAutomation: {
+      if (type.className) TypeAndCompileExpression(generator, type.className, 0);
+      CGrowBuffer& code = generator.CodeBuffer();
+      code.AppendByte(kOpAutomation);
+      code.AppendByte(generator.nLocalCode() == 1 ? kAutomationLocal : kAutomationGlobal);
+      code.AppendInt16(uint16_t(variable.index));
+      return;
+    }
     case kTypeCodeFixedArray:
     case kTypeCodeDynamicArray: {
       if (!type.array || type.array->dimensionCount == 0) break;
@@ -246,7 +309,12 @@ bool bCheckNameConflict(CCodeGenerator& generator, CNameKey& key, int32_t column
   const bool conflict = found ? column <= 2 : (table->pFindCountedItem(key) != nullptr && column == 7);
   if (!conflict) return true;
   if (found && kind == kKindExternalName && found->value == kKindExternalName) return true;
-  generator.ReportMessage(kErrNameAlreadyDeclared, position, {key.source});
+  std::u16string declared;
+  std::u16string existing;
+  const int32_t language = nMessageLanguageColumn();
+  DescribeKindDefinite(kind, declared, language);
+  DescribeKindIndefinite(found ? found->value : kKindStructure, existing, language);
+  generator.ReportMessage(kErrNameAlreadyDeclared, position, {key.source, declared.c_str(), existing.c_str()});
   return false;
 }
 
@@ -277,4 +345,26 @@ void SetDeclarationSection(CCodeGenerator& generator, bool local, const CLeaf* p
     return;
   }
   generator.SetLocalCode(0);
+}
+
+int32_t nCompileDimensionList(CCodeGenerator& generator, const CNod* chain) noexcept {
+  int32_t count = 0;
+  for (const CNod* cell = chain; cell && cell->child[0]; cell = cell->child[1]) {
+    const CNod* item = cell->child[0];
+    if (count == int32_t(kMaxArrayDimensions)) {
+      generator.ReportMessage(kErrTooManyDimensions, pPositionLeaf(item), {u"10"});
+      return 0;
+    }
+    ExpressionType type;
+    TypeExpression(generator, item, &type);
+    CompileExpression(generator, item, 0);
+    const uint16_t masked = uint16_t(type.type) & 0xFEFF;
+    const uint16_t low = masked & 0xFF;
+    if (masked != kTypeNotTyped && masked != kTypeUnknown && !(low >= 2 && low <= 9) && low != 14) {
+      generator.ReportMessage(kErrDimensionNotInteger, pPositionLeaf(item), {});
+      return 0;
+    }
+    ++count;
+  }
+  return count;
 }

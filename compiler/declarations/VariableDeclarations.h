@@ -45,3 +45,6 @@ bool bCheckTypeSelfName(CCodeGenerator& generator, const char16_t* name, const C
 // A GLOBAL section (local false) or a LOCAL one: where the following
 // declarations go. Global variables belong to a whole element.
 void SetDeclarationSection(CCodeGenerator& generator, bool local, const CLeaf* position) noexcept;
+// The dimension expressions of an allocation (a chain of at most ten),
+// typed and compiled in order: their number, 0 after a message.
+int32_t nCompileDimensionList(CCodeGenerator& generator, const CNod* chain) noexcept;

@@ -18,8 +18,5 @@ struct CVariableRecord {
   const CLeaf* leaf = nullptr;
   uint32_t attributeFlags = 0;
   int32_t attributeColumn = -1;
-  // Block-scoped locals: the lines the name is visible between.
-  int32_t firstLine = -1;
-  int32_t blockEndLine = -1;
   CDeclaredName* declared = nullptr;  // owned by the local name table
 };

@@ -69,6 +69,7 @@ enum CompileErrorNumber : int32_t {
   kErrVariableExcluded = 5864,
   // Declarations and their types.
   kErrGlobalOutsideElement = 101,
+  kErrNotDynamic = 104,
   kErrBadSize = 108,
   kErrFixedTextSize = 109,
   kErrZeroEndedTextSize = 110,
@@ -77,9 +78,11 @@ enum CompileErrorNumber : int32_t {
   kErrArrayWithoutDimensions = 113,
   kErrDimensionNotConstant = 115,
   kErrDimensionNotInteger = 116,
+  kErrClassNameNotText = 122,
   kErrNameAlreadyDeclared = 126,
   kErrTextSizeOutOfRange = 135,
   kErrTextSizeMissing = 141,
+  kErrBadPrecision = 147,
   kErrDimensionSizeMissing = 149,
   kErrFixedDimensionBelowOne = 155,
   kErrCopyInitialisationOfReference = 166,
@@ -89,6 +92,10 @@ enum CompileErrorNumber : int32_t {
   kErrMoreValuesThanNames = 615,
   kErrMissingName = 616,
 };
+
+// The names of the kinds of what a name can denote, without article.
+inline constexpr int32_t kTextLocalVariable = 3257;
+inline constexpr int32_t kTextExternalDeclaration = 3298;
 
 // The text put in front of a message made inside a procedure.
 inline constexpr int32_t kMsgInProcedure = 1181;

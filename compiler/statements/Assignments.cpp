@@ -180,6 +180,38 @@ void StoreAll(CCodeGenerator& generator, std::vector<CInstrList*>& targets, Stor
   targets.clear();
 }
 
+// One value per target, all pushed before the stores: 86 and the number of
+// targets less one when there are several, each value pushed for its
+// target (87 and the pair's rank from the second on) or, without a target,
+// pushed and dropped. The targets' lists go into targets; the first value
+// whose target does not resolve ends the pairs.
+template <typename HasTarget, typename PushPair>
+void CompilePairedValues(CCodeGenerator& generator, const std::vector<const CNod*>& values, HasTarget hasTarget,
+                         PushPair pushPair, std::vector<CInstrList*>& targets) {
+  size_t present = 0;
+  for (size_t i = 0; i < values.size(); ++i) present += hasTarget(i) ? 1 : 0;
+  CGrowBuffer& code = generator.CodeBuffer();
+  if (present > 1) {
+    code.AppendByte(kOpValuesOpen);
+    code.AppendByte(uint8_t(present - 1));
+  }
+  uint8_t rank = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!hasTarget(i)) {
+      TypeAndCompileExpression(generator, values[i], 0);
+      code.AppendByte(kOpPop);
+      continue;
+    }
+    CInstrList* target = pushPair(i);
+    if (!target) break;
+    targets.push_back(target);
+    if (++rank > 1) {
+      code.AppendByte(kOpValueRank);
+      code.AppendByte(rank);
+    }
+  }
+}
+
 // "(a, b) = ...": one value that gives several results, or one value per
 // target.
 void CompileMultipleAssignment(CCodeGenerator& generator, const CNod* statement, StoreMode mode) noexcept {
@@ -212,30 +244,9 @@ void CompileMultipleAssignment(CCodeGenerator& generator, const CNod* statement,
     }
     if (targetNodes.size() > values.size())
       generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(statement->child[1]), {});
-    const size_t paired = std::min(targetNodes.size(), values.size());
-    size_t present = 0;
-    for (size_t i = 0; i < paired; ++i) present += targetNodes[i] ? 1 : 0;
-    CGrowBuffer& code = generator.CodeBuffer();
-    if (present > 1) {
-      code.AppendByte(kOpValuesOpen);
-      code.AppendByte(uint8_t(present - 1));
-    }
-    uint8_t rank = 0;
-    for (size_t i = 0; i < values.size(); ++i) {
-      const CNod* node = i < targetNodes.size() ? targetNodes[i] : nullptr;
-      if (!node) {
-        TypeAndCompileExpression(generator, values[i], 0);
-        code.AppendByte(kOpPop);
-        continue;
-      }
-      CInstrList* target = pCompileStore(generator, node, values[i], mode, false, position);
-      if (!target) break;
-      targets.push_back(target);
-      if (++rank > 1) {
-        code.AppendByte(kOpValueRank);
-        code.AppendByte(rank);
-      }
-    }
+    CompilePairedValues(
+        generator, values, [&](size_t i) { return i < targetNodes.size() && targetNodes[i]; },
+        [&](size_t i) { return pCompileStore(generator, targetNodes[i], values[i], mode, false, position); }, targets);
     StoreAll(generator, targets, mode, position);
   } catch (const std::bad_alloc&) {
     // Nothing more is written for the statement.
@@ -357,26 +368,65 @@ CInstrList* CompileAssignmentTo(CCodeGenerator& generator, CInstrList* target, c
   return nullptr;
 }
 
-void CompileStoreInto(CCodeGenerator& generator, CInstrList* target, const CNod* value, int32_t form,
-                      const CLeaf* position) noexcept {
+namespace {
+
+StoreMode StoreModeOf(int32_t form) noexcept {
+  switch (form) {
+    case kInitialShare: return StoreMode::kShare;
+    case kInitialCopy: return StoreMode::kCopy;
+    default: return StoreMode::kPlain;
+  }
+}
+
+// The value pushed for the target by the form; answers the target.
+CInstrList* pValueFor(CCodeGenerator& generator, CInstrList* target, const CNod* value, int32_t form) noexcept {
   switch (form) {
     case kInitialShare:
       CompileSharedValue(generator, value);
-      StoreInto(generator, target, StoreMode::kShare, position);
-      break;
+      return target;
     case kInitialCopy: {
       ExpressionType type;
       TypeExpression(generator, value, &type);
       CheckValueGivesValue(generator, value, type, 0);
       CompileCopiedValue(generator, *target, value);
-      StoreInto(generator, target, StoreMode::kCopy, position);
-      break;
+      return target;
     }
     default:
-      CompileAssignmentTo(generator, target, value, true, kStoreInitialValue);
-      return;
+      return CompileAssignmentTo(generator, target, value, false, 0);
   }
+}
+
+}  // namespace
+
+void CompileStoreInto(CCodeGenerator& generator, CInstrList* target, const CNod* value, int32_t form,
+                      const CLeaf* position) noexcept {
+  if (form == kInitialPlain) {
+    CompileAssignmentTo(generator, target, value, true, kStoreInitialValue);
+    return;
+  }
+  StoreInto(generator, pValueFor(generator, target, value, form), StoreModeOf(form), position);
   target->Release();
+}
+
+void CompileStoresInto(CCodeGenerator& generator, std::vector<CInstrList*>& targets,
+                       const std::vector<const CNod*>& values, int32_t form, const CLeaf* position) noexcept {
+  try {
+    std::vector<CInstrList*> made;
+    CompilePairedValues(
+        generator, values, [&](size_t i) { return i < targets.size() && targets[i]; },
+        [&](size_t i) {
+          CInstrList* target = targets[i];
+          targets[i] = nullptr;
+          return pValueFor(generator, target, values[i], form);
+        },
+        made);
+    StoreAll(generator, made, StoreModeOf(form), position);
+  } catch (const std::bad_alloc&) {
+    // Nothing more is written for the statement.
+  }
+  for (CInstrList* left : targets)
+    if (left) left->Release();
+  targets.clear();
 }
 
 void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {

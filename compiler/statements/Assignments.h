@@ -5,6 +5,7 @@
 // the target, read for writing, is then written by the final form that
 // ends with the store or the operation.
 #include <cstdint>
+#include <vector>
 
 class CCodeGenerator;
 class CInstrList;
@@ -30,6 +31,11 @@ inline constexpr uint32_t kStoreInitialValue = 0x200000;
 // taken over), by the form: "=", "<-" or "<=".
 void CompileStoreInto(CCodeGenerator& generator, CInstrList* target, const CNod* value, int32_t form,
                       const CLeaf* position) noexcept;
+// Several values into their targets (read for writing, their references
+// taken over; null: a value whose result nothing takes), by the form: every
+// value pushed first, then the stores.
+void CompileStoresInto(CCodeGenerator& generator, std::vector<CInstrList*>& targets,
+                       const std::vector<const CNod*>& values, int32_t form, const CLeaf* position) noexcept;
 
 // Compiles the statement (target in child 1, value in child 2, a third
 // operand of "+=" in child 3; FREE's expression in child 1).

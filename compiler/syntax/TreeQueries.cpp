@@ -17,3 +17,5 @@ const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t coun
   for (uint32_t i = 0; i < count && cell; ++i, cell = cell->child[1]) out[i] = cell->child[0];
   return cell;
 }
+
+const CAny* pNodeConstant(const CNod* node) noexcept { return node && node->leaf ? node->leaf->value : nullptr; }

@@ -4,6 +4,7 @@
 // own.
 #include <cstdint>
 
+struct CAny;
 struct CNod;
 
 // Counting modes of nCountCells.
@@ -18,3 +19,6 @@ uint32_t nCountCells(const CNod* first, int32_t mode, int32_t link) noexcept;
 // Copies the elements of count cells from the first (linked by child 1)
 // into out, in order; answers the cell reached after them.
 const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t count) noexcept;
+
+// The constant a node holds: its leaf's value, or null.
+const CAny* pNodeConstant(const CNod* node) noexcept;

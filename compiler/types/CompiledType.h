@@ -8,6 +8,8 @@
 
 class CBinaryStream;
 struct CArrayTypeDesc;
+struct CContainerTypeDesc;
+struct CNod;
 
 // Type codes the declarations build.
 enum : uint16_t {
@@ -18,11 +20,13 @@ enum : uint16_t {
   kTypeCodeAnsiText = 19,
   kTypeCodeBuffer = 28,
   kTypeCodeAutomation = 32,
+  kTypeCodeDynamicAutomation = 4128,
   kTypeCodeFixedArray = 34,
   kTypeCodeObject = 37,
   kTypeCodeError = 50,
   kTypeCodeAssociative = 62,
   kTypeCodeClassInstance = 111,
+  kTypeCodeContainer = 113,
   kTypeCodeDynamicArray = 4130,
 };
 
@@ -30,6 +34,8 @@ struct CCompiledType {
   uint16_t code = 0;
   uint32_t parameter = 0;
   std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
+  std::shared_ptr<CContainerTypeDesc> container;  // code 113
+  const CNod* className = nullptr;  // code 32: the expression of the Automation class's name
 
   // The code without the flag that comparisons ignore.
   uint16_t nMasked() const noexcept { return uint16_t(code & 0xFEFF); }
@@ -37,6 +43,8 @@ struct CCompiledType {
     code = newCode;
     parameter = newParameter;
     array.reset();
+    container.reset();
+    className = nullptr;
   }
 };
 
@@ -45,3 +53,5 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept;
 // The type in its described form: the code, then what the code carries
 // (the machine's module reader reads it back).
 void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexcept;
+// A list, stack or queue type in the sized form the machine reads.
+void WriteContainerType(CBinaryStream& stream, const CCompiledType& type) noexcept;

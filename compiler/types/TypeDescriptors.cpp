@@ -5,10 +5,38 @@
 
 namespace {
 
-constexpr uint16_t kTypeCodeSeveralValues = 139;
 constexpr uint32_t kReferenceSize = 4;
+constexpr uint16_t kTypeCodeProcedure = 61;
+constexpr uint32_t kEmptyProcedureBlock = 4;
+
+constexpr uint16_t kSizedForm = 87;
+// The version of the container's stored form that the machine reads.
+constexpr uint32_t kContainerFormVersion = 1;
 
 }  // namespace
+
+// A container in the sized form: the marker, the block's length (counted
+// from itself), the code, the kind, the form's version, the element type
+// and a reserved word.
+void WriteContainerType(CBinaryStream& stream, const CCompiledType& type) noexcept {
+  stream.WriteInt16(kSizedForm);
+  const uint32_t start = stream.nPosition();
+  stream.WriteInt32(0);
+  stream.WriteInt16(type.code);
+  const CContainerTypeDesc* container = type.container.get();
+  stream.WriteInt32(uint32_t(container ? container->kind : CContainerTypeDesc::kList));
+  stream.WriteInt32(kContainerFormVersion);
+  if (container)
+    WriteDescribedType(stream, container->elementType);
+  else
+    stream.WriteInt16(0);
+  stream.WriteInt32(0);
+  const uint32_t end = stream.nPosition();
+  if (stream.bSetPosition(start)) {
+    stream.WriteInt32(end - start);
+    stream.bSetPosition(end);
+  }
+}
 
 bool CArrayTypeDesc::bAddDimension(int32_t size, const CNod* expression) noexcept {
   if (dimensionCount >= kMaxArrayDimensions) return false;
@@ -29,10 +57,6 @@ uint64_t CArrayTypeDesc::nByteSize() const noexcept {
   return product;
 }
 
-uint32_t nValueCount(const CCompiledType& type) noexcept {
-  return type.nMasked() == kTypeCodeSeveralValues ? type.parameter : 1;
-}
-
 uint32_t nStorageSize(const CCompiledType& type) noexcept {
   switch (type.nMasked()) {
     case kTypeCodeFixedArray: {
@@ -41,6 +65,7 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept {
     }
     case kTypeCodeDynamicArray:
     case kTypeCodeAssociative:
+    case kTypeCodeContainer:
       return kReferenceSize;
     default:
       return value_sizes::nStoredSizeOf(type.code & 0xFF);
@@ -48,10 +73,18 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept {
 }
 
 void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexcept {
+  if (type.nMasked() == kTypeCodeContainer) {
+    WriteContainerType(stream, type);
+    return;
+  }
   stream.WriteInt16(type.code);
   switch (type.nMasked()) {
     case 13: case 21: case 22: case 23:
       stream.WriteInt32(type.parameter);
+      return;
+    case kTypeCodeProcedure:
+      // The procedure's description: an empty block of its own length.
+      stream.WriteInt32(kEmptyProcedureBlock);
       return;
     case kTypeCodeFixedArray:
     case kTypeCodeDynamicArray: {

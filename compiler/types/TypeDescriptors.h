@@ -26,6 +26,10 @@ struct CArrayTypeDesc {
   uint64_t nByteSize() const noexcept;
 };
 
-// The value count of a type that stands for several values (code 139):
-// its parameter; 1 for every other type.
-uint32_t nValueCount(const CCompiledType& type) noexcept;
+// The descriptor of a list, a stack or a queue (code 113): its kind and
+// the type of its elements.
+struct CContainerTypeDesc {
+  enum : int32_t { kList = 1, kStack = 2, kQueue = 3 };
+  int32_t kind = kList;
+  CCompiledType elementType;
+};

@@ -9,7 +9,11 @@
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/ArrayTypes.h"
+#include "compiler/types/TypeDescriptors.h"
+#include "compiler/types/TypeLookup.h"
+#include "compiler/types/TypeNames.h"
 
 namespace {
 
@@ -24,6 +28,11 @@ enum : int32_t {
   kHeadCombination = 579,
 };
 
+constexpr uint16_t kTypeCodeDynamicObject = 16421;
+constexpr uint16_t kDynamicForm = 0x1000;
+constexpr uint16_t kTypeCodeNumeric = 13;
+constexpr uint32_t kDefaultDecimals = 6;
+constexpr uint32_t kLargestDigits = 38;
 constexpr int32_t kLargestWideText = 0x3FFFFF80;
 constexpr int32_t kLargestText = 0x7FFFFF00;
 constexpr int32_t kLargestPascalText = 255;
@@ -38,15 +47,6 @@ const CNod* pPresent(const CNod* node) noexcept { return node && (node->child[0]
 const CLeaf* pLeafOf(const CNod* node, const CLeaf* otherwise) noexcept {
   const CLeaf* leaf = node ? pPositionLeaf(node) : nullptr;
   return leaf ? leaf : otherwise;
-}
-
-// The first leaf under the node that holds a text (a name), or null.
-const CLeaf* pNamedLeaf(const CNod* node, uint32_t depth = 0) noexcept {
-  if (!node || depth > 16) return nullptr;
-  if (node->leaf && node->leaf->text && *node->leaf->text) return node->leaf;
-  for (const CNod* child : node->child)
-    if (const CLeaf* named = pNamedLeaf(child, depth + 1)) return named;
-  return nullptr;
 }
 
 // A size the keyword type does not take: message 108 with the size.
@@ -80,6 +80,118 @@ int32_t nHeadKind(CCodeGenerator& generator, const CTypeRequest& request) noexce
   return generator.bAnsiTexts() ? KW_ANSI : KW_UNICODE;
 }
 
+// Two names that form one type ("Source Données"): each a built-in or
+// family name, the pair accepted by the combination rule.
+bool CompileTwoWordType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key,
+                        const CNod* modifier) noexcept {
+  CCompiledType first;
+  CCompiledType second;
+  CTypeNameKey secondKey;
+  const CNod* name = modifier->child[1];
+  secondKey.name = name && name->leaf && name->leaf->text ? name->leaf->text : u"";
+  secondKey.namePosition = name ? name->leaf : nullptr;
+  return LookupTypeByName(generator, key, &first, false) == 1 &&
+         LookupTypeByName(generator, secondKey, &second, false) == 1 &&
+         CombineTypeNames(generator, first, second, request.output) == 1;
+}
+
+// A named type followed by "dynamique": the reference form of an object
+// type, or a new empty dynamic array.
+int32_t CompileDynamicNamedType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key) noexcept {
+  CCompiledType& output = *request.output;
+  if (key.name.empty()) {
+    output.Set(kTypeCodeDynamicObject);
+    return kTypeDone;
+  }
+  if (LookupTypeByName(generator, key, &output, true) != 1) return kTypeDone;
+  const uint16_t code = output.nMasked();
+  switch (code & 0xFF) {
+    case 35: case 36: case 37:
+      output.code = uint16_t(output.code | kDynamicForm);
+      request.dynamicWord = request.typeNode->child[2]->child[0]->leaf;
+      return kTypeDone;
+    default:
+      break;
+  }
+  switch (code) {
+    case kTypeCodeError: case 72: case kTypeCodeClassInstance: case 137:
+      return kTypeDone;
+    case kTypeCodeDynamicArray:
+      if (key.bracketList) {
+        generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(key.bracketList), {u""});
+        return kTypeRefused;
+      }
+      output.Set(kTypeCodeDynamicArray);
+      output.array = std::make_shared<CArrayTypeDesc>();
+      return kTypeDone;
+    default:
+      generator.ReportMessage(kErrNotDynamic, request.position, {key.name.c_str()});
+      return kTypeRefused;
+  }
+}
+
+// An Automation object of the class whose name the expression gives, or a
+// dynamic one when no name is written.
+int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  const CNod* className = request.typeNode->child[1];
+  if (!className) {
+    request.output->Set(kTypeCodeDynamicAutomation);
+    return kTypeDone;
+  }
+  ExpressionType type;
+  TypeExpression(generator, className, &type);
+  const int32_t low = type.type & 0xFF;
+  const bool text = (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
+  if (!text && type.type != kTypeUnknown) {
+    generator.ReportMessage(kErrClassNameNotText, pLeafOf(className, pHeadLeaf(request)), {});
+    request.output->Set(kTypeCodeError);
+    return kTypeRefused;
+  }
+  request.output->Set(kTypeCodeAutomation);
+  request.output->className = className;
+  return kTypeDone;
+}
+
+// A type written as a name, alone or followed by "dynamique".
+int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  CTypeNameKey key;
+  if (!BuildTypeNameKey(generator, request.typeNode, key)) return kTypeRefused;
+  if (key.namePosition) request.position = key.namePosition;
+  request.bracketList = key.bracketList;
+  CCompiledType& output = *request.output;
+  const CNod* modifier = request.typeNode->child[2];
+  const int32_t form = modifier && modifier->child[0] ? modifier->child[0]->nKind() : 0;
+  int32_t result = kTypeDone;
+  switch (form) {
+    case 0:
+      result = LookupTypeByName(generator, key, &output, true) == 1 ? kTypeDone : kTypeRefused;
+      break;
+    case KW_DYNAMIC:
+      return CompileDynamicNamedType(generator, request, key);
+    case TK_IDENTIFIER:
+      result = CompileTwoWordType(generator, request, key, modifier) ? kTypeDone : kTypeRefused;
+      break;
+    case KW_OF:
+      result = CompileDeFormType(generator, request, key, modifier) == 1 ? kTypeDone : kTypeRefused;
+      break;
+    default:
+      // The form with "sur" and a type followed by attribute clauses are
+      // not compiled by this compiler yet.
+      generator.ReportMessage(kErrNoCodeGenerator, pHeadLeaf(request), {});
+      return kTypeRefused;
+  }
+  if (result == kTypeRefused && form != 0) {
+    generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
+    output.Set(kTypeCodeError);
+  }
+  if (result == kTypeDone && output.nMasked() == kTypeCodeAssociative && !output.array) {
+    // Associative arrays are not compiled by this compiler yet.
+    generator.ReportMessage(kErrNoCodeGenerator, request.position, {});
+    return kTypeRefused;
+  }
+  return result;
+}
+
 int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head) noexcept {
   const CNod* first = request.typeNode->child[1];
   CCompiledType& output = *request.output;
@@ -104,17 +216,14 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
     case KW_UNICODE: return CompileStringType(generator, request, first, kTypeCodeWideText);
     case KW_ANSI: return CompileStringType(generator, request, first, kTypeCodeAnsiText);
     case KW_SYSTEME: output.Set(14); return kTypeDone;
+    case KW_NUMERIC: return CompileNumericPrecision(generator, first, &output);
+    case KW_AUTOMATION: return CompileAutomationType(generator, request);
     case TK_541: return CompileStringType(generator, request, first, kTypeCodeBuffer);
     case kHeadProcedure:
       if (!request.typeNode->child[3]) output.Set(61);
       return kTypeDone;
-    case KIND_REFERENCE: {
-      // A type named by a name: no project type or class is known to
-      // this compiler.
-      const CLeaf* name = pNamedLeaf(first);
-      generator.ReportDeclarationMessage(name ? name->text : u"", name ? name : pHeadLeaf(request));
-      return kTypeRefused;
-    }
+    case KIND_REFERENCE:
+      return CompileNamedType(generator, request);
     default:
       return CompileScalarKeywordType(generator, request, head);
   }
@@ -198,6 +307,34 @@ int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, cons
     return kTypeRefused;
   }
   request.output->Set(c, uint32_t(value));
+  return kTypeDone;
+}
+
+int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCompiledType* type) noexcept {
+  type->Set(kTypeCodeNumeric);
+  if (!node || !node->child[0]) {
+    type->parameter = kDefaultDecimals | kLargestDigits << 8;
+    return kTypeDone;
+  }
+  const CAny* digits = pNodeConstant(node->child[0]);
+  const CAny* decimals = pNodeConstant(node->child[1]);
+  int32_t a = 0;
+  int32_t b = 0;
+  const bool hasDigits = digits && digits->value.nGetInt32(&a) == 0;
+  const bool hasDecimals = decimals && decimals->value.nGetInt32(&b) == 0;
+  if (hasDigits && hasDecimals) {
+    if (a < 0 || b < 0 || int64_t(a) + b > kLargestDigits) {
+      generator.ReportMessage(kErrBadPrecision, pLeafOf(node, nullptr), {});
+      return kTypeDone;
+    }
+    type->parameter = uint32_t(b) | uint32_t(a + b) << 8;
+  } else if (hasDigits) {
+    if (uint32_t(a) > kLargestDigits) {
+      generator.ReportMessage(kErrBadPrecision, pLeafOf(node, nullptr), {});
+      return kTypeDone;
+    }
+    type->parameter = uint32_t(a) << 8;
+  }
   return kTypeDone;
 }
 

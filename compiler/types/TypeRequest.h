@@ -55,6 +55,10 @@ int32_t nCompileSizeValue(CCodeGenerator& generator, const CNod* size) noexcept;
 // The integer types by their size in bytes (0 the default 4).
 int32_t CompileIntegerSize(CCodeGenerator& generator, const CNod* node, CCompiledType* type, bool isSigned) noexcept;
 int32_t CompileRealSize(CCodeGenerator& generator, const CNod* node, CCompiledType* type) noexcept;
+// The numeric type (13): its parameter holds the decimals in its first
+// byte and the total of digits in its second (6 and 38 when none is
+// written); message 147 for a precision beyond 38 digits.
+int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCompiledType* type) noexcept;
 // The text and buffer types of code c, with their sizes.
 int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c) noexcept;
 

@@ -111,6 +111,13 @@ TEST_F(DeclarationsTest, EachNameIsALocalPreparedByItsSlot) {
       {u"m est un tableau de 5 par 3 entiers", {163, 5, 0, 0, 0, 163, 3, 0, 0, 0, 84, 3, 0, 0, 2}, {4130},
        "a dynamic array: its dimension values, then the preparation with their count"},
       {u"t est un tableau dynamique", {84, 1, 0, 0}, {4130}, "an array without dimensions"},
+      {u"f est un tableau fixe de 3 entiers", {84, 3, 0, 0, 0}, {34}, "a fixed array: no dimension value"},
+      {u"d est une Date\r\nh est une HEURE\r\nv est un variant\r\nf est une Police",
+       {84, 1, 0, 0, 84, 1, 1, 0, 84, 1, 2, 0, 84, 1, 3, 0}, {24, 25, 31, 65}, "family names, case ignored"},
+      {u"s est une Source de Données\r\nd est une Description de Fichier\r\nt est une Source Données",
+       {84, 1, 0, 0, 84, 1, 1, 0, 84, 1, 2, 0}, {20, 53, 20}, "a data source, a file description, two words"},
+      {u"e est un 整数型\r\nc est un 整数型型", {84, 1, 0, 0, 84, 1, 1, 0}, {8, 8},
+       "a Chinese name, found also without a last 型"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
@@ -132,6 +139,31 @@ TEST_F(DeclarationsTest, EachNameIsALocalPreparedByItsSlot) {
   }
 }
 
+// The numeric type holds its decimals in its parameter's first byte and
+// its digits in the second.
+TEST_F(DeclarationsTest, TheNumericTypeCarriesItsPrecision) {
+  struct Row {
+    const char16_t* source;
+    uint32_t parameter;
+  };
+  const Row rows[] = {
+      {u"n est un numérique", 6 | 38 << 8},
+      {u"n est un numérique (29, 9)", 9 | 38 << 8},
+      {u"n est un numérique (20)", 20 << 8},
+      {u"n est un numérique (*)", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    EXPECT_EQ(module->Locals()[0].type.nCode(), 13);
+    EXPECT_EQ(module->Locals()[0].type.nParameters(), row.parameter);
+    module->Release();
+  }
+}
+
 TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"m est un tableau de 5 par 3 réels", message);
@@ -146,6 +178,37 @@ TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
   EXPECT_EQ(array->nSize(1), 3);
   EXPECT_EQ(array->ElementType().nCode(), 12);
   module->Release();
+}
+
+// A family name, "de" and the type of the elements: lists, stacks and
+// queues, whose description the module reader makes of the type.
+TEST_F(DeclarationsTest, ContainersCarryTheirKindAndElementType) {
+  struct Row {
+    const char16_t* source;
+    uint32_t kind;  // 1 list, 2 stack, 3 queue
+    uint16_t element;
+  };
+  const Row rows[] = {
+      {u"p est une Pile de entiers", 2, 8},
+      {u"p est une File de réels", 3, 12},
+      {u"p est une Liste de chaînes", 1, 16},
+      {u"p is a List of booleans", 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    const CValueType& type = module->Locals()[0].type;
+    EXPECT_EQ(type.nCode(), 113);
+    IValueTypeDescription* description = type.pDescription();
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->nKind(), row.kind);
+    ASSERT_NE(description->pElementType(), nullptr);
+    EXPECT_EQ(description->pElementType()->nCode(), row.element);
+    module->Release();
+  }
 }
 
 TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
@@ -185,6 +248,53 @@ TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
   }
 }
 
+// An Automation object of a named class is made into its variable from the
+// class name's value; a dynamic one is prepared as any other variable.
+TEST_F(DeclarationsTest, AutomationObjectsAreMadeFromTheirClassName) {
+  std::u16string message;
+  CCodeModule* module =
+      pCompileElement(u"o est un objet Automation \"Tableur.Application\"\r\nd est un objet Automation dynamique", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  Bytes code = Code(*module);
+  code.pop_back();
+  const Bytes made{27, 0, 0, 0};
+  const Bytes prepared{84, 1, 1, 0};
+  ASSERT_GT(code.size(), made.size() + prepared.size());
+  EXPECT_EQ(Bytes(code.end() - 8, code.end() - 4), made) << "after the class name's value";
+  EXPECT_EQ(Bytes(code.end() - 4, code.end()), prepared);
+  ASSERT_EQ(module->Locals().size(), 2u);
+  EXPECT_EQ(TypeCode(module->Locals()[0]), 32);
+  EXPECT_EQ(TypeCode(module->Locals()[1]), 4128);
+  module->Release();
+}
+
+// An allocated array: its dimension values, then the allocation with
+// their count and the element type in its described form.
+TEST_F(DeclarationsTest, AnArrayAllocationCarriesItsDimensionsAndElementType) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"soit t = allouer un tableau de 5 par 3 entiers", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  Bytes code = Code(*module);
+  code.pop_back();
+  EXPECT_EQ(code, (Bytes{163, 5, 0, 0, 0, 163, 3, 0, 0, 0, 222, 34, 0, 2, 2, 0, 0, 0, 8, 0, 84, 4, 0, 0}));
+  ASSERT_EQ(module->Locals().size(), 1u);
+  EXPECT_EQ(TypeCode(module->Locals()[0]), 4130) << "the type of the allocated value";
+  module->Release();
+}
+
+// Several initial values: every value pushed after the declarations, then
+// stored into its name.
+TEST_F(DeclarationsTest, SeveralValuesAreStoredIntoTheirNames) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"p, q est un entier = (1, 2)", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  ASSERT_GT(code.size(), 11u);
+  EXPECT_EQ(Bytes(code.begin(), code.begin() + 10), (Bytes{84, 1, 0, 0, 84, 1, 1, 0, 86, 1}));
+  EXPECT_EQ(Bytes(code.end() - 9, code.end()), (Bytes{87, 2, 158, 0, 0, 158, 1, 0, 0}));
+  module->Release();
+}
+
 TEST_F(DeclarationsTest, GlobalVariablesGoToTheGlobalTable) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"x est un entier\r\nGLOBAL\r\ng, h est un réel\r\nLOCAL\r\ny est un entier", message);
@@ -209,8 +319,12 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"x est un entier\r\nx est un réel", u"Le nom x est déjà déclaré (2,1)"},
-      {u"x est un entier\r\nX est un entier", u"Le nom X est déjà déclaré (2,1)"},
+      {u"x est un entier\r\nx est un réel",
+       u"Impossible de déclarer la variable locale x : ce nom est déjà celui d'une variable locale (2,1)"},
+      {u"x est un entier\r\nX est un entier",
+       u"Impossible de déclarer la variable locale X : ce nom est déjà celui d'une variable locale (2,1)"},
+      {u"EXTERNE e\r\ne est un entier",
+       u"Impossible de déclarer la variable locale e : ce nom est déjà celui d'une déclaration externe (2,1)"},
       {u"m est un tableau de 1 par 2 par 3 par 4 par 5 par 6 par 7 par 8 par 9 par 10 par 11 entiers",
        u"Un tableau ne peut pas avoir plus de 10 dimensions (1,82)"},
       {u"m est un tableau de \"a\" entiers", u"La dimension doit être un entier (1,21)"},
@@ -219,10 +333,19 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
+      {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
+      {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
+      {u"soit t = allouer un tableau de \"a\" entiers", u"La dimension doit être un entier (1,32)"},
+      {u"o est un objet Automation 5", u"Le nom de la classe Automation doit être une chaîne (1,27)"},
+      {u"s est une Source", u"Valeur littérale invalide :  (1,11)"},
+      {u"s est une Pile de Clients", u"Type inconnu : Clients (1,19)"},
+      {u"s est une Date de entiers", u"Valeur littérale invalide :  (1,11)"},
       {u"t est un tableau de 2 entiers\r\nu est un tableau de 2 entiers <= t",
        u"Une variable de ce type ne peut pas être initialisée par <= (2,31)"},
       {u"soit (p, q) = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,15)"},
       {u"soit (p, , q) = (1, 2, 3)", u"Il manque un nom de variable (1,7)"},
+      {u"p, q est un entier = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,22)"},
+      {u"p, q, r est un entier = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,1)"},
       {u"soit (p, q, r) = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,7)"},
       {u"GLOBAL\r\ng est un entier = 1", u"Le code ne peut pas encore être généré pour ce texte (2,19)"},
   };
@@ -269,7 +392,17 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
       {u"soit x = 3\r\ny est un entier = 1 / (x - 2)", true, "declared by its value, not 2"},
       {u"r est un réel = 0.5\r\ny est un réel = 1 / (r * 2 - 1)", false, "a real"},
       {u"n est un entier = 4\r\nm est un tableau de n entiers", true, "an array sized by a local"},
+      {u"p est une Pile de entiers\r\nq est une Liste de chaînes", true, "containers"},
+      {u"f est un tableau fixe de 3 entiers", true, "a fixed array"},
+      {u"GLOBAL\r\ng est un entier\r\nh est une Pile de réels\r\nLOCAL\r\nx est un entier = 1", true,
+       "globals bound in the project's globals"},
+      {u"n est un entier = 2\r\nsoit t = allouer un tableau de 3 par n réels", true, "an array allocated"},
+      {u"n est un entier = -1\r\nsoit t = allouer un tableau de 3 par n réels", false,
+       "a dimension computed when it runs"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "two names by their values"},
+      {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (p - 1)", false, "one value per declared name"},
+      {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "the second its own"},
+      {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (q - 1)", true, "not the first's"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
   };
   for (const Row& row : rows) {

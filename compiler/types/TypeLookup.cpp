@@ -1,0 +1,207 @@
+#include "compiler/types/TypeLookup.h"
+
+#include <memory>
+
+#include "common/text/NameKey.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/CompiledType.h"
+#include "compiler/types/TypeDescriptors.h"
+#include "compiler/types/TypeRequest.h"
+#include "compiler/types/TypeNames.h"
+
+namespace {
+
+// The suffix that Chinese type names may end with.
+constexpr char16_t kTypeSuffix = u'\u578B';
+constexpr uint32_t kMaxQualifiers = 64;
+// The flags of the second part of a "de" form (0x29), of a description (0x39).
+constexpr uint32_t kDeFormFlags = 41;
+constexpr uint32_t kDeFormDescriptionFlags = 57;
+
+const CLeaf* pHead(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->leaf : nullptr; }
+int32_t nHeadKind(const CNod* node) noexcept {
+  const CLeaf* head = pHead(node);
+  return head ? head->kind : 0;
+}
+
+const char16_t* pszText(const CNod* node) noexcept {
+  return node && node->leaf && node->leaf->text ? node->leaf->text : u"";
+}
+
+bool bFamilyType(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {
+  CNameKey key;
+  key.source = name.c_str();
+  return bTypeByFamilyName(generator, key, output, 0, generator.bAnsiTexts());
+}
+
+}  // namespace
+
+int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output,
+                         bool report) noexcept {
+  // No class is known to this compiler: the names are those of the
+  // built-in types and the families.
+  std::u16string shortened = key.name;
+  if (!shortened.empty() && shortened.back() == kTypeSuffix) shortened.pop_back();
+  if (key.qualifier.empty()) {
+    if (bFamilyType(generator, key.name, output)) return 1;
+    if (!shortened.empty() && bFamilyType(generator, shortened, output)) return 1;
+  }
+  if (report) generator.ReportDeclarationMessage(key.name.c_str(), key.namePosition);
+  output->Set(kTypeCodeError);
+  return 2;
+}
+
+int32_t BuildTypeNameKey(CCodeGenerator& generator, const CNod* typeNode, CTypeNameKey& key) noexcept {
+  const CNod* designation = typeNode ? typeNode->child[1] : nullptr;
+  if (!designation) return 1;
+  if (nHeadKind(designation) == KIND_EXPRESSION) designation = designation->child[1];
+  if (nHeadKind(designation) == KIND_REFERENCE && nHeadKind(designation->child[1]) == KIND_REFERENCE)
+    designation = designation->child[1];
+  const CNod* part = designation ? designation->child[1] : nullptr;
+  const int32_t partKind = nHeadKind(part);
+  const CNod* name = nullptr;
+  if (nHeadKind(designation) == KIND_REFERENCE && (partKind == TK_IDENTIFIER || partKind == TK_QUOTED))
+    name = part->child[1];
+  else if (nHeadKind(designation) == KIND_REFERENCE && (partKind == TK_COLON_NAME || partKind == TK_DOUBLE_COLON_NAME))
+    name = part->child[2];
+  if (!name) {
+    generator.ReportMessage(kErrInvalidLiteral, pHead(typeNode), {u""});
+    return 0;
+  }
+  key.name = pszText(name);
+  key.namePosition = name->leaf ? name->leaf : pPositionLeaf(name);
+  return AppendTypeNameQualifiers(generator, designation->child[2], key);
+}
+
+int32_t AppendTypeNameQualifiers(CCodeGenerator& generator, const CNod* chain, CTypeNameKey& key) noexcept {
+  uint32_t walked = 0;
+  for (const CNod* cell = chain; cell && cell->child[0]; cell = cell->child[2]) {
+    if (++walked > kMaxQualifiers) return 0;
+    const CLeaf* element = cell->child[0]->leaf;
+    switch (element ? element->kind : 0) {
+      case TK_LPAREN:
+      case TK_LBRACKET:
+        key.bracketList = cell->child[1];
+        if (cell->child[2] && cell->child[2]->child[0]) {
+          generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(cell->child[2]), {u""});
+          return 0;
+        }
+        return 1;
+      case TK_POINT:
+        if (!key.qualifier.empty()) key.qualifier += u'.';
+        key.qualifier += key.name;
+        key.qualifierPosition = key.namePosition;
+        key.name = pszText(cell->child[1]);
+        key.namePosition = cell->child[1] ? cell->child[1]->leaf : nullptr;
+        break;
+      case KIND_MEMBER_MODIFIERS:
+        if (!key.qualifier.empty()) {
+          generator.ReportMessage(kErrInvalidLiteral, element, {u":"});
+          return 0;
+        }
+        key.qualifier = key.name;
+        key.qualifierPosition = key.namePosition;
+        key.name = cell->child[1] ? pszText(cell->child[1]->child[2]) : u"";
+        break;
+      default:
+        generator.ReportMessage(kErrInvalidLiteral, element, {u""});
+        return 0;
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+uint8_t nSubKind(const CCompiledType& type) noexcept {
+  return type.nMasked() == kTypeCodeNameFamily ? uint8_t(type.parameter & 0xFF) : 0;
+}
+
+enum : uint8_t {
+  kFamilySource = 1,
+  kFamilyData = 2,
+  kFamilyDataEnglish = 3,
+  kFamilyDescription = 4,
+  kFamilyFile = 7,
+};
+
+}  // namespace
+
+int32_t CombineTypeNames(CCodeGenerator& generator, const CCompiledType& first, const CCompiledType& second,
+                         CCompiledType* output) noexcept {
+  const uint8_t firstKind = nSubKind(first);
+  const uint8_t secondKind = nSubKind(second);
+  const uint16_t dataSource = generator.bAnsiTexts() ? 134 : 20;
+  if ((firstKind == kFamilySource && secondKind == kFamilyData) ||
+      (firstKind == kFamilyDataEnglish && secondKind == kFamilySource)) {
+    output->Set(dataSource);
+    return 1;
+  }
+  if (secondKind != kFamilyDescription) return 0;
+  if (firstKind == kFamilyFile) {
+    output->Set(53);
+    return 1;
+  }
+  switch (first.nMasked()) {
+    case 54: case 55:
+      output->Set(first.nMasked());
+      return 1;
+    default:
+      // The procedure type named "PROCEDURE" and the descriptions of
+      // classes need types that no name of this compiler gives.
+      return 0;
+  }
+}
+
+int32_t CompileDeFormType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& family,
+                          const CNod* node) noexcept {
+  CCompiledType familyType;
+  if (!bFamilyType(generator, family.name, &familyType)) return 0;
+  const CNod* part = node ? node->child[1] : nullptr;
+  if (!part) return 0;
+  const uint8_t subKind = nSubKind(familyType);
+  CCompiledType element;
+  CTypeRequest nested;
+  nested.typeNode = part;
+  nested.position = pPositionLeaf(part);
+  nested.flags = subKind == kFamilyDescription ? kDeFormDescriptionFlags : kDeFormFlags;
+  nested.output = &element;
+  if (CompileTypeRequest(generator, nested) != kTypeDone || familyType.nMasked() != kTypeCodeNameFamily) return 0;
+  switch (subKind) {
+    case kFamilySource: {
+      const uint8_t data = nSubKind(element);
+      if (data != kFamilyData && data != kFamilyDataEnglish) return 0;
+      request.output->Set(generator.bAnsiTexts() ? 134 : 20);
+      return 1;
+    }
+    case kFamilyDescription:
+      switch (element.nMasked()) {
+        case 53: case 54: case 55:
+          request.output->Set(element.nMasked());
+          return 1;
+        default:
+          return 0;
+      }
+    case 5: case 6: case 7: case 8: case 9: case 10: {
+      if (node->child[2] && node->child[2]->child[0]) {
+        // The container's own attribute clauses are not compiled yet.
+        generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(node->child[2]), {});
+        return 0;
+      }
+      auto container = std::make_shared<CContainerTypeDesc>();
+      container->kind = subKind <= 6 ? CContainerTypeDesc::kStack
+                        : subKind <= 8 ? CContainerTypeDesc::kQueue
+                                       : CContainerTypeDesc::kList;
+      container->elementType = element;
+      request.output->Set(kTypeCodeContainer);
+      request.output->container = std::move(container);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}

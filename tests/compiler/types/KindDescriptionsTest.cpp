@@ -1,0 +1,60 @@
+// The descriptions of instruction kinds: the component's text with its
+// article in the French column and without in the others, the table's
+// French texts when the component has no text of the kind, nothing for a
+// kind that names nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/text/Utf8.h"
+#include "compiler/types/KindDescriptions.h"
+
+namespace {
+
+TEST(KindDescriptionsTest, KindsAreDescribedInTheirColumn) {
+  struct Row {
+    int32_t kind;
+    int32_t column;
+    const char16_t* indefinite;
+    const char16_t* definite;
+  };
+  const Row rows[] = {
+      {8, 0, u"une variable locale", u"la variable locale"},
+      {8, 1, u"local variable", u"local variable"},
+      {8, 2, u"local variable", u"local variable"},
+      {110, 0, u"une déclaration externe", u"la déclaration externe"},
+      {12, 1, u"une composante", u"la composante"},        // no component text
+      {43, 0, u"un état", u"l'état"},                       // no text of its own: the table's
+      {168, 0, u"une action", u"l'action"},
+      {178, 0, u"MyChildWindow", u"MaFenêtreFille"},
+      {200, 0, u"", u""},
+      {0, 0, u"", u""},
+      {219, 1, u"", u""},
+      {-1, 0, u"", u""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.kind) + " column " + std::to_string(row.column));
+    std::u16string text = u"before";
+    DescribeKindIndefinite(row.kind, text, row.column);
+    EXPECT_EQ(Utf16ToUtf8(text), Utf16ToUtf8(row.indefinite));
+    std::u16string definite;
+    DescribeKindDefinite(row.kind, definite, row.column);
+    EXPECT_EQ(Utf16ToUtf8(definite), Utf16ToUtf8(row.definite));
+  }
+}
+
+// The definite description is appended to what the text holds, unless the
+// component's text replaces it with its article first.
+TEST(KindDescriptionsTest, TheDefiniteDescriptionIsAppended) {
+  std::u16string text = u"x: ";
+  DescribeKindDefinite(12, text, 0);
+  EXPECT_EQ(Utf16ToUtf8(text), "x: la composante");
+  text = u"x: ";
+  DescribeKindDefinite(8, text, 0);
+  EXPECT_EQ(Utf16ToUtf8(text), "la variable locale");
+  text = u"x: ";
+  DescribeKindDefinite(8, text, 1);
+  EXPECT_EQ(Utf16ToUtf8(text), "x: local variable");
+}
+
+}  // namespace
