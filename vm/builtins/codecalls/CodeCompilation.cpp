@@ -8,7 +8,9 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/stack/StackEntry.h"
+#include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/VariableErrors.h"
 #include "vm/builtins/codecalls/CompilerLink.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -80,12 +82,34 @@ bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std
     if (CXError* held = pCallError(library)) held->CopyFrom(error);
     return false;
   }
-  SCodeBlock block;
-  FillBlockFromModule(block, *module);
-  CRunningCode running(&block);
   CExecContext& context = *call.pContext;
-  const bool ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
+  // Without a host to bind them through (a context outside a project run),
+  // the code runs without locals of its own.
+  if (!context.m_pCodeHost) {
+    SCodeBlock block;
+    FillBlockFromModule(block, *module);
+    CRunningCode running(&block);
+    const bool ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
+    module->Release();
+    return ran;
+  }
+  CCodeInstance* instance = CCodeInstance::pNew(module, context.m_pCodeHost);
   module->Release();
+  if (!instance) {
+    SetVmError(&context.m_clError, kErrNoMemory, uint32_t(sizeof(CCodeInstance)));
+    return false;
+  }
+  bool ran = false;
+  // The code's own locals are bound as a call's would be (without arguments).
+  if (instance->bBindArguments(0, 0, false, context.m_pStackTop)) {
+    SCodeBlock block;
+    FillBlockFromModule(block, *instance->pModule());
+    const CVariableFrame& frame = instance->Frame();
+    CRunningCode running(&block, frame.nCount());
+    for (uint32_t i = 0; i < frame.nCount(); ++i) running.SetLocal(i, frame.pAt(i));
+    ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
+  }
+  instance->Delete();
   return ran;
 }
 

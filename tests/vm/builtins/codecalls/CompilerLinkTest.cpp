@@ -15,6 +15,7 @@
 #include "tools/fixturekit/CodeModuleWriter.h"
 #include "vm/builtins/codecalls/CodeCompilation.h"
 #include "vm/builtins/codecalls/CompilerLink.h"
+#include "vm/interpreter/context/ContextCodeHost.h"
 
 namespace {
 
@@ -348,6 +349,34 @@ TEST_F(CompiledCodeFunctionsTest, SuccessfulCompilationsRunAndAnswer) {
   gRaised = SRaised{};
   EXPECT_FALSE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"Nothing()\" d:0", 1, kEvaluate, 0)));
   EXPECT_EQ(gRaised.nCode, 1182);
+}
+
+// Compiled code that declares locals runs with them bound, as a called
+// procedure's are: a value stored in one is read back.
+TEST_F(CompiledCodeFunctionsTest, CompiledCodeRunsWithItsOwnLocals) {
+  CRefusingCompiler compiler;
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  UseCompilerLink(&link);
+  SAssembledCode code;
+  std::string error;
+  ASSERT_TRUE(bAssemble("OP_PUSH_INT32 41\nOP_STORE_LOCAL 0\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD\n"
+                        "OP_RETURN\n",
+                        600, &code, &error))
+      << error;
+  fixture::CodeModuleSpec spec;
+  spec.byteCode = code.bytes;
+  spec.locals = {{u"n"}};
+  compiler.produce = fixture::WriteCodeModule(spec);
+  CContextCodeHost host(h.context);
+  h.context.m_pCodeHost = &host;
+  h.context.m_clError2.Reset();
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"n\" d:0", 1, kEvaluate, 0))) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 42);
+  EXPECT_EQ(LastError(), 0);
+  RunThenFive(CallCode("OP_PUSH_TEXT t:\"n = 41\" d:0", 1, kCompileAndRun, 0));
+  EXPECT_EQ(LastError(), 0);
+  h.context.m_pCodeHost = nullptr;
 }
 
 TEST_F(CompiledCodeFunctionsTest, WithoutTheCompilerComponentTheCallsReportItMissing) {
