@@ -29,6 +29,6 @@ uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, cons
 void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) noexcept;
 // A function named without arguments: the call of its overload without
 // parameters; false, with nothing written, when it has none.
-bool bEmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
 // The compile flags of an argument for its parameter code.
 uint32_t nParameterKindFlags(uint32_t code) noexcept;

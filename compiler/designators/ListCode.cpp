@@ -77,7 +77,7 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
   const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
     case IK_LANGUAGE_FUNCTION:
-      if (!bEmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
       EmitOverloadArguments(generator, record);
