@@ -37,6 +37,11 @@ const SElementRecord* CElementDictionary::pFindVariable(const char16_t* name) co
   return record;
 }
 
+const char16_t* CElementDictionary::pszFunctionName(uint32_t component, uint32_t index, int32_t column) const noexcept {
+  const char16_t* name = m_elements ? m_elements->pszFunctionNameAt(int32_t(component), int32_t(index), column) : nullptr;
+  return name ? name : u"";
+}
+
 CFunctionParts FunctionParts(const SElementRecord& record) noexcept {
   CFunctionParts parts;
   parts.component = nElementComponent(record.id);

@@ -34,6 +34,9 @@ class CElementDictionary {
   bool bFindEntry(const char16_t* name, CElementMeanings* out) const noexcept;
   // A built-in variable by its full name, or null.
   const SElementRecord* pFindVariable(const char16_t* name) const noexcept;
+  // The name of a component's function in a language column ("" when the
+  // dictionary has none).
+  const char16_t* pszFunctionName(uint32_t component, uint32_t index, int32_t column) const noexcept;
 
  private:
   IDictionaryElements* m_elements;

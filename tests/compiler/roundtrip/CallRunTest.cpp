@@ -113,6 +113,9 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
   const Row rows[] = {
       // More arguments than any syntax takes: at the parenthesis.
       {u"VersionMachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
+      // The message names the function as the machine spells it.
+      {u"versionmachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
+      {u"machineVERSION(1, 2)", u"Aucune syntaxe de MachineVersion ne convient à ces paramètres (1,15)"},
       // A syntax that gives no value is no operand.
       {u"ChronoDébut(1) + 1", u"Le type de l'opérande ne convient pas à cet opérateur (1,16)"},
   };
