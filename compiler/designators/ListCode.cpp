@@ -11,6 +11,7 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/SubstringSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 
 namespace {
@@ -33,6 +34,9 @@ enum : uint8_t {
   kIndirectStore = 7,   // store into its member named by the text before it
   kIndirectMember = 8,  // its member named by the text before it
   kOpStore = 37,        // store the value under the reference into it
+  kOpRangeReference = 35,  // a reference to the part of the form after it
+  kOpRangeValue = 96,      // the part's value
+  kOpRangeStore = 97,      // store into the part
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
 };
@@ -78,6 +82,14 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
   switch (record.nKind) {
     case IK_LANGUAGE_FUNCTION:
       if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      return;
+    case IK_SUBSTRING:
+      // The last one's operation is its form's.
+      if (!last) {
+        EmitSubstringOperands(generator, record);
+        code.AppendByte(kOpRangeReference);
+        code.AppendByte(uint8_t(record.nNumber));
+      }
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
       EmitOverloadArguments(generator, record);
@@ -182,6 +194,11 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       code.AppendByte(kIndirectMember);
       code.AppendByte(0);
       return;
+    case IK_SUBSTRING:
+      EmitSubstringOperands(generator, last);
+      code.AppendByte(valueWanted ? kOpRangeValue : kOpRangeReference);
+      code.AppendByte(uint8_t(last.nNumber));
+      return;
     default:
       return;
   }
@@ -214,6 +231,11 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_NULL_CONSTANT:
       RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_SUBSTRING:
+      EmitSubstringOperands(generator, last);
+      code.AppendByte(kOpRangeStore);
+      code.AppendByte(uint8_t(last.nNumber));
       return;
     default:
       return;  // the kinds the list's code refused
