@@ -5,6 +5,7 @@
 #include "compiler/calls/TypeCompatibility.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/NestedResolution.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -203,13 +204,8 @@ int32_t ResolveElementCall(CCodeGenerator& generator, CInstrList& list, const CN
   const CInstrRecord* current = list.pCurrentEntry();
   const auto* record = current ? static_cast<const SElementRecord*>(current->pElement) : nullptr;
   if (!record) return 0;
-  // Calls nested too deeply are refused as expressions nested too deeply.
-  struct Nesting {
-    uint32_t& depth;
-    explicit Nesting(uint32_t& counter) noexcept : depth(++counter) {}
-    ~Nesting() { --depth; }
-  } nesting(generator.CallNesting());
-  if (!generator.bNestingAccepted(nesting.depth, call)) return 0;
+  const CNestedResolution nesting(generator, call);
+  if (!nesting.bAccepted()) return 0;
   CElementCallResolver resolver(*record, list, generator.bEightBitTexts());
   return bResolveOverload(generator, resolver, call ? call->child[1] : nullptr);
 }

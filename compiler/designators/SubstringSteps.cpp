@@ -7,6 +7,7 @@
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/NestedResolution.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -94,6 +95,8 @@ ICompileMessage* CompileRangeBounds(CCodeGenerator& generator, const CNod* range
   *form = 0;
   *first = *second = nullptr;
   if (!range || !range->child[0]) return nullptr;
+  const CNestedResolution nesting(generator, range);
+  if (!nesting.bAccepted()) return nullptr;
   const CNod* low = bEmptyNode(range->child[1]) ? nullptr : range->child[1];
   const CNod* high = bEmptyNode(range->child[2]) ? nullptr : range->child[2];
   if (low) TypeExpression(generator, low, nullptr);

@@ -156,16 +156,25 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
 
 namespace {
 
-// Calls nested in their arguments deeper than expressions may nest are
-// refused, however the parser took them, so that resolving them cannot
-// exhaust the stack.
-TEST_F(CallRunTest, CallsNestedTooDeeplyAreRefused) {
-  for (const int depth : {1500, 5000}) {
-    SCOPED_TRACE(depth);
+// Calls nested in their arguments and parts nested in their bounds deeper
+// than expressions may nest are refused, however the parser took them, so
+// that resolving them cannot exhaust the stack.
+TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
+  struct Row {
+    const char16_t* open;
+    const char16_t* close;
+    int depth;
+  };
+  const Row rows[] = {
+      {u"ConstantTrue113(", u")", 1500}, {u"ConstantTrue113(", u")", 5000},
+      {u"x[[", u"]]", 1500},             {u"x[[", u"]]", 5000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << Utf16ToUtf8(row.open) << " " << row.depth);
     std::u16string source;
-    for (int i = 0; i < depth; ++i) source += u"ConstantTrue113(";
+    for (int i = 0; i < row.depth; ++i) source += row.open;
     source += u"1";
-    source.append(size_t(depth), u')');
+    for (int i = 0; i < row.depth; ++i) source += row.close;
     EXPECT_EQ(pCompile(source), nullptr);
     EXPECT_EQ(LastMessage().rfind(u"Le code est trop imbriqué pour être analysé", 0), 0u) << Utf16ToUtf8(LastMessage());
   }
