@@ -7,6 +7,7 @@
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -43,6 +44,13 @@ void CCodeGenerator::ReportError(int32_t number, int32_t severity, const CLeaf* 
                kRaiseReported);
 }
 
+void CCodeGenerator::ReportErrorText(int32_t number, const char16_t* text, int32_t severity, const CLeaf* position,
+                                     MessageArguments arguments) noexcept {
+  KeepAndRaise(m_environment.pMakeSubjectMessageAt(number, text, severity, position ? &position->span : nullptr,
+                                                   arguments),
+               kRaiseReported);
+}
+
 void CCodeGenerator::EmitDeferredRaise(ICompileMessage* message) noexcept {
   if (!message) return;
   KeepAndRaise(message,
@@ -72,6 +80,11 @@ void CCodeGenerator::RecordLine(const CLeaf* leaf) noexcept {
   if (line == m_currentLine) return;
   m_currentLine = line;
   m_lines.push_back({line, m_buffers.code.nLength() - m_bodyStart});
+}
+
+void CCodeGenerator::RecordNoLine() noexcept {
+  if (m_environment.procedure.name) return;
+  m_lines.push_back({0, m_buffers.code.nLength() - m_bodyStart});
 }
 
 void CCodeGenerator::CompileNamedAllocation(const CNod* name, const CNod* /*arguments*/,

@@ -4,6 +4,7 @@
 // buffers (its construction empties them).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ class CScopeHeader;
 struct CNameEntry;
 struct CAny;
 struct CompilerWorkBuffers;
+struct CVariableRecord;
 
 // Generation modes: a whole element, a watch expression (1 flagged, 3
 // plain) and a block of statements of an external language.
@@ -91,6 +93,10 @@ class CCodeGenerator final : public CNameResolver {
   void ReportMessage(int32_t number, const CLeaf* position, MessageArguments arguments = {}) noexcept {
     ReportError(number, kPositionLineColumn, position, arguments);
   }
+  // ReportError with a text given to the message's making besides its
+  // arguments.
+  void ReportErrorText(int32_t number, const char16_t* text, int32_t severity, const CLeaf* position,
+                       MessageArguments arguments) noexcept;
   // Hands a made message to the message list; an error is also written
   // into the code as a deferred raise (35 for a message made to be raised
   // at run time, else 34).
@@ -135,6 +141,8 @@ class CCodeGenerator final : public CNameResolver {
   // Records the line of the leaf in the line table when it starts a new
   // line (and no procedure of the environment is being compiled).
   void RecordLine(const CLeaf* leaf) noexcept;
+  // Records code that belongs to no source line (line 0).
+  void RecordNoLine() noexcept;
 
   // The line table: pairs of (line + 1, offset from the body start).
   std::vector<std::pair<uint32_t, uint32_t>>& Lines() noexcept { return m_lines; }
@@ -180,6 +188,16 @@ class CCodeGenerator final : public CNameResolver {
   // 103) and nothing is written.
   void CompileNamedAllocation(const CNod* name, const CNod* arguments, const CLeaf* position) noexcept;
 
+  // The routine's declared variables, in declaration order (their index
+  // in the list is their slot), and where declarations go: 1 local
+  // variables, 0 global ones.
+  std::vector<std::unique_ptr<CVariableRecord>>& LocalVariables() noexcept { return m_locals; }
+  std::vector<std::unique_ptr<CVariableRecord>>& GlobalVariables() noexcept { return m_globals; }
+  int32_t nLocalCode() const noexcept { return m_localCode; }
+  void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
+  // The running total of the local variables' storage.
+  uint32_t m_localStorage = 0;
+
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;
   void SetFoldedConstant(const CNod* node, CAny* constant) noexcept;
@@ -208,4 +226,7 @@ class CCodeGenerator final : public CNameResolver {
   PendingCallWord m_pendingCall;
   uint32_t m_nestedResolutions = 0;
   uint32_t m_currentLine = 0;
+  std::vector<std::unique_ptr<CVariableRecord>> m_locals;
+  std::vector<std::unique_ptr<CVariableRecord>> m_globals;
+  int32_t m_localCode = 1;
 };

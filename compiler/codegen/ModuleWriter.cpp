@@ -1,6 +1,11 @@
 #include "compiler/codegen/ModuleWriter.h"
 
+#include <string>
+
 #include "common/bytebuffer/GrowBuffer.h"
+#include "common/bytebuffer/LittleEndian.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -8,8 +13,12 @@
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TaggedBlocks.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/declarations/DescriptionBlocks.h"
+#include "compiler/declarations/VariableRecord.h"
+#include "compiler/types/TypeDescriptors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/Labels.h"
 #include "compiler/statements/StatementCompiler.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -24,12 +33,15 @@ constexpr uint32_t kTypeInnerTag = 1;
 constexpr uint32_t kTypeOuterTag = 2;
 constexpr uint32_t kEmptySizedBlock = 4;
 constexpr uint8_t kRoutineKindProcedure = 1;
+// The parameter index of a variable that is no parameter.
+constexpr uint16_t kNoParameter = 0xFFFF;
 
 // The statement list of a routine's body, in the block that stands for the
 // routine.
 void CompileRoutineBody(CCodeGenerator& generator, const CNod* list) noexcept {
   CPlainBlock routine;
   CompileStatementList(generator, list, routine, -1);
+  ResolveGotos(generator);
 }
 
 class CModuleWriter {
@@ -42,6 +54,9 @@ class CModuleWriter {
   void WriteEmptyRoutineTables() noexcept;
   void CompileRoutine(const CNod* root) noexcept;
   void WriteRoutineTables() noexcept;
+  // A variable name's folded form as a text operand.
+  void EmitFoldedName(const std::u16string& name) noexcept;
+  void PatchInt16(uint32_t offset, uint16_t value) noexcept;
   void WriteThirdBufferBlock() noexcept;
   void WriteExternalRefBlock() noexcept;
   void WriteCallRefBlock() noexcept;
@@ -130,18 +145,53 @@ void CModuleWriter::CompileRoutine(const CNod* root) noexcept {
 void CModuleWriter::WriteRoutineTables() noexcept {
   CloseCodeBlock();
   code.AppendInt16(kMarkRoutineOpen);
-  code.AppendInt16(0);  // locals: none declared yet
+  code.AppendInt16(uint16_t(g.LocalVariables().size()));
   code.AppendInt32(0);  // routine word
   // The globals' count and storage are patched once they are written:
   // with none they stay 0.
+  const uint32_t globalsAt = code.nLength();
   code.AppendInt16(0);
   code.AppendInt32(0);
   code.AppendByte(0);  // required parameters
   code.AppendByte(0);  // parameters
   code.AppendByte(kRoutineKindProcedure);
   code.AppendInt16(kMarkLocals);
+  for (const auto& local : g.LocalVariables()) {
+    EmitStringOperand(g, local->name.c_str(), true);
+    EmitFoldedName(local->name);
+    code.AppendInt32(0);
+    code.AppendInt16(kNoParameter);
+    WriteDescriptionBlock(g.Buffers(), *local);
+  }
   code.AppendInt16(kMarkTableEnd);
+  uint32_t storage = 0;
+  for (const auto& global : g.GlobalVariables()) {
+    code.AppendInt16(kNoParameter);
+    EmitStringOperand(g, global->name.c_str(), true);
+    EmitFoldedName(global->name);
+    code.AppendInt16(kNoParameter);
+    WriteDescriptionBlock(g.Buffers(), *global);
+    storage += nStorageSize(global->type);
+  }
+  if (!g.GlobalVariables().empty()) {
+    PatchInt16(globalsAt, uint16_t(g.GlobalVariables().size()));
+    g.PatchWord(globalsAt + 2, storage);
+  }
+  g.GlobalVariables().clear();
   code.AppendInt16(kMarkGlobalsEnd);
+}
+
+void CModuleWriter::EmitFoldedName(const std::u16string& name) noexcept {
+  std::u16string folded(name.size() + 1, u'\0');
+  const int32_t length = nMapText(kTextUpperCase | kTextIgnoreAccents, folded.data(), int32_t(folded.size()),
+                                  name.c_str(), int32_t(name.size()));
+  folded.resize(size_t(length < 0 ? 0 : length));
+  EmitStringOperand(g, folded.c_str(), true);
+}
+
+void CModuleWriter::PatchInt16(uint32_t offset, uint16_t value) noexcept {
+  if (offset + 2 > code.nLength()) return;
+  StoreU16(const_cast<uint8_t*>(code.pData()) + offset, value);
 }
 
 void CModuleWriter::WriteThirdBufferBlock() noexcept {
@@ -295,8 +345,7 @@ int32_t CompileStatementModule(CCodeGenerator& generator, const CNod* root) noex
   CModuleWriter writer(generator);
   writer.WriteModuleHeader();
   writer.OpenCodeBlock();
-  CPlainBlock block;
-  CompileStatementList(generator, root, block, -1);
+  CompileRoutineBody(generator, root);
   generator.CodeBuffer().AppendByte(kOpEnd);
   writer.CloseCodeBlock();
   writer.WriteEmptyRoutineTables();

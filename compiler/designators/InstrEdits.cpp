@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "compiler/scopes/NameTable.h"
+
 namespace {
 
 CInstrRecord NewRecord(int32_t kind, const char16_t* name, const void* element) noexcept {
@@ -49,6 +51,10 @@ uint16_t nResultTypeCode(const CInstrList& list, int32_t position, [[maybe_unuse
   switch (record.nKind) {
     case IK_CONSTANT:
       return record.pCounted ? uint16_t(record.pCounted->value.nType() & 0xFEFF) : kInstrUntyped;
+    case IK_LOCAL_VARIABLE: {
+      const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
+      return declared ? declared->type.code : kInstrUntyped;
+    }
     case 14: case 49: case 54: case 55: case 80: case 144: case 153: case 156: case 181: case 198: case 206: case 208:
       return record.ResultType.code;
     case 24: case 217: case 218: return kTypeDataSource;

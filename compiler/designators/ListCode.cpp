@@ -10,9 +10,11 @@
 #include "compiler/codegen/Constants.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
+#include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
 
 namespace {
 
@@ -39,7 +41,65 @@ enum : uint8_t {
   kOpRangeStore = 97,      // store into the part
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
+  // Local variables, by their slot.
+  kOpLocalReference = 64,  // a reference to the local (a 32-bit word, 0, before the slot)
+  kOpLocalStore = 158,
+  kOpLocalValue = 157,
+  kOpLocalInteger = 162,
+  kOpLocalCurrency = 214,
+  kOpLocalReal = 213,
+  kOpLocalWideText = 2,
+  kOpLocalAnsiText = 215,
+  kOpLocalText = 10,
+  kOpLocalIncrement = 159,
+  kOpLocalIncrementInteger = 216,
+  kOpLocalIncrementReal = 217,
+  kOpLocalIncrementCurrency = 218,
+  kOpLocalDecrement = 160,
+  kOpLocalDecrementInteger = 219,
+  kOpLocalDecrementReal = 220,
+  kOpLocalDecrementCurrency = 221,
+  kOpIncrementInPlace = 38,
+  kOpDecrementInPlace = 39,
 };
+
+// The slot and the type of a local variable's instruction.
+uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
+  return declared && declared->slot >= 0 ? uint16_t(declared->slot) : 0;
+}
+uint16_t nLocalType(const CInstrRecord& record) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
+  return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
+}
+
+void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept {
+  code.AppendByte(kOpLocalReference);
+  code.AppendInt32(0);
+  code.AppendInt16(nLocalSlot(record));
+}
+
+// The opcode that pushes a local's value, by its type.
+uint8_t nLocalValueOpcode(uint16_t type, bool ansi) noexcept {
+  switch (type) {
+    case 8: return kOpLocalInteger;
+    case 10: return kOpLocalCurrency;
+    case 12: return kOpLocalReal;
+    case 16: return kOpLocalWideText;
+    case 19: return ansi ? kOpLocalAnsiText : kOpLocalText;
+    default: return kOpLocalValue;
+  }
+}
+
+// The opcode that steps a local in place (op 38 up, 39 down), by its type.
+uint8_t nLocalStepOpcode(uint16_t type, bool up) noexcept {
+  switch (type) {
+    case 8: return up ? kOpLocalIncrementInteger : kOpLocalDecrementInteger;
+    case 10: return up ? kOpLocalIncrementCurrency : kOpLocalDecrementCurrency;
+    case 12: return up ? kOpLocalIncrementReal : kOpLocalDecrementReal;
+    default: return up ? kOpLocalIncrement : kOpLocalDecrement;
+  }
+}
 
 void RefuseAt(CCodeGenerator& generator, const CInstrRecord& record, int32_t number = kErrConstructRefused,
               const std::u16string& insert = {}) noexcept {
@@ -146,6 +206,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_LOCAL_VARIABLE:
+      // A last local is written by the final form.
+      if (!last) EmitLocalReference(code, record);
+      return;
     case IK_NAME_AS_TEXT: {
       const CLeaf at{record.Span, nullptr, 0, nullptr};
       EmitStringConstant(generator, record.pszName.c_str(), &at);
@@ -185,6 +249,14 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_ACCESS_FORM_68:
       code.AppendByte(kOpAccessForm);
       return;
+    case IK_LOCAL_VARIABLE:
+      if (!valueWanted) {
+        EmitLocalReference(code, last);
+        return;
+      }
+      code.AppendByte(nLocalValueOpcode(nLocalType(last), generator.bEightBitTexts()));
+      code.AppendInt16(nLocalSlot(last));
+      return;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(valueWanted ? kOpMemberValue : kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -215,6 +287,10 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     return;
   }
   switch (last.nKind) {
+    case IK_LOCAL_VARIABLE:
+      code.AppendByte(kOpLocalStore);
+      code.AppendInt16(nLocalSlot(last));
+      return;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -250,6 +326,15 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
   switch (last.nKind) {
     case IK_ACCESS_FORM_68:
       return;  // nothing, not even the operation
+    case IK_LOCAL_VARIABLE:
+      if (op == kOpIncrementInPlace || op == kOpDecrementInPlace) {
+        const uint16_t type = nResultTypeCode(*list, list->nCount() - 1, generator.bEightBitTexts());
+        code.AppendByte(nLocalStepOpcode(uint16_t(type & 0xFEFF), op == kOpIncrementInPlace));
+        code.AppendInt16(nLocalSlot(last));
+        return;
+      }
+      EmitLocalReference(code, last);
+      break;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -274,6 +359,9 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
   CGrowBuffer& code = generator.CodeBuffer();
   const CInstrRecord& last = list->Entry(list->nCount() - 1);
   switch (last.nKind) {
+    case IK_LOCAL_VARIABLE:
+      EmitLocalReference(code, last);
+      break;
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
@@ -308,6 +396,10 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
     case 111:
     case IK_NAMED_ELEMENT_239:
     case IK_EXPRESSION_PAIR:
+      code.AppendByte(kOpAddressOf);
+      return;
+    case IK_LOCAL_VARIABLE:
+      EmitLocalReference(code, last);
       code.AppendByte(kOpAddressOf);
       return;
     case IK_MEMBER_BY_NAME:

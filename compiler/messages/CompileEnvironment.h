@@ -87,6 +87,10 @@ class CCompileEnvironment : public CCompileEnvironmentBase {
   const CompileOrigin* overridingElement = nullptr;
   CompileProcedure procedure;
   int32_t startLineOffset = kNoStartLine;
+  // The configuration of the #IF branch being compiled (0 outside one),
+  // which declarations record, and the diagnostics word it clears.
+  int32_t configurationWord = 0;
+  int32_t diagnosticsWord = 0;
   // The element dictionary of the compilation's machine, or null.
   const CElementDictionary* dictionary = nullptr;
   std::u16string detailText;

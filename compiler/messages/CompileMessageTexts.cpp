@@ -1,5 +1,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 
+#include "compiler/statements/StatementMessages.h"
+
 namespace {
 
 const CompileMessageDefinition kDefinitions[] = {
@@ -99,6 +101,48 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Une classe ne peut pas être déclarée dans une déclaration", u"A class cannot be declared inside a declaration"}},
     {kErrNotAType, 0,
      {u"Le membre droit de EST ne désigne pas un type", u"The right side of IS does not name a type"}},
+    {kErrGlobalOutsideElement, 0,
+     {u"Une section GLOBAL n'est permise que dans le code d'un élément",
+      u"A GLOBAL section is allowed only in the code of an element"}},
+    {kErrBadSize, 0, {u"Taille invalide : %1", u"Invalid size: %1"}},
+    {kErrFixedTextSize, 0,
+     {u"La taille d'une chaîne fixe doit être comprise entre 1 et %1", u"The size of a fixed string must lie between 1 and %1"}},
+    {kErrZeroEndedTextSize, 0,
+     {u"La taille d'une chaîne ASCIIZ doit être comprise entre 1 et %1",
+      u"The size of an ASCIIZ string must lie between 1 and %1"}},
+    {kErrPascalTextSize, 0,
+     {u"La taille d'une chaîne Pascal doit être comprise entre 1 et %1",
+      u"The size of a Pascal string must lie between 1 and %1"}},
+    {kErrTooManyDimensions, 0,
+     {u"Un tableau ne peut pas avoir plus de %1 dimensions", u"An array cannot have more than %1 dimensions"}},
+    {kErrArrayWithoutDimensions, 0,
+     {u"Les dimensions du tableau ne sont pas indiquées", u"The dimensions of the array are not given"}},
+    {kErrDimensionNotConstant, 0,
+     {u"La dimension doit être une constante positive", u"The dimension must be a positive constant"}},
+    {kErrDimensionNotInteger, 0, {u"La dimension doit être un entier", u"The dimension must be an integer"}},
+    {kErrNameAlreadyDeclared, 0, {u"Le nom %1 est déjà déclaré", u"The name %1 is already declared"}},
+    {kErrTextSizeOutOfRange, 0,
+     {u"La taille de la chaîne doit être comprise entre 1 et %1", u"The size of the string must lie between 1 and %1"}},
+    {kErrTextSizeMissing, 0, {u"La taille de la chaîne n'est pas indiquée", u"The size of the string is not given"}},
+    {kErrDimensionSizeMissing, 0,
+     {u"La taille de chaque dimension doit être indiquée", u"The size of every dimension must be given"}},
+    {kErrFixedDimensionBelowOne, 0,
+     {u"Les dimensions d'un tableau fixe doivent valoir au moins 1",
+      u"The dimensions of a fixed array must be at least 1"}},
+    {kErrCopyInitialisationOfReference, 0,
+     {u"Une variable de ce type ne peut pas être initialisée par <=",
+      u"A variable of this type cannot be initialised by <="}},
+    {kErrSeveralNamesForAType, 0,
+     {u"Une déclaration de type ne déclare qu'un seul nom", u"A type declaration declares one name only"}},
+    {kErrObjectTypeByInitialValue, 0,
+     {u"Une variable de type objet ne peut pas être déclarée par sa valeur",
+      u"A variable of an object type cannot be declared by its value"}},
+    {kErrTypeNotDeclarable, 0,
+     {u"Aucune variable ne peut être déclarée avec le type de cette valeur",
+      u"No variable can be declared with the type of this value"}},
+    {kErrMoreValuesThanNames, 0,
+     {u"Il y a plus de valeurs que de noms déclarés", u"There are more values than declared names"}},
+    {kErrMissingName, 0, {u"Il manque un nom de variable", u"A variable name is missing"}},
     {kErrVariableExcluded, 0,
      {u"La variable %1 ne peut pas être décrite", u"The variable %1 cannot be described"}},
     {kMsgInProcedure, 0x100000, {u"Procédure %1, ligne %2 : ", u"Procedure %1, line %2: "}},
@@ -109,5 +153,5 @@ const CompileMessageDefinition kDefinitions[] = {
 const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept {
   for (const CompileMessageDefinition& definition : kDefinitions)
     if (definition.number == number) return &definition;
-  return nullptr;
+  return pFindStatementMessage(number);
 }

@@ -72,6 +72,27 @@ enum CompileErrorNumber : int32_t {
   kErrInlineClassRefused = 1045,
   kErrNotAType = 1076,
   kErrVariableExcluded = 5864,
+  // Declarations and their types.
+  kErrGlobalOutsideElement = 101,
+  kErrBadSize = 108,
+  kErrFixedTextSize = 109,
+  kErrZeroEndedTextSize = 110,
+  kErrPascalTextSize = 111,
+  kErrTooManyDimensions = 112,
+  kErrArrayWithoutDimensions = 113,
+  kErrDimensionNotConstant = 115,
+  kErrDimensionNotInteger = 116,
+  kErrNameAlreadyDeclared = 126,
+  kErrTextSizeOutOfRange = 135,
+  kErrTextSizeMissing = 141,
+  kErrDimensionSizeMissing = 149,
+  kErrFixedDimensionBelowOne = 155,
+  kErrCopyInitialisationOfReference = 166,
+  kErrSeveralNamesForAType = 167,
+  kErrObjectTypeByInitialValue = 501,
+  kErrTypeNotDeclarable = 502,
+  kErrMoreValuesThanNames = 615,
+  kErrMissingName = 616,
 };
 
 // The text put in front of a message made inside a procedure.

@@ -30,6 +30,8 @@ struct CDeclaredName {
   CInstrType type;
   std::u16string text;
 
+  // A local variable's slot in the code (-1 for other names).
+  int32_t slot = -1;
   // Whether the name is visible at the line (0-based).
   bool bVisibleAt(int32_t line) const noexcept {
     return firstLine == -1 || lastLine == -1 || (line >= firstLine && line <= lastLine);

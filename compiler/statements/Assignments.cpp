@@ -108,24 +108,27 @@ CInstrList* CompileAssignment(CCodeGenerator& generator, const CNod* targetNode,
                               uint32_t storeFlags) noexcept {
   CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
   if (!target) return nullptr;
-  const uint16_t targetType = nTargetType(generator, *target);
-  ExpressionType type;
-  TypeExpression(generator, value, &type);
-  CheckValueGivesValue(generator, value, type, targetType);
-  CompileExpression(generator, value, nValueFlags(targetType));
-  if (!storeNow) return target;
-  EmitReferenceForm(generator, target, storeFlags);
-  target->Release();
-  return nullptr;
+  return CompileAssignmentTo(generator, target, value, storeNow, storeFlags);
 }
 
 // "<-": the value's reference, then the target.
-CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
-                                   bool storeNow, const CLeaf* position) noexcept {
+void CompileSharedValue(CCodeGenerator& generator, const CNod* value) noexcept {
   ExpressionType type;
   TypeExpression(generator, value, &type);
   CheckValueGivesValue(generator, value, type, 0);
   CompileExpression(generator, value, kExprReference);
+}
+
+// "<="'s value into the target: its reference, unless the target is the
+// access form.
+void CompileCopiedValue(CCodeGenerator& generator, const CInstrList& target, const CNod* value) noexcept {
+  const bool accessForm = nCurrentKind(target) == IK_ACCESS_FORM_68;
+  CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
+}
+
+CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
+                                   bool storeNow, const CLeaf* position) noexcept {
+  CompileSharedValue(generator, value);
   CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
   if (!storeNow) return target;
   StoreInto(generator, target, StoreMode::kShare, position);
@@ -142,8 +145,7 @@ CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* ta
   CheckValueGivesValue(generator, value, type, 0);
   CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
   if (!target) return nullptr;
-  const bool accessForm = nCurrentKind(*target) == IK_ACCESS_FORM_68;
-  CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
+  CompileCopiedValue(generator, *target, value);
   if (!storeNow) return target;
   StoreInto(generator, target, StoreMode::kCopy, position);
   target->Release();
@@ -341,6 +343,41 @@ void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
 }
 
 }  // namespace
+
+CInstrList* CompileAssignmentTo(CCodeGenerator& generator, CInstrList* target, const CNod* value, bool storeNow,
+                                uint32_t storeFlags) noexcept {
+  const uint16_t targetType = nTargetType(generator, *target);
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  CheckValueGivesValue(generator, value, type, targetType);
+  CompileExpression(generator, value, nValueFlags(targetType));
+  if (!storeNow) return target;
+  EmitReferenceForm(generator, target, storeFlags);
+  target->Release();
+  return nullptr;
+}
+
+void CompileStoreInto(CCodeGenerator& generator, CInstrList* target, const CNod* value, int32_t form,
+                      const CLeaf* position) noexcept {
+  switch (form) {
+    case kInitialShare:
+      CompileSharedValue(generator, value);
+      StoreInto(generator, target, StoreMode::kShare, position);
+      break;
+    case kInitialCopy: {
+      ExpressionType type;
+      TypeExpression(generator, value, &type);
+      CheckValueGivesValue(generator, value, type, 0);
+      CompileCopiedValue(generator, *target, value);
+      StoreInto(generator, target, StoreMode::kCopy, position);
+      break;
+    }
+    default:
+      CompileAssignmentTo(generator, target, value, true, kStoreInitialValue);
+      return;
+  }
+  target->Release();
+}
 
 void CompileAssignmentStatement(CCodeGenerator& generator, const CNod* statement, int32_t kind) noexcept {
   switch (kind) {

@@ -1,12 +1,20 @@
 #include "compiler/statements/StatementCompiler.h"
 
+#include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
+#include "compiler/declarations/InferredDeclarations.h"
+#include "compiler/declarations/VariableDeclarations.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/Assignments.h"
+#include "compiler/statements/Conditionals.h"
+#include "compiler/statements/Exits.h"
+#include "compiler/statements/ForLoops.h"
+#include "compiler/statements/Labels.h"
+#include "compiler/statements/Loops.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -19,15 +27,15 @@ enum : int32_t {
   kStatementExpression = 400,
 };
 
+// The value on the stack becomes the routine's result; the code goes on.
+inline constexpr uint8_t kOpSetResult = 85;
+
 // The statement families whose code this compiler does not write yet.
 bool bFamilyNotBuilt(int32_t kind) noexcept {
   switch (kind) {
-    case 317:
-    case 322: case 324: case 325: case 326: case 327: case 328: case 329: case 351: case 361: case 362:
-    case 363: case 364: case 367: case 369: case 370: case 371: case 374: case 375: case 377: case 378:
-    case 394: case 395: case 396: case 409: case 410: case 450: case 461: case 471: case 480:
-    case 481: case 520: case 522: case 590: case 4142: case 4143:
-    case 4154: case 4155:
+    case 363: case 364:
+    case 395: case 409: case 410: case 450:
+    case 520: case 522:
       return true;
     default:
       return false;
@@ -53,8 +61,7 @@ void CompileExpressionStatement(CCodeGenerator& generator, const CNod* statement
 
 const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexcept {
   const CNod* statement = cell->child[0];
-  const CNod* next = cell->child[1];
-  if (!statement || !statement->child[0] || !statement->child[0]->leaf) return next;
+  if (!statement || !statement->child[0] || !statement->child[0]->leaf) return cell->child[1];
   const CLeaf* position = statement->child[0]->leaf;
   generator.RecordLine(position);
   const int32_t kind = position->kind;
@@ -76,16 +83,105 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
     case kStatementExpression:
       CompileExpressionStatement(generator, statement);
       break;
+    case KW_IS:
+      DeclareVariables(generator, statement->child[1], statement->child[2]);
+      break;
+    case KW_EXTERNAL_DEFINITION:
+      for (const CNod* cell = statement->child[1]; cell && cell->child[0]; cell = cell->child[1])
+        DeclareExternalName(generator, cell->child[0]);
+      break;
+    case KW_GLOBAL:
+    case KW_LOCAL:
+      SetDeclarationSection(generator, kind == KW_LOCAL, position);
+      break;
+    case KIND_LET_ASSIGN:
+    case KIND_LET_SHARE:
+      CompileInferredDeclaration(generator, kind == KIND_LET_SHARE ? 1 : 0, statement->child[1], statement->child[2],
+                                 position);
+      break;
+    case KIND_LET_LIST_ASSIGN:
+    case KIND_LET_LIST_SHARE:
+      CompileMultipleInferredDeclaration(generator, kind == KIND_LET_LIST_SHARE ? 1 : 0, statement->child[1],
+                                         statement->child[2], position);
+      break;
     case KIND_ASSIGNMENT: case TK_ARROW: case TK_LESS_EQUAL: case TK_PLUS_ASSIGN: case TK_MINUS_ASSIGN:
     case TK_INCREMENT: case TK_DECREMENT: case TK_LBRACKET: case TK_SPACESHIP: case KW_DELETE:
     case KIND_MULTIPLE_ASSIGN: case KIND_MULTIPLE_COPY: case KIND_MULTIPLE_SHARE:
       CompileAssignmentStatement(generator, statement, kind);
       break;
+    case KW_IF:
+      CompileIf(generator, statement, &cell, -1);
+      break;
+    case KW_SWITCH:
+      CompileSwitch(generator, statement);
+      break;
+    case KIND_BREAK_SWITCH:
+      CompileLeaveCase(generator, statement);
+      break;
+    case KW_PP_IF:
+      CompileConditionalCompilation(generator, statement);
+      break;
+    case TK_BLOCK_START:
+      CompilePlainBlock(generator, statement);
+      break;
+    case KW_LOOP:
+      CompileLoop(generator, statement);
+      break;
+    case KW_WHILE:
+      CompileWhile(generator, statement);
+      break;
+    case KW_FOR:
+      CompileFor(generator, statement);
+      break;
+    case KW_BREAK:
+      CompileBreak(generator, statement);
+      break;
+    case KW_CONTINUE:
+      CompileContinue(generator, statement);
+      break;
+    case KIND_RESULT_STATEMENT:
+      CompileReturnValues(generator, statement, kValuesReturned);
+      EmitRoutineExit(generator, 1);
+      break;
+    case KW_RESULT:
+      CompileReturnValues(generator, statement, kValuesAsResult);
+      generator.CodeBuffer().AppendByte(kOpSetResult);
+      break;
+    case KIND_RETURN_STATEMENT:
+      CompileReturn(generator, statement);
+      break;
+    case KW_END:
+      if (!generator.Statements().exits.endLabelPassed) CompileEndLabel(generator);
+      break;
+    case KW_ERROR:
+      CompileCaseError(generator, statement);
+      break;
+    case KIND_EXCEPTION_HANDLER:
+      CompileCaseException(generator, statement);
+      break;
+    case KW_WHEN:
+      CompileWhenException(generator, statement);
+      break;
+    case KW_EXCEPTION:
+      CompileRaiseAgain(generator);
+      break;
+    case KW_STOP:
+      CompileStop(generator);
+      break;
+    case KW_GOTO:
+      CompileGoto(generator, statement->child[1]);
+      break;
+    case KIND_LABEL:
+      CompileLabel(generator, statement->child[1], statement->child[2]);
+      break;
+    case KIND_STOP_IF:
+      CompileConditionalStop(generator, statement->child[1]);
+      break;
     default:
       if (bFamilyNotBuilt(kind)) generator.ReportMessage(kErrNoCodeGenerator, position, {});
       break;
   }
-  return next;
+  return cell->child[1];
 }
 
 void CompileStatementList(CCodeGenerator& generator, const CNod* first, CStatementBlock& block,

@@ -15,10 +15,13 @@ constexpr uint32_t kClassElementKind = 4;
 constexpr uint32_t kWindowElementKind = 2;
 constexpr uint32_t kCodeVersion = 600;
 
-// Assembles one code and adds its module to the directory, owned by the
-// object and named as given; false when the text does not assemble.
-bool bAddCode(const ProjectCodeSpec& code, uint64_t objectId, const std::u16string& name,
-              const std::u16string& secondName, CodeDirectorySpec& directory, std::string* error) {
+// The module of one code: compiled, or assembled from its text.
+bool bCodeModule(const ProjectCodeSpec& code, uint64_t objectId, const std::u16string& name, Bytes* block,
+                 std::string* error) {
+  if (!code.compiled.empty()) {
+    *block = code.compiled;
+    return true;
+  }
   SAssembledCode assembled;
   if (!bAssemble(code.text, kCodeVersion, &assembled, error)) return false;
   CodeModuleSpec module;
@@ -35,7 +38,16 @@ bool bAddCode(const ProjectCodeSpec& code, uint64_t objectId, const std::u16stri
   module.codeId = code.codeId;
   module.elementName = name;
   module.fullName = name;
-  const Bytes block = WriteCodeModule(module);
+  *block = WriteCodeModule(module);
+  return true;
+}
+
+// Adds the code's module to the directory, owned by the object and named
+// as given; false when the text does not assemble.
+bool bAddCode(const ProjectCodeSpec& code, uint64_t objectId, const std::u16string& name,
+              const std::u16string& secondName, CodeDirectorySpec& directory, std::string* error) {
+  Bytes block;
+  if (!bCodeModule(code, objectId, name, &block, error)) return false;
   DirectoryEntry entry;
   entry.objectId = objectId;
   entry.codeId = code.codeId;

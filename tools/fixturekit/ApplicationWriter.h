@@ -34,6 +34,9 @@ struct ProjectCodeSpec {
   uint8_t parameters = 0;
   std::u16string owner = {};  // the element the procedure's code belongs to (empty: its own)
   bool withLines = false;  // the module's line table from the text's .line marks
+  // A module the run-time compiler made: taken as it stands, in place of
+  // the assembly text.
+  Bytes compiled = {};
 };
 
 // A class element: its block (whose codeId names the code of its methods)

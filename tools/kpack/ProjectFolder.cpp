@@ -37,18 +37,49 @@ bool bNumber(const std::string& text, int64_t low, int64_t high, int64_t* value)
   return true;
 }
 
-// A block file of the folder; a name that leaves the folder is refused.
-bool bReadBlock(const fs::path& folder, const std::string& key, const std::string& name, std::vector<uint8_t>* bytes,
-                std::string* error) {
+// A file of the folder named by a key; a name that leaves the folder is
+// refused.
+bool bFolderFile(const fs::path& folder, const std::string& key, const std::string& name, fs::path* path,
+                 std::string* error) {
   const fs::path relative(name);
   if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0) {
     *error = key + " must name a file inside the project folder: " + name;
     return false;
   }
   std::error_code code;
-  if (!fs::is_regular_file(folder / relative, code) || !fixture::ReadFileBytes((folder / relative).string(), *bytes)) {
+  if (!fs::is_regular_file(folder / relative, code)) {
     *error = key + " names a file that cannot be read: " + (folder / relative).string();
     return false;
+  }
+  *path = folder / relative;
+  return true;
+}
+
+bool bReadBlock(const fs::path& folder, const std::string& key, const std::string& name, std::vector<uint8_t>* bytes,
+                std::string* error) {
+  fs::path path;
+  if (!bFolderFile(folder, key, name, &path, error)) return false;
+  if (!fixture::ReadFileBytes(path.string(), *bytes)) {
+    *error = key + " names a file that cannot be read: " + path.string();
+    return false;
+  }
+  return true;
+}
+
+// The source elements: the initialisation code and the procedures.
+bool bReadSources(const fs::path& folder, const std::string& code, const std::string& procedures, Project* project,
+                  std::string* error) {
+  fs::path path;
+  if (!code.empty()) {
+    if (!bFolderFile(folder, "CODE", code, &path, error)) return false;
+    project->codeSource = path.string();
+  }
+  std::istringstream names(procedures);
+  for (std::string name; std::getline(names, name, ',');) {
+    name = Trim(name);
+    if (name.empty()) continue;
+    if (!bFolderFile(folder, "PROCEDURES", name, &path, error)) return false;
+    project->procedureSources.push_back(path.string());
   }
   return true;
 }
@@ -102,14 +133,21 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
     *error = std::string(kProjectFile) + ": NAME is missing";
     return false;
   }
-  if (value("CONTAINER").empty()) {
-    *error = std::string(kProjectFile) + ": CONTAINER is missing";
+  if (!bReadSources(folder, value("CODE"), value("PROCEDURES"), &p, error)) return false;
+  if (value("CONTAINER").empty() && p.codeSource.empty()) {
+    *error = std::string(kProjectFile) + ": CONTAINER or CODE is missing";
     return false;
   }
-  if (!bReadBlock(folder, "CONTAINER", value("CONTAINER"), &p.container, error)) return false;
-  if (p.container.empty()) {
-    *error = "CONTAINER names an empty file: " + value("CONTAINER");
-    return false;
+  if (!value("CONTAINER").empty()) {
+    if (!p.codeSource.empty()) {
+      *error = std::string(kProjectFile) + ": CONTAINER and CODE cannot both be given";
+      return false;
+    }
+    if (!bReadBlock(folder, "CONTAINER", value("CONTAINER"), &p.container, error)) return false;
+    if (p.container.empty()) {
+      *error = "CONTAINER names an empty file: " + value("CONTAINER");
+      return false;
+    }
   }
   struct Optional {
     const char* key;

@@ -3,7 +3,11 @@
 //
 //   project.ini   [APPLICATION] section, one "KEY=value" per line, ";" comments:
 //     NAME       the application name the machine runs (required)
-//     CONTAINER  the application's library container, a file of the folder (required)
+//     CONTAINER  the application's library container, a file of the folder
+//     CODE       or else the project's initialisation code as Kelscript source,
+//                a file of the folder, compiled into the container kpack makes
+//     PROCEDURES the project's procedures as source files of the folder,
+//                separated by commas, each named after its file's stem
 //     LIBRARIES  the library list block handed to the machine (optional)
 //     EXTERNAL   the external-library block (optional)
 //     SPLASH     the splash image (optional; its extension names its kind)
@@ -28,6 +32,10 @@ struct Project {
   uint32_t severalInstances = 0;
   uint32_t parameter = 0;
   std::string settingsFile;  // host path, empty when the folder has none
+  // Source elements (host paths): the initialisation code (empty when the
+  // container is given) and the procedures.
+  std::string codeSource;
+  std::vector<std::string> procedureSources;
 };
 
 // The keys of the [APPLICATION] section of a project.ini text (upper-cased

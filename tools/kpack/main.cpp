@@ -6,6 +6,7 @@
 
 #include "tools/kpack/ProgramPacker.h"
 #include "tools/kpack/ProjectFolder.h"
+#include "tools/kpack/SourceContainer.h"
 
 namespace {
 
@@ -21,7 +22,12 @@ const char kHelp[] =
     "The project folder holds project.ini:\n"
     "  [APPLICATION]\n"
     "  NAME=<application name>          required\n"
-    "  CONTAINER=<container file>       required, inside the folder\n"
+    "  CONTAINER=<container file>       inside the folder, or else:\n"
+    "  CODE=<source file>               the initialisation code as Kelscript source\n"
+    "  PROCEDURES=<source files>        procedures as source, separated by commas\n"
+    "      source files are compiled by the kp200cpl.so beside kpack (through the\n"
+    "      kp200vm.so there); a compile error stops kpack with the file, line,\n"
+    "      column and message, and nothing is written\n"
     "  LIBRARIES=<library list file>    EXTERNAL=<block file>    SPLASH=<image file>\n"
     "  FRAMEWORK=<build needed, x: any> FOLDER=<data folder>\n"
     "  LANGUAGE=<n>  INSTANCES=<0 or 1>  PARAMETER=<n>\n";
@@ -34,11 +40,12 @@ int Usage(const char* problem) {
   return kExitUsage;
 }
 
-std::string DefaultLauncher(const char* self) {
+// The folder of kpack itself, which holds the launcher and the framework.
+std::filesystem::path OwnFolder(const char* self) {
   std::error_code code;
   std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", code);
   if (code) own = self;
-  return (own.parent_path() / "appcentre200").string();
+  return own.parent_path();
 }
 
 }  // namespace
@@ -49,7 +56,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 3 && argc != 5) return Usage("needs a project folder and an output program");
-  std::string launcherPath = DefaultLauncher(argv[0]);
+  std::string launcherPath = (OwnFolder(argv[0]) / "appcentre200").string();
   if (argc == 5) {
     if (std::strcmp(argv[3], "--launcher") != 0) return Usage("unknown option");
     launcherPath = argv[4];
@@ -57,6 +64,8 @@ int main(int argc, char** argv) {
   kpack::Project project;
   std::string error;
   if (!kpack::bReadProject(argv[1], &project, &error) ||
+      (!project.codeSource.empty() &&
+       !kpack::bCompileSourceContainer(OwnFolder(argv[0]).string(), &project, &error)) ||
       !kpack::bWriteProgram(launcherPath, project, argv[2], &error)) {
     std::fprintf(stderr, "kpack: %s\n", error.c_str());
     return kExitFailed;

@@ -119,7 +119,7 @@ TEST_F(GeneratorReportsTest, AnInlineClassIsRefused) {
 // the statement's line; an empty body compiles.
 TEST_F(GeneratorReportsTest, StatementsAreReportedAsNotGeneratedAndRaised) {
   CCodeGenerator statements{{&environment, nullptr, nullptr, kGenerateStatements}, buffers};
-  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 4142, nullptr};  // a declaration by initial value
+  CLeaf leaf{CSourceSpan{0, 0, 1, 2}, nullptr, 409, nullptr};  // FOR EACH, not generated
   CNod kindNode{{}, &leaf, nullptr};
   CNod statement{{&kindNode}, nullptr, nullptr};
   CNod root{{&statement}, nullptr, nullptr};  // the list's one cell

@@ -40,15 +40,15 @@ TEST_F(ElementModuleTest, AnEmptyRoutineIsAWholeModule) {
 }
 
 // A statement family not generated yet is reported at the statement's
-// kind (a loop's keyword); refused statements give their own message.
+// kind (the keyword of a FOR EACH); refused statements give their own message.
 TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
   struct Row {
     const char16_t* source;
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"TANTQUE x\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (1,1)"},
-      {u"x\r\nSI y ALORS\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (2,1)"},
+      {u"POUR TOUT x DE y\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (1,1)"},
+      {u"x\r\nSI y ALORS\r\nPOUR TOUT x DE y\r\nFIN\r\nFIN", u"Le code ne peut pas encore être généré pour ce texte (3,1)"},
       {u"Null = 1", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"Null++", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"libérer 1 + 2", u"Seul un objet peut être libéré (1,9)"},

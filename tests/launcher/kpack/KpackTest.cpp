@@ -59,7 +59,14 @@ TEST_F(Kpack, RefusesMissingOrBadProjectFolders) {
       {"no such folder", "", "missing", 1, "no project folder"},
       {"no project.ini", "", "project", 1, "has no project.ini"},
       {"no name", "[APPLICATION]\nCONTAINER=app.kvl\n", "project", 1, "NAME is missing"},
-      {"no container", "[APPLICATION]\nNAME=App\n", "project", 1, "CONTAINER is missing"},
+      {"no container", "[APPLICATION]\nNAME=App\n", "project", 1, "CONTAINER or CODE is missing"},
+      {"a container and source code", "[APPLICATION]\nNAME=App\nCONTAINER=app.kvl\nCODE=app.ks\n", "project", 1,
+       "CONTAINER and CODE cannot both be given"},
+      {"a missing source", "[APPLICATION]\nNAME=App\nCODE=gone.ks\n", "project", 1, "CODE names a file"},
+      {"a source outside the folder", "[APPLICATION]\nNAME=App\nCODE=../app.ks\n", "project", 1,
+       "CODE must name a file inside the project folder"},
+      {"a missing procedure", "[APPLICATION]\nNAME=App\nCODE=app.ks\nPROCEDURES=app.ks, gone.ks\n", "project", 1,
+       "PROCEDURES names a file"},
       {"a missing container", "[APPLICATION]\nNAME=App\nCONTAINER=gone.kvl\n", "project", 1, "cannot be read"},
       {"an empty container", "[APPLICATION]\nNAME=App\nCONTAINER=empty.kvl\n", "project", 1, "empty file"},
       {"a container outside the folder", "[APPLICATION]\nNAME=App\nCONTAINER=../app.kvl\n", "project", 1,
@@ -73,6 +80,7 @@ TEST_F(Kpack, RefusesMissingOrBadProjectFolders) {
        "SPLASH names a file"},
   };
   Write("app.kvl", "KVL");
+  Write("app.ks", "RENVOYER 1");
   Write("empty.kvl", "");
   std::ofstream(dir_ / "app.kvl") << "outside";
   for (const Case& c : cases) {

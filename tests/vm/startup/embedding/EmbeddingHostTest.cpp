@@ -27,7 +27,7 @@
 #include "tests/vm/startup/run/TestLinkRequest.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -826,12 +826,12 @@ TEST_F(EmbeddingHost, TextsAreCompiledByTheRunTimeCompiler) {
   ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
   ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
   const auto compile = Export<uint32_t (*)(void*, const char16_t*, uint32_t)>("nKSECompile");
-  // An empty procedure compiles; loops are not generated yet.
+  // An empty procedure compiles; FOR EACH loops are not generated yet.
   EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 0u);
-  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nTANTQUE x\r\nFIN", 0), 5u);
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nPOUR TOUT x DE y\r\nFIN", 0), 5u);
   EXPECT_EQ(host.nError(), 1054);
   // Compiling is not stopped by the pending error; running code is.
-  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nTANTQUE x\r\nFIN", 0), 5u);
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()\r\nPOUR TOUT x DE y\r\nFIN", 0), 5u);
   EXPECT_EQ(Export<TextFn>("nKSEExecute")(host.p(), u"x = 1"), 11u);
   Export<HandleFn>("KSETerm")(host.p());
 }

@@ -1,0 +1,26 @@
+#include "compiler/declarations/InitialValues.h"
+
+#include "compiler/codegen/Designators.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/statements/Assignments.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/syntax/TreeQueries.h"
+
+InitialValue nInitialValueForm(const CNod* typePart) noexcept {
+  InitialValue initial;
+  if (!typePart) return initial;
+  const CNod* plain = typePart->child[1];
+  const CNod* special = typePart->child[2];
+  if (plain && (plain->child[0] || plain->leaf)) {
+    initial.value = plain;
+    initial.position = pPositionLeaf(plain);
+  } else if (special && special->child[0] && special->child[1]) {
+    const CLeaf* op = special->child[0]->leaf;
+    initial.form = op && op->kind == TK_LESS_EQUAL ? kInitialCopy : kInitialShare;
+    initial.value = special->child[1];
+    initial.position = op;
+  }
+  if (!initial.value) return initial;
+  initial.count = initial.value->nKind() == KIND_VALUE_LIST ? nCountCells(initial.value, kCountUpToEmptyCell, 1) : 1;
+  return initial;
+}

@@ -1,0 +1,280 @@
+#include "compiler/declarations/VariableDeclarations.h"
+
+#include <memory>
+#include <new>
+
+#include "common/bytebuffer/GrowBuffer.h"
+#include "common/text/NameKey.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/declarations/InitialValues.h"
+#include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
+#include "compiler/statements/Assignments.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/TypeDescriptors.h"
+#include "compiler/types/TypeRequest.h"
+
+namespace {
+
+enum : uint8_t {
+  kOpDeclare = 84,
+  kDeclarePlain = 1,
+  kDeclareConstructed = 2,
+  kDeclareWithValues = 3,
+  kDeclareWithoutStorage = 6,
+  kDeclareGlobal = 0x80,
+  kOpIntegerConstant = 163,
+};
+constexpr uint16_t kDynamicForm = 0x1000;
+constexpr int32_t kKindExternalName = 110;
+
+const CLeaf* pNameLeaf(const CNod* cell) noexcept {
+  const CNod* name = cell ? cell->child[1] : nullptr;
+  return name ? name->leaf : nullptr;
+}
+
+bool bObjectKind(uint16_t code) noexcept {
+  switch (code & 0xFF) {
+    case 37: case 72: case 111: case 137: return true;
+    default: return false;
+  }
+}
+
+// The dimension values of an array type, recursively through its element
+// type; answers their number.
+uint32_t nEmitDimensionValues(CCodeGenerator& generator, const CCompiledType& type) noexcept {
+  const CArrayTypeDesc* array = type.array.get();
+  if (!array) return 0;
+  switch (type.nMasked()) {
+    case kTypeCodeFixedArray:
+      return nEmitDimensionValues(generator, array->elementType);
+    case kTypeCodeDynamicArray: {
+      CGrowBuffer& code = generator.CodeBuffer();
+      for (uint32_t i = 0; i < array->dimensionCount; ++i) {
+        if (array->sizeExpressions[i]) {
+          CompileExpression(generator, array->sizeExpressions[i], 0);
+        } else {
+          code.AppendByte(kOpIntegerConstant);
+          code.AppendInt32(uint32_t(array->sizes[i]));
+        }
+      }
+      return array->dimensionCount + nEmitDimensionValues(generator, array->elementType);
+    }
+    default:
+      return 0;
+  }
+}
+
+void EmitDeclare(CCodeGenerator& generator, uint8_t kind, int32_t index) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpDeclare);
+  code.AppendByte(generator.nLocalCode() == 1 ? kind : uint8_t(kind | kDeclareGlobal));
+  code.AppendInt16(uint16_t(index));
+}
+
+// The variable as the one instruction of a list read for writing.
+CInstrList* pVariableList(const CVariableRecord& variable) noexcept {
+  auto* list = new (std::nothrow) CInstrList(true, false, false);
+  if (!list) return nullptr;
+  CInstrRecord& record = AppendInstruction(*list, IK_LOCAL_VARIABLE, variable.name.c_str(), variable.declared);
+  record.ResultType = {variable.type.code, variable.type.parameter};
+  if (variable.leaf) record.Span = variable.leaf->span;
+  return list;
+}
+
+// The initial value assigned to the variable by its form.
+void AssignInitialValue(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* value,
+                        const InitialValue& initial) noexcept {
+  if (!variable.declared) {
+    // Global variables are not read back by name by this compiler yet.
+    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
+    return;
+  }
+  if (CInstrList* target = pVariableList(variable)) CompileStoreInto(generator, target, value, initial.form, initial.position);
+}
+
+}  // namespace
+
+void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* typePart) noexcept {
+  if (!names || !typePart) return;
+  CCompiledType type;
+  CTypeRequest request;
+  request.typeNode = typePart->child[0];
+  request.attributeNode = typePart->child[3] ? typePart->child[3]->child[0] : nullptr;
+  request.declaredName = pNameLeaf(names);
+  request.position = request.typeNode ? pPositionLeaf(request.typeNode) : nullptr;
+  request.flags = kTypeVariableDeclaration;
+  request.output = &type;
+  const int32_t result = CompileTypeRequest(generator, request);
+  if (result == kTypeHandedOver) {
+    if (const CLeaf* second = pNameLeaf(names->child[2])) generator.ReportMessage(kErrSeveralNamesForAType, second, {});
+    return;
+  }
+  uint32_t flags = result == kTypeRefused ? uint32_t(kDeclareTypeFailed) : 0u;
+  const CNod* head = request.typeNode ? request.typeNode->child[0] : nullptr;
+  if (request.firstAttributeColumn == -1 && head && head->leaf) {
+    request.firstAttributeColumn = head->leaf->span.lastColumn + 1;
+    request.attributeFlags = 0;
+  } else if (request.firstAttributeColumn != -1) {
+    request.attributeFlags = 1;
+  }
+  const InitialValue initial = nInitialValueForm(typePart);
+  const CNod* value = initial.value;
+  if (initial.form == kInitialCopy && (type.code & kDynamicForm) && type.nMasked() != kTypeCodeFixedArray)
+    generator.ReportMessage(kErrCopyInitialisationOfReference, initial.position, {});
+  if (initial.count > 1) {
+    // Several initial values are not compiled by this compiler yet.
+    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
+    value = nullptr;
+  }
+  ExpressionType valueType;
+  if (value) TypeExpression(generator, value, &valueType);
+  const int32_t hold = value && valueType.detail == IK_NULL_CONSTANT ? 2 : initial.form == kInitialShare ? 1 : 0;
+  int32_t answer = 0;
+  const CNod* last = nullptr;
+  for (const CNod* cell = names; pNameLeaf(cell); cell = cell->child[2]) {
+    const bool isLast = !pNameLeaf(cell->child[2]);
+    flags = hold == 0 || !isLast ? flags | kDeclareConstruct : flags & ~kDeclareConstruct;
+    answer = DeclareVariable(generator, pNameLeaf(cell), type, request, typePart, flags);
+    last = cell;
+  }
+  if (!value || (answer == 1 && hold == 2) || !last) return;
+  const std::vector<std::unique_ptr<CVariableRecord>>& declared =
+      generator.nLocalCode() == 1 ? generator.LocalVariables() : generator.GlobalVariables();
+  // A refused last name takes no value.
+  if (!declared.empty() && declared.back()->leaf == pNameLeaf(last))
+    AssignInitialValue(generator, *declared.back(), value, initial);
+}
+
+int32_t DeclareVariable(CCodeGenerator& generator, const CLeaf* name, const CCompiledType& type,
+                        const CTypeRequest& request, const CNod* /*typePart*/, uint32_t flags) noexcept {
+  CVariableRecord* variable = nullptr;
+  switch (generator.nLocalCode()) {
+    case 0: variable = CreateGlobalVariable(generator, name, type); break;
+    case 1: variable = CreateLocalVariable(generator, name, type, request.attributeFlags, request.firstAttributeColumn); break;
+    default: return 0;
+  }
+  if (!variable) return 0;
+  EmitVariableDeclaration(generator, *variable, request.bracketList, flags, request.position);
+  return bObjectKind(type.code) ? 1 : 0;
+}
+
+CVariableRecord* CreateGlobalVariable(CCodeGenerator& generator, const CLeaf* name, const CCompiledType& type) noexcept {
+  if (!name || !name->text || !*name->text) return nullptr;
+  try {
+    auto variable = std::make_unique<CVariableRecord>();
+    variable->name = name->text;
+    variable->type = type;
+    variable->leaf = name;
+    variable->index = int32_t(generator.GlobalVariables().size());
+    generator.GlobalVariables().push_back(std::move(variable));
+    return generator.GlobalVariables().back().get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+CVariableRecord* CreateLocalVariable(CCodeGenerator& generator, const CLeaf* name, const CCompiledType& type,
+                                     uint32_t attributeFlags, int32_t attributeColumn) noexcept {
+  CNameTable* table = generator.pLocalNames();
+  if (!name || !name->text || !*name->text || !table) return nullptr;
+  CNameKey key;
+  key.source = name->text;
+  if (!bCheckNameConflict(generator, key, 0, IK_LOCAL_VARIABLE, name) ||
+      !bCheckTypeSelfName(generator, name->text, type, name))
+    return nullptr;
+  try {
+    auto variable = std::make_unique<CVariableRecord>();
+    variable->name = name->text;
+    variable->type = type;
+    variable->leaf = name;
+    variable->attributeFlags = attributeFlags;
+    variable->attributeColumn = attributeColumn;
+    variable->index = int32_t(generator.LocalVariables().size());
+    variable->declared = table->pAddDeclaration({name->text, {type.code, type.parameter}, u""}, IK_LOCAL_VARIABLE);
+    if (!variable->declared) return nullptr;
+    variable->declared->slot = variable->index;
+    generator.m_localStorage += nStorageSize(type);
+    generator.LocalVariables().push_back(std::move(variable));
+    return generator.LocalVariables().back().get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void EmitVariableDeclaration(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* /*brackets*/,
+                             uint32_t flags, const CLeaf* /*position*/) noexcept {
+  const CCompiledType& type = variable.type;
+  switch (type.nMasked()) {
+    case kTypeCodeFixedArray:
+    case kTypeCodeDynamicArray: {
+      if (!type.array || type.array->dimensionCount == 0) break;
+      const uint32_t count = nEmitDimensionValues(generator, type);
+      EmitDeclare(generator, kDeclareWithValues, variable.index);
+      generator.CodeBuffer().AppendByte(uint8_t(count));
+      return;
+    }
+    case kTypeCodeObject:
+      EmitDeclare(generator, flags & kDeclareConstruct ? kDeclareConstructed : kDeclareWithoutStorage, variable.index);
+      return;
+    case kTypeCodeClassInstance:
+      if (!(flags & kDeclareConstruct)) {
+        EmitDeclare(generator, kDeclareWithoutStorage, variable.index);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  EmitDeclare(generator, kDeclarePlain, variable.index);
+}
+
+bool bCheckNameConflict(CCodeGenerator& generator, CNameKey& key, int32_t column, int32_t kind,
+                        const CLeaf* position) noexcept {
+  CNameTable* table = generator.pLocalNames();
+  if (!table) return true;
+  CNameEntry* found = table->pFindEntry(key, nullptr);
+  // Columns 0 to 2 conflict with a declaration, column 7 with a class or
+  // structure; the other pairs do not conflict.
+  const bool conflict = found ? column <= 2 : (table->pFindCountedItem(key) != nullptr && column == 7);
+  if (!conflict) return true;
+  if (found && kind == kKindExternalName && found->value == kKindExternalName) return true;
+  generator.ReportMessage(kErrNameAlreadyDeclared, position, {key.source});
+  return false;
+}
+
+bool bCheckTypeSelfName(CCodeGenerator& /*generator*/, const char16_t* /*name*/, const CCompiledType& /*type*/,
+                        const CLeaf* /*position*/) noexcept {
+  // Only a class instance may be refused for its name, and no class type
+  // is known to this compiler.
+  return true;
+}
+
+void DeclareExternalName(CCodeGenerator& generator, const CNod* declaration) noexcept {
+  const CLeaf* name = declaration ? declaration->leaf : nullptr;
+  CNameTable* table = generator.pLocalNames();
+  if (!name || !name->text || !*name->text || !table) return;
+  CNameKey key;
+  key.source = name->text;
+  if (!bCheckNameConflict(generator, key, 0, kKindExternalName, name)) return;
+  table->pAddDeclaration({name->text, {0, 0}, u""}, kKindExternalName);
+}
+
+void SetDeclarationSection(CCodeGenerator& generator, bool local, const CLeaf* position) noexcept {
+  if (local) {
+    generator.SetLocalCode(1);
+    return;
+  }
+  if (generator.nMode() != kGenerateElement) {
+    generator.ReportMessage(kErrGlobalOutsideElement, position, {});
+    return;
+  }
+  generator.SetLocalCode(0);
+}

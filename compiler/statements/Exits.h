@@ -1,0 +1,37 @@
+#pragma once
+// The statements that leave a routine or deal with errors and exceptions:
+// returns with and without values, the result statement, the END label,
+// the CASE ERROR and CASE EXCEPTION sections, WHEN EXCEPTION in its two
+// forms, EXCEPTION (raise the current one again) and STOP.
+#include <cstdint>
+
+#include "compiler/statements/RoutineExitState.h"
+
+class CCodeGenerator;
+struct CAny;
+struct CLeaf;
+struct CNod;
+
+// Return modes of the values.
+enum : int32_t {
+  kValuesReturned = 2,
+  kValuesAsResult = 3,
+};
+
+// Checks and pushes the values of a return or result statement and merges
+// their types into the routine's returned type.
+void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32_t mode) noexcept;
+// Message 502 when the value does not fit the declared type (only when
+// checking); answers whether it fits.
+bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared, int16_t value, int32_t detail,
+                        const CAny* constant, const CLeaf* position) noexcept;
+void CompileReturn(CCodeGenerator& generator, const CNod* statement) noexcept;
+// Leaves the routine, with the value on the stack (1) or without (0).
+void EmitRoutineExit(CCodeGenerator& generator, int32_t withValue) noexcept;
+void CompileEndLabel(CCodeGenerator& generator) noexcept;
+void CompileCaseError(CCodeGenerator& generator, const CNod* statement) noexcept;
+void CompileCaseException(CCodeGenerator& generator, const CNod* statement) noexcept;
+void CompileWhenException(CCodeGenerator& generator, const CNod* statement) noexcept;
+void CompileRaiseAgain(CCodeGenerator& generator) noexcept;
+void CompileStop(CCodeGenerator& generator) noexcept;
+void CompileConditionalStop(CCodeGenerator& generator, const CNod* condition) noexcept;

@@ -1,0 +1,234 @@
+#include "compiler/statements/ForLoops.h"
+
+#include "common/bytebuffer/GrowBuffer.h"
+#include "common/values/TypeCodes.h"
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Constants.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/ListCode.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/scopes/NameTable.h"
+#include "compiler/statements/Conditionals.h"
+#include "compiler/statements/Loops.h"
+#include "compiler/statements/StatementBlocks.h"
+#include "compiler/statements/StatementCompiler.h"
+#include "compiler/statements/StatementMessages.h"
+#include "vm/types/values/ValueExports.h"
+
+namespace {
+
+enum : uint8_t {
+  kOpJump = 20,
+  kOpForStart = 89,
+  kOpPushInteger = 163,
+  kOpJumpIfLess = 208,     // the limit below the variable: the loop ends
+  kOpJumpIfGreater = 206,  // with a negative step: the limit above it
+  kOpAddInPlace = 12,
+  kOpIncrementInPlace = 38,
+  kOpAddIntegerInPlace = 40,
+  kOpAddRealInPlace = 41,
+};
+
+// The kinds of loop variables of other loops.
+bool bOtherLoopVariable(int32_t kind) noexcept { return kind == 119 || (kind >= 137 && kind <= 140); }
+
+// Variables whose step is added by the typed operations.
+bool bNumericVariable(int32_t kind) noexcept { return (kind >= 8 && kind <= 11) || kind == 106; }
+bool bIntegerType(int32_t type) noexcept { return (type >= 2 && type <= 9) || type == 14; }
+
+const CLeaf* pAt(const CNod* node) noexcept { return node ? pPositionLeaf(node) : nullptr; }
+bool bGiven(const CNod* part) noexcept { return part && part->child[0]; }
+
+CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noexcept {
+  CForPart part;
+  part.node = node;
+  part.marked = marked;
+  if (!node) return part;
+  ExpressionType type;
+  part.constant = TypeExpression(generator, node, &type);
+  part.detail = type.detail;
+  part.type = nMaskedType(type);
+  return part;
+}
+
+// The local variable's type, its slot, and whether it may not be read by
+// reference (flags bit 1 of its declaration).
+const CDeclaredName* pDeclaredLocal(const CInstrList& list) noexcept {
+  if (!list.nCount()) return nullptr;
+  return static_cast<const CDeclaredName*>(list.Entry(list.nCount() - 1).pElement);
+}
+int32_t nLastKind(const CInstrList& list) noexcept { return list.nCount() ? list.Entry(list.nCount() - 1).nKind : 0; }
+
+// The form a limit or a step takes in the fast header: 1 a value, 3 a
+// local of the variable's type; 0 when it refuses the fast form.
+// A step not written is the constant 1.
+int32_t nFastForm(const CForPart& part, int32_t variableType) noexcept {
+  if (!part.node || part.constant || part.marked) return 1;
+  if (part.detail == IK_LOCAL_VARIABLE && part.type == variableType) return 3;
+  return 0;
+}
+
+// A negative step makes the explicit loop end above the limit.
+bool bNegativeStep(const CAny* step) noexcept {
+  double value = 0;
+  return step && nConversion(step->value.pData(), step->value.nType(), &value, kTypeReal64) < 100 && value < 0;
+}
+
+// The body of a FOR whose variable cannot count: compiled to check it,
+// without loop code.
+void CompileBodyWithoutLoop(CCodeGenerator& generator, const CNod* body) noexcept {
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_FOR);
+  const CCurrentLoop current(generator, loop);
+  loop.loopStart = generator.CodeBuffer().nLength();
+  CompileStatementList(generator, body ? body->child[0] : nullptr, loop, nFirstLine(body ? body->child[1] : nullptr, -1));
+  PatchPlaceholders(generator, loop.exitList);
+}
+
+void CompileForIncrement(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                         const CForPart& step, uint8_t operation) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  TypeAndCompileExpression(generator, forHeader->child[0], 0);
+  EmitReferenceForm(generator, variable, 0);
+  CLoopBlock loop;
+  InitLoopBlock(loop, BK_FOR);
+  const CCurrentLoop current(generator, loop);
+  JumpList first;
+  EmitJump(generator, first);
+  loop.loopStart = code.nLength();
+  if (step.constant) {
+    EmitConstant(generator, &step.constant->value, pAt(step.node));
+    EmitOperationForm(generator, variable, operation, 0);
+  } else {
+    EmitOperationForm(generator, variable, kOpIncrementInPlace, 0);
+  }
+  PatchPlaceholders(generator, first);
+  TypeAndCompileExpression(generator, forHeader->child[1], 0);
+  EmitValueForm(generator, variable, 0x40000);
+  code.AppendByte(bNegativeStep(step.constant) ? kOpJumpIfGreater : kOpJumpIfLess);
+  EmitPlaceholder(generator, loop.exitList);
+  CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
+  CloseLoop(generator, loop);
+  PatchPlaceholders(generator, loop.exitList);
+}
+
+}  // namespace
+
+CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position) noexcept {
+  CInstrList* list = pResolveReference(generator, designator, position, true);
+  if (!list) return nullptr;
+  if (bOtherLoopVariable(nLastKind(*list))) {
+    generator.ReportMessage(kErrLoopVariableOfOtherLoop, pAt(position));
+    list->Release();
+    return nullptr;
+  }
+  return list;
+}
+
+int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForPart& step) noexcept {
+  header.stepForm = nFastForm(step, header.variableType);
+  header.limitForm = nFastForm(limit, header.variableType);
+  if (!header.limitForm) return 4;
+  return header.stepForm ? 0 : 5;
+}
+
+void ReportFastForRefused(CCodeGenerator& generator, const CNod* variableRecord, const CNod* forHeader,
+                          const CForPart& limit, const CForPart& step, int32_t reason) noexcept {
+  if (!limit.marked && !step.marked) return;
+  if (reason >= 1 && reason <= 3) generator.ReportMessage(kErrFastForVariable, pAt(variableRecord));
+  if (reason == 4) generator.ReportMessage(kErrFastForLimit, pAt(limit.node));
+  if (reason == 5) generator.ReportMessage(kErrFastForStep, pAt(step.node));
+}
+
+void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNod* forHeader, const CNod* body,
+                    const CForPart& limit, const CForPart& step) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  const CCurrentLoop current(generator, *header.loop);
+  TypeAndCompileExpression(generator, forHeader->child[0], 0);
+  for (const CForPart* part : {&limit, &step}) {
+    const int32_t form = part == &limit ? header.limitForm : header.stepForm;
+    if (!part->node) {
+      code.AppendByte(kOpPushInteger);
+      code.AppendInt32(1);
+    } else {
+      CompileExpression(generator, part->node, form == 3 ? kExprReference : 0);
+    }
+  }
+  code.AppendByte(kOpForStart);
+  code.AppendByte(uint8_t(header.variableForm));
+  code.AppendByte(uint8_t(header.limitForm));
+  code.AppendByte(uint8_t(header.stepForm));
+  code.AppendInt16(uint16_t(header.slot));
+  CLoopBlock& loop = *header.loop;
+  EmitPlaceholder(generator, loop.exitList);
+  loop.loopStart = code.nLength();
+  CompileLoopBody(generator, body ? body->child[0] : nullptr, body ? body->child[1] : nullptr, loop);
+  CloseLoop(generator, loop);
+  PatchPlaceholders(generator, loop.exitList);
+}
+
+void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                    const CForPart& step) noexcept {
+  if (step.node && !step.constant) {
+    generator.ReportMessage(kErrLoopStepNotConstant, pAt(step.node));
+    return CompileBodyWithoutLoop(generator, body);
+  }
+  const CInstrRecord& last = variable->Entry(variable->nCount() - 1);
+  const int32_t type = nResultTypeCode(*variable, variable->nCount() - 1, generator.bEightBitTexts()) & 0xFF;
+  if (bNumericVariable(last.nKind) && bIntegerType(type)) {
+    const int32_t stepType = step.constant ? step.constant->value.nType() & 0xFF : kTypeInt32;
+    if (stepType >= kTypeCurrency && stepType <= kTypeReal64) {
+      generator.ReportMessage(kErrRealStepOnInteger, pAt(step.node), {last.pszName.c_str()});
+      return CompileBodyWithoutLoop(generator, body);
+    }
+    return CompileForIncrement(generator, variable, forHeader, body, step, kOpAddIntegerInPlace);
+  }
+  if (bNumericVariable(last.nKind) && (type == kTypeReal32 || type == kTypeReal64))
+    return CompileForIncrement(generator, variable, forHeader, body, step, kOpAddRealInPlace);
+  CompileForIncrement(generator, variable, forHeader, body, step, kOpAddInPlace);
+}
+
+void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {
+  const CNod* variableRecord = statement->child[1];
+  const CNod* forHeader = statement->child[2];
+  const CNod* body = statement->child[3];
+  if (!variableRecord || !forHeader) return;
+  CInstrList* variable = pResolveLoopVariable(generator, variableRecord->child[1], variableRecord);
+  if (!variable || !variable->nCount()) {
+    if (variable) variable->Release();
+    return CompileBodyWithoutLoop(generator, body);
+  }
+  const CNod* markers = forHeader->child[3];
+  TypePart(generator, forHeader->child[0], false);
+  const CForPart limit =
+      TypePart(generator, forHeader->child[1], markers && markers->child[0] && markers->child[0]->nKind() == KW_SHORT_TO);
+  const CForPart step = TypePart(generator, bGiven(forHeader->child[2]) ? forHeader->child[2] : nullptr,
+                                 markers && markers->child[1] && markers->child[1]->nKind() == KW_SHORT_STEP);
+  const CDeclaredName* local = pDeclaredLocal(*variable);
+  const int32_t kind = nLastKind(*variable);
+  const int32_t type = local ? local->type.code & 0xFF : 0;
+  if (kind == IK_LOCAL_VARIABLE && local && (type == kTypeInt32 || type == kTypeReal64)) {
+    CLoopBlock loop;
+    InitLoopBlock(loop, type == kTypeInt32 ? BK_FOR_INT : BK_FOR_REAL);
+    CFastForHeader header;
+    header.variableForm = type == kTypeInt32 ? 3 : 4;
+    header.variableType = type;
+    header.loop = &loop;
+    header.slot = local->slot;
+    const int32_t answer = nCheckFastFor(header, limit, step);
+    if (answer == 0) {
+      CompileFastFor(generator, header, forHeader, body, limit, step);
+    } else {
+      ReportFastForRefused(generator, variableRecord, forHeader, limit, step, answer);
+      CompileForLoop(generator, variable, forHeader, body, step);
+    }
+  } else {
+    ReportFastForRefused(generator, variableRecord, forHeader, limit, step, kind == IK_LOCAL_VARIABLE ? 3 : 2);
+    CompileForLoop(generator, variable, forHeader, body, step);
+  }
+  variable->Release();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// FOR: the fast form the machine counts itself (a local integer or real
+// variable whose limit and step it can read), or the loop with its
+// increment and its test written out.
+#include <cstdint>
+
+class CCodeGenerator;
+class CInstrList;
+class CLoopBlock;
+struct CAny;
+struct CLeaf;
+struct CNod;
+
+// What the fast header writes after 89: the variable's, the limit's and
+// the step's forms.
+struct CFastForHeader {
+  int32_t variableForm = 3;  // 3: a local 32-bit integer; 4: a local real
+  int32_t limitForm = 1;     // 1: pushed as a value; 3: a local of the variable's type, by reference
+  int32_t stepForm = 1;
+  int32_t variableType = 8;
+  CLoopBlock* loop = nullptr;
+  int32_t slot = -1;
+};
+
+// The parts of the FOR header as typing saw them.
+struct CForPart {
+  const CNod* node = nullptr;
+  const CAny* constant = nullptr;
+  int32_t detail = 0;
+  int32_t type = 0;
+  bool marked = false;  // written with "_A_" / "_PAS_"
+};
+
+void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept;
+void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNod* forHeader, const CNod* body,
+                    const CForPart& limit, const CForPart& step) noexcept;
+void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                    const CForPart& step) noexcept;
+// Answers 0 when the fast form applies, 4 when the limit refuses it, 5 when
+// the step does; sets the limit's and the step's forms.
+int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForPart& step) noexcept;
+// Only a header written with "_A_" or "_PAS_" reports why the fast form
+// is refused.
+void ReportFastForRefused(CCodeGenerator& generator, const CNod* variableRecord, const CNod* forHeader,
+                          const CForPart& limit, const CForPart& step, int32_t reason) noexcept;
+// The loop variable's instruction list for writing, or null when it cannot
+// be a loop variable (message 62 for another loop's variable).
+CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position) noexcept;

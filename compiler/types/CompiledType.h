@@ -1,0 +1,47 @@
+#pragma once
+// The value type of a declaration as the compiler builds it: a 16-bit type
+// code (bit 0x0100 a flag that comparisons ignore, bit 0x1000 the dynamic
+// form), its 32-bit parameter and, for the composite types, the shared
+// descriptor that the machine reads back with it.
+#include <cstdint>
+#include <memory>
+
+class CBinaryStream;
+struct CArrayTypeDesc;
+
+// Type codes the declarations build.
+enum : uint16_t {
+  kTypeCodeBoolean = 1,
+  kTypeCodeInteger = 8,
+  kTypeCodeReal = 12,
+  kTypeCodeWideText = 16,
+  kTypeCodeAnsiText = 19,
+  kTypeCodeBuffer = 28,
+  kTypeCodeAutomation = 32,
+  kTypeCodeFixedArray = 34,
+  kTypeCodeObject = 37,
+  kTypeCodeError = 50,
+  kTypeCodeAssociative = 62,
+  kTypeCodeClassInstance = 111,
+  kTypeCodeDynamicArray = 4130,
+};
+
+struct CCompiledType {
+  uint16_t code = 0;
+  uint32_t parameter = 0;
+  std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
+
+  // The code without the flag that comparisons ignore.
+  uint16_t nMasked() const noexcept { return uint16_t(code & 0xFEFF); }
+  void Set(uint16_t newCode, uint32_t newParameter = 0) noexcept {
+    code = newCode;
+    parameter = newParameter;
+    array.reset();
+  }
+};
+
+// Bytes a variable of the type takes in its frame.
+uint32_t nStorageSize(const CCompiledType& type) noexcept;
+// The type in its described form: the code, then what the code carries
+// (the machine's module reader reads it back).
+void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexcept;

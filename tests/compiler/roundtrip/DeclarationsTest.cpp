@@ -1,0 +1,287 @@
+// Variable declarations compiled into element modules: the declaration's
+// byte code, the routine tables the machine's module reader reads back
+// (local and global variables with their value types), the messages of
+// refused declarations, and runs of the procedure through a code store, in
+// which the declared locals hold what they were given.
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
+#include "tools/fixturekit/CodeDirectoryWriter.h"
+#include "vm/interpreter/context/ContextCodeHost.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/code/project/ClassTable.h"
+#include "vm/code/project/ProjectTypeContext.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/variables/arrays/ArrayDescription.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class DeclarationsTest : public CompiledModuleFixture {
+ protected:
+  // The running project's type context makes the descriptions of arrays,
+  // as the machine's start installs it.
+  void SetUp() override {
+    CompiledModuleFixture::SetUp();
+    m_previousTypes = pDefaultTypeContext();
+    SetDefaultTypeContext(&m_types);
+  }
+  void TearDown() override {
+    SetDefaultTypeContext(m_previousTypes);
+    CompiledModuleFixture::TearDown();
+  }
+
+  // The element module compiled from the source, as the module reader
+  // reads it; null (with the compiler's message) when it did not compile.
+  CCodeModule* pCompileElement(const std::u16string& source, std::u16string& message, Bytes* bytes = nullptr) {
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_Decl", source, nullptr, message, &block, false, &m_error);
+    if (!block) return nullptr;
+    if (bytes) bytes->assign(block->data, block->data + block->length);
+    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
+    m_link->ReleaseBlock(block);
+    return module;
+  }
+  static Bytes Code(const CCodeModule& module) {
+    return Bytes(module.pByteCode(), module.pByteCode() + module.nCodeLength());
+  }
+
+  // Runs the compiled procedure as a call of the machine runs it: listed
+  // in a code directory, read into a code store, called by its entry (its
+  // locals bound from the module's table). False when the call fails.
+  bool bRunProcedure(const Bytes& module, uint32_t* error) {
+    constexpr uint32_t kObject = 7, kCode = 0x00010001;
+    fixture::CodeDirectorySpec directory;
+    fixture::DirectoryEntry entry;
+    entry.objectId = kObject;
+    entry.codeId = kCode;
+    entry.name = u"PROC_Decl";
+    entry.codeSize = uint32_t(module.size());
+    directory.entries.push_back(entry);
+    directory.codeData = module;
+    const fixture::Bytes bytes = fixture::WriteCodeDirectory(directory);
+    CBinaryStream stream;
+    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    stream.nRewind();
+    CCodeStore store;
+    CXError readError;
+    EXPECT_TRUE(store.bReadDirectory(stream, std::make_shared<CCodeSource>(), false, &readError));
+    CCodeEntry* procedure = store.pFindEntry(kObject, 0, kCode);
+    EXPECT_NE(procedure, nullptr);
+    if (!procedure) return false;
+    CExecContext context;
+    EXPECT_TRUE(context.bReserveStack());
+    CContextCodeHost host(context);
+    context.m_pCodeStore = &store;
+    context.m_pCodeHost = &host;
+    EXPECT_TRUE(context.bPushEmpty(nullptr));
+    EXPECT_TRUE(context.bPushInt32(0, nullptr));
+    const int32_t status = context.CallProcedure(nullptr, procedure, 0, false, 0);
+    const bool ran = status == kCallDone && context.m_nState == kStateRunning;
+    *error = context.m_clError.nCode * 1000 + uint32_t(context.m_nState) * 10 + uint32_t(status);
+    context.m_clError.Reset();
+    return ran;
+  }
+
+ private:
+  CClassTable m_classes;
+  CProjectTypeContext m_types{m_classes};
+  IValueTypeContext* m_previousTypes = nullptr;
+};
+
+// The value type of a variable of the table.
+uint16_t TypeCode(const SCodeVariable& variable) { return variable.type.nCode(); }
+
+TEST_F(DeclarationsTest, EachNameIsALocalPreparedByItsSlot) {
+  struct Row {
+    const char16_t* source;
+    Bytes code;  // the routine's code, before its closing opcode
+    std::vector<uint16_t> types;
+    const char* why;
+  };
+  const Row rows[] = {
+      {u"x est un entier", {84, 1, 0, 0}, {8}, "one integer"},
+      {u"x is int", {84, 1, 0, 0}, {8}, "the English words"},
+      {u"u, v est un entier", {84, 1, 0, 0, 84, 1, 1, 0}, {8, 8}, "two names, two slots"},
+      {u"b est un booléen\r\nr est un réel\r\ns est une chaîne", {84, 1, 0, 0, 84, 1, 1, 0, 84, 1, 2, 0},
+       {1, 12, 16}, "boolean, real and text"},
+      {u"c est un entier sur 8 octets", {84, 1, 0, 0}, {9}, "an integer of 8 bytes"},
+      {u"m est un tableau de 5 par 3 entiers", {163, 5, 0, 0, 0, 163, 3, 0, 0, 0, 84, 3, 0, 0, 2}, {4130},
+       "a dynamic array: its dimension values, then the preparation with their count"},
+      {u"t est un tableau dynamique", {84, 1, 0, 0}, {4130}, "an array without dimensions"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    Bytes code = Code(*module);
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(code.back(), 0) << "the closing opcode";
+    code.pop_back();
+    EXPECT_EQ(code, row.code);
+    const std::vector<SCodeVariable>& locals = module->Locals();
+    ASSERT_EQ(locals.size(), row.types.size());
+    for (size_t i = 0; i < locals.size(); ++i) {
+      EXPECT_EQ(TypeCode(locals[i]), row.types[i]) << i;
+      EXPECT_EQ(locals[i].nParameter, 0xFFFF) << "no parameter";
+    }
+    module->Release();
+  }
+}
+
+TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"m est un tableau de 5 par 3 réels", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  ASSERT_EQ(module->Locals().size(), 1u);
+  const CValueType& type = module->Locals()[0].type;
+  ASSERT_EQ(type.nCode(), 4130);
+  const auto* array = static_cast<const CArrayDescription*>(type.pDescription());
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->nDimensions(), 2u);
+  EXPECT_EQ(array->nSize(0), 5);
+  EXPECT_EQ(array->nSize(1), 3);
+  EXPECT_EQ(array->ElementType().nCode(), 12);
+  module->Release();
+}
+
+TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"p, q est un entier = 5", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  const Bytes declarations{84, 1, 0, 0, 84, 1, 1, 0};
+  const Bytes store{158, 1, 0, 0};
+  ASSERT_GT(code.size(), declarations.size() + store.size());
+  EXPECT_EQ(Bytes(code.begin(), code.begin() + 8), declarations);
+  EXPECT_EQ(Bytes(code.end() - 4, code.end()), store) << "the value stored into b, then the end";
+  module->Release();
+}
+
+// The forms "<-" and "<=" store the initial value through the local's
+// reference by the share and copy operations.
+TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
+  struct Row {
+    const char16_t* source;
+    Bytes tail;  // the end of the code, before the closing opcode
+  };
+  const Row rows[] = {
+      {u"x est un entier\r\ny est un entier <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
+      {u"x est un entier\r\ny est un entier <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    Bytes code = Code(*module);
+    code.pop_back();
+    ASSERT_GE(code.size(), row.tail.size());
+    EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(row.tail.size()), code.end()), row.tail);
+    module->Release();
+  }
+}
+
+TEST_F(DeclarationsTest, GlobalVariablesGoToTheGlobalTable) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"x est un entier\r\nGLOBAL\r\ng, h est un réel\r\nLOCAL\r\ny est un entier", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  Bytes code = Code(*module);
+  code.pop_back();
+  EXPECT_EQ(code, (Bytes{84, 1, 0, 0, 84, 129, 0, 0, 84, 129, 1, 0, 84, 1, 1, 0}));
+  ASSERT_EQ(module->Locals().size(), 2u);
+  EXPECT_EQ(std::u16string(module->Locals()[1].pszName), u"y");
+  ASSERT_TRUE(module->bHasGlobals());
+  const std::vector<SCodeVariable>& globals = module->Globals();
+  ASSERT_EQ(globals.size(), 2u);
+  EXPECT_EQ(std::u16string(globals[0].pszName), u"g");
+  EXPECT_EQ(std::u16string(globals[1].pszName), u"h");
+  EXPECT_EQ(TypeCode(globals[1]), 12);
+  module->Release();
+}
+
+TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"x est un entier\r\nx est un réel", u"Le nom x est déjà déclaré (2,1)"},
+      {u"x est un entier\r\nX est un entier", u"Le nom X est déjà déclaré (2,1)"},
+      {u"m est un tableau de 1 par 2 par 3 par 4 par 5 par 6 par 7 par 8 par 9 par 10 par 11 entiers",
+       u"Un tableau ne peut pas avoir plus de 10 dimensions (1,82)"},
+      {u"m est un tableau de \"a\" entiers", u"La dimension doit être un entier (1,21)"},
+      {u"m est un tableau de -1 entiers", u"La dimension doit être une constante positive (1,21)"},
+      {u"f est un tableau fixe de 0 entiers", u"Les dimensions d'un tableau fixe doivent valoir au moins 1 (1,26)"},
+      {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
+      {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
+      {u"p est un Client", u"Type inconnu : Client (1,10)"},
+      {u"t est un tableau de 2 entiers\r\nu est un tableau de 2 entiers <= t",
+       u"Une variable de ce type ne peut pas être initialisée par <= (2,31)"},
+      {u"soit (p, q) = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,15)"},
+      {u"soit (p, , q) = (1, 2, 3)", u"Il manque un nom de variable (1,7)"},
+      {u"soit (p, q, r) = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,7)"},
+      {u"GLOBAL\r\ng est un entier = 1", u"Le code ne peut pas encore être généré pour ce texte (2,19)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_EQ(message, row.message);
+  }
+}
+
+TEST_F(DeclarationsTest, TenDimensionsAreAccepted) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(
+      u"m est un tableau de 1 par 2 par 3 par 4 par 5 par 6 par 7 par 8 par 9 par 10 entiers", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  ASSERT_GE(code.size(), 6u);
+  EXPECT_EQ(Bytes(code.end() - 6, code.end()), (Bytes{84, 3, 0, 0, 10, 0}));
+  module->Release();
+}
+
+// The locals hold what their declarations give them: a division by the
+// difference between a local and a constant fails exactly when the local
+// holds that constant.
+TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
+  struct Row {
+    const char16_t* source;
+    bool runs;
+    const char* why;
+  };
+  const Row rows[] = {
+      {u"x est un entier = 5\r\ny est un entier = 1 / (x - 5)", false, "x holds 5"},
+      {u"x est un entier = 5\r\ny est un entier = 1 / (x - 4)", true, "x holds 5, not 4"},
+      {u"x est un entier\r\ny est un entier = 1 / x", false, "an integer starts at 0"},
+      {u"p, q est un entier = 2\r\ny est un entier = 1 / p", false, "the first name takes no value"},
+      {u"p, q est un entier = 2\r\ny est un entier = 1 / (q - 2)", false, "the last one does"},
+      {u"x est un entier = 5\r\nx = x + 1\r\ny est un entier = 1 / (x - 6)", false, "an assignment to a local"},
+      {u"x est un entier = 5\r\nx++\r\ny est un entier = 1 / (x - 6)", false, "a local stepped"},
+      {u"x est un entier = 5\r\nx += 2\r\ny est un entier = 1 / (x - 7)", false, "a local added to"},
+      {u"soit x = 3\r\ny est un entier = 1 / (x - 3)", false, "declared by its value"},
+      {u"soit x = 3\r\ny est un entier = 1 / (x - 2)", true, "declared by its value, not 2"},
+      {u"r est un réel = 0.5\r\ny est un réel = 1 / (r * 2 - 1)", false, "a real"},
+      {u"n est un entier = 4\r\nm est un tableau de n entiers", true, "an array sized by a local"},
+      {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "two names by their values"},
+      {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::u16string message;
+    Bytes bytes;
+    CCodeModule* module = pCompileElement(row.source, message, &bytes);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    module->Release();
+    uint32_t error = 0;
+    EXPECT_EQ(bRunProcedure(bytes, &error), row.runs) << error;
+  }
+}
+
+}  // namespace
