@@ -12,8 +12,6 @@ struct SElementRecord;
 
 // Call flag: the call word is final (no later code marks it).
 inline constexpr uint32_t kCallWordFinal = 0x20000;
-// Call word bit: the caller reads the call's result.
-inline constexpr uint32_t kCallWordValue = 0x2;
 
 // The call of the element's overload (255: none chosen) and its call word.
 void EmitProcCall(CCodeGenerator& generator, const SElementRecord& record, uint32_t overload, bool value,

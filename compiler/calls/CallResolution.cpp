@@ -97,16 +97,11 @@ int32_t nArgumentMatch(uint32_t component, uint32_t parameter, uint16_t type, in
 CElementCallResolver::CElementCallResolver(const SElementRecord& record, CInstrList& list, bool eightBitTexts) noexcept
     : CCallResolver(FunctionParts(record).component, FunctionParts(record).overloadCount,
                     FunctionParts(record).overloads, eightBitTexts),
-      m_record(record), m_list(list) {
+      m_list(list) {
   if (nOverloadCount() == 0) return;
   const uint32_t first = Overload(0).result;
   if (nCodeOf(first) == kExtendedCode && (nExtendedIndex(first) == 4 || nExtendedIndex(first) == 5))
     m_keptColumn = 0;
-}
-
-const char16_t* CElementCallResolver::GetElementName() const noexcept {
-  const CInstrRecord* record = m_list.pCurrentEntry();
-  return record ? record->pszName.c_str() : u"";
 }
 
 void CElementCallResolver::NoteArgumentType(uint32_t column, uint16_t type) noexcept {
