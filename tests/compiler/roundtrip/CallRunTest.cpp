@@ -109,6 +109,12 @@ TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
       {u"ErreurDéclenche(3)", {11, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 32, 0, 12, 0, 0, 0, 0, 0, 0, 0}, true, false},
       {u"x = VersionMachine(2)",
        {11, 163, 2, 0, 0, 0, 163, 1, 0, 0, 0, 32, 0, 44, 0, 1, 1, 0, 0, 0, 0, 80, 0, 0, 37}, false, false},
+      // A local variable as an argument: its value, which chooses the
+      // syntax of one integer.
+      {u"n est un entier = 16\r\nx = VersionMachine(n)",
+       {84, 1, 0, 0, 163, 16, 0, 0, 0, 158, 0, 0, 11, 162, 0, 0, 163, 1, 0, 0, 0, 32, 0, 44, 0, 1, 1, 0, 0, 0, 0, 80, 0, 0,
+        37},
+       false, false},
       // A part of a text stored into: the value below the subject's
       // reference, the position above it.
       {u"x[[2]] = 5", {163, 5, 0, 0, 0, 80, 0, 0, 163, 2, 0, 0, 0, 97, 1}, false, false},
