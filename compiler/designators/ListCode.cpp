@@ -11,6 +11,7 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -23,6 +24,7 @@ enum : uint8_t {
   kOpDereference = 36,
   kOpAddressOf = 72,
   kOpIntegerConstant = 163,
+  kOpSpecialConstant = 75,   // a constant of a special type (its code, then 0)
   kOpComputedElement = 24,   // the element the name and the second part before it give
   kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
   kOpMemberValue = 82,       // the value of the member named by NAMES
@@ -142,6 +144,25 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
   switch (record.nKind) {
     case IK_LANGUAGE_FUNCTION:
       if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      return;
+    case IK_CONSTANT:
+      if (record.pCounted) {
+        const CLeaf at{record.Span, nullptr, 0, nullptr};
+        EmitConstant(generator, &record.pCounted->value, &at);
+      }
+      return;
+    case IK_SPECIAL_CONSTANT_52:
+    case IK_SPECIAL_CONSTANT_51:
+      code.AppendByte(kOpSpecialConstant);
+      code.AppendInt16(record.nKind == IK_SPECIAL_CONSTANT_52 ? 52 : 51);
+      code.AppendInt16(0);
+      return;
+    case IK_SPECIAL_CONSTANT_75:
+    case IK_SPECIAL_CONSTANT_17:
+      // The text type's code of the special constant, by the text width.
+      code.AppendByte(kOpIntegerConstant);
+      if (record.nKind == IK_SPECIAL_CONSTANT_75) code.AppendInt32(generator.bEightBitTexts() ? 19 : 16);
+      else code.AppendInt32(generator.bEightBitTexts() ? 17 : 81);
       return;
     case IK_SUBSTRING:
       // The last one's operation is its form's.
@@ -306,6 +327,8 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(0);
       return;
     case IK_NULL_CONSTANT:
+    case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
+    case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_SUBSTRING:
@@ -342,6 +365,8 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_NULL_CONSTANT:
     case IK_NAME_AS_TEXT:
     case IK_AUTOMATION_OBJECT:
+    case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
+    case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     default:

@@ -133,6 +133,32 @@ TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
   }
 }
 
+// Calls, constants and parts are no places to store into or to operate on.
+TEST_F(CallRunTest, CallsConstantsAndPartsAreNoTargets) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"VersionMachine(1) = 2", u"Cet élément ne peut pas être modifié (1,1)"},
+      {u"VersionMachine = 2", u"Cet élément ne peut pas être modifié (1,1)"},
+      {u"RC = 2", u"Cet élément ne peut pas être modifié (1,1)"},
+      {u"RC += 1", u"Cet élément ne peut pas être modifié (1,1)"},
+      {u"x[[1]]++", u"Cet élément ne peut pas être modifié (1,2)"},
+      // A text is not stepped.
+      {u"VersionMachine(1)++", u"Cet élément ne peut pas être incrémenté (1,18)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CompiledCodeBuffer* block = nullptr;
+    m_link->nCompileCode(u"PROC_Calls", row.source, nullptr, message, &block, false, &m_error);
+    EXPECT_EQ(block, nullptr);
+    if (block) m_link->ReleaseBlock(block);
+    EXPECT_EQ(message, row.message);
+  }
+}
+
 TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
   struct Row {
     const char16_t* source;
@@ -163,8 +189,8 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
 namespace {
 
 // Calls nested in their arguments and parts nested in their bounds deeper
-// than expressions may nest are refused, however the parser took them, so
-// that resolving them cannot exhaust the stack.
+// than 200 are refused, however the parser took them, so that resolving
+// them cannot exhaust the stack.
 TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
   struct Row {
     const char16_t* open;
@@ -172,8 +198,8 @@ TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
     int depth;
   };
   const Row rows[] = {
-      {u"ConstantTrue113(", u")", 1500}, {u"ConstantTrue113(", u")", 5000},
-      {u"x[[", u"]]", 1500},             {u"x[[", u"]]", 5000},
+      {u"ConstantTrue113(", u")", 200}, {u"ConstantTrue113(", u")", 201}, {u"ConstantTrue113(", u")", 5000},
+      {u"x[[", u"]]", 200},             {u"x[[", u"]]", 201},             {u"x[[", u"]]", 5000},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << Utf16ToUtf8(row.open) << " " << row.depth);
@@ -181,7 +207,13 @@ TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
     for (int i = 0; i < row.depth; ++i) source += row.open;
     source += u"1";
     for (int i = 0; i < row.depth; ++i) source += row.close;
-    EXPECT_EQ(pCompile(source), nullptr);
+    CCodeModule* module = pCompile(source);
+    if (row.depth <= 200) {
+      EXPECT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+      if (module) module->Release();
+      continue;
+    }
+    EXPECT_EQ(module, nullptr);
     EXPECT_EQ(LastMessage().rfind(u"Le code est trop imbriqué pour être analysé", 0), 0u) << Utf16ToUtf8(LastMessage());
   }
 }
