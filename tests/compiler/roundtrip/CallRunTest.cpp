@@ -196,10 +196,14 @@ TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
     const char16_t* open;
     const char16_t* close;
     int depth;
+    bool compiles;
   };
   const Row rows[] = {
-      {u"ConstantTrue113(", u")", 200}, {u"ConstantTrue113(", u")", 201}, {u"ConstantTrue113(", u")", 5000},
-      {u"x[[", u"]]", 200},             {u"x[[", u"]]", 201},             {u"x[[", u"]]", 5000},
+      {u"ConstantTrue113(", u")", 200, true}, {u"ConstantTrue113(", u")", 201, false},
+      {u"ConstantTrue113(", u")", 5000, false}, {u"x[[", u"]]", 200, true},
+      {u"x[[", u"]]", 201, false},              {u"x[[", u"]]", 5000, false},
+      // Calls whose arguments nest deeply: the depths add up.
+      {u"ConstantTrue113(((((((((((((((((((((", u")))))))))))))))))))))", 150, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << Utf16ToUtf8(row.open) << " " << row.depth);
@@ -208,7 +212,7 @@ TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
     source += u"1";
     for (int i = 0; i < row.depth; ++i) source += row.close;
     CCodeModule* module = pCompile(source);
-    if (row.depth <= 200) {
+    if (row.compiles) {
       EXPECT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
       if (module) module->Release();
       continue;
