@@ -47,10 +47,17 @@ TEST_F(CallRunTest, CallsRunAsHandAssembledCalls) {
       {u"TexteVersNombre(\"12\", \".\")",
        "OP_PUSH_EMPTY\n0x09 t:\"12\" d:0\n0x09 t:\".\" d:0\nOP_PUSH_INT32 2\nOP_CALL_FUNCTION 0 43 1 1 0\nOP_RETURN\n",
        "a text second argument", nullptr},
-      {u"SansInterface()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_RETURN\n", "t93", "0"},
-      {u"ConstantTrue113()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 113 0 1 0\nOP_RETURN\n", "t113", "1"},
-      {u"ConstanteTexteVide155()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 155 255 1 0\nOP_RETURN\n", "t155", ""},
-      {u"VersionMachine(SansInterface())", "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "nested", nullptr},
+      {u"SansInterface()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_RETURN\n",
+       "a truth value", "0"},
+      {u"ConstantTrue113()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 113 0 1 0\nOP_RETURN\n",
+       "further arguments accepted, none given", "1"},
+      // Three syntaxes alike: the choice is the machine's when the call runs.
+      {u"ConstanteTexteVide155()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 155 255 1 0\nOP_RETURN\n",
+       "an ambiguous call", ""},
+      {u"VersionMachine(SansInterface())",
+       "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_PUSH_INT32 1\n"
+       "OP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n",
+       "a call's result as the argument of another", nullptr},
       // Parts of the text a call gives.
       {u"VersionMachine()[[1]]",
        "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_PUSH_INT32 1\nOP_RANGE_READ 1\nOP_RETURN\n",
