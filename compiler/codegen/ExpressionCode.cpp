@@ -164,7 +164,8 @@ struct DepthGuard {
 
 class CExpressionWriter {
  public:
-  explicit CExpressionWriter(CCodeGenerator& generator) noexcept : g(generator), code(generator.CodeBuffer()) {}
+  explicit CExpressionWriter(CCodeGenerator& generator) noexcept
+      : g(generator), code(generator.CodeBuffer()), m_depth(generator.WritingDepth()) {}
 
   int32_t nCompile(const CNod* node, uint32_t flags) noexcept;
 
@@ -188,7 +189,7 @@ class CExpressionWriter {
 
   CCodeGenerator& g;
   CGrowBuffer& code;
-  uint32_t m_depth = 0;
+  uint32_t& m_depth;
 };
 
 int32_t CExpressionWriter::nCompile(const CNod* node, uint32_t flags) noexcept {

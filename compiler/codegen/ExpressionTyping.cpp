@@ -67,7 +67,7 @@ bool bInSet(uint8_t t, std::initializer_list<uint8_t> set) noexcept {
 
 class CTyper {
  public:
-  explicit CTyper(CCodeGenerator& generator) noexcept : g(generator) {}
+  explicit CTyper(CCodeGenerator& generator) noexcept : g(generator), m_depth(generator.TypingDepth()) {}
 
   const CAny* Type(const CNod* node, ExpressionType* result) noexcept;
 
@@ -103,7 +103,7 @@ class CTyper {
   void Report(int32_t number, const CLeaf* at) noexcept { g.ReportMessage(number, at, {}); }
 
   CCodeGenerator& g;
-  uint32_t m_depth = 0;
+  uint32_t& m_depth;
 };
 
 const CLeaf* CTyper::Position(const CNod* node) const noexcept { return pPositionLeaf(node); }

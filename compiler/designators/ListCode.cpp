@@ -11,7 +11,9 @@
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/SubstringSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 
@@ -22,6 +24,7 @@ enum : uint8_t {
   kOpDereference = 36,
   kOpAddressOf = 72,
   kOpIntegerConstant = 163,
+  kOpSpecialConstant = 75,   // a constant of a special type (its code, then 0)
   kOpComputedElement = 24,   // the element the name and the second part before it give
   kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
   kOpMemberValue = 82,       // the value of the member named by NAMES
@@ -35,6 +38,9 @@ enum : uint8_t {
   kIndirectStore = 7,   // store into its member named by the text before it
   kIndirectMember = 8,  // its member named by the text before it
   kOpStore = 37,        // store the value under the reference into it
+  kOpRangeReference = 35,  // a reference to the part of the form after it
+  kOpRangeValue = 96,      // the part's value
+  kOpRangeStore = 97,      // store into the part
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
   // Local variables, by their slot.
@@ -137,7 +143,34 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
   const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
     case IK_LANGUAGE_FUNCTION:
-      if (!bEmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      return;
+    case IK_CONSTANT:
+      if (record.pCounted) {
+        const CLeaf at{record.Span, nullptr, 0, nullptr};
+        EmitConstant(generator, &record.pCounted->value, &at);
+      }
+      return;
+    case IK_SPECIAL_CONSTANT_52:
+    case IK_SPECIAL_CONSTANT_51:
+      code.AppendByte(kOpSpecialConstant);
+      code.AppendInt16(record.nKind == IK_SPECIAL_CONSTANT_52 ? 52 : 51);
+      code.AppendInt16(0);
+      return;
+    case IK_SPECIAL_CONSTANT_75:
+    case IK_SPECIAL_CONSTANT_17:
+      // The text type's code of the special constant, by the text width.
+      code.AppendByte(kOpIntegerConstant);
+      if (record.nKind == IK_SPECIAL_CONSTANT_75) code.AppendInt32(generator.bEightBitTexts() ? 19 : 16);
+      else code.AppendInt32(generator.bEightBitTexts() ? 17 : 81);
+      return;
+    case IK_SUBSTRING:
+      // The last one's operation is its form's.
+      if (!last) {
+        EmitSubstringOperands(generator, record);
+        code.AppendByte(kOpRangeReference);
+        code.AppendByte(uint8_t(record.nNumber));
+      }
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
       EmitOverloadArguments(generator, record);
@@ -254,6 +287,11 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       code.AppendByte(kIndirectMember);
       code.AppendByte(0);
       return;
+    case IK_SUBSTRING:
+      EmitSubstringOperands(generator, last);
+      code.AppendByte(valueWanted ? kOpRangeValue : kOpRangeReference);
+      code.AppendByte(uint8_t(last.nNumber));
+      return;
     default:
       return;
   }
@@ -289,7 +327,14 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(0);
       return;
     case IK_NULL_CONSTANT:
+    case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
+    case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL:
       RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_SUBSTRING:
+      EmitSubstringOperands(generator, last);
+      code.AppendByte(kOpRangeStore);
+      code.AppendByte(uint8_t(last.nNumber));
       return;
     default:
       return;  // the kinds the list's code refused
@@ -320,6 +365,8 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_NULL_CONSTANT:
     case IK_NAME_AS_TEXT:
     case IK_AUTOMATION_OBJECT:
+    case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
+    case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     default:
