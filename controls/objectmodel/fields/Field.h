@@ -135,6 +135,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // read by the field list.
   bool bWriteCommonPart(CBinaryStream& stream) noexcept;
   void ReadCommonPart(CBinaryStream& stream) noexcept;
+  // The language object's part of a description (name, identity, described
+  // geometry, texts): false when reading must stop (an error is pending).
+  bool bReadBasePart(CBinaryStream& stream) noexcept;
 
   // Flags of PaintInto.
   static constexpr uint32_t kPaintOnlyWhenShown = 0x1;

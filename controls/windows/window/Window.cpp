@@ -4,6 +4,7 @@
 #include <new>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/gdi/Dc.h"
@@ -51,11 +52,20 @@ CWindow::~CWindow() {
   idCountdownTimer = 0;
   if (pCodeContext) exec_context::Release(pCodeContext);
   pCodeContext = nullptr;
+  EmptyFields();
+  pActiveElement = nullptr;
+  if (MenuBar) MenuBar->nReleaseReference();
+  MenuBar = nullptr;
+  for (CField* menu : PopupMenus) menu->nReleaseReference();
+  PopupMenus.clear();
+  delete ImageFrame;
+}
+
+void CWindow::EmptyFields() noexcept {
   std::vector<CField*> fields;
   fields.swap(Fields);
   for (CField* field : fields) field->nReleaseReference();
   pCurrentField = pPreviousField = nullptr;
-  pActiveElement = nullptr;
   ClearFields();
 }
 

@@ -12,6 +12,9 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/windows/styles/StyleWords.h"
 
+class CBinaryStream;
+class CImageFrame;
+
 // The hook the application or a window installs around event code: told the
 // object's name, the event number and the window's hook context.
 using EventHookFunction = void (*)(const char16_t* name, uint32_t event, void* context);
@@ -44,7 +47,23 @@ class CWindow : public CField, public CWindowFieldList {
   // Border styles.
   enum BorderStyle : int32_t { kDialogFrame = 0, kThinBorder = 1, kNoBorder = 2, kSunkenFrame = 3 };
 
+  static constexpr uint32_t kMenuKind = 55;
+  static constexpr uint32_t kDescriptionKind = 2;
+
   CWindow() noexcept;
+
+  // Reads a whole window description; a failure leaves the library's
+  // pending error set, which the caller checks.
+  void Load(CBinaryStream& stream) noexcept;
+  // The window part, its menus and the item some versions store after
+  // them; gives the part's version and the value of its item 57.
+  void ReadWindowPart(CBinaryStream& stream, int32_t* version, int32_t* item57) noexcept;
+  // The described client size from the window size, and back.
+  void ComputeClientSize() noexcept;
+  void AdjustSizeFromClient() noexcept;
+  // The styles the window's system window takes, added to `style` and
+  // `exStyle`.
+  void ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -109,8 +128,17 @@ class CWindow : public CField, public CWindowFieldList {
   std::u16string pszAliasName;
   int32_t nBehaviourWord2 = 0;
   int32_t nBorderStyle = kDialogFrame;
-  int32_t nDescClientWidth = 0, nDescClientHeight = 0, nClientWidth2 = 0, nClientHeight2 = 0, nClientWidth3 = 0,
-          nClientHeight3 = 0;
+  int32_t nClientWidth2 = 0, nClientHeight2 = 0, nClientWidth3 = 0, nClientHeight3 = 0;
+  uint32_t bHasImageFrame = 0;
+  CImageFrame* ImageFrame = nullptr;  // owned, read when described
+  std::u16string pszDescStringB, pszDescStringC, pszDescStringD, pszDescStringE, pszDescStringF, pszDescStringG;
+  uint32_t bDoneButton = 0, bMoveCursorToDefault = 0, bNoDefaultBackground = 0;
+  int32_t nDescValueF = 0, nDescValueG = 0, nDescValueH = 0, nDescValueI = 0;
+  platform::ui::Rect rcDesc{};
+  // The main menu and the popup menus (kind 55), one reference each.
+  CField* MenuBar = nullptr;
+  std::vector<CField*> PopupMenus;
+  uint32_t bVerticalBarShown = 0;
   platform::ui::Rect rcCreate{};
   // The execution context of the window's code in the machine (one reference).
   void* pCodeContext = nullptr;
@@ -153,6 +181,11 @@ class CWindow : public CField, public CWindowFieldList {
 
  private:
   void ReadScreenDpi() noexcept;
+  void ReadMenus(CBinaryStream& stream) noexcept;
+  CField* pReadMenu(CBinaryStream& stream) noexcept;
+  void SettleClientSize() noexcept;
+  // Releases the window's own references and empties the field list.
+  void EmptyFields() noexcept;
 };
 
 // The creator of kind 1 in the control factory, installed at library start.
