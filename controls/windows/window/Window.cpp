@@ -9,6 +9,7 @@
 #include "controls/windows/events/ExecContext.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -161,6 +162,23 @@ bool CWindow::bRemoveField(CField* field, uint32_t flags) noexcept {
     break;
   }
   return CWindowFieldList::bRemoveField(field, flags);
+}
+
+// A destroyed window no longer keeps its loop owner waiting and leaves the
+// application's list; the field base then forgets its window.
+int32_t CWindow::OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* window = dynamic_cast<CWindow*>(object);
+  if (window && !window->bDestroyed) {
+    window->bDestroyed = 1;
+    window->LeaveWait();
+    if (CApplication* application = pTheApplication()) application->RemoveWindow(window);
+  }
+  WindowHandler base = window ? window->CField::pGetWindowHandlerFor(ui::WM_DESTROY) : nullptr;
+  return base ? base(object, wParam, lParam) : 0;
+}
+
+WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
+  return message == ui::WM_DESTROY ? &CWindow::OnDestroyMessage : CField::pGetWindowHandlerFor(message);
 }
 
 int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CWindow>(out); }

@@ -13,6 +13,7 @@
 #include "controls/windows/styles/StyleWords.h"
 
 class CBinaryStream;
+class CXError;
 class CImageFrame;
 
 // The hook the application or a window installs around event code: told the
@@ -62,8 +63,49 @@ class CWindow : public CField, public CWindowFieldList {
   void ComputeClientSize() noexcept;
   void AdjustSizeFromClient() noexcept;
   // The styles the window's system window takes, added to `style` and
-  // `exStyle`.
+  // `exStyle`; the window part's style step is this.
   void ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override { ComputeStyles(style, exStyle); }
+
+  // Opening, in the order the opening request calls them.
+  void SetDatabaseContext(void* context) noexcept;
+  // Makes the system window and the fields' windows; false with the
+  // pending error set.
+  bool CreateSystemWindow(bool modal) noexcept;
+  platform::ui::Rect ComputeCreateRect() noexcept;
+  // The fields' initialisation code, then the window's: false when it failed.
+  bool RunInitCode(CXError* error) noexcept;
+  // Refresh, remembered values, events 234 and 34, showing and activation.
+  void RunOpening() noexcept;
+  void Show() noexcept;
+  void SetVisible(bool visible) noexcept;
+  void ShowPlaneFields(int32_t plane) noexcept;
+  // Replaces the project name markers with the project's title.
+  void SetTitle(const std::u16string& text) noexcept;
+  CField* pGetDefaultButton() noexcept;
+  void PickDefaultButton() noexcept;
+  void GlideCursorToDefault() noexcept;
+
+  // Remembered values and saved states of the fields, restored on opening.
+  void RememberField(CField* field) noexcept override;
+  void RestoreRemembered() noexcept;
+  void RestoreSavedState() noexcept;
+  void OnOpenedRestore() noexcept;
+  // Event 234; false when the window died in it.
+  bool bRunOpenedEvent() noexcept;
+
+  // The modal run: returns when the window's loop has ended (and the loop
+  // of a window it passed its loop to).
+  int32_t RunModal() noexcept;
+  void GetMessageLoop() noexcept;
+  void PeekMessageLoop() noexcept;
+  bool bIdleStep(const platform::ui::Message& message) noexcept;
+  CWindow* pMakeApplicationCurrent() noexcept;
+  CWindow* pFindWaitingWindow() noexcept;
+  static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
+  // The built-in message, question and dialog box windows.
+  bool bIsBoxWindow() noexcept;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -111,7 +153,6 @@ class CWindow : public CField, public CWindowFieldList {
   std::u16string pszDescTitle, pszTitle, pszSpare;
   int32_t nOpenPosition = kOwnerCentre;
   int32_t nDescValueA = 0;
-  int32_t nWindowPlane = 0;
   CTypedValue vReturnValue;
   CWindow* pParentWindow = nullptr;
   CWindow* pLoopOwner = nullptr;
@@ -139,6 +180,11 @@ class CWindow : public CField, public CWindowFieldList {
   CField* MenuBar = nullptr;
   std::vector<CField*> PopupMenus;
   uint32_t bVerticalBarShown = 0;
+  CWindow* pPreviousCurrent = nullptr;
+  platform::ui::Hwnd hPreviousCurrent = 0;
+  uint32_t bFirstWindowNotified = 0, bStateRestored = 0;
+  uint32_t bVisibleFlag = 1;
+  CField* pDefaultButton = nullptr;  // not owned: one of Fields
   platform::ui::Rect rcCreate{};
   // The execution context of the window's code in the machine (one reference).
   void* pCodeContext = nullptr;
@@ -186,8 +232,14 @@ class CWindow : public CField, public CWindowFieldList {
   void SettleClientSize() noexcept;
   // Releases the window's own references and empties the field list.
   void EmptyFields() noexcept;
+  void TellFirstWindowShown() noexcept;
+  void Cascade(platform::ui::Rect& rect) noexcept;
+  static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  CField* pFieldFromFocus() noexcept;
 };
 
+// The window object of a system window (its object is of kind 1); null else.
+CWindow* pWindowFromHwnd(platform::ui::Hwnd window) noexcept;
 // The creator of kind 1 in the control factory, installed at library start.
 int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept;
 // The handle every window's owner becomes when set (0: none).

@@ -114,6 +114,7 @@ void CWindow::Load(CBinaryStream& stream) noexcept {
     // read on at all leaves the window unloaded.
     if (!ReadFieldList(stream, false)) return;
   }
+  SetTitle(pszDescTitle);
   bLoading = 0;
   bLoaded = 1;
 }

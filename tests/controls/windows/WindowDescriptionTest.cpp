@@ -6,100 +6,13 @@
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
-#include "tools/fixturekit/AppearanceRecordWriter.h"
-#include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "tests/controls/windows/WindowFixtures.h"
 
 namespace {
 
-using fixture::Bytes;
-using testkinds::CPlainField;
-using testkinds::TakePendingCode;
+using namespace windowfixtures;
 
-// The menu kind is another subsystem's: its stand-in reads a field record.
-constexpr uint32_t kMenuKind = CWindow::kMenuKind;
-using CMenuStandIn = testkinds::CTestField<kMenuKind>;
-
-// A record as the kind's own reader sees it: without its kind code.
-Bytes WithoutKind(Bytes record) {
-  record.erase(record.begin(), record.begin() + 4);
-  return record;
-}
-
-Bytes MenuRecord(const std::u16string& name) {
-  fixture::FieldRecordSpec spec;
-  spec.kind = kMenuKind;
-  spec.appearance = testkinds::AppearancePart(0);
-  spec.base.name = name;
-  return WithoutKind(fixture::FieldRecord(spec));
-}
-
-Bytes FieldEntry(uint32_t kind, const std::u16string& name) {
-  fixture::FieldRecordSpec spec;
-  spec.kind = kind;
-  spec.appearance = testkinds::AppearancePart(0x00112233);
-  spec.base.name = name;
-  spec.base.width = 40, spec.base.height = 20;
-  return fixture::FieldRecord(spec);
-}
-
-Bytes ListOf(const std::vector<Bytes>& records, bool sized = true) {
-  fixture::FieldListSpec list;
-  list.sized = sized;
-  for (const Bytes& record : records) list.entries.push_back({record, {}, {}});
-  return fixture::FieldList(list);
-}
-
-fixture::WindowSpec BasicWindow(int32_t version) {
-  fixture::WindowSpec spec;
-  spec.version = version;
-  spec.base.name = u"WIN_Main";
-  spec.base.x = 10, spec.base.y = 20, spec.base.width = 240, spec.base.height = 180;
-  spec.base.maxHeight = 20000;
-  spec.appearance = fixture::WriteImagePairDescRecord({});
-  spec.title = u"Main window";
-  spec.statusBar = 1, spec.maximizeBox = 0;
-  spec.borderStyle = 1;
-  spec.clientWidth = 220, spec.clientHeight = 150;
-  spec.valueC = 5;
-  spec.valueA = 77;
-  spec.zoom = 3;
-  spec.mainMenu = MenuRecord(u"MENU_Main");
-  spec.popups = {MenuRecord(u"MENU_Popup")};
-  spec.fieldList = ListOf({FieldEntry(testkinds::kPlainKind, u"EDT_Name"), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
-  return spec;
-}
-
-class WindowDescription : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
-    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7704)), 1);
-    TakePendingCode();
-    SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<CPlainField>);
-    SetKindCreator(kMenuKind, nCreateFieldOfKind<CMenuStandIn>);
-  }
-  void TearDown() override {
-    for (CWindow* window : windows) window->nReleaseReference();
-    SetKindCreator(testkinds::kPlainKind, nullptr);
-    SetKindCreator(kMenuKind, nullptr);
-    TakePendingCode();
-    nEndControlsLibrary();
-  }
-  // A new window that loaded the bytes; the pending error's code in *code.
-  CWindow* Load(const Bytes& bytes, uint32_t* code) {
-    IFieldWindowPart* made = nullptr;
-    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    auto* window = static_cast<CWindow*>(pFieldOfWindowPart(made));
-    windows.push_back(window);
-    CBinaryStream stream;
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.bSetPosition(0);
-    window->Load(stream);
-    *code = TakePendingCode();
-    return window;
-  }
-  std::vector<CWindow*> windows;
-};
+class WindowDescription : public WindowSuite {};
 
 TEST_F(WindowDescription, EveryFormReadsTheWindowItsMenusAndItsFields) {
   struct Case {

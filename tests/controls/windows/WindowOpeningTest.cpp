@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/windows/modal/MessagePumps.h"
+#include "controls/windows/window/Window.h"
+#include "platform/Threads.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/FakeContext.h"
+#include "tests/controls/windows/WindowFixtures.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace windowfixtures;
+
+class WindowOpening : public WindowSuite {
+ protected:
+  void SetUp() override {
+    WindowSuite::SetUp();
+    context.table = kTable.entries;
+  }
+  void TearDown() override {
+    for (CWindow* window : windows) window->pCodeContext = nullptr;
+    pTheApplication()->Host().initialisationNotice = nullptr;
+    pTheApplication()->Host().noticePending = false;
+    WindowSuite::TearDown();
+  }
+  CWindow* Loaded(const fixture::WindowSpec& spec) {
+    uint32_t code = 0;
+    CWindow* window = Load(fixture::WindowDescription(spec), &code);
+    EXPECT_EQ(code, 0u);
+    return window;
+  }
+  // The opening request's steps after loading.
+  bool Open(CWindow* window, bool modal) {
+    if (!window->CreateSystemWindow(modal) || !window->RunInitCode(nullptr)) return false;
+    window->RunOpening();
+    return true;
+  }
+  FakeContext context;
+};
+
+TEST_F(WindowOpening, ALoadedWindowOpensWithItsFieldsAndRunsItsCodeInOrder) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  window->pCodeContext = &context;
+  for (CField* field : window->Fields) field->pCodeOwner = &context;
+  ASSERT_TRUE(Open(window, true));
+  ASSERT_NE(window->hWnd(), 0u);
+  EXPECT_EQ(ui::WindowTextOf(window->hWnd()), u"Main window");
+  const uint32_t style = ui::WindowWord(window->hWnd(), ui::GWL_STYLE);
+  for (uint32_t bit : {ui::WS_POPUP, ui::WS_BORDER, ui::WS_CLIPCHILDREN, ui::WS_SYSMENU, ui::WS_VISIBLE})
+    EXPECT_EQ(style & bit, bit) << std::hex << bit;
+  for (CField* field : window->Fields) {
+    ASSERT_NE(field->hWnd(), 0u);
+    EXPECT_EQ(ui::ParentOf(field->hWnd()), window->hWnd());
+  }
+  constexpr uint32_t kFieldOpening = CField::kEventRegistered;
+  const std::vector<uint32_t> order = {kEventInitialisation, kEventInitialisation, kEventInitialisation,
+                                       kFieldOpening,        kFieldOpening,        kEventOpened,
+                                       kEventAfterOpening};
+  EXPECT_EQ(context.events, order)
+      << "the fields' initialisation code, the window's, each field's opening step, then the opening events";
+  EXPECT_EQ(window->bInitDone, 1u);
+  EXPECT_EQ(window->bOpened, 1u);
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), window) << "a modal window is current from its creation";
+  const auto& listed = pTheApplication()->Windows();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());
+}
+
+TEST_F(WindowOpening, TheOpeningRectangleFollowsTheOpenPosition) {
+  const int32_t screenWidth = ui::SystemMetric(ui::SM_CXSCREEN), screenHeight = ui::SystemMetric(ui::SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    int32_t position, x, y, height;
+    bool centred;
+    int32_t wantTop;  // -1: not checked
+  } cases[] = {
+      {"owner centre without owner: the screen's centre", 3, 10, 20, 100, true, -1},
+      {"offset from a parent without parent: the described position", 1, 10, 20, 100, false, 20},
+      {"taller than the screen: its top at 0", 0, 10, 20, screenHeight + 50, false, 0},
+      {"below the screen: moved up by the excess", 0, 10, screenHeight - 40, 100, false, -1},
+  };
+  for (const Case& c : cases) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.openPosition = c.position;
+    spec.base.x = c.x, spec.base.y = c.y, spec.base.height = c.height;
+    spec.clientWidth = 0;
+    CWindow* window = Loaded(spec);
+    const ui::Rect rect = window->ComputeCreateRect();
+    EXPECT_EQ(rect.Height(), window->nHeight) << c.name;
+    if (c.centred) {
+      EXPECT_EQ(rect.left, (screenWidth - window->nWidth) / 2) << c.name;
+      EXPECT_EQ(rect.top, (screenHeight - window->nHeight) / 2) << c.name;
+    } else {
+      EXPECT_EQ(rect.left, c.x) << c.name;
+    }
+    if (c.wantTop >= 0) EXPECT_EQ(rect.top, c.wantTop) << c.name;
+    if (std::string(c.name).find("below") == 0) EXPECT_EQ(rect.bottom, screenHeight) << c.name;
+  }
+  fixture::WindowSpec parked = BasicWindow(7125);
+  parked.openPosition = 5;
+  parked.clientWidth = 0;
+  CWindow* window = Loaded(parked);
+  const ui::Rect rect = window->ComputeCreateRect();
+  EXPECT_EQ(rect.left, -4000);
+  EXPECT_EQ(rect.right, window->nWidth - 4000);
+}
+
+TEST_F(WindowOpening, ASecondWindowOfTheSameNameCascades) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.openPosition = 0;
+  spec.clientWidth = 0;
+  spec.base.width = 100, spec.base.height = 100;
+  CWindow* first = Loaded(spec);
+  ASSERT_TRUE(Open(first, false));
+  CWindow* second = Loaded(spec);
+  second->pLoopOwner = first->pLoopOwner;
+  const ui::Rect rect = second->ComputeCreateRect();
+  EXPECT_EQ(rect.left, 10 + 26);
+  EXPECT_EQ(rect.top, 20 + 26);
+  ASSERT_TRUE(Open(second, false));
+  CWindow* third = Loaded(spec);
+  third->pLoopOwner = first->pLoopOwner;
+  EXPECT_EQ(third->ComputeCreateRect().left, 10 + 52) << "past both";
+}
+
+TEST_F(WindowOpening, TheProjectNameMarkersBecomeTheProjectTitle) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  HStrAssign(&pTheApplication()->Host().projectName, u"Orders");
+  window->SetTitle(u"[%Project Name%] - [%Nom du Projet%] - [%Project Name%]");
+  EXPECT_EQ(window->pszTitle, u"Orders - Orders - Orders");
+  EXPECT_EQ(ui::WindowTextOf(window->hWnd()), u"Orders - Orders - Orders");
+  HStrFree(&pTheApplication()->Host().projectName);
+}
+
+// The first window shown tells the launcher, which closes its wait window.
+struct Notice {
+  static inline int calls = 0;
+  static void Tell(uintptr_t, uint32_t, const char16_t*) noexcept { ++calls; }
+};
+
+TEST_F(WindowOpening, TheModalRunEndsWhenItsWindowIsDestroyedAndRestoresTheCurrentWindow) {
+  Notice::calls = 0;
+  ApplicationHostState& host = pTheApplication()->Host();
+  host.initialisationNotice = &Notice::Tell;
+  host.noticePending = true;
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, true));
+  EXPECT_EQ(Notice::calls, 1) << "the first window shown took the notice";
+  EXPECT_EQ(host.noticeName, u"WIN_Main");
+  EXPECT_FALSE(host.noticePending);
+  ui::PostMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
+  EXPECT_EQ(window->RunModal(), 1);
+  EXPECT_EQ(window->hWnd(), 0u);
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
+  const auto& listed = pTheApplication()->Windows();
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), window), listed.end());
+  EXPECT_EQ(Notice::calls, 1);
+}
+
+TEST_F(WindowOpening, LoopOwnerClosedEndsTheLoopOnlyWhenNoWindowWaits) {
+  struct Case {
+    int32_t waiting;
+    bool destroyed;  // the loop went on to the close message
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const Case& c : cases) {
+    CWindow* window = Loaded(BasicWindow(7125));
+    ASSERT_TRUE(Open(window, true));
+    window->nWaitCount = c.waiting;
+    ui::PostMessage(window->hWnd(), CWindow::kMsgLoopOwnerClosed, 0, 0);
+    ui::PostMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
+    window->RunModal();
+    EXPECT_EQ(window->hWnd() == 0, c.destroyed) << c.waiting;
+    window->nWaitCount = 0;
+    ui::RunUntilIdle();
+  }
+}
+
+// Destroys the member window from its timer, which ends the member's loop.
+struct MemberTimer {
+  static inline CWindow* member = nullptr;
+  static void Fire(ui::Hwnd window, uint32_t, uint32_t id, uint32_t) {
+    ui::KillTimer(window, id);
+    member->DestroyOwnWindow();
+  }
+};
+
+TEST_F(WindowOpening, AnEndedLoopPassesToAWindowThatStillWaits) {
+  CWindow* head = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(head, true));
+  fixture::WindowSpec memberSpec = BasicWindow(7125);
+  memberSpec.base.name = u"WIN_Member";
+  CWindow* member = Loaded(memberSpec);
+  member->pParentWindow = head;
+  ASSERT_TRUE(Open(member, false));
+  ASSERT_EQ(member->pLoopOwner, head);
+  member->EnterWait();
+  ASSERT_EQ(head->nWaitCount, 1);
+  // The head's loop ends on a quit while the member still waits on it;
+  // the member runs its own loop next, which its timer ends.
+  MemberTimer::member = member;
+  ui::SetTimer(member->hWnd(), 5, 0, &MemberTimer::Fire);
+  ui::PostQuitMessage(0);
+  head->RunModal();
+  EXPECT_EQ(member->pLoopOwner, member);
+  EXPECT_EQ(head->pLoopOwner, member);
+  EXPECT_EQ(head->nWaitCount, 0);
+  EXPECT_EQ(member->hWnd(), 0u) << "the member's loop ran until its window went";
+  EXPECT_EQ(member->nWaitCount, 0) << "its own leaving counted down what it took over";
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
+}
+
+TEST_F(WindowOpening, ThePumpsStopAfterTheirMessageLimit) {
+  const uint32_t thread = platform::CurrentThreadId();
+  constexpr uint32_t kPosted = 1500, kNote = 0x0401;
+  for (uint32_t i = 0; i < kPosted; ++i) ui::PostThreadMessage(thread, kNote, i, 0);
+  PumpMessagesFor(kPumpNoTimeLimit);
+  uint32_t left = 0;
+  ui::Message message{};
+  while (ui::PeekMessage(&message, 0, kNote, kNote, ui::PM_REMOVE)) ++left;
+  EXPECT_EQ(left, kPosted - 1001);
+  PumpPaintMessages();  // an empty queue: returns at once
+}
+
+}  // namespace
