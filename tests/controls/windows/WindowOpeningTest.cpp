@@ -7,6 +7,10 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
+#include "controls/windows/opening/OpenWindow.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/ui/Paint.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
 #include "platform/ui/Input.h"
@@ -231,6 +235,108 @@ TEST_F(WindowOpening, ThePumpsStopAfterTheirMessageLimit) {
   while (ui::PeekMessage(&message, 0, kNote, kNote, ui::PM_REMOVE)) ++left;
   EXPECT_EQ(left, kPosted - 1001);
   PumpPaintMessages();  // an empty queue: returns at once
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t ScreenPixel(int32_t x, int32_t y) {
+  const ui::Hdc screen = ui::ClientDc(0);
+  const uint32_t colour = platform::gdi::GetPixel(screen, x, y);
+  ui::ReleaseDc(0, screen);
+  return colour;
+}
+
+class OpenRequests : public WindowOpening {};
+
+// The window's code: after its opening (event 34) the current window gets a
+// return value and closes.
+void CloseAfterOpening(FakeContext*, uint32_t event) {
+  if (event != kEventAfterOpening) return;
+  auto* window = dynamic_cast<CWindow*>(pTheApplication()->pCurrentWindow());
+  ASSERT_NE(window, nullptr);
+  window->vReturnValue.SetInt32(42);
+  ui::PostMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
+}
+
+TEST_F(OpenRequests, AModalWindowRunsUntilItsCodeClosesItAndGivesItsReturnValue) {
+  const Bytes description = fixture::WindowDescription(BasicWindow(7125));
+  context.code = &CloseAfterOpening;
+  WindowOpenRequest request;
+  request.description = description.data();
+  request.size = uint32_t(description.size());
+  request.codeContext = &context;
+  request.openName = u"WIN_Main";
+  CTypedValue returned;
+  CXError error;
+  CWindow* window = pOpenWindow(request, &returned, &error);
+  ASSERT_NE(window, nullptr);
+  windows.push_back(window);
+  EXPECT_FALSE(error.bIsError());
+  EXPECT_EQ(window->hWnd(), 0u) << "the run ended with its window";
+  int32_t value = 0;
+  EXPECT_EQ(returned.nGetInt32(&value), 0);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
+}
+
+TEST_F(OpenRequests, AnOpenedWindowPaintsItsBackgroundAndItsFields) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  fixture::ImagePairDescSpec appearance;
+  appearance.base.frame.frame.background = 0x000000FF;  // red, as a colour reference
+  spec.appearance = fixture::WriteImagePairDescRecord(appearance);
+  spec.openPosition = 0;
+  spec.base.x = 0, spec.base.y = 0;
+  spec.borderStyle = 2;  // no frame: the client area starts at 0, 0
+  spec.titleBar = 0;
+  spec.clientWidth = 0;
+  fixture::FieldRecordSpec field;
+  field.kind = testkinds::kPlainKind;
+  field.appearance = testkinds::AppearancePart(0x00FF0000);  // blue
+  field.base.name = u"EDT_Name";
+  field.base.x = 20, field.base.y = 30, field.base.width = 50, field.base.height = 20;
+  spec.fieldList = ListOf({fixture::FieldRecord(field)});
+  const Bytes description = fixture::WindowDescription(spec);
+  WindowOpenRequest request;
+  request.description = description.data();
+  request.size = uint32_t(description.size());
+  request.modal = false;
+  CWindow* window = pOpenWindow(request, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  windows.push_back(window);
+  ui::RunUntilIdle();
+  ui::Rect client{};
+  ui::WindowRect(window->hWnd(), &client);
+  // Pixels read back as colour references.
+  EXPECT_EQ(ScreenPixel(client.left + 150, client.top + 100), 0x000000FFu) << "the window's background";
+  EXPECT_EQ(ScreenPixel(client.left + 30, client.top + 40), 0x00FF0000u) << "the field";
+  EXPECT_EQ(ScreenPixel(client.left + 19, client.top + 40), 0x000000FFu) << "left of the field";
+}
+
+TEST_F(OpenRequests, AFailedStepLeavesNoWindowBehind) {
+  const Bytes good = fixture::WindowDescription(BasicWindow(7125));
+  struct Case {
+    const char* name;
+    Bytes description;
+    bool failCode;
+  } cases[] = {{"a description one byte short", Bytes(good.begin(), good.end() - 1), false},
+               {"initialisation code that fails", good, true}};
+  for (const Case& c : cases) {
+    context.failRun = c.failCode;
+    WindowOpenRequest request;
+    request.description = c.description.data();
+    request.size = uint32_t(c.description.size());
+    request.codeContext = &context;
+    CXError error;
+    const int references = context.references;
+    EXPECT_EQ(pOpenWindow(request, nullptr, &error), nullptr) << c.name;
+    EXPECT_TRUE(pTheApplication()->Windows().empty()) << c.name;
+    EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr) << c.name;
+    EXPECT_EQ(context.references, references) << c.name << ": the context's reference given back";
+    EXPECT_TRUE(error.bIsError() || TakePendingCode() != 0) << c.name;
+    TakePendingCode();
+  }
 }
 
 }  // namespace
