@@ -1,8 +1,6 @@
 // The modal run of a window: the application's current window while it
 // runs, the get or peek loop until message 8877 finds no window waiting on
 // it, and the passing of its loop to a window that still waits.
-#include <string_view>
-
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/window/Window.h"
@@ -17,16 +15,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kComboBoxKind = 14;
-constexpr std::u16string_view kBoxWindowNames[] = {u"KelvaraMessageBox", u"KelvaraQuestionDefaut",
-                                                    u"KelvaraDialogBox"};
-
-bool bEqualIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 bool bHasWindow(const CWindow* window) noexcept { return window->hWnd() && ui::IsWindow(window->hWnd()); }
 
@@ -49,13 +37,6 @@ std::vector<CWindow*> ApplicationWindows() noexcept {
 
 }  // namespace
 
-bool CWindow::bIsBoxWindow() noexcept {
-  const std::u16string_view name = pszGetName();
-  for (std::u16string_view box : kBoxWindowNames)
-    if (bEqualIgnoringCase(name, box)) return true;
-  return false;
-}
-
 CWindow* CWindow::pMakeApplicationCurrent() noexcept {
   CApplication* application = pTheApplication();
   if (!application || application->pCurrentWindow() == this) return this;
@@ -71,9 +52,9 @@ int32_t CWindow::RunModal() noexcept {
   pMakeApplicationCurrent();
   CApplication* application = pTheApplication();
   ApplicationHostState* host = application ? &application->Host() : nullptr;
-  if (host && (host->noticePending || bFirstWindowNotified) && !bIsBoxWindow())
+  if (host && (host->noticePending || bFirstWindowNotified) && !bIsMessageWindow())
     ui::PostMessage(hWnd(), kMsgFirstWindowShown, 0, 0);
-  if (host && host->noticePending && !bIsBoxWindow()) TellFirstWindowShown();
+  if (host && host->noticePending && !bIsMessageWindow()) TellFirstWindowShown();
   if (application && application->bHasTickTimer()) PeekMessageLoop();
   else GetMessageLoop();
   if (application) {

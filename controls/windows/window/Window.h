@@ -103,8 +103,11 @@ class CWindow : public CField, public CWindowFieldList {
   CWindow* pMakeApplicationCurrent() noexcept;
   CWindow* pFindWaitingWindow() noexcept;
   static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
-  // The built-in message, question and dialog box windows.
-  bool bIsBoxWindow() noexcept;
+  // The runtime's own windows, known by name: the message, question and
+  // dialog boxes (case ignored), and the assertion, error and exception
+  // displays (case and accents ignored).
+  bool bIsMessageWindow() noexcept;
+  bool bIsDisplayWindow() noexcept;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }

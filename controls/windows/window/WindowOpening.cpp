@@ -230,7 +230,7 @@ void CWindow::Show() noexcept {
   nShowTick = platform::TickCount();
   bShown = 1;
   CApplication* application = pTheApplication();
-  if (application && application->Host().noticePending && !bIsBoxWindow()) TellFirstWindowShown();
+  if (application && application->Host().noticePending && !bIsMessageWindow()) TellFirstWindowShown();
   if (ui::IsWindowVisible(hWnd())) {
     bShowing = 0;
     return;
