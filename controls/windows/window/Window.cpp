@@ -7,6 +7,7 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/statusbar/StatusBarHook.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -60,6 +61,8 @@ CWindow::~CWindow() {
   for (CField* menu : PopupMenus) menu->nReleaseReference();
   PopupMenus.clear();
   delete ImageFrame;
+  DropStatusWindow();
+  if (pStatusHook) pStatusHook->Release();
 }
 
 void CWindow::EmptyFields() noexcept {

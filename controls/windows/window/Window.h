@@ -15,6 +15,7 @@
 class CBinaryStream;
 class CXError;
 class CImageFrame;
+class CStatusBarHook;
 
 // The hook the application or a window installs around event code: told the
 // object's name, the event number and the window's hook context.
@@ -85,6 +86,14 @@ class CWindow : public CField, public CWindowFieldList {
   CField* pGetDefaultButton() noexcept;
   void PickDefaultButton() noexcept;
   void GlideCursorToDefault() noexcept;
+
+  // The status bar: the platform's status window while the window has one.
+  void SyncStatusBar() noexcept;
+  void SetStatusText(const std::u16string& text, bool keep) noexcept;
+  int32_t nStatusBarHeight() noexcept;
+  // The bar's rectangle at the client area's bottom; answers its height.
+  int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
+  platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
 
   // Remembered values and saved states of the fields, restored on opening.
   void RememberField(CField* field) noexcept override;
@@ -183,6 +192,10 @@ class CWindow : public CField, public CWindowFieldList {
   CField* MenuBar = nullptr;
   std::vector<CField*> PopupMenus;
   uint32_t bVerticalBarShown = 0;
+  platform::ui::Hwnd hStatusWindow = 0;
+  CStatusBarHook* pStatusHook = nullptr;  // one reference
+  std::u16string pszStatusText;
+  uint32_t bStatusTextKept = 0;
   CWindow* pPreviousCurrent = nullptr;
   platform::ui::Hwnd hPreviousCurrent = 0;
   uint32_t bFirstWindowNotified = 0, bStateRestored = 0;
@@ -236,6 +249,7 @@ class CWindow : public CField, public CWindowFieldList {
   // Releases the window's own references and empties the field list.
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
+  void DropStatusWindow() noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;

@@ -102,6 +102,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
       return false;
     }
   }
+  SyncStatusBar();
   pCurrentField = nullptr;
   if (modal) pMakeApplicationCurrent();
   return true;

@@ -8,6 +8,7 @@
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/opening/OpenWindow.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/ui/Paint.h"
@@ -384,6 +385,56 @@ TEST_F(WindowNames, AMessageBoxShownFirstLeavesTheStartUpNoticeToTheNextWindow) 
   window->RunOpening();
   EXPECT_FALSE(host.noticePending);
   EXPECT_EQ(host.noticeName, u"WIN_Main");
+}
+
+}  // namespace
+
+namespace {
+
+class StatusBar : public WindowOpening {
+ protected:
+  static std::u16string BarText(ui::Hwnd bar) {
+    char16_t text[128] = {};
+    ui::SendMessage(bar, ui::SB_GETTEXTW, 0, int32_t(reinterpret_cast<uintptr_t>(text)));
+    return text;
+  }
+};
+
+TEST_F(StatusBar, ADescribedStatusBarSitsAtTheBottomAndShowsTheTexts) {
+  CWindow* window = Loaded(BasicWindow(7125));  // with a status bar
+  ASSERT_TRUE(Open(window, false));
+  const ui::Hwnd bar = window->hStatusBar();
+  ASSERT_NE(bar, 0u);
+  EXPECT_EQ(ui::ParentOf(bar), window->hWnd());
+  ui::Rect rect{}, client{};
+  const int32_t height = window->nStatusBarRect(&rect);
+  ui::ClientRect(window->hWnd(), &client);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(rect.bottom, client.bottom);
+  EXPECT_EQ(rect.top, client.bottom - height);
+  window->SetStatusText(u"Ready", false);
+  EXPECT_EQ(BarText(bar), u"Ready");
+  // A field's message shows in its window's bar when it is entered.
+  CField* field = window->pFindField(u"EDT_Name");
+  field->pszBaseText4 = u"Type the name";
+  field->ShowStatusMessage();
+  EXPECT_EQ(BarText(bar), u"Type the name");
+  // An empty text after a kept one changes nothing.
+  window->SetStatusText(u"Saving", true);
+  window->SetStatusText(u"", false);
+  EXPECT_EQ(BarText(bar), u"Saving");
+}
+
+TEST_F(StatusBar, AWindowWithoutStatusBarMakesNone) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.statusBar = 0;
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  EXPECT_EQ(window->hStatusBar(), 0u);
+  window->SetStatusText(u"Ready", false);
+  EXPECT_EQ(window->hStatusBar(), 0u);
+  ui::Rect rect{};
+  EXPECT_EQ(window->nStatusBarRect(&rect), 0);
 }
 
 }  // namespace
