@@ -9,8 +9,11 @@
 #include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
@@ -435,6 +438,57 @@ TEST_F(StatusBar, AWindowWithoutStatusBarMakesNone) {
   EXPECT_EQ(window->hStatusBar(), 0u);
   ui::Rect rect{};
   EXPECT_EQ(window->nStatusBarRect(&rect), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpenRequests, AnOpenedWindowMatchesItsGolden) {
+  const ui::Hdc screenDc = ui::ClientDc(0);
+  platform::gdi::FillRect(screenDc, {0, 0, 240, 320}, platform::gdi::StockObject(platform::gdi::BLACK_BRUSH));
+  ui::ReleaseDc(0, screenDc);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  fixture::ImagePairDescSpec appearance;
+  appearance.base.frame.frame.background = 0x00E0E0E0;
+  spec.appearance = fixture::WriteImagePairDescRecord(appearance);
+  spec.title = u"Orders";
+  spec.clientWidth = 0;
+  spec.base.width = 200, spec.base.height = 160;
+  std::vector<Bytes> fields;
+  const std::pair<ui::Rect, uint32_t> described[] = {{{10, 10, 110, 30}, 0x00FFFFFF}, {{120, 90, 180, 115}, 0x00C08040}};
+  for (const auto& [rect, colour] : described) {
+    fixture::FieldRecordSpec field;
+    field.kind = testkinds::kPlainKind;
+    field.appearance = testkinds::AppearancePart(colour);
+    field.base.name = u"FIELD_" + std::u16string(1, char16_t(u'A' + fields.size()));
+    field.base.x = rect.left, field.base.y = rect.top;
+    field.base.width = rect.Width(), field.base.height = rect.Height();
+    fields.push_back(fixture::FieldRecord(field));
+  }
+  spec.fieldList = ListOf(fields);
+  const Bytes description = fixture::WindowDescription(spec);
+  WindowOpenRequest request;
+  request.description = description.data();
+  request.size = uint32_t(description.size());
+  request.modal = false;
+  CWindow* window = pOpenWindow(request, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  windows.push_back(window);
+  window->SetStatusText(u"Ready", false);
+  ui::RunUntilIdle();
+  std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/windows/goldens/opened-window.png";
+  if (std::getenv("KP_UPDATE_GOLDENS")) ASSERT_TRUE(platform::display::WritePng(*screen, golden));
+  std::shared_ptr<platform::gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(expected->Width(), screen->Width());
+  ASSERT_EQ(expected->Height(), screen->Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < screen->Height(); ++y)
+    for (int32_t x = 0; x < screen->Width(); ++x) differing += screen->Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(*screen, "/tmp/kp-opened-window-actual.png");
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
