@@ -236,6 +236,9 @@ void CWindow::ReadWindowPart(CBinaryStream& stream, int32_t* version, int32_t* i
   if (bHasPendingError()) return;
   if (v == kPartWithValueAfterMenus) nDescValueA = ReadInt(stream);
   SettleClientSize();
+  // The size the description settles on is the one anchored fields grow from.
+  nBaseWidth = nWidth;
+  nBaseHeight = nHeight;
   auto* appearance = static_cast<CDescAppearance*>(pAppearance);
   if (appearance && !bNoDefaultBackground) {
     uint32_t& background = appearance->Description->Frame.nBackground;

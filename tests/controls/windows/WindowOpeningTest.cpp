@@ -492,3 +492,44 @@ TEST_F(OpenRequests, AnOpenedWindowMatchesItsGolden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusBar, TheStatusBarAndTheAnchoredFieldsFollowTheWindowsSize) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  fixture::FieldRecordSpec fixed, anchored;
+  for (fixture::FieldRecordSpec* field : {&fixed, &anchored}) {
+    field->kind = testkinds::kPlainKind;
+    field->appearance = testkinds::AppearancePart(0);
+    field->base.x = 10, field->base.y = 10, field->base.width = 40, field->base.height = 20;
+  }
+  fixed.base.name = u"EDT_Fixed";
+  anchored.base.name = u"EDT_Anchored";
+  anchored.anchorFlags = CField::kAnchorMoveX;
+  spec.fieldList = ListOf({fixture::FieldRecord(fixed), fixture::FieldRecord(anchored)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  auto positionOf = [&](const char16_t* name) {
+    ui::Rect rect{};
+    ui::WindowRect(window->pFindField(name)->hWnd(), &rect);
+    ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+    return rect;
+  };
+  const ui::Rect before = positionOf(u"EDT_Anchored");
+  EXPECT_EQ(positionOf(u"EDT_Fixed").left, before.left) << "opening moves no field";
+  ui::Rect outer{};
+  ui::WindowRect(window->hWnd(), &outer);
+  ui::SetWindowPosition(window->hWnd(), 0, 0, 0, outer.Width() - 30, outer.Height() - 40,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  EXPECT_EQ(positionOf(u"EDT_Anchored").left, before.left - 30);
+  EXPECT_EQ(positionOf(u"EDT_Fixed").left, before.left);
+  ui::Rect bar{}, client{};
+  ui::WindowRect(window->hStatusBar(), &bar);
+  ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&bar), 2);
+  ui::ClientRect(window->hWnd(), &client);
+  EXPECT_EQ(bar.bottom, client.bottom);
+  EXPECT_EQ(bar.Width(), client.Width());
+}
+
+}  // namespace
