@@ -63,6 +63,8 @@ class CWindow : public CField, public CWindowFieldList {
   // The described client size from the window size, and back.
   void ComputeClientSize() noexcept;
   void AdjustSizeFromClient() noexcept;
+  // The client size of the current outer size, less the frame of the styles.
+  void UpdateClientSize() noexcept;
   // The styles the window's system window takes, added to `style` and
   // `exStyle`; the window part's style step is this.
   void ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept;
@@ -250,6 +252,7 @@ class CWindow : public CField, public CWindowFieldList {
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
+  platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;

@@ -295,18 +295,30 @@ void CWindow::SettleClientSize() noexcept {
 }
 
 void CWindow::ComputeClientSize() noexcept {
-  ui::Rect rect{0, 0, nWidth, nHeight};
-  if (pAppearance) pAppearance->InnerRect(rect);
-  nClientWidth = nClientWidth3 = rect.Width();
-  nClientHeight = nClientHeight3 = nHandheldMode != 0 ? nHeight : rect.Height();
+  UpdateClientSize();
+  if (nHandheldMode != 0) nClientHeight = nHeight;
+  nClientWidth3 = nClientWidth;
+  nClientHeight3 = nClientHeight;
 }
 
-void CWindow::AdjustSizeFromClient() noexcept {
-  ui::Rect rect{0, 0, nClientWidth, nClientHeight};
+// The frame the window's styles put around a client rectangle.
+ui::Rect CWindow::FrameAround(const ui::Rect& client) noexcept {
+  ui::Rect rect = client;
   uint32_t style = 0, exStyle = 0;
   ComputeStyles(&style, &exStyle);
   if (!bVerticalBarShown) style &= ~ui::WS_VSCROLL;
   ui::AdjustWindowRect(&rect, style, false, exStyle);
+  return rect;
+}
+
+void CWindow::UpdateClientSize() noexcept {
+  const ui::Rect frame = FrameAround({0, 0, 0, 0});
+  nClientWidth = nWidth - frame.Width();
+  nClientHeight = nHeight - frame.Height();
+}
+
+void CWindow::AdjustSizeFromClient() noexcept {
+  const ui::Rect rect = FrameAround({0, 0, nClientWidth, nClientHeight});
   if (!hWnd()) {
     nFrameDX = -rect.left;
     nFrameDY = -rect.top;

@@ -12,6 +12,7 @@ void CWindow::OnClientSize(int32_t, int32_t) noexcept {
   if (!hWnd() || !ui::WindowRect(hWnd(), &outer)) return;
   nWidth = outer.Width();
   nHeight = outer.Height();
+  UpdateClientSize();
   int32_t dx = 0, dy = 0;
   GetGrowth(&dx, &dy);
   ResizeFields(hWnd(), dx, dy, true);
