@@ -151,6 +151,9 @@ class CWindow : public CField, public CWindowFieldList {
   // A new client size: the window's outer size is read again and its
   // anchored fields follow the growth since the described size.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  // The resize pass: nothing while frozen; the client size, the anchored
+  // fields and the status bar follow the outer size.
+  void OnResized() noexcept;
   // Moves the system window, or stores the position without one.
   void MoveTo(int32_t x, int32_t y) noexcept;
   // The frozen flag of the window and of every field of Fields.

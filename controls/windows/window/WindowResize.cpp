@@ -7,7 +7,10 @@
 
 namespace ui = platform::ui;
 
-void CWindow::OnClientSize(int32_t, int32_t) noexcept {
+void CWindow::OnClientSize(int32_t, int32_t) noexcept { OnResized(); }
+
+void CWindow::OnResized() noexcept {
+  if (byFlags & kFlagFrozen) return;
   ui::Rect outer{};
   if (!hWnd() || !ui::WindowRect(hWnd(), &outer)) return;
   nWidth = outer.Width();
