@@ -81,6 +81,9 @@ class CWindow : public CField, public CWindowFieldList {
   // Refresh, remembered values, events 234 and 34, showing and activation.
   void RunOpening() noexcept;
   void Show() noexcept;
+  // The handheld presentation of nHandheldMode (0: none).
+  void ApplyHandheldMode(bool withCommandBar) noexcept;
+  bool bInFullScreenChain() noexcept;
   void SetVisible(bool visible) noexcept;
   void ShowPlaneFields(int32_t plane) noexcept;
   // Replaces the project name markers with the project's title.
@@ -255,6 +258,7 @@ class CWindow : public CField, public CWindowFieldList {
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
+  void ApplyStandardShellMode() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);

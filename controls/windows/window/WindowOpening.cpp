@@ -238,6 +238,7 @@ void CWindow::Show() noexcept {
   }
   bShowing = 1;
   ui::ShowWindow(hWnd(), bSystemMenu ? ui::SW_SHOWNOACTIVATE : ui::SW_SHOW);
+  ApplyHandheldMode(true);
   if (!bTitleBar) {
     if (!(byFlags & kFlagFrozen)) ui::UpdateWindow(hWnd());
     ui::SendMessage(hWnd(), ui::WM_SIZE, ui::SIZE_RESTORED,

@@ -533,3 +533,38 @@ TEST_F(StatusBar, TheStatusBarAndTheAnchoredFieldsFollowTheWindowsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+class Handheld : public WindowOpening {};
+
+TEST_F(Handheld, AHandheldWindowTakesTheScreenWhenShown) {
+  const int32_t width = ui::SystemMetric(ui::SM_CXSCREEN), height = ui::SystemMetric(ui::SM_CYSCREEN);
+  struct Case {
+    int32_t mode;
+    bool wholeScreen;
+  } cases[] = {{0, false}, {1, false}, {3, true}};
+  for (const Case& c : cases) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.handheldMode = c.mode;
+    spec.clientWidth = 0;
+    spec.base.width = 120, spec.base.height = 100;
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    ui::Rect rect{};
+    ui::WindowRect(window->hWnd(), &rect);
+    if (c.wholeScreen) {
+      EXPECT_EQ(rect.left, 0) << c.mode;
+      EXPECT_EQ(rect.top, 0) << c.mode;
+      EXPECT_EQ(rect.Width(), width) << c.mode;
+      EXPECT_EQ(rect.Height(), height) << c.mode;
+    } else if (c.mode == 0) {
+      EXPECT_EQ(rect.Width(), 120) << "a window without handheld mode keeps its size";
+    } else {
+      EXPECT_EQ(rect.Width(), width) << "the shell sizes the dialog to the screen's width";
+    }
+    window->DestroyOwnWindow();
+  }
+}
+
+}  // namespace
