@@ -14,9 +14,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-thread_local bool tKeyNotTranslated = false;
-thread_local ui::Hwnd tSkipMouseMove = 0;
-
 constexpr uint32_t kAltContextBit = 1u << 29;
 constexpr uint32_t kFirstKeypadDigit = 0x60, kLastKeypadDigit = 0x69;
 
@@ -41,9 +38,7 @@ bool bTranslates(const ui::Message& message) noexcept {
   const uint32_t key = message.wParam;
   const bool altDigit = (uint32_t(message.lParam) & kAltContextBit) && key >= kFirstKeypadDigit &&
                         key <= kLastKeypadDigit;
-  if (key == ui::VK_MENU || altDigit) return true;
-  tKeyNotTranslated = true;
-  return false;
+  return key == ui::VK_MENU || altDigit;
 }
 
 bool bSameMessage(const ui::Message& a, const ui::Message& b) noexcept {
@@ -53,19 +48,10 @@ bool bSameMessage(const ui::Message& a, const ui::Message& b) noexcept {
 }  // namespace
 
 int32_t TranslateAndDispatch(const ui::Message& message) noexcept {
-  tKeyNotTranslated = false;
   if (bTranslates(message)) ui::TranslateMessage(message);
-  if (message.message == ui::WM_MOUSEMOVE && tSkipMouseMove) {
-    tSkipMouseMove = 0;
-    return 1;
-  }
   ui::DispatchMessage(message);
-  tKeyNotTranslated = false;
   return 1;
 }
-
-bool bKeyNotTranslated() noexcept { return tKeyNotTranslated; }
-void SkipNextMouseMove(ui::Hwnd window) noexcept { tSkipMouseMove = window; }
 
 void PumpMessagesFor(uint32_t budget) noexcept {
   const uint32_t start = platform::TickCount();

@@ -14,13 +14,9 @@ inline constexpr uint32_t kMsgListWorkGoesOn = 1858;
 inline constexpr uint32_t kPumpNoTimeLimit = 0xFFFFFFFF;
 inline constexpr uint32_t kPumpMessageLimit = 1000;
 
-// Answers 1: the message was handled (or dropped by the rule of the
-// mouse move to skip).
+// Translates the message (a key only when its field does not take keys
+// untranslated) and dispatches it; answers 1.
 int32_t TranslateAndDispatch(const platform::ui::Message& message) noexcept;
-// Whether the last key message was left untranslated for its field.
-bool bKeyNotTranslated() noexcept;
-// The window whose next mouse move is dropped (0: none).
-void SkipNextMouseMove(platform::ui::Hwnd window) noexcept;
 
 // Processes pending messages for at most `budget` milliseconds (past it
 // while list work messages come), never more than 1001, stopping on a
