@@ -12,14 +12,15 @@ namespace {
 constexpr char16_t kRememberedList[] = u"ListeMemoriserValeur";
 
 // The field's name below its window: its full name without the window's
-// display name and the separator after it.
+// display name and the separator after it, when it starts with them.
 std::u16string NameInWindow(CField* field, const std::u16string& windowName) noexcept {
   char16_t* full = nullptr;
   field->GetFullName(&full);
   std::u16string name = full ? full : u"";
   HStrFree(&full);
-  if (name.empty()) return {};
-  return name.size() > windowName.size() ? name.substr(windowName.size() + 1) : std::u16string();
+  const bool prefixed = name.size() > windowName.size() && name.compare(0, windowName.size(), windowName) == 0 &&
+                        name[windowName.size()] == u'.';
+  return prefixed ? name.substr(windowName.size() + 1) : name;
 }
 
 }  // namespace
