@@ -92,6 +92,17 @@ class CWindow : public CField, public CWindowFieldList {
   void PickDefaultButton() noexcept;
   void GlideCursorToDefault() noexcept;
 
+  // The scroll area (a virtual size taller than the client area): active
+  // with a code context and scroll bars, for a window that is not bare.
+  bool bScrollAreaActive() const noexcept;
+  // The vertical bar's range; false (and no bar) when the page holds it all.
+  bool bSetScrollRange(int32_t bar, int32_t total, int32_t page) noexcept;
+  void InitScrollArea() noexcept;
+  void UpdateScrollBars() noexcept;
+  // Moves the fields and the pixels by (-dx, -dy).
+  void ScrollContent(int32_t dx, int32_t dy) noexcept;
+  void ScrollFieldIntoView(CField* field) noexcept;
+
   // The status bar: the platform's status window while the window has one.
   void SyncStatusBar() noexcept;
   void SetStatusText(const std::u16string& text, bool keep) noexcept;
@@ -199,7 +210,8 @@ class CWindow : public CField, public CWindowFieldList {
   // The main menu and the popup menus (kind 55), one reference each.
   CField* MenuBar = nullptr;
   std::vector<CField*> PopupMenus;
-  uint32_t bVerticalBarShown = 0;
+  uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
+  int32_t nScrollX = 0, nScrollY = 0;
   platform::ui::Hwnd hStatusWindow = 0;
   CStatusBarHook* pStatusHook = nullptr;  // one reference
   std::u16string pszStatusText;

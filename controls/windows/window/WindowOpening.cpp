@@ -103,6 +103,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
     }
   }
   SyncStatusBar();
+  InitScrollArea();
   pCurrentField = nullptr;
   if (modal) pMakeApplicationCurrent();
   return true;

@@ -18,6 +18,7 @@ void CWindow::OnResized() noexcept {
   UpdateClientSize();
   int32_t dx = 0, dy = 0;
   GetGrowth(&dx, &dy);
+  UpdateScrollBars();
   ResizeFields(hWnd(), dx, dy, true);
   if (!hStatusWindow) return;
   ui::Rect bar{};
