@@ -219,7 +219,6 @@ class CWindow : public CField, public CWindowFieldList {
   CWindow* pPreviousCurrent = nullptr;
   platform::ui::Hwnd hPreviousCurrent = 0;
   uint32_t bFirstWindowNotified = 0, bStateRestored = 0;
-  uint32_t bVisibleFlag = 1;
   CField* pDefaultButton = nullptr;  // not owned: one of Fields
   platform::ui::Rect rcCreate{};
   // The execution context of the window's code in the machine (one reference).

@@ -44,7 +44,7 @@ CField* CWindow::pFieldFromFocus() noexcept {
 }
 
 void CWindow::GlideCursorToDefault() noexcept {
-  if (!bVisibleFlag || !bMoveCursorToDefault || !hWnd() || ui::GetActiveWindow() != hWnd()) return;
+  if (!bVisible || !bMoveCursorToDefault || !hWnd() || ui::GetActiveWindow() != hWnd()) return;
   const ui::Point start = ui::CursorPosition();
   CField* button = pGetDefaultButton();
   if (!button) button = pGetDefaultButton();

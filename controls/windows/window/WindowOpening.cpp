@@ -80,7 +80,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   if (!pDatabaseContext && pParentWindow) pDatabaseContext = pParentWindow->pDatabaseContext;
   if (!pDatabaseContext && application) pDatabaseContext = application->pGetDefaultDataSource();
   rcCreate = ComputeCreateRect();
-  bVisibleFlag = nDescWord;
+  bVisible = nDescWord;
   nState = nBaseInt1;
   std::u16string caption = pszTitle;
   if (caption.empty() && application && application->Host().projectName) caption = application->Host().projectName;
@@ -204,7 +204,7 @@ void CWindow::RunOpening() noexcept {
   OnOpenedRestore();
   bOpeningAnnounced = 1;
   if (!bRunOpenedEvent()) return finish();
-  if (bVisibleFlag) {
+  if (bVisible) {
     Show();
     bShowing = 0;
   }
@@ -254,8 +254,8 @@ void CWindow::Show() noexcept {
 }
 
 void CWindow::SetVisible(bool visible) noexcept {
-  const bool was = bVisibleFlag != 0;
-  bVisibleFlag = visible;
+  const bool was = bVisible != 0;
+  bVisible = visible;
   if (!hWnd()) return;
   if (visible) {
     if (bShown) ui::ShowWindow(hWnd(), ui::SW_SHOW);
