@@ -95,8 +95,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   if (application && !bNotRegistered) application->AddWindow(this);
   for (CField* field : Fields) {
     if (field->pContainer != this || field->hWnd()) continue;
-    std::u16string text;
-    if (!field->bCreateFieldWindow(hWnd(), true, &text, nullptr)) {
+    if (!field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr)) {
       SetPendingError(kErrNoSystemWindow, field->pszGetName());
       DestroyOwnWindow();
       return false;
@@ -213,11 +212,13 @@ void CWindow::RunOpening() noexcept {
   RunEventCode(kEventAfterOpening, this, pCodeContext, 0, nullptr);
   if (!bHasWindow(this)) return finish();
   bOpened = 1;
-  if (pWindowFromHwnd(ui::GetActiveWindow()) == this && active && active != this) {
-    bOpened = 0;
-    RunEventCode(kEventFocusLost, active, pCodeContextOf(active), 0, nullptr);
-    if (!bHasWindow(this)) return finish();
-    bOpened = 1;
+  if (pWindowFromHwnd(ui::GetActiveWindow()) == this) {
+    if (active && active != this) {
+      bOpened = 0;
+      RunEventCode(kEventFocusLost, active, pCodeContextOf(active), 0, nullptr);
+      if (!bHasWindow(this)) return finish();
+      bOpened = 1;
+    }
     RunEventCode(kEventFocusGained, this, pCodeContext, 0, nullptr);
   }
   if (!bNoActivate && pWindowFromHwnd(ui::GetActiveWindow()) == active && bHasWindow(this))

@@ -78,14 +78,31 @@ TEST_F(WindowOpening, ALoadedWindowOpensWithItsFieldsAndRunsItsCodeInOrder) {
   constexpr uint32_t kFieldOpening = CField::kEventRegistered;
   const std::vector<uint32_t> order = {kEventInitialisation, kEventInitialisation, kEventInitialisation,
                                        kFieldOpening,        kFieldOpening,        kEventOpened,
-                                       kEventAfterOpening};
-  EXPECT_EQ(context.events, order)
-      << "the fields' initialisation code, the window's, each field's opening step, then the opening events";
+                                       kEventAfterOpening,   kEventFocusGained};
+  EXPECT_EQ(context.events, order) << "the fields' initialisation code, the window's, each field's opening step, "
+                                      "the opening events, then the focus of the window that became active";
   EXPECT_EQ(window->bInitDone, 1u);
   EXPECT_EQ(window->bOpened, 1u);
   EXPECT_EQ(pTheApplication()->pCurrentWindow(), window) << "a modal window is current from its creation";
   const auto& listed = pTheApplication()->Windows();
   EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());
+}
+
+TEST_F(WindowOpening, AWindowOpenedOverAnActiveOneTakesTheFocusFromIt) {
+  CWindow* first = Loaded(BasicWindow(7125));
+  first->pCodeContext = &context;
+  ASSERT_TRUE(Open(first, false));
+  ASSERT_EQ(pWindowFromHwnd(ui::GetActiveWindow()), first);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Second";
+  CWindow* second = Loaded(spec);
+  second->pCodeContext = &context;
+  context.events.clear();
+  ASSERT_TRUE(Open(second, false));
+  ASSERT_GE(context.events.size(), 2u);
+  const std::vector<uint32_t> last(context.events.end() - 2, context.events.end());
+  EXPECT_EQ(last, (std::vector<uint32_t>{kEventFocusLost, kEventFocusGained}));
+  EXPECT_EQ(pWindowFromHwnd(ui::GetActiveWindow()), second);
 }
 
 TEST_F(WindowOpening, TheOpeningRectangleFollowsTheOpenPosition) {
