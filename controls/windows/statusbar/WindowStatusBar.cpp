@@ -62,6 +62,8 @@ int32_t CWindow::nStatusBarRect(ui::Rect* rect) noexcept {
   const int32_t height = nStatusBarHeight();
   ui::Rect client{};
   if (hWnd()) ui::ClientRect(hWnd(), &client);
-  *rect = {0, client.Height() - height, client.Width(), client.Height()};
+  // A scrolling window keeps its bar at the bottom of its scroll area.
+  const int32_t bottom = bScrollAreaActive() && bVerticalBarShown ? nClientHeight2 : client.Height();
+  *rect = {0, bottom - height, client.Width(), bottom};
   return height;
 }
