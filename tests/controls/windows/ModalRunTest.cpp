@@ -126,4 +126,43 @@ TEST_F(ModalRun, ThePumpsStopAfterTheirMessageLimit) {
   PumpPaintMessages();  // an empty queue: returns at once
 }
 
+// A field kind that takes its keys untranslated.
+class CRawKeysField final : public testkinds::CTestField<testkinds::kPlainKind> {
+ public:
+  bool bTakesKeysUntranslated() noexcept override { return true; }
+};
+
+TEST_F(ModalRun, KeysOfAFieldThatTakesThemUntranslatedMakeNoCharacter) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CRawKeysField>(&made), 0);
+  CField* raw = pFieldOfWindowPart(made);
+  raw->SetName(u"RAW");
+  raw->nDescWidth = 40, raw->nDescHeight = 20;
+  window->AddField(raw);
+  ASSERT_TRUE(raw->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+  struct Case {
+    const char* name;
+    CField* field;
+    uint32_t key;
+    bool character;
+  } cases[] = {
+      {"an ordinary field", window->pFindField(u"EDT_Name"), 'A', true},
+      {"a field taking raw keys", raw, 'A', false},
+  };
+  for (const Case& c : cases) {
+    ui::RunUntilIdle();
+    ui::SetFocus(c.field->hWnd());
+    ui::InjectKey(c.key, true, u'a');
+    ui::Message message{};
+    ASSERT_TRUE(ui::PeekMessage(&message, 0, ui::WM_KEYDOWN, ui::WM_KEYDOWN, ui::PM_REMOVE)) << c.name;
+    EXPECT_EQ(TranslateAndDispatch(message), 1) << c.name;
+    ui::Message character{};
+    EXPECT_EQ(ui::PeekMessage(&character, 0, ui::WM_CHAR, ui::WM_CHAR, ui::PM_REMOVE), c.character) << c.name;
+    ui::InjectKey(c.key, false, 0);
+  }
+  raw->nReleaseReference();
+}
+
 }  // namespace
