@@ -25,6 +25,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/FakeContext.h"
 #include "tests/controls/windows/OpeningFixture.h"
@@ -163,6 +164,31 @@ TEST_F(ModalRun, KeysOfAFieldThatTakesThemUntranslatedMakeNoCharacter) {
     ui::InjectKey(c.key, false, 0);
   }
   raw->nReleaseReference();
+}
+
+TEST_F(ModalRun, TheFirstWindowShownIsToldSoAndABoxWindowIsNot) {
+  struct Case {
+    const char16_t* name;
+    size_t told;
+    bool stillPending;
+  } cases[] = {{u"KelvaraMessageBox", 0, true}, {u"WIN_Main", 1, false}};
+  ApplicationHostState& host = pTheApplication()->Host();
+  host.noticePending = true;
+  for (const Case& c : cases) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.base.name = c.name;
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, true));
+    ui::MessageSpy spy;
+    spy.Watch(window->hWnd());
+    const ui::Hwnd handle = window->hWnd();
+    // Closed by a timer: timer messages come after the posted ones.
+    MemberTimer::member = window;
+    ui::SetTimer(handle, 5, 0, &MemberTimer::Fire);
+    window->RunModal();
+    EXPECT_EQ(spy.Count(handle, kMsgFirstWindowShown), c.told);
+    EXPECT_EQ(host.noticePending, c.stillPending);
+  }
 }
 
 }  // namespace
