@@ -85,6 +85,8 @@ class CWindow : public CField, public CWindowFieldList {
   void ApplyHandheldMode(bool withCommandBar) noexcept;
   bool bInFullScreenChain() noexcept;
   void SetVisible(bool visible) noexcept;
+  // The visible property of a window shows or hides it as a window.
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
   void ShowPlaneFields(int32_t plane) noexcept;
   // Replaces the project name markers with the project's title.
   void SetTitle(const std::u16string& text) noexcept;

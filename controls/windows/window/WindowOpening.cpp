@@ -8,6 +8,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/events/EventCode.h"
@@ -266,6 +267,11 @@ void CWindow::SetVisible(bool visible) noexcept {
     ui::ShowWindow(hWnd(), ui::SW_HIDE);
   }
   if (!(byFlags & kFlagFrozen)) ui::UpdateWindow(hWnd());
+}
+
+ILanguageObject* CWindow::SetProperty73(CTypedValue* value) noexcept {
+  SetVisible(BoolOf(value));
+  return this;
 }
 
 void CWindow::ShowPlaneFields(int32_t plane) noexcept {

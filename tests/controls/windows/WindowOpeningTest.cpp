@@ -291,4 +291,17 @@ TEST_F(OpenRequests, AnOpenedWindowMatchesItsGolden) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(WindowOpening, TheVisiblePropertyHidesAndShowsTheWindow) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  ILanguageObject* object = window;
+  for (bool visible : {false, true, false}) {
+    CTypedValue value;
+    value.SetBoolean(visible);
+    object->SetProperty73(&value);
+    EXPECT_EQ(ui::IsWindowVisible(window->hWnd()), visible) << visible;
+    EXPECT_EQ(window->bVisible != 0, visible) << visible;
+  }
+}
+
 }  // namespace
