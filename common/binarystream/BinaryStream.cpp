@@ -350,6 +350,17 @@ bool CBinaryStream::bDecode()
     return true;
 }
 
+bool CBinaryStream::bUnpackFromCursor()
+{
+    if ((m_encoded && !bDecode()) || m_cursor >= m_size)
+        return false;
+    const uint32_t prefix = m_plainPrefix;
+    m_plainPrefix = m_cursor;
+    const bool unpacked = bUnpack();
+    m_plainPrefix = prefix;
+    return unpacked;
+}
+
 // ---- primitives ----
 
 // Decodes first when an access of n bytes at offset reaches past the prefix

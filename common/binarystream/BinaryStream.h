@@ -96,6 +96,11 @@ public:
     uint32_t nGetEncoded();
     bool Encode();
     bool bDecode();
+    // Unpacks in place the packed block that starts at the cursor (the
+    // bytes after the block are dropped); the cursor stays. False, with
+    // nothing changed, for a damaged block or one that would unpack past
+    // its bound.
+    bool bUnpackFromCursor();
     // Reads n stored-form bytes at the position of the source (fewer at its
     // end) as this buffer's content, cursor at the start. False when the
     // read fails (the buffer is then empty).

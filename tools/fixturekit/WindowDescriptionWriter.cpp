@@ -111,3 +111,148 @@ Bytes FieldList(const FieldListSpec& spec) {
 }
 
 }  // namespace fixture
+
+namespace fixture {
+
+namespace {
+
+void AppendZeros(Bytes& out, int words) {
+  for (int i = 0; i < words; ++i) AppendU32(out, 0);
+}
+
+void AppendBytes(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+// Items 6 to 63 of the window part (the sized part from item 6 on).
+Bytes SizedItems(const WindowSpec& s) {
+  const int32_t v = s.version;
+  Bytes out;
+  AppendI32(out, s.openPosition);
+  for (const std::u16string* t : {&s.title, &s.imageName, &s.imageName2}) AppendText(out, *t);
+  for (uint32_t flag : {s.statusBar, s.titleBar, s.systemMenu, s.minimizeBox, s.maximizeBox, s.scrollBars})
+    AppendU32(out, flag);
+  AppendU32(out, 0);
+  AppendText(out, u"");
+  AppendZeros(out, 4);
+  AppendU32(out, s.independentContext);
+  AppendText(out, s.groups);
+  AppendU32(out, s.resizable);
+  AppendI32(out, s.borderStyle);
+  AppendI32(out, s.imageMode);
+  AppendU32(out, s.imageFrame.empty() ? 0 : 1);
+  AppendBytes(out, s.imageFrame);
+  AppendU32(out, 0);
+  AppendI32(out, s.valueB);
+  AppendU32(out, s.helpText.empty() ? 0 : 1);
+  if (!s.helpText.empty()) AppendText(out, s.helpText);
+  AppendU32(out, 0);
+  AppendU32(out, s.showCountdown);
+  if (v >= 7006) {
+    AppendI32(out, s.clientWidth);
+    AppendI32(out, s.clientHeight);
+  }
+  if (v >= 7007) AppendI32(out, s.countdownDelay);
+  if (v >= 7008) AppendText(out, s.countdownButton);
+  if (v >= 7009) AppendI32(out, s.valueC);
+  if (v >= 7010) {
+    AppendText(out, s.stringB);
+    // Read only while the sized part goes on: a part of length 0 has none.
+    if (s.sizedLength.value_or(1) != 0) AppendText(out, u"");
+  }
+  if (v >= 7012) AppendU32(out, 0);
+  AppendU32(out, s.pairs.empty() ? 0 : 1);
+  if (!s.pairs.empty()) {
+    AppendU32(out, static_cast<uint32_t>(s.pairs.size() / 2));
+    for (int32_t word : s.pairs) AppendI32(out, word);
+  }
+  AppendU32(out, 0);
+  if (v >= 7015) {
+    AppendU32(out, static_cast<uint32_t>(s.namedRecordVersions.size()));
+    for (int32_t version : s.namedRecordVersions) {
+      AppendText(out, u"record");
+      AppendI32(out, version);
+      AppendU32(out, 4);
+    }
+  }
+  if (v >= 7016) {
+    AppendI32(out, s.handheldMode);
+    AppendU32(out, s.doneButton);
+  }
+  if (v >= 7017) AppendU32(out, 0);
+  if (v >= 7018) AppendU32(out, 0);
+  if (v >= 7019) AppendZeros(out, 4);
+  if (v >= 7020) AppendI32(out, s.valueG);
+  if (v >= 7022) AppendU32(out, 0);
+  if (v >= 7023) AppendText(out, s.stringC);
+  if (v >= 7024) {
+    AppendText(out, s.stringD);
+    AppendText(out, s.stringE);
+  }
+  if (v >= 7025) AppendZeros(out, 2);
+  if (v >= 7026) AppendU32(out, s.moveCursorToDefault);
+  if (v >= 7027) AppendU32(out, 0);
+  if (v >= 7028) AppendZeros(out, 4);
+  if (v >= 7029) AppendText(out, s.stringF);
+  if (v >= 7030) AppendI32(out, s.valueH);
+  if (v >= 7031) AppendU32(out, 0);
+  if (v >= 7032)
+    for (int32_t side : s.descRect) AppendI32(out, side);
+  if (v >= 7033) AppendU32(out, 0);
+  if (v >= 7034) {
+    AppendU32(out, s.styles[0]);
+    AppendU32(out, s.styles[1]);
+  }
+  if (v >= 7035) AppendU32(out, 0);
+  if (v >= 7112) AppendZeros(out, 2);
+  if (v >= 7113) AppendU32(out, 0);
+  if (v >= 7114) AppendU32(out, 0);
+  if (v >= 7117) AppendI32(out, s.valueA);
+  if (v >= 7118) AppendI32(out, s.item57);
+  if (v >= 7120) AppendU32(out, s.noDefaultBackground);
+  if (v >= 7121) {
+    AppendI32(out, s.valueI);
+    AppendText(out, s.stringG);
+  }
+  if (v >= 7122) AppendI32(out, s.zoom);
+  if (v >= 7123) {
+    AppendU32(out, 12);
+    AppendZeros(out, 2);
+  }
+  if (v >= 7124) {
+    AppendU32(out, 8);
+    AppendU32(out, 0);
+  }
+  if (v >= 7125) AppendI32(out, s.valueF);
+  AppendBytes(out, s.sizedTail);
+  return out;
+}
+
+}  // namespace
+
+Bytes WindowDescription(const WindowSpec& s) {
+  Bytes rest;  // everything after the packed flag
+  AppendBase(rest, s.base);
+  AppendBytes(rest, s.appearance);
+  const Bytes sized = SizedItems(s);
+  if (s.version >= 7006) AppendU32(rest, s.sizedLength.value_or(static_cast<uint32_t>(4 + sized.size())));
+  AppendBytes(rest, sized);
+  AppendBytes(rest, s.mainMenu);
+  AppendU32(rest, static_cast<uint32_t>(s.popups.size()));
+  for (const Bytes& popup : s.popups) AppendBytes(rest, popup);
+  if (s.version == 7116) AppendI32(rest, s.valueA);
+  AppendBytes(rest, s.fieldList);
+
+  Bytes out;
+  AppendU32(out, s.kind);
+  AppendU32(out, s.format);
+  AppendI32(out, s.version);
+  const bool packed = s.packed || s.version == 7001;
+  if (s.version >= 7002) AppendU32(out, packed ? 1 : 0);
+  if (packed) {
+    out.push_back(0);  // a stored block
+    AppendU32(out, static_cast<uint32_t>(rest.size()));
+  }
+  AppendBytes(out, rest);
+  return out;
+}
+
+}  // namespace fixture

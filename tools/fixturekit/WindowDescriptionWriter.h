@@ -71,4 +71,60 @@ struct FieldListSpec {
 
 Bytes FieldList(const FieldListSpec& spec);
 
+// A whole window description: kind 2, the format word, the window part of
+// version `version` (7001 to 7250; each item from the version that stores
+// it), the menus, the word of version 7116 and the field list. A packed
+// part is written as a stored block (kind 0, its length, the bytes) after
+// the packed flag; 7001 is always packed. Items that a reader passes over
+// are written as zeros.
+struct WindowSpec {
+  uint32_t kind = 2;
+  uint32_t format = 0x00060007;
+  int32_t version = 7125;
+  bool packed = false;
+  FieldBaseSpec base;
+  Bytes appearance;  // the window's appearance record
+  std::optional<uint32_t> sizedLength;  // default: exact
+  Bytes sizedTail;  // bytes of a newer writer at the end of the sized part
+  int32_t openPosition = 3;
+  std::u16string title, imageName, imageName2;
+  uint32_t statusBar = 0, titleBar = 1, systemMenu = 1, minimizeBox = 1, maximizeBox = 1, scrollBars = 0;
+  uint32_t independentContext = 0;
+  std::u16string groups;
+  uint32_t resizable = 1;
+  int32_t borderStyle = 0, imageMode = 1;
+  Bytes imageFrame;  // written after a 1 when not empty
+  int32_t valueB = 0;
+  std::u16string helpText;  // a help button when not empty
+  uint32_t showCountdown = 1;
+  int32_t clientWidth = 0, clientHeight = 0;
+  int32_t countdownDelay = 0;
+  std::u16string countdownButton;
+  int32_t valueC = 1;
+  std::u16string stringB;
+  std::vector<int32_t> pairs;  // item 31: written with its flag when not empty
+  std::vector<int32_t> namedRecordVersions;  // item 33: one empty record each
+  int32_t handheldMode = 0;
+  uint32_t doneButton = 0;
+  int32_t valueG = 0;
+  std::u16string stringC, stringD, stringE;
+  uint32_t moveCursorToDefault = 0;
+  std::u16string stringF;
+  int32_t valueH = 0;
+  int32_t descRect[4] = {0, 0, 0, 0};
+  uint32_t styles[2] = {0, 0};
+  int32_t valueA = 0;  // item 56, or the word after the menus in 7116
+  int32_t item57 = 0;
+  uint32_t noDefaultBackground = 0;
+  int32_t valueI = 0;
+  std::u16string stringG;
+  int32_t zoom = 0;
+  int32_t valueF = 0;
+  Bytes mainMenu;              // the main menu's record
+  std::vector<Bytes> popups;   // the popup menus' records
+  Bytes fieldList;
+};
+
+Bytes WindowDescription(const WindowSpec& spec);
+
 }  // namespace fixture

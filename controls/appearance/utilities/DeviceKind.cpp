@@ -16,6 +16,13 @@ bool bEqualsIgnoringCase(const char16_t* text, const char16_t* expected) noexcep
 }
 }  // namespace
 
+bool bIsStandardShellDevice() noexcept {
+  char16_t type[kPlatformTypeLength] = {};
+  if (!platform::ui::SystemParameters(platform::ui::SPI_GETPLATFORMTYPE, kPlatformTypeLength, type, 0))
+    return platform::GetLastError() != platform::kErrorAccessDenied;
+  return !bEqualsIgnoringCase(type, u"PocketPC") && !bEqualsIgnoringCase(type, u"Smartphone");
+}
+
 bool bIsSmartphone() noexcept {
   platform::SystemVersionInfo version;
   if (!platform::GetVersionExW(&version) || version.major <= kLastOldMajor) return false;

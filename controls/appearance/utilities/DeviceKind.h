@@ -1,6 +1,10 @@
 #pragma once
-// Whether the program runs on a Smartphone rather than a Pocket PC.
+// Whether the program runs on a Smartphone rather than a Pocket PC, and
+// whether it runs on a device of the standard shell (neither of them).
 
 // False on systems of version 2 or older; a refused platform query counts
 // as a Smartphone (they refuse it).
 bool bIsSmartphone() noexcept;
+// The platform type is neither "PocketPC" nor "Smartphone"; a refused
+// platform query counts as a Smartphone.
+bool bIsStandardShellDevice() noexcept;

@@ -41,6 +41,9 @@ struct ApplicationHostState {
   uintptr_t hostInteger = 0;
   void (*initialisationNotice)(uintptr_t user, uint32_t kind, const char16_t* text) noexcept = nullptr;
   uintptr_t noticeUser = 0;
+  // Set with the notice; the first window shown (no built-in box) takes it.
+  bool noticePending = false;
+  std::u16string noticeName;
   char16_t* projectName = nullptr;
   char16_t* secondHostText = nullptr;
   void* windowHost = nullptr;
@@ -126,6 +129,14 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   void SetTimerSuspension(uint32_t suspended) noexcept { timerSuspension_ = suspended; }
   uint32_t nTimerSuspension() const noexcept { return timerSuspension_; }
   size_t nTimerCount() const noexcept { return timers_.size(); }
+  // Whether a tick-based timer runs (the message loops must poll then).
+  bool bHasTickTimer() const noexcept {
+    for (const TimerRecord& timer : timers_)
+      if (timer.tickBased) return true;
+    return false;
+  }
+  // Idle processing of the modal loops: the code contexts get idle calls.
+  uint32_t bIdleProcessing = 0;
   uint32_t nUiThread() const noexcept { return uiThread_; }
 
   // The current window (one reference held) and copies of the window list.

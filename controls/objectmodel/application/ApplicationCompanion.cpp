@@ -76,6 +76,7 @@ uintptr_t CApplicationCompanion::nGetHostObject() noexcept { return application_
 void CApplicationCompanion::SetInitialisationNotice(InitialisationNotice notice, uintptr_t user) noexcept {
   application_->Host().initialisationNotice = notice;
   application_->Host().noticeUser = user;
+  application_->Host().noticePending = notice != nullptr;
 }
 
 void CApplicationCompanion::SetProjectName(const char16_t* name) noexcept { HStrAssign(&application_->Host().projectName, name); }

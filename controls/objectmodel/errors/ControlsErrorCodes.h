@@ -6,16 +6,19 @@
 enum ControlsError : uint32_t {
   kErrRecordOverrun = 10011,             // (bytes read, record size)
   kErrUnknownControlKind = 10012,        // (control kind)
+  kErrInvalidDescription = 10013,        // (the word that is wrong)
   kErrDescriptionTooOld = 10014,         // (module name "KVOBJ", 9984)
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
   kErrValueWriteNotImplemented = 10020,  // (object name, type name)
   kErrValueReadNotImplemented = 10021,   // (object name, type name)
+  kErrWindowNotCreated = 10023,          // (window name, system text)
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
   kErrTimerOtherThread = 10205,          // no parameters
+  kErrNoSystemWindow = 10110,            // (window name)
   kErrInvalidCodePage = 10458,           // (code page, character set)
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
 };

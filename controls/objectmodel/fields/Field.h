@@ -135,6 +135,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // read by the field list.
   bool bWriteCommonPart(CBinaryStream& stream) noexcept;
   void ReadCommonPart(CBinaryStream& stream) noexcept;
+  // The language object's part of a description (name, identity, described
+  // geometry, texts): false when reading must stop (an error is pending).
+  bool bReadBasePart(CBinaryStream& stream) noexcept;
 
   // Flags of PaintInto.
   static constexpr uint32_t kPaintOnlyWhenShown = 0x1;
@@ -348,6 +351,14 @@ class CField : public CWindowObject, public CLanguageObject {
   // field's code context, when that window has its system window and
   // accepts the event for the field.
   void RunEvent(uint32_t event) noexcept;
+  // Whether the field takes its key messages untranslated (the message
+  // loops then translate only Alt and Alt with keypad digits).
+  virtual bool bTakesKeysUntranslated() noexcept { return false; }
+  // Whether the field may become its window's default push button (a
+  // validation button, enabled and visible; buttons answer).
+  virtual bool bIsDefaultCandidate() noexcept { return false; }
+  // Whether the field's drop-down list is open (kinds with one answer).
+  virtual bool bDroppedDown() noexcept { return false; }
   // Whether a window lets the event of one of its fields run (base: yes).
   virtual bool bAcceptsEventFor(CField*, uint32_t) noexcept { return true; }
   int32_t bGetExistsDirect() noexcept override { return int32_t(bVisible); }
@@ -467,6 +478,12 @@ class CField : public CWindowObject, public CLanguageObject {
   void RunEvent14() noexcept;
 
   // ---- Remembered values and saved state (remembered/) ----
+  // A window adds a field that saved its value to its list of remembered
+  // fields (base: no list).
+  virtual void RememberField(CField*) noexcept {}
+  // The field puts back the state it saved when its window closed last
+  // (kinds with a state answer).
+  virtual void RestoreState() noexcept {}
   // The key of the field's saved state: its owner's key or its window's
   // name, a backslash and its name; empty without a window.
   std::u16string GetStateKey() noexcept;

@@ -135,7 +135,7 @@ bool CField::bWriteCommonPart(CBinaryStream& stream) noexcept {
 namespace {
 
 // The language object's base part; false when reading must stop.
-bool bReadBasePart(CField& field, CBinaryStream& stream) {
+bool bReadLanguagePart(CField& field, CBinaryStream& stream) {
   int32_t version = 0;
   if (!bReadVersion(stream, kOldestBase, kNewestBase, &version)) return false;
   std::u16string name;
@@ -181,13 +181,15 @@ void ReadTabBlock(CField& field, CBinaryStream& stream, int32_t version) {
 
 }  // namespace
 
+bool CField::bReadBasePart(CBinaryStream& stream) noexcept { return bReadLanguagePart(*this, stream); }
+
 void CField::ReadCommonPart(CBinaryStream& stream) noexcept {
   int32_t version = 0;
   if (!bReadVersion(stream, kOldestCommon, kNewestCommon, &version)) return;
   const uint32_t sizeAt = stream.nPosition();
   const uint32_t size = stream.ReadInt32();
   if (pAppearance) pAppearance->Read(stream);
-  if (bHasPendingError() || !bReadBasePart(*this, stream)) return;
+  if (bHasPendingError() || !bReadLanguagePart(*this, stream)) return;
   nX = ReadInt(stream);
   nY = ReadInt(stream);
   bReadDescText(stream, pszCaption);

@@ -3,6 +3,7 @@
 // then entries that carry their size). Counts and sizes are checked against
 // the bytes present before anything is made or sized from them.
 #include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -36,7 +37,16 @@ bool CWindowFieldList::WriteFieldList(CBinaryStream& stream) noexcept {
   return ok;
 }
 
+// A lenient read goes on after an entry whose reading failed: the entry's
+// position and error code are kept, the error is no longer pending.
+void CWindowFieldList::DropEntryError(uint32_t entry) noexcept {
+  CXError* error = pTakePendingError();
+  DroppedEntries.push_back({entry, error ? uint32_t(error->nCode) : 0});
+  if (error) error->Release();
+}
+
 bool CWindowFieldList::ReadFieldList(CBinaryStream& stream, bool stopOnError) noexcept {
+  DroppedEntries.clear();
   int32_t version = kOldListVersion;
   uint32_t count = stream.ReadInt32();
   if (count == kSizedListMarker) {
@@ -67,9 +77,12 @@ bool CWindowFieldList::ReadFieldList(CBinaryStream& stream, bool stopOnError) no
       }
     }
     CField* field = pReadFieldEntry(stream, flags, count);
-    if (bHasPendingError()) return false;
-    if (size) EndRecord(stream, start, size);
-    if (bHasPendingError()) return false;
+    if (!bHasPendingError() && size) EndRecord(stream, start, size);
+    if (bHasPendingError()) {
+      if (stopOnError || !size) return false;
+      DropEntryError(i);
+      stream.bSetPosition(start + size);
+    }
     someMissing = someMissing || !field;
   }
   if (someMissing) CompactOrderNumbers();

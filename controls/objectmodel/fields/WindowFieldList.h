@@ -116,8 +116,16 @@ class CWindowFieldList {
 
   // The field list of a window description.
   bool WriteFieldList(CBinaryStream& stream) noexcept;
-  // False when loading stopped on an error (it is then pending).
+  // False when loading stopped on an error (it is then pending). Without
+  // stopOnError a field whose entry raised an error is kept when it was
+  // made, the error is recorded in DroppedEntries and the next entry of the
+  // sized form is read; the old form has no entry ends and stops there.
   bool ReadFieldList(CBinaryStream& stream, bool stopOnError = true) noexcept;
+  struct DroppedEntry {
+    uint32_t entry;  // 0-based position in the list
+    uint32_t error;  // the error code its reading raised
+  };
+  std::vector<DroppedEntry> DroppedEntries;  // of the last lenient read
   CField* pReadFieldEntry(CBinaryStream& stream, uint32_t flags, uint32_t count) noexcept;
 
  protected:
@@ -131,6 +139,7 @@ class CWindowFieldList {
   virtual void AfterOrderRebuilt() noexcept {}
 
  private:
+  void DropEntryError(uint32_t entry) noexcept;
   int32_t nLargestTabIndex() const noexcept;
   int32_t nNextTabIndex() const noexcept;
   int32_t nLargestOrder() const noexcept;

@@ -104,6 +104,7 @@ void CField::SaveValue() noexcept {
   if (nRememberMode == 0 || !pWindow || !pTheApplication()) return;
   const std::u16string key = GetStateKey();
   if (key.empty()) return;
+  pWindow->RememberField(this);
   if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
   SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
   CTypedValue value;

@@ -21,7 +21,11 @@ class IEventObserver {
 // Event numbers the runner itself tells apart.
 inline constexpr uint32_t kEventInitialisation = 0;
 inline constexpr uint32_t kEventSecond = 2;
+inline constexpr uint32_t kEventFocusGained = 11;
+inline constexpr uint32_t kEventFocusLost = 12;
 inline constexpr uint32_t kEventClick = 18;
+inline constexpr uint32_t kEventAfterOpening = 34;
+inline constexpr uint32_t kEventOpened = 234;
 inline constexpr uint32_t kEventBindingValue = 200;
 
 // Runs an event of an object with the context (null: only the observer and

@@ -4,10 +4,13 @@
 #include <new>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/statusbar/StatusBarHook.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -51,11 +54,22 @@ CWindow::~CWindow() {
   idCountdownTimer = 0;
   if (pCodeContext) exec_context::Release(pCodeContext);
   pCodeContext = nullptr;
+  EmptyFields();
+  pActiveElement = nullptr;
+  if (MenuBar) MenuBar->nReleaseReference();
+  MenuBar = nullptr;
+  for (CField* menu : PopupMenus) menu->nReleaseReference();
+  PopupMenus.clear();
+  delete ImageFrame;
+  DropStatusWindow();
+  if (pStatusHook) pStatusHook->Release();
+}
+
+void CWindow::EmptyFields() noexcept {
   std::vector<CField*> fields;
   fields.swap(Fields);
   for (CField* field : fields) field->nReleaseReference();
   pCurrentField = pPreviousField = nullptr;
-  pActiveElement = nullptr;
   ClearFields();
 }
 
@@ -151,6 +165,23 @@ bool CWindow::bRemoveField(CField* field, uint32_t flags) noexcept {
     break;
   }
   return CWindowFieldList::bRemoveField(field, flags);
+}
+
+// A destroyed window no longer keeps its loop owner waiting and leaves the
+// application's list; the field base then forgets its window.
+int32_t CWindow::OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* window = dynamic_cast<CWindow*>(object);
+  if (window && !window->bDestroyed) {
+    window->bDestroyed = 1;
+    window->LeaveWait();
+    if (CApplication* application = pTheApplication()) application->RemoveWindow(window);
+  }
+  WindowHandler base = window ? window->CField::pGetWindowHandlerFor(ui::WM_DESTROY) : nullptr;
+  return base ? base(object, wParam, lParam) : 0;
+}
+
+WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
+  return message == ui::WM_DESTROY ? &CWindow::OnDestroyMessage : CField::pGetWindowHandlerFor(message);
 }
 
 int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CWindow>(out); }

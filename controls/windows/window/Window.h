@@ -12,6 +12,11 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/windows/styles/StyleWords.h"
 
+class CBinaryStream;
+class CXError;
+class CImageFrame;
+class CStatusBarHook;
+
 // The hook the application or a window installs around event code: told the
 // object's name, the event number and the window's hook context.
 using EventHookFunction = void (*)(const char16_t* name, uint32_t event, void* context);
@@ -44,7 +49,93 @@ class CWindow : public CField, public CWindowFieldList {
   // Border styles.
   enum BorderStyle : int32_t { kDialogFrame = 0, kThinBorder = 1, kNoBorder = 2, kSunkenFrame = 3 };
 
+  static constexpr uint32_t kMenuKind = 55;
+  static constexpr uint32_t kDescriptionKind = 2;
+
   CWindow() noexcept;
+
+  // Reads a whole window description; a failure leaves the library's
+  // pending error set, which the caller checks.
+  void Load(CBinaryStream& stream) noexcept;
+  // The window part, its menus and the item some versions store after
+  // them; gives the part's version and the value of its item 57.
+  void ReadWindowPart(CBinaryStream& stream, int32_t* version, int32_t* item57) noexcept;
+  // The described client size from the window size, and back.
+  void ComputeClientSize() noexcept;
+  void AdjustSizeFromClient() noexcept;
+  // The client size of the current outer size, less the frame of the styles.
+  void UpdateClientSize() noexcept;
+  // The styles the window's system window takes, added to `style` and
+  // `exStyle`; the window part's style step is this.
+  void ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override { ComputeStyles(style, exStyle); }
+
+  // Opening, in the order the opening request calls them.
+  void SetDatabaseContext(void* context) noexcept;
+  // Makes the system window and the fields' windows; false with the
+  // pending error set.
+  bool CreateSystemWindow(bool modal) noexcept;
+  platform::ui::Rect ComputeCreateRect() noexcept;
+  // The fields' initialisation code, then the window's: false when it failed.
+  bool RunInitCode(CXError* error) noexcept;
+  // Refresh, remembered values, events 234 and 34, showing and activation.
+  void RunOpening() noexcept;
+  void Show() noexcept;
+  // The handheld presentation of nHandheldMode (0: none).
+  void ApplyHandheldMode(bool withCommandBar) noexcept;
+  bool bInFullScreenChain() noexcept;
+  void SetVisible(bool visible) noexcept;
+  // The visible property of a window shows or hides it as a window.
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+  void ShowPlaneFields(int32_t plane) noexcept;
+  // Replaces the project name markers with the project's title.
+  void SetTitle(const std::u16string& text) noexcept;
+  CField* pGetDefaultButton() noexcept;
+  void PickDefaultButton() noexcept;
+  void GlideCursorToDefault() noexcept;
+
+  // The scroll area (a virtual size taller than the client area): active
+  // with a code context and scroll bars, for a window that is not bare.
+  bool bScrollAreaActive() const noexcept;
+  // The vertical bar's range; false (and no bar) when the page holds it all.
+  bool bSetScrollRange(int32_t bar, int32_t total, int32_t page) noexcept;
+  void InitScrollArea() noexcept;
+  void UpdateScrollBars() noexcept;
+  // Moves the fields and the pixels by (-dx, -dy).
+  void ScrollContent(int32_t dx, int32_t dy) noexcept;
+  void ScrollFieldIntoView(CField* field) noexcept;
+
+  // The status bar: the platform's status window while the window has one.
+  void SyncStatusBar() noexcept;
+  void SetStatusText(const std::u16string& text, bool keep) noexcept;
+  int32_t nStatusBarHeight() noexcept;
+  // The bar's rectangle at the client area's bottom; answers its height.
+  int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
+  platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
+
+  // Remembered values and saved states of the fields, restored on opening.
+  void RememberField(CField* field) noexcept override;
+  void RestoreRemembered() noexcept;
+  void RestoreSavedState() noexcept;
+  void OnOpenedRestore() noexcept;
+  // Event 234; false when the window died in it.
+  bool bRunOpenedEvent() noexcept;
+
+  // The modal run: returns when the window's loop has ended (and the loop
+  // of a window it passed its loop to).
+  int32_t RunModal() noexcept;
+  void GetMessageLoop() noexcept;
+  void PeekMessageLoop() noexcept;
+  bool bIdleStep(const platform::ui::Message& message) noexcept;
+  CWindow* pMakeApplicationCurrent() noexcept;
+  CWindow* pFindWaitingWindow() noexcept;
+  static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
+  // The runtime's own windows, known by name: the message, question and
+  // dialog boxes (case ignored), and the assertion, error and exception
+  // displays (case and accents ignored).
+  bool bIsMessageWindow() noexcept;
+  bool bIsDisplayWindow() noexcept;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -76,6 +167,9 @@ class CWindow : public CField, public CWindowFieldList {
   // A new client size: the window's outer size is read again and its
   // anchored fields follow the growth since the described size.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  // The resize pass: nothing while frozen; the client size, the anchored
+  // fields and the status bar follow the outer size.
+  void OnResized() noexcept;
   // Moves the system window, or stores the position without one.
   void MoveTo(int32_t x, int32_t y) noexcept;
   // The frozen flag of the window and of every field of Fields.
@@ -92,7 +186,6 @@ class CWindow : public CField, public CWindowFieldList {
   std::u16string pszDescTitle, pszTitle, pszSpare;
   int32_t nOpenPosition = kOwnerCentre;
   int32_t nDescValueA = 0;
-  int32_t nWindowPlane = 0;
   CTypedValue vReturnValue;
   CWindow* pParentWindow = nullptr;
   CWindow* pLoopOwner = nullptr;
@@ -109,8 +202,26 @@ class CWindow : public CField, public CWindowFieldList {
   std::u16string pszAliasName;
   int32_t nBehaviourWord2 = 0;
   int32_t nBorderStyle = kDialogFrame;
-  int32_t nDescClientWidth = 0, nDescClientHeight = 0, nClientWidth2 = 0, nClientHeight2 = 0, nClientWidth3 = 0,
-          nClientHeight3 = 0;
+  int32_t nClientWidth2 = 0, nClientHeight2 = 0, nClientWidth3 = 0, nClientHeight3 = 0;
+  uint32_t bHasImageFrame = 0;
+  CImageFrame* ImageFrame = nullptr;  // owned, read when described
+  std::u16string pszDescStringB, pszDescStringC, pszDescStringD, pszDescStringE, pszDescStringF, pszDescStringG;
+  uint32_t bDoneButton = 0, bMoveCursorToDefault = 0, bNoDefaultBackground = 0;
+  int32_t nDescValueF = 0, nDescValueG = 0, nDescValueH = 0, nDescValueI = 0;
+  platform::ui::Rect rcDesc{};
+  // The main menu and the popup menus (kind 55), one reference each.
+  CField* MenuBar = nullptr;
+  std::vector<CField*> PopupMenus;
+  uint32_t bVerticalBarShown = 0, bRangeGuard = 0, bScrollAreaStarted = 0;
+  int32_t nScrollX = 0, nScrollY = 0;
+  platform::ui::Hwnd hStatusWindow = 0;
+  CStatusBarHook* pStatusHook = nullptr;  // one reference
+  std::u16string pszStatusText;
+  uint32_t bStatusTextKept = 0;
+  CWindow* pPreviousCurrent = nullptr;
+  platform::ui::Hwnd hPreviousCurrent = 0;
+  uint32_t bFirstWindowNotified = 0, bStateRestored = 0;
+  CField* pDefaultButton = nullptr;  // not owned: one of Fields
   platform::ui::Rect rcCreate{};
   // The execution context of the window's code in the machine (one reference).
   void* pCodeContext = nullptr;
@@ -153,8 +264,22 @@ class CWindow : public CField, public CWindowFieldList {
 
  private:
   void ReadScreenDpi() noexcept;
+  void ReadMenus(CBinaryStream& stream) noexcept;
+  CField* pReadMenu(CBinaryStream& stream) noexcept;
+  void SettleClientSize() noexcept;
+  // Releases the window's own references and empties the field list.
+  void EmptyFields() noexcept;
+  void TellFirstWindowShown() noexcept;
+  void DropStatusWindow() noexcept;
+  void ApplyStandardShellMode() noexcept;
+  platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
+  void Cascade(platform::ui::Rect& rect) noexcept;
+  static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  CField* pFieldFromFocus() noexcept;
 };
 
+// The window object of a system window (its object is of kind 1); null else.
+CWindow* pWindowFromHwnd(platform::ui::Hwnd window) noexcept;
 // The creator of kind 1 in the control factory, installed at library start.
 int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept;
 // The handle every window's owner becomes when set (0: none).

@@ -1,16 +1,28 @@
 // A window's fields follow its size: each new client size moves and resizes
-// the anchored fields by the window's growth since its described size.
+// the anchored fields by the window's growth since its described size, and
+// the status bar stays at the bottom of the client area.
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
-void CWindow::OnClientSize(int32_t, int32_t) noexcept {
+void CWindow::OnClientSize(int32_t, int32_t) noexcept { OnResized(); }
+
+void CWindow::OnResized() noexcept {
+  if (byFlags & kFlagFrozen) return;
   ui::Rect outer{};
   if (!hWnd() || !ui::WindowRect(hWnd(), &outer)) return;
   nWidth = outer.Width();
   nHeight = outer.Height();
+  UpdateClientSize();
   int32_t dx = 0, dy = 0;
   GetGrowth(&dx, &dy);
+  UpdateScrollBars();
   ResizeFields(hWnd(), dx, dy, true);
+  if (!hStatusWindow) return;
+  ui::Rect bar{};
+  nStatusBarRect(&bar);
+  ui::SetWindowPosition(hStatusWindow, ui::HWND_BOTTOM, bar.left, bar.top, bar.Width(), bar.Height(),
+                        ui::SWP_NOACTIVATE);
 }

@@ -326,3 +326,58 @@ TEST(BinaryStream, ChangingModesDecodesFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A stream of a clear head and a block packed by another stream.
+Bytes HeadAndPackedBlock(const Bytes& head, const Bytes& content)
+{
+    CBinaryStream packer;
+    packer.Init(0, 1, 0, CBinaryStream::kDefaultGrowthStep, nullptr);
+    packer.WriteBytes(content.data(), uint32_t(content.size()));
+    packer.nGetEncoded();
+    Bytes bytes = head;
+    bytes.insert(bytes.end(), packer.pData(), packer.pData() + packer.nSize());
+    return bytes;
+}
+
+TEST(BinaryStream, UnpacksTheBlockAtTheCursorInPlace)
+{
+    const Bytes head = {1, 2, 3, 4, 5, 6};
+    const Bytes content = Compressible(3000);
+    const Bytes good = HeadAndPackedBlock(head, content);
+    CBinaryStream stream;
+    stream.WriteBytes(good.data(), uint32_t(good.size()));
+    stream.WriteBytes("tail", 4);  // after the block: dropped
+    ASSERT_TRUE(stream.bSetPosition(uint32_t(head.size())));
+    ASSERT_TRUE(stream.bUnpackFromCursor());
+    EXPECT_EQ(stream.nPosition(), head.size());
+    Bytes expected = head;
+    expected.insert(expected.end(), content.begin(), content.end());
+    EXPECT_EQ(Content(stream), expected);
+}
+
+TEST(BinaryStream, ADamagedBlockAtTheCursorChangesNothing)
+{
+    const Bytes head = {9, 9};
+    const Bytes good = HeadAndPackedBlock(head, Compressible(3000));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"one byte short", Bytes(good.begin(), good.end() - 1)},
+        {"only the head", head},
+        {"a header cut", Bytes(good.begin(), good.begin() + head.size() + 3)},
+        {"an unknown kind", [&] { Bytes b = good; b[head.size()] = 7; return b; }()},
+    };
+    for (const Case& c : cases) {
+        CBinaryStream stream;
+        stream.WriteBytes(c.bytes.data(), uint32_t(c.bytes.size()));
+        stream.bSetPosition(uint32_t(head.size()));
+        EXPECT_FALSE(stream.bUnpackFromCursor()) << c.name;
+        EXPECT_EQ(Content(stream), c.bytes) << c.name;
+        EXPECT_EQ(stream.nPosition(), head.size()) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "controls/windows/opening/OpenWindow.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/windows/events/ExecContext.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+CWindow* pNewWindow() noexcept {
+  IFieldWindowPart* made = nullptr;
+  if (nCreateObjectOfType(CWindow::kControlType, &made) != 0 || !made) return nullptr;
+  auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+  if (!window) made->Release();
+  return window;
+}
+
+// What a failed step leaves: no system window, no current window, no object.
+void Discard(CWindow* window) noexcept {
+  window->DestroyOwnWindow();
+  CApplication* application = pTheApplication();
+  if (application && application->pCurrentWindow() == window) application->SetCurrentWindow(nullptr);
+  window->nReleaseReference();
+}
+
+bool bLoad(CWindow& window, const WindowOpenRequest& request) noexcept {
+  CBinaryStream stream;
+  if (request.size && !stream.WriteBytes(request.description, request.size)) return false;
+  stream.bSetPosition(0);
+  window.Load(stream);
+  return !bHasPendingError();
+}
+
+}  // namespace
+
+CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
+  CWindow* window = pNewWindow();
+  if (!window) return nullptr;
+  if (request.openName) window->pszOpenName = request.openName;
+  window->SetDatabaseContext(request.databaseContext);
+  window->pParentWindow = request.parent;
+  if (request.codeContext) {
+    exec_context::AddRef(request.codeContext);
+    window->pCodeContext = request.codeContext;
+  }
+  if (!bLoad(*window, request) || !window->CreateSystemWindow(request.modal) || !window->RunInitCode(error)) {
+    Discard(window);
+    return nullptr;
+  }
+  if (window->hWnd()) window->RunOpening();
+  if (request.modal) {
+    window->RunModal();
+    if (returned) *returned = window->vReturnValue;
+  }
+  return window;
+}

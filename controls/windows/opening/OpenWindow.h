@@ -1,0 +1,27 @@
+#pragma once
+// The request that opens a window from its description: the window object
+// of kind 1 reads the description, makes its system window, runs its
+// initialisation code and its opening and, opened modally, runs until it is
+// destroyed. A failure at any step leaves no window behind.
+#include <cstdint>
+
+class CTypedValue;
+class CWindow;
+class CXError;
+
+struct WindowOpenRequest {
+  const uint8_t* description = nullptr;
+  uint32_t size = 0;
+  const char16_t* openName = nullptr;  // the name the window is opened with
+  CWindow* parent = nullptr;           // the window whose code opens it
+  void* databaseContext = nullptr;     // handed over by the caller (null: none)
+  // The window's code context in the machine (one reference taken; null: none).
+  void* codeContext = nullptr;
+  bool modal = true;
+};
+
+// The window, with one reference for the caller, once it is open (for a
+// modal window: once its run has ended, its return value in `returned`
+// when not null); null when a step failed, the failure in `error` (or
+// left as the library's pending error when the description was refused).
+CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept;

@@ -1,0 +1,55 @@
+#pragma once
+// A stand-in of the machine's execution context for the window suites.
+#include <cstdint>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "controls/windows/events/ExecContext.h"
+
+namespace {
+
+// An execution context laid out as the machine's: its first word is its
+// table of operations, each called with the context first. It records the
+// runs and may run "code" (a callback) inside them.
+struct FakeContext {
+  void* const* table;
+  int references = 1;
+  void* currentObject = nullptr;
+  CTypedValue* receiver = nullptr;
+  std::vector<uint32_t> events;
+  uint32_t lastCode = 0, lastCount = 0;
+  void* lastOwner = nullptr;
+  void (*code)(FakeContext*, uint32_t event) = nullptr;
+  bool failRun = false;
+
+  static void AddRef(void* self) { ++static_cast<FakeContext*>(self)->references; }
+  static void Release(void* self) { --static_cast<FakeContext*>(self)->references; }
+  static void SetReceiver(void* self, CTypedValue* value) { static_cast<FakeContext*>(self)->receiver = value; }
+  static void SetObject(void* self, void* object, uintptr_t) {
+    static_cast<FakeContext*>(self)->currentObject = object;
+  }
+  static bool Run(void* self, void* owner, uint32_t codeNumber, uint32_t event, CXError* error, uint32_t count,
+                  bool*) {
+    auto* context = static_cast<FakeContext*>(self);
+    context->events.push_back(event);
+    context->lastOwner = owner, context->lastCode = codeNumber, context->lastCount = count;
+    if (context->code) context->code(context, event);
+    if (context->failRun && error) error->nLevel = 2;
+    return !context->failRun;
+  }
+};
+
+struct FakeTable {
+  void* entries[120] = {};
+  FakeTable() {
+    entries[exec_context::kAddRef] = reinterpret_cast<void*>(&FakeContext::AddRef);
+    entries[exec_context::kRelease] = reinterpret_cast<void*>(&FakeContext::Release);
+    entries[exec_context::kSetResultReceiver] = reinterpret_cast<void*>(&FakeContext::SetReceiver);
+    entries[exec_context::kSetCurrentObject] = reinterpret_cast<void*>(&FakeContext::SetObject);
+    entries[exec_context::kRunEventCode] = reinterpret_cast<void*>(&FakeContext::Run);
+  }
+};
+inline const FakeTable kTable;
+
+}  // namespace

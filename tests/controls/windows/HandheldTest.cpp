@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/windows/modal/MessagePumps.h"
+#include "controls/windows/opening/OpenWindow.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/ui/Paint.h"
+#include "controls/windows/window/Window.h"
+#include "platform/Threads.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/FakeContext.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/WindowFixtures.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace windowfixtures;
+
+class Handheld : public WindowOpening {};
+
+TEST_F(Handheld, AHandheldWindowTakesTheScreenWhenShown) {
+  const int32_t width = ui::SystemMetric(ui::SM_CXSCREEN), height = ui::SystemMetric(ui::SM_CYSCREEN);
+  struct Case {
+    int32_t mode;
+    bool wholeScreen;
+  } cases[] = {{0, false}, {1, false}, {3, true}};
+  for (const Case& c : cases) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.handheldMode = c.mode;
+    spec.clientWidth = 0;
+    spec.base.width = 120, spec.base.height = 100;
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    ui::Rect rect{};
+    ui::WindowRect(window->hWnd(), &rect);
+    if (c.wholeScreen) {
+      EXPECT_EQ(rect.left, 0) << c.mode;
+      EXPECT_EQ(rect.top, 0) << c.mode;
+      EXPECT_EQ(rect.Width(), width) << c.mode;
+      EXPECT_EQ(rect.Height(), height) << c.mode;
+    } else if (c.mode == 0) {
+      EXPECT_EQ(rect.Width(), 120) << "a window without handheld mode keeps its size";
+    } else {
+      EXPECT_EQ(rect.Width(), width) << "the shell sizes the dialog to the screen's width";
+    }
+    window->DestroyOwnWindow();
+  }
+}
+
+}  // namespace

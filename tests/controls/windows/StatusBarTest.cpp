@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/windows/modal/MessagePumps.h"
+#include "controls/windows/opening/OpenWindow.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/ui/Paint.h"
+#include "controls/windows/window/Window.h"
+#include "platform/Threads.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/windows/FakeContext.h"
+#include "tests/controls/windows/OpeningFixture.h"
+#include "tests/controls/windows/WindowFixtures.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace windowfixtures;
+
+class StatusBar : public WindowOpening {
+ protected:
+  static std::u16string BarText(ui::Hwnd bar) {
+    char16_t text[128] = {};
+    ui::SendMessage(bar, ui::SB_GETTEXTW, 0, int32_t(reinterpret_cast<uintptr_t>(text)));
+    return text;
+  }
+};
+
+TEST_F(StatusBar, ADescribedStatusBarSitsAtTheBottomAndShowsTheTexts) {
+  CWindow* window = Loaded(BasicWindow(7125));  // with a status bar
+  ASSERT_TRUE(Open(window, false));
+  const ui::Hwnd bar = window->hStatusBar();
+  ASSERT_NE(bar, 0u);
+  EXPECT_EQ(ui::ParentOf(bar), window->hWnd());
+  ui::Rect rect{}, client{};
+  const int32_t height = window->nStatusBarRect(&rect);
+  ui::ClientRect(window->hWnd(), &client);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(rect.bottom, client.bottom);
+  EXPECT_EQ(rect.top, client.bottom - height);
+  window->SetStatusText(u"Ready", false);
+  EXPECT_EQ(BarText(bar), u"Ready");
+  // A field's message shows in its window's bar when it is entered.
+  CField* field = window->pFindField(u"EDT_Name");
+  field->pszBaseText4 = u"Type the name";
+  field->ShowStatusMessage();
+  EXPECT_EQ(BarText(bar), u"Type the name");
+  // An empty text after a kept one changes nothing.
+  window->SetStatusText(u"Saving", true);
+  window->SetStatusText(u"", false);
+  EXPECT_EQ(BarText(bar), u"Saving");
+}
+
+TEST_F(StatusBar, AWindowWithoutStatusBarMakesNone) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.statusBar = 0;
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  EXPECT_EQ(window->hStatusBar(), 0u);
+  window->SetStatusText(u"Ready", false);
+  EXPECT_EQ(window->hStatusBar(), 0u);
+  ui::Rect rect{};
+  EXPECT_EQ(window->nStatusBarRect(&rect), 0);
+}
+
+TEST_F(StatusBar, TheStatusBarAndTheAnchoredFieldsFollowTheWindowsSize) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  fixture::FieldRecordSpec fixed, anchored;
+  for (fixture::FieldRecordSpec* field : {&fixed, &anchored}) {
+    field->kind = testkinds::kPlainKind;
+    field->appearance = testkinds::AppearancePart(0);
+    field->base.x = 10, field->base.y = 10, field->base.width = 40, field->base.height = 20;
+  }
+  fixed.base.name = u"EDT_Fixed";
+  anchored.base.name = u"EDT_Anchored";
+  anchored.anchorFlags = CField::kAnchorMoveX;
+  spec.fieldList = ListOf({fixture::FieldRecord(fixed), fixture::FieldRecord(anchored)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  auto positionOf = [&](const char16_t* name) {
+    ui::Rect rect{};
+    ui::WindowRect(window->pFindField(name)->hWnd(), &rect);
+    ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+    return rect;
+  };
+  const ui::Rect before = positionOf(u"EDT_Anchored");
+  EXPECT_EQ(positionOf(u"EDT_Fixed").left, before.left) << "opening moves no field";
+  ui::Rect outer{};
+  ui::WindowRect(window->hWnd(), &outer);
+  ui::SetWindowPosition(window->hWnd(), 0, 0, 0, outer.Width() - 30, outer.Height() - 40,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  EXPECT_EQ(positionOf(u"EDT_Anchored").left, before.left - 30);
+  EXPECT_EQ(positionOf(u"EDT_Fixed").left, before.left);
+  ui::Rect bar{}, client{};
+  ui::WindowRect(window->hStatusBar(), &bar);
+  ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&bar), 2);
+  ui::ClientRect(window->hWnd(), &client);
+  EXPECT_EQ(bar.bottom, client.bottom);
+  EXPECT_EQ(bar.Width(), client.Width());
+}
+
+}  // namespace
