@@ -157,12 +157,17 @@ TEST_F(WindowAppearance, TheWindowsDescriptionIsItsAppearance) {
   ASSERT_NE(appearance, nullptr);
   ASSERT_NE(dynamic_cast<CImagePairStyleDesc*>(appearance->Description), nullptr);
   appearance->Description->Frame.nBackground = kGreen;
-  ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 60, 40}));
+  ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 100, 80}));
   ui::RunUntilIdle();
   const ui::Hdc dc = ui::ClientDc(window->hWnd());
   window->PaintInto(dc, CField::kPaintSelf, nullptr);
   ui::ReleaseDc(window->hWnd(), dc);
-  EXPECT_EQ(Pixel(30, 20), kGreenPixel);
+  // The window's frame and caption surround its client area: its middle is probed.
+  ui::Rect client{};
+  ASSERT_TRUE(ui::ClientRect(window->hWnd(), &client));
+  ui::Point inside{client.right / 2, client.bottom / 2};
+  ASSERT_TRUE(ui::ClientToScreen(window->hWnd(), &inside));
+  EXPECT_EQ(Pixel(inside.x, inside.y), kGreenPixel);
   window->nReleaseReference();
 }
 
