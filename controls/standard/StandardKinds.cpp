@@ -1,0 +1,5 @@
+#include "controls/standard/StandardKinds.h"
+
+#include "controls/standard/statictext/StaticText.h"
+
+void InstallStandardKinds() noexcept { InstallStaticTextKind(); }
