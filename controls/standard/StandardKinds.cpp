@@ -1,5 +1,9 @@
 #include "controls/standard/StandardKinds.h"
 
+#include "controls/standard/button/Button.h"
 #include "controls/standard/statictext/StaticText.h"
 
-void InstallStandardKinds() noexcept { InstallStaticTextKind(); }
+void InstallStandardKinds() noexcept {
+  InstallStaticTextKind();
+  InstallButtonKind();
+}

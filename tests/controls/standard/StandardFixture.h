@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/standard/StandardKinds.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
@@ -36,6 +37,9 @@ class StandardTest : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
+    // The stand-in kinds took type 4: the standard kinds come back as the
+    // library's start installs them.
+    InstallStandardKinds();
     window_ = Make<CTestWindow>(kWindowKind);
   }
   void TearDown() override {
