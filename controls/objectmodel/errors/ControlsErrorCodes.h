@@ -6,6 +6,7 @@
 enum ControlsError : uint32_t {
   kErrRecordOverrun = 10011,             // (bytes read, record size)
   kErrUnknownControlKind = 10012,        // (control kind)
+  kErrKindCodeMismatch = 10013,          // (kind code found, 9984)
   kErrDescriptionTooOld = 10014,         // (module name "KVOBJ", 9984)
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
@@ -15,8 +16,10 @@ enum ControlsError : uint32_t {
   kErrTimerNotCreated = 10040,           // (system message)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
+  kErrBadInputKind = 10152,              // (field name, input kind)
   kErrTimerOtherThread = 10205,          // no parameters
   kErrInvalidCodePage = 10458,           // (code page, character set)
+  kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
 };
 

@@ -560,6 +560,10 @@ class CField : public CWindowObject, public CLanguageObject {
 
   // Base part.
   platform::ui::WindowProc pPrevWndProc() const noexcept { return pPreviousProcedure(); }
+  // A message to the subclassed native procedure (else the default one).
+  int32_t CallDefaultProc(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+    return nDefaultProcessing(hWnd(), message, wParam, lParam);
+  }
   IFieldAppearance* pAppearance = nullptr;
   int32_t nX = 0, nY = 0, nClientWidth = 0, nClientHeight = 0, nWidth = 0, nHeight = 0;
   int32_t nDescX = 0, nDescY = 0, nDescWidth = 0, nDescHeight = 0;

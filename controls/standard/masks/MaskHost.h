@@ -29,3 +29,5 @@ CMask* pBuildMask(IMaskHost& host, const CTypedValue& mask, uint32_t* error) noe
 void ReleaseMask(CMask* mask) noexcept;
 // A text shown through a mask (null: as it stands).
 std::u16string FormatThroughMask(const CMask* mask, const std::u16string& text) noexcept;
+// A pasted text as the mask lets it in (null: as it stands).
+std::u16string FilterPaste(const CMask* mask, const std::u16string& text) noexcept;
