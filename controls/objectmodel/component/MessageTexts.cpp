@@ -14,6 +14,7 @@ constexpr WideMessageText kTexts[] = {
     {kTypeNameApplication, u"application"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},
+    {kMessageCountdown, u" (%1!d!)"},
     {kErrRecordOverrun, u"A description record was read over its end (%1!d! bytes read, %2!d! expected)."},
     {kErrUnknownControlKind, u"The control type %1!d! is unknown or cannot be created."},
     {kErrKindCodeMismatch, u"A record of the control type %1!d! stands where another type's is expected."},

@@ -29,6 +29,11 @@ enum ControlsEditMenuMessage : uint32_t {
   kMessageEditSelectAll = 31920,
 };
 
+// The countdown a timed window's default button shows after its caption.
+enum ControlsWindowMessage : uint32_t {
+  kMessageCountdown = 7532,  // (seconds)
+};
+
 // The table, built on first use; it lives as long as the library.
 const CMessageTable& ControlsMessageTable() noexcept;
 // The message lookup of the library's module descriptor.

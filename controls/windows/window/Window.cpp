@@ -5,6 +5,7 @@
 
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"

@@ -4,6 +4,7 @@
 // its window, its titles, its loop owner and wait counter, its code context
 // and the flags its opening, modal run and closing go through.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class IActiveElement {
  protected:
   ~IActiveElement() = default;
 };
+
+class CWindowEventHandler;
 
 class CWindow : public CField, public CWindowFieldList {
  public:
@@ -83,6 +86,12 @@ class CWindow : public CField, public CWindowFieldList {
   // Fields registered with the window (also those inside panes and groups).
   void AddField(CField* field, uint32_t flags = 0) noexcept override;
   bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
+
+  // The window's messages go to its event handler first (made on first need).
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  CWindowEventHandler* pEventHandler() noexcept;
+  // The window follows the stylus when dragged.
+  uint32_t bMovableByDrag = 0;
 
   // The event hook of the window, replacing the application's; null: none.
   EventHookFunction pEventHook = nullptr;
@@ -153,6 +162,7 @@ class CWindow : public CField, public CWindowFieldList {
 
  private:
   void ReadScreenDpi() noexcept;
+  std::unique_ptr<CWindowEventHandler> eventHandler_;
 };
 
 // The creator of kind 1 in the control factory, installed at library start.

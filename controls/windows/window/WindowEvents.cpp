@@ -1,0 +1,15 @@
+// A window's messages reach its event handler before the field base's.
+#include <new>
+
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/window/Window.h"
+
+CWindowEventHandler* CWindow::pEventHandler() noexcept {
+  if (!eventHandler_) eventHandler_.reset(new (std::nothrow) CWindowEventHandler(this));
+  return eventHandler_.get();
+}
+
+WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = CWindowEventHandler::pHandlerFor(message)) return handler;
+  return CField::pGetWindowHandlerFor(message);
+}
