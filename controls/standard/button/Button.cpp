@@ -32,7 +32,7 @@ CButtonPainter* CButton::pPainter() noexcept {
 }
 
 WindowHandler CButton::pGetWindowHandlerFor(uint32_t message) noexcept {
-  if (WindowHandler handler = CButtonEventHandler::pHandlerFor(message)) return handler;
+  if (WindowHandler handler = CButtonEventHandler::GetMessageHandler(message)) return handler;
   return CField::pGetWindowHandlerFor(message);
 }
 

@@ -64,7 +64,7 @@ int32_t PerMille(int32_t size, int32_t value) { return int32_t(int64_t(size) * v
 
 CButtonEventHandler::~CButtonEventHandler() { ForgetPreviousFocus(); }
 
-WindowHandler CButtonEventHandler::pHandlerFor(uint32_t message) noexcept {
+WindowHandler CButtonEventHandler::GetMessageHandler(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;

@@ -19,7 +19,7 @@ class CButtonEventHandler {
   CButtonEventHandler& operator=(const CButtonEventHandler&) = delete;
 
   // The routine of a message the handler takes; null for the others.
-  static WindowHandler pHandlerFor(uint32_t message) noexcept;
+  static WindowHandler GetMessageHandler(uint32_t message) noexcept;
 
   int32_t OnButtonDown(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;

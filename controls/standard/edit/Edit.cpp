@@ -65,8 +65,8 @@ CEditEventHandler* CEdit::pEventHandler() noexcept {
 }
 
 WindowHandler CEdit::pGetWindowHandlerFor(uint32_t message) noexcept {
-  if (WindowHandler handler = CEditEventHandler::pHandlerFor(message)) return handler;
-  return CInteractiveField::pGetWindowHandlerFor(message);
+  if (WindowHandler handler = CEditEventHandler::GetMessageHandler(message)) return handler;
+  return CInteractiveField::GetMessageHandler(message);
 }
 
 bool CEdit::bHasFocus() noexcept { return hWnd() && ui::GetFocus() == hWnd(); }

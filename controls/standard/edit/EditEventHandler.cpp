@@ -82,7 +82,11 @@ std::u16string ClipboardText(ui::Hwnd owner) {
 
 }  // namespace
 
-WindowHandler CEditEventHandler::pHandlerFor(uint32_t message) noexcept {
+int32_t CEditEventHandler::DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  return edit_->CallDefaultProc(message, wParam, lParam);
+}
+
+WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;
@@ -105,7 +109,7 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
 
 // The control paints its text; an empty field shows its hint over it.
 int32_t CEditEventHandler::OnPaint(uint32_t wParam, int32_t lParam) noexcept {
-  const int32_t result = edit_->CallDefaultProc(kPaint, wParam, lParam);
+  const int32_t result = DefaultProcessing(kPaint, wParam, lParam);
   if (!edit_->bHintVisible()) return result;
   const ui::Hdc dc = ui::ClientDc(edit_->hWnd());
   const int32_t mode = gdi::SetBackMode(dc, 1);
@@ -120,7 +124,7 @@ int32_t CEditEventHandler::OnPaint(uint32_t wParam, int32_t lParam) noexcept {
 int32_t CEditEventHandler::OnContextMenu(uint32_t wParam, int32_t lParam) noexcept {
   const std::u16string& name = edit_->pszBaseText9;
   if (name == kNoContextMenu) return 0;
-  if (name == kNoAutoMenu) return edit_->CallDefaultProc(kContextMenu, wParam, lParam);
+  if (name == kNoAutoMenu) return DefaultProcessing(kContextMenu, wParam, lParam);
   menuOpen_ = true;
   if (!name.empty()) {
     bContextMenuFromMessage(edit_, ui::Hwnd(wParam), lParam);
@@ -141,7 +145,7 @@ int32_t CEditEventHandler::OnCommand(uint32_t wParam, int32_t lParam) noexcept {
 }
 
 int32_t CEditEventHandler::OnTimer(uint32_t wParam, int32_t lParam) noexcept {
-  if (wParam != CEdit::kHintTimer) return edit_->CallDefaultProc(kTimer, wParam, lParam);
+  if (wParam != CEdit::kHintTimer) return DefaultProcessing(kTimer, wParam, lParam);
   edit_->HintFadeStep();
   return 0;
 }
@@ -157,7 +161,7 @@ int32_t CEditEventHandler::OnTap(uint32_t wParam, int32_t lParam) noexcept {
     if (INativeEdit* native = edit_->pGetControlInterface()) native->SetSelection(0, -1, true);
     return 0;
   }
-  return edit_->CallDefaultProc(kLeftButtonDown, wParam, lParam);
+  return DefaultProcessing(kLeftButtonDown, wParam, lParam);
 }
 
 int32_t CEditEventHandler::OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept {
@@ -167,16 +171,16 @@ int32_t CEditEventHandler::OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept
     doubleTapX_ = X(lParam);
     doubleTapY_ = Y(lParam);
   }
-  return edit_->CallDefaultProc(kDoubleTap, wParam, lParam);
+  return DefaultProcessing(kDoubleTap, wParam, lParam);
 }
 
 // A date or time is copied and cleared rather than cut.
 int32_t CEditEventHandler::OnCut(uint32_t wParam, int32_t lParam) noexcept {
   if (edit_->nInputKind == CEdit::kDate || edit_->nInputKind == CEdit::kTime) {
-    edit_->CallDefaultProc(kCopy, 0, 0);
-    return edit_->CallDefaultProc(kClear, 0, 0);
+    DefaultProcessing(kCopy, 0, 0);
+    return DefaultProcessing(kClear, 0, 0);
   }
-  return edit_->CallDefaultProc(kCut, wParam, lParam);
+  return DefaultProcessing(kCut, wParam, lParam);
 }
 
 // The clipboard's text, through the mask's filter, replaces the selection
@@ -184,7 +188,7 @@ int32_t CEditEventHandler::OnCut(uint32_t wParam, int32_t lParam) noexcept {
 int32_t CEditEventHandler::OnPaste(uint32_t wParam, int32_t lParam) noexcept {
   if (edit_->nState != CField::kActive || edit_->bIsDisabled()) return 0;
   if (edit_->bRichInk || (edit_->bMultiline && edit_->nInputKind == CEdit::kText))
-    return edit_->CallDefaultProc(kPaste, wParam, lParam);
+    return DefaultProcessing(kPaste, wParam, lParam);
   const std::u16string text = ClipboardText(edit_->hWnd());
   if (text.empty()) return 0;
   if (INativeEdit* native = edit_->pGetControlInterface()) native->InsertText(FilterPaste(nullptr, text));

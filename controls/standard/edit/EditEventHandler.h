@@ -20,7 +20,7 @@ class CEditEventHandler {
   explicit CEditEventHandler(CEdit* edit) noexcept : edit_(edit) {}
 
   // The routine of a message the handler takes; null for the others.
-  static WindowHandler pHandlerFor(uint32_t message) noexcept;
+  static WindowHandler GetMessageHandler(uint32_t message) noexcept;
 
   int32_t OnSetFocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnKillFocus(uint32_t wParam, int32_t lParam) noexcept;
@@ -36,6 +36,8 @@ class CEditEventHandler {
   int32_t OnSetControlText(uint32_t wParam, int32_t lParam) noexcept;
 
   bool bMenuOpen() const noexcept { return menuOpen_; }
+  // Passes a message on to the field's native control.
+  int32_t DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
 
  private:
   CEdit* edit_;

@@ -33,7 +33,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 
 }  // namespace
 
-WindowHandler CInteractiveField::pGetWindowHandlerFor(uint32_t message) noexcept {
+WindowHandler CInteractiveField::GetMessageHandler(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return CField::pGetWindowHandlerFor(message);

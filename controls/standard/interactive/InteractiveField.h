@@ -16,7 +16,9 @@ class CInteractiveField : public CField {
   // Flags of OnPlaneChanged.
   static constexpr uint32_t kPlaneAllPlanesToo = 0x2, kPlaneNoContainerCheck = 0x20;
 
-  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override { return GetMessageHandler(message); }
+  // The class's own handlers, then the field base's.
+  WindowHandler GetMessageHandler(uint32_t message) noexcept;
   int32_t nInitialise() noexcept override;
   virtual uint32_t nKindTextId() noexcept { return kKindTextId; }
 

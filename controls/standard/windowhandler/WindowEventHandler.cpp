@@ -80,7 +80,7 @@ std::u16string CountdownText(int64_t seconds) {
 
 }  // namespace
 
-WindowHandler CWindowEventHandler::pHandlerFor(uint32_t message) noexcept {
+WindowHandler CWindowEventHandler::GetMessageHandler(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;

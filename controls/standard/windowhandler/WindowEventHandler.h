@@ -22,7 +22,7 @@ class CWindowEventHandler {
   explicit CWindowEventHandler(CWindow* window) noexcept : window_(window) {}
 
   // The routine of a message the handler takes; null for the others.
-  static WindowHandler pHandlerFor(uint32_t message) noexcept;
+  static WindowHandler GetMessageHandler(uint32_t message) noexcept;
   // The next mouse move of any window is ignored once.
   static void SkipNextMouseMove() noexcept;
 

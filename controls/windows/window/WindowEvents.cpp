@@ -10,6 +10,6 @@ CWindowEventHandler* CWindow::pEventHandler() noexcept {
 }
 
 WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
-  if (WindowHandler handler = CWindowEventHandler::pHandlerFor(message)) return handler;
+  if (WindowHandler handler = CWindowEventHandler::GetMessageHandler(message)) return handler;
   return CField::pGetWindowHandlerFor(message);
 }
