@@ -8,7 +8,9 @@
 #include "common/errors/MessageFormat.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/button/Button.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
@@ -23,7 +25,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
+constexpr uint32_t kActivate = 0x0006, kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kHotKey = 0x0312;
 constexpr uint32_t kCloseCommand = 0xF060, kCommandMask = 0xFFF0;
 constexpr int32_t kFromTheSystem = int32_t(0xFFFF0000);
@@ -57,6 +59,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kSysCommand, Route<&CWindowEventHandler::OnSysCommand>},
     {kVScroll, Route<&CWindowEventHandler::OnVScroll>},
     {kHotKey, Route<&CWindowEventHandler::OnHotKey>},
+    {kActivate, Route<&CWindowEventHandler::OnActivate>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -261,4 +264,25 @@ int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept 
   if (kind == kEditKind || kind == kComboKind) return 0;
   ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
   return 0;
+}
+
+int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcept {
+  constexpr uint32_t kActive = 1, kClickActive = 2;
+  const int32_t result = Default(kActivate, wParam, lParam);
+  if (window_->bClosing) return result;
+  const uint32_t how = wParam & 0xFFFF;
+  if (how == kActive || how == kClickActive) {
+    if (CApplication* application = pTheApplication()) application->SetCurrentWindow(window_);
+  } else {
+    OnDeactivate(ui::Hwnd(uint32_t(lParam)));
+  }
+  return window_->hWnd() && ui::IsWindow(window_->hWnd()) ? result : 0;
+}
+
+void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
+  const CApplication* application = pTheApplication();
+  if (!application || !window_->bPopup || !window_->bIsEnabled()) return;
+  CHwndMap* map = pHwndMap();
+  if (other && map && map->pLookUp(other)) return;
+  if (window_->hWnd()) ui::SendMessage(window_->hWnd(), kClose, kCloseMark, 0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "platform/ui/Types.h"
 
 class CWindow;
 class CButton;
@@ -35,6 +36,10 @@ class CWindowEventHandler {
   int32_t OnSysCommand(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnVScroll(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnHotKey(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnActivate(uint32_t wParam, int32_t lParam) noexcept;
+  // Another window took the activation: a popup closes when it is not one
+  // of the application's windows.
+  void OnDeactivate(platform::ui::Hwnd other) noexcept;
 
   // 1 when a close request is left to the normal close (the close-request
   // event kept the window and nothing else took it).

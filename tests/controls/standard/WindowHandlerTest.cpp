@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/standard/button/Button.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -92,6 +94,27 @@ TEST_F(WindowHandler, TheSystemCloseTheBackKeyAndMinimisingCloseTheWindow) {
               log.events.end())
         << row.what << ": the close request runs its event";
   }
+}
+
+TEST_F(WindowHandler, AnActivatedWindowIsCurrentAndAPopupClosesWhenAnotherProgramTakesTheActivation) {
+  constexpr uint32_t kActivate = 0x0006;
+  Send(kActivate, 1, 0);
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), static_cast<ILanguageObject*>(window));
+  const ui::Hwnd foreign = ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+  Send(kActivate, 0, int32_t(uint32_t(foreign)));
+  EXPECT_FALSE(bClosed()) << "not a popup";
+  window->bPopup = 1;
+  IFieldWindowPart* other = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &other), 0);
+  auto* second = dynamic_cast<CWindow*>(pFieldOfWindowPart(other));
+  ASSERT_TRUE(testkinds::bOpenTopLevel(second, {0, 0, 50, 50}));
+  Send(kActivate, 0, int32_t(uint32_t(second->hWnd())));
+  EXPECT_FALSE(bClosed()) << "another window of the application";
+  Send(kActivate, 0, int32_t(uint32_t(foreign)));
+  EXPECT_TRUE(bClosed());
+  ui::DestroyWindow(foreign);
+  second->DestroyOwnWindow();
+  second->nReleaseReference();
 }
 
 TEST_F(WindowHandler, OtherSystemCommandsAndKeysLeaveTheWindowOpen) {
