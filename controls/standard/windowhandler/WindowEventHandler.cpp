@@ -271,11 +271,7 @@ int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcep
   const int32_t result = Default(kActivate, wParam, lParam);
   if (window_->bClosing) return result;
   const uint32_t how = wParam & 0xFFFF;
-  if (how == kActive || how == kClickActive) {
-    if (CApplication* application = pTheApplication()) application->SetCurrentWindow(window_);
-  } else {
-    OnDeactivate(ui::Hwnd(uint32_t(lParam)));
-  }
+  if (how != kActive && how != kClickActive) OnDeactivate(ui::Hwnd(uint32_t(lParam)));
   return window_->hWnd() && ui::IsWindow(window_->hWnd()) ? result : 0;
 }
 

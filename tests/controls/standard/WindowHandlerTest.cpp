@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/standard/button/Button.h"
@@ -96,10 +95,8 @@ TEST_F(WindowHandler, TheSystemCloseTheBackKeyAndMinimisingCloseTheWindow) {
   }
 }
 
-TEST_F(WindowHandler, AnActivatedWindowIsCurrentAndAPopupClosesWhenAnotherProgramTakesTheActivation) {
+TEST_F(WindowHandler, APopupClosesWhenAnotherProgramTakesTheActivation) {
   constexpr uint32_t kActivate = 0x0006;
-  Send(kActivate, 1, 0);
-  EXPECT_EQ(pTheApplication()->pCurrentWindow(), static_cast<ILanguageObject*>(window));
   const ui::Hwnd foreign = ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
   Send(kActivate, 0, int32_t(uint32_t(foreign)));
   EXPECT_FALSE(bClosed()) << "not a popup";
