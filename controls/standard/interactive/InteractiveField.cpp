@@ -1,6 +1,7 @@
 #include "controls/standard/interactive/InteractiveField.h"
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
@@ -88,9 +89,12 @@ int32_t CInteractiveField::OnMouseMove(uint32_t, int32_t) noexcept {
   return 0;
 }
 
+// The rectangle is taken only when a sender of the library registered it:
+// the word could come from anywhere.
 int32_t CInteractiveField::OnSizeLimits(uint32_t, int32_t lParam) noexcept {
-  auto* rect = reinterpret_cast<ui::Rect*>(uintptr_t(uint32_t(lParam)));
-  if (rect) ClampToLimits(*rect);
+  const uintptr_t address = uintptr_t(uint32_t(lParam));
+  if (!address || !LivePrivateRequests().bContains(address)) return 0;
+  ClampToLimits(*reinterpret_cast<ui::Rect*>(address));
   return 0;
 }
 

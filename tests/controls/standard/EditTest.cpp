@@ -450,6 +450,20 @@ TEST_F(Edit, TextsLoseTheirTrailingBlanksOnlyWhenAskedAndMarkupIsShownPlain) {
   pTheApplication()->bTrimTrailingBlanks = false;
 }
 
+TEST_F(Edit, AProposedSizeIsKeptWithinTheLimitsOnlyForTheLibrarysOwnSenders) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->nMaxWidth = 50, edit->nMaxHeight = 30;
+  ui::Rect forged{0, 0, 400, 400}, sent{0, 0, 400, 400};
+  ui::SendMessage(edit->hWnd(), CInteractiveField::kMsgSizeLimits, 0, int32_t(uintptr_t(&forged)));
+  EXPECT_EQ(forged.right, 400);
+  LivePrivateRequests().Add(&sent);
+  ui::SendMessage(edit->hWnd(), CInteractiveField::kMsgSizeLimits, 0, int32_t(uintptr_t(&sent)));
+  LivePrivateRequests().Remove(&sent);
+  EXPECT_EQ(sent.right - sent.left, 50);
+  EXPECT_EQ(sent.bottom - sent.top, 30);
+}
+
 TEST_F(Edit, ATextMessageIsTakenOnlyFromTheLibrarysOwnSenders) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
