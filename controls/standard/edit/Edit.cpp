@@ -1,5 +1,6 @@
 #include "controls/standard/edit/Edit.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -184,13 +185,22 @@ ILanguageObject* CEdit::GetProperty17(CTypedValue* out) noexcept {
   return this;
 }
 
+void CEdit::Recreate() noexcept {
+  INativeEdit* native = pGetControlInterface();
+  if (!hWnd() || !native) return;
+  const std::u16string text = GetControlText(0);
+  int32_t start = 0, end = 0;
+  native->GetSelection(&start, &end);
+  const bool focused = bHasFocus();
+  RecreateWindow();
+  ShowText(text);
+  native->SetSelection(start, end, false);
+  if (focused) ui::SetFocus(hWnd());
+}
+
 ILanguageObject* CEdit::SetProperty43(CTypedValue* value) noexcept {
   bPassword = BoolOf(value) ? 1 : 0;
-  if (hWnd()) {
-    const std::u16string text = GetControlText(0);
-    RecreateWindow();
-    ShowText(text);
-  }
+  Recreate();
   return this;
 }
 
@@ -247,6 +257,131 @@ ILanguageObject* CEdit::SetProperty159(CTypedValue* value) noexcept {
 
 ILanguageObject* CEdit::GetProperty159(CTypedValue* out) noexcept {
   out->SetBoolean(bSelectAllOnFocus ? 1 : 0);
+  return this;
+}
+
+// Positions of the language count from 1.
+ILanguageObject* CEdit::SetProperty23(CTypedValue* value) noexcept {
+  if (INativeEdit* native = pGetControlInterface()) {
+    int32_t start = 0, end = 0;
+    native->GetSelection(&start, &end);
+    native->SetSelection(start, std::max(IntOf(value) - 1, 0), false);
+  }
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty23(CTypedValue* out) noexcept {
+  int32_t start = 0, end = 0;
+  if (INativeEdit* native = pGetControlInterface()) native->GetSelection(&start, &end);
+  out->SetInt32(end + 1);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty28(CTypedValue* value) noexcept {
+  const int32_t caret = std::max(IntOf(value) - 1, 0);
+  if (INativeEdit* native = pGetControlInterface()) native->SetSelection(caret, caret, true);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty28(CTypedValue* out) noexcept {
+  int32_t start = 0, end = 0;
+  if (INativeEdit* native = pGetControlInterface()) native->GetSelection(&start, &end);
+  out->SetInt32(start + 1);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty39(CTypedValue* value) noexcept {
+  bMultiline = BoolOf(value) ? 1 : 0;
+  bAutoVScroll = bMultiline;
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty39(CTypedValue* out) noexcept {
+  out->SetBoolean(bMultiline ? 1 : 0);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty40(CTypedValue* value) noexcept {
+  nAlignment = std::clamp(IntOf(value), 0, 2);
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty40(CTypedValue* out) noexcept {
+  out->SetInt32(bPassword ? 0 : nAlignment);
+  return this;
+}
+
+namespace {
+
+// A numeric bound written with a decimal comma takes a point.
+void SetBound(CTypedValue& bound, CTypedValue* value, bool numeric) {
+  std::u16string text = TextOf(value);
+  if (numeric) std::replace(text.begin(), text.end(), u',', u'.');
+  if (numeric || value->nLowType() == kTypeString || value->nLowType() == kTypeOwnWideText) bound.SetString(text.c_str());
+  else bound = *value;
+}
+
+}  // namespace
+
+ILanguageObject* CEdit::SetProperty56(CTypedValue* value) noexcept {
+  SetBound(Minimum, value, nInputKind == kNumeric);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty56(CTypedValue* out) noexcept {
+  *out = Minimum;
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty57(CTypedValue* value) noexcept {
+  SetBound(Maximum, value, nInputKind == kNumeric);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty57(CTypedValue* out) noexcept {
+  *out = Maximum;
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty149(CTypedValue* value) noexcept {
+  nLeftMargin = std::max(IntOf(value), 0);
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty149(CTypedValue* out) noexcept {
+  out->SetInt32(nLeftMargin);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty268(CTypedValue* value) noexcept {
+  nRightMargin = std::max(IntOf(value), 0);
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty268(CTypedValue* out) noexcept {
+  out->SetInt32(nRightMargin);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty160(CTypedValue* value) noexcept {
+  INativeEdit* native = pGetControlInterface();
+  if (bRichInk || !native) return this;
+  native->ReplaceSelection(TextOf(value));
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty160(CTypedValue* out) noexcept {
+  int32_t start = 0, end = 0;
+  INativeEdit* native = pGetControlInterface();
+  if (native) native->GetSelection(&start, &end);
+  const std::u16string text = native ? native->GetText() : std::u16string();
+  const size_t from = size_t(std::clamp(std::min(start, end), 0, int32_t(text.size())));
+  const size_t to = size_t(std::clamp(std::max(start, end), 0, int32_t(text.size())));
+  out->SetString(text.substr(from, to - from).c_str());
   return this;
 }
 

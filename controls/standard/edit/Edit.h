@@ -83,6 +83,9 @@ class CEdit : public CInteractiveField, public IMaskHost {
   // The configuration signature of the field's kind and settings.
   std::u16string SignatureText() noexcept;
   int32_t nGetMaxLength() noexcept { return nMaxLength; }
+  // Makes the native control again for a setting that changes its style,
+  // keeping its text, its selection and the focus.
+  void Recreate() noexcept;
 
   // The hint text and its fade.
   void StartHintFade() noexcept;
@@ -125,6 +128,24 @@ class CEdit : public CInteractiveField, public IMaskHost {
   ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty159(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty159(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty23(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty23(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty28(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty28(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty39(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty39(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty56(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty56(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty57(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty57(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty149(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty160(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty160(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty268(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty268(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
 
@@ -139,6 +160,7 @@ class CEdit : public CInteractiveField, public IMaskHost {
   uint32_t bZeroIsEmpty = 1, bSelectAllOnFocus = 0, bKeptOption = 0, bTypingOption = 0, bPassword = 0;
   uint32_t bAutoVScroll = 0, bAutoHScroll = 1, bAutoAdvance = 0, bMandatory = 0;
   int32_t nVScroll = 2, nHScroll = 2;
+  int32_t nLeftMargin = 0, nRightMargin = 0;
   uint32_t bCurrencyConversion = 0, bNumericEmptyIsNull = 0;
   EditCurrencyRecord Currency;
   CTypedValue MaskValue;

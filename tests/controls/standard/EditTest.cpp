@@ -21,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -462,6 +463,62 @@ TEST_F(Edit, AProposedSizeIsKeptWithinTheLimitsOnlyForTheLibrarysOwnSenders) {
   LivePrivateRequests().Remove(&sent);
   EXPECT_EQ(sent.right - sent.left, 50);
   EXPECT_EQ(sent.bottom - sent.top, 30);
+}
+
+TEST_F(Edit, TheLanguagesPositionsAndSelectedTextCountFromOne) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"Bonjour Marie", true);
+  auto set = [&](ILanguageObject* (CEdit::*setter)(CTypedValue*), int32_t number) {
+    CTypedValue value;
+    value.SetInt32(number);
+    (edit->*setter)(&value);
+  };
+  auto get = [&](ILanguageObject* (CEdit::*getter)(CTypedValue*)) {
+    CTypedValue value;
+    (edit->*getter)(&value);
+    return value;
+  };
+  set(&CEdit::SetProperty28, 9);  // the caret before "Marie"
+  set(&CEdit::SetProperty23, 14);
+  int32_t caret = 0, end = 0;
+  get(&CEdit::GetProperty28).nGetInt32(&caret);
+  get(&CEdit::GetProperty23).nGetInt32(&end);
+  EXPECT_EQ(caret, 9);
+  EXPECT_EQ(end, 14);
+  EXPECT_EQ(TextOfValue(get(&CEdit::GetProperty160)), u"Marie");
+  CTypedValue replacement;
+  replacement.SetString(u"Jean");
+  edit->SetProperty160(&replacement);
+  EXPECT_EQ(Text(edit), u"Bonjour Jean");
+}
+
+TEST_F(Edit, StyleSettingsRemakeTheControlAndKeepItsText) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"gardé", true);
+  CTypedValue on;
+  on.SetBoolean(1);
+  edit->SetProperty43(&on);
+  EXPECT_TRUE(ui::WindowWord(edit->hWnd(), ui::GWL_STYLE) & ui::ES_PASSWORD);
+  EXPECT_EQ(Text(edit), u"gardé");
+  CTypedValue right;
+  right.SetInt32(2);
+  edit->SetProperty40(&right);
+  CTypedValue alignment;
+  edit->GetProperty40(&alignment);
+  int32_t shown = -1;
+  alignment.nGetInt32(&shown);
+  EXPECT_EQ(shown, 0) << "a password field reports no alignment";
+  CTypedValue comma;
+  comma.SetString(u"2,5");
+  edit->SetInputKind(CEdit::kNumeric);
+  edit->SetProperty56(&comma);
+  EXPECT_EQ(TextOfValue(edit->Minimum), u"2.5");
+  CTypedValue negative;
+  negative.SetInt32(-4);
+  edit->SetProperty149(&negative);
+  EXPECT_EQ(edit->nLeftMargin, 0);
 }
 
 TEST_F(Edit, ATextMessageIsTakenOnlyFromTheLibrarysOwnSenders) {
