@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -15,10 +17,13 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/controls/Edit.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -374,6 +379,30 @@ TEST_F(Edit, TheHintFadesInTenStepsOfTwentyMillisecondsAndEndsOnTheApplicationsG
   ui::AdvanceClock(clock_, 200);
   EXPECT_EQ(ui::RunUntilIdle() >= 0, true);
   EXPECT_EQ(edit->nHintColour(), 0x00A0A0A0u) << "the timer stopped";
+}
+
+TEST_F(Edit, AnEmptyFieldShowsItsHintInGreyOnTheScreenshot) {
+  EditSpec spec;
+  spec.hScroll = 2;  // no scroll bar over the single line
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  auto greyPixels = [&] {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-edit-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    int grey = 0;
+    ui::Point corner{0, 0};
+    ui::ClientToScreen(edit->hWnd(), &corner);
+    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
+      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
+    return grey;
+  };
+  EXPECT_GT(greyPixels(), 10) << "the hint of an empty field";
+  edit->SetControlText(u"x", true);
+  EXPECT_EQ(greyPixels(), 0) << "a field with a text shows no hint";
 }
 
 TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
