@@ -341,6 +341,30 @@ TEST_F(Edit, AThirdTapNearADoubleTapSelectsEverything) {
   }
 }
 
+TEST_F(Edit, ThreeTapsOnTheScreenSelectEverything) {
+  EditSpec spec;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"un deux trois", true);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  ui::Point at{30, 4};
+  ui::ClientToScreen(edit->hWnd(), &at);
+  int32_t start = -1, end = -1;
+  for (int tap = 0; tap < 2; ++tap) {
+    ui::Tap(at);
+    ui::RunUntilIdle();
+  }
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_FALSE(start == 0 && end == 13) << "a double tap alone";
+  ui::Tap(at);
+  ui::RunUntilIdle();
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 13);
+}
+
 TEST_F(Edit, ThePasswordValueIsSavedScrambledAndReadBack) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
