@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/button/ButtonEventHandler.h"
 #include "controls/standard/button/ButtonPainter.h"
@@ -12,8 +12,9 @@ void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreat
 CButton::CButton() noexcept = default;
 CButton::~CButton() = default;
 
+// The look of each state is the button's seven-state description.
 IFieldAppearance* CButton::pMakeAppearance() noexcept {
-  auto* description = new (std::nothrow) CStyleDesc;
+  auto* description = new (std::nothrow) CStateSetStyleDesc;
   if (!description) return nullptr;
   auto* appearance = new (std::nothrow) CDescAppearance(description);
   if (!appearance) delete description;

@@ -37,7 +37,9 @@ class Button : public StandardTest {
   void SetUp() override {
     StandardTest::SetUp();
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
-    button_ = dynamic_cast<CButton*>(Load({Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Valider")}));
+    const Bytes record = Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Valider", 1,
+                                fixture::WriteStateSetDescRecord({}));
+    button_ = dynamic_cast<CButton*>(Load({record}));
     ASSERT_NE(button_, nullptr) << "type 4 is made by the factory from library start";
     ASSERT_TRUE(button_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
     button_->pEventObserver = &counter_;
@@ -60,6 +62,21 @@ class Button : public StandardTest {
   CButton* button_ = nullptr;
   ClickCounter counter_;
 };
+
+using ButtonRecord = StandardTest;
+
+TEST_F(ButtonRecord, AWindowDescriptionMakesItWithItsSevenStateLookAndItWritesItBackByteForByte) {
+  fixture::StateSetDescSpec look;
+  look.name = u"BTN";
+  const Bytes record =
+      Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Valider", 1, fixture::WriteStateSetDescRecord(look));
+  auto* button = dynamic_cast<CButton*>(Load({record}));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(button->pszCaption, u"Valider");
+  EXPECT_EQ(button->Style().pszName, u"BTN");
+  EXPECT_EQ(Written(button), record);
+}
 
 TEST_F(Button, ATapOnTheScreenClicksIt) {
   ui::Tap(Screen(20, 5));
