@@ -60,6 +60,9 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kVScroll, Route<&CWindowEventHandler::OnVScroll>},
     {kHotKey, Route<&CWindowEventHandler::OnHotKey>},
     {kActivate, Route<&CWindowEventHandler::OnActivate>},
+    {CWindowEventHandler::kMsgRefocus, Route<&CWindowEventHandler::OnRefocus>},
+    {CWindowEventHandler::kMsgCloseFromThread, Route<&CWindowEventHandler::OnCloseFromThread>},
+    {CWindowEventHandler::kMsgIsCurrentWindow, Route<&CWindowEventHandler::OnIsCurrentWindow>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
@@ -281,4 +284,23 @@ void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
   CHwndMap* map = pHwndMap();
   if (other && map && map->pLookUp(other)) return;
   if (window_->hWnd()) ui::SendMessage(window_->hWnd(), kClose, kCloseMark, 0);
+}
+
+int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
+  const ui::Hwnd focus = ui::GetFocus();
+  const bool focused = focus && (focus == window_->hWnd() || ui::IsDescendant(window_->hWnd(), focus));
+  CField* current = window_->pCurrentField;
+  if (focused && !bRefocusSuppressed && current && current->hWnd()) current->SetFocusDirect();
+  return 0;
+}
+
+// Another thread asks the window to close: the close runs on its own thread.
+int32_t CWindowEventHandler::OnCloseFromThread(uint32_t, int32_t) noexcept {
+  Close();
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnIsCurrentWindow(uint32_t, int32_t) noexcept {
+  const CApplication* application = pTheApplication();
+  return application && application->pCurrentWindow() == static_cast<ILanguageObject*>(window_) ? 1 : 0;
 }

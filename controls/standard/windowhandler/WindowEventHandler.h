@@ -19,6 +19,9 @@ class CWindowEventHandler {
   static constexpr int32_t kLineScroll = 10;
   // The countdown's timer and its tick.
   static constexpr uint32_t kCountdownTimer = 2470, kCountdownTickMs = 1000;
+  // Private messages: the focus back to the current field, a close asked
+  // from another thread, whether the window is the application's current one.
+  static constexpr uint32_t kMsgRefocus = 1839, kMsgCloseFromThread = 1842, kMsgIsCurrentWindow = 1883;
 
   explicit CWindowEventHandler(CWindow* window) noexcept : window_(window) {}
 
@@ -37,6 +40,11 @@ class CWindowEventHandler {
   int32_t OnVScroll(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnHotKey(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnActivate(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnRefocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnCloseFromThread(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnIsCurrentWindow(uint32_t wParam, int32_t lParam) noexcept;
+  // Set while a window operation must not give the focus back.
+  bool bRefocusSuppressed = false;
   // Another window took the activation: a popup closes when it is not one
   // of the application's windows.
   void OnDeactivate(platform::ui::Hwnd other) noexcept;

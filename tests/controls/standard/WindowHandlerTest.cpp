@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -10,6 +11,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
@@ -112,6 +114,27 @@ TEST_F(WindowHandler, APopupClosesWhenAnotherProgramTakesTheActivation) {
   ui::DestroyWindow(foreign);
   second->DestroyOwnWindow();
   second->nReleaseReference();
+}
+
+TEST_F(WindowHandler, AnotherThreadsCloseRequestClosesTheWindowOnItsOwnThread) {
+  std::thread other([&] { ui::SendMessage(window->hWnd(), CWindowEventHandler::kMsgCloseFromThread, 0, 0); });
+  while (!bClosed()) ui::RunUntilIdle();
+  other.join();
+  EXPECT_TRUE(bClosed());
+}
+
+TEST_F(WindowHandler, TheRefocusMessageGivesTheFocusBackToTheCurrentField) {
+  AddButton(u"OK", u"Valider");
+  window->pCurrentField = button;
+  ui::SetFocus(window->hWnd());
+  window->pEventHandler()->bRefocusSuppressed = true;
+  Send(CWindowEventHandler::kMsgRefocus, 0, 0);
+  EXPECT_EQ(ui::GetFocus(), window->hWnd()) << "suppressed";
+  window->pEventHandler()->bRefocusSuppressed = false;
+  Send(CWindowEventHandler::kMsgRefocus, 0, 0);
+  EXPECT_EQ(ui::GetFocus(), button->hWnd());
+  window->pCurrentField = nullptr;
+  EXPECT_EQ(Send(CWindowEventHandler::kMsgIsCurrentWindow, 0, 0), 0);
 }
 
 TEST_F(WindowHandler, OtherSystemCommandsAndKeysLeaveTheWindowOpen) {
