@@ -9,7 +9,7 @@
 class CTypedValue;
 
 // Mask kinds as the hosts answer them.
-enum MaskKind : int32_t { kMaskNone = 0, kMaskNumeric = 1, kMaskDate = 2, kMaskTime = 3, kMaskDuration = 5 };
+enum MaskKind : int32_t { kMaskNone = 0, kMaskNumeric = 1 };
 
 class CMask;
 
@@ -19,8 +19,6 @@ class IMaskHost {
   virtual int32_t nMaskKind() noexcept = 0;
   virtual bool bIsCurrency() noexcept = 0;
   virtual void OnMaskChanged() noexcept = 0;
-  virtual void BeginMaskChange() noexcept {}
-  virtual void EndMaskChange() noexcept {}
 };
 
 // The mask a value names for a host, or null: no mask. A refused mask
