@@ -24,7 +24,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr uint32_t kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
+constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
                    kCommand = 0x0111, kTimer = 0x0113, kLeftButtonDown = 0x0201, kDoubleTap = 0x0203,
                    kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
                    kNativeNotification = 1741;
@@ -54,6 +54,7 @@ int32_t ToNative(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 }
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
+    {kGetText, Route<&CEditEventHandler::OnGetText>},
     {kSetFocus, Route<&CEditEventHandler::OnSetFocus>},
     {kKillFocus, Route<&CEditEventHandler::OnKillFocus>},
     {kPaint, Route<&CEditEventHandler::OnPaint>},
@@ -206,4 +207,9 @@ int32_t CEditEventHandler::OnSetControlText(uint32_t wParam, int32_t) noexcept {
   if (!wParam || !LivePrivateRequests().bContains(wParam)) return 0;
   edit_->SetControlText(reinterpret_cast<const char16_t*>(uintptr_t(wParam)), false);
   return 0;
+}
+
+int32_t CEditEventHandler::OnGetText(uint32_t wParam, int32_t lParam) noexcept {
+  INativeEdit* native = edit_->pGetControlInterface();
+  return native ? native->nGetText(reinterpret_cast<char16_t*>(uintptr_t(uint32_t(lParam))), wParam) : 0;
 }

@@ -34,6 +34,9 @@ class CEditEventHandler {
   int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSetControlText(uint32_t wParam, int32_t lParam) noexcept;
+  // The window text: the marked-up text of a single-line field that has
+  // one; a buffer of no size is left untouched and the length answered.
+  int32_t OnGetText(uint32_t wParam, int32_t lParam) noexcept;
 
   bool bMenuOpen() const noexcept { return menuOpen_; }
   // Passes a message on to the field's native control.

@@ -433,7 +433,6 @@ TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
   edit->SetControlText(u"Dupont", true);
-  INativeEdit* native = edit->pGetControlInterface();
   char16_t buffer[8] = {u'#', u'#', u'#', u'#', u'#', u'#', u'#', 0};
   struct Row {
     uint32_t size;
@@ -442,7 +441,8 @@ TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
   } rows[] = {{0, 6, u"#######"}, {1, 0, u""}, {4, 3, u"Dup"}, {8, 6, u"Dupont"}};
   for (const Row& row : rows) {
     std::fill(buffer, buffer + 7, u'#');
-    EXPECT_EQ(native->nGetText(buffer, row.size), row.answer) << row.size;
+    EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_GETTEXT, row.size, int32_t(uintptr_t(buffer))), row.answer)
+        << row.size;
     EXPECT_EQ(std::u16string(buffer), row.text) << row.size;
   }
 }
