@@ -472,6 +472,10 @@ class CField : public CWindowObject, public CLanguageObject {
   std::u16string GetStateKey() noexcept;
   virtual std::u16string GetChecksumText() noexcept;
   void SaveValue() noexcept;
+  // The value in its saved form and its assignment from that form (base:
+  // the value's text; a kind may keep it scrambled).
+  virtual std::u16string SavedValueText() noexcept;
+  virtual void SetSavedValueText(const std::u16string& text) noexcept;
   bool bIdentityMatches() noexcept;
   bool bRestoreValue() noexcept;
   void StoreRememberMode() noexcept;

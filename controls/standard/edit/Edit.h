@@ -96,8 +96,8 @@ class CEdit : public CInteractiveField, public IMaskHost {
   bool bHintShown() const noexcept { return hintShown_; }
 
   // The saved form of the value: a password text scrambled and in Base64.
-  std::u16string SavedValueText() noexcept;
-  void SetSavedValueText(const std::u16string& text) noexcept;
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The edit menu and its commands (0: not handled).
   platform::ui::Hmenu BuildContextMenu() noexcept;

@@ -8,7 +8,6 @@
 #include "common/encoding/Base64.h"
 #include "common/security/Secrets.h"
 #include "common/security/StreamCipher.h"
-#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/edit/Edit.h"
 
 namespace {
@@ -27,9 +26,7 @@ void Scramble(std::vector<uint8_t>& bytes, uint32_t count, bool forth) {
 }  // namespace
 
 std::u16string CEdit::SavedValueText() noexcept {
-  CTypedValue value;
-  GetValue(&value);
-  std::u16string text = TextOf(&value);
+  const std::u16string text = CField::SavedValueText();
   if (!bScrambled(*this) || text.empty()) return text;
   std::vector<uint8_t> bytes(text.size() * 2);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -47,21 +44,20 @@ std::u16string CEdit::SavedValueText() noexcept {
 }
 
 void CEdit::SetSavedValueText(const std::u16string& saved) noexcept {
-  std::u16string text = saved;
-  if (bScrambled(*this) && !saved.empty()) {
-    std::string base64;
-    for (char16_t c : saved) {
-      if (c > 0x7F) return;  // not Base64: nothing is assigned
-      base64 += char(c);
-    }
-    while (base64.size() % 4) base64 += kPadding;
-    std::vector<uint8_t> bytes(base64.size() * 3 / 4 + 1);
-    const uint32_t count = nBase64Decode(base64.data(), uint32_t(base64.size()), bytes.data());
-    Scramble(bytes, count & ~1u, false);
-    text.clear();
-    for (uint32_t i = 0; i + 1 < count; i += 2) text += char16_t(bytes[i] | bytes[i + 1] << 8);
+  if (!bScrambled(*this) || saved.empty()) {
+    CField::SetSavedValueText(saved);
+    return;
   }
-  CTypedValue value;
-  value.SetString(text.c_str());
-  SetValue(&value);
+  std::string base64;
+  for (char16_t c : saved) {
+    if (c > 0x7F) return;  // not Base64: nothing is assigned
+    base64 += char(c);
+  }
+  while (base64.size() % 4) base64 += kPadding;
+  std::vector<uint8_t> bytes(base64.size() * 3 / 4 + 1);
+  const uint32_t count = nBase64Decode(base64.data(), uint32_t(base64.size()), bytes.data());
+  Scramble(bytes, count & ~1u, false);
+  std::u16string text;
+  for (uint32_t i = 0; i + 1 < count; i += 2) text += char16_t(bytes[i] | bytes[i + 1] << 8);
+  CField::SetSavedValueText(text);
 }

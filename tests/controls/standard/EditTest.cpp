@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -378,6 +379,43 @@ TEST_F(Edit, ThePasswordValueIsSavedScrambledAndReadBack) {
   edit->SetControlText(u"", true);
   edit->SetSavedValueText(saved);
   EXPECT_EQ(Text(edit), u"s3cret été");
+}
+
+// The machine's persistence store: values in a map.
+class CMapStore final : public IPersistenceStore {
+ public:
+  void Release() noexcept override {}
+  void Write(const char16_t* key, const char16_t* name, const char16_t* text, uintptr_t, uint32_t) noexcept override {
+    values[std::u16string(key) + u"|" + name] = text;
+  }
+  uint32_t nRead(const char16_t* key, const char16_t* name, const char16_t** out, const char16_t*, uintptr_t,
+                 void*) noexcept override {
+    auto at = values.find(std::u16string(key) + u"|" + name);
+    if (at == values.end()) return 0;
+    *out = at->second.c_str();
+    return 1;
+  }
+  void Free(const char16_t*) noexcept override {}
+  std::map<std::u16string, std::u16string> values;
+};
+
+TEST_F(Edit, ARememberedPasswordIsStoredScrambledAndRestored) {
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  window_->SetName(u"Login");
+  edit->nRememberMode = 1;
+  edit->bPassword = 1;
+  edit->SetControlText(u"s3cret", true);
+  edit->SaveValue();
+  const std::u16string stored = store.values[u"Login\\FIELD1|Val"];
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored.find(u"s3cret"), std::u16string::npos) << "never in the clear";
+  edit->SetControlText(u"", true);
+  EXPECT_TRUE(edit->bRestoreValue());
+  EXPECT_EQ(Text(edit), u"s3cret");
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 TEST_F(Edit, TheHintFadesInTenStepsOfTwentyMillisecondsAndEndsOnTheApplicationsGrey) {
