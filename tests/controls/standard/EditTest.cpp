@@ -10,6 +10,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/standard/edit/Edit.h"
@@ -266,6 +267,19 @@ TEST_F(Edit, TheEditCommandsRunThroughTheFieldsWindow) {
   }
   EXPECT_EQ(counter_.modified, 3) << "cut, paste and delete each changed the text once";
   EXPECT_EQ(edit->OnCommand(12345), 0);
+}
+
+TEST_F(Edit, TheReservedMenuNamesShowNoMenuOrTheControlsOwn) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  constexpr uint32_t kContextMenu = 0x007B;
+  for (const char16_t* name : {kNoContextMenu, kNoAutoMenu}) {
+    edit->pszBaseText9 = name;
+    EXPECT_EQ(ui::SendMessage(edit->hWnd(), kContextMenu, uint32_t(edit->hWnd()), 0), 0);
+    EXPECT_FALSE(edit->pEventHandler()->bMenuOpen()) << "no menu of the library was opened";
+  }
+  ui::SendMessage(edit->hWnd(), ui::WM_COMMAND, 0xFFFFFFFFu, 0xFFFF);
+  EXPECT_FALSE(edit->pEventHandler()->bMenuOpen());
 }
 
 TEST_F(Edit, ItsMenuOffersTheCommandsTheTextAllows) {
