@@ -19,6 +19,12 @@ std::u16string SettingOrDefault(const char* setting, const char16_t* fallback)
 
 } // namespace
 
+const std::u16string& EditSavedPassPhrase()
+{
+    static const std::u16string phrase = SettingOrDefault(kEditSavedPassPhraseSetting, kDefaultEditSavedPassPhrase);
+    return phrase;
+}
+
 const std::u16string& StreamPassPhrase()
 {
     static const std::u16string phrase = SettingOrDefault(kStreamPassPhraseSetting, kDefaultStreamPassPhrase);

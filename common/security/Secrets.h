@@ -55,6 +55,15 @@ inline constexpr const char* kElementCodePasswordSetting = "KP_ELEMENT_CODE_PASS
 
 const std::u16string& ElementCodePassword();
 
+// Pass phrase of the saved values of password edit fields (26 characters);
+// a deployment that wants its own sets KP_EDIT_SAVED_PASSPHRASE (UTF-8).
+// Values saved with one pass phrase are not read back with another.
+inline constexpr char16_t kDefaultEditSavedPassPhrase[] = u"Slow rivers keep old maps.";
+static_assert(sizeof kDefaultEditSavedPassPhrase / sizeof(char16_t) == 27);
+inline constexpr const char* kEditSavedPassPhraseSetting = "KP_EDIT_SAVED_PASSPHRASE";
+
+const std::u16string& EditSavedPassPhrase();
+
 // Password of the execution and language parts of compiled elements (language
 // parts of layout 4 and above are packed and enciphered with it); the
 // development environment writes them with the same text. Setting:

@@ -95,6 +95,10 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   bool bRestoreSavedCursor() noexcept;
   // The hook told about every event run (dialog boxes, test runners); null: none.
   void (*pEventHook)(const char16_t* name, uint32_t event, void* context) = nullptr;
+  // The colour of edit fields' hint texts when they are not fading, and
+  // whether texts put into edit fields lose their trailing blanks.
+  uint32_t clrHintText = 0x808080;
+  bool bTrimTrailingBlanks = false;
   // The field whose typed value was refused and waits for its error to be shown.
   ILanguageObject* pInputErrorField = nullptr;
   uint32_t nBusyCount() const noexcept { return busyCount_; }

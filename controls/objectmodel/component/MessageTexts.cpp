@@ -14,8 +14,10 @@ constexpr WideMessageText kTexts[] = {
     {kTypeNameApplication, u"application"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},
+    {kMessageCountdown, u" (%1!d!)"},
     {kErrRecordOverrun, u"A description record was read over its end (%1!d! bytes read, %2!d! expected)."},
     {kErrUnknownControlKind, u"The control type %1!d! is unknown or cannot be created."},
+    {kErrInvalidDescription, u"The description is damaged or of another kind (%1!d!)."},
     {kErrDescriptionTooOld, u"The description of module %1 (%2!d!) is too old to be read by this version."},
     {kErrOperationNotSupported, u"The operation is not supported by the object %1."},
     {kErrPropertyNotImplemented, u"The property %1 is not available for the object %2 (%3)."},
@@ -25,9 +27,17 @@ constexpr WideMessageText kTexts[] = {
     {kErrTimerNotCreated, u"The timer could not be created: %1"},
     {kErrPropertyReadOnly, u"The property %1 is read-only."},
     {kErrDescriptionTooNew, u"The description of module %1 (%2!d!) was written by a newer version."},
+    {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},
     {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
+    {kErrStorageFormatNotAvailable, u"Only date, time and duration fields have a storage format."},
     {kErrInvalidDescriptionBuffer, u"The value is not a description of a field of this kind."},
+    {kMessageEditUndo, u"Undo"},
+    {kMessageEditCut, u"Cut"},
+    {kMessageEditCopy, u"Copy"},
+    {kMessageEditPaste, u"Paste"},
+    {kMessageEditDelete, u"Delete"},
+    {kMessageEditSelectAll, u"Select all"},
 };
 
 }  // namespace

@@ -19,6 +19,21 @@ enum ControlsImageMessage : uint32_t {
   kMessageNoImageDescription = 1093,
 };
 
+// Captions of the edit field's context menu (their numbers are the menu's commands).
+enum ControlsEditMenuMessage : uint32_t {
+  kMessageEditUndo = 31908,
+  kMessageEditCut = 31916,
+  kMessageEditCopy = 31917,
+  kMessageEditPaste = 31918,
+  kMessageEditDelete = 31919,
+  kMessageEditSelectAll = 31920,
+};
+
+// The countdown a timed window's default button shows after its caption.
+enum ControlsWindowMessage : uint32_t {
+  kMessageCountdown = 7532,  // (seconds)
+};
+
 // The table, built on first use; it lives as long as the library.
 const CMessageTable& ControlsMessageTable() noexcept;
 // The message lookup of the library's module descriptor.

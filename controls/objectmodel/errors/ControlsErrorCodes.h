@@ -17,9 +17,11 @@ enum ControlsError : uint32_t {
   kErrTimerNotCreated = 10040,           // (system message)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
+  kErrBadInputKind = 10152,              // (field name, input kind)
   kErrTimerOtherThread = 10205,          // no parameters
   kErrNoSystemWindow = 10110,            // (window name)
   kErrInvalidCodePage = 10458,           // (code page, character set)
+  kErrStorageFormatNotAvailable = 10617, // no parameters
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
 };
 

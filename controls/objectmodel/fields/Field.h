@@ -489,6 +489,10 @@ class CField : public CWindowObject, public CLanguageObject {
   std::u16string GetStateKey() noexcept;
   virtual std::u16string GetChecksumText() noexcept;
   void SaveValue() noexcept;
+  // The value in its saved form and its assignment from that form (base:
+  // the value's text; a kind may keep it scrambled).
+  virtual std::u16string SavedValueText() noexcept;
+  virtual void SetSavedValueText(const std::u16string& text) noexcept;
   bool bIdentityMatches() noexcept;
   bool bRestoreValue() noexcept;
   void StoreRememberMode() noexcept;
@@ -577,6 +581,10 @@ class CField : public CWindowObject, public CLanguageObject {
 
   // Base part.
   platform::ui::WindowProc pPrevWndProc() const noexcept { return pPreviousProcedure(); }
+  // A message to the subclassed native procedure (else the default one).
+  int32_t CallDefaultProc(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+    return nDefaultProcessing(hWnd(), message, wParam, lParam);
+  }
   IFieldAppearance* pAppearance = nullptr;
   int32_t nX = 0, nY = 0, nClientWidth = 0, nClientHeight = 0, nWidth = 0, nHeight = 0;
   int32_t nDescX = 0, nDescY = 0, nDescWidth = 0, nDescHeight = 0;

@@ -107,6 +107,10 @@ void CField::SaveValue() noexcept {
   pWindow->RememberField(this);
   if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
   SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
+  SaveState(key.c_str(), kValueName, SavedValueText().c_str());
+}
+
+std::u16string CField::SavedValueText() noexcept {
   CTypedValue value;
   ClearNotAvailable();
   GetProperty1(&value);
@@ -115,7 +119,15 @@ void CField::SaveValue() noexcept {
   const char16_t* text = nullptr;
   if (value.nGetTextW(&text) != 0 || !text)
     if (value.nConvert(kTypeOwnWideText, 0, &westernCodePage) != 0 || value.nGetTextW(&text) != 0) text = nullptr;
-  SaveState(key.c_str(), kValueName, text ? text : u"");
+  return text ? text : u"";
+}
+
+void CField::SetSavedValueText(const std::u16string& text) noexcept {
+  CTypedValue value;
+  value.SetString(text.c_str());
+  ClearNotAvailable();
+  SetProperty1(&value);
+  ClearNotAvailable();
 }
 
 bool CField::bIdentityMatches() noexcept {
@@ -132,11 +144,7 @@ bool CField::bRestoreValue() noexcept {
   if (!bIdentityMatches()) return false;
   std::u16string text;
   if (!bLoadState(GetStateKey().c_str(), kValueName, &text)) return false;
-  CTypedValue value;
-  value.SetString(text.c_str());
-  ClearNotAvailable();
-  SetProperty1(&value);
-  ClearNotAvailable();
+  SetSavedValueText(text);
   return true;
 }
 

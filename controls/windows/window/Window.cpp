@@ -6,6 +6,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/statusbar/StatusBarHook.h"
 #include "platform/gdi/Dc.h"
@@ -178,10 +179,6 @@ int32_t CWindow::OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_
   }
   WindowHandler base = window ? window->CField::pGetWindowHandlerFor(ui::WM_DESTROY) : nullptr;
   return base ? base(object, wParam, lParam) : 0;
-}
-
-WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
-  return message == ui::WM_DESTROY ? &CWindow::OnDestroyMessage : CField::pGetWindowHandlerFor(message);
 }
 
 int32_t nCreateWindowObject(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CWindow>(out); }

@@ -4,6 +4,7 @@
 // its window, its titles, its loop owner and wait counter, its code context
 // and the flags its opening, modal run and closing go through.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class IActiveElement {
  protected:
   ~IActiveElement() = default;
 };
+
+class CWindowEventHandler;
 
 class CWindow : public CField, public CWindowFieldList {
  public:
@@ -135,7 +138,6 @@ class CWindow : public CField, public CWindowFieldList {
   // displays (case and accents ignored).
   bool bIsMessageWindow() noexcept;
   bool bIsDisplayWindow() noexcept;
-  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
@@ -177,6 +179,13 @@ class CWindow : public CField, public CWindowFieldList {
   // Fields registered with the window (also those inside panes and groups).
   void AddField(CField* field, uint32_t flags = 0) noexcept override;
   bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
+
+  // The window's messages go to its event handler first (made on first
+  // need); its destruction is the window's own.
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  CWindowEventHandler* pEventHandler() noexcept;
+  // The window follows the stylus when dragged.
+  uint32_t bMovableByDrag = 0;
 
   // The event hook of the window, replacing the application's; null: none.
   EventHookFunction pEventHook = nullptr;
@@ -276,6 +285,7 @@ class CWindow : public CField, public CWindowFieldList {
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
+  std::unique_ptr<CWindowEventHandler> eventHandler_;
 };
 
 // The window object of a system window (its object is of kind 1); null else.

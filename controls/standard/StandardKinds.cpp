@@ -1,0 +1,11 @@
+#include "controls/standard/StandardKinds.h"
+
+#include "controls/standard/button/Button.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/statictext/StaticText.h"
+
+void InstallStandardKinds() noexcept {
+  InstallStaticTextKind();
+  InstallButtonKind();
+  InstallEditKind();
+}

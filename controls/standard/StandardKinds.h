@@ -1,0 +1,3 @@
+#pragma once
+// The standard control kinds the control factory makes from library start.
+void InstallStandardKinds() noexcept;

@@ -1,0 +1,54 @@
+#include "controls/standard/button/Button.h"
+
+#include <new>
+
+#include "controls/appearance/descriptions/StateSetStyleDesc.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/button/ButtonEventHandler.h"
+#include "controls/standard/button/ButtonPainter.h"
+
+void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreateFieldOfKind<CButton>); }
+
+CButton::CButton() noexcept = default;
+CButton::~CButton() = default;
+
+// The look of each state is the button's seven-state description.
+IFieldAppearance* CButton::pMakeAppearance() noexcept {
+  auto* description = new (std::nothrow) CStateSetStyleDesc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  else style_ = description;
+  return appearance;
+}
+
+CButtonEventHandler* CButton::pEventHandler() noexcept {
+  if (!handler_) handler_.reset(new (std::nothrow) CButtonEventHandler(this));
+  return handler_.get();
+}
+
+CButtonPainter* CButton::pPainter() noexcept {
+  if (!painter_) painter_.reset(new (std::nothrow) CButtonPainter(this));
+  return painter_.get();
+}
+
+WindowHandler CButton::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = CButtonEventHandler::GetMessageHandler(message)) return handler;
+  return CField::pGetWindowHandlerFor(message);
+}
+
+void CButton::PaintContent(platform::ui::Hdc dc) noexcept {
+  if (style_ && pPainter()) painter_->Paint(dc);
+}
+
+void CButton::SetVisualState(int32_t state) noexcept {
+  if (state == visualState_) return;
+  visualState_ = state;
+  if (hWnd()) InvalidateField(nullptr, 0);
+}
+
+void CButton::Click() noexcept {
+  nAddReference();
+  bRunEvent(kEventClick);
+  nReleaseReference();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// CButton: the push button, the field of control type 4. It keeps its
+// visual state (normal, hovered, pressed, pressed with the pointer
+// outside) and its caption, takes the pen and the keys through its event
+// handler, paints through its painter and runs its click event. The
+// window's default button answers the dialog-code request for Enter.
+#include <cstdint>
+#include <memory>
+
+#include "controls/objectmodel/fields/Field.h"
+
+class CButtonEventHandler;
+class CButtonPainter;
+class CStyleDesc;
+
+class CButton : public CField {
+ public:
+  static constexpr uint32_t kControlType = 4;
+  enum VisualState : int32_t { kNormal = 0, kHovered = 2, kPressed = 4, kPressedOutside = 5 };
+  static constexpr uint32_t kEventClick = 18;
+
+  CButton() noexcept;
+  ~CButton() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
+  IFieldAppearance* pMakeAppearance() noexcept override;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  void PaintContent(platform::ui::Hdc dc) noexcept override;
+
+  // The handler and the painter, made on first need; owned.
+  CButtonEventHandler* pEventHandler() noexcept;
+  CButtonPainter* pPainter() noexcept;
+  // Changes the visual state and repaints when it changed.
+  void SetVisualState(int32_t state) noexcept;
+  int32_t nVisualState() const noexcept { return visualState_; }
+  // Runs the click event.
+  void Click() noexcept;
+  CStyleDesc& Style() noexcept { return *style_; }
+
+  // The window's default button (Enter presses it).
+  bool bDefault = false;
+  // A toggle button keeps its pressed look while checked.
+  bool bToggle = false;
+  bool bChecked = false;
+  bool bFocused = false;
+
+ private:
+  int32_t visualState_ = kNormal;
+  std::unique_ptr<CButtonEventHandler> handler_;
+  std::unique_ptr<CButtonPainter> painter_;
+  CStyleDesc* style_ = nullptr;  // the appearance's description
+};
+
+void InstallButtonKind() noexcept;

@@ -1,0 +1,396 @@
+#include "controls/standard/edit/Edit.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "common/values/TypeCodes.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/edit/EditEventHandler.h"
+#include "controls/standard/edit/NativeEdit.h"
+#include "platform/controls/Edit.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The edit kind codes of property 2, by input kind (currency apart).
+constexpr int32_t kKindCodeText = 20001, kKindCodeDate = 20002, kKindCodeTime = 20003, kKindCodeNumeric = 20004,
+                  kKindCodeCurrency = 20005, kKindCodeDuration = 20006;
+
+uint32_t nHintGrey() {
+  const CApplication* application = pTheApplication();
+  return application ? application->clrHintText : 0x808080;
+}
+
+}  // namespace
+
+void InstallEditKind() noexcept { SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CEdit>); }
+
+CEdit::CEdit(bool richInk) noexcept : bRichInk(richInk ? 1 : 0), hintColour_(nHintGrey()) {
+  value_.SetType(kTypeOwnWideText);
+  value_.nSetTextWZ(u"");
+  MaskValue.SetString(u"");
+  OptionWords[2] = 1;
+}
+
+CEdit::~CEdit() {
+  StopHintFade();
+  ReleaseMask(mask_);
+}
+
+IFieldAppearance* CEdit::pMakeAppearance() noexcept {
+  auto* description = new (std::nothrow) CStyleDesc;
+  if (!description) return nullptr;
+  auto* appearance = new (std::nothrow) CDescAppearance(description);
+  if (!appearance) delete description;
+  return appearance;
+}
+
+INativeEdit* CEdit::pGetControlInterface() noexcept {
+  if (!native_) native_.reset(new (std::nothrow) CNativeEdit(this));
+  return native_.get();
+}
+
+CEditEventHandler* CEdit::pEventHandler() noexcept {
+  if (!handler_) handler_.reset(new (std::nothrow) CEditEventHandler(this));
+  return handler_.get();
+}
+
+WindowHandler CEdit::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (WindowHandler handler = CEditEventHandler::GetMessageHandler(message)) return handler;
+  return CInteractiveField::GetMessageHandler(message);
+}
+
+bool CEdit::bHasFocus() noexcept { return hWnd() && ui::GetFocus() == hWnd(); }
+
+void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CInteractiveField::AfterCreate(flags, wParam, lParam);
+  if (!mask_) BuildMask();
+  if (INativeEdit* native = pGetControlInterface(); native && nMaxLength > 0) native->SetLimit(nMaxLength);
+  ShowText(TextOf(&value_));
+}
+
+void CEdit::SetInputKind(int32_t kind) noexcept {
+  switch (kind) {
+    case kCurrency:
+      nInputKind = kNumeric;
+      nValueType = kCurrencyValueType;
+      break;
+    case kSecondNumeric:
+      nInputKind = kNumeric;
+      nValueType = kSecondNumericValueType;
+      break;
+    case kNumeric:
+      nInputKind = kNumeric;
+      nValueType = kNumericValueType;
+      break;
+    case kText: case kDate: case kTime: case kDuration:
+      nInputKind = kind;
+      nValueType = kTextValueType;
+      break;
+    default:
+      return;
+  }
+  bSelectAllOnFocus = nInputKind != kText ? 1 : 0;
+  BuildMask();
+}
+
+int32_t CEdit::nReportedInputKind() const noexcept {
+  if (nInputKind != kNumeric) return nInputKind;
+  if (nValueType == kCurrencyValueType) return kCurrency;
+  if (nValueType == kSecondNumericValueType) return kSecondNumeric;
+  return kNumeric;
+}
+
+uint32_t CEdit::ComputeStyle(uint32_t style) noexcept {
+  style &= ~(ui::WS_BORDER | ui::ES_READONLY | ui::ES_PASSWORD | ui::ES_MULTILINE);
+  const bool passwordText = bPassword && nInputKind == kText;
+  style |= passwordText ? ui::ES_PASSWORD : ui::ES_MULTILINE;
+  if (nState == kReadOnly || nState == kReadOnlyGreyed || nState == kGreyed || bIsDisabled()) style |= ui::ES_READONLY;
+  style &= ~(ui::ES_CENTER | ui::ES_RIGHT);
+  if (nAlignment == 1) style |= ui::ES_CENTER;
+  else if (nAlignment == 2) style |= ui::ES_RIGHT;
+  style &= ~(ui::ES_AUTOVSCROLL | ui::ES_AUTOHSCROLL | ui::WS_VSCROLL | ui::WS_HSCROLL);
+  if (nInputKind == kText) {
+    if (bAutoVScroll) style |= ui::ES_AUTOVSCROLL;
+    if (bAutoHScroll && !bRichInk) style |= ui::ES_AUTOHSCROLL;
+    if (nVScroll == 0 || nVScroll == 1) style |= ui::WS_VSCROLL;
+    if (!bRichInk && (nHScroll == 0 || nHScroll == 1)) style |= ui::WS_HSCROLL;
+  }
+  if (bRichInk) style |= ui::ES_NOHIDESEL;
+  else style &= ~ui::ES_NOHIDESEL;
+  return style;
+}
+
+std::u16string CEdit::SignatureText() noexcept {
+  const int64_t signature = int64_t(nGetControlType()) + int64_t(nInputKind) * 46461 + int64_t(bMultiline) * 7858 +
+                            int64_t(bRichInk) * 3457 + int64_t(bPassword) * 87;
+  const std::string digits = std::to_string(signature);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+void CEdit::BuildMask() noexcept {
+  uint32_t error = 0;
+  ReleaseMask(mask_);
+  mask_ = pBuildMask(*this, MaskValue, &error);
+  if (error) SetPendingError(error);
+}
+
+ILanguageObject* CEdit::SetProperty1(CTypedValue* value) noexcept {
+  SetValue(value);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty1(CTypedValue* out) noexcept {
+  GetValue(out);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty2(CTypedValue* out) noexcept {
+  constexpr int32_t kCodes[] = {kKindCodeText, kKindCodeNumeric, kKindCodeDate, kKindCodeTime, kKindCodeCurrency,
+                                kKindCodeDuration};
+  const int32_t kind = nReportedInputKind();
+  out->SetInt32(kind >= kText && kind <= kDuration ? kCodes[kind] : kKindCodeNumeric);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty16(CTypedValue* value) noexcept {
+  MaskValue = *value;
+  BuildMask();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty16(CTypedValue* out) noexcept {
+  *out = MaskValue;
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty17(CTypedValue* value) noexcept {
+  nMaxLength = std::max(IntOf(value), 0);
+  if (INativeEdit* native = pGetControlInterface()) native->SetLimit(nMaxLength);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty17(CTypedValue* out) noexcept {
+  out->SetInt32(nMaxLength);
+  return this;
+}
+
+void CEdit::Recreate() noexcept {
+  INativeEdit* native = pGetControlInterface();
+  if (!hWnd() || !native) return;
+  const std::u16string text = GetControlText(0);
+  int32_t start = 0, end = 0;
+  native->GetSelection(&start, &end);
+  const bool focused = bHasFocus();
+  RecreateWindow();
+  ShowText(text);
+  native->SetSelection(start, end, false);
+  if (focused) ui::SetFocus(hWnd());
+}
+
+ILanguageObject* CEdit::SetProperty43(CTypedValue* value) noexcept {
+  bPassword = BoolOf(value) ? 1 : 0;
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty43(CTypedValue* out) noexcept {
+  out->SetBoolean(bPassword ? 1 : 0);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty46(CTypedValue* out) noexcept {
+  out->SetString(GetControlText(0).c_str());
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty61(CTypedValue* value) noexcept {
+  SetInputKind(IntOf(value));
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty61(CTypedValue* out) noexcept {
+  out->SetInt32(nReportedInputKind());
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty75(CTypedValue* value) noexcept {
+  if (nInputKind != kDate && nInputKind != kTime && nInputKind != kDuration) {
+    SetPendingError(kErrStorageFormatNotAvailable);
+    return this;
+  }
+  StorageFormat = TextOf(value);
+  BuildMask();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty75(CTypedValue* out) noexcept {
+  out->SetString(StorageFormat.c_str());
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty153(CTypedValue* value) noexcept {
+  HintText = TextOf(value);
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty153(CTypedValue* out) noexcept {
+  out->SetString(HintText.c_str());
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty159(CTypedValue* value) noexcept {
+  bSelectAllOnFocus = BoolOf(value) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty159(CTypedValue* out) noexcept {
+  out->SetBoolean(bSelectAllOnFocus ? 1 : 0);
+  return this;
+}
+
+// Positions of the language count from 1.
+ILanguageObject* CEdit::SetProperty23(CTypedValue* value) noexcept {
+  if (INativeEdit* native = pGetControlInterface()) {
+    int32_t start = 0, end = 0;
+    native->GetSelection(&start, &end);
+    native->SetSelection(start, std::max(IntOf(value) - 1, 0), false);
+  }
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty23(CTypedValue* out) noexcept {
+  int32_t start = 0, end = 0;
+  if (INativeEdit* native = pGetControlInterface()) native->GetSelection(&start, &end);
+  out->SetInt32(end + 1);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty28(CTypedValue* value) noexcept {
+  const int32_t caret = std::max(IntOf(value) - 1, 0);
+  if (INativeEdit* native = pGetControlInterface()) native->SetSelection(caret, caret, true);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty28(CTypedValue* out) noexcept {
+  int32_t start = 0, end = 0;
+  if (INativeEdit* native = pGetControlInterface()) native->GetSelection(&start, &end);
+  out->SetInt32(start + 1);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty39(CTypedValue* value) noexcept {
+  bMultiline = BoolOf(value) ? 1 : 0;
+  bAutoVScroll = bMultiline;
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty39(CTypedValue* out) noexcept {
+  out->SetBoolean(bMultiline ? 1 : 0);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty40(CTypedValue* value) noexcept {
+  nAlignment = std::clamp(IntOf(value), 0, 2);
+  Recreate();
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty40(CTypedValue* out) noexcept {
+  out->SetInt32(bPassword ? 0 : nAlignment);
+  return this;
+}
+
+namespace {
+
+// A numeric bound written with a decimal comma takes a point.
+void SetBound(CTypedValue& bound, CTypedValue* value, bool numeric) {
+  std::u16string text = TextOf(value);
+  if (numeric) std::replace(text.begin(), text.end(), u',', u'.');
+  if (numeric || value->nLowType() == kTypeString || value->nLowType() == kTypeOwnWideText) bound.SetString(text.c_str());
+  else bound = *value;
+}
+
+}  // namespace
+
+ILanguageObject* CEdit::SetProperty56(CTypedValue* value) noexcept {
+  SetBound(Minimum, value, nInputKind == kNumeric);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty56(CTypedValue* out) noexcept {
+  *out = Minimum;
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty57(CTypedValue* value) noexcept {
+  SetBound(Maximum, value, nInputKind == kNumeric);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty57(CTypedValue* out) noexcept {
+  *out = Maximum;
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty149(CTypedValue* value) noexcept {
+  nLeftMargin = std::max(IntOf(value), 0);
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty149(CTypedValue* out) noexcept {
+  out->SetInt32(nLeftMargin);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty268(CTypedValue* value) noexcept {
+  nRightMargin = std::max(IntOf(value), 0);
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty268(CTypedValue* out) noexcept {
+  out->SetInt32(nRightMargin);
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty160(CTypedValue* value) noexcept {
+  INativeEdit* native = pGetControlInterface();
+  if (bRichInk || !native) return this;
+  native->ReplaceSelection(TextOf(value));
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty160(CTypedValue* out) noexcept {
+  int32_t start = 0, end = 0;
+  INativeEdit* native = pGetControlInterface();
+  if (native) native->GetSelection(&start, &end);
+  const std::u16string text = native ? native->GetText() : std::u16string();
+  const size_t from = size_t(std::clamp(std::min(start, end), 0, int32_t(text.size())));
+  const size_t to = size_t(std::clamp(std::max(start, end), 0, int32_t(text.size())));
+  out->SetString(text.substr(from, to - from).c_str());
+  return this;
+}
+
+ILanguageObject* CEdit::SetProperty266(CTypedValue* value) noexcept {
+  bNumericEmptyIsNull = BoolOf(value) ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty266(CTypedValue* out) noexcept {
+  out->SetBoolean(bNumericEmptyIsNull ? 1 : 0);
+  return this;
+}

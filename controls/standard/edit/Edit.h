@@ -1,0 +1,198 @@
+#pragma once
+// CEdit: the edit field, control type 2. It wraps a native "EDIT" control,
+// keeps its typed value apart from the text shown, and adds an input kind
+// with its value type, a grey hint text that fades in steps of 20 ms, a
+// password value saved scrambled, the edit commands with their context
+// menu, and its description record. Texts are formatted and checked
+// through masks (the mask host below), none of which is made yet.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/standard/interactive/InteractiveField.h"
+#include "controls/standard/masks/MaskHost.h"
+
+class CNativeEdit;
+class INativeEdit;
+class CEditEventHandler;
+class CStyleDesc;
+
+// The currency conversion sub-record as the description keeps it.
+struct EditCurrencyRecord {
+  int32_t version = 701;
+  uint16_t displayed = 0, stored = 0;
+  int32_t options[3] = {};
+  std::u16string text;
+  int32_t words[2] = {};
+  uint16_t slot = 0xFFFF;
+};
+
+class CEdit : public CInteractiveField, public IMaskHost {
+ public:
+  static constexpr uint32_t kControlType = 2;
+  static constexpr int32_t kWrittenVersion = 642, kOldestVersion = 601, kNewestVersion = 710;
+  enum EditInputKind : int32_t { kText = 0, kNumeric = 1, kDate = 2, kTime = 3, kCurrency = 4, kDuration = 5,
+                                 kSecondNumeric = 7 };
+  static constexpr uint16_t kTextValueType = 110, kNumericValueType = 8, kCurrencyValueType = 10,
+                            kSecondNumericValueType = 13;
+  static constexpr uint32_t kHintTimer = 2469, kHintTimerMs = 20;
+  static constexpr int32_t kHintDone = 100, kHintStepSize = 10, kHintStartGrey = 128;
+  static constexpr uint32_t kEventModified = 17;
+  // Commands of the edit menu.
+  static constexpr uint32_t kCommandUndo = kMessageEditUndo, kCommandCut = kMessageEditCut,
+                            kCommandCopy = kMessageEditCopy, kCommandPaste = kMessageEditPaste,
+                            kCommandDelete = kMessageEditDelete, kCommandSelectAll = kMessageEditSelectAll;
+
+  explicit CEdit(bool richInk = false) noexcept;
+  ~CEdit() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  const char16_t* pszClassName() noexcept override { return u"EDIT"; }
+  IFieldAppearance* pMakeAppearance() noexcept override;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  void AdjustStyles(uint32_t* style, uint32_t*) noexcept override { *style = ComputeStyle(*style); }
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  uint32_t nKindTextId() noexcept override { return kKindTextId; }
+
+  // IMaskHost.
+  int32_t nMaskKind() noexcept override { return nInputKind; }
+  bool bIsCurrency() noexcept override { return nInputKind == kNumeric && nValueType == kCurrencyValueType; }
+  void OnMaskChanged() noexcept override {}
+
+  // The input kind and its value type; 4 makes a numeric field of
+  // currency values, 7 one of the second numeric form.
+  void SetInputKind(int32_t kind) noexcept;
+  int32_t nReportedInputKind() const noexcept;
+  // The native control's style for the field's settings.
+  uint32_t ComputeStyle(uint32_t style) noexcept;
+  // Text to and from the control: trailing blanks trimmed unless raw, a
+  // marked-up text kept while the control shows it plain.
+  void SetControlText(const std::u16string& text, bool raw) noexcept;
+  std::u16string GetControlText(uint32_t flags) noexcept;
+  const std::u16string& MarkedUpText() const noexcept { return markedUp_; }
+  // The value: assigned and shown, read back from the control.
+  void SetValue(CTypedValue* value) noexcept;
+  void GetValue(CTypedValue* out) noexcept;
+  // After every change: the user's runs the modification event.
+  void OnModified(bool byUser) noexcept;
+  // The configuration signature of the field's kind and settings.
+  std::u16string SignatureText() noexcept;
+  int32_t nGetMaxLength() noexcept { return nMaxLength; }
+  // Makes the native control again for a setting that changes its style,
+  // keeping its text, its selection and the focus.
+  void Recreate() noexcept;
+
+  // The hint text and its fade.
+  void StartHintFade() noexcept;
+  void HintFadeStep() noexcept;
+  void StopHintFade() noexcept;
+  bool bHintVisible() noexcept;
+  uint32_t nHintColour() const noexcept { return hintColour_; }
+  bool bHintShown() const noexcept { return hintShown_; }
+
+  // The saved form of the value: a password text scrambled and in Base64.
+  std::u16string SavedValueText() noexcept override;
+  void SetSavedValueText(const std::u16string& text) noexcept override;
+
+  // The edit menu and its commands (0: not handled).
+  platform::ui::Hmenu BuildContextMenu() noexcept;
+  int32_t OnCommand(uint32_t command) noexcept;
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
+
+  INativeEdit* pGetControlInterface() noexcept;
+  CEditEventHandler* pEventHandler() noexcept;
+  bool bHasFocus() noexcept;
+  // A tap gives the field the focus: it is active and enabled.
+  bool bTakesFocusOnTap() noexcept { return nState == kActive && !bIsDisabled(); }
+
+  ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty16(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty16(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty43(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty43(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty61(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty61(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty75(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty75(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty153(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty159(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty159(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty23(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty23(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty28(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty28(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty39(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty39(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty56(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty56(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty57(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty57(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty149(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty149(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty160(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty160(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty268(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty268(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
+
+  // Settings (the description's items).
+  CTypedValue Minimum, Maximum;
+  uint32_t bRichInk = 0, nInkView = 0;
+  int32_t nMaxLength = 0;
+  uint32_t bMultiline = 0;
+  int32_t nInputKind = kText;
+  uint16_t nValueType = kTextValueType;
+  int32_t nAlignment = 0;
+  uint32_t bZeroIsEmpty = 1, bSelectAllOnFocus = 0, bKeptOption = 0, bTypingOption = 0, bPassword = 0;
+  uint32_t bAutoVScroll = 0, bAutoHScroll = 1, bAutoAdvance = 0, bMandatory = 0;
+  int32_t nVScroll = 2, nHScroll = 2;
+  int32_t nLeftMargin = 0, nRightMargin = 0;
+  uint32_t bCurrencyConversion = 0, bNumericEmptyIsNull = 0;
+  EditCurrencyRecord Currency;
+  CTypedValue MaskValue;
+  std::u16string StorageFormat;
+  uint32_t bRememberHistory = 0, bFullScreen = 1, bCalendarButton = 0, bRangeHint = 0;
+  std::u16string HintText, TextOption;
+  // Option words kept from the description and written back.
+  int32_t OptionWords[8] = {};
+  // What the description holds beyond the items read: the calendar's
+  // record and what follows it, or the colour table; written back as read.
+  std::vector<uint8_t> KeptTail;
+
+ private:
+  void ReadItems(CBinaryStream& stream, int32_t version) noexcept;
+  void BuildMask() noexcept;
+  void ShowText(const std::u16string& text) noexcept;
+
+  CTypedValue value_;
+  std::unique_ptr<CNativeEdit> native_;
+  std::unique_ptr<CEditEventHandler> handler_;
+  CMask* mask_ = nullptr;
+  std::u16string markedUp_;
+  uint32_t hintColour_;
+  bool hintShown_ = true;
+  bool fadeTimer_ = false;
+  int32_t fadeStep_ = 0;
+  bool nullValue_ = false;
+  // Set while the field puts a text into its control itself.
+  bool settingText_ = false;
+
+ public:
+  bool bSettingText() const noexcept { return settingText_; }
+};
+
+void InstallEditKind() noexcept;

@@ -1,0 +1,215 @@
+#include "controls/standard/edit/EditEventHandler.h"
+
+#include <cmath>
+#include <string>
+
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/contextmenu/MenuCommands.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
+#include "platform/Clock.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
+                   kCommand = 0x0111, kTimer = 0x0113, kLeftButtonDown = 0x0201, kDoubleTap = 0x0203,
+                   kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
+                   kNativeNotification = 1741;
+constexpr uint32_t kChange = 0x0300;
+// The left button's flag in a mouse message's key word.
+constexpr uint32_t kLeftButtonHeld = 0x01;
+constexpr uint32_t kEndOfMenu = 0xFFFFFFFF;
+constexpr int32_t kEndOfMenuMark = 0xFFFF;
+constexpr int32_t kHintLeft = 2, kHintTop = 1;
+constexpr uint32_t kLeftButtonMenu = 0x0000;
+
+template <int32_t (CEditEventHandler::*kOperation)(uint32_t, int32_t)>
+int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* edit = dynamic_cast<CEdit*>(object->pOwningField());
+  CEditEventHandler* handler = edit ? edit->pEventHandler() : nullptr;
+  if (!handler) return 0;
+  edit->nAddReference();
+  const int32_t result = (handler->*kOperation)(wParam, lParam);
+  edit->nReleaseReference();
+  return result;
+}
+
+// Messages the native control answers as they come.
+template <uint32_t kMessage>
+int32_t ToNative(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  return object->nDefaultProcessing(object->hWnd(), kMessage, wParam, lParam);
+}
+
+constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
+    {kGetText, Route<&CEditEventHandler::OnGetText>},
+    {kSetFocus, Route<&CEditEventHandler::OnSetFocus>},
+    {kKillFocus, Route<&CEditEventHandler::OnKillFocus>},
+    {kPaint, Route<&CEditEventHandler::OnPaint>},
+    {kContextMenu, Route<&CEditEventHandler::OnContextMenu>},
+    {kCommand, Route<&CEditEventHandler::OnCommand>},
+    {kTimer, Route<&CEditEventHandler::OnTimer>},
+    {kLeftButtonDown, Route<&CEditEventHandler::OnTap>},
+    {kDoubleTap, Route<&CEditEventHandler::OnDoubleTap>},
+    {kCut, Route<&CEditEventHandler::OnCut>},
+    {kCopy, ToNative<kCopy>},
+    {kPaste, Route<&CEditEventHandler::OnPaste>},
+    {kClear, ToNative<kClear>},
+    {kUndo, ToNative<kUndo>},
+    {kNativeNotification, Route<&CEditEventHandler::OnNotify>},
+    {CEditEventHandler::kMsgSetControlText, Route<&CEditEventHandler::OnSetControlText>},
+};
+
+int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
+int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
+
+std::u16string ClipboardText(ui::Hwnd owner) {
+  std::u16string text;
+  if (!ui::ClipboardText(owner, &text)) text.clear();
+  return text;
+}
+
+}  // namespace
+
+int32_t CEditEventHandler::DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  return edit_->CallDefaultProc(message, wParam, lParam);
+}
+
+WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
+  for (const auto& [number, handler] : kHandlers)
+    if (number == message) return handler;
+  return nullptr;
+}
+
+int32_t CEditEventHandler::OnSetFocus(uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t result = edit_->CInteractiveField::OnSetFocus(wParam, lParam);
+  INativeEdit* native = edit_->pGetControlInterface();
+  if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, -1, false);
+  edit_->StartHintFade();
+  return result;
+}
+
+int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept {
+  INativeEdit* native = edit_->pGetControlInterface();
+  if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, 0, false);
+  edit_->StopHintFade();
+  return edit_->CInteractiveField::OnKillFocus(wParam, lParam);
+}
+
+// The control paints its text; an empty field shows its hint over it.
+int32_t CEditEventHandler::OnPaint(uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t result = DefaultProcessing(kPaint, wParam, lParam);
+  if (!edit_->bHintVisible()) return result;
+  const ui::Hdc dc = ui::ClientDc(edit_->hWnd());
+  const int32_t mode = gdi::SetBackMode(dc, 1);
+  const uint32_t previous = gdi::SetTextColour(dc, edit_->nHintColour());
+  gdi::TextOut(dc, kHintLeft, kHintTop, edit_->HintText.c_str(), int32_t(edit_->HintText.size()));
+  gdi::SetTextColour(dc, previous);
+  gdi::SetBackMode(dc, mode);
+  ui::ReleaseDc(edit_->hWnd(), dc);
+  return result;
+}
+
+int32_t CEditEventHandler::OnContextMenu(uint32_t wParam, int32_t lParam) noexcept {
+  const std::u16string& name = edit_->pszBaseText9;
+  if (name == kNoContextMenu) return 0;
+  if (name == kNoAutoMenu) return DefaultProcessing(kContextMenu, wParam, lParam);
+  menuOpen_ = true;
+  if (!name.empty()) {
+    bContextMenuFromMessage(edit_, ui::Hwnd(wParam), lParam);
+  } else if (const ui::Hmenu menu = edit_->BuildContextMenu()) {
+    ui::TrackPopupMenu(menu, kLeftButtonMenu, X(lParam), Y(lParam), edit_->hWnd());
+    ui::DestroyMenu(menu);
+  }
+  ui::PostMessage(edit_->hWnd(), kCommand, kEndOfMenu, kEndOfMenuMark);
+  return 0;
+}
+
+int32_t CEditEventHandler::OnCommand(uint32_t wParam, int32_t lParam) noexcept {
+  if (wParam == kEndOfMenu && lParam == kEndOfMenuMark) {
+    menuOpen_ = false;
+    return 0;
+  }
+  return nRunMenuCommand(edit_, wParam, lParam);
+}
+
+int32_t CEditEventHandler::OnTimer(uint32_t wParam, int32_t lParam) noexcept {
+  if (wParam != CEdit::kHintTimer) return DefaultProcessing(kTimer, wParam, lParam);
+  edit_->HintFadeStep();
+  return 0;
+}
+
+// A third tap soon after a double tap and near it selects the whole text.
+int32_t CEditEventHandler::OnTap(uint32_t wParam, int32_t lParam) noexcept {
+  const uint32_t since = platform::TickCount() - doubleTapTime_;
+  const double distance = std::hypot(double(X(lParam) - doubleTapX_), double(Y(lParam) - doubleTapY_));
+  const bool third = doubleTapTime_ != 0 && edit_->bHasFocus() && since < ui::kDoubleTapMs &&
+                     int32_t(distance) <= kTripleTapSlack;
+  doubleTapTime_ = 0;
+  if (third) {
+    if (INativeEdit* native = edit_->pGetControlInterface()) native->SetSelection(0, -1, true);
+    return 0;
+  }
+  return DefaultProcessing(kLeftButtonDown, wParam, lParam);
+}
+
+int32_t CEditEventHandler::OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept {
+  if ((wParam & kLeftButtonHeld) && edit_->bTakesFocusOnTap()) {
+    doubleTapTime_ = platform::TickCount();
+    if (doubleTapTime_ == 0) doubleTapTime_ = 1;
+    doubleTapX_ = X(lParam);
+    doubleTapY_ = Y(lParam);
+  }
+  return DefaultProcessing(kDoubleTap, wParam, lParam);
+}
+
+// A date or time is copied and cleared rather than cut.
+int32_t CEditEventHandler::OnCut(uint32_t wParam, int32_t lParam) noexcept {
+  if (edit_->nInputKind == CEdit::kDate || edit_->nInputKind == CEdit::kTime) {
+    DefaultProcessing(kCopy, 0, 0);
+    return DefaultProcessing(kClear, 0, 0);
+  }
+  return DefaultProcessing(kCut, wParam, lParam);
+}
+
+// The clipboard's text, through the mask's filter, replaces the selection
+// directly: the user's clipboard is read, never replaced.
+int32_t CEditEventHandler::OnPaste(uint32_t wParam, int32_t lParam) noexcept {
+  if (edit_->nState != CField::kActive || edit_->bIsDisabled()) return 0;
+  if (edit_->bRichInk || (edit_->bMultiline && edit_->nInputKind == CEdit::kText))
+    return DefaultProcessing(kPaste, wParam, lParam);
+  const std::u16string text = ClipboardText(edit_->hWnd());
+  if (text.empty()) return 0;
+  if (INativeEdit* native = edit_->pGetControlInterface()) native->InsertText(FilterPaste(nullptr, text));
+  return 0;
+}
+
+int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
+  if ((wParam >> 16) == kChange && !edit_->bSettingText()) edit_->OnModified(true);
+  return 0;
+}
+
+// Only a text that a sender of the library registered is taken: the word
+// could come from anywhere.
+int32_t CEditEventHandler::OnSetControlText(uint32_t wParam, int32_t) noexcept {
+  if (!wParam || !LivePrivateRequests().bContains(wParam)) return 0;
+  edit_->SetControlText(reinterpret_cast<const char16_t*>(uintptr_t(wParam)), false);
+  return 0;
+}
+
+int32_t CEditEventHandler::OnGetText(uint32_t wParam, int32_t lParam) noexcept {
+  INativeEdit* native = edit_->pGetControlInterface();
+  return native ? native->nGetText(reinterpret_cast<char16_t*>(uintptr_t(uint32_t(lParam))), wParam) : 0;
+}

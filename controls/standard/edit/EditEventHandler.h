@@ -1,0 +1,50 @@
+#pragma once
+// The edit field's reactions to its window's messages before its own
+// handling: focus with the hint fade and the selection, the third tap that
+// selects everything, its context menu and commands, the clipboard
+// messages (a paste never goes through the user's clipboard), the hint's
+// timer and painting, and the native control's notifications.
+#include <cstdint>
+#include <string>
+
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+
+class CEdit;
+
+class CEditEventHandler {
+ public:
+  static constexpr uint32_t kMsgSetControlText = 1900;
+  // The largest distance in pixels between a double tap and the third tap.
+  static constexpr int32_t kTripleTapSlack = 10;
+
+  explicit CEditEventHandler(CEdit* edit) noexcept : edit_(edit) {}
+
+  // The routine of a message the handler takes; null for the others.
+  static WindowHandler GetMessageHandler(uint32_t message) noexcept;
+
+  int32_t OnSetFocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnKillFocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnPaint(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnContextMenu(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnCommand(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnTap(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnCut(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSetControlText(uint32_t wParam, int32_t lParam) noexcept;
+  // The window text: the marked-up text of a single-line field that has
+  // one; a buffer of no size is left untouched and the length answered.
+  int32_t OnGetText(uint32_t wParam, int32_t lParam) noexcept;
+
+  bool bMenuOpen() const noexcept { return menuOpen_; }
+  // Passes a message on to the field's native control.
+  int32_t DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+
+ private:
+  CEdit* edit_;
+  uint32_t doubleTapTime_ = 0;
+  int32_t doubleTapX_ = 0, doubleTapY_ = 0;
+  bool menuOpen_ = false;
+};

@@ -1,0 +1,111 @@
+// The edit field's text: what goes into its native control and comes out
+// of it, the assigned value and the modification that follows a change.
+#include "common/values/TypeCodes.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/DisplayTexts.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
+
+namespace {
+
+constexpr char16_t kEscape = 27;
+constexpr uint32_t kKeepMarkup = 2, kRichInkLines = 1;
+// Value flags: the null value, and a value shown as the empty text.
+constexpr uint16_t kNullFlag = 0x0400, kEmptyFlag = 0x0100;
+constexpr uint32_t kNullTextProvider = 3;
+constexpr size_t kLongestMarkup = 4096;
+
+bool bIsColourMarkup(const std::u16string& text) {
+  const size_t at = text.find(kEscape);
+  if (at == std::u16string::npos) return false;
+  return !(at + 1 < text.size() && text[at + 1] == u'B');
+}
+
+void ReplaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to) {
+  for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+void CEdit::SetControlText(const std::u16string& given, bool raw) noexcept {
+  std::u16string text = given;
+  const CApplication* application = pTheApplication();
+  if (application && application->bTrimTrailingBlanks && !raw) {
+    const size_t end = text.find_last_not_of(u' ');
+    text.erase(end == std::u16string::npos ? 0 : end + 1);
+  }
+  if (bIsColourMarkup(text)) {
+    markedUp_ = text.substr(0, kLongestMarkup);
+    text = pszStripMarkup(markedUp_, kStripPlain);
+  } else {
+    markedUp_.clear();
+  }
+  INativeEdit* native = pGetControlInterface();
+  if (!native) return;
+  settingText_ = true;
+  native->SetText(text);
+  settingText_ = false;
+}
+
+std::u16string CEdit::GetControlText(uint32_t flags) noexcept {
+  INativeEdit* native = pGetControlInterface();
+  if (!native) return {};
+  std::u16string aside;
+  if ((flags & kKeepMarkup) && !markedUp_.empty()) aside.swap(markedUp_);
+  std::u16string text = native->GetText();
+  if (!aside.empty()) markedUp_.swap(aside);
+  if ((flags & kRichInkLines) && bRichInk) ReplaceAll(text, u"\r\n", u"\n");
+  return text;
+}
+
+void CEdit::ShowText(const std::u16string& text) noexcept {
+  if (hWnd()) SetControlText(text, false);
+}
+
+void CEdit::SetValue(CTypedValue* value) noexcept {
+  if (bRichInk && !hWnd()) {
+    value_ = *value;
+    return;
+  }
+  nullValue_ = (value->nType() & kNullFlag) != 0;
+  if (nullValue_) {
+    value_ = *value;
+    if (!hWnd()) return;
+    ShowText(pszCallTextProvider(kNullTextProvider));
+  } else if (value->nType() & kEmptyFlag) {
+    value_ = *value;
+    ShowText(u"");
+  } else {
+    // Without masks every kind shows the value's text as it stands.
+    value_ = *value;
+    ShowText(TextOf(value));
+  }
+  if (!HintText.empty() && TextOf(value).empty() && !bHasFocus()) {
+    StopHintFade();
+    hintShown_ = true;
+  }
+  OnModified(false);
+}
+
+void CEdit::GetValue(CTypedValue* out) noexcept {
+  if (nInputKind != kText || !hWnd() || (bRichInk && !hWnd())) {
+    *out = value_;
+    return;
+  }
+  out->SetString(GetControlText(0).c_str());
+}
+
+void CEdit::OnModified(bool byUser) noexcept {
+  if (pWindow && (pWindow->byFlags & kFlagClosing)) return;
+  if (bPassword && nInputKind == kText) nullValue_ = false;
+  if (!byUser) return;
+  markedUp_.clear();
+  StopHintFade();
+  if (nInputKind == kText) value_.SetString(GetControlText(0).c_str());
+  nAddReference();
+  bRunEvent(kEventModified);
+  nReleaseReference();
+}

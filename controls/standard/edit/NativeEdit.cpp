@@ -1,0 +1,94 @@
+#include "controls/standard/edit/NativeEdit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "controls/standard/edit/Edit.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kSetText = 0x000C, kGetText = 0x000D, kGetTextLength = 0x000E, kGetSelection = 0x00B0,
+                   kSetSelection = 0x00B1, kScrollCaret = 0x00B7, kLimitText = 0x00C5, kCanUndo = 0x00C6,
+                   kUndo = 0x00C7, kReplaceSelection = 0x00C2, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
+
+int32_t Word(const void* pointer) { return int32_t(uintptr_t(pointer)); }
+
+}  // namespace
+
+ui::Hwnd CNativeEdit::hWindow() const noexcept { return owner_ ? owner_->hWnd() : 0; }
+
+// Straight to the native procedure: the field's own handlers are not asked again.
+int32_t CNativeEdit::Send(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  if (!hWindow()) return 0;
+  return owner_->CallDefaultProc(message, wParam, lParam);
+}
+
+void CNativeEdit::SetText(const std::u16string& text) noexcept {
+  if (!hWindow() || (text.empty() && nTextLength() == 0)) return;
+  Send(kSetText, 0, Word(text.c_str()));
+}
+
+std::u16string CNativeEdit::GetText() noexcept {
+  const int32_t length = nTextLength();
+  if (length <= 0) return {};
+  std::vector<char16_t> buffer(size_t(length) + 1, u'\0');
+  const int32_t copied = Send(kGetText, uint32_t(buffer.size()), Word(buffer.data()));
+  return std::u16string(buffer.data(), size_t(std::clamp(copied, 0, length)));
+}
+
+int32_t CNativeEdit::nTextLength() noexcept { return std::max(Send(kGetTextLength, 0, 0), 0); }
+
+int32_t CNativeEdit::nGetText(char16_t* buffer, uint32_t size) noexcept {
+  const std::u16string& marked = owner_ ? owner_->MarkedUpText() : std::u16string();
+  const std::u16string text = !marked.empty() && !owner_->bMultiline ? marked : GetText();
+  if (!buffer || size == 0) return int32_t(text.size());
+  const size_t copied = std::min<size_t>(size - 1, text.size());
+  std::memcpy(buffer, text.data(), copied * sizeof(char16_t));
+  buffer[copied] = u'\0';
+  return int32_t(copied);
+}
+
+void CNativeEdit::ReplaceSelection(const std::u16string& text) noexcept {
+  Send(kReplaceSelection, 1, Word(text.c_str()));
+}
+
+void CNativeEdit::SetSelection(int32_t start, int32_t end, bool scroll) noexcept {
+  Send(kSetSelection, uint32_t(start), end);
+  if (scroll) Send(kScrollCaret, 0, 0);
+}
+
+void CNativeEdit::GetSelection(int32_t* start, int32_t* end) noexcept {
+  uint32_t from = 0, to = 0;
+  if (hWindow()) Send(kGetSelection, uint32_t(Word(&from)), Word(&to));
+  *start = int32_t(from);
+  *end = int32_t(to);
+}
+
+void CNativeEdit::SetLimit(int32_t length) noexcept { Send(kLimitText, uint32_t(std::max(length, 0)), 0); }
+
+void CNativeEdit::InsertText(const std::u16string& text) noexcept { ReplaceSelection(text); }
+
+bool CNativeEdit::bCanUndo() noexcept { return Send(kCanUndo, 0, 0) != 0; }
+
+void CNativeEdit::Undo() noexcept { Send(kUndo, 0, 0); }
+
+bool CNativeEdit::bCut() noexcept {
+  const std::u16string before = GetText();
+  Send(kCut, 0, 0);
+  return GetText() != before;
+}
+
+void CNativeEdit::Copy() noexcept { Send(kCopy, 0, 0); }
+
+bool CNativeEdit::bPaste() noexcept {
+  const std::u16string before = GetText();
+  Send(kPaste, 0, 0);
+  return GetText() != before;
+}
+
+void CNativeEdit::DeleteSelection() noexcept { Send(kReplaceSelection, 1, Word(u"")); }

@@ -1,0 +1,52 @@
+#pragma once
+// CInteractiveField: the base of the kinds that take the focus, react to
+// the pointer and may own a native child control (edit fields, check
+// boxes, lists, gauges...). It repaints on focus and enabling, follows the
+// native control's redraw switch, repaints once for the hover look, keeps
+// a proposed size within the field's limits, takes the tab flags through a
+// message and shows or hides the field when its window changes plane.
+#include <cstdint>
+
+#include "controls/objectmodel/fields/Field.h"
+
+class CInteractiveField : public CField {
+ public:
+  static constexpr uint32_t kKindTextId = 738;
+  static constexpr uint32_t kMsgSizeLimits = 1730, kMsgSetTabFlags = 1867;
+  // Flags of OnPlaneChanged.
+  static constexpr uint32_t kPlaneAllPlanesToo = 0x2, kPlaneNoContainerCheck = 0x20;
+
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override { return GetMessageHandler(message); }
+  // The class's own handlers, then the field base's.
+  WindowHandler GetMessageHandler(uint32_t message) noexcept;
+  int32_t nInitialise() noexcept override;
+  virtual uint32_t nKindTextId() noexcept { return kKindTextId; }
+
+  // A tap for the native control: the left button's press and release.
+  virtual int32_t PressButton(uint32_t wParam, int32_t lParam) noexcept;
+  virtual int32_t ReleaseButton(uint32_t wParam, int32_t lParam) noexcept;
+
+  // The message handlers kinds call from their own.
+  int32_t OnSetFocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnKillFocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnEnable(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSetRedraw(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSizeLimits(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSetTabFlags(uint32_t wParam, int32_t lParam) noexcept;
+  // The window showed another plane.
+  virtual void OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept;
+
+  // Whether focus messages reach the native control, and the repaint a
+  // change of focus asks for.
+  virtual bool bPassesFocusToNative() noexcept { return true; }
+  virtual void OnFocusRepaint(uint32_t, int32_t) noexcept { InvalidateField(nullptr, 0); }
+  // Whether the field has a look of its own while hovered.
+  virtual bool bHasHoverLook() noexcept { return false; }
+  virtual void OnHover() noexcept {}
+  bool bHovered() const noexcept { return hovered_; }
+
+ private:
+  bool bInPlane(int32_t plane, bool chain) noexcept;
+  bool hovered_ = false;
+};

@@ -1,0 +1,306 @@
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <string>
+
+#include "common/errors/MessageFormat.h"
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/button/Button.h"
+#include "controls/windows/window/Window.h"
+#include "platform/Clock.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kActivate = 0x0006, kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
+                   kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kHotKey = 0x0312;
+constexpr uint32_t kCloseCommand = 0xF060, kCommandMask = 0xFFF0;
+constexpr int32_t kFromTheSystem = int32_t(0xFFFF0000);
+constexpr uint32_t kMinimised = 1, kMaximised = 2;
+constexpr uint32_t kBackKey = 0x1B;
+constexpr uint32_t kLeftButtonHeld = 0x1;
+constexpr uint32_t kEditKind = 2, kComboKind = 14;
+constexpr uint32_t kBringToTop = 0x0001 | 0x0002 | 0x0010;  // no size, no move, no activation
+constexpr uint32_t kTopMost = 0x00000008;
+
+std::atomic<bool> gSkipMouseMove{false};
+
+template <int32_t (CWindowEventHandler::*kOperation)(uint32_t, int32_t)>
+int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* window = dynamic_cast<CWindow*>(object->pOwningField());
+  CWindowEventHandler* handler = window ? window->pEventHandler() : nullptr;
+  if (!handler) return 0;
+  window->nAddReference();
+  const int32_t result = (handler->*kOperation)(wParam, lParam);
+  window->nReleaseReference();
+  return result;
+}
+
+constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
+    {kLeftButtonDown, Route<&CWindowEventHandler::OnButtonDown>},
+    {kMouseMove, Route<&CWindowEventHandler::OnMouseMove>},
+    {kLeftButtonUp, Route<&CWindowEventHandler::OnButtonUp>},
+    {kTimer, Route<&CWindowEventHandler::OnTimer>},
+    {kSize, Route<&CWindowEventHandler::OnSize>},
+    {kClose, Route<&CWindowEventHandler::OnClose>},
+    {kSysCommand, Route<&CWindowEventHandler::OnSysCommand>},
+    {kVScroll, Route<&CWindowEventHandler::OnVScroll>},
+    {kHotKey, Route<&CWindowEventHandler::OnHotKey>},
+    {kActivate, Route<&CWindowEventHandler::OnActivate>},
+    {CWindowEventHandler::kMsgRefocus, Route<&CWindowEventHandler::OnRefocus>},
+    {CWindowEventHandler::kMsgCloseFromThread, Route<&CWindowEventHandler::OnCloseFromThread>},
+    {CWindowEventHandler::kMsgIsCurrentWindow, Route<&CWindowEventHandler::OnIsCurrentWindow>},
+};
+
+int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
+int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
+
+std::u16string Formatted(const std::u16string& format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::u16string text = FormatMessageInserts(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::u16string CountdownText(int64_t seconds) {
+  char16_t* text = nullptr;
+  std::u16string format;
+  if (bLoadComponentString(kMessageCountdown, &text)) format = text;
+  HStrFree(&text);
+  return Formatted(format, int32_t(seconds));
+}
+
+}  // namespace
+
+WindowHandler CWindowEventHandler::GetMessageHandler(uint32_t message) noexcept {
+  for (const auto& [number, handler] : kHandlers)
+    if (number == message) return handler;
+  return nullptr;
+}
+
+void CWindowEventHandler::SkipNextMouseMove() noexcept { gSkipMouseMove = true; }
+
+int32_t CWindowEventHandler::Default(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  if (WindowHandler base = window_->CField::pGetWindowHandlerFor(message)) return base(window_, wParam, lParam);
+  return window_->CallDefaultProc(message, wParam, lParam);
+}
+
+// A movable window that is neither full screen nor a popup follows the
+// stylus from a tap on it.
+int32_t CWindowEventHandler::OnButtonDown(uint32_t, int32_t lParam) noexcept {
+  if (!window_->bMovableByDrag || window_->nHandheldMode != 0 || window_->bPopup) return 0;
+  ui::Point point{X(lParam), Y(lParam)};
+  ui::ClientToScreen(window_->hWnd(), &point);
+  ui::Rect rect{};
+  ui::WindowRect(window_->hWnd(), &rect);
+  pointX_ = point.x, pointY_ = point.y;
+  startX_ = rect.left, startY_ = rect.top;
+  dragging_ = true;
+  ui::SetCapture(window_->hWnd());
+  if (!(ui::WindowWord(window_->hWnd(), ui::GWL_EXSTYLE) & kTopMost))
+    ui::SetWindowPosition(window_->hWnd(), 0, 0, 0, 0, 0, kBringToTop);
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
+  if (gSkipMouseMove.exchange(false) || !dragging_) return 0;
+  if (!(wParam & kLeftButtonHeld)) {
+    dragging_ = false;
+    if (ui::GetCapture() == window_->hWnd()) ui::ReleaseCapture();
+    return 0;
+  }
+  ui::Point point{X(lParam), Y(lParam)};
+  ui::ClientToScreen(window_->hWnd(), &point);
+  window_->MoveTo(startX_ + point.x - pointX_, startY_ + point.y - pointY_);
+  for (ui::Hwnd parent = ui::ParentOf(window_->hWnd()); parent; parent = ui::ParentOf(parent))
+    if (ui::WindowThread(parent) == ui::WindowThread(window_->hWnd())) ui::UpdateWindow(parent);
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnButtonUp(uint32_t, int32_t) noexcept {
+  dragging_ = false;
+  if (ui::GetCapture() == window_->hWnd()) ui::ReleaseCapture();
+  return 0;
+}
+
+int64_t CWindowEventHandler::nSecondsLeft(uint32_t now) const noexcept {
+  // The tick count wraps: the time gone is taken modulo 2^32.
+  const uint32_t elapsed = now - uint32_t(window_->nCountdownStart);
+  return (int64_t(window_->nCountdownDelay) - int64_t(elapsed)) / 1000;
+}
+
+CButton* CWindowEventHandler::pCountdownButton() noexcept {
+  if (window_->pszCountdownButton.empty()) return nullptr;
+  for (uint32_t i = 0; i < window_->nCount(); ++i) {
+    auto* button = dynamic_cast<CButton*>(window_->pFieldAt(i));
+    if (button && button->nState == CField::kActive && window_->pszCountdownButton == button->pszGetName())
+      return button;
+  }
+  return nullptr;
+}
+
+void CWindowEventHandler::StartTimedClose(const std::u16string& button, int32_t delay) noexcept {
+  window_->pszCountdownButton = button;
+  window_->nCountdownDelay = delay;
+  window_->nCountdownStart = int32_t(platform::TickCount());
+  if (CButton* shown = pCountdownButton()) buttonCaption_ = shown->pszCaption;
+  if (window_->hWnd())
+    window_->idCountdownTimer = ui::SetTimer(window_->hWnd(), kCountdownTimer, kCountdownTickMs, nullptr);
+}
+
+int32_t CWindowEventHandler::OnTimer(uint32_t id, int32_t lParam) noexcept {
+  if (id != window_->idCountdownTimer || window_->idCountdownTimer == 0) return Default(kTimer, id, lParam);
+  if (window_->nCountdownDelay <= 0) return 0;
+  const int64_t seconds = nSecondsLeft(platform::TickCount());
+  CButton* button = pCountdownButton();
+  if (seconds >= 1) {
+    if (button && window_->bShowCountdown) {
+      button->pszCaption = buttonCaption_ + CountdownText(seconds);
+      button->InvalidateField(nullptr, 0);
+    }
+    return 0;
+  }
+  ui::KillTimer(window_->hWnd(), window_->idCountdownTimer);
+  window_->idCountdownTimer = 0;
+  if (window_->pszCountdownButton.empty()) {
+    Close();
+  } else if (button) {
+    button->pszCaption = buttonCaption_;
+    button->RepaintNow();
+    button->Click();
+  }
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnSize(uint32_t type, int32_t lParam) noexcept {
+  const int32_t result = Default(kSize, type, lParam);
+  if (window_->bDestroying || !window_->hWnd()) return result;
+  const int32_t width = ui::LowWord(lParam), height = ui::HighWord(lParam);
+  const bool first = firstSize_;
+  firstSize_ = false;
+  const bool changed = width != lastWidth_ || height != lastHeight_;
+  lastWidth_ = width, lastHeight_ = height;
+  if (type == kMinimised) {
+    ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
+    return result;
+  }
+  if (first && type != kMaximised) return result;
+  if (changed) {
+    window_->nAddReference();
+    window_->bRunEvent(kEventResize);
+    window_->nReleaseReference();
+  }
+  return result;
+}
+
+bool CWindowEventHandler::bHandleCloseRequest() noexcept {
+  window_->bRunEvent(kEventCloseRequest);
+  return window_->hWnd() != 0;
+}
+
+void CWindowEventHandler::Close() noexcept {
+  if (window_->hWnd()) ui::SendMessage(window_->hWnd(), kClose, kCloseMark, 0);
+}
+
+int32_t CWindowEventHandler::OnClose(uint32_t wParam, int32_t lParam) noexcept {
+  const bool asked = wParam == kCloseMark || uint32_t(lParam) == uint32_t(uintptr_t(this)) || bHandleCloseRequest();
+  if (!asked || window_->bDestroying || !window_->hWnd()) return 0;
+  const ui::Hwnd parent = ui::ParentOf(window_->hWnd());
+  window_->bClosing = 1;
+  window_->CallDefaultProc(kClose, wParam, lParam);
+  if (parent && ui::IsWindow(parent)) ui::UpdateWindow(parent);
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnSysCommand(uint32_t wParam, int32_t lParam) noexcept {
+  if ((wParam & kCommandMask) != kCloseCommand) return window_->CallDefaultProc(kSysCommand, wParam, lParam);
+  if (bHandleCloseRequest()) Close();
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnVScroll(uint32_t wParam, int32_t) noexcept {
+  const ui::Hwnd window = window_->hWnd();
+  if (!window_->bScrollBars || !window) return 0;
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_POS, 0, 0, 0, 0, 0};
+  if (!ui::ScrollInfoOf(window, ui::SB_VERT, &info)) return 0;
+  const int32_t clientHeight = window_->nClientHeight;
+  const int32_t highest = std::max(info.minimum, info.maximum - clientHeight);
+  const int32_t page = clientHeight * 4 / 5;
+  int32_t position = info.position;
+  switch (wParam & 0xFFFF) {
+    case ui::SB_LINEUP: position -= kLineScroll; break;
+    case ui::SB_LINEDOWN: position += kLineScroll; break;
+    case ui::SB_PAGEUP: position -= page; break;
+    case ui::SB_PAGEDOWN: position += page; break;
+    case ui::SB_THUMBPOSITION: case ui::SB_THUMBTRACK: position = int16_t(wParam >> 16); break;
+    case ui::SB_TOP: position = info.minimum; break;
+    case ui::SB_BOTTOM: position = highest; break;
+    default: break;
+  }
+  position = std::clamp(position, info.minimum, highest);
+  if (position == info.position) return 0;
+  ui::SetScrollPosition(window, ui::SB_VERT, position, true);
+  ui::ScrollWindow(window, 0, info.position - position, nullptr, nullptr, 0, nullptr, ui::SW_INVALIDATE);
+  ui::UpdateWindow(window);
+  return 0;
+}
+
+// The Back key closes the window unless a field of its own takes it.
+int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept {
+  if ((uint32_t(lParam) >> 16) != kBackKey) return window_->CallDefaultProc(kHotKey, wParam, lParam);
+  CField* focused = window_->pCurrentField;
+  const uint32_t kind = focused ? focused->nGetControlType() : 0;
+  if (kind == kEditKind || kind == kComboKind) return 0;
+  ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcept {
+  constexpr uint32_t kActive = 1, kClickActive = 2;
+  const int32_t result = Default(kActivate, wParam, lParam);
+  if (window_->bClosing) return result;
+  const uint32_t how = wParam & 0xFFFF;
+  if (how != kActive && how != kClickActive) OnDeactivate(ui::Hwnd(uint32_t(lParam)));
+  return window_->hWnd() && ui::IsWindow(window_->hWnd()) ? result : 0;
+}
+
+void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
+  const CApplication* application = pTheApplication();
+  if (!application || !window_->bPopup || !window_->bIsEnabled()) return;
+  CHwndMap* map = pHwndMap();
+  if (other && map && map->pLookUp(other)) return;
+  if (window_->hWnd()) ui::SendMessage(window_->hWnd(), kClose, kCloseMark, 0);
+}
+
+int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
+  const ui::Hwnd focus = ui::GetFocus();
+  const bool focused = focus && (focus == window_->hWnd() || ui::IsDescendant(window_->hWnd(), focus));
+  CField* current = window_->pCurrentField;
+  if (focused && !bRefocusSuppressed && current && current->hWnd()) current->SetFocusDirect();
+  return 0;
+}
+
+// Another thread asks the window to close: the close runs on its own thread.
+int32_t CWindowEventHandler::OnCloseFromThread(uint32_t, int32_t) noexcept {
+  Close();
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnIsCurrentWindow(uint32_t, int32_t) noexcept {
+  const CApplication* application = pTheApplication();
+  return application && application->pCurrentWindow() == static_cast<ILanguageObject*>(window_) ? 1 : 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The reactions of an application's window to the messages that concern
+// the whole window: dragging a movable window, closing it by the system
+// command, the Back key or minimising, its resize event, scrolling its
+// content, and the timed close that counts down on its default button.
+#include <cstdint>
+#include <string>
+
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "platform/ui/Types.h"
+
+class CWindow;
+class CButton;
+
+class CWindowEventHandler {
+ public:
+  static constexpr uint32_t kEventResize = 13, kEventCloseRequest = 40, kEventClick = 18;
+  static constexpr uint32_t kCloseMark = 0xFE00E;
+  static constexpr int32_t kLineScroll = 10;
+  // The countdown's timer and its tick.
+  static constexpr uint32_t kCountdownTimer = 2470, kCountdownTickMs = 1000;
+  // Private messages: the focus back to the current field, a close asked
+  // from another thread, whether the window is the application's current one.
+  static constexpr uint32_t kMsgRefocus = 1839, kMsgCloseFromThread = 1842, kMsgIsCurrentWindow = 1883;
+
+  explicit CWindowEventHandler(CWindow* window) noexcept : window_(window) {}
+
+  // The routine of a message the handler takes; null for the others.
+  static WindowHandler GetMessageHandler(uint32_t message) noexcept;
+  // The next mouse move of any window is ignored once.
+  static void SkipNextMouseMove() noexcept;
+
+  int32_t OnButtonDown(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSize(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnClose(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnSysCommand(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnVScroll(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnHotKey(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnActivate(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnRefocus(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnCloseFromThread(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnIsCurrentWindow(uint32_t wParam, int32_t lParam) noexcept;
+  // Set while a window operation must not give the focus back.
+  bool bRefocusSuppressed = false;
+  // Another window took the activation: a popup closes when it is not one
+  // of the application's windows.
+  void OnDeactivate(platform::ui::Hwnd other) noexcept;
+
+  // 1 when a close request is left to the normal close (the close-request
+  // event kept the window and nothing else took it).
+  bool bHandleCloseRequest() noexcept;
+  // Closes the window through its close message.
+  void Close() noexcept;
+  // Starts the timed close: after `delay` ms the named default button is
+  // clicked (the window closes without one); its caption counts down.
+  void StartTimedClose(const std::u16string& button, int32_t delay) noexcept;
+  // Whole seconds left of the countdown at a tick count; signed, so a
+  // countdown whose end has passed answers 0 or less.
+  int64_t nSecondsLeft(uint32_t now) const noexcept;
+
+  bool bDragging() const noexcept { return dragging_; }
+
+ private:
+  CButton* pCountdownButton() noexcept;
+  int32_t Default(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+  CWindow* window_;
+  bool dragging_ = false;
+  int32_t startX_ = 0, startY_ = 0, pointX_ = 0, pointY_ = 0;
+  bool firstSize_ = true;
+  int32_t lastWidth_ = -1, lastHeight_ = -1;
+  std::u16string buttonCaption_;
+};

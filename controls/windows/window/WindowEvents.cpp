@@ -1,0 +1,17 @@
+// A window's messages reach its event handler before the field base's.
+#include <new>
+
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/window/Window.h"
+#include "platform/ui/Messages.h"
+
+CWindowEventHandler* CWindow::pEventHandler() noexcept {
+  if (!eventHandler_) eventHandler_.reset(new (std::nothrow) CWindowEventHandler(this));
+  return eventHandler_.get();
+}
+
+WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (message == platform::ui::WM_DESTROY) return &CWindow::OnDestroyMessage;
+  if (WindowHandler handler = CWindowEventHandler::GetMessageHandler(message)) return handler;
+  return CField::pGetWindowHandlerFor(message);
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/standard/button/Button.h"
+#include "controls/standard/button/ButtonEventHandler.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kMouseMove = 0x0200, kKeyDown = 0x0100,
+                   kKeyUp = 0x0101, kGetText = 0x000D, kGetTextLength = 0x000E, kGetDialogCode = 0x0087;
+
+struct ClickCounter final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { clicks += event == CButton::kEventClick ? 1 : 0; }
+  int clicks = 0;
+};
+
+int32_t At(int32_t x, int32_t y) { return int32_t(uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF)); }
+
+class Button : public StandardTest {
+ protected:
+  void SetUp() override {
+    StandardTest::SetUp();
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+    const Bytes record = Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Valider", 1,
+                                fixture::WriteStateSetDescRecord({}));
+    button_ = dynamic_cast<CButton*>(Load({record}));
+    ASSERT_NE(button_, nullptr) << "type 4 is made by the factory from library start";
+    ASSERT_TRUE(button_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    button_->pEventObserver = &counter_;
+    ui::RunUntilIdle();
+  }
+  void TearDown() override {
+    button_->pEventObserver = nullptr;
+    StandardTest::TearDown();
+  }
+  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return ui::SendMessage(button_->hWnd(), message, wParam, lParam);
+  }
+  // A point of the button on the screen.
+  ui::Point Screen(int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(button_->hWnd(), &point);
+    return point;
+  }
+
+  CButton* button_ = nullptr;
+  ClickCounter counter_;
+};
+
+using ButtonRecord = StandardTest;
+
+TEST_F(ButtonRecord, AWindowDescriptionMakesItWithItsSevenStateLookAndItWritesItBackByteForByte) {
+  fixture::StateSetDescSpec look;
+  look.name = u"BTN";
+  const Bytes record =
+      Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Valider", 1, fixture::WriteStateSetDescRecord(look));
+  auto* button = dynamic_cast<CButton*>(Load({record}));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(button->pszCaption, u"Valider");
+  EXPECT_EQ(button->Style().pszName, u"BTN");
+  EXPECT_EQ(Written(button), record);
+}
+
+TEST_F(Button, ATapOnTheScreenClicksIt) {
+  ui::Tap(Screen(20, 5));
+  ui::RunUntilIdle();
+  EXPECT_EQ(counter_.clicks, 1);
+  EXPECT_EQ(button_->nVisualState(), CButton::kNormal);
+  EXPECT_EQ(ui::GetCapture(), ui::Hwnd(0));
+}
+
+TEST_F(Button, EachLookFollowsThePointerAndOnlyAReleaseInsideClicks) {
+  struct Step {
+    uint32_t message;
+    int32_t x, y;
+    int32_t state;
+  };
+  struct Row {
+    const char* what;
+    std::vector<Step> steps;
+    int clicks;
+  } rows[] = {
+      {"out and back in",
+       {{kLeftButtonDown, 20, 5, CButton::kPressed},
+        {kMouseMove, 300, 5, CButton::kPressedOutside},
+        {kMouseMove, 25, 6, CButton::kPressed},
+        {kLeftButtonUp, 25, 6, CButton::kNormal}},
+       1},
+      {"dragged out",
+       {{kLeftButtonDown, 20, 5, CButton::kPressed},
+        {kMouseMove, 20, 40, CButton::kPressedOutside},
+        {kLeftButtonUp, 20, 40, CButton::kNormal}},
+       0},
+      {"hovered", {{kMouseMove, 20, 5, CButton::kHovered}, {kLeftButtonUp, 20, 5, CButton::kHovered}}, 0},
+  };
+  for (const Row& row : rows) {
+    counter_.clicks = 0;
+    button_->SetVisualState(CButton::kNormal);
+    for (const Step& step : row.steps) {
+      Send(step.message, 0, At(step.x, step.y));
+      EXPECT_EQ(button_->nVisualState(), step.state) << row.what << ": " << step.message << " at " << step.x;
+    }
+    EXPECT_EQ(counter_.clicks, row.clicks) << row.what;
+    EXPECT_EQ(ui::GetCapture(), ui::Hwnd(0)) << row.what;
+  }
+}
+
+TEST_F(Button, TheSpaceBarClicksOnceAndAReleaseWithoutPressDoesNothing) {
+  Send(kKeyUp, ' ', 0);
+  EXPECT_EQ(counter_.clicks, 0);
+  Send(kKeyDown, ' ', 0);
+  EXPECT_EQ(button_->nVisualState(), CButton::kPressed);
+  Send(kKeyDown, ' ', 0);  // the key repeats
+  Send(kKeyUp, ' ', 0);
+  EXPECT_EQ(counter_.clicks, 1);
+  EXPECT_EQ(button_->nVisualState(), CButton::kNormal);
+}
+
+TEST_F(Button, TheTextRequestCopiesWhatTheBufferHoldsAndAnEmptyBufferNothing) {
+  struct Row {
+    uint32_t size;
+    std::u16string text;
+    int32_t answer;
+  } rows[] = {{0, u"#######", 0}, {1, u"", 0}, {4, u"Val", 3}, {8, u"Valider", 7}, {100, u"Valider", 7}};
+  for (const Row& row : rows) {
+    std::u16string buffer(8, u'#');
+    buffer.resize(101, u'#');
+    const int32_t answer = Send(kGetText, row.size, int32_t(uintptr_t(buffer.data())));
+    EXPECT_EQ(answer, row.answer) << row.size;
+    const std::u16string read = row.size == 0 ? buffer.substr(0, 7) : std::u16string(buffer.c_str());
+    EXPECT_EQ(read, row.text) << row.size;
+  }
+  EXPECT_EQ(Send(kGetTextLength, 0, 0), 7);
+}
+
+TEST_F(Button, OnlyTheDefaultButtonAsksForEnter) {
+  EXPECT_EQ(Send(kGetDialogCode, 0, 0), 0x2027);
+  button_->bDefault = true;
+  EXPECT_EQ(Send(kGetDialogCode, 0, 0), 0x2017);
+}
+
+TEST_F(Button, APartIsLaidOutFromItsBaseByFixedOrPerMilleItems) {
+  const ui::Rect part{10, 20, 210, 120};  // 200 wide, 100 high
+  const ui::Rect base{4, 100, 500, 300};
+  struct Row {
+    uint32_t flags;
+    ui::Rect out;
+  } rows[] = {
+      {0, {14, 120, 510, 320}},
+      {CButtonEventHandler::kProportionalTop, {14, 30, 510, 320}},
+      {CButtonEventHandler::kProportionalTop | CButtonEventHandler::kProportionalHeight, {14, 30, 510, 50}},
+      {CButtonEventHandler::kProportionalLeftAndWidth, {10, 120, 109, 320}},
+      {CButtonEventHandler::kProportionalWidth, {14, 120, 113, 320}},
+  };
+  for (const Row& row : rows) {
+    const ui::Rect out = CButtonEventHandler::LayoutPart(part, base, row.flags);
+    EXPECT_EQ(std::vector<int32_t>({out.left, out.top, out.right, out.bottom}),
+              std::vector<int32_t>({row.out.left, row.out.top, row.out.right, row.out.bottom}))
+        << row.flags;
+  }
+}
+
+TEST_F(Button, ItPaintsItsBorderAndCaptionOnTheScreenshot) {
+  button_->Style().Frame.nFrameColour = 0x000000FF;  // red, red in the low byte
+  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-button-" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  const ui::Point corner = Screen(0, 0);
+  EXPECT_EQ(shot->Read(corner.x, corner.y), 0xFF0000u) << "the border's top-left pixel";
+  EXPECT_EQ(shot->Read(corner.x + 60, corner.y), 0xFF0000u) << "the border's top side";
+  int inked = 0;
+  for (int32_t y = 2; y < button_->nClientHeight - 2; ++y)
+    for (int32_t x = 2; x < button_->nClientWidth - 2; ++x) inked += shot->Read(corner.x + x, corner.y + y) == 0 ? 1 : 0;
+  EXPECT_GT(inked, 20) << "the caption";
+}
+
+}  // namespace
+}  // namespace standardtest

@@ -1,0 +1,643 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/EditEventHandler.h"
+#include "controls/standard/edit/NativeEdit.h"
+#include "controls/windows/events/EventCode.h"
+#include "platform/Clock.h"
+#include "platform/controls/Edit.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Metrics.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+
+// The items of an edit field's record as the writer of a version lays them.
+struct EditSpec {
+  int32_t version = 642;
+  int32_t maxLength = 12, richInk = 0, multiline = 0, kind = 0;
+  uint16_t valueType = 110;
+  std::vector<uint32_t> settings = {2, 1, 5, 0, 1, 1, 0, 1, 0, 1};  // the 40-byte block
+  std::u16string mask = u"XXXX";
+  std::u16string storage;
+  std::u16string minimum = u"A", maximum = u"Z";
+  uint32_t words[3] = {16, 17, 23};
+  int32_t vScroll = 2, hScroll = 1;
+  std::u16string hint = u"Nom";
+  uint32_t calendar = 0;
+  std::vector<uint8_t> tail = {0};  // the colour table: no colours
+};
+
+Bytes EditPart(const EditSpec& spec) {
+  Bytes out;
+  Put(out, {uint32_t(spec.version), uint32_t(spec.maxLength), uint32_t(spec.richInk), uint32_t(spec.multiline),
+            uint32_t(spec.kind)});
+  fixture::AppendU16(out, spec.valueType);
+  for (uint32_t word : spec.settings) Put(out, {word});
+  Put(out, {0});
+  PutText(out, spec.mask);
+  if (spec.kind == 2 || spec.kind == 3 || spec.kind == 5) PutText(out, spec.storage);
+  Put(out, {0, 0});  // no currency conversion, numeric empty is not null
+  PutText(out, spec.minimum);
+  PutText(out, spec.maximum);
+  Bytes extension;
+  Put(extension, {0, spec.words[0], spec.words[1], 0, 1, 1, 0, spec.words[2], uint32_t(spec.vScroll),
+                  uint32_t(spec.hScroll)});
+  PutText(extension, spec.hint);
+  Put(extension, {0, 0, 0, 0, spec.calendar});
+  if (!spec.calendar) {
+    Put(extension, {33, 0, 35, 36, 37, 0, 0});
+    PutText(extension, u"");
+    Put(extension, {0, 42});
+    PutText(extension, u"option");
+  }
+  extension.insert(extension.end(), spec.tail.begin(), spec.tail.end());
+  const Bytes sized = Sized(extension);
+  out.insert(out.end(), sized.begin(), sized.end());
+  return out;
+}
+
+struct EventCounter final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { modified += event == CEdit::kEventModified ? 1 : 0; }
+  int modified = 0;
+};
+
+class Edit : public StandardTest {
+ protected:
+  CEdit* Open(const EditSpec& spec = {}) {
+    EXPECT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+    auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(spec), u"")}));
+    EXPECT_NE(edit, nullptr) << "type 2 is made by the factory from library start";
+    if (!edit) return nullptr;
+    EXPECT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    edit->pEventObserver = &counter_;
+    ui::RunUntilIdle();
+    return edit;
+  }
+  void TearDown() override {
+    if (CField* field = window_->pFieldAt(0)) field->pEventObserver = nullptr;
+    StandardTest::TearDown();
+  }
+  static std::u16string Text(CEdit* edit) { return edit->pGetControlInterface()->GetText(); }
+  static int32_t Command(CEdit* edit, uint32_t command) {
+    return ui::SendMessage(edit->hWnd(), ui::WM_COMMAND, command, 0);
+  }
+
+  EventCounter counter_;
+};
+
+std::u16string TextOfValue(const CTypedValue& value) {
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  return copy.nGetTextW(&text) == 0 && text ? text : u"";
+}
+
+TEST_F(Edit, AWindowDescriptionMakesItAndItWritesItsRecordBackByteForByte) {
+  const Bytes record = Record(CEdit::kControlType, EditPart({}), u"");
+  auto* edit = dynamic_cast<CEdit*>(Load({record}));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(edit->nMaxLength, 12);
+  EXPECT_EQ(edit->nAlignment, 2);
+  EXPECT_EQ(edit->bSelectAllOnFocus, 1u);
+  EXPECT_EQ(edit->bTypingOption, 1u);
+  EXPECT_EQ(edit->HintText, u"Nom");
+  EXPECT_EQ(TextOfValue(edit->MaskValue), u"XXXX");
+  EXPECT_EQ(TextOfValue(edit->Minimum), u"A");
+  EXPECT_EQ(edit->nHScroll, 1);
+  EXPECT_EQ(edit->TextOption, u"option");
+  EXPECT_EQ(Written(edit), record);
+}
+
+TEST_F(Edit, EachOlderVersionTakesItsItemsFromWhereItsWriterPutThem) {
+  // Version 601: three words; 603: the password and four scroll words; 619:
+  // the block's old scroll flags; 620 the scroll bars of their own item.
+  struct Row {
+    int32_t version;
+    Bytes part;
+    uint32_t password;
+    int32_t vScroll, hScroll;
+    uint32_t selectAll;
+  };
+  auto head = [](int32_t version) {
+    Bytes out;
+    Put(out, {uint32_t(version), 0, 0, 0, 1});
+    fixture::AppendU16(out, 8);
+    return out;
+  };
+  Bytes v601 = head(601);
+  Put(v601, {0, 1, 7});  // alignment, zero is empty, the whole option word
+  Put(v601, {0});
+  PutText(v601, u"999");
+  Bytes v603 = head(603);
+  Put(v603, {0, 1, 1, 1, 0, 1, 1, 0});
+  Put(v603, {0});
+  PutText(v603, u"999");
+  std::vector<Row> rows = {{601, v601, 0, 2, 2, 7}, {603, v603, 1, 0, 2, 1}};
+  EditSpec spec;
+  spec.kind = 1;
+  spec.version = 642;
+  rows.push_back({642, EditPart(spec), 0, 2, 1, 1});
+  for (Row& row : rows) {
+    auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, row.part, u""),
+                                            Record(CEdit::kControlType, EditPart({}), u"", 2)}));
+    ASSERT_NE(edit, nullptr) << row.version;
+    EXPECT_TRUE(NoPendingError()) << row.version;
+    EXPECT_EQ(window_->nCount(), 2u) << "the next record is read after this one, version " << row.version;
+    EXPECT_EQ(edit->bPassword, row.password) << row.version;
+    EXPECT_EQ(edit->nVScroll, row.vScroll) << row.version;
+    EXPECT_EQ(edit->nHScroll, row.hScroll) << row.version;
+    EXPECT_EQ(edit->bSelectAllOnFocus, row.selectAll) << row.version;
+    if (row.version < 615) EXPECT_EQ(TextOfValue(edit->MaskValue), u"999") << row.version;
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Edit, AnOlderNumericMaskHasItsSignsDoubledAndANewerOneIsKept) {
+  for (int32_t version : {614, 615}) {
+    Bytes part;
+    Put(part, {uint32_t(version), 0, 0, 0, 1});
+    fixture::AppendU16(part, 8);
+    Put(part, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0});
+    Put(part, {0});
+    PutText(part, u"-9 $ %");
+    Put(part, {0, 0});
+    PutText(part, u"");
+    PutText(part, u"");
+    Bytes extension;
+    Put(extension, {0, 0, 0, 0});
+    if (version > 614) Put(extension, {0});
+    Put(part, {uint32_t(extension.size() + 4)});
+    part.insert(part.end(), extension.begin(), extension.end());
+    auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, part, u"")}));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(NoPendingError()) << version;
+    EXPECT_EQ(TextOfValue(edit->MaskValue), version == 614 ? u"--9 $$ %%" : u"-9 $ %") << version;
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Edit, ADamagedRecordStopsTheReadingWithItsError) {
+  const Bytes whole = EditPart({});
+  auto with = [&](size_t at, uint32_t word) {
+    Bytes out = whole;
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(word >> (8 * i));
+    return out;
+  };
+  EditSpec calendar;
+  calendar.calendar = 1;
+  calendar.tail = {46, 0, 0, 0};
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+  } rows[] = {
+      {"version 600", with(0, 600), kErrDescriptionTooOld},
+      {"version 711", with(0, 711), kErrDescriptionTooNew},
+      {"input kind 6", with(16, 6), kErrBadInputKind},
+      {"a calendar of type 46", EditPart(calendar), kErrInvalidDescription},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", Bytes(whole.begin(), whole.end() - 5), kErrRecordOverrun},
+  };
+  for (const Row& row : rows) {
+    Load({Record(CEdit::kControlType, row.part, u"")});
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    window_->ClearFields();
+  }
+}
+
+TEST_F(Edit, TypedTextBecomesItsValueAndRunsTheModificationEvent) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  ui::SetFocus(edit->hWnd());
+  ui::TypeText(u"Marie");
+  ui::RunUntilIdle();
+  CTypedValue value;
+  edit->GetProperty1(&value);
+  EXPECT_EQ(TextOfValue(value), u"Marie");
+  EXPECT_EQ(counter_.modified, 5) << "one modification per character";
+  CTypedValue assigned;
+  assigned.SetString(u"Jean");
+  edit->SetProperty1(&assigned);
+  EXPECT_EQ(Text(edit), u"Jean");
+  EXPECT_EQ(counter_.modified, 5) << "an assignment is no user change";
+}
+
+TEST_F(Edit, TheEditCommandsRunThroughTheFieldsWindow) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"Bonjour", true);
+  ui::PutClipboardText(0, u"");
+  struct Step {
+    uint32_t command;
+    std::u16string text;
+  } steps[] = {{CEdit::kCommandSelectAll, u"Bonjour"}, {CEdit::kCommandCopy, u"Bonjour"},
+               {CEdit::kCommandCut, u""},              {CEdit::kCommandPaste, u"Bonjour"},
+               {CEdit::kCommandSelectAll, u"Bonjour"}, {CEdit::kCommandDelete, u""},
+               {CEdit::kCommandUndo, u"Bonjour"}};
+  for (const Step& step : steps) {
+    Command(edit, step.command);
+    EXPECT_EQ(Text(edit), step.text) << step.command;
+  }
+  EXPECT_EQ(counter_.modified, 3) << "cut, paste and delete each changed the text once";
+  EXPECT_EQ(edit->OnCommand(12345), 0);
+}
+
+TEST_F(Edit, TheReservedMenuNamesShowNoMenuOrTheControlsOwn) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  constexpr uint32_t kContextMenu = 0x007B;
+  for (const char16_t* name : {kNoContextMenu, kNoAutoMenu}) {
+    edit->pszBaseText9 = name;
+    EXPECT_EQ(ui::SendMessage(edit->hWnd(), kContextMenu, uint32_t(edit->hWnd()), 0), 0);
+    EXPECT_FALSE(edit->pEventHandler()->bMenuOpen()) << "no menu of the library was opened";
+  }
+  ui::SendMessage(edit->hWnd(), ui::WM_COMMAND, 0xFFFFFFFFu, 0xFFFF);
+  EXPECT_FALSE(edit->pEventHandler()->bMenuOpen());
+}
+
+TEST_F(Edit, ItsMenuOffersTheCommandsTheTextAllows) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  ui::PutClipboardText(0, u"x");
+  struct Row {
+    const char16_t* text;
+    bool select;
+    std::vector<uint32_t> enabled;
+  } rows[] = {
+      {u"", false, {CEdit::kCommandPaste}},
+      {u"abc", false, {CEdit::kCommandPaste, CEdit::kCommandSelectAll}},
+      {u"abc", true,
+       {CEdit::kCommandCut, CEdit::kCommandCopy, CEdit::kCommandPaste, CEdit::kCommandDelete,
+        CEdit::kCommandSelectAll}},
+  };
+  for (const Row& row : rows) {
+    edit->SetControlText(row.text, true);
+    edit->pGetControlInterface()->SetSelection(0, row.select ? -1 : 0, false);
+    const ui::Hmenu menu = edit->BuildContextMenu();
+    ASSERT_NE(menu, ui::Hmenu(0));
+    std::vector<uint32_t> enabled;
+    for (int32_t i = 0; i < ui::MenuItemCount(menu); ++i) {
+      const int32_t id = ui::MenuItemId(menu, i);
+      if (id > 0 && !(ui::MenuItemState(menu, uint32_t(i), ui::MF_BYPOSITION) & ui::MF_GRAYED))
+        enabled.push_back(uint32_t(id));
+    }
+    EXPECT_EQ(enabled, row.enabled) << std::string(row.text, row.text + std::char_traits<char16_t>::length(row.text));
+    EXPECT_EQ(ui::MenuItemText(menu, CEdit::kCommandCut, ui::MF_BYCOMMAND), u"Cut");
+    ui::DestroyMenu(menu);
+  }
+}
+
+TEST_F(Edit, APasteTakesTheClipboardsTextAndLeavesTheClipboardAsItWas) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(ui::PutClipboardText(0, u"collé"));
+  ui::SendMessage(edit->hWnd(), ui::WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(edit), u"collé");
+  std::u16string clipboard;
+  ASSERT_TRUE(ui::ClipboardText(0, &clipboard));
+  EXPECT_EQ(clipboard, u"collé");
+  edit->nState = CField::kReadOnly;
+  ui::SendMessage(edit->hWnd(), ui::WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(edit), u"collé") << "a read-only field takes no paste";
+}
+
+TEST_F(Edit, AThirdTapNearADoubleTapSelectsEverything) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"un deux trois", true);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  constexpr uint32_t kHeld = 1;
+  auto at = [](int32_t x, int32_t y) { return int32_t(uint32_t(y) << 16 | uint32_t(x)); };
+  struct Row {
+    int32_t thirdDx;
+    uint32_t delay;
+    bool all;
+  } rows[] = {{0, 0, true}, {10, 0, true}, {11, 0, false}, {0, ui::kDoubleTapMs + 50, false}};
+  for (const Row& row : rows) {
+    edit->pGetControlInterface()->SetSelection(0, 0, false);
+    ui::SendMessage(edit->hWnd(), ui::WM_LBUTTONDOWN, kHeld, at(30, 5));
+    ui::SendMessage(edit->hWnd(), ui::WM_LBUTTONUP, 0, at(30, 5));
+    ui::SendMessage(edit->hWnd(), ui::WM_LBUTTONDBLCLK, kHeld, at(30, 5));
+    ui::SendMessage(edit->hWnd(), ui::WM_LBUTTONUP, 0, at(30, 5));
+    if (row.delay) std::this_thread::sleep_for(std::chrono::milliseconds(row.delay));
+    ui::SendMessage(edit->hWnd(), ui::WM_LBUTTONDOWN, kHeld, at(30 + row.thirdDx, 5));
+    ui::SendMessage(edit->hWnd(), ui::WM_LBUTTONUP, 0, at(30 + row.thirdDx, 5));
+    int32_t start = -1, end = -1;
+    edit->pGetControlInterface()->GetSelection(&start, &end);
+    EXPECT_EQ(start == 0 && end == 13, row.all) << row.thirdDx << " " << row.delay;
+  }
+}
+
+TEST_F(Edit, ThreeTapsOnTheScreenSelectEverything) {
+  EditSpec spec;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"un deux trois", true);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  ui::Point at{30, 4};
+  ui::ClientToScreen(edit->hWnd(), &at);
+  int32_t start = -1, end = -1;
+  for (int tap = 0; tap < 2; ++tap) {
+    ui::Tap(at);
+    ui::RunUntilIdle();
+  }
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_FALSE(start == 0 && end == 13) << "a double tap alone";
+  ui::Tap(at);
+  ui::RunUntilIdle();
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 13);
+}
+
+TEST_F(Edit, ThePasswordValueIsSavedScrambledAndReadBack) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"s3cret été", true);
+  EXPECT_EQ(edit->SavedValueText(), u"s3cret été") << "another field saves its value itself";
+  edit->bPassword = 1;
+  const std::u16string saved = edit->SavedValueText();
+  EXPECT_NE(saved, u"s3cret été");
+  EXPECT_EQ(saved.find(u'='), std::u16string::npos) << "no padding";
+  for (char16_t c : saved) EXPECT_TRUE(std::isalnum(int(c)) || c == u'+' || c == u'/') << int(c);
+  edit->SetControlText(u"", true);
+  edit->SetSavedValueText(saved);
+  EXPECT_EQ(Text(edit), u"s3cret été");
+}
+
+// The machine's persistence store: values in a map.
+class CMapStore final : public IPersistenceStore {
+ public:
+  void Release() noexcept override {}
+  void Write(const char16_t* key, const char16_t* name, const char16_t* text, uintptr_t, uint32_t) noexcept override {
+    values[std::u16string(key) + u"|" + name] = text;
+  }
+  uint32_t nRead(const char16_t* key, const char16_t* name, const char16_t** out, const char16_t*, uintptr_t,
+                 void*) noexcept override {
+    auto at = values.find(std::u16string(key) + u"|" + name);
+    if (at == values.end()) return 0;
+    *out = at->second.c_str();
+    return 1;
+  }
+  void Free(const char16_t*) noexcept override {}
+  std::map<std::u16string, std::u16string> values;
+};
+
+TEST_F(Edit, ARememberedPasswordIsStoredScrambledAndRestored) {
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  window_->SetName(u"Login");
+  edit->nRememberMode = 1;
+  edit->bPassword = 1;
+  edit->SetControlText(u"s3cret", true);
+  edit->SaveValue();
+  const std::u16string stored = store.values[u"Login\\FIELD1|Val"];
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored.find(u"s3cret"), std::u16string::npos) << "never in the clear";
+  edit->SetControlText(u"", true);
+  EXPECT_TRUE(edit->bRestoreValue());
+  EXPECT_EQ(Text(edit), u"s3cret");
+  pTheApplication()->SavedState().SetPersistence(nullptr);
+}
+
+TEST_F(Edit, TheHintFadesInTenStepsOfTwentyMillisecondsAndEndsOnTheApplicationsGrey) {
+  platform::TestClock clock_{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock_};
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  pTheApplication()->clrHintText = 0x00A0A0A0;
+  EXPECT_TRUE(edit->bHintVisible());
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  std::vector<uint32_t> colours;
+  for (int step = 0; step < 10 && edit->bHintShown(); ++step) {
+    ui::AdvanceClock(clock_, CEdit::kHintTimerMs);
+    ui::RunUntilIdle();
+    colours.push_back(edit->nHintColour());
+  }
+  ASSERT_EQ(colours.size(), 10u);
+  EXPECT_EQ(colours[0], 0x737373u) << "(10 x 0 + 90 x 128) / 100 for a black text";
+  EXPECT_EQ(colours[8], 0x0C0C0Cu);
+  EXPECT_EQ(colours[9], 0x00A0A0A0u);
+  EXPECT_FALSE(edit->bHintShown());
+  ui::AdvanceClock(clock_, 200);
+  EXPECT_EQ(ui::RunUntilIdle() >= 0, true);
+  EXPECT_EQ(edit->nHintColour(), 0x00A0A0A0u) << "the timer stopped";
+}
+
+TEST_F(Edit, AnEmptyFieldShowsItsHintInGreyOnTheScreenshot) {
+  EditSpec spec;
+  spec.hScroll = 2;  // no scroll bar over the single line
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  auto greyPixels = [&] {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-edit-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    int grey = 0;
+    ui::Point corner{0, 0};
+    ui::ClientToScreen(edit->hWnd(), &corner);
+    for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
+      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
+    return grey;
+  };
+  EXPECT_GT(greyPixels(), 10) << "the hint of an empty field";
+  edit->SetControlText(u"x", true);
+  EXPECT_EQ(greyPixels(), 0) << "a field with a text shows no hint";
+}
+
+TEST_F(Edit, ATextRequestWithNoRoomWritesNothingAndAnswersTheLength) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"Dupont", true);
+  char16_t buffer[8] = {u'#', u'#', u'#', u'#', u'#', u'#', u'#', 0};
+  struct Row {
+    uint32_t size;
+    int32_t answer;
+    std::u16string text;
+  } rows[] = {{0, 6, u"#######"}, {1, 0, u""}, {4, 3, u"Dup"}, {8, 6, u"Dupont"}};
+  for (const Row& row : rows) {
+    std::fill(buffer, buffer + 7, u'#');
+    EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::WM_GETTEXT, row.size, int32_t(uintptr_t(buffer))), row.answer)
+        << row.size;
+    EXPECT_EQ(std::u16string(buffer), row.text) << row.size;
+  }
+}
+
+TEST_F(Edit, OnlyAPasswordTextIsMadeWithoutSeveralLines) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    int32_t kind;
+    uint32_t password;
+    bool multiline, hidden;
+  } rows[] = {{CEdit::kText, 0, true, false}, {CEdit::kText, 1, false, true}, {CEdit::kNumeric, 1, true, false}};
+  for (const Row& row : rows) {
+    edit->SetInputKind(row.kind);
+    edit->bPassword = row.password;
+    const uint32_t style = edit->ComputeStyle(0);
+    EXPECT_EQ((style & ui::ES_MULTILINE) != 0, row.multiline) << row.kind << row.password;
+    EXPECT_EQ((style & ui::ES_PASSWORD) != 0, row.hidden) << row.kind << row.password;
+  }
+}
+
+TEST_F(Edit, NumericKindsReportTheirValueType) {
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  struct Row {
+    int32_t set, reported;
+    uint16_t type;
+  } rows[] = {{4, 4, 10}, {7, 7, 13}, {1, 1, 8}, {2, 2, 110}, {6, 2, 110}};
+  for (const Row& row : rows) {
+    CTypedValue kind;
+    kind.SetInt32(row.set);
+    edit->SetProperty61(&kind);
+    CTypedValue read;
+    edit->GetProperty61(&read);
+    int32_t reported = -1;
+    read.nGetInt32(&reported);
+    EXPECT_EQ(reported, row.reported) << row.set;
+    EXPECT_EQ(edit->nValueType, row.type) << row.set;
+  }
+  edit->nReleaseReference();
+}
+
+TEST_F(Edit, TextsLoseTheirTrailingBlanksOnlyWhenAskedAndMarkupIsShownPlain) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    bool trim, raw;
+    std::u16string text, shown;
+    bool marked;
+  } rows[] = {
+      {true, false, u"abc  ", u"abc", false},  {false, false, u"abc  ", u"abc  ", false},
+      {true, true, u"abc  ", u"abc  ", false}, {false, false, u"\x1B" u"Bbold", u"\x1B" u"Bbold", false},
+  };
+  for (const Row& row : rows) {
+    pTheApplication()->bTrimTrailingBlanks = row.trim;
+    edit->SetControlText(row.text, row.raw);
+    EXPECT_EQ(Text(edit), row.shown);
+    EXPECT_EQ(!edit->MarkedUpText().empty(), row.marked);
+  }
+  pTheApplication()->bTrimTrailingBlanks = false;
+}
+
+TEST_F(Edit, AProposedSizeIsKeptWithinTheLimitsOnlyForTheLibrarysOwnSenders) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->nMaxWidth = 50, edit->nMaxHeight = 30;
+  ui::Rect forged{0, 0, 400, 400}, sent{0, 0, 400, 400};
+  ui::SendMessage(edit->hWnd(), CInteractiveField::kMsgSizeLimits, 0, int32_t(uintptr_t(&forged)));
+  EXPECT_EQ(forged.right, 400);
+  LivePrivateRequests().Add(&sent);
+  ui::SendMessage(edit->hWnd(), CInteractiveField::kMsgSizeLimits, 0, int32_t(uintptr_t(&sent)));
+  LivePrivateRequests().Remove(&sent);
+  EXPECT_EQ(sent.right - sent.left, 50);
+  EXPECT_EQ(sent.bottom - sent.top, 30);
+}
+
+TEST_F(Edit, TheLanguagesPositionsAndSelectedTextCountFromOne) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"Bonjour Marie", true);
+  auto set = [&](ILanguageObject* (CEdit::*setter)(CTypedValue*), int32_t number) {
+    CTypedValue value;
+    value.SetInt32(number);
+    (edit->*setter)(&value);
+  };
+  auto get = [&](ILanguageObject* (CEdit::*getter)(CTypedValue*)) {
+    CTypedValue value;
+    (edit->*getter)(&value);
+    return value;
+  };
+  set(&CEdit::SetProperty28, 9);  // the caret before "Marie"
+  set(&CEdit::SetProperty23, 14);
+  int32_t caret = 0, end = 0;
+  get(&CEdit::GetProperty28).nGetInt32(&caret);
+  get(&CEdit::GetProperty23).nGetInt32(&end);
+  EXPECT_EQ(caret, 9);
+  EXPECT_EQ(end, 14);
+  EXPECT_EQ(TextOfValue(get(&CEdit::GetProperty160)), u"Marie");
+  CTypedValue replacement;
+  replacement.SetString(u"Jean");
+  edit->SetProperty160(&replacement);
+  EXPECT_EQ(Text(edit), u"Bonjour Jean");
+}
+
+TEST_F(Edit, StyleSettingsRemakeTheControlAndKeepItsText) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"gardé", true);
+  CTypedValue on;
+  on.SetBoolean(1);
+  edit->SetProperty43(&on);
+  EXPECT_TRUE(ui::WindowWord(edit->hWnd(), ui::GWL_STYLE) & ui::ES_PASSWORD);
+  EXPECT_EQ(Text(edit), u"gardé");
+  CTypedValue right;
+  right.SetInt32(2);
+  edit->SetProperty40(&right);
+  CTypedValue alignment;
+  edit->GetProperty40(&alignment);
+  int32_t shown = -1;
+  alignment.nGetInt32(&shown);
+  EXPECT_EQ(shown, 0) << "a password field reports no alignment";
+  CTypedValue comma;
+  comma.SetString(u"2,5");
+  edit->SetInputKind(CEdit::kNumeric);
+  edit->SetProperty56(&comma);
+  EXPECT_EQ(TextOfValue(edit->Minimum), u"2.5");
+  CTypedValue negative;
+  negative.SetInt32(-4);
+  edit->SetProperty149(&negative);
+  EXPECT_EQ(edit->nLeftMargin, 0);
+}
+
+TEST_F(Edit, ATextMessageIsTakenOnlyFromTheLibrarysOwnSenders) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  const char16_t forged[] = u"forged";
+  ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgSetControlText, uint32_t(uintptr_t(forged)), 0);
+  EXPECT_EQ(Text(edit), u"");
+  const char16_t sent[] = u"sent";
+  LivePrivateRequests().Add(sent);
+  ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgSetControlText, uint32_t(uintptr_t(sent)), 0);
+  LivePrivateRequests().Remove(sent);
+  EXPECT_EQ(Text(edit), u"sent");
+}
+
+}  // namespace
+}  // namespace standardtest

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/standard/button/Button.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/windows/window/Window.h"
+#include "platform/Clock.h"
+#include "platform/display/Backend.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr uint32_t kSysCommand = 0x0112, kCloseCommand = 0xF060, kHotKey = 0x0312, kSize = 0x0005,
+                   kVScroll = 0x0115, kLeftButtonDown = 0x0201, kMouseMove = 0x0200, kLeftButtonUp = 0x0202;
+
+struct EventLog final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+int32_t At(int32_t x, int32_t y) { return int32_t(uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF)); }
+
+// A real window of kind 1, made by the factory as the library's start installs it.
+class WindowHandler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7706)), 1);
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    ASSERT_TRUE(testkinds::bOpenTopLevel(window, {20, 20, 220, 170}));
+    window->pEventObserver = &log;
+  }
+  void TearDown() override {
+    if (button) button->nReleaseReference();
+    window->pEventObserver = nullptr;
+    window->ClearFields();
+    window->nReleaseReference();
+    ui::RunUntilIdle();
+    testkinds::TakePendingCode();
+    nEndControlsLibrary();
+  }
+  CButton* AddButton(const char16_t* name, const char16_t* caption) {
+    IFieldWindowPart* part = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CButton::kControlType, &part), 0);
+    button = dynamic_cast<CButton*>(pFieldOfWindowPart(part));
+    button->SetName(name);
+    button->pszCaption = caption;
+    button->nDescWidth = 80, button->nDescHeight = 20;
+    window->AddField(button);
+    EXPECT_TRUE(button->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+    button->pEventObserver = &buttonLog;
+    return button;
+  }
+  bool bClosed() { return window->hWnd() == 0; }
+  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return ui::SendMessage(window->hWnd(), message, wParam, lParam);
+  }
+
+  CWindow* window = nullptr;
+  CButton* button = nullptr;
+  EventLog log, buttonLog;
+};
+
+TEST_F(WindowHandler, TheSystemCloseTheBackKeyAndMinimisingCloseTheWindow) {
+  struct Row {
+    const char* what;
+    uint32_t message, wParam;
+    int32_t lParam;
+  } rows[] = {{"system close", kSysCommand, kCloseCommand, 0},
+              {"Back key", kHotKey, 0, int32_t(0x1Bu << 16)},
+              {"minimised", kSize, 1, At(200, 150)}};
+  for (const Row& row : rows) {
+    if (bClosed()) ASSERT_TRUE(testkinds::bOpenTopLevel(window, {20, 20, 220, 170}));
+    log.events.clear();
+    Send(row.message, row.wParam, row.lParam);
+    ui::RunUntilIdle();
+    EXPECT_TRUE(bClosed()) << row.what;
+    EXPECT_NE(std::find(log.events.begin(), log.events.end(), CWindowEventHandler::kEventCloseRequest),
+              log.events.end())
+        << row.what << ": the close request runs its event";
+  }
+}
+
+TEST_F(WindowHandler, APopupClosesWhenAnotherProgramTakesTheActivation) {
+  constexpr uint32_t kActivate = 0x0006;
+  const ui::Hwnd foreign = ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+  Send(kActivate, 0, int32_t(uint32_t(foreign)));
+  EXPECT_FALSE(bClosed()) << "not a popup";
+  window->bPopup = 1;
+  IFieldWindowPart* other = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &other), 0);
+  auto* second = dynamic_cast<CWindow*>(pFieldOfWindowPart(other));
+  ASSERT_TRUE(testkinds::bOpenTopLevel(second, {0, 0, 50, 50}));
+  Send(kActivate, 0, int32_t(uint32_t(second->hWnd())));
+  EXPECT_FALSE(bClosed()) << "another window of the application";
+  Send(kActivate, 0, int32_t(uint32_t(foreign)));
+  EXPECT_TRUE(bClosed());
+  ui::DestroyWindow(foreign);
+  second->DestroyOwnWindow();
+  second->nReleaseReference();
+}
+
+TEST_F(WindowHandler, AnotherThreadsCloseRequestClosesTheWindowOnItsOwnThread) {
+  std::thread other([&] { ui::SendMessage(window->hWnd(), CWindowEventHandler::kMsgCloseFromThread, 0, 0); });
+  while (!bClosed()) ui::RunUntilIdle();
+  other.join();
+  EXPECT_TRUE(bClosed());
+}
+
+TEST_F(WindowHandler, TheRefocusMessageGivesTheFocusBackToTheCurrentField) {
+  AddButton(u"OK", u"Valider");
+  window->pCurrentField = button;
+  ui::SetFocus(window->hWnd());
+  window->pEventHandler()->bRefocusSuppressed = true;
+  Send(CWindowEventHandler::kMsgRefocus, 0, 0);
+  EXPECT_EQ(ui::GetFocus(), window->hWnd()) << "suppressed";
+  window->pEventHandler()->bRefocusSuppressed = false;
+  Send(CWindowEventHandler::kMsgRefocus, 0, 0);
+  EXPECT_EQ(ui::GetFocus(), button->hWnd());
+  window->pCurrentField = nullptr;
+  EXPECT_EQ(Send(CWindowEventHandler::kMsgIsCurrentWindow, 0, 0), 0);
+}
+
+TEST_F(WindowHandler, OtherSystemCommandsAndKeysLeaveTheWindowOpen) {
+  Send(kSysCommand, 0xF020, 0);  // minimise command: the default procedure's
+  Send(kHotKey, 0, int32_t(0x0Du << 16));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bClosed());
+}
+
+TEST_F(WindowHandler, TheCountdownShowsTheSecondsLeftAndClicksTheDefaultButtonAtTheEnd) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  AddButton(u"OK", u"Valider");
+  window->pEventHandler()->StartTimedClose(u"OK", 3000);
+  struct Step {
+    uint32_t advance;
+    const char16_t* caption;
+  } steps[] = {{1000, u"Valider (2)"}, {1000, u"Valider (1)"}, {1000, u"Valider"}};
+  for (const Step& step : steps) {
+    ui::AdvanceClock(clock, step.advance);
+    ui::RunUntilIdle();
+    EXPECT_EQ(button->pszCaption, step.caption);
+  }
+  EXPECT_EQ(buttonLog.events, std::vector<uint32_t>{CButton::kEventClick});
+  EXPECT_EQ(window->idCountdownTimer, 0u);
+  EXPECT_FALSE(bClosed()) << "the button's code decides";
+}
+
+TEST_F(WindowHandler, ATimedWindowWithoutDefaultButtonClosesWhenTheDelayEnds) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  window->pEventHandler()->StartTimedClose(u"", 2500);
+  ui::AdvanceClock(clock, 1000);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bClosed()) << "a second and a half is left";
+  ui::AdvanceClock(clock, 1000);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(bClosed());
+}
+
+TEST_F(WindowHandler, TheSecondsLeftAreSignedAndSurviveTheTickCountWrapping) {
+  CWindowEventHandler* handler = window->pEventHandler();
+  struct Row {
+    uint32_t start;
+    int32_t delay;
+    uint32_t now;
+    int64_t seconds;
+  } rows[] = {
+      {1000, 3000, 1000, 3},        {1000, 3000, 2999, 1},          {1000, 3000, 3999, 0},
+      {1000, 3000, 6000, -2},       {0xFFFFF000u, 10000, 0x1000, 1}, {0xFFFFFC18u, 5000, 0xBB8, 1},
+      {0, 0x7FFFFFFF, 0, 2147483},  {0, 1000, 0xFFFFFFFFu, -4294966},
+  };
+  for (const Row& row : rows) {
+    window->nCountdownStart = int32_t(row.start);
+    window->nCountdownDelay = row.delay;
+    EXPECT_EQ(handler->nSecondsLeft(row.now), row.seconds) << row.start << " " << row.now;
+  }
+}
+
+TEST_F(WindowHandler, AMovableWindowFollowsTheDragUntilTheButtonIsUp) {
+  struct Row {
+    const char* what;
+    uint32_t movable, popup;
+    int32_t x, y;
+  } rows[] = {{"movable", 1, 0, 50, 40}, {"not movable", 0, 0, 20, 20}, {"popup", 1, 1, 20, 20}};
+  for (const Row& row : rows) {
+    window->MoveTo(20, 20);
+    window->bMovableByDrag = row.movable;
+    window->bPopup = row.popup;
+    Send(kLeftButtonDown, 1, At(10, 10));
+    Send(kMouseMove, 1, At(40, 30));
+    Send(kLeftButtonUp, 0, At(40, 30));
+    Send(kMouseMove, 1, At(90, 90));  // after the release: no drag
+    ui::Rect rect{};
+    ui::WindowRect(window->hWnd(), &rect);
+    EXPECT_EQ(rect.left, row.x) << row.what;
+    EXPECT_EQ(rect.top, row.y) << row.what;
+    EXPECT_FALSE(window->pEventHandler()->bDragging()) << row.what;
+  }
+  window->bPopup = 0;
+  Send(kLeftButtonDown, 1, At(10, 10));
+  Send(kMouseMove, 0, At(40, 30));
+  EXPECT_FALSE(window->pEventHandler()->bDragging()) << "a move without the button ends the drag";
+}
+
+TEST_F(WindowHandler, ScrollingMovesByLinesAndPagesWithinTheRange) {
+  window->bScrollBars = 1;
+  window->nClientHeight = 100;
+  ui::SetScrollRange(window->hWnd(), ui::SB_VERT, 0, 500, false);
+  struct Row {
+    uint32_t code;
+    int32_t thumb;
+    int32_t position;
+  } rows[] = {{ui::SB_LINEDOWN, 0, 10}, {ui::SB_PAGEDOWN, 0, 90}, {ui::SB_LINEUP, 0, 80},
+              {ui::SB_THUMBTRACK, 1000, 400}, {ui::SB_PAGEUP, 0, 320}, {ui::SB_TOP, 0, 0},
+              {ui::SB_LINEUP, 0, 0}, {ui::SB_BOTTOM, 0, 400}, {ui::SB_ENDSCROLL, 0, 400}};
+  for (const Row& row : rows) {
+    Send(kVScroll, uint32_t(row.thumb) << 16 | row.code, 0);
+    EXPECT_EQ(ui::ScrollPosition(window->hWnd(), ui::SB_VERT), row.position) << row.code;
+  }
+}
+
+}  // namespace
