@@ -144,6 +144,7 @@ void CListBox::DeleteRowFixup(int32_t row) noexcept {
   if (currentRow_ == row) currentRow_ = -1;
   else if (currentRow_ > row) --currentRow_;
   selection_.erase(std::remove(selection_.begin(), selection_.end(), row), selection_.end());
+  allSelected_ = false;
   for (int32_t& selected : selection_)
     if (selected > row) --selected;
 }
@@ -170,6 +171,7 @@ void CListBox::DeleteAll() noexcept {
   if (bBrowsing()) return;
   FreeOwnRows();
   selection_.clear();
+  allSelected_ = false;
   currentRow_ = -1;
   firstVisible_ = 0;
   topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;

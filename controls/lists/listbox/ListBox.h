@@ -204,6 +204,14 @@ class CListBox : public CCompanionField, public IListRowSink {
   // a multiple-selection list, Shift selects from the current row.
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
 
+  // The stylus: a press on a row (captured while the left button is
+  // down) selects it by the gesture; a drag selects the rows it enters in
+  // a multiple selection and scrolls automatically beyond the edges.
+  // Answers whether the list's window still exists.
+  int32_t OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers, bool fromMove) noexcept;
+  void OnDragSelect(bool captured, int32_t x, int32_t y, uint32_t modifiers) noexcept;
+  int32_t nLastEnteredRow() const noexcept { return lastEnteredRow_; }
+
   // Press highlight: a list without lasting selection shows the pressed
   // row as selected while the stylus holds it.
   bool bIsPressHighlight() const noexcept { return !multipleSelection && pressHighlightMode > 0; }
@@ -247,8 +255,54 @@ class CListBox : public CCompanionField, public IListRowSink {
   void MovePageUp() noexcept;
   void MoveFirst() noexcept;
   void MoveLast() noexcept;
-  // Moves by a key (arrows, pages, home, end); false for other keys.
-  bool bNavigateByKey(uint32_t key, uint32_t modifiers) noexcept;
+
+  // The keyboard: editing keys (Delete, Ctrl+C, Ctrl+X by the key
+  // commands) first, Alt+Left/Right page sideways, then the moves; the
+  // key data's bit 29 is Alt.
+  static constexpr uint32_t kKeyDeletes = 0x1, kKeyCopies = 0x2, kKeyCuts = 0x4;
+  void OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  bool bOnEditKey(uint32_t key) noexcept;
+  void OnUp() noexcept;
+  // Whether the keys move the current row (else they only scroll).
+  virtual bool bKeysMoveCurrentRow() noexcept { return true; }
+  void KeyMoveDown() noexcept;
+  void KeyMoveUp() noexcept;
+  void KeyPageUp() noexcept;
+  void KeyPageDown() noexcept;
+  void KeyMoveFirst() noexcept;
+  void KeyMoveLast() noexcept;
+  void KeyMoveUpOrDown(int32_t direction) noexcept;
+  void KeyMoveBy(int32_t count) noexcept;
+  void KeyMoveColumn(int32_t direction) noexcept;
+  // The selected rows, or every row, as display texts on the clipboard.
+  void CopySelectedRows() noexcept;
+  void CopyAllRows() noexcept;
+  uint32_t keyCommands = kKeyCopies;
+
+  // The automatic context menu: remember the value, sort ascending.
+  static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandCopySelected = 31901,
+                            kCommandCopyAll = 31911;
+  bool bHasContextMenuItems() noexcept;
+  void AddContextMenuItems(platform::ui::Hmenu menu) noexcept;
+  bool OnContextCommand(uint32_t command, int32_t parameter) noexcept;
+  bool bSortCommandAvailable() noexcept;
+  bool bRowsInOrder() noexcept;
+  bool bHasAutoOptions() noexcept override { return bHasContextMenuItems(); }
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override { AddContextMenuItems(menu); }
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnContextCommand(command, 0); }
+
+  // Sorting the own rows: flag 0x1 ascending, 0x2 repaint; options other
+  // than -1 replace the sort options for the sort.
+  static constexpr uint32_t kSortAscending = 0x1, kSortRepaint = 0x2;
+  void Sort(uint32_t flags, int32_t options) noexcept;
+  void SwapRowsForSort(int32_t a, int32_t b) noexcept;
+
+  // The scroll bars' messages: codes of the vertical and horizontal
+  // scroll (line, page, thumb, ends, end of scroll).
+  void OnVerticalScroll(int32_t code, int32_t position) noexcept;
+  void OnHorizontalScroll(int32_t code, int32_t position) noexcept;
+  bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0; }
+  bool bAtBottom() noexcept;
 
   // Row texts and their markup: ESC "K" value ESC "K" embeds a row's value,
   // ESC "V" name ESC "V" value ESC "V" a named value.
@@ -325,6 +379,10 @@ class CListBox : public CCompanionField, public IListRowSink {
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
   void MarkRow(int32_t row, bool selected) noexcept;
+  // A keyboard move to a row: shown, and selected with it in a single
+  // selection.
+  void MoveToRowByKey(int32_t row) noexcept;
+  void ShowCutCurrentRow() noexcept;
   // The comparison options of the sort order for search flags.
   uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;
   int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
@@ -348,6 +406,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   CListContent content_;
   IListSource* source_ = nullptr;
   std::vector<int32_t> selection_;
+  // Every row 0..n-1 is in the selection in order (select-all of a
+  // browsing list, which pins no record).
+  bool allSelected_ = false;
   int32_t rowHeight_ = kDefaultRowHeight;
   int32_t firstVisible_ = 0, visibleRows_ = 0, pageRows_ = 0, currentRow_ = -1;
   bool partialLastRow_ = false;
@@ -358,6 +419,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   bool loadingRows_ = false;
   bool pressed_ = false;
   int32_t pressedRow_ = -1;
+  platform::ui::Point pressPoint_{};
+  int32_t lastEnteredRow_ = -1;
+  bool tapSelected_ = false;
   int32_t topPixelOffset_ = 0, pixelScroll_ = 0;
   int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
   std::vector<int32_t> tabStops_;
