@@ -45,6 +45,33 @@ class CListBox : public CCompanionField, public IListRowSink {
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // The list's properties: emptiness (27), memory list (58), initial rows
+  // (66), sorted (68), row height (81), columns per line (104), sort
+  // options (154), multiple selection (156), content (164), fill mode (174).
+  ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty58(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty58(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty81(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty81(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty154(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty154(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty156(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty156(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty164(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+  // Changes the fill mode (0 to 3): the selection, the current row and
+  // the scroll go; a list leaving memory mode loses its rows.
+  void SetFillMode(int32_t mode) noexcept;
+  // Takes a new count only in a list already showing several columns.
+  bool SetColumnsPerLine(int32_t count) noexcept;
 
   // The list part of the description alone (the kinds built on the list
   // box and the combos call these for their embedded list).
