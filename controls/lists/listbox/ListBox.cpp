@@ -41,7 +41,7 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   CCompanionField::AfterCreate(flags, wParam, lParam);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   nRecomputeVisibleRows();
-  if (bBound() && source_) bBindAndFill();
+  OnWindowOpened();
 }
 
 void CListBox::OnClientSize(int32_t, int32_t) noexcept {
@@ -220,16 +220,6 @@ void CListBox::RowsChanged(int32_t fromRow) noexcept {
 
 // Binding.
 
-bool CListBox::bBindAndFill() noexcept {
-  if (!bBound() || !source_) return false;
-  content_.cacheSizeHint = 4000;
-  if (!content_.bBindSource(source_, this, linkedFile, browseItem)) return false;
-  content_.SetSearchValue(searchValue);
-  content_.bStartBackgroundCount();
-  nRecomputeVisibleRows();
-  return true;
-}
-
 // Keeps the content model's cache on the rows the list shows.
 void CListBox::SyncCache() noexcept {
   if (!content_.bBound()) return;
@@ -255,8 +245,9 @@ bool CListBox::bMakeItemData(IListSource* source, const std::u16string& file, st
 
 void CListBox::RowChanged(int32_t row, uint32_t) noexcept { InvalidateRow(row + (extraFirstRow ? 1 : 0)); }
 
-void CListBox::BackgroundStepped(bool) noexcept {
+void CListBox::BackgroundStepped(bool ended) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  if (ended && fillMode != kFillMemory && !fillDone_ && !inFillDone_) RunFillDone();
 }
 
 void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }

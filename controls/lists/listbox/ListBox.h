@@ -116,7 +116,36 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Binding to a data file through the content model.
   void SetListSource(IListSource* source) noexcept { source_ = source; }
-  bool bBindAndFill() noexcept;
+  // Refills a bound list from its source (the list's own when none is
+  // given): flag 0x2 keeps row 0 unselected. Nothing in fill mode 0.
+  static constexpr uint32_t kRefillNoSelection = 0x2, kRefillOnOpen = 0x10;
+  int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  bool bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  // The first fill when the window opens, and the fill-done event (35),
+  // run once per fill.
+  void OnWindowOpened() noexcept;
+  void RunFillDone() noexcept;
+  bool bFillDone() const noexcept { return fillDone_; }
+  // A browsing list whose source changed refills (true).
+  bool bRefillIfSourceChanged() noexcept;
+  // The source and its items: a source name or a browse item changed
+  // refills a list that has a window.
+  void SetSourceName(const std::u16string& name) noexcept;
+  static constexpr uint32_t kBrowseItemInitialToo = 0x10, kBrowseItemForce = 0x20;
+  void SetBrowseItem(const std::u16string& item, bool descending, uint32_t flags) noexcept;
+  bool RefillAfterSourceChange(bool reread) noexcept;
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty48(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty49(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty50(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty51(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty51(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty62(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty62(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty63(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty63(CTypedValue* out) noexcept override;
   CListContent& Content() noexcept { return content_; }
 
   // Layout and vertical scrolling.
@@ -436,6 +465,8 @@ class CListBox : public CCompanionField, public IListRowSink {
   // Every row 0..n-1 is in the selection in order (select-all of a
   // browsing list, which pins no record).
   bool allSelected_ = false;
+  bool fillDone_ = false, inFillDone_ = false;
+  int32_t browseRestrictionOff_ = 0;
   int32_t rowHeight_ = kDefaultRowHeight;
   int32_t firstVisible_ = 0, visibleRows_ = 0, pageRows_ = 0, currentRow_ = -1;
   bool partialLastRow_ = false;

@@ -96,6 +96,8 @@ TEST_F(ListBoxInput, ABrowsingListCopiesNeverCutsAndSelectsAllWithoutPinningItsR
   }
   ASSERT_EQ(list_->nGetRowCount(), 20000);
   Focus();
+  EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{0}) << "the fill selects the first row";
+  list_->UnselectRow(0);
   list_->bSelectRow(3, true);
   ASSERT_TRUE(ui::PutClipboardText(0, kNothingCopied));
   Press(kKeyX, true);
