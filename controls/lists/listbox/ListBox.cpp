@@ -7,7 +7,9 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "platform/Threads.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -97,14 +99,29 @@ int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
   return nCompareSortTexts(*first, *second, nSortComparisonOptions(kSearchWhole));
 }
 
+bool CListBox::bWindowOnOtherThread() noexcept {
+  return hWnd() && ui::IsWindow(hWnd()) && ui::WindowThread(hWnd()) != platform::CurrentThreadId();
+}
+
+// The text travels as a pointer: the sender waits for the answer.
+static uint32_t TextParameter(const std::u16string& text) { return uint32_t(reinterpret_cast<uintptr_t>(&text)); }
+
 int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexcept {
   if (bBrowsing()) return -1;
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags | kAddInOrder));
+  }
   if (!sorted) return nAppendRow(text, flags);
   return nInsertRowText(text, nBisectText(text, kSearchWhole, 0, true));
 }
 
-int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
+int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t flags) noexcept {
   if (bBrowsing()) return -1;
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags));
+  }
   CListRow* record = pNewOwnRow(text, -1);
   if (!record) return -1;
   rows_.push_back(record);
@@ -114,6 +131,10 @@ int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
 }
 
 int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexcept {
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgReplaceRow, uint32_t(row), int32_t(TextParameter(text)));
+  }
   CListRow* record = pGetRowRecord(row);
   if (!record) return -1;
   record->itemData = text;
@@ -150,6 +171,10 @@ void CListBox::DeleteRowFixup(int32_t row) noexcept {
 }
 
 bool CListBox::bDeleteRow(int32_t row) noexcept {
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgDeleteRow, uint32_t(reinterpret_cast<uintptr_t>(this)), row) != 0;
+  }
   if (bBrowsing()) {
     bool refilled = false;
     uint32_t error = 0;
@@ -169,6 +194,11 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
 
 void CListBox::DeleteAll() noexcept {
   if (bBrowsing()) return;
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    ui::SendMessage(hWnd(), kMsgDeleteAll, uint32_t(reinterpret_cast<uintptr_t>(this)), 0);
+    return;
+  }
   FreeOwnRows();
   selection_.clear();
   allSelected_ = false;

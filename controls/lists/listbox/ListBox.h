@@ -93,6 +93,13 @@ class CListBox : public CCompanionField, public IListRowSink {
   // row has a record of its own; without the extra row for the At form.
   CListRow* pGetRowRecord(int32_t row) noexcept;
   CListRow* pGetRowRecordAt(int32_t row) noexcept;
+  // Rows changed from another thread are changed on the window's thread
+  // by these messages, sent and answered there.
+  static constexpr uint32_t kMsgAppendRow = 1869, kMsgDeleteRow = 1892, kMsgReplaceRow = 1899,
+                            kMsgDeleteAll = 1904;
+  // The add flag of message 1869 that keeps a sorted list in order.
+  static constexpr uint32_t kAddInOrder = 0x80000000;
+  bool bWindowOnOtherThread() noexcept;
   // Appends a row given by program (-1 for a browsing list).
   int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;

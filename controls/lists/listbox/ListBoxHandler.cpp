@@ -62,6 +62,38 @@ int32_t DrawItem(CWindowObject* object, uint32_t row, int32_t lParam) {
   return 1;
 }
 
+// Rows changed by another thread, carried out here on the window's thread.
+const std::u16string& TextAt(uint32_t parameter) {
+  return *reinterpret_cast<const std::u16string*>(uintptr_t(parameter));
+}
+
+int32_t AppendRow(CWindowObject* object, uint32_t text, int32_t flags) {
+  if (!text) return -1;
+  CListBox& list = ListOf(object);
+  const uint32_t own = uint32_t(flags) & ~CListBox::kAddInOrder;
+  return (uint32_t(flags) & CListBox::kAddInOrder) ? list.nAddRowText(TextAt(text), own)
+                                                   : list.nAppendRow(TextAt(text), own);
+}
+
+int32_t ReplaceRow(CWindowObject* object, uint32_t row, int32_t text) {
+  return text ? ListOf(object).nReplaceRowText(int32_t(row), TextAt(uint32_t(text))) : -1;
+}
+
+// The list the message names must be this one.
+bool bNamesList(CWindowObject* object, uint32_t list) {
+  return uintptr_t(list) == reinterpret_cast<uintptr_t>(&ListOf(object));
+}
+
+int32_t DeleteRow(CWindowObject* object, uint32_t list, int32_t row) {
+  return bNamesList(object, list) && ListOf(object).bDeleteRow(row) ? 1 : 0;
+}
+
+int32_t DeleteAll(CWindowObject* object, uint32_t list, int32_t) {
+  if (!bNamesList(object, list)) return 0;
+  ListOf(object).DeleteAll();
+  return 1;
+}
+
 }  // namespace
 
 CListBoxHandler::CListBoxHandler(CListBox* list) noexcept : CFieldHandler(list), list_(list) {}
@@ -144,6 +176,10 @@ WindowHandler CListBoxHandler::pRoutineFor(uint32_t message) noexcept {
     case ui::WM_HSCROLL: return HorizontalScroll;
     case ui::WM_CAPTURECHANGED: return CaptureChanged;
     case kMsgDrawItem: return DrawItem;
+    case CListBox::kMsgAppendRow: return AppendRow;
+    case CListBox::kMsgReplaceRow: return ReplaceRow;
+    case CListBox::kMsgDeleteRow: return DeleteRow;
+    case CListBox::kMsgDeleteAll: return DeleteAll;
     default: return CFieldHandler::pRoutineFor(message);
   }
 }

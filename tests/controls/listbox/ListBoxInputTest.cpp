@@ -3,6 +3,10 @@
 // window's messages and injected input.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
@@ -264,6 +268,47 @@ TEST_F(ListBoxInput, ADragAtTheLastRowStopsTheTimerAndInAMultipleSelectionTheEnt
   EXPECT_FALSE(Handler()->bAutoScrolling()) << "every row is shown already";
   ui::InjectPointer(ui::PointerAction::kUp, Screen(40, list_->nClientHeight + 20));
   ui::RunUntilIdle();
+}
+
+}  // namespace
+
+namespace {
+
+using listboxtest::ListBoxTest;
+namespace ui = platform::ui;
+
+// Another thread adds, replaces and deletes rows: each change is carried
+// out on the window's thread while that thread pumps its messages.
+TEST_F(ListBoxTest, RowsChangedFromAnotherThreadChangeOnTheWindowsThread) {
+  Open();
+  list_->sorted = 1;
+  Rows({u"banane", u"pomme"});
+  std::atomic<bool> done{false};
+  std::vector<int32_t> answers;
+  std::thread worker([&] {
+    answers.push_back(list_->nAddRowText(u"cerise"));
+    answers.push_back(list_->nAddRowText(u"abricot"));
+    answers.push_back(list_->nReplaceRowText(3, u"prune"));
+    answers.push_back(list_->bDeleteRow(1) ? 1 : 0);
+    answers.push_back(list_->bDeleteRow(40) ? 1 : 0);
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  worker.join();
+  EXPECT_EQ(answers, (std::vector<int32_t>{1, 0, 3, 1, 0}));
+  ASSERT_EQ(list_->nGetRowCount(), 3);
+  EXPECT_EQ(TextOf(0), u"abricot");
+  EXPECT_EQ(TextOf(1), u"cerise");
+  EXPECT_EQ(TextOf(2), u"prune");
+  done = false;
+  std::thread clearing([&] {
+    list_->DeleteAll();
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  clearing.join();
+  EXPECT_EQ(list_->nGetRowCount(), 0);
+  EXPECT_EQ(Send(CListBox::kMsgDeleteAll, 0x1234), 0) << "a message naming another list changes nothing";
 }
 
 }  // namespace
