@@ -311,23 +311,6 @@ void CListBox::FreeOwnRows() noexcept {
   rows_.clear();
 }
 
-// Value: the 1-based number of the selected row (0 for none).
-ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
-  int32_t row = 0;
-  value->nGetInt32(&row);
-  ClearSelectionMarks();
-  if (row >= 1 && row <= nGetRowCount()) {
-    bSelectRow(row - 1, true);
-    SetCurrentRow(row - 1);
-  }
-  return this;
-}
-
-ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
-  out->SetInt32(nSelectedRow() + 1);
-  return this;
-}
-
 void CListBox::InvalidateRow(int32_t row) noexcept {
   if (!hWnd() || row < firstVisible_ || row > firstVisible_ + visibleRows_) return;
   const ui::Rect rect = GetRowRect(row);

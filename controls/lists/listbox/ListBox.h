@@ -67,6 +67,19 @@ class CListBox : public CCompanionField, public IListRowSink {
   ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+  // The list's value: the number of the current row (1-based) in a list
+  // the program fills or without stored item, else the current row's
+  // stored item; the displayed value (46) and the stored value (96).
+  bool bValueIsRowNumber() const noexcept { return fillMode == kFillByProgram || storedItem.empty(); }
+  void GetRowValue(int32_t row, CTypedValue* value, bool display, uint32_t markupFlags) noexcept;
+  void GetEmptyValue(CTypedValue* value) noexcept;
+  void GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
+  // The row a value names (-1: none; outOfRange set for a row number past
+  // the rows there are).
+  int32_t nFindRowOfValue(const CTypedValue& value, bool* outOfRange) noexcept;
+  void SetValue(const CTypedValue& value) noexcept;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty96(CTypedValue* out) noexcept override;
   // Changes the fill mode (0 to 3): the selection, the current row and
   // the scroll go; a list leaving memory mode loses its rows.
   void SetFillMode(int32_t mode) noexcept;

@@ -121,4 +121,28 @@ TEST_F(BoundListBox, TheSourcePropertiesRefillTheList) {
   EXPECT_EQ(Text(read), u"SUPPLIER");
 }
 
+TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRow) {
+  list_->storedItem = u"Code";
+  Open();
+  CountAll();
+  ILanguageObject* language = list_;
+  list_->SetCurrentAndSelect(500);
+  CTypedValue read;
+  language->GetProperty1(&read);
+  EXPECT_EQ(Text(read), listtest::Key(500));
+  EXPECT_TRUE(source_.positions.empty() || source_.positions.size() < 50u) << "the place in the file is given back";
+  CTypedValue wanted;
+  wanted.SetString(listtest::Key(70000).c_str());
+  language->SetProperty1(&wanted);
+  EXPECT_EQ(TextOf(list_->nGetCurrentRow()), listtest::Key(70000)) << "the row found shows the record";
+  EXPECT_TRUE(list_->bIsRowFullyVisible(list_->nGetCurrentRow()));
+  EXPECT_EQ(list_->nSelectedRow(), list_->nGetCurrentRow());
+  CTypedValue empty;
+  empty.SetString(u"");
+  language->SetProperty1(&empty);
+  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "an empty value clears the selection";
+  language->GetProperty1(&read);
+  EXPECT_EQ(Text(read), u"") << "no row: the empty text";
+}
+
 }  // namespace

@@ -104,3 +104,46 @@ TEST_F(ListBoxProperties, TurningSortedOnSortsOnceAndTheSortOptionsSortASortedLi
 }
 
 }  // namespace
+
+namespace {
+
+using listboxtest::ListBoxTest;
+using listboxtest::Text;
+
+// The value is the current row's number, its row value with the stored
+// value flag, or none; the displayed and stored values follow the row.
+TEST_F(ListBoxTest, TheValueNamesTheCurrentRowByNumberOrByItsStoredValue) {
+  const std::u16string esc(1, CListBox::kEscape);
+  Rows({u"Lyon", u"Paris" + esc + u"K75" + esc + u"K", u"Nice"});
+  Open();
+  ILanguageObject* language = list_;
+  CTypedValue read;
+  language->GetProperty1(&read);
+  int32_t number = 0;
+  read.nGetInt32(&number);
+  EXPECT_EQ(number, -1) << "no current row";
+  struct Case {
+    int32_t written, current;
+  } cases[] = {{2, 1}, {3, 2}, {4, -1}, {0, -1}, {-5, -1}, {1, 0}};
+  for (const Case& c : cases) {
+    CTypedValue value;
+    value.SetInt32(c.written);
+    language->SetProperty1(&value);
+    EXPECT_EQ(list_->nGetCurrentRow(), c.current) << "written " << c.written;
+    EXPECT_EQ(list_->nSelectedRow(), c.current) << "written " << c.written;
+  }
+  list_->SetCurrentAndSelect(1);
+  language->GetProperty46(&read);
+  EXPECT_EQ(Text(read), u"Paris") << "the displayed value is the visible text";
+  language->GetProperty96(&read);
+  EXPECT_EQ(Text(read), u"75") << "the stored value is the embedded one";
+  list_->storedValueFlag = 1;
+  CTypedValue nice;
+  nice.SetString(u"Nice");
+  language->SetProperty1(&nice);
+  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "with the stored value flag a value is a row's text";
+  language->GetProperty1(&read);
+  EXPECT_EQ(Text(read), u"Nice");
+}
+
+}  // namespace
