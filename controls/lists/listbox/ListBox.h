@@ -287,6 +287,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   int32_t OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers, bool fromMove) noexcept;
   void OnDragSelect(bool captured, int32_t x, int32_t y, uint32_t modifiers) noexcept;
   int32_t nLastEnteredRow() const noexcept { return lastEnteredRow_; }
+  // Repaints what the focus changes: the current row of a single
+  // selection, else the whole list.
+  void RepaintFocusRow() noexcept;
 
   // Press highlight: a list without lasting selection shows the pressed
   // row as selected while the stylus holds it.

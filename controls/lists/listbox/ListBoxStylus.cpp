@@ -1,8 +1,9 @@
-// The list box's stylus gestures: the press on a row and the drag across
-// rows.
+// The list box's stylus gestures (the press on a row and the drag across
+// rows) and the repaint when the focus comes or goes.
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
 
@@ -28,6 +29,12 @@ int32_t CListBox::OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t 
   RunSelectionAction(row, single ? 0 : modifiers);
   tapSelected_ = bIsRowSelected(row);
   return hWnd() ? 1 : 0;
+}
+
+void CListBox::RepaintFocusRow() noexcept {
+  if (!hWnd()) return;
+  if (currentRow_ >= 0 && !bMultipleSelection()) InvalidateRow(currentRow_);
+  else ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
 void CListBox::OnDragSelect(bool captured, int32_t x, int32_t y, uint32_t) noexcept {

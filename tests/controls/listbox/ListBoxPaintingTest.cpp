@@ -93,6 +93,13 @@ TEST_F(ListBoxPainting, RowsTabColumnsAndTheFocusedSelectionMatchTheGolden) {
   // A row without tabs is drawn whole from the left.
   EXPECT_GT(InkIn(*picture, {second, 3 * h, third, 4 * h}, kWhitePixel), 0);
   EXPECT_EQ(DifferingFromGolden(*picture, "rows-and-columns"), 0);
+  // The focus leaving repaints the selected row in the unfocused colour.
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_NE(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
+  ui::SetFocus(list_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
 }
 
 TEST_F(ListBoxPainting, AScrolledListPaintsFromItsFirstVisibleRowAndAnOwnerMayAskForOneRow) {
