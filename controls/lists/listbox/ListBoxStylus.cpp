@@ -22,6 +22,10 @@ int32_t CListBox::OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t 
   pressPoint_ = {x, y};
   const int32_t row = nRowFromPoint(x, y);
   if (row < 0 || bIsRowLocked(row)) return 1;
+  // A browsing list whose source changed is refilled first; a scrolled
+  // list ends the tap there.
+  const int32_t firstBefore = firstVisible_;
+  if (bRefillIfSourceChanged() && firstVisible_ != firstBefore) return 1;
   lastEnteredRow_ = row;
   const bool single = !bMultipleSelection();
   if (single && hadFocus && row == currentRow_ && bIsRowSelected(row) && !bIsPressHighlight()) return 1;
