@@ -47,6 +47,12 @@ int32_t ToDefault(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return HandlerOf(object).nDefault(kMessage, wParam, lParam);
 }
 
+// Menus: the field base shows the context menu and runs its commands.
+template <uint32_t kMessage>
+int32_t ToBase(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  return BaseProcessing(FieldOf(object), kMessage, wParam, lParam);
+}
+
 int32_t Zero(CWindowObject*, uint32_t, int32_t) { return 0; }
 int32_t DialogCode(CWindowObject*, uint32_t, int32_t) { return kAllKeys; }
 
@@ -160,7 +166,7 @@ constexpr std::pair<uint32_t, WindowHandler> kRoutines[] = {
     {ui::WM_CLOSE, Close},
     {ui::WM_SHOWWINDOW, ToDefault<ui::WM_SHOWWINDOW>},
     {ui::WM_WINDOWPOSCHANGED, PositionChanged},
-    {kMsgContextMenu, ToDefault<kMsgContextMenu>},
+    {kMsgContextMenu, ToBase<kMsgContextMenu>},
     {ui::WM_GETDLGCODE, DialogCode},
     {ui::WM_NCLBUTTONDOWN, ToDefault<ui::WM_NCLBUTTONDOWN>},
     {ui::WM_NCLBUTTONUP, ToDefault<ui::WM_NCLBUTTONUP>},
@@ -169,7 +175,7 @@ constexpr std::pair<uint32_t, WindowHandler> kRoutines[] = {
     {ui::WM_SYSKEYDOWN, KeyDown<ui::WM_SYSKEYDOWN>},
     {ui::WM_KEYUP, KeyUp},
     {ui::WM_CHAR, ToDefault<ui::WM_CHAR>},
-    {ui::WM_COMMAND, ToDefault<ui::WM_COMMAND>},
+    {ui::WM_COMMAND, ToBase<ui::WM_COMMAND>},
     {ui::WM_TIMER, Timer},
     {ui::WM_CTLCOLOREDIT, ReflectColour<ui::WM_CTLCOLOREDIT>},
     {ui::WM_CTLCOLORSTATIC, ReflectColour<ui::WM_CTLCOLORSTATIC>},

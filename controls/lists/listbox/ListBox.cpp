@@ -7,7 +7,9 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "platform/Threads.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -41,7 +43,7 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   CCompanionField::AfterCreate(flags, wParam, lParam);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   nRecomputeVisibleRows();
-  if (bBound() && source_) bBindAndFill();
+  OnWindowOpened();
 }
 
 void CListBox::OnClientSize(int32_t, int32_t) noexcept {
@@ -97,14 +99,29 @@ int32_t CListBox::nCompareRows(int32_t a, int32_t b) noexcept {
   return nCompareSortTexts(*first, *second, nSortComparisonOptions(kSearchWhole));
 }
 
+bool CListBox::bWindowOnOtherThread() noexcept {
+  return hWnd() && ui::IsWindow(hWnd()) && ui::WindowThread(hWnd()) != platform::CurrentThreadId();
+}
+
+// The text travels as a pointer: the sender waits for the answer.
+static uint32_t TextParameter(const std::u16string& text) { return uint32_t(reinterpret_cast<uintptr_t>(&text)); }
+
 int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexcept {
   if (bBrowsing()) return -1;
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags | kAddInOrder));
+  }
   if (!sorted) return nAppendRow(text, flags);
   return nInsertRowText(text, nBisectText(text, kSearchWhole, 0, true));
 }
 
-int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
+int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t flags) noexcept {
   if (bBrowsing()) return -1;
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags));
+  }
   CListRow* record = pNewOwnRow(text, -1);
   if (!record) return -1;
   rows_.push_back(record);
@@ -114,6 +131,10 @@ int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t) noexcept {
 }
 
 int32_t CListBox::nReplaceRowText(int32_t row, const std::u16string& text) noexcept {
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgReplaceRow, uint32_t(row), int32_t(TextParameter(text)));
+  }
   CListRow* record = pGetRowRecord(row);
   if (!record) return -1;
   record->itemData = text;
@@ -144,11 +165,16 @@ void CListBox::DeleteRowFixup(int32_t row) noexcept {
   if (currentRow_ == row) currentRow_ = -1;
   else if (currentRow_ > row) --currentRow_;
   selection_.erase(std::remove(selection_.begin(), selection_.end(), row), selection_.end());
+  allSelected_ = false;
   for (int32_t& selected : selection_)
     if (selected > row) --selected;
 }
 
 bool CListBox::bDeleteRow(int32_t row) noexcept {
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    return ui::SendMessage(hWnd(), kMsgDeleteRow, uint32_t(reinterpret_cast<uintptr_t>(this)), row) != 0;
+  }
   if (bBrowsing()) {
     bool refilled = false;
     uint32_t error = 0;
@@ -168,8 +194,14 @@ bool CListBox::bDeleteRow(int32_t row) noexcept {
 
 void CListBox::DeleteAll() noexcept {
   if (bBrowsing()) return;
+  if (bWindowOnOtherThread()) {
+    platform::Sleep(0);
+    ui::SendMessage(hWnd(), kMsgDeleteAll, uint32_t(reinterpret_cast<uintptr_t>(this)), 0);
+    return;
+  }
   FreeOwnRows();
   selection_.clear();
+  allSelected_ = false;
   currentRow_ = -1;
   firstVisible_ = 0;
   topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
@@ -218,16 +250,6 @@ void CListBox::RowsChanged(int32_t fromRow) noexcept {
 
 // Binding.
 
-bool CListBox::bBindAndFill() noexcept {
-  if (!bBound() || !source_) return false;
-  content_.cacheSizeHint = 4000;
-  if (!content_.bBindSource(source_, this, linkedFile, browseItem)) return false;
-  content_.SetSearchValue(searchValue);
-  content_.bStartBackgroundCount();
-  nRecomputeVisibleRows();
-  return true;
-}
-
 // Keeps the content model's cache on the rows the list shows.
 void CListBox::SyncCache() noexcept {
   if (!content_.bBound()) return;
@@ -253,8 +275,9 @@ bool CListBox::bMakeItemData(IListSource* source, const std::u16string& file, st
 
 void CListBox::RowChanged(int32_t row, uint32_t) noexcept { InvalidateRow(row + (extraFirstRow ? 1 : 0)); }
 
-void CListBox::BackgroundStepped(bool) noexcept {
+void CListBox::BackgroundStepped(bool ended) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  if (ended && fillMode != kFillMemory && !fillDone_ && !inFillDone_) RunFillDone();
 }
 
 void CListBox::ShowLimitMessage(int32_t maximum) noexcept { limitMessage = maximum; }
@@ -286,23 +309,6 @@ int32_t CListBox::nItemPosition(int32_t row) noexcept {
 void CListBox::FreeOwnRows() noexcept {
   for (CListRow* row : rows_) row->Release();
   rows_.clear();
-}
-
-// Value: the 1-based number of the selected row (0 for none).
-ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
-  int32_t row = 0;
-  value->nGetInt32(&row);
-  ClearSelectionMarks();
-  if (row >= 1 && row <= nGetRowCount()) {
-    bSelectRow(row - 1, true);
-    SetCurrentRow(row - 1);
-  }
-  return this;
-}
-
-ILanguageObject* CListBox::GetProperty1(CTypedValue* out) noexcept {
-  out->SetInt32(nSelectedRow() + 1);
-  return this;
 }
 
 void CListBox::InvalidateRow(int32_t row) noexcept {

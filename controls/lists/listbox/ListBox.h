@@ -45,6 +45,46 @@ class CListBox : public CCompanionField, public IListRowSink {
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // The list's properties: emptiness (27), memory list (58), initial rows
+  // (66), sorted (68), row height (81), columns per line (104), sort
+  // options (154), multiple selection (156), content (164), fill mode (174).
+  ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty58(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty58(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty66(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty68(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty68(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty81(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty81(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty104(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty154(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty154(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty156(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty156(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty164(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+  // The list's value: the number of the current row (1-based) in a list
+  // the program fills or without stored item, else the current row's
+  // stored item; the displayed value (46) and the stored value (96).
+  bool bValueIsRowNumber() const noexcept { return fillMode == kFillByProgram || storedItem.empty(); }
+  void GetRowValue(int32_t row, CTypedValue* value, bool display, uint32_t markupFlags) noexcept;
+  void GetEmptyValue(CTypedValue* value) noexcept;
+  void GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
+  // The row a value names (-1: none; outOfRange set for a row number past
+  // the rows there are).
+  int32_t nFindRowOfValue(const CTypedValue& value, bool* outOfRange) noexcept;
+  void SetValue(const CTypedValue& value) noexcept;
+  ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty96(CTypedValue* out) noexcept override;
+  // Changes the fill mode (0 to 3): the selection, the current row and
+  // the scroll go; a list leaving memory mode loses its rows.
+  void SetFillMode(int32_t mode) noexcept;
+  // Takes a new count only in a list already showing several columns.
+  bool SetColumnsPerLine(int32_t count) noexcept;
 
   // The list part of the description alone (the kinds built on the list
   // box and the combos call these for their embedded list).
@@ -66,6 +106,13 @@ class CListBox : public CCompanionField, public IListRowSink {
   // row has a record of its own; without the extra row for the At form.
   CListRow* pGetRowRecord(int32_t row) noexcept;
   CListRow* pGetRowRecordAt(int32_t row) noexcept;
+  // Rows changed from another thread are changed on the window's thread
+  // by these messages, sent and answered there.
+  static constexpr uint32_t kMsgAppendRow = 1869, kMsgDeleteRow = 1892, kMsgReplaceRow = 1899,
+                            kMsgDeleteAll = 1904;
+  // The add flag of message 1869 that keeps a sorted list in order.
+  static constexpr uint32_t kAddInOrder = 0x80000000;
+  bool bWindowOnOtherThread() noexcept;
   // Appends a row given by program (-1 for a browsing list).
   int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
@@ -89,7 +136,36 @@ class CListBox : public CCompanionField, public IListRowSink {
 
   // Binding to a data file through the content model.
   void SetListSource(IListSource* source) noexcept { source_ = source; }
-  bool bBindAndFill() noexcept;
+  // Refills a bound list from its source (the list's own when none is
+  // given): flag 0x2 keeps row 0 unselected. Nothing in fill mode 0.
+  static constexpr uint32_t kRefillNoSelection = 0x2, kRefillOnOpen = 0x10;
+  int32_t nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  bool bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept;
+  // The first fill when the window opens, and the fill-done event (35),
+  // run once per fill.
+  void OnWindowOpened() noexcept;
+  void RunFillDone() noexcept;
+  bool bFillDone() const noexcept { return fillDone_; }
+  // A browsing list whose source changed refills (true).
+  bool bRefillIfSourceChanged() noexcept;
+  // The source and its items: a source name or a browse item changed
+  // refills a list that has a window.
+  void SetSourceName(const std::u16string& name) noexcept;
+  static constexpr uint32_t kBrowseItemInitialToo = 0x10, kBrowseItemForce = 0x20;
+  void SetBrowseItem(const std::u16string& item, bool descending, uint32_t flags) noexcept;
+  bool RefillAfterSourceChange(bool reread) noexcept;
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty48(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty49(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty49(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty50(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty50(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty51(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty51(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty62(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty62(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty63(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty63(CTypedValue* out) noexcept override;
   CListContent& Content() noexcept { return content_; }
 
   // Layout and vertical scrolling.
@@ -204,6 +280,17 @@ class CListBox : public CCompanionField, public IListRowSink {
   // a multiple-selection list, Shift selects from the current row.
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
 
+  // The stylus: a press on a row (captured while the left button is
+  // down) selects it by the gesture; a drag selects the rows it enters in
+  // a multiple selection and scrolls automatically beyond the edges.
+  // Answers whether the list's window still exists.
+  int32_t OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers, bool fromMove) noexcept;
+  void OnDragSelect(bool captured, int32_t x, int32_t y, uint32_t modifiers) noexcept;
+  int32_t nLastEnteredRow() const noexcept { return lastEnteredRow_; }
+  // Repaints what the focus changes: the current row of a single
+  // selection, else the whole list.
+  void RepaintFocusRow() noexcept;
+
   // Press highlight: a list without lasting selection shows the pressed
   // row as selected while the stylus holds it.
   bool bIsPressHighlight() const noexcept { return !multipleSelection && pressHighlightMode > 0; }
@@ -247,8 +334,54 @@ class CListBox : public CCompanionField, public IListRowSink {
   void MovePageUp() noexcept;
   void MoveFirst() noexcept;
   void MoveLast() noexcept;
-  // Moves by a key (arrows, pages, home, end); false for other keys.
-  bool bNavigateByKey(uint32_t key, uint32_t modifiers) noexcept;
+
+  // The keyboard: editing keys (Delete, Ctrl+C, Ctrl+X by the key
+  // commands) first, Alt+Left/Right page sideways, then the moves; the
+  // key data's bit 29 is Alt.
+  static constexpr uint32_t kKeyDeletes = 0x1, kKeyCopies = 0x2, kKeyCuts = 0x4;
+  void OnKeyDown(uint32_t key, uint32_t keyData) noexcept;
+  bool bOnEditKey(uint32_t key) noexcept;
+  void OnUp() noexcept;
+  // Whether the keys move the current row (else they only scroll).
+  virtual bool bKeysMoveCurrentRow() noexcept { return true; }
+  void KeyMoveDown() noexcept;
+  void KeyMoveUp() noexcept;
+  void KeyPageUp() noexcept;
+  void KeyPageDown() noexcept;
+  void KeyMoveFirst() noexcept;
+  void KeyMoveLast() noexcept;
+  void KeyMoveUpOrDown(int32_t direction) noexcept;
+  void KeyMoveBy(int32_t count) noexcept;
+  void KeyMoveColumn(int32_t direction) noexcept;
+  // The selected rows, or every row, as display texts on the clipboard.
+  void CopySelectedRows() noexcept;
+  void CopyAllRows() noexcept;
+  uint32_t keyCommands = kKeyCopies;
+
+  // The automatic context menu: remember the value, sort ascending.
+  static constexpr uint32_t kCommandRemember = 31938, kCommandSort = 32020, kCommandCopySelected = 31901,
+                            kCommandCopyAll = 31911;
+  bool bHasContextMenuItems() noexcept;
+  void AddContextMenuItems(platform::ui::Hmenu menu) noexcept;
+  bool OnContextCommand(uint32_t command, int32_t parameter) noexcept;
+  bool bSortCommandAvailable() noexcept;
+  bool bRowsInOrder() noexcept;
+  bool bHasAutoOptions() noexcept override { return bHasContextMenuItems(); }
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override { AddContextMenuItems(menu); }
+  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnContextCommand(command, 0); }
+
+  // Sorting the own rows: flag 0x1 ascending, 0x2 repaint; options other
+  // than -1 replace the sort options for the sort.
+  static constexpr uint32_t kSortAscending = 0x1, kSortRepaint = 0x2;
+  void Sort(uint32_t flags, int32_t options) noexcept;
+  void SwapRowsForSort(int32_t a, int32_t b) noexcept;
+
+  // The scroll bars' messages: codes of the vertical and horizontal
+  // scroll (line, page, thumb, ends, end of scroll).
+  void OnVerticalScroll(int32_t code, int32_t position) noexcept;
+  void OnHorizontalScroll(int32_t code, int32_t position) noexcept;
+  bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0; }
+  bool bAtBottom() noexcept;
 
   // Row texts and their markup: ESC "K" value ESC "K" embeds a row's value,
   // ESC "V" name ESC "V" value ESC "V" a named value.
@@ -325,6 +458,10 @@ class CListBox : public CCompanionField, public IListRowSink {
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
   void MarkRow(int32_t row, bool selected) noexcept;
+  // A keyboard move to a row: shown, and selected with it in a single
+  // selection.
+  void MoveToRowByKey(int32_t row) noexcept;
+  void ShowCutCurrentRow() noexcept;
   // The comparison options of the sort order for search flags.
   uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;
   int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
@@ -348,6 +485,11 @@ class CListBox : public CCompanionField, public IListRowSink {
   CListContent content_;
   IListSource* source_ = nullptr;
   std::vector<int32_t> selection_;
+  // Every row 0..n-1 is in the selection in order (select-all of a
+  // browsing list, which pins no record).
+  bool allSelected_ = false;
+  bool fillDone_ = false, inFillDone_ = false;
+  int32_t browseRestrictionOff_ = 0;
   int32_t rowHeight_ = kDefaultRowHeight;
   int32_t firstVisible_ = 0, visibleRows_ = 0, pageRows_ = 0, currentRow_ = -1;
   bool partialLastRow_ = false;
@@ -358,6 +500,9 @@ class CListBox : public CCompanionField, public IListRowSink {
   bool loadingRows_ = false;
   bool pressed_ = false;
   int32_t pressedRow_ = -1;
+  platform::ui::Point pressPoint_{};
+  int32_t lastEnteredRow_ = -1;
+  bool tapSelected_ = false;
   int32_t topPixelOffset_ = 0, pixelScroll_ = 0;
   int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;
   std::vector<int32_t> tabStops_;

@@ -1,8 +1,11 @@
 #pragma once
-// The list box's painter (its rows, the selected ones highlighted, the
-// current row framed) and its input handler (arrow, page, home and end
-// keys move the current row; a tap selects the row under it; typed
-// characters find a row by its start).
+// The list box's painter (its rows, tab-separated texts in columns, the
+// selected rows highlighted) and its input handler (keys, taps, drag
+// selection with automatic scrolling beyond the edges, the scroll bars and
+// typed characters).
+#include <string>
+#include <string_view>
+
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/FieldPainter.h"
 
@@ -11,24 +14,59 @@ class CListBox;
 class CListBoxPainter final : public CFieldPainter {
  public:
   static constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000;
-  static constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF;
+  static constexpr uint32_t kSelectedBack = 0xC0C0C0, kFocusedSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF;
+  // A tab piece starting with this character is right-aligned in its column.
+  static constexpr char16_t kRightAlign = 4;
+  // A row whose flags hold this bit is drawn as focused.
+  static constexpr int32_t kRowAlwaysFocused = 0x80;
   explicit CListBoxPainter(CListBox* list) noexcept;
   void Paint(CPaintContext& context) noexcept override;
+  // Draws one row with its top-left corner at (x, y).
+  void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
 
  private:
+  struct RowState {
+    bool selected = false, focused = false;
+  };
+  void PaintRows(CPaintContext& context) noexcept;
+  void PaintColumns(CPaintContext& context) noexcept;
+  void PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
+                    RowState state) noexcept;
+  // columnWidth: the piece's own column (0: the rest of the row).
+  void PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
+                        int32_t columnWidth, RowState state) noexcept;
+  int32_t nRowWidth() const noexcept;
+
   CListBox* list_;
 };
 
 class CListBoxHandler final : public CFieldHandler {
  public:
+  static constexpr uint32_t kAutoScrollTimer = 1;
+  static constexpr uint32_t kMsgDrawItem = 1739;
   explicit CListBoxHandler(CListBox* list) noexcept;
+  ~CListBoxHandler() override;
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;
   int32_t OnButtonDown(CFieldEvent& event) noexcept override;
   int32_t OnButtonUp(CFieldEvent& event) noexcept override;
-  int32_t OnPointerMove(CFieldEvent&) noexcept override { return 0; }
+  int32_t OnPointerMove(CFieldEvent& event) noexcept override;
+  int32_t OnTimer(CFieldEvent& event) noexcept override { return OnAutoScrollTimer(event); }
   WindowHandler pRoutineFor(uint32_t message) noexcept override;
   int32_t OnCharacter(char16_t character) noexcept;
 
+  // The automatic scroll while a drag is beyond the list's top or bottom
+  // edge: the farther, the faster (2000 ms divided by the distance, within
+  // 1..200 ms).
+  int32_t OnAutoScrollTimer(CFieldEvent& event) noexcept;
+  void UpdateAutoScroll(int32_t x, int32_t y) noexcept;
+  void StopAutoScroll() noexcept;
+  bool bAutoScrolling() const noexcept { return timerRunning_; }
+  uint32_t nAutoScrollInterval() const noexcept { return interval_; }
+  bool bScrollingUp() const noexcept { return scrollUp_; }
+
  private:
+  void StartAutoScroll(uint32_t interval, bool up) noexcept;
   CListBox* list_;
+  bool timerRunning_ = false, scrollUp_ = false;
+  uint32_t interval_ = 0;
 };

@@ -7,13 +7,6 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-constexpr uint32_t kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24;
-constexpr uint32_t kKeyUp = 0x26, kKeyDown = 0x28;
-
-}  // namespace
-
 // Layout.
 
 void CListBox::SetRowHeight(int32_t height) noexcept {
@@ -139,26 +132,26 @@ int32_t CListBox::nPreviousRow(int32_t row) noexcept {
 }
 
 // The keyboard moves the selection with the current row in a single-selection list.
-static void MoveToRow(CListBox& list, int32_t row) {
+void CListBox::MoveToRowByKey(int32_t row) noexcept {
   if (row < 0) return;
-  list.EnsureRowVisible(row);
-  if (!list.bMultipleSelection()) {
-    list.RunSelectionAction(row, 0);
+  EnsureRowVisible(row);
+  if (!bMultipleSelection()) {
+    RunSelectionAction(row, 0);
     return;
   }
-  list.SetCurrentRow(row);
+  SetCurrentRow(row);
 }
 
 void CListBox::MoveNext() noexcept {
   if (nGetRowCount() == 0) return;
   if (currentRow_ < 0) return MoveFirst();
-  MoveToRow(*this, nNextRow(currentRow_));
+  MoveToRowByKey(nNextRow(currentRow_));
 }
 
 void CListBox::MovePrevious() noexcept {
   if (nGetRowCount() == 0) return;
   if (currentRow_ < 0) return MoveLast();
-  MoveToRow(*this, nPreviousRow(currentRow_));
+  MoveToRowByKey(nPreviousRow(currentRow_));
 }
 
 void CListBox::MovePageDown() noexcept {
@@ -168,7 +161,7 @@ void CListBox::MovePageDown() noexcept {
     bScrollBy(std::max(pageRows_, 1));
     target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
   }
-  MoveToRow(*this, target);
+  MoveToRowByKey(target);
 }
 
 void CListBox::MovePageUp() noexcept {
@@ -180,31 +173,19 @@ void CListBox::MovePageUp() noexcept {
     target = nPreviousRow(firstVisible_ + 1);
     if (target < 0) target = nNextRow(firstVisible_);
   }
-  MoveToRow(*this, target);
+  MoveToRowByKey(target);
 }
 
 void CListBox::MoveFirst() noexcept {
   if (nGetRowCount() == 0) return;
   nSetFirstVisibleRow(0);
-  MoveToRow(*this, nNextRow(-1));
+  MoveToRowByKey(nNextRow(-1));
 }
 
 void CListBox::MoveLast() noexcept {
   const int32_t count = nGetRowCount();
   if (count == 0) return;
-  MoveToRow(*this, nPreviousRow(count));
-}
-
-bool CListBox::bNavigateByKey(uint32_t key, uint32_t) noexcept {
-  switch (key) {
-    case kKeyDown: MoveNext(); return true;
-    case kKeyUp: MovePrevious(); return true;
-    case kKeyPageDown: MovePageDown(); return true;
-    case kKeyPageUp: MovePageUp(); return true;
-    case kKeyHome: MoveFirst(); return true;
-    case kKeyEnd: MoveLast(); return true;
-    default: return false;
-  }
+  MoveToRowByKey(nPreviousRow(count));
 }
 
 int32_t CListBox::nNavigate(int32_t row, const std::u16string& constant) noexcept {

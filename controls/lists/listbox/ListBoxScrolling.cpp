@@ -358,3 +358,54 @@ void CListBox::MeasureTabStops() noexcept {
        start = tab + 1)
     tabStops_.push_back(std::max(int32_t(tab - start) * letter, 1));
 }
+
+// The scroll bars' messages.
+
+bool CListBox::bAtBottom() noexcept {
+  const int32_t count = nGetRowCount();
+  return count == 0 || nGetLastVisibleRow() >= count - 1;
+}
+
+void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
+  enum { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEndScroll };
+  if (code == kThumbTrack && bBrowsing()) code = kEndScroll;
+  switch (code) {
+    case kLineUp: LineUp(); break;
+    case kLineDown: LineDown(); break;
+    case kPageUp: PageUp(); break;
+    case kPageDown: PageDown(); break;
+    case kThumbPosition:
+    case kThumbTrack:
+      if (bIsPixelScrolling()) SetPixelScrollPosition(std::max(position, 0));
+      else nSetFirstVisibleRow(std::clamp(position, 0, std::max(nGetRowCount() - 1, 0)));
+      break;
+    case kTop: ScrollToTop(); break;
+    case kBottom: ScrollToBottom(); break;
+    case kEndScroll: UpdateVerticalScroll(); break;
+    default: break;
+  }
+}
+
+void CListBox::OnHorizontalScroll(int32_t code, int32_t position) noexcept {
+  enum { kLineLeft, kLineRight, kPageLeft, kPageRight, kThumbPosition, kThumbTrack, kLeft, kRight, kEndScroll };
+  constexpr int32_t kLineStep = 10;
+  UpdateHorizontalExtent();
+  const int32_t width = nFieldWidth();
+  if (contentWidth_ <= width) return;
+  const int32_t h = horizontalOffset_;
+  switch (code) {
+    case kLineLeft: SetHorizontalScrollOffset(h - kLineStep); break;
+    case kLineRight: SetHorizontalScrollOffset(h + kLineStep); break;
+    case kPageLeft: SetHorizontalScrollOffset(h - width); break;
+    case kPageRight: SetHorizontalScrollOffset(h + width); break;
+    case kThumbPosition:
+    case kThumbTrack: SetHorizontalScrollOffset(position); break;
+    case kLeft: SetHorizontalScrollOffset(0); break;
+    case kRight: SetHorizontalScrollOffset(contentWidth_ - width); break;
+    case kEndScroll:
+      UpdateHorizontalScroll();
+      UpdateHorizontalScrollPos();
+      break;
+    default: break;
+  }
+}

@@ -5,6 +5,9 @@
 #include <charconv>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
 
 namespace {
 
@@ -33,6 +36,7 @@ void CListBox::MarkRow(int32_t row, bool selected) noexcept {
 bool CListBox::bIsRowSelected(int32_t row) noexcept {
   if (row < 0) return false;
   if (!bBrowsing() && row < int32_t(rows_.size())) return nOwnFlags(row) & kRowSelected;
+  if (allSelected_) return row < int32_t(selection_.size());
   return std::find(selection_.begin(), selection_.end(), row) != selection_.end();
 }
 
@@ -55,6 +59,7 @@ void CListBox::AddToSelection(int32_t row) noexcept {
   if (row >= nGetRowCount()) return;
   if (bBrowsing() && nContentRow(row) >= 0 && !content_.bPinRow(nContentRow(row))) return;
   selection_.push_back(row);
+  allSelected_ = allSelected_ && row == int32_t(selection_.size()) - 1;
   MarkRow(row, true);
   InvalidateRow(row);
 }
@@ -63,6 +68,7 @@ void CListBox::UnselectRow(int32_t row) noexcept {
   const auto at = std::find(selection_.begin(), selection_.end(), row);
   if (at == selection_.end()) return;
   selection_.erase(at);
+  allSelected_ = false;
   MarkRow(row, false);
   InvalidateRow(row);
 }
@@ -73,6 +79,7 @@ void CListBox::ClearSelectionMarks() noexcept {
     InvalidateRow(row);
   }
   selection_.clear();
+  allSelected_ = false;
   if (bBrowsing()) content_.DropPins();
 }
 
@@ -151,7 +158,14 @@ void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
 void CListBox::SelectAll() noexcept {
   if (!bMultipleSelection() || nGetRowCount() == 0) return;
   ClearSelectionMarks();
-  SelectRange(0, nGetRowCount() - 1);
+  if (!bBrowsing()) return SelectRange(0, nGetRowCount() - 1);
+  // A browsing list holds every row number but pins no record: a selected
+  // row is read from the file again when it is needed.
+  selection_.resize(size_t(nGetRowCount()));
+  for (size_t row = 0; row < selection_.size(); ++row) selection_[row] = int32_t(row);
+  allSelected_ = true;
+  for (int32_t row = firstVisible_; row < firstVisible_ + visibleRows_; ++row) MarkRow(row, true);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
 void CListBox::SelectRange(int32_t from, int32_t to) noexcept {

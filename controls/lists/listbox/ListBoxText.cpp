@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/Clock.h"
 
@@ -21,7 +22,15 @@ constexpr uint32_t kNoSortOptions = uint32_t(-1);
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
-bool bSpace(char16_t c) { return c == u' ' || (c >= 9 && c <= 13) || c == 0x2000 || c == 0x3000 || c == 0x1680; }
+// White space by the library's own character table below 256, the
+// no-break space excepted, and the space, line and paragraph separators
+// above it.
+constexpr char16_t kNoBreakSpace = 0xA0;
+bool bSpace(char16_t c) {
+  if (c < 256) return c != kNoBreakSpace && (CTextService::BuiltInTables().classes[c] & kClassWhiteSpace);
+  return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
 
 // The text between the first ESC code and the next one (the section's
 // n-th part for n > 0); false when the section is absent or unclosed.

@@ -77,7 +77,7 @@ TEST_F(ListBoxSelection, SelectingTheCutLastRowScrollsItWhole) {
 TEST_F(ListBoxSelection, SavedValueOfSingleAndMultipleSelections) {
   Open();
   for (int i = 0; i < 2100; ++i) list_->nAddRowText(u"Row");
-  list_->nSelectRow(4);
+  list_->SetCurrentAndSelect(4);
   CTypedValue saved;
   list_->GetSavedValue(&saved);
   int32_t number = 0;

@@ -15,6 +15,8 @@ TEST(ListBoxTrimBlanks, TrimsWhiteSpaceButNotTheNoBreakSpace) {
   } rows[] = {
       {u"  Paris \t", u"Paris"}, {u"Paris\u00a0", u"Paris\u00a0"}, {u"\u00a0 Paris", u"\u00a0 Paris"},
       {u"   ", u""},           {u"", u""},                       {u" a b ", u"a b"},
+      {u"\r\nParis\r\n", u"Paris"}, {u"\u3000Paris\u2003", u"Paris"}, {u"Paris\u00a0 ", u"Paris\u00a0"},
+      {u"\u00a0", u"\u00a0"}, {u"\vParis\f", u"\vParis\f"},
   };
   for (const Row& row : rows) {
     std::u16string text = row.text;

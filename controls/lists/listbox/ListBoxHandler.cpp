@@ -1,0 +1,194 @@
+// The list box's input handler: keys, taps, drags with automatic scrolling
+// beyond the edges, the scroll bars, typed characters and rows drawn for
+// an owner.
+#include <algorithm>
+
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char16_t kFirstTypedCharacter = 0x20;
+constexpr uint32_t kLeftButton = 0x1;
+constexpr int32_t kAutoScrollPace = 2000;
+constexpr uint32_t kFastestStep = 1, kSlowestStep = 200;
+
+CListBox& ListOf(CWindowObject* object) { return *static_cast<CListBox*>(object->pOwningField()); }
+CListBoxHandler& HandlerOf(CWindowObject* object) {
+  return *static_cast<CListBoxHandler*>(ListOf(object).pHandler());
+}
+
+int32_t Character(CWindowObject* object, uint32_t character, int32_t) {
+  return HandlerOf(object).OnCharacter(char16_t(character));
+}
+
+int32_t VerticalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
+  ListOf(object).OnVerticalScroll(int32_t(wParam & 0xFFFF), int32_t(wParam >> 16));
+  return 0;
+}
+
+int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
+  ListOf(object).OnHorizontalScroll(int32_t(wParam & 0xFFFF), int32_t(wParam >> 16));
+  return 0;
+}
+
+// Capture leaving the list releases the pressed row.
+int32_t CaptureChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  CListBox& list = ListOf(object);
+  if (ui::Hwnd(lParam) != list.hWnd()) {
+    HandlerOf(object).StopAutoScroll();
+    list.OnRowReleased(0);
+  }
+  return list.nDefaultProcessing(list.hWnd(), ui::WM_CAPTURECHANGED, wParam, lParam);
+}
+
+// An owner asks for one row drawn at a rectangle's corner of its device
+// context: the first parameter is the row, the second the rectangle.
+int32_t DrawItem(CWindowObject* object, uint32_t row, int32_t lParam) {
+  const auto* rect = reinterpret_cast<const ui::Rect*>(uintptr_t(uint32_t(lParam)));
+  CListBox& list = ListOf(object);
+  auto* painter = static_cast<CListBoxPainter*>(list.pPainter());
+  if (!rect || !painter || int32_t(row) < 0 || !list.hWnd()) return 0;
+  CPaintContext context;
+  context.dc = ui::ClientDc(list.hWnd());
+  if (context.bRectVisible(rect)) painter->PaintRow(int32_t(row), context, rect->left, rect->top);
+  ui::ReleaseDc(list.hWnd(), context.dc);
+  return 1;
+}
+
+// Rows changed by another thread, carried out here on the window's thread.
+const std::u16string& TextAt(uint32_t parameter) {
+  return *reinterpret_cast<const std::u16string*>(uintptr_t(parameter));
+}
+
+int32_t AppendRow(CWindowObject* object, uint32_t text, int32_t flags) {
+  if (!text) return -1;
+  CListBox& list = ListOf(object);
+  const uint32_t own = uint32_t(flags) & ~CListBox::kAddInOrder;
+  return (uint32_t(flags) & CListBox::kAddInOrder) ? list.nAddRowText(TextAt(text), own)
+                                                   : list.nAppendRow(TextAt(text), own);
+}
+
+int32_t ReplaceRow(CWindowObject* object, uint32_t row, int32_t text) {
+  return text ? ListOf(object).nReplaceRowText(int32_t(row), TextAt(uint32_t(text))) : -1;
+}
+
+// The list the message names must be this one.
+bool bNamesList(CWindowObject* object, uint32_t list) {
+  return uintptr_t(list) == reinterpret_cast<uintptr_t>(&ListOf(object));
+}
+
+int32_t DeleteRow(CWindowObject* object, uint32_t list, int32_t row) {
+  return bNamesList(object, list) && ListOf(object).bDeleteRow(row) ? 1 : 0;
+}
+
+int32_t DeleteAll(CWindowObject* object, uint32_t list, int32_t) {
+  if (!bNamesList(object, list)) return 0;
+  ListOf(object).DeleteAll();
+  return 1;
+}
+
+// The focus changes how the current row is drawn.
+template <uint32_t kMessage>
+int32_t FocusChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  ListOf(object).RepaintFocusRow();
+  return HandlerOf(object).nDefault(kMessage, wParam, lParam);
+}
+
+}  // namespace
+
+CListBoxHandler::CListBoxHandler(CListBox* list) noexcept : CFieldHandler(list), list_(list) {}
+
+CListBoxHandler::~CListBoxHandler() { StopAutoScroll(); }
+
+int32_t CListBoxHandler::OnKeyDown(CFieldEvent& event) noexcept {
+  list_->OnKeyDown(event.wParam, uint32_t(event.lParam));
+  return 0;
+}
+
+int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
+  // A press held still shows the context menu instead.
+  if (!list_->bShowContextMenu(event.lParam, false)) return 0;
+  list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
+  return 0;
+}
+
+int32_t CListBoxHandler::OnButtonUp(CFieldEvent&) noexcept {
+  StopAutoScroll();
+  list_->OnRowReleased(0);
+  if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
+  return 0;
+}
+
+int32_t CListBoxHandler::OnPointerMove(CFieldEvent& event) noexcept {
+  if (!(event.wParam & kLeftButton)) return 0;
+  list_->OnDragSelect(list_->hWnd() && ui::GetCapture() == list_->hWnd(), event.x, event.y,
+                      event.modifiers | event.modifier);
+  return 0;
+}
+
+int32_t CListBoxHandler::OnCharacter(char16_t character) noexcept {
+  if (character < kFirstTypedCharacter) return 0;
+  list_->TypedSearch(character);
+  return 0;
+}
+
+void CListBoxHandler::UpdateAutoScroll(int32_t, int32_t y) noexcept {
+  const int32_t height = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
+  auto interval = [](int64_t distance) {
+    return uint32_t(std::clamp<int64_t>(kAutoScrollPace / std::max<int64_t>(distance, 1), kFastestStep, kSlowestStep));
+  };
+  if (y > height && !list_->bAtBottom()) return StartAutoScroll(interval(int64_t(y) - height), false);
+  constexpr int32_t kTopLimit = 0;
+  if (y >= kTopLimit || list_->bAtTop()) return StopAutoScroll();
+  StartAutoScroll(interval(int64_t(kTopLimit) - y), true);
+}
+
+void CListBoxHandler::StartAutoScroll(uint32_t interval, bool up) noexcept {
+  if (!list_->hWnd()) return;
+  if (timerRunning_ && interval == interval_ && up == scrollUp_) return;
+  scrollUp_ = up;
+  interval_ = interval;
+  timerRunning_ = ui::SetTimer(list_->hWnd(), kAutoScrollTimer, interval, nullptr) != 0;
+}
+
+void CListBoxHandler::StopAutoScroll() noexcept {
+  if (!timerRunning_) return;
+  timerRunning_ = false;
+  if (list_->hWnd()) ui::KillTimer(list_->hWnd(), kAutoScrollTimer);
+}
+
+int32_t CListBoxHandler::OnAutoScrollTimer(CFieldEvent& event) noexcept {
+  if (uint32_t(event.x) != kAutoScrollTimer) return 1;
+  const bool held = ui::AsyncKeyState(ui::VK_LBUTTON) < 0;
+  if (!held || !list_->hWnd() || ui::GetCapture() != list_->hWnd()) {
+    StopAutoScroll();
+    return 0;
+  }
+  list_->ScrollLineAndSelect(scrollUp_, ui::KeyState(ui::VK_CONTROL) < 0);
+  if (scrollUp_ ? list_->bAtTop() : list_->bAtBottom()) StopAutoScroll();
+  return 0;
+}
+
+WindowHandler CListBoxHandler::pRoutineFor(uint32_t message) noexcept {
+  switch (message) {
+    case ui::WM_CHAR: return Character;
+    case ui::WM_VSCROLL: return VerticalScroll;
+    case ui::WM_HSCROLL: return HorizontalScroll;
+    case ui::WM_CAPTURECHANGED: return CaptureChanged;
+    case ui::WM_SETFOCUS: return FocusChanged<ui::WM_SETFOCUS>;
+    case ui::WM_KILLFOCUS: return FocusChanged<ui::WM_KILLFOCUS>;
+    case kMsgDrawItem: return DrawItem;
+    case CListBox::kMsgAppendRow: return AppendRow;
+    case CListBox::kMsgReplaceRow: return ReplaceRow;
+    case CListBox::kMsgDeleteRow: return DeleteRow;
+    case CListBox::kMsgDeleteAll: return DeleteAll;
+    default: return CFieldHandler::pRoutineFor(message);
+  }
+}

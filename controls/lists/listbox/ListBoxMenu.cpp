@@ -1,0 +1,80 @@
+// The list box's automatic context menu (remember the value, sort) and the
+// sort of its own rows.
+#include <algorithm>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/containers/SortByIndex.h"
+#include "controls/objectmodel/contextmenu/AutoFeatures.h"
+#include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint32_t kRememberCaption = 4637, kSortCaption = 6526;
+
+int32_t CompareForSort(void* list, int32_t i, int32_t j) {
+  return static_cast<CListBox*>(list)->nCompareRows(i, j);
+}
+
+int32_t CompareDescending(void* list, int32_t i, int32_t j) { return -CompareForSort(list, i, j); }
+
+void SwapForSort(void* list, int32_t i, int32_t j) { static_cast<CListBox*>(list)->SwapRowsForSort(i, j); }
+
+}  // namespace
+
+bool CListBox::bHasContextMenuItems() noexcept {
+  if (owningCombo) return false;
+  for (uint32_t command : {kCommandRemember, kCommandSort, kCommandCopySelected})
+    if (bIsAutoFeatureEnabled(this, command)) return true;
+  return false;
+}
+
+void CListBox::AddContextMenuItems(ui::Hmenu menu) noexcept {
+  if (bRememberOptionOffered())
+    CMenuItem::pAddOption(this, menu, kRememberCaption, kCommandRemember, true, 0, nRememberMode != 0);
+  if (bSortCommandAvailable())
+    CMenuItem::pAddOption(this, menu, kSortCaption, kCommandSort, nGetRowCount() >= 2 && !bRowsInOrder(), 0, false);
+}
+
+bool CListBox::OnContextCommand(uint32_t command, int32_t) noexcept {
+  switch (command) {
+    case kCommandCopySelected: CopySelectedRows(); return true;
+    case kCommandCopyAll: CopyAllRows(); return true;
+    case kCommandRemember: ToggleRememberMode(); return true;
+    case kCommandSort:
+      if (bSortCommandAvailable()) Sort(kSortAscending | kSortRepaint, -1);
+      return true;
+    default: return false;
+  }
+}
+
+bool CListBox::bSortCommandAvailable() noexcept {
+  return bIsAutoFeatureEnabled(this, kCommandSort) && fillMode == kFillByProgram && !sorted;
+}
+
+bool CListBox::bRowsInOrder() noexcept {
+  if (bMultipleSelection() || bBrowsing()) return false;
+  for (int32_t row = 1; row < nGetRowCount(); ++row)
+    if (nCompareRows(row - 1, row) > 0) return false;
+  return true;
+}
+
+void CListBox::Sort(uint32_t flags, int32_t options) noexcept {
+  if (bBrowsing()) return;
+  const int32_t saved = sortOptions;
+  if (options != -1) sortOptions = options;
+  SortByIndex(this, int32_t(rows_.size()), (flags & kSortAscending) ? CompareForSort : CompareDescending,
+              SwapForSort);
+  sortOptions = saved;
+  if ((flags & kSortRepaint) && hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+void CListBox::SwapRowsForSort(int32_t a, int32_t b) noexcept {
+  const int32_t count = int32_t(rows_.size());
+  if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
+  std::swap(rows_[size_t(a)], rows_[size_t(b)]);
+  currentRow_ = currentRow_ == a ? b : currentRow_ == b ? a : currentRow_;
+  for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
+}

@@ -1,0 +1,121 @@
+// The list box's painter: every visible row in its own rectangle, rows
+// flowing into columns in a multi-column layout, tab-separated texts at
+// the list's tab stops.
+#include <algorithm>
+
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Input.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+constexpr int32_t kTextMargin = 2;
+}  // namespace
+
+CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list), list_(list) {}
+
+void CListBoxPainter::Paint(CPaintContext& context) noexcept {
+  const ui::Rect field{0, 0, nRowWidth(), list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
+  const int32_t saved = context.nClipTo(field, 0);
+  context.FillColour(kBackColour, field);
+  PaintRows(context);
+  context.RestoreClip(saved, 0);
+}
+
+int32_t CListBoxPainter::nRowWidth() const noexcept {
+  const int32_t width = list_->nClientWidth ? list_->nClientWidth : list_->nWidth;
+  return list_->columnsPerLine > 1 ? width / list_->columnsPerLine : width;
+}
+
+void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
+  if (list_->columnsPerLine > 1) return PaintColumns(context);
+  const int32_t height = list_->nGetRowHeight();
+  int32_t y = -list_->nTopPixelOffset();
+  const int32_t first = list_->nFirstVisibleRow();
+  for (int32_t row = first; row < first + list_->nVisibleRows(); ++row, y += height) {
+    const ui::Rect rect{0, y, nRowWidth(), y + height};
+    if (context.bRectVisible(&rect)) PaintRow(row, context, 0, y);
+  }
+}
+
+void CListBoxPainter::PaintColumns(CPaintContext& context) noexcept {
+  const int32_t height = list_->nGetRowHeight(), columnWidth = nRowWidth();
+  const int32_t fieldHeight = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
+  int32_t x = 0, y = 0;
+  const int32_t first = list_->nFirstVisibleRow();
+  for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
+    const ui::Rect rect{x, y, x + columnWidth, y + height};
+    if (context.bRectVisible(&rect)) PaintRow(row, context, x, y);
+    if (y + 2 * height > fieldHeight) {
+      x += columnWidth;
+      y = 0;
+    } else {
+      y += height;
+    }
+  }
+}
+
+void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
+  CListRow* record = list_->pGetRowRecord(row);
+  if (!record) return;
+  std::u16string text;
+  list_->GetRowDisplayText(row, text);
+  RowState state;
+  state.focused = (list_->hWnd() && ui::GetFocus() == list_->hWnd()) || (record->flags & kRowAlwaysFocused);
+  state.selected = list_->bIsRowShownSelected(row);
+  PaintRowText(text, context, x, y, nRowWidth(), state);
+}
+
+void CListBoxPainter::PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y,
+                                   int32_t width, RowState state) noexcept {
+  const std::vector<int32_t>& stops = list_->TabStops();
+  if (text.find(u'\t') == std::u16string::npos || stops.empty()) {
+    // A row without tabs is drawn whole; an empty one still shows its state.
+    PaintTextSegment(text, context, x, y, width, 0, state);
+    return;
+  }
+  int32_t offset = 0;
+  size_t start = 0;
+  for (size_t column = 0;; ++column) {
+    const size_t tab = text.find(u'\t', start);
+    const std::u16string_view piece(text.data() + start, (tab == text.npos ? text.size() : tab) - start);
+    const int32_t columnWidth = column < stops.size() ? stops[column] : 0;
+    PaintTextSegment(piece, context, x + offset, y, width - offset, columnWidth, state);
+    if (tab == text.npos || column >= stops.size()) return;
+    offset += stops[column];
+    start = tab + 1;
+  }
+}
+
+void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y,
+                                       int32_t width, int32_t columnWidth, RowState state) noexcept {
+  if (width <= 0) return;
+  const int32_t shift = list_->nHorizontalOffset();
+  const ui::Rect rect{x - shift, y, x - shift + width + shift, y + list_->nGetRowHeight()};
+  if (!context.bRectVisible(&rect)) return;
+  const uint32_t back = !state.selected ? kBackColour : state.focused ? kFocusedSelectedBack : kSelectedBack;
+  context.FillColour(back, rect);
+  if (!context.dc || text.empty()) return;
+  uint32_t format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
+  if (text.front() == kRightAlign) {
+    text.remove_prefix(1);
+    format |= gdi::DT_RIGHT;
+  }
+  // A right-aligned piece keeps to its own column (the rest of the row
+  // without a width).
+  ui::Rect place = context.Moved(rect);
+  if (format & gdi::DT_RIGHT) {
+    if (columnWidth > 0 && columnWidth < width) place.right = place.left + columnWidth;
+    place.right -= kTextMargin;
+  } else {
+    place.left += kTextMargin;
+  }
+  gdi::SetBackMode(context.dc, 1);
+  gdi::SetTextColour(context.dc, state.selected ? kSelectedText : kTextColour);
+  gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, format);
+}

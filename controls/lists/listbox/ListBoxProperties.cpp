@@ -1,0 +1,159 @@
+// The list box's own properties and the fill mode.
+#include <algorithm>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+std::u16string WithCrLf(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+ILanguageObject* CListBox::GetProperty27(CTypedValue* out) noexcept {
+  out->SetBoolean(nGetRowCount() == 0);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty58(CTypedValue* value) noexcept {
+  SetFillMode(BoolOf(value) ? kFillByProgram : kFillBrowse);
+  RowsChanged();
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty58(CTypedValue* out) noexcept {
+  out->SetBoolean(fillMode == kFillByProgram);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty66(CTypedValue* value) noexcept {
+  initialRowsText = TextOf(value);
+  if (hWnd()) FillFromText(initialRowsText);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty66(CTypedValue* out) noexcept {
+  out->SetString(WithCrLf(initialRowsText).c_str());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty68(CTypedValue* value) noexcept {
+  const bool on = BoolOf(value);
+  if (on && !sorted) Sort(kSortAscending | kSortRepaint, -1);
+  sorted = on;
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty68(CTypedValue* out) noexcept {
+  out->SetBoolean(sorted != 0);
+  return this;
+}
+
+// A height of 0 or less is refused and the height kept.
+ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
+  const int32_t height = IntOf(value);
+  if (height <= 0) return this;
+  SetRowHeight(height);
+  if (hWnd()) {
+    UpdateScrollBars();
+    UpdateVerticalScroll();
+    ui::InvalidateRect(hWnd(), nullptr, false);
+  }
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty81(CTypedValue* out) noexcept {
+  out->SetInt32(nGetDefaultRowHeight());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty104(CTypedValue* value) noexcept {
+  SetColumnsPerLine(IntOf(value));
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty104(CTypedValue* out) noexcept {
+  out->SetInt32(columnsPerLine);
+  return this;
+}
+
+bool CListBox::SetColumnsPerLine(int32_t count) noexcept {
+  if (columnsPerLine <= 1) return false;
+  if (count <= 1 || count == columnsPerLine) return true;
+  columnsPerLine = count;
+  if (!hWnd()) return false;
+  nRecomputeVisibleRows();
+  UpdateScrollBars();
+  ui::InvalidateRect(hWnd(), nullptr, false);
+  return true;
+}
+
+ILanguageObject* CListBox::SetProperty154(CTypedValue* value) noexcept {
+  sortOptions = IntOf(value);
+  if (sorted) Sort(kSortAscending | kSortRepaint, -1);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty154(CTypedValue* out) noexcept {
+  out->SetInt32(sortOptions);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty156(CTypedValue* value) noexcept {
+  const bool on = BoolOf(value);
+  if (!on && bMultipleSelection() && selection_.size() > 1) {
+    const int32_t kept = nGetCurrentRow() >= 0 && bIsRowSelected(nGetCurrentRow()) ? nGetCurrentRow() : selection_.front();
+    nSelectRow(kept);
+  }
+  multipleSelection = on;
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty156(CTypedValue* out) noexcept {
+  out->SetBoolean(multipleSelection != 0);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty164(CTypedValue* value) noexcept {
+  FillFromText(TextOf(value));
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty164(CTypedValue* out) noexcept {
+  out->SetString(GetAllRowsText(kTextStored).c_str());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty174(CTypedValue* value) noexcept {
+  const int32_t mode = IntOf(value);
+  if (mode >= kFillByProgram && mode <= kFillVariable) SetFillMode(mode);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty174(CTypedValue* out) noexcept {
+  out->SetInt32(fillMode);
+  return this;
+}
+
+void CListBox::SetFillMode(int32_t mode) noexcept {
+  if (mode == fillMode) return;
+  ClearSelectionMarks();
+  SetCurrentRow(-1);
+  if (fillMode == kFillMemory) FreeOwnRows();
+  fillMode = mode;
+  ScrollToTop();
+  if (mode != kFillByProgram) content_.ResetContent();
+  RowsChanged();
+}

@@ -1,0 +1,170 @@
+// The refill of a bound list from its source, its first fill when the
+// window opens, the fill-done event, and the properties naming the source
+// and its items.
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "platform/ui/Paint.h"
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr uint32_t kFillDoneEvent = 35, kSelectionEvent = 33;
+constexpr uint32_t kCacheRows = 4000;
+// The refill after a new source, and the browse item flags of property 49.
+constexpr uint32_t kRefillAfterSourceChange = 65, kBrowseItemFromProperty = 144;
+}  // namespace
+
+int32_t CListBox::nBoundOperation(uint32_t flags, IListSource* source, int32_t* filled) noexcept {
+  if (filled) *filled = 0;
+  if (fillMode == kFillByProgram) return 0;
+  nAddReference();
+  const bool ok = bRefill(flags, source ? source : source_, filled);
+  nReleaseReference();
+  return ok ? 1 : 0;
+}
+
+bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noexcept {
+  const int32_t oldCount = nGetRowCount();
+  ClearSelectionMarks();
+  SetCurrentRow(-1);
+  if (fillMode == kFillMemory) FreeOwnRows();
+  firstVisible_ = 0;
+  ResetPixelOffsets();
+  if (!inFillDone_) fillDone_ = false;
+  content_.cacheSizeHint = kCacheRows;
+  const bool bound = source && content_.bBindSource(source, this, linkedFile, browseItem);
+  if (bound) {
+    content_.SetSearchValue(browseRestrictionOff_ ? CTypedValue() : searchValue);
+    content_.bStartBackgroundCount();
+  }
+  if (!hWnd()) return bound;
+  RefreshAfterChange(flags & 1, oldCount, true);
+  if (nGetRowCount() > 0 && !(flags & kRefillNoSelection)) {
+    SetCurrentAndSelect(0);
+    if (!bIsPressHighlight()) bRunEvent(kSelectionEvent);
+    if (!hWnd()) return false;
+  }
+  ui::InvalidateRect(hWnd(), nullptr, false);
+  if (bBrowsing() && !content_.bBackgroundRunning() && !fillDone_ && !inFillDone_) {
+    RunFillDone();
+    if (filled) *filled = 1;
+  }
+  return bound;
+}
+
+void CListBox::OnWindowOpened() noexcept {
+  if (fillMode == kFillByProgram) return;
+  if (!content_.bBound()) nBoundOperation(kRefillOnOpen, nullptr, nullptr);
+  if (!hWnd()) return;
+  if ((!content_.bBackgroundRunning() || fillMode == kFillMemory) && !fillDone_) RunFillDone();
+  UpdateVerticalScroll();
+}
+
+void CListBox::RunFillDone() noexcept {
+  fillDone_ = true;
+  if (owningCombo) {
+    owningCombo->bRunEvent(kFillDoneEvent);
+    return;
+  }
+  nAddReference();
+  inFillDone_ = true;
+  bRunEvent(kFillDoneEvent);
+  inFillDone_ = false;
+  nReleaseReference();
+}
+
+bool CListBox::bRefillIfSourceChanged() noexcept {
+  if (!bBrowsing() || !content_.bSourceChanged()) return false;
+  nBoundOperation(1, nullptr, nullptr);
+  return true;
+}
+
+void CListBox::SetSourceName(const std::u16string& name) noexcept {
+  if (storedItem == linkedFile) storedItem = name;
+  linkedFile = name;
+}
+
+void CListBox::SetBrowseItem(const std::u16string& item, bool descending, uint32_t flags) noexcept {
+  if (flags & kBrowseItemInitialToo) initialBrowseItem = item;
+  else if (initialBrowseItem.empty()) initialBrowseItem = browseItem;
+  const int32_t ascending = descending ? 0 : 1;
+  if (item == browseItem && ascending == ascendingBrowse && !(flags & kBrowseItemForce)) return;
+  browseItem = item;
+  ascendingBrowse = ascending;
+  if (hWnd() && source_) nBoundOperation(kRefillOnOpen, nullptr, nullptr);
+}
+
+bool CListBox::RefillAfterSourceChange(bool reread) noexcept {
+  if (!source_ || !hWnd()) return false;
+  std::u16string filter;
+  if (reread && content_.bGetFilterText(&filter) && !filter.empty()) browseItem = initialBrowseItem = filter;
+  return nBoundOperation(kRefillAfterSourceChange, nullptr, nullptr) != 0;
+}
+
+ILanguageObject* CListBox::SetProperty48(CTypedValue* value) noexcept {
+  SetSourceName(TextOf(value));
+  RefillAfterSourceChange(true);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty48(CTypedValue* out) noexcept {
+  out->SetString(linkedFile.c_str());
+  return this;
+}
+
+// A leading "-" browses in descending order.
+ILanguageObject* CListBox::SetProperty49(CTypedValue* value) noexcept {
+  const std::u16string item = TextOf(value);
+  const bool descending = !item.empty() && item.front() == u'-';
+  SetBrowseItem(descending ? item.substr(1) : item, descending, kBrowseItemFromProperty);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty49(CTypedValue* out) noexcept {
+  out->SetString(((ascendingBrowse ? u"" : u"-") + browseItem).c_str());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty50(CTypedValue* value) noexcept {
+  displayedItem = TextOf(value);
+  if (hWnd() && source_) nBoundOperation(1, nullptr, nullptr);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty50(CTypedValue* out) noexcept {
+  out->SetString(displayedItem.c_str());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty51(CTypedValue* value) noexcept {
+  storedItem = TextOf(value);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty51(CTypedValue* out) noexcept {
+  out->SetString(storedItem.c_str());
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty62(CTypedValue* value) noexcept {
+  searchValue = TextOf(value).empty() ? CTypedValue() : *value;
+  if (source_) nBoundOperation(1, nullptr, nullptr);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty62(CTypedValue* out) noexcept {
+  CTypedValue copy(searchValue);
+  if (TextOf(&copy).empty()) out->SetString(u"");
+  else out->Assign(searchValue);
+  return this;
+}
+
+ILanguageObject* CListBox::SetProperty63(CTypedValue* value) noexcept {
+  browseRestrictionOff_ = BoolOf(value) ? 0 : 1;
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty63(CTypedValue* out) noexcept {
+  out->SetBoolean(browseRestrictionOff_ == 0);
+  return this;
+}

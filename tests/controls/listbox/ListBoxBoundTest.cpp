@@ -1,0 +1,148 @@
+// A list bound to a file of 100,000 records: its first fill when the
+// window opens, the fill-done mark, the refills the source properties
+// cause, and the painted rows at the top and at the end (golden pictures).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
+#include "tests/controls/listcontent/TestListSource.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+using listboxtest::Text;
+
+constexpr int32_t kRecords = 100000;
+
+class BoundListBox : public listboxtest::ListBoxTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ListBoxTest::SetUp();
+    list_->fillMode = CListBox::kFillBrowse;
+    list_->linkedFile = u"CLIENT";
+    list_->browseItem = u"Name";
+    list_->SetListSource(&source_);
+  }
+  void TearDown() override {
+    list_->Content().EndBrowse();
+    EXPECT_TRUE(source_.positions.empty()) << "every saved position is freed";
+    ListBoxTest::TearDown();
+  }
+  void CountAll() {
+    for (int tick = 0; tick < 200 && list_->Content().bTimerRunning(); ++tick) {
+      ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+      ui::RunUntilIdle();
+    }
+  }
+  int32_t DifferingFromGolden(const std::string& name) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(list_->hWnd(), &origin);
+    std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+    gdi::Surface picture(list_->nClientWidth, list_->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) picture.Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/listbox/goldens/" + name + ".png";
+    if (std::getenv("KP_UPDATE_GOLDENS")) return platform::display::WritePng(picture, golden) ? 0 : -1;
+    std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+    if (!expected || expected->Width() != picture.Width() || expected->Height() != picture.Height()) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+    if (differing) platform::display::WritePng(picture, "/tmp/kp-list-" + std::to_string(getpid()) + "-" + name + ".png");
+    return differing;
+  }
+
+  listtest::CTestListSource source_{kRecords};
+};
+
+TEST_F(BoundListBox, OpensOnItsFirstRecordsSelectsTheFirstAndPaintsTheTopAndTheEnd) {
+  Open();
+  EXPECT_EQ(list_->nSelectedRow(), 0) << "the first fill selects row 0";
+  EXPECT_FALSE(list_->bFillDone()) << "the count still runs";
+  CountAll();
+  ASSERT_EQ(list_->nGetRowCount(), kRecords);
+  EXPECT_TRUE(list_->bFillDone()) << "the end of the count marks the fill done";
+  EXPECT_EQ(DifferingFromGolden("bound-top"), 0);
+  Send(ui::WM_VSCROLL, 7);
+  EXPECT_EQ(list_->nGetLastVisibleRow(), kRecords - 1);
+  EXPECT_EQ(TextOf(kRecords - 1), listtest::Key(kRecords - 1));
+  EXPECT_EQ(DifferingFromGolden("bound-end"), 0);
+}
+
+TEST_F(BoundListBox, TheSourcePropertiesRefillTheList) {
+  Open();
+  CountAll();
+  list_->SetCurrentAndSelect(500);
+  ILanguageObject* language = list_;
+  CTypedValue item, read;
+  item.SetString(u"-Name");
+  language->SetProperty49(&item);
+  language->GetProperty49(&read);
+  EXPECT_EQ(Text(read), u"-Name") << "a leading minus browses descending";
+  EXPECT_EQ(list_->ascendingBrowse, 0);
+  EXPECT_EQ(list_->nSelectedRow(), 0) << "the refill starts again from the first row";
+  const int32_t declared = source_.calls;
+  language->SetProperty49(&item);
+  EXPECT_EQ(source_.calls, declared) << "the same item in the same order does not refill";
+  CTypedValue prefix;
+  prefix.SetString(u"Record 00012");
+  language->SetProperty62(&prefix);
+  CountAll();
+  EXPECT_TRUE(source_.filtered);
+  EXPECT_EQ(source_.filterLow, u"Record 00012");
+  EXPECT_EQ(list_->nGetRowCount(), 10) << "the search value keeps the records it starts: 000120 to 000129";
+  CTypedValue off;
+  off.SetBoolean(0);
+  language->SetProperty63(&off);
+  language->GetProperty63(&read);
+  int32_t on = -1;
+  read.nGetInt32(&on);
+  EXPECT_EQ(on, 0);
+  CTypedValue file;
+  file.SetString(u"SUPPLIER");
+  language->SetProperty48(&file);
+  CountAll();
+  EXPECT_EQ(list_->linkedFile, u"SUPPLIER");
+  EXPECT_EQ(list_->nGetRowCount(), kRecords) << "the restriction is off: every record again";
+  language->GetProperty48(&read);
+  EXPECT_EQ(Text(read), u"SUPPLIER");
+}
+
+TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRow) {
+  list_->storedItem = u"Code";
+  Open();
+  CountAll();
+  ILanguageObject* language = list_;
+  list_->SetCurrentAndSelect(500);
+  CTypedValue read;
+  language->GetProperty1(&read);
+  EXPECT_EQ(Text(read), listtest::Key(500));
+  EXPECT_TRUE(source_.positions.empty() || source_.positions.size() < 50u) << "the place in the file is given back";
+  CTypedValue wanted;
+  wanted.SetString(listtest::Key(70000).c_str());
+  language->SetProperty1(&wanted);
+  EXPECT_EQ(TextOf(list_->nGetCurrentRow()), listtest::Key(70000)) << "the row found shows the record";
+  EXPECT_TRUE(list_->bIsRowFullyVisible(list_->nGetCurrentRow()));
+  EXPECT_EQ(list_->nSelectedRow(), list_->nGetCurrentRow());
+  CTypedValue empty;
+  empty.SetString(u"");
+  language->SetProperty1(&empty);
+  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "an empty value clears the selection";
+  language->GetProperty1(&read);
+  EXPECT_EQ(Text(read), u"") << "no row: the empty text";
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The list box painted on the headless screen: rows, tab columns with
+// right-aligned pieces, the selected row, and rows drawn for an owner,
+// compared with a golden picture of the list (KP_UPDATE_GOLDENS=1 writes
+// it anew; a mismatch leaves the actual picture in /tmp).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "tests/controls/listbox/ListBoxFixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+constexpr uint32_t kWhitePixel = 0xFFFFFF, kFocusedSelectionPixel = 0x0A246A;
+
+class ListBoxPainting : public listboxtest::ListBoxTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    ListBoxTest::SetUp();
+  }
+  void Repaint() {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+  }
+  // The list's client area as it is on the screen.
+  std::shared_ptr<gdi::Surface> Picture() {
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(list_->hWnd(), &origin);
+    std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+    auto picture = std::make_shared<gdi::Surface>(list_->nClientWidth, list_->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture->Height(); ++y)
+      for (int32_t x = 0; x < picture->Width(); ++x) picture->Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    return picture;
+  }
+  // The pixels of a list point that differ from the background.
+  int32_t InkIn(const gdi::Surface& picture, ui::Rect area, uint32_t background) {
+    int32_t ink = 0;
+    for (int32_t y = area.top; y < area.bottom; ++y)
+      for (int32_t x = area.left; x < area.right; ++x) ink += picture.Read(x, y) != background;
+    return ink;
+  }
+  int32_t DifferingFromGolden(const gdi::Surface& picture, const std::string& name) {
+    const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/listbox/goldens/" + name + ".png";
+    if (std::getenv("KP_UPDATE_GOLDENS")) return platform::display::WritePng(picture, golden) ? 0 : -1;
+    std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+    if (!expected || expected->Width() != picture.Width() || expected->Height() != picture.Height()) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+    if (differing) platform::display::WritePng(picture, "/tmp/kp-list-" + std::to_string(getpid()) + "-" + name + ".png");
+    return differing;
+  }
+};
+
+TEST_F(ListBoxPainting, RowsTabColumnsAndTheFocusedSelectionMatchTheGolden) {
+  list_->initialRowsText =
+      u"Fruits\tQuantity\tPrice\r\nApples\t\x04" u"12\t\x04" u"3.50\r\nPears\t\x04" u"7\t\x04" u"1.20\r\nNo columns here\r\n"
+      u"Plums\t\x04" u"140\t\x04" u"0.99";
+  Open();
+  ui::SetFocus(list_->hWnd());
+  list_->SetCurrentAndSelect(2);
+  Repaint();
+  const std::vector<int32_t>& stops = list_->TabStops();
+  ASSERT_EQ(stops.size(), 2u) << "measured on the first row";
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  // The selected row is filled with the focused selection colour across
+  // the list; the rows below it are not.
+  EXPECT_EQ(picture->Read(1, 2 * h + 1), kFocusedSelectionPixel);
+  EXPECT_EQ(picture->Read(width - 2, 2 * h + 1), kFocusedSelectionPixel);
+  EXPECT_EQ(picture->Read(1, 3 * h + 1), kWhitePixel);
+  // "12" keeps to the right of its own column: no ink in the column's
+  // first half, ink in its second.
+  const int32_t second = stops[0], third = stops[0] + stops[1];
+  EXPECT_EQ(InkIn(*picture, {second, h, second + stops[1] / 2 - 2, 2 * h}, kWhitePixel), 0);
+  EXPECT_GT(InkIn(*picture, {second + stops[1] / 2, h, third, 2 * h}, kWhitePixel), 0);
+  // The last piece, without a width of its own, keeps to the row's right end.
+  EXPECT_GT(InkIn(*picture, {width - 6, h, width, 2 * h}, kWhitePixel), 0);
+  EXPECT_GT(InkIn(*picture, {0, h, second, 2 * h}, kWhitePixel), 0) << "the first piece at the left";
+  // A row without tabs is drawn whole from the left.
+  EXPECT_GT(InkIn(*picture, {second, 3 * h, third, 4 * h}, kWhitePixel), 0);
+  EXPECT_EQ(DifferingFromGolden(*picture, "rows-and-columns"), 0);
+  // The focus leaving repaints the selected row in the unfocused colour.
+  ui::SetFocus(window_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_NE(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
+  ui::SetFocus(list_->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
+}
+
+TEST_F(ListBoxPainting, AScrolledListPaintsFromItsFirstVisibleRowAndAnOwnerMayAskForOneRow) {
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i)));
+  Open();
+  list_->nSetFirstVisibleRow(10);
+  list_->bSelectRow(11, true);
+  Repaint();
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight();
+  EXPECT_NE(picture->Read(1, h + 1), kWhitePixel) << "row 11 is the second row shown, selected";
+  EXPECT_EQ(picture->Read(1, 1), kWhitePixel);
+  EXPECT_EQ(DifferingFromGolden(*picture, "scrolled"), 0);
+  // An owner has row 11 drawn at the top: the selected row now covers row 10.
+  ui::Rect top{0, 0, list_->nClientWidth, h};
+  EXPECT_EQ(Send(CListBoxHandler::kMsgDrawItem, 11, int32_t(uintptr_t(&top))), 1);
+  EXPECT_NE(Picture()->Read(1, 1), kWhitePixel);
+  EXPECT_EQ(Send(CListBoxHandler::kMsgDrawItem, 11, 0), 0) << "no rectangle, nothing drawn";
+}
+
+}  // namespace
