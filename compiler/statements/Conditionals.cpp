@@ -115,7 +115,8 @@ bool bBoundedComparison(const CNod* value) noexcept {
   if (nKindOf(value) != TK_SCAN_THREE) return false;
   const CNod* operands = value->child[2];
   const CNod* middle = operands ? operands->child[1] : nullptr;
-  return middle && nKindOf(middle) == TK_STAR && !middle->child[1];
+  // The bare "*": an operand whose primary is the star.
+  return nKindOf(middle) == KIND_EXPRESSION && nKindOf(middle->child[1]) == TK_STAR;
 }
 
 int32_t nBoundedKind(int32_t first, int32_t second) noexcept {

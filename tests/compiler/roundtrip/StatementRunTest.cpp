@@ -129,6 +129,11 @@ TEST_F(StatementRunTest, StatementsWriteTheirJumpShapes) {
       {u"n est un entier\r\nPOUR n = 1 A 3\r\nSTOP\r\nFIN",
        {84, 1, 0, 0, 163, 1, 0, 0, 0, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 89, 3, 1, 1, 0, 0, 17, 0, 0, 0, 240, 0, 112,
         0xF9, 0xFF, 0xFF, 0xFF, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 0}},
+      // A bounded case: the lower bound, the selector copied from under
+      // it, the upper bound, then the chained comparison.
+      {u"SELON 3\r\nCAS 1 < * <= 3 : STOP\r\nFIN",
+       {163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 246, 1, 163, 3, 0, 0, 0, 241, 50, 51, 161, 6, 0, 0, 0, 132, 20, 8, 0, 0, 0,
+        70, 240, 0, 20, 0, 0, 0, 0, 0}},
       {u"STOP SI 1 = 2", {240, 1, 17, 0, 0, 0, 75, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 240, 2, 0}},
   };
   for (const Row& row : rows) {
