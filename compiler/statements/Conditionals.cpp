@@ -105,7 +105,9 @@ int32_t nComparisonOfOperator(int32_t token) noexcept {
 // Types a case value; message 524 when it has none.
 const CAny* TypeCaseValue(CCodeGenerator& generator, const CNod* value, ExpressionType* type) noexcept {
   const CAny* constant = TypeExpression(generator, value, type);
-  if (nMaskedType(*type) == 0) generator.ReportMessage(kErrSwitchValueWithoutType, pAt(value));
+  // The Null constant has no type of its own: it is the special case.
+  if (nMaskedType(*type) == 0 && type->detail != IK_NULL_CONSTANT)
+    generator.ReportMessage(kErrSwitchValueWithoutType, pAt(value));
   return constant;
 }
 
