@@ -53,6 +53,8 @@ TEST_F(StatementRunTest, ControlStatementsRunToTheValueTheyChoose) {
       {u"SELON 6\r\nCAS > 6 : RENVOYER 1\r\nCAS <= 6 : RENVOYER 4\r\nFIN", "4"},
       {u"SELON \"abc\"\r\nCAS \"x\" : RENVOYER 1\r\nCAS \"abc\" : RENVOYER 2\r\nFIN", "2"},
       {u"SELON 8\r\nCAS 1 : RENVOYER 1\r\nFIN\r\nRENVOYER 6", "6"},
+      // The Null case is tested first, by its prelude; 1 is not Null.
+      {u"SELON 1\r\nCAS Null : RENVOYER 2\r\nCAS 1 : RENVOYER 1\r\nFIN", "1"},
       {u"SELON 1\r\nCAS 1\r\nSORTIR SELON\r\nRENVOYER 1\r\nFIN\r\nRENVOYER 7", "7"},
       // Loops left by BREAK and by RETURN; WHILE false runs no body.
       {u"TANTQUE 1 = 1\r\nSORTIR\r\nFIN\r\nRENVOYER 4", "4"},
