@@ -53,8 +53,6 @@ TEST_F(StatementRunTest, ControlStatementsRunToTheValueTheyChoose) {
       {u"SELON 6\r\nCAS > 6 : RENVOYER 1\r\nCAS <= 6 : RENVOYER 4\r\nFIN", "4"},
       {u"SELON \"abc\"\r\nCAS \"x\" : RENVOYER 1\r\nCAS \"abc\" : RENVOYER 2\r\nFIN", "2"},
       {u"SELON 8\r\nCAS 1 : RENVOYER 1\r\nFIN\r\nRENVOYER 6", "6"},
-      // The Null case is tested first, by its prelude; 1 is not Null.
-      {u"SELON 1\r\nCAS Null : RENVOYER 2\r\nCAS 1 : RENVOYER 1\r\nFIN", "1"},
       {u"SELON 1\r\nCAS 1\r\nSORTIR SELON\r\nRENVOYER 1\r\nFIN\r\nRENVOYER 7", "7"},
       // Loops left by BREAK and by RETURN; WHILE false runs no body.
       {u"TANTQUE 1 = 1\r\nSORTIR\r\nFIN\r\nRENVOYER 4", "4"},
@@ -136,6 +134,10 @@ TEST_F(StatementRunTest, StatementsWriteTheirJumpShapes) {
       {u"SELON 3\r\nCAS 1 < * <= 3 : STOP\r\nFIN",
        {163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 246, 1, 163, 3, 0, 0, 0, 241, 50, 51, 161, 6, 0, 0, 0, 132, 20, 8, 0, 0, 0,
         70, 240, 0, 20, 0, 0, 0, 0, 0}},
+      // A Null case: its prelude (11, the selector's reference, 66) jumps
+      // to its branch before the comparisons.
+      {u"SELON 1\r\nCAS Null : STOP\r\nFIN",
+       {11, 163, 1, 0, 0, 0, 66, 11, 0, 0, 0, 163, 1, 0, 0, 0, 132, 20, 8, 0, 0, 0, 70, 240, 0, 20, 0, 0, 0, 0, 0}},
       {u"STOP SI 1 = 2", {240, 1, 17, 0, 0, 0, 75, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 240, 2, 0}},
   };
   for (const Row& row : rows) {
