@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 

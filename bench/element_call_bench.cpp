@@ -4,7 +4,7 @@
 // pushed before and popped after each call.
 #include <benchmark/benchmark.h>
 
-#include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/interpreter/support/ElementCallFixture.h"
 
 namespace {
 

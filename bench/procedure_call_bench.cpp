@@ -16,10 +16,10 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/ProcedureCalls.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/Variable.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/types/values/BindOwnValueOperations.h"

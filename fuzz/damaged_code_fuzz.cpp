@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/variables/model/Variable.h"
 

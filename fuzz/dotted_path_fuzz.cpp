@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/NameServicesDefaults.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/native/elementpaths/DottedPaths.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"

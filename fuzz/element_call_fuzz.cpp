@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/component/ComponentBase.h"
-#include "vm/Source/ElementCallRecords.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/AcceptedCode.h"
 #include "vm/variables/model/ComponentElementTable.h"
 

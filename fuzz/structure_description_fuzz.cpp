@@ -7,7 +7,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/Source/CompiledDescriptions.h"
+#include "vm/interpreter/declarations/CompiledDescriptions.h"
 #include "vm/types/classes/MemberScope.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 suites=(vm_types_sequences_tests vm_types_instances_tests vm_variables_signals_tests vm_variables_timers_tests vm_code_calls_tests
-  vm_startup_threads_tests vm_code_threads_tests vm_builtins_threads_tests vm_Source_staterequests_tests)
+  vm_startup_threads_tests vm_code_threads_tests vm_builtins_threads_tests vm_interpreter_staterequests_tests)
 cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1 -include $PWD/tools/drd-annotations.h" >/dev/null
 # The target list is read once: grep -q on a live pipe could end the listing

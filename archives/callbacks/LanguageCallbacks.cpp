@@ -7,9 +7,9 @@
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ElementCode.h"
-#include "vm/Source/IExecContext.h"
-#include "vm/Source/ProcedureReferences.h"
+#include "vm/interpreter/elements/ElementCode.h"
+#include "vm/interpreter/context/IExecContext.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
 
 namespace archives {
 

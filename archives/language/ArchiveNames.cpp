@@ -1,6 +1,5 @@
 #include "archives/language/ArchiveNames.h"
 
-#include <string_view>
 #include <vector>
 
 #include "common/component/NamesBlockWriter.h"
@@ -9,13 +8,8 @@ namespace archives {
 
 namespace {
 
-struct Name {
-  uint32_t number;
-  std::u16string_view name;  // the same in every column
-};
-
 // Functions 1-33, constants 34-67.
-constexpr Name kNames[] = {
+constexpr CNumberedName kNames[] = {
     {1, u"zipAddFile"}, {2, u"zipAddFileList"}, {3, u"zipAddFolder"}, {4, u"zipRename"}, {5, u"zipFindFile"},
     {6, u"zipCreate"}, {7, u"zipSelfExtracting"}, {8, u"zipSplit"}, {9, u"zipIsSpanned"}, {10, u"zipFilePath"},
     {11, u"zipExtractFile"}, {12, u"zipExtractAll"}, {13, u"zipClose"}, {14, u"zipCurrentFile"}, {15, u"zipFileInfo"},
@@ -37,21 +31,7 @@ constexpr Name kNames[] = {
 }  // namespace
 
 std::span<const uint8_t> ArchiveNamesBlock() noexcept {
-  static const std::vector<uint8_t> sealed = [] {
-    try {
-      CNamesBlockWriter writer(kArchiveNameCount);
-      for (uint32_t number = 1, next = 0; number <= kArchiveNameCount; ++number) {
-        writer.NextNumber();
-        if (next < std::size(kNames) && kNames[next].number == number) {
-          for (uint8_t column = 0; column < 3; ++column) writer.AddName(column, kNames[next].name);
-          ++next;
-        }
-      }
-      return writer.Sealed();
-    } catch (...) {
-      return std::vector<uint8_t>{};
-    }
-  }();
+  static const std::vector<uint8_t> sealed = CNamesBlockWriter::SealSameInEveryColumn(kArchiveNameCount, kNames);
   return sealed;
 }
 

@@ -15,8 +15,8 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ElementCallRecords.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace archives {
 

@@ -51,3 +51,21 @@ std::vector<uint8_t> CNamesBlockWriter::Sealed() {
   sealed.insert(sealed.end(), kBackMarker, kBackMarker + 8);
   return sealed;
 }
+
+std::vector<uint8_t> CNamesBlockWriter::SealSameInEveryColumn(uint32_t count,
+                                                             std::span<const CNumberedName> names) noexcept {
+  try {
+    CNamesBlockWriter writer(count);
+    size_t next = 0;
+    for (uint32_t number = 1; number <= count; ++number) {
+      writer.NextNumber();
+      if (next < names.size() && names[next].number == number) {
+        for (uint8_t column = 0; column < 3; ++column) writer.AddName(column, names[next].name);
+        ++next;
+      }
+    }
+    return writer.Sealed();
+  } catch (...) {
+    return {};
+  }
+}

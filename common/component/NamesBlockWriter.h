@@ -7,11 +7,22 @@
 // column + 1, the exact and folded spelling columns + 1, a padding byte
 // and the name as 0-terminated UTF-16 LE.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
+// A name that reads the same in every column, under its number.
+struct CNumberedName {
+  uint32_t number;
+  std::u16string_view name;
+};
+
 class CNamesBlockWriter {
  public:
+  // The sealed block of `count` numbers where each listed name (sorted by
+  // number) stands in all three columns; empty when it cannot be made.
+  static std::vector<uint8_t> SealSameInEveryColumn(uint32_t count, std::span<const CNumberedName> names) noexcept;
+
   explicit CNamesBlockWriter(uint32_t count);
   // Starts the items of the next name number (1 first).
   void NextNumber();

@@ -119,7 +119,7 @@ void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) 
                    true);
 }
 
-bool bEmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {
+bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {
   const auto* record = static_cast<const SElementRecord*>(call.pElement);
   if (!record) return false;
   const CFunctionParts parts = FunctionParts(*record);

@@ -12,8 +12,6 @@ struct SElementRecord;
 
 // Call flag: the call word is final (no later code marks it).
 inline constexpr uint32_t kCallWordFinal = 0x20000;
-// Call word bit: the caller reads the call's result.
-inline constexpr uint32_t kCallWordValue = 0x2;
 
 // The call of the element's overload (255: none chosen) and its call word.
 void EmitProcCall(CCodeGenerator& generator, const SElementRecord& record, uint32_t overload, bool value,
@@ -29,6 +27,6 @@ uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, cons
 void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) noexcept;
 // A function named without arguments: the call of its overload without
 // parameters; false, with nothing written, when it has none.
-bool bEmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
 // The compile flags of an argument for its parameter code.
 uint32_t nParameterKindFlags(uint32_t code) noexcept;

@@ -5,6 +5,7 @@
 #include "compiler/calls/TypeCompatibility.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/NestedResolution.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -96,16 +97,11 @@ int32_t nArgumentMatch(uint32_t component, uint32_t parameter, uint16_t type, in
 CElementCallResolver::CElementCallResolver(const SElementRecord& record, CInstrList& list, bool eightBitTexts) noexcept
     : CCallResolver(FunctionParts(record).component, FunctionParts(record).overloadCount,
                     FunctionParts(record).overloads, eightBitTexts),
-      m_record(record), m_list(list) {
+      m_list(list) {
   if (nOverloadCount() == 0) return;
   const uint32_t first = Overload(0).result;
   if (nCodeOf(first) == kExtendedCode && (nExtendedIndex(first) == 4 || nExtendedIndex(first) == 5))
     m_keptColumn = 0;
-}
-
-const char16_t* CElementCallResolver::GetElementName() const noexcept {
-  const CInstrRecord* record = m_list.pCurrentEntry();
-  return record ? record->pszName.c_str() : u"";
 }
 
 void CElementCallResolver::NoteArgumentType(uint32_t column, uint16_t type) noexcept {
@@ -203,13 +199,8 @@ int32_t ResolveElementCall(CCodeGenerator& generator, CInstrList& list, const CN
   const CInstrRecord* current = list.pCurrentEntry();
   const auto* record = current ? static_cast<const SElementRecord*>(current->pElement) : nullptr;
   if (!record) return 0;
-  // Calls nested too deeply are refused as expressions nested too deeply.
-  struct Nesting {
-    uint32_t& depth;
-    explicit Nesting(uint32_t& counter) noexcept : depth(++counter) {}
-    ~Nesting() { --depth; }
-  } nesting(generator.CallNesting());
-  if (!generator.bNestingAccepted(nesting.depth, call)) return 0;
+  const CNestedResolution nesting(generator, call);
+  if (!nesting.bAccepted()) return 0;
   CElementCallResolver resolver(*record, list, generator.bEightBitTexts());
   return bResolveOverload(generator, resolver, call ? call->child[1] : nullptr);
 }

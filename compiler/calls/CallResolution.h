@@ -30,13 +30,11 @@ class CCallResolver {
       : m_component(component), m_overloadCount(overloadCount), m_overloads(overloads),
         m_eightBitTexts(eightBitTexts) {}
 
-  virtual const char16_t* GetElementName() const noexcept = 0;
   // The type of the argument in the column.
   virtual void NoteArgumentType(uint32_t column, uint16_t type) noexcept = 0;
   // The result code of the overload taken; the first one set stays.
   virtual void SetResultType(uint32_t resultCode) noexcept = 0;
   virtual void EndChoice() noexcept = 0;
-  virtual const SElementRecord* GetElementRecord() const noexcept = 0;
   // The chosen overload becomes the call.
   virtual void Commit(const CNod* arguments, uint32_t valueCount) noexcept = 0;
 
@@ -63,15 +61,12 @@ class CElementCallResolver final : public CCallResolver {
  public:
   CElementCallResolver(const SElementRecord& record, CInstrList& list, bool eightBitTexts) noexcept;
 
-  const char16_t* GetElementName() const noexcept override;
   void NoteArgumentType(uint32_t column, uint16_t type) noexcept override;
   void SetResultType(uint32_t resultCode) noexcept override;
   void EndChoice() noexcept override;
-  const SElementRecord* GetElementRecord() const noexcept override { return &m_record; }
   void Commit(const CNod* arguments, uint32_t valueCount) noexcept override;
 
  private:
-  const SElementRecord& m_record;
   CInstrList& m_list;
   CInstrType m_result;
   bool m_resultSet = false;

@@ -5,11 +5,9 @@
 
 namespace {
 
-// Overload flags: the number of parameters, further arguments accepted,
-// the method form (no handler: a method of the first argument's object).
+// Overload flags: the number of parameters, further arguments accepted.
 constexpr uint32_t kParameterCountMask = 0x7F;
 constexpr uint32_t kOpenList = 0x80;
-constexpr uint32_t kMethodForm = 0x100;
 
 }  // namespace
 
@@ -31,10 +29,9 @@ bool CElementDictionary::bFindEntry(const char16_t* name, CElementMeanings* out)
   return found.bAny();
 }
 
-const SElementRecord* CElementDictionary::pFindVariable(const char16_t* name) const noexcept {
-  const SElementRecord* record = nullptr;
-  if (!m_elements || !name || !m_elements->bFindVariable(name, &record)) return nullptr;
-  return record;
+const char16_t* CElementDictionary::pszFunctionName(uint32_t component, uint32_t index, int32_t column) const noexcept {
+  const char16_t* name = m_elements ? m_elements->pszFunctionNameAt(int32_t(component), int32_t(index), column) : nullptr;
+  return name ? name : u"";
 }
 
 CFunctionParts FunctionParts(const SElementRecord& record) noexcept {
@@ -52,7 +49,6 @@ COverloadShape OverloadShape(const SOverloadEntry& entry) noexcept {
   const auto* codes = reinterpret_cast<const uint32_t*>(entry.signature);
   shape.parameterCount = codes ? entry.flags & kParameterCountMask : 0;
   shape.openList = (entry.flags & kOpenList) != 0;
-  shape.usable = entry.handler != 0 || (entry.flags & kMethodForm) != 0;
   if (codes) {
     shape.result = codes[0];
     shape.parameters = codes + 1;

@@ -32,8 +32,9 @@ class CElementDictionary {
   // Entry by name (a composite name is looked up whole, dots included);
   // false when the name means nothing.
   bool bFindEntry(const char16_t* name, CElementMeanings* out) const noexcept;
-  // A built-in variable by its full name, or null.
-  const SElementRecord* pFindVariable(const char16_t* name) const noexcept;
+  // The name of a component's function in a language column ("" when the
+  // dictionary has none).
+  const char16_t* pszFunctionName(uint32_t component, uint32_t index, int32_t column) const noexcept;
 
  private:
   IDictionaryElements* m_elements;
@@ -55,6 +56,5 @@ struct COverloadShape {
   const uint32_t* parameters = nullptr;
   uint32_t parameterCount = 0;
   bool openList = false;
-  bool usable = false;  // this build has a handler or a method for it
 };
 COverloadShape OverloadShape(const SOverloadEntry& entry) noexcept;

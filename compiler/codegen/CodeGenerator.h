@@ -133,9 +133,8 @@ class CCodeGenerator final : public CNameResolver {
   void SetSlotHere(uint32_t slot) noexcept;
 
   PendingCallWord& PendingCall() noexcept { return m_pendingCall; }
-  // Calls being resolved inside the arguments of calls (each types its
-  // arguments afresh, so they count apart from an expression's depth).
-  uint32_t& CallNesting() noexcept { return m_callNesting; }
+  // Designators being resolved inside the arguments or bounds of others.
+  uint32_t& NestedResolutions() noexcept { return m_nestedResolutions; }
 
   // The statement compiler's block stack and levels.
   StatementState& Statements() noexcept { return m_statements; }
@@ -225,7 +224,7 @@ class CCodeGenerator final : public CNameResolver {
   bool m_nestingRefused = false;
   StatementState m_statements;
   PendingCallWord m_pendingCall;
-  uint32_t m_callNesting = 0;
+  uint32_t m_nestedResolutions = 0;
   uint32_t m_currentLine = 0;
   std::vector<std::unique_ptr<CVariableRecord>> m_locals;
   std::vector<std::unique_ptr<CVariableRecord>> m_globals;

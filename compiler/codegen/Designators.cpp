@@ -169,11 +169,13 @@ CInstrList* pResolveReference(CCodeGenerator& generator, const CNod* reference, 
 
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   const CNod* reference = operand ? operand->child[1] : nullptr;
-  if (CInstrList* cached = pCachedList(reference)) {
-    cached->AddRef();
-    return cached;
-  }
-  return pResolveReference(generator, reference, operand, report);
+  CInstrList* list = pCachedList(reference);
+  if (list) list->AddRef();
+  else list = pResolveReference(generator, reference, operand, report);
+  // The reading chosen despite its diagnostic (a refused bound ...): the
+  // diagnostic is reported where its code is written.
+  if (list && report && list->pError()) generator.EmitDeferredRaise(list->pError());
+  return list;
 }
 
 CInstrList* pCachedList(const CNod* node) noexcept {

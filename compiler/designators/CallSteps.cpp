@@ -5,6 +5,7 @@
 #include "compiler/calls/CallResolution.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -24,7 +25,7 @@ bool ResolveArgumentStep(CCodeGenerator& generator, const CNod* element, CCandid
     if (ResolveElementCall(generator, *list, element)) {
       set.Admit(i);
     } else if (unfit.empty()) {
-      unfit = list->pCurrentEntry()->pszName;
+      unfit = pszElementSpelling(generator.Environment().dictionary, *list, 0);
     }
   }
   set.EndPass();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "compiler/calls/ElementDictionary.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
@@ -155,4 +157,20 @@ void ResolveLanguagePrefix(const CElementDictionary* dictionary, CCandidateSet& 
       // no room for the prefixed text: the reading is left pending
     }
   }
+}
+
+std::u16string pszElementSpelling(const CElementDictionary* dictionary, const CInstrList& list, int32_t column) {
+  const CInstrRecord* current = list.pCurrentEntry();
+  if (!current) return {};
+  const std::u16string& written = current->pszName;
+  const bool function = current->nKind == IK_LANGUAGE_FUNCTION || current->nKind == IK_LANGUAGE_FUNCTION_CALL;
+  if (!function || !dictionary || !current->pElement) return written;
+  const CFunctionParts parts = FunctionParts(*static_cast<const SElementRecord*>(current->pElement));
+  const char16_t* taken = nullptr;
+  for (int32_t c = 0; c < 3; ++c) {
+    const char16_t* name = dictionary->pszFunctionName(parts.component, parts.index, c);
+    if (nCompareText(name, written.c_str(), kTextUpperCase) != 0) continue;
+    if (!taken || c == column) taken = name;
+  }
+  return taken ? taken : written;
 }

@@ -3,9 +3,11 @@
 // language function, a built-in variable, the first word of composite
 // names of either family or of constants.
 #include <cstdint>
+#include <string>
 
 class CCandidateSet;
 class CElementDictionary;
+class CInstrList;
 class CTypedValue;
 struct CAny;
 struct CLeaf;
@@ -43,6 +45,12 @@ bool bLookupElement(const CElementDictionary* dictionary, const char16_t* name, 
 // reading of the prefix becomes the element of the bare name, or else of
 // the name with the prefix written before it.
 void ResolveLanguagePrefix(const CElementDictionary* dictionary, CCandidateSet& set, const CLeaf& name) noexcept;
+
+// The name of the list's current element as the element table spells it
+// (case and accents), preferring the column's name among those that equal
+// the written one; the written name for readings that are no function or
+// when none is equal.
+std::u16string pszElementSpelling(const CElementDictionary* dictionary, const CInstrList& list, int32_t column);
 
 // One new reading per meaning of the name, in the order constants prefix,
 // constant, variable prefix, variable, function prefix, function; answers whether

@@ -12,6 +12,7 @@
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/SubstringSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 
@@ -35,6 +36,9 @@ enum : uint8_t {
   kIndirectStore = 7,   // store into its member named by the text before it
   kIndirectMember = 8,  // its member named by the text before it
   kOpStore = 37,        // store the value under the reference into it
+  kOpRangeReference = 35,  // a reference to the part of the form after it
+  kOpRangeValue = 96,      // the part's value
+  kOpRangeStore = 97,      // store into the part
   kOpPrefixed = 7,
   kPrefixedStoreAccessForm = 24,  // store through the access form of the own object
   // Local variables, by their slot.
@@ -137,7 +141,15 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
   const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
     case IK_LANGUAGE_FUNCTION:
-      if (!bEmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      return;
+    case IK_SUBSTRING:
+      // The last one's operation is its form's.
+      if (!last) {
+        EmitSubstringOperands(generator, record);
+        code.AppendByte(kOpRangeReference);
+        code.AppendByte(uint8_t(record.nNumber));
+      }
       return;
     case IK_LANGUAGE_FUNCTION_CALL:
       EmitOverloadArguments(generator, record);
@@ -254,6 +266,11 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       code.AppendByte(kIndirectMember);
       code.AppendByte(0);
       return;
+    case IK_SUBSTRING:
+      EmitSubstringOperands(generator, last);
+      code.AppendByte(valueWanted ? kOpRangeValue : kOpRangeReference);
+      code.AppendByte(uint8_t(last.nNumber));
+      return;
     default:
       return;
   }
@@ -290,6 +307,11 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_NULL_CONSTANT:
       RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_SUBSTRING:
+      EmitSubstringOperands(generator, last);
+      code.AppendByte(kOpRangeStore);
+      code.AppendByte(uint8_t(last.nNumber));
       return;
     default:
       return;  // the kinds the list's code refused

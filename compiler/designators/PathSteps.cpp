@@ -7,6 +7,7 @@
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
+#include "compiler/designators/SubstringSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -128,6 +129,9 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
         break;
       case TK_SHIFT_RIGHT:
         outcome = ResolveRedirectStep(generator, element, set);
+        break;
+      case TK_DOUBLE_LBRACKET:
+        outcome = ResolveRangeStep(generator, element, set);
         break;
       case TK_LPAREN:
         if (!bCallsLanguageFunction(set)) return element;

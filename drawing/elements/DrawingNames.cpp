@@ -1,19 +1,13 @@
 #include "drawing/elements/DrawingNames.h"
 
-#include <string_view>
 #include <vector>
 
 #include "common/component/NamesBlockWriter.h"
 
 namespace {
 
-struct Name {
-  uint32_t number;
-  std::u16string_view name;  // the same in every column
-};
-
 // Functions 1-47, constants 48-69, colour properties 81-88, palette element 100.
-constexpr Name kNames[] = {
+constexpr CNumberedName kNames[] = {
     {1, u"ImageToPixels"},     {2, u"ColourFromValue"},  {3, u"ColourMix"},        {4, u"ColourShade"},
     {5, u"ColourLighten"},     {6, u"ImageBlend"},       {7, u"ColourDarken"},     {8, u"BeginDrawing"},
     {9, u"EndDrawing"},        {10, u"DrawLine"},        {11, u"DrawPoint"},       {12, u"SetPen"},
@@ -40,20 +34,6 @@ constexpr Name kNames[] = {
 }  // namespace
 
 std::span<const uint8_t> DrawingNamesBlock() noexcept {
-  static const std::vector<uint8_t> sealed = [] {
-    try {
-      CNamesBlockWriter writer(kDrawingNameCount);
-      for (uint32_t number = 1, next = 0; number <= kDrawingNameCount; ++number) {
-        writer.NextNumber();
-        if (next < std::size(kNames) && kNames[next].number == number) {
-          for (uint8_t column = 0; column < 3; ++column) writer.AddName(column, kNames[next].name);
-          ++next;
-        }
-      }
-      return writer.Sealed();
-    } catch (...) {
-      return std::vector<uint8_t>{};
-    }
-  }();
+  static const std::vector<uint8_t> sealed = CNamesBlockWriter::SealSameInEveryColumn(kDrawingNameCount, kNames);
   return sealed;
 }

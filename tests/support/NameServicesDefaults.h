@@ -4,8 +4,8 @@
 // only find elements by name and say what object each stands for.
 #include <string>
 
-#include "vm/Source/CallsByNameContext.h"
-#include "vm/Source/RunTimeNames.h"
+#include "vm/interpreter/calls/CallsByNameContext.h"
+#include "vm/interpreter/members/RunTimeNames.h"
 
 class CNameServicesDefaults : public IEventElementServices, public IRunTimeNameServices {
  public:

@@ -1,6 +1,6 @@
 #include "vm/startup/PositionRecord.h"
 
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

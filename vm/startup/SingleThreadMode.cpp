@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 
 std::atomic<bool> gbSingleThread{true};
 

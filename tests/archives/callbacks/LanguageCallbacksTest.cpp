@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "archives/callbacks/LanguageCallbacks.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/ProcedureProject.h"
-#include "tests/vm/Source/RaisedErrors.h"
-#include "vm/Source/IExecContext.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
+#include "vm/interpreter/context/IExecContext.h"
 
 namespace {
 

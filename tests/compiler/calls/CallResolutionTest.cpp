@@ -36,11 +36,9 @@ class CTestResolver final : private COverloadTable, public CCallResolver {
   explicit CTestResolver(const std::vector<std::vector<uint32_t>>& signatures)
       : COverloadTable(signatures), CCallResolver(0, uint32_t(signatures.size()), entries.data(), false) {}
 
-  const char16_t* GetElementName() const noexcept override { return u"F"; }
   void NoteArgumentType(uint32_t, uint16_t) noexcept override {}
   void SetResultType(uint32_t code) noexcept override { results.push_back(code); }
   void EndChoice() noexcept override { ended = true; }
-  const SElementRecord* GetElementRecord() const noexcept override { return nullptr; }
   void Commit(const CNod*, uint32_t) noexcept override {}
 
   std::vector<uint32_t> results;

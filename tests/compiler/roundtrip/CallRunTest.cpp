@@ -51,6 +51,24 @@ TEST_F(CallRunTest, CallsRunAsHandAssembledCalls) {
       {u"ConstantTrue113()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 113 0 1 0\nOP_RETURN\n", "t113", "1"},
       {u"ConstanteTexteVide155()", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 155 255 1 0\nOP_RETURN\n", "t155", ""},
       {u"VersionMachine(SansInterface())", "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 93 0 1 0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "nested", nullptr},
+      // Parts of the text a call gives.
+      {u"VersionMachine()[[1]]",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_PUSH_INT32 1\nOP_RANGE_READ 1\nOP_RETURN\n",
+       "a character", nullptr},
+      {u"VersionMachine()[[2 à 3]]",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_PUSH_INT32 3\nOP_PUSH_INT32 2\n"
+       "OP_RANGE_READ 5\nOP_RETURN\n",
+       "between two positions, the start last", nullptr},
+      {u"VersionMachine()[[2 sur 3]]",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_PUSH_INT32 3\nOP_PUSH_INT32 2\n"
+       "OP_RANGE_READ 4\nOP_RETURN\n",
+       "a length from a position", nullptr},
+      {u"VersionMachine()[[à 2]]",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_PUSH_INT32 2\nOP_RANGE_READ 3\nOP_RETURN\n",
+       "the first characters", nullptr},
+      {u"VersionMachine()[[2 à]]",
+       "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_FUNCTION 0 44 0 1 0\nOP_PUSH_INT32 2\nOP_RANGE_READ 2\nOP_RETURN\n",
+       "from a position to the end", nullptr},
       // The language prefix before the name of an element.
       {u"KS.VersionMachine(2)",
        "OP_PUSH_EMPTY\nOP_PUSH_INT32 2\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 44 1 1 0\nOP_RETURN\n", "the prefix", nullptr},
@@ -77,7 +95,8 @@ TEST_F(CallRunTest, CallsRunAsHandAssembledCalls) {
 }
 
 // In a procedure a call made as a statement does not read its result (the
-// machine drops the result slot); a call inside an expression does.
+// machine drops the result slot); a call inside an expression does. A part
+// of a text is stored into by its range.
 TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
   struct Row {
     const char16_t* source;
@@ -90,6 +109,15 @@ TEST_F(CallRunTest, CallsInAProcedureReadTheirResultOnlyInExpressions) {
       {u"ErreurDéclenche(3)", {11, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 32, 0, 12, 0, 0, 0, 0, 0, 0, 0}, true, false},
       {u"x = VersionMachine(2)",
        {11, 163, 2, 0, 0, 0, 163, 1, 0, 0, 0, 32, 0, 44, 0, 1, 1, 0, 0, 0, 0, 80, 0, 0, 37}, false, false},
+      // A local variable as an argument: its value, which chooses the
+      // syntax of one integer.
+      {u"n est un entier = 16\r\nx = VersionMachine(n)",
+       {84, 1, 0, 0, 163, 16, 0, 0, 0, 158, 0, 0, 11, 162, 0, 0, 163, 1, 0, 0, 0, 32, 0, 44, 0, 1, 1, 0, 0, 0, 0, 80, 0, 0,
+        37},
+       false, false},
+      // A part of a text stored into: the value below the subject's
+      // reference, the position above it.
+      {u"x[[2]] = 5", {163, 5, 0, 0, 0, 80, 0, 0, 163, 2, 0, 0, 0, 97, 1}, false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
@@ -113,6 +141,13 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
   const Row rows[] = {
       // More arguments than any syntax takes: at the parenthesis.
       {u"VersionMachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
+      // The message names the function as the machine spells it.
+      {u"versionmachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
+      {u"machineVERSION(1, 2)", u"Aucune syntaxe de MachineVersion ne convient à ces paramètres (1,15)"},
+      // Positions start at 1, lengths are at least 1.
+      {u"VersionMachine()[[0]]", u"Une position commence à 1 (1,19)"},
+      {u"VersionMachine()[[1 sur 0]]", u"Une longueur vaut au moins 1 (1,25)"},
+      {u"VersionMachine()[[1 à 0]]", u"Une position commence à 1 (1,23)"},
       // A syntax that gives no value is no operand.
       {u"ChronoDébut(1) + 1", u"Le type de l'opérande ne convient pas à cet opérateur (1,16)"},
   };
@@ -127,16 +162,25 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
 
 namespace {
 
-// Calls nested in their arguments deeper than expressions may nest are
-// refused, however the parser took them, so that resolving them cannot
-// exhaust the stack.
-TEST_F(CallRunTest, CallsNestedTooDeeplyAreRefused) {
-  for (const int depth : {1500, 5000}) {
-    SCOPED_TRACE(depth);
+// Calls nested in their arguments and parts nested in their bounds deeper
+// than expressions may nest are refused, however the parser took them, so
+// that resolving them cannot exhaust the stack.
+TEST_F(CallRunTest, CallsAndPartsNestedTooDeeplyAreRefused) {
+  struct Row {
+    const char16_t* open;
+    const char16_t* close;
+    int depth;
+  };
+  const Row rows[] = {
+      {u"ConstantTrue113(", u")", 1500}, {u"ConstantTrue113(", u")", 5000},
+      {u"x[[", u"]]", 1500},             {u"x[[", u"]]", 5000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << Utf16ToUtf8(row.open) << " " << row.depth);
     std::u16string source;
-    for (int i = 0; i < depth; ++i) source += u"ConstantTrue113(";
+    for (int i = 0; i < row.depth; ++i) source += row.open;
     source += u"1";
-    source.append(size_t(depth), u')');
+    for (int i = 0; i < row.depth; ++i) source += row.close;
     EXPECT_EQ(pCompile(source), nullptr);
     EXPECT_EQ(LastMessage().rfind(u"Le code est trop imbriqué pour être analysé", 0), 0u) << Utf16ToUtf8(LastMessage());
   }

@@ -8,7 +8,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
 #include "tools/fixturekit/CodeDirectoryWriter.h"
-#include "vm/Source/ContextCodeHost.h"
+#include "vm/interpreter/context/ContextCodeHost.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/code/project/ProjectTypeContext.h"

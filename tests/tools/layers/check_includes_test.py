@@ -28,9 +28,9 @@ def run_check(files):
 class IncludeCheck(unittest.TestCase):
     def test_allowed_includes_pass(self):
         cases = {
-            'downward': ('vm/Source/Loop.cpp', '#include "vm/types/values/Conversion.h"\n'),
+            'downward': ('vm/interpreter/loop/Loop.cpp', '#include "vm/types/values/Conversion.h"\n'),
             'own layer': ('vm/types/values/A.cpp', '#include "vm/types/classes/Instance.h"\n'),
-            'shared interpreter state': ('vm/types/values/A.cpp', '#include "vm/Source/StackEntry.h"\n'),
+            'shared interpreter state': ('vm/types/values/A.cpp', '#include "vm/interpreter/stack/StackEntry.h"\n'),
             'shared start-up service': ('vm/code/project/A.cpp', '#include "vm/startup/SingleThreadMode.h"\n'),
             'common below the machine': ('vm/types/values/A.cpp', '#include "common/strings/CRefString.h"\n'),
             'system header': ('vm/types/values/A.cpp', '#include <cstdint>\n'),
@@ -42,7 +42,7 @@ class IncludeCheck(unittest.TestCase):
 
     def test_upward_includes_are_refused(self):
         cases = {
-            'value layer into the interpreter': ('vm/types/values/A.cpp', 'vm/Source/RunningCode.h'),
+            'value layer into the interpreter': ('vm/types/values/A.cpp', 'vm/interpreter/loop/RunningCode.h'),
             'variables into the code layer': ('vm/variables/arrays/A.h', 'vm/code/project/Project.h'),
             'code layer into start-up': ('vm/code/project/A.cpp', 'vm/startup/LibraryStart.h'),
             'common into the machine': ('common/strings/A.cpp', 'vm/types/values/Conversion.h'),

@@ -2,10 +2,10 @@
 
 #include "common/errors/CXError.h"
 #include "platform/DebugOutput.h"
-#include "vm/Source/ElementCallRecords.h"
-#include "vm/Source/ErrorWindows.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/errors/ErrorWindows.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

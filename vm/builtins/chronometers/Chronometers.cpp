@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/CallsByNameContext.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProcedureCalls.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/calls/CallsByNameContext.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

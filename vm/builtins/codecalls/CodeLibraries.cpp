@@ -6,7 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
-#include "vm/Source/NamedObjectCache.h"
+#include "vm/interpreter/elements/NamedObjectCache.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/embedding/TranslatedTexts.h"
 #include "vm/types/values/OperatorErrors.h"

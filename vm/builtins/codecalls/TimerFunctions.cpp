@@ -1,8 +1,8 @@
 #include "vm/builtins/codecalls/TimerFunctions.h"
 
 #include "common/errors/CXError.h"
-#include "vm/Source/DeferredCalls.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/calls/DeferredCalls.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "vm/builtins/collections/ArrayReferences.h"
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/text/TextCharacters.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/variables/arrays/Array.h"

@@ -7,7 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/pendingcalls/ProcedureCalls.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/NativeObjectCalls.h"
+#include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ItemSetRequests.h"
+#include "vm/interpreter/operators/ItemSetRequests.h"
 #include "vm/builtins/combinations/CombinationAccessNode.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/types/values/ConversionFailure.h"

@@ -4,8 +4,8 @@
 #include "vm/builtins/declarations/CatalogueItems.h"
 
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ItemCatalogues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/operators/ItemCatalogues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/combinations/CombinationValues.h"
 #include "vm/builtins/declarations/DeclaredTypes.h"
 #include "vm/code/project/Project.h"

@@ -9,8 +9,8 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 
 int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept {

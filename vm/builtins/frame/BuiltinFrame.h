@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/Source/ElementCallRecords.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
 
 class CComponentBase;
 class CRefString;

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <new>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/startup/library/TimerSource.h"
 
 namespace {

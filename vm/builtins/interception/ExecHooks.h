@@ -9,8 +9,8 @@
 // project asks for analysis.
 #include <cstdint>
 
-#include "vm/Source/ActionHandlers.h"
-#include "vm/Source/ActionRequest.h"
+#include "vm/interpreter/events/ActionHandlers.h"
+#include "vm/interpreter/events/ActionRequest.h"
 
 // Analysis flags of a request that the timing member traces.
 enum : uint32_t { kCommandTraced = 0x20001, kCommandTraceArguments = 0x10000 };

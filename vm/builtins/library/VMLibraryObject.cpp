@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmLibraryFactory.h"

@@ -2,7 +2,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/identity/ProjectElementWalk.h"

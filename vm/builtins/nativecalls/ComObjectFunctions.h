@@ -3,7 +3,7 @@
 // of a class and an interface, and calling a method of the interface it
 // holds by number or through an "API" description. Their errors are left
 // non-fatal on the library object's error object.
-#include "vm/Source/AccessRecord.h"
+#include "vm/interpreter/members/AccessRecord.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 
 // A "COMObjet" owning a new object's interface (context default 23); the

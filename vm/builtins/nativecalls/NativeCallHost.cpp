@@ -1,7 +1,7 @@
 #include "vm/builtins/nativecalls/NativeCallHost.h"
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 SNativeCallHost NativeCallHost(const SBuiltinCall& call, CComponentBase* library) noexcept {

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/OwnedSlotCopies.h"
-#include "vm/Source/ProcedureSearch.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/OwnedSlotCopies.h"
+#include "vm/interpreter/procedures/ProcedureSearch.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/values/OperatorErrors.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/CallbackProcedures.h"
+#include "vm/interpreter/procedures/CallbackProcedures.h"
 
 class CExecContext;
 class CXError;

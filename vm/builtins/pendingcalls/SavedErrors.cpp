@@ -3,7 +3,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 
 bool bSaveError(CSavedErrorList& list, const CXError& error, SRegisteredHandle first,
                 SRegisteredHandle second) noexcept {

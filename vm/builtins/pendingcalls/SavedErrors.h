@@ -4,7 +4,7 @@
 // back through the machine's handle release and destroys the errors.
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 class CXError;
 

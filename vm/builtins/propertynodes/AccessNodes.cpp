@@ -4,9 +4,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/builtins/propertynodes/PropertyReferences.h"
 #include "vm/builtins/propertynodes/SeriesNodes.h"

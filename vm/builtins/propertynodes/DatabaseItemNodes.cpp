@@ -4,8 +4,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/variables/model/ElementExternal.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"

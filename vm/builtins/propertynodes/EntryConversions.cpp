@@ -7,8 +7,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/text/CodePages.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -6,8 +6,8 @@
 #include "common/errors/CXError.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

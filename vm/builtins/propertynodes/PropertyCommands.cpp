@@ -1,11 +1,11 @@
 #include "vm/builtins/propertynodes/PropertyCommands.h"
 
 #include "common/component/ObjGate.h"
-#include "vm/Source/ActionHandlers.h"
-#include "vm/Source/ElementMethodCalls.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/events/ActionHandlers.h"
+#include "vm/interpreter/elements/ElementMethodCalls.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 
 namespace {

@@ -7,8 +7,8 @@
 // (a read into an entry through the target itself).
 #include <cstdint>
 
-#include "vm/Source/ActionRequest.h"
-#include "vm/Source/ElementCallRecords.h"
+#include "vm/interpreter/events/ActionRequest.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
 
 class CExecContext;
 class IProjectObject;

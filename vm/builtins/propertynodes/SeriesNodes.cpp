@@ -3,8 +3,8 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/VariableErrors.h"

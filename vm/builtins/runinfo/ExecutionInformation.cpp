@@ -2,7 +2,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 

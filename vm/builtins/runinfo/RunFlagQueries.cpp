@@ -1,6 +1,6 @@
 #include "vm/builtins/runinfo/RunFlagQueries.h"
 
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 

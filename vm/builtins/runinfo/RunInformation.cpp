@@ -6,7 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/Utf8.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/code/project/RunSettings.h"
 #include "vm/startup/library/VirtualMachine.h"
 

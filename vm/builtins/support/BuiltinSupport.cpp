@@ -1,7 +1,7 @@
 #include "vm/builtins/support/BuiltinSupport.h"
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 

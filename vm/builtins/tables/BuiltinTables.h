@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vm/Source/AccessRecord.h"
+#include "vm/interpreter/members/AccessRecord.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/types/dictionary/ElementRecords.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 STextArg TextArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position) noexcept {
   STextArg arg;

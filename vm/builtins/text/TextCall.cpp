@@ -1,8 +1,8 @@
 #include "vm/builtins/text/TextCall.h"
 
 #include "common/text/NameHash.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/strings/StringPrimitives.h"

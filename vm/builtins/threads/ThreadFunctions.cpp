@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
-#include "vm/Source/ElementCallErrors.h"
+#include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/MainThreadRequests.h"

@@ -1,7 +1,7 @@
 // The method of "API": its parameter list, a collection of "APIParamètre"
 // that lives in the description and shares its count.
-#include "vm/Source/AccessRecord.h"
-#include "vm/Source/ObjectResult.h"
+#include "vm/interpreter/members/AccessRecord.h"
+#include "vm/interpreter/slots/ObjectResult.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -5,8 +5,8 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 bool bReadInt32(const CStackEntry& value, int32_t* pnOut, CXError* pError) noexcept {
   return bConvertToInt32(value, pnOut, kInt32AcceptWide, pError);

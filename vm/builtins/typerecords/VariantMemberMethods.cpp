@@ -2,8 +2,8 @@
 // member holds its sub-members itself, so each collection is the member
 // seen as a "MembreVariant" object, sharing the member's count.
 #include "common/values/TypeCodes.h"
-#include "vm/Source/AccessRecord.h"
-#include "vm/Source/ObjectResult.h"
+#include "vm/interpreter/members/AccessRecord.h"
+#include "vm/interpreter/slots/ObjectResult.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/variables/instancevalues/VariantMember.h"

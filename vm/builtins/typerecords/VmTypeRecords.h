@@ -8,7 +8,7 @@
 #include <span>
 
 #include "common/values/TypeCodes.h"
-#include "vm/Source/AccessRecord.h"
+#include "vm/interpreter/members/AccessRecord.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/types/dictionary/ComponentType.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CollectionInstances.h"

@@ -1,6 +1,6 @@
 #include "vm/code/codeinstances/NameResolution.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/variables/model/Variable.h"

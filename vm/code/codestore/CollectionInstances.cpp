@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/types/dictionary/FoldedName.h"

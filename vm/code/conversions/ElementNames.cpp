@@ -1,7 +1,7 @@
 #include "vm/code/conversions/ElementNames.h"
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/conversions/ElementServices.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/variables/model/StringObject.h"
 #include "vm/variables/model/IVariable.h"

@@ -2,7 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/variables/model/VariableErrors.h"
 

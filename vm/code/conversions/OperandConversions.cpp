@@ -5,8 +5,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"

@@ -6,7 +6,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ListLiteral.h"

@@ -1,6 +1,6 @@
 #include "vm/code/memberpaths/AccessPaths.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/instances/ValueObjects.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/code/memberpaths/StepNodes.h"

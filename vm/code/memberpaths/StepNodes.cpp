@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/text/NameKey.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"

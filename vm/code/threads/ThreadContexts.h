@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 
 // Kinds of the contexts made here.
 enum : uint32_t {

@@ -6,9 +6,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/AutomationObjects.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "vm/interpreter/native/AutomationObjects.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/startup/components/ComponentManager.h"

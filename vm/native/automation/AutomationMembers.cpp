@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/AutomationObjects.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "vm/interpreter/native/AutomationObjects.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"

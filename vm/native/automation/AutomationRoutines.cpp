@@ -1,8 +1,8 @@
 // The automation support the interpreter's automation instructions call,
 // installed when the library loads.
 #include "common/errors/CXError.h"
-#include "vm/Source/AutomationObjects.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/native/AutomationObjects.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/automation/AutomationCalls.h"
 
 namespace {

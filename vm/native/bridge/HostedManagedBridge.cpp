@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/bridge/ManagedFrame.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/Export.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"

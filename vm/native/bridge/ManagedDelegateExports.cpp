@@ -5,8 +5,8 @@
 #include <new>
 
 #include "common/Export.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProcedureReferences.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"
 #include "vm/native/managed/ManagedDelegates.h"

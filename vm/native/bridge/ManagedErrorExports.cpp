@@ -7,7 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/TextOrEmpty.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"

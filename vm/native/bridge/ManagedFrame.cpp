@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // method the sub-operation hands to the process-wide managed bridge.
 #include <cstdint>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 // Errors of the instruction's sub-operations that no machine runs.
 constexpr uint32_t kErrManagedSubOperationRetired = 1194;  // sub-operations 38 to 54

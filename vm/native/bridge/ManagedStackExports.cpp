@@ -9,7 +9,7 @@
 #include "common/Export.h"
 #include "common/numbertext/NumberConversion.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"

@@ -1,8 +1,8 @@
 #include "vm/native/calldescriptions/CallDescription.h"
 
-#include "vm/Source/CallStackText.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/errors/CallStackText.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/native/debugger/DebugInspection.h"
 
 using debuglink::SDebugCodeLocation;

@@ -5,8 +5,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/native/calls/NativeCall.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/BlockHolders.h"
+#include "vm/interpreter/declarations/BlockHolders.h"
 #include "vm/native/calls/MemoryCopy.h"
 
 int32_t CObjectHolderInterface::AddRef() noexcept { return m_pHolder->AddRef(); }

@@ -5,7 +5,7 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 bool bCallElementForText(CExecContext* pContext, char16_t** ppszText, uint32_t nComponent, uint32_t nElement,
                          uint32_t nPassed, CXError* pError) noexcept {

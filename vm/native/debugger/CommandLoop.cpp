@@ -1,8 +1,8 @@
 #include "vm/native/debugger/CommandLoop.h"
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/native/debugger/DebugMessages.h"
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/native/debugger/ChannelOpen.h"
 #include "vm/native/debugger/DebugInspection.h"

@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/profile/ProfileFile.h"
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/native/debugger/DebugLink.h"
 
 namespace {

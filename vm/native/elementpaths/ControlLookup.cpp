@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/RunTimeNames.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/code/conversions/ElementNames.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/variables/model/IVariable.h"

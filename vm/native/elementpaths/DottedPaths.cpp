@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/PathCalls.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/calls/PathCalls.h"
 #include "vm/native/elementpaths/IndexList.h"
 #include "vm/native/members/ObjectSlots.h"
 #include "vm/variables/model/IVariable.h"

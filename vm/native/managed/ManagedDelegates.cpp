@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProcedureReferences.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/native/managed/ManagedMemberRef.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"

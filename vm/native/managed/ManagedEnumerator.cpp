@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/managed/ManagedMemberRef.h"
 #include "vm/types/valuetypes/ValueType.h"
 

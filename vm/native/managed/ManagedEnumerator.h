@@ -4,7 +4,7 @@
 // read and written as the property "Current".
 #include <cstdint>
 
-#include "vm/Source/ForEachIterator.h"
+#include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/native/bridge/ManagedBridge.h"
 
 class CManagedMemberRef;

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 void ReleaseManagedHandle(ManagedHandle h) noexcept {

@@ -4,7 +4,7 @@
 // the instructions that ask for it.
 #include <cstdint>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 inline constexpr uint32_t kErrClassNotInTree = 2419;  // (class name, searched name)
 // Flag bit: the running procedure's own object becomes the current object

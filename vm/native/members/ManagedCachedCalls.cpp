@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ObjectHolder.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Stack slots that stand for a variable object: an element reference (138)
 // or a language object (0xfe00).
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/model/IVariable.h"
 
 // The object of the slot (no reference taken); null for other slots.

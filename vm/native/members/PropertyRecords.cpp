@@ -1,9 +1,9 @@
 #include "vm/native/members/PropertyRecords.h"
 
 #include "common/text/NameKey.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ObjectHolder.h"
-#include "vm/Source/ServiceClassOperations.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
+#include "vm/interpreter/service/ServiceClassOperations.h"
 #include "vm/types/classes/Instance.h"
 
 namespace {

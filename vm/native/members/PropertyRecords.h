@@ -4,7 +4,7 @@
 // the property and keeps the accessors found for it, so that later calls
 // through the same record on objects of the same class part skip the
 // lookup.
-#include "vm/Source/PropertyCalls.h"
+#include "vm/interpreter/calls/PropertyCalls.h"
 
 class CExecContext;
 

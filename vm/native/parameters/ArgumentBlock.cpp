@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/sequences/EntryIntegers.h"
 
 int32_t nConvertArguments(SArgumentBlock* pBlock, uint32_t n, int32_t** ppOut, CExecContext* pContext,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/Variable.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ElementCallErrors.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProcedureReferences.h"
+#include "vm/interpreter/elements/ElementCallErrors.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/native/members/ObjectSlots.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"

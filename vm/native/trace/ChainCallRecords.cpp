@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/builtins/interception/ExecHooks.h"
 #include "vm/native/trace/TraceRecords.h"
 #include "vm/startup/library/TimerSource.h"

@@ -3,7 +3,7 @@
 // 109 of the version-7 and version-8 tables, 15 and 16 of the base table):
 // while a trace sink takes call records, each call is wrapped by its entry
 // and exit records; otherwise they run the plain call.
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 // Installs the tracing forms in the three tables and marks tracing active;
 // run each time a trace sink is opened.

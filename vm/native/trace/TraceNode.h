@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/Source/Stopwatch.h"
+#include "vm/interpreter/events/Stopwatch.h"
 #include "vm/startup/trace/TraceSink.h"
 
 class CExecContext;

@@ -4,8 +4,8 @@
 #include "vm/native/trace/TraceRecords.h"
 
 #include "platform/Clock.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunProject.h"

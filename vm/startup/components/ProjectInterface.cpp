@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/ElementCallRecords.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/components/ProjectFileText.h"

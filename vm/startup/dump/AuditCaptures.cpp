@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/dump/CaptureHold.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"

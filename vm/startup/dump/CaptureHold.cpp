@@ -2,7 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/threads/LanguageThreads.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/project/ExecutionState.h"
 
 namespace {

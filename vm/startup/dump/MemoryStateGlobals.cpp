@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "vm/Source/CallStackText.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/errors/CallStackText.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/variables/model/Variable.h"

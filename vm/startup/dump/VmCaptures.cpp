@@ -8,7 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/project/ExecutionState.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/CaptureHold.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/embedding/ThreadChannels.h"

@@ -2,7 +2,7 @@
 // channel's override around calls that must run there and puts the
 // previous one back afterwards. They work on the handle's own channel.
 #include "common/Export.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/embedding/Channel.h"
 

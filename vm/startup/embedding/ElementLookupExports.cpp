@@ -9,8 +9,8 @@
 #include "common/strings/CRefString.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/CodePages.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/variables/model/IVariable.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/startup/embedding/HostLayout.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"

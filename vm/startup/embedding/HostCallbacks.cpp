@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/Export.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/Channel.h"

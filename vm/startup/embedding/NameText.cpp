@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunTimeNames.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/variables/model/IVariable.h"
 

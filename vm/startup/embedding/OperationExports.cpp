@@ -8,7 +8,7 @@
 
 #include "common/Export.h"
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/embedding/TranslatedTexts.h"

@@ -8,7 +8,7 @@
 #include "common/component/ApplicationCompanion.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"

@@ -11,7 +11,7 @@
 #include "common/Export.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/ElementPathRecords.h"
 #include "vm/variables/model/IVariable.h"

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "vm/Source/ContextCodeHost.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ContextCodeHost.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/library/VirtualMachine.h"

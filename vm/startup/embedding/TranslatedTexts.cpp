@@ -2,9 +2,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProjectTextLookup.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/project/ProjectTextLookup.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/project/ProjectTexts.h"

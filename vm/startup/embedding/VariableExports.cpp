@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/Export.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/variables/model/ComponentVariable.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/ElementNameWalk.h"
+#include "vm/interpreter/elements/ElementNameWalk.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/identity/ProjectInformation.h"
 #include "vm/startup/library/VirtualMachine.h"

@@ -7,7 +7,7 @@
 
 #include "common/Export.h"
 #include "platform/Threads.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/launcher/ByteBuffer.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/components/TypeRegistryService.h"

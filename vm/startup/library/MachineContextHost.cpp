@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string>
 
-#include "vm/Source/ContextTableHost.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/contexttable/ContextTableHost.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/Project.h"

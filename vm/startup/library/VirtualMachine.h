@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/Modules.h"
-#include "vm/Source/ThreadRecordNodes.h"
+#include "vm/interpreter/threads/ThreadRecordNodes.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/DiagnosticStream.h"
 #include "vm/startup/library/VmInterfaces.h"
@@ -386,7 +386,7 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   std::mutex m_endLock;
 
  public:
-  // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----
+  // ---- shared thread records (vm/interpreter/threads/ThreadRecordNodes.h) ----
   // The record of a slot and key with one more use (made when missing);
   // null when none can be made. The release drops one use. They are the
   // language's thread records, listed while they live (Threads()).

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/Threads.h"
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"

@@ -1,7 +1,7 @@
 #include "vm/startup/log/CodePosition.h"
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/ProjectDescription.h"

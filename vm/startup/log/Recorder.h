@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/ActionRequest.h"
+#include "vm/interpreter/events/ActionRequest.h"
 #include "vm/startup/log/RecordOutput.h"
 
 class CCodePosition;

@@ -8,7 +8,7 @@
 #include "common/component/ApplicationCompanion.h"
 #include "common/component/TimerTarget.h"
 #include "common/errors/CXError.h"
-#include "vm/Source/DeferredCalls.h"
+#include "vm/interpreter/calls/DeferredCalls.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/variables/timers/TimerTable.h"

@@ -12,7 +12,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunProject.h"

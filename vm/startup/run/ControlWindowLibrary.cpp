@@ -5,7 +5,7 @@
 
 #include "common/component/ApplicationCompanion.h"
 #include "common/errors/CXError.h"
-#include "vm/Source/ProjectWindows.h"
+#include "vm/interpreter/events/ProjectWindows.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "platform/MessageBox.h"
-#include "vm/Source/EventLoop.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/events/EventLoop.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"

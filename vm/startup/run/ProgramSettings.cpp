@@ -6,7 +6,7 @@
 
 #include "common/profile/ProfileFile.h"
 #include "platform/Clock.h"
-#include "vm/Source/SmallObjects.h"
+#include "vm/interpreter/loop/SmallObjects.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/StartOptions.h"

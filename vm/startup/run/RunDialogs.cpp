@@ -7,8 +7,8 @@
 
 #include "common/strings/CRefString.h"
 #include "platform/MessageBox.h"
-#include "vm/Source/ElementCallRecords.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "vm/Source/DebuggerLink.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/code/project/Project.h"
 
 namespace {

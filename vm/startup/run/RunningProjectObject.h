@@ -6,7 +6,7 @@
 // listener, so neither is ever asked for.
 #include <memory>
 
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/project/ProjectLink.h"
 
 class CProject;
 

@@ -1,7 +1,7 @@
 // The end of a run: the teardown of what the run made (a second call does
 // nothing), the end of the component manager and the restart.
 #include "platform/Processes.h"
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"

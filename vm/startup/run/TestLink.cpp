@@ -11,7 +11,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/Modules.h"
 #include "platform/SharedMemory.h"
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/LaunchBlock.h"
 #include "vm/startup/run/RunRoad.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/ThreadRecordNodes.h"
+#include "vm/interpreter/threads/ThreadRecordNodes.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProgramLock.h"
 

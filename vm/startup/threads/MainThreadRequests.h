@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/Source/MainThreadCalls.h"
+#include "vm/interpreter/calls/MainThreadCalls.h"
 
 // Opens the queue for the calling thread, which becomes the main thread.
 void OpenMainThreadRequests() noexcept;

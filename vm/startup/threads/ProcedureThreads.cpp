@@ -3,9 +3,9 @@
 // procedure's own thread.
 #include "vm/startup/threads/ProcedureThreads.h"
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/SpecialCalls.h"
-#include "vm/Source/ProcedureCalls.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/calls/SpecialCalls.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/LanguageThreads.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -7,7 +7,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "vm/types/catalog/ClassCatalog.h"
 #include "vm/types/classes/ClassDescription.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceLock.h"

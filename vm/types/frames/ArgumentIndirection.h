@@ -4,7 +4,7 @@
 // a parameter passed by reference gives its final value back to the slot.
 #include <cstdint>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/Variable.h"
 
 class CExecContext;

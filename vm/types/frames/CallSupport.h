@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 class CExecContext;
 

@@ -10,7 +10,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/FrameAllocator.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageValues.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/types/values/OperatorErrors.h"
 

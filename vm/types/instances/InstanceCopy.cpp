@@ -2,7 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/AttributeList.h"

@@ -4,7 +4,7 @@
 #include "platform/CriticalSection.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceExtensions.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 

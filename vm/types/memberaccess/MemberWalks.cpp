@@ -4,7 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/variables/model/Variable.h"
 

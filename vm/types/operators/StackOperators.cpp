@@ -8,8 +8,8 @@
 #include "common/values/TypeCodes.h"
 
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -1,6 +1,6 @@
 #include "vm/types/sequences/EntryIntegers.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/VariableErrors.h"
 

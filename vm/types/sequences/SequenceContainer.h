@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/VariableObject.h"

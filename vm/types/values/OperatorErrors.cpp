@@ -5,8 +5,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"

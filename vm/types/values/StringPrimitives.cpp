@@ -8,7 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextMatch.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
 

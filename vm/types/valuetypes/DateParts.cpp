@@ -11,7 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/numeric/DecimalFactory.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 std::atomic<PFN_LanguageTypeCode> gpfnMap{nullptr};

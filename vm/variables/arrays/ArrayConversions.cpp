@@ -1,7 +1,7 @@
 #include "vm/variables/arrays/ArrayConversions.h"
 
 #include "common/values/TypeCodes.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/variables/model/VariableErrors.h"

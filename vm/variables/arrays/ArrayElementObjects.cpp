@@ -3,7 +3,7 @@
 #include <new>
 #include <optional>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/StructRef.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <random>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayAggregates.h"
 #include "vm/variables/arrays/ArrayElementObjects.h"

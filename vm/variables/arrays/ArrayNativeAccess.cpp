@@ -4,7 +4,7 @@
 #include <cstdarg>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/instancevalues/InstanceCells.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ElementStorage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySort.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"

@@ -1,7 +1,7 @@
 // The array as a variable object and as an element: the slots of IVariable
 // and IElement that the array fills with its own bodies.
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/sequences/EntryIntegers.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"

@@ -6,7 +6,7 @@
 // pairs.
 #include <cstdint>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 class CExecContext;
 class CXError;

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/StructStorage.h"
 #include "vm/types/classes/MemberScope.h"

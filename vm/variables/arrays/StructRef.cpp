@@ -8,7 +8,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructBinding.h"
 #include "vm/variables/arrays/StructStorage.h"

@@ -1,6 +1,6 @@
 #include "vm/variables/arrays/StructStorage.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/ElementStorage.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"

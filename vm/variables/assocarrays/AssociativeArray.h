@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/assocarrays/AssociativeHash.h"
 #include "vm/variables/assocarrays/AssociativeInterfaces.h"

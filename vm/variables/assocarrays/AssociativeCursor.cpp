@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/types/values/OperatorErrors.h"

@@ -1,7 +1,7 @@
 #include "vm/variables/assocarrays/AssociativeIndexes.h"
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/model/Variable.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <type_traits>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/arrays/RowComparison.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/variables/storage/StorageKinds.h"

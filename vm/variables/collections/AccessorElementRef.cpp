@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"

@@ -4,7 +4,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/EntryValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/collections/ListAdapter.h"

@@ -5,7 +5,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionSearch.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMember.h"

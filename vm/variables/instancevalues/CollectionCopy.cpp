@@ -1,6 +1,6 @@
 #include "vm/variables/instancevalues/CollectionCopy.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
 #include "vm/variables/model/IVariable.h"
 

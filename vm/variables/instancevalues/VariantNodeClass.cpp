@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"

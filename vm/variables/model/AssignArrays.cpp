@@ -2,7 +2,7 @@
 // filled from a list (34), inline structures (36), dynamic arrays (4130)
 // and associative arrays (62).
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/variables/arrays/Array.h"

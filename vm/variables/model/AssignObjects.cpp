@@ -9,7 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/TextCompare.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/classes/ClassDescription.h"

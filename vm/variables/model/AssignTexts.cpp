@@ -8,7 +8,7 @@
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ComponentClass.h"

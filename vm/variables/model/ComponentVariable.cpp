@@ -3,7 +3,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/instancevalues/InstanceCells.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"

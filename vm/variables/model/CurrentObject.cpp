@@ -2,8 +2,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/DescriptionNames.h"
 #include "vm/types/classes/Instance.h"

@@ -1,6 +1,6 @@
 #include "vm/variables/model/DeclaredInstance.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"

@@ -5,7 +5,7 @@
 #include "common/strings/TextOrEmpty.h"
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/valuetypes/ValueType.h"

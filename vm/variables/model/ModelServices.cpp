@@ -3,7 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/frames/ArgumentInspection.h"
 #include "vm/types/values/ObjectEquality.h"

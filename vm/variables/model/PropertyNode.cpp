@@ -8,7 +8,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/pools/ThreadPools.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 CStringObject* CStringObject::pCopyOf(const CRefString& text, uint16_t nCode) noexcept {
   auto* pObject = new (std::nothrow) CStringObject;

@@ -2,7 +2,7 @@
 // A variable over a stack entry's value for the length of one operation.
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/Variable.h"
 
 // Runs operation(CVariable*) on a temporary variable over the entry's bytes

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/variables/model/TemporaryVariable.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableObject.h"
 

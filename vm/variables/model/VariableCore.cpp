@@ -8,7 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "common/component/ComponentGlue.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"

@@ -9,7 +9,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/ElementExternal.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/types/valuetypes/ValueType.h"

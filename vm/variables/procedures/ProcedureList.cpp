@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/procedures/PropertyMember.h"
 #include "vm/startup/CurrentExecContext.h"

@@ -1,6 +1,6 @@
 #include "vm/variables/serialization/CollectionSlots.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/collections/CollectionQueries.h"

@@ -1,6 +1,6 @@
 #include "vm/variables/signals/VmTypeInstance.h"
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 CVmTypeInstance::~CVmTypeInstance() {
   if (m_pAttachment) m_pAttachment->Release();

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/numeric/DecimalText.h"

@@ -12,8 +12,8 @@
 
 #include "common/errors/CXError.h"
 #include "platform/ThreadLocal.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/variables/timers/ExecutionSites.h"
 
 class CRefString;

@@ -5,10 +5,10 @@
 
 #include "platform/MessageBox.h"
 #include "tests/common/errors/TestMessages.h"
-#include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/interpreter/support/ElementCallFixture.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/builtins/trace/TraceWriters.h"
 #include "vm/builtins/checks/CheckFunctions.h"

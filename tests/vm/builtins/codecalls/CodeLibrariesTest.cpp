@@ -11,7 +11,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
-#include "vm/Source/NamedObjectCache.h"
+#include "vm/interpreter/elements/NamedObjectCache.h"
 #include "vm/code/project/Project.h"
 
 namespace {

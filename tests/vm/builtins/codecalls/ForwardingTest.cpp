@@ -4,7 +4,7 @@
 
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/Source/ElementCallRecords.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/builtins/codecalls/Forwarding.h"
 #include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/code/conversions/ElementServices.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/Source/ProcedureCalls.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "tests/vm/Source/FireTimer.h"
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/FireTimer.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/Source/DeferredCalls.h"
+#include "vm/interpreter/calls/DeferredCalls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
-#include "vm/Source/ArrayServices.h"
+#include "vm/interpreter/collections/ArrayServices.h"
 #include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 

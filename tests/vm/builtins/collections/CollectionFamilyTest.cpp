@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
-#include "vm/Source/CollectionHostServices.h"
+#include "vm/interpreter/collections/CollectionHostServices.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/collections/CollectionProtocol.h"

@@ -4,13 +4,13 @@
 // a variable.
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/builtins/combinations/CombinationFixture.h"
-#include "vm/Source/Instructions.h"
-#include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ItemSetRequests.h"
-#include "vm/Source/OpcodeTables.h"
+#include "vm/interpreter/loop/Instructions.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/operators/ItemSetRequests.h"
+#include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/variables/model/VariableObject.h"
 
 namespace combinations {

@@ -4,12 +4,12 @@
 
 #include "common/values/CTypedValue.h"
 
-#include "tests/vm/Source/RefusingDatabase.h"
+#include "tests/vm/interpreter/support/RefusingDatabase.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/Source/DatabaseBrowse.h"
-#include "vm/Source/ErrorHandlingRecords.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/loops/DatabaseBrowse.h"
+#include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 
 namespace {

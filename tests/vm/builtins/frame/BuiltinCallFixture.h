@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/variables/model/ComponentElementTable.h"

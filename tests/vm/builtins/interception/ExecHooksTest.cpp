@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "tests/vm/Source/ElementCallFixture.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
-#include "tests/vm/Source/TestProject.h"
-#include "vm/Source/ProjectLink.h"
+#include "tests/vm/interpreter/support/ElementCallFixture.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
+#include "tests/vm/interpreter/support/TestProject.h"
+#include "vm/interpreter/project/ProjectLink.h"
 
 namespace {
 

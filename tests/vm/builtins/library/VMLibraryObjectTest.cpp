@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/errors/ModuleMessages.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/startup/components/VmLibraryFactory.h"
 

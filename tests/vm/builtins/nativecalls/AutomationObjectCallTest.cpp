@@ -7,7 +7,7 @@
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/native/automation/AutomationDoubles.h"
-#include "vm/Source/AutomationObjects.h"
+#include "vm/interpreter/native/AutomationObjects.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/calls/NativeCallErrors.h"
 

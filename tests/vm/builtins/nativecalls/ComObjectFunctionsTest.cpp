@@ -9,7 +9,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "tests/vm/variables/signals/FakeComInterface.h"
-#include "vm/Source/ElementCallErrors.h"
+#include "vm/interpreter/elements/ElementCallErrors.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"

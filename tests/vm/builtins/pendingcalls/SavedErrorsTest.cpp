@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/builtins/pendingcalls/SavedErrors.h"
 
 namespace {

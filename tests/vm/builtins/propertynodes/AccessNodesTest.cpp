@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "tests/component/support/GateDoubles.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/TestProject.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/TestProject.h"
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/builtins/interception/ExecHooks.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/Source/SlotValues.h"
+#include "vm/interpreter/slots/SlotValues.h"
 #include "vm/types/pools/ThreadPools.h"
 
 namespace {

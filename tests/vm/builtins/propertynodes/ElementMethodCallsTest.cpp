@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
-#include "vm/Source/ActionHandlers.h"
-#include "vm/Source/ElementMethodCalls.h"
-#include "vm/Source/SlotAccessor.h"
+#include "vm/interpreter/events/ActionHandlers.h"
+#include "vm/interpreter/elements/ElementMethodCalls.h"
+#include "vm/interpreter/slots/SlotAccessor.h"
 
 namespace {
 

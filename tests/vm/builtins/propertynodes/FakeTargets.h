@@ -10,7 +10,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/component/support/GateDoubles.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -7,8 +7,8 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/builtins/propertynodes/KeptExternalCheck.h"
-#include "vm/Source/SlotValues.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -6,7 +6,7 @@
 
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
 #include "tests/vm/builtins/propertynodes/KeptExternalCheck.h"
-#include "vm/Source/SlotValues.h"
+#include "vm/interpreter/slots/SlotValues.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 
 namespace {

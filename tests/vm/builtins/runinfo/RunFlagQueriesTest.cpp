@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 

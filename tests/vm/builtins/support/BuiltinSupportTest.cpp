@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/builtins/support/BuiltinSupport.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"

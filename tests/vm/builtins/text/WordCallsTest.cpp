@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/builtins/collections/ArrayTexts.h"

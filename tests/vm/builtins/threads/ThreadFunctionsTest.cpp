@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/builtins/threads/ThreadFunctions.h"
 #include "vm/startup/library/VirtualMachine.h"

@@ -5,8 +5,8 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/Source/DebuggerLink.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/builtins/trace/TraceFunctions.h"
 #include "vm/code/project/TraceChannel.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/builtins/trace/TraceWriters.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/vm/Source/CodeNameTexts.h"
+#include "tests/vm/interpreter/support/CodeNameTexts.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/builtins/tables/MachineComponent.h"
-#include "vm/Source/ElementCallErrors.h"
-#include "vm/Source/ProcedureCalls.h"
+#include "vm/interpreter/elements/ElementCallErrors.h"
+#include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"

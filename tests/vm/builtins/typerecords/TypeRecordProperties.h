@@ -8,7 +8,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/variables/model/IVariable.h"
 

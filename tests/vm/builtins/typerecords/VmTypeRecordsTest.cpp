@@ -11,7 +11,7 @@
 #include "tests/vm/builtins/typerecords/TypeRecordProperties.h"
 #include "tests/vm/variables/signals/FakeComInterface.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
-#include "vm/Source/ElementCallRecords.h"
+#include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/componenttypes/ComponentObjects.h"

@@ -9,7 +9,7 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"

@@ -12,7 +12,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/pools/ThreadPools.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/frames/ArgumentIndirection.h"

@@ -13,7 +13,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/builtins/combinations/CombinationTypes.h"

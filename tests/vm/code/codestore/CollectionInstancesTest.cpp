@@ -5,7 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tools/fixturekit/CodeDirectoryWriter.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/codestore/CollectionInstances.h"
 

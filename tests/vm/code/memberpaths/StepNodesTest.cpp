@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"

@@ -3,10 +3,10 @@
 // interpreter's own code-instance host, without doubles.
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tests/vm/code/project/ProjectFixture.h"
-#include "vm/Source/ContextCodeHost.h"
+#include "vm/interpreter/context/ContextCodeHost.h"
 
 namespace projecttest {
 namespace {

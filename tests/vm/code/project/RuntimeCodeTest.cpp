@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
-#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/code/project/ProjectFixture.h"
-#include "vm/Source/ContextCodeHost.h"
+#include "vm/interpreter/context/ContextCodeHost.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/RuntimeCode.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/Threads.h"
-#include "vm/Source/DebuggerLink.h"
-#include "vm/Source/GlobalStore.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/interpreter/project/GlobalStore.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/startup/CurrentExecContext.h"

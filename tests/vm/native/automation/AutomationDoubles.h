@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/AutomationObjects.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/native/AutomationObjects.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 namespace automationdoubles {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/native/automation/AutomationDoubles.h"
-#include "vm/Source/AutomationObjects.h"
+#include "vm/interpreter/native/AutomationObjects.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/variables/model/VariableObject.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/native/automation/AutomationDoubles.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
-#include "vm/Source/AutomationVariables.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "vm/interpreter/native/AutomationVariables.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/valuetypes/ValueType.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
 #include "vm/native/bridge/ManagedFrame.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/native/calldescriptions/CallDescription.h"
 #include "vm/native/debugger/DebugInspection.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/IExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/context/IExecContext.h"
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/ObjectHolders.h"
 

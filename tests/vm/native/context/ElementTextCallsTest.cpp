@@ -10,8 +10,8 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "tests/vm/Source/ElementCallFixture.h"
-#include "vm/Source/ExecContext.h"
+#include "tests/vm/interpreter/support/ElementCallFixture.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/ErrorHandlingRecords.h"
-#include "vm/Source/InstanceCreation.h"
+#include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/native/debugger/DebugInspection.h"
 #include "vm/types/classes/Instance.h"
 

@@ -6,8 +6,8 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "tests/vm/native/debugger/FakeEnvironment.h"
-#include "vm/Source/DebuggerLink.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/native/debugger/DebugMessages.h"
 

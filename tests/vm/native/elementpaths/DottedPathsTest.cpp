@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "common/values/TypeCodes.h"
-#include "tests/vm/Source/WindowsDouble.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/IExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ReferenceErrors.h"
+#include "tests/vm/interpreter/support/WindowsDouble.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/context/IExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/errors/ReferenceErrors.h"
 #include "vm/native/elementpaths/DottedPaths.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "vm/Source/BitRanges.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/operators/BitRanges.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 

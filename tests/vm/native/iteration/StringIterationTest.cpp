@@ -10,9 +10,9 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ForEachIterator.h"
-#include "vm/Source/TextLoops.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loops/ForEachIterator.h"
+#include "vm/interpreter/loops/TextLoops.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "common/Export.h"
 #include "common/strings/CRefString.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/native/managed/ManagedFixture.h"
-#include "vm/Source/ProcedureReferences.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"
 

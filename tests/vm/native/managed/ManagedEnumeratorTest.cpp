@@ -1,7 +1,7 @@
 #include "vm/native/managed/ManagedEnumerator.h"
 
 #include "tests/vm/native/managed/ManagedFixture.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/native/managed/ManagedMemberRef.h"
 
 namespace {

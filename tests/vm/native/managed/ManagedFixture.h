@@ -4,8 +4,8 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 
 class ManagedFixture : public ::testing::Test {
  protected:

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/native/bridge/ManagedBridge.h"
 
 inline constexpr int32_t kCreateError = 9001;

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "tests/common/errors/TestMessages.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/types/classes/ClassTestSupport.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/OpcodeTables.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/native/members/ClassViews.h"
 #include "vm/types/classes/Instance.h"
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ObjectHolder.h"
-#include "vm/Source/RunningCode.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
+#include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
 #include "vm/native/bridge/ManagedBridge.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/native/managed/RecordingBridge.h"
-#include "vm/Source/InstructionSupport.h"
-#include "vm/Source/Instructions.h"
-#include "vm/Source/ObjectHolder.h"
-#include "vm/Source/OpcodeTables.h"
+#include "vm/interpreter/loop/InstructionSupport.h"
+#include "vm/interpreter/loop/Instructions.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
+#include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/native/members/MemberAccess.h"
 #include "vm/variables/model/CallTarget.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/variables/model/CallTarget.h"

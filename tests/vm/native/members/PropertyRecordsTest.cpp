@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/ProcedureProject.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/ProcedureProject.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/ObjectHolder.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/types/classes/Instance.h"
 
 namespace {

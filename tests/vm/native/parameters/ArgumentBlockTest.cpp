@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ListArguments.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/ListArguments.h"
 #include "vm/native/parameters/ArgumentBlock.h"
 
 namespace {

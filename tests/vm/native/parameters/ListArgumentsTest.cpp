@@ -3,8 +3,8 @@
 // was pushed.
 #include <gtest/gtest.h>
 
-#include "vm/Source/CallsByNameContext.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/calls/CallsByNameContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/vm/Source/RaisedErrors.h"
-#include "tests/vm/Source/ThreeParameterRun.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
+#include "tests/vm/interpreter/support/ThreeParameterRun.h"
 
 namespace {
 

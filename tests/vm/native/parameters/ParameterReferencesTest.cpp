@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/code/codemodules/CodeModule.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/parameters/StructureArguments.h"
 
 namespace {

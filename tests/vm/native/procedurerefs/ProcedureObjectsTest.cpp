@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "tests/vm/variables/procedures/ProcedureCallsDouble.h"
-#include "vm/Source/ElementCallErrors.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProcedureReferences.h"
+#include "vm/interpreter/elements/ElementCallErrors.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/procedures/ProcedureReferences.h"
 #include "vm/variables/procedures/ProcedureList.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/ElementCallFixture.h"
-#include "tests/vm/Source/TestProject.h"
+#include "tests/vm/interpreter/support/ElementCallFixture.h"
+#include "tests/vm/interpreter/support/TestProject.h"
 #include "tests/vm/native/trace/TraceFixture.h"
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/builtins/interception/ExecHooks.h"
 #include "vm/native/trace/TraceNode.h"
 #include "vm/native/trace/TraceRecords.h"

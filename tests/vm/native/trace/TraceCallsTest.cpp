@@ -2,9 +2,9 @@
 // each traced call, field by field.
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/ElementCallFixture.h"
+#include "tests/vm/interpreter/support/ElementCallFixture.h"
 #include "tests/vm/native/trace/TraceFixture.h"
-#include "vm/Source/OpcodeTables.h"
+#include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/native/trace/TraceHandlers.h"
 #include "vm/native/trace/TraceRecords.h"
 

@@ -2,7 +2,7 @@
 // and exit routines with libraries and an event object of the test.
 #include <gtest/gtest.h>
 
-#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/native/trace/TraceFixture.h"
 #include "vm/native/trace/TraceRecords.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
-#include "vm/Source/ThreadRecord.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/startup/dump/ContextState.h"
 #include "vm/startup/library/VirtualMachine.h"
 

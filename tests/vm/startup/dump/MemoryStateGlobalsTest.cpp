@@ -7,10 +7,10 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "tests/vm/Source/TestProject.h"
+#include "tests/vm/interpreter/support/TestProject.h"
 #include "tests/vm/startup/dump/ReportRecords.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"

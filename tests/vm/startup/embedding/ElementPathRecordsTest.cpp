@@ -13,9 +13,9 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "tests/vm/Source/WindowsDouble.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterErrors.h"
+#include "tests/vm/interpreter/support/WindowsDouble.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
 

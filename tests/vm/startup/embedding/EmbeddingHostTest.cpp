@@ -27,7 +27,7 @@
 #include "tests/vm/startup/run/TestLinkRequest.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/native/debugger/DebugLink.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/library/VirtualMachine.h"

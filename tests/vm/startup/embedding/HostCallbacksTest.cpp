@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/startup/embedding/HostCallbacks.h"

@@ -28,9 +28,9 @@ TEST(NameText, OnlyLettersDigitsBlanksUnderscoresAndDotsMakeAName) {
 #include <cstring>
 #include <string>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/WindowsDouble.h"
-#include "vm/Source/ExecContext.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/WindowsDouble.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/embedding/Channel.h"
 #include "vm/variables/model/Variable.h"
 

@@ -12,7 +12,7 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/DescriptionWriter.h"
-#include "vm/Source/ElementNameWalk.h"
+#include "vm/interpreter/elements/ElementNameWalk.h"
 #include "vm/code/project/ProjectDescription.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tests/vm/code/project/ProjectFixture.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProjectLink.h"
-#include "vm/Source/ResolveScopes.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/project/ProjectLink.h"
+#include "vm/interpreter/procedures/ResolveScopes.h"
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"

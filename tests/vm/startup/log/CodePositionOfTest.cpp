@@ -6,8 +6,8 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/DescriptionWriter.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/ProjectDescription.h"
 

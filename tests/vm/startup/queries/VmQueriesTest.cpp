@@ -10,7 +10,7 @@
 #include "platform/ui/Clipboard.h"
 #include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/code/project/ProjectDescription.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/queries/VmQueries.h"

@@ -4,7 +4,7 @@
 
 #include "tests/platform/files/TemporaryDeviceRoot.h"
 #include "tools/fixturekit/ApplicationWriter.h"
-#include "vm/Source/DebuggerLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"

@@ -9,7 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/MessageBox.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/InterpreterHooks.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/components/TypeRegistryService.h"
 #include "vm/startup/components/VmServices.h"

@@ -9,7 +9,7 @@
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/Assembler.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/RuntimeCode.h"

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "vm/Source/DebuggerLink.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/ProjectLink.h"
+#include "vm/interpreter/debugging/DebuggerLink.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/errors/InterpreterHooks.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/RunProject.h"

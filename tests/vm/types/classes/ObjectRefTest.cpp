@@ -5,7 +5,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/classes/AutomationHandles.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/variables/storage/ElementObject.h"
 #include "vm/variables/storage/StructInstance.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/componenttypes/EnumerationAdapter.h"
 #include "vm/variables/model/IVariable.h"

@@ -9,7 +9,7 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/types/instances/InstanceEntry.h"

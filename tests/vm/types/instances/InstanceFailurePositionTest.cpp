@@ -7,8 +7,8 @@
 #include "common/errors/CXError.h"
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/RunningCode.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/RunningCode.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceImplementation.h"
 

@@ -11,7 +11,7 @@
 #include "common/text/NameKey.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/ClassReaderContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/ObjectSlot.h"

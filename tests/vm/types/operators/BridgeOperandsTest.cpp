@@ -2,8 +2,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/variables/model/VariableErrors.h"
 

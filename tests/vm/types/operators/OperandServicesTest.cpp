@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
 
 namespace {

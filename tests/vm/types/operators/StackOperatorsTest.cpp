@@ -7,8 +7,8 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
 
 namespace {

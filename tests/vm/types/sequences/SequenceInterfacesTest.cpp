@@ -8,7 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/sequences/DebugDumper.h"
 #include "vm/types/sequences/ListContainer.h"
 #include "vm/types/sequences/SequenceBinder.h"

@@ -11,7 +11,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
-#include "vm/Source/ObjectHolder.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
 #include "vm/types/sequences/ListContainer.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "tests/vm/Source/TestProject.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/ProjectLink.h"
+#include "tests/vm/interpreter/support/TestProject.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 

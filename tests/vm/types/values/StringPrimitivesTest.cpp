@@ -4,9 +4,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "vm/Source/ForLoops.h"
-#include "vm/Source/StringMatchTests.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "vm/interpreter/loops/ForLoops.h"
+#include "vm/interpreter/operators/StringMatchTests.h"
 #include "vm/types/values/StringPrimitives.h"
 
 namespace {

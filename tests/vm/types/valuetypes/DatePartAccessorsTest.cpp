@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/classes/AttributeList.h"

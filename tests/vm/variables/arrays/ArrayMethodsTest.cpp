@@ -14,7 +14,7 @@
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/MemberCriteriaParse.h"
+#include "vm/interpreter/members/MemberCriteriaParse.h"
 #include "vm/variables/arrays/ArrayCellBinding.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"

@@ -10,10 +10,10 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
-#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
-#include "vm/Source/ForEachIterator.h"
+#include "vm/interpreter/loops/ForEachIterator.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/variables/collections/CollectionSearch.h"
 #include "vm/types/sequences/DebugDumper.h"

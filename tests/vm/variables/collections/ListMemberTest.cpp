@@ -2,7 +2,7 @@
 
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/variables/collections/CollectionFixtures.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/variables/collections/InstanceIterators.h"

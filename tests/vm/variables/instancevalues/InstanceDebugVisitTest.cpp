@@ -9,7 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/instances/ValueClassFixture.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/storage/ValueDescription.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/VariableObject.h"
 
 namespace {

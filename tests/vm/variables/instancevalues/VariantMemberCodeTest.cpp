@@ -7,8 +7,8 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/interpreter/support/InterpreterHarness.h"
+#include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/storage/StorageTypedValue.h"

@@ -9,7 +9,7 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/Variable.h"

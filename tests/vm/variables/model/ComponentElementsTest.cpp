@@ -9,7 +9,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/Variable.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A variable object outside the plain variable family (as a collection
 // member reference is): it reads as a 32-bit integer and counts its deletion.
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/VariableObject.h"
 
 namespace foreignvariable {

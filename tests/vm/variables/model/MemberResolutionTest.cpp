@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/code/memberpaths/AccessPaths.h"
 #include "vm/variables/model/MemberDescriptor.h"
 #include "vm/code/memberpaths/PathPropertyNode.h"

@@ -5,7 +5,7 @@
 
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
-#include "vm/Source/ObjectHolder.h"
+#include "vm/interpreter/slots/ObjectHolder.h"
 
 namespace {
 

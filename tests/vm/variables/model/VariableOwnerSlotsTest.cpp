@@ -7,7 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "tests/vm/types/instances/TestClasses.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableProxy.h"

@@ -6,7 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/variables/model/ForeignVariable.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/variables/model/Variable.h"
 

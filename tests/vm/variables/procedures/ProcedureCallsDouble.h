@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/procedures/ProcedureCalls.h"
 #include "vm/variables/model/VariableErrors.h"
 

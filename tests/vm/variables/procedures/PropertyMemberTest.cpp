@@ -7,7 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "tests/vm/variables/procedures/ProcedureCallsDouble.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/procedures/PropertyMember.h"
 #include "vm/variables/procedures/PropertyVariable.h"
 #include "vm/variables/model/MemberDescriptor.h"

@@ -6,7 +6,7 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/procedures/ProcedureCallsDouble.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

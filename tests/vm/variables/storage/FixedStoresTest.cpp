@@ -5,8 +5,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/Source/ExecContext.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/FixedStores.h"
 #include "vm/variables/storage/StorageValues.h"

@@ -5,7 +5,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/StackEntry.h"
+#include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"

@@ -8,7 +8,7 @@
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/variables/serialization/FakeValueSets.h"
-#include "vm/Source/ExecContext.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageValues.h"

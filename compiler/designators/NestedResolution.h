@@ -1,0 +1,22 @@
+#pragma once
+// Designators resolved inside the arguments or bounds of another: each
+// types its expressions afresh, so they are counted apart from an
+// expression's own depth and refused past the same limit (message 5), so
+// that resolving them cannot exhaust the stack.
+#include <cstdint>
+
+#include "compiler/codegen/CodeGenerator.h"
+
+class CNestedResolution {
+ public:
+  CNestedResolution(CCodeGenerator& generator, const CNod* at) noexcept
+      : m_depth(++generator.NestedResolutions()), m_accepted(generator.bNestingAccepted(m_depth, at)) {}
+  ~CNestedResolution() { --m_depth; }
+  CNestedResolution(const CNestedResolution&) = delete;
+  CNestedResolution& operator=(const CNestedResolution&) = delete;
+  bool bAccepted() const noexcept { return m_accepted; }
+
+ private:
+  uint32_t& m_depth;
+  bool m_accepted;
+};

@@ -1,0 +1,54 @@
+// The bytes of a call: the call instruction with its component, element,
+// overload and value byte, the call word after it, and the compile flags
+// each parameter code gives its argument.
+#include <vector>
+
+#include "compiler/calls/CallEmission.h"
+#include "tests/compiler/codegen/GeneratorFixture.h"
+#include "vm/types/dictionary/ElementRecords.h"
+
+namespace {
+
+class CallEmissionTest : public GeneratorFixture {
+ protected:
+  std::vector<uint8_t> Bytes() const { return {Code(), Code() + CodeLength()}; }
+};
+
+TEST_F(CallEmissionTest, AFinalCallWordIsMarkedAndLeavesNothingPending) {
+  EmitCallFlags(generator, 2, kCallWordFinal);
+  EXPECT_EQ(CodeWord(0), 6u);
+  EXPECT_EQ(generator.PendingCall().state, 0);
+  EmitCallFlags(generator, 2, 0);
+  EXPECT_EQ(CodeWord(4), 2u);
+  EXPECT_EQ(generator.PendingCall().state, 2);
+  EXPECT_EQ(generator.PendingCall().value, 2u);
+  EXPECT_EQ(generator.PendingCall().offset, 4u);
+}
+
+TEST_F(CallEmissionTest, TheCallOfAnOverloadNamesItsComponentElementAndOverload) {
+  SElementRecord record{};
+  record.id = 3u << 24 | 5u << 16 | 0x1234;
+  // The expression modes always read the result.
+  EmitProcCall(generator, record, 2, false, 0);
+  EXPECT_EQ(Bytes(), (std::vector<uint8_t>{32, 5, 0x34, 0x12, 2, 1, 0, 0, 0, 0}));
+}
+
+TEST_F(CallEmissionTest, ParameterCodesGiveTheirArgumentsCompileFlags) {
+  struct Row {
+    uint32_t code;
+    uint32_t flags;
+  };
+  const Row rows[] = {
+      {0, 0},           {14, 0},          {15, 0x1},        {16, 0},          {39, 0x1041},
+      {40, 0x1},        {46, 0x1},        {47, 0x81},       {59, 0x209},      {98, 0x80209},
+      {104, 0},         {145, 0xA49},     {146, 0x4000000}, {147, 0},         {0x4010, 0},
+      {0x010F, 0x1},    {132 | 1u << 16, 0x609},  {132 | 6u << 16, 0x1000001}, {132 | 7u << 16, 0x81},
+      {132 | 11u << 16, 0x81}, {132 | 12u << 16, 0}, {132 | 0u << 16, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(nParameterKindFlags(row.code), row.flags);
+  }
+}
+
+}  // namespace

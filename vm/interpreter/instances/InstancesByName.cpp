@@ -1,0 +1,99 @@
+#include "vm/interpreter/instances/InstancesByName.h"
+
+#include <type_traits>
+#include <typeinfo>
+
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/instances/InstanceCreation.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/loop/RunningCode.h"
+#include "vm/interpreter/service/ServiceClassesByName.h"
+#include "vm/interpreter/slots/SlotValues.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/project/ProjectTypeContext.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrClassUnknown = 2411;
+
+// The object as a T: the exact type is told by its type identity, which
+// costs less than a cast; a final T can be nothing else, any other T is
+// cast (CClassDescription has a derived class).
+template <class T, class U>
+T* pExactlyOr(U* pObject) noexcept {
+  if (!pObject) return nullptr;
+  if (typeid(*pObject) == typeid(T)) return static_cast<T*>(pObject);
+  if constexpr (std::is_final_v<T>) return nullptr;
+  return dynamic_cast<T*>(pObject);
+}
+
+// The instance made by the selector's constructor with no arguments; the
+// stack is left as it was.
+CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
+  if (!p->bPushEmpty(&p->m_clError)) {
+    p->Pop();  // the refused push
+    return nullptr;
+  }
+  const uint32_t nIndex = nSelector < 0 ? kConstructorByArguments : uint32_t(nSelector);
+  const uint32_t nDepth = p->nStackDepth();
+  CInstance* pInstance = pNewInstance(p, pClass, nIndex, 0);
+  // pNewInstance pops the empty slot unless it refused before the call.
+  if (p->nStackDepth() == nDepth) p->Pop();
+  return pInstance;
+}
+
+}  // namespace
+
+CClassDescription* pProjectClassByName(CExecContext* p, const char16_t* pszName, CXError* pError) noexcept {
+  CCodeInstance* pCode = p->m_pCodeInstance ? p->m_pCodeInstance->m_pInstance : nullptr;
+  IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
+  // A project's types leave the reason of a failed lookup (an unknown class,
+  // or one whose element cannot be read) in their pending error.
+  auto* pProjectTypes = pExactlyOr<CProjectTypeContext>(pTypes);
+  if (pProjectTypes) pProjectTypes->PendingError().Reset();
+  IValueTypeDescription* pFound = pTypes && pszName && *pszName ? pTypes->pFindClass(pszName) : nullptr;
+  auto* pClass = pExactlyOr<CClassDescription>(pFound);
+  if (pClass) return pClass;
+  if (pProjectTypes && pProjectTypes->PendingError().bIsError()) {
+    if (pError) pError->CopyFrom(pProjectTypes->PendingError());
+    pProjectTypes->PendingError().Reset();
+  } else {
+    SetVmError(pError, kErrClassUnknown, pszName ? pszName : u"");
+  }
+  return nullptr;
+}
+
+CInstance* pNewClassInstance(CExecContext* p, CClassDescription* pClass) noexcept {
+  return pConstruct(p, pClass, -1);
+}
+
+CInstance* pNewObjectOfClass(CExecContext* p, const char16_t* pszName, int32_t nSelector, CXError* pError) noexcept {
+  CClassDescription* pClass = pProjectClassByName(p, pszName, pError);
+  if (!pClass) return nullptr;
+  CInstance* pInstance = pConstruct(p, pClass, nSelector);
+  if (!pInstance && pError != &p->m_clError) {
+    // The failure goes to the caller's error alone.
+    if (pError) pError->CopyFrom(p->m_clError);
+    p->m_clError.Reset();
+  }
+  return pInstance;
+}
+
+int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
+  if (!pInstance || !p->bPushEmpty(&p->m_clError)) {
+    if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
+    return p->RaiseFatal();
+  }
+  TakeClassInstance(&p->m_pStackTop[-1], pInstance, p);
+  return 1;
+}
+
+int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
+  CClassDescription* pClass = pClassByName(p, pszName, &p->m_clError);
+  return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
+}

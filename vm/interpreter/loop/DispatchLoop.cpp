@@ -1,0 +1,276 @@
+#include "vm/interpreter/loop/DispatchLoop.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "vm/interpreter/loop/FrameOperands.h"
+#include "vm/interpreter/members/HotMembers.h"
+#include "vm/interpreter/loop/HotPaths.h"
+#include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The opcode byte at pIp. A call instruction is rewritten in place while
+// other threads may run the same code; the byte is read with acquire
+// ordering so that a thread seeing the rewritten opcode also sees the
+// operands written before it (a plain load on x86).
+inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
+  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pIp)).load(std::memory_order_acquire);
+}
+
+using namespace inline_opcodes;
+
+// The top reached the stack's end: commit another page, or raise error 1058
+// and drop the slots past the end so that no push writes beyond the memory.
+[[gnu::noinline]] void GrowOrRefuse(CExecContext* p) noexcept {
+  if (p->m_nStackPagesLeft != 0 && p->nGrowStack(1) == 0) return;
+  SetVmError(&p->m_clError, kErrStackExhausted);
+  AddSourceLine(&p->m_clError, u"VMstack", __LINE__);
+  p->RaiseFatal();
+  while (p->m_pStackTop >= p->m_pStackEnd) p->Pop();
+}
+
+// Two reals as hot::bRealArithmetic; when the next instruction stores the
+// result into a real local that takes it directly, both are done at once:
+// the result goes straight to the local, without the round trip through
+// the slot that the store pops.
+template <class Fn>
+inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, Fn fn) noexcept {
+  CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (!hot::bRealKind(left) || !hot::bRealKind(right)) return false;
+  const double d = fn(left.Get<double>(), right.Get<double>());
+  if (nOpcodeAt(pIp) == kStoreLocal) {
+    const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
+    CVariable* pVariable = code.pLocalOrNull(i);
+    if (left.nCode() == 12 && pVariable && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
+      std::memcpy(pVariable->m_pStorage, &d, 8);
+      pTop -= 2;
+      pIp += 3;
+      return true;
+    }
+  }
+  left.Put(d);
+  --pTop;
+  return true;
+}
+
+// Read as plain memory, without ordering (one load of the context's
+// field): a stop written by another thread is seen at the next test.
+inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
+  return end == ELoopEnd::kStateReturn ? *reinterpret_cast<const volatile int32_t*>(&p->m_nState) >= kStateReturn
+                                       : !*reinterpret_cast<const volatile bool*>(&p->m_bRun);
+}
+
+}  // namespace
+
+// Threaded dispatch: every inline form ends with its own jump to the next
+// opcode's label (no return to one shared switch, so the jumps are
+// predicted apart), and every opcode without an inline form jumps to the
+// table call. The label table maps each opcode byte to its form's label.
+#define KP_TARGET(n)                                                                                      \
+  ((n) == kJump             ? &&lJump                                                                     \
+   : (n) == kReturnValue    ? &&lReturnValue                                                              \
+   : (n) == kPushEmpty      ? &&lPushEmpty                                                                \
+   : (n) == kAdd            ? &&lAdd                                                                      \
+   : (n) == kSub            ? &&lSub                                                                      \
+   : (n) == kPushTypedConst ? &&lPushTypedConst                                                           \
+   : (n) == kForStepInt     ? &&lForStepInt                                                               \
+   : (n) == kAddInt         ? &&lAddInt                                                                   \
+   : (n) == kSubInt         ? &&lSubInt                                                                   \
+   : (n) == kAddReal        ? &&lAddReal                                                                  \
+   : (n) == kSubReal        ? &&lSubReal                                                                  \
+   : (n) == kMulReal        ? &&lMulReal                                                                  \
+   : (n) == kPushLocal      ? &&lPushLocal                                                                \
+   : (n) == kStoreLocal     ? &&lStoreLocal                                                               \
+   : (n) == kPushLocalInt32 ? &&lPushLocalInt32                                                           \
+   : (n) == kPushInt32      ? &&lPushInt32                                                                \
+   KP_COMPARE_JUMP_TARGETS(n)                                                                             \
+   : (n) == kPushLocalReal8 ? &&lPushLocalReal8                                                           \
+   : (n) == kIncLocalInt32  ? &&lIncLocalInt32                                                            \
+   : (n) == kDecLocalInt32  ? &&lDecLocalInt32                                                            \
+   : (n) == kLocalToCurrentObject ? &&lLocalToCurrentObject                                               \
+                            : &&lTable)
+
+// To the next instruction; after a push, through the stack's end check.
+#define KP_NEXT goto* kTargets[nOpcodeAt(pIp++)]
+// The jumps and the FOR step run inline only while the run flag is set
+// (the fused compare-jumps read it after a jump taken): with the flag down
+// the loop's end test decides, so that a loop made of inline forms only is
+// stopped by another thread or by the end of the application at its next
+// pass. Before the form, a stop sends it through its handler.
+#define KP_UNLESS_STOPPED                           \
+  do {                                              \
+    if (!hot::bRunFlag(p)) [[unlikely]] goto lTable;     \
+  } while (false)
+#define KP_NEXT_PUSHED                \
+  do {                                \
+    if (pTop >= pEnd) [[unlikely]]    \
+      goto lStackEnd;                 \
+    KP_NEXT;                          \
+  } while (false)
+// An inline form that takes n slots runs only when the frame holds them;
+// else its handler's road refuses the instruction. The lowest top that
+// holds n slots is kept for each n, so that the test is one compare.
+#define KP_TAKES(n)                                      \
+  do {                                                   \
+    if (pTop < pFloorTakes##n) [[unlikely]] goto lTable; \
+  } while (false)
+// An inline form that may decline: the handler's general path runs instead.
+#define KP_OR_TABLE(bDone) \
+  do {                     \
+    if (bDone) KP_NEXT;    \
+    goto lTable;           \
+  } while (false)
+#define KP_PUSH_OR_TABLE(bDone)   \
+  do {                            \
+    if (bDone) KP_NEXT_PUSHED;    \
+    goto lTable;                  \
+  } while (false)
+#define KP_JUMP_OR_TABLE(nJump)                          \
+  do {                                                   \
+    KP_TAKES(2);                                         \
+    const hot::EJump nHow = (nJump);                     \
+    if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;   \
+    if (nHow == hot::kDeclined) goto lTable;             \
+    if (!hot::bRunFlag(p)) [[unlikely]] goto lPause;          \
+    KP_NEXT;                                             \
+  } while (false)
+
+void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
+  static const void* const kTargets[256] = {KP_ALL_TARGETS};
+  const uint8_t* pIp = pCode->m_pIp;
+  // The code's bytes, for the jumps' checks: a running code keeps its
+  // block while the loop runs it (its instruction pointer moves only
+  // inside that block).
+  const SCodeSpan span = CodeSpan(*pCode->m_pBlock);
+  CStackEntry* pTop = p->m_pStackTop;
+  const CStackEntry* pEnd = p->m_pStackEnd;
+  const CStackEntry* pFloorTakes1 = p->pRunFloor() + 1;
+  const CStackEntry* pFloorTakes2 = pFloorTakes1 + 1;
+  // The operand counts of the table the loop last dispatched through.
+  const OpcodeHandler* pCountedTable = p->m_pOpcodeTable;
+  const uint8_t* pOperandCounts = pFrameOperandCounts(pCountedTable);
+  hot::SPairMemory pairs;
+  if (bStopped(p, end)) return;
+  KP_NEXT;
+
+lJump:
+  KP_UNLESS_STOPPED;
+  KP_OR_TABLE(hot::bJump(span, pIp));
+lAdd:
+  KP_TAKES(2);
+  KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
+lSub:
+  KP_TAKES(2);
+  KP_OR_TABLE(hot::bAddIntegers64(pTop, true));
+lAddInt:
+  KP_TAKES(2);
+  // As its handler: two 32-bit integers, else the common cases of OP_ADD.
+  KP_OR_TABLE(hot::bAddInt32s(pTop, false) || hot::bAddIntegers64(pTop, false));
+lSubInt:
+  KP_TAKES(2);
+  KP_OR_TABLE(hot::bAddInt32s(pTop, true) || hot::bAddIntegers64(pTop, true));
+lAddReal:
+  KP_TAKES(2);
+  KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a + b; }));
+lSubReal:
+  KP_TAKES(2);
+  KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a - b; }));
+lMulReal:
+  KP_TAKES(2);
+  KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a * b; }));
+lStoreLocal:
+  KP_TAKES(1);
+  KP_OR_TABLE(hot::bStoreLocal(*pCode, pIp, pTop));
+lIncLocalInt32:
+  KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, 1));
+lDecLocalInt32:
+  KP_OR_TABLE(hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)));
+KP_COMPARE_JUMP_FORMS(KP_JUMP_OR_TABLE, span)
+lForStepInt:
+  KP_UNLESS_STOPPED;
+  KP_OR_TABLE(hot::bForStepInt(p, span, pIp));
+lPushEmpty:
+  hot::PushEmpty(pTop);
+  KP_NEXT_PUSHED;
+lPushInt32:
+  hot::bPushInt32(pIp, pTop);
+  KP_NEXT_PUSHED;
+lPushTypedConst:
+  KP_PUSH_OR_TABLE(hot::bPushTypedConst(pIp, pTop));
+lPushLocal:
+  KP_PUSH_OR_TABLE(hot::bPushLocal(*pCode, pIp, pTop));
+lPushLocalInt32:
+  KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
+lPushLocalReal8:
+  KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
+lLocalToCurrentObject:
+  // With the member instruction that follows: a read pushes, a write pops.
+  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop, pairs));
+
+lReturnValue:
+  if (!hot::bReturnPlain(p, pTop)) goto lTable;
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  goto lReload;
+
+lTable:
+  // Through the context's table, with the stack's end checked after it.
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  {
+    const uint8_t nOpcode = nOpcodeAt(pIp - 1);
+    const OpcodeHandler* pTable = p->m_pOpcodeTable;
+    if (pTable != pCountedTable) [[unlikely]] {
+      pCountedTable = pTable;
+      pOperandCounts = pFrameOperandCounts(pTable);
+    }
+    if (p->bRunHolds(pOperandCounts[nOpcode])) [[likely]]
+      pTable[nOpcode].pfnHandler(p);
+    else
+      RefuseFrameOperands(p);
+  }
+  if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
+    GrowOrRefuse(p);
+  goto lReload;
+lPause:
+  // A jump taken with the run flag down.
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  goto lReload;
+lStackEnd:
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  GrowOrRefuse(p);
+lReload:
+  // After a handler (every road out of the inline forms comes here).
+  pairs.Forget();
+  pIp = pCode->m_pIp;
+  pTop = p->m_pStackTop;
+  pEnd = p->m_pStackEnd;
+  pFloorTakes1 = p->pRunFloor() + 1;
+  pFloorTakes2 = pFloorTakes1 + 1;
+  if (!bStopped(p, end)) KP_NEXT;
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  return;
+}
+
+#undef KP_TAKES
+#undef KP_JUMP_OR_TABLE
+#undef KP_UNLESS_STOPPED
+#undef KP_PUSH_OR_TABLE
+#undef KP_OR_TABLE
+#undef KP_NEXT_PUSHED
+#undef KP_NEXT
+#undef KP_TARGET
+
+void DispatchOne(CExecContext* p, CRunningCode* pCode) noexcept {
+  const uint8_t nOpcode = nOpcodeAt(pCode->m_pIp++);
+  if (bFrameHoldsOperands(p, nOpcode)) p->m_pOpcodeTable[nOpcode].pfnHandler(p);
+  if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
+    GrowOrRefuse(p);
+}

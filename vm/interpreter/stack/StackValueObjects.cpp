@@ -1,0 +1,15 @@
+// A slot's value as a value object: the slot's own object, or a new object
+// holding a copy of its value.
+#include "vm/interpreter/stack/StackEntry.h"
+
+#include "vm/interpreter/slots/HeldValueObject.h"
+#include "vm/code/conversions/ElementServices.h"
+
+IVariable* CStackEntry::pGetValueObject() const noexcept {
+  if (nCode() == kSlotValueObject) {
+    void* pObject = pPointer();
+    if (pObject) ElementServices().AddRef(pObject);
+    return static_cast<IVariable*>(pObject);
+  }
+  return CHeldValueObject::pNew(*this);
+}
