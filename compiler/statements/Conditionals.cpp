@@ -156,7 +156,8 @@ void CheckRepeatedConstant(CCodeGenerator& generator, const CaseValues& values, 
     const CLeaf* name = reference && reference->child[1] ? reference->child[1]->leaf : nullptr;
     const std::u16string named = name && name->text && !reference->child[2] ? u" (" + std::u16string(name->text) + u")"
                                                                             : std::u16string();
-    generator.ReportMessage(kErrCaseValueRepeated, pAt(added->value), {line.c_str(), named.c_str()});
+    generator.ReportErrorText(kErrCaseValueRepeated, named.c_str(), kPositionLineColumn, pAt(added->value),
+                              {line.c_str(), named.c_str()});
     return;
   }
 }
