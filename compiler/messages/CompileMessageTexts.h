@@ -49,8 +49,10 @@ enum CompileErrorNumber : int32_t {
   kErrValueListExpected = 562,
   kErrValueListNotExpected = 563,
   kErrColonAsOperand = 624,
-  kErrUnknownCompileMode = 90,
-  kErrNoCodeGenerator = 92,
+  // This library's own messages, numbered apart from the language's
+  // (90 and 92 are two of the loop section messages).
+  kErrUnknownCompileMode = 9000,
+  kErrNoCodeGenerator = 9001,
   kErrUnknownType = 103,
   kErrUnknownVariable = 362,
   kErrNameNotVisible = 318,

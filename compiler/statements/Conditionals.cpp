@@ -105,7 +105,9 @@ int32_t nComparisonOfOperator(int32_t token) noexcept {
 // Types a case value; message 524 when it has none.
 const CAny* TypeCaseValue(CCodeGenerator& generator, const CNod* value, ExpressionType* type) noexcept {
   const CAny* constant = TypeExpression(generator, value, type);
-  if (nMaskedType(*type) == 0) generator.ReportMessage(kErrSwitchValueWithoutType, pAt(value));
+  // The Null constant has no type of its own: it is the special case.
+  if (nMaskedType(*type) == 0 && type->detail != IK_NULL_CONSTANT)
+    generator.ReportMessage(kErrSwitchValueWithoutType, pAt(value));
   return constant;
 }
 
@@ -115,7 +117,8 @@ bool bBoundedComparison(const CNod* value) noexcept {
   if (nKindOf(value) != TK_SCAN_THREE) return false;
   const CNod* operands = value->child[2];
   const CNod* middle = operands ? operands->child[1] : nullptr;
-  return middle && nKindOf(middle) == TK_STAR && !middle->child[1];
+  // The bare "*": an operand whose primary is the star.
+  return nKindOf(middle) == KIND_EXPRESSION && nKindOf(middle->child[1]) == TK_STAR;
 }
 
 int32_t nBoundedKind(int32_t first, int32_t second) noexcept {
@@ -153,7 +156,8 @@ void CheckRepeatedConstant(CCodeGenerator& generator, const CaseValues& values, 
     const CLeaf* name = reference && reference->child[1] ? reference->child[1]->leaf : nullptr;
     const std::u16string named = name && name->text && !reference->child[2] ? u" (" + std::u16string(name->text) + u")"
                                                                             : std::u16string();
-    generator.ReportMessage(kErrCaseValueRepeated, pAt(added->value), {line.c_str(), named.c_str()});
+    generator.ReportErrorText(kErrCaseValueRepeated, named.c_str(), kPositionLineColumn, pAt(added->value),
+                              {line.c_str(), named.c_str()});
     return;
   }
 }

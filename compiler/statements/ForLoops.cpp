@@ -89,6 +89,9 @@ void CompileBodyWithoutLoop(CCodeGenerator& generator, const CNod* body) noexcep
   PatchPlaceholders(generator, loop.exitList);
 }
 
+// The loop with its increment written out: the start stored, a jump over
+// the first increment, the increment (the operation with the step, or
+// +1), the test against the limit, the body.
 void CompileForIncrement(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
                          const CForPart& step, uint8_t operation) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
@@ -117,6 +120,17 @@ void CompileForIncrement(CCodeGenerator& generator, CInstrList* variable, const 
 }
 
 }  // namespace
+
+void CompileForNumeric(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                       const CForPart& step, int32_t type) noexcept {
+  CompileForIncrement(generator, variable, forHeader, body, step,
+                      type == kTypeInt32 ? kOpAddIntegerInPlace : kOpAddRealInPlace);
+}
+
+void CompileForGeneric(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                       const CForPart& step) noexcept {
+  CompileForIncrement(generator, variable, forHeader, body, step, kOpAddInPlace);
+}
 
 CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designator, const CNod* position) noexcept {
   CInstrList* list = pResolveReference(generator, designator, position, true);
@@ -185,11 +199,11 @@ void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod*
       generator.ReportMessage(kErrRealStepOnInteger, pAt(step.node), {last.pszName.c_str()});
       return CompileBodyWithoutLoop(generator, body);
     }
-    return CompileForIncrement(generator, variable, forHeader, body, step, kOpAddIntegerInPlace);
+    return CompileForNumeric(generator, variable, forHeader, body, step, kTypeInt32);
   }
   if (bNumericVariable(last.nKind) && (type == kTypeReal32 || type == kTypeReal64))
-    return CompileForIncrement(generator, variable, forHeader, body, step, kOpAddRealInPlace);
-  CompileForIncrement(generator, variable, forHeader, body, step, kOpAddInPlace);
+    return CompileForNumeric(generator, variable, forHeader, body, step, kTypeReal64);
+  CompileForGeneric(generator, variable, forHeader, body, step);
 }
 
 void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {

@@ -36,6 +36,12 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
                     const CForPart& limit, const CForPart& step) noexcept;
 void CompileForLoop(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
                     const CForPart& step) noexcept;
+// The explicit loop of a numeric variable (type 8: the integer addition,
+// 12: the real one) and of any other variable (the generic addition).
+void CompileForNumeric(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                       const CForPart& step, int32_t type) noexcept;
+void CompileForGeneric(CCodeGenerator& generator, CInstrList* variable, const CNod* forHeader, const CNod* body,
+                       const CForPart& step) noexcept;
 // Answers 0 when the fast form applies, 4 when the limit refuses it, 5 when
 // the step does; sets the limit's and the step's forms.
 int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForPart& step) noexcept;

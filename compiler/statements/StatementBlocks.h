@@ -13,7 +13,6 @@
 #include "compiler/statements/RoutineExitState.h"
 
 class CCodeGenerator;
-class CInstrList;
 
 // Block kinds.
 enum : int32_t {
@@ -70,9 +69,6 @@ class CStatementBlock {
   virtual int32_t EmitBreakJump(CCodeGenerator& generator) noexcept { return nLeavingCode(generator); }
   virtual int32_t EmitLoopExit(CCodeGenerator& generator) noexcept { return nLeavingCode(generator); }
   virtual int32_t EmitOuterExitUnwind(CCodeGenerator& generator) noexcept { return nLeavingCode(generator); }
-  // WITH blocks: their mode (1 or 2) and the subject's instruction list.
-  virtual int32_t GetWithMode() const noexcept { return 0; }
-  virtual CInstrList* GetWithSubject() const noexcept { return nullptr; }
 
  protected:
   ~CStatementBlock() = default;

@@ -129,6 +129,15 @@ TEST_F(StatementRunTest, StatementsWriteTheirJumpShapes) {
       {u"n est un entier\r\nPOUR n = 1 A 3\r\nSTOP\r\nFIN",
        {84, 1, 0, 0, 163, 1, 0, 0, 0, 163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 89, 3, 1, 1, 0, 0, 17, 0, 0, 0, 240, 0, 112,
         0xF9, 0xFF, 0xFF, 0xFF, 20, 5, 0, 0, 0, 118, 0, 0, 0, 0, 0}},
+      // A bounded case: the lower bound, the selector copied from under
+      // it, the upper bound, then the chained comparison.
+      {u"SELON 3\r\nCAS 1 < * <= 3 : STOP\r\nFIN",
+       {163, 3, 0, 0, 0, 163, 1, 0, 0, 0, 246, 1, 163, 3, 0, 0, 0, 241, 50, 51, 161, 6, 0, 0, 0, 132, 20, 8, 0, 0, 0,
+        70, 240, 0, 20, 0, 0, 0, 0, 0}},
+      // A Null case: its prelude (11, the selector's reference, 66) jumps
+      // to its branch before the comparisons.
+      {u"SELON 1\r\nCAS Null : STOP\r\nFIN",
+       {11, 163, 1, 0, 0, 0, 66, 11, 0, 0, 0, 163, 1, 0, 0, 0, 132, 20, 8, 0, 0, 0, 70, 240, 0, 20, 0, 0, 0, 0, 0}},
       {u"STOP SI 1 = 2", {240, 1, 17, 0, 0, 0, 75, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 240, 2, 0}},
   };
   for (const Row& row : rows) {
@@ -156,6 +165,25 @@ TEST_F(StatementRunTest, MisplacedStatementsAreReportedWhereTheyStand) {
       {u"RENVOYER 1\r\nRETOUR", u"RENVOYER est utilisé avec et sans valeur (2,1)"},
       {u"TANTQUE 1 = 1\r\nQUAND EXCEPTION\r\nSTOP\r\nFIN\r\nFIN",
        u"QUAND EXCEPTION sans DANS ne peut pas être écrit dans une boucle (2,1)"},
+      {u"SELON 1\r\nCAS Null : STOP\r\nCAS Null : STOP\r\nFIN", u"Un seul CAS Null est possible dans un SELON (3,5)"},
+      {u"SELON 1\r\nCAS 1 > * > 3 : STOP\r\nFIN", u"Une double comparaison n'accepte que < et <= (2,7)"},
+      {u"RENVOYER", u"RENVOYER attend une valeur (1,1)"},
+      {u"FIN:\r\nCAS ERREUR:", u"CAS ERREUR et CAS EXCEPTION doivent précéder FIN: (2,1)"},
+      {u"QUAND EXCEPTION DANS\r\nQUAND EXCEPTION DANS\r\nSTOP\r\nFAIRE\r\nSTOP\r\nFIN\r\nFAIRE\r\nSTOP\r\nFIN",
+       u"QUAND EXCEPTION ne peut pas être imbriqué (2,1)"},
+      {u"TANTQUE 1 = 1\r\nCONTINUER:\r\nCONTINUER:\r\nFIN", u"Cette boucle a déjà une section CONTINUER: (3,1)"},
+      {u"TANTQUE 1 = 1\r\nSORTIR:\r\nCONTINUER:\r\nFIN", u"CONTINUER: ne peut pas suivre SORTIR: (3,1)"},
+      {u"TANTQUE 1 = 1\r\nSORTIR:\r\nSORTIR:\r\nFIN", u"Cette boucle a déjà une section SORTIR: (3,1)"},
+      {u"TANTQUE 1 = 1\r\nSI 1 = 1 ALORS\r\nSORTIR:\r\nFIN\r\nFIN", u"SORTIR: doit être directement dans la boucle (3,1)"},
+      {u"TANTQUE 1 = 1\r\nSORTIR:\r\nCONTINUER\r\nFIN", u"CONTINUER n'est dans aucune boucle de ce niveau (3,1)"},
+      // FOR: a step that is no constant, a real step on an integer, and a
+      // fast form asked for by "_PAS_" that the limit refuses.
+      {u"n est un entier\r\nm est un entier\r\nPOUR n = 1 A 3 PAS m + 1\r\nFIN",
+       u"Le pas de cette boucle POUR doit être une constante (3,20)"},
+      {u"n est un entier\r\nm est un entier\r\nPOUR n = 1 A m + 1 PAS 0.5\r\nFIN",
+       u"Le pas de la boucle n'est pas entier alors que la variable n est entière (3,24)"},
+      {u"n est un entier\r\nm est un entier\r\nPOUR n = 1 A m + 1 _PAS_ 1\r\nFIN",
+       u"La forme rapide de POUR n'est pas possible avec cette borne (3,14)"},
       {u"GOTO ailleurs", u"L'étiquette ailleurs n'existe pas (1,6)"},
       {u"e:\r\ne:", u"L'étiquette e existe déjà (2,1)"},
       {u"GOTO e\r\nBOUCLE (2)\r\ne:\r\nFIN", u"ALLER A ne peut pas entrer dans la boucle de l'étiquette e (1,6)"},
