@@ -96,7 +96,7 @@ TEST_F(StaticText, EachOlderVersionReadsOnlyTheItemsItHasAndEndsAtItsLength) {
   }
 }
 
-TEST_F(StaticText, ARecordOfAnUnknownVersionOrCutShortLeavesTheDefaultsAndAPendingError) {
+TEST_F(StaticText, ARecordOfAnUnknownVersionOrCutShortLeavesTheDefaultsAndARecordedError) {
   const Bytes whole = DateRecordPart();
   Bytes tooNew = whole, tooOld = whole;
   tooNew[4] = 102;
@@ -122,8 +122,12 @@ TEST_F(StaticText, ARecordOfAnUnknownVersionOrCutShortLeavesTheDefaultsAndAPendi
     CBinaryStream stream;
     stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
     stream.bSetPosition(0);
+    // The lenient read records the entry's error and goes on.
     window_->ReadFieldList(stream, false);
-    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    EXPECT_EQ(TakePendingCode(), 0u) << row.what;
+    ASSERT_EQ(window_->DroppedEntries.size(), 1u) << row.what;
+    EXPECT_EQ(window_->DroppedEntries[0].entry, 0u) << row.what;
+    EXPECT_EQ(window_->DroppedEntries[0].error, row.error) << row.what;
     if (row.defaults) {
       auto* label = dynamic_cast<CStatic*>(window_->pFieldAt(0));
       ASSERT_NE(label, nullptr) << row.what;
