@@ -201,8 +201,7 @@ void CIndexTree::RebuildStatistics(uint32_t samples) {
   int64_t total = 0;
   {
     CHeldPage walk(*this, page->nPosition());
-    const uint32_t pageSize = CKeyPage::nPageSize(nCapacity(), m_entryKeyLength + CKeyPage::kValueWidth);
-    const int64_t most = m_file->Stream().nGetLength() / pageSize + 1;
+    const int64_t most = llMostPages();
     for (int64_t pages = 1;; ++pages) {
       if (pages > most) RaiseTreeError(kErrDamagedIndexHeader);
       total += walk->nCount();

@@ -230,7 +230,17 @@ CCacheBlock* CIndexTree::pNewPage(int64_t position) {
 
 CKeyPage* CIndexTree::LoadPage(int64_t position) {
   if (position < 0) RaiseTreeError(kErrDamagedIndexHeader);
-  return static_cast<CKeyPage*>(m_cache.GetPage(*this, m_file, position));
+  auto* page = static_cast<CKeyPage*>(m_cache.GetPage(*this, m_file, position));
+  // Sort keys are unique and ascending in a sound page; the checksum only
+  // covers the header, so the entries are checked here: searches and walks
+  // on entries out of order would give wrong answers or never end.
+  for (uint32_t i = 1; i < page->nCount(); ++i) {
+    if (nCompare(page->pEntry(i - 1), page->pEntry(i), m_entryKeyLength) >= 0) {
+      ReleaseUnwritten(page);
+      RaiseTreeError(kErrDamagedIndexHeader);
+    }
+  }
+  return page;
 }
 
 void CIndexTree::UnloadPage(CKeyPage* page) {

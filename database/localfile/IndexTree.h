@@ -125,6 +125,8 @@ class CIndexTree : public IPageSource {
   int64_t llWalkLevel(const CKeyCursor& cursor, CHeldPage& page, int32_t start, bool leaveLastEverywhere,
                       const LevelVisit& visit);
   void CheckLevel(const std::vector<int64_t>& expected, std::vector<int64_t>* children, bool leafLevel);
+  // No walk of a sound tree passes more pages than the file holds.
+  int64_t llMostPages() const;
   void SetHeader16(uint32_t offset, uint16_t value) noexcept;
   void SetHeader32(uint32_t offset, uint32_t value) noexcept;
   void SetHeader64(uint32_t offset, int64_t value) noexcept;

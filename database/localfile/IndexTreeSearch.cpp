@@ -56,10 +56,19 @@ bool CIndexTree::bStepDistinct(CHeldPage& page, int32_t* index, bool forward, bo
   if (!distinct || *index < 0 || uint32_t(*index) >= page->nCount()) return bStep(page, index, forward);
   const uint32_t keyLength = nKeyLength();
   const std::vector<uint8_t> left(page->pEntry(uint32_t(*index)), page->pEntry(uint32_t(*index)) + keyLength);
+  const int64_t most = llMostPages();
+  int64_t pages = 0;
   do {
+    const int64_t before = page->nPosition();
     if (!bStep(page, index, forward)) return false;
+    if (page->nPosition() != before && ++pages > most) RaiseTreeError(kErrDamagedIndexHeader);
   } while (nCompare(page->pEntry(uint32_t(*index)), left.data(), keyLength) == 0);
   return true;
+}
+
+int64_t CIndexTree::llMostPages() const {
+  const uint32_t pageSize = CKeyPage::nPageSize(nCapacity(), m_entryKeyLength + CKeyPage::kValueWidth);
+  return m_file->Stream().nGetLength() / pageSize + 1;
 }
 
 int CIndexTree::nSeek(int64_t* recordNumber, CKeyCursor* cursor, const uint8_t* key, bool setCursorKey,
@@ -272,9 +281,11 @@ int64_t CIndexTree::llWalkLevel(const CKeyCursor& cursor, CHeldPage& page, int32
   const uint32_t upperLength = uint32_t(std::min<size_t>(cursor.upper.size(), m_entryKeyLength));
   int64_t ordinal = 0;
   int32_t index = start;
-  for (;;) {
+  const int64_t most = llMostPages();
+  for (int64_t pages = 0;;) {
     if (uint32_t(index) >= page->nCount()) {
       if (page->llRight() == kNoRecord) break;
+      if (++pages > most) RaiseTreeError(kErrDamagedIndexHeader);
       page.MoveTo(page->llRight());
       if (page->nCount() == 0) RaiseTreeError(kErrDamagedIndexHeader);
       index = 0;
@@ -353,8 +364,7 @@ void CIndexTree::CheckLevel(const std::vector<int64_t>& expected, std::vector<in
 
 void CIndexTree::CheckIntegrity() {
   ReadHeader();
-  const uint32_t pageSize = CKeyPage::nPageSize(nCapacity(), m_entryKeyLength + CKeyPage::kValueWidth);
-  const int64_t most = m_file->Stream().nGetLength() / pageSize + 1;
+  const int64_t most = llMostPages();
   int64_t pages = 0;
   for (int64_t position = llFreeChainHead(); position != kNoRecord;) {
     if (++pages > most) RaiseTreeError(kErrDamagedIndexHeader);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -14,6 +15,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/DataFileLayout.h"
+#include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/IndexFile.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -293,4 +295,243 @@ INSTANTIATE_TEST_SUITE_P(Keys, IndexTreeModelTest,
                                            SModelCase{"CompositeWithCollatedPart", kCompositeText, 8, 50000, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// A little-endian word of the index file's bytes seen from the host.
+uint32_t Load32(const std::string& file, int64_t at) {
+  return nLoad32(reinterpret_cast<const uint8_t*>(file.data()) + at);
+}
+
+class IndexTreeShapeTest : public IndexTreeTest {
+ protected:
+  static constexpr uint32_t kCapacity = 67;  // 2500 / (4 + 4 + 29)
+  static constexpr uint32_t kEntry = 12;
+  static constexpr uint32_t kPage = 29 + kCapacity * kEntry;
+  std::string File() { return ReadHost("App/tree.ndx"); }
+  static Bytes Key(uint32_t n) {
+    Bytes key(4);
+    Store32(key.data(), n);
+    return key;
+  }
+  uint8_t nFlags(int64_t page) { return uint8_t(File()[size_t(page) + 8]); }
+  uint32_t nCount(int64_t page) { return Load32(File(), page + 9); }
+  int64_t llValue(int64_t page, uint32_t i) { return Load32(File(), page + 29 + i * kEntry + 8); }
+};
+
+TEST_F(IndexTreeShapeTest, AnEmptyTreeIsItsHeaderARootLeafAndOneFreePage) {
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  MakeTree(tree, 4, false);
+  const int64_t header = index_.nKeyRoot(0);
+  EXPECT_EQ(tree.llRootPosition(), header + 60);
+  EXPECT_EQ(tree.llFreeChainHead(), header + 60 + kPage);
+  EXPECT_EQ(int64_t(File().size()), header + 60 + 2 * kPage + 8) << "then the key roots";
+  EXPECT_EQ(nFlags(tree.llRootPosition()), 7);
+  EXPECT_EQ(nCount(tree.llRootPosition()), 1u);
+  EXPECT_EQ(llValue(tree.llRootPosition(), 0), 0xFFFFFFFF) << "the end-of-tree key";
+  EXPECT_EQ(Load32(File(), header + 10), kCapacity);
+}
+
+TEST_F(IndexTreeShapeTest, AFullRootLeafSplitsAndTheTreeShrinksBackWhenEmptied) {
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  MakeTree(tree, 4, false);
+  // The root leaf holds the end-of-tree key and capacity - 1 keys: full.
+  for (uint32_t n = 1; n < kCapacity; ++n) Modify([&] { tree.InsertKey(Key(n << 8).data(), n, nullptr); });
+  EXPECT_EQ(tree.nDepth(), 1u);
+  Modify([&] { tree.InsertKey(Key(kCapacity << 8).data(), kCapacity, nullptr); });
+  ASSERT_EQ(tree.nDepth(), 2u);
+  const int64_t root = tree.llRootPosition();
+  EXPECT_EQ(nFlags(root), 1);
+  ASSERT_EQ(nCount(root), 2u);
+  const int64_t left = llValue(root, 0), right = llValue(root, 1);
+  EXPECT_EQ(nFlags(left), 4);
+  EXPECT_EQ(nFlags(right), 4);
+  EXPECT_EQ(nCount(left), (kCapacity + 2) / 2);
+  EXPECT_EQ(nCount(left) + nCount(right), kCapacity + 1);
+
+  // The same record's key again: refused, nothing written.
+  const std::string before = File();
+  EXPECT_EQ(nRaisedCode([&] { Modify([&] { tree.InsertKey(Key(5 << 8).data(), 5, nullptr); }); }),
+            uint32_t(kErrDamagedIndexHeader));
+  EXPECT_EQ(File(), before);
+  EXPECT_EQ(nRaisedCode([&] { Modify([&] { tree.DeleteKey(Key(5 << 8).data(), 6); }); }),
+            uint32_t(kErrMissingKeyEntry));
+
+  for (uint32_t n = 1; n <= kCapacity; ++n) Modify([&] { tree.DeleteKey(Key(n << 8).data(), n); });
+  EXPECT_EQ(tree.nDepth(), 1u);
+  EXPECT_EQ(nFlags(tree.llRootPosition()), 7);
+  EXPECT_NO_THROW(tree.CheckIntegrity());
+}
+
+struct SDamage {
+  const char* name;
+  bool treeHeader;  // else the first leaf
+  uint32_t offset;
+  int32_t value;      // -1: flip the byte
+  bool fixChecksum;   // store the checksum the changed bytes need
+  uint32_t expected;  // 0: opens and walks
+};
+
+class IndexTreeDamageTest : public IndexTreeShapeTest, public ::testing::WithParamInterface<SDamage> {};
+
+TEST_P(IndexTreeDamageTest, ADamagedHeaderOrPageIsRefused) {
+  const SDamage& d = GetParam();
+  int64_t at = 0, root = 0;
+  uint32_t length = 0;
+  {
+    CPageCache cache(0, 1000);
+    CIndexTree tree(cache, nullptr);
+    MakeTree(tree, 4, false);
+    for (uint32_t n = 1; n <= kCapacity; ++n) Modify([&] { tree.InsertKey(Key(n << 8).data(), n, nullptr); });
+    at = d.treeHeader ? index_.nKeyRoot(0) : llValue(tree.llRootPosition(), 0);
+    length = d.treeHeader ? 60 : 29;
+    root = tree.llRootPosition();
+    index_.Close();
+  }
+  std::string file = File();
+  int64_t treeAt = -1;
+  if (d.value == -2) {
+    // A copy one byte short at the end of the file, the tree pointing to it.
+    const int64_t copy = int64_t(file.size());
+    file += file.substr(size_t(at), (d.treeHeader ? 60 : kPage) - 1);
+    if (d.treeHeader) {
+      treeAt = copy;
+    } else {
+      Store32(reinterpret_cast<uint8_t*>(file.data()) + root + 29 + 8, uint32_t(copy));
+    }
+  } else {
+    char& byte = file[size_t(at + d.offset)];
+    byte = d.value == -1 ? char(byte ^ 0x5A) : char(d.value);
+    if (d.fixChecksum) {
+      const uint32_t covered = uint32_t(uint8_t(file[size_t(at + 2)]) | uint8_t(file[size_t(at + 3)]) << 8);
+      const uint16_t sum = wChecksum16(reinterpret_cast<const uint8_t*>(file.data()) + at + 2, std::min(covered, length) - 2);
+      file[size_t(at)] = char(sum);
+      file[size_t(at + 1)] = char(sum >> 8);
+    }
+  }
+  WriteHost("App/tree.ndx", file);
+  CIndexFile index;
+  index.Open(kPath, true);
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  const uint32_t code = nRaisedCode([&] {
+    index.BeginAccess(kAccessModeRead, 0);
+    tree.Open(index, treeAt == -1 ? index.nKeyRoot(0) : treeAt, false, false);
+    EXPECT_EQ(Walk(tree, true).size(), kCapacity);
+    tree.CheckIntegrity();
+  });
+  EXPECT_EQ(code, d.expected);
+  index.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexTreeDamageTest,
+    ::testing::Values(SDamage{"TreeHeaderLength60", true, 2, 60, true, 0},
+                      SDamage{"TreeHeaderLength61", true, 2, 61, true, kErrIndexVersion},
+                      SDamage{"TreeHeaderDamageFlag", true, 8, 1, true, kErrDamagedIndexHeader},
+                      SDamage{"TreeHeaderChecksum", true, 30, -1, false, kErrDamagedIndexHeader},
+                      SDamage{"TreeHeaderDepthZero", true, 9, 0, true, kErrDamagedIndexHeader},
+                      SDamage{"TreeHeaderDepth15", true, 9, 15, true, kErrDamagedIndexHeader},
+                      SDamage{"TreeHeaderOneByteShort", true, 0, -2, false, kErrDamagedIndexHeader},
+                      SDamage{"PageHeaderLength29", false, 2, 29, true, 0},
+                      SDamage{"PageHeaderLength30", false, 2, 30, true, kErrIndexVersion},
+                      SDamage{"PageChecksum", false, 13, -1, false, kErrDamagedIndexHeader},
+                      SDamage{"PageCountAboveCapacity", false, 9, 68, true, kErrDamagedIndexHeader},
+                      SDamage{"PageCountZero", false, 9, 0, true, kErrDamagedIndexHeader},
+                      SDamage{"PageLeftLinkWrong", false, 13, 0x10, true, kErrDamagedIndexHeader},
+                      SDamage{"PageOneByteShort", false, 0, -2, false, kErrDamagedIndexHeader}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IndexTreeShapeTest, BulkBuildFillsLeavesAndRecordsStatistics) {
+  struct SFill {
+    uint32_t fill;
+    uint32_t firstLeafCount;
+  };
+  for (const SFill f : {SFill{100, kCapacity}, SFill{0, 34}}) {
+    CPageCache cache(0, 1000);
+    CIndexTree tree(cache, nullptr);
+    index_.CreateIndexFile(kPath, *description_, *data_);
+    auto loader = CIndexTree::BeginBulkBuild(tree, index_, 4, false, false, f.fill);
+    tree.InitKeyStatistics(1000, 100);
+    std::vector<int64_t> records;
+    // Pairs of records per key value, in the tree's order: their stored
+    // little-endian numbers ascend within the pair.
+    for (uint32_t n = 0; n < 1000; ++n) {
+      const int64_t record = int64_t(n / 2) * 256 + 1 + n % 2;
+      tree.BulkAddKey(*loader, Key(n / 2 << 24 | n / 2 >> 8).data(), record);
+      records.push_back(record);
+    }
+    index_.SetKeyRoot(0, tree.llEndBulkBuild(*loader, 7));
+    index_.EndBuild();
+    index_.BeginAccess(kAccessModeRead, 0);
+    EXPECT_NO_THROW(tree.CheckIntegrity());
+    EXPECT_EQ(Walk(tree, true), records) << f.fill;
+    CKeyCursor cursor;
+    int64_t record = -1;
+    ASSERT_TRUE(tree.bReadFirstLast(&record, &cursor, false));
+    EXPECT_EQ(nCount(cursor.pagePosition), f.firstLeafCount) << f.fill;
+    int64_t count = 0, repeats = 0, estimate = 0;
+    ASSERT_TRUE(tree.bEstimate(&count, &repeats, &estimate, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(count, 1000);
+    EXPECT_EQ(repeats, 500);
+    EXPECT_EQ(estimate, 100 * 10) << "every sample interval";
+    uint32_t counter = 0;
+    EXPECT_GT(tree.nReadStatisticsStamp(&counter), 0u);
+    EXPECT_EQ(counter, 7u);
+    index_.EndRead();
+    index_.Close();
+  }
+}
+
+TEST_F(IndexTreeShapeTest, StatisticsRebuiltFromATreeMatchTheBulkBuildOnes) {
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  MakeTree(tree, 4, false);
+  index_.BeginAccess(kAccessModeModify, 0);
+  tree.WriteStatistics(100, 3);
+  int64_t count = -1, repeats = -1, estimate = -1;
+  ASSERT_TRUE(tree.bEstimate(&count, &repeats, &estimate, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(estimate, 0) << "no keys, no estimate";
+  for (uint32_t n = 0; n < 300; ++n) tree.InsertKey(Key(n % 100 << 24).data(), n + 1, nullptr);
+  tree.WriteStatistics(100, 4);
+  ASSERT_TRUE(tree.bEstimate(&count, &repeats, &estimate, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(count, 300);
+  EXPECT_EQ(repeats, 200);
+  const Bytes lower = Key(10u << 24), upper = Key(19u << 24);
+  ASSERT_TRUE(tree.bEstimate(&count, &repeats, &estimate, lower.data(), 4, upper.data(), 4));
+  EXPECT_GE(estimate, 30) << "ten key values of three records each";
+  EXPECT_LE(estimate, 45);
+  index_.EndModification();
+}
+
+TEST(IndexTreeStatistics, SampleCountFollowsTheKeyCountAndLength) {
+  struct SRow {
+    int64_t keys;
+    uint32_t keyLength;
+    uint32_t samples;
+  };
+  for (const SRow r : {SRow{50, 4, 100}, SRow{99, 4, 100}, SRow{100, 4, 100}, SRow{101, 4, 101},
+                       SRow{65535, 4, 65535}, SRow{65536, 4, 65535}, SRow{1000, 20, 500},
+                       SRow{1000000, 20, 65535}, SRow{1000, 10, 1000}, SRow{1000, 11, 900}}) {
+    EXPECT_EQ(CIndexTree::nStatisticsSampleCount(r.keys, r.keyLength), r.samples) << r.keys << " " << r.keyLength;
+  }
+}
+
+TEST_F(IndexTreeShapeTest, FreePagesStopAtTheLargestPosition) {
+  index_.CreateIndexFile(kPath, *description_, *data_);
+  struct SRow {
+    int64_t position;
+    uint32_t written;
+  };
+  const int64_t last = 0x7FFFFFFF;
+  for (const SRow r : {SRow{last - 2 * kPage + 1, 2}, SRow{last - 2 * kPage + 2, 1}, SRow{last - kPage + 1, 1},
+                       SRow{last - kPage + 2, 0}}) {
+    int64_t first = 0;
+    EXPECT_EQ(CKeyPage::WriteFreePages(index_, r.position, 2, kPage, kPage, &first), r.written) << r.position;
+    EXPECT_EQ(first, r.written ? r.position : -1);
+  }
+  index_.Close();
+  std::filesystem::remove(root_ + "/App/tree.ndx");
+}
 }  // namespace
