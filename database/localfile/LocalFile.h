@@ -1,13 +1,16 @@
 #pragma once
 // CLocalFile: the physical file of a table kept in local files. Its data
-// file lies at the file's name followed by the description's extension.
-// This engine keeps no index or memo companion yet: a description with keys
-// or memo items is refused rather than stored without them.
+// file lies at the file's name followed by the description's extension,
+// its index file (one tree per key) at the name followed by ".ndx". This
+// engine keeps no memo companion yet: a description with memo items is
+// refused rather than stored without them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFileKeys.h"
 #include "database/localfile/PhysicalFile.h"
 
 class CLocalFile final : public CPhysicalFile {
@@ -58,14 +61,26 @@ class CLocalFile final : public CPhysicalFile {
   // file access hook, whose files have no attributes to read.
   static void CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept;
   const std::u16string& DataPath() const noexcept { return m_dataPath; }
+  const std::u16string& IndexPath() const noexcept { return m_indexPath; }
+  // The key trees, for the searches by key (null without keys).
+  CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
  private:
   void RequireOpen() const;
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
+  void OpenKeys(bool readOnly);
+  // The stored record when it is active (its keys are in the trees), else
+  // null; the caller releases it.
+  CRecordBuffer* pActiveImage(int64_t recordNumber);
+  // Writes under the key rules: unique keys checked first, the old keys
+  // out, the write, the new keys in; a failed step puts the old keys back.
+  void WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write);
 
   std::unique_ptr<CDataFile> m_dataFile;
   std::u16string m_dataPath;
+  std::unique_ptr<CLocalFileKeys> m_keys;
+  std::u16string m_indexPath;
   SAccessContext m_context;
 };
