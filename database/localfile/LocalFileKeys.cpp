@@ -5,6 +5,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/DataFileLayout.h"
+#include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
@@ -99,9 +100,8 @@ void CLocalFileKeys::Empty() {
 }
 
 std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer& record) const {
-  std::vector<uint8_t> value(m_items[key]->nGetKeySize() + 8, 0);
-  nBuildKeyValue(*m_items[key], value.data(), record);
-  value.resize(m_items[key]->nGetKeySize());
+  std::vector<uint8_t> value(m_items[key]->nGetKeySize(), 0);
+  BuildCompositeKeyFromRecord(*m_items[key], value.data(), record);
   return value;
 }
 

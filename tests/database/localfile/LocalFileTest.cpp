@@ -281,9 +281,12 @@ std::vector<int64_t> KeyWalk(CLocalFile& file) {
 int64_t llRecordOfKey(CLocalFile& file, int32_t count) {
   CLocalFileKeys& keys = *file.pKeys();
   keys.IndexFile().BeginAccess(kAccessModeRead, 0);
+  // The key image of a 4-byte integer: most significant byte first, its
+  // sign bit flipped.
+  const uint32_t biased = uint32_t(count) ^ 0x80000000u;
+  const uint8_t image[4] = {uint8_t(biased >> 24), uint8_t(biased >> 16), uint8_t(biased >> 8), uint8_t(biased)};
   int64_t record = -1;
-  const int found = keys.Tree(0).nSeek(&record, nullptr, reinterpret_cast<const uint8_t*>(&count), false, 0, 4,
-                                        true, false, kSearchEqual);
+  const int found = keys.Tree(0).nSeek(&record, nullptr, image, false, 0, 4, true, false, kSearchEqual);
   keys.IndexFile().EndRead();
   return found == 1 ? record : -1;
 }
@@ -346,6 +349,24 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_EQ(llRecordOfKey(file, 9), 1);
   file.DeleteFiles();
   EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
+}
+
+TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
+  const struct {
+    uint16_t keyWord;
+    std::vector<int64_t> order;
+  } rows[] = {{kKeyWithDuplicates, {2, 4, 1, 5, 3}}, {kKeyWithDuplicates | kKeyDescending, {3, 1, 5, 4, 2}}};
+  // Counts 5, -3, 2000000000, 0, 5: equal values by record number either way.
+  for (const auto& row : rows) {
+    description_->Release();
+    description_ = MakeOrders(row.keyWord);
+    FileHolder holder = Make();
+    auto& file = static_cast<CLocalFile&>(*holder);
+    file.Create(SCreationParameters{});
+    for (const int32_t count : {5, -3, 2000000000, 0, 5}) Add(file, count);
+    EXPECT_EQ(KeyWalk(file), row.order) << row.keyWord;
+    file.DeleteFiles();
+  }
 }
 
 TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
