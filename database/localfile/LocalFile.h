@@ -62,6 +62,9 @@ class CLocalFile final : public CPhysicalFile {
   static void CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept;
   const std::u16string& DataPath() const noexcept { return m_dataPath; }
   const std::u16string& IndexPath() const noexcept { return m_indexPath; }
+  // Checks one key (or, without one, the free chain and every key) against
+  // the records and appends a line to the report for each fault found.
+  void VerifyIndex(const CItemDescription* keyItem, std::u16string& report);
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
@@ -71,6 +74,9 @@ class CLocalFile final : public CPhysicalFile {
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
   void OpenKeys(bool readOnly);
+  void VerifyKey(uint32_t key, std::u16string& report);
+  // One walk of a key: false when the file changed meanwhile.
+  bool bWalkKey(uint32_t key, std::u16string& report);
   // The stored record when it is active (its keys are in the trees), else
   // null; the caller releases it.
   CRecordBuffer* pActiveImage(int64_t recordNumber);

@@ -36,10 +36,13 @@ class CLocalFileKeys {
   void RemoveKeys(const CRecordBuffer& record, int64_t recordNumber);
 
   CIndexFile& IndexFile() noexcept { return m_index; }
+  uint32_t nKeyCount() const noexcept { return uint32_t(m_items.size()); }
+  const CItemDescription& Item(uint32_t key) const noexcept { return *m_items[key]; }
   CIndexTree& Tree(uint32_t key) noexcept { return *m_trees.at(key); }
+  // The key image of the record for a key.
+  std::vector<uint8_t> KeyValue(uint32_t key, const CRecordBuffer& record) const;
 
  private:
-  std::vector<uint8_t> KeyValue(uint32_t key, const CRecordBuffer& record) const;
   void MakeTrees();
 
   CIndexFile m_index;

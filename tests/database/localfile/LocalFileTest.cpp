@@ -369,6 +369,42 @@ TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
   }
 }
 
+TEST_F(LocalFileTest, TheIndexCheckReportsAWrongEntryAndAMissingOne) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (const int32_t count : {4, 8, 15}) Add(file, count);
+  std::u16string report;
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+
+  CLocalFileKeys& keys = *file.pKeys();
+  auto image = [](int32_t count) {
+    const uint32_t biased = uint32_t(count) ^ 0x80000000u;
+    return std::vector<uint8_t>{uint8_t(biased >> 24), uint8_t(biased >> 16), uint8_t(biased >> 8), uint8_t(biased)};
+  };
+  auto change = [&](const std::function<void()>& action) {
+    keys.IndexFile().BeginAccess(kAccessModeModify, 0);
+    action();
+    keys.IndexFile().EndModification();
+  };
+  // Record 2's entry carries another value.
+  change([&] {
+    keys.Tree(0).DeleteKey(image(8).data(), 2);
+    keys.Tree(0).InsertKey(image(9).data(), 2, nullptr);
+  });
+  file.VerifyIndex(description_->pGetItem(1), report);
+  EXPECT_EQ(report, u"Count\t2\t-1\r\n");
+  // Without it, the entries are one fewer than the records.
+  change([&] { keys.Tree(0).DeleteKey(image(9).data(), 2); });
+  report.clear();
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"Count\r\n");
+  file.DeleteFiles();
+}
+
 TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   FileHolder file = Make();
   CXError error;
