@@ -238,7 +238,9 @@ void CheckAgainstModel(CIndexTree& tree, KeyKind kind, const std::multimap<Bytes
     for (uint32_t perMille : {1u, 333u, 1000u}) {
       CKeyCursor at;
       const uint64_t target = uint64_t(perMille - 1) * expected.size() / 1000;
-      if (tree.nDepth() <= 4) EXPECT_EQ(tree.llGotoPerMille(at, perMille, 1042), expected[target]) << perMille;
+      if (tree.nDepth() <= 4) {
+        EXPECT_EQ(tree.llGotoPerMille(at, perMille, 1042), expected[target]) << perMille;
+      }
     }
   }
 }
