@@ -319,3 +319,8 @@ uint32_t CIndexTree::nReadStatisticsStamp(uint32_t* dataWriteCounter) {
   *dataWriteCounter = nLoad32(head + kDataCounterField);
   return nLoad32(head + kTimeField);
 }
+
+bool CIndexTree::bHasStatistics() {
+  ReadHeader();
+  return nLoad64(m_header + kStatisticsPositionField) != kNoRecord;
+}

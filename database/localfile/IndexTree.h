@@ -64,6 +64,7 @@ class CIndexTree : public IPageSource {
   bool bEstimate(int64_t* count, int64_t* repeats, int64_t* estimate, const uint8_t* lower, uint32_t lowerLength,
                  const uint8_t* upper, uint32_t upperLength);
   uint32_t nReadStatisticsStamp(uint32_t* dataWriteCounter);
+  bool bHasStatistics();
 
   CCacheBlock* pNewPage(int64_t position) override;
   // Orders two sort keys over length bytes.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileKeys.h"
@@ -65,6 +66,16 @@ class CLocalFile final : public CPhysicalFile {
   // Checks one key (or, without one, the free chain and every key) against
   // the records and appends a line to the report for each fault found.
   void VerifyIndex(const CItemDescription* keyItem, std::u16string& report);
+  // Key statistics: computed for one key (or every key) with a sample
+  // size (below 1: the tree's default), and the estimates of a key range
+  // given by stored values, an end absent when null, next-value flags
+  // taking the successor of an end.
+  void ComputeStatistics(const CItemDescription* keyItem, int32_t samples);
+  bool bGetKeyStatistics(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,
+                         const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper, uint32_t upperLength,
+                         bool lowerNext, bool upperNext);
+  bool bHasStatistics(const CItemDescription& item);
+  uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
   // The key trees, for the searches by key (null without keys).
   CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
@@ -75,6 +86,9 @@ class CLocalFile final : public CPhysicalFile {
   const CItemDescription* pAutoIdItem() const noexcept;
   void OpenKeys(bool readOnly);
   void VerifyKey(uint32_t key, std::u16string& report);
+  // The key rank of the item, -1 when it is no key of the file.
+  int32_t nKeyOf(const CItemDescription& item) const noexcept;
+  std::vector<uint8_t> StatisticsBound(uint32_t key, const uint8_t* value, uint32_t length, bool next) const;
   // One walk of a key: false when the file changed meanwhile.
   bool bWalkKey(uint32_t key, std::u16string& report);
   // The stored record when it is active (its keys are in the trees), else

@@ -405,6 +405,40 @@ TEST_F(LocalFileTest, TheIndexCheckReportsAWrongEntryAndAMissingOne) {
   file.DeleteFiles();
 }
 
+TEST_F(LocalFileTest, KeyStatisticsAreComputedStampedAndEstimated) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (int32_t n = 0; n < 50; ++n) Add(file, n % 10);
+  const CItemDescription& key = *description_->pGetItem(1);
+  const CItemDescription& notKey = *description_->pGetItem(0);
+  uint32_t counter = 7;
+  EXPECT_FALSE(file.bHasStatistics(key));
+  EXPECT_EQ(file.nGetStatisticsStamp(key, &counter), 0u);
+  EXPECT_EQ(counter, 0u);
+  EXPECT_EQ(nRaisedCode([&] { file.ComputeStatistics(&notKey, 0); }), uint32_t(kErrNotAKey));
+
+  file.ComputeStatistics(nullptr, 0);
+  EXPECT_TRUE(file.bHasStatistics(key));
+  EXPECT_FALSE(file.bHasStatistics(notKey));
+  EXPECT_GT(file.nGetStatisticsStamp(key, &counter), 0u);
+  EXPECT_GE(counter, 50u) << "the data file's write counter after 50 additions";
+  int64_t entries = 0, duplicates = 0, inRange = 0;
+  ASSERT_TRUE(file.bGetKeyStatistics(key, &entries, &duplicates, &inRange, nullptr, 0, nullptr, 0, false, false));
+  EXPECT_EQ(entries, 50);
+  EXPECT_EQ(duplicates, 40);
+  EXPECT_EQ(inRange, 50) << "no bounds: every key, within the active records";
+  const int32_t three = 3, five = 5;
+  auto bytes = [](const int32_t& n) { return reinterpret_cast<const uint8_t*>(&n); };
+  ASSERT_TRUE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(three), 4, bytes(five), 4, false, false));
+  EXPECT_EQ(inRange, 16) << "samples from the last below 3 to the first above 5";
+  EXPECT_FALSE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(five), 4, bytes(three), 4, false, false));
+  EXPECT_FALSE(file.bGetKeyStatistics(notKey, &entries, nullptr, nullptr, nullptr, 0, nullptr, 0, false, false));
+  file.DeleteFiles();
+}
+
 TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   FileHolder file = Make();
   CXError error;
