@@ -48,21 +48,25 @@ CLocalFileKeys::CLocalFileKeys(const CFileDescription& description) : m_items(de
 
 CLocalFileKeys::~CLocalFileKeys() { Close(); }
 
-void CLocalFileKeys::MakeTrees() {
-  m_trees.clear();
-  for (const CItemDescription* item : m_items) m_trees.push_back(std::make_unique<CIndexTree>(EnginePageCache(), item));
+void CLocalFileKeys::BuildKeyTrees(bool create) {
+  FreeKeyTrees();
+  for (uint32_t k = 0; k < m_items.size(); ++k) {
+    const CItemDescription& item = *m_items[k];
+    auto tree = std::make_unique<CIndexTree>(EnginePageCache(), &item);
+    const bool descending = (item.nKeyWord() & kKeyDescending) != 0;
+    if (create) {
+      tree->Create(m_index, uint16_t(item.nGetKeySize()), item.bIsAutomaticIdentifier(), descending);
+      m_index.SetKeyRoot(k, tree->llReset());
+    } else {
+      tree->Open(m_index, m_index.nKeyRoot(k), item.bIsAutomaticIdentifier(), descending);
+    }
+    m_keyTrees.push_back(std::move(tree));
+  }
 }
 
 void CLocalFileKeys::Create(const std::u16string& path, const CDataFile& dataFile) {
-  const CFileDescription* description = dataFile.pGetDescription();
-  m_index.CreateIndexFile(path, *description, dataFile);
-  MakeTrees();
-  for (uint32_t k = 0; k < m_trees.size(); ++k) {
-    const CItemDescription& item = *m_items[k];
-    m_trees[k]->Create(m_index, uint16_t(item.nGetKeySize()), item.bIsAutomaticIdentifier(),
-                       item.bHasKeyOrderFlag(-1) && (item.nKeyWord() & kKeyDescending));
-    m_index.SetKeyRoot(k, m_trees[k]->llReset());
-  }
+  m_index.CreateIndexFile(path, *dataFile.pGetDescription(), dataFile);
+  BuildKeyTrees(true);
   m_index.EndBuild();
 }
 
@@ -70,12 +74,12 @@ void CLocalFileKeys::Open(const std::u16string& path, bool readOnly) {
   m_index.Open(path, readOnly);
   try {
     if (m_index.nKeyCount() != m_items.size()) RaiseDataFileError(kErrDamagedIndexHeader, path);
-    MakeTrees();
     m_index.BeginAccess(kAccessModeRead, 0);
-    for (uint32_t k = 0; k < m_trees.size(); ++k) {
-      const CItemDescription& item = *m_items[k];
-      m_trees[k]->Open(m_index, m_index.nKeyRoot(k), item.bIsAutomaticIdentifier(),
-                       (item.nKeyWord() & kKeyDescending) != 0);
+    try {
+      BuildKeyTrees(false);
+    } catch (...) {
+      m_index.EndRead();
+      throw;
     }
     m_index.EndRead();
   } catch (...) {
@@ -85,15 +89,15 @@ void CLocalFileKeys::Open(const std::u16string& path, bool readOnly) {
 }
 
 void CLocalFileKeys::Close() noexcept {
-  m_trees.clear();
+  FreeKeyTrees();
   m_index.Close();
 }
 
 void CLocalFileKeys::Empty() {
   CModification bracket(m_index);
-  for (uint32_t k = 0; k < m_trees.size(); ++k) {
-    m_trees[k]->ReadHeader();
-    m_index.SetKeyRoot(k, m_trees[k]->llReset());
+  for (uint32_t k = 0; k < m_keyTrees.size(); ++k) {
+    m_keyTrees[k]->ReadHeader();
+    m_index.SetKeyRoot(k, m_keyTrees[k]->llReset());
   }
   m_index.MarkChanged();
   m_index.WriteKeyRoots();
@@ -108,11 +112,11 @@ std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer&
 void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber) {
   m_index.BeginAccess(kAccessModeRead, 0);
   try {
-    for (uint32_t k = 0; k < m_trees.size(); ++k) {
+    for (uint32_t k = 0; k < m_keyTrees.size(); ++k) {
       if (!m_items[k]->bRefusesDuplicates()) continue;
       const std::vector<uint8_t> value = KeyValue(k, record);
       int64_t found = kNoRecord;
-      if (m_trees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
+      if (m_keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
                             kSearchEqual) == 1 &&
           found != recordNumber) {
         _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
@@ -131,12 +135,12 @@ void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumbe
   CModification bracket(m_index);
   uint32_t done = 0;
   try {
-    for (; done < m_trees.size(); ++done) m_trees[done]->InsertKey(KeyValue(done, record).data(), recordNumber, nullptr);
+    for (; done < m_keyTrees.size(); ++done) m_keyTrees[done]->InsertKey(KeyValue(done, record).data(), recordNumber, nullptr);
   } catch (...) {
     // The keys already inserted go again: a record has all its keys or none.
     while (done-- > 0) {
       try {
-        m_trees[done]->DeleteKey(KeyValue(done, record).data(), recordNumber);
+        m_keyTrees[done]->DeleteKey(KeyValue(done, record).data(), recordNumber);
       } catch (...) {
       }
     }
@@ -146,5 +150,5 @@ void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumbe
 
 void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumber) {
   CModification bracket(m_index);
-  for (uint32_t k = 0; k < m_trees.size(); ++k) m_trees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
+  for (uint32_t k = 0; k < m_keyTrees.size(); ++k) m_keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
 }
