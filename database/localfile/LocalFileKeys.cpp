@@ -60,7 +60,7 @@ void CLocalFileKeys::BuildKeyTrees(bool create) {
     } else {
       tree->Open(m_index, m_index.nKeyRoot(k), item.bIsAutomaticIdentifier(), descending);
     }
-    m_keyTrees.push_back(std::move(tree));
+    keyTrees.push_back(std::move(tree));
   }
 }
 
@@ -95,9 +95,9 @@ void CLocalFileKeys::Close() noexcept {
 
 void CLocalFileKeys::Empty() {
   CModification bracket(m_index);
-  for (uint32_t k = 0; k < m_keyTrees.size(); ++k) {
-    m_keyTrees[k]->ReadHeader();
-    m_index.SetKeyRoot(k, m_keyTrees[k]->llReset());
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) {
+    keyTrees[k]->ReadHeader();
+    m_index.SetKeyRoot(k, keyTrees[k]->llReset());
   }
   m_index.MarkChanged();
   m_index.WriteKeyRoots();
@@ -112,11 +112,11 @@ std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer&
 void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber) {
   m_index.BeginAccess(kAccessModeRead, 0);
   try {
-    for (uint32_t k = 0; k < m_keyTrees.size(); ++k) {
+    for (uint32_t k = 0; k < keyTrees.size(); ++k) {
       if (!m_items[k]->bRefusesDuplicates()) continue;
       const std::vector<uint8_t> value = KeyValue(k, record);
       int64_t found = kNoRecord;
-      if (m_keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
+      if (keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
                             kSearchEqual) == 1 &&
           found != recordNumber) {
         _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
@@ -135,12 +135,12 @@ void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumbe
   CModification bracket(m_index);
   uint32_t done = 0;
   try {
-    for (; done < m_keyTrees.size(); ++done) m_keyTrees[done]->InsertKey(KeyValue(done, record).data(), recordNumber, nullptr);
+    for (; done < keyTrees.size(); ++done) keyTrees[done]->InsertKey(KeyValue(done, record).data(), recordNumber, nullptr);
   } catch (...) {
     // The keys already inserted go again: a record has all its keys or none.
     while (done-- > 0) {
       try {
-        m_keyTrees[done]->DeleteKey(KeyValue(done, record).data(), recordNumber);
+        keyTrees[done]->DeleteKey(KeyValue(done, record).data(), recordNumber);
       } catch (...) {
       }
     }
@@ -150,5 +150,5 @@ void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumbe
 
 void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumber) {
   CModification bracket(m_index);
-  for (uint32_t k = 0; k < m_keyTrees.size(); ++k) m_keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
 }

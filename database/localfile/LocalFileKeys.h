@@ -26,7 +26,7 @@ class CLocalFileKeys {
   void Create(const std::u16string& path, const CDataFile& dataFile);
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
-  bool bIsOpen() const noexcept { return !m_keyTrees.empty(); }
+  bool bIsOpen() const noexcept { return !keyTrees.empty(); }
   // Every tree emptied.
   void Empty();
 
@@ -38,7 +38,7 @@ class CLocalFileKeys {
   CIndexFile& IndexFile() noexcept { return m_index; }
   uint32_t nKeyCount() const noexcept { return uint32_t(m_items.size()); }
   const CItemDescription& Item(uint32_t key) const noexcept { return *m_items[key]; }
-  CIndexTree& Tree(uint32_t key) noexcept { return *m_keyTrees.at(key); }
+  CIndexTree& Tree(uint32_t key) noexcept { return *keyTrees.at(key); }
   // The key image of the record for a key.
   std::vector<uint8_t> KeyValue(uint32_t key, const CRecordBuffer& record) const;
 
@@ -46,9 +46,9 @@ class CLocalFileKeys {
   // One tree per key, new ones placed at the end of the index file when
   // creating, else opened at the roots it records.
   void BuildKeyTrees(bool create);
-  void FreeKeyTrees() noexcept { m_keyTrees.clear(); }
+  void FreeKeyTrees() noexcept { keyTrees.clear(); }
 
   CIndexFile m_index;
   std::vector<const CItemDescription*> m_items;  // by key rank
-  std::vector<std::unique_ptr<CIndexTree>> m_keyTrees;
+  std::vector<std::unique_ptr<CIndexTree>> keyTrees;
 };
