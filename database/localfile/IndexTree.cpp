@@ -317,11 +317,13 @@ CKeyPage* CIndexTree::pAllocPage() {
 
 void CIndexTree::FreePage(CKeyPage* page) {
   const int64_t left = page->llLeft(), right = page->llRight();
+  bool leftDone = false;
   try {
     if (left != kNoRecord) {
       CKeyPage* neighbour = LoadPage(left);
       neighbour->SetRight(right);
       UnloadPage(neighbour);
+      leftDone = true;
     }
     if (right != kNoRecord) {
       CKeyPage* neighbour = LoadPage(right);
@@ -329,6 +331,15 @@ void CIndexTree::FreePage(CKeyPage* page) {
       UnloadPage(neighbour);
     }
   } catch (...) {
+    // The left neighbour points to the page again.
+    if (leftDone) {
+      try {
+        CKeyPage* neighbour = LoadPage(left);
+        neighbour->SetRight(page->nPosition());
+        UnloadPage(neighbour);
+      } catch (...) {
+      }
+    }
     ReleaseUnwritten(page);
     throw;
   }
