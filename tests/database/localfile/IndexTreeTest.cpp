@@ -485,6 +485,42 @@ TEST_F(IndexTreeShapeTest, BulkBuildFillsLeavesAndRecordsStatistics) {
   }
 }
 
+TEST_F(IndexTreeShapeTest, BoundsLimitPerMillePositionsAndCountedSteps) {
+  // 1000 entries, two records per key value v (0..499): records v * 256 + 1
+  // and v * 256 + 2, which is also their order in the tree.
+  auto value = [](uint32_t v) { return Key(v << 24 | v >> 8); };
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  index_.CreateIndexFile(kPath, *description_, *data_);
+  auto loader = CIndexTree::BeginBulkBuild(tree, index_, 4, false, false, 100);
+  for (uint32_t n = 0; n < 1000; ++n) tree.BulkAddKey(*loader, value(n / 2).data(), int64_t(n / 2) * 256 + 1 + n % 2);
+  index_.SetKeyRoot(0, tree.llEndBulkBuild(*loader, 1));
+  index_.EndBuild();
+  index_.BeginAccess(kAccessModeRead, 0);
+  ASSERT_EQ(tree.nDepth(), 2u) << "precision 1042 then counts the leaves exactly";
+
+  CKeyCursor cursor;
+  cursor.boundsActive = true;
+  cursor.lower = value(100);
+  cursor.upper = value(199);
+  int64_t record = -1;
+  ASSERT_EQ(tree.nSeekEntry(&record, cursor, value(100).data(), 100 * 256 + 1), 1);
+  EXPECT_EQ(tree.nPositionPerMille(cursor, 1042), 5) << "first of 200 entries";
+  ASSERT_EQ(tree.nSeekEntry(&record, cursor, value(199).data(), 199 * 256 + 2), 1);
+  EXPECT_EQ(tree.nPositionPerMille(cursor, 1042), 1000);
+  ASSERT_EQ(tree.nSeekEntry(&record, cursor, value(300).data(), 300 * 256 + 1), 1);
+  EXPECT_EQ(tree.nPositionPerMille(cursor, 1042), -1) << "outside the bounds";
+  EXPECT_EQ(tree.llGotoPerMille(cursor, 500, 1042), 149 * 256 + 2) << "entry 99 of the 200 in the bounds";
+
+  // Twenty steps from the first entry of 195: nine stay within the bounds.
+  ASSERT_EQ(tree.nSeekEntry(&record, cursor, value(195).data(), 195 * 256 + 1), 1);
+  int64_t counted = -1;
+  EXPECT_EQ(tree.nMove(&record, cursor, 1, 20, false, &counted), 1);
+  EXPECT_EQ(record, 205 * 256 + 1);
+  EXPECT_EQ(counted, 9);
+  index_.EndRead();
+}
+
 TEST_F(IndexTreeShapeTest, StatisticsRebuiltFromATreeMatchTheBulkBuildOnes) {
   CPageCache cache(0, 1000);
   CIndexTree tree(cache, nullptr);
