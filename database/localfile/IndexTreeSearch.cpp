@@ -244,7 +244,10 @@ int CIndexTree::nMove(int64_t* recordNumber, CKeyCursor& cursor, uint32_t direct
   for (int64_t n = 0; n < count; ++n) {
     if (!bStepDistinct(*page, &index, forward, distinct && (found || n > 0))) {
       if (counter && !distinct) *counter = passed;
-      return 0;
+      // A distinct walk whose last step reaches the end-of-tree key moved,
+      // onto no record.
+      const bool onEndKey = index >= 0 && uint32_t(index) < (*page)->nCount() && bIsEndKey(**page, index);
+      return distinct && forward && n + 1 == count && onEndKey ? 1 : 0;
     }
     if (!bBeyondBound(cursor, (*page)->pEntry(uint32_t(index)), forward)) ++passed;
   }

@@ -518,6 +518,14 @@ TEST_F(IndexTreeShapeTest, BoundsLimitPerMillePositionsAndCountedSteps) {
   EXPECT_EQ(tree.nMove(&record, cursor, 1, 20, false, &counted), 1);
   EXPECT_EQ(record, 205 * 256 + 1);
   EXPECT_EQ(counted, 9);
+
+  // Past the greatest key: a plain move answers 0, a distinct one 1, both
+  // without a record.
+  for (const bool distinct : {false, true}) {
+    ASSERT_TRUE(tree.bReadFirstLast(&record, &cursor, true));
+    EXPECT_EQ(tree.nMove(&record, cursor, 1, 1, distinct, nullptr), distinct ? 1 : 0);
+    EXPECT_EQ(record, -1);
+  }
   index_.EndRead();
 }
 
