@@ -69,12 +69,8 @@ void CLocalFile::ComputeStatistics(const CItemDescription* keyItem, int32_t samp
 std::vector<uint8_t> CLocalFile::StatisticsBound(uint32_t key, const uint8_t* value, uint32_t length,
                                                  bool next) const {
   const CItemDescription& item = m_keys->Item(key);
-  std::vector<uint8_t> bound(std::min(length, item.nGetKeySize()), 0);
-  if (item.bIsComposite()) {
-    std::memcpy(bound.data(), value, bound.size());  // given in key form
-  } else {
-    nBuildKeyPart(item, bound.data(), uint32_t(bound.size()), value, length, item.nKind(), item.nKeyWord());
-  }
+  std::vector<uint8_t> bound(item.nGetKeySize(), 0);
+  bound.resize(nBuildKeyFromValue(item, bound.data(), value, int32_t(length), item.nKeyWord(), 0));
   if (next) bIncrementKey(bound.data(), uint32_t(bound.size()));
   return bound;
 }

@@ -72,4 +72,39 @@ TEST(KeyImages, ACompositePartIsInvertedWhenItsOrderDiffersFromTheKey) {
   }
 }
 
+TEST(KeyImages, KeysOfValuesCountTheirSignificantBytesAndPadBounds) {
+  auto* text = new CItemDescription(u"T", 2, 10);  // 10 characters and the terminator
+  auto* name = new CItemDescription(u"N", 2, 3);
+  auto* code = new CItemDescription(u"C", 3, 2);
+  auto* pair = new CItemDescription(u"NC", 2, 0, 1, kKeyComposite | kKeyWithDuplicates);
+  pair->AddComponent(0, name, 0);
+  pair->AddComponent(1, code, 0);
+  const struct {
+    const CItemDescription* key;
+    Bytes value;
+    int32_t length;
+    uint32_t options;
+    uint32_t significant;
+    Bytes image;
+  } rows[] = {
+      {text, Bytes{'a', 'b', 'c', 0}, -1, 0, 3, Bytes{'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0}},
+      {text, Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 0}, -1, 0, 11,
+       Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 0}},
+      {text, Bytes{0}, -1, 0, 1, Bytes(11, 0)},
+      {text, Bytes{'a', 'b'}, 2, kKeyPadLastPart, 11, Bytes{'a', 'b', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {pair, Bytes{'a', 'b', 'c', 5, 0}, 5, 0, 6, Bytes{'a', 'b', 'c', 0, 0x80, 0x05}},
+      {pair, Bytes{'a', 'b'}, 2, kKeyPadRest, 6, Bytes{'a', 'b', 0, 0, 0xFF, 0xFF}},
+  };
+  for (const auto& row : rows) {
+    Bytes key(row.key->nGetKeySize());
+    EXPECT_EQ(nBuildKeyFromValue(*row.key, key.data(), row.value.data(), row.length, row.key->nKeyWord(), row.options),
+              row.significant);
+    EXPECT_EQ(key, row.image);
+  }
+  // A bound padded with 0xFF compares above every key that starts with it.
+  const Bytes stored{'a', 'b', 'z', 'z', 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_GT(rows[3].image, stored);
+  for (CItemDescription* item : {text, name, code, pair}) item->Release();
+}
+
 }  // namespace
