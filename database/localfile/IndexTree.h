@@ -24,7 +24,7 @@ class CIndexTree : public IPageSource {
 
   // The comparison follows the key item (none: bytes).
   CIndexTree(CPageCache& cache, const CItemDescription* keyItem);
-  ~CIndexTree();
+  virtual ~CIndexTree();
   CIndexTree(const CIndexTree&) = delete;
   CIndexTree& operator=(const CIndexTree&) = delete;
 
