@@ -39,6 +39,7 @@ class CIndexFile {
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
   CEngineFileStream& Stream() noexcept { return m_stream; }
+  const std::u16string& Path() const noexcept { return m_path; }
 
   void ReadHeader(int64_t* position);
   void WriteHeader(int64_t* position);
@@ -60,6 +61,8 @@ class CIndexFile {
   uint32_t GetIndexWord() const noexcept;
   void SetIndexWord(uint32_t word) noexcept;
   uint32_t nModificationCounter() const noexcept;
+  // The counter the running modification bracket will publish.
+  uint32_t nPendingCounter() const noexcept { return m_pending; }
   uint32_t nKeyCount() const noexcept { return uint32_t(m_keyRoots.size()); }
   int64_t nKeyRoot(uint32_t key) const noexcept { return m_keyRoots.at(key); }
   void SetKeyRoot(uint32_t key, int64_t position) { m_keyRoots.at(key) = position; }

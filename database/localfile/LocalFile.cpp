@@ -40,15 +40,17 @@ void CLocalFile::Initialize(CFileDescription* description) {
   m_dataPath = m_name + (extension.empty() ? u".fic" : extension);
   m_fullName = m_dataPath;
   m_dataFile = std::make_unique<CDataFile>(description);
+  m_indexPath = m_name + u".ndx";
+  m_keys = description ? std::make_unique<CLocalFileKeys>(*description) : nullptr;
 }
 
 bool CLocalFile::bIsOpen() const { return m_dataFile && m_dataFile->Stream().bIsOpen(); }
 
 void CLocalFile::CheckStoredParts() const {
   if (!m_description || !m_dataFile) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
-  // Records written without their index or memo file would leave those
-  // files behind the data: such tables are refused.
-  if (m_description->nGetKeyCount() != 0 || m_description->nGetMemoCount() != 0) {
+  // Records written without their memo file would leave it behind the
+  // data: such tables are refused.
+  if (m_description->nGetMemoCount() != 0) {
     throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
   }
 }
@@ -73,6 +75,10 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
   }
   try {
     m_dataFile->Create(m_dataPath, key);
+    if (m_keys->bHasKeys()) {
+      m_keys->Create(m_indexPath, *m_dataFile);
+      m_keys->Close();
+    }
     m_dataFile->Close();
     ReOpen(true, parameters.access);
   } catch (_CXErrorModule7& error) {
@@ -124,6 +130,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
       } else {
         m_dataFile->Open(m_dataPath, readOnly);
       }
+      OpenKeys(readOnly);
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
       const STypedPassword typed = MakeTypedPassword(password);
@@ -153,7 +160,14 @@ void CLocalFile::Close() {
   ClosePartFiles();
 }
 
+void CLocalFile::OpenKeys(bool readOnly) {
+  if (!m_keys->bHasKeys()) return;
+  m_keys->Close();
+  m_keys->Open(m_indexPath, readOnly);
+}
+
 void CLocalFile::ClosePartFiles() noexcept {
+  if (m_keys) m_keys->Close();
   if (m_dataFile) m_dataFile->Close();
   m_accessMode = 0;
 }
@@ -162,12 +176,14 @@ void CLocalFile::DeleteFiles() {
   CFileLock lock(*this);
   ClosePartFiles();
   platform::DeleteFile(m_dataPath);
+  if (m_keys && m_keys->bHasKeys()) platform::DeleteFile(m_indexPath);
 }
 
 void CLocalFile::Empty() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->EmptyFile();
+  if (m_keys->bHasKeys()) m_keys->Empty();
 }
 
 bool CLocalFile::bIsRecordCountWithin(int64_t bound) {
@@ -212,7 +228,58 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   RequireWritable();
   m_dataFile->RereadCounters();
   if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
+  if (!m_keys->bHasKeys()) {
+    m_dataFile->AddRecord(m_context, buffer, options);
+    return;
+  }
+  m_keys->CheckUniqueKeys(buffer, kNoRecord);
   m_dataFile->AddRecord(m_context, buffer, options);
+  try {
+    m_keys->InsertKeys(buffer, buffer.llGetRecordNumber());
+  } catch (...) {
+    // The record goes again rather than stay without its keys.
+    try {
+      m_dataFile->DeleteRecord(m_context, buffer);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
+  if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength()) ||
+      !m_dataFile->bIsActive(recordNumber)) {
+    return nullptr;
+  }
+  return m_dataFile->ReadRecord(m_context, recordNumber, nullptr);
+}
+
+void CLocalFile::WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write) {
+  if (!m_keys->bHasKeys()) {
+    write();
+    return;
+  }
+  CRecordBuffer* oldImage = pActiveImage(recordNumber);
+  try {
+    if (newImage) m_keys->CheckUniqueKeys(*newImage, recordNumber);
+    if (oldImage) m_keys->RemoveKeys(*oldImage, recordNumber);
+    try {
+      write();
+      if (newImage) m_keys->InsertKeys(*newImage, recordNumber);
+    } catch (...) {
+      if (oldImage) {
+        try {
+          m_keys->InsertKeys(*oldImage, recordNumber);
+        } catch (...) {
+        }
+      }
+      throw;
+    }
+  } catch (...) {
+    if (oldImage) oldImage->Release();
+    throw;
+  }
+  if (oldImage) oldImage->Release();
 }
 
 void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
@@ -220,7 +287,8 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   RequireWritable();
   m_dataFile->RereadCounters();
   if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) {
-    m_dataFile->WriteRecordAt(m_context, recordNumber, pAutoIdItem(), buffer, options);
+    WriteWithKeys(&buffer, recordNumber,
+                  [&] { m_dataFile->WriteRecordAt(m_context, recordNumber, pAutoIdItem(), buffer, options); });
     return;
   }
   uint16_t counter = 0;
@@ -229,28 +297,40 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   m_dataFile->AccessHeaderStamps(recordNumber, &counter, &time, &state, kStampsRead);
   buffer.SetRecordNumber(recordNumber);
   buffer.SetCounterAndTouch(uint16_t(counter + 1));
-  m_dataFile->ReactivateRecord(m_context, state, buffer);
+  WriteWithKeys(&buffer, recordNumber, [&] { m_dataFile->ReactivateRecord(m_context, state, buffer); });
 }
 
 void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  m_dataFile->DeleteRecord(m_context, buffer);
+  WriteWithKeys(nullptr, buffer.llGetRecordNumber(), [&] { m_dataFile->DeleteRecord(m_context, buffer); });
 }
 
 void CLocalFile::CrossRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  m_dataFile->CrossOutRecord(m_context, buffer);
+  WriteWithKeys(nullptr, buffer.llGetRecordNumber(), [&] { m_dataFile->CrossOutRecord(m_context, buffer); });
 }
 
 void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
-  m_dataFile->RestoreRecord(m_context, buffer);
+  if (!m_keys->bHasKeys()) {
+    m_dataFile->RestoreRecord(m_context, buffer);
+    return;
+  }
+  // The restored record takes its keys back from its stored image.
+  CRecordBuffer* stored = m_dataFile->ReadRecord(m_context, buffer.llGetRecordNumber(), nullptr);
+  try {
+    WriteWithKeys(stored, buffer.llGetRecordNumber(), [&] { m_dataFile->RestoreRecord(m_context, buffer); });
+  } catch (...) {
+    stored->Release();
+    throw;
+  }
+  stored->Release();
 }
 
 void CLocalFile::FreeCrossedRecords() {

@@ -1,13 +1,17 @@
 #pragma once
 // CLocalFile: the physical file of a table kept in local files. Its data
-// file lies at the file's name followed by the description's extension.
-// This engine keeps no index or memo companion yet: a description with keys
-// or memo items is refused rather than stored without them.
+// file lies at the file's name followed by the description's extension,
+// its index file (one tree per key) at the name followed by ".ndx". This
+// engine keeps no memo companion yet: a description with memo items is
+// refused rather than stored without them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFileKeys.h"
 #include "database/localfile/PhysicalFile.h"
 
 class CLocalFile final : public CPhysicalFile {
@@ -58,14 +62,45 @@ class CLocalFile final : public CPhysicalFile {
   // file access hook, whose files have no attributes to read.
   static void CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept;
   const std::u16string& DataPath() const noexcept { return m_dataPath; }
+  const std::u16string& IndexPath() const noexcept { return m_indexPath; }
+  // Checks one key (or, without one, the free chain and every key) against
+  // the records and appends a line to the report for each fault found.
+  void VerifyIndex(const CItemDescription* keyItem, std::u16string& report);
+  // Key statistics: computed for one key (or every key) with a sample
+  // size (below 1: the tree's default), and the estimates of a key range
+  // given by stored values, an end absent when null, next-value flags
+  // taking the successor of an end.
+  void ComputeStatistics(const CItemDescription* keyItem, int32_t samples);
+  bool bGetKeyStatistics(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,
+                         const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper, uint32_t upperLength,
+                         bool lowerNext, bool upperNext);
+  bool bHasStatistics(const CItemDescription& item);
+  uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
+  // The key trees, for the searches by key (null without keys).
+  CLocalFileKeys* pKeys() noexcept { return m_keys && m_keys->bHasKeys() ? m_keys.get() : nullptr; }
 
  private:
   void RequireOpen() const;
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
+  void OpenKeys(bool readOnly);
+  void VerifyKey(uint32_t key, std::u16string& report);
+  // The key rank of the item, -1 when it is no key of the file.
+  int32_t nKeyOf(const CItemDescription& item) const noexcept;
+  std::vector<uint8_t> StatisticsBound(uint32_t key, const uint8_t* value, uint32_t length, bool next) const;
+  // One walk of a key: false when the file changed meanwhile.
+  bool bWalkKey(uint32_t key, std::u16string& report);
+  // The stored record when it is active (its keys are in the trees), else
+  // null; the caller releases it.
+  CRecordBuffer* pActiveImage(int64_t recordNumber);
+  // Writes under the key rules: unique keys checked first, the old keys
+  // out, the write, the new keys in; a failed step puts the old keys back.
+  void WriteWithKeys(CRecordBuffer* newImage, int64_t recordNumber, const std::function<void()>& write);
 
   std::unique_ptr<CDataFile> m_dataFile;
   std::u16string m_dataPath;
+  std::unique_ptr<CLocalFileKeys> m_keys;
+  std::u16string m_indexPath;
   SAccessContext m_context;
 };

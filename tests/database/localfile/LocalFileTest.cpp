@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "common/errors/CXError.h"
@@ -70,7 +72,12 @@ class LocalFileTest : public DeviceRootTest {
   int64_t Add(CPhysicalFile& file, int32_t count) {
     CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
     record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
-    file.AddRecord(*record, 0);
+    try {
+      file.AddRecord(*record, 0);
+    } catch (...) {
+      record->Release();
+      throw;
+    }
     const int64_t number = record->llGetRecordNumber();
     record->Release();
     return number;
@@ -237,16 +244,199 @@ TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) 
   EXPECT_EQ(state, 0);
 }
 
-TEST_F(LocalFileTest, TablesWhoseKeysOrMemosCannotBeKeptAreRefused) {
-  CFileDescription* keyed = MakeOrders(kKeyWithDuplicates);
-  CPhysicalFile* file = pCreatePhysicalFile(u"\\App\\keyed", 1);
+TEST_F(LocalFileTest, TablesWhoseMemosCannotBeKeptAreRefused) {
+  CFileDescription* withMemo = new CFileDescription();
+  withMemo->SetName(u"Notes");
+  auto* memo = new CItemDescription(u"Text", 40, 0);
+  withMemo->AddItem(memo);
+  memo->Release();
+  withMemo->FinishLayout();
+  ASSERT_EQ(withMemo->nGetMemoCount(), 1u);
+  CPhysicalFile* file = pCreatePhysicalFile(u"\\App\\notes", 1);
   file->AddRef();
-  file->Initialize(keyed);
+  file->Initialize(withMemo);
   EXPECT_EQ(nRaisedCode([&] { file->Create(SCreationParameters{}); }), uint32_t(kErrUnsupportedOperation));
   EXPECT_EQ(nRaisedCode([&] { file->CloseTable(); }), uint32_t(kErrUnsupportedOperation));
   EXPECT_EQ(file->nLockDepth(), 0);
   file->Release();
-  keyed->Release();
+  withMemo->Release();
+}
+
+// The records of a key in key order, and the record holding a key value.
+std::vector<int64_t> KeyWalk(CLocalFile& file) {
+  CLocalFileKeys& keys = *file.pKeys();
+  keys.IndexFile().BeginAccess(kAccessModeRead, 0);
+  std::vector<int64_t> records;
+  CKeyCursor cursor;
+  int64_t record = -1;
+  if (keys.Tree(0).bReadFirstLast(&record, &cursor, false)) {
+    do records.push_back(record);
+    while (keys.Tree(0).nMove(&record, cursor, 1, 1, false, nullptr) == 1);
+  }
+  keys.Tree(0).CheckIntegrity();
+  keys.IndexFile().EndRead();
+  return records;
+}
+
+int64_t llRecordOfKey(CLocalFile& file, int32_t count) {
+  CLocalFileKeys& keys = *file.pKeys();
+  keys.IndexFile().BeginAccess(kAccessModeRead, 0);
+  // The key image of a 4-byte integer: most significant byte first, its
+  // sign bit flipped.
+  const uint32_t biased = uint32_t(count) ^ 0x80000000u;
+  const uint8_t image[4] = {uint8_t(biased >> 24), uint8_t(biased >> 16), uint8_t(biased >> 8), uint8_t(biased)};
+  int64_t record = -1;
+  const int found = keys.Tree(0).nSeek(&record, nullptr, image, false, 0, 4, true, false, kSearchEqual);
+  keys.IndexFile().EndRead();
+  return found == 1 ? record : -1;
+}
+
+TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondValue) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  ASSERT_NE(file.pKeys(), nullptr);
+  EXPECT_EQ(Add(file, 5), 1);
+  EXPECT_EQ(Add(file, 3), 2);
+  EXPECT_EQ(Add(file, 9), 3);
+  EXPECT_EQ(nRaisedCode([&] { Add(file, 3); }), uint32_t(kErrDuplicateKey));
+  EXPECT_THROW(file.nGetRecordState(4), CXException_EOF) << "the refused record is not written";
+  EXPECT_EQ(KeyWalk(file).size(), 3u);
+
+  // Modify: the old value leaves the tree, the new one enters; a value of
+  // another record is refused and the record keeps its own.
+  auto modify = [&](int64_t number, int32_t count) {
+    CRecordBuffer* record = file.ReadRecord(number, nullptr);
+    record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
+    try {
+      file.WriteRecord(*record, number, 0);
+    } catch (...) {
+      record->Release();
+      throw;
+    }
+    record->Release();
+  };
+  modify(2, 7);
+  EXPECT_EQ(llRecordOfKey(file, 3), -1);
+  EXPECT_EQ(llRecordOfKey(file, 7), 2);
+  EXPECT_EQ(nRaisedCode([&] { modify(2, 9); }), uint32_t(kErrDuplicateKey));
+  EXPECT_EQ(Read(file, 2).first, 7);
+  EXPECT_EQ(llRecordOfKey(file, 7), 2);
+  modify(2, 7);  // its own value again
+  EXPECT_EQ(llRecordOfKey(file, 7), 2);
+
+  // Delete and cross out take the keys away, restore brings them back.
+  Apply(file, 1, &CPhysicalFile::DeleteRecord);
+  Apply(file, 3, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(KeyWalk(file), std::vector<int64_t>{2});
+  EXPECT_EQ(llRecordOfKey(file, 9), -1);
+  Apply(file, 3, &CPhysicalFile::RestoreRecord);
+  EXPECT_EQ(llRecordOfKey(file, 9), 3);
+  const int64_t again = Add(file, 5);
+  EXPECT_EQ(llRecordOfKey(file, 5), again) << "the deleted record's value is free again";
+
+  // The keys are kept in the index file across reopening.
+  file.Close();
+  file.Open(kAccessRead, nullptr, 0);
+  EXPECT_EQ(KeyWalk(file).size(), 3u);
+  EXPECT_EQ(llRecordOfKey(file, 7), 2);
+  file.Open(kAccessReadWrite, nullptr, 0);
+  file.Empty();
+  EXPECT_TRUE(KeyWalk(file).empty());
+  EXPECT_EQ(Add(file, 9), 1);
+  EXPECT_EQ(llRecordOfKey(file, 9), 1);
+  file.DeleteFiles();
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
+}
+
+TEST_F(LocalFileTest, KeysWalkInTheOrderOfTheirValues) {
+  const struct {
+    uint16_t keyWord;
+    std::vector<int64_t> order;
+  } rows[] = {{kKeyWithDuplicates, {2, 4, 1, 5, 3}}, {kKeyWithDuplicates | kKeyDescending, {3, 1, 5, 4, 2}}};
+  // Counts 5, -3, 2000000000, 0, 5: equal values by record number either way.
+  for (const auto& row : rows) {
+    description_->Release();
+    description_ = MakeOrders(row.keyWord);
+    FileHolder holder = Make();
+    auto& file = static_cast<CLocalFile&>(*holder);
+    file.Create(SCreationParameters{});
+    for (const int32_t count : {5, -3, 2000000000, 0, 5}) Add(file, count);
+    EXPECT_EQ(KeyWalk(file), row.order) << row.keyWord;
+    file.DeleteFiles();
+  }
+}
+
+TEST_F(LocalFileTest, TheIndexCheckReportsAWrongEntryAndAMissingOne) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (const int32_t count : {4, 8, 15}) Add(file, count);
+  std::u16string report;
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+
+  CLocalFileKeys& keys = *file.pKeys();
+  auto image = [](int32_t count) {
+    const uint32_t biased = uint32_t(count) ^ 0x80000000u;
+    return std::vector<uint8_t>{uint8_t(biased >> 24), uint8_t(biased >> 16), uint8_t(biased >> 8), uint8_t(biased)};
+  };
+  auto change = [&](const std::function<void()>& action) {
+    keys.IndexFile().BeginAccess(kAccessModeModify, 0);
+    action();
+    keys.IndexFile().EndModification();
+  };
+  // Record 2's entry carries another value.
+  change([&] {
+    keys.Tree(0).DeleteKey(image(8).data(), 2);
+    keys.Tree(0).InsertKey(image(9).data(), 2, nullptr);
+  });
+  file.VerifyIndex(description_->pGetItem(1), report);
+  EXPECT_EQ(report, u"Count\t2\t-1\r\n");
+  // Without it, the entries are one fewer than the records.
+  change([&] { keys.Tree(0).DeleteKey(image(9).data(), 2); });
+  report.clear();
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"Count\r\n");
+  file.DeleteFiles();
+}
+
+TEST_F(LocalFileTest, KeyStatisticsAreComputedStampedAndEstimated) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (int32_t n = 0; n < 50; ++n) Add(file, n % 10);
+  const CItemDescription& key = *description_->pGetItem(1);
+  const CItemDescription& notKey = *description_->pGetItem(0);
+  uint32_t counter = 7;
+  EXPECT_FALSE(file.bHasStatistics(key));
+  EXPECT_EQ(file.nGetStatisticsStamp(key, &counter), 0u);
+  EXPECT_EQ(counter, 0u);
+  EXPECT_EQ(nRaisedCode([&] { file.ComputeStatistics(&notKey, 0); }), uint32_t(kErrNotAKey));
+
+  file.ComputeStatistics(nullptr, 0);
+  EXPECT_TRUE(file.bHasStatistics(key));
+  EXPECT_FALSE(file.bHasStatistics(notKey));
+  EXPECT_GT(file.nGetStatisticsStamp(key, &counter), 0u);
+  EXPECT_GE(counter, 50u) << "the data file's write counter after 50 additions";
+  int64_t entries = 0, duplicates = 0, inRange = 0;
+  ASSERT_TRUE(file.bGetKeyStatistics(key, &entries, &duplicates, &inRange, nullptr, 0, nullptr, 0, false, false));
+  EXPECT_EQ(entries, 50);
+  EXPECT_EQ(duplicates, 40);
+  EXPECT_EQ(inRange, 50) << "no bounds: every key, within the active records";
+  const int32_t three = 3, five = 5;
+  auto bytes = [](const int32_t& n) { return reinterpret_cast<const uint8_t*>(&n); };
+  ASSERT_TRUE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(three), 4, bytes(five), 4, false, false));
+  EXPECT_EQ(inRange, 16) << "samples from the last below 3 to the first above 5";
+  EXPECT_FALSE(file.bGetKeyStatistics(key, nullptr, nullptr, &inRange, bytes(five), 4, bytes(three), 4, false, false));
+  EXPECT_FALSE(file.bGetKeyStatistics(notKey, &entries, nullptr, nullptr, nullptr, 0, nullptr, 0, false, false));
+  file.DeleteFiles();
 }
 
 TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {

@@ -1,0 +1,154 @@
+#include "database/localfile/LocalFileKeys.h"
+
+#include "database/component/EngineManager.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/DataFileLayout.h"
+#include "database/localfile/KeyImages.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+// A modification bracket of the index file, ended on every path.
+class CModification {
+ public:
+  explicit CModification(CIndexFile& index) : m_index(index) { m_index.BeginAccess(kAccessModeModify, 0); }
+  ~CModification() {
+    try {
+      m_index.EndModification();
+    } catch (...) {
+    }
+  }
+  CModification(const CModification&) = delete;
+  CModification& operator=(const CModification&) = delete;
+
+ private:
+  CIndexFile& m_index;
+};
+
+CPageCache& EnginePageCache() {
+  // Without the engine (a file used on its own) pages are read afresh
+  // every time, as the engine's cache does by default.
+  static CPageCache fresh(0, 1);
+  CEngineManager* manager = pEngineManager();
+  return manager ? manager->PageCache() : fresh;
+}
+
+}  // namespace
+
+CLocalFileKeys::CLocalFileKeys(const CFileDescription& description) : m_items(description.nGetKeyCount(), nullptr) {
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    const int32_t rank = description.nGetKeyRank(i);
+    if (rank >= 0 && uint32_t(rank) < m_items.size()) m_items[size_t(rank)] = description.pGetItem(i);
+  }
+  std::erase(m_items, nullptr);
+}
+
+CLocalFileKeys::~CLocalFileKeys() { Close(); }
+
+void CLocalFileKeys::BuildKeyTrees(bool create) {
+  FreeKeyTrees();
+  for (uint32_t k = 0; k < m_items.size(); ++k) {
+    const CItemDescription& item = *m_items[k];
+    auto tree = std::make_unique<CIndexTree>(EnginePageCache(), &item);
+    const bool descending = (item.nKeyWord() & kKeyDescending) != 0;
+    if (create) {
+      tree->Create(m_index, uint16_t(item.nGetKeySize()), item.bIsAutomaticIdentifier(), descending);
+      m_index.SetKeyRoot(k, tree->llReset());
+    } else {
+      tree->Open(m_index, m_index.nKeyRoot(k), item.bIsAutomaticIdentifier(), descending);
+    }
+    keyTrees.push_back(std::move(tree));
+  }
+}
+
+void CLocalFileKeys::Create(const std::u16string& path, const CDataFile& dataFile) {
+  m_index.CreateIndexFile(path, *dataFile.pGetDescription(), dataFile);
+  BuildKeyTrees(true);
+  m_index.EndBuild();
+}
+
+void CLocalFileKeys::Open(const std::u16string& path, bool readOnly) {
+  m_index.Open(path, readOnly);
+  try {
+    if (m_index.nKeyCount() != m_items.size()) RaiseDataFileError(kErrDamagedIndexHeader, path);
+    m_index.BeginAccess(kAccessModeRead, 0);
+    try {
+      BuildKeyTrees(false);
+    } catch (...) {
+      m_index.EndRead();
+      throw;
+    }
+    m_index.EndRead();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void CLocalFileKeys::Close() noexcept {
+  FreeKeyTrees();
+  m_index.Close();
+}
+
+void CLocalFileKeys::Empty() {
+  CModification bracket(m_index);
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) {
+    keyTrees[k]->ReadHeader();
+    m_index.SetKeyRoot(k, keyTrees[k]->llReset());
+  }
+  m_index.MarkChanged();
+  m_index.WriteKeyRoots();
+}
+
+std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer& record) const {
+  std::vector<uint8_t> value(m_items[key]->nGetKeySize(), 0);
+  BuildCompositeKeyFromRecord(*m_items[key], value.data(), record);
+  return value;
+}
+
+void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber) {
+  m_index.BeginAccess(kAccessModeRead, 0);
+  try {
+    for (uint32_t k = 0; k < keyTrees.size(); ++k) {
+      if (!m_items[k]->bRefusesDuplicates()) continue;
+      const std::vector<uint8_t> value = KeyValue(k, record);
+      int64_t found = kNoRecord;
+      if (keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
+                            kSearchEqual) == 1 &&
+          found != recordNumber) {
+        _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
+        error.Error().SetInfoItem(EIT_PATHNDX, m_index.Path().c_str());
+        throw error;
+      }
+    }
+  } catch (...) {
+    m_index.EndRead();
+    throw;
+  }
+  m_index.EndRead();
+}
+
+void CLocalFileKeys::InsertKeys(const CRecordBuffer& record, int64_t recordNumber) {
+  CModification bracket(m_index);
+  uint32_t done = 0;
+  try {
+    for (; done < keyTrees.size(); ++done) keyTrees[done]->InsertKey(KeyValue(done, record).data(), recordNumber, nullptr);
+  } catch (...) {
+    // The keys already inserted go again: a record has all its keys or none.
+    while (done-- > 0) {
+      try {
+        keyTrees[done]->DeleteKey(KeyValue(done, record).data(), recordNumber);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
+void CLocalFileKeys::RemoveKeys(const CRecordBuffer& record, int64_t recordNumber) {
+  CModification bracket(m_index);
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) keyTrees[k]->DeleteKey(KeyValue(k, record).data(), recordNumber);
+}

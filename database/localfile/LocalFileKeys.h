@@ -1,0 +1,54 @@
+#pragma once
+// CLocalFileKeys: the index file (".ndx") of a local data file with one
+// tree per key item, kept in step with the records: every active record
+// has one entry per key, and a unique key refuses a second record with
+// the same value.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/localfile/IndexFile.h"
+#include "database/localfile/IndexTree.h"
+
+class CDataFile;
+class CFileDescription;
+class CItemDescription;
+class CRecordBuffer;
+
+class CLocalFileKeys {
+ public:
+  explicit CLocalFileKeys(const CFileDescription& description);
+  ~CLocalFileKeys();
+
+  bool bHasKeys() const noexcept { return !m_items.empty(); }
+  // A new index file with an empty tree per key.
+  void Create(const std::u16string& path, const CDataFile& dataFile);
+  void Open(const std::u16string& path, bool readOnly);
+  void Close() noexcept;
+  bool bIsOpen() const noexcept { return !keyTrees.empty(); }
+  // Every tree emptied.
+  void Empty();
+
+  // Refuses (70907) a record whose unique key value another record has.
+  void CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber);
+  void InsertKeys(const CRecordBuffer& record, int64_t recordNumber);
+  void RemoveKeys(const CRecordBuffer& record, int64_t recordNumber);
+
+  CIndexFile& IndexFile() noexcept { return m_index; }
+  uint32_t nKeyCount() const noexcept { return uint32_t(m_items.size()); }
+  const CItemDescription& Item(uint32_t key) const noexcept { return *m_items[key]; }
+  CIndexTree& Tree(uint32_t key) noexcept { return *keyTrees.at(key); }
+  // The key image of the record for a key.
+  std::vector<uint8_t> KeyValue(uint32_t key, const CRecordBuffer& record) const;
+
+ private:
+  // One tree per key, new ones placed at the end of the index file when
+  // creating, else opened at the roots it records.
+  void BuildKeyTrees(bool create);
+  void FreeKeyTrees() noexcept { keyTrees.clear(); }
+
+  CIndexFile m_index;
+  std::vector<const CItemDescription*> m_items;  // by key rank
+  std::vector<std::unique_ptr<CIndexTree>> keyTrees;
+};
