@@ -28,6 +28,7 @@ enum ContextPosition : uint32_t {
   kOpTestLockError = 142,
   kOpTestError70010 = 143,
   kOpAddRef = 151,
+  kOpGetLastError = 265,
   kOpSetVMLink = 296,
   kOpGetExecContext = 383,
   kOpGetCore = 397,

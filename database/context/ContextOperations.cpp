@@ -55,6 +55,9 @@ Words pGetVMLink(IDatabaseContextFace* self, Words, Words, Words, Words, Words, 
 Words pGetExecContext(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(Context(self).pGetExecContext());
 }
+Words pGetLastError(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(&Context(self).LastError());
+}
 Words nGetContextNumber(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).nGetNumber();
 }
@@ -122,6 +125,7 @@ constexpr Built kBuilt[] = {
     {226, ReturnsOne},
     {234, ReturnsOne},
     {237, ReleaseNoCaller},
+    {265, pGetLastError},
     {296, SetVMLink},
     {367, ReturnsOne},
     {383, pGetExecContext},
