@@ -49,7 +49,7 @@ void CDatabaseContext::ClearLastError() noexcept {
   m_bLockErrorTested = m_bError70010Tested = m_bIntegrityErrorTested = m_bPasswordErrorTested = true;
 }
 
-void CDatabaseContext::CaptureMemoryError(uint8_t& flags, bool levelTwo, const std::u16string& fileName) noexcept {
+void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!(m_errorMode & 1)) {
     ClearLastError();
@@ -63,7 +63,7 @@ void CDatabaseContext::CaptureMemoryError(uint8_t& flags, bool levelTwo, const s
   flags |= kCallNoRepair;
 }
 
-void CDatabaseContext::CaptureInternalError(uint8_t& flags, const std::u16string& fileName) noexcept {
+void CDatabaseContext::CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!(m_errorMode & 1)) {
     ClearLastError();
@@ -75,7 +75,7 @@ void CDatabaseContext::CaptureInternalError(uint8_t& flags, const std::u16string
   flags |= kCallNoRepair;
 }
 
-void CDatabaseContext::CaptureEngineError(CXError& caught, uint8_t& flags, bool levelTwo,
+void CDatabaseContext::CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo,
                                           const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (m_errorMode & 1) {

@@ -124,7 +124,7 @@ constexpr Built kBuilt[] = {
     {151, AddRef},
     {226, ReturnsOne},
     {234, ReturnsOne},
-    {237, ReleaseNoCaller},
+    {237, ReleaseNoCaller},  // its second position
     {265, pGetLastError},
     {296, SetVMLink},
     {367, ReturnsOne},

@@ -25,7 +25,8 @@ enum : int32_t {
 };
 
 // The flags of one framed call.
-enum : uint8_t {
+using CaptureFlags = uint8_t;
+enum : CaptureFlags {
   kCallCaught = 0x01,       // the current attempt caught a failure
   kCallAutoHandling = 0x02, // the automatic error handling may act
   kCallNoRepair = 0x04,     // recorded without an automatic repair
@@ -86,9 +87,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // emptied.
   void BeginCall();
   void ClearLastError() noexcept;
-  void CaptureMemoryError(uint8_t& flags, bool levelTwo, const std::u16string& fileName) noexcept;
-  void CaptureEngineError(CXError& caught, uint8_t& flags, bool levelTwo, const std::u16string& fileName) noexcept;
-  void CaptureInternalError(uint8_t& flags, const std::u16string& fileName) noexcept;
+  void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
+  void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
+  void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
   // The name given to the capture: "*" gives nothing, an empty name the
   // source's logical name.
   static std::u16string pszErrorFileName(const std::u16string& name, const CDataSource* source);
@@ -145,7 +146,7 @@ template <class Work>
 uintptr_t CDatabaseContext::nRunFramed(const FramedCall& call, Work&& work, uintptr_t failure, bool* caught) {
   std::lock_guard<std::recursive_mutex> lock(m_csCall);
   m_pRepairedSource = nullptr;
-  uint8_t flags = kCallAutoHandling | (call.noAutoHandling ? kCallNoAutoHandling : 0);
+  CaptureFlags flags = kCallAutoHandling | (call.noAutoHandling ? kCallNoAutoHandling : 0);
   uintptr_t result = failure;
   do {
     flags &= ~kCallCaught;
