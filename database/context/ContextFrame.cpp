@@ -1,4 +1,4 @@
-// The method frame's pieces: the start of each attempt and the recording of
+// The method frame's shared steps: the start of each attempt and the recording of
 // a caught failure in the context's last error.
 #include "database/component/DatabaseModule.h"
 #include "database/context/DatabaseContext.h"

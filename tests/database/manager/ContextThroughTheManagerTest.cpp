@@ -36,10 +36,10 @@ class ContextThroughTheManager : public MachineComponentManagerTest {
     quantity.type = 5;
     quantity.size = 4;
     customer.items.push_back(quantity);
-    fixture::AnalysisSpec spec;
-    spec.name = u"Shop";
-    spec.files = {customer};
-    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    fixture::AnalysisSpec shop;
+    shop.name = u"Shop";
+    shop.files = {customer};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(shop);
     std::ofstream(folder_ + "/shop.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     MachineComponentManagerTest::SetUp();
