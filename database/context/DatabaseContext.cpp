@@ -1,6 +1,7 @@
 #include "database/context/DatabaseContext.h"
 
 #include "database/component/DatabaseModule.h"
+#include "database/component/EngineManager.h"
 #include "database/datasource/DataSource.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
@@ -8,7 +9,9 @@
 
 CDatabaseContext::CDatabaseContext(CEngineManager& manager, uint32_t number, bool runWithoutInterface)
     : m_manager(manager), m_number(number), m_lastError(DatabaseModuleInfo()),
-      m_core(*this, manager, runWithoutInterface) {}
+      m_core(*this, manager, runWithoutInterface) {
+  pOperations = ContextOperations();
+}
 
 CDatabaseContext::~CDatabaseContext() = default;
 
@@ -32,4 +35,63 @@ uint32_t CDatabaseContext::SetFileMode(const std::u16string& name, uint32_t mode
     throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
   }
   return name == u"*" ? m_core.nSetDefaultMode(mode, lockMethod) : m_core.nSetFileMode(name, mode, lockMethod);
+}
+
+void* CDatabaseContext::SetVMLink(void* link) noexcept {
+  void* previous = m_pVMLink;
+  m_pVMLink = link;
+  return previous;
+}
+
+void* CDatabaseContext::pGetExecContext() const noexcept {
+  // The link's current-call record is read once the machine hands links.
+  return m_pFallbackExecContext;
+}
+
+uint32_t CDatabaseContext::nRelease(void* execContext) noexcept {
+  if (nRefs() == 1) m_pFallbackExecContext = execContext;
+  return m_manager.nReleaseContext(this);
+}
+
+bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (accessMode < 1 || accessMode > 3) {
+      const std::u16string text = InternalErrorText(kModuleArguments, 2);
+      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
+    }
+    CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
+    if (accessMode == 1) {
+      source->OpenFile(kAccessRead, false);
+    } else if (accessMode == 3) {
+      source->OpenFile(kAccessReadWrite, false);
+    } else {
+      try {
+        source->OpenFile(kAccessReadWrite, false);
+      } catch (_CXErrorModule7&) {
+        source->OpenFile(kAccessRead, false);
+      }
+    }
+    m_core.SetCurrentDataSource(source);
+    return true;
+  });
+}
+
+bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16string& password) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    m_core.SetCurrentDataSource(pGetOperationSource(name, kNeedReadWrite, true, password));
+    return true;
+  });
+}
+
+bool CDatabaseContext::bOpenAnalysis(const std::u16string& path, const std::u16string& password) {
+  FramedCall call;
+  call.levelTwo = true;
+  return bRunFramed(call, [&] {
+    m_core.SetAnalysis(path, password);
+    return true;
+  });
 }

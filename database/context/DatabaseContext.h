@@ -5,10 +5,14 @@
 // operations.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <new>
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "database/context/ContextInterface.h"
 #include "database/engine/core/EngineCore.h"
+#include "database/foundation/EngineError.h"
 
 class CDataSource;
 class CEngineManager;
@@ -20,7 +24,25 @@ enum : int32_t {
   kNeedNoCheck = 2,
 };
 
-class CDatabaseContext {
+// The flags of one framed call.
+using CaptureFlags = uint8_t;
+enum : CaptureFlags {
+  kCallCaught = 0x01,       // the current attempt caught a failure
+  kCallAutoHandling = 0x02, // the automatic error handling may act
+  kCallNoRepair = 0x04,     // recorded without an automatic repair
+  kCallRepairSource = 0x08, // the failure asks for the data source's repair
+  kCallNoAutoHandling = 0x20,
+};
+
+// What one operation tells its frame.
+struct FramedCall {
+  bool beginCall = true;   // false for the operations that only read what the last one left
+  bool levelTwo = false;   // the operation reports its failure through its result
+  bool noAutoHandling = false;
+  std::u16string fileName; // the logical file name the failure names
+};
+
+class CDatabaseContext : public IDatabaseContextFace {
  public:
   CDatabaseContext(CEngineManager& manager, uint32_t number, bool runWithoutInterface);
   ~CDatabaseContext();
@@ -46,6 +68,57 @@ class CDatabaseContext {
   // previous mode.
   uint32_t SetFileMode(const std::u16string& name, uint32_t mode, uint32_t lockMethod);
 
+  // The method frame: the call lock held across every attempt; each failure
+  // is recorded in the last error and the work runs again while the status
+  // asks for a retry. Answers the work's value, or the failure value when a
+  // failure stands.
+  template <class Work>
+  uintptr_t nRunFramed(const FramedCall& call, Work&& work, uintptr_t failure = 0, bool* caught = nullptr);
+  // The same for an operation that answers 1 or 0: 0 when a failure stands.
+  template <class Work>
+  bool bRunFramed(const FramedCall& call, Work&& work);
+
+  // The level of the last error: 1 without error, 0x40000001 for a retry.
+  int32_t nStatus() const noexcept { return m_lastError.nLevel; }
+  // The language's number of the last recorded error (published - 70000).
+  int32_t nLastErrorNumber() const noexcept { return m_lastErrorNumber; }
+  // The start of each attempt: an untested lock, 70010, integrity or
+  // password error of the last call fails this one; else the last error is
+  // emptied.
+  void BeginCall();
+  void ClearLastError() noexcept;
+  void CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
+  void CaptureEngineError(CXError& caught, CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept;
+  void CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept;
+  // The name given to the capture: "*" gives nothing, an empty name the
+  // source's logical name.
+  static std::u16string pszErrorFileName(const std::u16string& name, const CDataSource* source);
+  // Mark the error kind tested and give its flag (1 after such an error).
+  bool bTestLockError(uint32_t* out) noexcept;
+  bool bTestError70010(uint32_t* out) noexcept;
+  bool bTestIntegrityError(uint32_t* out) noexcept;
+  bool bTestPasswordError(uint32_t* out) noexcept;
+  // The repaired source of the current call (one repair per file and call).
+  CDataSource* pRepairedSource() const noexcept { return m_pRepairedSource; }
+  void SetRepairedSource(CDataSource* source) noexcept { m_pRepairedSource = source; }
+
+  // Opens the file of the name with the language's access mode (1 read,
+  // 2 read and write or else read, 3 read and write) and makes it current.
+  bool bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
+
+  // Opens the analysis of the file: everything opened under the old one
+  // closes. A failure is reported through the result (level 2).
+  bool bOpenAnalysis(const std::u16string& path, const std::u16string& password);
+  // Creates the data file of the name (read and write) and makes it current.
+  bool bCreateFile(const std::u16string& name, const std::u16string& password);
+
+  void* SetVMLink(void* link) noexcept;
+  void* pGetVMLink() const noexcept { return m_pVMLink; }
+  // The language's execution context errors are reported against.
+  void* pGetExecContext() const noexcept;
+  // The last release stores the execution context and deletes the context.
+  uint32_t nRelease(void* execContext) noexcept;
+
   void AddRef() noexcept { m_refs.fetch_add(1); }
   uint32_t nRefs() const noexcept { return m_refs.load(); }
   // Answers the references left; the manager deletes the context at 0.
@@ -56,6 +129,46 @@ class CDatabaseContext {
   uint32_t m_number;
   uint32_t m_errorMode = 0;
   CXError m_lastError;
+  int32_t m_lastErrorNumber = 0;
+  // Set after a lock, 70010, integrity or password error until tested.
+  bool m_bLockErrorFlag = false, m_bError70010Flag = false, m_bIntegrityErrorFlag = false;
+  bool m_bLockErrorTested = true, m_bError70010Tested = true, m_bIntegrityErrorTested = true,
+       m_bPasswordErrorTested = true;
+  CDataSource* m_pRepairedSource = nullptr;
+  void* m_pVMLink = nullptr;
+  void* m_pFallbackExecContext = nullptr;
+  std::recursive_mutex m_csCall;
   std::atomic<uint32_t> m_refs{1};
   CEngineCore m_core;  // last member: built last, destroyed first
 };
+
+template <class Work>
+uintptr_t CDatabaseContext::nRunFramed(const FramedCall& call, Work&& work, uintptr_t failure, bool* caught) {
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  m_pRepairedSource = nullptr;
+  CaptureFlags flags = kCallAutoHandling | (call.noAutoHandling ? kCallNoAutoHandling : 0);
+  uintptr_t result = failure;
+  do {
+    flags &= ~kCallCaught;
+    try {
+      if (call.beginCall) BeginCall();
+      result = static_cast<uintptr_t>(work());
+    } catch (const std::bad_alloc&) {
+      CaptureMemoryError(flags, call.levelTwo, call.fileName);
+    } catch (_CXErrorModule7& error) {
+      CaptureEngineError(error.Error(), flags, call.levelTwo, call.fileName);
+    } catch (...) {
+      CaptureInternalError(flags, call.fileName);
+    }
+  } while (nStatus() == kErrorLevelClearFrame);
+  if (caught) *caught = (flags & kCallCaught) != 0;
+  if ((flags & (kCallCaught | kCallNoRepair)) && nStatus() != kErrorLevelNone) return failure;
+  return result;
+}
+
+template <class Work>
+bool CDatabaseContext::bRunFramed(const FramedCall& call, Work&& work) {
+  bool caught = false;
+  const uintptr_t done = nRunFramed(call, [&]() -> uintptr_t { return work() ? 1 : 0; }, 0, &caught);
+  return caught ? nStatus() == kErrorLevelNone : done != 0;
+}

@@ -1,6 +1,6 @@
 // The entry points of the database engine library (component 7): the
 // component glue's, with the engine manager made at the start and freed at
-// the end. The language's database elements are not published yet.
+// the end; classes 71 and 72 hand out database contexts.
 #include "common/component/ComponentExports.h"
 #include "database/component/DatabaseComponent.h"
 #include "database/component/DatabaseModule.h"
@@ -8,11 +8,12 @@
 
 namespace {
 
-const ProvidedProxy kProvided[] = {{kClassEngineManager, 1, 0, 1, 0}};
+// The context interface: versions 7733342 and 3145797, low half first.
+const ProvidedProxy kProvided[] = {{kClassContext, 0x5E, 0x76, 0x45, 0x30}, {kClassEngineManager, 1, 0, 1, 0}};
 
 const ComponentDescription kEngineComponent = {
     DatabaseModuleInfo(), &DatabaseMessageTable(), 0, nullptr, nullptr, pQueryDatabaseObject, nullptr,
-    kProvided, 1, nullptr, 0, false};
+    kProvided, 2, nullptr, 0, false};
 
 bool bStartLibrary(void*) noexcept { return bStartEngineManager(); }
 

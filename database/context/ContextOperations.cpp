@@ -1,0 +1,153 @@
+// The table of the context's 644 operations. Every position answers: the
+// reserved ones change nothing and give back their first argument, the
+// built ones run their operation, and an operation not built yet fails
+// through the frame with an internal error.
+#include <array>
+#include <stdexcept>
+
+#include "database/component/DatabaseModule.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+
+namespace {
+
+using Words = uintptr_t;
+
+CDatabaseContext& Context(IDatabaseContextFace* self) noexcept { return *static_cast<CDatabaseContext*>(self); }
+std::u16string Text(Words word) {
+  const auto* text = reinterpret_cast<const char16_t*>(word);
+  return text ? std::u16string(text) : std::u16string();
+}
+
+Words Reserved(IDatabaseContextFace*, Words first, Words, Words, Words, Words, Words) { return first; }
+Words ReturnsZero(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) { return 0; }
+Words ReturnsOne(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) { return 1; }
+Words NotBuilt(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).nRunFramed({}, []() -> Words { throw std::logic_error("operation not available"); });
+}
+
+Words nGetInterfaceVersion(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) {
+  return kContextInterfaceVersion;
+}
+Words nGetOldestCompatibleVersion(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) {
+  return kContextOldestCompatibleVersion;
+}
+Words nGetComponentNumber(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) {
+  return kDatabaseComponentNumber;
+}
+Words ReleaseNoCaller(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).nRelease(nullptr);
+}
+Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words, Words, Words) {
+  return Context(self).nRelease(reinterpret_cast<void*>(execContext));
+}
+Words AddRef(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  context.Manager().AddRefContext(&context);
+  return context.nRefs();
+}
+Words SetVMLink(IDatabaseContextFace* self, Words link, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).SetVMLink(reinterpret_cast<void*>(link)));
+}
+Words pGetVMLink(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).pGetVMLink());
+}
+Words pGetExecContext(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(Context(self).pGetExecContext());
+}
+Words pGetLastError(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(&Context(self).LastError());
+}
+Words nGetContextNumber(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).nGetNumber();
+}
+Words pGetCore(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return reinterpret_cast<Words>(&Context(self).Core());
+}
+
+template <bool (CDatabaseContext::*Test)(uint32_t*) noexcept>
+Words ErrorTest(IDatabaseContextFace* self, Words out, Words, Words, Words, Words, Words) {
+  return (Context(self).*Test)(reinterpret_cast<uint32_t*>(out)) ? 1 : 0;
+}
+
+Words OpenFile(IDatabaseContextFace* self, Words name, Words password, Words accessMode, Words, Words, Words) {
+  return Context(self).bOpenFile(Text(name), Text(password), static_cast<uint32_t>(accessMode)) ? 1 : 0;
+}
+Words OpenAnalysis(IDatabaseContextFace* self, Words path, Words password, Words, Words, Words, Words) {
+  return Context(self).bOpenAnalysis(Text(path), Text(password)) ? 1 : 0;
+}
+Words bCreateFile(IDatabaseContextFace* self, Words name, Words password, Words, Words, Words, Words) {
+  return Context(self).bCreateFile(Text(name), Text(password)) ? 1 : 0;
+}
+Words SetFileMode(IDatabaseContextFace* self, Words name, Words mode, Words lockMethod, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  FramedCall call;
+  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
+  return context.nRunFramed(call, [&] {
+    return context.SetFileMode(Text(name), static_cast<uint32_t>(mode), static_cast<uint32_t>(lockMethod));
+  });
+}
+Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  return context.bRunFramed({}, [&] {
+    context.Core().CloseAll();
+    return true;
+  });
+}
+
+constexpr uint16_t kReservedPositions[] = {
+    3, 4, 5, 7, 8, 11, 33, 55, 69, 70, 72, 136, 137, 138, 139, 148, 149, 154, 155, 156, 157, 158, 159, 160, 161,
+    162, 179, 195, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 212, 217, 223, 232, 233, 240, 242, 244,
+    314, 315, 316, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332, 333, 334, 335, 336, 337, 338, 339,
+    340, 341, 344, 345, 346, 352, 353, 368, 370, 371, 373, 374, 378, 379, 386, 387, 388, 392, 470, 500, 570, 571,
+    572, 573, 574, 575, 576, 577, 578, 584, 585, 587, 588, 589, 590, 592, 593, 594, 595, 596, 597, 598, 599, 617,
+    622};
+
+struct Built {
+  uint16_t position;
+  ContextOperation operation;
+};
+constexpr Built kBuilt[] = {
+    {0, nGetInterfaceVersion},
+    {1, nGetOldestCompatibleVersion},
+    {2, nGetComponentNumber},
+    {6, ReleaseNoCaller},
+    {31, bCreateFile},
+    {50, ErrorTest<&CDatabaseContext::bTestIntegrityError>},
+    {51, ErrorTest<&CDatabaseContext::bTestPasswordError>},
+    {58, CloseAll},
+    {96, SetFileMode},
+    {101, OpenFile},
+    {102, OpenAnalysis},
+    {142, ErrorTest<&CDatabaseContext::bTestLockError>},
+    {143, ErrorTest<&CDatabaseContext::bTestError70010>},
+    {151, AddRef},
+    {226, ReturnsOne},
+    {234, ReturnsOne},
+    {237, ReleaseNoCaller},  // its second position
+    {265, pGetLastError},
+    {296, SetVMLink},
+    {367, ReturnsOne},
+    {383, pGetExecContext},
+    {397, pGetCore},
+    {451, nGetContextNumber},
+    {465, ReturnsOne},
+    {562, Release},
+    {568, pGetVMLink},
+    {642, ReturnsZero},
+};
+
+std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
+  std::array<ContextOperation, kContextOperationCount> table{};
+  table.fill(NotBuilt);
+  for (uint16_t position : kReservedPositions) table[position] = Reserved;
+  for (const Built& built : kBuilt) table[built.position] = built.operation;
+  return table;
+}
+
+}  // namespace
+
+const ContextOperation* ContextOperations() noexcept {
+  static const std::array<ContextOperation, kContextOperationCount> table = BuildTable();
+  return table.data();
+}

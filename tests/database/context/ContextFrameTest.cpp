@@ -1,0 +1,152 @@
+// The method frame of a database context: failures recorded with their
+// published numbers, retries inside one call, the untested-error rule, the
+// quiet error mode and the file name given to the capture.
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
+
+namespace {
+
+class ContextFrame : public ::testing::Test {
+ protected:
+  void SetUp() override { context_ = manager_.pCreateContext(); }
+  void TearDown() override { manager_.ReleaseContext(context_); }
+
+  // An engine error of the identifier, thrown from a framed call.
+  uintptr_t nFailWith(uint32_t identifier, const FramedCall& call = {}) {
+    return context_->nRunFramed(call, [&]() -> uintptr_t { ThrowInternalError(kModuleEngineCore, 1, identifier, u"T", u"T", u"T", u"T");
+    }, 99);
+  }
+  uintptr_t nSucceed() {
+    return context_->nRunFramed({}, [] { return uintptr_t{5}; });
+  }
+
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+};
+
+TEST_F(ContextFrame, AFailureGivesTheFailureValueAndTheNextCallStartsClean) {
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone);
+  EXPECT_EQ(nFailWith(kErrOptionOutsideMask), 99u);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "recorded under its published number";
+  EXPECT_EQ(context_->nLastErrorNumber(), 501);
+  EXPECT_EQ(context_->nStatus(), kErrorLevelError);
+  EXPECT_EQ(nSucceed(), 5u);
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone);
+  EXPECT_EQ(context_->nLastErrorNumber(), 0);
+
+  FramedCall levelTwo;
+  levelTwo.levelTwo = true;
+  nFailWith(kErrOptionOutsideMask, levelTwo);
+  EXPECT_EQ(context_->nStatus(), kErrorLevelWarning);
+  EXPECT_FALSE(context_->bRunFramed({}, []() -> bool { throw _CXErrorModule7(kErrOptionOutsideMask); }));
+  EXPECT_TRUE(context_->bRunFramed({}, [] { return true; }));
+}
+
+TEST_F(ContextFrame, MemoryAndForeignFailuresBecomeTheirEngineErrors) {
+  EXPECT_EQ(context_->nRunFramed({}, []() -> uintptr_t { throw std::bad_alloc(); }, 7), 7u);
+  EXPECT_EQ(context_->LastError().nCode, 70151);
+  EXPECT_EQ(context_->nStatus(), kErrorLevelError);
+  FramedCall levelTwo;
+  levelTwo.levelTwo = true;
+  context_->nRunFramed(levelTwo, []() -> uintptr_t { throw std::bad_alloc(); });
+  EXPECT_EQ(context_->nStatus(), kErrorLevelWarning);
+
+  EXPECT_EQ(context_->nRunFramed({}, []() -> uintptr_t { throw 3; }, 7), 7u);
+  EXPECT_EQ(context_->nStatus(), kErrorLevelError);
+  EXPECT_EQ(context_->LastError().nCode, 70199) << "internal failures publish as the engine's other errors";
+}
+
+TEST_F(ContextFrame, ARetryStatusRunsTheWorkAgainWithinTheCall) {
+  int attempts = 0;
+  CDataSource* const marker = reinterpret_cast<CDataSource*>(context_);
+  const uintptr_t result = context_->nRunFramed({}, [&]() -> uintptr_t {
+    if (++attempts == 1) {
+      EXPECT_EQ(context_->pRepairedSource(), nullptr) << "cleared at the call's entry";
+      context_->SetRepairedSource(marker);
+      _CXErrorModule7 retry(kErrOptionOutsideMask);
+      retry.Error().nLevel = kErrorLevelClearFrame;
+      throw retry;
+    }
+    EXPECT_EQ(context_->pRepairedSource(), marker) << "kept between the attempts of one call";
+    return 8;
+  });
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(result, 8u);
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone) << "the next attempt's start emptied the error";
+  nSucceed();
+  EXPECT_EQ(context_->pRepairedSource(), nullptr);
+}
+
+struct Obligation {
+  uint32_t identifier;   // raised by the first call
+  int32_t untested;      // what the second call fails with when it was not tested
+  bool (*test)(CDatabaseContext&, uint32_t*);
+  bool flagged;          // the test's output after the error
+};
+
+TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
+  const Obligation cases[] = {
+      {70907, 70802, [](CDatabaseContext& c, uint32_t* out) { return c.bTestError70010(out); }, true},      // 70010
+      {70901, 70801, [](CDatabaseContext& c, uint32_t* out) { return c.bTestIntegrityError(out); }, true},  // 70015
+      {70909, 70800, [](CDatabaseContext& c, uint32_t* out) { return c.bTestLockError(out); }, true},       // 70100
+      {70407, 70803, [](CDatabaseContext& c, uint32_t* out) { return c.bTestPasswordError(out); }, true},   // 70022
+  };
+  for (const Obligation& row : cases) {
+    SCOPED_TRACE(row.untested);
+    nFailWith(row.identifier);
+    EXPECT_EQ(nSucceed(), 0u) << "not tested: the next call fails";
+    EXPECT_EQ(context_->LastError().nCode, row.untested);
+    EXPECT_EQ(nSucceed(), 5u) << "only once";
+
+    nFailWith(row.identifier);
+    uint32_t flag = 9;
+    EXPECT_TRUE(row.test(*context_, &flag));
+    EXPECT_EQ(flag, row.flagged ? 1u : 0u);
+    EXPECT_EQ(nSucceed(), 5u) << "tested: the next call runs";
+
+    nFailWith(row.identifier);
+    context_->ClearLastError();
+    EXPECT_EQ(nSucceed(), 5u) << "clearing the last error clears the obligation";
+  }
+  uint32_t flag = 9;
+  nFailWith(kErrOptionOutsideMask);
+  context_->bTestLockError(&flag);
+  EXPECT_EQ(flag, 0u) << "another error clears the lock flag";
+}
+
+TEST_F(ContextFrame, TheQuietErrorModeKeepsTheLastErrorAndStillFails) {
+  nFailWith(kErrOptionOutsideMask);
+  context_->SetErrorMode(1);
+  EXPECT_EQ(nFailWith(70909), 99u);
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "unchanged";
+  EXPECT_EQ(nSucceed(), 5u) << "a work that runs gives its value";
+  EXPECT_EQ(context_->LastError().nCode, 70501) << "the start of a call leaves it too";
+  context_->SetErrorMode(0);
+  EXPECT_EQ(nSucceed(), 5u) << "no lock obligation was recorded";
+}
+
+TEST_F(ContextFrame, TheFileNameGivenToTheCapture) {
+  struct Row {
+    std::u16string name;
+    bool withSource;
+    std::u16string expected;
+  };
+  CDataSource* none = nullptr;
+  for (const Row& row : {Row{u"*", false, u""}, Row{u"", false, u""}, Row{u"Customer", false, u"Customer"}})
+    EXPECT_EQ(CDatabaseContext::pszErrorFileName(row.name, row.withSource ? none : nullptr), row.expected);
+
+  FramedCall call;
+  call.fileName = u"Customer";
+  nFailWith(kErrOptionOutsideMask, call);
+  const char16_t* name = nullptr;
+  ASSERT_TRUE(context_->LastError().bGetInfoItem(EIT_LOGICALTABLENAME, &name));
+  EXPECT_EQ(std::u16string(name), u"Customer");
+}
+
+}  // namespace
