@@ -449,6 +449,8 @@ TEST_F(DeclarationsTest, ArrayElementsAreStoredAndReadWhenTheProcedureRuns) {
        "an element added to"},
       {u"t est un tableau de 3 réels\r\nt[1] = 0.5\r\ny est un réel = 1 / (t[1] * 2 - 1)", false,
        "an element of a real array"},
+      {u"t est un tableau de 3 entiers\r\nt[1] = 2\r\nt[t[1]] = 5\r\ny est un entier = 1 / (t[2] - 5)", false,
+       "an element as the index of another"},
       {u"t est un tableau de 3 entiers\r\nt[4] = 1", false, "an index past the end fails when it runs"},
   };
   for (const Row& row : rows) {
@@ -472,6 +474,27 @@ TEST_F(DeclarationsTest, AnArrayElementIsReadAfterItsIndexes) {
   const Bytes read{157, 0, 0, 163, 2, 0, 0, 0, 234, 1};
   EXPECT_NE(std::search(code.begin(), code.end(), read.begin(), read.end()), code.end());
   module->Release();
+}
+
+// Subscripts nested in indexes are bounded like calls in arguments: 200
+// levels compile, deeper ones are refused without exhausting the stack.
+TEST_F(DeclarationsTest, SubscriptsNestedTooDeeplyAreRefused) {
+  const auto nested = [](int depth) {
+    std::u16string text = u"1";
+    for (int i = 0; i < depth; ++i) text = u"t[" + text + u"]";
+    return u"t est un tableau de 3 entiers\r\nsoit y = " + text;
+  };
+  std::u16string message;
+  CCodeModule* module = pCompileElement(nested(200), message);
+  EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
+  if (module) module->Release();
+  for (const int depth : {201, 3000}) {
+    SCOPED_TRACE(depth);
+    module = pCompileElement(nested(depth), message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message, u"");
+  }
 }
 
 TEST_F(DeclarationsTest, SubscriptsOfWhatIsNoArrayAreRefused) {
