@@ -32,18 +32,29 @@ const CCompiledType* pLocalType(CCodeGenerator& generator, const CInstrRecord& l
   return nullptr;
 }
 
-// Whether the local holds an array (an undetermined value may be one), and
-// the type of its elements (undetermined when its descriptor is unknown).
-bool bLocalArrayElement(CCodeGenerator& generator, const CInstrRecord& local, CInstrType* element) noexcept {
+// The declared type of a local, without the flag comparisons ignore.
+uint16_t nLocalCode(const CInstrRecord& local) noexcept {
   const auto* declared = static_cast<const CDeclaredName*>(local.pElement);
-  if (!declared) return false;
-  *element = CInstrType{};
-  const uint16_t code = uint16_t(declared->type.code & 0xFEFF);
-  if (code == kInstrUntyped) return true;
-  if (code != kTypeFixedArray && code != kTypeDynamicArray) return false;
-  const CCompiledType* type = pLocalType(generator, local);
-  if (type && type->array) *element = CInstrType{type->array->elementType.code, type->array->elementType.parameter};
-  return true;
+  return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
+}
+
+// Whether the local holds an array (an undetermined value may be one).
+bool bHoldsArray(const CInstrRecord& local) noexcept {
+  const uint16_t code = nLocalCode(local);
+  return code == kInstrUntyped || code == kTypeFixedArray || code == kTypeDynamicArray;
+}
+
+// The type the count of indexes reaches in the local's array, undetermined
+// when its descriptor does not tell: a fixed array's dimensions are walked,
+// a dynamic array gives its element type.
+CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local, int32_t count) noexcept {
+  const uint16_t code = nLocalCode(local);
+  const CCompiledType* type = code == kInstrUntyped ? nullptr : pLocalType(generator, local);
+  if (!type || !type->array) return CInstrType{};
+  int32_t outcome = 0;
+  const CCompiledType* reached =
+      code == kTypeFixedArray ? pWalkArrayIndexes(*type->array, count, &outcome) : &type->array->elementType;
+  return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
 }
 
 // A subscript is a list of indexes, not a range in single brackets.
@@ -68,11 +79,12 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
     if (!list || nCurrentKind(*list) != IK_LOCAL_VARIABLE) continue;
-    CInstrType element;
-    if (!bLocalArrayElement(generator, *list->pCurrentEntry(), &element)) continue;
+    if (!bHoldsArray(*list->pCurrentEntry())) continue;
+    const int32_t count = nCompileArgumentChain(generator, indexes);
+    const CInstrType element = LocalElementType(generator, *list->pCurrentEntry(), count);
     const CSourceSpan start = list->pCurrentEntry()->Span;
     CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
-    record.nNumber = nCompileArgumentChain(generator, indexes);
+    record.nNumber = count;
     record.ResultType = element;
     record.Span = start;
     record.Span.lastLine = span.lastLine;

@@ -497,6 +497,30 @@ TEST_F(DeclarationsTest, SubscriptsNestedTooDeeplyAreRefused) {
   }
 }
 
+// A name declared by an element's value takes the type the indexes reach.
+TEST_F(DeclarationsTest, AnElementHasTheTypeItsIndexesReach) {
+  struct Row {
+    const char16_t* source;
+    uint16_t type;
+    const char* why;
+  };
+  const Row rows[] = {
+      {u"t est un tableau fixe de 3 entiers\r\nsoit y = t[2]", 8, "a fixed array's element"},
+      {u"t est un tableau fixe de 2 par 3 réels\r\nsoit y = t[1, 2]", 12, "at as many indexes as dimensions"},
+      {u"t est un tableau de 3 réels\r\nsoit y = t[2]", 12, "a dynamic array's element"},
+      {u"t est un tableau fixe de 2 par 3 réels\r\nsoit y = t[1]", 50, "fewer indexes than dimensions: undetermined"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 2u);
+    EXPECT_EQ(module->Locals()[1].type.nCode(), row.type);
+    module->Release();
+  }
+}
+
 TEST_F(DeclarationsTest, SubscriptsOfWhatIsNoArrayAreRefused) {
   struct Row {
     const char16_t* source;
