@@ -451,6 +451,10 @@ TEST_F(DeclarationsTest, ArrayElementsAreStoredAndReadWhenTheProcedureRuns) {
        "an element of a real array"},
       {u"t est un tableau de 3 entiers\r\nt[1] = 2\r\nt[t[1]] = 5\r\ny est un entier = 1 / (t[2] - 5)", false,
        "an element as the index of another"},
+      {u"t est un tableau de 2 chaînes\r\nt[1] = \"abc\"\r\ny est un entier = 1 / (t[1][[2]] = \"b\")", true,
+       "a part of an element"},
+      {u"t est un tableau de 2 chaînes\r\nt[1] = \"abc\"\r\ny est un entier = 1 / (t[1][[2]] = \"a\")", false,
+       "a part of an element, not another"},
       {u"t est un tableau de 3 entiers\r\nt[4] = 1", false, "an index past the end fails when it runs"},
   };
   for (const Row& row : rows) {
