@@ -14,6 +14,7 @@
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/SubstringSteps.h"
+#include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 
@@ -63,6 +64,10 @@ enum : uint8_t {
   kOpLocalDecrementCurrency = 221,
   kOpIncrementInPlace = 38,
   kOpDecrementInPlace = 39,
+  // Array elements, at the count of indexes after the opcode.
+  kOpElementReference = 34,
+  kOpElementValue = 234,
+  kOpElementStore = 235,
 };
 
 // The slot and the type of a local variable's instruction.
@@ -79,6 +84,21 @@ void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept 
   code.AppendByte(kOpLocalReference);
   code.AppendInt32(0);
   code.AppendInt16(nLocalSlot(record));
+}
+
+// Compiles the index expressions of an array element; their count.
+uint8_t nEmitIndexChains(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  for (const auto* link = static_cast<const CNod*>(record.pElement); link && link->child[0]; link = link->child[1])
+    CompileExpression(generator, link->child[0], 0);
+  return uint8_t(record.nNumber);
+}
+
+// An array element's index code and its opcode (the reference by default).
+void EmitArrayElement(CCodeGenerator& generator, const CInstrRecord& record, uint8_t op = kOpElementReference) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  const uint8_t count = nEmitIndexChains(generator, record);
+  code.AppendByte(op);
+  code.AppendByte(count);
 }
 
 // The opcode that pushes a local's value, by its type.
@@ -138,7 +158,9 @@ namespace {
 // The code of one instruction (for the last one, up to its final part).
 // The result of a call is read unless it ends a list whose reference is
 // in the statement form (a call made as a statement).
-void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool last, uint32_t flags) noexcept {
+void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, const CInstrRecord* next,
+                     uint32_t flags) noexcept {
+  const bool last = !next;
   CGrowBuffer& code = generator.CodeBuffer();
   const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
@@ -229,7 +251,19 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
       return;  // the object is the value before it
     case IK_LOCAL_VARIABLE:
       // A last local is written by the final form.
-      if (!last) EmitLocalReference(code, record);
+      if (last) return;
+      // An array is indexed through its value, which shares the local's
+      // elements.
+      if (next->nKind == IK_ARRAY_ELEMENT) {
+        code.AppendByte(kOpLocalValue);
+        code.AppendInt16(nLocalSlot(record));
+        return;
+      }
+      EmitLocalReference(code, record);
+      return;
+    case IK_ARRAY_ELEMENT:
+      // The last one's operation is its form's.
+      if (!last) EmitArrayElement(generator, record);
       return;
     case IK_NAME_AS_TEXT: {
       const CLeaf at{record.Span, nullptr, 0, nullptr};
@@ -248,7 +282,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, bool
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
                            uint32_t flags) noexcept {
-  for (int32_t i = 0; i < list.nCount(); ++i) EmitInstruction(generator, list.Entry(i), i + 1 == list.nCount(), flags);
+  for (int32_t i = 0; i < list.nCount(); ++i)
+    EmitInstruction(generator, list.Entry(i), i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
 }
 
 void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept {
@@ -291,6 +326,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       EmitSubstringOperands(generator, last);
       code.AppendByte(valueWanted ? kOpRangeValue : kOpRangeReference);
       code.AppendByte(uint8_t(last.nNumber));
+      return;
+    case IK_ARRAY_ELEMENT:
+      EmitArrayElement(generator, last, valueWanted ? kOpElementValue : kOpElementReference);
       return;
     default:
       return;
@@ -336,6 +374,9 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpRangeStore);
       code.AppendByte(uint8_t(last.nNumber));
       return;
+    case IK_ARRAY_ELEMENT:
+      EmitArrayElement(generator, last, kOpElementStore);
+      return;
     default:
       return;  // the kinds the list's code refused
   }
@@ -361,6 +402,9 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
+      break;
+    case IK_ARRAY_ELEMENT:
+      EmitArrayElement(generator, last);
       break;
     case IK_NULL_CONSTANT:
     case IK_NAME_AS_TEXT:
@@ -390,6 +434,9 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
+      break;
+    case IK_ARRAY_ELEMENT:
+      EmitArrayElement(generator, last);
       break;
     case IK_ACCESS_FORM_68:
       if (op != kExtendedCopyStore) {
@@ -430,6 +477,10 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
     case IK_MEMBER_BY_NAME:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
+      code.AppendByte(kOpAddressOf);
+      return;
+    case IK_ARRAY_ELEMENT:
+      EmitArrayElement(generator, last);
       code.AppendByte(kOpAddressOf);
       return;
     default:

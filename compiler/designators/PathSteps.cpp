@@ -8,6 +8,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
 #include "compiler/designators/SubstringSteps.h"
+#include "compiler/designators/SubscriptSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -133,12 +134,15 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
       case TK_DOUBLE_LBRACKET:
         outcome = ResolveRangeStep(generator, element, set);
         break;
+      case TK_LBRACKET:
+        outcome = ResolveSubscript(generator, element, set);
+        break;
       case TK_LPAREN:
         if (!bCallsLanguageFunction(set)) return element;
         outcome = ResolveArgumentStep(generator, element, set);
         break;
       default:
-        // Calls of other readings, subscripts, ranges, properties and attribute
+        // Calls of other readings, properties and attribute
         // lists are not resolved by this compiler.
         return element;
     }

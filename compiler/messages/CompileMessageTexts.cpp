@@ -47,6 +47,7 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le type de l'opérande ne convient pas à cet opérateur", u"The operand's type does not suit this operator"}},
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
+    {kErrNoSubscript, 0, {u"Cet élément n'a pas d'indices", u"This element takes no subscript"}},
     {kErrNoPartsHere, 0, {u"%1 n'a pas de parties ici", u"%1 has no parts here"}},
     {kErrNoParts, 0, {u"%1 n'a pas de parties", u"%1 has no parts"}},
     {kErrBoundBelowOne, 0, {u"Une position commence à 1", u"A position starts at 1"}},

@@ -65,6 +65,7 @@ enum CompileErrorNumber : int32_t {
   kErrValueGivesNoValue = 610,
   kErrMoreTargetsThanValues = 614,
   kErrNoSyntaxFits = 802,
+  kErrNoSubscript = 511,
   kErrNoPartsHere = 514,
   kErrNoParts = 515,
   kErrBoundBelowOne = 531,

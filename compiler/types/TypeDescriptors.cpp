@@ -57,6 +57,20 @@ uint64_t CArrayTypeDesc::nByteSize() const noexcept {
   return product;
 }
 
+const CCompiledType* pWalkArrayIndexes(const CArrayTypeDesc& array, int32_t count, int32_t* outcome) noexcept {
+  constexpr int32_t kOutcomeElement = 54;
+  constexpr uint16_t kTypeFixedArray = 34;
+  for (const CArrayTypeDesc* walked = &array; walked;) {
+    const int32_t dimensions = int32_t(walked->dimensionCount);
+    if (count == dimensions) return &walked->elementType;
+    if (count < dimensions || (walked->elementType.code & 0xFF) != kTypeFixedArray) break;
+    count -= dimensions;
+    walked = walked->elementType.array.get();
+  }
+  *outcome = kOutcomeElement;
+  return nullptr;
+}
+
 uint32_t nStorageSize(const CCompiledType& type) noexcept {
   switch (type.nMasked()) {
     case kTypeCodeFixedArray: {

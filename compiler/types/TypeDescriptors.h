@@ -26,6 +26,12 @@ struct CArrayTypeDesc {
   uint64_t nByteSize() const noexcept;
 };
 
+// The type that n indexes reach in the array, walking into arrays of
+// arrays; null (and *outcome 54, an element that is itself indexed) when
+// fewer indexes than dimensions are given or the walk meets what is no
+// array.
+const CCompiledType* pWalkArrayIndexes(const CArrayTypeDesc& array, int32_t count, int32_t* outcome) noexcept;
+
 // The descriptor of a list, a stack or a queue (code 113): its kind and
 // the type of its elements.
 struct CContainerTypeDesc {

@@ -3,6 +3,7 @@
 // (local and global variables with their value types), the messages of
 // refused declarations, and runs of the procedure through a code store, in
 // which the declared locals hold what they were given.
+#include <algorithm>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -418,3 +419,127 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
 }
 
 }  // namespace
+
+// Elements of declared arrays are stored into and read back when the
+// procedure runs (a division by (element - k) fails exactly when the
+// element holds k).
+TEST_F(DeclarationsTest, ArrayElementsAreStoredAndReadWhenTheProcedureRuns) {
+  struct Row {
+    const char16_t* source;
+    bool runs;
+    const char* why;
+  };
+  const Row rows[] = {
+      {u"t est un tableau fixe de 3 entiers\r\nt[2] = 5\r\ny est un entier = 1 / (t[2] - 5)", false,
+       "a fixed array's element holds what was stored"},
+      {u"t est un tableau fixe de 3 entiers\r\nt[2] = 5\r\ny est un entier = 1 / (t[2] - 4)", true, "5, not 4"},
+      {u"t est un tableau de 3 entiers\r\nt[3] = 7\r\ny est un entier = 1 / (t[3] - 6)", true, "dynamic, 7 not 6"},
+      {u"t est un tableau fixe de 3 entiers\r\nt[2] = 5\r\ny est un entier = 1 / t[3]", false,
+       "another element keeps 0"},
+      {u"t est un tableau de 3 entiers\r\nt[3] = 7\r\ny est un entier = 1 / (t[3] - 7)", false, "a dynamic array"},
+      {u"m est un tableau de 2 par 3 entiers\r\nm[2, 3] = 7\r\ny est un entier = 1 / (m[2, 3] - 7)", false,
+       "two indexes"},
+      {u"m est un tableau de 2 par 3 entiers\r\nm[2, 3] = 7\r\ny est un entier = 1 / (m[2, 3] - 7 + m[1, 3])", false,
+       "the other element of that column keeps 0"},
+      {u"t est un tableau de 3 entiers\r\ni est un entier = 2\r\nt[i] = 4\r\ny est un entier = 1 / (t[2] - 4)", false,
+       "an index computed from a local"},
+      {u"t est un tableau de 3 entiers\r\nt[1] = 4\r\nt[1]++\r\ny est un entier = 1 / (t[1] - 5)", false,
+       "an element stepped"},
+      {u"t est un tableau de 3 entiers\r\nt[1] = 4\r\nt[1] += 3\r\ny est un entier = 1 / (t[1] - 7)", false,
+       "an element added to"},
+      {u"t est un tableau de 3 réels\r\nt[1] = 0.5\r\ny est un réel = 1 / (t[1] * 2 - 1)", false,
+       "an element of a real array"},
+      {u"t est un tableau de 3 entiers\r\nt[1] = 2\r\nt[t[1]] = 5\r\ny est un entier = 1 / (t[2] - 5)", false,
+       "an element as the index of another"},
+      {u"t est un tableau de 2 chaînes\r\nt[1] = \"abc\"\r\ny est un entier = 1 / (t[1][[2]] = \"b\")", true,
+       "a part of an element"},
+      {u"t est un tableau de 2 chaînes\r\nt[1] = \"abc\"\r\ny est un entier = 1 / (t[1][[2]] = \"a\")", false,
+       "a part of an element, not another"},
+      {u"t est un tableau de 3 entiers\r\nt[4] = 1", false, "an index past the end fails when it runs"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::u16string message;
+    Bytes bytes;
+    CCodeModule* module = pCompileElement(row.source, message, &bytes);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    module->Release();
+    uint32_t error = 0;
+    EXPECT_EQ(bRunProcedure(bytes, &error), row.runs) << error;
+  }
+}
+
+// The element is read from the local's value, at its indexes, by their count.
+TEST_F(DeclarationsTest, AnArrayElementIsReadAfterItsIndexes) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"t est un tableau fixe de 3 entiers\r\nsoit y = t[2]", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  const Bytes read{157, 0, 0, 163, 2, 0, 0, 0, 234, 1};
+  EXPECT_NE(std::search(code.begin(), code.end(), read.begin(), read.end()), code.end());
+  module->Release();
+}
+
+// Subscripts nested in indexes are bounded like calls in arguments: 200
+// levels compile, deeper ones are refused without exhausting the stack.
+TEST_F(DeclarationsTest, SubscriptsNestedTooDeeplyAreRefused) {
+  const auto nested = [](int depth) {
+    std::u16string text = u"1";
+    for (int i = 0; i < depth; ++i) text = u"t[" + text + u"]";
+    return u"t est un tableau de 3 entiers\r\nsoit y = " + text;
+  };
+  std::u16string message;
+  CCodeModule* module = pCompileElement(nested(200), message);
+  EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
+  if (module) module->Release();
+  for (const int depth : {201, 3000}) {
+    SCOPED_TRACE(depth);
+    module = pCompileElement(nested(depth), message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message, u"");
+  }
+}
+
+// A name declared by an element's value takes the type the indexes reach.
+TEST_F(DeclarationsTest, AnElementHasTheTypeItsIndexesReach) {
+  struct Row {
+    const char16_t* source;
+    uint16_t type;
+    const char* why;
+  };
+  const Row rows[] = {
+      {u"t est un tableau fixe de 3 entiers\r\nsoit y = t[2]", 8, "a fixed array's element"},
+      {u"t est un tableau fixe de 2 par 3 réels\r\nsoit y = t[1, 2]", 12, "at as many indexes as dimensions"},
+      {u"t est un tableau de 3 réels\r\nsoit y = t[2]", 12, "a dynamic array's element"},
+      {u"t est un tableau fixe de 2 par 3 réels\r\nsoit y = t[1]", 50, "fewer indexes than dimensions: undetermined"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 2u);
+    EXPECT_EQ(module->Locals()[1].type.nCode(), row.type);
+    module->Release();
+  }
+}
+
+TEST_F(DeclarationsTest, SubscriptsOfWhatIsNoArrayAreRefused) {
+  struct Row {
+    const char16_t* source;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"x est un entier\r\nx[1] = 2", u"Cet élément n'a pas d'indices (2,3)"},
+      {u"x est un entier\r\nsoit y = x[1, 2]", u"Cet élément n'a pas d'indices (2,12)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_EQ(message, row.message);
+  }
+}

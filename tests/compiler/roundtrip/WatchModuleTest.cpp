@@ -196,7 +196,7 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
     const char16_t* position;
   };
   const Row rows[] = {
-      {u"1 + x[2]", u" (1,6)"},       // a subscript
+      {u"1 + x[2]", u" (1,7)"},       // a subscript of what is no array, at its index
       {u"x.y(1)", u" (1,4)"},         // a call on a member
       {u"1 + Null.y", u" (1,9)"},     // a member of Null
       {u"Null>>y", u" (1,5)"},        // a redirection of Null

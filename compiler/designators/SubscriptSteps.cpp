@@ -1,0 +1,114 @@
+#include "compiler/designators/SubscriptSteps.h"
+
+#include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/CandidateSet.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/NestedResolution.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameTable.h"
+#include "compiler/syntax/SyntaxRecords.h"
+#include "compiler/types/TypeDescriptors.h"
+
+namespace {
+
+constexpr uint16_t kTypeFixedArray = 34;
+constexpr uint16_t kTypeDynamicArray = 4130;
+
+bool bEmptyNode(const CNod* node) noexcept {
+  return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
+}
+
+// The declared type of a local variable's instruction, with its array
+// descriptor when it has one.
+const CCompiledType* pLocalType(CCodeGenerator& generator, const CInstrRecord& local) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(local.pElement);
+  if (!declared) return nullptr;
+  for (const auto& variable : generator.LocalVariables())
+    if (variable && variable->declared == declared) return &variable->type;
+  return nullptr;
+}
+
+// The declared type of a local, without the flag comparisons ignore.
+uint16_t nLocalCode(const CInstrRecord& local) noexcept {
+  const auto* declared = static_cast<const CDeclaredName*>(local.pElement);
+  return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
+}
+
+// Whether the local holds an array (an undetermined value may be one).
+bool bHoldsArray(const CInstrRecord& local) noexcept {
+  const uint16_t code = nLocalCode(local);
+  return code == kInstrUntyped || code == kTypeFixedArray || code == kTypeDynamicArray;
+}
+
+// The type the count of indexes reaches in the local's array, undetermined
+// when its descriptor does not tell: a fixed array's dimensions are walked,
+// a dynamic array gives its element type.
+CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local, int32_t count) noexcept {
+  const uint16_t code = nLocalCode(local);
+  const CCompiledType* type = code == kInstrUntyped ? nullptr : pLocalType(generator, local);
+  if (!type || !type->array) return CInstrType{};
+  int32_t outcome = 0;
+  const CCompiledType* reached =
+      code == kTypeFixedArray ? pWalkArrayIndexes(*type->array, count, &outcome) : &type->array->elementType;
+  return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
+}
+
+// A subscript is a list of indexes, not a range in single brackets.
+bool bIndexList(const CNod* indexes) noexcept {
+  if (bEmptyNode(indexes) || bEmptyNode(indexes->child[0])) return false;
+  const int32_t head = indexes->child[0]->nKind();
+  return head != KW_ON && head != KW_TO;
+}
+
+}  // namespace
+
+int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noexcept {
+  int32_t count = 0;
+  for (const CNod* link = chain; link && !bEmptyNode(link->child[0]); link = link->child[1], ++count)
+    TypeExpression(generator, link->child[0], nullptr);
+  return count;
+}
+
+void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                         const CSourceSpan& span) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list || nCurrentKind(*list) != IK_LOCAL_VARIABLE) continue;
+    if (!bHoldsArray(*list->pCurrentEntry())) continue;
+    const int32_t count = nCompileArgumentChain(generator, indexes);
+    const CInstrType element = LocalElementType(generator, *list->pCurrentEntry(), count);
+    const CSourceSpan start = list->pCurrentEntry()->Span;
+    CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
+    record.nNumber = count;
+    record.ResultType = element;
+    record.Span = start;
+    record.Span.lastLine = span.lastLine;
+    record.Span.lastColumn = span.lastColumn;
+    set.Admit(i);
+  }
+}
+
+bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
+  const CNod* indexes = element->child[1];
+  const CLeaf* at = element->child[0] ? element->child[0]->leaf : nullptr;
+  if (!bIndexList(indexes)) {
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrConstructRefused, kPositionLineColumn,
+                                                             at ? &at->span : nullptr, {}));
+    return false;
+  }
+  const CNestedResolution nesting(generator, indexes);
+  if (!nesting.bAccepted()) return false;
+  set.BeginPass();
+  ResolveArrayIndexes(generator, set, indexes, at ? at->span : CSourceSpan{});
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  const CLeaf* first = pPositionLeaf(indexes->child[0]);
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrNoSubscript, kPositionLineColumn,
+                                                           first ? &first->span : nullptr, {}));
+  return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The step of a subscript in square brackets after a designator: an
+// element of a fixed or dynamic array, at one to ten indexes.
+#include <cstdint>
+
+class CCandidateSet;
+class CCodeGenerator;
+struct CNod;
+struct CSourceSpan;
+
+// The kind of an array element: its index count in nNumber, its index
+// chain in pElement, its element type as its result.
+inline constexpr int32_t IK_ARRAY_ELEMENT = 54;
+
+// Types every expression of the chain (child 0 of each link, child 1 the
+// next; an empty child 0 ends it); the count of expressions.
+int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noexcept;
+// Every pending array (a local declared as one, or an element taken
+// before) takes the indexes.
+void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
+                         const CSourceSpan& span) noexcept;
+// The whole pass of a subscript path element; false with the set's
+// diagnostic when no reading takes it.
+bool ResolveSubscript(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept;
