@@ -10,6 +10,7 @@
 #include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
+#include "controls/tables/table/Table.h"
 #include "platform/DebugOutput.h"
 #include "platform/memory/MemoryRegions.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -77,6 +78,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
   InstallListBoxKind();
+  InstallTableKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   return 1;
 }
