@@ -136,6 +136,35 @@ TEST_F(TableDescription, AVersion635BlockIsWrittenBackUnchanged) {
   table->nReleaseReference();
 }
 
+TEST_F(TableDescription, AWindowNamingKindNineMakesATableAndWritesItBack) {
+  fixture::FieldRecordSpec record;
+  record.kind = CTable::kControlType;
+  record.base.name = u"TABLE1";
+  record.kindPart = fixture::ListBoxPart({});
+  const Bytes part = fixture::TablePart(Full(635));
+  record.kindPart.insert(record.kindPart.end(), part.begin(), part.end());
+  fixture::FieldListSpec list;
+  list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+  const Bytes bytes = fixture::FieldList(list);
+  CTestWindow* window = Make<CTestWindow>(kWindowKind);
+  CBinaryStream in;
+  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  in.bSetPosition(0);
+  ASSERT_TRUE(window->ReadFieldList(in));
+  EXPECT_TRUE(NoPendingError());
+  ASSERT_EQ(window->nCount(), 1u);
+  auto* table = dynamic_cast<CTable*>(window->pFindField(u"table1"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->calculation[1].caption, u"Nombre");
+  CBinaryStream out;
+  ASSERT_TRUE(window->WriteFieldList(out));
+  // The table's block closes the list; the common part is the field base's.
+  const Bytes written(out.pData(), out.pData() + out.nSize());
+  ASSERT_GE(written.size(), part.size());
+  EXPECT_EQ(Bytes(written.end() - std::ptrdiff_t(part.size()), written.end()), part);
+  window->nReleaseReference();
+}
+
 TEST_F(TableDescription, DamagedBlocksAreRefused) {
   struct Case {
     const char* what;
