@@ -77,7 +77,6 @@ class CTable : public CListBox {
   int32_t extension = 0, scrollOption = 0, selectionMode = 4, selectionOverride = 0;
   // The list-base input option and the appearance's input flag.
   int32_t listInputOption = 1, appearanceInput = 0;
-  int32_t automaticRowHeight = 1;
   // The field's colour table as the description holds it.
   std::vector<uint8_t> colourTable{0};
 
