@@ -108,8 +108,8 @@ bool CTable::bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd)
   if (v >= 635) {
     const uint32_t at = stream.nPosition();
     const uint32_t end = blockEnd > at && blockEnd <= stream.nSize() ? blockEnd : at + (stream.nRemaining() ? 1 : 0);
-    colourTable.assign(stream.pData() + at, stream.pData() + end);
-    stream.bSetPosition(end);
+    colourTable.assign(end - at, 0);
+    stream.ReadBytes(colourTable.data(), end - at);
   }
   return !stream.bReadPastEnd();
 }
