@@ -190,7 +190,9 @@ TEST_F(TableDescription, DamagedBlocksAreRefused) {
     CTable* table = Read(part);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(TakePendingCode(), c.error);
-    if (c.version != 635) EXPECT_EQ(table->storedSelectionMode, 4) << "the constructor's values stay";
+    if (c.version != 635) {
+      EXPECT_EQ(table->storedSelectionMode, 4) << "the constructor's values stay";
+    }
     table->nReleaseReference();
   }
 }
