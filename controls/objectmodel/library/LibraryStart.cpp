@@ -11,6 +11,7 @@
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "controls/standard/StandardKinds.h"
+#include "controls/tables/table/Table.h"
 #include "platform/DebugOutput.h"
 #include "platform/memory/MemoryRegions.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -79,6 +80,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
   InstallListBoxKind();
   InstallStandardKinds();
+  InstallTableKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
   return 1;
 }

@@ -1,0 +1,27 @@
+#include "controls/tables/table/Table.h"
+
+#include "controls/objectmodel/factory/ControlFactory.h"
+
+int32_t CTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTable>(out); }
+
+void InstallTableKind() noexcept { SetKindCreator(CTable::kControlType, CTable::nCreate); }
+
+CTable::CTable() noexcept {
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    calculation[kind].owner = this;
+    calculation[kind].kind = kind;
+  }
+  displayOrder.reserve(8);
+}
+
+CTable::~CTable() = default;
+
+STableCell* CTable::pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept {
+  if (c < 0 || size_t(c) >= cells.size()) return nullptr;
+  return &cells[size_t(c)];
+}
+
+STableCalculationRow* CTable::pCalculationRow(int32_t row) noexcept {
+  if (row < kSumRow || row > kAverageRow) return nullptr;
+  return &calculation[row - kSumRow];
+}

@@ -1,0 +1,93 @@
+#pragma once
+// CTable: the field of control type 9, a grid of rows and columns built on
+// the list box. The list box gives it its rows, current row, selection and
+// data binding; the table adds the columns, the header, the three footer
+// calculation rows and the options its description carries.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "controls/lists/listbox/ListBox.h"
+
+// One cell of a row: its value, the cell's own attributes (null until the
+// program gives some) and its fit word (0 unmeasured, 1 fits, 2 cut off).
+struct STableCell {
+  CTypedValue value;
+  void* attributes = nullptr;
+  int32_t fitWord = 0;
+};
+
+// A footer row: sum (kind 0), count (1) or average (2).
+struct STableCalculationRow {
+  uint32_t flags = 0;
+  std::u16string caption;
+  std::vector<STableCell> cells;
+  int32_t height = -1;  // -1: automatic
+  class CTable* owner = nullptr;
+  int32_t kind = 0;
+};
+
+class CTable : public CListBox {
+ public:
+  static constexpr uint32_t kControlType = 9;
+  static constexpr int32_t kWrittenVersion = 635, kOldestVersion = 605, kNewestVersion = 712;
+  static constexpr int32_t kSumRow = 0x7FFF0001, kCountRow = 0x7FFF0002, kAverageRow = 0x7FFF0003;
+  static constexpr int32_t kDefaultHeaderHeight = 17;
+
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  CTable() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+
+  // The table's own block of the description alone.
+  bool bWriteTablePart(CBinaryStream& stream) noexcept;
+  void ReadTablePart(CBinaryStream& stream) noexcept;
+
+  // Cell c of a row's cell array of `count` cells; null outside it.
+  static STableCell* pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept;
+  static int32_t nNoRow() noexcept { return -1; }
+  // The calculation row of a reserved row number, else null.
+  STableCalculationRow* pCalculationRow(int32_t row) noexcept;
+  int32_t nColumnCount() const noexcept { return columnCount; }
+
+  // Members read from and written to the description, and their state.
+  int32_t storedSelectionMode = 4;
+  int32_t columnCount = 0;
+  int32_t addRowPlaceholder = 1, fillColumn = -1, keptOption = 0, rereadRecord = 0, enterKeyOption = 0;
+  int32_t tableMenu = 1, sortMenu = 1, secondInput = 1, rowLineCount = 0;
+  platform::ui::Rect headerRect{0, 0, 0, kDefaultHeaderHeight};
+  int32_t headerMouseState = 0, resizedColumn = -1, pressedColumn = -1, lastSortColumn = -1;
+  int32_t lastSortDirection = 0, editing = 0, writeOnLeave = 1, sortColumn = -1, editColumn = -1;
+  int32_t dropTargetColumn = -1, tooltipColumn = -1;
+  CTypedValue spareCellValue;
+  std::vector<int32_t> displayOrder;
+  int32_t headerHotTracking = 0, hotColumn = -1, searchBoxShown = 0;
+  int32_t alwaysInput = 0, rowChangeGuard = 0, resizingGuard = 0;
+  int32_t calculationRows = 0, bandSeparate = 1;
+  STableCalculationRow calculation[3];
+  int32_t recomputePending = 0;
+  int32_t headerHeight = kDefaultHeaderHeight, fixedHeaderHeight = -1, hotTitle = -1;
+  int32_t mergedCells = 0, rowResize = 0, horizontal = 0, cellProperties = 0, parityCorrection = 0;
+  int32_t saveState = 0, sortArrowWidth = 16, sortArrowHeight = 16, resizeOption = 1, placingGuard = 0;
+  int32_t textOption = 0;
+  std::u16string optionText;
+  int32_t extension = 0, scrollOption = 0, selectionMode = 4, selectionOverride = 0;
+  // The list-base input option and the appearance's input flag.
+  int32_t listInputOption = 1, appearanceInput = 0;
+  // The field's colour table as the description holds it.
+  std::vector<uint8_t> colourTable{0};
+
+ protected:
+  ~CTable() override;
+
+ private:
+  bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
+  bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
+  bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
+};
+
+// Installs the table as the creator of its kind in the control factory.
+void InstallTableKind() noexcept;
