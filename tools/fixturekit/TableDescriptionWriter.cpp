@@ -34,7 +34,8 @@ Bytes TablePart(const TablePartSpec& s) {
   if (v >= 612)
     for (int32_t word : {s.alwaysInput, s.listInput, s.secondInput, s.inputState, s.lineCount, 0})
       AppendU32(out, uint32_t(word));
-  AppendU32(out, 0);  // no columns
+  AppendU32(out, uint32_t(s.columnTypes.size()));
+  for (int32_t type : s.columnTypes) AppendU32(out, uint32_t(type));
   if (v < 615) return out;
   const size_t blockAt = out.size();
   AppendU32(out, 0);

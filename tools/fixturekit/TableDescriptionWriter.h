@@ -5,6 +5,7 @@
 // captions where the version and the calculation flag put them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/fixturekit/StoredFormats.h"
 
@@ -20,6 +21,9 @@ struct TablePartSpec {
   int32_t calculationVersion = 1, entryVersion = 1;
   int32_t sortMenu = 1, rowResize = 0, horizontal = 0, resize = 1, saveState = 0, scroll = 0;
   int32_t extension = 0, textOption = 0;
+  // Editor control types of stored columns, each written as its type word
+  // alone (the column's own record is the column kind's).
+  std::vector<int32_t> columnTypes;
   std::u16string optionText;
   Bytes colourTable{0};
   Bytes newerItems;  // inside the block, after the known items

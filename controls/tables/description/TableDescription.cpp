@@ -6,6 +6,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/tables/table/Table.h"
 
@@ -141,9 +142,15 @@ void CTable::ReadTablePart(CBinaryStream& stream) noexcept {
   }
   appearanceInput = inputState == 1 ? 0 : inputState == 2 ? 1 : (fillMode != kFillByProgram ? 1 : 0);
   // The columns' own records are not read by this table yet: a block that
-  // holds columns stops here, keeping the values read so far.
+  // holds columns is refused with its first column's editor type, rather
+  // than loaded without its columns and what follows them.
   const uint32_t columns = stream.ReadInt32();
-  if (columns != 0 || stream.bReadPastEnd()) return;
+  if (stream.bReadPastEnd()) return;
+  if (columns != 0) {
+    const uint32_t editorType = stream.ReadInt32();
+    if (!stream.bReadPastEnd()) SetPendingError(kErrUnknownControlKind, editorType);
+    return;
+  }
   uint32_t blockAt = 0, length = 0;
   if (v >= 615) {
     blockAt = stream.nPosition();

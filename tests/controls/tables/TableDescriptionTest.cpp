@@ -197,6 +197,16 @@ TEST_F(TableDescription, DamagedBlocksAreRefused) {
   }
 }
 
+// Stored columns are not read yet: the block is refused, not loaded without them.
+TEST_F(TableDescription, ABlockWithColumnsIsRefusedWithTheColumnsType) {
+  fixture::TablePartSpec spec = Full(635);
+  spec.columnTypes = {2};
+  CTable* table = Read(fixture::TablePart(spec));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(TakePendingCode(), kErrUnknownControlKind);
+  table->nReleaseReference();
+}
+
 TEST_F(TableDescription, AFreshTableHasTheConstructorsValues) {
   CTable* table = Make<CTable>(CTable::kControlType);
   ASSERT_NE(table, nullptr);
