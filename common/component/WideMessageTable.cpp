@@ -1,5 +1,6 @@
 #include "common/component/WideMessageTable.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/component/MessageTable.h"
@@ -35,7 +36,12 @@ std::span<const uint8_t> Bytes(std::string_view marker) {
 std::vector<uint8_t> BuildWideMessageTable(std::span<const WideMessageText> texts) {
   std::vector<uint8_t> table;
   AppendRecord(table, kStartMarkerNumber, 0, Bytes(kStartMarker));
-  for (const WideMessageText& message : texts) {
+  // The records go in ascending number order whatever order the texts are
+  // listed in.
+  std::vector<WideMessageText> sorted(texts.begin(), texts.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const WideMessageText& a, const WideMessageText& b) { return a.number < b.number; });
+  for (const WideMessageText& message : sorted) {
     std::vector<uint8_t> bytes;
     for (char16_t unit : message.text) PutU16(bytes, unit);
     AppendRecord(table, message.number, kMessageWideText, EncodeMessageText(bytes));

@@ -11,6 +11,6 @@ struct WideMessageText {
   std::u16string_view text;
 };
 
-// The table's bytes (CMessageTable reads them); the texts in ascending
+// The table's bytes (CMessageTable reads them), the texts put in ascending
 // number order, as the table's search needs.
 std::vector<uint8_t> BuildWideMessageTable(std::span<const WideMessageText> texts);

@@ -100,9 +100,8 @@ const gstErrorDef kDatabaseErrors[] = {
     {kErrNoServerAddress, MessageOf(kErrNoServerAddress), kErrNoServerAddress, kErrorLevelError},
 };
 
-// In ascending message number order, as the table's search needs: the
-// messages of the 7xxxx errors first (numbers below 28000), then the
-// messages that share their error's number.
+// The messages of the 7xxxx errors (numbers below 28000) and those that
+// share their error's number; the table is built in number order.
 constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrUnknownFileInList), u"The analysis has no file named %1."},
     {MessageOf(kErrDeclaredNameInUse), u"The declared file %1 is in use: its declaration cannot be cancelled."},

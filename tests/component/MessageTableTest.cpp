@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/component/MessageTable.h"
+#include "common/component/WideMessageTable.h"
 #include "tests/component/ComponentFixture.h"
 #include "tests/component/support/MessageTableBuilder.h"
 
@@ -91,6 +92,23 @@ TEST(MessageTable, MalformedRecordsEndTheWalkInsideTheTable) {
 
   CMessageTable empty({});
   EXPECT_EQ(empty.GetKind(300), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts listed out of number order are found all the same: the table is
+// built in the order its search needs.
+TEST(WideMessageTable, TextsListedOutOfOrderAreAllFound) {
+  constexpr WideMessageText texts[] = {{900, u"nine"}, {300, u"three"}, {28000, u"last"}, {301, u"after"}};
+  const std::vector<uint8_t> bytes = BuildWideMessageTable(texts);
+  const CMessageTable table(bytes);
+  for (const WideMessageText& text : texts) {
+    char16_t buffer[16] = {};
+    ASSERT_EQ(table.GetText(text.number, buffer, 16), text.text.size()) << text.number;
+    EXPECT_EQ(std::u16string_view(buffer), text.text) << text.number;
+  }
 }
 
 }  // namespace

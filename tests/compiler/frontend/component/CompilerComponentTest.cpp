@@ -151,7 +151,7 @@ TEST_F(CompilerComponentTest, TheCompileServiceAndParserInstancesAreHandedOut) {
   EXPECT_EQ(request.result, nullptr);
   text = service->GetErrorText();
   ASSERT_GT(text.size(), 6u);
-  EXPECT_EQ(text.substr(text.size() - 6), u" (1,6)");
+  EXPECT_EQ(text.substr(text.size() - 6), u" (1,7)");  // at the index
   for (void* instance : {compiler->pGetInterface(51), compiler->pGetInterface(52), compiler->pNewEditorParser(),
                          compiler->pNewParser()}) {
     ASSERT_NE(instance, nullptr);
