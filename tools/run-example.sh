@@ -30,10 +30,13 @@ if [ "$choice" = assembly ]; then
 else
   cp "$example"/project.ini "$example"/*.ks "$root/App/"
 fi
-"$framework/kpack" "$root/App" "$root/App/Program"
+# The program is named after the choice: the launcher refuses a second
+# instance of a program that runs, and the choices may run side by side.
+program="$root/App/$choice"
+"$framework/kpack" "$root/App" "$program"
 
 status=0
-KP_DEVICE_ROOT="$root" "$root/App/Program" > "$root/output.txt" || status=$?
+KP_DEVICE_ROOT="$root" "$program" > "$root/output.txt" || status=$?
 cat "$root/output.txt"
 echo "end value: $status"
 diff -u "$example/expected-output.txt" "$root/output.txt"

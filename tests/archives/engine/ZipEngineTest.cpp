@@ -197,8 +197,23 @@ TEST_F(ZipEngineTest, AWrongPasswordFailsBeforeAnyDataAndAFlippedByteFailsTheCrc
     CZipEngine engine;
     engine.SetStream(&file);
     ASSERT_EQ(engine.nOpen(Device("p.zip"), false), 0);
-    engine.SetPassword(u"wrong");
-    EXPECT_EQ(Read(engine, u"docs/readme.txt").open, 14);
+    // The header's check byte stops a wrong password before any data,
+    // except one time in 256, when the data then fails its CRC: never is
+    // the entry given as read.
+    int stoppedAtOpen = 0;
+    for (const char16_t* wrong : {u"wrong", u"Right", u"right ", u"rihgt", u"x", u"wrong2", u"r", u"ight"}) {
+      SCOPED_TRACE(Utf16ToUtf8(wrong));
+      engine.SetPassword(wrong);
+      const ReadResult r = Read(engine, u"docs/readme.txt");
+      if (r.open == 14) {
+        ++stoppedAtOpen;
+        continue;
+      }
+      EXPECT_EQ(r.open, 0);
+      EXPECT_NE(r.close, 0);
+      EXPECT_NE(r.data, SampleEntries()[0].data);
+    }
+    EXPECT_GE(stoppedAtOpen, 1);
   }
   WriteHost("src/plain.txt", MixedBytes(5000, 5));
   ASSERT_EQ(Run("cd src && zip -q -0 ../stored.zip plain.txt"), 0);
