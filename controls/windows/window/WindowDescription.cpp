@@ -288,10 +288,12 @@ void CWindow::SettleClientSize() noexcept {
     nClientHeight2 = nClientHeight;
     return;
   }
-  const int32_t belowMinimum = nHeight - nMinHeight, belowMaximum = nHeight - nMaxHeight;
+  // Sizes come from the description as they were stored: the sums are
+  // taken wide and saturated.
+  const int64_t belowMinimum = int64_t(nHeight) - nMinHeight, belowMaximum = int64_t(nHeight) - nMaxHeight;
   if (nHandheldMode != 0 || nWidth != nClientWidth || nHeight != nClientHeight) AdjustSizeFromClient();
-  nMinHeight = nHeight - belowMinimum;
-  if (nMaxHeight != kNoMaximumSize) nMaxHeight = nHeight - belowMaximum;
+  nMinHeight = Saturated(nHeight - belowMinimum);
+  if (nMaxHeight != kNoMaximumSize) nMaxHeight = Saturated(nHeight - belowMaximum);
 }
 
 void CWindow::ComputeClientSize() noexcept {
@@ -313,16 +315,17 @@ ui::Rect CWindow::FrameAround(const ui::Rect& client) noexcept {
 
 void CWindow::UpdateClientSize() noexcept {
   const ui::Rect frame = FrameAround({0, 0, 0, 0});
-  nClientWidth = nWidth - frame.Width();
-  nClientHeight = nHeight - frame.Height();
+  nClientWidth = Saturated(int64_t(nWidth) - frame.Width());
+  nClientHeight = Saturated(int64_t(nHeight) - frame.Height());
 }
 
+// The frame adds the same margins to any client size.
 void CWindow::AdjustSizeFromClient() noexcept {
-  const ui::Rect rect = FrameAround({0, 0, nClientWidth, nClientHeight});
+  const ui::Rect frame = FrameAround({0, 0, 0, 0});
   if (!hWnd()) {
-    nFrameDX = -rect.left;
-    nFrameDY = -rect.top;
+    nFrameDX = -frame.left;
+    nFrameDY = -frame.top;
   }
-  nWidth = rect.Width();
-  nHeight = rect.Height();
+  nWidth = Saturated(int64_t(nClientWidth) + frame.Width());
+  nHeight = Saturated(int64_t(nClientHeight) + frame.Height());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -90,6 +92,28 @@ TEST_F(WindowDescription, DescribedClientSizeSettlesTheWindowSize) {
     }
     const int32_t wantMax = c.wantMaxHeight >= 0 ? c.wantMaxHeight : window->nHeight - (180 - c.maxHeight);
     EXPECT_EQ(window->nMaxHeight, wantMax) << c.name;
+  }
+}
+
+// Sizes at the ends of the 32-bit range, as a damaged description may hold
+// them, settle without overflow: the sums saturate.
+TEST_F(WindowDescription, ExtremeSizesSaturate) {
+  const struct Case {
+    const char* name;
+    int32_t clientWidth, clientHeight, minHeight, maxHeight;
+  } cases[] = {
+      {"the largest client size", INT32_MAX, INT32_MAX, 0, 400},
+      {"the smallest minimum and maximum", 220, 150, INT32_MIN, INT32_MIN},
+      {"a negative client size", -5, INT32_MIN + 1, INT32_MAX, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    fixture::WindowSpec spec = BasicWindow(7125);
+    spec.clientWidth = c.clientWidth, spec.clientHeight = c.clientHeight;
+    spec.base.minHeight = c.minHeight, spec.base.maxHeight = c.maxHeight;
+    uint32_t code = 0;
+    CWindow* window = Load(fixture::WindowDescription(spec), &code);
+    EXPECT_EQ(code, 0u) << c.name;
+    if (c.clientWidth == INT32_MAX) EXPECT_EQ(window->nWidth, INT32_MAX) << c.name;
   }
 }
 
