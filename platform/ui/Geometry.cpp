@@ -1,5 +1,6 @@
 // Positions, z-order, showing and enabling of windows (declared in Window.h).
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -242,8 +243,13 @@ bool AdjustWindowRect(Rect* rect, uint32_t style, bool, uint32_t exStyle) noexce
   if (!rect) return false;
   Rect probe{0, 0, 10000, 10000};
   Rect client = ClientAreaOf(style, exStyle, probe);
-  *rect = {rect->left - client.left, rect->top - client.top, rect->right + (probe.right - client.right),
-           rect->bottom + (probe.bottom - client.bottom)};
+  // The frame's margins added wide and saturated: a rectangle at the ends
+  // of the range keeps them.
+  const auto add = [](int32_t value, int64_t margin) {
+    return int32_t(std::clamp<int64_t>(value + margin, INT32_MIN, INT32_MAX));
+  };
+  *rect = {add(rect->left, -int64_t(client.left)), add(rect->top, -int64_t(client.top)),
+           add(rect->right, int64_t(probe.right) - client.right), add(rect->bottom, int64_t(probe.bottom) - client.bottom)};
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -142,6 +144,10 @@ TEST_F(UiTest, FramesNarrowTheClientArea) {
   Rect adjusted{0, 0, 85, 98};
   AdjustWindowRect(&adjusted, WS_POPUP | WS_BORDER | WS_VSCROLL, false, 0);
   EXPECT_EQ(adjusted, (Rect{-1, -1, 99, 99}));
+  // At the ends of the range the margins saturate.
+  Rect extreme{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  AdjustWindowRect(&extreme, WS_POPUP | WS_BORDER | WS_VSCROLL, false, 0);
+  EXPECT_EQ(extreme, (Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}));
   (void)AsLParam;
 }
 
