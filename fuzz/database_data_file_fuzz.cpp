@@ -9,9 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,12 +18,11 @@
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
-#include "platform/DevicePaths.h"
+#include "fuzz/support/FuzzDeviceRoot.h"
 
 namespace {
 
 const std::u16string kPath = u"\\fuzz.fic";
-std::string g_root;
 
 CFileDescription* MakeDescription() {
   auto* file = new CFileDescription();
@@ -56,20 +52,9 @@ std::vector<uint8_t> SoundFile() {
       }
     }
     description->Release();
-    std::ifstream in(g_root + "/fuzz.fic", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return ReadFuzzFile("fuzz.fic");
   }();
   return bytes;
-}
-
-void StartOnce() {
-  static const bool started = [] {
-    g_root = (std::filesystem::temp_directory_path() / "kp-fuzz-XXXXXX").string();
-    if (!mkdtemp(g_root.data())) std::abort();
-    platform::SetDeviceRoot(g_root);
-    return true;
-  }();
-  (void)started;
 }
 
 void Walk(CDataFile& file) {
@@ -113,7 +98,7 @@ void Walk(CDataFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  StartOnce();
+  FuzzDeviceRoot();
   const uint8_t road = data[0] % 3;
   std::vector<uint8_t> bytes(data + 1, data + size);
   if (road == 2) {
@@ -140,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bytes = sound;
   }
-  std::ofstream(g_root + "/fuzz.fic", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  WriteFuzzFile("fuzz.fic", bytes);
   CDataFile file(nullptr);
   try {
     file.Open(kPath, false);

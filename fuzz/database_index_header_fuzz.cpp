@@ -5,9 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,12 +13,11 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/IndexFile.h"
 #include "database/localfile/LocalFileErrors.h"
-#include "platform/DevicePaths.h"
+#include "fuzz/support/FuzzDeviceRoot.h"
 
 namespace {
 
 const std::u16string kPath = u"\\fuzz.ndx";
-std::string g_root;
 
 std::vector<uint8_t> SoundFile() {
   static const std::vector<uint8_t> bytes = [] {
@@ -40,27 +36,16 @@ std::vector<uint8_t> SoundFile() {
       index.EndBuild();
     }
     description->Release();
-    std::ifstream in(g_root + "/fuzz.ndx", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return ReadFuzzFile("fuzz.ndx");
   }();
   return bytes;
-}
-
-void StartOnce() {
-  static const bool started = [] {
-    g_root = (std::filesystem::temp_directory_path() / "kp-fuzz-XXXXXX").string();
-    if (!mkdtemp(g_root.data())) std::abort();
-    platform::SetDeviceRoot(g_root);
-    return true;
-  }();
-  (void)started;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  StartOnce();
+  FuzzDeviceRoot();
   std::vector<uint8_t> bytes(data + 1, data + size);
   if (data[0] % 2 == 1) {
     std::vector<uint8_t> sound = SoundFile();
@@ -70,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bytes = sound;
   }
-  std::ofstream(g_root + "/fuzz.ndx", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  WriteFuzzFile("fuzz.ndx", bytes);
   CIndexFile index;
   try {
     index.Open(kPath, false);

@@ -5,9 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,12 +15,11 @@
 #include "database/localfile/IndexFile.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFileErrors.h"
-#include "platform/DevicePaths.h"
+#include "fuzz/support/FuzzDeviceRoot.h"
 
 namespace {
 
 const std::u16string kPath = u"\\fuzz.ndx";
-std::string g_root;
 
 CFileDescription* Description() {
   auto* description = new CFileDescription();
@@ -54,20 +50,9 @@ std::vector<uint8_t> SoundFile() {
       index.EndBuild();
     }
     description->Release();
-    std::ifstream in(g_root + "/fuzz.ndx", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return ReadFuzzFile("fuzz.ndx");
   }();
   return bytes;
-}
-
-void StartOnce() {
-  static const bool started = [] {
-    g_root = (std::filesystem::temp_directory_path() / "kp-fuzz-XXXXXX").string();
-    if (!mkdtemp(g_root.data())) std::abort();
-    platform::SetDeviceRoot(g_root);
-    return true;
-  }();
-  (void)started;
 }
 
 void Exercise(CIndexFile& index, CIndexTree& tree) {
@@ -98,14 +83,13 @@ void Exercise(CIndexFile& index, CIndexTree& tree) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  StartOnce();
+  FuzzDeviceRoot();
   std::vector<uint8_t> bytes = SoundFile();
   for (size_t i = 0; i + 3 <= size; i += 3) {
     const size_t at = size_t(data[i] | data[i + 1] << 8);
     if (at < bytes.size()) bytes[at] = data[i + 2];
   }
-  std::ofstream(g_root + "/fuzz.ndx", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  WriteFuzzFile("fuzz.ndx", bytes);
   CIndexFile index;
   CPageCache cache(size % 2 ? 100000 : 0, 1000);
   CIndexTree tree(cache, nullptr);

@@ -29,29 +29,12 @@
 #include "tests/controls/windows/FakeContext.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/WindowFixtures.h"
+#include "tests/controls/remembered/MapStore.h"
 
 namespace {
 
 namespace ui = platform::ui;
 using namespace windowfixtures;
-
-// The machine's persistence store: values in a map.
-class CMapStore final : public IPersistenceStore {
- public:
-  void Release() noexcept override {}
-  void Write(const char16_t* key, const char16_t* name, const char16_t* text, uintptr_t, uint32_t) noexcept override {
-    values[std::u16string(key) + u"|" + name] = text;
-  }
-  uint32_t nRead(const char16_t* key, const char16_t* name, const char16_t** out, const char16_t*, uintptr_t,
-                 void*) noexcept override {
-    auto at = values.find(std::u16string(key) + u"|" + name);
-    if (at == values.end()) return 0;
-    *out = at->second.c_str();
-    return 1;
-  }
-  void Free(const char16_t*) noexcept override {}
-  std::map<std::u16string, std::u16string> values;
-};
 
 class RememberedValues : public WindowOpening {
  protected:
