@@ -24,8 +24,12 @@ constexpr uint8_t kKey[kRecordKeySize] = {};
 
 struct SCommitted {
   int64_t number;
-  int32_t value;  // 0: deleted
+  int32_t value;  // 0: deleted, kDeleting: a delete begun
 };
+
+// Told before a delete: killed before the delete's own report, the record
+// may be gone or still there.
+constexpr int32_t kDeleting = -1;
 
 CFileDescription* MakeDescription() {
   auto* file = new CFileDescription();
@@ -55,6 +59,8 @@ CFileDescription* MakeDescription() {
     if (value % 3 == 0) {
       CRecordBuffer* older = file.ReadRecord(context, 1 + value % added.number, nullptr);
       if (older->bIsActive()) {
+        SCommitted deleting{older->llGetRecordNumber(), kDeleting};
+        if (write(pipe, &deleting, sizeof deleting) != sizeof deleting) _exit(1);
         file.DeleteRecord(context, *older);
         SCommitted deleted{older->llGetRecordNumber(), 0};
         if (write(pipe, &deleted, sizeof deleted) != sizeof deleted) _exit(1);
@@ -62,6 +68,16 @@ CFileDescription* MakeDescription() {
       older->Release();
     }
     record->Release();
+  }
+}
+
+// What the parent knows of each record from the child's reports; a record
+// whose delete had begun is no longer known either way.
+void Apply(const SCommitted& entry, std::map<int64_t, int32_t>* expected) {
+  if (entry.value == 0 || entry.value == kDeleting) {
+    expected->erase(entry.number);
+  } else {
+    (*expected)[entry.number] = entry.value;
   }
 }
 
@@ -87,24 +103,14 @@ TEST_F(CrashTest, AKilledWriterLosesNoCommittedRecord) {
     SCommitted entry;
     int seen = 0;
     while (seen < commits && read(pipes[0], &entry, sizeof entry) == sizeof entry) {
-      if (entry.value == 0) {
-        expected.erase(entry.number);
-      } else {
-        expected[entry.number] = entry.value;
-      }
+      Apply(entry, &expected);
       ++seen;
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     // What the child reported before it died was committed too.
-    while (read(pipes[0], &entry, sizeof entry) == sizeof entry) {
-      if (entry.value == 0) {
-        expected.erase(entry.number);
-      } else {
-        expected[entry.number] = entry.value;
-      }
-    }
+    while (read(pipes[0], &entry, sizeof entry) == sizeof entry) Apply(entry, &expected);
     close(pipes[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer died of the kill";
 
