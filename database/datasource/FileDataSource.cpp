@@ -100,7 +100,7 @@ const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
 std::vector<uint8_t> CFileDataSource::BoundImage(int32_t key, const uint8_t* value, int32_t length) const {
   const CItemDescription& item = LocalFile().pKeys()->Item(uint32_t(key));
   std::vector<uint8_t> image(item.nGetKeySize() + 8, 0);
-  const uint32_t significant = nBuildKeyFromValue(item, image.data(), value, length, 0, 0);
+  const uint32_t significant = nBuildKeyFromValue(item, image.data(), value, length, item.nKeyWord(), 0);
   image.resize(std::min<size_t>(significant, item.nGetKeySize()));
   return image;
 }

@@ -114,7 +114,7 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
   CIndexTree& tree = keys.Tree(uint32_t(key));
   // Exact: the whole key image; generic: the value's own bytes.
   std::vector<uint8_t> probe(item.nGetKeySize() + 8, 0);
-  const uint32_t significant = nBuildKeyFromValue(item, probe.data(), value, length, 0, 0);
+  const uint32_t significant = nBuildKeyFromValue(item, probe.data(), value, length, item.nKeyWord(), 0);
   const uint32_t compared = std::min(generic ? significant : item.nGetKeySize(), item.nGetKeySize());
   probe.resize(std::max<uint32_t>(compared, 1));
   const bool forward = (options & kSearchForward) != 0;

@@ -109,11 +109,13 @@ class FileDataSourceTest : public EngineCoreTest {
   }
   // The model's records in the order of a key, filtered. The index orders
   // equal values by the bytes of their record numbers, lowest byte first.
-  Numbers Ordered(uint32_t key, const std::function<bool(const SModelRecord&)>& keep = nullptr) const {
+  Numbers Ordered(uint32_t key, const std::function<bool(const SModelRecord&)>& keep = nullptr,
+                  bool descending = false) const {
     std::vector<std::pair<std::tuple<int32_t, std::string, uint32_t>, int64_t>> rows;
     for (const auto& [number, record] : model_) {
       if (keep && !keep(record)) continue;
-      rows.push_back({{key == 0 ? record.code : 0, key == 1 ? record.name : "", __builtin_bswap32(uint32_t(number))}, number});
+      const int32_t code = descending ? -record.code : record.code;
+      rows.push_back({{key == 0 ? code : 0, key == 1 ? record.name : "", __builtin_bswap32(uint32_t(number))}, number});
     }
     std::sort(rows.begin(), rows.end());
     Numbers numbers;
@@ -234,6 +236,68 @@ TEST_F(FileDataSourceTest, BoundedWalksKeepTheirBoundsAtTheExactEnds) {
   source_->RemoveFilter(true);
   EXPECT_FALSE(source_->bIsFiltered(nullptr));
   EXPECT_EQ(Walk(u"Code"), Ordered(0));
+}
+
+TEST_F(FileDataSourceTest, BoundsOfADescendingKeyAreGivenInValueOrder) {
+  Open(kKeyWithDuplicates | kKeyDescending);
+  Build(300);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0, nullptr, true)) << "the key's own order";
+  const int32_t lower = 10, upper = 20;
+  source_->nFilterBetween(u"Code", Bytes(lower), 4, Bytes(upper), 4, nullptr);
+  const Numbers expected =
+      Ordered(0, [](const SModelRecord& record) { return record.code >= 10 && record.code <= 20; }, true);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Walk(u"Code"), expected);
+  EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", Bytes(lower), 4, Bytes(upper), 4), int64_t(expected.size()));
+}
+
+// A damaged index gives the model's records or an engine error, never
+// other records and never a crash.
+TEST_F(FileDataSourceTest, ADamagedIndexGivesTheRightRecordsOrAnEngineError) {
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    bool mustFail;
+  } rows[] = {
+      {"one byte short", [](std::string& bytes) { bytes.pop_back(); }, false},
+      {"cut to its first half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, true},
+      {"cut one byte short of its first half", [](std::string& bytes) { bytes.resize(bytes.size() / 2 - 1); }, true},
+      {"every 29th byte run zeroed",
+       [](std::string& bytes) {
+         for (size_t at = 60; at + 29 < bytes.size(); at += 29) std::fill_n(bytes.begin() + std::ptrdiff_t(at), 4, 0);
+       },
+       true},
+      {"bytes flipped in the middle",
+       [](std::string& bytes) {
+         for (size_t at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at) bytes[at] = char(~bytes[at]);
+       },
+       false},
+  };
+  for (const auto& row : rows) {
+    Open();
+    Build(300);
+    std::string bytes = ReadHost("App/orders.ndx");
+    row.damage(bytes);
+    WriteHost("App/orders.ndx", bytes);
+    std::vector<Numbers> walks;
+    const CXError raised = Raised([&] {
+      for (const char16_t* key : {u"Code", u"Name"}) {
+        walks.push_back(Walk(key));
+        walks.push_back(Walk(key, true));
+      }
+    });
+    if (raised.nCode == 0) {
+      EXPECT_FALSE(row.mustFail) << row.what;
+      const std::vector<Numbers> expected = {Ordered(0), Reversed(Ordered(0)), Ordered(1), Reversed(Ordered(1))};
+      EXPECT_EQ(walks, expected) << row.what;
+    }
+    manager_.ReleaseContext(context_);
+    context_ = nullptr;
+    model_.clear();
+    std::filesystem::remove(root_ + "/App/orders.fic");
+    std::filesystem::remove(root_ + "/App/orders.ndx");
+  }
 }
 
 TEST_F(FileDataSourceTest, ConditionalPrefixAndMultiRangeWalksReadEachAcceptedRecordOnce) {
