@@ -44,6 +44,8 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   m_pReadImage = image;
   m_pReadImage->SetRecordNumber(-1);
   m_pRecordBuffer->SetRecordNumber(-1);
+  auto* local = dynamic_cast<CLocalFile*>(file);
+  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
 }
 
 int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {
@@ -53,16 +55,13 @@ int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {
 CLocalFile& CFileDataSource::LocalFile() const {
   CPhysicalFile* file = pGetPhysicalFile();
   auto* local = dynamic_cast<CLocalFile*>(file);
-  if (!local || !m_pRecordBuffer) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
-  if (m_keys.empty() && local->pKeys()) {
-    auto& keys = const_cast<std::vector<SKeyState>&>(m_keys);
-    keys.resize(local->pKeys()->nKeyCount());
-  }
+  if (!local || !m_pRecordBuffer || (local->pKeys() && m_keys.size() != local->pKeys()->nKeyCount()))
+    RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
   return *local;
 }
 
-int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const noexcept {
-  CLocalFileKeys* keys = dynamic_cast<CLocalFile*>(pGetPhysicalFile())->pKeys();
+int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const {
+  CLocalFileKeys* keys = LocalFile().pKeys();
   if (!keys || !item) return -1;
   for (uint32_t key = 0; key < keys->nKeyCount(); ++key)
     if (&keys->Item(key) == item) return int32_t(key);
@@ -92,9 +91,10 @@ void CFileDataSource::SetCurrentKey(const char16_t* keyName, int32_t browseMode)
 }
 
 const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
-  if (m_currentKey < 0) return nullptr;
-  CLocalFileKeys* keys = dynamic_cast<CLocalFile*>(pGetPhysicalFile())->pKeys();
-  return keys ? keys->Item(uint32_t(m_currentKey)).Name().c_str() : nullptr;
+  auto* local = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
+  CLocalFileKeys* keys = local ? local->pKeys() : nullptr;
+  if (m_currentKey < 0 || !keys || uint32_t(m_currentKey) >= keys->nKeyCount()) return nullptr;
+  return keys->Item(uint32_t(m_currentKey)).Name().c_str();
 }
 
 std::vector<uint8_t> CFileDataSource::BoundImage(int32_t key, const uint8_t* value, int32_t length) const {

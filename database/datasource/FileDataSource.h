@@ -161,7 +161,7 @@ class CFileDataSource : public CDataSource {
   // The key rank of a name (null or empty: the current key, else the first
   // key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
-  int32_t nKeyRank(const CItemDescription* item) const noexcept;
+  int32_t nKeyRank(const CItemDescription* item) const;
   // Bounds of the key as stored values (null: open end), filter on.
   void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
   std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;
