@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "database/datasource/DataSource.h"
@@ -43,6 +44,19 @@ enum : uint64_t {
 
 // The test a record must pass to be read while a condition is set.
 using RecordCondition = std::function<bool(const CRecordBuffer& record)>;
+
+// What ApplyToRecordNumberSet does to each record of the set: modify it
+// (the fill gives the working record its new values) or delete it.
+enum : uint32_t {
+  kSetModify = 3,
+  kSetDelete = 5,
+};
+struct SRecordSetOperation {
+  uint32_t kind = kSetDelete;
+  std::function<void(CRecordBuffer& record)> fill;
+};
+// Option of ApplyToRecordNumberSet: give the other threads time.
+inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
 // Where a data source stood, kept by pSavePosition.
 struct CFilePosition {
@@ -140,6 +154,14 @@ class CFileDataSource : public CDataSource {
   std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
   void RestorePosition(const CFilePosition* position);
 
+  // Records collected by a walk and changed afterwards, so that the change
+  // does not disturb the walk: each record once, in the order collected.
+  void CreateRecordNumberSet();
+  bool AddCurrentRecordToSet();
+  void ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options);
+  void DeleteRecordNumberSet() noexcept { m_pRecordNumberSet.reset(); }
+  size_t nRecordNumberSetSize() const noexcept { return m_pRecordNumberSet ? m_pRecordNumberSet->order.size() : 0; }
+
   // A copy sharing the physical file, standing where this one stands.
   CFileDataSource* pDuplicate(CCloneMap& map);
 
@@ -155,6 +177,10 @@ class CFileDataSource : public CDataSource {
   };
   struct SRange {
     std::vector<uint8_t> lower, upper;
+  };
+  struct SRecordNumberSet {
+    std::unordered_set<int64_t> members;
+    std::vector<int64_t> order;
   };
 
   CLocalFile& LocalFile() const;
@@ -191,6 +217,7 @@ class CFileDataSource : public CDataSource {
   bool m_conditionOn = false;
   std::vector<SRange> m_ranges;  // the ranges of a multi-range walk
   size_t m_rangeIndex = 0;
+  std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
   bool m_out = true;
   bool m_found = false;
 };

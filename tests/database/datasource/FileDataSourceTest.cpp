@@ -454,4 +454,44 @@ TEST_F(FileDataSourceTest, AUniqueKeyRefusesASecondValueAndTheSourceKeepsItsReco
   EXPECT_EQ(Current().name, "a");
 }
 
+TEST_F(FileDataSourceTest, RecordsCollectedByAWalkAreModifiedOrDeletedAfterIt) {
+  Open();
+  Build(300);
+  const CItemDescription& amount = Item(2);
+  const struct {
+    uint32_t kind;
+    int32_t lower, upper;
+  } rows[] = {{kSetModify, 10, 30}, {kSetDelete, 0, 15}, {kSetDelete, 500, 600}};
+  for (const auto& row : rows) {
+    source_->nFilterBetween(u"Code", Bytes(row.lower), 4, Bytes(row.upper), 4, nullptr);
+    source_->CreateRecordNumberSet();
+    for (bool more = source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself); more;
+         more = source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself)) {
+      EXPECT_TRUE(source_->AddCurrentRecordToSet());
+      EXPECT_TRUE(source_->AddCurrentRecordToSet()) << "a second time keeps one entry";
+    }
+    auto inRange = [&](const SModelRecord& record) { return record.code >= row.lower && record.code <= row.upper; };
+    EXPECT_EQ(source_->nRecordNumberSetSize(), Ordered(0, inRange).size());
+    const int32_t zero = -1;
+    source_->ApplyToRecordNumberSet(
+        {row.kind, [&](CRecordBuffer& record) { record.WriteRawValue(amount, Bytes(zero), 4, 0); }}, kSetTimeSlices);
+    source_->DeleteRecordNumberSet();
+    for (auto at = model_.begin(); at != model_.end();) {
+      if (!inRange(at->second)) {
+        ++at;
+      } else if (row.kind == kSetDelete) {
+        at = model_.erase(at);
+      } else {
+        (at++)->second.amount = -1;
+      }
+    }
+    source_->RemoveFilter(true);
+    EXPECT_EQ(Walk(u"Code"), Ordered(0)) << row.kind;
+    for (const auto& [number, record] : model_) {
+      ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+      EXPECT_EQ(Current().amount, record.amount);
+    }
+  }
+}
+
 }  // namespace
