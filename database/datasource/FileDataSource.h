@@ -19,6 +19,7 @@ class CCloneMap;
 class CItemDescription;
 class CLocalFile;
 class CRecordBuffer;
+class CXError;
 
 // Walk types of the keyed reads.
 enum : uint32_t {
@@ -161,6 +162,16 @@ class CFileDataSource : public CDataSource {
   void ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options);
   void DeleteRecordNumberSet() noexcept { m_pRecordNumberSet.reset(); }
   size_t nRecordNumberSetSize() const noexcept { return m_pRecordNumberSet ? m_pRecordNumberSet->order.size() : 0; }
+
+  // Forms that never throw: a failure fills the error object (when given)
+  // and answers 0 (null).
+  CRecordBuffer* pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error);
+  bool bReadByKeySafe(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options, CXError* error);
+  bool bReadRecordSafe(int64_t recordNumber, uint64_t options, CXError* error);
+  bool bAddRecordFromSafe(const CRecordBuffer& record, uint32_t mode, CXError* error);
+  bool bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
+                             CXError* error);
+  bool bDeleteRecordSafe(const CRecordBuffer& record, CXError* error);
 
   // A copy sharing the physical file, standing where this one stands.
   CFileDataSource* pDuplicate(CCloneMap& map);

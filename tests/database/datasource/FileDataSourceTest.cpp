@@ -443,6 +443,47 @@ TEST_F(FileDataSourceTest, ReadsAndWritesThatCannotBeDoneRaiseTheirErrors) {
   EXPECT_EQ(source_->nFilterBetween(u"Amount", nullptr, 0, nullptr, 0, nullptr), 0);
 }
 
+TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
+  Open();
+  const struct {
+    const char* what;
+    std::function<bool(CXError*)> call;
+    uint32_t code;
+  } rows[] = {
+      {"next on a key never placed", [&](CXError* error) { return source_->bReadByKeySafe(u"Code", kWalkNext, 1, 1, error); },
+       71025},
+      {"current record without one", [&](CXError* error) { return source_->bReadRecordSafe(0, 0x08, error); }, 70403},
+      {"delete past the file",
+       [&](CXError* error) {
+         source_->pGetCurrentRecordBuffer()->SetRecordNumber(9);
+         return source_->bDeleteRecordSafe(*source_->pGetCurrentRecordBuffer(), error);
+       },
+       70412},
+  };
+  for (const auto& row : rows) {
+    CXError error;
+    EXPECT_FALSE(row.call(&error)) << row.what;
+    EXPECT_EQ(uint32_t(error.nCode), row.code) << row.what;
+    EXPECT_FALSE(row.call(nullptr)) << row.what << ": no error object";
+  }
+  CRecordBuffer* record = source_->pCloneRecordBufferSafe(kCloneData, nullptr, nullptr);
+  ASSERT_NE(record, nullptr);
+  const int32_t code = 12;
+  record->WriteRawValue(Item(0), Bytes(code), 4, 0);
+  CXError error;
+  ASSERT_TRUE(source_->bAddRecordFromSafe(*record, 0, &error));
+  const int64_t added = source_->wGetCurrentRecordNumber();
+  const int32_t changed = 13;
+  record->WriteRawValue(Item(0), Bytes(changed), 4, 0);
+  record->SetRecordNumber(added);
+  ASSERT_TRUE(source_->bModifyRecordFromSafe(*record, nullptr, 0, &error));
+  ASSERT_TRUE(source_->bReadByKeySafe(u"Code", kWalkFirst, 1, kReadRecordItself, &error));
+  EXPECT_EQ(Current().code, 13);
+  EXPECT_TRUE(source_->bDeleteRecordSafe(*record, &error));
+  EXPECT_EQ(source_->wGetRecordCount(), 0);
+  record->Release();
+}
+
 TEST_F(FileDataSourceTest, AUniqueKeyRefusesASecondValueAndTheSourceKeepsItsRecord) {
   Open(kKeyUnique);
   Fill({7, "a", 1});
