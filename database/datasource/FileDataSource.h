@@ -59,11 +59,15 @@ struct SRecordSetOperation {
 // Option of ApplyToRecordNumberSet: give the other threads time.
 inline constexpr uint32_t kSetTimeSlices = 0x100000;
 
-// Where a data source stood, kept by pSavePosition.
+// Where a data source stood, kept by pSavePosition: the key named (-1:
+// all keys), the entry of every key saved and the current record.
 struct CFilePosition {
+  struct SKeyPosition {
+    CKeyCursor cursor;
+    bool positioned = false;
+  };
   int32_t key = -1;
-  CKeyCursor cursor;
-  bool positioned = false;
+  std::vector<SKeyPosition> keys;  // by key rank; only the named one for a single key
   int64_t recordNumber = -1;
   bool out = true;
   bool found = false;
@@ -151,7 +155,8 @@ class CFileDataSource : public CDataSource {
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
 
-  // Saved positions: the current key's cursor and record.
+  // Saved positions: one key's entry (null, empty or "*": every key's)
+  // and the current record; restoring makes the saved key current.
   std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
   void RestorePosition(const CFilePosition* position);
 

@@ -46,6 +46,8 @@ int32_t CFileDataSource::nFilterRanges(
   for (const auto& [lower, upper] : ranges) {
     SRange range{lower.empty() ? std::vector<uint8_t>() : BoundImage(key, lower.data(), int32_t(lower.size())),
                  upper.empty() ? std::vector<uint8_t>() : BoundImage(key, upper.data(), int32_t(upper.size()))};
+    // The images of a descending key run the other way.
+    if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(range.lower, range.upper);
     m_ranges.push_back(std::move(range));
   }
   SKeyState& state = m_keys[size_t(key)];

@@ -1,17 +1,18 @@
 // Saved positions of a data file's data source, and its copy.
 #include "database/datasource/FileDataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
 #include "database/foundation/CloneMap.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
   CFileLock lock(LocalFile());
-  const int32_t key = nResolveKey(keyName);
   auto position = std::make_unique<CFilePosition>();
-  position->key = key;
-  if (key >= 0) {
-    position->cursor = m_keys[size_t(key)].cursor;
-    position->positioned = m_keys[size_t(key)].positioned;
+  const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
+  position->key = all ? -1 : nResolveKey(keyName);
+  for (size_t key = 0; key < m_keys.size(); ++key) {
+    if (!all && int32_t(key) != position->key) continue;
+    position->keys.push_back({m_keys[key].cursor, m_keys[key].positioned});
   }
   position->recordNumber = wGetCurrentRecordNumber();
   position->out = m_out;
@@ -22,11 +23,16 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
 void CFileDataSource::RestorePosition(const CFilePosition* position) {
   if (!position) return;
   CFileLock lock(LocalFile());
-  if (position->key >= 0 && size_t(position->key) < m_keys.size()) {
-    m_currentKey = position->key;
-    m_keys[size_t(position->key)].cursor = position->cursor;
-    m_keys[size_t(position->key)].positioned = position->positioned;
+  const bool all = position->key < 0;
+  if (all ? position->keys.size() != m_keys.size()
+          : size_t(position->key) >= m_keys.size() || position->keys.size() != 1)
+    RaiseSourceError(kErrSourceNotOpen, 40, LogicalName());
+  for (size_t n = 0; n < position->keys.size(); ++n) {
+    SKeyState& state = m_keys[all ? n : size_t(position->key)];
+    state.cursor = position->keys[n].cursor;
+    state.positioned = position->keys[n].positioned;
   }
+  if (!all) m_currentKey = position->key;
   if (position->recordNumber == -1 || position->out || !bReadRecord(position->recordNumber, 0, 0, true)) {
     m_out = true;
     m_found = false;

@@ -250,6 +250,13 @@ TEST_F(FileDataSourceTest, BoundsOfADescendingKeyAreGivenInValueOrder) {
   EXPECT_EQ(Walk(u"Code"), expected);
   EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", Bytes(lower), 4, Bytes(upper), 4), int64_t(expected.size()));
+  auto image = [](int32_t value) { return std::vector<uint8_t>(Bytes(value), Bytes(value) + 4); };
+  source_->nFilterRanges(u"Code", {{image(30), image(40)}, {image(5), image(12)}});
+  Numbers ranges = Ordered(0, [](const SModelRecord& record) { return record.code >= 30 && record.code <= 40; }, true);
+  const Numbers second =
+      Ordered(0, [](const SModelRecord& record) { return record.code >= 5 && record.code <= 12; }, true);
+  ranges.insert(ranges.end(), second.begin(), second.end());
+  EXPECT_EQ(Walk(u"Code"), ranges) << "ranges in their order, each in the key's order";
 }
 
 // A damaged index gives the model's records or an engine error, never
@@ -395,13 +402,21 @@ TEST_F(FileDataSourceTest, PositionsCountsAndCopiesFollowTheModel) {
   Open();
   Build(300);
   const Numbers order = Ordered(0);
+  const Numbers byName = Ordered(1);
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 10, kReadRecordItself));
   ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 40, kReadRecordItself));
-  std::unique_ptr<CFilePosition> saved = source_->pSavePosition(nullptr);
+  std::unique_ptr<CFilePosition> one = source_->pSavePosition(u"Code");
+  std::unique_ptr<CFilePosition> every = source_->pSavePosition(u"*");
   Walk(u"Code", true);
-  source_->RestorePosition(saved.get());
+  Walk(u"Name");
+  source_->RestorePosition(every.get());
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[39]);
-  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
-  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[40]) << "the walk goes on from the saved entry";
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), byName[10]) << "every key's entry came back";
+  source_->RestorePosition(one.get());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[39]);
+  ASSERT_TRUE(source_->bRead(kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[40]) << "the saved key is current and goes on from its entry";
 
   CCloneMap map;
   CFileDataSource* copy = source_->pDuplicate(map);
