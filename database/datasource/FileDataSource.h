@@ -166,7 +166,6 @@ class CFileDataSource : public CDataSource {
   bool AddCurrentRecordToSet();
   void ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options);
   void DeleteRecordNumberSet() noexcept { m_pRecordNumberSet.reset(); }
-  size_t nRecordNumberSetSize() const noexcept { return m_pRecordNumberSet ? m_pRecordNumberSet->order.size() : 0; }
 
   // Forms that never throw: a failure fills the error object (when given)
   // and answers 0 (null).

@@ -5,22 +5,33 @@
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
 namespace {
 
-// The record of the number, released at the end of the scope; 70412 when
-// the file has no such record.
+[[noreturn]] void RaiseNoSuchRecord(int64_t recordNumber, uint32_t location, const std::u16string& source) {
+  const std::string digits = std::to_string(recordNumber);
+  RaiseSourceError(kErrNoSuchRecord, location, std::u16string(digits.begin(), digits.end()), source);
+}
+
+// The stored record of the number, released at the end of the scope;
+// 70412 when the file has no such record or its slot is free.
 class CStoredRecord {
  public:
   CStoredRecord(CLocalFile& file, int64_t recordNumber, uint32_t location, const std::u16string& source) {
     try {
       m_record = file.ReadRecord(recordNumber, nullptr);
     } catch (const CXException_EOF&) {
-      const std::string digits = std::to_string(recordNumber);
-      RaiseSourceError(kErrNoSuchRecord, location, std::u16string(digits.begin(), digits.end()), source);
+      RaiseNoSuchRecord(recordNumber, location, source);
+    }
+    // A deleted slot sits in the free chain: deleting it again would link
+    // it twice.
+    if (m_record->bIsFlag80()) {
+      m_record->Release();
+      RaiseNoSuchRecord(recordNumber, location, source);
     }
   }
   ~CStoredRecord() { m_record->Release(); }
@@ -54,6 +65,12 @@ bool CFileDataSource::bModifyRecord(int64_t recordNumber, uint32_t options) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
+  // A free slot is no record to modify: writing it would put a record in
+  // the free chain. Past the file the write extends it.
+  try {
+    if (file.nGetRecordState(number) == kStateDeleted) RaiseNoSuchRecord(number, 24, LogicalName());
+  } catch (const CXException_EOF&) {
+  }
   file.WriteRecord(*m_pRecordBuffer, number, options);
   m_pRecordBuffer->SetRecordNumber(number);
   AfterWrite();

@@ -499,6 +499,34 @@ TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
   record->Release();
 }
 
+TEST_F(FileDataSourceTest, ADeletedRecordIsNeitherDeletedAgainNorModifiedAndTheCountsStay) {
+  Open();
+  Build(40);
+  const int64_t gone = model_.begin()->first;
+  ASSERT_TRUE(source_->bDeleteAt(gone));
+  model_.erase(gone);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } rows[] = {
+      {"delete", [&] { source_->bDeleteAt(gone); }},
+      {"cross out", [&] { source_->bCrossAt(gone); }},
+      {"modify", [&] { source_->bModifyRecord(gone, 0); }},
+  };
+  for (const auto& row : rows) EXPECT_EQ(uint32_t(Raised(row.call).nCode), 70412u) << row.what;
+  EXPECT_EQ(source_->nGetRecordState(gone), 4u);
+  EXPECT_EQ(source_->wGetRecordCount(), int64_t(model_.size()));
+  const size_t before = model_.size();
+  Fill({1, "x", 2});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  model_[source_->wGetCurrentRecordNumber()] = {1, "x", 2};
+  Fill({3, "y", 4});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  model_[source_->wGetCurrentRecordNumber()] = {3, "y", 4};
+  EXPECT_EQ(model_.size(), before + 2) << "the freed slot is used once";
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+}
+
 TEST_F(FileDataSourceTest, AUniqueKeyRefusesASecondValueAndTheSourceKeepsItsRecord) {
   Open(kKeyUnique);
   Fill({7, "a", 1});
@@ -524,10 +552,9 @@ TEST_F(FileDataSourceTest, RecordsCollectedByAWalkAreModifiedOrDeletedAfterIt) {
     for (bool more = source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself); more;
          more = source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself)) {
       EXPECT_TRUE(source_->AddCurrentRecordToSet());
-      EXPECT_TRUE(source_->AddCurrentRecordToSet()) << "a second time keeps one entry";
+      EXPECT_TRUE(source_->AddCurrentRecordToSet()) << "a second time keeps one entry (a second delete would fail)";
     }
     auto inRange = [&](const SModelRecord& record) { return record.code >= row.lower && record.code <= row.upper; };
-    EXPECT_EQ(source_->nRecordNumberSetSize(), Ordered(0, inRange).size());
     const int32_t zero = -1;
     source_->ApplyToRecordNumberSet(
         {row.kind, [&](CRecordBuffer& record) { record.WriteRawValue(amount, Bytes(zero), 4, 0); }}, kSetTimeSlices);
