@@ -89,7 +89,8 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber) {
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   const CStoredRecord record(file, llCurrentOr(recordNumber), 4, LogicalName());
-  file.CrossRecord(*record);
+  // Crossed out already: crossing it again would count it twice.
+  if (!(*record).bIsFlag40()) file.CrossRecord(*record);
   return true;
 }
 

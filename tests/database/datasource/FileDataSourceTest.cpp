@@ -515,7 +515,11 @@ TEST_F(FileDataSourceTest, ADeletedRecordIsNeitherDeletedAgainNorModifiedAndTheC
   };
   for (const auto& row : rows) EXPECT_EQ(uint32_t(Raised(row.call).nCode), 70412u) << row.what;
   EXPECT_EQ(source_->nGetRecordState(gone), 4u);
-  EXPECT_EQ(source_->wGetRecordCount(), int64_t(model_.size()));
+  const int64_t crossed = model_.rbegin()->first;
+  for (int twice = 0; twice < 2; ++twice) ASSERT_TRUE(source_->bCrossAt(crossed));
+  model_.erase(crossed);
+  EXPECT_EQ(source_->nGetRecordState(crossed), 2u);
+  EXPECT_EQ(source_->wGetRecordCount(), int64_t(model_.size())) << "a second cross-out is not counted";
   const size_t before = model_.size();
   Fill({1, "x", 2});
   ASSERT_TRUE(source_->bAddRecord(0));
