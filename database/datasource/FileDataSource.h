@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -154,6 +155,11 @@ class CFileDataSource : public CDataSource {
   // Statistics of the key computed and their answers.
   bool bComputeStatistics(const char16_t* keyName);
   bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
+
+  // Checks one key's index against the records (null, empty or "*":
+  // every key and the free chain): true when no fault was found, the
+  // faults as lines of the report. An item that is no key answers true.
+  bool bCheckIndex(const char16_t* keyName, std::u16string* report);
 
   // Saved positions: one key's entry (null, empty or "*": every key's)
   // and the current record; restoring makes the saved key current.

@@ -294,6 +294,9 @@ TEST_F(FileDataSourceTest, ADamagedIndexGivesTheRightRecordsOrAnEngineError) {
         walks.push_back(Walk(key, true));
       }
     });
+    bool sound = true;
+    const CXError checked = Raised([&] { sound = source_->bCheckIndex(u"*", nullptr); });
+    if (row.mustFail) EXPECT_TRUE(checked.nCode != 0 || !sound) << row.what << ": the index check finds it";
     if (raised.nCode == 0) {
       EXPECT_FALSE(row.mustFail) << row.what;
       const std::vector<Numbers> expected = {Ordered(0), Reversed(Ordered(0)), Ordered(1), Reversed(Ordered(1))};
@@ -434,6 +437,11 @@ TEST_F(FileDataSourceTest, PositionsCountsAndCopiesFollowTheModel) {
   EXPECT_EQ(source_->wGetKeyEntryCount(u"Amount"), -1) << "no key";
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", nullptr, 0, nullptr, 0), int64_t(model_.size()));
   EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Amount", nullptr, 0, nullptr, 0), -1);
+  std::u16string report = u"?";
+  EXPECT_TRUE(source_->bCheckIndex(u"*", &report));
+  EXPECT_EQ(report, u"");
+  EXPECT_TRUE(source_->bCheckIndex(u"Name", &report));
+  EXPECT_TRUE(source_->bCheckIndex(u"Amount", nullptr)) << "no key, nothing to check";
 }
 
 TEST_F(FileDataSourceTest, ReadsAndWritesThatCannotBeDoneRaiseTheirErrors) {
