@@ -296,7 +296,9 @@ TEST_F(FileDataSourceTest, ADamagedIndexGivesTheRightRecordsOrAnEngineError) {
     });
     bool sound = true;
     const CXError checked = Raised([&] { sound = source_->bCheckIndex(u"*", nullptr); });
-    if (row.mustFail) EXPECT_TRUE(checked.nCode != 0 || !sound) << row.what << ": the index check finds it";
+    if (row.mustFail) {
+      EXPECT_TRUE(checked.nCode != 0 || !sound) << row.what << ": the index check finds it";
+    }
     if (raised.nCode == 0) {
       EXPECT_FALSE(row.mustFail) << row.what;
       const std::vector<Numbers> expected = {Ordered(0), Reversed(Ordered(0)), Ordered(1), Reversed(Ordered(1))};
