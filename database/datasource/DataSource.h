@@ -88,21 +88,3 @@ class CDataSource {
   CPhysicalFile* m_physicalFile = nullptr;
   uint32_t m_openFlags = 0;
 };
-
-// Kind 0: a table of a local physical file.
-class CFileDataSource : public CDataSource {
- public:
-  CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings)
-      : CDataSource(core, kSourceFile, logicalName, settings) {}
-
- protected:
-  CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings)
-      : CDataSource(core, kind, logicalName, settings) {}
-};
-
-// Kind 2: the variant for tables reached through an access provider.
-class CProviderFileDataSource final : public CFileDataSource {
- public:
-  CProviderFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings)
-      : CFileDataSource(core, kSourceProviderFile, logicalName, settings) {}
-};

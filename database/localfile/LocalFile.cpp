@@ -223,6 +223,13 @@ CRecordBuffer* CLocalFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffe
   return m_dataFile->ReadRecord(m_context, recordNumber, buffer);
 }
 
+int64_t CLocalFile::llGetActiveCount() {
+  CFileLock lock(*this);
+  RequireOpen();
+  m_dataFile->RereadCounters();
+  return m_dataFile->Counters().active;
+}
+
 void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();

@@ -38,6 +38,8 @@ class CLocalFile final : public CPhysicalFile {
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t nGetRecordState(int64_t recordNumber) override;
+  // The number of active records.
+  int64_t llGetActiveCount();
   // The local data file keeps no filter of its own and takes no file or
   // record locks.
   void ActivateFilter() override {}

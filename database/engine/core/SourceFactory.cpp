@@ -3,7 +3,7 @@
 // (the source keeps a private copy) and builds the object of the kind.
 #include <memory>
 
-#include "database/datasource/DataSource.h"
+#include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"

@@ -1,0 +1,131 @@
+#include "database/datasource/FileDataSource.h"
+
+#include <algorithm>
+
+#include "database/datasource/FileDataSourceErrors.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IndexTree.h"
+#include "database/localfile/KeyImages.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/RecordBuffer.h"
+
+CFileDataSource::CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings)
+    : CDataSource(core, kSourceFile, logicalName, settings) {}
+
+CFileDataSource::CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName,
+                                 const CFileSettings& settings)
+    : CDataSource(core, kind, logicalName, settings) {}
+
+CFileDataSource::~CFileDataSource() {
+  if (m_pReadImage) m_pReadImage->Release();
+  if (m_pRecordBuffer) m_pRecordBuffer->Release();
+}
+
+void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) {
+  CDataSource::AttachPhysicalFile(file, openFlags);
+  m_out = true;
+  m_found = false;
+  m_keys.clear();
+  m_currentKey = m_filterKey = -1;
+  const CFileDescription* description = file ? file->pGetDescription() : nullptr;
+  if (!description) return;
+  CRecordBuffer* record = CRecordBuffer::pCreate(*description);
+  CRecordBuffer* image = nullptr;
+  try {
+    image = CRecordBuffer::pCreate(*description);
+  } catch (...) {
+    record->Release();
+    throw;
+  }
+  if (m_pRecordBuffer) m_pRecordBuffer->Release();
+  if (m_pReadImage) m_pReadImage->Release();
+  m_pRecordBuffer = record;
+  m_pReadImage = image;
+  m_pReadImage->SetRecordNumber(-1);
+  m_pRecordBuffer->SetRecordNumber(-1);
+  auto* local = dynamic_cast<CLocalFile*>(file);
+  if (local && local->pKeys()) m_keys.resize(local->pKeys()->nKeyCount());
+}
+
+int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {
+  return m_pReadImage ? m_pReadImage->llGetRecordNumber() : -1;
+}
+
+CLocalFile& CFileDataSource::LocalFile() const {
+  CPhysicalFile* file = pGetPhysicalFile();
+  auto* local = dynamic_cast<CLocalFile*>(file);
+  if (!local || !m_pRecordBuffer || (local->pKeys() && m_keys.size() != local->pKeys()->nKeyCount()))
+    RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
+  return *local;
+}
+
+int32_t CFileDataSource::nKeyRank(const CItemDescription* item) const {
+  CLocalFileKeys* keys = LocalFile().pKeys();
+  if (!keys || !item) return -1;
+  for (uint32_t key = 0; key < keys->nKeyCount(); ++key)
+    if (&keys->Item(key) == item) return int32_t(key);
+  return -1;
+}
+
+int32_t CFileDataSource::nResolveKey(const char16_t* keyName) const {
+  CLocalFile& file = LocalFile();
+  if (!file.pKeys()) return -1;
+  if (!keyName || !*keyName) return m_currentKey >= 0 ? m_currentKey : 0;
+  const CFileDescription* description = file.pGetDescription();
+  return nKeyRank(description->pFindItem(keyName));
+}
+
+void CFileDataSource::RequireKey(int32_t key, const char16_t* keyName) const {
+  if (key < 0) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName(), keyName ? keyName : u"");
+}
+
+void CFileDataSource::SetCurrentKey(const char16_t* keyName, int32_t browseMode) {
+  CFileLock lock(LocalFile());
+  if (keyName && *keyName) {
+    const int32_t key = nResolveKey(keyName);
+    RequireKey(key, keyName);
+    m_currentKey = key;
+  }
+  m_nBrowseMode = browseMode == kBrowseDescending ? kBrowseDescending : kBrowseAscending;
+}
+
+const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
+  auto* local = dynamic_cast<CLocalFile*>(pGetPhysicalFile());
+  CLocalFileKeys* keys = local ? local->pKeys() : nullptr;
+  if (m_currentKey < 0 || !keys || uint32_t(m_currentKey) >= keys->nKeyCount()) return nullptr;
+  return keys->Item(uint32_t(m_currentKey)).Name().c_str();
+}
+
+std::vector<uint8_t> CFileDataSource::BoundImage(int32_t key, const uint8_t* value, int32_t length) const {
+  const CItemDescription& item = LocalFile().pKeys()->Item(uint32_t(key));
+  std::vector<uint8_t> image(item.nGetKeySize() + 8, 0);
+  const uint32_t significant = nBuildKeyFromValue(item, image.data(), value, length, item.nKeyWord(), 0);
+  image.resize(std::min<size_t>(significant, item.nGetKeySize()));
+  return image;
+}
+
+void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                                int32_t upperLength) {
+  SKeyState& state = m_keys[size_t(key)];
+  state.lower = lower ? BoundImage(key, lower, lowerLength) : std::vector<uint8_t>();
+  state.upper = upper ? BoundImage(key, upper, upperLength) : std::vector<uint8_t>();
+  // The images of a descending key run the other way: its tree meets the
+  // upper value first.
+  if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(state.lower, state.upper);
+  state.filtered = true;
+}
+
+void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {
+  m_pReadImage->CopyFrom(*record, kCloneNumbers | kCloneData);
+  if (wantRecord) m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
+  else m_pRecordBuffer->SetRecordNumber(record->llGetRecordNumber());
+  m_out = false;
+}
+
+int64_t CFileDataSource::llCurrentOr(int64_t recordNumber) const {
+  if (recordNumber != 0) return recordNumber;
+  const int64_t current = wGetCurrentRecordNumber();
+  if (current == -1) RaiseSourceError(kErrNoCurrentRecord, 5, LogicalName());
+  return current;
+}

@@ -1,0 +1,251 @@
+#pragma once
+// CFileDataSource: the data source of kind 0, one table read and written
+// through a local physical file. It keeps a working record (what the
+// program reads and edits) and the image of the record last read, a
+// current key with its browse direction, per key the cursor of the walk
+// with its bounds, and an optional record condition; reads by number and
+// on keys, searches, writes, locks, counts, saved positions and copies go
+// through it to the physical file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "database/datasource/DataSource.h"
+#include "database/localfile/KeyCursor.h"
+
+class CCloneMap;
+class CItemDescription;
+class CLocalFile;
+class CRecordBuffer;
+class CXError;
+
+// Walk types of the keyed reads.
+enum : uint32_t {
+  kWalkFirst = 0,
+  kWalkLast = 1,
+  kWalkNext = 2,
+  kWalkPrevious = 3,
+  kWalkCurrent = 4,
+};
+
+// Browse directions of the current key.
+enum : int32_t {
+  kBrowseAscending = 1010,
+  kBrowseDescending = 1011,
+};
+
+// Options of the reads and searches.
+enum : uint64_t {
+  kReadRecordItself = 0x1,
+  kSearchForward = 0x2,  // a search walks on forward (else backward)
+  kReadClearOnEnd = 0x4,
+};
+
+// The test a record must pass to be read while a condition is set.
+using RecordCondition = std::function<bool(const CRecordBuffer& record)>;
+
+// What ApplyToRecordNumberSet does to each record of the set: modify it
+// (the fill gives the working record its new values) or delete it.
+enum : uint32_t {
+  kSetModify = 3,
+  kSetDelete = 5,
+};
+struct SRecordSetOperation {
+  uint32_t kind = kSetDelete;
+  std::function<void(CRecordBuffer& record)> fill;
+};
+// Option of ApplyToRecordNumberSet: give the other threads time.
+inline constexpr uint32_t kSetTimeSlices = 0x100000;
+
+// Where a data source stood, kept by pSavePosition: the key named (-1:
+// all keys), the entry of every key saved and the current record.
+struct CFilePosition {
+  struct SKeyPosition {
+    CKeyCursor cursor;
+    bool positioned = false;
+  };
+  int32_t key = -1;
+  std::vector<SKeyPosition> keys;  // by key rank; only the named one for a single key
+  int64_t recordNumber = -1;
+  bool out = true;
+  bool found = false;
+};
+
+class CFileDataSource : public CDataSource {
+ public:
+  CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
+  ~CFileDataSource() override;
+
+  // Keeps the file and makes the working record and the read image of its
+  // layout; the source stands nowhere (out, not found).
+  void AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags) override;
+
+  bool bIsOut() const noexcept { return m_out; }
+  bool bIsFound() const noexcept { return m_found; }
+  CRecordBuffer* pGetCurrentRecordBuffer() const noexcept { return m_pRecordBuffer; }
+  CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
+  // The record number of the record last read (-1: none).
+  int64_t wGetCurrentRecordNumber() const noexcept;
+
+  // The current key and its browse direction; an empty name keeps the key.
+  void SetCurrentKey(const char16_t* keyName, int32_t browseMode);
+  // The current key's name, null without one.
+  const char16_t* pszGetCurrentKeyName() const noexcept;
+
+  // Reads by number (0: the current record); false only when nothing was
+  // read: the source is then out.
+  bool bReadRecord(int64_t recordNumber, uint64_t options, uint32_t lockMode, bool commit);
+  // The count-th record in the walk on the key (null name: the current
+  // key, else the default key) that the bounds and the condition accept.
+  bool bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);
+  bool bRead(uint32_t walk, int64_t count, uint64_t options);
+  // Makes the key current and places it on the entry of the current
+  // record.
+  void ChangeKey(const char16_t* keyName, uint64_t options);
+  // Moves by count accepted records on the key from the current one;
+  // count answers the records passed.
+  bool bSkip(const char16_t* keyName, int64_t* count);
+
+  // Key filters: bounds given as stored values (null: open end), compared
+  // over their significant bytes, both ends included, so that equal bounds
+  // keep the values that start with them; the condition, when given, must
+  // pass too. Answers 1, or 0 when the name is no key.
+  int32_t nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
+                         int32_t upperLength, RecordCondition condition);
+  // The values on the key that start with the prefix.
+  int32_t pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length);
+  // A condition alone, on the current key.
+  void FilterWithCondition(RecordCondition condition);
+  // Several ranges on one key walked in turn, each record once.
+  int32_t nFilterRanges(const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>,
+                        std::vector<uint8_t>>>& ranges);
+  void ActivateFilter(const char16_t* keyName);
+  void DeactivateFilter(const char16_t* keyName);
+  void RemoveFilter(bool all);
+  bool bIsFiltered(const char16_t* keyName) const;
+
+  // Searches: the first (or, without kSearchForward, last) entry whose
+  // value matches over the whole key (exact) or over the value's own
+  // bytes (generic); without a match the source stands on the next entry
+  // in the walk's direction with found clear.
+  bool bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options, bool generic);
+  // The same with the bounds and the condition suspended.
+  bool bSeekIgnoringFilter(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options);
+
+  // Writes of the working record, and locks.
+  bool bAddRecord(uint32_t options);
+  bool bModifyRecord(int64_t recordNumber, uint32_t options);
+  bool bDeleteAt(int64_t recordNumber);
+  bool bCrossAt(int64_t recordNumber);
+  bool bLockRecord(int64_t recordNumber, uint32_t mode);
+  void UnlockRecord(int64_t recordNumber);
+  int32_t LockFile(uint32_t mode, uint32_t options);
+  void UnlockFile(uint32_t options);
+  uint32_t nGetRecordState(int64_t recordNumber);
+
+  // Counts: active records, entries of a key, entries between stored
+  // values (null: open end) walked exactly; -1 for a name that is no key.
+  int64_t wGetRecordCount();
+  int64_t wGetKeyEntryCount(const char16_t* keyName);
+  int64_t wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                   const uint8_t* upper, int32_t upperLength);
+  // Statistics of the key computed and their answers.
+  bool bComputeStatistics(const char16_t* keyName);
+  bool bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates);
+
+  // Checks one key's index against the records (null, empty or "*":
+  // every key and the free chain): true when no fault was found, the
+  // faults as lines of the report. An item that is no key answers true.
+  bool bCheckIndex(const char16_t* keyName, std::u16string* report);
+
+  // Saved positions: one key's entry (null, empty or "*": every key's)
+  // and the current record; restoring makes the saved key current.
+  std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
+  void RestorePosition(const CFilePosition* position);
+
+  // Records collected by a walk and changed afterwards, so that the change
+  // does not disturb the walk: each record once, in the order collected.
+  void CreateRecordNumberSet();
+  bool AddCurrentRecordToSet();
+  void ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options);
+  void DeleteRecordNumberSet() noexcept { m_pRecordNumberSet.reset(); }
+
+  // Forms that never throw: a failure fills the error object (when given)
+  // and answers 0 (null).
+  CRecordBuffer* pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error);
+  bool bReadByKeySafe(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options, CXError* error);
+  bool bReadRecordSafe(int64_t recordNumber, uint64_t options, CXError* error);
+  bool bAddRecordFromSafe(const CRecordBuffer& record, uint32_t mode, CXError* error);
+  bool bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
+                             CXError* error);
+  bool bDeleteRecordSafe(const CRecordBuffer& record, CXError* error);
+
+  // A copy sharing the physical file, standing where this one stands.
+  CFileDataSource* pDuplicate(CCloneMap& map);
+
+ protected:
+  CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
+
+ private:
+  struct SKeyState {
+    CKeyCursor cursor;
+    bool positioned = false;
+    std::vector<uint8_t> lower, upper;  // significant bytes of the bounds
+    bool filtered = false;              // bounds installed and active
+  };
+  struct SRange {
+    std::vector<uint8_t> lower, upper;
+  };
+  struct SRecordNumberSet {
+    std::unordered_set<int64_t> members;
+    std::vector<int64_t> order;
+  };
+
+  CLocalFile& LocalFile() const;
+  // The key rank of a name (null or empty: the current key, else the first
+  // key); -1 when it names no key.
+  int32_t nResolveKey(const char16_t* keyName) const;
+  int32_t nKeyRank(const CItemDescription* item) const;
+  // Bounds of the key as stored values (null: open end), filter on.
+  void SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper, int32_t upperLength);
+  std::vector<uint8_t> BoundImage(int32_t key, const uint8_t* value, int32_t length) const;
+  bool bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
+                const std::vector<uint8_t>& upper) const;
+  bool bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const;
+  // One entry on the key in the walk; false at the end of the key.
+  bool bStepEntry(int32_t key, uint32_t walk);
+  bool bPlaceAtBound(int32_t key, bool last);
+  bool bAccepts(const CRecordBuffer& record) const;
+  // The core of the keyed reads: the count-th accepted record.
+  bool ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options);
+  bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
+  bool bRangeStep(int32_t key, uint32_t walk);
+  void CommitRecord(CRecordBuffer* record, bool wantRecord);
+  void RequireKey(int32_t key, const char16_t* keyName) const;
+  int64_t llCurrentOr(int64_t recordNumber) const;
+  void AfterWrite();
+
+  CRecordBuffer* m_pRecordBuffer = nullptr;
+  CRecordBuffer* m_pReadImage = nullptr;
+  std::vector<SKeyState> m_keys;
+  int32_t m_currentKey = -1;
+  int32_t m_nBrowseMode = kBrowseAscending;
+  int32_t m_filterKey = -1;
+  RecordCondition m_condition;
+  bool m_conditionOn = false;
+  std::vector<SRange> m_ranges;  // the ranges of a multi-range walk
+  size_t m_rangeIndex = 0;
+  std::unique_ptr<SRecordNumberSet> m_pRecordNumberSet;
+  bool m_out = true;
+  bool m_found = false;
+};
+
+// Kind 2: the variant for tables reached through an access provider.
+class CProviderFileDataSource final : public CFileDataSource {
+ public:
+  CProviderFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings)
+      : CFileDataSource(core, kSourceProviderFile, logicalName, settings) {}
+};

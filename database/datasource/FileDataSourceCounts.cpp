@@ -1,0 +1,72 @@
+// Record counts and key statistics of a data file through its data source.
+#include "database/datasource/FileDataSource.h"
+#include "database/localfile/IndexTree.h"
+#include "database/localfile/LocalFile.h"
+
+int64_t CFileDataSource::wGetRecordCount() {
+  CLocalFile& file = LocalFile();
+  return file.llGetActiveCount();
+}
+
+int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {
+  int64_t entries = 0;
+  return bGetKeyStatistics(keyName, &entries, nullptr) ? entries : -1;
+}
+
+int64_t CFileDataSource::wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                                  const uint8_t* upper, int32_t upperLength) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0) return -1;
+  // The range is walked on a copy of the key's state, so that the
+  // source's own walk stays where it is.
+  const SKeyState saved = m_keys[size_t(key)];
+  const std::vector<SRange> ranges = std::move(m_ranges);
+  m_ranges.clear();
+  const int32_t filterKey = m_filterKey;
+  struct SRestore {
+    CFileDataSource& source;
+    int32_t key;
+    const SKeyState& state;
+    const std::vector<SRange>& ranges;
+    int32_t filterKey;
+    ~SRestore() {
+      source.m_keys[size_t(key)] = state;
+      source.m_ranges = ranges;
+      source.m_filterKey = filterKey;
+    }
+  } restore{*this, key, saved, ranges, filterKey};
+  SetBounds(key, lower, lowerLength, upper, upperLength);
+  m_filterKey = -1;
+  CLocalFileKeys& keys = *file.pKeys();
+  keys.IndexFile().BeginAccess(kAccessModeRead, 0);
+  struct SEnd {
+    CIndexFile& index;
+    ~SEnd() { index.EndRead(); }
+  } end{keys.IndexFile()};
+  int64_t count = 0;
+  for (bool more = bStepEntry(key, kWalkFirst); more; more = bStepEntry(key, kWalkNext)) ++count;
+  return count;
+}
+
+bool CFileDataSource::bComputeStatistics(const char16_t* keyName) {
+  CLocalFile& file = LocalFile();
+  if (!keyName || std::u16string_view(keyName) == u"*") {
+    file.ComputeStatistics(nullptr, 0);
+    return true;
+  }
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0) return false;
+  file.ComputeStatistics(&file.pKeys()->Item(uint32_t(key)), 0);
+  return true;
+}
+
+bool CFileDataSource::bGetKeyStatistics(const char16_t* keyName, int64_t* entries, int64_t* duplicates) {
+  CLocalFile& file = LocalFile();
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0) return false;
+  m_currentKey = key;
+  return file.bGetKeyStatistics(file.pKeys()->Item(uint32_t(key)), entries, duplicates, nullptr, nullptr, 0, nullptr,
+                                0, false, false);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Errors raised by the data source of a data file, with its logical name
+// (and the item concerned) as the message's inserts.
+#include <cstdint>
+#include <string>
+
+enum FileDataSourceError : uint32_t {
+  kErrNoCurrentRecord = 70403,   // (source) record number 0 without a current record
+  kErrNoSuchRecord = 70412,      // (record number, source) a delete or cross out past the file
+  kErrKeyNotPositioned = 71025,  // (key, source) next, previous or current on a key never placed
+  kErrNotAKeyItem = 71032,       // (source, item) a read that needs a key on an item that is none
+  kErrSourceNotOpen = 72119,     // (source) the source holds no local file to work on
+  kErrWalkType = 72302,          // (source) a walk type the keyed reads do not know
+};
+
+inline constexpr uint32_t kModuleFileDataSource = 29;
+
+[[noreturn]] void RaiseSourceError(uint32_t code, uint32_t location, const std::u16string& first,
+                                   const std::u16string& second = u"");

@@ -1,0 +1,184 @@
+// Key filters and searches of a data file: bounds on one key (a single
+// range, a prefix or several ranges), a record condition, and the search
+// of a value on a key.
+#include <algorithm>
+#include <cstring>
+
+#include "database/datasource/FileDataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IndexTree.h"
+#include "database/localfile/KeyImages.h"
+#include "database/localfile/KeyPage.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/RecordBuffer.h"
+
+int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
+                                        const uint8_t* upper, int32_t upperLength, RecordCondition condition) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0) return 0;
+  RemoveFilter(true);
+  SetBounds(key, lower, lowerLength, upper, upperLength);
+  m_filterKey = key;
+  m_currentKey = key;
+  m_condition = std::move(condition);
+  m_conditionOn = bool(m_condition);
+  return 1;
+}
+
+int32_t CFileDataSource::pszFilterStartsWith(const char16_t* keyName, const uint8_t* prefix, int32_t length) {
+  return nFilterBetween(keyName, prefix, length, prefix, length, nullptr);
+}
+
+void CFileDataSource::FilterWithCondition(RecordCondition condition) {
+  CFileLock lock(LocalFile());
+  m_condition = std::move(condition);
+  m_conditionOn = bool(m_condition);
+}
+
+int32_t CFileDataSource::nFilterRanges(
+    const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>& ranges) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  if (key < 0 || ranges.empty()) return 0;
+  RemoveFilter(true);
+  for (const auto& [lower, upper] : ranges) {
+    SRange range{lower.empty() ? std::vector<uint8_t>() : BoundImage(key, lower.data(), int32_t(lower.size())),
+                 upper.empty() ? std::vector<uint8_t>() : BoundImage(key, upper.data(), int32_t(upper.size()))};
+    // The images of a descending key run the other way.
+    if (LocalFile().pKeys()->Item(uint32_t(key)).nKeyWord() & kKeyDescending) std::swap(range.lower, range.upper);
+    m_ranges.push_back(std::move(range));
+  }
+  SKeyState& state = m_keys[size_t(key)];
+  state.filtered = true;
+  state.lower = m_ranges[0].lower;
+  state.upper = m_ranges[0].upper;
+  m_rangeIndex = 0;
+  m_filterKey = key;
+  m_currentKey = key;
+  return 1;
+}
+
+void CFileDataSource::ActivateFilter(const char16_t* keyName) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty() || !m_ranges.empty())) {
+    m_keys[size_t(key)].filtered = true;
+    m_filterKey = key;
+  }
+  m_conditionOn = bool(m_condition);
+}
+
+void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
+  CFileLock lock(LocalFile());
+  const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
+  for (size_t key = 0; key < m_keys.size(); ++key)
+    if (all || int32_t(key) == nResolveKey(keyName)) m_keys[key].filtered = false;
+  if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
+  m_conditionOn = false;
+}
+
+void CFileDataSource::RemoveFilter(bool) {
+  CFileLock lock(LocalFile());
+  for (SKeyState& state : m_keys) {
+    state.filtered = false;
+    state.lower.clear();
+    state.upper.clear();
+  }
+  m_ranges.clear();
+  m_rangeIndex = 0;
+  m_filterKey = -1;
+  m_condition = nullptr;
+  m_conditionOn = false;
+}
+
+bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
+  CFileLock lock(LocalFile());
+  if (m_conditionOn) return true;
+  if (!keyName || !*keyName) return m_filterKey >= 0;
+  const int32_t key = nResolveKey(keyName);
+  return key >= 0 && m_keys[size_t(key)].filtered;
+}
+
+bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value, int32_t length, uint64_t options,
+                                   bool generic) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  m_currentKey = key;
+  m_found = false;
+  m_out = true;
+  SKeyState& state = m_keys[size_t(key)];
+  CLocalFileKeys& keys = *file.pKeys();
+  const CItemDescription& item = keys.Item(uint32_t(key));
+  CIndexTree& tree = keys.Tree(uint32_t(key));
+  // Exact: the whole key image; generic: the value's own bytes.
+  std::vector<uint8_t> probe(item.nGetKeySize() + 8, 0);
+  const uint32_t significant = nBuildKeyFromValue(item, probe.data(), value, length, item.nKeyWord(), 0);
+  const uint32_t compared = std::min(generic ? significant : item.nGetKeySize(), item.nGetKeySize());
+  probe.resize(std::max<uint32_t>(compared, 1));
+  const bool forward = (options & kSearchForward) != 0;
+  state.positioned = true;
+  {
+    CIndexFile& index = keys.IndexFile();
+    index.BeginAccess(kAccessModeRead, 0);
+    struct SEnd {
+      CIndexFile& index;
+      ~SEnd() { index.EndRead(); }
+    } end{index};
+    // The walk starts at the first entry (or last, backwards) that does not
+    // come before the value: bounds narrowed to it are settled as the bound
+    // reads are.
+    const std::vector<uint8_t> lower = state.lower, upper = state.upper;
+    const bool filtered = state.filtered;
+    std::vector<uint8_t> start(probe.begin(), probe.begin() + compared);
+    // A value before the filter's own bound starts at that bound.
+    const std::vector<uint8_t>& own = forward ? lower : upper;
+    if (filtered && !own.empty()) {
+      const int order = tree.nCompare(start.data(), own.data(), uint32_t(std::min(start.size(), own.size())));
+      if (forward ? order < 0 : order > 0) start = own;
+    }
+    state.filtered = true;
+    (forward ? state.lower : state.upper) = start;
+    if (!filtered) (forward ? state.upper : state.lower).clear();
+    const bool placed = bPlaceAtBound(key, !forward);
+    state.lower = lower;
+    state.upper = upper;
+    state.filtered = filtered;
+    if (!placed) return false;
+    const uint32_t move = forward ? kWalkNext : kWalkPrevious;
+    if (!bReadAccepted(key, kWalkCurrent, move, true, (options & kReadRecordItself) != 0)) {
+      state.cursor.Invalidate();
+      return false;
+    }
+    m_found = tree.nCompare(state.cursor.key.data(), probe.data(), compared) == 0;
+  }
+  return m_found;
+}
+
+bool CFileDataSource::bSeekIgnoringFilter(const char16_t* keyName, const uint8_t* value, int32_t length,
+                                          uint64_t options) {
+  CFileLock lock(LocalFile());
+  const std::vector<SKeyState> keys = m_keys;
+  const int32_t filterKey = m_filterKey;
+  const bool conditionOn = m_conditionOn;
+  for (SKeyState& state : m_keys) state.filtered = false;
+  m_filterKey = -1;
+  m_conditionOn = false;
+  struct SRestore {
+    CFileDataSource& source;
+    const std::vector<SKeyState>& keys;
+    int32_t filterKey;
+    bool conditionOn;
+    ~SRestore() {
+      for (size_t key = 0; key < keys.size(); ++key) {
+        source.m_keys[key].filtered = keys[key].filtered;
+      }
+      source.m_filterKey = filterKey;
+      source.m_conditionOn = conditionOn;
+    }
+  } restore{*this, keys, filterKey, conditionOn};
+  return bSearchRange(keyName, value, length, options, true);
+}

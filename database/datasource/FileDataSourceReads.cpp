@@ -1,0 +1,262 @@
+// Reading a data file by record number and on a key: the walk steps over
+// the key's entries in the tree, kept inside the key's bounds, and steps
+// on over the records the filter rejects.
+#include <algorithm>
+
+#include "database/datasource/FileDataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IndexTree.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/KeyPage.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+// A read bracket on the index file.
+class CKeyReading {
+ public:
+  explicit CKeyReading(CLocalFileKeys& keys) : m_index(keys.IndexFile()) { m_index.BeginAccess(kAccessModeRead, 0); }
+  ~CKeyReading() { m_index.EndRead(); }
+  CKeyReading(const CKeyReading&) = delete;
+  CKeyReading& operator=(const CKeyReading&) = delete;
+
+ private:
+  CIndexFile& m_index;
+};
+
+struct SRecordHolder {
+  CRecordBuffer* record = nullptr;
+  ~SRecordHolder() {
+    if (record) record->Release();
+  }
+};
+
+bool bForward(uint32_t walk) noexcept { return walk == kWalkFirst || walk == kWalkNext; }
+
+}  // namespace
+
+bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const int64_t number = llCurrentOr(recordNumber);
+  SRecordHolder held;
+  try {
+    held.record = file.ReadRecord(number, nullptr);
+  } catch (const CXException_EOF&) {
+    m_out = true;
+    return false;
+  }
+  CommitRecord(held.record, true);
+  return true;
+}
+
+bool CFileDataSource::bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
+                               const std::vector<uint8_t>& upper) const {
+  const CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
+  auto order = [&](const std::vector<uint8_t>& bound) {
+    return tree.nCompare(entry.data(), bound.data(), uint32_t(std::min(bound.size(), entry.size())));
+  };
+  return (lower.empty() || order(lower) >= 0) && (upper.empty() || order(upper) <= 0);
+}
+
+bool CFileDataSource::bWithinBounds(int32_t key, const std::vector<uint8_t>& entry) const {
+  const SKeyState& state = m_keys[size_t(key)];
+  return !state.filtered || bBetween(key, entry, state.lower, state.upper);
+}
+
+bool CFileDataSource::bPlaceAtBound(int32_t key, bool last) {
+  SKeyState& state = m_keys[size_t(key)];
+  CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
+  const std::vector<uint8_t>& bound = last ? state.upper : state.lower;
+  int64_t record = -1;
+  if (bound.empty()) return tree.bReadFirstLast(&record, &state.cursor, last);
+  tree.nSeek(&record, &state.cursor, bound.data(), true, 0, uint32_t(bound.size()), !last, false, kSearchEqual);
+  if (record == -1 && !tree.bReadFirstLast(&record, &state.cursor, last)) return false;
+  // The seek may stop one entry short of or past the bound: settle on the
+  // outermost entry inside it.
+  const uint32_t inward = last ? 2 : 1, outward = last ? 1 : 2;
+  auto outside = [&](const std::vector<uint8_t>& entry) {
+    const int order = tree.nCompare(entry.data(), bound.data(), uint32_t(std::min(bound.size(), entry.size())));
+    return last ? order > 0 : order < 0;
+  };
+  while (outside(state.cursor.key))
+    if (tree.nMove(&record, state.cursor, inward, 1, false, nullptr) != 1 || record == -1) return false;
+  for (;;) {
+    CKeyCursor probe = state.cursor;
+    if (tree.nMove(&record, probe, outward, 1, false, nullptr) != 1 || record == -1 || outside(probe.key)) break;
+    state.cursor = probe;
+  }
+  return true;
+}
+
+bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
+  SKeyState& state = m_keys[size_t(key)];
+  CIndexTree& tree = LocalFile().pKeys()->Tree(uint32_t(key));
+  if (walk == kWalkFirst || walk == kWalkLast) {
+    const bool placed = state.filtered ? bPlaceAtBound(key, walk == kWalkLast)
+                                       : [&] {
+                                           int64_t record = -1;
+                                           return tree.bReadFirstLast(&record, &state.cursor, walk == kWalkLast);
+                                         }();
+    if (!placed) return false;
+  } else if (walk != kWalkCurrent) {
+    int64_t record = -1;
+    if (tree.nMove(&record, state.cursor, walk == kWalkNext ? 1 : 2, 1, false, nullptr) != 1 || record == -1)
+      return false;
+  }
+  return state.cursor.recordNumber != -1 && bWithinBounds(key, state.cursor.key);
+}
+
+bool CFileDataSource::bRangeStep(int32_t key, uint32_t walk) {
+  SKeyState& state = m_keys[size_t(key)];
+  const bool ranged = key == m_filterKey && !m_ranges.empty() && state.filtered;
+  auto load = [&] {
+    state.lower = m_ranges[m_rangeIndex].lower;
+    state.upper = m_ranges[m_rangeIndex].upper;
+  };
+  if (ranged && (walk == kWalkFirst || walk == kWalkLast)) {
+    m_rangeIndex = walk == kWalkFirst ? 0 : m_ranges.size() - 1;
+    load();
+  }
+  if (bStepEntry(key, walk)) return true;
+  if (!ranged || walk == kWalkCurrent) return false;
+  const bool forward = bForward(walk);
+  for (;;) {
+    if (forward ? m_rangeIndex + 1 >= m_ranges.size() : m_rangeIndex == 0) return false;
+    m_rangeIndex += forward ? 1 : size_t(-1);
+    load();
+    if (bStepEntry(key, forward ? kWalkFirst : kWalkLast)) return true;
+  }
+}
+
+bool CFileDataSource::bAccepts(const CRecordBuffer& record) const {
+  if (m_conditionOn && m_condition && !m_condition(record)) return false;
+  return true;
+}
+
+bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
+  CLocalFile& file = LocalFile();
+  CLocalFileKeys& keys = *file.pKeys();
+  SKeyState& state = m_keys[size_t(key)];
+  for (;;) {
+    if (!bRangeStep(key, walk)) return false;
+    walk = move;
+    const bool laterRange = key == m_filterKey && m_rangeIndex > 0 && state.filtered;
+    if (laterRange && filtersOn) {
+      // A record inside an earlier range is read there.
+      const auto earlier = m_ranges.begin() + std::ptrdiff_t(m_rangeIndex);
+      if (std::any_of(m_ranges.begin(), earlier,
+                      [&](const SRange& range) { return bBetween(key, state.cursor.key, range.lower, range.upper); }))
+        continue;
+    }
+    SRecordHolder held;
+    try {
+      held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
+    } catch (const CXException_EOF&) {
+      continue;  // an entry without its record is no record of the walk
+    }
+    if (filtersOn) {
+      if (!bAccepts(*held.record)) continue;
+      if (m_filterKey >= 0 && m_filterKey != key && m_keys[size_t(m_filterKey)].filtered &&
+          !bWithinBounds(m_filterKey, keys.KeyValue(uint32_t(m_filterKey), *held.record)))
+        continue;
+    }
+    CommitRecord(held.record, wantRecord);
+    return true;
+  }
+}
+
+bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, uint64_t options) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  m_found = false;
+  m_out = true;
+  if (key < 0 || !file.pKeys()) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName());
+  if (walk > kWalkCurrent) RaiseSourceError(kErrWalkType, 21, LogicalName());
+  SKeyState& state = m_keys[size_t(key)];
+  if (walk >= kWalkNext && !state.positioned) {
+    RaiseSourceError(kErrKeyNotPositioned, 2, file.pKeys()->Item(uint32_t(key)).Name(), LogicalName());
+  }
+  if (m_nBrowseMode == kBrowseDescending) {
+    static constexpr uint32_t swapped[] = {kWalkLast, kWalkFirst, kWalkPrevious, kWalkNext, kWalkCurrent};
+    walk = swapped[walk];
+  }
+  const uint32_t move = walk == kWalkFirst || walk == kWalkNext ? kWalkNext : kWalkPrevious;
+  if (walk == kWalkFirst || walk == kWalkLast) state.positioned = true;
+  const bool wantRecord = (options & kReadRecordItself) != 0;
+  CKeyReading reading(*file.pKeys());
+  if (count == 0) {
+    // Count 0 stays on the key's entry: with the record asked, it is read
+    // again.
+    if (state.cursor.recordNumber == -1) return false;
+    if (wantRecord && !bReadRecord(state.cursor.recordNumber, options, 0, true)) return false;
+    m_out = false;
+    m_found = true;
+    return true;
+  }
+  for (int64_t n = 0; n < count; ++n) {
+    if (!bReadAccepted(key, n == 0 ? walk : move, move, true, wantRecord)) {
+      if (options & kReadClearOnEnd) state.cursor.Invalidate();
+      m_out = true;
+      return false;
+    }
+  }
+  m_found = true;
+  return true;
+}
+
+bool CFileDataSource::bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options) {
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  m_currentKey = key;
+  return ReadOnKeyCore(key, walk, count, options | kReadClearOnEnd);
+}
+
+bool CFileDataSource::bRead(uint32_t walk, int64_t count, uint64_t options) {
+  return bReadByKey(pszGetCurrentKeyName(), walk, count, options);
+}
+
+void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  m_currentKey = key;
+  SKeyState& state = m_keys[size_t(key)];
+  state.positioned = true;
+  const int64_t current = wGetCurrentRecordNumber();
+  if (current == -1 || m_out) {
+    state.cursor.Invalidate();
+    return;
+  }
+  CLocalFileKeys& keys = *file.pKeys();
+  CKeyReading reading(keys);
+  const std::vector<uint8_t> value = keys.KeyValue(uint32_t(key), *m_pReadImage);
+  int64_t record = -1;
+  if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.cursor, value.data(), current) != 1) m_out = true;
+}
+
+bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
+  const int64_t wanted = *count;
+  *count = 0;
+  if (wanted == 0) return true;
+  CFileLock lock(LocalFile());
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  m_currentKey = key;
+  SKeyState& state = m_keys[size_t(key)];
+  if (!state.positioned && !ReadOnKeyCore(key, kWalkFirst, 1, 0)) return false;
+  const uint32_t walk = wanted > 0 ? kWalkNext : kWalkPrevious;
+  for (int64_t n = 0; n < (wanted > 0 ? wanted : -wanted); ++n) {
+    const CKeyCursor before = state.cursor;
+    if (!ReadOnKeyCore(key, walk, 1, 0)) {
+      state.cursor = before;
+      return false;
+    }
+    ++*count;
+  }
+  return true;
+}

@@ -1,0 +1,65 @@
+// The non-throwing entry points of the file data source: every failure is
+// copied into the caller's error object (when given) and answered by 0.
+#include <new>
+
+#include "database/component/DatabaseModule.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+template <typename Call>
+auto Guarded(CXError* error, Call call) noexcept -> decltype(call()) {
+  try {
+    return call();
+  } catch (const _CXErrorModule7& raised) {
+    if (error) error->CopyFrom(raised.Error());
+  } catch (const std::bad_alloc&) {
+    if (error) error->SetError(DatabaseModuleInfo(), kErrMemory);
+  } catch (...) {
+    if (error) error->SetError(DatabaseModuleInfo(), kErrInternalFailure);
+  }
+  return {};
+}
+
+uint32_t nLockModeOf(uint64_t options) noexcept {
+  return options & 0x08 ? 1 : options & 0x10 ? 2 : options & 0x20 ? 3 : 0;
+}
+
+}  // namespace
+
+CRecordBuffer* CFileDataSource::pCloneRecordBufferSafe(uint32_t mode, const CRecordBuffer* record, CXError* error) {
+  return Guarded(error, [&] { return (record ? record : m_pRecordBuffer)->pClone(mode); });
+}
+
+bool CFileDataSource::bReadByKeySafe(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options,
+                                     CXError* error) {
+  return Guarded(error, [&] { return bReadByKey(keyName, walk, count, options); });
+}
+
+bool CFileDataSource::bReadRecordSafe(int64_t recordNumber, uint64_t options, CXError* error) {
+  return Guarded(error, [&] { return bReadRecord(recordNumber, options, nLockModeOf(options), true); });
+}
+
+bool CFileDataSource::bAddRecordFromSafe(const CRecordBuffer& record, uint32_t mode, CXError* error) {
+  return Guarded(error, [&] {
+    m_pRecordBuffer->CopyFrom(record, kCloneData);
+    return bAddRecord(mode);
+  });
+}
+
+bool CFileDataSource::bModifyRecordFromSafe(const CRecordBuffer& record, const CRecordBuffer* readImage, uint32_t mode,
+                                            CXError* error) {
+  return Guarded(error, [&] {
+    m_pRecordBuffer->CopyFrom(record, kCloneNumbers | kCloneData);
+    if (readImage) m_pReadImage->CopyFrom(*readImage, kCloneNumbers | kCloneData);
+    return bModifyRecord(record.llGetRecordNumber(), mode);
+  });
+}
+
+bool CFileDataSource::bDeleteRecordSafe(const CRecordBuffer& record, CXError* error) {
+  return Guarded(error, [&] { return bDeleteAt(record.llGetRecordNumber()); });
+}

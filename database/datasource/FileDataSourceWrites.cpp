@@ -1,0 +1,120 @@
+// Writes and locks of a data file through its data source: the working
+// record is added or written over a record number (0: the current
+// record); deletes and cross-outs name the record.
+#include <string>
+
+#include "database/datasource/FileDataSource.h"
+#include "database/datasource/FileDataSourceErrors.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+[[noreturn]] void RaiseNoSuchRecord(int64_t recordNumber, uint32_t location, const std::u16string& source) {
+  const std::string digits = std::to_string(recordNumber);
+  RaiseSourceError(kErrNoSuchRecord, location, std::u16string(digits.begin(), digits.end()), source);
+}
+
+// The stored record of the number, released at the end of the scope;
+// 70412 when the file has no such record or its slot is free.
+class CStoredRecord {
+ public:
+  CStoredRecord(CLocalFile& file, int64_t recordNumber, uint32_t location, const std::u16string& source) {
+    try {
+      m_record = file.ReadRecord(recordNumber, nullptr);
+    } catch (const CXException_EOF&) {
+      RaiseNoSuchRecord(recordNumber, location, source);
+    }
+    // A deleted slot sits in the free chain: deleting it again would link
+    // it twice.
+    if (m_record->bIsFlag80()) {
+      m_record->Release();
+      RaiseNoSuchRecord(recordNumber, location, source);
+    }
+  }
+  ~CStoredRecord() { m_record->Release(); }
+  CStoredRecord(const CStoredRecord&) = delete;
+  CStoredRecord& operator=(const CStoredRecord&) = delete;
+  CRecordBuffer& operator*() const noexcept { return *m_record; }
+
+ private:
+  CRecordBuffer* m_record = nullptr;
+};
+
+}  // namespace
+
+void CFileDataSource::AfterWrite() {
+  m_pReadImage->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
+  m_out = false;
+  // The current key stands on the record written, so that the walk goes on
+  // from it.
+  if (m_currentKey >= 0 && m_keys[size_t(m_currentKey)].positioned) ChangeKey(pszGetCurrentKeyName(), 0);
+}
+
+bool CFileDataSource::bAddRecord(uint32_t options) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  file.AddRecord(*m_pRecordBuffer, options);
+  AfterWrite();
+  return true;
+}
+
+bool CFileDataSource::bModifyRecord(int64_t recordNumber, uint32_t options) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const int64_t number = llCurrentOr(recordNumber);
+  // A free slot is no record to modify: writing it would put a record in
+  // the free chain. Past the file the write extends it.
+  try {
+    if (file.nGetRecordState(number) == kStateDeleted) RaiseNoSuchRecord(number, 24, LogicalName());
+  } catch (const CXException_EOF&) {
+  }
+  file.WriteRecord(*m_pRecordBuffer, number, options);
+  m_pRecordBuffer->SetRecordNumber(number);
+  AfterWrite();
+  return true;
+}
+
+bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const CStoredRecord record(file, llCurrentOr(recordNumber), 7, LogicalName());
+  file.DeleteRecord(*record);
+  return true;
+}
+
+bool CFileDataSource::bCrossAt(int64_t recordNumber) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  const CStoredRecord record(file, llCurrentOr(recordNumber), 4, LogicalName());
+  // Crossed out already: crossing it again would count it twice.
+  if (!(*record).bIsFlag40()) file.CrossRecord(*record);
+  return true;
+}
+
+bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t mode) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  return file.nLockRecord(llCurrentOr(recordNumber), mode) == 0;
+}
+
+void CFileDataSource::UnlockRecord(int64_t recordNumber) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  file.UnlockRecord(llCurrentOr(recordNumber));
+}
+
+int32_t CFileDataSource::LockFile(uint32_t mode, uint32_t options) {
+  CLocalFile& file = LocalFile();
+  return file.nLockFile(mode, options);
+}
+
+void CFileDataSource::UnlockFile(uint32_t options) { LocalFile().UnlockFile(options); }
+
+uint32_t CFileDataSource::nGetRecordState(int64_t recordNumber) {
+  CLocalFile& file = LocalFile();
+  CFileLock lock(file);
+  return file.nGetRecordState(llCurrentOr(recordNumber));
+}

@@ -1,0 +1,138 @@
+// The data source of a data file over damaged files: a sound table of 300
+// records with two keys (its data file and index file) gets the input's
+// changes (a 16-bit offset, whose lowest bit picks the file, and a byte,
+// three bytes each), then is opened by its logical name and walked both
+// ways on both keys, within bounds, by several ranges, searched, counted
+// and written to.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/files/PathHelpers.h"
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/Analysis.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/RecordBuffer.h"
+#include "fuzz/support/FuzzDeviceRoot.h"
+#include "tools/fixturekit/AnalysisWriter.h"
+
+namespace {
+
+CAnalysis* pAnalysis() {
+  fixture::AnalysisSpec spec;
+  spec.name = u"Fuzz";
+  fixture::AnalysisFile file;
+  file.name = u"Orders";
+  file.physicalName = u"orders";
+  const struct {
+    const char16_t* name;
+    uint16_t type, size, key;
+  } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Name", 2, 10, kKeyWithDuplicates}};
+  for (const auto& item : items) {
+    fixture::AnalysisItem column;
+    column.name = item.name;
+    column.type = item.type;
+    column.size = item.size;
+    column.keyWord = item.key;
+    file.items.push_back(column);
+  }
+  spec.files = {file};
+  const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+  CXError error;
+  return CAnalysis::pOpenBytes(bytes.data(), bytes.size(), u"\\App\\fuzz.wdd", &error);
+}
+
+// Runs the work on the table of a new context.
+template <typename Work>
+void WithSource(Work work) {
+  CEngineManager manager;
+  CDatabaseContext* context = manager.pCreateContext();
+  CAnalysis* analysis = pAnalysis();
+  context->Core().SetAnalysis(analysis);
+  analysis->Release();
+  try {
+    auto* source = dynamic_cast<CFileDataSource*>(context->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
+    if (source) work(*source);
+  } catch (const _CXErrorModule7&) {
+  } catch (const CXException_EOF&) {
+  }
+  manager.ReleaseContext(context);
+}
+
+void Fill(CFileDataSource& source) {
+  const CFileDescription& description = *source.pGetDescription();
+  CRecordBuffer& record = *source.pGetCurrentRecordBuffer();
+  for (int32_t n = 0; n < 300; ++n) {
+    const int32_t code = (n * 37) % 101;
+    char name[10] = {char('a' + n % 3), char('a' + n % 5), char('a' + n % 2)};
+    record.WriteRawValue(*description.pGetItem(0), reinterpret_cast<const uint8_t*>(&code), 4, 0);
+    record.WriteRawValue(*description.pGetItem(1), reinterpret_cast<const uint8_t*>(name), 10, 0);
+    source.bAddRecord(0);
+  }
+}
+
+struct SSoundFiles {
+  std::vector<uint8_t> data, index;
+};
+const SSoundFiles& SoundFiles() {
+  static const SSoundFiles files = [] {
+    std::filesystem::create_directories(FuzzDeviceRoot() + "/App");
+    SetProgramFolder(u"\\App");
+    WithSource(Fill);
+    return SSoundFiles{ReadFuzzFile("App/orders.fic"), ReadFuzzFile("App/orders.ndx")};
+  }();
+  return files;
+}
+
+void Walk(CFileDataSource& source, const char16_t* key, bool backward) {
+  int steps = 0;
+  for (bool more = source.bReadByKey(key, backward ? kWalkLast : kWalkFirst, 1, kReadRecordItself);
+       more && steps < 2000; ++steps) {
+    more = source.bReadByKey(key, backward ? kWalkPrevious : kWalkNext, 1, kReadRecordItself);
+  }
+}
+
+void Exercise(CFileDataSource& source) {
+  for (const char16_t* key : {u"Code", u"Name"}) {
+    Walk(source, key, false);
+    Walk(source, key, true);
+  }
+  const int32_t lower = 20, upper = 60;
+  source.nFilterBetween(u"Code", reinterpret_cast<const uint8_t*>(&lower), 4, reinterpret_cast<const uint8_t*>(&upper),
+                        4, nullptr);
+  Walk(source, u"Code", false);
+  Walk(source, u"Name", true);
+  source.nFilterRanges(u"Code", {{{5, 0, 0, 0}, {9, 0, 0, 0}}, {{7, 0, 0, 0}, {30, 0, 0, 0}}});
+  Walk(source, u"Code", false);
+  Walk(source, u"Code", true);
+  source.RemoveFilter(true);
+  source.bSearchRange(u"Code", reinterpret_cast<const uint8_t*>(&upper), 4, kSearchForward | kReadRecordItself, false);
+  source.bSearchRange(u"Name", reinterpret_cast<const uint8_t*>("b"), -1, 0, true);
+  source.wGetRecordCount();
+  source.wGetKeyEntryCountInRange(u"Code", reinterpret_cast<const uint8_t*>(&lower), 4, nullptr, 0);
+  source.bReadByKey(u"Code", kWalkFirst, 7, kReadRecordItself);
+  source.bModifyRecord(0, 0);
+  source.bDeleteAt(0);
+  source.bAddRecord(0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SSoundFiles files = SoundFiles();
+  for (size_t i = 0; i + 3 <= size; i += 3) {
+    const size_t at = size_t(data[i] | data[i + 1] << 8);
+    std::vector<uint8_t>& bytes = at & 1 ? files.index : files.data;
+    if (at / 2 < bytes.size()) bytes[at / 2] = data[i + 2];
+  }
+  WriteFuzzFile("App/orders.fic", files.data);
+  WriteFuzzFile("App/orders.ndx", files.index);
+  WithSource(Exercise);
+  return 0;
+}

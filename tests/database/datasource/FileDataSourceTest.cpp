@@ -1,0 +1,594 @@
+// The data source of a local data file, opened by its logical name through
+// a database context, read, filtered, searched, written, counted, saved
+// and copied, each checked against a model of the same records built with
+// a fixed seed.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
+#include "database/records/RecordBuffer.h"
+#include "tests/database/engine/EngineCoreFixture.h"
+
+namespace {
+
+struct SModelRecord {
+  int32_t code = 0;
+  std::string name;
+  int32_t amount = 0;
+};
+using Model = std::map<int64_t, SModelRecord>;  // active records by number
+using Numbers = std::vector<int64_t>;
+
+class FileDataSourceTest : public EngineCoreTest {
+ protected:
+  // Orders (orders): Code and Name keys with duplicates, Amount no key.
+  static fixture::AnalysisSpec Orders(uint16_t codeKey = kKeyWithDuplicates) {
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
+    fixture::AnalysisFile file;
+    file.name = u"Orders";
+    file.physicalName = u"orders";
+    const struct {
+      const char16_t* name;
+      uint16_t type, size, key;
+    } items[] = {{u"Code", 5, 4, codeKey}, {u"Name", 2, 10, kKeyWithDuplicates}, {u"Amount", 5, 4, 0}};
+    for (const auto& item : items) {
+      fixture::AnalysisItem column;
+      column.name = item.name;
+      column.type = item.type;
+      column.size = item.size;
+      column.keyWord = item.key;
+      file.items.push_back(column);
+    }
+    spec.files = {file};
+    return spec;
+  }
+  void Open(uint16_t codeKey = kKeyWithDuplicates) {
+    context_ = pContextWith(Orders(codeKey));
+    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
+    ASSERT_NE(source_, nullptr);
+  }
+  void TearDown() override {
+    if (context_) manager_.ReleaseContext(context_);
+    EngineCoreTest::TearDown();
+  }
+  const CItemDescription& Item(uint32_t n) const { return *source_->pGetDescription()->pGetItem(n); }
+  void Fill(const SModelRecord& record) {
+    CRecordBuffer& buffer = *source_->pGetCurrentRecordBuffer();
+    buffer.WriteRawValue(Item(0), reinterpret_cast<const uint8_t*>(&record.code), 4, 0);
+    char text[10] = {};
+    std::memcpy(text, record.name.data(), std::min<size_t>(record.name.size(), 9));
+    buffer.WriteRawValue(Item(1), reinterpret_cast<const uint8_t*>(text), 10, 0);
+    buffer.WriteRawValue(Item(2), reinterpret_cast<const uint8_t*>(&record.amount), 4, 0);
+  }
+  SModelRecord Current() const {
+    const CRecordBuffer& buffer = *source_->pGetCurrentRecordBuffer();
+    SModelRecord record;
+    std::memcpy(&record.code, buffer.pGetItemValue(Item(0), 0), 4);
+    record.name = reinterpret_cast<const char*>(buffer.pGetItemValue(Item(1), 0));
+    std::memcpy(&record.amount, buffer.pGetItemValue(Item(2), 0), 4);
+    return record;
+  }
+  // Random records and changes with a fixed seed: adds, modifies of the
+  // current record read by number, deletes and cross-outs.
+  void Build(size_t adds) {
+    std::mt19937 random(20261231);
+    auto name = [&] {
+      std::string text;
+      const size_t length = 1 + random() % 4;
+      for (size_t n = 0; n < length; ++n) text += char('a' + random() % 3);
+      return text;
+    };
+    for (size_t n = 0; n < adds; ++n) {
+      const SModelRecord record{int32_t(random() % 120) - 20, name(), int32_t(random() % 1000)};
+      Fill(record);
+      ASSERT_TRUE(source_->bAddRecord(0));
+      model_[source_->wGetCurrentRecordNumber()] = record;
+      if (n % 7 == 3 || n % 11 == 5) {
+        auto at = model_.begin();
+        std::advance(at, random() % model_.size());
+        if (n % 7 == 3) {
+          ASSERT_TRUE(source_->bReadRecord(at->first, 0, 0, true));
+          SModelRecord changed{int32_t(random() % 120) - 20, name(), int32_t(random() % 1000)};
+          Fill(changed);
+          ASSERT_TRUE(source_->bModifyRecord(0, 0));
+          at->second = changed;
+        } else {
+          ASSERT_TRUE(n % 2 ? source_->bDeleteAt(at->first) : source_->bCrossAt(at->first));
+          model_.erase(at);
+        }
+      }
+    }
+  }
+  // The model's records in the order of a key, filtered. The index orders
+  // equal values by the bytes of their record numbers, lowest byte first.
+  Numbers Ordered(uint32_t key, const std::function<bool(const SModelRecord&)>& keep = nullptr,
+                  bool descending = false) const {
+    std::vector<std::pair<std::tuple<int32_t, std::string, uint32_t>, int64_t>> rows;
+    for (const auto& [number, record] : model_) {
+      if (keep && !keep(record)) continue;
+      const int32_t code = descending ? -record.code : record.code;
+      rows.push_back({{key == 0 ? code : 0, key == 1 ? record.name : "", __builtin_bswap32(uint32_t(number))}, number});
+    }
+    std::sort(rows.begin(), rows.end());
+    Numbers numbers;
+    for (const auto& row : rows) numbers.push_back(row.second);
+    return numbers;
+  }
+  // The walk on a key from its first (or last) record.
+  Numbers Walk(const char16_t* key, bool backward = false) {
+    Numbers numbers;
+    for (bool more = source_->bReadByKey(key, backward ? kWalkLast : kWalkFirst, 1, kReadRecordItself); more;
+         more = source_->bReadByKey(key, backward ? kWalkPrevious : kWalkNext, 1, kReadRecordItself)) {
+      numbers.push_back(source_->wGetCurrentRecordNumber());
+      EXPECT_EQ(Current().code, model_.at(numbers.back()).code);
+    }
+    EXPECT_TRUE(source_->bIsOut());
+    return numbers;
+  }
+  static Numbers Reversed(Numbers numbers) {
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+  }
+  static const uint8_t* Bytes(const int32_t& value) { return reinterpret_cast<const uint8_t*>(&value); }
+
+  CDatabaseContext* context_ = nullptr;
+  CFileDataSource* source_ = nullptr;
+  Model model_;
+};
+
+TEST_F(FileDataSourceTest, AKeyedTableOpensAsAFileSourceAndWalksItsKeysBothWaysAndDescending) {
+  Open();
+  EXPECT_EQ(source_->nGetKind(), kSourceFile);
+  EXPECT_TRUE(source_->bIsOut()) << "a new source stands nowhere";
+  Build(700);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+  EXPECT_EQ(Walk(u"Code", true), Reversed(Ordered(0)));
+  EXPECT_EQ(Walk(u"Name"), Ordered(1));
+  source_->SetCurrentKey(u"Code", kBrowseDescending);
+  EXPECT_EQ(Walk(nullptr), Reversed(Ordered(0))) << "descending exchanges next and previous";
+  EXPECT_EQ(Walk(nullptr, true), Ordered(0));
+  EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Code");
+}
+
+TEST_F(FileDataSourceTest, TheNthRecordAndReadsByNumberFollowTheModel) {
+  Open();
+  Build(400);
+  const Numbers order = Ordered(0);
+  const struct {
+    uint32_t walk;
+    int64_t count;
+    int64_t expected;  // index into the order, -1: out
+  } rows[] = {{kWalkFirst, 1, 0},
+              {kWalkFirst, 37, 36},
+              {kWalkFirst, int64_t(order.size()), int64_t(order.size()) - 1},
+              {kWalkFirst, int64_t(order.size()) + 1, -1},
+              {kWalkLast, 1, int64_t(order.size()) - 1},
+              {kWalkLast, 5, int64_t(order.size()) - 5}};
+  for (const auto& row : rows) {
+    const bool read = source_->bReadByKey(u"Code", row.walk, row.count, kReadRecordItself);
+    EXPECT_EQ(read, row.expected >= 0) << row.walk << " " << row.count;
+    if (read) {
+      EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[size_t(row.expected)]);
+    }
+  }
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 10, kReadRecordItself));
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkNext, 20, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[29]) << "the 20th after the 10th";
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkPrevious, 9, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[20]);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkCurrent, 0, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[20]) << "count 0 stays";
+  int64_t skipped = 15;
+  EXPECT_TRUE(source_->bSkip(u"Code", &skipped));
+  EXPECT_EQ(skipped, 15);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[35]);
+  skipped = -100000;
+  EXPECT_FALSE(source_->bSkip(u"Code", &skipped));
+  EXPECT_EQ(skipped, 35) << "a move past the start reports the records passed";
+
+  for (const auto& [number, record] : model_) {
+    ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+    EXPECT_EQ(Current().name, record.name);
+    EXPECT_EQ(Current().amount, record.amount);
+    EXPECT_EQ(source_->nGetRecordState(0), 1u);
+  }
+  EXPECT_FALSE(source_->bReadRecord(model_.rbegin()->first + 1000, 0, 0, true));
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetRecordCount(), int64_t(model_.size()));
+}
+
+TEST_F(FileDataSourceTest, BoundedWalksKeepTheirBoundsAtTheExactEnds) {
+  Open();
+  Build(500);
+  int32_t lowest = INT32_MAX, highest = INT32_MIN;
+  for (const auto& [number, record] : model_) lowest = std::min(lowest, record.code), highest = std::max(highest, record.code);
+  const struct {
+    int32_t lower, upper;
+  } rows[] = {{10, 20}, {lowest, lowest}, {lowest - 1, lowest}, {highest, highest}, {highest, highest + 1},
+              {lowest - 50, highest + 50}, {highest + 1, highest + 9}, {30, 29}, {-5, -5}};
+  for (const auto& row : rows) {
+    ASSERT_EQ(source_->nFilterBetween(u"Code", Bytes(row.lower), 4, Bytes(row.upper), 4, nullptr), 1);
+    const Numbers expected =
+        Ordered(0, [&](const SModelRecord& record) { return record.code >= row.lower && record.code <= row.upper; });
+    EXPECT_EQ(Walk(u"Code"), expected) << row.lower << ".." << row.upper;
+    EXPECT_EQ(Walk(u"Code", true), Reversed(expected)) << row.lower << ".." << row.upper;
+    EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", Bytes(row.lower), 4, Bytes(row.upper), 4),
+              int64_t(expected.size()));
+  }
+  // An open lower end; the walk on another key keeps the filter.
+  const int32_t upper = 3;
+  source_->nFilterBetween(u"Code", nullptr, 0, Bytes(upper), 4, nullptr);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0, [](const SModelRecord& record) { return record.code <= 3; }));
+  EXPECT_EQ(Walk(u"Name"), Ordered(1, [](const SModelRecord& record) { return record.code <= 3; }));
+  EXPECT_TRUE(source_->bIsFiltered(u"Code"));
+  source_->DeactivateFilter(u"*");
+  EXPECT_EQ(Walk(u"Code"), Ordered(0)) << "switched off";
+  source_->ActivateFilter(u"Code");
+  EXPECT_EQ(Walk(u"Code").size(), Ordered(0, [](const SModelRecord& record) { return record.code <= 3; }).size());
+  source_->RemoveFilter(true);
+  EXPECT_FALSE(source_->bIsFiltered(nullptr));
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+}
+
+TEST_F(FileDataSourceTest, BoundsOfADescendingKeyAreGivenInValueOrder) {
+  Open(kKeyWithDuplicates | kKeyDescending);
+  Build(300);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0, nullptr, true)) << "the key's own order";
+  const int32_t lower = 10, upper = 20;
+  source_->nFilterBetween(u"Code", Bytes(lower), 4, Bytes(upper), 4, nullptr);
+  const Numbers expected =
+      Ordered(0, [](const SModelRecord& record) { return record.code >= 10 && record.code <= 20; }, true);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Walk(u"Code"), expected);
+  EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", Bytes(lower), 4, Bytes(upper), 4), int64_t(expected.size()));
+  auto image = [](int32_t value) { return std::vector<uint8_t>(Bytes(value), Bytes(value) + 4); };
+  source_->nFilterRanges(u"Code", {{image(30), image(40)}, {image(5), image(12)}});
+  Numbers ranges = Ordered(0, [](const SModelRecord& record) { return record.code >= 30 && record.code <= 40; }, true);
+  const Numbers second =
+      Ordered(0, [](const SModelRecord& record) { return record.code >= 5 && record.code <= 12; }, true);
+  ranges.insert(ranges.end(), second.begin(), second.end());
+  EXPECT_EQ(Walk(u"Code"), ranges) << "ranges in their order, each in the key's order";
+}
+
+// A damaged index gives the model's records or an engine error, never
+// other records and never a crash.
+TEST_F(FileDataSourceTest, ADamagedIndexGivesTheRightRecordsOrAnEngineError) {
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    bool mustFail;
+  } rows[] = {
+      {"one byte short", [](std::string& bytes) { bytes.pop_back(); }, false},
+      {"cut to its first half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, true},
+      {"cut one byte short of its first half", [](std::string& bytes) { bytes.resize(bytes.size() / 2 - 1); }, true},
+      {"every 29th byte run zeroed",
+       [](std::string& bytes) {
+         for (size_t at = 60; at + 29 < bytes.size(); at += 29) std::fill_n(bytes.begin() + std::ptrdiff_t(at), 4, 0);
+       },
+       true},
+      {"bytes flipped in the middle",
+       [](std::string& bytes) {
+         for (size_t at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at) bytes[at] = char(~bytes[at]);
+       },
+       false},
+  };
+  for (const auto& row : rows) {
+    Open();
+    Build(300);
+    std::string bytes = ReadHost("App/orders.ndx");
+    row.damage(bytes);
+    WriteHost("App/orders.ndx", bytes);
+    std::vector<Numbers> walks;
+    const CXError raised = Raised([&] {
+      for (const char16_t* key : {u"Code", u"Name"}) {
+        walks.push_back(Walk(key));
+        walks.push_back(Walk(key, true));
+      }
+    });
+    bool sound = true;
+    const CXError checked = Raised([&] { sound = source_->bCheckIndex(u"*", nullptr); });
+    if (row.mustFail) {
+      EXPECT_TRUE(checked.nCode != 0 || !sound) << row.what << ": the index check finds it";
+    }
+    if (raised.nCode == 0) {
+      EXPECT_FALSE(row.mustFail) << row.what;
+      const std::vector<Numbers> expected = {Ordered(0), Reversed(Ordered(0)), Ordered(1), Reversed(Ordered(1))};
+      EXPECT_EQ(walks, expected) << row.what;
+    }
+    manager_.ReleaseContext(context_);
+    context_ = nullptr;
+    model_.clear();
+    std::filesystem::remove(root_ + "/App/orders.fic");
+    std::filesystem::remove(root_ + "/App/orders.ndx");
+  }
+}
+
+TEST_F(FileDataSourceTest, ConditionalPrefixAndMultiRangeWalksReadEachAcceptedRecordOnce) {
+  Open();
+  Build(500);
+  const CItemDescription& amount = Item(2);
+  const int32_t lower = 0, upper = 60;
+  source_->nFilterBetween(u"Code", Bytes(lower), 4, Bytes(upper), 4, [&amount](const CRecordBuffer& record) {
+    int32_t value = 0;
+    std::memcpy(&value, record.pGetItemValue(amount, 0), 4);
+    return value % 3 == 0;
+  });
+  auto kept = [](const SModelRecord& record) { return record.code >= 0 && record.code <= 60 && record.amount % 3 == 0; };
+  EXPECT_EQ(Walk(u"Code"), Ordered(0, kept));
+  EXPECT_EQ(Walk(u"Code", true), Reversed(Ordered(0, kept)));
+  source_->RemoveFilter(true);
+  source_->FilterWithCondition([&amount](const CRecordBuffer& record) {
+    int32_t value = 0;
+    std::memcpy(&value, record.pGetItemValue(amount, 0), 4);
+    return value < 100;
+  });
+  EXPECT_EQ(Walk(u"Name"), Ordered(1, [](const SModelRecord& record) { return record.amount < 100; }));
+  source_->RemoveFilter(true);
+
+  for (const char* prefix : {"ab", "c", "aaaa", "b"}) {
+    source_->pszFilterStartsWith(u"Name", reinterpret_cast<const uint8_t*>(prefix), -1);
+    const Numbers expected =
+        Ordered(1, [&](const SModelRecord& record) { return record.name.rfind(prefix, 0) == 0; });
+    EXPECT_EQ(Walk(u"Name"), expected) << prefix;
+    EXPECT_EQ(Walk(u"Name", true), Reversed(expected)) << prefix;
+  }
+
+  // Overlapping ranges, given out of order: each record once, in the range
+  // that first holds it.
+  auto image = [](int32_t value) { return std::vector<uint8_t>(Bytes(value), Bytes(value) + 4); };
+  const std::vector<std::pair<int32_t, int32_t>> ranges = {{40, 50}, {10, 45}, {-20, -15}, {200, 300}};
+  std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> images;
+  for (const auto& [low, high] : ranges) images.push_back({image(low), image(high)});
+  ASSERT_EQ(source_->nFilterRanges(u"Code", images), 1);
+  Numbers expected;
+  for (size_t n = 0; n < ranges.size(); ++n) {
+    const Numbers part = Ordered(0, [&](const SModelRecord& record) {
+      for (size_t earlier = 0; earlier < n; ++earlier)
+        if (record.code >= ranges[earlier].first && record.code <= ranges[earlier].second) return false;
+      return record.code >= ranges[n].first && record.code <= ranges[n].second;
+    });
+    expected.insert(expected.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(Walk(u"Code"), expected);
+  EXPECT_EQ(Walk(u"Code", true), Reversed(expected));
+  EXPECT_EQ(std::set<int64_t>(expected.begin(), expected.end()).size(), expected.size());
+}
+
+TEST_F(FileDataSourceTest, SearchesPlaceTheSourceOnTheFirstMatchOrTheNextEntry) {
+  Open();
+  Build(400);
+  std::set<int32_t> codes;
+  for (const auto& [number, record] : model_) codes.insert(record.code);
+  for (int32_t value = -22; value <= 102; value += 3) {
+    const Numbers from = Ordered(0, [&](const SModelRecord& record) { return record.code >= value; });
+    const bool found = source_->bSearchRange(u"Code", Bytes(value), 4, kSearchForward | kReadRecordItself, false);
+    EXPECT_EQ(found, codes.count(value) == 1) << value;
+    EXPECT_EQ(source_->bIsOut(), from.empty()) << value;
+    if (from.empty()) continue;
+    EXPECT_EQ(source_->wGetCurrentRecordNumber(), from[0]) << value;
+    if (from.size() > 1) {
+      ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
+      EXPECT_EQ(source_->wGetCurrentRecordNumber(), from[1]);
+    }
+    const Numbers upTo = Ordered(0, [&](const SModelRecord& record) { return record.code <= value; });
+    source_->bSearchRange(u"Code", Bytes(value), 4, kReadRecordItself, false);
+    EXPECT_EQ(source_->bIsOut(), upTo.empty()) << value;
+    if (!upTo.empty()) {
+      EXPECT_EQ(source_->wGetCurrentRecordNumber(), upTo.back()) << "backwards: the last match";
+    }
+  }
+  // A generic search on a text prefix, and one that the filter would hide.
+  const Numbers withB = Ordered(1, [](const SModelRecord& record) { return record.name >= "b"; });
+  EXPECT_TRUE(source_->bSearchRange(u"Name", reinterpret_cast<const uint8_t*>("b"), -1, kSearchForward, true));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), withB[0]);
+  const int32_t low = 50, high = 60;
+  source_->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr);
+  const int32_t probe = 5;
+  const Numbers fromFive = Ordered(0, [](const SModelRecord& record) { return record.code >= 5; });
+  source_->bSeekIgnoringFilter(u"Code", Bytes(probe), 4, kSearchForward);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), fromFive[0]) << "the filter is suspended";
+  source_->bSearchRange(u"Code", Bytes(probe), 4, kSearchForward, false);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(),
+            Ordered(0, [](const SModelRecord& record) { return record.code >= 50 && record.code <= 60; })[0])
+      << "the filter's lower bound comes first";
+  EXPECT_TRUE(source_->bIsFiltered(u"Code")) << "and it is back";
+}
+
+TEST_F(FileDataSourceTest, PositionsCountsAndCopiesFollowTheModel) {
+  Open();
+  Build(300);
+  const Numbers order = Ordered(0);
+  const Numbers byName = Ordered(1);
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 10, kReadRecordItself));
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 40, kReadRecordItself));
+  std::unique_ptr<CFilePosition> one = source_->pSavePosition(u"Code");
+  std::unique_ptr<CFilePosition> every = source_->pSavePosition(u"*");
+  Walk(u"Code", true);
+  Walk(u"Name");
+  source_->RestorePosition(every.get());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[39]);
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), byName[10]) << "every key's entry came back";
+  source_->RestorePosition(one.get());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[39]);
+  ASSERT_TRUE(source_->bRead(kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[40]) << "the saved key is current and goes on from its entry";
+
+  CCloneMap map;
+  CFileDataSource* copy = source_->pDuplicate(map);
+  EXPECT_EQ(source_->pDuplicate(map), copy) << "one copy per map";
+  EXPECT_EQ(copy->pGetPhysicalFile(), source_->pGetPhysicalFile()) << "the file is shared";
+  EXPECT_EQ(copy->wGetCurrentRecordNumber(), order[40]);
+  ASSERT_TRUE(copy->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(copy->wGetCurrentRecordNumber(), order[41]);
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[40]) << "each walks on its own";
+  copy->ReleaseReference();
+
+  EXPECT_EQ(source_->wGetRecordCount(), int64_t(model_.size()));
+  EXPECT_TRUE(source_->bComputeStatistics(u"Code"));
+  EXPECT_EQ(source_->wGetKeyEntryCount(u"Code"), int64_t(model_.size()));
+  EXPECT_EQ(source_->wGetKeyEntryCount(u"Amount"), -1) << "no key";
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", nullptr, 0, nullptr, 0), int64_t(model_.size()));
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Amount", nullptr, 0, nullptr, 0), -1);
+  std::u16string report = u"?";
+  EXPECT_TRUE(source_->bCheckIndex(u"*", &report));
+  EXPECT_EQ(report, u"");
+  EXPECT_TRUE(source_->bCheckIndex(u"Name", &report));
+  EXPECT_TRUE(source_->bCheckIndex(u"Amount", nullptr)) << "no key, nothing to check";
+}
+
+TEST_F(FileDataSourceTest, ReadsAndWritesThatCannotBeDoneRaiseTheirErrors) {
+  Open();
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    uint32_t code;
+  } rows[] = {
+      {"next on a key never placed", [&] { source_->bReadByKey(u"Code", kWalkNext, 1, 1); }, 71025},
+      {"current record without one", [&] { source_->bReadRecord(0, 0, 0, true); }, 70403},
+      {"modify without a current record", [&] { source_->bModifyRecord(0, 0); }, 70403},
+      {"delete past the file", [&] { source_->bDeleteAt(5); }, 70412},
+      {"cross out past the file", [&] { source_->bCrossAt(5); }, 70412},
+      {"an item that is no key", [&] { source_->bReadByKey(u"Amount", kWalkFirst, 1, 1); }, 71032},
+      {"a walk type that does not exist", [&] { source_->bReadByKey(u"Code", 5, 1, 1); }, 72302},
+  };
+  for (const auto& row : rows) EXPECT_EQ(uint32_t(Raised(row.call).nCode), row.code) << row.what;
+  EXPECT_FALSE(source_->bReadByKey(u"Code", kWalkFirst, 1, 1)) << "an empty file is out at once";
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_FALSE(source_->bIsFound());
+  EXPECT_EQ(source_->nFilterBetween(u"Amount", nullptr, 0, nullptr, 0, nullptr), 0);
+}
+
+TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
+  Open();
+  const struct {
+    const char* what;
+    std::function<bool(CXError*)> call;
+    uint32_t code;
+  } rows[] = {
+      {"next on a key never placed", [&](CXError* error) { return source_->bReadByKeySafe(u"Code", kWalkNext, 1, 1, error); },
+       71025},
+      {"current record without one", [&](CXError* error) { return source_->bReadRecordSafe(0, 0x08, error); }, 70403},
+      {"delete past the file",
+       [&](CXError* error) {
+         source_->pGetCurrentRecordBuffer()->SetRecordNumber(9);
+         return source_->bDeleteRecordSafe(*source_->pGetCurrentRecordBuffer(), error);
+       },
+       70412},
+  };
+  for (const auto& row : rows) {
+    CXError error;
+    EXPECT_FALSE(row.call(&error)) << row.what;
+    EXPECT_EQ(uint32_t(error.nCode), row.code) << row.what;
+    EXPECT_FALSE(row.call(nullptr)) << row.what << ": no error object";
+  }
+  CRecordBuffer* record = source_->pCloneRecordBufferSafe(kCloneData, nullptr, nullptr);
+  ASSERT_NE(record, nullptr);
+  const int32_t code = 12;
+  record->WriteRawValue(Item(0), Bytes(code), 4, 0);
+  CXError error;
+  ASSERT_TRUE(source_->bAddRecordFromSafe(*record, 0, &error));
+  const int64_t added = source_->wGetCurrentRecordNumber();
+  const int32_t changed = 13;
+  record->WriteRawValue(Item(0), Bytes(changed), 4, 0);
+  record->SetRecordNumber(added);
+  ASSERT_TRUE(source_->bModifyRecordFromSafe(*record, nullptr, 0, &error));
+  ASSERT_TRUE(source_->bReadByKeySafe(u"Code", kWalkFirst, 1, kReadRecordItself, &error));
+  EXPECT_EQ(Current().code, 13);
+  EXPECT_TRUE(source_->bDeleteRecordSafe(*record, &error));
+  EXPECT_EQ(source_->wGetRecordCount(), 0);
+  record->Release();
+}
+
+TEST_F(FileDataSourceTest, ADeletedRecordIsNeitherDeletedAgainNorModifiedAndTheCountsStay) {
+  Open();
+  Build(40);
+  const int64_t gone = model_.begin()->first;
+  ASSERT_TRUE(source_->bDeleteAt(gone));
+  model_.erase(gone);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } rows[] = {
+      {"delete", [&] { source_->bDeleteAt(gone); }},
+      {"cross out", [&] { source_->bCrossAt(gone); }},
+      {"modify", [&] { source_->bModifyRecord(gone, 0); }},
+  };
+  for (const auto& row : rows) EXPECT_EQ(uint32_t(Raised(row.call).nCode), 70412u) << row.what;
+  EXPECT_EQ(source_->nGetRecordState(gone), 4u);
+  const int64_t crossed = model_.rbegin()->first;
+  for (int twice = 0; twice < 2; ++twice) ASSERT_TRUE(source_->bCrossAt(crossed));
+  model_.erase(crossed);
+  EXPECT_EQ(source_->nGetRecordState(crossed), 2u);
+  EXPECT_EQ(source_->wGetRecordCount(), int64_t(model_.size())) << "a second cross-out is not counted";
+  const size_t before = model_.size();
+  Fill({1, "x", 2});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  model_[source_->wGetCurrentRecordNumber()] = {1, "x", 2};
+  Fill({3, "y", 4});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  model_[source_->wGetCurrentRecordNumber()] = {3, "y", 4};
+  EXPECT_EQ(model_.size(), before + 2) << "the freed slot is used once";
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+}
+
+TEST_F(FileDataSourceTest, AUniqueKeyRefusesASecondValueAndTheSourceKeepsItsRecord) {
+  Open(kKeyUnique);
+  Fill({7, "a", 1});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  Fill({7, "b", 2});
+  EXPECT_EQ(uint32_t(Raised([&] { source_->bAddRecord(0); }).nCode), 70907u);
+  EXPECT_EQ(source_->wGetRecordCount(), 1);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_EQ(Current().name, "a");
+}
+
+TEST_F(FileDataSourceTest, RecordsCollectedByAWalkAreModifiedOrDeletedAfterIt) {
+  Open();
+  Build(300);
+  const CItemDescription& amount = Item(2);
+  const struct {
+    uint32_t kind;
+    int32_t lower, upper;
+  } rows[] = {{kSetModify, 10, 30}, {kSetDelete, 0, 15}, {kSetDelete, 500, 600}};
+  for (const auto& row : rows) {
+    source_->nFilterBetween(u"Code", Bytes(row.lower), 4, Bytes(row.upper), 4, nullptr);
+    source_->CreateRecordNumberSet();
+    for (bool more = source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself); more;
+         more = source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself)) {
+      EXPECT_TRUE(source_->AddCurrentRecordToSet());
+      EXPECT_TRUE(source_->AddCurrentRecordToSet()) << "a second time keeps one entry (a second delete would fail)";
+    }
+    auto inRange = [&](const SModelRecord& record) { return record.code >= row.lower && record.code <= row.upper; };
+    const int32_t zero = -1;
+    source_->ApplyToRecordNumberSet(
+        {row.kind, [&](CRecordBuffer& record) { record.WriteRawValue(amount, Bytes(zero), 4, 0); }}, kSetTimeSlices);
+    source_->DeleteRecordNumberSet();
+    for (auto at = model_.begin(); at != model_.end();) {
+      if (!inRange(at->second)) {
+        ++at;
+      } else if (row.kind == kSetDelete) {
+        at = model_.erase(at);
+      } else {
+        (at++)->second.amount = -1;
+      }
+    }
+    source_->RemoveFilter(true);
+    EXPECT_EQ(Walk(u"Code"), Ordered(0)) << row.kind;
+    for (const auto& [number, record] : model_) {
+      ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+      EXPECT_EQ(Current().amount, record.amount);
+    }
+  }
+}
+
+}  // namespace
