@@ -13,6 +13,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/NameCalls.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -249,6 +250,14 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_TABLE_CALL:
+    case IK_NAME_CALL:
+    case IK_SUB_ELEMENT_CALL:
+      if (!EmitExternalCall(generator, record, value)) RefuseAt(generator, record);
+      return;
+    case IK_PROCEDURE_VALUE_CALL:
+      EmitProcedureValueCall(generator, value && (record.nFlags & 0x2));
+      return;
     case IK_LOCAL_VARIABLE:
       // A last local is written by the final form.
       if (last) return;
@@ -278,10 +287,22 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
   }
 }
 
+// The argument blocks of the calls of names and values, from the last
+// instruction to the first: they come before the code of the chain.
+bool bArgumentsFirst(int32_t kind) noexcept {
+  switch (kind) {
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
                            uint32_t flags) noexcept {
+  for (int32_t i = list.nCount(); i-- > 0;)
+    if (bArgumentsFirst(list.Entry(i).nKind))
+      EmitPlainArguments(generator, static_cast<const CNod*>(list.Entry(i).pExtra));
   for (int32_t i = 0; i < list.nCount(); ++i)
     EmitInstruction(generator, list.Entry(i), i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
 }

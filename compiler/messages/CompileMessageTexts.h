@@ -65,6 +65,13 @@ enum CompileErrorNumber : int32_t {
   kErrValueGivesNoValue = 610,
   kErrMoreTargetsThanValues = 614,
   kErrNoSyntaxFits = 802,
+  kErrTakesNoArguments = 801,
+  // Procedure headers.
+  kErrSizedParameterText = 140,
+  kErrDefaultMissing = 204,
+  kErrVariadicNotLast = 211,
+  kErrNotAReturnType = 220,
+  kErrDynamicReturnType = 221,
   kErrNoSubscript = 511,
   kErrNoPartsHere = 514,
   kErrNoParts = 515,
