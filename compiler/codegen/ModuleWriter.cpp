@@ -21,6 +21,7 @@
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/StatementCompiler.h"
+#include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr uint32_t kTypeInnerTag = 1;
 constexpr uint32_t kTypeOuterTag = 2;
 constexpr uint32_t kEmptySizedBlock = 4;
 constexpr uint8_t kRoutineKindProcedure = 1;
+constexpr uint16_t kTypeValueList = 139;
 constexpr uint8_t kRoutineExtraArguments = 4;  // takes more arguments than its parameters
 // The parameter index of a variable that is no parameter.
 constexpr uint16_t kNoParameter = 0xFFFF;
@@ -268,7 +270,8 @@ void CModuleWriter::WriteCallRefBlock() noexcept {
 
 void CModuleWriter::WriteTypeBlock() noexcept {
   // Written through the scratch stream: the outer tagged block holds the
-  // inner one with the routine's result type (none: the empty type code);
+  // inner one with the routine's return type (none, or a list of types:
+  // the empty type code);
   // the element's attribute list follows it in its absent form (an empty
   // sized block and no item), where the machine's reader takes it.
   CBinaryStream& scratch = g.Buffers().scratch;
@@ -276,7 +279,11 @@ void CModuleWriter::WriteTypeBlock() noexcept {
   TaggedBlockWriter outer, inner;
   BeginTaggedBlock(outer, scratch, kTypeOuterTag);
   BeginTaggedBlock(inner, scratch, kTypeInnerTag);
-  scratch.WriteInt16(0);
+  const CScopeHeader* scope = g.pScope();
+  if (scope && scope->returnType.code != 0 && scope->returnType.nMasked() != kTypeValueList)
+    WriteDescribedType(scratch, scope->returnType);
+  else
+    scratch.WriteInt16(0);
   scratch.nEndSizedBlock(inner.start);
   scratch.nEndSizedBlock(outer.start);
   scratch.WriteInt32(kEmptySizedBlock);
