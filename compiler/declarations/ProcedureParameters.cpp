@@ -22,6 +22,7 @@ constexpr int32_t kModeByReference = 384;
 constexpr int32_t kModeConstant = 386;
 constexpr uint32_t kTypeParameterRequest = 130;
 constexpr uint16_t kObjectForm = 0x1000;
+constexpr int32_t kMaxParameters = 255;
 
 bool bEmptyNode(const CNod* node) noexcept {
   return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);
@@ -99,8 +100,14 @@ void CompileParameterList(CCodeGenerator& generator, const CNod* header) noexcep
   if (!header) return;
   generator.ParameterState() = {};
   int32_t count = 0;
-  for (const CNod* cell = header->child[1]; pParameter(cell); cell = cell->child[1])
-    if (!bVariadic(pParameter(cell))) ++count;
+  for (const CNod* cell = header->child[1]; pParameter(cell); cell = cell->child[1]) {
+    if (bVariadic(pParameter(cell))) continue;
+    // The module counts the parameters in a byte.
+    if (++count > kMaxParameters) {
+      generator.ReportMessage(kErrTooManyParameters, pLeafOf(pParameter(cell)->child[0]), {});
+      return;
+    }
+  }
   generator.ParameterState().count = count;
   if (CScopeHeader* scope = generator.pScope()) AllocateParameterEntries(scope->parameters, count);
   const CNod* name = pProcedureName(header);

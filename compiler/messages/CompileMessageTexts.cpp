@@ -54,6 +54,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrLengthBelowOne, 0, {u"Une longueur vaut au moins 1", u"A length is at least 1"}},
     {kErrRangeOfArray, 0,
      {u"Un tableau n'a pas de parties entre doubles crochets", u"An array has no parts in double brackets"}},
+    {kErrTooManyParameters, 0,
+     {u"Une procédure a au plus 255 paramètres", u"A procedure has at most 255 parameters"}},
     {kErrTakesNoArguments, 0, {u"%1 ne prend pas de paramètres", u"%1 takes no parameters"}},
     {kErrSizedParameterText, 0,
      {u"Un paramètre chaîne ne peut pas avoir de taille", u"A string parameter cannot have a size"}},

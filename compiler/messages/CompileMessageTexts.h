@@ -53,6 +53,7 @@ enum CompileErrorNumber : int32_t {
   // (90 and 92 are two of the loop section messages).
   kErrUnknownCompileMode = 9000,
   kErrNoCodeGenerator = 9001,
+  kErrTooManyParameters = 9002,
   kErrUnknownType = 103,
   kErrUnknownVariable = 362,
   kErrNameNotVisible = 318,

@@ -90,6 +90,26 @@ TEST_F(ProceduresTest, RefusedHeadersAreReportedWhereTheyStand) {
   }
 }
 
+// The module counts the parameters in a byte: 255 are taken, the 256th is
+// refused at its name.
+TEST_F(ProceduresTest, AProcedureTakesAtMost255Parameters) {
+  const auto header = [](int count) {
+    std::u16string text = u"PROCEDURE P(";
+    for (int i = 0; i < count; ++i) text += (i ? u", " : u"") + (u"p" + Utf8ToUtf16(std::to_string(i)));
+    return text + u")";
+  };
+  std::u16string message;
+  CCodeModule* module = pCompileElement(header(255), message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  EXPECT_EQ(module->nDeclared(), 255);
+  EXPECT_EQ(module->Locals().back().nParameter, 254);
+  module->Release();
+  module = pCompileElement(header(256), message);
+  EXPECT_EQ(module, nullptr);
+  if (module) module->Release();
+  EXPECT_EQ(message, u"Une procédure a au plus 255 paramètres (1,1433)");
+}
+
 // A default value block: a jump over it when the argument is passed, the
 // value, its store into the parameter's local.
 TEST_F(ProceduresTest, ADefaultValueIsABlockAtTheStartOfTheBody) {
