@@ -23,20 +23,6 @@ int32_t nAppend(CallRefTable& table, CCallRef entry) noexcept {
 
 }  // namespace
 
-int32_t nFindOrAddCallRef(CCodeGenerator& generator, uint32_t v, uint32_t w, uint32_t x, const char16_t* text,
-                          const char16_t* second) noexcept {
-  CallRefTable& table = generator.CallReferences();
-  for (size_t i = 0; i < table.size(); ++i) {
-    const CCallRef& entry = table[i];
-    if (entry.kind == 0 && entry.code == x && entry.component == v && entry.element == w) return int32_t(i);
-  }
-  try {
-    return nAppend(table, {0, x, v, w, text ? text : u"", second ? second : u""});
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-}
-
 int32_t nFindOrAddNamedRef(CCodeGenerator& generator, uint32_t kind, const char16_t* text) noexcept {
   CallRefTable& table = generator.CallReferences();
   const char16_t* name = text ? text : u"";

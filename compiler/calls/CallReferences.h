@@ -21,11 +21,7 @@ struct CCallRef {
 
 using CallRefTable = std::vector<CCallRef>;
 
-// The entry of kind 0 with the three numbers (v, w, x); a new one
-// {0, x, v, w, texts} when there is none. The index, -1 when the table is
-// full or memory is short.
-int32_t nFindOrAddCallRef(CCodeGenerator& generator, uint32_t v, uint32_t w, uint32_t x, const char16_t* text,
-                          const char16_t* second) noexcept;
 // The entry of the kind word whose name is the text, compared without
 // regard to case; a new one {kind, -1, -1, -1, text} when there is none.
+// The index, -1 when the table is full or memory is short.
 int32_t nFindOrAddNamedRef(CCodeGenerator& generator, uint32_t kind, const char16_t* text) noexcept;

@@ -262,8 +262,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       // A last local is written by the final form.
       if (last) return;
       // An array is indexed through its value, which shares the local's
-      // elements.
-      if (next->nKind == IK_ARRAY_ELEMENT) {
+      // elements; a procedure value is called as the value it holds.
+      if (next->nKind == IK_ARRAY_ELEMENT || next->nKind == IK_PROCEDURE_VALUE_CALL) {
         code.AppendByte(kOpLocalValue);
         code.AppendInt16(nLocalSlot(record));
         return;

@@ -196,4 +196,19 @@ TEST_F(ProceduresTest, CallsOfDottedNamesAndCallsInWatchExpressionsGoByName) {
   watch->Release();
 }
 
+// A variable holding a procedure is called through its value, after the
+// arguments; the call keeps its result slot only when the result is read.
+TEST_F(ProceduresTest, AProcedureValueIsCalledAfterItsArguments) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"p est une procédure\r\np(1)\r\nn est un entier = p()", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes expected{84, 1, 0, 0,                                                  // p
+                       11, 163, 1, 0, 0, 0, 163, 1, 0, 0, 0, 157, 0, 0, 7, 66, 0, 0, 0, 0,  // p(1)
+                       84, 1, 1, 0,                                                  // n
+                       11, 163, 0, 0, 0, 0, 157, 0, 0, 7, 66, 2, 0, 0, 0, 158, 1, 0,  // n = p()
+                       0};
+  EXPECT_EQ(Code(*module), expected);
+  module->Release();
+}
+
 }  // namespace
