@@ -211,4 +211,26 @@ TEST_F(ProceduresTest, AProcedureValueIsCalledAfterItsArguments) {
   module->Release();
 }
 
+// Calls nested in the arguments of calls are resolved one inside another:
+// past 200 levels they are refused, so that resolving them cannot exhaust
+// the stack.
+TEST_F(ProceduresTest, CallsNestedTooDeeplyAreRefused) {
+  const auto nested = [](int depth) {
+    std::u16string text = u"1";
+    for (int i = 0; i < depth; ++i) text = u"f(" + text + u", 2)";
+    return u"soit y = " + text;
+  };
+  std::u16string message;
+  CCodeModule* module = pCompileElement(nested(200), message);
+  EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
+  if (module) module->Release();
+  for (const int depth : {201, 5000}) {
+    SCOPED_TRACE(depth);
+    module = pCompileElement(nested(depth), message);
+    EXPECT_EQ(module, nullptr);
+    if (module) module->Release();
+    EXPECT_NE(message, u"");
+  }
+}
+
 }  // namespace
