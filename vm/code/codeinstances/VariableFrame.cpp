@@ -96,12 +96,11 @@ bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pF
     return pFirst[p].bIntegerInto(variable.m_pStorage, nCode);
   return true;
 }
-// A caller's variable (of any kind) given by value to a number parameter or
-// to one without a declared type: the parameter takes the variable's value.
+// A caller's variable (of any kind) given to a parameter by value: the
+// parameter takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
   return pArgument && pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() &&
-         !(declaration.nDeclarationFlags & 3) &&
-         (nPlainNumberSize(declaration.type.nCode()) != 0 || declaration.nTypeCode == kTypeCountedObject);
+         !(declaration.nDeclarationFlags & 3);
 }
 }  // namespace
 
