@@ -390,6 +390,9 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL:
       RefuseAt(generator, last, kErrNotStorable);
       return;
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+      RefuseAt(generator, last, kErrCallNotStorable);
+      return;
     case IK_SUBSTRING:
       EmitSubstringOperands(generator, last);
       code.AppendByte(kOpRangeStore);
@@ -433,6 +436,9 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
       RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+      RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:
       if (!bLeavesReference(last.nKind)) return;  // refused by the list's code

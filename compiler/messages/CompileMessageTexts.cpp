@@ -56,6 +56,8 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Un tableau n'a pas de parties entre doubles crochets", u"An array has no parts in double brackets"}},
     {kErrTooManyParameters, 0,
      {u"Une procédure a au plus 255 paramètres", u"A procedure has at most 255 parameters"}},
+    {kErrCallNotStorable, 0,
+     {u"Le résultat d'un appel ne peut pas être modifié", u"The result of a call cannot be changed"}},
     {kErrTakesNoArguments, 0, {u"%1 ne prend pas de paramètres", u"%1 takes no parameters"}},
     {kErrSizedParameterText, 0,
      {u"Un paramètre chaîne ne peut pas avoir de taille", u"A string parameter cannot have a size"}},

@@ -63,6 +63,7 @@ enum CompileErrorNumber : int32_t {
   kErrCopyStoreRefused = 552,
   kErrShareStoreRefused = 553,
   kErrNotStorable = 607,
+  kErrCallNotStorable = 606,
   kErrValueGivesNoValue = 610,
   kErrMoreTargetsThanValues = 614,
   kErrNoSyntaxFits = 802,

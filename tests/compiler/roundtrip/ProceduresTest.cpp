@@ -79,6 +79,10 @@ TEST_F(ProceduresTest, RefusedHeadersAreReportedWhereTheyStand) {
       {u"PROCEDURE P(p)\r\np est un entier",
        u"Impossible de déclarer la variable locale p : ce nom est déjà celui d'une variable locale (2,1)"},
       {u"x est un entier\r\nx(1)", u"x ne prend pas de paramètres (2,1)"},
+      {u"Calcul(1) = 2", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
+      {u"Calcul()++", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
+      {u"Calcul() += 2", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
+      {u"p est une procédure\r\np() = 1", u"Le résultat d'un appel ne peut pas être modifié (2,1)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
