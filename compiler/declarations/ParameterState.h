@@ -17,7 +17,6 @@ struct CParameterState {
   int32_t count = 0;
   int32_t optional = 0;
   int32_t byDefaultMode = 0;
-  int32_t savedByDefaultMode = 0;
   bool variadic = false;
   std::vector<CParameterRecord> table;
 };
