@@ -1,11 +1,15 @@
 #include "compiler/calls/CallEmission.h"
 
 #include "common/bytebuffer/GrowBuffer.h"
+#include "compiler/calls/CallReferences.h"
 #include "compiler/calls/CallResolution.h"
 #include "compiler/calls/ElementDictionary.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/CodeWriters.h"
 #include "compiler/codegen/ExpressionCode.h"
+#include "compiler/codegen/ExpressionTyping.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/designators/NameCalls.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -15,7 +19,18 @@ enum : uint8_t {
   kOpResultSlot = 11,   // the slot the call's result goes to
   kOpCallElement = 32,  // component, element, overload, value byte, call word
   kOpArgumentCount = 163,
+  kOpCallThroughTable = 90,  // the call-reference entry, the call word
+  kOpService = 7,
+  kServiceCallValue = 66,    // the procedure value below the arguments
+  kOpSkipIfPassed = 4,       // jumps over a default value block
+  kOpInitVariable = 3,       // gives the local its first value
 };
+
+// Kind words of call-reference entries (encoding operations 52 and 56):
+// found by name, on an object, and with the result read.
+constexpr uint32_t kRefByName = 0x40000001;
+constexpr uint32_t kRefOnObjectByName = 0xC0000001;
+constexpr uint32_t kRefResultRead = 0x10000000;
 
 // A parameter code whose index (high 16 bits) names an extended code, and
 // the flag that passes the argument by reference whatever its kind.
@@ -133,4 +148,44 @@ bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool v
     return true;
   }
   return false;
+}
+
+void EmitPlainArguments(CCodeGenerator& generator, const CNod* arguments) noexcept {
+  EmitByte(generator.CodeBuffer(), kOpResultSlot);
+  EmitArgumentList(generator, arguments, nullptr, 0, false, true);
+}
+
+bool EmitExternalCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {
+  // The run-time compiler's modes other than whole elements always read
+  // the result.
+  const bool read = generator.nMode() != 0 || (value && (call.nFlags & 0x2));
+  const uint32_t kind = (call.nKind == IK_SUB_ELEMENT_CALL ? kRefOnObjectByName : kRefByName) |
+                        (read ? kRefResultRead : 0);
+  const int32_t entry = nFindOrAddNamedRef(generator, kind, call.pszName.c_str());
+  if (entry < 0) return false;
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpCallThroughTable);
+  EmitDword(code, uint32_t(entry));
+  EmitCallFlags(generator, 0, 0);
+  return true;
+}
+
+void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpService);
+  EmitByte(code, kServiceCallValue);
+  EmitCallFlags(generator, generator.nMode() != 0 || value ? 2 : 0, 0);
+}
+
+uint32_t EmitDefaultValueBlock(CCodeGenerator& generator, uint32_t parameter, const CNod* value) noexcept {
+  if (!value) return 0;
+  CGrowBuffer& code = generator.CodeBuffer();
+  JumpList skip;
+  EmitByte(code, kOpSkipIfPassed);
+  EmitPlaceholder(generator, skip);
+  TypeAndCompileExpression(generator, value, 0);
+  EmitByte(code, kOpInitVariable);
+  EmitWord(code, uint16_t(parameter));
+  PatchPlaceholders(generator, skip);
+  return code.nLength();
 }

@@ -28,5 +28,18 @@ void EmitOverloadArguments(CCodeGenerator& generator, const CInstrRecord& call) 
 // A function named without arguments: the call of its overload without
 // parameters; false, with nothing written, when it has none.
 bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+// The result slot, the arguments of the chain each compiled by reference
+// where it can be, and their count.
+void EmitPlainArguments(CCodeGenerator& generator, const CNod* arguments) noexcept;
+// A call of a name through the call-reference table (kinds 79 and 81; the
+// sub-element form for kind 147), its result read when value is set;
+// false, with nothing written, when the table takes no more entries.
+bool EmitExternalCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept;
+// The call of the procedure value on the stack (kind 160).
+void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept;
+// The block that gives parameter n its default value when the call passes
+// none: a jump over it when the argument is passed, the value, its store.
+// The code length after it, 0 without a default value.
+uint32_t EmitDefaultValueBlock(CCodeGenerator& generator, uint32_t parameter, const CNod* value) noexcept;
 // The compile flags of an argument for its parameter code.
 uint32_t nParameterKindFlags(uint32_t code) noexcept;

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/calls/CallReferences.h"
 #include "compiler/codegen/ExternalReferences.h"
+#include "compiler/declarations/ParameterState.h"
 #include "compiler/designators/ResolutionCache.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileEnvironment.h"
@@ -120,6 +122,9 @@ class CCodeGenerator final : public CNameResolver {
   const CKeywordTables* pTables() const noexcept { return m_tables; }
   const CompileOrigin* pOrigin() const noexcept { return m_origin; }
   CExternalReferences& ExternalReferences() noexcept { return m_externals; }
+  CallRefTable& CallReferences() noexcept { return m_callRefs; }
+  // The parameters of the procedure compiled.
+  CParameterState& ParameterState() noexcept { return m_parameters; }
   // The root scope (null when the generator was made without one).
   CScopeHeader* pScope() const noexcept { return m_scope; }
   CNameTable* pLocalNames() const noexcept { return m_names; }
@@ -223,6 +228,8 @@ class CCodeGenerator final : public CNameResolver {
   std::array<uint32_t, kModuleSlots> m_slotAt{};
   std::vector<std::pair<uint32_t, uint32_t>> m_lines;
   CExternalReferences m_externals;
+  CallRefTable m_callRefs;
+  CParameterState m_parameters;
   CResolutionCache m_resolved;
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;

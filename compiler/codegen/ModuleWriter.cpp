@@ -14,12 +14,14 @@
 #include "compiler/codegen/TaggedBlocks.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/declarations/DescriptionBlocks.h"
+#include "compiler/declarations/ProcedureParameters.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/Labels.h"
 #include "compiler/statements/StatementCompiler.h"
+#include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 namespace {
@@ -33,6 +35,8 @@ constexpr uint32_t kTypeInnerTag = 1;
 constexpr uint32_t kTypeOuterTag = 2;
 constexpr uint32_t kEmptySizedBlock = 4;
 constexpr uint8_t kRoutineKindProcedure = 1;
+constexpr uint16_t kTypeValueList = 139;
+constexpr uint8_t kRoutineExtraArguments = 4;  // takes more arguments than its parameters
 // The parameter index of a variable that is no parameter.
 constexpr uint16_t kNoParameter = 0xFFFF;
 
@@ -133,9 +137,10 @@ void CModuleWriter::WriteEmptyRoutineTables() noexcept {
 
 void CModuleWriter::CompileRoutine(const CNod* root) noexcept {
   g.m_bodyStart = code.nLength();
-  // The exits of the routine jump to its end. Parameters and the body's
-  // statements are not compiled yet; an empty routine compiles whole.
+  // The exits of the routine jump to its end. The parameters' default
+  // value blocks come first.
   JumpList exits;
+  if (root) CompileParameterList(g, root->child[0]);
   CompileRoutineBody(g, root ? root->child[2] : nullptr);
   PatchPlaceholders(g, exits);
   g.Lines().push_back({kEndOfRoutineLine, code.nLength() - g.m_bodyStart});
@@ -152,15 +157,16 @@ void CModuleWriter::WriteRoutineTables() noexcept {
   const uint32_t globalsAt = code.nLength();
   code.AppendInt16(0);
   code.AppendInt32(0);
-  code.AppendByte(0);  // required parameters
-  code.AppendByte(0);  // parameters
-  code.AppendByte(kRoutineKindProcedure);
+  const CParameterState& parameters = g.ParameterState();
+  code.AppendByte(uint8_t(parameters.count - parameters.optional));
+  code.AppendByte(uint8_t(parameters.count));
+  code.AppendByte(kRoutineKindProcedure | (parameters.variadic ? kRoutineExtraArguments : 0));
   code.AppendInt16(kMarkLocals);
   for (const auto& local : g.LocalVariables()) {
     EmitStringOperand(g, local->name.c_str(), true);
     EmitFoldedName(local->name);
     code.AppendInt32(0);
-    code.AppendInt16(kNoParameter);
+    code.AppendInt16(local->parameter < 0 ? kNoParameter : uint16_t(local->parameter));
     WriteDescriptionBlock(g.Buffers(), *local);
   }
   code.AppendInt16(kMarkTableEnd);
@@ -238,18 +244,34 @@ void CModuleWriter::WriteExternalRefBlock() noexcept {
   g.ExternalReferences().Clear();
 }
 
+// Each entry: its kind word, its three numbers, its two names and a word
+// pair in which the machine keeps the procedure it found.
 void CModuleWriter::WriteCallRefBlock() noexcept {
-  // The calls of language functions are not compiled yet: the table is
-  // always empty.
   Pad4();
   g.SetSlotHere(kSlotCallRefs);
   code.AppendInt16(kMarkCallRefs);
+  const CallRefTable& entries = g.CallReferences();
+  if (!entries.empty()) {
+    code.AppendInt16(uint16_t(entries.size()));
+    for (const CCallRef& entry : entries) {
+      code.AppendInt32(entry.kind);
+      code.AppendInt32(entry.code);
+      code.AppendInt32(entry.component);
+      code.AppendInt32(entry.element);
+      EmitStringOperand(g, entry.name.c_str(), true);
+      EmitStringOperand(g, entry.second.c_str(), true);
+      code.AppendInt32(0);
+      code.AppendInt32(0);
+    }
+  }
   code.AppendInt16(kMarkCallRefsEnd);
+  g.CallReferences().clear();
 }
 
 void CModuleWriter::WriteTypeBlock() noexcept {
   // Written through the scratch stream: the outer tagged block holds the
-  // inner one with the routine's result type (none: the empty type code);
+  // inner one with the routine's return type (none, or a list of types:
+  // the empty type code);
   // the element's attribute list follows it in its absent form (an empty
   // sized block and no item), where the machine's reader takes it.
   CBinaryStream& scratch = g.Buffers().scratch;
@@ -257,7 +279,11 @@ void CModuleWriter::WriteTypeBlock() noexcept {
   TaggedBlockWriter outer, inner;
   BeginTaggedBlock(outer, scratch, kTypeOuterTag);
   BeginTaggedBlock(inner, scratch, kTypeInnerTag);
-  scratch.WriteInt16(0);
+  const CScopeHeader* scope = g.pScope();
+  if (scope && scope->returnType.code != 0 && scope->returnType.nMasked() != kTypeValueList)
+    WriteDescribedType(scratch, scope->returnType);
+  else
+    scratch.WriteInt16(0);
   scratch.nEndSizedBlock(inner.start);
   scratch.nEndSizedBlock(outer.start);
   scratch.WriteInt32(kEmptySizedBlock);

@@ -15,7 +15,7 @@ void WriteDescriptionBlock(CompilerWorkBuffers& buffers, const CVariableRecord& 
   CBinaryStream& scratch = buffers.scratch;
   scratch.Clear();
   scratch.WriteInt32(0);  // the description's word
-  scratch.WriteByte(0);   // its flags: not passed by reference
+  scratch.WriteByte(variable.byReference ? 1 : 0);  // its flags: passed by reference
   WriteDescribedType(scratch, variable.type);
   scratch.WriteInt32(kEmptyAttributeBlock);
   scratch.WriteInt32(0);

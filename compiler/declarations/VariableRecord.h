@@ -19,4 +19,8 @@ struct CVariableRecord {
   uint32_t attributeFlags = 0;
   int32_t attributeColumn = -1;
   CDeclaredName* declared = nullptr;  // owned by the local name table
+  // For a parameter: its number among the parameters (-1: none) and
+  // whether the caller's variable is passed to it.
+  int32_t parameter = -1;
+  bool byReference = false;
 };

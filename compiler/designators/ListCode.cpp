@@ -13,6 +13,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/designators/NameCalls.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -249,12 +250,20 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     }
     case IK_AUTOMATION_OBJECT:
       return;  // the object is the value before it
+    case IK_TABLE_CALL:
+    case IK_NAME_CALL:
+    case IK_SUB_ELEMENT_CALL:
+      if (!EmitExternalCall(generator, record, value)) RefuseAt(generator, record);
+      return;
+    case IK_PROCEDURE_VALUE_CALL:
+      EmitProcedureValueCall(generator, value && (record.nFlags & 0x2));
+      return;
     case IK_LOCAL_VARIABLE:
       // A last local is written by the final form.
       if (last) return;
       // An array is indexed through its value, which shares the local's
-      // elements.
-      if (next->nKind == IK_ARRAY_ELEMENT) {
+      // elements; a procedure value is called as the value it holds.
+      if (next->nKind == IK_ARRAY_ELEMENT || next->nKind == IK_PROCEDURE_VALUE_CALL) {
         code.AppendByte(kOpLocalValue);
         code.AppendInt16(nLocalSlot(record));
         return;
@@ -278,10 +287,22 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
   }
 }
 
+// The argument blocks of the calls of names and values, from the last
+// instruction to the first: they come before the code of the chain.
+bool bArgumentsFirst(int32_t kind) noexcept {
+  switch (kind) {
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CFusedAccess* /*fused*/,
                            uint32_t flags) noexcept {
+  for (int32_t i = list.nCount(); i-- > 0;)
+    if (bArgumentsFirst(list.Entry(i).nKind))
+      EmitPlainArguments(generator, static_cast<const CNod*>(list.Entry(i).pExtra));
   for (int32_t i = 0; i < list.nCount(); ++i)
     EmitInstruction(generator, list.Entry(i), i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
 }
@@ -369,6 +390,9 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL:
       RefuseAt(generator, last, kErrNotStorable);
       return;
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+      RefuseAt(generator, last, kErrCallNotStorable);
+      return;
     case IK_SUBSTRING:
       EmitSubstringOperands(generator, last);
       code.AppendByte(kOpRangeStore);
@@ -412,6 +436,9 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
       RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
+      RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:
       if (!bLeavesReference(last.nKind)) return;  // refused by the list's code

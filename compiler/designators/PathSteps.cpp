@@ -7,6 +7,7 @@
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/MemberSteps.h"
+#include "compiler/designators/NameCalls.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -138,8 +139,8 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
         outcome = ResolveSubscript(generator, element, set);
         break;
       case TK_LPAREN:
-        if (!bCallsLanguageFunction(set)) return element;
-        outcome = ResolveArgumentStep(generator, element, set);
+        outcome = bCallsLanguageFunction(set) ? ResolveArgumentStep(generator, element, set)
+                                              : ResolveNameCallStep(generator, element, set);
         break;
       default:
         // Calls of other readings, properties and attribute

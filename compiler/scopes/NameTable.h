@@ -11,6 +11,7 @@
 
 #include "common/text/NameKey.h"
 #include "compiler/designators/InstrList.h"
+#include "compiler/scopes/ParameterEntries.h"
 
 // What a declaration gives the scope it is declared in.
 struct CDeclaration {
@@ -133,6 +134,8 @@ class CScopeHeader {
   std::vector<std::unique_ptr<Entry>> entries;
   CInstrType resultType{0, 0};
   std::vector<CInstrType> typedValues;
+  CParameterEntries parameters;
+  CCompiledType returnType;
 };
 
 // The scope of an internal procedure, hung in its parent's child scopes.

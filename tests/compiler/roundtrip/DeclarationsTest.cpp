@@ -6,91 +6,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/binarystream/BinaryStream.h"
-#include "tests/compiler/roundtrip/CompiledModuleFixture.h"
-#include "tools/fixturekit/CodeDirectoryWriter.h"
-#include "vm/interpreter/context/ContextCodeHost.h"
-#include "vm/code/codestore/CodeStore.h"
-#include "vm/code/project/ClassTable.h"
-#include "vm/code/project/ProjectTypeContext.h"
-#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "tests/compiler/roundtrip/ElementRunFixture.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class DeclarationsTest : public CompiledModuleFixture {
- protected:
-  // The running project's type context makes the descriptions of arrays,
-  // as the machine's start installs it.
-  void SetUp() override {
-    CompiledModuleFixture::SetUp();
-    m_previousTypes = pDefaultTypeContext();
-    SetDefaultTypeContext(&m_types);
-  }
-  void TearDown() override {
-    SetDefaultTypeContext(m_previousTypes);
-    CompiledModuleFixture::TearDown();
-  }
-
-  // The element module compiled from the source, as the module reader
-  // reads it; null (with the compiler's message) when it did not compile.
-  CCodeModule* pCompileElement(const std::u16string& source, std::u16string& message, Bytes* bytes = nullptr) {
-    CompiledCodeBuffer* block = nullptr;
-    m_link->nCompileCode(u"PROC_Decl", source, nullptr, message, &block, false, &m_error);
-    if (!block) return nullptr;
-    if (bytes) bytes->assign(block->data, block->data + block->length);
-    CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
-    m_link->ReleaseBlock(block);
-    return module;
-  }
-  static Bytes Code(const CCodeModule& module) {
-    return Bytes(module.pByteCode(), module.pByteCode() + module.nCodeLength());
-  }
-
-  // Runs the compiled procedure as a call of the machine runs it: listed
-  // in a code directory, read into a code store, called by its entry (its
-  // locals bound from the module's table). False when the call fails.
-  bool bRunProcedure(const Bytes& module, uint32_t* error) {
-    constexpr uint32_t kObject = 7, kCode = 0x00010001;
-    fixture::CodeDirectorySpec directory;
-    fixture::DirectoryEntry entry;
-    entry.objectId = kObject;
-    entry.codeId = kCode;
-    entry.name = u"PROC_Decl";
-    entry.codeSize = uint32_t(module.size());
-    directory.entries.push_back(entry);
-    directory.codeData = module;
-    const fixture::Bytes bytes = fixture::WriteCodeDirectory(directory);
-    CBinaryStream stream;
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.nRewind();
-    CCodeStore store;
-    CXError readError;
-    EXPECT_TRUE(store.bReadDirectory(stream, std::make_shared<CCodeSource>(), false, &readError));
-    CCodeEntry* procedure = store.pFindEntry(kObject, 0, kCode);
-    EXPECT_NE(procedure, nullptr);
-    if (!procedure) return false;
-    CExecContext context;
-    EXPECT_TRUE(context.bReserveStack());
-    CContextCodeHost host(context);
-    context.m_pCodeStore = &store;
-    context.m_pCodeHost = &host;
-    EXPECT_TRUE(context.bPushEmpty(nullptr));
-    EXPECT_TRUE(context.bPushInt32(0, nullptr));
-    const int32_t status = context.CallProcedure(nullptr, procedure, 0, false, 0);
-    const bool ran = status == kCallDone && context.m_nState == kStateRunning;
-    *error = context.m_clError.nCode * 1000 + uint32_t(context.m_nState) * 10 + uint32_t(status);
-    context.m_clError.Reset();
-    return ran;
-  }
-
- private:
-  CClassTable m_classes;
-  CProjectTypeContext m_types{m_classes};
-  IValueTypeContext* m_previousTypes = nullptr;
-};
+class DeclarationsTest : public ElementRunFixture {};
 
 // The value type of a variable of the table.
 uint16_t TypeCode(const SCodeVariable& variable) { return variable.type.nCode(); }

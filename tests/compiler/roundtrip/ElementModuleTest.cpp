@@ -56,7 +56,7 @@ TEST_F(ElementModuleTest, StatementsNotGeneratedAreReportedAtTheirKind) {
       // Outside the watch modes a name after ":" is a member of a WITH
       // subject, and no block gives one.
       {u":Nom", u"Aucun sujet de AVEC ne donne ce membre (1,2)"},
-      {u"x.y(1)", u"Cette construction n'est pas acceptée par le compilateur dynamique (1,4)"},
+      {u"Null(1)", u"Null ne prend pas de paramètres (1,1)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

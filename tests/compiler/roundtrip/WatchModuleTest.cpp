@@ -197,7 +197,7 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
   };
   const Row rows[] = {
       {u"1 + x[2]", u" (1,7)"},       // a subscript of what is no array, at its index
-      {u"x.y(1)", u" (1,4)"},         // a call on a member
+      {u"1 + Null(1)", u" (1,5)"},    // a call of what takes no arguments
       {u"1 + Null.y", u" (1,9)"},     // a member of Null
       {u"Null>>y", u" (1,5)"},        // a redirection of Null
       {u"&Null", u" (1,1)"},          // the address of Null
@@ -205,7 +205,7 @@ TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
       {u"x EST Client", u" (1,7)"},   // a type test against what names no type
       {u"1 + {2}", u" (1,5)"},        // an element named by a number
       {u"{1, 2}", u" (1,1)"},         // ... with an index
-      {u"Abs(1)", u" (1,4)"},         // a call of a language function
+      {u"1 + Vrai(1)", u" (1,5)"},    // a call of a constant
       {u"x < Null", u" (1,5)"},       // Null in an ordering
       {u"1 + MyWindow", u" (1,5)"},   // a built-in object name
       {u"1 ET \"a\"", u" (1,6)"},     // a text as a logical operand

@@ -96,11 +96,11 @@ bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pF
     return pFirst[p].bIntegerInto(variable.m_pStorage, nCode);
   return true;
 }
-// A caller's variable (of any kind) given to a number parameter by value: the
+// A caller's variable (of any kind) given to a parameter by value: the
 // parameter takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
   return pArgument && pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() &&
-         !(declaration.nDeclarationFlags & 3) && nPlainNumberSize(declaration.type.nCode()) != 0;
+         !(declaration.nDeclarationFlags & 3);
 }
 }  // namespace
 

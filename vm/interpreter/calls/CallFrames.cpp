@@ -182,6 +182,14 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     code.Reuse(&run.block, frame.nCount());
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
     if (pModule->bHasByReference() && !bBindReferenceParameters(this, code, *pModule, n, pCountSlot)) return false;
+    // The default value block of each optional parameter is skipped when
+    // the call passed its argument.
+    try {
+      code.m_flags = pInstance->OptionalMarkers();
+    } catch (...) {
+      SetVmError(&m_clError, kErrNoMemory, uint32_t(pInstance->OptionalMarkers().size() * sizeof(uint32_t)));
+      return false;
+    }
   }
   StartCallee(*this, run, bInRun);
   return true;

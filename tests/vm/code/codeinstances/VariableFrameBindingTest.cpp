@@ -69,6 +69,55 @@ TEST(VariableFrameBinding, ArgumentsOfTheOwnTypeAreTakenOthersConverted) {
   }
 }
 
+// A caller's variable given by value, whatever the parameter's type: the
+// parameter takes the variable's value and a change of it stays its own.
+TEST(VariableFrameBinding, ACallersVariableByValueGivesItsValue) {
+  struct SCase {
+    const char* pszWhat;
+    uint16_t nParameter;
+  } const cases[] = {
+      {"an integer parameter", kTypeInt32},
+      {"a real parameter", kTypeReal64},
+      {"a text parameter", kTypeString},
+      {"an untyped parameter", kTypeCountedObject},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    int32_t nCaller = 7;
+    CVariable* pCaller = pAllocVariable(CValueType(kTypeInt32, 0), &nCaller, nullptr, 0);
+    ASSERT_NE(pCaller, nullptr);
+    CStackEntry reference{};
+    SetVariableSlot(&reference, pCaller, kSlotVariableRef);
+    SCodeVariable declaration = Declared(c.nParameter, u"n");
+    declaration.nTypeCode = c.nParameter;  // as the module reader sets it
+    CVariableFrame frame;
+    CXError error;
+    ASSERT_TRUE(frame.bBind(declaration, &reference, nullptr, &error)) << error.nCode;
+    ASSERT_EQ(frame.nCount(), 1u);
+    EXPECT_NE(frame.pAt(0), pCaller);
+    CStackEntry read{};
+    ASSERT_TRUE(frame.pAt(0)->bGetPropriete(&read, nullptr, &error, 0)) << error.nCode;
+    switch (c.nParameter) {
+      case kTypeReal64: EXPECT_EQ(read.Get<double>(), 7.0); break;
+      case kTypeString: EXPECT_EQ(read.nCode(), kTypeString); break;
+      default: {
+        int32_t nRead = 0;
+        EXPECT_TRUE(read.bIntegerInto(&nRead, kTypeInt32));
+        EXPECT_EQ(nRead, 7);
+      }
+    }
+    read.Clear(nullptr);
+    CStackEntry changed{};
+    changed.SetInt32(42);
+    ASSERT_TRUE(frame.pAt(0)->bSetPropriete(changed, nullptr, &error, 0)) << error.nCode;
+    frame.Release(nullptr);
+    EXPECT_EQ(nCaller, 7);
+    reference.Clear(nullptr);
+    pCaller->Release();
+    declaration.type.Release();
+  }
+}
+
 TEST(VariableFrameBinding, VariablesShareTheDeclaredNameAndGiveItBack) {
   SCodeVariable shared = Declared(kTypeInt32, u"Count");
   ASSERT_EQ(shared.name.nAssignWideZ(shared.pszName), 0);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs one program of the language suite that has procedures of its own:
+# the lines of the file before the first "// procedure: <name>" line become
+# the initialisation code, and the lines after each such line the source of
+# the procedure <name>, all packed by kpack into one application that runs
+# headless through the launcher. Its trace lines and end value are checked
+# as run-program.sh checks them.
+# Usage: run-project.sh <framework-folder> <source-file>
+set -euo pipefail
+framework=$(cd "${1:?usage: run-project.sh <framework-folder> <source-file>}" && pwd)
+source=${2:?usage: run-project.sh <framework-folder> <source-file>}
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+name=$(basename "$source" .kpp | tr -c 'A-Za-z0-9\n' '_')
+mkdir "$root/App"
+procedures=$(tr -d '\r' < "$source" | awk -v dir="$root/App" '
+  BEGIN { file = dir "/program.ks" }
+  /^\/\/ procedure: / { file = dir "/" $3 ".ks"; names = names (names == "" ? "" : ",") $3 ".ks"; next }
+  { print > file }
+  END { print names }')
+printf '[APPLICATION]\nNAME=%s\nCODE=program.ks\nPROCEDURES=%s\nFRAMEWORK=x\n' "$name" "$procedures" \
+  > "$root/App/project.ini"
+printf '[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" > "$root/App/settings.kx"
+"$framework/kpack" "$root/App" "$root/App/$name"
+
+tr -d '\r' < "$source" | sed -n 's|^.*// expect: ||p' > "$root/expected.txt"
+end=$(tr -d '\r' < "$source" | sed -n 's|^.*// expect end value: ||p' | tail -n 1)
+status=0
+KP_DEVICE_ROOT="$root" "$root/App/$name" > "$root/output.txt" || status=$?
+diff -u "$root/expected.txt" "$root/output.txt"
+if [ "$status" -ne "${end:-0}" ]; then
+  echo "end value $status, expected ${end:-0}" >&2
+  exit 1
+fi
