@@ -1,6 +1,7 @@
 #include "controls/tables/table/Table.h"
 
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 
 int32_t CTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTable>(out); }
 
@@ -14,7 +15,9 @@ CTable::CTable() noexcept {
   displayOrder.reserve(8);
 }
 
-CTable::~CTable() = default;
+CTable::~CTable() {
+  for (CTableColumn* column : columns) column->nReleaseReference();
+}
 
 STableCell* CTable::pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept {
   if (c < 0 || size_t(c) >= cells.size()) return nullptr;

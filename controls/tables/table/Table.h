@@ -10,6 +10,8 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 
+class CTableColumn;
+
 // One cell of a row: its value, the cell's own attributes (null until the
 // program gives some) and its fit word (0 unmeasured, 1 fits, 2 cut off).
 struct STableCell {
@@ -53,6 +55,41 @@ class CTable : public CListBox {
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
+  // Columns: the array in creation order (its index is the column number)
+  // and the display order (position to column number).
+  // A new column owned by the table, with one reference; type 40 makes a
+  // static text cell. Null without memory.
+  CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
+  // Creates, titles with its name and appends a column; null without memory.
+  CTableColumn* pAddColumn(const std::u16string& name, uint32_t type) noexcept;
+  // As add column, at column number `index` (clamped to the count).
+  CTableColumn* pInsertColumn(const std::u16string& name, uint32_t type, int32_t index) noexcept;
+  // Takes a reference on the column and appends it after the others.
+  void AppendColumn(CTableColumn* column) noexcept;
+  CTableColumn* pGetColumn(int32_t number) const noexcept;
+  int32_t nFindColumnIndex(const std::u16string& name) const noexcept;
+  CTableColumn* pFindColumnByName(const std::u16string& name) const noexcept;
+  // The column linked to a source's item (loose comparison); its number in
+  // *index when given.
+  CTableColumn* pFindColumnByItem(const std::u16string& item, uint32_t source, int32_t* index) const noexcept;
+  // Columns not made at run time, and the n-th of them.
+  int32_t nCountStoredColumns() const noexcept;
+  CTableColumn* pNthStoredColumn(int32_t n) const noexcept;
+  // The width of a column's title: joined titles span the visible columns
+  // that follow in display order.
+  int32_t nTitleGroupWidth(int32_t column) const noexcept;
+
+  // Column order and removal.
+  int32_t nFindInColumnOrder(int32_t column) const noexcept;
+  void MoveColumnInOrder(int32_t target, int32_t source) noexcept;
+  void RemoveColumnObject(int32_t column) noexcept;
+  void PrepareColumnRemoval(int32_t column) noexcept;
+  void DeleteColumn(int32_t column) noexcept;
+  void SwapColumns(int32_t first, int32_t second) noexcept;
+  void ClearRows() noexcept;
+  // Removes the columns made at run time, from the last one to the first.
+  void RemoveGeneratedColumns() noexcept;
+
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;
   int32_t columnCount = 0;
@@ -63,6 +100,7 @@ class CTable : public CListBox {
   int32_t lastSortDirection = 0, editing = 0, writeOnLeave = 1, sortColumn = -1, editColumn = -1;
   int32_t dropTargetColumn = -1, tooltipColumn = -1;
   CTypedValue spareCellValue;
+  std::vector<CTableColumn*> columns;
   std::vector<int32_t> displayOrder;
   int32_t headerHotTracking = 0, hotColumn = -1, searchBoxShown = 0;
   int32_t alwaysInput = 0, rowChangeGuard = 0, resizingGuard = 0;
@@ -87,6 +125,11 @@ class CTable : public CListBox {
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
+  bool bReadColumnList(CBinaryStream& stream) noexcept;
+  bool bWriteColumnList(CBinaryStream& stream) noexcept;
+  // After a change of columns: the calculation rows' cells and the cells
+  // per row of the list base follow the count.
+  void ColumnsChanged() noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

@@ -1,0 +1,114 @@
+#pragma once
+// CTableColumn: one column of a table, a language object without a window
+// of its own. It holds the column's name, widths, title, options and bound
+// item, and an embedded cell field of a control kind that shows and edits
+// the column's cells. Control kind 56 makes a stand-alone column whose cell
+// is an edit field.
+#include <cstdint>
+#include <string>
+
+#include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+
+class CBinaryStream;
+class CField;
+class CTable;
+class CTypedValue;
+
+// The item of a data source that a column of a bound table shows; bit 0 of
+// the flags marks a column the table made at run time.
+struct STableColumnLink {
+  uint32_t source = 0;
+  std::u16string item;
+  uint32_t flags = 0;
+};
+
+class CTableColumn : public CLanguageObject, public IFieldWindowPart {
+ public:
+  static constexpr uint32_t kControlType = 56;
+  enum CellKind : uint32_t {
+    kEditCell = 2, kStaticCell = 3, kCheckCell = 5, kImageCell = 8, kGaugeCell = 10, kComboCell = 14,
+    kDrawnCell = 31, kDialogCell = 40, kStarsCell = 85, kTextCell = 110,
+  };
+  static constexpr int32_t kWrittenVersion = 614, kOldestVersion = 601, kNewestVersion = 705;
+  static constexpr uint32_t kTrailer = 0xABBAABBA;
+  static constexpr int32_t kDefaultWidth = 100, kNarrowWidth = 20, kMaximumWidth = 0xFFFF;
+  static constexpr uint32_t kGeneratedLink = 0x1;
+  // The column's title flags.
+  static constexpr uint32_t kJoinedTitle = 0x1, kNoTitleWidth = 0x2;
+  static constexpr int32_t kOptionCount = 11;
+  // The value types of the cells.
+  static constexpr uint16_t kBooleanValue = 1, kRealValue = 12, kDrawnValue = 31, kTextValue = 110;
+
+  // The creator of kind 56: no table, no name, an edit cell.
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  // A column with one reference for the caller; null without memory. The
+  // table, when given, is the column's owner.
+  static CTableColumn* pMake(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;
+
+  ILanguageObject* pGetLanguageObject() noexcept override;
+  void AddReference() noexcept override { nAddReference(); }
+  void Release() noexcept override { nReleaseReference(); }
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+
+  // The stored form of the column, read in versions 601 to 705 and written
+  // in version 614. A version outside them, a cut record or a cell of a
+  // kind the library cannot make leaves the error pending.
+  bool bWriteDescription(CBinaryStream& stream) noexcept;
+  void ReadDescription(CBinaryStream& stream) noexcept;
+
+  CTable* pTable() const noexcept { return table_; }
+  CField* pCell() const noexcept { return cell_; }
+  uint32_t nCellKind() const noexcept { return cellKind_; }
+  // The type of the values of the column's cells.
+  uint16_t nValueType() noexcept;
+  // The text a cell of the column shows for a value.
+  std::u16string DisplayText(const CTypedValue& value) noexcept;
+
+  // The name without a trailing "[n]"; a name matches the column when it
+  // equals the name or the base name, ignoring case.
+  std::u16string BaseName() const;
+  bool bAnswersName(const std::u16string& name) const noexcept;
+  std::u16string Name() const;
+
+  int32_t nWidth() const noexcept { return width_; }
+  int32_t nInitialWidth() const noexcept { return initialWidth_; }
+  int32_t nMinimumWidth() const noexcept { return options[2]; }
+  // Clamped to the minimum width and to 0xFFFF.
+  void SetWidth(int32_t width) noexcept;
+
+  // The bound item's text; an empty text unbinds.
+  void SetBinding(const std::u16string& text) noexcept { boundItem = text; }
+  bool bIsGenerated() const noexcept { return (link.flags & kGeneratedLink) != 0; }
+
+  // Option words 1 to 11: the vertical and horizontal alignments, the
+  // minimum width, flags A and B, ... and word 8 the property 39 flag.
+  int32_t options[kOptionCount] = {0, 1, 14, 1, 1, 1, 0, 0, 1, 0, 1};
+  std::u16string title;
+  std::u16string boundItem;
+  int32_t visible = 1, visibleAtStart = 1;
+  int32_t flagC = 0, optionFlag = 1, property93 = 0, property154 = 0, inverted = 0;
+  std::u16string property181;
+  // Option words of the stored form that no property names.
+  int32_t keptOptions[3] = {0, 0, 0};
+  uint32_t titleFlags = 0;
+  STableColumnLink link;
+
+ protected:
+  CTableColumn(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;
+  ~CTableColumn() override;
+
+ private:
+  void MakeCell() noexcept;
+  bool bReadCell(CBinaryStream& stream) noexcept;
+  void ReadTail(CBinaryStream& stream, int32_t v) noexcept;
+  bool bWriteTail(CBinaryStream& stream) noexcept;
+
+  CTable* table_;
+  CField* cell_ = nullptr;
+  uint32_t cellKind_;
+  int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth, thirdWidth_ = kDefaultWidth;
+};
+
+// Installs the stand-alone column as the creator of kind 56.
+void InstallTableColumnKind() noexcept;
