@@ -12,10 +12,12 @@
 
 namespace {
 
+// The value as text: its own text, else its conversion to text.
 std::u16string ValueText(const CTypedValue& value) {
   CTypedValue copy(value);
-  if (copy.nLowType() != kTypeOwnWideText && copy.nConvert(kTypeOwnWideText, 0, nullptr) != 0) return {};
   const char16_t* text = nullptr;
+  if (copy.nGetTextW(&text) == 0 && text) return text;
+  if (copy.nConvert(kTypeOwnWideText, 0, nullptr) != 0) return {};
   return copy.nGetTextW(&text) == 0 && text ? std::u16string(text) : std::u16string();
 }
 
@@ -106,9 +108,9 @@ std::u16string CTableColumn::BaseName() const {
 
 bool CTableColumn::bAnswersName(const std::u16string& name) const noexcept {
   const std::u16string own = Name();
-  if (nCompareText(own.c_str(), name.c_str(), kCmpIgnoreCase) == 0) return true;
+  if (nCompareWideFlags(own.c_str(), -1, name.c_str(), -1, kCmpIgnoreCase) == 0) return true;
   const std::u16string base = BaseName();
-  return base != own && nCompareText(base.c_str(), name.c_str(), kCmpIgnoreCase) == 0;
+  return base != own && nCompareWideFlags(base.c_str(), -1, name.c_str(), -1, kCmpIgnoreCase) == 0;
 }
 
 void CTableColumn::SetWidth(int32_t width) noexcept {

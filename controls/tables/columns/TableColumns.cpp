@@ -68,7 +68,7 @@ CTableColumn* CTable::pFindColumnByItem(const std::u16string& item, uint32_t sou
   if (item.empty()) return nullptr;
   for (int32_t c = 0; c < columnCount; ++c) {
     const STableColumnLink& link = columns[size_t(c)]->link;
-    if (link.source != source || nCompareText(link.item.c_str(), item.c_str(), kLooseComparison) != 0) continue;
+    if (link.source != source || nCompareWideFlags(link.item.c_str(), -1, item.c_str(), -1, kLooseComparison) != 0) continue;
     if (index) *index = c;
     return columns[size_t(c)];
   }
