@@ -92,6 +92,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // Option words of the stored form that no property names.
   int32_t keptOptions[3] = {0, 0, 0};
   uint32_t titleFlags = 0;
+  // The share of a change of the table's width the column takes (0: a
+  // fixed width), and its width at the table's design width.
+  int32_t widthWeight = 0, baseWidth = kDefaultWidth, referenceWidth = kDefaultWidth;
   STableColumnLink link;
 
  protected:

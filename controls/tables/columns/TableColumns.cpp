@@ -99,3 +99,10 @@ int32_t CTable::nTitleGroupWidth(int32_t column) const noexcept {
   }
   return width;
 }
+
+ILanguageObject* CTable::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  constexpr uint32_t kAnyKind = 0, kColumnKind = 4;
+  if (name && (kind == kAnyKind || kind == kColumnKind || !bIsNamed(name)))
+    if (CTableColumn* column = pFindColumnByName(name)) return column;
+  return CListBox::pFindByName(name, kind);
+}

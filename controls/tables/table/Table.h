@@ -3,6 +3,7 @@
 // the list box. The list box gives it its rows, current row, selection and
 // data binding; the table adds the columns, the header, the three footer
 // calculation rows and the options its description carries.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,41 @@ class CTable : public CListBox {
   void ClearRows() noexcept;
   // Removes the columns made at run time, from the last one to the first.
   void RemoveGeneratedColumns() noexcept;
+  // The table answers for its columns by name.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+
+  // Geometry, in client coordinates. Zones of the hit test.
+  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4 };
+  static constexpr int32_t kBorderReach = 5;
+  static constexpr uint32_t kStopAtFirstVisible = 0x2;
+  static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
+  // The start of the columns plus the visible widths at positions from..to-1.
+  int32_t nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept;
+  // The column whose span holds x in a row (-1: the titles); -1 for none.
+  int32_t nColumnAtX(int32_t x, int32_t row) const noexcept;
+  // A row under the header.
+  platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
+  platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
+  platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
+  // The zone under a point, and the column there in *column (-1 none).
+  int32_t nHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  int32_t nRowHeightOf(int32_t row) noexcept;
+  void UpdateHeaderRect() noexcept;
+  int32_t nTableWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
+  int32_t nTableHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+
+  // Sharing a change d of the width over the weighted visible columns:
+  // each share truncated toward zero, with the sign and the remainder.
+  struct SWidthShares {
+    std::vector<int32_t> shares;  // per column number, 0 without a weight
+    int32_t sign = 1, remainder = 0;
+  };
+  SWidthShares ShareWidth(int32_t d) const noexcept;
+  // After a size change: the header, the fill column and the weighted
+  // columns follow the new width.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  void FitFillColumn() noexcept;
+  void AnchorColumns(int32_t d) noexcept;
 
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;
