@@ -1,0 +1,124 @@
+// A window's field list holding a table with two stored columns: the table
+// is opened in a headless window and paints its header and rows, compared
+// with a golden picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch
+// leaves the actual picture in /tmp).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/tables/TableFixture.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using namespace testkinds;
+using fixture::Bytes;
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+// A column of static text cells.
+fixture::TableColumnEntry StaticColumn(const std::u16string& name, const std::u16string& title, int32_t width) {
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = title;
+  column.width = width;
+  column.cellRecord = tabletest::StaticCell(name + u"_CELL");
+  return {3, name, fixture::TableColumnRecord(column)};
+}
+
+class TablePainting : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+  }
+  void TearDown() override {
+    window_->ClearFields();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  CTable* Load() {
+    fixture::TablePartSpec part;
+    part.columns = {StaticColumn(u"NOM", u"Nom", 90), StaticColumn(u"VILLE", u"Ville", 80)};
+    fixture::FieldRecordSpec record;
+    record.kind = CTable::kControlType;
+    record.base.name = u"TABLE1";
+    record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
+    record.kindPart = fixture::ListBoxPart({});
+    const Bytes table = fixture::TablePart(part);
+    record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+    fixture::FieldListSpec list;
+    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    const Bytes bytes = fixture::FieldList(list);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    EXPECT_TRUE(window_->ReadFieldList(in));
+    EXPECT_TRUE(NoPendingError());
+    return dynamic_cast<CTable*>(window_->pFindField(u"TABLE1"));
+  }
+  std::shared_ptr<gdi::Surface> Picture(CTable* table) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(table->hWnd(), &origin);
+    std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+    auto picture = std::make_shared<gdi::Surface>(table->nClientWidth, table->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture->Height(); ++y)
+      for (int32_t x = 0; x < picture->Width(); ++x) picture->Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    return picture;
+  }
+  int32_t DifferingFromGolden(const gdi::Surface& picture, const std::string& name) {
+    const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/tables/goldens/" + name + ".png";
+    if (std::getenv("KP_UPDATE_GOLDENS")) return platform::display::WritePng(picture, golden) ? 0 : -1;
+    std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+    if (!expected || expected->Width() != picture.Width() || expected->Height() != picture.Height()) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+    if (differing) platform::display::WritePng(picture, "/tmp/kp-table-" + std::to_string(getpid()) + "-" + name + ".png");
+    return differing;
+  }
+  CTestWindow* window_ = nullptr;
+};
+
+TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nColumnCount(), 2);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowText(row);
+  table->MoveColumnInOrder(0, 1);  // Ville first
+  table->SetCurrentAndSelect(1);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  // The header band is the header face, the selected row the selection
+  // colour, and the columns' grid lines lie at 80 and 170.
+  const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
+  EXPECT_EQ(picture->Read(picture->Width() - 2, 2) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(picture->Read(40, header + row + 1) & 0xFFFFFF, 0x0A246Au);
+  EXPECT_EQ(picture->Read(79, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(picture->Read(169, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
+}
+
+}  // namespace
