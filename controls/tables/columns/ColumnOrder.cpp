@@ -28,6 +28,7 @@ void CTable::MoveColumnInOrder(int32_t target, int32_t source) noexcept {
   const int32_t to = nFindInColumnOrder(target), from = nFindInColumnOrder(source);
   displayOrder.erase(displayOrder.begin() + from);
   displayOrder.insert(displayOrder.begin() + to, source);
+  InvalidateHeader();
   Invalidate(nullptr, 0);
 }
 
@@ -67,7 +68,10 @@ void CTable::SwapColumns(int32_t first, int32_t second) noexcept {
   std::swap(columns[size_t(first)], columns[size_t(second)]);
   if (sortColumn == first) sortColumn = second;
   else if (sortColumn == second) sortColumn = first;
+  InvalidateHeader();
   Invalidate(nullptr, 0);
 }
 
 void CTable::ClearRows() noexcept { DeleteAll(); }
+
+void CTable::InvalidateHeader() noexcept { Invalidate(&headerRect, 0); }

@@ -1,8 +1,7 @@
-// The table's picture: the header band with the column titles in display
-// order, then the visible rows, each cell drawn by its column in the
-// cell's rectangle with the grid lines at its right and bottom edges.
-// Until rows carry cell arrays, a row's cells are the tab-separated
-// pieces of its text, in column-number order.
+// Until rows carry cell arrays, a row's cells are the tab-separated pieces
+// of its text, in column-number order.
+#include "controls/tables/painting/TablePainter.h"
+
 #include <algorithm>
 
 #include "common/values/CTypedValue.h"
@@ -47,29 +46,41 @@ std::u16string Piece(const std::u16string* text, int32_t c) {
 
 }  // namespace
 
-void CTable::PaintContent(ui::Hdc dc) noexcept {
-  CPaintContext context;
-  context.dc = dc;
-  const ui::Rect field{0, 0, nTableWidth(), nTableHeight()};
+CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
+
+void CTablePainter::Paint(CPaintContext& context) noexcept {
+  if (inPaint_) return;
+  inPaint_ = 1;
+  const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
   const int32_t saved = context.nClipTo(field, 0);
   context.FillColour(kBackColour, field);
-  PaintRows(context);
-  PaintHeader(context);
+  const int32_t first = std::max(table_->nFirstVisibleRow(), 0), count = table_->nGetRowCount();
+  for (int32_t row = first; row < count; ++row) {
+    const ui::Rect line = table_->GetTableRowRect(row);
+    if (line.top >= field.bottom) break;
+    PaintRow(row, context, line.left, line.top);
+  }
+  PaintHeader(context, -1);
   context.RestoreClip(saved, 0);
+  inPaint_ = 0;
 }
 
-void CTable::PaintHeader(CPaintContext& context) noexcept {
-  if (headerHeight <= 0) return;
-  const ui::Rect band{0, 0, nTableWidth(), headerHeight};
-  context.FillColour(kHeaderFace, band);
-  context.FillColour(kHeaderEdge, {band.left, band.bottom - 1, band.right, band.bottom});
-  int32_t start = -nHorizontalOffset();
-  for (int32_t number : displayOrder) {
-    CTableColumn* column = pGetColumn(number);
+void CTablePainter::PaintHeader(CPaintContext& context, int32_t only) noexcept {
+  const int32_t height = table_->headerHeight;
+  if (height <= 0) return;
+  const ui::Rect band{0, 0, table_->nTableWidth(), height};
+  if (only == -1) {
+    context.FillColour(kHeaderFace, band);
+    context.FillColour(kHeaderEdge, {band.left, band.bottom - 1, band.right, band.bottom});
+  }
+  int32_t start = -table_->nHorizontalOffset();
+  for (int32_t number : table_->displayOrder) {
+    CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
-    const int32_t width = nTitleGroupWidth(number);
-    if (width > 0) {
-      const ui::Rect title{start, 0, start + width, headerHeight - 1};
+    const int32_t width = table_->nTitleGroupWidth(number);
+    if (width > 0 && (only == -1 || only == number)) {
+      const ui::Rect title{start, 0, start + width, height - 1};
+      if (only != -1) context.FillColour(kHeaderFace, title);
       DrawTextIn(context, column->title, title, kTextColour);
       context.FillColour(kHeaderEdge, {title.right - 1, 0, title.right, title.bottom});
     }
@@ -77,26 +88,23 @@ void CTable::PaintHeader(CPaintContext& context) noexcept {
   }
 }
 
-void CTable::PaintRows(CPaintContext& context) noexcept {
-  const int32_t first = nFirstVisibleRow(), count = nGetRowCount();
-  for (int32_t row = std::max(first, 0); row < count; ++row) {
-    const ui::Rect line = GetTableRowRect(row);
-    if (line.top >= nTableHeight()) break;
-    const bool selected = bIsRowShownSelected(row);
-    const std::u16string* text = pszGetRowText(row);
-    for (int32_t position = 0; position < int32_t(displayOrder.size()); ++position) {
-      const int32_t number = displayOrder[size_t(position)];
-      CTableColumn* column = pGetColumn(number);
-      if (!column || !column->visible) continue;
-      const ui::Rect cell = GetCellRect(row, position);
-      if (selected) context.FillColour(kSelectedBack, cell);
-      CTypedValue value;
-      const std::u16string piece = Piece(text, number);
-      value.SetString(piece.c_str());
-      DrawTextIn(context, column->DisplayText(value), {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
-                 selected ? kSelectedText : kTextColour);
-      context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
-      context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
-    }
+void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
+  const bool selected = table_->bIsRowShownSelected(row);
+  const std::u16string* text = table_->pszGetRowText(row);
+  const ui::Rect line = table_->GetTableRowRect(row);
+  for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
+    const int32_t number = table_->displayOrder[size_t(position)];
+    CTableColumn* column = table_->pGetColumn(number);
+    if (!column || !column->visible) continue;
+    ui::Rect cell = table_->GetCellRect(row, position);
+    cell = {cell.left + x - line.left, y, cell.right + x - line.left, y + line.bottom - line.top};
+    if (selected) context.FillColour(kSelectedBack, cell);
+    CTypedValue value;
+    const std::u16string piece = Piece(text, number);
+    value.SetString(piece.c_str());
+    DrawTextIn(context, column->DisplayText(value), {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
+               selected ? kSelectedText : kTextColour);
+    context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
+    context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
   }
 }

@@ -11,7 +11,6 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 
-class CPaintContext;
 class CTableColumn;
 
 // One cell of a row: its value, the cell's own attributes (null until the
@@ -126,11 +125,8 @@ class CTable : public CListBox {
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void FitFillColumn() noexcept;
   void AnchorColumns(int32_t d) noexcept;
-
-  // The header over the rows, and the rows' cells by column.
-  void PaintContent(platform::ui::Hdc dc) noexcept override;
-  void PaintHeader(CPaintContext& context) noexcept;
-  void PaintRows(CPaintContext& context) noexcept;
+  // Repaints the header band.
+  void InvalidateHeader() noexcept;
 
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;
@@ -162,6 +158,8 @@ class CTable : public CListBox {
 
  protected:
   ~CTable() override;
+  // The table is drawn by its own painter.
+  CFieldPainter* pMakeOwnPainter() noexcept override;
 
  private:
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;

@@ -16,6 +16,7 @@
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -119,6 +120,16 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   EXPECT_EQ(picture->Read(79, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(picture->Read(169, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
+}
+
+TEST_F(TablePainting, TheListsRowForAnOwnerIsNotDrawnWithAnotherKindsPainter) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  table->nAddRowText(u"Dupont\tParis");
+  constexpr uint32_t kDrawRowForOwner = 1739;
+  const ui::Rect rect{0, 0, 100, 16};
+  EXPECT_EQ(ui::SendMessage(table->hWnd(), kDrawRowForOwner, 0, int32_t(uintptr_t(&rect))), 0);
 }
 
 }  // namespace
