@@ -12,21 +12,20 @@
 
 namespace {
 
-// The value as text: its own text, else its conversion to text.
-std::u16string ValueText(const CTypedValue& value) {
-  CTypedValue copy(value);
-  const char16_t* text = nullptr;
-  if (copy.nGetTextW(&text) == 0 && text) return text;
-  if (copy.nConvert(kTypeOwnWideText, 0, nullptr) != 0) return {};
-  return copy.nGetTextW(&text) == 0 && text ? std::u16string(text) : std::u16string();
-}
-
 bool bIsTrue(const CTypedValue& value) {
   int32_t number = 0;
   return value.nGetInt32(&number) == 0 && number != 0;
 }
 
 }  // namespace
+
+std::u16string CTableColumn::TextOf(const CTypedValue& value) {
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  if (copy.nGetTextW(&text) == 0 && text) return text;
+  if (copy.nConvert(kTypeOwnWideText, 0, nullptr) != 0) return {};
+  return copy.nGetTextW(&text) == 0 && text ? std::u16string(text) : std::u16string();
+}
 
 int32_t CTableColumn::nCreate(IFieldWindowPart** out) noexcept {
   *out = pMake(nullptr, {}, kEditCell);
@@ -83,7 +82,7 @@ std::u16string CTableColumn::DisplayText(const CTypedValue& value) noexcept {
     case kDrawnCell:
     case kDialogCell:
     case kGaugeCell:
-    case kComboCell: return ValueText(value);
+    case kComboCell: return TextOf(value);
     case kCheckCell: return bIsTrue(value) ? u"X" : u" ";
     case kStarsCell: {
       int32_t count = 0;

@@ -77,6 +77,45 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // Clamped to the minimum width and to 0xFFFF.
   void SetWidth(int32_t width) noexcept;
 
+  // The header's text: stored when it differs, then the table repaints.
+  void SetTitle(const std::u16string& text) noexcept;
+  void SetVisible(bool shown) noexcept;
+  // The table repaints when it has a window.
+  void RepaintTable() noexcept;
+  // A value's text: its own, else its conversion to text.
+  static std::u16string TextOf(const CTypedValue& value);
+
+  // The column's own properties; the others are the base's.
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty35(CTypedValue* value) noexcept override { return SetProperty5(value); }
+  ILanguageObject* GetProperty35(CTypedValue* out) noexcept override { return GetProperty5(out); }
+  ILanguageObject* SetProperty11(CTypedValue* value) noexcept override;
+  int32_t nGetWidthDirect() noexcept override { return width_; }
+  ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty32(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty69(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty69(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty73(CTypedValue* out) noexcept override;
+  int32_t bGetVisibleDirect() noexcept override { return visible; }
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty83(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty83(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty84(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty84(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty93(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty93(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty154(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty154(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty170(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty170(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
+
   // The bound item's text; an empty text unbinds.
   void SetBinding(const std::u16string& text) noexcept { boundItem = text; }
   bool bIsGenerated() const noexcept { return (link.flags & kGeneratedLink) != 0; }

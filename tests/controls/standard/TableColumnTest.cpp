@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -67,6 +69,61 @@ TEST_F(TableColumn, TheWidthStaysBetweenTheMinimumAndTheLargestWidth) {
   for (const auto& c : cases) {
     column->SetWidth(c[0]);
     EXPECT_EQ(column->nWidth(), c[1]) << c[0];
+  }
+  column->nReleaseReference();
+}
+
+int32_t Number(ILanguageObject* object, uint32_t id) {
+  CTypedValue out;
+  EXPECT_TRUE(bGetProperty(object, id, &out, nullptr)) << id;
+  int32_t number = -99;
+  out.nGetInt32(&number);
+  return number;
+}
+
+void SetNumber(ILanguageObject* object, uint32_t id, int32_t number) {
+  CTypedValue value;
+  value.SetInt32(number);
+  bSetProperty(object, id, &value, nullptr);
+}
+
+TEST_F(TableColumn, TheLanguageReadsAndWritesTheColumnsOwnSettings) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  const struct {
+    uint32_t id;
+    int32_t written, read;
+  } cases[] = {
+      {11, 70000, 65535}, {11, 5, 14},  {32, 120, 120}, {40, 4, 4}, {40, 0, 0},  {69, 30, 30},
+      {74, 0, 0},         {83, 0, 0},   {84, 1, 1},     {93, 7, 7}, {93, -1, 7}, {154, -3, -3},
+      {170, 0, 0},        {170, 1, 1},  {73, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SetNumber(column, c.id, c.written);
+    EXPECT_EQ(Number(column, c.id), c.read) << c.id << " <- " << c.written;
+  }
+  EXPECT_EQ(column->nWidth(), 30) << "a minimum above the width raises the width";
+  SetNumber(column, 170, 0);
+  EXPECT_EQ(column->inverted, 1) << "170 is the negation of the stored flag";
+  CTypedValue title;
+  title.SetString(u"Ville");
+  ASSERT_TRUE(bSetProperty(column, 35, &title, nullptr));
+  CTypedValue out;
+  ASSERT_TRUE(bGetProperty(column, 5, &out, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Ville");
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, AVerticalAlignmentOutsideZeroToFourIsRefused) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  SetNumber(column, 40, 3);
+  for (int32_t refused : {5, -1}) {
+    CTypedValue value;
+    value.SetInt32(refused);
+    EXPECT_FALSE(bSetProperty(column, 40, &value, nullptr)) << refused;
+    EXPECT_EQ(TakePendingCode(), 0u) << "the write took the pending error";
+    EXPECT_EQ(Number(column, 40), 3) << refused;
   }
   column->nReleaseReference();
 }
