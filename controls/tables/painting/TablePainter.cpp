@@ -8,7 +8,11 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
 #include "platform/gdi/Text.h"
 
 namespace ui = platform::ui;
@@ -65,27 +69,61 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   inPaint_ = 0;
 }
 
+// The whole header is composed in a memory bitmap and copied in one block;
+// without one it is drawn in place, never at the rows' origin.
 void CTablePainter::PaintHeader(CPaintContext& context, int32_t only) noexcept {
-  const int32_t height = table_->headerHeight;
-  if (height <= 0) return;
-  const ui::Rect band{0, 0, table_->nTableWidth(), height};
-  if (only == -1) {
-    context.FillColour(kHeaderFace, band);
-    context.FillColour(kHeaderEdge, {band.left, band.bottom - 1, band.right, band.bottom});
+  const ui::Rect header = table_->headerRect;
+  if (table_->headerHeight <= 0 || header.Width() <= 0 || header.Height() <= 0) return;
+  if (only != -1) return PaintHeaderCells(context, only);
+  const ui::Hdc buffer = gdi::CreateMemoryDc(context.dc);
+  const gdi::Hgdi bitmap = buffer ? gdi::CreateCompatibleBitmap(context.dc, header.Width(), header.Height()) : 0;
+  if (!bitmap) {
+    if (buffer) gdi::DeleteDc(buffer);
+    return PaintHeaderCells(context, -1);
   }
-  int32_t start = -table_->nHorizontalOffset();
+  const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
+  table_->headerRect = {0, 0, header.Width(), header.Height()};
+  CPaintContext offscreen;
+  offscreen.dc = buffer;
+  PaintHeaderCells(offscreen, -1);
+  table_->headerRect = header;
+  const ui::Rect place = context.Moved(header);
+  gdi::Blit(context.dc, place.left, place.top, header.Width(), header.Height(), buffer, 0, 0, gdi::SRCCOPY);
+  gdi::SelectObject(buffer, previous);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(buffer);
+}
+
+void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexcept {
+  const ui::Rect header = table_->headerRect;
+  int32_t x = header.left;
+  bool first = true;
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
+    if (first) x -= table_->nHorizontalOffset(), first = false;
+    if (x > header.right) break;
     const int32_t width = table_->nTitleGroupWidth(number);
-    if (width > 0 && (only == -1 || only == number)) {
-      const ui::Rect title{start, 0, start + width, height - 1};
-      if (only != -1) context.FillColour(kHeaderFace, title);
-      DrawTextIn(context, column->title, title, kTextColour);
-      context.FillColour(kHeaderEdge, {title.right - 1, 0, title.right, title.bottom});
-    }
-    start += column->nWidth();
+    if (width != 0 && (only == -1 || only == number))
+      PaintHeaderCell(context, {x, header.top, x + width, header.bottom}, *column);
+    x += width;
   }
+  if (only == -1) FillHeaderEnd(context, x);
+}
+
+void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {
+  if (cell.right < table_->headerRect.left) return;
+  context.FillColour(kHeaderFace, cell);
+  DrawTextIn(context, column.title, {cell.left, cell.top, cell.right, cell.bottom - 1}, kTextColour);
+  context.FillColour(kHeaderEdge, {cell.right - 1, cell.top, cell.right, cell.bottom});
+  context.FillColour(kHeaderEdge, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
+}
+
+void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
+  const ui::Rect header = table_->headerRect;
+  if (x >= header.right) return;
+  context.FillColour(kHeaderFace, {x, header.top, header.right, header.bottom});
+  context.FillColour(kHeaderEdge, {x, header.bottom - 1, header.right, header.bottom});
 }
 
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "controls/lists/companions/FieldPainter.h"
+#include "platform/ui/Types.h"
 
 class CTable;
+class CTableColumn;
 
 class CTablePainter final : public CFieldPainter {
  public:
@@ -17,6 +19,10 @@ class CTablePainter final : public CFieldPainter {
   void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
   // Every column's title (column -1) or one column's.
   void PaintHeader(CPaintContext& context, int32_t column) noexcept;
+  void PaintHeaderCells(CPaintContext& context, int32_t column) noexcept;
+  void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column) noexcept;
+  // The header beyond the last title, from x.
+  void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
 
  private:
   CTable* table_;
