@@ -4,6 +4,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -91,6 +92,30 @@ TEST_F(TableColumns, ABlockWithColumnsLoadsThemAndIsWrittenBackByteForByte) {
   EXPECT_EQ(cell->nGetDisplayMode(), CStatic::kDate);
   EXPECT_EQ(table->pGetColumn(2), nullptr);
   EXPECT_EQ(table->pGetColumn(-1), nullptr);
+  EXPECT_EQ(Written(table), part);
+  table->nReleaseReference();
+}
+
+TEST_F(TableColumns, AnEditColumnLoadsItsEditCellAndWritesItBack) {
+  // The edit cell's record as an edit field of the library writes it.
+  CEdit* edit = Make<CEdit>(CEdit::kControlType);
+  ASSERT_NE(edit, nullptr);
+  edit->SetInputKind(CEdit::kNumeric);
+  CBinaryStream cell;
+  ASSERT_TRUE(edit->bWriteDescription(cell));
+  edit->nReleaseReference();
+  fixture::TableColumnSpec spec = Column(u"PRIX");
+  spec.cellKind = CEdit::kControlType;
+  spec.cellRecord.assign(cell.pData(), cell.pData() + cell.nSize());
+  const Bytes part = fixture::TablePart(WithColumns({spec, Column(u"NOM")}));
+  CTable* table = Read(part);
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  ASSERT_EQ(table->nColumnCount(), 2);
+  auto* read = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->nReportedInputKind(), CEdit::kNumeric);
+  EXPECT_EQ(table->pGetColumn(0)->nValueType(), CEdit::kNumericValueType);
   EXPECT_EQ(Written(table), part);
   table->nReleaseReference();
 }
