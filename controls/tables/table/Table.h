@@ -42,6 +42,9 @@ class CTable : public CListBox {
   CTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  const int32_t* pElementList0() noexcept override;
+  const int32_t* pElementList1() noexcept override;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
 

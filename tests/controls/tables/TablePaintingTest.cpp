@@ -18,6 +18,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -120,6 +121,18 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   EXPECT_EQ(picture->Read(79, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(picture->Read(169, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
+}
+
+TEST_F(TablePainting, TheTableClipsItsChildWindowsAndDeclaresItsElementLists) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  EXPECT_NE(uint32_t(ui::WindowWord(table->hWnd(), ui::GWL_STYLE)) & ui::WS_CLIPCHILDREN, 0u);
+  const struct {
+    uint32_t id, list;
+    bool held;
+  } cases[] = {{14, 0, true}, {230, 0, true}, {26, 0, false}, {45, 1, true}, {153, 1, true}, {14, 1, false}};
+  for (const auto& c : cases) EXPECT_EQ(table->bInElementList(c.id, c.list), c.held) << c.id << " " << c.list;
 }
 
 TEST_F(TablePainting, TheListsRowForAnOwnerIsNotDrawnWithAnotherKindsPainter) {
