@@ -66,8 +66,8 @@ class TablePainting : public KindsTest {
     record.base.name = u"TABLE1";
     record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
     record.kindPart = fixture::ListBoxPart({});
-    const Bytes table = fixture::TablePart(part);
-    record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+    tablePart_ = fixture::TablePart(part);
+    record.kindPart.insert(record.kindPart.end(), tablePart_.begin(), tablePart_.end());
     fixture::FieldListSpec list;
     list.entries.push_back({fixture::FieldRecord(record), {}, {}});
     const Bytes bytes = fixture::FieldList(list);
@@ -101,12 +101,19 @@ class TablePainting : public KindsTest {
     return differing;
   }
   CTestWindow* window_ = nullptr;
+  Bytes tablePart_;
 };
 
 TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   CTable* table = Load();
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->nColumnCount(), 2);
+  CBinaryStream out;
+  ASSERT_TRUE(window_->WriteFieldList(out));
+  // The table's block with its columns closes the written list.
+  const Bytes written(out.pData(), out.pData() + out.nSize());
+  ASSERT_GE(written.size(), tablePart_.size());
+  EXPECT_EQ(Bytes(written.end() - std::ptrdiff_t(tablePart_.size()), written.end()), tablePart_);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
   for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowText(row);
