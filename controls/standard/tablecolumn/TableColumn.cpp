@@ -41,7 +41,7 @@ CTableColumn* CTableColumn::pMake(CTable* table, const std::u16string& name, uin
 CTableColumn::CTableColumn(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept
     : table_(table), cellKind_(cellKind) {
   if (!name.empty()) SetName(name.c_str());
-  if (cellKind == kCheckCell) width_ = initialWidth_ = thirdWidth_ = kNarrowWidth;
+  if (cellKind == kCheckCell) width_ = initialWidth_ = kNarrowWidth;
   MakeCell();
 }
 

@@ -133,7 +133,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   uint32_t titleFlags = 0;
   // The share of a change of the table's width the column takes (0: a
   // fixed width), and its width at the table's design width.
-  int32_t widthWeight = 0, baseWidth = kDefaultWidth, referenceWidth = kDefaultWidth;
+  int32_t widthWeight = 0, baseWidth = kDefaultWidth;
   STableColumnLink link;
 
  protected:
@@ -149,7 +149,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   CTable* table_;
   CField* cell_ = nullptr;
   uint32_t cellKind_;
-  int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth, thirdWidth_ = kDefaultWidth;
+  int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;
 };
 
 // Installs the stand-alone column as the creator of kind 56.

@@ -61,7 +61,7 @@ void CTableColumn::ReadDescription(CBinaryStream& stream) noexcept {
   SetName(name.c_str());
   const uint32_t identity = stream.ReadInt32(), second = stream.ReadInt32();
   SetIdentity(identity, second);
-  width_ = initialWidth_ = thirdWidth_ = ReadInt(stream);
+  width_ = initialWidth_ = ReadInt(stream);
   if (!bReadText(stream, title)) return;
   // Eight words into option words 1 to 8: the stored word 11 stands in the
   // eighth place and is also kept as word 11.

@@ -56,7 +56,7 @@ ILanguageObject* CTableColumn::SetProperty11(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CTableColumn::SetProperty32(CTypedValue* value) noexcept {
-  initialWidth_ = thirdWidth_ = IntOf(value);
+  initialWidth_ = IntOf(value);
   return this;
 }
 

@@ -61,6 +61,7 @@ class CTable : public CListBox {
 
   // Columns: the array in creation order (its index is the column number)
   // and the display order (position to column number).
+
   // A new column owned by the table, with one reference; type 40 makes a
   // static text cell. Null without memory.
   CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
@@ -170,8 +171,7 @@ class CTable : public CListBox {
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
   bool bReadColumnList(CBinaryStream& stream) noexcept;
   bool bWriteColumnList(CBinaryStream& stream) noexcept;
-  // After a change of columns: the calculation rows' cells and the cells
-  // per row of the list base follow the count.
+  // After a change of columns: the calculation rows' cells follow the count.
   void ColumnsChanged() noexcept;
 };
 
