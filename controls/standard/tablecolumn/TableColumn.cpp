@@ -59,6 +59,12 @@ void CTableColumn::MakeCell() noexcept {
   nCreateObjectOfType(cellKind_, &made);
   cell_ = pFieldOfWindowPart(made);
   if (!cell_ && made) made->Release();
+  ConfigureCell();
+}
+
+// An edit cell keeps no input history of its own.
+void CTableColumn::ConfigureCell() noexcept {
+  if (auto* edit = dynamic_cast<CEdit*>(cell_)) edit->bRememberHistory = 0;
 }
 
 uint16_t CTableColumn::nValueType() noexcept {

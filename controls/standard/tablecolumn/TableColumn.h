@@ -142,6 +142,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
 
  private:
   void MakeCell() noexcept;
+  // The cell's settings for column use, once made and after each reading.
+  void ConfigureCell() noexcept;
   bool bReadCell(CBinaryStream& stream) noexcept;
   void ReadTail(CBinaryStream& stream, int32_t v) noexcept;
   bool bWriteTail(CBinaryStream& stream) noexcept;

@@ -71,6 +71,7 @@ void CTableColumn::ReadDescription(CBinaryStream& stream) noexcept {
   std::u16string bound;
   if (!bReadText(stream, bound)) return;
   SetBinding(bound);
+  ConfigureCell();
   if (v >= 602) {
     stream.ReadInt32();
     if (!bReadCell(stream)) return;
@@ -100,6 +101,7 @@ bool CTableColumn::bReadCell(CBinaryStream& stream) noexcept {
     return false;
   }
   cell_->ReadDescription(stream);
+  ConfigureCell();
   return !bHasPendingError();
 }
 

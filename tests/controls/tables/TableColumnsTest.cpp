@@ -96,13 +96,16 @@ TEST_F(TableColumns, ABlockWithColumnsLoadsThemAndIsWrittenBackByteForByte) {
   table->nReleaseReference();
 }
 
-TEST_F(TableColumns, AnEditColumnLoadsItsEditCellAndWritesItBack) {
+TEST_F(TableColumns, AnEditColumnLoadsItsEditCellWithoutHistoryAndWritesItBack) {
   // The edit cell's record as an edit field of the library writes it.
   CEdit* edit = Make<CEdit>(CEdit::kControlType);
   ASSERT_NE(edit, nullptr);
   edit->SetInputKind(CEdit::kNumeric);
-  CBinaryStream cell;
+  edit->bRememberHistory = 1;
+  CBinaryStream cell, plain;
   ASSERT_TRUE(edit->bWriteDescription(cell));
+  edit->bRememberHistory = 0;
+  ASSERT_TRUE(edit->bWriteDescription(plain));
   edit->nReleaseReference();
   fixture::TableColumnSpec spec = Column(u"PRIX");
   spec.cellKind = CEdit::kControlType;
@@ -115,8 +118,11 @@ TEST_F(TableColumns, AnEditColumnLoadsItsEditCellAndWritesItBack) {
   auto* read = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->nReportedInputKind(), CEdit::kNumeric);
+  EXPECT_EQ(read->bRememberHistory, 0u) << "a cell keeps no input history";
   EXPECT_EQ(table->pGetColumn(0)->nValueType(), CEdit::kNumericValueType);
-  EXPECT_EQ(Written(table), part);
+  // The cell as the column set it up: without its history.
+  spec.cellRecord.assign(plain.pData(), plain.pData() + plain.nSize());
+  EXPECT_EQ(Written(table), fixture::TablePart(WithColumns({spec, Column(u"NOM")})));
   table->nReleaseReference();
 }
 
