@@ -23,6 +23,11 @@ struct STableColumnLink {
   uint32_t flags = 0;
 };
 
+// A property the column passes to its cell field.
+#define KP_CELL_PROPERTY(id)                                                                                 \
+  ILanguageObject* SetProperty##id(CTypedValue* value) noexcept override { return SetThroughCell(id, value); } \
+  ILanguageObject* GetProperty##id(CTypedValue* out) noexcept override { return GetThroughCell(id, out); }
+
 class CTableColumn : public CLanguageObject, public IFieldWindowPart {
  public:
   static constexpr uint32_t kControlType = 56;
@@ -116,6 +121,17 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
 
+  // The cell field's properties: read with a default when the cell does not
+  // have them; some writes repaint the table.
+  ILanguageObject* GetThroughCell(uint32_t id, CTypedValue* out) noexcept;
+  ILanguageObject* SetThroughCell(uint32_t id, CTypedValue* value) noexcept;
+  KP_CELL_PROPERTY(3) KP_CELL_PROPERTY(6) KP_CELL_PROPERTY(7) KP_CELL_PROPERTY(48) KP_CELL_PROPERTY(59)
+  KP_CELL_PROPERTY(62) KP_CELL_PROPERTY(75) KP_CELL_PROPERTY(79) KP_CELL_PROPERTY(160)
+  KP_CELL_PROPERTY(16) KP_CELL_PROPERTY(17) KP_CELL_PROPERTY(18) KP_CELL_PROPERTY(19) KP_CELL_PROPERTY(23)
+  KP_CELL_PROPERTY(29) KP_CELL_PROPERTY(56) KP_CELL_PROPERTY(57) KP_CELL_PROPERTY(61) KP_CELL_PROPERTY(85)
+  KP_CELL_PROPERTY(175)
+  KP_CELL_PROPERTY(43) KP_CELL_PROPERTY(68) KP_CELL_PROPERTY(142) KP_CELL_PROPERTY(155) KP_CELL_PROPERTY(159)
+
   // The bound item's text; an empty text unbinds.
   void SetBinding(const std::u16string& text) noexcept { boundItem = text; }
   bool bIsGenerated() const noexcept { return (link.flags & kGeneratedLink) != 0; }
@@ -153,6 +169,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   uint32_t cellKind_;
   int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;
 };
+
+#undef KP_CELL_PROPERTY
 
 // Installs the stand-alone column as the creator of kind 56.
 void InstallTableColumnKind() noexcept;

@@ -114,6 +114,34 @@ TEST_F(TableColumn, TheLanguageReadsAndWritesTheColumnsOwnSettings) {
   column->nReleaseReference();
 }
 
+TEST_F(TableColumn, CellPropertiesPassToTheCellOrAnswerTheirDefault) {
+  CTableColumn* bare = CTableColumn::pMake(nullptr, u"C", CTableColumn::kCheckCell);
+  ASSERT_NE(bare, nullptr);
+  ASSERT_EQ(bare->pCell(), nullptr) << "the library has no check box kind";
+  CTypedValue text;
+  ASSERT_TRUE(bGetProperty(bare, 3, &text, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(text), u"");
+  EXPECT_EQ(Number(bare, 16), 0);
+  EXPECT_EQ(Number(bare, 43), 0);
+  SetNumber(bare, 17, 3);
+  EXPECT_EQ(Number(bare, 17), 0) << "a write without a cell does nothing";
+  bare->nReleaseReference();
+
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"E", CTableColumn::kEditCell);
+  ASSERT_NE(column, nullptr);
+  auto* edit = dynamic_cast<CEdit*>(column->pCell());
+  ASSERT_NE(edit, nullptr);
+  CTypedValue mask;
+  mask.SetString(u"99/99");
+  ASSERT_TRUE(bSetProperty(column, 16, &mask, nullptr));
+  CTypedValue fromCell, fromColumn;
+  ASSERT_TRUE(bGetProperty(edit, 16, &fromCell, nullptr));
+  ASSERT_TRUE(bGetProperty(column, 16, &fromColumn, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(fromCell), u"99/99");
+  EXPECT_EQ(CTableColumn::TextOf(fromColumn), u"99/99");
+  column->nReleaseReference();
+}
+
 TEST_F(TableColumn, AVerticalAlignmentOutsideZeroToFourIsRefused) {
   CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
   ASSERT_NE(column, nullptr);
