@@ -131,6 +131,18 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   KP_CELL_PROPERTY(29) KP_CELL_PROPERTY(56) KP_CELL_PROPERTY(57) KP_CELL_PROPERTY(61) KP_CELL_PROPERTY(85)
   KP_CELL_PROPERTY(175)
   KP_CELL_PROPERTY(43) KP_CELL_PROPERTY(68) KP_CELL_PROPERTY(142) KP_CELL_PROPERTY(155) KP_CELL_PROPERTY(159)
+  // Image columns answer 8 for property 2; the others their cell's answer.
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty4(CTypedValue* out) noexcept override { return GetThroughCell(4, out); }
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty28(CTypedValue* out) noexcept override { return GetThroughCell(28, out); }
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override { return GetThroughCell(66, out); }
+  ILanguageObject* GetProperty44(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
+  // The cell's tab word with flags A, B and C as bits 16, 17 and 18.
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  void SetTabFlags(int32_t word) noexcept;
 
   // The bound item's text; an empty text unbinds.
   void SetBinding(const std::u16string& text) noexcept { boundItem = text; }

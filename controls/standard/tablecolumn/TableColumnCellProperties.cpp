@@ -34,3 +34,58 @@ ILanguageObject* CTableColumn::SetThroughCell(uint32_t id, CTypedValue* value) n
     RepaintTable();
   return this;
 }
+
+namespace {
+
+constexpr uint32_t kImageKindAnswer = 8;
+constexpr int32_t kFlagA = 0x10000, kFlagB = 0x20000, kFlagC = 0x40000;
+
+}  // namespace
+
+ILanguageObject* CTableColumn::GetProperty2(CTypedValue* out) noexcept {
+  if (cellKind_ != kImageCell) return GetThroughCell(2, out);
+  out->SetInt32(kImageKindAnswer);
+  return this;
+}
+
+// The caption is written only when it differs from the cell's own.
+ILanguageObject* CTableColumn::SetProperty4(CTypedValue* value) noexcept {
+  CTypedValue current;
+  GetThroughCell(4, &current);
+  if (TextOf(current) != TextOf(*value)) SetThroughCell(4, value);
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty44(CTypedValue* out) noexcept {
+  out->SetString(boundItem.c_str());
+  return this;
+}
+
+ILanguageObject* CTableColumn::SetProperty44(CTypedValue* value) noexcept {
+  SetBinding(TextOf(*value));
+  RepaintTable();
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty65(CTypedValue* out) noexcept {
+  CTypedValue cell;
+  GetThroughCell(65, &cell);
+  int32_t word = 0;
+  cell.nGetInt32(&word);
+  out->SetInt32(word | (options[3] ? kFlagA : 0) | (options[4] ? kFlagB : 0) | (flagC ? kFlagC : 0));
+  return this;
+}
+
+ILanguageObject* CTableColumn::SetProperty65(CTypedValue* value) noexcept {
+  int32_t word = 0;
+  value->nGetInt32(&word);
+  SetTabFlags(word);
+  SetThroughCell(65, value);
+  return this;
+}
+
+void CTableColumn::SetTabFlags(int32_t word) noexcept {
+  options[3] = (word & kFlagA) != 0;
+  options[4] = (word & kFlagB) != 0;
+  flagC = (word & kFlagC) != 0;
+}

@@ -142,6 +142,23 @@ TEST_F(TableColumn, CellPropertiesPassToTheCellOrAnswerTheirDefault) {
   column->nReleaseReference();
 }
 
+TEST_F(TableColumn, TheTabWordCarriesTheColumnsThreeFlags) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"E", CTableColumn::kEditCell);
+  ASSERT_NE(column, nullptr);
+  SetNumber(column, 65, 0x20001);
+  EXPECT_EQ(column->options[3], 0);
+  EXPECT_EQ(column->options[4], 1);
+  EXPECT_EQ(column->flagC, 0);
+  CTypedValue cell;
+  ASSERT_TRUE(bGetProperty(column->pCell(), 65, &cell, nullptr));
+  int32_t cellWord = 0;
+  cell.nGetInt32(&cellWord);
+  EXPECT_EQ(Number(column, 65), (cellWord & 0xFFFF) | 0x20000) << "flag B over the cell's answer";
+  SetNumber(column, 65, 0x50000);
+  EXPECT_EQ(Number(column, 65) & 0x70000, 0x50000);
+  column->nReleaseReference();
+}
+
 TEST_F(TableColumn, AVerticalAlignmentOutsideZeroToFourIsRefused) {
   CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
   ASSERT_NE(column, nullptr);
