@@ -61,7 +61,7 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
   const int32_t first = std::max(table_->nFirstVisibleRow(), 0), count = table_->nGetRowCount();
   for (int32_t row = first; row < count; ++row) {
     const ui::Rect line = table_->GetTableRowRect(row);
-    if (line.top >= field.bottom) break;
+    if (line.top >= field.bottom || line.left >= field.right) break;
     PaintRow(row, context, line.left, line.top);
   }
   PaintHeader(context, -1);
@@ -94,8 +94,9 @@ void CTablePainter::PaintHeader(CPaintContext& context, int32_t only) noexcept {
   gdi::DeleteDc(buffer);
 }
 
+// Titles are laid out along the columns and turned for a horizontal table.
 void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexcept {
-  const ui::Rect header = table_->headerRect;
+  const ui::Rect header = table_->Oriented(table_->headerRect);
   int32_t x = header.left;
   bool first = true;
   for (int32_t number : table_->displayOrder) {
@@ -112,18 +113,18 @@ void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexc
 }
 
 void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {
-  if (cell.right < table_->headerRect.left) return;
-  context.FillColour(kHeaderFace, cell);
-  DrawTextIn(context, column.title, {cell.left, cell.top, cell.right, cell.bottom - 1}, kTextColour);
-  context.FillColour(kHeaderEdge, {cell.right - 1, cell.top, cell.right, cell.bottom});
-  context.FillColour(kHeaderEdge, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
+  if (cell.right < table_->Oriented(table_->headerRect).left) return;
+  context.FillColour(kHeaderFace, table_->Oriented(cell));
+  DrawTextIn(context, column.title, table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), kTextColour);
+  context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }
 
 void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
-  const ui::Rect header = table_->headerRect;
+  const ui::Rect header = table_->Oriented(table_->headerRect);
   if (x >= header.right) return;
-  context.FillColour(kHeaderFace, {x, header.top, header.right, header.bottom});
-  context.FillColour(kHeaderEdge, {x, header.bottom - 1, header.right, header.bottom});
+  context.FillColour(kHeaderFace, table_->Oriented({x, header.top, header.right, header.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({x, header.bottom - 1, header.right, header.bottom}));
 }
 
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
@@ -135,7 +136,8 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
     ui::Rect cell = table_->GetCellRect(row, position);
-    cell = {cell.left + x - line.left, y, cell.right + x - line.left, y + line.bottom - line.top};
+    const int32_t dx = x - line.left, dy = y - line.top;
+    cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
     if (selected) context.FillColour(kSelectedBack, cell);
     CTypedValue value;
     const std::u16string piece = Piece(text, number);

@@ -104,9 +104,15 @@ class CTable : public CListBox {
   static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
   // The start of the columns plus the visible widths at positions from..to-1.
   int32_t nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept;
-  // The column whose span holds x in a row (-1: the titles); -1 for none.
+  // The column whose span holds x, the coordinate along the columns, in a
+  // row (-1: the titles); -1 for none.
   int32_t nColumnAtX(int32_t x, int32_t row) const noexcept;
-  // A row under the header.
+  // A rectangle laid out with the columns along x, turned for a horizontal
+  // table; turning it again gives it back.
+  platform::ui::Rect Oriented(const platform::ui::Rect& rect) const noexcept;
+  // The extent across the columns: the width, or the height when horizontal.
+  int32_t nAcross() const noexcept;
+  // A row beside the header.
   platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
@@ -170,6 +176,7 @@ class CTable : public CListBox {
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
   bool bReadColumnList(CBinaryStream& stream) noexcept;
+  platform::ui::Rect RowRectAlongColumns(int32_t row) noexcept;
   bool bWriteColumnList(CBinaryStream& stream) noexcept;
   // After a change of columns: the calculation rows' cells follow the count.
   void ColumnsChanged() noexcept;

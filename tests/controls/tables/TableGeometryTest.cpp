@@ -73,6 +73,32 @@ TEST_F(TableGeometry, CellsAndColumnsFollowTheDisplayOrder) {
   EXPECT_EQ(table_->nColumnsWidth(1, 3, 0), 110);
 }
 
+TEST_F(TableGeometry, AHorizontalTableTurnsEveryRectangle) {
+  table_->horizontal = 1;
+  table_->UpdateHeaderRect();
+  EXPECT_EQ(table_->headerRect.right, 17);
+  EXPECT_EQ(table_->headerRect.bottom, 200);
+  const struct {
+    int32_t x, y, zone, column;
+  } cases[] = {{5, 25, CTable::kHitTitle, 0}, {5, 54, CTable::kHitBorder, 0}, {5, 55, CTable::kHitTitle, 1},
+               {20, 25, CTable::kHitNothing, -1}};
+  for (const auto& c : cases) {
+    int32_t column = 99;
+    EXPECT_EQ(table_->nHitTest(c.x, c.y, &column), c.zone) << c.x << "," << c.y;
+    EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+  }
+  const int32_t row = table_->nGetRowHeight();
+  const platform::ui::Rect cell = table_->GetCellRect(1, 1);
+  EXPECT_EQ(cell.left, 17 + row);
+  EXPECT_EQ(cell.right, 17 + 2 * row);
+  EXPECT_EQ(cell.top, 50);
+  EXPECT_EQ(cell.bottom, 110);
+  const platform::ui::Rect line = table_->GetTableRowRect(0);
+  EXPECT_EQ(line.top, 0);
+  EXPECT_EQ(line.bottom, 200);
+  EXPECT_EQ(line.right - line.left, row);
+}
+
 TEST_F(TableGeometry, WeightedColumnsShareAChangeOfWidthTruncatingTowardZero) {
   table_->pGetColumn(2)->visible = 0;
   const struct {

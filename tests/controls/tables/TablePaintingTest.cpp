@@ -58,8 +58,9 @@ class TablePainting : public KindsTest {
     window_->nReleaseReference();
     KindsTest::TearDown();
   }
-  CTable* Load() {
+  CTable* Load(int32_t horizontal = 0) {
     fixture::TablePartSpec part;
+    part.horizontal = horizontal;
     part.columns = {StaticColumn(u"NOM", u"Nom", 90), StaticColumn(u"VILLE", u"Ville", 80)};
     fixture::FieldRecordSpec record;
     record.kind = CTable::kControlType;
@@ -128,6 +129,20 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   EXPECT_EQ(picture->Read(79, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(picture->Read(169, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
+}
+
+TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
+  CTable* table = Load(1);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->horizontal, 1);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon"}) table->nAddRowText(row);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  const int32_t header = table->headerHeight;
+  EXPECT_EQ(picture->Read(2, picture->Height() - 2) & 0xFFFFFF, 0xC0C0C0u) << "the header runs down the left";
+  EXPECT_EQ(picture->Read(header + 3, 89) & 0xFFFFFF, 0xC0C0C0u) << "the first column's grid line";
+  EXPECT_EQ(DifferingFromGolden(*picture, "horizontal"), 0);
 }
 
 TEST_F(TablePainting, TheTableClipsItsChildWindowsAndDeclaresItsElementLists) {
