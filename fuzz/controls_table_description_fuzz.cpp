@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the reader of the table's description block:
+// Feeds arbitrary bytes to the reader of the table's description block,
+// its columns and their cells included:
 // nothing read may crash or leak, and a block that loads writes back into
 // bytes that load again and write the same.
 #include <cstdint>

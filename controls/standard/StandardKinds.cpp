@@ -3,9 +3,11 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/statictext/StaticText.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 
 void InstallStandardKinds() noexcept {
   InstallStaticTextKind();
   InstallButtonKind();
   InstallEditKind();
+  InstallTableColumnKind();
 }

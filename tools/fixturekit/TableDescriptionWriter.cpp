@@ -34,8 +34,12 @@ Bytes TablePart(const TablePartSpec& s) {
   if (v >= 612)
     for (int32_t word : {s.alwaysInput, s.listInput, s.secondInput, s.inputState, s.lineCount, 0})
       AppendU32(out, uint32_t(word));
-  AppendU32(out, uint32_t(s.columnTypes.size()));
-  for (int32_t type : s.columnTypes) AppendU32(out, uint32_t(type));
+  AppendU32(out, uint32_t(s.columns.size()));
+  for (const TableColumnEntry& column : s.columns) {
+    AppendU32(out, uint32_t(column.type));
+    Append(out, StringRecord(column.name));
+    Append(out, column.record);
+  }
   if (v < 615) return out;
   const size_t blockAt = out.size();
   AppendU32(out, 0);

@@ -11,6 +11,14 @@
 
 namespace fixture {
 
+// One entry of the column list: the editor's type, the column's name and
+// the column's own record (TableColumnWriter.h).
+struct TableColumnEntry {
+  int32_t type = 3;
+  std::u16string name;
+  Bytes record;
+};
+
 struct TablePartSpec {
   int32_t version = 635;
   int32_t selectionMode = 4, addRow = 1, fillColumn = -1, kept = 0, reread = 0, enterKey = 0, tableMenu = 1;
@@ -21,9 +29,7 @@ struct TablePartSpec {
   int32_t calculationVersion = 1, entryVersion = 1;
   int32_t sortMenu = 1, rowResize = 0, horizontal = 0, resize = 1, saveState = 0, scroll = 0;
   int32_t extension = 0, textOption = 0;
-  // Editor control types of stored columns, each written as its type word
-  // alone (the column's own record is the column kind's).
-  std::vector<int32_t> columnTypes;
+  std::vector<TableColumnEntry> columns;
   std::u16string optionText;
   Bytes colourTable{0};
   Bytes newerItems;  // inside the block, after the known items

@@ -53,7 +53,7 @@ int32_t CaptureChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 int32_t DrawItem(CWindowObject* object, uint32_t row, int32_t lParam) {
   const auto* rect = reinterpret_cast<const ui::Rect*>(uintptr_t(uint32_t(lParam)));
   CListBox& list = ListOf(object);
-  auto* painter = static_cast<CListBoxPainter*>(list.pPainter());
+  auto* painter = dynamic_cast<CListBoxPainter*>(list.pPainter());
   if (!rect || !painter || int32_t(row) < 0 || !list.hWnd()) return 0;
   CPaintContext context;
   context.dc = ui::ClientDc(list.hWnd());

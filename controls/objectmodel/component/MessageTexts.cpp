@@ -25,6 +25,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrValueReadNotImplemented, u"The value of the object %1 (%2) cannot be read."},
     {kErrFieldRefused, u"The field %1 (%2) was refused: %3"},
     {kErrTimerNotCreated, u"The timer could not be created: %1"},
+    {kErrBadAlignment, u"The alignment %3!d! of the column %2 of the table %1 is not valid."},
     {kErrPropertyReadOnly, u"The property %1 is read-only."},
     {kErrDescriptionTooNew, u"The description of module %1 (%2!d!) was written by a newer version."},
     {kErrBadInputKind, u"The input kind %2!d! of the field %1 is not valid."},

@@ -15,6 +15,7 @@ enum ControlsError : uint32_t {
   kErrWindowNotCreated = 10023,          // (window name, system text)
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
+  kErrBadAlignment = 10069,              // (table name, column name, alignment)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
   kErrBadInputKind = 10152,              // (field name, input kind)

@@ -8,12 +8,16 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
 
 constexpr int32_t kCalculationFirst = 1, kCalculationLast = 101;
 constexpr int32_t kOldHeaderWord = 903;
+// An entry holds at least its type word and an empty name.
+constexpr uint32_t kSmallestColumnEntry = 5;
+constexpr uint32_t kDialogColumnType = 40;
 
 int32_t ReadInt(CBinaryStream& stream) { return int32_t(stream.ReadInt32()); }
 
@@ -79,6 +83,46 @@ bool CTable::bWriteCalculationRecord(CBinaryStream& stream) noexcept {
   return ok && stream.bSetPosition(recordAt) && stream.WriteInt32(end - recordAt) && stream.bSetPosition(end);
 }
 
+// The stored columns, each made by its type and name and read by itself.
+// A column of a kind the library cannot make, or of the dialog kind,
+// whose record only that kind reads, is refused with its type.
+bool CTable::bReadColumnList(CBinaryStream& stream) noexcept {
+  RemoveGeneratedColumns();
+  const uint32_t count = stream.ReadInt32();
+  if (stream.bReadPastEnd() || count > stream.nRemaining() / kSmallestColumnEntry) {
+    SetPendingError(kErrRecordOverrun, stream.nRemaining(), count);
+    return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t type = stream.ReadInt32();
+    std::u16string name;
+    if (!bReadDescText(stream, name) || stream.bReadPastEnd()) {
+      SetPendingError(kErrRecordOverrun, stream.nPosition(), stream.nSize() + 1);
+      return false;
+    }
+    CTableColumn* column = type == kDialogColumnType ? nullptr : pCreateColumn(name, type);
+    if (!column || !column->pCell()) {
+      if (column) column->nReleaseReference();
+      if (!bHasPendingError()) SetPendingError(kErrUnknownControlKind, type);
+      return false;
+    }
+    AppendColumn(column);
+    column->nReleaseReference();
+    column->ReadDescription(stream);
+    if (bHasPendingError()) return false;
+  }
+  return true;
+}
+
+bool CTable::bWriteColumnList(CBinaryStream& stream) noexcept {
+  bool ok = stream.WriteInt32(uint32_t(nCountStoredColumns()));
+  for (CTableColumn* column : columns)
+    if (!column->bIsGenerated())
+      ok = stream.WriteInt32(column->nCellKind()) && bWriteDescText(stream, column->Name()) &&
+           column->bWriteDescription(stream) && ok;
+  return ok;
+}
+
 // Items 19 to 41; false when a version error stopped them.
 bool CTable::bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept {
   if (v < 616) return true;
@@ -141,16 +185,7 @@ void CTable::ReadTablePart(CBinaryStream& stream) noexcept {
     listInputOption = secondInput = 0;
   }
   appearanceInput = inputState == 1 ? 0 : inputState == 2 ? 1 : (fillMode != kFillByProgram ? 1 : 0);
-  // The columns' own records are not read by this table yet: a block that
-  // holds columns is refused with its first column's editor type, rather
-  // than loaded without its columns and what follows them.
-  const uint32_t columns = stream.ReadInt32();
-  if (stream.bReadPastEnd()) return;
-  if (columns != 0) {
-    const uint32_t editorType = stream.ReadInt32();
-    if (!stream.bReadPastEnd()) SetPendingError(kErrUnknownControlKind, editorType);
-    return;
-  }
+  if (!bReadColumnList(stream)) return;
   uint32_t blockAt = 0, length = 0;
   if (v >= 615) {
     blockAt = stream.nPosition();
@@ -164,7 +199,7 @@ bool CTable::bWriteTablePart(CBinaryStream& stream) noexcept {
   bool ok = bWriteInts(stream, {kWrittenVersion, storedSelectionMode, addRowPlaceholder, fillColumn, keptOption,
                                 rereadRecord, enterKeyOption, tableMenu, headerHeight, writeOnLeave, alwaysInput,
                                 listInputOption, secondInput, appearanceInput ? 2 : 1, rowLineCount, 0});
-  ok = stream.WriteInt32(0) && ok;  // the column list: no stored columns
+  ok = bWriteColumnList(stream) && ok;
   const uint32_t blockAt = stream.nPosition();
   ok = bWriteInts(stream, {0, calculationRows, bandSeparate}) && ok;
   if (calculationRows != 0) ok = bWriteCalculationRecord(stream) && ok;

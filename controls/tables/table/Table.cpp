@@ -1,6 +1,10 @@
 #include "controls/tables/table/Table.h"
 
+#include <new>
+
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/painting/TablePainter.h"
 
 int32_t CTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTable>(out); }
 
@@ -14,7 +18,11 @@ CTable::CTable() noexcept {
   displayOrder.reserve(8);
 }
 
-CTable::~CTable() = default;
+CFieldPainter* CTable::pMakeOwnPainter() noexcept { return new (std::nothrow) CTablePainter(this); }
+
+CTable::~CTable() {
+  for (CTableColumn* column : columns) column->nReleaseReference();
+}
 
 STableCell* CTable::pCellAt(std::vector<STableCell>& cells, int32_t c) noexcept {
   if (c < 0 || size_t(c) >= cells.size()) return nullptr;

@@ -3,12 +3,15 @@
 // the list box. The list box gives it its rows, current row, selection and
 // data binding; the table adds the columns, the header, the three footer
 // calculation rows and the options its description carries.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
+
+class CTableColumn;
 
 // One cell of a row: its value, the cell's own attributes (null until the
 // program gives some) and its fit word (0 unmeasured, 1 fits, 2 cut off).
@@ -39,6 +42,9 @@ class CTable : public CListBox {
   CTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  const int32_t* pElementList0() noexcept override;
+  const int32_t* pElementList1() noexcept override;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
 
@@ -53,6 +59,85 @@ class CTable : public CListBox {
   STableCalculationRow* pCalculationRow(int32_t row) noexcept;
   int32_t nColumnCount() const noexcept { return columnCount; }
 
+  // Columns: the array in creation order (its index is the column number)
+  // and the display order (position to column number).
+
+  // A new column owned by the table, with one reference; type 40 makes a
+  // static text cell. Null without memory.
+  CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
+  // Creates, titles with its name and appends a column; null without memory.
+  CTableColumn* pAddColumn(const std::u16string& name, uint32_t type) noexcept;
+  // As add column, at column number `index` (clamped to the count).
+  CTableColumn* pInsertColumn(const std::u16string& name, uint32_t type, int32_t index) noexcept;
+  // Takes a reference on the column and appends it after the others.
+  void AppendColumn(CTableColumn* column) noexcept;
+  CTableColumn* pGetColumn(int32_t number) const noexcept;
+  int32_t nFindColumnIndex(const std::u16string& name) const noexcept;
+  CTableColumn* pFindColumnByName(const std::u16string& name) const noexcept;
+  // The column linked to a source's item (loose comparison); its number in
+  // *index when given.
+  CTableColumn* pFindColumnByItem(const std::u16string& item, uint32_t source, int32_t* index) const noexcept;
+  // Columns not made at run time, and the n-th of them.
+  int32_t nCountStoredColumns() const noexcept;
+  CTableColumn* pNthStoredColumn(int32_t n) const noexcept;
+  // The width of a column's title: joined titles span the visible columns
+  // that follow in display order.
+  int32_t nTitleGroupWidth(int32_t column) const noexcept;
+
+  // Column order and removal.
+  int32_t nFindInColumnOrder(int32_t column) const noexcept;
+  void MoveColumnInOrder(int32_t target, int32_t source) noexcept;
+  void RemoveColumnObject(int32_t column) noexcept;
+  void PrepareColumnRemoval(int32_t column) noexcept;
+  void DeleteColumn(int32_t column) noexcept;
+  void SwapColumns(int32_t first, int32_t second) noexcept;
+  void ClearRows() noexcept;
+  // Removes the columns made at run time, from the last one to the first.
+  void RemoveGeneratedColumns() noexcept;
+  // The table answers for its columns by name.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+
+  // Geometry, in client coordinates. Zones of the hit test.
+  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4 };
+  static constexpr int32_t kBorderReach = 5;
+  static constexpr uint32_t kStopAtFirstVisible = 0x2;
+  static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
+  // The start of the columns plus the visible widths at positions from..to-1.
+  int32_t nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept;
+  // The column whose span holds x, the coordinate along the columns, in a
+  // row (-1: the titles); -1 for none.
+  int32_t nColumnAtX(int32_t x, int32_t row) const noexcept;
+  // A rectangle laid out with the columns along x, turned for a horizontal
+  // table; turning it again gives it back.
+  platform::ui::Rect Oriented(const platform::ui::Rect& rect) const noexcept;
+  // The extent across the columns: the width, or the height when horizontal.
+  int32_t nAcross() const noexcept;
+  // A row beside the header.
+  platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
+  platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
+  platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
+  // The zone under a point, and the column there in *column (-1 none).
+  int32_t nHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
+  int32_t nRowHeightOf(int32_t row) noexcept;
+  void UpdateHeaderRect() noexcept;
+  int32_t nTableWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
+  int32_t nTableHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
+
+  // Sharing a change d of the width over the weighted visible columns:
+  // each share truncated toward zero, with the sign and the remainder.
+  struct SWidthShares {
+    std::vector<int32_t> shares;  // per column number, 0 without a weight
+    int32_t sign = 1, remainder = 0;
+  };
+  SWidthShares ShareWidth(int32_t d) const noexcept;
+  // After a size change: the header, the fill column and the weighted
+  // columns follow the new width.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  void FitFillColumn() noexcept;
+  void AnchorColumns(int32_t d) noexcept;
+  // Repaints the header band.
+  void InvalidateHeader() noexcept;
+
   // Members read from and written to the description, and their state.
   int32_t storedSelectionMode = 4;
   int32_t columnCount = 0;
@@ -63,6 +148,7 @@ class CTable : public CListBox {
   int32_t lastSortDirection = 0, editing = 0, writeOnLeave = 1, sortColumn = -1, editColumn = -1;
   int32_t dropTargetColumn = -1, tooltipColumn = -1;
   CTypedValue spareCellValue;
+  std::vector<CTableColumn*> columns;
   std::vector<int32_t> displayOrder;
   int32_t headerHotTracking = 0, hotColumn = -1, searchBoxShown = 0;
   int32_t alwaysInput = 0, rowChangeGuard = 0, resizingGuard = 0;
@@ -82,11 +168,18 @@ class CTable : public CListBox {
 
  protected:
   ~CTable() override;
+  // The table is drawn by its own painter.
+  CFieldPainter* pMakeOwnPainter() noexcept override;
 
  private:
   bool bReadCalculationRecord(CBinaryStream& stream) noexcept;
   bool bWriteCalculationRecord(CBinaryStream& stream) noexcept;
   bool bReadTableTail(CBinaryStream& stream, int32_t v, uint32_t blockEnd) noexcept;
+  bool bReadColumnList(CBinaryStream& stream) noexcept;
+  platform::ui::Rect RowRectAlongColumns(int32_t row) noexcept;
+  bool bWriteColumnList(CBinaryStream& stream) noexcept;
+  // After a change of columns: the calculation rows' cells follow the count.
+  void ColumnsChanged() noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

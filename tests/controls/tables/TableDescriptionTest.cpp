@@ -7,6 +7,7 @@
 #include "controls/tables/table/Table.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 
@@ -197,13 +198,14 @@ TEST_F(TableDescription, DamagedBlocksAreRefused) {
   }
 }
 
-// Stored columns are not read yet: the block is refused, not loaded without them.
-TEST_F(TableDescription, ABlockWithColumnsIsRefusedWithTheColumnsType) {
+// A column whose cell kind the library cannot make is refused with its type.
+TEST_F(TableDescription, AColumnOfAKindWithoutAClassIsRefusedWithItsType) {
   fixture::TablePartSpec spec = Full(635);
-  spec.columnTypes = {2};
+  spec.columns = {{5, u"COCHE", fixture::TableColumnRecord({})}};
   CTable* table = Read(fixture::TablePart(spec));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(TakePendingCode(), kErrUnknownControlKind);
+  EXPECT_EQ(table->nColumnCount(), 0);
   table->nReleaseReference();
 }
 

@@ -1,0 +1,188 @@
+#pragma once
+// CTableColumn: one column of a table, a language object without a window
+// of its own. It holds the column's name, widths, title, options and bound
+// item, and an embedded cell field of a control kind that shows and edits
+// the column's cells. Control kind 56 makes a stand-alone column whose cell
+// is an edit field.
+#include <cstdint>
+#include <string>
+
+#include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+
+class CBinaryStream;
+class CField;
+class CTable;
+class CTypedValue;
+
+// The item of a data source that a column of a bound table shows; bit 0 of
+// the flags marks a column the table made at run time.
+struct STableColumnLink {
+  uint32_t source = 0;
+  std::u16string item;
+  uint32_t flags = 0;
+};
+
+// A property the column passes to its cell field.
+#define KP_CELL_PROPERTY(id)                                                                                 \
+  ILanguageObject* SetProperty##id(CTypedValue* value) noexcept override { return SetThroughCell(id, value); } \
+  ILanguageObject* GetProperty##id(CTypedValue* out) noexcept override { return GetThroughCell(id, out); }
+
+class CTableColumn : public CLanguageObject, public IFieldWindowPart {
+ public:
+  static constexpr uint32_t kControlType = 56;
+  enum CellKind : uint32_t {
+    kEditCell = 2, kStaticCell = 3, kCheckCell = 5, kImageCell = 8, kGaugeCell = 10, kComboCell = 14,
+    kDrawnCell = 31, kDialogCell = 40, kStarsCell = 85, kTextCell = 110,
+  };
+  static constexpr int32_t kWrittenVersion = 614, kOldestVersion = 601, kNewestVersion = 705;
+  static constexpr uint32_t kTrailer = 0xABBAABBA;
+  static constexpr int32_t kDefaultWidth = 100, kNarrowWidth = 20, kMaximumWidth = 0xFFFF;
+  static constexpr uint32_t kGeneratedLink = 0x1;
+  // The column's title flags.
+  static constexpr uint32_t kJoinedTitle = 0x1, kNoTitleWidth = 0x2;
+  static constexpr int32_t kOptionCount = 11;
+  // The value types of the cells.
+  static constexpr uint16_t kBooleanValue = 1, kRealValue = 12, kDrawnValue = 31, kTextValue = 110;
+
+  // The creator of kind 56: no table, no name, an edit cell.
+  static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  // A column with one reference for the caller; null without memory. The
+  // table, when given, is the column's owner.
+  static CTableColumn* pMake(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;
+
+  ILanguageObject* pGetLanguageObject() noexcept override;
+  void AddReference() noexcept override { nAddReference(); }
+  void Release() noexcept override { nReleaseReference(); }
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+
+  // The stored form of the column, read in versions 601 to 705 and written
+  // in version 614. A version outside them, a cut record or a cell of a
+  // kind the library cannot make leaves the error pending.
+  bool bWriteDescription(CBinaryStream& stream) noexcept;
+  void ReadDescription(CBinaryStream& stream) noexcept;
+
+  CTable* pTable() const noexcept { return table_; }
+  CField* pCell() const noexcept { return cell_; }
+  uint32_t nCellKind() const noexcept { return cellKind_; }
+  // The type of the values of the column's cells.
+  uint16_t nValueType() noexcept;
+  // The text a cell of the column shows for a value.
+  std::u16string DisplayText(const CTypedValue& value) noexcept;
+
+  // The name without a trailing "[n]"; a name matches the column when it
+  // equals the name or the base name, ignoring case.
+  std::u16string BaseName() const;
+  bool bAnswersName(const std::u16string& name) const noexcept;
+  std::u16string Name() const;
+
+  int32_t nWidth() const noexcept { return width_; }
+  int32_t nInitialWidth() const noexcept { return initialWidth_; }
+  int32_t nMinimumWidth() const noexcept { return options[2]; }
+  // Clamped to the minimum width and to 0xFFFF.
+  void SetWidth(int32_t width) noexcept;
+
+  // The header's text: stored when it differs, then the table repaints.
+  void SetTitle(const std::u16string& text) noexcept;
+  void SetVisible(bool shown) noexcept;
+  // The table repaints when it has a window.
+  void RepaintTable() noexcept;
+  // A value's text: its own, else its conversion to text.
+  static std::u16string TextOf(const CTypedValue& value);
+
+  // The column's own properties; the others are the base's.
+  ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty35(CTypedValue* value) noexcept override { return SetProperty5(value); }
+  ILanguageObject* GetProperty35(CTypedValue* out) noexcept override { return GetProperty5(out); }
+  ILanguageObject* SetProperty11(CTypedValue* value) noexcept override;
+  int32_t nGetWidthDirect() noexcept override { return width_; }
+  ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty32(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty40(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty40(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty69(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty69(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty73(CTypedValue* out) noexcept override;
+  int32_t bGetVisibleDirect() noexcept override { return visible; }
+  ILanguageObject* SetProperty74(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty74(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty83(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty83(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty84(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty84(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty93(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty93(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty154(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty154(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty170(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty170(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
+
+  // The cell field's properties: read with a default when the cell does not
+  // have them; some writes repaint the table.
+  ILanguageObject* GetThroughCell(uint32_t id, CTypedValue* out) noexcept;
+  ILanguageObject* SetThroughCell(uint32_t id, CTypedValue* value) noexcept;
+  KP_CELL_PROPERTY(3) KP_CELL_PROPERTY(6) KP_CELL_PROPERTY(7) KP_CELL_PROPERTY(48) KP_CELL_PROPERTY(59)
+  KP_CELL_PROPERTY(62) KP_CELL_PROPERTY(75) KP_CELL_PROPERTY(79) KP_CELL_PROPERTY(160)
+  KP_CELL_PROPERTY(16) KP_CELL_PROPERTY(17) KP_CELL_PROPERTY(18) KP_CELL_PROPERTY(19) KP_CELL_PROPERTY(23)
+  KP_CELL_PROPERTY(29) KP_CELL_PROPERTY(56) KP_CELL_PROPERTY(57) KP_CELL_PROPERTY(61) KP_CELL_PROPERTY(85)
+  KP_CELL_PROPERTY(175)
+  KP_CELL_PROPERTY(43) KP_CELL_PROPERTY(68) KP_CELL_PROPERTY(142) KP_CELL_PROPERTY(155) KP_CELL_PROPERTY(159)
+  // Image columns answer 8 for property 2; the others their cell's answer.
+  ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
+  ILanguageObject* GetProperty4(CTypedValue* out) noexcept override { return GetThroughCell(4, out); }
+  ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty28(CTypedValue* out) noexcept override { return GetThroughCell(28, out); }
+  ILanguageObject* GetProperty66(CTypedValue* out) noexcept override { return GetThroughCell(66, out); }
+  ILanguageObject* GetProperty44(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty44(CTypedValue* value) noexcept override;
+  // The cell's tab word with flags A, B and C as bits 16, 17 and 18.
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  void SetTabFlags(int32_t word) noexcept;
+
+  // The bound item's text; an empty text unbinds.
+  void SetBinding(const std::u16string& text) noexcept { boundItem = text; }
+  bool bIsGenerated() const noexcept { return (link.flags & kGeneratedLink) != 0; }
+
+  // Option words 1 to 11: the vertical and horizontal alignments, the
+  // minimum width, flags A and B, ... and word 8 the property 39 flag.
+  int32_t options[kOptionCount] = {0, 1, 14, 1, 1, 1, 0, 0, 1, 0, 1};
+  std::u16string title;
+  std::u16string boundItem;
+  int32_t visible = 1, visibleAtStart = 1;
+  int32_t flagC = 0, optionFlag = 1, property93 = 0, property154 = 0, inverted = 0;
+  std::u16string property181;
+  // Option words of the stored form that no property names.
+  int32_t keptOptions[3] = {0, 0, 0};
+  uint32_t titleFlags = 0;
+  // The share of a change of the table's width the column takes (0: a
+  // fixed width), and its width at the table's design width.
+  int32_t widthWeight = 0, baseWidth = kDefaultWidth;
+  STableColumnLink link;
+
+ protected:
+  CTableColumn(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;
+  ~CTableColumn() override;
+
+ private:
+  void MakeCell() noexcept;
+  // The cell's settings for column use, once made and after each reading.
+  void ConfigureCell() noexcept;
+  bool bReadCell(CBinaryStream& stream) noexcept;
+  void ReadTail(CBinaryStream& stream, int32_t v) noexcept;
+  bool bWriteTail(CBinaryStream& stream) noexcept;
+
+  CTable* table_;
+  CField* cell_ = nullptr;
+  uint32_t cellKind_;
+  int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;
+};
+
+#undef KP_CELL_PROPERTY
+
+// Installs the stand-alone column as the creator of kind 56.
+void InstallTableColumnKind() noexcept;

@@ -1,0 +1,121 @@
+// Where the header, the column titles, the columns and the cells of a
+// table lie in its client area, and what lies under a point. The columns
+// scroll sideways by the list base's horizontal offset. Rectangles are
+// computed with the columns along x and turned when the table is
+// horizontal (rows laid out as columns, the header on the left).
+#include <algorithm>
+#include <cstdlib>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+
+namespace ui = platform::ui;
+
+int32_t CTable::nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const noexcept {
+  int32_t width = 0;
+  const int32_t end = std::min(to, int32_t(displayOrder.size()));
+  for (int32_t at = std::max(from, 0); at < end; ++at) {
+    const CTableColumn* column = pGetColumn(displayOrder[size_t(at)]);
+    if (!column || !column->visible) continue;
+    if (flags & kStopAtFirstVisible) break;
+    width += column->nWidth();
+  }
+  return width;
+}
+
+int32_t CTable::nColumnAtX(int32_t x, int32_t row) const noexcept {
+  int32_t start = Oriented(headerRect).left;
+  bool first = true;
+  for (int32_t number : displayOrder) {
+    const CTableColumn* column = pGetColumn(number);
+    if (!column || !column->visible) continue;
+    int32_t width = row == -1 ? nTitleGroupWidth(number) : column->nWidth();
+    if (first) {
+      start -= nHorizontalOffset();
+      if (start < 0) width += start, start = 0;
+      first = false;
+    }
+    if (x >= start && x < start + width) return number;
+    start += std::max(width, 0);
+  }
+  return -1;
+}
+
+ui::Rect CTable::Oriented(const ui::Rect& rect) const noexcept {
+  return horizontal ? ui::Rect{rect.top, rect.left, rect.bottom, rect.right} : rect;
+}
+
+int32_t CTable::nAcross() const noexcept { return horizontal ? nTableHeight() : nTableWidth(); }
+
+ui::Rect CTable::RowRectAlongColumns(int32_t row) noexcept {
+  ui::Rect rect = CListBox::GetRowRect(row);
+  rect.right = nAcross();
+  rect.top += headerHeight;
+  rect.bottom += headerHeight;
+  return rect;
+}
+
+ui::Rect CTable::GetTableRowRect(int32_t row) noexcept { return Oriented(RowRectAlongColumns(row)); }
+
+ui::Rect CTable::GetCellRect(int32_t row, int32_t position) noexcept {
+  ui::Rect rect = RowRectAlongColumns(row);
+  const CTableColumn* column = pGetColumn(position >= 0 && size_t(position) < displayOrder.size()
+                                              ? displayOrder[size_t(position)]
+                                              : -1);
+  rect.left = nColumnsWidth(0, position, 0) - nHorizontalOffset();
+  rect.right = rect.left + (column ? column->nWidth() : 0);
+  return Oriented(rect);
+}
+
+ui::Rect CTable::GetColumnRect(int32_t column, uint32_t flags) noexcept {
+  const int32_t position = nFindInColumnOrder(column);
+  const CTableColumn* own = pGetColumn(column);
+  const int32_t along = horizontal ? nTableWidth() : nTableHeight();
+  ui::Rect rect{nColumnsWidth(0, position, 0), headerHeight, 0, std::max(along, headerHeight)};
+  if (flags & kColumnScrolled) rect.left -= nHorizontalOffset();
+  rect.right = rect.left + (own ? own->nWidth() : 0);
+  if (flags & kColumnWithHeader) rect.top -= headerHeight;
+  if (flags & kColumnClipped) {
+    rect.left = std::max(rect.left, 0);
+    rect.right = std::min(rect.right, nAcross());
+  }
+  return Oriented(rect);
+}
+
+// Titles and their right borders; a border reaches 4 pixels each side.
+int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) const noexcept {
+  *column = -1;
+  const ui::Rect header = Oriented(headerRect);
+  const int32_t x = horizontal ? pointY : pointX, y = horizontal ? pointX : pointY;
+  if (x < header.left || x >= header.right || y < header.top || y >= header.bottom) return kHitNothing;
+  int32_t start = header.left;
+  bool first = true;
+  for (int32_t number : displayOrder) {
+    const CTableColumn* own = pGetColumn(number);
+    if (!own || !own->visible) continue;
+    int32_t width = nTitleGroupWidth(number);
+    if (first) {
+      start -= nHorizontalOffset();
+      if (start < 0) width += start, start = 0;
+      first = false;
+    }
+    if (width > 0 && std::abs(x - (start + width)) < kBorderReach) {
+      *column = number;
+      return kHitBorder;
+    }
+    if (x >= start && x < start + width) {
+      *column = number;
+      return kHitTitle;
+    }
+    start += std::max(width, 0);
+  }
+  return kHitNothing;
+}
+
+int32_t CTable::nRowHeightOf(int32_t row) noexcept {
+  if (STableCalculationRow* calculated = pCalculationRow(row))
+    return calculated->height == -1 ? nGetDefaultRowHeight() : calculated->height;
+  return nGetDefaultRowHeight();
+}
+
+void CTable::UpdateHeaderRect() noexcept { headerRect = Oriented({0, 0, nAcross(), headerHeight}); }

@@ -1,0 +1,150 @@
+// Until rows carry cell arrays, a row's cells are the tab-separated pieces
+// of its text, in column-number order.
+#include "controls/tables/painting/TablePainter.h"
+
+#include <algorithm>
+
+#include "common/values/CTypedValue.h"
+#include "controls/lists/companions/PaintContext.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/RasterOps.h"
+#include "platform/gdi/Text.h"
+
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+namespace {
+
+constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
+constexpr uint32_t kHeaderEdge = 0x808080, kGridColour = 0xC0C0C0;
+constexpr uint32_t kSelectedBack = 0x6A240A, kSelectedText = 0xFFFFFF;
+constexpr int32_t kTextMargin = 3;
+constexpr uint32_t kCellFormat = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
+
+void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rect, uint32_t colour) {
+  rect.left += kTextMargin;
+  rect.right -= kTextMargin;
+  if (rect.right <= rect.left || text.empty()) return;
+  ui::Rect place = context.Moved(rect);
+  gdi::SetBackMode(context.dc, 1);
+  gdi::SetTextColour(context.dc, colour);
+  gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, kCellFormat);
+}
+
+// The c-th tab-separated piece of a row's text.
+std::u16string Piece(const std::u16string* text, int32_t c) {
+  if (!text) return {};
+  size_t start = 0;
+  for (int32_t i = 0; i < c; ++i) {
+    start = text->find(u'\t', start);
+    if (start == std::u16string::npos) return {};
+    ++start;
+  }
+  return text->substr(start, text->find(u'\t', start) - start);
+}
+
+}  // namespace
+
+CTablePainter::CTablePainter(CTable* table) noexcept : CFieldPainter(table), table_(table) {}
+
+void CTablePainter::Paint(CPaintContext& context) noexcept {
+  if (inPaint_) return;
+  inPaint_ = 1;
+  const ui::Rect field{0, 0, table_->nTableWidth(), table_->nTableHeight()};
+  const int32_t saved = context.nClipTo(field, 0);
+  context.FillColour(kBackColour, field);
+  const int32_t first = std::max(table_->nFirstVisibleRow(), 0), count = table_->nGetRowCount();
+  for (int32_t row = first; row < count; ++row) {
+    const ui::Rect line = table_->GetTableRowRect(row);
+    if (line.top >= field.bottom || line.left >= field.right) break;
+    PaintRow(row, context, line.left, line.top);
+  }
+  PaintHeader(context, -1);
+  context.RestoreClip(saved, 0);
+  inPaint_ = 0;
+}
+
+// The whole header is composed in a memory bitmap and copied in one block;
+// without one it is drawn in place, never at the rows' origin.
+void CTablePainter::PaintHeader(CPaintContext& context, int32_t only) noexcept {
+  const ui::Rect header = table_->headerRect;
+  if (table_->headerHeight <= 0 || header.Width() <= 0 || header.Height() <= 0) return;
+  if (only != -1) return PaintHeaderCells(context, only);
+  const ui::Hdc buffer = gdi::CreateMemoryDc(context.dc);
+  const gdi::Hgdi bitmap = buffer ? gdi::CreateCompatibleBitmap(context.dc, header.Width(), header.Height()) : 0;
+  if (!bitmap) {
+    if (buffer) gdi::DeleteDc(buffer);
+    return PaintHeaderCells(context, -1);
+  }
+  const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
+  table_->headerRect = {0, 0, header.Width(), header.Height()};
+  CPaintContext offscreen;
+  offscreen.dc = buffer;
+  PaintHeaderCells(offscreen, -1);
+  table_->headerRect = header;
+  const ui::Rect place = context.Moved(header);
+  gdi::Blit(context.dc, place.left, place.top, header.Width(), header.Height(), buffer, 0, 0, gdi::SRCCOPY);
+  gdi::SelectObject(buffer, previous);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(buffer);
+}
+
+// Titles are laid out along the columns and turned for a horizontal table.
+void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexcept {
+  const ui::Rect header = table_->Oriented(table_->headerRect);
+  int32_t x = header.left;
+  bool first = true;
+  for (int32_t number : table_->displayOrder) {
+    CTableColumn* column = table_->pGetColumn(number);
+    if (!column || !column->visible) continue;
+    if (first) x -= table_->nHorizontalOffset(), first = false;
+    if (x > header.right) break;
+    const int32_t width = table_->nTitleGroupWidth(number);
+    if (width != 0 && (only == -1 || only == number))
+      PaintHeaderCell(context, {x, header.top, x + width, header.bottom}, *column);
+    x += width;
+  }
+  if (only == -1) FillHeaderEnd(context, x);
+}
+
+void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {
+  if (cell.right < table_->Oriented(table_->headerRect).left) return;
+  context.FillColour(kHeaderFace, table_->Oriented(cell));
+  DrawTextIn(context, column.title, table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), kTextColour);
+  context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
+}
+
+void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
+  const ui::Rect header = table_->Oriented(table_->headerRect);
+  if (x >= header.right) return;
+  context.FillColour(kHeaderFace, table_->Oriented({x, header.top, header.right, header.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({x, header.bottom - 1, header.right, header.bottom}));
+}
+
+void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
+  const bool selected = table_->bIsRowShownSelected(row);
+  const std::u16string* text = table_->pszGetRowText(row);
+  const ui::Rect line = table_->GetTableRowRect(row);
+  for (int32_t position = 0; position < int32_t(table_->displayOrder.size()); ++position) {
+    const int32_t number = table_->displayOrder[size_t(position)];
+    CTableColumn* column = table_->pGetColumn(number);
+    if (!column || !column->visible) continue;
+    ui::Rect cell = table_->GetCellRect(row, position);
+    const int32_t dx = x - line.left, dy = y - line.top;
+    cell = {cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
+    if (selected) context.FillColour(kSelectedBack, cell);
+    CTypedValue value;
+    const std::u16string piece = Piece(text, number);
+    value.SetString(piece.c_str());
+    DrawTextIn(context, column->DisplayText(value), {cell.left, cell.top, cell.right - 1, cell.bottom - 1},
+               selected ? kSelectedText : kTextColour);
+    context.FillColour(kGridColour, {cell.right - 1, cell.top, cell.right, cell.bottom});
+    context.FillColour(kGridColour, {cell.left, cell.bottom - 1, cell.right, cell.bottom});
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// CTablePainter: draws a table through the field's painting path: the
+// visible rows under the header, each cell by its column in the cell's
+// rectangle with the grid lines at its right and bottom edges, then the
+// header band with the column titles in display order.
+#include <cstdint>
+
+#include "controls/lists/companions/FieldPainter.h"
+#include "platform/ui/Types.h"
+
+class CTable;
+class CTableColumn;
+
+class CTablePainter final : public CFieldPainter {
+ public:
+  explicit CTablePainter(CTable* table) noexcept;
+  void Paint(CPaintContext& context) noexcept override;
+  // One row with its top-left corner at (x, y).
+  void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
+  // Every column's title (column -1) or one column's.
+  void PaintHeader(CPaintContext& context, int32_t column) noexcept;
+  void PaintHeaderCells(CPaintContext& context, int32_t column) noexcept;
+  void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column) noexcept;
+  // The header beyond the last title, from x.
+  void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
+
+ private:
+  CTable* table_;
+  uint32_t inPaint_ = 0;
+};

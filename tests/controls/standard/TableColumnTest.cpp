@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+using TableColumn = StandardTest;
+
+TEST_F(TableColumn, KindFiftySixMakesAStandAloneColumnWithAnEditCell) {
+  InstallTableColumnKind();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CTableColumn::kControlType, &made), 0);
+  auto* column = dynamic_cast<CTableColumn*>(made);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->nGetControlType(), 56u);
+  EXPECT_EQ(column->nCellKind(), CTableColumn::kEditCell);
+  EXPECT_NE(dynamic_cast<CEdit*>(column->pCell()), nullptr);
+  EXPECT_EQ(column->pTable(), nullptr);
+  EXPECT_EQ(column->nWidth(), 100);
+  EXPECT_EQ(column->nInitialWidth(), 100);
+  EXPECT_EQ(column->nValueType(), CEdit::kTextValueType);
+  made->Release();
+}
+
+TEST_F(TableColumn, ACheckBoxColumnShowsACrossOrABlankAndIsNarrow) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"COCHE", CTableColumn::kCheckCell);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->nWidth(), 20);
+  EXPECT_EQ(column->nValueType(), CTableColumn::kBooleanValue);
+  CTypedValue on, off;
+  on.SetBoolean(1);
+  off.SetBoolean(0);
+  EXPECT_EQ(column->DisplayText(on), u"X");
+  EXPECT_EQ(column->DisplayText(off), u" ");
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, CellsShowTheirValueByKind) {
+  CTypedValue text;
+  text.SetString(u"Dupont");
+  const struct {
+    uint32_t kind;
+    const char16_t* shown;
+    uint16_t valueType;
+  } cases[] = {{CTableColumn::kStaticCell, u"Dupont", CTableColumn::kTextValue},
+               {CTableColumn::kImageCell, u"", CTableColumn::kTextValue},
+               {CTableColumn::kGaugeCell, u"Dupont", CTableColumn::kRealValue},
+               {CTableColumn::kDrawnCell, u"Dupont", CTableColumn::kDrawnValue}};
+  for (const auto& c : cases) {
+    CTableColumn* column = CTableColumn::pMake(nullptr, u"C", c.kind);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->DisplayText(text), c.shown) << c.kind;
+    EXPECT_EQ(column->nValueType(), c.valueType) << c.kind;
+    column->nReleaseReference();
+  }
+}
+
+TEST_F(TableColumn, TheWidthStaysBetweenTheMinimumAndTheLargestWidth) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  const int32_t cases[][2] = {{65535, 65535}, {65536, 65535}, {14, 14}, {13, 14}, {-5, 14}, {200, 200}};
+  for (const auto& c : cases) {
+    column->SetWidth(c[0]);
+    EXPECT_EQ(column->nWidth(), c[1]) << c[0];
+  }
+  column->nReleaseReference();
+}
+
+int32_t Number(ILanguageObject* object, uint32_t id) {
+  CTypedValue out;
+  EXPECT_TRUE(bGetProperty(object, id, &out, nullptr)) << id;
+  int32_t number = -99;
+  out.nGetInt32(&number);
+  return number;
+}
+
+void SetNumber(ILanguageObject* object, uint32_t id, int32_t number) {
+  CTypedValue value;
+  value.SetInt32(number);
+  bSetProperty(object, id, &value, nullptr);
+}
+
+TEST_F(TableColumn, TheLanguageReadsAndWritesTheColumnsOwnSettings) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  const struct {
+    uint32_t id;
+    int32_t written, read;
+  } cases[] = {
+      {11, 70000, 65535}, {11, 5, 14},  {32, 120, 120}, {40, 4, 4}, {40, 0, 0},  {69, 30, 30},
+      {74, 0, 0},         {83, 0, 0},   {84, 1, 1},     {93, 7, 7}, {93, -1, 7}, {154, -3, -3},
+      {170, 0, 0},        {170, 1, 1},  {73, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SetNumber(column, c.id, c.written);
+    EXPECT_EQ(Number(column, c.id), c.read) << c.id << " <- " << c.written;
+  }
+  EXPECT_EQ(column->nWidth(), 30) << "a minimum above the width raises the width";
+  SetNumber(column, 170, 0);
+  EXPECT_EQ(column->inverted, 1) << "170 is the negation of the stored flag";
+  CTypedValue title;
+  title.SetString(u"Ville");
+  ASSERT_TRUE(bSetProperty(column, 35, &title, nullptr));
+  CTypedValue out;
+  ASSERT_TRUE(bGetProperty(column, 5, &out, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Ville");
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, CellPropertiesPassToTheCellOrAnswerTheirDefault) {
+  CTableColumn* bare = CTableColumn::pMake(nullptr, u"C", CTableColumn::kCheckCell);
+  ASSERT_NE(bare, nullptr);
+  ASSERT_EQ(bare->pCell(), nullptr) << "the library has no check box kind";
+  CTypedValue text;
+  ASSERT_TRUE(bGetProperty(bare, 3, &text, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(text), u"");
+  EXPECT_EQ(Number(bare, 16), 0);
+  EXPECT_EQ(Number(bare, 43), 0);
+  SetNumber(bare, 17, 3);
+  EXPECT_EQ(Number(bare, 17), 0) << "a write without a cell does nothing";
+  bare->nReleaseReference();
+
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"E", CTableColumn::kEditCell);
+  ASSERT_NE(column, nullptr);
+  auto* edit = dynamic_cast<CEdit*>(column->pCell());
+  ASSERT_NE(edit, nullptr);
+  CTypedValue mask;
+  mask.SetString(u"99/99");
+  ASSERT_TRUE(bSetProperty(column, 16, &mask, nullptr));
+  CTypedValue fromCell, fromColumn;
+  ASSERT_TRUE(bGetProperty(edit, 16, &fromCell, nullptr));
+  ASSERT_TRUE(bGetProperty(column, 16, &fromColumn, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(fromCell), u"99/99");
+  EXPECT_EQ(CTableColumn::TextOf(fromColumn), u"99/99");
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, TheTabWordCarriesTheColumnsThreeFlags) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"E", CTableColumn::kEditCell);
+  ASSERT_NE(column, nullptr);
+  SetNumber(column, 65, 0x20001);
+  EXPECT_EQ(column->options[3], 0);
+  EXPECT_EQ(column->options[4], 1);
+  EXPECT_EQ(column->flagC, 0);
+  CTypedValue cell;
+  ASSERT_TRUE(bGetProperty(column->pCell(), 65, &cell, nullptr));
+  int32_t cellWord = 0;
+  cell.nGetInt32(&cellWord);
+  EXPECT_EQ(Number(column, 65), (cellWord & 0xFFFF) | 0x20000) << "flag B over the cell's answer";
+  SetNumber(column, 65, 0x50000);
+  EXPECT_EQ(Number(column, 65) & 0x70000, 0x50000);
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, AVerticalAlignmentOutsideZeroToFourIsRefused) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  SetNumber(column, 40, 3);
+  for (int32_t refused : {5, -1}) {
+    CTypedValue value;
+    value.SetInt32(refused);
+    EXPECT_FALSE(bSetProperty(column, 40, &value, nullptr)) << refused;
+    EXPECT_EQ(TakePendingCode(), 0u) << "the write took the pending error";
+    EXPECT_EQ(Number(column, 40), 3) << refused;
+  }
+  column->nReleaseReference();
+}
+
+}  // namespace
+}  // namespace standardtest

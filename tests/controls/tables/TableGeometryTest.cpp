@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/fields/TestKinds.h"
+
+namespace {
+
+using namespace testkinds;
+
+class TableGeometry : public KindsTest {
+ protected:
+  void SetUp() override {
+    KindsTest::SetUp();
+    table_ = Make<CTable>(CTable::kControlType);
+    ASSERT_NE(table_, nullptr);
+    const int32_t widths[] = {50, 60, 70};
+    for (int32_t width : widths) table_->pAddColumn(u"C", 3)->SetWidth(width);
+    table_->nWidth = table_->nBaseWidth = 300;
+    table_->nHeight = 200;
+    table_->UpdateHeaderRect();
+  }
+  void TearDown() override {
+    table_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  CTable* table_ = nullptr;
+};
+
+TEST_F(TableGeometry, TheHeaderHitTestFindsTitlesAndBorders) {
+  const struct {
+    int32_t x, y, zone, column;
+  } cases[] = {
+      {25, 5, CTable::kHitTitle, 0},     {45, 5, CTable::kHitTitle, 0},   {46, 5, CTable::kHitBorder, 0},
+      {54, 5, CTable::kHitBorder, 0},    {55, 5, CTable::kHitTitle, 1},   {176, 5, CTable::kHitBorder, 2},
+      {184, 5, CTable::kHitBorder, 2},   {185, 5, CTable::kHitNothing, -1}, {25, 17, CTable::kHitNothing, -1},
+      {25, 16, CTable::kHitTitle, 0},    {-1, 5, CTable::kHitNothing, -1},
+  };
+  for (const auto& c : cases) {
+    int32_t column = 99;
+    EXPECT_EQ(table_->nHitTest(c.x, c.y, &column), c.zone) << c.x << "," << c.y;
+    EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(TableGeometry, HiddenColumnsTakeNoRoom) {
+  table_->pGetColumn(0)->visible = 0;
+  int32_t column = 99;
+  EXPECT_EQ(table_->nHitTest(25, 5, &column), CTable::kHitTitle);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(table_->nColumnAtX(65, 0), 2);
+  for (int32_t c = 1; c < 3; ++c) table_->pGetColumn(c)->visible = 0;
+  EXPECT_EQ(table_->nHitTest(25, 5, &column), CTable::kHitNothing);
+  EXPECT_EQ(table_->nColumnAtX(25, 0), -1);
+}
+
+TEST_F(TableGeometry, CellsAndColumnsFollowTheDisplayOrder) {
+  table_->MoveColumnInOrder(0, 2);  // 2 0 1
+  const platform::ui::Rect cell = table_->GetCellRect(1, 1);
+  const int32_t row = table_->nGetRowHeight();
+  EXPECT_EQ(cell.left, 70);
+  EXPECT_EQ(cell.right, 120);
+  EXPECT_EQ(cell.top, 17 + row);
+  EXPECT_EQ(cell.bottom, 17 + 2 * row);
+  EXPECT_EQ(table_->nColumnAtX(119, 0), 0);
+  EXPECT_EQ(table_->nColumnAtX(120, 0), 1);
+  const platform::ui::Rect column = table_->GetColumnRect(1, CTable::kColumnWithHeader);
+  EXPECT_EQ(column.left, 120);
+  EXPECT_EQ(column.right, 180);
+  EXPECT_EQ(column.top, 0);
+  EXPECT_EQ(column.bottom, 200);
+  EXPECT_EQ(table_->nColumnsWidth(0, 3, CTable::kStopAtFirstVisible), 0);
+  EXPECT_EQ(table_->nColumnsWidth(1, 3, 0), 110);
+}
+
+TEST_F(TableGeometry, AHorizontalTableTurnsEveryRectangle) {
+  table_->horizontal = 1;
+  table_->UpdateHeaderRect();
+  EXPECT_EQ(table_->headerRect.right, 17);
+  EXPECT_EQ(table_->headerRect.bottom, 200);
+  const struct {
+    int32_t x, y, zone, column;
+  } cases[] = {{5, 25, CTable::kHitTitle, 0}, {5, 54, CTable::kHitBorder, 0}, {5, 55, CTable::kHitTitle, 1},
+               {20, 25, CTable::kHitNothing, -1}};
+  for (const auto& c : cases) {
+    int32_t column = 99;
+    EXPECT_EQ(table_->nHitTest(c.x, c.y, &column), c.zone) << c.x << "," << c.y;
+    EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+  }
+  const int32_t row = table_->nGetRowHeight();
+  const platform::ui::Rect cell = table_->GetCellRect(1, 1);
+  EXPECT_EQ(cell.left, 17 + row);
+  EXPECT_EQ(cell.right, 17 + 2 * row);
+  EXPECT_EQ(cell.top, 50);
+  EXPECT_EQ(cell.bottom, 110);
+  const platform::ui::Rect line = table_->GetTableRowRect(0);
+  EXPECT_EQ(line.top, 0);
+  EXPECT_EQ(line.bottom, 200);
+  EXPECT_EQ(line.right - line.left, row);
+}
+
+TEST_F(TableGeometry, WeightedColumnsShareAChangeOfWidthTruncatingTowardZero) {
+  table_->pGetColumn(2)->visible = 0;
+  const struct {
+    int32_t width, first, second;
+  } cases[] = {{310, 54, 56}, {290, 46, 44}, {300, 50, 50}, {301, 51, 50}, {200, 16, 14}};
+  for (const auto& c : cases) {
+    for (int32_t k = 0; k < 2; ++k) {
+      table_->pGetColumn(k)->widthWeight = k + 1;
+      table_->pGetColumn(k)->baseWidth = 50;
+    }
+    table_->nWidth = c.width;
+    table_->OnClientSize(c.width, 200);
+    EXPECT_EQ(table_->pGetColumn(0)->nWidth(), c.first) << c.width;
+    EXPECT_EQ(table_->pGetColumn(1)->nWidth(), c.second) << c.width << " (never below the minimum width)";
+  }
+  EXPECT_EQ(table_->headerRect.right, 200);
+}
+
+TEST_F(TableGeometry, WithoutWeightsTheFillColumnTakesTheRoomLeft) {
+  table_->fillColumn = 1;
+  table_->OnClientSize(300, 200);
+  EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60 + 300 - 180);
+  table_->resizingGuard = 1;
+  table_->pGetColumn(1)->SetWidth(60);
+  table_->OnClientSize(300, 200);
+  EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60) << "a border being dragged keeps the fill column";
+}
+
+}  // namespace

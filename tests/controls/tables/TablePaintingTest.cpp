@@ -1,0 +1,170 @@
+// A window's field list holding a table with two stored columns: the table
+// is opened in a headless window and paints its header and rows, compared
+// with a golden picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch
+// leaves the actual picture in /tmp).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/tables/TableFixture.h"
+#include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/TableColumnWriter.h"
+#include "tools/fixturekit/TableDescriptionWriter.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
+
+namespace {
+
+using namespace testkinds;
+using fixture::Bytes;
+namespace ui = platform::ui;
+namespace gdi = platform::gdi;
+
+// A column of static text cells.
+fixture::TableColumnEntry StaticColumn(const std::u16string& name, const std::u16string& title, int32_t width) {
+  fixture::TableColumnSpec column;
+  column.name = name;
+  column.title = title;
+  column.width = width;
+  column.cellRecord = tabletest::StaticCell(name + u"_CELL");
+  return {3, name, fixture::TableColumnRecord(column)};
+}
+
+class TablePainting : public KindsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+    KindsTest::SetUp();
+    window_ = Make<CTestWindow>(kWindowKind);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+  }
+  void TearDown() override {
+    window_->ClearFields();
+    window_->nReleaseReference();
+    KindsTest::TearDown();
+  }
+  CTable* Load(int32_t horizontal = 0) {
+    fixture::TablePartSpec part;
+    part.horizontal = horizontal;
+    part.columns = {StaticColumn(u"NOM", u"Nom", 90), StaticColumn(u"VILLE", u"Ville", 80)};
+    fixture::FieldRecordSpec record;
+    record.kind = CTable::kControlType;
+    record.base.name = u"TABLE1";
+    record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
+    record.kindPart = fixture::ListBoxPart({});
+    tablePart_ = fixture::TablePart(part);
+    record.kindPart.insert(record.kindPart.end(), tablePart_.begin(), tablePart_.end());
+    fixture::FieldListSpec list;
+    list.entries.push_back({fixture::FieldRecord(record), {}, {}});
+    const Bytes bytes = fixture::FieldList(list);
+    CBinaryStream in;
+    in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    in.bSetPosition(0);
+    EXPECT_TRUE(window_->ReadFieldList(in));
+    EXPECT_TRUE(NoPendingError());
+    return dynamic_cast<CTable*>(window_->pFindField(u"TABLE1"));
+  }
+  std::shared_ptr<gdi::Surface> Picture(CTable* table) {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(table->hWnd(), &origin);
+    std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+    auto picture = std::make_shared<gdi::Surface>(table->nClientWidth, table->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture->Height(); ++y)
+      for (int32_t x = 0; x < picture->Width(); ++x) picture->Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    return picture;
+  }
+  int32_t DifferingFromGolden(const gdi::Surface& picture, const std::string& name) {
+    const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/tables/goldens/" + name + ".png";
+    if (std::getenv("KP_UPDATE_GOLDENS")) return platform::display::WritePng(picture, golden) ? 0 : -1;
+    std::shared_ptr<gdi::Surface> expected = platform::display::ReadPng(golden);
+    if (!expected || expected->Width() != picture.Width() || expected->Height() != picture.Height()) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
+    if (differing) platform::display::WritePng(picture, "/tmp/kp-table-" + std::to_string(getpid()) + "-" + name + ".png");
+    return differing;
+  }
+  CTestWindow* window_ = nullptr;
+  Bytes tablePart_;
+};
+
+TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nColumnCount(), 2);
+  CBinaryStream out;
+  ASSERT_TRUE(window_->WriteFieldList(out));
+  // The table's block with its columns closes the written list.
+  const Bytes written(out.pData(), out.pData() + out.nSize());
+  ASSERT_GE(written.size(), tablePart_.size());
+  EXPECT_EQ(Bytes(written.end() - std::ptrdiff_t(tablePart_.size()), written.end()), tablePart_);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowText(row);
+  table->MoveColumnInOrder(0, 1);  // Ville first
+  table->SetCurrentAndSelect(1);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  // The header band is the header face, the selected row the selection
+  // colour, and the columns' grid lines lie at 80 and 170.
+  const int32_t row = table->nGetRowHeight(), header = table->headerHeight;
+  EXPECT_EQ(picture->Read(picture->Width() - 2, 2) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(picture->Read(40, header + row + 1) & 0xFFFFFF, 0x0A246Au);
+  EXPECT_EQ(picture->Read(79, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(picture->Read(169, header + 2 * row + 3) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(DifferingFromGolden(*picture, "header-and-rows"), 0);
+}
+
+TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
+  CTable* table = Load(1);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->horizontal, 1);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon"}) table->nAddRowText(row);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  const int32_t header = table->headerHeight;
+  EXPECT_EQ(picture->Read(2, picture->Height() - 2) & 0xFFFFFF, 0xC0C0C0u) << "the header runs down the left";
+  EXPECT_EQ(picture->Read(header + 3, 89) & 0xFFFFFF, 0xC0C0C0u) << "the first column's grid line";
+  EXPECT_EQ(DifferingFromGolden(*picture, "horizontal"), 0);
+}
+
+TEST_F(TablePainting, TheTableClipsItsChildWindowsAndDeclaresItsElementLists) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  EXPECT_NE(uint32_t(ui::WindowWord(table->hWnd(), ui::GWL_STYLE)) & ui::WS_CLIPCHILDREN, 0u);
+  const struct {
+    uint32_t id, list;
+    bool held;
+  } cases[] = {{14, 0, true}, {230, 0, true}, {26, 0, false}, {45, 1, true}, {153, 1, true}, {14, 1, false}};
+  for (const auto& c : cases) EXPECT_EQ(table->bInElementList(c.id, c.list), c.held) << c.id << " " << c.list;
+}
+
+TEST_F(TablePainting, TheListsRowForAnOwnerIsNotDrawnWithAnotherKindsPainter) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  table->nAddRowText(u"Dupont\tParis");
+  constexpr uint32_t kDrawRowForOwner = 1739;
+  const ui::Rect rect{0, 0, 100, 16};
+  EXPECT_EQ(ui::SendMessage(table->hWnd(), kDrawRowForOwner, 0, int32_t(uintptr_t(&rect))), 0);
+}
+
+}  // namespace
