@@ -2,10 +2,12 @@
 
 #include "controls/standard/button/Button.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/menus/MenuKind.h"
 #include "controls/standard/statictext/StaticText.h"
 
 void InstallStandardKinds() noexcept {
   InstallStaticTextKind();
   InstallButtonKind();
   InstallEditKind();
+  InstallMenuKind();
 }

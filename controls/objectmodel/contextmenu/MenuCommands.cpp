@@ -36,7 +36,9 @@ int32_t nOptionWithMnemonic(ui::Hmenu menu, char16_t character) {
 int32_t nRunMenuOption(CField* field, uint32_t wParam, int32_t lParam) noexcept {
   const uint32_t command = wParam & 0xFFFF;
   if (field->bRunOwnMenuCommand(command)) return 0;
-  CField* window = field->pWindow;
+  constexpr uint32_t kWindowKind = 1;
+  // A window runs the options of its own menus.
+  CField* window = field->pWindow ? field->pWindow : (field->nGetControlType() == kWindowKind ? field : nullptr);
   if (!window) return 0;
   if (window->bRunMenuOption(field, command)) return 0;
   return field->nDefaultProcessing(field->hWnd(), ui::WM_COMMAND, wParam, lParam);

@@ -1,0 +1,111 @@
+#pragma once
+// CMenuItem: one entry of a menu (control type 55): an option that runs its
+// selection code (event 32) when it is chosen, a separator, or, as the base
+// of CMenu, a sub-menu. It holds its caption (a tab or backspace may part
+// the label from a shortcut text; an ampersand marks the mnemonic), its
+// image name, state, visibility, command id, checked flag, shortcut key,
+// groups and its four-state appearance, and reads and writes its record
+// inside the window description.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/menus/MenuItemAppearance.h"
+
+class CMenu;
+
+class CMenuItem : public CField {
+ public:
+  static constexpr uint32_t kControlType = 55;
+  static constexpr uint32_t kSelectionEvent = 32;
+  static constexpr int32_t kWrittenVersion = 708, kOldestVersion = 701, kNewestVersion = 800;
+  // Commands of this range are posted to the window instead of running code.
+  static constexpr uint32_t kFirstPostedCommand = 29900, kLastPostedCommand = 32115;
+  // Marks a shortcut key that stands for a mnemonic.
+  static constexpr uint32_t kMnemonicMark = 0x40000000;
+  // Flags of pFindByShortcut.
+  static constexpr uint32_t kByMnemonic = 1, kOneLevel = 2, kNotBelow = 4, kUnmarked = 8, kNotSelf = 0x10;
+  enum OwnerMode : int32_t { kWindowMenu = 1, kContextMenu = 3, kRunTimeMenu = 4 };
+  enum ItemState : int32_t { kActive = 0, kNoInput = 1, kOldInvisible = 2, kNoInputGreyed = 3, kGreyed = 4 };
+
+  CMenuItem() noexcept;
+  CMenuItem(CMenu* parent, const std::u16string& caption) noexcept;
+  ~CMenuItem() override;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  bool bCanTakeFocus() noexcept override { return false; }
+  bool bWriteDescription(CBinaryStream& stream) noexcept override;
+  void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The item's own record, whatever the object is (a menu writes its items
+  // after it).
+  bool bWriteItemPart(CBinaryStream& stream) noexcept;
+  void ReadItemPart(CBinaryStream& stream) noexcept;
+
+  virtual bool bIsMenu() const noexcept { return false; }
+  virtual CMenu* pAsMenu() noexcept { return nullptr; }
+  virtual void DestroyNative() noexcept {}
+  virtual CMenuItem* pFindByCommand(uint32_t command) noexcept;
+  virtual CMenuItem* pFindByShortcut(uint32_t key, uint32_t flags) noexcept;
+  virtual CMenuItem* pFindByName(const std::u16string& name) noexcept;
+  // An item has no native menu of its own.
+  virtual bool bBuildNative(CField*, int32_t) noexcept { return true; }
+  virtual bool bIsDisabled() noexcept;
+  virtual void SetOwnerWindow(CField* window, int32_t mode) noexcept;
+  virtual void AppendDump(std::u16string& text, int32_t depth) noexcept;
+  virtual void CollectByGroup(const std::u16string& name, std::vector<CMenuItem*>& list) noexcept;
+  virtual void CopyAppearanceFrom(const CMenuItemAppearance& appearance) noexcept { Appearance.CopyFrom(appearance); }
+  virtual void CopyVisibilityTo(CMenuItem& target) noexcept { target.bItemVisible = bItemVisible; }
+  virtual void Renumber(uint32_t& counter) noexcept { wCommand = uint16_t(counter++); }
+  virtual void SetContextField(CField* field) noexcept { pContextField = field; }
+
+  // A top-level entry of a window's menu bar.
+  bool bIsBarItem() const noexcept;
+  // Runs the option for the window or field that received its command.
+  void Run(CField* target) noexcept;
+  // Shows the change in the parent's native menu (and in the bar).
+  void Refresh() noexcept;
+  // The caption's mnemonic as a shortcut key (marked), 0 without one.
+  uint32_t nMnemonicKey() const noexcept;
+  // Splits a drop-down caption at its first backspace, else its first tab.
+  bool bSplitCaption(std::u16string* label, std::u16string* keyText) const noexcept;
+  // Whether the program draws the item (its native entry is owner-drawn).
+  bool bIsOwnerDrawn() noexcept;
+  uint32_t nTextColour(int32_t style) const noexcept { return Appearance.nTextColour(style); }
+  uint32_t nBackgroundColour(int32_t style) const noexcept { return Appearance.nBackgroundColour(style); }
+  bool bIsImageOnlyBarItem() const noexcept { return bIsBarItem() && !ImageName.empty() && Caption.empty(); }
+
+  // State and visibility as the language writes them (property 22).
+  void SetStateValue(int32_t value) noexcept;
+  void SetVisibleFlag(bool visible) noexcept;
+  void SetCaptionText(const std::u16string& caption) noexcept;
+  void SetChecked(bool checked) noexcept;
+
+  // The caption is the kind's text (properties 5 and 143).
+  std::u16string KindText() noexcept override { return Caption; }
+  void SetKindText(const std::u16string& text) noexcept override { SetCaptionText(text); }
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty73(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty133(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty133(CTypedValue* out) noexcept override;
+
+  std::u16string Caption, ImageName, SecondText, Groups;
+  int32_t nItemState = kActive;
+  int32_t nInitialVisibility = 1;
+  int32_t bItemVisible = 1;
+  uint16_t wCommand = 0;
+  uint32_t bSeparator = 0, bChecked = 0;
+  uint32_t nShortcutKey = 0;
+  CMenuItemAppearance Appearance;
+  CMenu* pParent = nullptr;
+  int32_t nOwnerMode = kWindowMenu;
+  CField* pRunFor = nullptr;
+  CField* pContextField = nullptr;
+  uint32_t bRunGuard = 0;
+
+ protected:
+  // The visible position of the item in its parent (-1 without one).
+  int32_t nVisiblePosition() noexcept;
+};
