@@ -27,7 +27,9 @@ void CWindow::CreateMenuBar() noexcept {
   hMenuBar = menu->hCreateMenuBar(hWnd());
 }
 
+// Commands of the library's own range are the target's, not options.
 bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
+  if (command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand) return false;
   CMenuItem* item = nullptr;
   if (CMenu* main = pMenuOf(MenuBar)) item = main->pFindByCommand(command);
   for (size_t i = 0; !item && i < PopupMenus.size(); ++i)

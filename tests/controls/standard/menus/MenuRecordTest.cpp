@@ -20,7 +20,7 @@ TEST_F(MenuRecord, AMenuWithASubMenuIsWrittenBackByteForByte) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->Caption, u"&File");
   ASSERT_EQ(file->Items.size(), 3u);
-  EXPECT_EQ(file->Items[0]->Caption, u"Open\tCtrl+O");
+  EXPECT_EQ(file->Items[0]->Caption, u"Open");
   EXPECT_TRUE(file->Items[1]->bSeparator);
   EXPECT_EQ(file->Items[2]->wCommand, 12);
   EXPECT_EQ(std::u16string(menu->Items[2]->pszGetName()), u"OPT_Quit");

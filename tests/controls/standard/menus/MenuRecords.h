@@ -124,7 +124,7 @@ inline Bytes Separator() {
 inline MenuSpec MainMenu() {
   MenuSpec file;
   file.item.name = u"MENU_File", file.item.caption = u"&File", file.item.command = 10;
-  file.items = {{false, Option(u"OPT_Open", u"Open\tCtrl+O", 11)},
+  file.items = {{false, Option(u"OPT_Open", u"Open", 11)},
                 {false, Separator()},
                 {false, Option(u"OPT_Close", u"Close", 12)}};
   MenuSpec main;

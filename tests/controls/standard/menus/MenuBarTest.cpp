@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "controls/windows/opening/OpenWindow.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/standard/menus/MenuFixture.h"
+#include "tests/controls/windows/FakeContext.h"
+#include "tests/controls/windows/WindowFixtures.h"
+
+namespace menutest {
+namespace {
+
+namespace ui = platform::ui;
+
+// A real window description whose main menu and popup menu are read by the
+// library's own menu kind, opened on the headless display.
+class MenuBar : public MenuSuite {
+ protected:
+  void SetUp() override {
+    MenuSuite::SetUp();
+    context_.table = kTable.entries;
+  }
+  void TearDown() override {
+    for (CWindow* window : windows_) {
+      window->pCodeContext = nullptr;
+      window->DestroyOwnWindow();
+      window->nReleaseReference();
+    }
+    MenuSuite::TearDown();
+  }
+  CWindow* Opened() {
+    fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
+    spec.title = u"Orders";
+    spec.statusBar = 0;
+    spec.mainMenu = menurecords::MenuRecord(MainMenu());
+    MenuSpec popup;
+    popup.item.name = u"MENU_Popup", popup.item.command = 0;
+    popup.items = {{false, Option(u"OPT_Copy", u"Copy", 40)}};
+    spec.popups = {menurecords::MenuRecord(popup)};
+    spec.fieldList = windowfixtures::ListOf({});
+    const Bytes description = fixture::WindowDescription(spec);
+    WindowOpenRequest request;
+    request.description = description.data();
+    request.size = uint32_t(description.size());
+    request.codeContext = &context_;
+    request.modal = false;
+    CWindow* window = pOpenWindow(request, nullptr, nullptr);
+    EXPECT_EQ(TakePendingCode(), 0u);
+    if (window) windows_.push_back(window);
+    ui::RunUntilIdle();
+    return window;
+  }
+  static CMenu* MainOf(CWindow* window) { return dynamic_cast<CMenu*>(window->MenuBar); }
+  // The screen centre of a bar button.
+  static ui::Point ButtonCentre(ui::Hwnd bar, uint32_t index) {
+    ui::Rect button{}, barRect{};
+    EXPECT_TRUE(ui::SendMessage(bar, ui::TB_GETITEMRECT, index, int32_t(reinterpret_cast<uintptr_t>(&button))));
+    ui::WindowRect(bar, &barRect);
+    return {barRect.left + (button.left + button.right) / 2, barRect.top + (button.top + button.bottom) / 2};
+  }
+  // The events run since the mark.
+  std::vector<uint32_t> EventsSince(size_t mark) const {
+    return std::vector<uint32_t>(context_.events.begin() + std::ptrdiff_t(mark), context_.events.end());
+  }
+
+  FakeContext context_;
+  std::vector<CWindow*> windows_;
+};
+
+TEST_F(MenuBar, ARealDescriptionLoadsItsMenusAndShowsTheBar) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* main = MainOf(window);
+  ASSERT_NE(main, nullptr) << "the main menu is the library's menu, not a stand-in";
+  EXPECT_EQ(main->bPopup, 0);
+  ASSERT_EQ(window->PopupMenus.size(), 1u);
+  ASSERT_TRUE(ui::IsWindow(window->hMenuBar));
+  EXPECT_TRUE(ui::IsWindowVisible(window->hMenuBar));
+  // Three items on a device of version 5 or later: the three hidden
+  // template buttons follow the real ones.
+  ASSERT_EQ(ui::SendMessage(window->hMenuBar, ui::TB_BUTTONCOUNT, 0, 0), 6);
+  const std::u16string captions[] = {u"File", u"Save", u"Quit"};
+  for (uint32_t i = 0; i < 3; ++i) {
+    ui::ToolButtonInfo info{};
+    char16_t text[32] = {};
+    info.size = sizeof info, info.mask = ui::TBIF_TEXT, info.text = text, info.textSize = 32;
+    const uint32_t command = main->Items[i]->wCommand;
+    ui::SendMessage(window->hMenuBar, ui::TB_GETBUTTONINFOW, command, int32_t(reinterpret_cast<uintptr_t>(&info)));
+    EXPECT_EQ(std::u16string(text), captions[i]) << i;
+  }
+  EXPECT_EQ(main->Items[0]->Caption, u"File") << "the bar caption loses its ampersand in the item too";
+  EXPECT_TRUE(ui::IsMenu(main->Native().hGetHandle()));
+}
+
+TEST_F(MenuBar, TappingABarButtonRunsTheOptionsSelectionCode) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenuItem* save = MainOf(window)->Items[1];
+  const size_t mark = context_.events.size();
+  ui::Tap(ButtonCentre(window->hMenuBar, 1));
+  ui::RunUntilIdle();
+  EXPECT_EQ(EventsSince(mark), std::vector<uint32_t>{CMenuItem::kSelectionEvent});
+  EXPECT_EQ(context_.currentObject, save->pInterfaceObject()) << "the option's code runs with the option as its object";
+  EXPECT_EQ(save->pRunFor, nullptr);
+}
+
+TEST_F(MenuBar, ACommandOfTheLibrarysRangeGoesBackToTheWindow) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  ui::MessageSpy spy;
+  spy.Watch(window->hWnd());
+  const size_t mark = context_.events.size();
+  ui::Tap(ButtonCentre(window->hMenuBar, 2));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(EventsSince(mark).empty()) << "no code runs for command 30000";
+  bool seen = false;
+  for (const auto& entry : spy.Entries()) seen |= entry.message == ui::WM_COMMAND && entry.wParam == 30000;
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(MenuBar, ASubMenuOpensAboveItsButtonAndItsOptionRuns) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* file = MainOf(window)->Items[0]->pAsMenu();
+  ASSERT_NE(file, nullptr);
+  ui::MessageSpy spy;
+  spy.Watch(window->hWnd());
+  bool tapped = false;
+  ui::Rect close{};
+  std::shared_ptr<platform::gdi::Surface> screen;
+  spy.SetHandler([&](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+    if (entry.message != ui::WM_ENTERIDLE || tapped) return std::nullopt;
+    tapped = true;
+    screen = platform::display::ScreenCopy();
+    EXPECT_TRUE(ui::MenuItemRect(window->hWnd(), file->Native().hGetHandle(), 2, &close));
+    ui::Tap({(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+    return 0;
+  });
+  const size_t mark = context_.events.size();
+  ui::Tap(ButtonCentre(window->hMenuBar, 0));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(tapped) << "the sub-menu was shown";
+  ui::Rect bar{};
+  ui::WindowRect(window->hMenuBar, &bar);
+  EXPECT_LE(close.bottom, bar.top + 1) << "it opens above the bar";
+  EXPECT_EQ(EventsSince(mark), std::vector<uint32_t>{CMenuItem::kSelectionEvent});
+  EXPECT_EQ(context_.currentObject, file->Items[2]->pInterfaceObject());
+
+  // The open menu above the bar, as the screen showed it.
+  ASSERT_TRUE(screen);
+  const std::string golden = std::string(KP_SOURCE_DIR) + "/tests/controls/standard/menus/goldens/open-menu.png";
+  if (std::getenv("KP_UPDATE_GOLDENS")) ASSERT_TRUE(platform::display::WritePng(*screen, golden));
+  std::shared_ptr<platform::gdi::Surface> expected = platform::display::ReadPng(golden);
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(expected->Width(), screen->Width());
+  ASSERT_EQ(expected->Height(), screen->Height());
+  int32_t differing = 0;
+  for (int32_t y = 0; y < screen->Height(); ++y)
+    for (int32_t x = 0; x < screen->Width(); ++x) differing += screen->Read(x, y) != expected->Read(x, y);
+  if (differing) platform::display::WritePng(*screen, "/tmp/kp-open-menu-actual.png");
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(MenuBar, APopupMenusCommandRunsItsOption) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  auto* popup = dynamic_cast<CMenu*>(window->PopupMenus[0]);
+  ASSERT_NE(popup, nullptr);
+  const size_t mark = context_.events.size();
+  ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 40, 0);
+  EXPECT_EQ(EventsSince(mark), std::vector<uint32_t>{CMenuItem::kSelectionEvent});
+  EXPECT_EQ(context_.currentObject, popup->Items[0]->pInterfaceObject());
+  ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 999, 0);
+  EXPECT_EQ(EventsSince(mark).size(), 1u) << "an unknown command runs nothing";
+}
+
+}  // namespace
+}  // namespace menutest
