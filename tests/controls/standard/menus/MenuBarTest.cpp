@@ -5,6 +5,7 @@
 
 #include "controls/windows/opening/OpenWindow.h"
 #include "platform/controls/CommonControls.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -182,6 +183,32 @@ TEST_F(MenuBar, APopupMenusCommandRunsItsOption) {
   EXPECT_EQ(context_.currentObject, popup->Items[0]->pInterfaceObject());
   ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 999, 0);
   EXPECT_EQ(EventsSince(mark).size(), 1u) << "an unknown command runs nothing";
+}
+
+TEST_F(MenuBar, OnASmartphoneTheFirstTwoVisibleItemsAreTheSoftKeys) {
+  platform::display::DeviceProfile profile = platform::display::DefaultDeviceProfile();
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  struct Restore {
+    ~Restore() { platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile()); }
+  } restore;
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui::IsWindow(window->hMenuBar));
+  EXPECT_EQ(ui::SendMessage(window->hMenuBar, ui::TB_BUTTONCOUNT, 0, 0), 2);
+  const std::pair<uint32_t, std::u16string> keys[] = {{1001, u"&File"}, {1002, u"Save"}};
+  for (const auto& [command, caption] : keys) {
+    ui::ToolButtonInfo info{};
+    char16_t text[32] = {};
+    info.size = sizeof info, info.mask = ui::TBIF_TEXT | ui::TBIF_STATE, info.text = text, info.textSize = 32;
+    ui::SendMessage(window->hMenuBar, ui::TB_GETBUTTONINFOW, command, int32_t(reinterpret_cast<uintptr_t>(&info)));
+    EXPECT_EQ(std::u16string(text), caption) << command;
+    EXPECT_EQ(info.state, ui::TBSTATE_ENABLED) << command;
+  }
+  const size_t mark = context_.events.size();
+  ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 1002, int32_t(window->hMenuBar));
+  EXPECT_EQ(EventsSince(mark), std::vector<uint32_t>{CMenuItem::kSelectionEvent});
+  EXPECT_EQ(context_.currentObject, MainOf(window)->Items[1]->pInterfaceObject()) << "soft key 2 is Save";
 }
 
 }  // namespace
